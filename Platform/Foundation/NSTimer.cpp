@@ -1,0 +1,88 @@
+#include "NSTimer.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The phone treats a non-positive interval as 0.1 ms; a zero interval would spin the loop in place.
+static constexpr double kMinimumInterval = 0.0001;
+
+NSTimer::NSTimer(double interval, bool repeats, Block block)
+    : interval_(std::max(interval, kMinimumInterval)), repeats_(repeats), block_(std::move(block)) {}
+
+NSTimer::~NSTimer() {
+  if (taskId_) RunLoop::main().cancel(taskId_);
+}
+
+std::shared_ptr<NSTimer> NSTimer::timer(double interval, bool repeats, Block block) {
+  return std::shared_ptr<NSTimer>(new NSTimer(interval, repeats, std::move(block)));
+}
+
+std::shared_ptr<NSTimer> NSTimer::scheduledTimer(double interval, bool repeats, Block block, TimerModes modes) {
+  auto t = timer(interval, repeats, std::move(block));
+  t->addToRunLoop(modes);
+  return t;
+}
+
+void NSTimer::addToRunLoop(TimerModes modes) {
+  if (!valid_) return;
+  // Adding to the common modes widens where an already scheduled timer may fire.
+  if (scheduled_ && modes_ == TimerModes::Common) return;
+  modes_ = modes;
+  scheduleAt(scheduled_ ? fireDate_ : RunLoop::main().now() + interval_);
+}
+
+void NSTimer::scheduleAt(double loopTime) {
+  auto& loop = RunLoop::main();
+  if (taskId_) loop.cancel(taskId_);
+  fireDate_ = loopTime;
+  scheduled_ = true;
+  // The run loop keeps a scheduled timer alive.
+  auto self = shared_from_this();
+  taskId_ = loop.schedule(loopTime - loop.now(), modes_, [self] { self->onFire(); });
+}
+
+void NSTimer::onFire() {
+  taskId_ = 0;
+  if (!valid_) return;
+  auto keepAlive = shared_from_this();
+  if (repeats_) {
+    // Missed firings are skipped, not queued: the next one is the first interval boundary after now.
+    const double now = RunLoop::main().now();
+    double next = fireDate_ + interval_;
+    if (next <= now) next = fireDate_ + interval_ * (std::floor((now - fireDate_) / interval_) + 1.0);
+    scheduleAt(next);
+    block_(*this);
+  } else {
+    valid_ = false;
+    scheduled_ = false;
+    auto block = std::move(block_);
+    block(*this);
+  }
+}
+
+void NSTimer::fire() {
+  if (!valid_) return;
+  auto keepAlive = shared_from_this();
+  if (repeats_) {
+    block_(*this);
+    return;
+  }
+  auto block = block_;
+  invalidate();
+  block(*this);
+}
+
+void NSTimer::invalidate() {
+  if (!valid_) return;
+  valid_ = false;
+  scheduled_ = false;
+  if (taskId_) RunLoop::main().cancel(taskId_);
+  taskId_ = 0;
+  block_ = nullptr;
+}
+
+void NSTimer::setFireDate(double loopTime) {
+  if (!valid_) return;
+  fireDate_ = loopTime;
+  if (scheduled_) scheduleAt(loopTime);
+}

@@ -1,0 +1,61 @@
+#include "NotificationCenter.h"
+
+#include <algorithm>
+
+NotificationCenter& NotificationCenter::defaultCenter() {
+  static NotificationCenter center;
+  return center;
+}
+
+NotificationCenter::Token NotificationCenter::addObserverForName(const QString& name, const void* object,
+                                                                 Block block) {
+  return addObserver(nullptr, name, object, std::move(block));
+}
+
+NotificationCenter::Token NotificationCenter::addObserver(const void* observer, const QString& name,
+                                                          const void* object, Block block) {
+  const Token token = nextToken_++;
+  registrations_.push_back({token, observer, name, object, std::make_shared<Block>(std::move(block))});
+  return token;
+}
+
+void NotificationCenter::removeObserver(Token token) {
+  std::erase_if(registrations_, [token](const Registration& r) { return r.token == token; });
+}
+
+void NotificationCenter::removeObserver(const void* observer) {
+  if (!observer) return;
+  std::erase_if(registrations_, [observer](const Registration& r) { return r.observer == observer; });
+}
+
+void NotificationCenter::removeObserver(const void* observer, const QString& name, const void* object) {
+  std::erase_if(registrations_, [&](const Registration& r) {
+    return r.observer == observer && (name.isEmpty() || r.name == name) && (!object || r.object == object);
+  });
+}
+
+void NotificationCenter::postNotification(const Notification& notification) {
+  // Observers may add or remove registrations while being told; a removed one is not told afterwards.
+  std::vector<std::pair<Token, std::shared_ptr<Block>>> matching;
+  for (const auto& r : registrations_) {
+    const bool nameMatches = r.name.isEmpty() || r.name == notification.name;
+    const bool objectMatches = !r.object || r.object == notification.object;
+    if (nameMatches && objectMatches) matching.emplace_back(r.token, r.block);
+  }
+  for (const auto& [token, block] : matching) {
+    const bool stillRegistered = std::any_of(registrations_.begin(), registrations_.end(),
+                                             [t = token](const Registration& r) { return r.token == t; });
+    if (stillRegistered) (*block)(notification);
+  }
+}
+
+void NotificationCenter::postNotificationName(const QString& name, const void* object, const QVariantMap& userInfo) {
+  postNotification({name, object, userInfo});
+}
+
+int NotificationCenter::observerCount(const QString& name) const {
+  return int(std::count_if(registrations_.begin(), registrations_.end(),
+                           [&](const Registration& r) { return r.name == name; }));
+}
+
+void NotificationCenter::removeAllObservers() { registrations_.clear(); }

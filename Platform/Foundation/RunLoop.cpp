@@ -1,0 +1,261 @@
+#include "RunLoop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+
+// Lives on the main thread: receives cross-thread wake-ups and, with the real clock, the timer for the next task.
+class RunLoop::Waker : public QObject {
+public:
+  explicit Waker(RunLoop& loop) : loop_(loop) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { loop_.turn(); });
+  }
+  void wake() {
+    QMetaObject::invokeMethod(this, [this] { loop_.turn(); }, Qt::QueuedConnection);
+  }
+  void arm(double seconds) {
+    timer_.start(int(std::clamp(seconds * 1000.0, 0.0, 2.0e9)));
+  }
+  void disarm() { timer_.stop(); }
+
+private:
+  RunLoop& loop_;
+  QTimer timer_;
+};
+
+static qint64 monotonicMs() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+}
+
+RunLoop& RunLoop::main() {
+  static RunLoop* loop = new RunLoop();
+  return *loop;
+}
+
+RunLoop::RunLoop() : realStartMs_(monotonicMs()) {}
+
+double RunLoop::now() const {
+  if (virtual_) return virtualNow_;
+  return double(monotonicMs() - realStartMs_) / 1000.0;
+}
+
+QDateTime RunLoop::currentDate() const {
+  if (!virtual_) return QDateTime::currentDateTime();
+  return virtualStart_.addMSecs(qint64(virtualNow_ * 1000.0));
+}
+
+void RunLoop::useVirtualClock(const QDateTime& start) {
+  const double shift = now();
+  virtual_ = true;
+  virtualNow_ = 0.0;
+  virtualStart_ = start;
+  // Keep what is already scheduled at the same distance from now.
+  std::map<Key, Entry> moved;
+  for (auto& [key, entry] : entries_) {
+    entry.fireTime -= shift;
+    fireTimes_[key.second] = entry.fireTime;
+    moved.emplace(Key{entry.fireTime, key.second}, std::move(entry));
+  }
+  entries_ = std::move(moved);
+  if (waker_) waker_->disarm();
+}
+
+void RunLoop::useRealClock() {
+  virtual_ = false;
+  realStartMs_ = monotonicMs() - qint64(virtualNow_ * 1000.0);
+  armRealTimer();
+}
+
+void RunLoop::setCurrentDate(const QDateTime& date) {
+  if (virtual_) virtualStart_ = date.addMSecs(-qint64(virtualNow_ * 1000.0));
+}
+
+void RunLoop::setCurrentMode(RunLoopMode mode) {
+  mode_ = mode;
+  armRealTimer();
+}
+
+bool RunLoop::admits(TimerModes modes) const {
+  return modes == TimerModes::Common || mode_ == RunLoopMode::Default;
+}
+
+RunLoop::TaskId RunLoop::schedule(double delay, TimerModes modes, Task task) {
+  const TaskId id = nextId_++;
+  const double fireTime = now() + std::max(0.0, delay);
+  entries_.emplace(Key{fireTime, id}, Entry{fireTime, modes, std::move(task)});
+  fireTimes_[id] = fireTime;
+  armRealTimer();
+  return id;
+}
+
+bool RunLoop::cancel(TaskId id) {
+  auto found = fireTimes_.find(id);
+  if (found == fireTimes_.end()) return false;
+  entries_.erase(Key{found->second, id});
+  fireTimes_.erase(found);
+  return true;
+}
+
+bool RunLoop::isScheduled(TaskId id) const { return fireTimes_.count(id) != 0; }
+
+void RunLoop::post(Task task) {
+  {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(task));
+  }
+  if (waker_) waker_->wake();
+}
+
+void RunLoop::drainPosted() {
+  std::vector<Task> tasks;
+  {
+    std::lock_guard lock(postedMutex_);
+    tasks.swap(posted_);
+  }
+  for (auto& task : tasks) schedule(0.0, TimerModes::Common, std::move(task));
+}
+
+bool RunLoop::fireDue() {
+  const TaskId passLimit = nextId_;
+  bool ranAny = false;
+  for (;;) {
+    const double t = now();
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& item) {
+      return item.first.first <= t && item.first.second < passLimit && admits(item.second.modes);
+    });
+    if (it == entries_.end() || it->first.first > t) break;
+    Task task = std::move(it->second.task);
+    fireTimes_.erase(it->first.second);
+    entries_.erase(it);
+    task();
+    ranAny = true;
+  }
+  return ranAny;
+}
+
+std::optional<double> RunLoop::nextFireTime() const {
+  for (const auto& [key, entry] : entries_) {
+    if (admits(entry.modes)) return key.first;
+  }
+  return std::nullopt;
+}
+
+void RunLoop::pumpQtEvents(int waitMilliseconds) {
+  if (!QCoreApplication::instance()) return;
+  if (!waker_) waker_ = new Waker(*this);
+  if (waitMilliseconds <= 0) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  QEventLoop wait;
+  QTimer::singleShot(waitMilliseconds, &wait, &QEventLoop::quit);
+  wait.exec();
+}
+
+void RunLoop::armRealTimer() {
+  if (virtual_ || !QCoreApplication::instance()) return;
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+  if (!waker_) waker_ = new Waker(*this);
+  auto next = nextFireTime();
+  if (next) {
+    waker_->arm(*next - now());
+  } else {
+    waker_->disarm();
+  }
+}
+
+void RunLoop::turn() {
+  drainPosted();
+  if (!virtual_) fireDue();
+  armRealTimer();
+}
+
+void RunLoop::runPending() {
+  pumpQtEvents(0);
+  drainPosted();
+  while (fireDue()) drainPosted();
+}
+
+void RunLoop::runFor(double seconds) {
+  if (!virtual_) {
+    runUntil([] { return false; }, seconds);
+    return;
+  }
+  const double end = virtualNow_ + std::max(0.0, seconds);
+  for (;;) {
+    runPending();
+    auto next = nextFireTime();
+    if (!next || *next > end) break;
+    virtualNow_ = std::max(virtualNow_, *next);
+  }
+  virtualNow_ = end;
+  runPending();
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& predicate, double limit) {
+  const double end = now() + std::max(0.0, limit);
+  for (;;) {
+    runPending();
+    if (predicate()) return true;
+    if (now() >= end) return false;
+    if (!virtual_) {
+      pumpQtEvents(2);
+      continue;
+    }
+    if (externalWork_.load() > 0) {
+      const qint64 before = monotonicMs();
+      pumpQtEvents(1);
+      const double elapsed = double(monotonicMs() - before) / 1000.0;
+      double target = std::min(end, virtualNow_ + elapsed);
+      if (auto next = nextFireTime()) target = std::min(target, std::max(virtualNow_, *next));
+      virtualNow_ = std::max(virtualNow_, target);
+      continue;
+    }
+    auto next = nextFireTime();
+    // Posts from other threads end outstanding work before they land: give them one more look.
+    if (!next || *next > end) {
+      runPending();
+      if (predicate()) return true;
+      virtualNow_ = end;
+      runPending();
+      return predicate();
+    }
+    virtualNow_ = std::max(virtualNow_, *next);
+  }
+}
+
+int RunLoop::exec() {
+  if (!QCoreApplication::instance()) return 0;
+  armRealTimer();
+  return QCoreApplication::exec();
+}
+
+void RunLoop::exit(int code) {
+  exitCode_ = code;
+  QCoreApplication::exit(code);
+}
+
+void RunLoop::reset() {
+  entries_.clear();
+  fireTimes_.clear();
+  std::lock_guard lock(postedMutex_);
+  posted_.clear();
+  mode_ = RunLoopMode::Default;
+}
+
+void dispatchAsyncMain(RunLoop::Task task) { RunLoop::main().post(std::move(task)); }
+
+RunLoop::TaskId dispatchAfter(double seconds, RunLoop::Task task) {
+  return RunLoop::main().schedule(seconds, TimerModes::Common, std::move(task));
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The application's one main run loop and its clock. Every timer, delayed call, animation and main-queue hop is
+// scheduled here, so that tests can drive time: with the virtual clock, runFor(8.0) runs an 8 s time-out at once,
+// while real input and output (HTTP, the web engine) still arrive as Qt events that the loop pumps.
+//
+// Run-loop modes are real: a task scheduled in the default mode waits while the loop runs in the tracking mode
+// (a scroll view being dragged); a task in the common modes runs in either.
+
+#include <QDateTime>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+enum class RunLoopMode { Default, Tracking };
+enum class TimerModes { Default, Common };
+
+class RunLoop {
+public:
+  using Task = std::function<void()>;
+  using TaskId = quint64;
+
+  static RunLoop& main();
+
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+
+  // Clock. now() counts seconds on the loop's clock; currentDate() is the wall date it stands for.
+  double now() const;
+  QDateTime currentDate() const;
+  bool isVirtual() const { return virtual_; }
+  // Tests: time stands still until runFor/runUntil move it. `start` is the wall date at loop time 0.
+  void useVirtualClock(const QDateTime& start = QDateTime::currentDateTime());
+  void useRealClock();
+  // Virtual clock only: moves the wall date without running anything (time of day in date-format tests).
+  void setCurrentDate(const QDateTime& date);
+
+  RunLoopMode currentMode() const { return mode_; }
+  // Scroll views enter Tracking while a drag is in progress; returning to Default runs what waited.
+  void setCurrentMode(RunLoopMode mode);
+
+  // Main thread only. Runs `task` after `delay` seconds when the loop is in a mode `modes` admits.
+  TaskId schedule(double delay, TimerModes modes, Task task);
+  bool cancel(TaskId id);
+  bool isScheduled(TaskId id) const;
+  // Any thread: queues `task` to run on the main thread as soon as possible, in the common modes.
+  void post(Task task);
+
+  // Drives the loop: delivers Qt events, runs due tasks and moves the virtual clock.
+  void runFor(double seconds);
+  // Runs until `predicate` holds or `limit` seconds of loop time pass; while real work is outstanding the
+  // virtual clock follows real time so that time-outs do not fire before a real answer could come.
+  bool runUntil(const std::function<bool()>& predicate, double limit = 10.0);
+  // Runs what is due now without moving the clock.
+  void runPending();
+  // The program's loop: returns with the application's exit code.
+  int exec();
+  void exit(int code = 0);
+
+  // Real input/output in flight (network replies, background jobs, page loads). Any thread.
+  void beginExternalWork() { externalWork_.fetch_add(1); }
+  void endExternalWork() { externalWork_.fetch_sub(1); }
+  int externalWork() const { return externalWork_.load(); }
+
+  // Everything still scheduled is dropped: tests start each case from an empty loop.
+  void reset();
+
+private:
+  RunLoop();
+  struct Entry {
+    double fireTime;
+    TimerModes modes;
+    Task task;
+  };
+  using Key = std::pair<double, TaskId>;
+
+  bool admits(TimerModes modes) const;
+  void drainPosted();
+  // Runs every admitted task due by now that was scheduled before this pass began.
+  bool fireDue();
+  std::optional<double> nextFireTime() const;
+  void pumpQtEvents(int waitMilliseconds);
+  void armRealTimer();
+  void turn();
+
+  bool virtual_ = false;
+  double virtualNow_ = 0.0;
+  QDateTime virtualStart_;
+  qint64 realStartMs_ = 0;
+  RunLoopMode mode_ = RunLoopMode::Default;
+  TaskId nextId_ = 1;
+  std::map<Key, Entry> entries_;
+  std::unordered_map<TaskId, double> fireTimes_;
+  std::mutex postedMutex_;
+  std::vector<Task> posted_;
+  std::atomic<int> externalWork_{0};
+  class Waker;
+  Waker* waker_ = nullptr;
+  int exitCode_ = 0;
+};
+
+// Shorthands for the main queue.
+void dispatchAsyncMain(RunLoop::Task task);
+RunLoop::TaskId dispatchAfter(double seconds, RunLoop::Task task);

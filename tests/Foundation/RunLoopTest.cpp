@@ -1,0 +1,166 @@
+#include "Foundation/DelayedPerform.h"
+#include "Foundation/Dispatch.h"
+#include "Foundation/NSTimer.h"
+#include "Foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+#include <QThread>
+
+TEST(RunLoop, VirtualClockRunsTasksInTimeOrder) {
+  auto& loop = RunLoop::main();
+  QStringList order;
+  loop.schedule(2.0, TimerModes::Default, [&] { order << "b"; });
+  loop.schedule(1.0, TimerModes::Default, [&] { order << "a"; });
+  loop.schedule(1.0, TimerModes::Common, [&] { order << "a2"; });
+  loop.runFor(1.5);
+  EXPECT_EQ(order, QStringList({"a", "a2"}));
+  EXPECT_DOUBLE_EQ(loop.now(), 1.5);
+  loop.runFor(1.0);
+  EXPECT_EQ(order, QStringList({"a", "a2", "b"}));
+}
+
+TEST(RunLoop, DefaultModeTimersWaitWhileTrackingCommonOnesDoNot) {
+  auto& loop = RunLoop::main();
+  int defaultFires = 0, commonFires = 0;
+  auto d = NSTimer::scheduledTimer(1.0, true, [&](NSTimer&) { ++defaultFires; });
+  auto c = NSTimer::scheduledTimer(1.0, true, [&](NSTimer&) { ++commonFires; }, TimerModes::Common);
+  loop.setCurrentMode(RunLoopMode::Tracking);
+  loop.runFor(3.5);
+  EXPECT_EQ(defaultFires, 0);
+  EXPECT_EQ(commonFires, 3);
+  loop.setCurrentMode(RunLoopMode::Default);
+  // The missed firings of the default-mode timer coalesce into one.
+  loop.runFor(0.1);
+  EXPECT_EQ(defaultFires, 1);
+  loop.runFor(1.0);
+  EXPECT_EQ(defaultFires, 2);
+  d->invalidate();
+  c->invalidate();
+}
+
+TEST(NSTimer, OneShotFiresOnceAndBecomesInvalid) {
+  int fires = 0;
+  auto t = NSTimer::scheduledTimer(0.5, false, [&](NSTimer&) { ++fires; });
+  EXPECT_TRUE(t->isValid());
+  RunLoop::main().runFor(2.0);
+  EXPECT_EQ(fires, 1);
+  EXPECT_FALSE(t->isValid());
+}
+
+TEST(NSTimer, FireNowAndInvalidate) {
+  int fires = 0;
+  auto repeating = NSTimer::scheduledTimer(1.0, true, [&](NSTimer&) { ++fires; });
+  repeating->fire();
+  EXPECT_EQ(fires, 1);
+  EXPECT_TRUE(repeating->isValid());
+  RunLoop::main().runFor(1.0);
+  EXPECT_EQ(fires, 2);
+  repeating->invalidate();
+  RunLoop::main().runFor(5.0);
+  EXPECT_EQ(fires, 2);
+
+  int oneShotFires = 0;
+  auto oneShot = NSTimer::scheduledTimer(1.0, false, [&](NSTimer&) { ++oneShotFires; });
+  oneShot->fire();
+  EXPECT_FALSE(oneShot->isValid());
+  RunLoop::main().runFor(2.0);
+  EXPECT_EQ(oneShotFires, 1);
+}
+
+TEST(NSTimer, ZeroIntervalDoesNotSpinInPlace) {
+  int fires = 0;
+  auto t = NSTimer::scheduledTimer(0.0, true, [&](NSTimer&) { ++fires; });
+  RunLoop::main().runFor(0.01);
+  t->invalidate();
+  EXPECT_GT(fires, 0);
+  EXPECT_LE(fires, 101);
+}
+
+TEST(NSTimer, ABlockMayInvalidateItsOwnTimer) {
+  int fires = 0;
+  auto t = NSTimer::scheduledTimer(1.0, true, [&](NSTimer& self) {
+    if (++fires == 2) self.invalidate();
+  });
+  RunLoop::main().runFor(10.0);
+  EXPECT_EQ(fires, 2);
+}
+
+TEST(DelayedPerform, CancelPreviousPerformKeepsOnlyTheLastRequest) {
+  int target = 0;
+  QStringList ran;
+  for (int i = 0; i < 3; ++i) {
+    DelayedPerform::cancelPreviousPerformRequests(&target, "search");
+    DelayedPerform::performAfterDelay(&target, "search", 0.5, [&ran, i] { ran << QString::number(i); });
+    RunLoop::main().runFor(0.2);
+  }
+  DelayedPerform::performAfterDelay(&target, "other", 0.5, [&ran] { ran << "other"; });
+  RunLoop::main().runFor(1.0);
+  EXPECT_EQ(ran, QStringList({"2", "other"}));
+  EXPECT_EQ(DelayedPerform::pendingCount(&target), 0);
+}
+
+TEST(Dispatch, BackgroundResultHopsBackToTheMainThread) {
+  QThread* workThread = nullptr;
+  QThread* doneThread = nullptr;
+  int result = 0;
+  Dispatch::globalAsync<int>(
+      [&] {
+        workThread = QThread::currentThread();
+        return 42;
+      },
+      [&](int value) {
+        doneThread = QThread::currentThread();
+        result = value;
+      });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return result != 0; }, 5.0));
+  EXPECT_EQ(result, 42);
+  EXPECT_NE(workThread, QThread::currentThread());
+  EXPECT_EQ(doneThread, QThread::currentThread());
+}
+
+TEST(Dispatch, SyncMainFromBackgroundRunsOnMainAndWaits) {
+  std::atomic<bool> finished = false;
+  QThread* ranOn = nullptr;
+  Dispatch::globalAsync([&] {
+    int value = 0;
+    Dispatch::syncMain([&] {
+      ranOn = QThread::currentThread();
+      value = 7;
+    });
+    finished = (value == 7);
+  });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return finished.load(); }, 5.0));
+  EXPECT_EQ(ranOn, QThread::currentThread());
+}
+
+TEST(OperationQueue, SerialQueueRunsOneOperationAtATime) {
+  OperationQueue queue;
+  std::atomic<int> running = 0, maxRunning = 0, done = 0;
+  for (int i = 0; i < 8; ++i) {
+    queue.addOperationWithBlock([&] {
+      const int now = ++running;
+      maxRunning = std::max(maxRunning.load(), now);
+      QThread::usleep(200);
+      --running;
+      ++done;
+    });
+  }
+  queue.waitUntilAllOperationsAreFinished();
+  EXPECT_EQ(done.load(), 8);
+  EXPECT_EQ(maxRunning.load(), 1);
+  EXPECT_EQ(RunLoop::main().externalWork(), 0);
+}
+
+TEST(RunLoop, RunUntilFollowsRealTimeWhileRealWorkIsOutstanding) {
+  auto& loop = RunLoop::main();
+  bool timedOut = false;
+  loop.schedule(60.0, TimerModes::Common, [&] { timedOut = true; });
+  bool answered = false;
+  Dispatch::globalAsync([&] {
+    QThread::msleep(20);
+    RunLoop::main().post([&] { answered = true; });
+  });
+  ASSERT_TRUE(loop.runUntil([&] { return answered; }, 120.0));
+  EXPECT_FALSE(timedOut);
+  EXPECT_LT(loop.now(), 5.0);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The headless test harness: every test binary starts a Qt application on the offscreen platform with the
+// virtual clock, and each test case starts from an empty run loop and notification centre. Support files add
+// their own per-case resets with registerPerTestReset (a fresh sandbox, a replaced DevServer...).
+
+#include <QDateTime>
+#include <functional>
+
+namespace TestEnvironment {
+
+// Runs before every test case, in registration order.
+void registerPerTestReset(std::function<void()> reset);
+// The wall date at virtual loop time 0 in every case: 2026-03-02 14:05:00 local time, a Monday afternoon.
+QDateTime startDate();
+
+}  // namespace TestEnvironment

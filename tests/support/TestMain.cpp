@@ -1,0 +1,48 @@
+#include "TestEnvironment.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+
+namespace TestEnvironment {
+
+static std::vector<std::function<void()>>& resets() {
+  static std::vector<std::function<void()>> list;
+  return list;
+}
+
+void registerPerTestReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+
+QDateTime startDate() { return QDateTime(QDate(2026, 3, 2), QTime(14, 5, 0)); }
+
+}  // namespace TestEnvironment
+
+namespace {
+
+class PerTestReset : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    RunLoop::main().reset();
+    RunLoop::main().useVirtualClock(TestEnvironment::startDate());
+    NotificationCenter::defaultCenter().removeAllObservers();
+    for (auto& reset : TestEnvironment::resets()) reset();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  // The web engine refuses to start as root with its sandbox on.
+  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestReset);
+  RunLoop::main().useVirtualClock(TestEnvironment::startDate());
+  return RUN_ALL_TESTS();
+}
