@@ -1,0 +1,71 @@
+#pragma once
+// Owns a libplist node tree (plist_t is a bare pointer), for the property-list and keyed-archive code.
+
+#include <plist/plist.h>
+
+#include <QByteArray>
+#include <QString>
+#include <cstdlib>
+#include <memory>
+
+class PlistHandle {
+public:
+  PlistHandle() = default;
+  explicit PlistHandle(plist_t node) : node_(node) {}
+  ~PlistHandle() { reset(); }
+  PlistHandle(const PlistHandle&) = delete;
+  PlistHandle& operator=(const PlistHandle&) = delete;
+  PlistHandle(PlistHandle&& other) noexcept : node_(other.release()) {}
+  PlistHandle& operator=(PlistHandle&& other) noexcept {
+    if (this != &other) {
+      reset();
+      node_ = other.release();
+    }
+    return *this;
+  }
+
+  plist_t get() const { return node_; }
+  explicit operator bool() const { return node_ != nullptr; }
+  plist_t release() {
+    plist_t node = node_;
+    node_ = nullptr;
+    return node;
+  }
+  void reset(plist_t node = nullptr) {
+    if (node_) plist_free(node_);
+    node_ = node;
+  }
+
+  // Parses XML or binary; empty on any error. libplist takes 32-bit lengths.
+  static PlistHandle fromBytes(const QByteArray& bytes) {
+    if (bytes.isEmpty() || bytes.size() > 0x7fffffff) return {};
+    plist_t node = nullptr;
+    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &node);
+    return PlistHandle(node);
+  }
+  static QByteArray toXml(plist_t node) {
+    char* out = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(node, &out, &length);
+    QByteArray bytes(out, out ? static_cast<qsizetype>(length) : 0);
+    if (out) plist_to_xml_free(out);
+    return bytes;
+  }
+  static QByteArray toBinary(plist_t node) {
+    char* out = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &out, &length);
+    QByteArray bytes(out, out ? static_cast<qsizetype>(length) : 0);
+    if (out) plist_to_bin_free(out);
+    return bytes;
+  }
+  // libplist hands out strings the caller frees.
+  static QString takeString(char* text) {
+    QString s = text ? QString::fromUtf8(text) : QString();
+    std::free(text);
+    return s;
+  }
+
+private:
+  plist_t node_ = nullptr;
+};
