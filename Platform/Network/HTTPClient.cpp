@@ -1,0 +1,306 @@
+#include "HTTPClient.h"
+
+#include "Foundation/RunLoop.h"
+#include "URLError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrlQuery>
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// One request in flight. Owned by the set of running tasks until it ends, so that neither the client nor the
+// caller has to keep it.
+class Task : public std::enable_shared_from_this<Task> {
+public:
+  Task(std::shared_ptr<QNetworkAccessManager> accessManager, HTTPClient::ResponseSerialization serialization,
+       QSet<QString> acceptableContentTypes, HTTPClient::Success success, HTTPClient::Failure failure)
+      : accessManager_(std::move(accessManager)),
+        serialization_(serialization),
+        acceptableContentTypes_(std::move(acceptableContentTypes)),
+        success_(std::move(success)),
+        failure_(std::move(failure)) {}
+
+  static std::unordered_set<std::shared_ptr<Task>>& running() {
+    static std::unordered_set<std::shared_ptr<Task>> tasks;
+    return tasks;
+  }
+
+  void start(QNetworkReply* reply, double timeoutInterval) {
+    running().insert(shared_from_this());
+    RunLoop::main().beginExternalWork();
+    reply_ = reply;
+    url_ = reply->url();
+    std::weak_ptr<Task> weak = shared_from_this();
+    QObject::connect(reply, &QNetworkReply::finished, reply, [weak] {
+      if (auto task = weak.lock()) task->finished();
+    });
+    timeout_ = RunLoop::main().schedule(timeoutInterval, TimerModes::Common, [weak] {
+      if (auto task = weak.lock()) task->timedOut();
+    });
+  }
+
+  // A request that cannot start still answers on the main queue, after the call returned.
+  static void failLater(HTTPClient::Failure failure, const NSError& error) {
+    RunLoop::main().post([failure = std::move(failure), error] {
+      if (failure) failure(error, HTTPResponse());
+    });
+  }
+
+private:
+  void finished() {
+    if (done_) return;
+    done_ = true;
+    RunLoop::main().cancel(timeout_);
+    QNetworkReply& reply = *reply_;
+    const HTTPResponse response = HTTPResponse::fromReply(reply);
+    std::optional<NSError> error;
+    QJsonValue object(QJsonValue::Undefined);
+    if (reply.error() != QNetworkReply::NoError && !URLError::hasHTTPAnswer(reply)) {
+      error = URLError::fromNetworkError(reply.error(), url_);
+    } else {
+      error = HTTPClient::validateResponse(response, serialization_, acceptableContentTypes_, &object);
+    }
+    reply.deleteLater();
+    deliver(error, object, response);
+  }
+
+  void timedOut() {
+    if (done_) return;
+    done_ = true;
+    if (reply_) {
+      // Aborting emits finished at once; the reply must not answer a second time.
+      QObject::disconnect(reply_, nullptr, nullptr, nullptr);
+      reply_->abort();
+      reply_->deleteLater();
+    }
+    deliver(URLError::timedOut(url_), QJsonValue(QJsonValue::Undefined), HTTPResponse());
+  }
+
+  void deliver(const std::optional<NSError>& error, const QJsonValue& object, const HTTPResponse& response) {
+    auto self = shared_from_this();
+    running().erase(self);
+    RunLoop::main().post([self, error, object, response] {
+      if (error) {
+        if (self->failure_) self->failure_(*error, response);
+      } else if (self->success_) {
+        self->success_(object, response);
+      }
+      self->success_ = nullptr;
+      self->failure_ = nullptr;
+    });
+    // After the post, so that a loop waiting for outstanding work sees the answer queued.
+    RunLoop::main().endExternalWork();
+  }
+
+  std::shared_ptr<QNetworkAccessManager> accessManager_;
+  HTTPClient::ResponseSerialization serialization_;
+  QSet<QString> acceptableContentTypes_;
+  HTTPClient::Success success_;
+  HTTPClient::Failure failure_;
+  QPointer<QNetworkReply> reply_;
+  QUrl url_;
+  RunLoop::TaskId timeout_ = 0;
+  bool done_ = false;
+};
+
+QString percentEscaped(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+QString fieldText(const QJsonValue& value) {
+  switch (value.type()) {
+    case QJsonValue::Bool:
+      return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Double: {
+      const double number = value.toDouble();
+      if (number == double(qint64(number)) && qAbs(number) < 9.0e15) return QString::number(qint64(number));
+      return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::String:
+      return value.toString();
+    default:
+      return {};
+  }
+}
+
+void appendPairs(QStringList& pairs, const QString& key, const QJsonValue& value) {
+  if (value.isObject()) {
+    QJsonObject object = value.toObject();
+    QStringList keys = object.keys();
+    std::sort(keys.begin(), keys.end());
+    for (const QString& sub : keys) appendPairs(pairs, key % u'[' % sub % u']', object.value(sub));
+  } else if (value.isArray()) {
+    for (const QJsonValue& item : value.toArray()) appendPairs(pairs, key % QStringLiteral("[]"), item);
+  } else if (value.isNull() || value.isUndefined()) {
+    pairs.append(percentEscaped(key));
+  } else {
+    pairs.append(percentEscaped(key) % u'=' % percentEscaped(fieldText(value)));
+  }
+}
+
+// The phone's JSON reader also takes a bare number or string at the top.
+std::optional<QJsonValue> parseJSON(const QByteArray& body, QJsonParseError* error) {
+  QJsonDocument document = QJsonDocument::fromJson(body, error);
+  if (error->error == QJsonParseError::NoError) {
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+  }
+  QJsonParseError wrappedError;
+  QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &wrappedError);
+  if (wrappedError.error == QJsonParseError::NoError && wrapped.array().size() == 1) return wrapped.array().at(0);
+  return std::nullopt;
+}
+
+QString statusText(int status) {
+  switch (status) {
+    case 400: return QStringLiteral("bad request");
+    case 401: return QStringLiteral("unauthorized");
+    case 403: return QStringLiteral("forbidden");
+    case 404: return QStringLiteral("not found");
+    case 405: return QStringLiteral("method not allowed");
+    case 500: return QStringLiteral("internal server error");
+    case 502: return QStringLiteral("bad gateway");
+    case 503: return QStringLiteral("service unavailable");
+    case 504: return QStringLiteral("gateway timed out");
+    default: return status >= 500 ? QStringLiteral("server error") : QStringLiteral("client error");
+  }
+}
+
+}  // namespace
+
+QSet<QString> HTTPClient::defaultAcceptableContentTypes() {
+  return {QStringLiteral("application/json"), QStringLiteral("text/json"), QStringLiteral("text/javascript")};
+}
+
+std::shared_ptr<HTTPClient> HTTPClient::manager(const QUrl& baseURL) { return std::make_shared<HTTPClient>(baseURL); }
+
+HTTPClient::HTTPClient(const QUrl& baseURL) : baseURL_(baseURL) {}
+
+HTTPClient::~HTTPClient() = default;
+
+void HTTPClient::setValue(const QString& value, const QString& forHTTPHeaderField) {
+  auto same = [&](const auto& field) { return field.first.compare(forHTTPHeaderField, Qt::CaseInsensitive) == 0; };
+  headerFields_.removeIf(same);
+  if (!value.isEmpty()) headerFields_.append({forHTTPHeaderField, value});
+}
+
+QString HTTPClient::valueForHTTPHeaderField(const QString& field) const {
+  for (const auto& [name, value] : headerFields_) {
+    if (name.compare(field, Qt::CaseInsensitive) == 0) return value;
+  }
+  return {};
+}
+
+void HTTPClient::GET(const QString& URLString, const std::optional<QJsonObject>& parameters, Success success,
+                     Failure failure) {
+  send("GET", URLString, parameters, std::move(success), std::move(failure));
+}
+
+void HTTPClient::POST(const QString& URLString, const std::optional<QJsonObject>& parameters, Success success,
+                      Failure failure) {
+  send("POST", URLString, parameters, std::move(success), std::move(failure));
+}
+
+QByteArray HTTPClient::queryStringFromParameters(const QJsonObject& parameters) {
+  QStringList keys = parameters.keys();
+  std::sort(keys.begin(), keys.end());
+  QStringList pairs;
+  for (const QString& key : keys) appendPairs(pairs, key, parameters.value(key));
+  return pairs.join(u'&').toLatin1();
+}
+
+std::optional<NSError> HTTPClient::validateResponse(const HTTPResponse& response, ResponseSerialization serialization,
+                                                    const QSet<QString>& acceptableContentTypes,
+                                                    QJsonValue* responseObject) {
+  *responseObject = QJsonValue(QJsonValue::Undefined);
+  const QUrl& url = response.URL();
+  if (serialization == ResponseSerialization::JSON) {
+    const QString type = response.MIMEType();
+    // A reply with neither a type nor a body has nothing to refuse.
+    const bool untypedEmpty = type.isEmpty() && response.data().isEmpty();
+    if (!untypedEmpty && !acceptableContentTypes.contains(type)) {
+      return URLError::make(NSURLErrorCannotDecodeContentData,
+                            QStringLiteral("Request failed: unacceptable content-type: %1").arg(type), url);
+    }
+  }
+  const int status = response.statusCode();
+  if (status < 200 || status > 299) {
+    NSError error = URLError::make(NSURLErrorBadServerResponse,
+                                   QStringLiteral("Request failed: %1 (%2)").arg(statusText(status)).arg(status), url);
+    QVariantMap info = error.userInfo();
+    info.insert(QStringLiteral("HTTPStatusCode"), status);
+    return NSError(error.domain(), error.code(), info);
+  }
+  if (serialization == ResponseSerialization::Raw) return std::nullopt;
+  // An empty (or single blank) body is a success without an object, as on the phone.
+  if (response.data().trimmed().isEmpty()) return std::nullopt;
+  QJsonParseError parseError;
+  if (auto parsed = parseJSON(response.data(), &parseError)) {
+    *responseObject = *parsed;
+    return std::nullopt;
+  }
+  return NSError(NSCocoaErrorDomain, NSPropertyListReadCorruptError,
+                 {{NSLocalizedDescriptionKey,
+                   QStringLiteral("The data couldn\u2019t be read because it isn\u2019t in the correct format.")},
+                  {NSDebugDescriptionErrorKey,
+                   QStringLiteral("%1 around character %2.").arg(parseError.errorString()).arg(parseError.offset)}});
+}
+
+std::shared_ptr<QNetworkAccessManager> HTTPClient::accessManager() {
+  if (!accessManager_) {
+    // Deleted from the event loop: the last owner may be a reply's own signal handler.
+    accessManager_.reset(new QNetworkAccessManager, [](QNetworkAccessManager* manager) { manager->deleteLater(); });
+  }
+  return accessManager_;
+}
+
+void HTTPClient::send(const QByteArray& method, const QString& URLString, const std::optional<QJsonObject>& parameters,
+                      Success success, Failure failure) {
+  QUrl url = QUrl(URLString);
+  if (!baseURL_.isEmpty()) url = baseURL_.resolved(url);
+  const QString scheme = url.scheme().toLower();
+  if (URLString.isEmpty() || !url.isValid() || url.host().isEmpty()) {
+    Task::failLater(std::move(failure), URLError::make(NSURLErrorBadURL, QStringLiteral("bad URL"), url));
+    return;
+  }
+  if (scheme != u"http" && scheme != u"https") {
+    Task::failLater(std::move(failure), URLError::make(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), url));
+    return;
+  }
+
+  const bool parametersInQuery = method == "GET" || method == "HEAD" || method == "DELETE";
+  QByteArray body;
+  QByteArray contentType;
+  if (parameters && parametersInQuery) {
+    const QByteArray query = queryStringFromParameters(*parameters);
+    if (!query.isEmpty()) {
+      const QString existing = url.query(QUrl::FullyEncoded);
+      url.setQuery(existing.isEmpty() ? QString::fromLatin1(query) : existing % u'&' % QString::fromLatin1(query),
+                   QUrl::TolerantMode);
+    }
+  } else if (parameters) {
+    if (requestSerialization_ == RequestSerialization::JSON) {
+      body = QJsonDocument(*parameters).toJson(QJsonDocument::Compact);
+      contentType = "application/json";
+    } else {
+      body = queryStringFromParameters(*parameters);
+      contentType = "application/x-www-form-urlencoded";
+    }
+  }
+
+  QNetworkRequest request(url);
+  for (const auto& [field, value] : headerFields_) request.setRawHeader(field.toLatin1(), value.toUtf8());
+  if (!contentType.isEmpty() && !request.hasRawHeader("Content-Type")) request.setRawHeader("Content-Type", contentType);
+
+  auto manager = accessManager();
+  QNetworkReply* reply = method == "GET" ? manager->get(request)
+                                         : manager->sendCustomRequest(request, method, body);
+  auto task = std::make_shared<Task>(manager, responseSerialization_, acceptableContentTypes_, std::move(success),
+                                     std::move(failure));
+  task->start(reply, timeoutInterval_);
+}
