@@ -1,0 +1,23 @@
+#pragma once
+// The phone's number-from-text rules (NSString intValue, integerValue, doubleValue, boolValue) and its decimal
+// text of a number (NSNumber stringValue). Server replies carry numbers as JSON numbers or as strings, and the
+// models read both the way the phone did: leading blanks skipped, the longest numeric prefix taken, anything
+// else 0.
+
+#include <QString>
+
+namespace NumberText {
+
+// " 7" -> 7, "-3" -> -3, "12abc" -> 12, "3.9" -> 3, "" -> 0; out-of-range values clamp to the type's limits.
+int intValue(QStringView text);
+qint64 integerValue(QStringView text);
+// Decimal with optional fraction and exponent ("1.5e3"); no hex, inf or nan.
+double doubleValue(QStringView text);
+// YES for a leading "Y", "y", "T", "t" or a non-zero digit after blanks, a sign and leading zeros.
+bool boolValue(QStringView text);
+
+// The shortest text that reads back as the same number: 12 -> "12", 1.5 -> "1.5", 1e20 -> "1e+20".
+QString stringValue(double number);
+QString stringValue(qint64 number);
+
+}  // namespace NumberText
