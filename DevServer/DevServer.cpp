@@ -1,0 +1,246 @@
+#include "DevServer.h"
+
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method) {
+  switch (method) {
+    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
+    case QHttpServerRequest::Method::Connect: return QStringLiteral("CONNECT");
+    case QHttpServerRequest::Method::Trace: return QStringLiteral("TRACE");
+    default: return QStringLiteral("UNKNOWN");
+  }
+}
+
+// A responder kept past its handler (delayed or silent answers). The socket may go away first: the client gave
+// up or the server closed it; then nothing is written.
+struct HeldResponder {
+  HeldResponder(QHttpServerResponder&& responder) : socket(responder.socket()), responder(std::move(responder)) {}
+  QPointer<QTcpSocket> socket;
+  QHttpServerResponder responder;
+};
+
+void write(HeldResponder& held, const DevServerReply& reply) {
+  if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState) return;
+  QHttpServerResponder& responder = held.responder;
+  responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+  if (!reply.contentType.isEmpty()) responder.writeHeader("Content-Type", reply.contentType);
+  for (const auto& [name, value] : reply.headers) responder.writeHeader(name, value);
+  responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+  responder.writeBody(reply.body);
+}
+
+}  // namespace
+
+// Lives on the server thread and owns everything Qt HttpServer touches there.
+class DevServer::Core : public QObject {
+public:
+  explicit Core(DevServer& owner) : owner_(owner) {}
+
+  quint16 listen(const QHostAddress& address, quint16 port) {
+    server_ = std::make_unique<QHttpServer>();
+    server_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+      handle(request, std::move(responder));
+    });
+    return server_->listen(address, port);
+  }
+
+  void closeSilent() {
+    for (auto& held : silent_) {
+      if (held->socket) held->socket->abort();
+    }
+    silent_.clear();
+  }
+
+  void shutdown() {
+    closeSilent();
+    server_.reset();
+  }
+
+private:
+  void handle(const QHttpServerRequest& received, QHttpServerResponder&& responder) {
+    DevServerRequest request;
+    request.method = methodName(received.method());
+    request.path = received.url().path(QUrl::FullyDecoded);
+    request.query = received.url().query(QUrl::FullyEncoded);
+    request.headers = received.headers();
+    request.body = received.body();
+    const DevServerReply reply = owner_.answer(std::move(request));
+    auto held = std::make_shared<HeldResponder>(std::move(responder));
+    if (reply.silent) {
+      silent_.push_back(held);
+    } else if (reply.delay > 0.0) {
+      QTimer::singleShot(int(reply.delay * 1000.0), this, [held, reply] { write(*held, reply); });
+    } else {
+      write(*held, reply);
+    }
+  }
+
+  DevServer& owner_;
+  std::unique_ptr<QHttpServer> server_;
+  std::vector<std::shared_ptr<HeldResponder>> silent_;
+};
+
+DevServer::DevServer() : content_(std::make_shared<SampleContent>()) { installSampleRoutes(); }
+
+DevServer::~DevServer() { stop(); }
+
+bool DevServer::start(quint16 port, const QHostAddress& address) {
+  if (isRunning()) return true;
+  host_ = address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + address.toString() + u']' : address.toString();
+  thread_ = new QThread;
+  thread_->setObjectName(QStringLiteral("DevServer"));
+  thread_->start();
+  core_ = new Core(*this);
+  core_->moveToThread(thread_);
+  quint16 bound = 0;
+  QMetaObject::invokeMethod(core_, [&] { bound = core_->listen(address, port); }, Qt::BlockingQueuedConnection);
+  port_ = bound;
+  if (bound == 0) stop();
+  return bound != 0;
+}
+
+void DevServer::stop() {
+  if (!thread_) return;
+  QMetaObject::invokeMethod(core_, [this] { core_->shutdown(); }, Qt::BlockingQueuedConnection);
+  thread_->quit();
+  thread_->wait();
+  // The thread has ended: its objects can go from here.
+  delete core_;
+  delete thread_;
+  core_ = nullptr;
+  thread_ = nullptr;
+  port_ = 0;
+}
+
+QString DevServer::rootUrl() const { return QStringLiteral("http://%1:%2").arg(host_).arg(port_); }
+
+QRegularExpression DevServer::compile(const QString& pathPattern) {
+  static const QRegularExpression placeholder(QStringLiteral(R"(%ld|%lld|%d|%@|\{[A-Za-z_][A-Za-z0-9_]*\})"));
+  QString expression = QStringLiteral("^");
+  qsizetype last = 0;
+  auto it = placeholder.globalMatch(pathPattern);
+  while (it.hasNext()) {
+    const auto match = it.next();
+    expression += QRegularExpression::escape(pathPattern.mid(last, match.capturedStart() - last));
+    const QString token = match.captured();
+    expression += token.startsWith(u'%') && token != u"%@" ? QStringLiteral("(-?\\d+)") : QStringLiteral("([^/]+)");
+    last = match.capturedEnd();
+  }
+  expression += QRegularExpression::escape(pathPattern.mid(last)) + u'$';
+  return QRegularExpression(expression);
+}
+
+bool DevServer::matches(const Rule& rule, DevServerRequest& request) {
+  if (rule.method != u"*" && rule.method.compare(request.method, Qt::CaseInsensitive) != 0) return false;
+  const auto match = rule.pattern.match(request.path);
+  if (!match.hasMatch()) return false;
+  request.arguments = match.capturedTexts().mid(1);
+  return true;
+}
+
+void DevServer::addRoute(const QString& method, const QString& pathPattern, Handler handler) {
+  std::lock_guard lock(mutex_);
+  routes_.append({method, compile(pathPattern), std::move(handler)});
+}
+
+void DevServer::addJsonRoute(const QString& method, const QString& pathPattern, Handler handler) {
+  addRoute(method, pathPattern, std::move(handler));
+}
+
+void DevServer::setOverride(const QString& path, const DevServerReply& reply, const QString& method) {
+  std::lock_guard lock(mutex_);
+  overrides_.append({method, QRegularExpression(u'^' + QRegularExpression::escape(path) + u'$'),
+                     [reply](const DevServerRequest&) { return reply; }});
+}
+
+void DevServer::setOverrideHandler(const QString& method, const QString& pathPattern, Handler handler) {
+  std::lock_guard lock(mutex_);
+  overrides_.append({method, compile(pathPattern), std::move(handler)});
+}
+
+void DevServer::clearOverrides() {
+  std::lock_guard lock(mutex_);
+  overrides_.clear();
+}
+
+QList<DevServerRequest> DevServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return log_;
+}
+
+QList<DevServerRequest> DevServer::requests(const QString& path) const {
+  std::lock_guard lock(mutex_);
+  QList<DevServerRequest> found;
+  for (const auto& request : log_) {
+    if (request.path == path) found.append(request);
+  }
+  return found;
+}
+
+int DevServer::requestCount(const QString& path) const { return int(requests(path).size()); }
+
+void DevServer::clearRequests() {
+  std::lock_guard lock(mutex_);
+  log_.clear();
+}
+
+void DevServer::reset() {
+  clearOverrides();
+  clearRequests();
+  if (core_) QMetaObject::invokeMethod(core_, [this] { core_->closeSilent(); }, Qt::BlockingQueuedConnection);
+}
+
+DevServerReply DevServer::answer(DevServerRequest request) {
+  Handler handler;
+  {
+    std::lock_guard lock(mutex_);
+    auto pick = [&](const QList<Rule>& rules) {
+      for (auto rule = rules.rbegin(); rule != rules.rend() && !handler; ++rule) {
+        if (matches(*rule, request)) handler = rule->handler;
+      }
+    };
+    pick(overrides_);
+    if (!handler) pick(routes_);
+    DevServerRequest logged = request;
+    logged.arguments.clear();
+    log_.append(logged);
+  }
+  if (!handler) return DevServerReply::error(404);
+  return handler(request);
+}
+
+void DevServer::installSampleRoutes() {
+  const QString base = longBasePath();
+  addJsonRoute("GET", base + "/recommend/getRecommendPage",
+               [this](const DevServerRequest&) { return SampleContent::recommendPage(rootUrl()); });
+  addRoute("GET", base + "/page/getPageInfo/%ld/%ld", [this](const DevServerRequest& request) {
+    return DevServerReply::html(
+        SampleContent::articlePage(request.integerArgument(0), request.integerArgument(1), rootUrl()));
+  });
+  addRoute("GET", base + "/share/getPageInfo/%ld", [this](const DevServerRequest& request) {
+    return DevServerReply::html(SampleContent::articlePage(request.integerArgument(0), -1, rootUrl()));
+  });
+  std::weak_ptr<SampleContent> content = content_;
+  addRoute("GET", "/images/{name}", [content](const DevServerRequest& request) {
+    auto sample = content.lock();
+    auto image = sample ? sample->image(request.arguments.value(0)) : std::nullopt;
+    if (!image) return DevServerReply::error(404);
+    return DevServerReply::data(image->contentType, image->bytes);
+  });
+}

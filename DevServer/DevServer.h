@@ -1,0 +1,97 @@
+#pragma once
+// The local content server: answers the application's REST requests and serves our sample pages and images, for
+// the demo (the DevServer program) and for the tests (in process, on a free loopback port).
+//
+// It runs on a thread of its own, so that a request the main thread sends synchronously is answered while that
+// thread waits. Every request is logged (method, path, query, header fields, body). A test may override what a
+// path answers: another status, content type or body (malformed JSON included), a delay, or silence.
+//
+// Routes and overrides match the decoded path. In a pattern "%ld" and "%d" match a decimal integer (a minus sign
+// allowed), "%@" and "{name}" one path segment; what they matched is in DevServerRequest::arguments.
+// Handlers run on the server thread: they must only touch what is safe from there.
+
+#include "DevServerReply.h"
+#include "DevServerRequest.h"
+#include "SampleContent.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QThread;
+class QObject;
+
+class DevServer {
+public:
+  using Handler = std::function<DevServerReply(const DevServerRequest& request)>;
+
+  // The two bases of the content server's interface, below the server root.
+  static QString shortBasePath() { return QStringLiteral("/vorlaversion1"); }
+  static QString longBasePath() { return QStringLiteral("/vorlaversion1/version1_3"); }
+
+  // Draws the sample content and registers its routes; call on the main thread.
+  DevServer();
+  ~DevServer();
+  DevServer(const DevServer&) = delete;
+  DevServer& operator=(const DevServer&) = delete;
+
+  // Listens on the loopback address; port 0 picks a free one. Returns false when the port cannot be bound.
+  bool start(quint16 port = 0, const QHostAddress& address = QHostAddress::LocalHost);
+  // Closes every connection, silent ones included.
+  void stop();
+  bool isRunning() const { return port_ != 0; }
+  quint16 port() const { return port_; }
+  // "http://127.0.0.1:<port>", and the two bases under it.
+  QString rootUrl() const;
+  QString baseUrl() const { return rootUrl() + longBasePath(); }
+  QString shortBaseUrl() const { return rootUrl() + shortBasePath(); }
+
+  // Any thread. `method` is "GET", "POST"... or "*" for any. A later route for the same request wins.
+  void addRoute(const QString& method, const QString& pathPattern, Handler handler);
+  // The same, for handlers that answer JSON: return a QJsonObject/QJsonArray, or a DevServerReply for a status.
+  void addJsonRoute(const QString& method, const QString& pathPattern, Handler handler);
+
+  // Overrides come before routes and last until clearOverrides (the test harness clears them before each case).
+  void setOverride(const QString& path, const DevServerReply& reply, const QString& method = QStringLiteral("*"));
+  void setOverrideHandler(const QString& method, const QString& pathPattern, Handler handler);
+  void clearOverrides();
+
+  // The request log, oldest first.
+  QList<DevServerRequest> requests() const;
+  QList<DevServerRequest> requests(const QString& path) const;
+  int requestCount(const QString& path) const;
+  void clearRequests();
+
+  // Clears overrides and the log, and closes the connections held by silent answers.
+  void reset();
+
+  const SampleContent& sampleContent() const { return *content_; }
+
+private:
+  struct Rule {
+    QString method;
+    QRegularExpression pattern;
+    Handler handler;
+  };
+  class Core;
+
+  static QRegularExpression compile(const QString& pathPattern);
+  static bool matches(const Rule& rule, DevServerRequest& request);
+  // Server thread: logs the request and picks the answer.
+  DevServerReply answer(DevServerRequest request);
+  void installSampleRoutes();
+
+  std::shared_ptr<SampleContent> content_;
+  mutable std::mutex mutex_;
+  QList<Rule> routes_;
+  QList<Rule> overrides_;
+  QList<DevServerRequest> log_;
+  QThread* thread_ = nullptr;
+  Core* core_ = nullptr;
+  quint16 port_ = 0;
+  QString host_;
+};

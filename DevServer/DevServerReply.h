@@ -1,0 +1,33 @@
+#pragma once
+// What the DevServer answers: status, content type, body and extra header fields, optionally after a delay or
+// never (silence). Handlers may return a JSON object or array directly.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <utility>
+
+struct DevServerReply {
+  int status = 200;
+  QByteArray contentType = "application/json";
+  QByteArray body;
+  QList<std::pair<QByteArray, QByteArray>> headers;
+  double delay = 0.0;   // seconds of real time before the answer goes out
+  bool silent = false;  // never answers; the connection is closed when the server resets or stops
+
+  DevServerReply() = default;
+  DevServerReply(const QJsonObject& object, int status = 200);
+  DevServerReply(const QJsonArray& array, int status = 200);
+
+  static DevServerReply json(const QJsonValue& value, int status = 200);
+  static DevServerReply data(const QByteArray& contentType, const QByteArray& body, int status = 200);
+  static DevServerReply html(const QString& text, int status = 200);
+  // A status with a short plain-text body.
+  static DevServerReply error(int status);
+  static DevServerReply silence();
+
+  DevServerReply& withHeader(const QByteArray& name, const QByteArray& value);
+  DevServerReply& withDelay(double seconds);
+};

@@ -1,0 +1,41 @@
+#include "DevServerRequest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+QByteArray DevServerRequest::header(const QByteArray& name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+  }
+  return {};
+}
+
+bool DevServerRequest::hasHeader(const QByteArray& name) const {
+  for (const auto& pair : headers) {
+    if (pair.first.compare(name, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+QString DevServerRequest::queryItem(const QString& name) const {
+  return QUrlQuery(query).queryItemValue(name, QUrl::FullyDecoded);
+}
+
+QMap<QString, QString> DevServerRequest::formFields() const {
+  QMap<QString, QString> fields;
+  for (const auto& [key, value] : QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded)) {
+    fields.insert(key, value);
+  }
+  return fields;
+}
+
+QJsonValue DevServerRequest::json() const {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+  if (error.error != QJsonParseError::NoError) return QJsonValue(QJsonValue::Undefined);
+  return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+qint64 DevServerRequest::integerArgument(int index) const { return arguments.value(index).toLongLong(); }

@@ -1,0 +1,152 @@
+#include "SampleContent.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QJsonArray>
+#include <QPainter>
+
+namespace {
+
+const QStringList& titles() {
+  static const QStringList list{
+      QStringLiteral("开学第一周：宿舍生活指南"),     QStringLiteral("图书馆占座的十种方法"),
+      QStringLiteral("食堂新窗口测评：麻辣香锅"),     QStringLiteral("四六级备考时间表"),
+      QStringLiteral("社团招新：找到你的另一半兴趣"), QStringLiteral("校园跑步路线推荐"),
+      QStringLiteral("期末复习不熬夜的秘诀"),         QStringLiteral("实习面试常见问题"),
+      QStringLiteral("周末去哪儿：城市博物馆"),       QStringLiteral("毕业季：写给学弟学妹的信"),
+  };
+  return list;
+}
+
+const QStringList& categories() {
+  static const QStringList list{QStringLiteral("校园"), QStringLiteral("学习"), QStringLiteral("美食"),
+                                QStringLiteral("活动"), QStringLiteral("资讯")};
+  return list;
+}
+
+QByteArray encode(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 85);
+  return bytes;
+}
+
+QImage draw(int width, int height, const QColor& colour, const QString& label) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour.lighter(130));
+  painter.drawEllipse(QPointF(width * 0.8, height * 0.3), height * 0.35, height * 0.35);
+  painter.setPen(Qt::white);
+  QFont font;
+  font.setPixelSize(qMax(12, height / 6));
+  painter.setFont(font);
+  painter.drawText(QRect(0, 0, width, height), Qt::AlignCenter, label);
+  return image;
+}
+
+QString imageUrl(const QString& rootUrl, const QString& name) { return rootUrl % QStringLiteral("/images/") % name; }
+
+}  // namespace
+
+SampleContent::SampleContent() {
+  const QColor palette[] = {QColor(233, 84, 62), QColor(58, 134, 255), QColor(46, 170, 110), QColor(255, 176, 32),
+                            QColor(142, 80, 200)};
+  for (int i = 1; i <= 5; ++i) {
+    const QColor& colour = palette[i - 1];
+    images_.insert(QStringLiteral("cover%1.jpg").arg(i),
+                   {"image/jpeg", encode(draw(320, 180, colour, categories().at(i - 1)), "JPG")});
+    images_.insert(QStringLiteral("streamer%1.png").arg(i),
+                   {"image/png", encode(draw(320, 66, colour.darker(120), QStringLiteral("专题 %1").arg(i)), "PNG")});
+    images_.insert(QStringLiteral("break%1.png").arg(i),
+                   {"image/png", encode(draw(320, 64, colour.lighter(110), QStringLiteral("Vorla")), "PNG")});
+  }
+  images_.insert(QStringLiteral("logo.png"), {"image/png", encode(draw(64, 64, palette[3], QStringLiteral("V")), "PNG")});
+}
+
+std::optional<SampleContent::Image> SampleContent::image(const QString& name) const {
+  auto found = images_.find(name);
+  if (found == images_.end()) return std::nullopt;
+  return *found;
+}
+
+QString SampleContent::articleTitle(qint64 pageId) {
+  return titles().at(int(qAbs(pageId) % titles().size()));
+}
+
+QJsonObject SampleContent::article(qint64 pageId, const QString& rootUrl) {
+  const int index = int(qAbs(pageId) % 5);
+  return QJsonObject{
+      {"pageId", pageId},
+      {"secondType", 10 + index},
+      {"thirdTypeName", categories().at(index)},
+      {"recomPos", int(qAbs(pageId) % 10)},
+      {"pageTitle", articleTitle(pageId)},
+      {"imageSrc", imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg(index + 1))},
+      {"readNumber", 100 + pageId * 7 % 900},
+      {"pageDate", QStringLiteral("2026-03-0%1").arg(1 + qAbs(pageId) % 2)},
+  };
+}
+
+QJsonObject SampleContent::recommendPage(const QString& rootUrl) {
+  auto articles = [&](qint64 first, int count) {
+    QJsonArray list;
+    for (int i = 0; i < count; ++i) list.append(article(first + i, rootUrl));
+    return list;
+  };
+  QJsonArray breakList;
+  for (int n = 1; n <= 5; ++n) {
+    QJsonObject item = article(200 + n, rootUrl);
+    item.insert("breakNum", n);
+    item.insert("imageSrc", imageUrl(rootUrl, QStringLiteral("break%1.png").arg(n)));
+    breakList.append(item);
+  }
+  QJsonArray subjectList;
+  for (int s = 1; s <= 5; ++s) {
+    subjectList.append(QJsonObject{{"streamer", imageUrl(rootUrl, QStringLiteral("streamer%1.png").arg(s))},
+                                   {"pageList", articles(300 + s * 10, 3)}});
+  }
+  return QJsonObject{
+      {"title", articles(101, 4)},
+      {"chosenList", articles(111, 3)},
+      {"confirmList", articles(121, 5)},
+      {"chosen-confirm-break", imageUrl(rootUrl, QStringLiteral("break1.png"))},
+      {"confirm-subject_break", imageUrl(rootUrl, QStringLiteral("break2.png"))},
+      {"breakList", breakList},
+      {"subjectList", subjectList},
+  };
+}
+
+QString SampleContent::articlePage(qint64 pageId, qint64 userId, const QString& rootUrl) {
+  const QString title = articleTitle(pageId).toHtmlEscaped();
+  const QString cover = imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg(qAbs(pageId) % 5 + 1));
+  const QString second = imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg((qAbs(pageId) + 2) % 5 + 1));
+  // The first two images are page chrome; the article's own pictures come after them. "$" is the small part of
+  // a selector library that the page scripts call.
+  return QStringLiteral(
+             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+             "<title>%1</title>"
+             "<style>body{margin:0;font-family:sans-serif}.entry{font-size:1em;line-height:1.6;padding:0 12px}"
+             "#download{background:#ffd145;padding:8px;text-align:center}img{max-width:100%}</style>"
+             "<script>window.$=function(s){var e=document.querySelector(s);return{hide:function(){if(e)"
+             "e.style.display='none';},show:function(){if(e)e.style.display='';}};};</script>"
+             "</head><body data-page-id=\"%2\" data-user-id=\"%3\">"
+             "<img class=\"logo\" src=\"%4\" alt=\"\"><img class=\"rule\" src=\"%5\" alt=\"\">"
+             "<div id=\"download\">下载Vorla客户端，阅读更多精选</div>"
+             "<h1>%1</h1>"
+             "<div class=\"entry\"><p>新学期开始了，这是一篇由Vorla编辑部整理的文章。</p>"
+             "<p><img src=\"%6\" alt=\"\"></p><p>愿你在校园里度过充实的每一天。</p>"
+             "<p><img src=\"%7\" alt=\"\"></p><p>欢迎在下方留言分享你的看法。</p></div>"
+             "</body></html>\n")
+      .arg(title)
+      .arg(pageId)
+      .arg(userId)
+      .arg(imageUrl(rootUrl, QStringLiteral("logo.png")), imageUrl(rootUrl, QStringLiteral("break5.png")), cover,
+           second);
+}
