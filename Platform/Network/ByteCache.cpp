@@ -1,16 +1,16 @@
 #include "ByteCache.h"
 
+#include "Foundation/Sandbox.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 ByteCache::ByteCache(const QString& directory) : directory_(directory) {}
 
 std::shared_ptr<ByteCache> ByteCache::inCaches(const QString& name) {
-  const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-  return std::make_shared<ByteCache>(caches + '/' + name);
+  return std::make_shared<ByteCache>(Sandbox::cachesDirectory() + '/' + name);
 }
 
 QString ByteCache::pathForKey(const QString& key) const {

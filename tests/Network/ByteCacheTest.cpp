@@ -1,5 +1,7 @@
 #include "Network/ByteCache.h"
 
+#include "Foundation/Sandbox.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -67,6 +69,14 @@ TEST_F(ByteCacheTest, UnwritableFolderFailsWithoutLosingTheOldEntry) {
   EXPECT_FALSE(blocked.save("k", "lost"));
   EXPECT_FALSE(blocked.get("k").has_value());
   EXPECT_EQ(cache.get("k").value_or(""), QByteArray("kept"));
+}
+
+TEST_F(ByteCacheTest, NamedCacheLivesUnderLibraryCaches) {
+  auto cache = ByteCache::inCaches("BannerCache");
+  EXPECT_EQ(cache->directory(), Sandbox::cachesDirectory() + "/BannerCache");
+  ASSERT_TRUE(cache->save("k", "v"));
+  EXPECT_EQ(ByteCache::inCaches("BannerCache")->get("k").value_or(""), QByteArray("v"));
+  cache->clear();
 }
 
 }  // namespace

@@ -1,0 +1,309 @@
+#include "ImageDownloader.h"
+
+#include "Foundation/Dispatch.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSaveFile>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+const QString kFolderName = QStringLiteral("com.vorla.imagecache");
+// Decoded images are large; a bounded memory cache keeps a long feed from growing without end (cost in KiB).
+constexpr int kMemoryLimitKiB = 96 * 1024;
+
+QString keyFor(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
+
+QString fileNameFor(const QString& key) {
+  return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QImage decode(const QByteArray& data) {
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(true);
+  return reader.read();
+}
+
+QImage readAndDecode(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return decode(file.readAll());
+}
+
+NSError urlError(qint64 code, const QString& description, const QUrl& url) {
+  return NSError(NSURLErrorDomain, code,
+                 {{NSLocalizedDescriptionKey, description}, {NSURLErrorFailingURLStringErrorKey, url.toString()}});
+}
+
+NSError errorForReply(QNetworkReply* reply, bool timedOut) {
+  const QUrl url = reply->request().url();
+  if (timedOut) return urlError(NSURLErrorTimedOut, QStringLiteral("The request timed out."), url);
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status >= 400) {
+    return urlError(NSURLErrorBadServerResponse, QStringLiteral("HTTP status %1").arg(status), url);
+  }
+  switch (reply->error()) {
+    case QNetworkReply::NoError:
+      return {};
+    case QNetworkReply::HostNotFoundError:
+      return urlError(NSURLErrorCannotFindHost, reply->errorString(), url);
+    case QNetworkReply::ConnectionRefusedError:
+      return urlError(NSURLErrorCannotConnectToHost, reply->errorString(), url);
+    case QNetworkReply::RemoteHostClosedError:
+      return urlError(NSURLErrorNetworkConnectionLost, reply->errorString(), url);
+    case QNetworkReply::ProtocolUnknownError:
+      return urlError(NSURLErrorUnsupportedURL, reply->errorString(), url);
+    default:
+      return urlError(NSURLErrorUnknown, reply->errorString(), url);
+  }
+}
+
+}  // namespace
+
+struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
+  struct Waiter {
+    Token token;
+    Completion completion;
+  };
+  struct Pending {
+    QUrl url;
+    std::vector<Waiter> waiters;
+    QPointer<QNetworkReply> reply;
+    RunLoop::TaskId timeout = 0;
+    bool timedOut = false;
+  };
+
+  QString fixedDirectory;
+  double timeoutInterval = 60.0;
+  std::unique_ptr<QNetworkAccessManager> network;
+  QCache<QString, QImage> memory{kMemoryLimitKiB};
+  std::map<QString, Pending> pending;
+  std::unordered_map<Token, QString> liveTokens;
+  Token nextToken = 1;
+
+  ~Impl() {
+    for (auto& [key, entry] : pending) {
+      if (!entry.reply) continue;
+      QObject::disconnect(entry.reply, nullptr, nullptr, nullptr);
+      entry.reply->abort();
+      entry.reply->deleteLater();
+      RunLoop::main().cancel(entry.timeout);
+      RunLoop::main().endExternalWork();
+    }
+  }
+
+  QString directory() const {
+    if (!fixedDirectory.isEmpty()) return fixedDirectory;
+    return Sandbox::cachesDirectory() + '/' + kFolderName;
+  }
+  QString pathFor(const QString& key) const { return directory() + '/' + fileNameFor(key); }
+
+  void remember(const QString& key, const QImage& image) {
+    memory.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+  }
+
+  void deliverLater(Token token, const QImage& image, const NSError& error, bool fromCache, Completion completion) {
+    std::weak_ptr<Impl> weak = weak_from_this();
+    RunLoop::main().post([weak, token, image, error, fromCache, completion = std::move(completion)] {
+      auto self = weak.lock();
+      if (!self || self->liveTokens.erase(token) == 0) return;
+      completion(image, error, fromCache);
+    });
+  }
+
+  void finish(const QString& key, const QImage& image, const NSError& error, bool fromCache) {
+    auto found = pending.find(key);
+    if (found == pending.end()) return;
+    std::vector<Waiter> waiters = std::move(found->second.waiters);
+    pending.erase(found);
+    for (auto& waiter : waiters) {
+      if (liveTokens.erase(waiter.token) == 0) continue;
+      waiter.completion(image, error, fromCache);
+    }
+  }
+
+  void lookOnDisk(const QString& key) {
+    std::weak_ptr<Impl> weak = weak_from_this();
+    const QString path = pathFor(key);
+    Dispatch::globalAsync<QImage>([path] { return readAndDecode(path); },
+                                  [weak, key, path](QImage image) {
+                                    auto self = weak.lock();
+                                    if (!self) return;
+                                    if (image.isNull()) {
+                                      // A corrupt file is replaced by a fresh download.
+                                      QFile::remove(path);
+                                      self->download(key);
+                                      return;
+                                    }
+                                    self->remember(key, image);
+                                    self->finish(key, image, {}, true);
+                                  });
+  }
+
+  void download(const QString& key) {
+    auto& entry = pending.at(key);
+    if (!network) network = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request(entry.url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = network->get(request);
+    entry.reply = reply;
+    RunLoop::main().beginExternalWork();
+    std::weak_ptr<Impl> weak = weak_from_this();
+    entry.timeout = RunLoop::main().schedule(timeoutInterval, TimerModes::Common, [weak, key] {
+      auto self = weak.lock();
+      if (!self) return;
+      auto found = self->pending.find(key);
+      if (found == self->pending.end() || !found->second.reply) return;
+      found->second.timedOut = true;
+      found->second.reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [weak, key, reply] {
+      RunLoop::main().endExternalWork();
+      reply->deleteLater();
+      if (auto self = weak.lock()) self->downloaded(key, reply);
+    });
+  }
+
+  void downloaded(const QString& key, QNetworkReply* reply) {
+    auto& entry = pending.at(key);
+    RunLoop::main().cancel(entry.timeout);
+    entry.reply = nullptr;
+    const NSError error = errorForReply(reply, entry.timedOut);
+    if (!error.isNull()) {
+      finish(key, {}, error, false);
+      return;
+    }
+    const QByteArray data = reply->readAll();
+    const QString path = pathFor(key);
+    const QUrl url = entry.url;
+    std::weak_ptr<Impl> weak = weak_from_this();
+    Dispatch::globalAsync<QImage>(
+        [data, path] {
+          QImage image = decode(data);
+          // Only what decodes is kept: an error page must not come back as a cached picture.
+          if (!image.isNull() && QDir().mkpath(QFileInfo(path).path())) {
+            QSaveFile file(path);
+            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size()) file.commit();
+          }
+          return image;
+        },
+        [weak, key, url](QImage image) {
+          auto self = weak.lock();
+          if (!self) return;
+          if (image.isNull()) {
+            self->finish(key, {},
+                         urlError(NSURLErrorCannotDecodeContentData, QStringLiteral("The data is not an image."), url),
+                         false);
+            return;
+          }
+          self->remember(key, image);
+          self->finish(key, image, {}, false);
+        });
+  }
+};
+
+ImageDownloader& ImageDownloader::shared() {
+  static ImageDownloader* instance = new ImageDownloader();
+  return *instance;
+}
+
+ImageDownloader::ImageDownloader(const QString& directory) : impl_(std::make_shared<Impl>()) {
+  impl_->fixedDirectory = directory;
+}
+
+ImageDownloader::~ImageDownloader() = default;
+
+ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion completion) {
+  auto& impl = *impl_;
+  const Token token = impl.nextToken++;
+  const QString key = keyFor(url);
+  impl.liveTokens.emplace(token, key);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || url.isRelative() ||
+      (scheme != "http" && scheme != "https" && scheme != "file" && scheme != "data")) {
+    impl.deliverLater(token, {}, urlError(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), url), false,
+                      std::move(completion));
+    return token;
+  }
+  if (QImage* cached = impl.memory.object(key)) {
+    impl.deliverLater(token, *cached, {}, true, std::move(completion));
+    return token;
+  }
+  auto [entry, isNew] = impl.pending.try_emplace(key);
+  entry->second.waiters.push_back({token, std::move(completion)});
+  if (isNew) {
+    entry->second.url = url;
+    impl.lookOnDisk(key);
+  }
+  return token;
+}
+
+void ImageDownloader::cancel(Token token) {
+  auto found = impl_->liveTokens.find(token);
+  if (found == impl_->liveTokens.end()) return;
+  auto entry = impl_->pending.find(found->second);
+  if (entry != impl_->pending.end()) {
+    std::erase_if(entry->second.waiters, [token](const Impl::Waiter& waiter) { return waiter.token == token; });
+  }
+  impl_->liveTokens.erase(found);
+}
+
+QImage ImageDownloader::imageFromMemoryCache(const QUrl& url) const {
+  const QImage* cached = impl_->memory.object(keyFor(url));
+  return cached ? *cached : QImage();
+}
+
+QImage ImageDownloader::imageFromDiskCache(const QUrl& url) {
+  const QString key = keyFor(url);
+  if (QImage* cached = impl_->memory.object(key)) return *cached;
+  QImage image = readAndDecode(impl_->pathFor(key));
+  if (!image.isNull()) impl_->remember(key, image);
+  return image;
+}
+
+bool ImageDownloader::diskImageExists(const QUrl& url) const {
+  return QFileInfo::exists(impl_->pathFor(keyFor(url)));
+}
+
+void ImageDownloader::clearMemory() { impl_->memory.clear(); }
+
+void ImageDownloader::clearDisk(std::function<void()> completion) {
+  const QString directory = impl_->directory();
+  Dispatch::globalAsync<bool>([directory] { return QDir(directory).removeRecursively(); },
+                              [completion = std::move(completion)](bool) {
+                                if (completion) completion();
+                              });
+}
+
+qint64 ImageDownloader::diskSize() const {
+  qint64 total = 0;
+  QDirIterator files(impl_->directory(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    files.next();
+    total += files.fileInfo().size();
+  }
+  return total;
+}
+
+QString ImageDownloader::diskCacheDirectory() const { return impl_->directory(); }
+
+double ImageDownloader::timeoutInterval() const { return impl_->timeoutInterval; }
+
+void ImageDownloader::setTimeoutInterval(double seconds) { impl_->timeoutInterval = seconds; }

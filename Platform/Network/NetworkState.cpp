@@ -1,0 +1,151 @@
+#include "NetworkState.h"
+
+#include "Foundation/RunLoop.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <map>
+
+namespace {
+
+using Status = NetworkState::Status;
+
+struct Monitor {
+  std::optional<Status> forced;
+  Status lastSeen;
+  bool systemLoaded = false;
+  QObject* context = nullptr;
+  NetworkState::ObserverId nextId = 1;
+  std::map<NetworkState::ObserverId, std::function<void()>> observers;
+};
+
+Monitor& monitor() {
+  static Monitor instance;
+  return instance;
+}
+
+std::optional<NetworkState::SystemReading> readSystem() {
+  auto* info = QNetworkInformation::instance();
+  if (!info) return std::nullopt;
+  return NetworkState::SystemReading{info->reachability(), info->transportMedium()};
+}
+
+Status effective() {
+  auto& m = monitor();
+  if (m.forced) return *m.forced;
+  return NetworkState::statusForSystem(readSystem());
+}
+
+void notifyIfChanged() {
+  auto& m = monitor();
+  const Status now = effective();
+  if (now == m.lastSeen) return;
+  m.lastSeen = now;
+  RunLoop::main().schedule(0.0, TimerModes::Default, [] {
+    // Copy the ids: an observer may remove itself or others while being told.
+    std::vector<NetworkState::ObserverId> ids;
+    for (const auto& [id, observer] : monitor().observers) ids.push_back(id);
+    for (auto id : ids) {
+      auto found = monitor().observers.find(id);
+      if (found == monitor().observers.end()) continue;
+      auto observer = found->second;
+      observer();
+    }
+  });
+}
+
+// Loads the system backend once, when an application object exists to carry its signals.
+void ensureSystem() {
+  auto& m = monitor();
+  if (m.systemLoaded || !QCoreApplication::instance()) return;
+  m.systemLoaded = true;
+  if (QNetworkInformation::loadDefaultBackend()) {
+    auto* info = QNetworkInformation::instance();
+    m.context = new QObject(QCoreApplication::instance());
+    QObject::connect(info, &QNetworkInformation::reachabilityChanged, m.context, [] { notifyIfChanged(); });
+    QObject::connect(info, &QNetworkInformation::transportMediumChanged, m.context, [] { notifyIfChanged(); });
+  }
+  if (!m.forced) m.lastSeen = effective();
+}
+
+bool isLoopbackHost(const QString& hostName) {
+  if (hostName.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+  QHostAddress address;
+  return address.setAddress(hostName) && address.isLoopback();
+}
+
+ReachabilityFlags localFlags() {
+  return ReachabilityFlag::Reachable | ReachabilityFlag::IsLocalAddress | ReachabilityFlag::IsDirect;
+}
+
+ReachabilityFlags routeFlags(const Status& status) {
+  if (!status.reachable) return {};
+  ReachabilityFlags flags = ReachabilityFlag::Reachable;
+  if (status.connectionRequired) flags |= ReachabilityFlag::ConnectionRequired;
+  if (status.transientConnection) flags |= ReachabilityFlag::TransientConnection;
+  if (status.viaWWAN) flags |= ReachabilityFlag::IsWWAN;
+  return flags;
+}
+
+}  // namespace
+
+NetworkState::Status NetworkState::statusForSystem(const std::optional<SystemReading>& reading) {
+  Status status;  // reachable over Wi-Fi
+  if (!reading) return status;
+  using R = QNetworkInformation::Reachability;
+  // "Local" is a network without a route out: the phone reports no reachability for that either.
+  status.reachable = reading->reachability != R::Disconnected && reading->reachability != R::Local;
+  status.viaWWAN = status.reachable && reading->transportMedium == QNetworkInformation::TransportMedium::Cellular;
+  return status;
+}
+
+NetworkState::Status NetworkState::current() {
+  ensureSystem();
+  return effective();
+}
+
+ReachabilityFlags NetworkState::flagsForHostName(const QString& hostName) {
+  if (hostName.trimmed().isEmpty()) return {};
+  if (isLoopbackHost(hostName)) return localFlags();
+  return routeFlags(current());
+}
+
+ReachabilityFlags NetworkState::flagsForAddress(const QHostAddress& address) {
+  if (address.isNull()) return {};
+  if (address.isLoopback()) return localFlags();
+  const Status status = current();
+  if (address.isInSubnet(QHostAddress(QStringLiteral("169.254.0.0")), 16)) {
+    if (!status.reachable || status.viaWWAN) return {};
+    return ReachabilityFlag::Reachable | ReachabilityFlag::IsDirect;
+  }
+  return routeFlags(status);
+}
+
+RadioAccessTechnology NetworkState::currentRadioAccessTechnology() {
+  const Status status = current();
+  return status.viaWWAN ? status.radioTechnology : RadioAccessTechnology::None;
+}
+
+void NetworkState::force(const Status& status) {
+  ensureSystem();
+  monitor().forced = status;
+  notifyIfChanged();
+}
+
+void NetworkState::useSystem() {
+  ensureSystem();
+  monitor().forced.reset();
+  notifyIfChanged();
+}
+
+bool NetworkState::isForced() { return monitor().forced.has_value(); }
+
+NetworkState::ObserverId NetworkState::addObserver(std::function<void()> changed) {
+  ensureSystem();
+  auto& m = monitor();
+  const ObserverId id = m.nextId++;
+  m.observers.emplace(id, std::move(changed));
+  return id;
+}
+
+void NetworkState::removeObserver(ObserverId id) { monitor().observers.erase(id); }
