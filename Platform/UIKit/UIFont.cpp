@@ -1,0 +1,62 @@
+#include "UIFont.h"
+
+#include <cmath>
+
+namespace {
+
+QFont::Weight qtWeight(UIFontWeight weight) {
+  switch (weight) {
+  case UIFontWeight::UltraLight: return QFont::ExtraLight;
+  case UIFontWeight::Thin: return QFont::Thin;
+  case UIFontWeight::Light: return QFont::Light;
+  case UIFontWeight::Regular: return QFont::Normal;
+  case UIFontWeight::Medium: return QFont::Medium;
+  case UIFontWeight::Semibold: return QFont::DemiBold;
+  case UIFontWeight::Bold: return QFont::Bold;
+  case UIFontWeight::Heavy: return QFont::ExtraBold;
+  case UIFontWeight::Black: return QFont::Black;
+  }
+  return QFont::Normal;
+}
+
+}  // namespace
+
+UIFont::UIFont(const QString& family, double pointSize, UIFontWeight weight)
+    : family_(family.isEmpty() ? systemFamily() : family), pointSize_(pointSize), weight_(weight),
+      font_(makeQFont(1.0)) {}
+
+UIFont UIFont::systemFontOfSize(double pointSize) { return UIFont(systemFamily(), pointSize); }
+
+UIFont UIFont::systemFontOfSize(double pointSize, UIFontWeight weight) {
+  return UIFont(systemFamily(), pointSize, weight);
+}
+
+UIFont UIFont::boldSystemFontOfSize(double pointSize) {
+  return UIFont(systemFamily(), pointSize, UIFontWeight::Bold);
+}
+
+UIFont UIFont::fontWithName(const QString& fontName, double pointSize) {
+  // The phone's bold face names end in "-Bold" / "-Medium"; keep the weight they ask for.
+  UIFontWeight weight = UIFontWeight::Regular;
+  if (fontName.endsWith(QLatin1String("-Bold"), Qt::CaseInsensitive)) weight = UIFontWeight::Bold;
+  else if (fontName.endsWith(QLatin1String("-Medium"), Qt::CaseInsensitive)) weight = UIFontWeight::Medium;
+  else if (fontName.endsWith(QLatin1String("-Light"), Qt::CaseInsensitive)) weight = UIFontWeight::Light;
+  return UIFont(fontName, pointSize, weight);
+}
+
+QFont UIFont::toQFont(double scale) const { return scale == 1.0 ? font_ : makeQFont(scale); }
+
+QFont UIFont::makeQFont(double scale) const {
+  QFont font;
+  if (family_ == cjkFamily()) font.setFamilies({cjkFamily()});
+  else font.setFamilies({family_, cjkFamily()});
+  font.setPixelSize(std::max(1, int(std::lround(pointSize_ * scale))));
+  font.setWeight(qtWeight(weight_));
+  // Unhinted advances keep the layout the same at every scale.
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+double UIFont::lineHeight() const { return metrics().lineSpacing(); }
+double UIFont::ascender() const { return metrics().ascent(); }
+double UIFont::descender() const { return -metrics().descent(); }

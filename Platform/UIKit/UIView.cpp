@@ -1,0 +1,393 @@
+#include "UIView.h"
+
+#include "Foundation/RunLoop.h"
+#include "UIGestureRecognizer.h"
+#include "UIViewController.h"
+#include "UIWindow.h"
+
+#include <algorithm>
+
+namespace {
+quint64 generation = 1;
+}
+
+// Reports a change of animatable state to the animation hook once the change is made.
+class UIView::AnimationGuard {
+public:
+  explicit AnimationGuard(UIView& view) : view_(view) {
+    if (animationHook()) before_ = view.animatableState();
+  }
+  ~AnimationGuard() {
+    if (before_ && animationHook()) animationHook()(view_, *before_);
+    markDisplayDirty();
+  }
+
+private:
+  UIView& view_;
+  std::optional<UIViewAnimatableState> before_;
+};
+
+UIView::UIView(const CGRect& frame)
+    : bounds_(0, 0, frame.width(), frame.height()), center_(frame.center()) {}
+
+UIView::~UIView() {
+  for (auto& subview : subviews_) subview->superview_ = nullptr;
+  for (auto& recognizer : recognizers_) recognizer->setView(nullptr);
+}
+
+// Geometry
+
+CGRect UIView::frame() const {
+  const QRectF local(-bounds_.width() / 2, -bounds_.height() / 2, bounds_.width(), bounds_.height());
+  if (transform_.isIdentity()) return local.translated(center_);
+  return transform_.mapRect(local).translated(center_);
+}
+
+void UIView::setFrame(const CGRect& frame) {
+  AnimationGuard guard(*this);
+  setCenterInternal(frame.center());
+  if (transform_.isIdentity()) setBoundsInternal(CGRect(bounds_.topLeft(), frame.size()));
+}
+
+void UIView::setBounds(const CGRect& bounds) {
+  AnimationGuard guard(*this);
+  setBoundsInternal(bounds);
+}
+
+void UIView::setCenter(const CGPoint& center) {
+  AnimationGuard guard(*this);
+  setCenterInternal(center);
+}
+
+void UIView::setTransform(const CGAffineTransform& transform) {
+  AnimationGuard guard(*this);
+  transform_ = transform;
+}
+
+void UIView::setCenterInternal(const CGPoint& center) { center_ = center; }
+
+void UIView::setBoundsInternal(const CGRect& bounds) {
+  const bool resized = bounds.size() != bounds_.size();
+  bounds_ = bounds;
+  if (resized) {
+    invalidateRenderCache();
+    setNeedsLayout();
+  }
+}
+
+// Appearance
+
+void UIView::setAlpha(double alpha) {
+  AnimationGuard guard(*this);
+  alpha_ = std::clamp(alpha, 0.0, 1.0);
+}
+
+void UIView::setHidden(bool hidden) {
+  hidden_ = hidden;
+  markDisplayDirty();
+}
+
+void UIView::setClipsToBounds(bool clips) {
+  clipsToBounds_ = clips;
+  markDisplayDirty();
+}
+
+void UIView::setBackgroundColor(const QColor& color) {
+  AnimationGuard guard(*this);
+  backgroundColor_ = color;
+}
+
+void UIView::setContentMode(UIViewContentMode mode) {
+  contentMode_ = mode;
+  setNeedsDisplay();
+}
+
+QColor UIView::tintColor() const {
+  if (tintColor_) return *tintColor_;
+  if (superview_) return superview_->tintColor();
+  return QColor(0, 122, 255);
+}
+
+void UIView::setTintColor(const QColor& color) {
+  tintColor_ = color.isValid() ? std::optional<QColor>(color) : std::nullopt;
+  setNeedsDisplay();
+}
+
+// Tree
+
+void UIView::addSubview(const std::shared_ptr<UIView>& view) { insertSubview(view, qint64(subviews_.size())); }
+
+void UIView::insertSubview(const std::shared_ptr<UIView>& view, qint64 index) {
+  if (!view || view.get() == this) return;
+  attachSubview(view, index);
+}
+
+void UIView::insertSubviewBelow(const std::shared_ptr<UIView>& view, const UIView* siblingSubview) {
+  const qint64 index = indexOfSubview(siblingSubview);
+  if (index < 0) return addSubview(view);
+  // Moving a view that already sits below the sibling shifts the index by one.
+  const qint64 own = indexOfSubview(view.get());
+  insertSubview(view, own >= 0 && own < index ? index - 1 : index);
+}
+
+void UIView::insertSubviewAbove(const std::shared_ptr<UIView>& view, const UIView* siblingSubview) {
+  const qint64 index = indexOfSubview(siblingSubview);
+  if (index < 0) return addSubview(view);
+  const qint64 own = indexOfSubview(view.get());
+  insertSubview(view, own >= 0 && own < index ? index : index + 1);
+}
+
+void UIView::attachSubview(const std::shared_ptr<UIView>& view, qint64 index) {
+  if (view->superview_ == this) {
+    // Reordering among siblings: no move hooks, as on the phone.
+    auto it = std::find(subviews_.begin(), subviews_.end(), view);
+    subviews_.erase(it);
+    index = std::clamp<qint64>(index, 0, qint64(subviews_.size()));
+    subviews_.insert(subviews_.begin() + index, view);
+    markDisplayDirty();
+    return;
+  }
+  UIWindow* oldWindow = view->window();
+  UIWindow* newWindow = window();
+  view->willMoveToSuperview(this);
+  if (oldWindow != newWindow) notifyWillMoveToWindow(*view, newWindow);
+  if (view->superview_) view->detachFromSuperview();
+  index = std::clamp<qint64>(index, 0, qint64(subviews_.size()));
+  subviews_.insert(subviews_.begin() + index, view);
+  view->superview_ = this;
+  if (oldWindow != newWindow) notifyDidMoveToWindow(*view);
+  view->didMoveToSuperview();
+  didAddSubview(view.get());
+  view->setNeedsLayout();
+  setNeedsLayout();
+  markDisplayDirty();
+}
+
+void UIView::detachFromSuperview() {
+  UIView* parent = superview_;
+  parent->willRemoveSubview(this);
+  auto keep = sharedView();
+  auto it = std::find(parent->subviews_.begin(), parent->subviews_.end(), keep);
+  if (it != parent->subviews_.end()) parent->subviews_.erase(it);
+  superview_ = nullptr;
+  if (auto* responder = currentFirstResponder()) {
+    auto* view = dynamic_cast<UIView*>(responder);
+    if (view && (view == this || view->isDescendantOfView(this))) responder->resignFirstResponder();
+  }
+  markDisplayDirty();
+}
+
+void UIView::removeFromSuperview() {
+  if (!superview_) return;
+  auto keep = sharedView();
+  UIWindow* oldWindow = window();
+  willMoveToSuperview(nullptr);
+  if (oldWindow) notifyWillMoveToWindow(*this, nullptr);
+  UIView* parent = superview_;
+  detachFromSuperview();
+  if (oldWindow) notifyDidMoveToWindow(*this);
+  didMoveToSuperview();
+  parent->setNeedsLayout();
+}
+
+void UIView::notifyWillMoveToWindow(UIView& view, UIWindow* window) {
+  view.willMoveToWindow(window);
+  for (auto& subview : std::vector(view.subviews_)) notifyWillMoveToWindow(*subview, window);
+}
+
+void UIView::notifyDidMoveToWindow(UIView& view) {
+  view.didMoveToWindow();
+  for (auto& subview : std::vector(view.subviews_)) notifyDidMoveToWindow(*subview);
+}
+
+void UIView::exchangeSubviewAtIndex(qint64 index, qint64 withSubviewAtIndex) {
+  const qint64 count = qint64(subviews_.size());
+  if (index < 0 || index >= count || withSubviewAtIndex < 0 || withSubviewAtIndex >= count) return;
+  std::swap(subviews_[index], subviews_[withSubviewAtIndex]);
+  markDisplayDirty();
+}
+
+void UIView::bringSubviewToFront(const UIView* view) {
+  const qint64 index = indexOfSubview(view);
+  if (index < 0) return;
+  auto keep = subviews_[index];
+  subviews_.erase(subviews_.begin() + index);
+  subviews_.push_back(keep);
+  markDisplayDirty();
+}
+
+void UIView::sendSubviewToBack(const UIView* view) {
+  const qint64 index = indexOfSubview(view);
+  if (index < 0) return;
+  auto keep = subviews_[index];
+  subviews_.erase(subviews_.begin() + index);
+  subviews_.insert(subviews_.begin(), keep);
+  markDisplayDirty();
+}
+
+qint64 UIView::indexOfSubview(const UIView* view) const {
+  for (size_t i = 0; i < subviews_.size(); ++i) {
+    if (subviews_[i].get() == view) return qint64(i);
+  }
+  return -1;
+}
+
+UIView* UIView::viewWithTag(qint64 tag) {
+  if (tag_ == tag) return this;
+  for (auto& subview : subviews_) {
+    if (auto* found = subview->viewWithTag(tag)) return found;
+  }
+  return nullptr;
+}
+
+bool UIView::isDescendantOfView(const UIView* view) const {
+  for (const UIView* v = this; v; v = v->superview_) {
+    if (v == view) return true;
+  }
+  return false;
+}
+
+UIWindow* UIView::window() const {
+  const UIView* root = this;
+  while (root->superview_) root = root->superview_;
+  return dynamic_cast<UIWindow*>(const_cast<UIView*>(root));
+}
+
+// Layout
+
+void UIView::setNeedsLayout() {
+  needsLayout_ = true;
+  scheduleLayoutPass();
+}
+
+void UIView::scheduleLayoutPass() {
+  if (auto* w = window()) w->scheduleLayoutPass();
+}
+
+void UIView::layoutIfNeeded() {
+  auto keep = shared_from_this();
+  if (needsLayout_) {
+    needsLayout_ = false;
+    auto controller = owningViewController();
+    if (controller) controller->viewWillLayoutSubviews();
+    layoutSubviews();
+    if (controller) controller->viewDidLayoutSubviews();
+    markDisplayDirty();
+  }
+  for (auto& subview : std::vector(subviews_)) subview->layoutIfNeeded();
+}
+
+void UIView::sizeToFit() {
+  const CGSize size = sizeThatFits(bounds_.size());
+  CGRect f = frame();
+  f.setSize(size);
+  setFrame(f);
+}
+
+// Drawing
+
+void UIView::setNeedsDisplay() {
+  invalidateRenderCache();
+  markDisplayDirty();
+}
+
+quint64 UIView::displayGeneration() { return generation; }
+
+void UIView::markDisplayDirty() { ++generation; }
+
+// Events
+
+UIView* UIView::hitTest(const CGPoint& point, UIEvent* event) {
+  if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+  if (!pointInside(point, event)) return nullptr;
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    UIView* subview = it->get();
+    const CGPoint local = subview->transformToSuperview().inverted().map(point);
+    if (auto* hit = subview->hitTest(local, event)) return hit;
+  }
+  return this;
+}
+
+bool UIView::pointInside(const CGPoint& point, UIEvent* event) const { return CGRectContainsPoint(bounds_, point); }
+
+UIResponder* UIView::nextResponder() const {
+  if (auto controller = viewController_.lock()) return controller.get();
+  return superview_;
+}
+
+// Conversion
+
+QTransform UIView::transformToSuperview() const {
+  const CGPoint boundsCenter = bounds_.center();
+  QTransform t = QTransform::fromTranslate(-boundsCenter.x(), -boundsCenter.y());
+  if (!transform_.isIdentity()) t *= transform_;
+  t *= QTransform::fromTranslate(center_.x(), center_.y());
+  return t;
+}
+
+QTransform UIView::transformToWindow() const {
+  QTransform t;
+  for (const UIView* v = this; v && v->superview_; v = v->superview_) t *= v->transformToSuperview();
+  return t;
+}
+
+CGPoint UIView::convertPointToView(const CGPoint& point, const UIView* view) const {
+  const CGPoint inWindow = transformToWindow().map(point);
+  return view ? view->transformToWindow().inverted().map(inWindow) : inWindow;
+}
+
+CGPoint UIView::convertPointFromView(const CGPoint& point, const UIView* view) const {
+  const CGPoint inWindow = view ? view->transformToWindow().map(point) : point;
+  return transformToWindow().inverted().map(inWindow);
+}
+
+CGRect UIView::convertRectToView(const CGRect& rect, const UIView* view) const {
+  QTransform t = transformToWindow();
+  if (view) t *= view->transformToWindow().inverted();
+  return t.mapRect(rect);
+}
+
+CGRect UIView::convertRectFromView(const CGRect& rect, const UIView* view) const {
+  QTransform t = view ? view->transformToWindow() : QTransform();
+  t *= transformToWindow().inverted();
+  return t.mapRect(rect);
+}
+
+// Gesture recognizers
+
+void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  if (!recognizer) return;
+  if (auto* old = recognizer->view(); old && old != this) {
+    old->removeGestureRecognizer(recognizer);
+  }
+  if (std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) return;
+  recognizers_.push_back(recognizer);
+  recognizer->setView(this);
+}
+
+void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  auto it = std::find(recognizers_.begin(), recognizers_.end(), recognizer);
+  if (it == recognizers_.end()) return;
+  recognizers_.erase(it);
+  recognizer->setView(nullptr);
+}
+
+// Animation support
+
+UIViewAnimatableState UIView::animatableState() const {
+  return {frame(), bounds_, center_, transform_, alpha_, backgroundColor_};
+}
+
+std::function<void(UIView&, const UIViewAnimatableState&)>& UIView::animationHook() {
+  static std::function<void(UIView&, const UIViewAnimatableState&)> hook;
+  return hook;
+}
+
+void UIView::setPresentationState(std::optional<UIViewAnimatableState> state) {
+  presentationState_ = std::move(state);
+  markDisplayDirty();
+}
+
+UIViewAnimatableState UIView::renderState() const {
+  return presentationState_ ? *presentationState_ : animatableState();
+}
