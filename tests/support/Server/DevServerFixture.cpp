@@ -1,0 +1,40 @@
+#include "DevServerFixture.h"
+
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+DevServer*& instance() {
+  static DevServer* server = nullptr;
+  return server;
+}
+
+// Stopped while the application object still exists: the server thread needs it.
+void stopShared() {
+  delete instance();
+  instance() = nullptr;
+}
+
+const bool registered = [] {
+  TestEnvironment::registerPerTestReset([] {
+    if (instance()) instance()->reset();
+  });
+  return true;
+}();
+
+}  // namespace
+
+namespace TestServer {
+
+DevServer& shared() {
+  if (!instance()) {
+    instance() = new DevServer;
+    if (!instance()->start()) ADD_FAILURE() << "the DevServer could not listen on a loopback port";
+    qAddPostRoutine(stopShared);
+  }
+  return *instance();
+}
+
+}  // namespace TestServer
