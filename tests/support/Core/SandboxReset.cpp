@@ -1,0 +1,32 @@
+// Every test case gets a sandbox of its own in a fresh temporary directory, standard user defaults that read
+// from it, and no settings left over from the case before.
+
+#include "TestEnvironment.h"
+
+#include "Foundation/Sandbox.h"
+#include "Foundation/Settings.h"
+#include "Foundation/UserDefaults.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+struct SandboxReset {
+  SandboxReset() {
+    TestEnvironment::registerPerTestReset([this] {
+      root = std::make_unique<QTemporaryDir>();  // the previous case's directory goes with the old object
+      Settings::reset();
+      Sandbox::setRoot(root->path());
+      UserDefaults::resetStandardUserDefaults();
+    });
+  }
+  std::unique_ptr<QTemporaryDir> root;
+};
+
+const SandboxReset registrar;
+
+}  // namespace
+
+// Named on the link line of every test binary, so that the linker keeps this file and its registrar.
+extern "C" void vorla_sandbox_reset_anchor() {}
