@@ -1,0 +1,509 @@
+#include "UIScrollView.h"
+
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "UITouch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60.0;
+// Finger travel before a touch counts as a drag rather than a tap.
+constexpr double kDragSlop = 8.0;
+// Beyond an edge the content follows the finger at this fraction of its pace.
+constexpr double kRubberBand = 0.5;
+constexpr double kAnimationDuration = 0.3;
+constexpr double kBounceBackDuration = 0.4;
+// Only the last part of a drag counts for the speed at release.
+constexpr double kVelocityWindow = 0.1;
+// Points per second above which a paging drag goes on to the next page whatever its distance.
+constexpr double kPagingFlickSpeed = 300.0;
+
+// Scroll views that hold the loop in the tracking mode: one drag (or motion after it) each.
+int trackingHolders = 0;
+
+double easeOut(double t) {
+  const double u = 1.0 - std::clamp(t, 0.0, 1.0);
+  return 1.0 - u * u * u;
+}
+
+CGPoint lerp(const CGPoint& a, const CGPoint& b, double t) { return a + (b - a) * t; }
+
+bool nearlyEqual(const CGPoint& a, const CGPoint& b) {
+  return std::abs(a.x() - b.x()) < 0.01 && std::abs(a.y() - b.y()) < 0.01;
+}
+
+}  // namespace
+
+UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame) { setClipsToBounds(true); }
+
+UIScrollView::~UIScrollView() {
+  stopMotionTimer();
+  setTrackingMode(false);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Offset, size, insets
+
+void UIScrollView::setContentOffset(const CGPoint& offset) { applyContentOffset(offset); }
+
+void UIScrollView::setContentOffset(const CGPoint& offset, bool animated) {
+  if (!animated) {
+    if (motion_ == Motion::Animating) finishMotion(false);
+    applyContentOffset(offset);
+    return;
+  }
+  if (nearlyEqual(offset, contentOffset())) return;
+  startMotion(Motion::Animating, offset, kAnimationDuration);
+}
+
+void UIScrollView::applyContentOffset(const CGPoint& offset) {
+  const CGPoint old = contentOffset();
+  if (old == offset) return;
+  CGRect b = bounds();
+  b.moveTopLeft(offset);
+  setBounds(b);
+  contentOffsetDidChange();
+  notifyDidScroll();
+  auto observers = offsetObservers_;
+  for (auto& [token, observer] : observers) {
+    if (offsetObservers_.count(token)) observer(old, offset);
+  }
+}
+
+void UIScrollView::notifyDidScroll() {
+  if (auto d = liveDelegate()) d->scrollViewDidScroll(*this);
+}
+
+void UIScrollView::setContentSize(const CGSize& size) {
+  const CGSize old = contentSize_;
+  if (old == size) return;
+  contentSize_ = size;
+  auto observers = sizeObservers_;
+  for (auto& [token, observer] : observers) {
+    if (sizeObservers_.count(token)) observer(old, size);
+  }
+}
+
+void UIScrollView::setContentInset(const UIEdgeInsets& inset) { contentInset_ = inset; }
+
+CGPoint UIScrollView::minimumContentOffset() const { return CGPoint(-contentInset_.left, -contentInset_.top); }
+
+CGPoint UIScrollView::maximumContentOffset() const {
+  const CGSize size = bounds().size();
+  return CGPoint(std::max(-contentInset_.left, contentSize_.width() + contentInset_.right - size.width()),
+                 std::max(-contentInset_.top, contentSize_.height() + contentInset_.bottom - size.height()));
+}
+
+CGPoint UIScrollView::clampedOffset(const CGPoint& offset) const {
+  const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
+  return CGPoint(std::clamp(offset.x(), lo.x(), hi.x()), std::clamp(offset.y(), lo.y(), hi.y()));
+}
+
+bool UIScrollView::canScrollHorizontally() const {
+  return alwaysBounceHorizontal_ ||
+         contentSize_.width() + contentInset_.left + contentInset_.right > bounds().width();
+}
+
+bool UIScrollView::canScrollVertically() const {
+  return alwaysBounceVertical_ ||
+         contentSize_.height() + contentInset_.top + contentInset_.bottom > bounds().height();
+}
+
+CGPoint UIScrollView::rubberBandedOffset(const CGPoint& proposed) const {
+  const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
+  auto axis = [this](double value, double min, double max) {
+    if (!bounces_) return std::clamp(value, min, max);
+    if (value < min) return min - (min - value) * kRubberBand;
+    if (value > max) return max + (value - max) * kRubberBand;
+    return value;
+  };
+  return CGPoint(axis(proposed.x(), lo.x(), hi.x()), axis(proposed.y(), lo.y(), hi.y()));
+}
+
+void UIScrollView::scrollRectToVisible(const CGRect& rect, bool animated) {
+  const CGRect visible = bounds();
+  CGPoint target = visible.topLeft();
+  if (rect.right() > visible.right()) target.rx() = rect.right() - visible.width();
+  if (rect.left() < target.x()) target.rx() = rect.left();
+  if (rect.bottom() > visible.bottom()) target.ry() = rect.bottom() - visible.height();
+  if (rect.top() < target.y()) target.ry() = rect.top();
+  setContentOffset(clampedOffset(target), animated);
+}
+
+bool UIScrollView::scrollToTop() {
+  if (!scrollsToTop_) return false;
+  auto d = liveDelegate();
+  if (d && !d->scrollViewShouldScrollToTop(*this)) return false;
+  setContentOffset(CGPoint(contentOffset().x(), -contentInset_.top), false);
+  if (d) d->scrollViewDidScrollToTop(*this);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Observers and refresh controls
+
+UIScrollView::ObserverToken UIScrollView::addContentOffsetObserver(OffsetObserver observer) {
+  offsetObservers_[nextToken_] = std::move(observer);
+  return nextToken_++;
+}
+
+UIScrollView::ObserverToken UIScrollView::addContentSizeObserver(SizeObserver observer) {
+  sizeObservers_[nextToken_] = std::move(observer);
+  return nextToken_++;
+}
+
+UIScrollView::ObserverToken UIScrollView::addDraggingObserver(DraggingObserver observer) {
+  draggingObservers_[nextToken_] = std::move(observer);
+  return nextToken_++;
+}
+
+void UIScrollView::removeObserver(ObserverToken token) {
+  offsetObservers_.erase(token);
+  sizeObservers_.erase(token);
+  draggingObservers_.erase(token);
+}
+
+void UIScrollView::setRefreshHeader(std::shared_ptr<RefreshHeader> header) {
+  if (refreshHeader_ == header) return;
+  if (refreshHeader_) refreshHeader_->removeFromSuperview();
+  refreshHeader_ = std::move(header);
+  if (refreshHeader_) insertSubview(refreshHeader_, 0);
+}
+
+void UIScrollView::setRefreshFooter(std::shared_ptr<RefreshFooter> footer) {
+  if (refreshFooter_ == footer) return;
+  if (refreshFooter_) refreshFooter_->removeFromSuperview();
+  refreshFooter_ = std::move(footer);
+  if (refreshFooter_) addSubview(refreshFooter_);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Touches
+
+void UIScrollView::touchesBegan(const UITouchList& touches, UIEvent* event) {
+  if (touches.empty() || tracking_) return;
+  const CGPoint p = touches.front()->locationInWindow();
+  const bool caught = motion_ == Motion::Decelerating || motion_ == Motion::Paging || motion_ == Motion::Bouncing;
+  if (motion_ != Motion::None && motion_ != Motion::Zooming) stopScrolling();
+  tracking_ = true;
+  caughtMotion_ = caught;
+  touchStart_ = p;
+  offsetAtTouchStart_ = contentOffset();
+  lock_ = Lock::None;
+  samples_ = {{RunLoop::main().now(), p}};
+  if (!caught) tapDidBegin(convertPointFromView(p, nullptr));
+}
+
+void UIScrollView::touchesMoved(const UITouchList& touches, UIEvent* event) {
+  if (touches.empty() || !tracking_) return;
+  const CGPoint p = touches.front()->locationInWindow();
+  const double now = RunLoop::main().now();
+  samples_.push_back({now, p});
+  while (samples_.size() > 2 && now - samples_.front().time > kVelocityWindow) samples_.erase(samples_.begin());
+
+  const CGPoint delta = p - touchStart_;
+  if (!dragging_) {
+    if (!scrollEnabled_) return;
+    const bool horizontal = canScrollHorizontally() && std::abs(delta.x()) >= kDragSlop;
+    const bool vertical = canScrollVertically() && std::abs(delta.y()) >= kDragSlop;
+    if (!horizontal && !vertical) {
+      if (std::hypot(delta.x(), delta.y()) >= kDragSlop && !caughtMotion_) {
+        // A finger moving across an axis that cannot scroll is no tap either.
+        caughtMotion_ = true;
+        tapDidCancel();
+      }
+      return;
+    }
+    if (!shouldBeginDragAt(convertPointFromView(touchStart_, nullptr))) return;
+    if (directionalLockEnabled_ && canScrollHorizontally() && canScrollVertically())
+      lock_ = std::abs(delta.x()) > std::abs(delta.y()) ? Lock::Horizontal : Lock::Vertical;
+    beginDragging();
+  }
+  CGPoint proposed = offsetAtTouchStart_ - delta;
+  if (lock_ == Lock::Vertical || !canScrollHorizontally()) proposed.rx() = offsetAtTouchStart_.x();
+  if (lock_ == Lock::Horizontal || !canScrollVertically()) proposed.ry() = offsetAtTouchStart_.y();
+  applyContentOffset(rubberBandedOffset(proposed));
+}
+
+void UIScrollView::touchesEnded(const UITouchList& touches, UIEvent* event) {
+  if (!tracking_) return;
+  tracking_ = false;
+  if (dragging_) {
+    endDragging(currentVelocity());
+  } else if (!caughtMotion_ && !touches.empty()) {
+    tapDidEnd(convertPointFromView(touches.front()->locationInWindow(), nullptr));
+  }
+}
+
+void UIScrollView::touchesCancelled(const UITouchList& touches, UIEvent* event) {
+  if (!tracking_) return;
+  tracking_ = false;
+  if (dragging_) endDragging(CGPoint());
+  else tapDidCancel();
+}
+
+CGPoint UIScrollView::currentVelocity() const {
+  if (samples_.size() < 2) return {};
+  const double now = RunLoop::main().now();
+  const VelocitySample& last = samples_.back();
+  // A finger that rested before lifting throws nothing.
+  if (now - last.time > kVelocityWindow) return {};
+  const VelocitySample& first = samples_.front();
+  const double dt = last.time - first.time;
+  if (dt <= 0) return {};
+  CGPoint v = -(last.location - first.location) / dt;
+  if (lock_ == Lock::Vertical || !canScrollHorizontally()) v.rx() = 0;
+  if (lock_ == Lock::Horizontal || !canScrollVertically()) v.ry() = 0;
+  return v;
+}
+
+void UIScrollView::beginDragging() {
+  dragging_ = true;
+  tapDidCancel();
+  setTrackingMode(true);
+  if (auto d = liveDelegate()) d->scrollViewWillBeginDragging(*this);
+  auto observers = draggingObservers_;
+  for (auto& [token, observer] : observers) {
+    if (draggingObservers_.count(token)) observer(true);
+  }
+}
+
+void UIScrollView::endDragging(const CGPoint& velocity) {
+  dragging_ = false;
+  // Refresh controls change the insets on release; the resting place must see the new ones.
+  auto observers = draggingObservers_;
+  for (auto& [token, observer] : observers) {
+    if (draggingObservers_.count(token)) observer(false);
+  }
+  const CGPoint computed = pagingEnabled_ ? pagingTarget(velocity) : decelerationTarget(velocity);
+  CGPoint target = computed;
+  auto d = liveDelegate();
+  if (d) d->scrollViewWillEndDragging(*this, velocity / 1000.0, &target);
+  const bool willDecelerate = !nearlyEqual(target, contentOffset());
+  if (d) d->scrollViewDidEndDragging(*this, willDecelerate);
+  if (!willDecelerate) {
+    applyContentOffset(target);
+    setTrackingMode(false);
+    return;
+  }
+  if (d) d->scrollViewWillBeginDecelerating(*this);
+  const CGPoint offset = contentOffset();
+  const bool outside = clampedOffset(offset) != offset;
+  if (pagingEnabled_) {
+    startMotion(Motion::Paging, target, kAnimationDuration);
+  } else if (outside || target != computed) {
+    startMotion(Motion::Bouncing, target, outside ? kBounceBackDuration : kAnimationDuration);
+  } else {
+    motionVelocity_ = velocity;
+    startMotion(Motion::Decelerating, target, 0);
+  }
+}
+
+CGPoint UIScrollView::pagingTarget(const CGPoint& velocity) const {
+  const CGSize page = bounds().size();
+  auto axis = [](double offset, double start, double speed, double pageLength, double lo, double hi) {
+    if (pageLength <= 0) return std::clamp(offset, lo, hi);
+    const double position = offset / pageLength;
+    const double startPage = std::round(start / pageLength);
+    double target;
+    if (speed > kPagingFlickSpeed) target = std::ceil(position - 0.001);
+    else if (speed < -kPagingFlickSpeed) target = std::floor(position + 0.001);
+    else target = std::round(position);
+    // One drag turns at most one page.
+    target = std::clamp(target, startPage - 1, startPage + 1);
+    return std::clamp(target * pageLength, lo, hi);
+  };
+  const CGPoint offset = contentOffset(), lo = minimumContentOffset(), hi = maximumContentOffset();
+  return CGPoint(axis(offset.x(), offsetAtTouchStart_.x(), velocity.x(), page.width(), lo.x(), hi.x()),
+                 axis(offset.y(), offsetAtTouchStart_.y(), velocity.y(), page.height(), lo.y(), hi.y()));
+}
+
+CGPoint UIScrollView::decelerationTarget(const CGPoint& velocity) const {
+  // The speed decays by the rate every millisecond: the distance left to travel is v * rate / (1 - rate) per ms.
+  const double factor = decelerationRate_ / (1.0 - decelerationRate_) / 1000.0;
+  return clampedOffset(contentOffset() + velocity * factor);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Motion on the run loop's clock
+
+void UIScrollView::startMotion(Motion motion, const CGPoint& target, double duration) {
+  if (motion_ != Motion::None) finishMotion(false);
+  motion_ = motion;
+  motionFrom_ = contentOffset();
+  motionTo_ = target;
+  motionStart_ = RunLoop::main().now();
+  motionDuration_ = duration;
+  if (motion == Motion::Decelerating) {
+    // Time until less than half a point of travel is left.
+    const double factor = decelerationRate_ / (1.0 - decelerationRate_) / 1000.0;
+    const double distance = std::max(std::abs(motionVelocity_.x()), std::abs(motionVelocity_.y())) * factor;
+    motionDuration_ = distance > 0.5 ? std::log(0.5 / distance) / std::log(decelerationRate_) / 1000.0 : 0;
+    motionDuration_ = std::min(motionDuration_, 4.0);
+  }
+  if (motion != Motion::Animating && motion != Motion::Zooming) decelerating_ = true;
+  if (motion == Motion::Zooming) zooming_ = true;
+  std::weak_ptr<UIResponder> weak = weak_from_this();
+  if (weak.expired()) {
+    // Not shared-owned: nothing could keep a timer safe, so the motion lands at once.
+    if (motion != Motion::Zooming) applyContentOffset(target);
+    finishMotion(true);
+    return;
+  }
+  auto step = std::make_shared<std::function<void()>>();
+  *step = [this, weak, step] {
+    auto alive = weak.lock();
+    if (!alive) return;
+    motionTimer_ = 0;
+    stepMotion();
+    if (motion_ != Motion::None) motionTimer_ = RunLoop::main().schedule(kFrameInterval, TimerModes::Common, *step);
+  };
+  motionTimer_ = RunLoop::main().schedule(kFrameInterval, TimerModes::Common, [step] { (*step)(); });
+}
+
+void UIScrollView::stepMotion() {
+  const double elapsed = RunLoop::main().now() - motionStart_;
+  const bool done = elapsed >= motionDuration_;
+  if (motion_ == Motion::Zooming) {
+    const double t = done ? 1.0 : easeOut(elapsed / motionDuration_);
+    applyZoomScale(zoomFrom_ + (zoomTo_ - zoomFrom_) * t);
+    applyContentOffset(lerp(motionFrom_, motionTo_, t));
+  } else if (motion_ == Motion::Decelerating && !done) {
+    const double factor = decelerationRate_ / (1.0 - decelerationRate_) / 1000.0;
+    const double travelled = 1.0 - std::pow(decelerationRate_, elapsed * 1000.0);
+    const CGPoint free = motionFrom_ + motionVelocity_ * factor * travelled;
+    applyContentOffset(clampedOffset(free));
+    if (clampedOffset(free) != free) {
+      finishMotion(true);
+      return;
+    }
+  } else {
+    applyContentOffset(done ? motionTo_ : lerp(motionFrom_, motionTo_, easeOut(elapsed / motionDuration_)));
+  }
+  if (done) finishMotion(true);
+}
+
+void UIScrollView::finishMotion(bool completed) {
+  const Motion motion = motion_;
+  motion_ = Motion::None;
+  stopMotionTimer();
+  if (motion == Motion::None) return;
+  auto d = liveDelegate();
+  if (motion == Motion::Animating) {
+    if (completed && d) d->scrollViewDidEndScrollingAnimation(*this);
+    return;
+  }
+  if (motion == Motion::Zooming) {
+    zooming_ = false;
+    if (d) d->scrollViewDidEndZooming(*this, zoomingView().get(), zoomScale_);
+    return;
+  }
+  if (completed && motion != Motion::Paging && motion != Motion::Bouncing) {
+    // Decayed to a stop out of range: settle back inside before the end is reported.
+    const CGPoint rest = clampedOffset(contentOffset());
+    if (rest != contentOffset()) {
+      startMotion(Motion::Bouncing, rest, kBounceBackDuration);
+      return;
+    }
+  }
+  decelerating_ = false;
+  setTrackingMode(false);
+  if (completed && d) d->scrollViewDidEndDecelerating(*this);
+}
+
+void UIScrollView::stopScrolling() {
+  if (motion_ == Motion::None) return;
+  motion_ = Motion::None;
+  stopMotionTimer();
+  decelerating_ = false;
+  zooming_ = false;
+  setTrackingMode(false);
+}
+
+void UIScrollView::stopMotionTimer() {
+  if (motionTimer_) RunLoop::main().cancel(motionTimer_);
+  motionTimer_ = 0;
+}
+
+void UIScrollView::setTrackingMode(bool tracking) {
+  if (tracking == holdsTrackingMode_) return;
+  holdsTrackingMode_ = tracking;
+  if (tracking) {
+    if (trackingHolders++ == 0) RunLoop::main().setCurrentMode(RunLoopMode::Tracking);
+  } else if (--trackingHolders <= 0) {
+    trackingHolders = 0;
+    RunLoop::main().setCurrentMode(RunLoopMode::Default);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Zoom
+
+std::shared_ptr<UIView> UIScrollView::zoomingView() {
+  auto d = liveDelegate();
+  return d ? d->viewForZoomingInScrollView(*this) : nullptr;
+}
+
+void UIScrollView::applyZoomScale(CGFloat scale) {
+  auto view = zoomingView();
+  if (!view) return;
+  zoomScale_ = scale;
+  const CGSize size = view->bounds().size();
+  view->setTransform(CGAffineTransformMakeScale(scale, scale));
+  view->setCenter(CGPoint(size.width() * scale / 2, size.height() * scale / 2));
+  setContentSize(size * scale);
+  if (auto d = liveDelegate()) d->scrollViewDidZoom(*this);
+}
+
+void UIScrollView::setZoomScale(CGFloat scale, bool animated) {
+  auto view = zoomingView();
+  if (!view) return;
+  const CGFloat target = std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
+  // Keep the content point at the middle of the view where it is.
+  const CGSize half = bounds().size() / 2;
+  const CGPoint middle = (contentOffset() + CGPoint(half.width(), half.height())) / zoomScale_;
+  const CGSize zoomedContent = view->bounds().size() * target;
+  auto restingOffset = [&] {
+    const CGPoint proposed = middle * target - CGPoint(half.width(), half.height());
+    const CGPoint hi(std::max(-contentInset_.left, zoomedContent.width() + contentInset_.right - bounds().width()),
+                     std::max(-contentInset_.top, zoomedContent.height() + contentInset_.bottom - bounds().height()));
+    return CGPoint(std::clamp(proposed.x(), -contentInset_.left, hi.x()),
+                   std::clamp(proposed.y(), -contentInset_.top, hi.y()));
+  };
+  const CGPoint offset = restingOffset();
+  if (animated) {
+    startZoomAnimation(target, offset, kAnimationDuration);
+    return;
+  }
+  applyZoomScale(target);
+  applyContentOffset(offset);
+}
+
+void UIScrollView::zoomToRect(const CGRect& rect, bool animated) {
+  auto view = zoomingView();
+  if (!view || rect.width() <= 0 || rect.height() <= 0) return;
+  const CGFloat scale = std::clamp(std::min(bounds().width() / rect.width(), bounds().height() / rect.height()),
+                                   minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
+  const CGSize zoomedContent = view->bounds().size() * scale;
+  const CGPoint proposed = rect.center() * scale - CGPoint(bounds().width() / 2, bounds().height() / 2);
+  const CGPoint hi(std::max(-contentInset_.left, zoomedContent.width() + contentInset_.right - bounds().width()),
+                   std::max(-contentInset_.top, zoomedContent.height() + contentInset_.bottom - bounds().height()));
+  const CGPoint offset(std::clamp(proposed.x(), -contentInset_.left, hi.x()),
+                       std::clamp(proposed.y(), -contentInset_.top, hi.y()));
+  if (animated) {
+    startZoomAnimation(scale, offset, kAnimationDuration);
+    return;
+  }
+  applyZoomScale(scale);
+  applyContentOffset(offset);
+}
+
+void UIScrollView::startZoomAnimation(CGFloat scale, const CGPoint& offset, double duration) {
+  if (auto d = liveDelegate()) d->scrollViewWillBeginZooming(*this, zoomingView().get());
+  zoomFrom_ = zoomScale_;
+  zoomTo_ = scale;
+  startMotion(Motion::Zooming, offset, duration);
+}
