@@ -1,0 +1,166 @@
+#include "DevServerFixture.h"
+#include "Foundation/RunLoop.h"
+#include "Network/HTTPClient.h"
+#include "Network/SynchronousRequest.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+SynchronousRequest::Result fetch(const QString& url, double timeout = 5.0) {
+  return SynchronousRequest::sendSynchronousRequest(QUrl(url), timeout);
+}
+
+QJsonObject fetchObject(const QString& url) { return QJsonDocument::fromJson(fetch(url).data).object(); }
+
+class DevServerTest : public DevServerFixture {};
+
+TEST_F(DevServerTest, RecommendPageHasTheShapeTheHomePageReads) {
+  auto result = fetch(baseUrl() + "/recommend/getRecommendPage");
+  ASSERT_TRUE(result.succeeded());
+  EXPECT_EQ(result.response.MIMEType(), "application/json");
+  const QJsonObject page = QJsonDocument::fromJson(result.data).object();
+  EXPECT_FALSE(page.value("title").toArray().isEmpty());
+  EXPECT_EQ(page.value("chosenList").toArray().size(), 3);
+  EXPECT_EQ(page.value("confirmList").toArray().size(), 5);
+  const QJsonArray subjects = page.value("subjectList").toArray();
+  ASSERT_EQ(subjects.size(), 5);
+  for (const auto& subject : subjects) {
+    EXPECT_TRUE(subject.toObject().value("streamer").isString());
+    EXPECT_FALSE(subject.toObject().value("pageList").toArray().isEmpty());
+  }
+  QList<int> breakNums;
+  for (const auto& item : page.value("breakList").toArray()) breakNums << item.toObject().value("breakNum").toInt();
+  EXPECT_EQ(breakNums, QList<int>({1, 2, 3, 4, 5}));
+  const QJsonObject article = page.value("chosenList").toArray().at(0).toObject();
+  for (const char* key : {"pageId", "secondType", "thirdTypeName", "recomPos", "pageTitle", "imageSrc", "readNumber",
+                          "pageDate"}) {
+    EXPECT_TRUE(article.contains(key)) << key;
+  }
+  // Image addresses point back at this server and decode.
+  for (const QString& address : {article.value("imageSrc").toString(), page.value("chosen-confirm-break").toString(),
+                                 subjects.at(0).toObject().value("streamer").toString()}) {
+    auto image = fetch(address);
+    ASSERT_TRUE(image.succeeded()) << qPrintable(address);
+    EXPECT_EQ(image.response.statusCode(), 200) << qPrintable(address);
+    EXPECT_FALSE(QImage::fromData(image.data).isNull()) << qPrintable(address);
+  }
+}
+
+TEST_F(DevServerTest, ArticlePageCarriesTheElementsThePageScriptsUse) {
+  auto result = fetch(baseUrl() + "/page/getPageInfo/112/-1");
+  ASSERT_EQ(result.response.statusCode(), 200);
+  EXPECT_EQ(result.response.MIMEType(), "text/html");
+  const QString html = QString::fromUtf8(result.data);
+  EXPECT_TRUE(html.contains(QRegularExpression(R"(class="entry")")));
+  EXPECT_TRUE(html.contains(QRegularExpression(R"(id="download")")));
+  EXPECT_TRUE(html.contains(SampleContent::articleTitle(112)));
+  // The first two images are page chrome; the article's own pictures follow.
+  EXPECT_GE(html.count("<img"), 3);
+  EXPECT_EQ(fetch(baseUrl() + "/page/getPageInfo/abc/1").response.statusCode(), 404);
+}
+
+TEST_F(DevServerTest, RoutesServeBothBasesWithPlaceholders) {
+  DevServer local;
+  ASSERT_TRUE(local.start());
+  local.addJsonRoute("GET", DevServer::shortBasePath() + "/activity/main/%ld",
+                     [](const DevServerRequest& r) { return QJsonObject{{"id", r.integerArgument(0)}}; });
+  local.addJsonRoute("GET", DevServer::longBasePath() + "/user/searchSchool/{text}",
+                     [](const DevServerRequest& r) { return QJsonObject{{"text", r.arguments.value(0)}}; });
+  local.addJsonRoute("POST", DevServer::longBasePath() + "/user/login", [](const DevServerRequest& r) {
+    if (r.json()["userName"].toString().isEmpty()) return DevServerReply::error(400);
+    return DevServerReply(QJsonObject{{"loginResult", 1}});
+  });
+
+  EXPECT_EQ(fetchObject(local.shortBaseUrl() + "/activity/main/-1").value("id").toInt(), -1);
+  EXPECT_EQ(fetchObject(local.baseUrl() + "/user/searchSchool/" + QUrl::toPercentEncoding("北京大学"))
+                .value("text").toString(),
+            "北京大学");
+  // Same path under the other base, wrong method, or no integer: nothing matches.
+  EXPECT_EQ(fetch(local.baseUrl() + "/activity/main/3").response.statusCode(), 404);
+  EXPECT_EQ(fetch(local.shortBaseUrl() + "/activity/main/x").response.statusCode(), 404);
+  EXPECT_EQ(fetch(local.baseUrl() + "/user/login").response.statusCode(), 404);
+  ASSERT_EQ(local.requests().size(), 5);
+  EXPECT_EQ(local.requests().at(1).path, DevServer::longBasePath() + "/user/searchSchool/北京大学");
+
+  local.stop();
+  EXPECT_FALSE(local.isRunning());
+  auto refused = fetch(QStringLiteral("http://127.0.0.1:%1/").arg(quint16(local.port())));
+  EXPECT_FALSE(refused.succeeded() && refused.response.isValid());
+}
+
+TEST_F(DevServerTest, RequestsAreRecordedWithMethodPathQueryHeadersAndBody) {
+  int done = 0;
+  auto client = HTTPClient::manager();
+  client->setValue("sid=1", "Cookie");
+  client->POST(baseUrl() + "/recommend/getRecommendPage?from=%E9%A6%96%E9%A1%B5", QJsonObject{{"pageId", 7}},
+               [&](auto&&...) { ++done; }, [&](auto&&...) { ++done; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return done == 1; }));
+  auto requests = server().requests(DevServer::longBasePath() + "/recommend/getRecommendPage");
+  ASSERT_EQ(requests.size(), 1);
+  const DevServerRequest& r = requests[0];
+  EXPECT_EQ(r.method, "POST");
+  EXPECT_EQ(r.queryItem("from"), "首页");
+  EXPECT_EQ(r.header("cookie"), "sid=1");
+  EXPECT_EQ(r.json()["pageId"].toInt(), 7);
+  EXPECT_EQ(server().requestCount("/elsewhere"), 0);
+  server().clearRequests();
+  EXPECT_TRUE(server().requests().isEmpty());
+}
+
+TEST_F(DevServerTest, OverridesReplaceAnswersUntilTheNextCase) {
+  const QString page = DevServer::longBasePath() + "/recommend/getRecommendPage";
+  server().setOverride(page, DevServerReply::data("application/json", "{\"chosenList\": ["), "GET");
+  auto malformed = fetch(baseUrl() + "/recommend/getRecommendPage");
+  EXPECT_EQ(malformed.data, "{\"chosenList\": [");
+  EXPECT_EQ(malformed.response.statusCode(), 200);
+
+  server().setOverride(page, DevServerReply::data("text/plain", "busy", 503));
+  auto busy = fetch(baseUrl() + "/recommend/getRecommendPage");
+  EXPECT_EQ(busy.response.statusCode(), 503);
+  EXPECT_EQ(busy.response.MIMEType(), "text/plain");
+  EXPECT_EQ(busy.data, "busy");
+
+  server().setOverrideHandler("GET", DevServer::longBasePath() + "/page/getPageInfo/%ld/%ld",
+                              [](const DevServerRequest& r) { return QJsonObject{{"user", r.integerArgument(1)}}; });
+  EXPECT_EQ(fetchObject(baseUrl() + "/page/getPageInfo/1/42").value("user").toInt(), 42);
+
+  // What the harness does before each case.
+  server().reset();
+  EXPECT_TRUE(fetchObject(baseUrl() + "/recommend/getRecommendPage").contains("chosenList"));
+  EXPECT_EQ(fetch(baseUrl() + "/page/getPageInfo/1/42").response.MIMEType(), "text/html");
+}
+
+TEST_F(DevServerTest, DelayedAndSilentAnswers) {
+  server().setOverride("/slow", DevServerReply(QJsonObject{{"ok", 1}}).withDelay(0.3));
+  QElapsedTimer clock;
+  clock.start();
+  auto slow = fetch(rootUrl() + "/slow");
+  EXPECT_GE(clock.elapsed(), 280);
+  EXPECT_EQ(QJsonDocument::fromJson(slow.data).object().value("ok").toInt(), 1);
+
+  server().setOverride("/silent", DevServerReply::silence());
+  auto silent = fetch(rootUrl() + "/silent", 0.2);
+  ASSERT_FALSE(silent.succeeded());
+  EXPECT_EQ(silent.error->code(), NSURLErrorTimedOut);
+
+  // A silent answer held while the server resets closes the connection instead of leaving it open.
+  int failures = 0;
+  NSError error;
+  HTTPClient::manager()->GET(rootUrl() + "/silent", std::nullopt, [](auto&&...) {},
+                             [&](const NSError& e, const HTTPResponse&) {
+                               ++failures;
+                               error = e;
+                             });
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return server().requestCount("/silent") == 2; }));
+  server().reset();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return failures == 1; }, 5.0));
+  EXPECT_NE(error.code(), NSURLErrorTimedOut);
+}
+
+}  // namespace
