@@ -128,7 +128,7 @@ void DevServer::stop() {
   port_ = 0;
 }
 
-QString DevServer::rootUrl() const { return QStringLiteral("http://%1:%2").arg(host_).arg(port_); }
+QString DevServer::rootUrl() const { return QStringLiteral("http://%1:%2").arg(host_).arg(port_.load()); }
 
 QRegularExpression DevServer::compile(const QString& pathPattern) {
   static const QRegularExpression placeholder(QStringLiteral(R"(%ld|%lld|%d|%@|\{[A-Za-z_][A-Za-z0-9_]*\})"));

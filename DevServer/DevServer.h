@@ -18,6 +18,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,7 +67,8 @@ public:
   int requestCount(const QString& path) const;
   void clearRequests();
 
-  // Clears overrides and the log, and closes the connections held by silent answers.
+  // Clears overrides and the log, and closes the connections held by silent answers. Not from a handler: it waits
+  // for the server thread.
   void reset();
 
   const SampleContent& sampleContent() const { return *content_; }
@@ -92,6 +94,6 @@ private:
   QList<DevServerRequest> log_;
   QThread* thread_ = nullptr;
   Core* core_ = nullptr;
-  quint16 port_ = 0;
+  std::atomic<quint16> port_ = 0;
   QString host_;
 };

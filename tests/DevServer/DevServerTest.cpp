@@ -88,10 +88,12 @@ TEST_F(DevServerTest, RoutesServeBothBasesWithPlaceholders) {
   ASSERT_EQ(local.requests().size(), 5);
   EXPECT_EQ(local.requests().at(1).path, DevServer::longBasePath() + "/user/searchSchool/北京大学");
 
+  const QString root = local.rootUrl();
   local.stop();
   EXPECT_FALSE(local.isRunning());
-  auto refused = fetch(QStringLiteral("http://127.0.0.1:%1/").arg(quint16(local.port())));
-  EXPECT_FALSE(refused.succeeded() && refused.response.isValid());
+  auto refused = fetch(root + DevServer::shortBasePath() + "/activity/main/1");
+  ASSERT_FALSE(refused.succeeded());
+  EXPECT_EQ(refused.error->code(), NSURLErrorCannotConnectToHost);
 }
 
 TEST_F(DevServerTest, RequestsAreRecordedWithMethodPathQueryHeadersAndBody) {
