@@ -1,0 +1,305 @@
+#include "UIKit/UIViewAnimation.h"
+
+#include "Foundation/RunLoop.h"
+#include "UIKit/UIView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+struct Timing {
+  double begin = 0;
+  double duration = 0;
+  UIViewAnimationCurve curve = UIViewAnimationCurve::EaseInOut;
+  bool spring = false;
+  double damping = 1;
+  double velocity = 0;
+
+  double progress(double now) const {
+    if (duration <= 0 || now >= begin + duration) return 1;
+    double t = std::max(0.0, (now - begin) / duration);
+    return spring ? UIViewAnimation::springValue(damping, velocity, t) : UIViewAnimation::curveValue(curve, t);
+  }
+};
+
+struct Group {
+  UIViewAnimation::Completion completion;
+  Timing timing;
+  int liveTracks = 0;
+  bool finished = true;
+  RunLoop::TaskId endTask = 0;
+};
+
+struct Track {
+  UIView* view = nullptr;
+  std::weak_ptr<UIResponder> owner;
+  bool owned = false;
+  UIViewAnimatableState from;
+  UIViewAnimatableState to;
+  std::shared_ptr<Group> group;
+
+  bool alive() const { return !owned || !owner.expired(); }
+};
+
+double mix(double a, double b, double p) { return a + (b - a) * p; }
+
+QPointF mix(const QPointF& a, const QPointF& b, double p) { return {mix(a.x(), b.x(), p), mix(a.y(), b.y(), p)}; }
+
+QRectF mix(const QRectF& a, const QRectF& b, double p) {
+  return {mix(a.x(), b.x(), p), mix(a.y(), b.y(), p), mix(a.width(), b.width(), p), mix(a.height(), b.height(), p)};
+}
+
+QTransform mix(const QTransform& a, const QTransform& b, double p) {
+  return QTransform(mix(a.m11(), b.m11(), p), mix(a.m12(), b.m12(), p), mix(a.m13(), b.m13(), p),
+                    mix(a.m21(), b.m21(), p), mix(a.m22(), b.m22(), p), mix(a.m23(), b.m23(), p),
+                    mix(a.m31(), b.m31(), p), mix(a.m32(), b.m32(), p), mix(a.m33(), b.m33(), p));
+}
+
+QColor mix(const QColor& a, const QColor& b, double p) {
+  if (!a.isValid() || !b.isValid()) return p < 1 ? a : b;
+  // A clear end keeps the other end's hue, so that fading to clear does not pass through black.
+  QColor from = a.alpha() == 0 ? QColor(b.red(), b.green(), b.blue(), 0) : a;
+  QColor to = b.alpha() == 0 ? QColor(a.red(), a.green(), a.blue(), 0) : b;
+  return QColor::fromRgbF(float(mix(from.redF(), to.redF(), p)), float(mix(from.greenF(), to.greenF(), p)),
+                          float(mix(from.blueF(), to.blueF(), p)),
+                          float(std::clamp(mix(from.alphaF(), to.alphaF(), p), 0.0, 1.0)));
+}
+
+UIViewAnimatableState mix(const UIViewAnimatableState& a, const UIViewAnimatableState& b, double p) {
+  UIViewAnimatableState s;
+  s.frame = mix(a.frame, b.frame, p);
+  s.bounds = mix(a.bounds, b.bounds, p);
+  s.center = mix(a.center, b.center, p);
+  s.transform = mix(a.transform, b.transform, p);
+  s.alpha = std::clamp(mix(a.alpha, b.alpha, p), 0.0, 1.0);
+  s.backgroundColor = mix(a.backgroundColor, b.backgroundColor, p);
+  return s;
+}
+
+bool sameState(const UIViewAnimatableState& a, const UIViewAnimatableState& b) {
+  return a.frame == b.frame && a.bounds == b.bounds && a.center == b.center && a.transform == b.transform &&
+         a.alpha == b.alpha && a.backgroundColor == b.backgroundColor;
+}
+
+// The animations in flight, one track per view, and the frame ticker that moves their presentation states.
+class Engine {
+public:
+  static Engine& shared() {
+    static Engine engine;
+    return engine;
+  }
+
+  void run(const Timing& timing, const UIViewAnimation::Animations& animations,
+           UIViewAnimation::Completion completion) {
+    std::vector<std::pair<UIView*, UIViewAnimatableState>> changed;
+    {
+      auto& hook = UIView::animationHook();
+      auto previous = hook;
+      hook = [&changed](UIView& view, const UIViewAnimatableState& before) {
+        for (auto& entry : changed)
+          if (entry.first == &view) return;
+        changed.emplace_back(&view, before);
+      };
+      if (animations) animations();
+      hook = previous;
+    }
+
+    auto group = std::make_shared<Group>();
+    group->completion = std::move(completion);
+    group->timing = timing;
+    group->timing.begin = RunLoop::main().now() + timing.begin;
+    if (timing.duration > 0) {
+      for (auto& [view, before] : changed) start(*view, before, group);
+    }
+    double endsIn = group->liveTracks > 0 ? timing.begin + timing.duration : 0;
+    group->endTask = RunLoop::main().schedule(endsIn, TimerModes::Common, [this, group] { finish(group); });
+    ensureTicking();
+  }
+
+  bool isAnimating(const UIView& view) const { return tracks_.count(&view) > 0; }
+  int count() const { return int(tracks_.size()); }
+
+  void removeAll(UIView& view) {
+    auto it = tracks_.find(&view);
+    if (it == tracks_.end()) return;
+    auto group = it->second.group;
+    view.setPresentationState(std::nullopt);
+    tracks_.erase(it);
+    interrupt(group);
+  }
+
+  void reset() {
+    tracks_.clear();
+    ticking_ = false;
+    tickTask_ = 0;
+  }
+
+private:
+  void start(UIView& view, const UIViewAnimatableState& before, const std::shared_ptr<Group>& group) {
+    UIViewAnimatableState from = before;
+    auto existing = tracks_.find(&view);
+    if (existing != tracks_.end()) {
+      // Continue from what is on screen now, not from the old model values.
+      from = current(existing->second);
+    }
+    UIViewAnimatableState to = view.animatableState();
+    if (sameState(from, to)) return;
+    if (existing != tracks_.end()) {
+      auto old = existing->second.group;
+      tracks_.erase(existing);
+      interrupt(old);
+    }
+    Track track;
+    track.view = &view;
+    track.owner = view.weak_from_this();
+    track.owned = !track.owner.expired();
+    track.from = from;
+    track.to = to;
+    track.group = group;
+    ++group->liveTracks;
+    view.setPresentationState(from);
+    tracks_.emplace(&view, std::move(track));
+  }
+
+  UIViewAnimatableState current(const Track& track) const {
+    return mix(track.from, track.to, track.group->timing.progress(RunLoop::main().now()));
+  }
+
+  // A group that lost a view to a newer animation reports finished = false; once it has no view left it
+  // reports at once instead of waiting for its end.
+  void interrupt(const std::shared_ptr<Group>& group) {
+    group->finished = false;
+    if (--group->liveTracks > 0) return;
+    RunLoop::main().cancel(group->endTask);
+    group->endTask = RunLoop::main().schedule(0, TimerModes::Common, [this, group] { complete(group); });
+  }
+
+  void finish(const std::shared_ptr<Group>& group) {
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+      if (it->second.group == group) {
+        if (it->second.alive()) it->second.view->setPresentationState(std::nullopt);
+        it = tracks_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    complete(group);
+  }
+
+  void complete(const std::shared_ptr<Group>& group) {
+    group->endTask = 0;
+    auto completion = std::move(group->completion);
+    group->completion = nullptr;
+    if (completion) completion(group->finished);
+  }
+
+  void ensureTicking() {
+    if (ticking_ || tracks_.empty()) return;
+    ticking_ = true;
+    tickTask_ = RunLoop::main().schedule(kFrameInterval, TimerModes::Common, [this] { tick(); });
+  }
+
+  void tick() {
+    ticking_ = false;
+    for (auto it = tracks_.begin(); it != tracks_.end();) {
+      if (!it->second.alive()) {
+        it = tracks_.erase(it);
+        continue;
+      }
+      it->second.view->setPresentationState(current(it->second));
+      ++it;
+    }
+    ensureTicking();
+  }
+
+  std::map<const UIView*, Track> tracks_;
+  bool ticking_ = false;
+  RunLoop::TaskId tickTask_ = 0;
+};
+
+UIViewAnimationCurve curveOf(UIViewAnimationOptions options) {
+  switch ((unsigned(options) >> 16) & 3u) {
+    case 1: return UIViewAnimationCurve::EaseIn;
+    case 2: return UIViewAnimationCurve::EaseOut;
+    case 3: return UIViewAnimationCurve::Linear;
+    default: return UIViewAnimationCurve::EaseInOut;
+  }
+}
+
+}  // namespace
+
+void UIViewAnimation::animateWithDuration(double duration, const Animations& animations, Completion completion) {
+  animateWithDuration(duration, 0, UIViewAnimationOptions::CurveEaseInOut, animations, std::move(completion));
+}
+
+void UIViewAnimation::animateWithDuration(double duration, double delay, UIViewAnimationOptions options,
+                                          const Animations& animations, Completion completion) {
+  Timing timing;
+  timing.begin = std::max(0.0, delay);
+  timing.duration = duration;
+  timing.curve = curveOf(options);
+  Engine::shared().run(timing, animations, std::move(completion));
+}
+
+void UIViewAnimation::animateWithDuration(double duration, double delay, double usingSpringWithDamping,
+                                          double initialSpringVelocity, UIViewAnimationOptions options,
+                                          const Animations& animations, Completion completion) {
+  Timing timing;
+  timing.begin = std::max(0.0, delay);
+  timing.duration = duration;
+  timing.curve = curveOf(options);
+  timing.spring = true;
+  timing.damping = std::max(0.01, usingSpringWithDamping);
+  timing.velocity = initialSpringVelocity;
+  Engine::shared().run(timing, animations, std::move(completion));
+}
+
+void UIViewAnimation::performWithoutAnimation(const Animations& actions) {
+  auto& hook = UIView::animationHook();
+  auto previous = hook;
+  hook = nullptr;
+  if (actions) actions();
+  hook = previous;
+}
+
+double UIViewAnimation::curveValue(UIViewAnimationCurve curve, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  switch (curve) {
+    case UIViewAnimationCurve::Linear: return t;
+    case UIViewAnimationCurve::EaseIn: return t * t;
+    case UIViewAnimationCurve::EaseOut: return 1 - (1 - t) * (1 - t);
+    case UIViewAnimationCurve::EaseInOut: return t * t * (3 - 2 * t);
+  }
+  return t;
+}
+
+double UIViewAnimation::springValue(double dampingRatio, double initialVelocity, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  if (t >= 1) return 1;
+  // The natural frequency is chosen so that the spring has settled to 0.1 % by the end of the duration.
+  const double zeta = std::max(0.01, dampingRatio);
+  const double omega = std::log(1000.0) / std::min(zeta, 1.0);
+  const double v0 = -initialVelocity;  // the displacement starts at -1 and moves toward 0
+  if (zeta < 1) {
+    const double wd = omega * std::sqrt(1 - zeta * zeta);
+    const double a = -1.0;
+    const double b = (v0 + zeta * omega * a) / wd;
+    return 1 + std::exp(-zeta * omega * t) * (a * std::cos(wd * t) + b * std::sin(wd * t));
+  }
+  const double a = -1.0;
+  const double b = v0 + omega * a;
+  return 1 + std::exp(-omega * t) * (a + b * t);
+}
+
+bool UIViewAnimation::isAnimating(const UIView& view) { return Engine::shared().isAnimating(view); }
+
+void UIViewAnimation::removeAllAnimations(UIView& view) { Engine::shared().removeAll(view); }
+
+int UIViewAnimation::runningAnimationCount() { return Engine::shared().count(); }
+
+void UIViewAnimation::reset() { Engine::shared().reset(); }
