@@ -90,8 +90,8 @@ bool boolValue(QStringView text) {
 QString stringValue(double number) {
   if (std::isnan(number)) return QStringLiteral("nan");
   if (std::isinf(number)) return number > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
-  if (number == std::trunc(number) && std::fabs(number) < 1e15) return QString::number(qint64(number));
-  return QString::number(number, 'g', QLocale::FloatingPointShortest);
+  // NSNumber writes a double with "%0.16g".
+  return QString::number(number, 'g', 16);
 }
 
 QString stringValue(qint64 number) { return QString::number(number); }

@@ -16,7 +16,7 @@ double doubleValue(QStringView text);
 // YES for a leading "Y", "y", "T", "t" or a non-zero digit after blanks, a sign and leading zeros.
 bool boolValue(QStringView text);
 
-// The shortest text that reads back as the same number: 12 -> "12", 1.5 -> "1.5", 1e20 -> "1e+20".
+// As NSNumber writes it ("%0.16g" for doubles): 12 -> "12", 1.5 -> "1.5", 0.1 + 0.2 -> "0.3", 1e20 -> "1e+20".
 QString stringValue(double number);
 QString stringValue(qint64 number);
 

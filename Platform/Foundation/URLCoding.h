@@ -1,10 +1,10 @@
 #pragma once
 // Percent escapes as the phone writes and reads them, always over UTF-8.
 //
-// - stringByAddingPercentEscapes: the phone's whole-URL escaping. Characters that may stand in a URL stay as
-//   they are, the reserved ones included (":/?#[]@!$&'()*+,;=" apart from "[" and "]", and "-._~"), so a
-//   complete URL keeps its shape; blanks, "%", quotes, braces and every non-ASCII character are escaped.
-//   An existing escape is escaped again ("%" -> "%25"), as on the phone.
+// - stringByAddingPercentEscapes: the phone's whole-URL escaping. Letters, digits, "-_.!~*'()" and the
+//   reserved ";/?:@&=+$,#" stay as they are, so a complete URL keeps its shape; blanks, "%", quotes, "<>",
+//   "[]", "{}", "|\^`" and every non-ASCII character are escaped. An existing escape is escaped again
+//   ("%" -> "%25"), as on the phone.
 // - pathSegment: one path segment of a URL built from user text; "/" "?" "#" ";" are escaped too, so the
 //   text cannot change the URL's shape.
 // - stringByRemovingPercentEncoding: decoding. A malformed escape ("%G1", a lone "%") or bytes that are not

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -44,6 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"99999999999999999999", INT_MAX, LLONG_MAX, 1e20, true},
                       NumberCase{"１２", 0, 0, 0.0, false}));
 
+TEST(NumberText, DoubleOutOfRangeSaturatesLikeStrtod) {
+  EXPECT_EQ(NumberText::doubleValue(u"1e400"), HUGE_VAL);
+  EXPECT_EQ(NumberText::doubleValue(u"-1e400x"), -HUGE_VAL);
+  EXPECT_EQ(NumberText::doubleValue(u"1e-400"), 0.0);
+}
+
 TEST(JSONValues, NullAndAbsentReadAsZeroEmptyAndNothing) {
   const QJsonObject reply{{"nothing", QJsonValue::Null}, {"list", QJsonValue::Null}};
   for (const char* key : {"nothing", "missing"}) {
@@ -69,6 +76,8 @@ TEST(JSONValues, NumbersAndTextsConvertBothWays) {
   EXPECT_EQ(jsonString(o, u"price"), "1.5");
   EXPECT_EQ(jsonString(o, u"whole"), "3");
   EXPECT_EQ(jsonString(o, u"huge"), "1e+20");
+  EXPECT_EQ(jsonString(QJsonValue(0.1 + 0.2)), "0.3");
+  EXPECT_EQ(jsonString(QJsonValue(-2.5e-7)), "-2.5e-07");
   EXPECT_EQ(jsonString(o, u"ok"), "1");
   EXPECT_EQ(jsonString(o, u"idText"), "12");
   EXPECT_TRUE(jsonString(o, u"list").isNull());
