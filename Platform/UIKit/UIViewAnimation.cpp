@@ -97,7 +97,9 @@ public:
   void run(const Timing& timing, const UIViewAnimation::Animations& animations,
            UIViewAnimation::Completion completion) {
     std::vector<std::pair<UIView*, UIViewAnimatableState>> changed;
-    {
+    if (!enabled_) {
+      UIViewAnimation::performWithoutAnimation(animations);
+    } else {
       auto& hook = UIView::animationHook();
       auto previous = hook;
       hook = [&changed](UIView& view, const UIViewAnimatableState& before) {
@@ -133,7 +135,10 @@ public:
     interrupt(group);
   }
 
+  bool enabled_ = true;
+
   void reset() {
+    enabled_ = true;
     tracks_.clear();
     ticking_ = false;
     tickTask_ = 0;
@@ -260,12 +265,20 @@ void UIViewAnimation::animateWithDuration(double duration, double delay, double 
 }
 
 void UIViewAnimation::performWithoutAnimation(const Animations& actions) {
+  auto& engine = Engine::shared();
   auto& hook = UIView::animationHook();
-  auto previous = hook;
+  auto previousHook = hook;
+  const bool previouslyEnabled = engine.enabled_;
   hook = nullptr;
+  engine.enabled_ = false;
   if (actions) actions();
-  hook = previous;
+  engine.enabled_ = previouslyEnabled;
+  hook = previousHook;
 }
+
+bool UIViewAnimation::areAnimationsEnabled() { return Engine::shared().enabled_; }
+
+void UIViewAnimation::setAnimationsEnabled(bool enabled) { Engine::shared().enabled_ = enabled; }
 
 double UIViewAnimation::curveValue(UIViewAnimationCurve curve, double t) {
   t = std::clamp(t, 0.0, 1.0);

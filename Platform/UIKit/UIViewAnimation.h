@@ -43,6 +43,9 @@ public:
                                   const Animations& animations, Completion completion = {});
   // Runs the block with animations off, also inside another animations block.
   static void performWithoutAnimation(const Animations& actions);
+  // Off, animation blocks apply their changes at once and complete on the next turn of the run loop.
+  static bool areAnimationsEnabled();
+  static void setAnimationsEnabled(bool enabled);
 
   // Fraction of the way (0...1, a spring may overshoot) at `t` (0...1) for a curve.
   static double curveValue(UIViewAnimationCurve curve, double t);
