@@ -1,18 +1,28 @@
 #include "LocationManager.h"
 
+#include "LocationReplaySource.h"
 #include "PositioningSource.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
 
 #include <vector>
 
 namespace {
 
+// The setting "locationReplayLog" (VORLA_LOCATION_REPLAY_LOG) names an NMEA log to walk instead of asking
+// the machine, for demonstrations on a desktop without positioning.
+std::shared_ptr<LocationSource> defaultSource() {
+  const QString replayLog = Settings::stringValue(QStringLiteral("locationReplayLog"));
+  if (!replayLog.isEmpty()) return LocationReplaySource::fromNmeaFile(replayLog);
+  return PositioningSource::createDefault();
+}
+
 struct ClassState {
   CLAuthorizationStatus status = CLAuthorizationStatus::NotDetermined;
   CLAuthorizationStatus answer = CLAuthorizationStatus::AuthorizedWhenInUse;
   bool servicesEnabled = true;
-  CLLocationManager::SourceFactory factory = [] { return PositioningSource::createDefault(); };
+  CLLocationManager::SourceFactory factory = defaultSource;
   std::vector<std::weak_ptr<CLLocationManager>> managers;
 };
 
@@ -53,7 +63,7 @@ void CLLocationManager::setLocationServicesEnabled(bool enabled) { state().servi
 
 void CLLocationManager::setSourceFactory(SourceFactory factory) { state().factory = std::move(factory); }
 
-void CLLocationManager::useDefaultSource() { state().factory = [] { return PositioningSource::createDefault(); }; }
+void CLLocationManager::useDefaultSource() { state().factory = defaultSource; }
 
 void CLLocationManager::changeStatus(CLAuthorizationStatus status) {
   if (state().status == status) return;

@@ -6,7 +6,8 @@
 // configured answer and every manager's delegate hears of each change.
 //
 // Fixes come from a source made by the class-level source factory (by default the machine's positioning
-// service, see PositioningSource; tests install a LocationReplaySource). Failures reach the delegate: no
+// service, see PositioningSource, or the NMEA log the setting "locationReplayLog" names; tests install a
+// LocationReplaySource). Failures reach the delegate: no
 // source gives kCLErrorLocationUnknown, refused authorization or services switched off kCLErrorDenied.
 // Everything is delivered on the main run loop.
 

@@ -1,5 +1,6 @@
 #include "LocationReplaySource.h"
 
+#include <QFile>
 #include <QList>
 #include <cmath>
 #include <optional>
@@ -56,6 +57,13 @@ LocationReplaySource::~LocationReplaySource() { stop(); }
 
 std::shared_ptr<LocationReplaySource> LocationReplaySource::fromNmea(const QByteArray& log) {
   return std::make_shared<LocationReplaySource>(parseNmea(log));
+}
+
+std::shared_ptr<LocationReplaySource> LocationReplaySource::fromNmeaFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  auto source = fromNmea(file.readAll());
+  return source->fixes_.isEmpty() ? nullptr : source;
 }
 
 QList<LocationReplaySource::Fix> LocationReplaySource::parseNmea(const QByteArray& log) {

@@ -22,6 +22,8 @@ public:
 
   explicit LocationReplaySource(const QList<Fix>& fixes);
   static std::shared_ptr<LocationReplaySource> fromNmea(const QByteArray& log);
+  // nullptr when the file cannot be read or holds no fix.
+  static std::shared_ptr<LocationReplaySource> fromNmeaFile(const QString& path);
   // Offsets follow the sentences' times (a missing time counts one second); the first fix is at 0.
   static QList<Fix> parseNmea(const QByteArray& log);
   // Horizontal accuracy of an NMEA fix is HDOP times this range error, in metres.

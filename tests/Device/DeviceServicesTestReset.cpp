@@ -4,6 +4,8 @@
 #include "Device/Pasteboard.h"
 #include "Device/SystemSound.h"
 
+#include "Foundation/Settings.h"
+
 #include "TestEnvironment.h"
 
 namespace {
@@ -14,6 +16,7 @@ const bool registered = [] {
     CLLocationManager::setAuthorizationAnswer(CLAuthorizationStatus::AuthorizedWhenInUse);
     CLLocationManager::setLocationServicesEnabled(true);
     CLLocationManager::setSourceFactory({});
+    Settings::removeValue("locationReplayLog");
     SystemSound::clear();
     UIPasteboard::generalPasteboard().setString(QString());
   });

@@ -2,6 +2,9 @@
 #include "Device/LocationReplaySource.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,30 @@ TEST(CLLocationManager, SignificantChangesSkipSmallMoves) {
   EXPECT_TRUE(s.manager->isMonitoringSignificantLocationChanges());
   s.manager->stopMonitoringSignificantLocationChanges();
   EXPECT_FALSE(s.manager->isMonitoringSignificantLocationChanges());
+}
+
+TEST(CLLocationManager, DefaultSourceWalksTheConfiguredReplayLog) {
+  CLLocationManager::setAuthorizationStatus(Status::AuthorizedWhenInUse);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("walk.nmea");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("$GPRMC,060500,A,3954.0000,N,11624.0000,E,,,020326,,\n$GPRMC,060502,A,3955.0000,N,11624.0000,E,,,020326,,\n");
+  file.close();
+  for (const QString& log : {path, dir.filePath("missing.nmea")}) {
+    Settings::setValue("locationReplayLog", log);
+    CLLocationManager::useDefaultSource();
+    Subject s;
+    s.manager->startUpdatingLocation();
+    RunLoop::main().runFor(3.0);
+    if (log == path) {
+      ASSERT_EQ(s.recorder->fixes.size(), 2);
+      EXPECT_DOUBLE_EQ(s.recorder->fixes[1].coordinate().latitude, 39.0 + 55.0 / 60.0);
+      EXPECT_TRUE(s.recorder->errors.isEmpty());
+    } else {
+      EXPECT_EQ(s.recorder->errors, QList<qint64>{kCLErrorLocationUnknown});
+    }
+  }
 }
 
 TEST(CLLocationManager, AReleasedManagerTellsNobody) {
