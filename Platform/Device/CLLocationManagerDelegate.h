@@ -1,6 +1,8 @@
 #pragma once
 // What a location manager tells its delegate, always on the main run loop. The three callbacks share the
-// phone's first selector keyword and are told apart by their argument types; each has an empty default.
+// phone's first selector keyword and are told apart by their argument types; each has an empty default. A
+// delegate that overrides only some of them adds `using CLLocationManagerDelegate::locationManager;` so that
+// the others stay visible.
 
 #include "CLLocation.h"
 #include "Foundation/NSError.h"

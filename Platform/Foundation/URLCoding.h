@@ -17,5 +17,7 @@ namespace URLCoding {
 QString stringByAddingPercentEscapes(const QString& text);
 QString pathSegment(const QString& text);
 QString stringByRemovingPercentEncoding(const QString& text);
+// The older name the application also calls; same rules.
+inline QString stringByReplacingPercentEscapes(const QString& text) { return stringByRemovingPercentEncoding(text); }
 
 }  // namespace URLCoding
