@@ -1,9 +1,10 @@
 // Per-case reset of the process-wide state of the controls: every case starts with a portrait phone that
-// generates no orientation notifications, no running view animations and no gesture in progress.
+// generates no orientation notifications, no running view animations, no gesture in progress and a hidden edit menu.
 #include "TestEnvironment.h"
 
 #include "UIKit/DeviceOrientation.h"
 #include "UIKit/UIGestureRecognizer.h"
+#include "UIKit/UIMenuController.h"
 #include "UIKit/UIViewAnimation.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct ControlsTestReset {
       DeviceOrientation::reset();
       UIViewAnimation::reset();
       UIGestureRecognizer::resetAll();
+      UIMenuController::sharedMenuController().reset();
     });
   }
 } registrar;
