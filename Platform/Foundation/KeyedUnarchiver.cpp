@@ -37,12 +37,7 @@ QByteArray escapedKey(const QString& key) {
 
 bool isType(plist_t node, plist_type type) { return node && plist_get_node_type(node) == type; }
 
-QString stringOf(plist_t node) {
-  if (!isType(node, PLIST_STRING)) return {};
-  char* text = nullptr;
-  plist_get_string_val(node, &text);
-  return PlistHandle::takeString(text);
-}
+QString stringOf(plist_t node) { return PlistHandle::stringOf(node); }
 
 }  // namespace
 
@@ -124,12 +119,9 @@ struct KeyedUnarchiver::Impl {
         return number;
       }
       case PLIST_DATA: {
-        char* bytes = nullptr;
         uint64_t length = 0;
-        plist_get_data_val(node, &bytes, &length);
-        QByteArray data(bytes, bytes ? static_cast<qsizetype>(length) : 0);
-        std::free(bytes);
-        return data;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        return QByteArray(bytes, bytes ? static_cast<qsizetype>(length) : 0);
       }
       case PLIST_DICT: return buildClassed(uid, node, coder);
       default: return fail(QStringLiteral("unexpected entry in the archive"));

@@ -59,6 +59,14 @@ public:
     if (out) plist_to_bin_free(out);
     return bytes;
   }
+  // Reads a string node in place: libplist's copying getter aborts on a string with an embedded NUL, which a
+  // damaged file can hold.
+  static QString stringOf(plist_t node) {
+    if (!node || plist_get_node_type(node) != PLIST_STRING) return {};
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    return text ? QString::fromUtf8(text, static_cast<qsizetype>(length)) : QString();
+  }
   // libplist hands out strings the caller frees.
   static QString takeString(char* text) {
     QString s = text ? QString::fromUtf8(text) : QString();

@@ -133,11 +133,7 @@ QVariant fromNode(plist_t node, int depth) {
       }
       return list;
     }
-    case PLIST_STRING: {
-      char* text = nullptr;
-      plist_get_string_val(node, &text);
-      return PlistHandle::takeString(text);
-    }
+    case PLIST_STRING: return PlistHandle::stringOf(node);
     case PLIST_BOOLEAN: {
       uint8_t flag = 0;
       plist_get_bool_val(node, &flag);
@@ -154,12 +150,9 @@ QVariant fromNode(plist_t node, int depth) {
       return number;
     }
     case PLIST_DATA: {
-      char* bytes = nullptr;
       uint64_t length = 0;
-      plist_get_data_val(node, &bytes, &length);
-      QByteArray data(bytes, bytes ? static_cast<qsizetype>(length) : 0);
-      std::free(bytes);
-      return data;
+      const char* bytes = plist_get_data_ptr(node, &length);
+      return QByteArray(bytes, bytes ? static_cast<qsizetype>(length) : 0);
     }
     case PLIST_DATE: {
       int32_t seconds = 0, micros = 0;
@@ -209,7 +202,10 @@ std::optional<QByteArray> PropertyList::dataWithPropertyList(const QVariant& pli
 
 QVariant PropertyList::propertyListWithData(const QByteArray& data) {
   PlistHandle node = PlistHandle::fromBytes(data);
-  return node ? fromNode(node.get(), 0) : QVariant();
+  if (!node) return {};
+  // libplist aborts when asked for a key holding a NUL, which only a damaged file has; its XML writer shows it.
+  if (PlistHandle::toXml(node.get()).contains('\0')) return {};
+  return fromNode(node.get(), 0);
 }
 
 bool PropertyList::writeToFile(const QVariant& plist, const QString& path, bool atomically) {

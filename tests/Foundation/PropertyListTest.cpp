@@ -1,4 +1,5 @@
 #include "Foundation/FileManager.h"
+#include "Foundation/PlistHandle.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
 
@@ -105,7 +106,12 @@ TEST(PropertyList, AValueTheFormatCannotHoldFailsTheWriteAndKeepsTheOldFile) {
 TEST(PropertyList, MissingOrCorruptFilesReadAsNothing) {
   const QByteArray validXml = *PropertyList::dataWithPropertyList(everyType());
   const QByteArray validBinary = *PropertyList::dataWithPropertyList(everyType(), PropertyListFormat::Binary);
+  // A damaged binary list whose key holds a NUL: libplist itself would abort when asked for such a key.
+  QByteArray nulInKey = *PropertyList::dataWithPropertyList(QVariantMap{{"中Xb", "v"}}, PropertyListFormat::Binary);
+  nulInKey.replace('X', '\0');
+  ASSERT_TRUE(PlistHandle::fromBytes(nulInKey));
   const std::vector<std::pair<const char*, QByteArray>> contents = {
+      {"key with a NUL", nulInKey},
       {"empty", QByteArray()},
       {"text", QByteArray("not a plist at all")},
       {"half of an XML list", validXml.left(validXml.size() / 2)},
