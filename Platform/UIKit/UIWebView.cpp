@@ -1,0 +1,185 @@
+#include "UIWebView.h"
+
+#include "WebEngineHost.h"
+
+#include "Foundation/RunLoop.h"
+
+struct UIWebView::Event {
+  enum class Kind { Decide, Started, Finished, Failed } kind;
+  QUrl url;
+  UIWebViewNavigationType type = UIWebViewNavigationType::Other;
+  NSError error;
+};
+
+namespace {
+
+UIWebViewNavigationType typeFor(WebEngineHost::NavigationKind kind) {
+  switch (kind) {
+    case WebEngineHost::NavigationKind::LinkClicked:
+      return UIWebViewNavigationType::LinkClicked;
+    case WebEngineHost::NavigationKind::FormSubmitted:
+      return UIWebViewNavigationType::FormSubmitted;
+    case WebEngineHost::NavigationKind::BackForward:
+      return UIWebViewNavigationType::BackForward;
+    case WebEngineHost::NavigationKind::Reload:
+      return UIWebViewNavigationType::Reload;
+    case WebEngineHost::NavigationKind::FormResubmitted:
+      return UIWebViewNavigationType::FormResubmitted;
+    default:
+      return UIWebViewNavigationType::Other;
+  }
+}
+
+}  // namespace
+
+void UIWebView::registerApplicationSchemes(const QStringList& schemes) {
+  WebEngineHost::registerApplicationSchemes(schemes);
+}
+
+UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {}
+
+UIWebView::~UIWebView() { *alive_ = false; }
+
+WebEngineHost& UIWebView::host() {
+  if (host_) return *host_;
+  WebEngineHost::Callbacks callbacks;
+  callbacks.decide = [this](const QUrl& url, WebEngineHost::NavigationKind kind) {
+    return decide(url, typeFor(kind));
+  };
+  callbacks.started = [this] { deliver({Event::Kind::Started, {}, {}, {}}); };
+  callbacks.finished = [this] { deliver({Event::Kind::Finished, {}, {}, {}}); };
+  callbacks.failed = [this](const NSError& error) { deliver({Event::Kind::Failed, {}, {}, error}); };
+  host_ = std::make_unique<WebEngineHost>(std::move(callbacks));
+  return *host_;
+}
+
+bool UIWebView::decide(const QUrl& engineURL, UIWebViewNavigationType type) {
+  QUrl url = engineURL;
+  if (htmlBase_ && engineURL.scheme() == QLatin1String("data")) {
+    url = htmlBase_->isEmpty() ? QUrl(QStringLiteral("about:blank")) : *htmlBase_;
+  }
+  if (auto approved = std::find(approved_.begin(), approved_.end(), engineURL); approved != approved_.end()) {
+    approved_.erase(approved);
+    request_ = url;
+    return true;
+  }
+  // The engine wants its answer now; while a script evaluation waits, the delegate is asked afterwards and the
+  // navigation is made again if it says yes.
+  if (host_->isEvaluating() || !queue_.empty()) {
+    deliver({Event::Kind::Decide, engineURL, type, {}});
+    return false;
+  }
+  auto delegate = delegate_.lock();
+  ++deciding_;
+  const bool allowed = !delegate || delegate->shouldStartLoadWithRequest(*this, url, type);
+  --deciding_;
+  if (allowed) request_ = url;
+  return allowed;
+}
+
+void UIWebView::deliver(Event event) {
+  if (host_ && (host_->isEvaluating() || !queue_.empty() || flushScheduled_)) {
+    queue_.push_back(std::move(event));
+    if (!flushScheduled_ && !host_->isEvaluating()) {
+      flushScheduled_ = true;
+      RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock()) flushQueue();
+      });
+    }
+    return;
+  }
+  run(event);
+}
+
+void UIWebView::flushQueue() {
+  flushScheduled_ = false;
+  while (!queue_.empty()) {
+    // A delegate that evaluates a script lets new calls queue up; they wait for the next flush.
+    if (host_->isEvaluating()) return;
+    Event event = std::move(queue_.front());
+    queue_.pop_front();
+    run(event);
+  }
+}
+
+void UIWebView::run(const Event& event) {
+  auto delegate = delegate_.lock();
+  switch (event.kind) {
+    case Event::Kind::Decide: {
+      QUrl url = event.url;
+      if (htmlBase_ && url.scheme() == QLatin1String("data")) {
+        url = htmlBase_->isEmpty() ? QUrl(QStringLiteral("about:blank")) : *htmlBase_;
+      }
+      ++deciding_;
+      const bool allowed = !delegate || delegate->shouldStartLoadWithRequest(*this, url, event.type);
+      --deciding_;
+      if (allowed) {
+        approved_.push_back(event.url);
+        host().load(event.url);
+      }
+      return;
+    }
+    case Event::Kind::Started:
+      if (delegate) delegate->webViewDidStartLoad(*this);
+      return;
+    case Event::Kind::Finished:
+      htmlBase_.reset();
+      if (delegate) delegate->webViewDidFinishLoad(*this);
+      return;
+    case Event::Kind::Failed:
+      htmlBase_.reset();
+      if (delegate) delegate->didFailLoadWithError(*this, event.error);
+      return;
+  }
+}
+
+void UIWebView::loadRequest(const QUrl& request) {
+  // Asked from inside a navigation decision: the engine is not re-entered, the load follows right after.
+  if (deciding_ > 0) {
+    RunLoop::main().post([this, request, alive = std::weak_ptr<bool>(alive_)] {
+      if (alive.lock()) loadRequest(request);
+    });
+    return;
+  }
+  htmlBase_.reset();
+  host().load(request);
+}
+
+void UIWebView::loadHTMLString(const QString& string, const QUrl& baseURL) {
+  if (deciding_ > 0) {
+    RunLoop::main().post([this, string, baseURL, alive = std::weak_ptr<bool>(alive_)] {
+      if (alive.lock()) loadHTMLString(string, baseURL);
+    });
+    return;
+  }
+  htmlBase_ = baseURL;
+  host().setHtml(string, baseURL);
+}
+
+QString UIWebView::stringByEvaluatingJavaScriptFromString(const QString& script) {
+  WebEngineHost& engine = host();
+  const QString result = engine.evaluate(script);
+  if (!engine.isEvaluating() && !queue_.empty() && !flushScheduled_) {
+    flushScheduled_ = true;
+    RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
+      if (alive.lock()) flushQueue();
+    });
+  }
+  return result;
+}
+
+void UIWebView::stopLoading() {
+  if (host_) host_->stop();
+}
+
+void UIWebView::reload() {
+  if (host_) host_->reload();
+}
+
+bool UIWebView::canGoBack() const { return host_ && host_->canGoBack(); }
+
+void UIWebView::goBack() {
+  if (host_) host_->goBack();
+}
+
+bool UIWebView::isLoading() const { return host_ && host_->isLoading(); }

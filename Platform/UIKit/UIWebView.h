@@ -1,0 +1,107 @@
+#pragma once
+// The phone's web view: a page loaded from a URL or from an HTML text, scripts evaluated synchronously, and a
+// delegate asked about every page navigation (script-made ones and the application's own schemes included) and
+// told of starts, finishes and failures. The engine behind it (WebEngineHost) starts on first use. Offscreen the
+// engine gives no pixels, so the view draws as a plain frame with its background colour.
+//
+// stringByEvaluatingJavaScriptFromString waits for the engine on a local event loop; delegate calls that arise
+// while it waits are delivered on the main run loop after it returns, in their order. A navigation that arises
+// then is held back and made once the delegate allows it.
+
+#include "UIView.h"
+
+#include "Foundation/NSError.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+#include <memory>
+
+class UIWebView;
+class WebEngineHost;
+
+enum class UIWebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// Every method is optional: navigations are allowed, the rest do nothing.
+class UIWebViewDelegate {
+public:
+  virtual ~UIWebViewDelegate() = default;
+  virtual bool shouldStartLoadWithRequest(UIWebView& webView, const QUrl& request,
+                                          UIWebViewNavigationType navigationType) {
+    return true;
+  }
+  virtual void webViewDidStartLoad(UIWebView& webView) {}
+  virtual void webViewDidFinishLoad(UIWebView& webView) {}
+  // A navigation the delegate refused is no failure and does not come here.
+  virtual void didFailLoadWithError(UIWebView& webView, const NSError& error) {}
+};
+
+class UIWebView : public UIView {
+public:
+  // What the web view's own scroll view is told; the page scrolls inside the engine.
+  class ScrollView {
+  public:
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    bool bounces() const { return bounces_; }
+    void setBounces(bool bounces) { bounces_ = bounces; }
+    bool scrollsToTop() const { return scrollsToTop_; }
+    void setScrollsToTop(bool scrollsToTop) { scrollsToTop_ = scrollsToTop; }
+
+  private:
+    bool scrollEnabled_ = true;
+    bool bounces_ = true;
+    bool scrollsToTop_ = true;
+  };
+
+  // The application's own URL schemes ("myweb", "image-preview"): call before the application object exists.
+  static void registerApplicationSchemes(const QStringList& schemes);
+
+  explicit UIWebView(const CGRect& frame = {});
+  ~UIWebView() override;
+
+  std::weak_ptr<UIWebViewDelegate> delegate() const { return delegate_; }
+  void setDelegate(std::weak_ptr<UIWebViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  void loadRequest(const QUrl& request);
+  void loadHTMLString(const QString& string, const QUrl& baseURL);
+  QString stringByEvaluatingJavaScriptFromString(const QString& script);
+  void stopLoading();
+  void reload();
+  bool canGoBack() const;
+  void goBack();
+  bool isLoading() const;
+  // The URL of the page shown or being loaded; the base URL for an HTML text (empty when none was given).
+  QUrl request() const { return request_; }
+
+  ScrollView& scrollView() { return scrollView_; }
+  const ScrollView& scrollView() const { return scrollView_; }
+  bool scalesPageToFit() const { return scalesPageToFit_; }
+  void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
+
+  // UIView:
+  QString className() const override { return QStringLiteral("UIWebView"); }
+
+private:
+  struct Event;
+  WebEngineHost& host();
+  bool decide(const QUrl& url, UIWebViewNavigationType type);
+  // Delivers now, or queues behind a script evaluation or earlier queued calls.
+  void deliver(Event event);
+  void run(const Event& event);
+  void flushQueue();
+
+  std::weak_ptr<UIWebViewDelegate> delegate_;
+  std::unique_ptr<WebEngineHost> host_;
+  std::deque<Event> queue_;
+  bool flushScheduled_ = false;
+  int deciding_ = 0;
+  // Navigations the delegate allowed after the engine had to be answered: let through once without asking.
+  std::vector<QUrl> approved_;
+  // Set while an HTML text loads: the engine navigates to a data URL, the delegate sees the base URL.
+  std::optional<QUrl> htmlBase_;
+  QUrl request_;
+  ScrollView scrollView_;
+  bool scalesPageToFit_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,81 @@
+#pragma once
+// The web engine under one web view: a QWebEnginePage without a window (the offscreen platform renders nothing,
+// pages still load and run scripts). It asks its owner about every navigation, reports starts, finishes and
+// failures, and leaves out the failed load the engine reports after a refused navigation. The engine starts on
+// the first host made, never at program start-up: it costs about half a second and a renderer process.
+
+#include "Foundation/NSError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWebEngineProfile;
+
+class WebEngineHost {
+public:
+  enum class NavigationKind { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+  struct Callbacks {
+    // Answers whether the engine may go to the URL; unset means yes.
+    std::function<bool(const QUrl& url, NavigationKind kind)> decide;
+    std::function<void()> started;
+    std::function<void()> finished;
+    std::function<void(const NSError& error)> failed;
+  };
+
+  // The application's own URL schemes ("myweb", "image-preview") reach decide() only when the engine knows them
+  // before the application object exists: main() and the test main call this first.
+  static void registerApplicationSchemes(const QStringList& schemes);
+  static QStringList applicationSchemes();
+  // The one profile every page shares; made, and the engine started, on first call.
+  static QWebEngineProfile* profile();
+
+  explicit WebEngineHost(Callbacks callbacks);
+  ~WebEngineHost();
+  WebEngineHost(const WebEngineHost&) = delete;
+  WebEngineHost& operator=(const WebEngineHost&) = delete;
+
+  void load(const QUrl& url);
+  void setHtml(const QString& html, const QUrl& baseURL);
+  // Runs the script in the page and waits for it on a local event loop; the result as text, "" for undefined,
+  // null, objects and errors. Gives up with "" after `limitSeconds` of real time.
+  QString evaluate(const QString& script, double limitSeconds = 10.0);
+  void stop();
+  void reload();
+  bool canGoBack() const;
+  void goBack();
+  bool isLoading() const { return loading_; }
+  QUrl url() const;
+  bool isEvaluating() const { return evaluating_ > 0; }
+
+private:
+  class Page;
+  friend class Page;
+  bool acceptNavigation(const QUrl& url, NavigationKind kind);
+  void beginEpisode();
+  void whenSettled(std::function<void()> load);
+  void loadingChanged(const QUrl& url, int status, int errorCode, int errorDomain, const QString& errorString);
+
+  // A load in flight is real work for the run loop: tests waiting on it follow real time meanwhile.
+  void holdWork();
+  void releaseWork();
+
+  Callbacks callbacks_;
+  std::unique_ptr<Page> page_;
+  // Navigations refused but not yet reported by the engine as stopped: their start and end are not the owner's.
+  std::vector<QUrl> refused_;
+  enum class Episode { None, Owned, Refused };
+  Episode episode_ = Episode::None;
+  std::vector<std::function<void()>> deferred_;
+  std::function<void()> lastLoad_;
+  bool retried_ = false;
+  bool restarting_ = false;
+  bool loading_ = false;
+  bool holdingWork_ = false;
+  // Loads asked for that the engine has not yet brought to a navigation decision.
+  int requested_ = 0;
+  int evaluating_ = 0;
+};

@@ -1,0 +1,144 @@
+#include "UIKit/UIWebView.h"
+
+#include "DevServerFixture.h"
+#include "Foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The engine must know the application's schemes before the test main makes the application object.
+const bool schemesRegistered = [] {
+  UIWebView::registerApplicationSchemes({"myweb", "image-preview"});
+  return true;
+}();
+
+class RecordingDelegate : public UIWebViewDelegate {
+public:
+  bool shouldStartLoadWithRequest(UIWebView& webView, const QUrl& request,
+                                  UIWebViewNavigationType navigationType) override {
+    log.push_back("should " + request.toString());
+    return allow(request);
+  }
+  void webViewDidStartLoad(UIWebView& webView) override { log.push_back("start"); }
+  void webViewDidFinishLoad(UIWebView& webView) override {
+    log.push_back("finish");
+    if (onFinish) onFinish(webView);
+    log.push_back("finish returned");
+  }
+  void didFailLoadWithError(UIWebView& webView, const NSError& error) override {
+    log.push_back("fail " + QString::number(error.code()));
+  }
+
+  int count(const QString& entry) const { return int(std::count(log.begin(), log.end(), entry)); }
+  bool has(const QString& entry) const { return count(entry) > 0; }
+
+  std::function<bool(const QUrl&)> allow = [](const QUrl&) { return true; };
+  std::function<void(UIWebView&)> onFinish;
+  QStringList log;
+};
+
+class UIWebViewTest : public DevServerFixture {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(schemesRegistered);
+    webView->setDelegate(delegate);
+  }
+  bool waitFor(const QString& entry, int times = 1) {
+    return RunLoop::main().runUntil([&] { return delegate->count(entry) >= times; }, 30.0);
+  }
+  bool loadPage(const QString& html) {
+    const int finished = delegate->count("finish");
+    webView->loadHTMLString(html, QUrl());
+    return waitFor("finish", finished + 1);
+  }
+
+  std::shared_ptr<UIWebView> webView = std::make_shared<UIWebView>(CGRect{0, 0, 375, 667});
+  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+};
+
+TEST_F(UIWebViewTest, ScriptResultsComeBackAsText) {
+  ASSERT_TRUE(loadPage("<html><body><p id='t'>文章正文</p></body></html>"));
+  EXPECT_EQ(delegate->log, (QStringList{"should about:blank", "start", "finish", "finish returned"}));
+  EXPECT_FALSE(webView->isLoading());
+
+  struct Case {
+    const char* script;
+    QString text;
+  } cases[] = {
+      {"1+2", "3"},
+      {"812.5", "812.5"},
+      {"'abc'", "abc"},
+      {"document.getElementById('t').textContent", "文章正文"},
+      {"true", "true"},
+      {"undefined", ""},
+      {"null", ""},
+      {"({a: 1})", ""},
+      {"throw new Error('x')", ""},
+      // A function defined by one evaluation is there for the next, as the article scripts expect.
+      {"function getImages(){return 'a+b+';}", ""},
+      {"getImages()", "a+b+"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(c.script), c.text) << c.script;
+  }
+}
+
+TEST_F(UIWebViewTest, RefusedNavigationsAreNoFailuresAndScriptNavigationsReachTheDelegate) {
+  server().setOverride("/page.html", DevServerReply::html("<html><body><img src='x.png'></body></html>"));
+  const QUrl page(rootUrl() + "/page.html");
+  // Held back first, as a screen does while it checks the address; then let through.
+  delegate->allow = [](const QUrl&) { return false; };
+  webView->loadRequest(page);
+  ASSERT_TRUE(waitFor("should " + page.toString()));
+  delegate->allow = [](const QUrl& url) { return url.scheme() != "myweb" && url.scheme() != "image-preview"; };
+  webView->loadRequest(page);
+  ASSERT_TRUE(waitFor("finish")) << delegate->log.join(" | ").toStdString() << " work " << RunLoop::main().externalWork();
+  EXPECT_EQ(delegate->log, (QStringList{"should " + page.toString(), "should " + page.toString(), "start", "finish",
+                                        "finish returned"}));
+  EXPECT_EQ(webView->request(), page);
+  EXPECT_EQ(server().requestCount("/page.html"), 1);
+
+  for (const QString& target : {QString("myweb:touch:end"), QString("image-preview:http://example.com/a.png")}) {
+    webView->stringByEvaluatingJavaScriptFromString("window.location.href='" + target + "'");
+    EXPECT_TRUE(waitFor("should " + target)) << target.toStdString();
+  }
+  EXPECT_EQ(webView->request(), page);
+  // A later page load is the barrier: whatever the engine said about the refusals has arrived by its end.
+  ASSERT_TRUE(loadPage("<p>next</p>")) << delegate->log.join(" | ").toStdString();
+  for (const QString& entry : delegate->log) EXPECT_FALSE(entry.startsWith("fail")) << entry.toStdString();
+  EXPECT_EQ(delegate->count("start"), 2) << delegate->log.join(" | ").toStdString();
+  EXPECT_TRUE(webView->canGoBack());
+}
+
+TEST_F(UIWebViewTest, CallsArisingDuringAnEvaluationComeAfterItReturns) {
+  delegate->allow = [](const QUrl& url) { return url.scheme() != "myweb"; };
+  QString sent;
+  delegate->onFinish = [&sent](UIWebView& view) {
+    if (!sent.isEmpty()) return;
+    sent = view.stringByEvaluatingJavaScriptFromString("document.location='myweb:touch:start:10:20'; 'sent'");
+    // Waiting again gives the engine time to ask about the navigation while the callback is still running.
+    for (int i = 0; i < 20; ++i) view.stringByEvaluatingJavaScriptFromString("document.body.scrollHeight");
+  };
+  ASSERT_TRUE(loadPage("<html><head><title>first</title></head><body>x</body></html>"));
+  ASSERT_TRUE(waitFor("should myweb:touch:start:10:20")) << sent.toStdString() << delegate->log.join(" | ").toStdString();
+  const qsizetype returned = delegate->log.indexOf("finish returned");
+  const qsizetype asked = delegate->log.indexOf("should myweb:touch:start:10:20");
+  EXPECT_LT(returned, asked) << delegate->log.join(" | ").toStdString();
+  ASSERT_TRUE(loadPage("<p>next</p>"));
+  EXPECT_FALSE(delegate->log.join("|").contains("fail"));
+}
+
+TEST_F(UIWebViewTest, UnreachableServerReachesDidFail) {
+  webView->loadRequest(QUrl("http://127.0.0.1:1/page.html"));
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return std::any_of(delegate->log.begin(), delegate->log.end(), [](const QString& e) {
+              return e.startsWith("fail");
+            }); },
+      30.0));
+  EXPECT_TRUE(delegate->has("fail " + QString::number(NSURLErrorCannotConnectToHost)));
+  EXPECT_FALSE(delegate->has("finish"));
+  EXPECT_FALSE(webView->isLoading());
+}
+
+}  // namespace
