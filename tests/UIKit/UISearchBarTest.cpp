@@ -1,0 +1,65 @@
+#include "Finger.h"
+#include "UIKit/UISearchBar.h"
+#include "UIKit/UIWindow.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SearchLog : public UISearchBarDelegate {
+public:
+  bool allowBegin = true;
+  QStringList calls;
+  bool searchBarShouldBeginEditing(UISearchBar&) override {
+    calls << "shouldBegin";
+    return allowBegin;
+  }
+  void searchBarTextDidBeginEditing(UISearchBar&) override { calls << "didBegin"; }
+  void searchBarTextDidEndEditing(UISearchBar&) override { calls << "didEnd"; }
+  void textDidChange(UISearchBar&, const QString& text) override { calls << "change:" + text; }
+  void searchBarSearchButtonClicked(UISearchBar& bar) override { calls << "search:" + bar.text(); }
+  void searchBarCancelButtonClicked(UISearchBar&) override { calls << "cancel"; }
+};
+
+struct SearchFixture {
+  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
+  std::shared_ptr<UISearchBar> bar = std::make_shared<UISearchBar>(CGRectMake(0, 20, 375, 44));
+  std::shared_ptr<SearchLog> log = std::make_shared<SearchLog>();
+  SearchFixture() {
+    window->addSubview(bar);
+    bar->setDelegate(log);
+    bar->setPlaceholder("搜索文章");
+  }
+};
+
+}  // namespace
+
+TEST(UISearchBar, TypingReportsChangesAndReturnSearches) {
+  SearchFixture f;
+  Finger::tap(*f.window, {100, 42});
+  ASSERT_TRUE(f.bar->isEditing());
+  UIResponder::currentFirstResponder()->insertText("考研");
+  UIResponder::currentFirstResponder()->insertText("😀");
+  UIResponder::currentFirstResponder()->deleteBackward();
+  UIResponder::currentFirstResponder()->insertText("\n");
+  EXPECT_EQ(f.bar->text(), "考研");
+  EXPECT_TRUE(f.bar->endEditing(true));
+  f.bar->setText("不通知");
+  EXPECT_EQ(f.log->calls, QStringList({"shouldBegin", "didBegin", "change:考研", "change:考研😀", "change:考研",
+                                       "search:考研", "didEnd"}));
+}
+
+TEST(UISearchBar, DelegateCanRefuseEditingAndCancelButtonReports) {
+  SearchFixture f;
+  f.log->allowBegin = false;
+  f.bar->setShowsCancelButton(true);
+  Finger::tap(*f.window, {100, 42});
+  EXPECT_FALSE(f.bar->isEditing());
+  // Typing goes nowhere while not editing.
+  f.bar->insertText("x");
+  EXPECT_EQ(f.bar->text(), "");
+  Finger::tap(*f.window, {360, 42});
+  EXPECT_EQ(f.log->calls, QStringList({"shouldBegin", "cancel"}));
+  EXPECT_EQ(f.bar->accessibilityText(), "搜索文章");
+}
