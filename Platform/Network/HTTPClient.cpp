@@ -47,6 +47,20 @@ public:
     });
   }
 
+  void abandon() {
+    if (done_) return;
+    done_ = true;
+    RunLoop::main().cancel(timeout_);
+    if (reply_) {
+      QObject::disconnect(reply_, nullptr, nullptr, nullptr);
+      reply_->abort();
+      reply_->deleteLater();
+    }
+    success_ = nullptr;
+    failure_ = nullptr;
+    RunLoop::main().endExternalWork();
+  }
+
   // A request that cannot start still answers on the main queue, after the call returned.
   static void failLater(HTTPClient::Failure failure, const NSError& error) {
     RunLoop::main().post([failure = std::move(failure), error] {
@@ -249,6 +263,12 @@ std::optional<NSError> HTTPClient::validateResponse(const HTTPResponse& response
                    QStringLiteral("The data couldn\u2019t be read because it isn\u2019t in the correct format.")},
                   {NSDebugDescriptionErrorKey,
                    QStringLiteral("%1 around character %2.").arg(parseError.errorString()).arg(parseError.offset)}});
+}
+
+void HTTPClient::abandonRunningRequests() {
+  auto tasks = std::move(Task::running());
+  Task::running().clear();
+  for (const auto& task : tasks) task->abandon();
 }
 
 std::shared_ptr<QNetworkAccessManager> HTTPClient::accessManager() {

@@ -76,6 +76,10 @@ public:
                                                  QJsonValue* responseObject);
 
 private:
+  friend class HTTPClientTestAPI;
+  // Drops every request in flight without calling its blocks: test cases must not hear of their predecessors.
+  static void abandonRunningRequests();
+
   void send(const QByteArray& method, const QString& URLString, const std::optional<QJsonObject>& parameters,
             Success success, Failure failure);
   std::shared_ptr<QNetworkAccessManager> accessManager();

@@ -1,4 +1,5 @@
 #include "DevServerFixture.h"
+#include "HTTPClientTestAPI.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/RunLoop.h"
 #include "Network/HTTPClient.h"
@@ -204,6 +205,18 @@ TEST_F(HTTPClientTest, SilentServerTimesOutAfterSixtySecondsOfLoopTime) {
   server().reset();
   RunLoop::main().runFor(120.0);
   EXPECT_EQ(outcome.calls(), 1);
+}
+
+TEST_F(HTTPClientTest, HarnessDropsRequestsLeftInFlightWithoutCallingThem) {
+  server().setOverride(path("/silent"), DevServerReply::silence());
+  Outcome outcome;
+  HTTPClient::manager()->GET(url("/silent"), std::nullopt, outcome.success(), outcome.failure());
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return server().requestCount(path("/silent")) == 1; }, 10.0));
+  HTTPClientTestAPI::abandonRunningRequests();
+  EXPECT_EQ(RunLoop::main().externalWork(), 0);
+  server().reset();
+  RunLoop::main().runFor(120.0);
+  EXPECT_EQ(outcome.calls(), 0);
 }
 
 TEST_F(HTTPClientTest, ARequestCanShortenItsTimeout) {

@@ -1,5 +1,6 @@
 #include "DevServerFixture.h"
 
+#include "HTTPClientTestAPI.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@ void stopShared() {
 
 const bool registered = [] {
   TestEnvironment::registerPerTestReset([] {
+    // A request left in flight by the previous case must not call into this one.
+    HTTPClientTestAPI::abandonRunningRequests();
     if (instance()) instance()->reset();
   });
   return true;
