@@ -321,6 +321,16 @@ TEST_F(HTTPClientTest, RequestsRunInParallelAndAnswerInArrivalOrder) {
   EXPECT_EQ(order.size(), 9);
 }
 
+TEST_F(HTTPClientTest, OneClientSendsRequestAfterRequestOnItsConnection) {
+  auto client = HTTPClient::manager(QUrl(baseUrl() + "/"));
+  int answers = 0;
+  for (int i = 0; i < 3; ++i) {
+    client->GET("recommend/getRecommendPage", std::nullopt, [&](auto&&...) { ++answers; }, [](auto&&...) {});
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers == i + 1; }, 10.0));
+  }
+  EXPECT_EQ(server().requestCount(path("/recommend/getRecommendPage")), 3);
+}
+
 TEST_F(HTTPClientTest, SynchronousRequestBlocksTheCallerAndReturnsTheAnswer) {
   bool posted = false;
   RunLoop::main().post([&] { posted = true; });
