@@ -129,6 +129,24 @@ TEST_F(UIWebViewTest, CallsArisingDuringAnEvaluationComeAfterItReturns) {
   EXPECT_FALSE(delegate->log.join("|").contains("fail"));
 }
 
+TEST_F(UIWebViewTest, NavigationAllowedAfterAnEvaluationIsMade) {
+  server().setOverride("/second.html", DevServerReply::html("<html><head><title>second</title></head></html>"));
+  const QUrl second(rootUrl() + "/second.html");
+  bool sent = false;
+  delegate->onFinish = [&](UIWebView& view) {
+    if (sent) return;
+    sent = true;
+    view.stringByEvaluatingJavaScriptFromString("document.location='" + second.toString() + "'");
+    for (int i = 0; i < 20; ++i) view.stringByEvaluatingJavaScriptFromString("document.body.scrollHeight");
+  };
+  ASSERT_TRUE(loadPage("<p>first</p>"));
+  ASSERT_TRUE(waitFor("finish", 2)) << delegate->log.join(" | ").toStdString();
+  EXPECT_EQ(delegate->count("should " + second.toString()), 1);
+  EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "second");
+  EXPECT_EQ(webView->request(), second);
+  EXPECT_EQ(server().requestCount("/second.html"), 1);
+}
+
 TEST_F(UIWebViewTest, UnreachableServerReachesDidFail) {
   webView->loadRequest(QUrl("http://127.0.0.1:1/page.html"));
   ASSERT_TRUE(RunLoop::main().runUntil(
