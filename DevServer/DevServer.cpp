@@ -82,7 +82,9 @@ private:
     request.body = received.body();
     const DevServerReply reply = owner_.answer(std::move(request));
     auto held = std::make_shared<HeldResponder>(std::move(responder));
-    if (reply.silent) {
+    if (reply.hangUp) {
+      if (held->socket) held->socket->abort();
+    } else if (reply.silent) {
       silent_.push_back(held);
     } else if (reply.delay > 0.0) {
       QTimer::singleShot(int(reply.delay * 1000.0), this, [held, reply] { write(*held, reply); });

@@ -38,6 +38,12 @@ DevServerReply DevServerReply::silence() {
   return reply;
 }
 
+DevServerReply DevServerReply::closeConnection() {
+  DevServerReply reply;
+  reply.hangUp = true;
+  return reply;
+}
+
 DevServerReply& DevServerReply::withHeader(const QByteArray& name, const QByteArray& value) {
   headers.append({name, value});
   return *this;

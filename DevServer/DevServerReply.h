@@ -1,6 +1,6 @@
 #pragma once
 // What the DevServer answers: status, content type, body and extra header fields, optionally after a delay or
-// never (silence). Handlers may return a JSON object or array directly.
+// never (silence), or a connection closed without an answer. Handlers may return a JSON object or array directly.
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -16,6 +16,7 @@ struct DevServerReply {
   QList<std::pair<QByteArray, QByteArray>> headers;
   double delay = 0.0;   // seconds of real time before the answer goes out
   bool silent = false;  // never answers; the connection is closed when the server resets or stops
+  bool hangUp = false;  // closes the connection at once without an answer
 
   DevServerReply() = default;
   DevServerReply(const QJsonObject& object, int status = 200);
@@ -27,6 +28,7 @@ struct DevServerReply {
   // A status with a short plain-text body.
   static DevServerReply error(int status);
   static DevServerReply silence();
+  static DevServerReply closeConnection();
 
   DevServerReply& withHeader(const QByteArray& name, const QByteArray& value);
   DevServerReply& withDelay(double seconds);

@@ -138,7 +138,7 @@ TEST_F(DevServerTest, OverridesReplaceAnswersUntilTheNextCase) {
   EXPECT_EQ(fetch(baseUrl() + "/page/getPageInfo/1/42").response.MIMEType(), "text/html");
 }
 
-TEST_F(DevServerTest, DelayedAndSilentAnswers) {
+TEST_F(DevServerTest, DelayedSilentAndHungUpAnswers) {
   server().setOverride("/slow", DevServerReply(QJsonObject{{"ok", 1}}).withDelay(0.3));
   QElapsedTimer clock;
   clock.start();
@@ -151,6 +151,13 @@ TEST_F(DevServerTest, DelayedAndSilentAnswers) {
   ASSERT_FALSE(silent.succeeded());
   EXPECT_EQ(silent.error->code(), NSURLErrorTimedOut);
 
+  server().setOverride("/hangup", DevServerReply::closeConnection());
+  clock.restart();
+  auto hungUp = fetch(rootUrl() + "/hangup");
+  EXPECT_LT(clock.elapsed(), 3000);
+  ASSERT_FALSE(hungUp.succeeded());
+  EXPECT_EQ(hungUp.error->code(), NSURLErrorNetworkConnectionLost);
+
   // A silent answer held while the server resets closes the connection instead of leaving it open.
   int failures = 0;
   NSError error;
@@ -159,7 +166,7 @@ TEST_F(DevServerTest, DelayedAndSilentAnswers) {
                                ++failures;
                                error = e;
                              });
-  ASSERT_TRUE(RunLoop::main().runUntil([] { return server().requestCount("/silent") == 2; }));
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return server().requestCount("/silent") == 2; }, 10.0));
   server().reset();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return failures == 1; }, 5.0));
   EXPECT_NE(error.code(), NSURLErrorTimedOut);
