@@ -1,0 +1,111 @@
+#include "NSAttributedString.h"
+
+#include <algorithm>
+
+NSTextAttributes NSTextAttributes::mergedWith(const NSTextAttributes& over) const {
+  NSTextAttributes merged = *this;
+  if (over.font) merged.font = over.font;
+  if (over.foregroundColor) merged.foregroundColor = over.foregroundColor;
+  if (over.backgroundColor) merged.backgroundColor = over.backgroundColor;
+  if (over.paragraphStyle) merged.paragraphStyle = over.paragraphStyle;
+  if (over.kern) merged.kern = over.kern;
+  merged.underline = underline || over.underline;
+  merged.strikethrough = strikethrough || over.strikethrough;
+  return merged;
+}
+
+NSAttributedString::NSAttributedString(const QString& string, const NSTextAttributes& attributes) : string_(string) {
+  if (!string.isEmpty()) runs_.push_back({0, string.size(), attributes});
+}
+
+NSTextAttributes NSAttributedString::attributesAtIndex(qint64 index) const {
+  for (const auto& run : runs_) {
+    if (index >= run.location && index < run.location + run.length) return run.attributes;
+  }
+  return {};
+}
+
+std::optional<NSParagraphStyle> NSAttributedString::paragraphStyle() const {
+  for (const auto& run : runs_) {
+    if (run.attributes.paragraphStyle) return run.attributes.paragraphStyle;
+  }
+  return std::nullopt;
+}
+
+NSAttributedString NSAttributedString::attributedSubstringFromRange(qint64 location, qint64 length) const {
+  location = std::clamp<qint64>(location, 0, string_.size());
+  length = std::clamp<qint64>(length, 0, string_.size() - location);
+  NSAttributedString sub;
+  sub.string_ = string_.mid(location, length);
+  for (const auto& run : runs_) {
+    const qint64 start = std::max(run.location, location);
+    const qint64 end = std::min(run.location + run.length, location + length);
+    if (end > start) sub.runs_.push_back({start - location, end - start, run.attributes});
+  }
+  return sub;
+}
+
+void NSAttributedString::normalize() {
+  std::vector<NSRangeAttributes> merged;
+  for (auto& run : runs_) {
+    if (run.length <= 0) continue;
+    if (!merged.empty() && merged.back().attributes == run.attributes) merged.back().length += run.length;
+    else merged.push_back(run);
+  }
+  runs_ = std::move(merged);
+}
+
+template <class Change>
+void NSMutableAttributedString::changeRange(qint64 location, qint64 length, Change change) {
+  location = std::clamp<qint64>(location, 0, string_.size());
+  const qint64 end = std::clamp<qint64>(location + length, location, string_.size());
+  std::vector<NSRangeAttributes> split;
+  for (const auto& run : runs_) {
+    const qint64 runEnd = run.location + run.length;
+    if (runEnd <= location || run.location >= end) {
+      split.push_back(run);
+      continue;
+    }
+    if (run.location < location) split.push_back({run.location, location - run.location, run.attributes});
+    const qint64 inStart = std::max(run.location, location);
+    const qint64 inEnd = std::min(runEnd, end);
+    split.push_back({inStart, inEnd - inStart, change(run.attributes)});
+    if (runEnd > end) split.push_back({end, runEnd - end, run.attributes});
+  }
+  runs_ = std::move(split);
+  normalize();
+}
+
+void NSMutableAttributedString::addAttributes(const NSTextAttributes& attributes, qint64 location, qint64 length) {
+  changeRange(location, length, [&attributes](const NSTextAttributes& old) { return old.mergedWith(attributes); });
+}
+
+void NSMutableAttributedString::setAttributes(const NSTextAttributes& attributes, qint64 location, qint64 length) {
+  changeRange(location, length, [&attributes](const NSTextAttributes&) { return attributes; });
+}
+
+void NSMutableAttributedString::appendAttributedString(const NSAttributedString& other) {
+  const qint64 offset = string_.size();
+  string_ += other.string();
+  for (auto run : other.runs()) {
+    run.location += offset;
+    runs_.push_back(run);
+  }
+  normalize();
+}
+
+void NSMutableAttributedString::replaceCharactersInRange(qint64 location, qint64 length, const QString& string) {
+  location = std::clamp<qint64>(location, 0, string_.size());
+  length = std::clamp<qint64>(length, 0, string_.size() - location);
+  // The new characters take the attributes of the first replaced one (or of the one before).
+  NSTextAttributes attributes = attributesAtIndex(length > 0 || location == 0 ? location : location - 1);
+  NSMutableAttributedString result(attributedSubstringFromRange(0, location));
+  result.appendAttributedString(NSAttributedString(string, attributes));
+  result.appendAttributedString(attributedSubstringFromRange(location + length, string_.size() - location - length));
+  string_ = result.string_;
+  runs_ = result.runs_;
+}
+
+void NSMutableAttributedString::deleteCharactersInRange(qint64 location, qint64 length) {
+  replaceCharactersInRange(location, length, QString());
+}

@@ -1,0 +1,151 @@
+#include "TextLayout.h"
+
+#include <QFontMetricsF>
+#include <QTextOption>
+#include <cmath>
+
+namespace {
+
+constexpr double kUnbounded = 1e7;
+
+bool truncates(NSLineBreakMode mode) {
+  return mode == NSLineBreakMode::ByTruncatingHead || mode == NSLineBreakMode::ByTruncatingMiddle ||
+         mode == NSLineBreakMode::ByTruncatingTail;
+}
+
+QTextCharFormat charFormat(const NSTextAttributes& attributes, const TextStyle& style) {
+  QTextCharFormat format;
+  format.setFont(attributes.font.value_or(style.font).toQFont());
+  format.setForeground(attributes.foregroundColor.value_or(style.color));
+  if (attributes.backgroundColor) format.setBackground(*attributes.backgroundColor);
+  if (attributes.kern) format.setFontLetterSpacing(*attributes.kern);
+  if (attributes.kern) format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+  if (attributes.underline) format.setFontUnderline(true);
+  if (attributes.strikethrough) format.setFontStrikeOut(true);
+  return format;
+}
+
+}  // namespace
+
+QList<QTextLayout::FormatRange> TextLayout::formatsFor(const NSAttributedString& text, const TextStyle& style,
+                                                        qint64 from, qint64 to) {
+  QList<QTextLayout::FormatRange> formats;
+  for (const auto& run : text.runs()) {
+    const qint64 start = std::max(run.location, from);
+    const qint64 end = std::min(run.location + run.length, to);
+    if (end <= start) continue;
+    formats.append({int(start - from), int(end - start), charFormat(run.attributes, style)});
+  }
+  return formats;
+}
+
+TextLayout::TextLayout(const NSAttributedString& text, const TextStyle& givenStyle, double width)
+    : width_(width > 0 ? width : 0) {
+  TextStyle style = givenStyle;
+  double paragraphSpacing = 0;
+  if (auto paragraph = text.paragraphStyle()) {
+    style.lineSpacing = paragraph->lineSpacing;
+    paragraphSpacing = paragraph->paragraphSpacing;
+    if (paragraph->alignment != NSTextAlignment::Natural) style.alignment = paragraph->alignment;
+  }
+  alignment_ = style.alignment;
+
+  QString laidOut = text.string();
+  laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  layout_ = std::make_unique<QTextLayout>(laidOut, style.font.toQFont());
+  layout_->setCacheEnabled(true);
+  QTextOption option;
+  const bool singleLine = style.numberOfLines == 1 || width_ <= 0;
+  option.setWrapMode(singleLine ? QTextOption::NoWrap
+                     : style.lineBreakMode == NSLineBreakMode::ByCharWrapping ? QTextOption::WrapAnywhere
+                                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout_->setTextOption(option);
+  layout_->setFormats(formatsFor(text, style, 0, text.length()));
+
+  const double lineWidth = width_ > 0 ? width_ : kUnbounded;
+  double y = 0;
+  double widest = 0;
+  layout_->beginLayout();
+  for (;;) {
+    if (style.numberOfLines > 0 && qint64(lines_.size()) == style.numberOfLines) break;
+    QTextLine line = layout_->createLine();
+    if (!line.isValid()) break;
+    line.setLeadingIncluded(true);
+    line.setLineWidth(lineWidth);
+    if (!lines_.empty()) {
+      y += style.lineSpacing;
+      const int previousEnd = line.textStart() - 1;
+      if (previousEnd >= 0 && laidOut.at(previousEnd) == QChar::LineSeparator) y += paragraphSpacing;
+    }
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+    widest = std::max(widest, line.naturalTextWidth());
+    lines_.push_back({layout_.get(), line.lineNumber(), CGPoint(0, line.y())});
+  }
+  layout_->endLayout();
+
+  if (!lines_.empty()) {
+    const QTextLine last = layout_->lineAt(lines_.back().index);
+    const bool moreText = last.textStart() + last.textLength() < laidOut.size();
+    const bool tooWide = width_ > 0 && last.naturalTextWidth() > width_ + 0.01;
+    truncated_ = moreText || tooWide;
+    if (truncated_ && truncates(style.lineBreakMode)) truncateLastLine(text, style, laidOut);
+  }
+  for (const auto& line : lines_) {
+    const QTextLine l = line.layout->lineAt(line.index);
+    widest = std::max(widest, std::min(l.naturalTextWidth(), width_ > 0 ? width_ : kUnbounded));
+  }
+  if (width_ > 0) widest = std::min(widest, width_);
+  size_ = CGSize(widest, y);
+}
+
+void TextLayout::truncateLastLine(const NSAttributedString& text, const TextStyle& style, const QString& laidOut) {
+  const QTextLine last = layout_->lineAt(lines_.back().index);
+  const qint64 start = last.textStart();
+  QString rest = laidOut.mid(start);
+  rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+  const UIFont font = text.attributesAtIndex(start).font.value_or(style.font);
+  const QFontMetricsF metrics(font.toQFont());
+  const Qt::TextElideMode mode = style.lineBreakMode == NSLineBreakMode::ByTruncatingHead     ? Qt::ElideLeft
+                                 : style.lineBreakMode == NSLineBreakMode::ByTruncatingMiddle ? Qt::ElideMiddle
+                                                                                              : Qt::ElideRight;
+  const double available = width_ > 0 ? width_ : kUnbounded;
+  QString elided = metrics.elidedText(rest, mode, available);
+  if (elided == rest) {
+    // The rest fits once joined (it was cut by a line limit after a hard break): mark the cut all the same.
+    const int cut = int(laidOut.indexOf(QChar::LineSeparator, start) - start);
+    elided = metrics.elidedText(rest.left(cut) + QChar(0x2026), Qt::ElideRight, available);
+    if (!elided.endsWith(QChar(0x2026))) elided = rest.left(cut) + QChar(0x2026);
+  }
+  lastLine_ = std::make_unique<QTextLayout>(elided, style.font.toQFont());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  lastLine_->setTextOption(option);
+  if (mode == Qt::ElideRight) {
+    auto formats = formatsFor(text, style, start, start + elided.size() - 1);
+    formats.append({int(elided.size() - 1), 1, charFormat(text.attributesAtIndex(start + elided.size() - 2), style)});
+    lastLine_->setFormats(formats);
+  } else {
+    lastLine_->setFormats({{0, int(elided.size()), charFormat(text.attributesAtIndex(start), style)}});
+  }
+  lastLine_->beginLayout();
+  QTextLine line = lastLine_->createLine();
+  line.setLeadingIncluded(true);
+  line.setLineWidth(available);
+  line.setPosition(QPointF(0, last.y()));
+  lastLine_->endLayout();
+  lines_.back() = {lastLine_.get(), 0, CGPoint(0, last.y())};
+}
+
+void TextLayout::draw(QPainter& painter, const CGPoint& topLeft) const {
+  const double box = width_ > 0 ? width_ : size_.width();
+  for (const auto& line : lines_) {
+    const QTextLine l = line.layout->lineAt(line.index);
+    double x = 0;
+    const double slack = box - l.naturalTextWidth();
+    if (alignment_ == NSTextAlignment::Center) x = slack / 2;
+    else if (alignment_ == NSTextAlignment::Right) x = slack;
+    // QTextLine::draw offsets by the line's own position.
+    l.draw(&painter, QPointF(topLeft.x() + x, topLeft.y()));
+  }
+}

@@ -1,0 +1,244 @@
+#include "UIImage.h"
+
+#include "Foundation/Bundle.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+QHash<QString, std::shared_ptr<UIImage>>& namedCache() {
+  static QHash<QString, std::shared_ptr<UIImage>> cache;
+  return cache;
+}
+
+// "icon@2x.png" -> 2.
+double scaleOfFileName(const QString& path) {
+  static const QRegularExpression suffix(QStringLiteral("@([23])x(\\.[A-Za-z]+)?$"));
+  const auto match = suffix.match(path);
+  return match.hasMatch() ? match.captured(1).toDouble() : 1.0;
+}
+
+QString findNamed(const QString& name) {
+  const Bundle& bundle = Bundle::mainBundle();
+  const QFileInfo info(name);
+  const QString extension = info.suffix().toLower();
+  const bool hasExtension = extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "gif";
+  const QString base = hasExtension ? name.left(name.size() - extension.size() - 1) : name;
+  QStringList candidates;
+  if (hasExtension) {
+    candidates << base + "@2x." + extension << name << base + "@3x." + extension;
+  } else {
+    for (const char* ext : {"png", "jpg", "gif"}) {
+      candidates << base + "@2x." + ext << base + "." + ext << base + "@3x." + ext;
+    }
+  }
+  for (const QString& candidate : candidates) {
+    const QString path = bundle.pathForResource(candidate, QString());
+    if (!path.isEmpty()) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+UIImage::UIImage(const QImage& image, double scale) : image_(image), scale_(scale > 0 ? scale : 1.0) {}
+
+std::shared_ptr<UIImage> UIImage::imageNamed(const QString& name) {
+  if (name.isEmpty()) return nullptr;
+  auto& cache = namedCache();
+  if (auto it = cache.find(name); it != cache.end()) return it.value();
+  const QString path = findNamed(name);
+  if (path.isEmpty()) return nullptr;
+  auto image = imageWithContentsOfFile(path);
+  if (image) cache.insert(name, image);
+  return image;
+}
+
+void UIImage::clearNamedCache() { namedCache().clear(); }
+
+std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull()) return nullptr;
+  return std::make_shared<UIImage>(image, scaleOfFileName(path));
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithData(const QByteArray& data, double scale) {
+  if (data.isEmpty()) return nullptr;
+  QBuffer buffer;
+  buffer.setData(data);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull()) return nullptr;
+  return std::make_shared<UIImage>(image, scale);
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithQImage(const QImage& image, double scale) {
+  if (image.isNull()) return nullptr;
+  return std::make_shared<UIImage>(image, scale);
+}
+
+CGSize UIImage::size() const { return CGSize(image_.width() / scale_, image_.height() / scale_); }
+
+std::shared_ptr<UIImage> UIImage::copyWith(const QImage& image) const {
+  auto copy = std::make_shared<UIImage>(image, scale_);
+  copy->renderingMode_ = renderingMode_;
+  copy->capInsets_ = capInsets_;
+  return copy;
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithRenderingMode(UIImageRenderingMode mode) const {
+  auto copy = copyWith(image_);
+  copy->renderingMode_ = mode;
+  return copy;
+}
+
+std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(const UIEdgeInsets& capInsets) const {
+  auto copy = copyWith(image_);
+  copy->capInsets_ = capInsets;
+  return copy;
+}
+
+std::shared_ptr<UIImage> UIImage::stretchableImageWithLeftCapWidth(qint64 leftCapWidth, qint64 topCapHeight) const {
+  // The phone's old form: the right and bottom caps are what is left after one stretchable point.
+  const CGSize s = size();
+  const double right = leftCapWidth > 0 ? std::max(0.0, s.width() - leftCapWidth - 1) : 0;
+  const double bottom = topCapHeight > 0 ? std::max(0.0, s.height() - topCapHeight - 1) : 0;
+  return resizableImageWithCapInsets({double(topCapHeight), double(leftCapWidth), bottom, right});
+}
+
+std::shared_ptr<UIImage> UIImage::imageScaledToSize(const CGSize& size) const {
+  const QSize pixels(std::max(1, int(std::lround(size.width() * scale_))),
+                     std::max(1, int(std::lround(size.height() * scale_))));
+  return copyWith(image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+std::shared_ptr<UIImage> UIImage::imageCroppedToRect(const CGRect& rect) const {
+  const QRect pixels = QRectF(rect.x() * scale_, rect.y() * scale_, rect.width() * scale_, rect.height() * scale_)
+                           .toAlignedRect()
+                           .intersected(image_.rect());
+  if (pixels.isEmpty()) return nullptr;
+  return copyWith(image_.copy(pixels));
+}
+
+std::shared_ptr<UIImage> UIImage::redrawnImage() const {
+  QImage canvas(image_.size(), QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  QPainter painter(&canvas);
+  painter.drawImage(0, 0, image_);
+  painter.end();
+  return copyWith(canvas);
+}
+
+std::shared_ptr<UIImage> UIImage::imageTintedWithColor(const QColor& color) const {
+  QImage canvas = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&canvas);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(canvas.rect(), color);
+  painter.end();
+  return copyWith(canvas);
+}
+
+void UIImage::drawInRect(QPainter& painter, const CGRect& rect, const QColor& tint) const {
+  if (image_.isNull() || rect.isEmpty()) return;
+  const QImage* source = &image_;
+  if (tint.isValid() && renderingMode_ != UIImageRenderingMode::AlwaysOriginal) {
+    if (tinted_.isNull() || tintedColor_ != tint) {
+      tinted_ = imageTintedWithColor(tint)->image_;
+      tintedColor_ = tint;
+    }
+    source = &tinted_;
+  }
+  if (capInsets_ != UIEdgeInsetsZero) {
+    drawNinePatch(painter, rect, *source);
+    return;
+  }
+  painter.drawImage(rect, *source);
+}
+
+void UIImage::drawAtPoint(QPainter& painter, const CGPoint& point) const {
+  drawInRect(painter, CGRect(point, size()));
+}
+
+void UIImage::drawNinePatch(QPainter& painter, const CGRect& rect, const QImage& source) const {
+  const double s = scale_;
+  const UIEdgeInsets& c = capInsets_;
+  const double xs[] = {0, c.left, size().width() - c.right, size().width()};
+  const double ys[] = {0, c.top, size().height() - c.bottom, size().height()};
+  const double xd[] = {rect.left(), rect.left() + c.left, rect.right() - c.right, rect.right()};
+  const double yd[] = {rect.top(), rect.top() + c.top, rect.bottom() - c.bottom, rect.bottom()};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const QRectF from(xs[col] * s, ys[row] * s, (xs[col + 1] - xs[col]) * s, (ys[row + 1] - ys[row]) * s);
+      const QRectF to(xd[col], yd[row], xd[col + 1] - xd[col], yd[row + 1] - yd[row]);
+      if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0) continue;
+      painter.drawImage(to, source, from);
+    }
+  }
+}
+
+QByteArray UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image) {
+  if (!image) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image->qImage().save(&buffer, "PNG")) return {};
+  return bytes;
+}
+
+QByteArray UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, double compressionQuality) {
+  if (!image) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  // JPEG has no alpha: flatten on white as the phone does for photos.
+  QImage flat(image->qImage().size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, image->qImage());
+  painter.end();
+  const int quality = int(std::lround(std::clamp(compressionQuality, 0.0, 1.0) * 100));
+  if (!flat.save(&buffer, "JPEG", quality)) return {};
+  return bytes;
+}
+
+QString UIImageSavedPhotosDirectory() {
+  return QDir(Sandbox::root()).filePath(QStringLiteral("Photos"));
+}
+
+void UIImageWriteToSavedPhotosAlbum(const std::shared_ptr<UIImage>& image,
+                                    std::function<void(const QString& error)> completion) {
+  QString error;
+  if (!image || image->qImage().isNull()) {
+    error = QStringLiteral("No image to save");
+  } else {
+    const QString dir = UIImageSavedPhotosDirectory();
+    QDir().mkpath(dir);
+    QString path;
+    for (int n = 0;; ++n) {
+      path = QDir(dir).filePath(QStringLiteral("IMG_%1%2.jpg")
+                                    .arg(RunLoop::main().currentDate().toString(QStringLiteral("yyyyMMdd_HHmmss")))
+                                    .arg(n ? QStringLiteral("_%1").arg(n) : QString()));
+      if (!QFileInfo::exists(path)) break;
+    }
+    const QByteArray bytes = UIImageJPEGRepresentation(image, 0.9);
+    QFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+      error = QStringLiteral("Could not write the photo: %1").arg(file.errorString());
+      file.remove();
+    }
+  }
+  if (completion) dispatchAsyncMain([completion, error] { completion(error); });
+}

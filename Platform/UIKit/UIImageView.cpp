@@ -1,0 +1,214 @@
+#include "UIImageView.h"
+
+#include "Network/ImageDownloader.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kFadeDuration = 0.25;
+constexpr double kFadeStep = 1.0 / 60;
+}  // namespace
+
+UIImageView::UIImageView(const CGRect& frame) : UIView(frame) {
+  setUserInteractionEnabled(false);
+}
+
+UIImageView::UIImageView(const std::shared_ptr<UIImage>& image)
+    : UIView(image ? CGRect(QPointF(0, 0), image->size()) : CGRect()), image_(image) {
+  setUserInteractionEnabled(false);
+}
+
+UIImageView::~UIImageView() {
+  if (frameTask_) RunLoop::main().cancel(frameTask_);
+  if (fadeTask_) RunLoop::main().cancel(fadeTask_);
+  if (loading_) ImageDownloader::shared().cancel(loadToken_);
+}
+
+void UIImageView::setImage(const std::shared_ptr<UIImage>& image) {
+  image_ = image;
+  setNeedsDisplay();
+}
+
+void UIImageView::setHighlightedImage(const std::shared_ptr<UIImage>& image) {
+  highlightedImage_ = image;
+  setNeedsDisplay();
+}
+
+void UIImageView::setHighlighted(bool highlighted) {
+  highlighted_ = highlighted;
+  setNeedsDisplay();
+}
+
+std::shared_ptr<UIImage> UIImageView::displayedImage() const {
+  if (animating_ && !animationImages_.empty()) return animationImages_[frameIndex_ % animationImages_.size()];
+  if (highlighted_ && highlightedImage_) return highlightedImage_;
+  return image_;
+}
+
+// Animation
+
+void UIImageView::setAnimationImages(const std::vector<std::shared_ptr<UIImage>>& images) {
+  std::vector<std::shared_ptr<UIImage>> frames;
+  for (const auto& image : images) {
+    if (image) frames.push_back(image);
+  }
+  animationImages_ = std::move(frames);
+  if (animationImages_.empty()) stopAnimating();
+  setNeedsDisplay();
+}
+
+void UIImageView::startAnimating() {
+  if (animating_ || animationImages_.empty()) return;
+  animating_ = true;
+  frameIndex_ = 0;
+  framesShown_ = 1;
+  setNeedsDisplay();
+  scheduleNextFrame();
+}
+
+void UIImageView::stopAnimating() {
+  if (frameTask_) RunLoop::main().cancel(frameTask_);
+  frameTask_ = 0;
+  if (!animating_) return;
+  animating_ = false;
+  setNeedsDisplay();
+}
+
+void UIImageView::scheduleNextFrame() {
+  const size_t count = animationImages_.size();
+  const double duration = animationDuration_ > 0 ? animationDuration_ : count / 30.0;
+  std::weak_ptr<UIResponder> weak = weak_from_this();
+  frameTask_ = RunLoop::main().schedule(duration / double(count), TimerModes::Common, [weak] {
+    auto self = std::static_pointer_cast<UIImageView>(weak.lock());
+    if (self) self->showFrame();
+  });
+}
+
+void UIImageView::showFrame() {
+  frameTask_ = 0;
+  const qint64 count = qint64(animationImages_.size());
+  if (!animating_ || count == 0) return;
+  if (animationRepeatCount_ > 0 && framesShown_ >= count * animationRepeatCount_) {
+    // The phone stops on the image, not on the last frame.
+    stopAnimating();
+    return;
+  }
+  frameIndex_ = size_t(framesShown_ % count);
+  ++framesShown_;
+  setNeedsDisplay();
+  scheduleNextFrame();
+}
+
+void UIImageView::didMoveToWindow() {
+  UIView::didMoveToWindow();
+}
+
+// Remote images
+
+void UIImageView::cancelImageLoad() {
+  if (loading_) ImageDownloader::shared().cancel(loadToken_);
+  loading_ = false;
+}
+
+void UIImageView::setImageWithURL(const QUrl& url, const std::shared_ptr<UIImage>& placeholder, Completion completion) {
+  cancelImageLoad();
+  imageURL_ = url;
+  if (fadeTask_) RunLoop::main().cancel(fadeTask_);
+  fadeTask_ = 0;
+  imageOpacity_ = 1.0;
+  const QImage cached = url.isValid() ? ImageDownloader::shared().imageFromMemoryCache(url) : QImage();
+  if (!cached.isNull()) {
+    auto image = UIImage::imageWithQImage(cached);
+    setImage(image);
+    if (completion) completion(image, image->size());
+    return;
+  }
+  setImage(placeholder);
+  if (!url.isValid() || url.isEmpty()) {
+    if (completion) dispatchAsyncMain([completion] { completion(nullptr, CGSize()); });
+    return;
+  }
+  std::weak_ptr<UIResponder> weak = weak_from_this();
+  loading_ = true;
+  loadToken_ = ImageDownloader::shared().loadImage(
+      url, [weak, completion](const QImage& picture, const NSError& error, bool fromCache) {
+        auto self = std::static_pointer_cast<UIImageView>(weak.lock());
+        if (!self) return;
+        self->loading_ = false;
+        auto image = UIImage::imageWithQImage(picture);
+        if (image) {
+          self->setImage(image);
+          if (!fromCache) self->fadeIn(RunLoop::main().now());
+        }
+        if (completion) completion(image, image ? image->size() : CGSize());
+      });
+}
+
+void UIImageView::fadeIn(double startTime) {
+  const double progress = std::clamp((RunLoop::main().now() - startTime) / kFadeDuration, 0.0, 1.0);
+  imageOpacity_ = progress;
+  markDisplayDirty();
+  if (progress >= 1.0) {
+    fadeTask_ = 0;
+    return;
+  }
+  std::weak_ptr<UIResponder> weak = weak_from_this();
+  fadeTask_ = RunLoop::main().schedule(kFadeStep, TimerModes::Common, [weak, startTime] {
+    auto self = std::static_pointer_cast<UIImageView>(weak.lock());
+    if (self) self->fadeIn(startTime);
+  });
+}
+
+// Placement
+
+CGRect UIImageView::imageRectForContentMode(UIViewContentMode mode, const CGSize& imageSize, const CGRect& bounds) {
+  const double iw = imageSize.width(), ih = imageSize.height();
+  const double bw = bounds.width(), bh = bounds.height();
+  if (iw <= 0 || ih <= 0) return bounds;
+  switch (mode) {
+  case UIViewContentMode::ScaleToFill:
+  case UIViewContentMode::Redraw: return bounds;
+  case UIViewContentMode::ScaleAspectFit:
+  case UIViewContentMode::ScaleAspectFill: {
+    const double sx = bw / iw, sy = bh / ih;
+    const double s = mode == UIViewContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+    const CGSize size(iw * s, ih * s);
+    return CGRect(bounds.x() + (bw - size.width()) / 2, bounds.y() + (bh - size.height()) / 2, size.width(),
+                  size.height());
+  }
+  default: break;
+  }
+  double x = bounds.x() + (bw - iw) / 2;
+  double y = bounds.y() + (bh - ih) / 2;
+  switch (mode) {
+  case UIViewContentMode::Top: y = bounds.y(); break;
+  case UIViewContentMode::Bottom: y = bounds.y() + bh - ih; break;
+  case UIViewContentMode::Left: x = bounds.x(); break;
+  case UIViewContentMode::Right: x = bounds.x() + bw - iw; break;
+  case UIViewContentMode::TopLeft: x = bounds.x(); y = bounds.y(); break;
+  case UIViewContentMode::TopRight: x = bounds.x() + bw - iw; y = bounds.y(); break;
+  case UIViewContentMode::BottomLeft: x = bounds.x(); y = bounds.y() + bh - ih; break;
+  case UIViewContentMode::BottomRight: x = bounds.x() + bw - iw; y = bounds.y() + bh - ih; break;
+  default: break;
+  }
+  return CGRect(x, y, iw, ih);
+}
+
+void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
+  auto image = displayedImage();
+  if (!image) return;
+  const CGRect target = imageRectForContentMode(contentMode(), image->size(), bounds());
+  const bool template_ = image->renderingMode() == UIImageRenderingMode::AlwaysTemplate;
+  if (imageOpacity_ < 1.0) painter.setOpacity(painter.opacity() * imageOpacity_);
+  image->drawInRect(painter, target, template_ ? tintColor() : QColor());
+}
+
+CGSize UIImageView::sizeThatFits(const CGSize& size) const {
+  auto image = displayedImage();
+  return image ? image->size() : CGSize(0, 0);
+}
+
+CGSize UIImageView::intrinsicContentSize() const {
+  auto image = displayedImage();
+  return image ? image->size() : CGSize(-1, -1);
+}
