@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCache>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -41,7 +43,17 @@ QImage decode(const QByteArray& data) {
   return reader.read();
 }
 
-QImage readAndDecode(const QString& path) {
+// Files past their age are removed so that they are fetched afresh.
+bool isFresh(const QString& path, double maxAge) {
+  const QFileInfo info(path);
+  if (!info.exists()) return false;
+  if (info.lastModified().msecsTo(QDateTime::currentDateTime()) <= qint64(maxAge * 1000.0)) return true;
+  QFile::remove(path);
+  return false;
+}
+
+QImage readAndDecode(const QString& path, double maxAge) {
+  if (!isFresh(path, maxAge)) return {};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return decode(file.readAll());
@@ -81,6 +93,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   struct Waiter {
     Token token;
     Completion completion;
+    Progress progress;
   };
   struct Pending {
     QUrl url;
@@ -92,6 +105,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
 
   QString fixedDirectory;
   double timeoutInterval = 60.0;
+  double maxCacheAge = 7 * 24 * 3600.0;
   std::unique_ptr<QNetworkAccessManager> network;
   QCache<QString, QImage> memory{kMemoryLimitKiB};
   std::map<QString, Pending> pending;
@@ -142,7 +156,8 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   void lookOnDisk(const QString& key) {
     std::weak_ptr<Impl> weak = weak_from_this();
     const QString path = pathFor(key);
-    Dispatch::globalAsync<QImage>([path] { return readAndDecode(path); },
+    const double maxAge = maxCacheAge;
+    Dispatch::globalAsync<QImage>([path, maxAge] { return readAndDecode(path, maxAge); },
                                   [weak, key, path](QImage image) {
                                     auto self = weak.lock();
                                     if (!self) return;
@@ -173,6 +188,16 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
       if (found == self->pending.end() || !found->second.reply) return;
       found->second.timedOut = true;
       found->second.reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weak, key](qint64 received, qint64 total) {
+      auto self = weak.lock();
+      if (!self) return;
+      auto found = self->pending.find(key);
+      if (found == self->pending.end()) return;
+      const double fraction = total > 0 ? std::clamp(double(received) / double(total), 0.0, 1.0) : 0.0;
+      for (const auto& waiter : std::vector<Waiter>(found->second.waiters)) {
+        if (waiter.progress && self->liveTokens.count(waiter.token)) waiter.progress(fraction);
+      }
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [weak, key, reply] {
       RunLoop::main().endExternalWork();
@@ -230,7 +255,7 @@ ImageDownloader::ImageDownloader(const QString& directory) : impl_(std::make_sha
 
 ImageDownloader::~ImageDownloader() = default;
 
-ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion completion) {
+ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion completion, Progress progress) {
   auto& impl = *impl_;
   const Token token = impl.nextToken++;
   const QString key = keyFor(url);
@@ -247,7 +272,7 @@ ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion co
     return token;
   }
   auto [entry, isNew] = impl.pending.try_emplace(key);
-  entry->second.waiters.push_back({token, std::move(completion)});
+  entry->second.waiters.push_back({token, std::move(completion), std::move(progress)});
   if (isNew) {
     entry->second.url = url;
     impl.lookOnDisk(key);
@@ -273,13 +298,13 @@ QImage ImageDownloader::imageFromMemoryCache(const QUrl& url) const {
 QImage ImageDownloader::imageFromDiskCache(const QUrl& url) {
   const QString key = keyFor(url);
   if (QImage* cached = impl_->memory.object(key)) return *cached;
-  QImage image = readAndDecode(impl_->pathFor(key));
+  QImage image = readAndDecode(impl_->pathFor(key), impl_->maxCacheAge);
   if (!image.isNull()) impl_->remember(key, image);
   return image;
 }
 
 bool ImageDownloader::diskImageExists(const QUrl& url) const {
-  return QFileInfo::exists(impl_->pathFor(keyFor(url)));
+  return isFresh(impl_->pathFor(keyFor(url)), impl_->maxCacheAge);
 }
 
 void ImageDownloader::clearMemory() { impl_->memory.clear(); }
@@ -303,6 +328,10 @@ qint64 ImageDownloader::diskSize() const {
 }
 
 QString ImageDownloader::diskCacheDirectory() const { return impl_->directory(); }
+
+double ImageDownloader::maxCacheAge() const { return impl_->maxCacheAge; }
+
+void ImageDownloader::setMaxCacheAge(double seconds) { impl_->maxCacheAge = seconds; }
 
 double ImageDownloader::timeoutInterval() const { return impl_->timeoutInterval; }
 

@@ -16,6 +16,8 @@ class ImageDownloader {
 public:
   // On failure the image is null and the error says why (NSURLErrorDomain codes, or the HTTP status).
   using Completion = std::function<void(const QImage& image, const NSError& error, bool fromCache)>;
+  // The share of the download received so far, 0 to 1 (0 while the size is unknown).
+  using Progress = std::function<void(double fraction)>;
   using Token = quint64;
 
   static ImageDownloader& shared();
@@ -26,7 +28,7 @@ public:
   ImageDownloader(const ImageDownloader&) = delete;
   ImageDownloader& operator=(const ImageDownloader&) = delete;
 
-  Token loadImage(const QUrl& url, Completion completion);
+  Token loadImage(const QUrl& url, Completion completion, Progress progress = {});
   // The completion of `token` will not run; the download itself goes on and fills the caches.
   void cancel(Token token);
 
@@ -42,6 +44,10 @@ public:
   // Bytes in the disk cache.
   qint64 diskSize() const;
   QString diskCacheDirectory() const;
+
+  // Files older than this many seconds count as absent and are downloaded again; a week by default.
+  double maxCacheAge() const;
+  void setMaxCacheAge(double seconds);
 
   // Seconds before a download gives up, on the run loop's clock.
   double timeoutInterval() const;

@@ -240,6 +240,39 @@ TEST_F(ImageDownloaderTest, CorruptDiskEntryIsDownloadedAgain) {
   EXPECT_EQ(server.requests("/a.png"), 2);
 }
 
+TEST_F(ImageDownloaderTest, ProgressRisesToTheWholeBeforeTheCompletion) {
+  std::vector<double> fractions;
+  Outcome outcome;
+  downloader.loadImage(server.url("/a.png"), into(outcome), [&](double fraction) {
+    EXPECT_EQ(outcome.calls, 0);
+    fractions.push_back(fraction);
+  });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return outcome.calls > 0; }));
+  ASSERT_FALSE(fractions.empty());
+  EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+  EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
+}
+
+TEST_F(ImageDownloaderTest, FilesPastTheirAgeAreDownloadedAgain) {
+  ASSERT_FALSE(load(downloader, server.url("/a.png")).fromCache);
+  const QStringList files = QDir(downloader.diskCacheDirectory()).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  QFile file(downloader.diskCacheDirectory() + '/' + files.first());
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-8), QFileDevice::FileModificationTime));
+  file.close();
+
+  ImageDownloader lenient(caches.path() + "/images");
+  lenient.setMaxCacheAge(30 * 24 * 3600.0);
+  EXPECT_TRUE(load(lenient, server.url("/a.png")).fromCache);
+
+  ImageDownloader relaunched(caches.path() + "/images");
+  EXPECT_EQ(relaunched.maxCacheAge(), 7 * 24 * 3600.0);
+  EXPECT_FALSE(relaunched.diskImageExists(server.url("/a.png")));
+  EXPECT_FALSE(load(relaunched, server.url("/a.png")).fromCache);
+  EXPECT_EQ(server.requests("/a.png"), 2);
+}
+
 TEST_F(ImageDownloaderTest, SilentServerTimesOutOnTheRunLoopClock) {
   downloader.setTimeoutInterval(5.0);
   server.hold(true);
