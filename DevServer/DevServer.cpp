@@ -7,7 +7,6 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
 #include <vector>
 
 namespace {

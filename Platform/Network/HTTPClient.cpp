@@ -10,7 +10,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QUrlQuery>
 #include <algorithm>
 #include <unordered_set>
 
