@@ -70,8 +70,10 @@ bool UIWebView::decide(const QUrl& engineURL, UIWebViewNavigationType type) {
     return false;
   }
   auto delegate = delegate_.lock();
+  std::weak_ptr<bool> alive = alive_;
   ++deciding_;
   const bool allowed = !delegate || delegate->shouldStartLoadWithRequest(*this, url, type);
+  if (alive.expired()) return false;
   --deciding_;
   if (allowed) request_ = url;
   return allowed;
@@ -93,12 +95,15 @@ void UIWebView::deliver(Event event) {
 
 void UIWebView::flushQueue() {
   flushScheduled_ = false;
+  std::weak_ptr<bool> alive = alive_;
   while (!queue_.empty()) {
     // A delegate that evaluates a script lets new calls queue up; they wait for the next flush.
     if (host_->isEvaluating()) return;
     Event event = std::move(queue_.front());
     queue_.pop_front();
     run(event);
+    // The delegate may have let the web view go.
+    if (alive.expired()) return;
   }
 }
 
@@ -110,8 +115,10 @@ void UIWebView::run(const Event& event) {
       if (htmlBase_ && url.scheme() == QLatin1String("data")) {
         url = htmlBase_->isEmpty() ? QUrl(QStringLiteral("about:blank")) : *htmlBase_;
       }
+      std::weak_ptr<bool> alive = alive_;
       ++deciding_;
       const bool allowed = !delegate || delegate->shouldStartLoadWithRequest(*this, url, event.type);
+      if (alive.expired()) return;
       --deciding_;
       if (allowed) {
         approved_.push_back(event.url);

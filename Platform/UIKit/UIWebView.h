@@ -71,7 +71,7 @@ public:
   bool canGoBack() const;
   void goBack();
   bool isLoading() const;
-  // The URL of the page shown or being loaded; the base URL for an HTML text (empty when none was given).
+  // The URL of the page shown or being loaded; the base URL for an HTML text ("about:blank" when none was given).
   QUrl request() const { return request_; }
 
   ScrollView& scrollView() { return scrollView_; }

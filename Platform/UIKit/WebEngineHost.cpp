@@ -229,7 +229,10 @@ QUrl WebEngineHost::url() const { return page_->url(); }
 
 bool WebEngineHost::acceptNavigation(const QUrl& url, NavigationKind kind) {
   requested_ = std::max(0, requested_ - 1);
+  std::weak_ptr<bool> alive = alive_;
   const bool allowed = !callbacks_.decide || callbacks_.decide(url, kind);
+  // The owner may have let its web view go while deciding.
+  if (alive.expired()) return false;
   if (!allowed) {
     refused_.push_back(url);
     return false;

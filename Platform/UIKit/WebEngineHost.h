@@ -73,6 +73,7 @@ private:
   std::function<void()> lastLoad_;
   bool retried_ = false;
   bool restarting_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool loading_ = false;
   bool holdingWork_ = false;
   // Loads asked for that the engine has not yet brought to a navigation decision.

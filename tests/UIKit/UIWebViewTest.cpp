@@ -147,6 +147,17 @@ TEST_F(UIWebViewTest, NavigationAllowedAfterAnEvaluationIsMade) {
   EXPECT_EQ(server().requestCount("/second.html"), 1);
 }
 
+TEST_F(UIWebViewTest, WebViewLetGoByItsDelegateDuringACallback) {
+  delegate->onFinish = [this](UIWebView& view) {
+    view.stringByEvaluatingJavaScriptFromString("document.location='myweb:touch:end'");
+    webView.reset();
+  };
+  ASSERT_TRUE(loadPage("<p>gone</p>"));
+  EXPECT_EQ(webView, nullptr);
+  RunLoop::main().runFor(1.0);
+  EXPECT_EQ(delegate->count("finish returned"), 1);
+}
+
 TEST_F(UIWebViewTest, UnreachableServerReachesDidFail) {
   webView->loadRequest(QUrl("http://127.0.0.1:1/page.html"));
   ASSERT_TRUE(RunLoop::main().runUntil(
