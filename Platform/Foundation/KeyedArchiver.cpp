@@ -15,16 +15,31 @@ QByteArray escapedKey(const QString& key) {
 }  // namespace
 
 struct KeyedArchiver::Impl {
-  PlistHandle objects{plist_new_array()};
+  // "$objects" is assembled at the end: libplist 2.2 replaces an array item in time proportional to the array.
+  std::vector<plist_t> objects;
   // The objects being written are kept alive so that their addresses cannot be reused meanwhile.
   std::unordered_map<const NSCoding*, std::pair<uint64_t, std::shared_ptr<NSCoding>>> objectUids;
   QHash<QString, uint64_t> stringUids;
   QHash<QString, uint64_t> classUids;
   plist_t current = nullptr;  // the dictionary of the object whose encodeWithCoder is running
 
+  ~Impl() {
+    for (plist_t node : objects)
+      if (node) plist_free(node);
+  }
+
   uint64_t append(plist_t node) {
-    plist_array_append_item(objects.get(), node);
-    return plist_array_get_size(objects.get()) - 1;
+    objects.push_back(node);
+    return objects.size() - 1;
+  }
+
+  plist_t takeObjects() {
+    plist_t array = plist_new_array();
+    for (plist_t& node : objects) {
+      plist_array_append_item(array, node ? node : plist_new_string("$null"));
+      node = nullptr;
+    }
+    return array;
   }
 
   uint64_t classUid(const QString& name, const QStringList& hierarchy) {
@@ -47,8 +62,8 @@ struct KeyedArchiver::Impl {
   }
 
   // A container's own entry is reserved before its elements so that it precedes them, as the phone writes.
-  uint64_t reserve() { return append(plist_new_string("$null")); }
-  void fill(uint64_t uid, plist_t node) { plist_array_set_item(objects.get(), node, static_cast<uint32_t>(uid)); }
+  uint64_t reserve() { return append(nullptr); }
+  void fill(uint64_t uid, plist_t node) { objects[uid] = node; }
 
   uint64_t uidOf(const ArchiveValue& value, KeyedArchiver& coder) {
     switch (value.type()) {
@@ -143,7 +158,7 @@ QByteArray KeyedArchiver::archivedDataWithRootObject(const ArchiveValue& rootObj
   plist_t top = plist_new_dict();
   plist_dict_set_item(top, "root", plist_new_uid(root));
   plist_dict_set_item(archive.get(), "$top", top);
-  plist_dict_set_item(archive.get(), "$objects", coder.impl_->objects.release());
+  plist_dict_set_item(archive.get(), "$objects", coder.impl_->takeObjects());
   return PlistHandle::toBinary(archive.get());
 }
 

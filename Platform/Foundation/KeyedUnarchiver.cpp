@@ -14,6 +14,9 @@ namespace {
 constexpr qint64 kReferenceDateMSecs = 978307200000LL;  // 2001-01-01 00:00:00 UTC
 // Deeper than any tree the application builds; a crafted file must not exhaust the stack.
 constexpr int kMaximumDepth = 1000;
+// Collections are rebuilt at every reference, so a crafted file of lists that each name the next one twice
+// would grow without end; no real archive comes near this many values.
+constexpr qint64 kMaximumValues = 200000;
 
 struct Registry {
   QMutex mutex;
@@ -43,12 +46,13 @@ QString stringOf(plist_t node) { return PlistHandle::stringOf(node); }
 
 struct KeyedUnarchiver::Impl {
   PlistHandle archive;
-  plist_t objects = nullptr;
-  uint32_t count = 0;
+  std::vector<plist_t> objects;  // "$objects", indexed once
+  uint64_t count = 0;
   std::unordered_map<uint64_t, ArchiveValue> decoded;
   std::unordered_set<uint64_t> containersInProgress;
   plist_t current = nullptr;  // fields of the object whose initWithCoder is running
   int depth = 0;
+  qint64 produced = 0;
   bool failed = false;
 
   ArchiveValue fail(const QString& why) {
@@ -67,7 +71,7 @@ struct KeyedUnarchiver::Impl {
   QString classNameOf(plist_t object) {
     const auto uid = uidIn(plist_dict_get_item(object, "$class"));
     if (!uid || *uid >= count) return {};
-    plist_t info = plist_array_get_item(objects, static_cast<uint32_t>(*uid));
+    plist_t info = objects[*uid];
     if (!isType(info, PLIST_DICT)) return {};
     return stringOf(plist_dict_get_item(info, "$classname"));
   }
@@ -75,10 +79,10 @@ struct KeyedUnarchiver::Impl {
   std::optional<std::vector<uint64_t>> uidList(plist_t array) {
     if (!isType(array, PLIST_ARRAY)) return std::nullopt;
     std::vector<uint64_t> uids;
-    const uint32_t size = plist_array_get_size(array);
-    uids.reserve(size);
-    for (uint32_t i = 0; i < size; ++i) {
-      const auto uid = uidIn(plist_array_get_item(array, i));
+    const std::vector<plist_t> items = PlistHandle::items(array);
+    uids.reserve(items.size());
+    for (plist_t item : items) {
+      const auto uid = uidIn(item);
       if (!uid) return std::nullopt;
       uids.push_back(*uid);
     }
@@ -92,11 +96,15 @@ struct KeyedUnarchiver::Impl {
     if (auto it = decoded.find(uid); it != decoded.end()) return it->second;
     if (containersInProgress.count(uid)) return fail(QStringLiteral("a collection contains itself"));
     if (depth >= kMaximumDepth) return fail(QStringLiteral("nested too deeply"));
+    if (++produced > kMaximumValues) return fail(QStringLiteral("too many values"));
     ++depth;
-    ArchiveValue result = build(uid, plist_array_get_item(objects, static_cast<uint32_t>(uid)), coder);
+    ArchiveValue result = build(uid, objects[uid], coder);
     --depth;
     if (failed) return {};
-    decoded.emplace(uid, result);
+    // Objects are kept for their identity (buildClassed registered them already); plain values are cheap to
+    // keep; collections are values and are not shared.
+    if (result.type() != ArchiveValue::Type::List && result.type() != ArchiveValue::Type::Map)
+      decoded.emplace(uid, result);
     return result;
   }
 
@@ -191,10 +199,11 @@ struct KeyedUnarchiver::Impl {
     archive = PlistHandle::fromBytes(data);
     if (!isType(archive.get(), PLIST_DICT)) return {};
     if (stringOf(plist_dict_get_item(archive.get(), "$archiver")) != u"NSKeyedArchiver") return {};
-    objects = plist_dict_get_item(archive.get(), "$objects");
+    plist_t objectList = plist_dict_get_item(archive.get(), "$objects");
     plist_t top = plist_dict_get_item(archive.get(), "$top");
-    if (!isType(objects, PLIST_ARRAY) || !isType(top, PLIST_DICT)) return {};
-    count = plist_array_get_size(objects);
+    if (!isType(objectList, PLIST_ARRAY) || !isType(top, PLIST_DICT)) return {};
+    objects = PlistHandle::items(objectList);
+    count = objects.size();
     const auto rootUid = uidIn(plist_dict_get_item(top, "root"));
     if (!rootUid) return {};
     ArchiveValue result = value(*rootUid, coder);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 class PlistHandle {
 public:
@@ -58,6 +59,22 @@ public:
     QByteArray bytes(out, out ? static_cast<qsizetype>(length) : 0);
     if (out) plist_to_bin_free(out);
     return bytes;
+  }
+  // The items of an array in one pass: libplist 2.2 finds an item of a parsed array by walking from the first.
+  static std::vector<plist_t> items(plist_t array) {
+    std::vector<plist_t> out;
+    if (!array || plist_get_node_type(array) != PLIST_ARRAY) return out;
+    out.reserve(plist_array_get_size(array));
+    plist_array_iter it = nullptr;
+    plist_array_new_iter(array, &it);
+    for (;;) {
+      plist_t item = nullptr;
+      plist_array_next_item(array, it, &item);
+      if (!item) break;
+      out.push_back(item);
+    }
+    std::free(it);
+    return out;
   }
   // Reads a string node in place: libplist's copying getter aborts on a string with an embedded NUL, which a
   // damaged file can hold.

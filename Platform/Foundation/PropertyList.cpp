@@ -124,10 +124,10 @@ QVariant fromNode(plist_t node, int depth) {
     }
     case PLIST_ARRAY: {
       QVariantList list;
-      const uint32_t size = plist_array_get_size(node);
-      list.reserve(size);
-      for (uint32_t i = 0; i < size; ++i) {
-        QVariant child = fromNode(plist_array_get_item(node, i), depth + 1);
+      const std::vector<plist_t> items = PlistHandle::items(node);
+      list.reserve(static_cast<qsizetype>(items.size()));
+      for (plist_t item : items) {
+        QVariant child = fromNode(item, depth + 1);
         if (!child.isValid()) return {};
         list.append(child);
       }

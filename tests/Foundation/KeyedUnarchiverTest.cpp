@@ -46,11 +46,11 @@ plist_t arrayClass() {
   return info;
 }
 
-// Entry `index` is an array whose only element is entry `element`.
-plist_t arrayEntry(uint64_t element, uint64_t classUid) {
+// An array entry whose elements are the entries `element`, `copies` times over.
+plist_t arrayEntry(uint64_t element, uint64_t classUid, int copies = 1) {
   plist_t array = plist_new_dict();
   plist_t refs = plist_new_array();
-  plist_array_append_item(refs, plist_new_uid(element));
+  for (int i = 0; i < copies; ++i) plist_array_append_item(refs, plist_new_uid(element));
   plist_dict_set_item(array, "NS.objects", refs);
   plist_dict_set_item(array, "$class", plist_new_uid(classUid));
   return array;
@@ -106,7 +106,7 @@ TEST(KeyedUnarchiver, ForeignAndDamagedArchivesDecodeToNothing) {
   }
 }
 
-TEST(KeyedUnarchiver, SelfContainingAndDeeplyNestedCollectionsDecodeToNothing) {
+TEST(KeyedUnarchiver, SelfContainingDeepAndExplodingCollectionsDecodeToNothing) {
   SystemLog::Capture quiet;
   // Entry 1 is an array holding itself.
   plist_t selfObjects = plist_new_array();
@@ -123,6 +123,14 @@ TEST(KeyedUnarchiver, SelfContainingAndDeeplyNestedCollectionsDecodeToNothing) {
   for (uint64_t i = 2; i < depth; ++i) plist_array_append_item(deepObjects, arrayEntry(i + 1, 1));
   plist_array_append_item(deepObjects, plist_new_string("bottom"));
   EXPECT_TRUE(KeyedUnarchiver::unarchiveRootValueWithData(archiveWithObjects(deepObjects, 2)).isNil());
+
+  // Sixty lists, each naming the next twice: 2^60 values if expanded. Refused, and quickly.
+  plist_t doublingObjects = plist_new_array();
+  plist_array_append_item(doublingObjects, plist_new_string("$null"));
+  plist_array_append_item(doublingObjects, arrayClass());
+  for (uint64_t i = 2; i < 62; ++i) plist_array_append_item(doublingObjects, arrayEntry(i + 1, 1, 2));
+  plist_array_append_item(doublingObjects, plist_new_string("leaf"));
+  EXPECT_TRUE(KeyedUnarchiver::unarchiveRootValueWithData(archiveWithObjects(doublingObjects, 2)).isNil());
 }
 
 class UnregisteredThing : public NSCoding {
