@@ -1,3 +1,4 @@
+#include "DevServerFixture.h"
 #include "Foundation/RunLoop.h"
 #include "GifFixture.h"
 #include "UIKit/AnimatedImageView.h"
@@ -73,4 +74,25 @@ TEST(AnimatedImageView, PausesOutsideAWindowAndRejectsBadData) {
   EXPECT_FALSE(f.view->isAnimating());
   EXPECT_EQ(f.shown(), QColor(Qt::blue).rgb());
   EXPECT_EQ(f.view->sizeThatFits({}), CGSizeMake(8, 8));
+}
+
+class AnimatedImageViewURL : public DevServerFixture {};
+
+TEST_F(AnimatedImageViewURL, PlaysDownloadedBytesAndReportsFailures) {
+  GifFixtureView f;
+  server().setOverride("/images/loading.gif",
+                       DevServerReply::data("image/gif", GifFixture::make({Qt::red, Qt::green}, {20, 20})));
+  server().setOverride("/images/missing.gif", DevServerReply::error(404));
+  std::optional<bool> loaded;
+  f.view->setAnimatedImageWithURL(QUrl(rootUrl() + "/images/loading.gif"), [&](bool ok) { loaded = ok; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return loaded.has_value(); }));
+  EXPECT_TRUE(*loaded);
+  EXPECT_EQ(f.view->frameCount(), 2);
+  EXPECT_TRUE(f.view->isAnimating());
+
+  loaded.reset();
+  f.view->setAnimatedImageWithURL(QUrl(rootUrl() + "/images/missing.gif"), [&](bool ok) { loaded = ok; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return loaded.has_value(); }));
+  EXPECT_FALSE(*loaded);
+  EXPECT_EQ(f.view->frameCount(), 2);  // the picture shown stays
 }
