@@ -1,0 +1,3 @@
+#include "UICollectionReusableView.h"
+
+UICollectionReusableView::UICollectionReusableView(const CGRect& frame) : UIView(frame) {}

@@ -1,0 +1,7 @@
+#include "UICollectionViewLayout.h"
+
+#include "UICollectionView.h"
+
+void UICollectionViewLayout::invalidateLayout() {
+  if (collectionView_) collectionView_->layoutDidInvalidate();
+}
