@@ -100,6 +100,8 @@ ArchiveValue ArchiveValue::fromVariant(const QVariant& value) {
   }
 }
 
+ArchiveValue ArchiveValue::fromJson(const QJsonValue& value) { return fromVariant(PropertyList::fromJson(value)); }
+
 QVariant ArchiveValue::toVariant() const {
   switch (type()) {
     case Type::Nil: return {};

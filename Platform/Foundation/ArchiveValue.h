@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonValue>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -74,6 +75,8 @@ public:
   // Plain trees (user data, server replies): QVariant maps, lists, strings, numbers, data and dates.
   // An invalid or null QVariant becomes nil; objects have no QVariant form and become invalid.
   static ArchiveValue fromVariant(const QVariant& value);
+  // A server reply kept as received (a subscription list); JSON null becomes nil.
+  static ArchiveValue fromJson(const QJsonValue& value);
   QVariant toVariant() const;
 
 private:

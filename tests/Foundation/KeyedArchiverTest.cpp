@@ -4,6 +4,8 @@
 #include "Foundation/Sandbox.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +128,14 @@ TEST(KeyedArchiver, PlainRootValuesRoundTrip) {
                                KeyedArchiver::archivedDataWithRootObject(map)).toVariant();
   EXPECT_EQ(decoded, ArchiveValue(map).toVariant());
   EXPECT_EQ(decoded.toMap().value("int").toLongLong(), -5000000000);
+
+  // A JSON reply with a null inside keeps its shape; the null comes back as nil.
+  const ArchiveValue reply = ArchiveValue::fromJson(QJsonArray{QJsonArray{QJsonObject{{"thirdTypeId", 3}}}, QJsonValue::Null});
+  const ArchiveValue back =
+      KeyedUnarchiver::unarchiveRootValueWithData(KeyedArchiver::archivedDataWithRootObject(reply));
+  ASSERT_EQ(back.toList().size(), 2u);
+  EXPECT_EQ(back.toList()[0].toList()[0].toMap().at("thirdTypeId").toInteger(), 3);
+  EXPECT_TRUE(back.toList()[1].isNil());
 }
 
 // Decoding an archive written by an older version: keys it lacks give nil, 0 and NO.
