@@ -65,7 +65,13 @@ bool UserDefaults::boolForKey(const QString& key) {
     const QString s = value.toString().trimmed().toLower();
     return s == u"yes" || s == u"true" || s.toLongLong() != 0;
   }
-  return value.typeId() == QMetaType::Bool || value.canConvert<double>() ? value.toDouble() != 0.0 : false;
+  switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool();
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double: return value.toDouble() != 0.0;
+    default: return false;
+  }
 }
 
 qint64 UserDefaults::integerForKey(const QString& key) {

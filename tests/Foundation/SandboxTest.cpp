@@ -36,14 +36,16 @@ TEST(Sandbox, DirectoriesLieUnderOneRootAndExist) {
   EXPECT_EQ(NSHomeDirectory(), Sandbox::root());
 }
 
-// These two run in order: the second must not see what the first left behind.
+// These two run in order in one process: the second must not see what the first left behind.
 TEST(Sandbox, EachCaseStartsWithAFreshRootA) {
+  EXPECT_TRUE(QDir(Sandbox::documentsDirectory()).isEmpty());
+  EXPECT_TRUE(Sandbox::root().startsWith(QDir(QDir::tempPath()).absolutePath()));
   previousCaseRoot = Sandbox::root();
   writeFile(QDir(Sandbox::documentsDirectory()).filePath("login.plist"), 10);
 }
 
 TEST(Sandbox, EachCaseStartsWithAFreshRootB) {
-  ASSERT_FALSE(previousCaseRoot.isEmpty());
+  if (previousCaseRoot.isEmpty()) GTEST_SKIP() << "runs after EachCaseStartsWithAFreshRootA in the same process";
   EXPECT_NE(Sandbox::root(), previousCaseRoot);
   EXPECT_FALSE(QFileInfo::exists(previousCaseRoot));
   EXPECT_FALSE(FileManager::fileExistsAtPath(QDir(Sandbox::documentsDirectory()).filePath("login.plist")));
