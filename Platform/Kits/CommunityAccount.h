@@ -1,0 +1,16 @@
+#pragma once
+// The account a user logs into the community service with: the platform it comes from and the user there.
+
+#include <QString>
+
+struct CommunityAccount {
+  // The application's own users.
+  static constexpr int selfAccountType = 15;
+
+  int platformType = selfAccountType;
+  QString usid;  // the user's id on that platform
+  QString name;
+  QString iconURL;
+  int gender = 0;  // 1 male, 0 female
+  QString customText;
+};

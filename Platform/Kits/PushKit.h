@@ -1,0 +1,68 @@
+#pragma once
+// The push-notification kit: started at launch with the vendor app key and the launch options; keeps the device
+// token, the pushes handed to it and the click reports it would send; binds aliases (the community user) to the
+// device through PushBackend. The badge and the system registration belong to the application object, which the
+// kit reaches through hooks the application wires. Answers arrive once, on the main run loop.
+
+#include "Foundation/NSError.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+inline const QString PushKitErrorDomain = QStringLiteral("PushKitErrorDomain");
+
+enum class PushKitError : int { NotStarted = 2001, NoDeviceToken = 2002, EmptyAlias = 2003 };
+
+class PushKit {
+public:
+  using Response = std::function<void(const QVariantMap& responseObject, const NSError& error)>;
+  using RegistrationHook = std::function<void(int types, const QStringList& categories)>;
+  using BadgeHook = std::function<void(qint64 badge)>;
+  using AlertHook = std::function<void(const QString& alert, const QVariantMap& payload)>;
+
+  PushKit() = delete;
+
+  static void startWithAppkey(const QString& appKey, const QVariantMap& launchOptions);
+  static bool isStarted();
+  static QVariantMap launchOptions();
+  static void setLogEnabled(bool enabled);
+
+  // Registration with the system for badge (1), sound (2) and alert (4), with categories from iOS 8 on.
+  static void registerForRemoteNotificationTypes(int types);
+  static void registerRemoteNotificationAndUserNotificationSettings(int types, const QStringList& categories);
+  static int registeredTypes();
+  static QStringList registeredCategories();
+  static void setRegistrationHook(RegistrationHook hook);
+
+  // The token is kept as lowercase hexadecimal text.
+  static void registerDeviceToken(const QByteArray& deviceToken);
+  static QString deviceToken();
+
+  // The kit's own alert for a push received while active; off, the application shows its own.
+  static void setAutoAlert(bool enabled);
+  static bool autoAlert();
+  static void setAlertHook(AlertHook hook);
+  static void didReceiveRemoteNotification(const QVariantMap& payload);
+  static QList<QVariantMap> receivedNotifications();
+
+  static void setBadgeHook(BadgeHook hook);
+  static void clearBadge();
+  static void sendClickReportForRemoteNotification(const QVariantMap& payload);
+  static QList<QVariantMap> clickReports();
+
+  static void addAlias(const QString& alias, const QString& type, Response response);
+  static void removeAlias(const QString& alias, const QString& type, Response response);
+  static bool isAliasBound(const QString& alias, const QString& type);
+
+  // Forgets everything, hooks included (tests and demo tooling).
+  static void reset();
+
+private:
+  static NSError aliasRefusal(const QString& alias);
+  static void answer(Response response, const QVariantMap& responseObject, const NSError& error);
+  static void log(const QString& line);
+};
