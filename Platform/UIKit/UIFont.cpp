@@ -1,5 +1,6 @@
 #include "UIFont.h"
 
+#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -57,6 +58,14 @@ QFont UIFont::makeQFont(double scale) const {
   return font;
 }
 
-double UIFont::lineHeight() const { return metrics().lineSpacing(); }
+// The height of one laid-out line, which Qt's text layout rounds: sizes computed from it match labels.
+double UIFont::lineHeight() const {
+  QTextLayout layout(QStringLiteral("X"), font_);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLeadingIncluded(true);
+  layout.endLayout();
+  return line.height();
+}
 double UIFont::ascender() const { return metrics().ascent(); }
 double UIFont::descender() const { return -metrics().descent(); }

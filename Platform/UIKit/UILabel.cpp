@@ -80,7 +80,8 @@ UIFont UILabel::effectiveFont() const {
   if (natural <= width || natural <= 0) return font_;
   // Unhinted text scales linearly, so one step finds the size; the floor is the minimum scale (or 4 pt).
   const double factor = std::max(width / natural, minimumScaleFactor_);
-  const double size = std::max(std::floor(font_.pointSize() * factor * 2) / 2, minimumScaleFactor_ > 0 ? 0.0 : 4.0);
+  // Whole points, since fonts are drawn at whole pixel sizes.
+  const double size = std::max(std::floor(font_.pointSize() * factor), minimumScaleFactor_ > 0 ? 1.0 : 4.0);
   return font_.fontWithSize(std::max(size, font_.pointSize() * minimumScaleFactor_));
 }
 

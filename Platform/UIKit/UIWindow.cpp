@@ -71,9 +71,9 @@ void UIWindow::makeKeyAndVisible() {
   setHidden(false);
   makeKeyWindow();
   if (rootViewController_) {
-    rootViewController_->viewWillAppear(false);
+    rootViewController_->beginAppearanceTransition(true, false);
     layoutIfNeeded();
-    rootViewController_->viewDidAppear(false);
+    rootViewController_->endAppearanceTransition();
   }
 }
 
@@ -90,19 +90,19 @@ void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& co
                            visibleWindows().end() && !isHidden();
   auto old = rootViewController_;
   if (old && old->isViewLoaded()) {
-    if (visible) old->viewWillDisappear(false);
+    if (visible) old->beginAppearanceTransition(false, false);
     old->viewIfLoaded()->removeFromSuperview();
-    if (visible) old->viewDidDisappear(false);
+    if (visible) old->endAppearanceTransition();
   }
   rootViewController_ = controller;
   if (!controller) return;
   auto view = controller->view();
   view->setFrame(bounds());
-  if (visible) controller->viewWillAppear(false);
+  if (visible) controller->beginAppearanceTransition(true, false);
   addSubview(view);
   if (visible) {
     layoutIfNeeded();
-    controller->viewDidAppear(false);
+    controller->endAppearanceTransition();
   }
 }
 
@@ -224,6 +224,9 @@ void UIWindow::flushDelayedTouches() {
     for (auto& touch : group) {
       if (touch->phase() == UITouchPhase::Ended) ended.push_back(touch);
     }
-    if (!ended.empty()) view->touchesEnded(ended, nullptr);
+    if (ended.empty()) continue;
+    view->touchesEnded(ended, nullptr);
+    // The view has the whole sequence now; the end must not reach it twice.
+    for (auto& touch : ended) touch->setCancelledForView(true);
   }
 }
