@@ -53,11 +53,13 @@ WebEngineHost& UIWebView::host() {
   return *host_;
 }
 
+QUrl UIWebView::delegateURL(const QUrl& engineURL) const {
+  if (!htmlBase_ || engineURL.scheme() != QLatin1String("data")) return engineURL;
+  return htmlBase_->isEmpty() ? QUrl(QStringLiteral("about:blank")) : *htmlBase_;
+}
+
 bool UIWebView::decide(const QUrl& engineURL, UIWebViewNavigationType type) {
-  QUrl url = engineURL;
-  if (htmlBase_ && engineURL.scheme() == QLatin1String("data")) {
-    url = htmlBase_->isEmpty() ? QUrl(QStringLiteral("about:blank")) : *htmlBase_;
-  }
+  const QUrl url = delegateURL(engineURL);
   if (auto approved = std::find(approved_.begin(), approved_.end(), engineURL); approved != approved_.end()) {
     approved_.erase(approved);
     request_ = url;
@@ -111,10 +113,7 @@ void UIWebView::run(const Event& event) {
   auto delegate = delegate_.lock();
   switch (event.kind) {
     case Event::Kind::Decide: {
-      QUrl url = event.url;
-      if (htmlBase_ && url.scheme() == QLatin1String("data")) {
-        url = htmlBase_->isEmpty() ? QUrl(QStringLiteral("about:blank")) : *htmlBase_;
-      }
+      const QUrl url = delegateURL(event.url);
       std::weak_ptr<bool> alive = alive_;
       ++deciding_;
       const bool allowed = !delegate || delegate->shouldStartLoadWithRequest(*this, url, event.type);

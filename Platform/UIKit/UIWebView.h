@@ -86,6 +86,8 @@ private:
   struct Event;
   WebEngineHost& host();
   bool decide(const QUrl& url, UIWebViewNavigationType type);
+  // What the delegate is shown: an HTML text's data URL stands for its base URL, as on the phone.
+  QUrl delegateURL(const QUrl& engineURL) const;
   // Delivers now, or queues behind a script evaluation or earlier queued calls.
   void deliver(Event event);
   void run(const Event& event);
