@@ -1,0 +1,182 @@
+#include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
+#include "Foundation/Settings.h"
+#include "UIKit/Renderer.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage checker(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  QPainter p(&image);
+  p.fillRect(0, 0, w / 2, h / 2, Qt::blue);
+  return image;
+}
+
+QByteArray encode(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+}  // namespace
+
+TEST(UIImage, DecodesCommonFormatsAndRefusesGarbage) {
+  const QImage source = checker(40, 20);
+  // A 1 x 1 GIF (Qt reads GIFs but cannot write them).
+  const QByteArray gif = QByteArray::fromHex(
+      "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+  struct Case {
+    const char* name;
+    QByteArray data;
+    CGSize points;  // empty: refused
+  };
+  const Case cases[] = {
+      {"png", encode(source, "PNG"), {20, 10}},
+      {"jpeg", encode(source, "JPEG"), {20, 10}},
+      {"gif", gif, {0.5, 0.5}},
+      {"empty", QByteArray(), {}},
+      {"text", QByteArray("<html>not found</html>"), {}},
+      {"truncated png", encode(source, "PNG").left(30), {}},
+  };
+  for (const auto& c : cases) {
+    auto image = UIImage::imageWithData(c.data, 2);
+    EXPECT_EQ(image != nullptr, !c.points.isEmpty()) << c.name;
+    if (image) EXPECT_EQ(image->size(), c.points) << c.name;  // points at scale 2
+  }
+}
+
+TEST(UIImage, NamedImagesComeFromResourcesWithTheirScale) {
+  // The project's resources hold no such name: the phone's nil.
+  EXPECT_EQ(UIImage::imageNamed("no_such_picture_here"), nullptr);
+  EXPECT_EQ(UIImage::imageNamed(""), nullptr);
+  QTemporaryDir resources;
+  checker(40, 40).save(resources.filePath("tab_home@2x.png"));
+  checker(10, 10).save(resources.filePath("plain.png"));
+  checker(30, 30).save(resources.filePath("photo.jpg"));
+  Settings::setValue("resourcesPath", resources.path());
+  struct Case {
+    QString name;
+    CGSize points;
+    double scale;
+  };
+  const Case cases[] = {
+      {"tab_home", {20, 20}, 2}, {"tab_home.png", {20, 20}, 2}, {"plain", {10, 10}, 1}, {"photo", {30, 30}, 1},
+  };
+  for (const auto& c : cases) {
+    auto image = UIImage::imageNamed(c.name);
+    ASSERT_NE(image, nullptr) << c.name.toStdString();
+    EXPECT_EQ(image->size(), c.points) << c.name.toStdString();
+    EXPECT_EQ(image->scale(), c.scale) << c.name.toStdString();
+  }
+  EXPECT_EQ(UIImage::imageNamed("tab_home"), UIImage::imageNamed("tab_home"));  // cached
+  EXPECT_EQ(UIImage::imageNamed("tab_hom"), nullptr);
+  Settings::removeValue("resourcesPath");
+}
+
+TEST(UIImage, ScalesCropsAndEncodes) {
+  auto image = UIImage::imageWithQImage(checker(100, 60), 2);  // 50 x 30 points
+  auto half = image->imageScaledToSize(CGSizeMake(25, 15));
+  EXPECT_EQ(half->qImage().size(), QSize(50, 30));
+  EXPECT_EQ(half->scale(), 2);
+
+  auto corner = image->imageCroppedToRect(CGRectMake(0, 0, 10, 10));
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->size(), CGSizeMake(10, 10));
+  EXPECT_EQ(corner->qImage().pixelColor(5, 5), QColor(Qt::blue));
+  auto partly = image->imageCroppedToRect(CGRectMake(40, 20, 100, 100));
+  EXPECT_EQ(partly->size(), CGSizeMake(10, 10));
+  EXPECT_EQ(image->imageCroppedToRect(CGRectMake(60, 0, 10, 10)), nullptr);
+
+  const QByteArray png = UIImagePNGRepresentation(image);
+  auto back = UIImage::imageWithData(png);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->qImage().pixelColor(80, 50), QColor(Qt::red));
+  const QByteArray best = UIImageJPEGRepresentation(image, 1.0);
+  const QByteArray worst = UIImageJPEGRepresentation(image, 0.0);
+  EXPECT_TRUE(best.startsWith("\xFF\xD8"));
+  EXPECT_LT(worst.size(), best.size());
+  EXPECT_TRUE(UIImagePNGRepresentation(nullptr).isEmpty());
+}
+
+TEST(UIImage, SavesToThePhotoAlbumAndReportsFailure) {
+  QTemporaryDir root;
+  Sandbox::setRoot(root.path());
+  std::vector<QString> errors;
+  auto image = UIImage::imageWithQImage(checker(10, 10));
+  UIImageWriteToSavedPhotosAlbum(image, [&](const QString& error) { errors.push_back(error); });
+  UIImageWriteToSavedPhotosAlbum(nullptr, [&](const QString& error) { errors.push_back(error); });
+  EXPECT_TRUE(errors.empty());  // completions come later, on the main queue
+  RunLoop::main().runFor(0.01);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(errors[0].isEmpty());
+  EXPECT_FALSE(errors[1].isEmpty());
+  EXPECT_EQ(QDir(UIImageSavedPhotosDirectory()).entryList({"*.jpg"}, QDir::Files).size(), 1);
+  Sandbox::setRoot({});
+}
+
+TEST(UIImageView, PlacesTheImageByContentMode) {
+  const CGRect bounds(0, 0, 100, 50);
+  const CGSize image(40, 40);
+  struct Case {
+    UIViewContentMode mode;
+    CGRect expected;
+  };
+  const Case cases[] = {
+      {UIViewContentMode::ScaleToFill, {0, 0, 100, 50}},
+      {UIViewContentMode::ScaleAspectFit, {25, 0, 50, 50}},
+      {UIViewContentMode::ScaleAspectFill, {0, -25, 100, 100}},
+      {UIViewContentMode::Center, {30, 5, 40, 40}},
+      {UIViewContentMode::Top, {30, 0, 40, 40}},
+      {UIViewContentMode::Bottom, {30, 10, 40, 40}},
+      {UIViewContentMode::Left, {0, 5, 40, 40}},
+      {UIViewContentMode::Right, {60, 5, 40, 40}},
+      {UIViewContentMode::TopLeft, {0, 0, 40, 40}},
+      {UIViewContentMode::BottomRight, {60, 10, 40, 40}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UIImageView::imageRectForContentMode(c.mode, image, bounds), c.expected) << int(c.mode);
+  }
+}
+
+TEST(UIImageView, AspectFillOverflowsUnlessClipped) {
+  auto view = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+  auto imageView = std::make_shared<UIImageView>(CGRectMake(0, 40, 100, 20));
+  QImage blue(10, 10, QImage::Format_ARGB32);
+  blue.fill(Qt::blue);
+  imageView->setImage(UIImage::imageWithQImage(blue));
+  imageView->setContentMode(UIViewContentMode::ScaleAspectFill);  // 100 x 100 centred on the strip
+  view->addSubview(imageView);
+  EXPECT_EQ(Renderer::renderView(*view, 1).pixelColor(50, 10), QColor(Qt::blue));
+  imageView->setClipsToBounds(true);
+  EXPECT_EQ(Renderer::renderView(*view, 1).pixelColor(50, 10).alpha(), 0);
+  EXPECT_EQ(Renderer::renderView(*view, 1).pixelColor(50, 50), QColor(Qt::blue));
+}
+
+TEST(UIImageView, AnimationImagesCycleOnTheClockAndStopAfterTheRepeats) {
+  std::vector<std::shared_ptr<UIImage>> frames;
+  for (int i = 0; i < 3; ++i) frames.push_back(UIImage::imageWithQImage(checker(4 + i, 4)));
+  auto still = UIImage::imageWithQImage(checker(9, 9));
+  auto view = std::make_shared<UIImageView>(still);
+  view->setAnimationImages(frames);
+  view->setAnimationDuration(0.3);
+  view->setAnimationRepeatCount(2);
+  view->startAnimating();
+  EXPECT_EQ(view->displayedImage(), frames[0]);
+  RunLoop::main().runFor(0.1);
+  EXPECT_EQ(view->displayedImage(), frames[1]);
+  RunLoop::main().runFor(0.25);
+  EXPECT_EQ(view->displayedImage(), frames[0]);  // second round
+  RunLoop::main().runFor(0.5);
+  EXPECT_FALSE(view->isAnimating());
+  EXPECT_EQ(view->displayedImage(), still);
+}
