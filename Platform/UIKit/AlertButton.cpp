@@ -1,0 +1,23 @@
+#include "AlertButton.h"
+
+#include "UIFont.h"
+
+AlertButton::AlertButton(const QString& title, AlertButtonKind kind, qint64 index)
+    : title_(title), kind_(kind), index_(index) {
+  setOpaque(false);
+}
+
+void AlertButton::setBold(bool bold) {
+  bold_ = bold;
+  setNeedsDisplay();
+}
+
+void AlertButton::drawRect(QPainter& painter, const CGRect&) {
+  const CGRect b = bounds();
+  if (isHighlighted()) painter.fillRect(b, QColor(0, 0, 0, 25));
+  QColor color = kind_ == AlertButtonKind::Destructive ? QColor(255, 59, 48) : QColor(0, 122, 255);
+  if (!isEnabled()) color = QColor(0, 0, 0, 64);
+  painter.setPen(color);
+  painter.setFont((bold_ ? UIFont::systemFontOfSize(17, UIFontWeight::Semibold) : UIFont::systemFontOfSize(17)).toQFont());
+  painter.drawText(b.adjusted(8, 0, -8, 0), Qt::AlignCenter, title_);
+}

@@ -1,0 +1,157 @@
+#include "AlertContentView.h"
+
+#include "UIFont.h"
+
+#include <QPainterPath>
+
+namespace {
+const QColor kDimColor(0, 0, 0, 102);
+const QColor kPanelColor(248, 248, 248, 245);
+const QColor kSeparatorColor(0, 0, 0, 46);
+constexpr CGFloat kCornerRadius = 13;
+constexpr CGFloat kTextInset = 16;
+constexpr CGFloat kSheetMargin = 8;
+
+UIFont titleFont(AlertContentView::Style style) {
+  return style == AlertContentView::Style::Alert ? UIFont::systemFontOfSize(17, UIFontWeight::Semibold)
+                                                 : UIFont::systemFontOfSize(13, UIFontWeight::Semibold);
+}
+UIFont messageFont() { return UIFont::systemFontOfSize(13); }
+}  // namespace
+
+AlertContentView::AlertContentView(Style style, const CGRect& frame) : UIView(frame), style_(style) { setOpaque(false); }
+
+void AlertContentView::setTitle(const QString& title) {
+  title_ = title;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
+void AlertContentView::setMessage(const QString& message) {
+  message_ = message;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
+void AlertContentView::setButtons(const std::vector<Button>& buttons) {
+  for (auto& view : buttonViews_) view->removeFromSuperview();
+  buttonViews_.clear();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto view = std::make_shared<AlertButton>(buttons[i].title, buttons[i].kind, qint64(i));
+    view->setEnabled(buttons[i].enabled);
+    view->setBold(style_ == Style::Alert ? buttons[i].kind == AlertButtonKind::Cancel
+                                         : buttons[i].kind == AlertButtonKind::Cancel);
+    std::weak_ptr<UIView> weak = std::static_pointer_cast<UIView>(shared_from_this());
+    const qint64 index = qint64(i);
+    view->addTarget(
+        [weak, index](UIControl&) {
+          auto self = std::static_pointer_cast<AlertContentView>(weak.lock());
+          if (self && self->tapHandler_) {
+            auto handler = self->tapHandler_;
+            handler(index);
+          }
+        },
+        UIControlEvents::TouchUpInside);
+    addSubview(view);
+    buttonViews_.push_back(view);
+  }
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+CGFloat AlertContentView::textHeight(const QString& text, const UIFont& font, CGFloat width) const {
+  if (text.isEmpty()) return 0;
+  return std::ceil(font.metrics().boundingRect(CGRect(0, 0, width, 10000), Qt::TextWordWrap, text).height());
+}
+
+void AlertContentView::layoutSubviews() {
+  separators_.clear();
+  if (style_ == Style::Alert) layoutAlert();
+  else layoutSheet();
+}
+
+void AlertContentView::layoutAlert() {
+  const CGRect b = bounds();
+  const CGFloat textWidth = kAlertWidth - 2 * kTextInset;
+  const CGFloat titleHeight = textHeight(title_, titleFont(style_), textWidth);
+  const CGFloat messageHeight = textHeight(message_, messageFont(), textWidth);
+  CGFloat y = 20;
+  titleRect_ = CGRect(kTextInset, y, textWidth, titleHeight);
+  if (titleHeight > 0) y += titleHeight + 4;
+  messageRect_ = CGRect(kTextInset, y, textWidth, messageHeight);
+  y += messageHeight + 20;
+
+  // Two buttons side by side (cancel on the left), otherwise one per row with the cancel button last.
+  std::vector<std::shared_ptr<AlertButton>> order = buttonViews_;
+  std::stable_partition(order.begin(), order.end(),
+                        [this](const auto& v) { return (v->kind() == AlertButtonKind::Cancel) == (buttonViews_.size() == 2); });
+  const bool sideBySide = order.size() == 2;
+  const CGFloat buttonsHeight = sideBySide ? kButtonHeight : kButtonHeight * order.size();
+  const CGFloat height = y + buttonsHeight;
+  panel_ = CGRect((b.width() - kAlertWidth) / 2, (b.height() - height) / 2, kAlertWidth, height);
+  titleRect_.translate(panel_.topLeft());
+  messageRect_.translate(panel_.topLeft());
+  for (size_t i = 0; i < order.size(); ++i) {
+    CGRect frame;
+    if (sideBySide) frame = CGRect(panel_.x() + i * kAlertWidth / 2, panel_.y() + y, kAlertWidth / 2, kButtonHeight);
+    else frame = CGRect(panel_.x(), panel_.y() + y + i * kButtonHeight, kAlertWidth, kButtonHeight);
+    order[i]->setFrame(frame);
+    separators_.push_back(CGRect(frame.x(), frame.y(), frame.width(), 0.5));
+    if (sideBySide && i == 1) separators_.push_back(CGRect(frame.x(), frame.y(), 0.5, frame.height()));
+  }
+  cancelPanel_ = {};
+}
+
+void AlertContentView::layoutSheet() {
+  const CGRect b = bounds();
+  const CGFloat width = b.width() - 2 * kSheetMargin;
+  const CGFloat textWidth = width - 2 * kTextInset;
+  std::shared_ptr<AlertButton> cancel;
+  std::vector<std::shared_ptr<AlertButton>> rows;
+  for (const auto& v : buttonViews_) {
+    if (v->kind() == AlertButtonKind::Cancel && !cancel) cancel = v;
+    else rows.push_back(v);
+  }
+  const CGFloat titleHeight = textHeight(title_, titleFont(style_), textWidth);
+  const CGFloat messageHeight = textHeight(message_, messageFont(), textWidth);
+  const bool hasHeader = titleHeight > 0 || messageHeight > 0;
+  const CGFloat headerHeight = hasHeader ? 28 + titleHeight + messageHeight + (titleHeight > 0 && messageHeight > 0 ? 4 : 0) : 0;
+  const CGFloat panelHeight = headerHeight + kSheetRowHeight * rows.size();
+  const CGFloat cancelHeight = cancel ? kSheetRowHeight + kSheetMargin : 0;
+  const CGFloat top = b.height() - kSheetMargin - cancelHeight - panelHeight;
+  panel_ = CGRect(kSheetMargin, top, width, panelHeight);
+  titleRect_ = CGRect(kSheetMargin + kTextInset, top + 14, textWidth, titleHeight);
+  messageRect_ = CGRect(kSheetMargin + kTextInset, titleRect_.bottom() + (titleHeight > 0 ? 4 : 0), textWidth, messageHeight);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const CGRect frame(kSheetMargin, top + headerHeight + i * kSheetRowHeight, width, kSheetRowHeight);
+    rows[i]->setFrame(frame);
+    if (hasHeader || i > 0) separators_.push_back(CGRect(frame.x(), frame.y(), frame.width(), 0.5));
+  }
+  cancelPanel_ = {};
+  if (cancel) {
+    cancelPanel_ = CGRect(kSheetMargin, b.height() - kSheetMargin - kSheetRowHeight, width, kSheetRowHeight);
+    cancel->setFrame(cancelPanel_);
+  }
+}
+
+void AlertContentView::drawRect(QPainter& painter, const CGRect&) {
+  painter.fillRect(bounds(), kDimColor);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kPanelColor);
+  painter.drawRoundedRect(panel_, kCornerRadius, kCornerRadius);
+  if (!cancelPanel_.isEmpty()) {
+    painter.setBrush(QColor(Qt::white));
+    painter.drawRoundedRect(cancelPanel_, kCornerRadius, kCornerRadius);
+  }
+  for (const CGRect& line : separators_) painter.fillRect(line, kSeparatorColor);
+  painter.setPen(style_ == Style::Alert ? QColor(Qt::black) : QColor(143, 143, 143));
+  if (!title_.isEmpty()) {
+    painter.setFont(titleFont(style_).toQFont());
+    painter.drawText(titleRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title_);
+  }
+  if (!message_.isEmpty()) {
+    painter.setFont(messageFont().toQFont());
+    painter.drawText(messageRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, message_);
+  }
+}

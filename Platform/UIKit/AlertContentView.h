@@ -1,0 +1,63 @@
+#pragma once
+// What alerts and action sheets show: the screen dimmed, and a panel with the title, the message and the
+// buttons, in the middle (alert) or at the bottom (action sheet). Buttons keep their logical index whatever
+// their place: an alert's cancel button sits on the left of two, or at the bottom of more; an action sheet's
+// cancel button sits apart at the bottom.
+
+#include "AlertButton.h"
+#include "UIFont.h"
+#include "UIView.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AlertContentView : public UIView {
+public:
+  enum class Style { Alert, ActionSheet };
+  struct Button {
+    QString title;
+    AlertButtonKind kind = AlertButtonKind::Default;
+    bool enabled = true;
+  };
+  static constexpr CGFloat kAlertWidth = 270;
+  static constexpr CGFloat kButtonHeight = 44;
+  static constexpr CGFloat kSheetRowHeight = 57;
+
+  AlertContentView(Style style, const CGRect& frame = {});
+
+  Style style() const { return style_; }
+  QString title() const { return title_; }
+  void setTitle(const QString& title);
+  QString message() const { return message_; }
+  void setMessage(const QString& message);
+  void setButtons(const std::vector<Button>& buttons);
+  const std::vector<std::shared_ptr<AlertButton>>& buttons() const { return buttonViews_; }
+  // Runs with the logical index of the tapped button.
+  void setTapHandler(std::function<void(qint64 index)> handler) { tapHandler_ = std::move(handler); }
+  // The panel's rect in this view.
+  CGRect panelFrame() const { return panel_; }
+
+  // UIView:
+  QString className() const override { return QStringLiteral("UIAlertContentView"); }
+  QString accessibilityText() const override { return title_.isEmpty() ? message_ : title_; }
+  void layoutSubviews() override;
+  bool drawsContent() const override { return true; }
+  void drawRect(QPainter& painter, const CGRect& rect) override;
+
+private:
+  void layoutAlert();
+  void layoutSheet();
+  CGFloat textHeight(const QString& text, const UIFont& font, CGFloat width) const;
+
+  Style style_;
+  QString title_;
+  QString message_;
+  std::vector<std::shared_ptr<AlertButton>> buttonViews_;
+  std::function<void(qint64)> tapHandler_;
+  CGRect panel_;
+  CGRect cancelPanel_;
+  CGRect titleRect_;
+  CGRect messageRect_;
+  std::vector<CGRect> separators_;
+};

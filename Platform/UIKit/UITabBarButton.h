@@ -1,0 +1,29 @@
+#pragma once
+// The button a tab bar shows for one item: the image above the title, in the selected or the normal look, and
+// the badge at the image's top right.
+
+#include "UIControl.h"
+
+#include <memory>
+
+class UITabBarItem;
+
+class UITabBarButton : public UIControl {
+public:
+  explicit UITabBarButton(std::shared_ptr<UITabBarItem> item);
+
+  std::shared_ptr<UITabBarItem> item() const { return item_; }
+
+  // UIView:
+  QString className() const override { return QStringLiteral("UITabBarButton"); }
+  QString accessibilityText() const override;
+  bool drawsContent() const override { return true; }
+  void drawRect(QPainter& painter, const CGRect& rect) override;
+
+protected:
+  // UIControl:
+  void stateDidChange() override { setNeedsDisplay(); }
+
+private:
+  std::shared_ptr<UITabBarItem> item_;
+};

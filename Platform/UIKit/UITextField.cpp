@@ -1,0 +1,438 @@
+#include "UITextField.h"
+
+#include "Keyboard.h"
+#include "UITouch.h"
+#include "UIWindow.h"
+
+#include "Foundation/NotificationCenter.h"
+
+#include <QPainterPath>
+#include <QTextBoundaryFinder>
+
+namespace {
+constexpr CGFloat kClearButtonSize = 19;
+constexpr CGFloat kRoundedInset = 7;
+const QChar kBullet(0x2022);
+
+// The start of the character (grapheme) that ends at `position`.
+qsizetype previousGraphemeStart(const QString& text, qsizetype position) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  finder.setPosition(position);
+  const qsizetype start = finder.toPreviousBoundary();
+  return start < 0 ? 0 : start;
+}
+}  // namespace
+
+UITextField::UITextField(const CGRect& frame) : UIControl(frame) {
+  setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
+}
+
+UITextField::~UITextField() = default;
+
+// Properties
+
+void UITextField::setText(const QString& text) {
+  text_ = text;
+  markedRange_.reset();
+  selectedRange_ = NSMakeRange(text_.size(), 0);
+  setNeedsDisplay();
+  setNeedsLayout();
+}
+
+void UITextField::setPlaceholder(const QString& placeholder) {
+  placeholder_ = placeholder;
+  setNeedsDisplay();
+}
+
+void UITextField::setPlaceholderColor(const QColor& color) {
+  placeholderColor_ = color;
+  setNeedsDisplay();
+}
+
+void UITextField::setFont(const UIFont& font) {
+  font_ = font;
+  setNeedsDisplay();
+}
+
+void UITextField::setTextColor(const QColor& color) {
+  textColor_ = color;
+  setNeedsDisplay();
+}
+
+void UITextField::setTextAlignment(NSTextAlignment alignment) {
+  textAlignment_ = alignment;
+  setNeedsDisplay();
+}
+
+void UITextField::setBorderStyle(UITextBorderStyle style) {
+  borderStyle_ = style;
+  if (style == UITextBorderStyle::RoundedRect && !backgroundColor().isValid()) setBackgroundColor(QColor(Qt::white));
+  setNeedsDisplay();
+}
+
+void UITextField::setAdjustsFontSizeToFitWidth(bool adjusts) {
+  adjustsFontSizeToFitWidth_ = adjusts;
+  setNeedsDisplay();
+}
+
+void UITextField::setClearButtonMode(UITextFieldViewMode mode) {
+  clearButtonMode_ = mode;
+  setNeedsDisplay();
+  setNeedsLayout();
+}
+
+void UITextField::setLeftView(std::shared_ptr<UIView> view) {
+  if (leftView_ && leftView_->superview() == this) leftView_->removeFromSuperview();
+  leftView_ = std::move(view);
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void UITextField::setLeftViewMode(UITextFieldViewMode mode) {
+  leftViewMode_ = mode;
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void UITextField::setRightView(std::shared_ptr<UIView> view) {
+  if (rightView_ && rightView_->superview() == this) rightView_->removeFromSuperview();
+  rightView_ = std::move(view);
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void UITextField::setRightViewMode(UITextFieldViewMode mode) {
+  rightViewMode_ = mode;
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void UITextField::setSecureTextEntry(bool secure) {
+  secureTextEntry_ = secure;
+  setNeedsDisplay();
+}
+
+void UITextField::setSelectedRange(const NSRange& range) {
+  const qsizetype location = std::clamp<qsizetype>(range.location, 0, text_.size());
+  selectedRange_ = NSMakeRange(location, std::clamp<qsizetype>(range.length, 0, text_.size() - location));
+  setNeedsDisplay();
+}
+
+QString UITextField::textInputModePrimaryLanguage() const { return Keyboard::shared().primaryLanguage(); }
+
+bool UITextField::modeShows(UITextFieldViewMode mode) const {
+  switch (mode) {
+    case UITextFieldViewMode::Never: return false;
+    case UITextFieldViewMode::Always: return true;
+    case UITextFieldViewMode::WhileEditing: return editing_;
+    case UITextFieldViewMode::UnlessEditing: return !editing_;
+  }
+  return false;
+}
+
+bool UITextField::isClearButtonVisible() const { return !text_.isEmpty() && modeShows(clearButtonMode_); }
+
+QString UITextField::displayText() const {
+  if (!secureTextEntry_) return text_;
+  // One bullet per character, an emoji's two units included.
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_);
+  qsizetype count = 0;
+  while (finder.toNextBoundary() > 0) ++count;
+  return QString(count, kBullet);
+}
+
+// Geometry
+
+CGRect UITextField::leftViewRectForBounds(const CGRect& bounds) const {
+  if (!leftView_) return {};
+  const CGSize size = leftView_->frame().size();
+  return CGRect(0, (bounds.height() - size.height()) / 2, size.width(), size.height());
+}
+
+CGRect UITextField::rightViewRectForBounds(const CGRect& bounds) const {
+  if (!rightView_) return {};
+  const CGSize size = rightView_->frame().size();
+  return CGRect(bounds.width() - size.width(), (bounds.height() - size.height()) / 2, size.width(), size.height());
+}
+
+CGRect UITextField::clearButtonRectForBounds(const CGRect& bounds) const {
+  CGFloat right = bounds.width() - 6;
+  if (rightView_ && modeShows(rightViewMode_)) right = rightViewRectForBounds(bounds).left() - 6;
+  return CGRect(right - kClearButtonSize, (bounds.height() - kClearButtonSize) / 2, kClearButtonSize, kClearButtonSize);
+}
+
+CGRect UITextField::textRectForBounds(const CGRect& bounds) const {
+  const CGFloat inset = borderStyle_ == UITextBorderStyle::None ? 0 : kRoundedInset;
+  CGFloat left = inset;
+  if (leftView_ && modeShows(leftViewMode_)) left = leftViewRectForBounds(bounds).right();
+  CGFloat right = bounds.width() - inset;
+  if (isClearButtonVisible()) right = clearButtonRectForBounds(bounds).left() - 4;
+  else if (rightView_ && modeShows(rightViewMode_)) right = rightViewRectForBounds(bounds).left();
+  return CGRect(left, 0, std::max<CGFloat>(0, right - left), bounds.height());
+}
+
+CGSize UITextField::sizeThatFits(const CGSize& size) const {
+  return CGSize(size.width(), std::ceil(font_.lineHeight()) + (borderStyle_ == UITextBorderStyle::None ? 0 : 12));
+}
+
+void UITextField::layoutSubviews() {
+  const CGRect b = bounds();
+  if (leftView_) {
+    const bool shows = modeShows(leftViewMode_);
+    if (shows) {
+      leftView_->setFrame(leftViewRectForBounds(b));
+      if (leftView_->superview() != this) addSubview(leftView_);
+    } else if (leftView_->superview() == this) {
+      leftView_->removeFromSuperview();
+    }
+  }
+  if (rightView_) {
+    const bool shows = modeShows(rightViewMode_);
+    if (shows) {
+      rightView_->setFrame(rightViewRectForBounds(b));
+      if (rightView_->superview() != this) addSubview(rightView_);
+    } else if (rightView_->superview() == this) {
+      rightView_->removeFromSuperview();
+    }
+  }
+}
+
+// Drawing
+
+UIFont UITextField::fittedFont(const QString& text, CGFloat width) const {
+  if (!adjustsFontSizeToFitWidth_) return font_;
+  UIFont font = font_;
+  const CGFloat minimum = minimumFontSize_ > 0 ? minimumFontSize_ : std::min<CGFloat>(14, font_.pointSize());
+  while (font.pointSize() > minimum && font.metrics().horizontalAdvance(text) > width) {
+    font = font.fontWithSize(std::max(minimum, font.pointSize() - 1));
+  }
+  return font;
+}
+
+static Qt::Alignment qtAlignment(NSTextAlignment alignment) {
+  switch (alignment) {
+    case NSTextAlignment::Center: return Qt::AlignHCenter;
+    case NSTextAlignment::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+  }
+}
+
+void UITextField::drawTextInRect(QPainter& painter, const CGRect& rect) {
+  const QString shown = displayText();
+  const UIFont font = fittedFont(shown, rect.width());
+  painter.setFont(font.toQFont());
+  painter.setPen(textColor_);
+  const QString text = font.metrics().elidedText(shown, Qt::ElideRight, rect.width());
+  painter.drawText(rect, qtAlignment(textAlignment_) | Qt::AlignVCenter, text);
+  if (markedRange_ && !secureTextEntry_ && textAlignment_ == NSTextAlignment::Left) {
+    // Composed text is underlined until the input method commits it.
+    const auto metrics = font.metrics();
+    const CGFloat x0 = rect.left() + metrics.horizontalAdvance(shown.left(markedRange_->location));
+    const CGFloat x1 = rect.left() + metrics.horizontalAdvance(shown.left(markedRange_->end()));
+    const CGFloat y = rect.center().y() + metrics.ascent() / 2 + 3;
+    painter.fillRect(CGRect(x0, y, std::min(x1, rect.right()) - x0, 1), textColor_);
+  }
+}
+
+void UITextField::drawPlaceholderInRect(QPainter& painter, const CGRect& rect) {
+  painter.setFont(font_.toQFont());
+  painter.setPen(placeholderColor_);
+  const QString text = font_.metrics().elidedText(placeholder_, Qt::ElideRight, rect.width());
+  painter.drawText(rect, qtAlignment(textAlignment_) | Qt::AlignVCenter, text);
+}
+
+void UITextField::drawRect(QPainter& painter, const CGRect&) {
+  const CGRect b = bounds();
+  const CGRect border = borderRectForBounds(b);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  if (borderStyle_ == UITextBorderStyle::Line) {
+    painter.setPen(QPen(QColor(Qt::black), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(border.adjusted(0.5, 0.5, -0.5, -0.5));
+  } else if (borderStyle_ == UITextBorderStyle::RoundedRect || borderStyle_ == UITextBorderStyle::Bezel) {
+    painter.setPen(QPen(QColor(204, 204, 204), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(border.adjusted(0.25, 0.25, -0.25, -0.25), 5, 5);
+  }
+  const CGRect textRect = editing_ ? editingRectForBounds(b) : textRectForBounds(b);
+  if (text_.isEmpty()) {
+    if (!placeholder_.isEmpty()) drawPlaceholderInRect(painter, placeholderRectForBounds(b));
+  } else {
+    drawTextInRect(painter, textRect);
+  }
+  if (editing_ && textAlignment_ == NSTextAlignment::Left && selectedRange_.length == 0) {
+    // The caret after the typed text, in the tint colour.
+    const auto metrics = fittedFont(displayText(), textRect.width()).metrics();
+    const QString before = secureTextEntry_ ? displayText() : text_.left(selectedRange_.location);
+    const CGFloat x = std::min(textRect.right() - 2, textRect.left() + metrics.horizontalAdvance(before));
+    const CGFloat height = metrics.height();
+    painter.fillRect(CGRect(x, (b.height() - height) / 2, 2, height), tintColor().isValid() ? tintColor() : QColor(0, 122, 255));
+  }
+  if (isClearButtonVisible()) {
+    const CGRect clear = clearButtonRectForBounds(b);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(199, 199, 204));
+    painter.drawEllipse(clear);
+    painter.setPen(QPen(QColor(Qt::white), 1.5, Qt::SolidLine, Qt::RoundCap));
+    const CGRect cross = clear.adjusted(6, 6, -6, -6);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+  }
+}
+
+// Editing
+
+bool UITextField::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder()) return false;
+  auto keep = shared_from_this();
+  if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldBeginEditing(*this)) return false;
+  Keyboard::shared().beginHandOver();
+  const bool became = UIControl::becomeFirstResponder();
+  Keyboard::shared().endHandOver();
+  if (!became) return false;
+  editing_ = true;
+  if (clearsOnBeginEditing_) text_.clear();
+  selectedRange_ = NSMakeRange(text_.size(), 0);
+  setNeedsLayout();
+  layoutIfNeeded();
+  setNeedsDisplay();
+  if (auto delegate = delegate_.lock()) delegate->textFieldDidBeginEditing(*this);
+  sendActionsForControlEvents(UIControlEvents::EditingDidBegin);
+  NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidBeginEditingNotification, this);
+  Keyboard::shared().inputDidBecomeFirstResponder(inputView_, keyboardType_);
+  return true;
+}
+
+bool UITextField::resignFirstResponder() {
+  if (!isFirstResponder()) return true;
+  auto keep = shared_from_this();
+  if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldEndEditing(*this)) return false;
+  if (!UIControl::resignFirstResponder()) return false;
+  markedRange_.reset();
+  editing_ = false;
+  setNeedsLayout();
+  layoutIfNeeded();
+  setNeedsDisplay();
+  if (auto delegate = delegate_.lock()) delegate->textFieldDidEndEditing(*this);
+  sendActionsForControlEvents(UIControlEvents::EditingDidEnd);
+  NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidEndEditingNotification, this);
+  Keyboard::shared().inputDidResignFirstResponder();
+  return true;
+}
+
+void UITextField::willMoveToWindow(UIWindow* newWindow) {
+  // A field that leaves the screen stops editing, as on the phone.
+  if (!newWindow && isFirstResponder()) resignFirstResponder();
+}
+
+bool UITextField::replaceCharacters(const NSRange& range, const QString& replacement, bool askDelegate) {
+  const qsizetype location = std::clamp<qsizetype>(range.location, 0, text_.size());
+  const NSRange clamped = NSMakeRange(location, std::clamp<qsizetype>(range.length, 0, text_.size() - location));
+  if (askDelegate) {
+    auto keep = shared_from_this();
+    if (auto delegate = delegate_.lock(); delegate && !delegate->shouldChangeCharactersInRange(*this, clamped, replacement)) {
+      return false;
+    }
+  }
+  text_.replace(clamped.location, clamped.length, replacement);
+  selectedRange_ = NSMakeRange(clamped.location + replacement.size(), 0);
+  return true;
+}
+
+void UITextField::textDidChange() {
+  auto keep = shared_from_this();
+  setNeedsLayout();
+  layoutIfNeeded();
+  setNeedsDisplay();
+  sendActionsForControlEvents(UIControlEvents::EditingChanged);
+  NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidChangeNotification, this);
+}
+
+void UITextField::insertText(const QString& text) {
+  if (!editing_) return;
+  if (text == QStringLiteral("\n")) {
+    auto keep = shared_from_this();
+    // The return key never types; the delegate decides, and listeners of end-on-exit hear of it.
+    auto delegate = delegate_.lock();
+    const bool returns = delegate ? delegate->textFieldShouldReturn(*this) : true;
+    if (returns) sendActionsForControlEvents(UIControlEvents::EditingDidEndOnExit);
+    return;
+  }
+  const NSRange range = markedRange_ ? *markedRange_ : selectedRange_;
+  const bool wasMarked = markedRange_.has_value();
+  markedRange_.reset();
+  if (!replaceCharacters(range, text, true)) {
+    if (wasMarked) textDidChange();
+    return;
+  }
+  textDidChange();
+}
+
+void UITextField::deleteBackward() {
+  if (!editing_) return;
+  if (markedRange_) {
+    // Deleting inside a composition shortens it.
+    NSRange marked = *markedRange_;
+    if (marked.length <= 1) {
+      text_.remove(marked.location, marked.length);
+      markedRange_.reset();
+      selectedRange_ = NSMakeRange(marked.location, 0);
+    } else {
+      const qsizetype start = previousGraphemeStart(text_, marked.end());
+      text_.remove(start, marked.end() - start);
+      markedRange_ = NSMakeRange(marked.location, start - marked.location);
+      selectedRange_ = NSMakeRange(start, 0);
+    }
+    textDidChange();
+    return;
+  }
+  NSRange range = selectedRange_;
+  if (range.length == 0) {
+    if (range.location == 0) return;
+    const qsizetype start = previousGraphemeStart(text_, range.location);
+    range = NSMakeRange(start, range.location - start);
+  }
+  if (replaceCharacters(range, QString(), true)) textDidChange();
+}
+
+void UITextField::setMarkedText(const QString& markedText, const NSRange& selectedRange) {
+  if (!editing_) return;
+  const NSRange range = markedRange_ ? *markedRange_ : selectedRange_;
+  const qsizetype location = std::clamp<qsizetype>(range.location, 0, text_.size());
+  text_.replace(location, std::clamp<qsizetype>(range.length, 0, text_.size() - location), markedText);
+  if (markedText.isEmpty()) markedRange_.reset();
+  else markedRange_ = NSMakeRange(location, markedText.size());
+  selectedRange_ = NSMakeRange(location + std::clamp<qsizetype>(selectedRange.location, 0, markedText.size()), 0);
+  textDidChange();
+}
+
+void UITextField::unmarkText() {
+  if (!markedRange_) return;
+  selectedRange_ = NSMakeRange(markedRange_->end(), 0);
+  markedRange_.reset();
+  textDidChange();
+}
+
+// Touches
+
+void UITextField::endTrackingWithTouch(const UITouch* touch, UIEvent*) {
+  if (!touch || !isEnabled()) return;
+  const CGPoint point = touch->locationInView(this);
+  if (!CGRectContainsPoint(bounds(), point)) return;
+  if (isClearButtonVisible() && CGRectContainsPoint(clearButtonRectForBounds(bounds()).adjusted(-8, -8, 8, 8), point)) {
+    clearTapped();
+    return;
+  }
+  becomeFirstResponder();
+}
+
+void UITextField::clearTapped() {
+  auto keep = shared_from_this();
+  if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldClear(*this)) return;
+  if (!editing_ && !becomeFirstResponder()) return;
+  text_.clear();
+  markedRange_.reset();
+  selectedRange_ = {};
+  textDidChange();
+}

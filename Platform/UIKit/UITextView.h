@@ -1,0 +1,109 @@
+#pragma once
+// A scrolling, wrapping, multi-line text input. A tap makes it first responder when it is editable; typed text
+// goes through the delegate's shouldChangeTextInRange and then textViewDidChange and
+// "UITextViewTextDidChangeNotification" (text set in code tells nobody). Ranges are UTF-16 units, so a Chinese
+// character counts 1 and most emoji 2. The content size follows the laid-out text.
+
+#include "NSRange.h"
+#include "UIFont.h"
+#include "NSParagraphStyle.h"
+#include "UIScrollView.h"
+#include "UITextInputTraits.h"
+#include "UITextViewDelegate.h"
+
+#include <memory>
+#include <optional>
+
+inline const QString UITextViewTextDidBeginEditingNotification = QStringLiteral("UITextViewTextDidBeginEditingNotification");
+inline const QString UITextViewTextDidChangeNotification = QStringLiteral("UITextViewTextDidChangeNotification");
+inline const QString UITextViewTextDidEndEditingNotification = QStringLiteral("UITextViewTextDidEndEditingNotification");
+
+class UITextView : public UIScrollView {
+public:
+  static constexpr CGFloat kLineFragmentPadding = 5;
+
+  explicit UITextView(const CGRect& frame = {});
+  ~UITextView() override;
+
+  QString text() const { return text_; }
+  void setText(const QString& text);
+  UIFont font() const { return font_; }
+  void setFont(const UIFont& font);
+  QColor textColor() const { return textColor_; }
+  void setTextColor(const QColor& color);
+  NSTextAlignment textAlignment() const { return textAlignment_; }
+  void setTextAlignment(NSTextAlignment alignment);
+  bool isEditable() const { return editable_; }
+  void setEditable(bool editable);
+  bool isSelectable() const { return selectable_; }
+  void setSelectable(bool selectable) { selectable_ = selectable; }
+  UIEdgeInsets textContainerInset() const { return textContainerInset_; }
+  void setTextContainerInset(const UIEdgeInsets& inset);
+
+  UIKeyboardType keyboardType() const { return keyboardType_; }
+  void setKeyboardType(UIKeyboardType type) { keyboardType_ = type; }
+  UIReturnKeyType returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(UIReturnKeyType type) { returnKeyType_ = type; }
+  std::shared_ptr<UIView> inputView() const { return inputView_; }
+  void setInputView(std::shared_ptr<UIView> view) { inputView_ = std::move(view); }
+
+  std::weak_ptr<UITextViewDelegate> delegate() const { return textDelegate_; }
+  void setDelegate(std::weak_ptr<UITextViewDelegate> delegate);
+  bool isEditing() const { return editing_; }
+
+  // In UTF-16 units; clamped to the text and kept off the middle of a surrogate pair.
+  NSRange selectedRange() const { return selectedRange_; }
+  void setSelectedRange(const NSRange& range);
+  std::optional<NSRange> markedTextRange() const { return markedRange_; }
+  void setMarkedText(const QString& markedText, const NSRange& selectedRange);
+  void unmarkText();
+  void scrollRangeToVisible(const NSRange& range);
+
+  // The rect the text is laid out in (content coordinates) and the height the text needs for a width.
+  CGRect textContainerRect() const;
+  CGFloat textHeightForWidth(CGFloat width) const;
+
+  // UIResponder:
+  bool canBecomeFirstResponder() const override { return editable_; }
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+  void insertText(const QString& text) override;
+  void deleteBackward() override;
+  bool hasText() const override { return !text_.isEmpty(); }
+
+  // UIView:
+  QString className() const override { return QStringLiteral("UITextView"); }
+  QString accessibilityText() const override { return text_; }
+  void layoutSubviews() override;
+  bool drawsContent() const override { return true; }
+  void drawRect(QPainter& painter, const CGRect& rect) override;
+  void willMoveToWindow(UIWindow* newWindow) override;
+  CGSize sizeThatFits(const CGSize& size) const override;
+
+protected:
+  // UIScrollView:
+  void tapDidEnd(const CGPoint& location) override;
+
+private:
+  bool replaceCharacters(const NSRange& range, const QString& replacement);
+  void textDidChange();
+  void selectionDidChange();
+  void updateContentSize();
+  CGRect caretRect() const;
+  NSRange clampedRange(const NSRange& range) const;
+
+  QString text_;
+  UIFont font_ = UIFont::systemFontOfSize(12);
+  QColor textColor_{Qt::black};
+  NSTextAlignment textAlignment_ = NSTextAlignment::Left;
+  bool editable_ = true;
+  bool selectable_ = true;
+  UIEdgeInsets textContainerInset_{8, 0, 8, 0};
+  UIKeyboardType keyboardType_ = UIKeyboardType::Default;
+  UIReturnKeyType returnKeyType_ = UIReturnKeyType::Default;
+  std::shared_ptr<UIView> inputView_;
+  std::weak_ptr<UITextViewDelegate> textDelegate_;
+  bool editing_ = false;
+  NSRange selectedRange_;
+  std::optional<NSRange> markedRange_;
+};
