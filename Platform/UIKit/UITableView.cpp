@@ -1,0 +1,928 @@
+#include "UITableView.h"
+
+#include "Foundation/SystemLog.h"
+#include "UITableViewHeaderFooterView.h"
+#include "UITouch.h"
+#include "UIViewAnimation.h"
+
+#include <algorithm>
+
+namespace {
+// Heights the phone gives grouped sections that say nothing about theirs.
+constexpr CGFloat kGroupedSectionHeaderHeight = 18;
+constexpr CGFloat kGroupedSectionFooterHeight = 18;
+// Horizontal travel that turns a touch on an editable row into a swipe to delete.
+constexpr CGFloat kSwipeDistance = 20;
+constexpr CGFloat kReorderGripWidth = 44;
+}  // namespace
+
+UITableView::UITableView(const CGRect& frame, UITableViewStyle style) : UIScrollView(frame), style_(style) {
+  setAlwaysBounceVertical(true);
+  if (style == UITableViewStyle::Grouped) {
+    sectionHeaderHeight_ = kGroupedSectionHeaderHeight;
+    sectionFooterHeight_ = kGroupedSectionFooterHeight;
+    setBackgroundColor(QColor(239, 239, 244));
+  } else {
+    setBackgroundColor(QColor(Qt::white));
+  }
+}
+
+UITableView::~UITableView() = default;
+
+void UITableView::setDataSource(std::weak_ptr<UITableViewDataSource> dataSource) {
+  dataSource_ = std::move(dataSource);
+  loaded_ = false;
+  setNeedsLayout();
+}
+
+void UITableView::setDelegate(std::weak_ptr<UITableViewDelegate> delegate) {
+  tableDelegate_ = delegate;
+  UIScrollView::setDelegate(std::weak_ptr<UIScrollViewDelegate>(delegate));
+  loaded_ = false;
+  setNeedsLayout();
+}
+
+void UITableView::setRowHeight(CGFloat height) {
+  rowHeight_ = height;
+  loaded_ = false;
+  setNeedsLayout();
+}
+
+void UITableView::setSectionHeaderHeight(CGFloat height) {
+  sectionHeaderHeight_ = height;
+  loaded_ = false;
+  setNeedsLayout();
+}
+
+void UITableView::setSectionFooterHeight(CGFloat height) {
+  sectionFooterHeight_ = height;
+  loaded_ = false;
+  setNeedsLayout();
+}
+
+void UITableView::setSeparatorStyle(UITableViewCellSeparatorStyle style) {
+  separatorStyle_ = style;
+  for (auto& [path, cell] : cells_) cell->setSeparator(separatorStyle_, separatorColor_, separatorInset_);
+}
+
+void UITableView::setSeparatorColor(const QColor& color) {
+  separatorColor_ = color;
+  for (auto& [path, cell] : cells_) cell->setSeparator(separatorStyle_, separatorColor_, separatorInset_);
+}
+
+void UITableView::setSeparatorInset(const UIEdgeInsets& inset) {
+  separatorInset_ = inset;
+  for (auto& [path, cell] : cells_) cell->setSeparator(separatorStyle_, separatorColor_, separatorInset_);
+}
+
+void UITableView::setTableHeaderView(std::shared_ptr<UIView> view) {
+  if (tableHeaderView_) tableHeaderView_->removeFromSuperview();
+  tableHeaderView_ = std::move(view);
+  if (tableHeaderView_) addSubview(tableHeaderView_);
+  if (loaded_) rebuildGeometry();
+  tile();
+}
+
+void UITableView::setTableFooterView(std::shared_ptr<UIView> view) {
+  if (tableFooterView_) tableFooterView_->removeFromSuperview();
+  tableFooterView_ = std::move(view);
+  if (tableFooterView_) addSubview(tableFooterView_);
+  if (loaded_) rebuildGeometry();
+  tile();
+}
+
+void UITableView::setBackgroundView(std::shared_ptr<UIView> view) {
+  if (backgroundView_) backgroundView_->removeFromSuperview();
+  backgroundView_ = std::move(view);
+  if (backgroundView_) {
+    insertSubview(backgroundView_, 0);
+    backgroundView_->setFrame(bounds());
+  }
+}
+
+void UITableView::setEditing(bool editing, bool animated) {
+  if (editing_ == editing) return;
+  editing_ = editing;
+  showDeleteConfirmation(std::nullopt);
+  for (auto& [path, cell] : cells_) configureCell(*cell, path);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Reuse
+
+void UITableView::registerClass(CellFactory factory, const QString& forCellReuseIdentifier) {
+  cellFactories_[forCellReuseIdentifier] = std::move(factory);
+}
+
+void UITableView::registerClassForHeaderFooterView(ViewFactory factory, const QString& reuseIdentifier) {
+  headerFooterFactories_[reuseIdentifier] = std::move(factory);
+}
+
+std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const QString& identifier) {
+  auto& queue = reuseQueue_[identifier];
+  if (!queue.empty()) {
+    auto cell = queue.back();
+    queue.pop_back();
+    cell->prepareForReuse();
+    return cell;
+  }
+  auto factory = cellFactories_.find(identifier);
+  if (factory == cellFactories_.end()) return nullptr;
+  return factory->second(identifier);
+}
+
+std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const QString& identifier,
+                                                                                const NSIndexPath& forIndexPath) {
+  if (auto cell = dequeueReusableCellWithIdentifier(identifier)) return cell;
+  NSLog(QStringLiteral("UITableView: no class registered for cell identifier \"%1\"").arg(identifier));
+  return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, identifier);
+}
+
+std::shared_ptr<UIView> UITableView::dequeueReusableHeaderFooterViewWithIdentifier(const QString& identifier) {
+  auto& queue = headerFooterQueue_[identifier];
+  if (!queue.empty()) {
+    auto view = queue.back();
+    queue.pop_back();
+    if (auto* reusable = dynamic_cast<UITableViewHeaderFooterView*>(view.get())) reusable->prepareForReuse();
+    return view;
+  }
+  auto factory = headerFooterFactories_.find(identifier);
+  if (factory == headerFooterFactories_.end()) return nullptr;
+  return factory->second(identifier);
+}
+
+void UITableView::enqueueCell(const NSIndexPath& indexPath, const std::shared_ptr<UITableViewCell>& cell) {
+  if (auto d = liveDelegate()) d->didEndDisplayingCell(*this, *cell, indexPath);
+  cell->removeFromSuperview();
+  cell->setDeleteConfirmation(false, {});
+  if (!cell->reuseIdentifier().isEmpty()) reuseQueue_[cell->reuseIdentifier()].push_back(cell);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Model
+
+void UITableView::ensureLoaded() {
+  if (!loaded_) reloadData();
+}
+
+void UITableView::reloadData() {
+  loaded_ = true;
+  dropAllViews();
+  selected_.clear();
+  highlighted_.reset();
+  deleteConfirmation_.reset();
+  auto ds = liveDataSource();
+  sectionIndexTitles_ = ds ? ds->sectionIndexTitlesForTableView(*this) : QStringList();
+  rebuildGeometry();
+  tile();
+}
+
+void UITableView::dropAllViews() {
+  auto cells = std::move(cells_);
+  cells_.clear();
+  for (auto& [path, cell] : cells) enqueueCell(path, cell);
+  for (auto* views : {&headers_, &footers_}) {
+    for (auto& [section, view] : *views) {
+      view->removeFromSuperview();
+      if (auto* reusable = dynamic_cast<UITableViewHeaderFooterView*>(view.get());
+          reusable && !reusable->reuseIdentifier().isEmpty())
+        headerFooterQueue_[reusable->reuseIdentifier()].push_back(view);
+    }
+    views->clear();
+  }
+}
+
+CGFloat UITableView::computedRowHeight(const NSIndexPath& indexPath) {
+  if (auto d = liveDelegate()) {
+    if (auto height = d->heightForRowAtIndexPath(*this, indexPath)) return std::max<CGFloat>(0, *height);
+  }
+  return rowHeight_;
+}
+
+void UITableView::rebuildGeometry() {
+  auto ds = liveDataSource();
+  auto d = liveDelegate();
+  const qint64 count = ds ? std::max<qint64>(0, ds->numberOfSectionsInTableView(*this)) : 0;
+  sections_.assign(size_t(count), Section{});
+  CGFloat y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+  for (qint64 s = 0; s < count; ++s) {
+    Section& section = sections_[size_t(s)];
+    section.top = y;
+    section.headerTitle = ds->titleForHeaderInSection(*this, s);
+    section.footerTitle = ds->titleForFooterInSection(*this, s);
+    std::optional<CGFloat> header = d ? d->heightForHeaderInSection(*this, s) : std::nullopt;
+    std::optional<CGFloat> footer = d ? d->heightForFooterInSection(*this, s) : std::nullopt;
+    const bool grouped = style_ == UITableViewStyle::Grouped;
+    section.headerHeight =
+        std::max<CGFloat>(0, header.value_or(grouped || !section.headerTitle.isEmpty() ? sectionHeaderHeight_ : 0));
+    section.footerHeight =
+        std::max<CGFloat>(0, footer.value_or(grouped || !section.footerTitle.isEmpty() ? sectionFooterHeight_ : 0));
+    const qint64 rows = std::max<qint64>(0, ds->numberOfRowsInSection(*this, s));
+    CGFloat rowY = y + section.headerHeight;
+    section.rowTops.reserve(size_t(rows));
+    section.rowHeights.reserve(size_t(rows));
+    for (qint64 r = 0; r < rows; ++r) {
+      const CGFloat h = computedRowHeight(NSIndexPath(s, r));
+      section.rowTops.push_back(rowY);
+      section.rowHeights.push_back(h);
+      rowY += h;
+    }
+    y = section.bottom();
+  }
+  const CGFloat footerHeight = tableFooterView_ ? tableFooterView_->frame().height() : 0;
+  setContentSize(CGSize(bounds().width(), y + footerHeight));
+}
+
+CGFloat UITableView::sectionsBottom() const {
+  if (!sections_.empty()) return sections_.back().bottom();
+  return tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+}
+
+bool UITableView::isValid(const NSIndexPath& indexPath) const {
+  return indexPath.section() >= 0 && size_t(indexPath.section()) < sections_.size() && indexPath.row() >= 0 &&
+         size_t(indexPath.row()) < sections_[size_t(indexPath.section())].rowTops.size();
+}
+
+qint64 UITableView::numberOfSections() {
+  ensureLoaded();
+  return qint64(sections_.size());
+}
+
+qint64 UITableView::numberOfRowsInSection(qint64 section) {
+  ensureLoaded();
+  if (section < 0 || size_t(section) >= sections_.size()) return 0;
+  return qint64(sections_[size_t(section)].rowTops.size());
+}
+
+CGRect UITableView::rectForSection(qint64 section) {
+  ensureLoaded();
+  if (section < 0 || size_t(section) >= sections_.size()) return {};
+  const Section& s = sections_[size_t(section)];
+  return CGRect(0, s.top, bounds().width(), s.bottom() - s.top);
+}
+
+CGRect UITableView::rectForRowAtIndexPath(const NSIndexPath& indexPath) {
+  ensureLoaded();
+  if (!isValid(indexPath)) return {};
+  const Section& s = sections_[size_t(indexPath.section())];
+  return CGRect(0, s.rowTops[size_t(indexPath.row())], bounds().width(), s.rowHeights[size_t(indexPath.row())]);
+}
+
+CGRect UITableView::rectForHeaderInSection(qint64 section) {
+  ensureLoaded();
+  if (section < 0 || size_t(section) >= sections_.size()) return {};
+  const Section& s = sections_[size_t(section)];
+  return CGRect(0, s.top, bounds().width(), s.headerHeight);
+}
+
+CGRect UITableView::rectForFooterInSection(qint64 section) {
+  ensureLoaded();
+  if (section < 0 || size_t(section) >= sections_.size()) return {};
+  const Section& s = sections_[size_t(section)];
+  return CGRect(0, s.rowsBottom(), bounds().width(), s.footerHeight);
+}
+
+std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(const CGPoint& point) {
+  ensureLoaded();
+  if (point.x() < 0 || point.x() >= bounds().width()) return std::nullopt;
+  for (size_t s = 0; s < sections_.size(); ++s) {
+    const Section& section = sections_[s];
+    if (point.y() < section.top + section.headerHeight || point.y() >= section.rowsBottom()) continue;
+    auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), point.y());
+    if (it == section.rowTops.begin()) continue;
+    const size_t row = size_t(it - section.rowTops.begin()) - 1;
+    if (point.y() < section.rowTops[row] + section.rowHeights[row]) return NSIndexPath(qint64(s), qint64(row));
+  }
+  return std::nullopt;
+}
+
+std::vector<NSIndexPath> UITableView::indexPathsForRowsInRect(const CGRect& rect) {
+  ensureLoaded();
+  std::vector<NSIndexPath> found;
+  for (size_t s = 0; s < sections_.size(); ++s) {
+    const Section& section = sections_[s];
+    if (section.rowTops.empty() || section.rowsBottom() <= rect.top() ||
+        section.top + section.headerHeight >= rect.bottom())
+      continue;
+    auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), rect.top());
+    size_t row = it == section.rowTops.begin() ? 0 : size_t(it - section.rowTops.begin()) - 1;
+    for (; row < section.rowTops.size() && section.rowTops[row] < rect.bottom(); ++row) {
+      // Rows of no height are never on screen.
+      if (section.rowHeights[row] <= 0 || section.rowTops[row] + section.rowHeights[row] <= rect.top()) continue;
+      found.emplace_back(qint64(s), qint64(row));
+    }
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tiling
+
+void UITableView::layoutSubviews() {
+  ensureLoaded();
+  if (contentSize().width() != bounds().width()) setContentSize(CGSize(bounds().width(), contentSize().height()));
+  tile();
+}
+
+void UITableView::contentOffsetDidChange() {
+  if (loaded_) tile();
+}
+
+void UITableView::tile() {
+  if (!loaded_ || tiling_) return;
+  // A data source that scrolls the table from cellForRow must not re-enter the tiling.
+  tiling_ = true;
+  const CGRect visible = bounds();
+  if (backgroundView_) backgroundView_->setFrame(visible);
+  placeTableHeaderAndFooter();
+  tileRows(visible);
+  tileHeadersAndFooters(visible);
+  tiling_ = false;
+}
+
+void UITableView::placeTableHeaderAndFooter() {
+  const CGFloat width = bounds().width();
+  if (tableHeaderView_) tableHeaderView_->setFrame(CGRect(0, 0, width, tableHeaderView_->frame().height()));
+  if (tableFooterView_)
+    tableFooterView_->setFrame(CGRect(0, sectionsBottom(), width, tableFooterView_->frame().height()));
+}
+
+void UITableView::tileRows(const CGRect& visible) {
+  const std::vector<NSIndexPath> wanted = indexPathsForRowsInRect(visible);
+  const std::set<NSIndexPath> wantedSet(wanted.begin(), wanted.end());
+  for (auto it = cells_.begin(); it != cells_.end();) {
+    // The row being dragged keeps its cell wherever the finger takes it.
+    if (!wantedSet.count(it->first) && it->first != reorderFrom_) {
+      auto cell = it->second;
+      const NSIndexPath path = it->first;
+      it = cells_.erase(it);
+      enqueueCell(path, cell);
+    } else {
+      ++it;
+    }
+  }
+  for (const NSIndexPath& path : wanted) {
+    auto found = cells_.find(path);
+    if (found != cells_.end()) {
+      if (path != reorderFrom_) found->second->setFrame(rectForRowAtIndexPath(path));
+      continue;
+    }
+    auto cell = makeCell(path);
+    cells_[path] = cell;
+    cell->setFrame(rectForRowAtIndexPath(path));
+    configureCell(*cell, path);
+    if (auto d = liveDelegate()) d->willDisplayCell(*this, *cell, path);
+    // Cells stay below section headers, which float over them.
+    qint64 index = backgroundView_ ? 1 : 0;
+    if (refreshHeader()) ++index;
+    insertSubview(cell, index);
+  }
+}
+
+std::shared_ptr<UITableViewCell> UITableView::makeCell(const NSIndexPath& indexPath) {
+  std::shared_ptr<UITableViewCell> cell;
+  if (auto ds = liveDataSource()) cell = ds->cellForRowAtIndexPath(*this, indexPath);
+  if (!cell) {
+    NSLog(QStringLiteral("UITableView: the data source gave no cell for %1").arg(indexPath.description()));
+    cell = std::make_shared<UITableViewCell>();
+  }
+  return cell;
+}
+
+void UITableView::configureCell(UITableViewCell& cell, const NSIndexPath& indexPath) {
+  const bool lastInSection = isValid(indexPath) &&
+                             size_t(indexPath.row()) + 1 == sections_[size_t(indexPath.section())].rowTops.size();
+  UIEdgeInsets inset = separatorInset_;
+  // Grouped sections close with a full-width line.
+  if (lastInSection && style_ == UITableViewStyle::Grouped) inset = UIEdgeInsetsZero;
+  cell.setSeparator(separatorStyle_, separatorColor_, inset);
+  cell.setSelected(selected_.count(indexPath) > 0, false);
+  cell.setHighlighted(highlighted_ == indexPath, false);
+  cell.setEditing(editing_, false);
+  auto ds = liveDataSource();
+  cell.setShowsReorderControl(editing_ && ds && ds->canMoveRowAtIndexPath(*this, indexPath));
+  if (deleteConfirmation_ == indexPath) {
+    auto d = liveDelegate();
+    cell.setDeleteConfirmation(true, d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath)
+                                       : QStringLiteral("删除"));
+  } else {
+    cell.setDeleteConfirmation(false, {});
+  }
+}
+
+CGFloat UITableView::headerTop(qint64 s) const {
+  const Section& section = sections_[size_t(s)];
+  if (style_ != UITableViewStyle::Plain) return section.top;
+  // Plain headers stick to the top of the view while their section passes under them.
+  const CGFloat pinned = contentOffset().y() + contentInset().top;
+  return std::clamp(pinned, section.top, std::max(section.top, section.rowsBottom() - section.headerHeight));
+}
+
+void UITableView::tileHeadersAndFooters(const CGRect& visible) {
+  auto d = liveDelegate();
+  for (bool header : {true, false}) {
+    auto& views = header ? headers_ : footers_;
+    for (size_t s = 0; s < sections_.size(); ++s) {
+      const Section& section = sections_[s];
+      const CGFloat height = header ? section.headerHeight : section.footerHeight;
+      const CGFloat top = header ? headerTop(qint64(s)) : section.rowsBottom();
+      const CGRect rect(0, top, visible.width(), height);
+      const bool shown = height > 0 && rect.intersects(visible);
+      auto it = views.find(qint64(s));
+      if (!shown) {
+        if (it != views.end()) {
+          it->second->removeFromSuperview();
+          if (auto* reusable = dynamic_cast<UITableViewHeaderFooterView*>(it->second.get());
+              reusable && !reusable->reuseIdentifier().isEmpty())
+            headerFooterQueue_[reusable->reuseIdentifier()].push_back(it->second);
+          views.erase(it);
+        }
+        continue;
+      }
+      std::shared_ptr<UIView> view;
+      if (it != views.end()) {
+        view = it->second;
+      } else {
+        view = makeHeaderFooter(qint64(s), header);
+        if (!view) continue;
+        views[qint64(s)] = view;
+        addSubview(view);
+        if (d) {
+          if (header) d->willDisplayHeaderView(*this, *view, qint64(s));
+          else d->willDisplayFooterView(*this, *view, qint64(s));
+        }
+      }
+      view->setFrame(rect);
+      bringSubviewToFront(view.get());
+    }
+  }
+}
+
+std::shared_ptr<UIView> UITableView::makeHeaderFooter(qint64 section, bool header) {
+  auto d = liveDelegate();
+  std::shared_ptr<UIView> view;
+  if (d) view = header ? d->viewForHeaderInSection(*this, section) : d->viewForFooterInSection(*this, section);
+  if (view) return view;
+  const QString title = header ? sections_[size_t(section)].headerTitle : sections_[size_t(section)].footerTitle;
+  if (title.isEmpty()) return nullptr;
+  auto titled = std::make_shared<UITableViewHeaderFooterView>();
+  titled->setTitle(title);
+  titled->setGroupedStyle(style_ == UITableViewStyle::Grouped);
+  return titled;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Visible cells
+
+std::shared_ptr<UITableViewCell> UITableView::cellForRowAtIndexPath(const NSIndexPath& indexPath) {
+  ensureLoaded();
+  auto it = cells_.find(indexPath);
+  return it == cells_.end() ? nullptr : it->second;
+}
+
+std::optional<NSIndexPath> UITableView::indexPathForCell(const UITableViewCell* cell) const {
+  for (const auto& [path, visible] : cells_) {
+    if (visible.get() == cell) return path;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::shared_ptr<UITableViewCell>> UITableView::visibleCells() {
+  ensureLoaded();
+  std::vector<std::shared_ptr<UITableViewCell>> cells;
+  for (auto& [path, cell] : cells_) cells.push_back(cell);
+  return cells;
+}
+
+std::vector<NSIndexPath> UITableView::indexPathsForVisibleRows() {
+  ensureLoaded();
+  std::vector<NSIndexPath> paths;
+  for (auto& [path, cell] : cells_) paths.push_back(path);
+  return paths;
+}
+
+std::shared_ptr<UIView> UITableView::headerViewForSection(qint64 section) const {
+  auto it = headers_.find(section);
+  return it == headers_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<UIView> UITableView::footerViewForSection(qint64 section) const {
+  auto it = footers_.find(section);
+  return it == footers_.end() ? nullptr : it->second;
+}
+
+void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath, UITableViewScrollPosition atScrollPosition,
+                                         bool animated) {
+  ensureLoaded();
+  if (!isValid(indexPath)) {
+    NSLog(QStringLiteral("UITableView: cannot scroll to the missing row %1").arg(indexPath.description()));
+    return;
+  }
+  const CGRect row = rectForRowAtIndexPath(indexPath);
+  const CGFloat visibleHeight = bounds().height() - contentInset().top - contentInset().bottom;
+  // Plain headers float over the top of the view; a row scrolled to the top goes below its header.
+  const CGFloat floating = style_ == UITableViewStyle::Plain ? sections_[size_t(indexPath.section())].headerHeight : 0;
+  CGFloat y = contentOffset().y();
+  switch (atScrollPosition) {
+    case UITableViewScrollPosition::Top:
+      y = row.top() - contentInset().top - floating;
+      break;
+    case UITableViewScrollPosition::Middle:
+      y = row.center().y() - contentInset().top - visibleHeight / 2;
+      break;
+    case UITableViewScrollPosition::Bottom:
+      y = row.bottom() - contentInset().top - visibleHeight;
+      break;
+    case UITableViewScrollPosition::None:
+      if (row.top() - floating < y + contentInset().top) y = row.top() - contentInset().top - floating;
+      else if (row.bottom() > y + contentInset().top + visibleHeight)
+        y = row.bottom() - contentInset().top - visibleHeight;
+      break;
+  }
+  y = std::clamp(y, minimumContentOffset().y(), maximumContentOffset().y());
+  setContentOffset(CGPoint(contentOffset().x(), y), animated);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Updates
+
+void UITableView::beginUpdates() { ++updateDepth_; }
+
+void UITableView::endUpdates() {
+  if (updateDepth_ == 0) return;
+  if (--updateDepth_ > 0) return;
+  applyUpdates(std::move(pendingUpdates_));
+  pendingUpdates_.clear();
+}
+
+void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
+                                         UITableViewRowAnimation withRowAnimation) {
+  pendingUpdates_.push_back({Update::Kind::Insert, indexPaths, withRowAnimation});
+  if (updateDepth_ == 0) endUpdatesNow();
+}
+
+void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
+                                         UITableViewRowAnimation withRowAnimation) {
+  pendingUpdates_.push_back({Update::Kind::Delete, indexPaths, withRowAnimation});
+  if (updateDepth_ == 0) endUpdatesNow();
+}
+
+void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
+                                         UITableViewRowAnimation withRowAnimation) {
+  pendingUpdates_.push_back({Update::Kind::Reload, indexPaths, withRowAnimation});
+  if (updateDepth_ == 0) endUpdatesNow();
+}
+
+void UITableView::reloadSections(const std::vector<qint64>& sections, UITableViewRowAnimation withRowAnimation) {
+  ensureLoaded();
+  std::vector<NSIndexPath> paths;
+  for (qint64 s : sections) {
+    if (s < 0 || size_t(s) >= sections_.size()) continue;
+    for (size_t r = 0; r < sections_[size_t(s)].rowTops.size(); ++r) paths.emplace_back(s, qint64(r));
+  }
+  // A section whose row count changed cannot be matched row by row.
+  auto ds = liveDataSource();
+  for (qint64 s : sections) {
+    if (ds && s >= 0 && size_t(s) < sections_.size() &&
+        ds->numberOfRowsInSection(*this, s) != qint64(sections_[size_t(s)].rowTops.size())) {
+      reloadData();
+      return;
+    }
+  }
+  reloadRowsAtIndexPaths(paths, withRowAnimation);
+}
+
+void UITableView::endUpdatesNow() {
+  auto updates = std::move(pendingUpdates_);
+  pendingUpdates_.clear();
+  applyUpdates(std::move(updates));
+}
+
+void UITableView::applyUpdates(std::vector<Update> updates) {
+  if (updates.empty()) return;
+  if (!loaded_) {
+    reloadData();
+    return;
+  }
+  // Old row numbers per section, and what happens to them.
+  std::map<qint64, std::set<qint64>> deleted, inserted, reloaded;
+  bool animated = false;
+  for (const Update& update : updates) {
+    if (update.animation != UITableViewRowAnimation::None) animated = true;
+    for (const NSIndexPath& path : update.indexPaths) {
+      auto& target = update.kind == Update::Kind::Delete   ? deleted
+                     : update.kind == Update::Kind::Insert ? inserted
+                                                           : reloaded;
+      target[path.section()].insert(path.row());
+    }
+  }
+  auto ds = liveDataSource();
+  const qint64 sectionCount = ds ? ds->numberOfSectionsInTableView(*this) : 0;
+  bool consistent = sectionCount == qint64(sections_.size());
+  for (qint64 s = 0; consistent && s < sectionCount; ++s) {
+    const qint64 before = qint64(sections_[size_t(s)].rowTops.size());
+    const qint64 expected = before - qint64(deleted[s].size()) + qint64(inserted[s].size());
+    if (ds->numberOfRowsInSection(*this, s) != expected) consistent = false;
+    for (qint64 row : deleted[s]) consistent = consistent && row >= 0 && row < before;
+  }
+  if (!consistent) {
+    NSLog(QStringLiteral("UITableView: the row counts do not match the update; reloading all rows"));
+    reloadData();
+    return;
+  }
+
+  // New index path of an old row, or none when deleted.
+  auto mapRow = [&](const NSIndexPath& old) -> std::optional<NSIndexPath> {
+    const auto& gone = deleted[old.section()];
+    if (gone.count(old.row())) return std::nullopt;
+    qint64 row = old.row() - qint64(std::distance(gone.begin(), gone.lower_bound(old.row())));
+    // Inserted rows are numbered in the new order: each one at or before this row pushes it down.
+    for (qint64 insertedRow : inserted[old.section()]) {
+      if (insertedRow <= row) ++row;
+    }
+    return NSIndexPath(old.section(), row);
+  };
+
+  std::map<NSIndexPath, CGRect> oldFrames;
+  std::vector<std::shared_ptr<UITableViewCell>> leaving;
+  std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> kept;
+  for (auto& [path, cell] : cells_) {
+    auto moved = mapRow(path);
+    if (!moved || reloaded[path.section()].count(path.row())) {
+      leaving.push_back(cell);
+      if (auto d = liveDelegate()) d->didEndDisplayingCell(*this, *cell, path);
+      continue;
+    }
+    kept[*moved] = cell;
+    oldFrames[*moved] = cell->frame();
+  }
+  std::set<NSIndexPath> selected;
+  for (const NSIndexPath& path : selected_) {
+    if (reloaded[path.section()].count(path.row())) continue;
+    if (auto moved = mapRow(path)) selected.insert(*moved);
+  }
+  selected_ = std::move(selected);
+  cells_ = std::move(kept);
+  deleteConfirmation_.reset();
+  highlighted_.reset();
+
+  rebuildGeometry();
+  tile();
+  for (auto& [path, cell] : cells_) configureCell(*cell, path);
+
+  auto finishLeaving = [this, leaving] {
+    for (const auto& cell : leaving) {
+      cell->removeFromSuperview();
+      cell->setAlpha(1);
+      if (!cell->reuseIdentifier().isEmpty()) reuseQueue_[cell->reuseIdentifier()].push_back(cell);
+    }
+  };
+  if (!animated || (leaving.empty() && oldFrames.empty())) {
+    finishLeaving();
+    return;
+  }
+  // The model is final now; the views slide from where they stood and the leaving rows fade out.
+  std::vector<std::pair<std::shared_ptr<UITableViewCell>, CGRect>> moves;
+  for (auto& [path, cell] : cells_) {
+    auto old = oldFrames.find(path);
+    if (old == oldFrames.end() || old->second == cell->frame()) continue;
+    moves.emplace_back(cell, cell->frame());
+    UIViewAnimation::performWithoutAnimation([&] { cell->setFrame(old->second); });
+  }
+  std::weak_ptr<UIResponder> weak = weak_from_this();
+  UIViewAnimation::animateWithDuration(
+      kRowAnimationDuration,
+      [&] {
+        for (auto& [cell, frame] : moves) cell->setFrame(frame);
+        for (const auto& cell : leaving) cell->setAlpha(0);
+      },
+      [weak, finishLeaving](bool) {
+        if (weak.lock()) finishLeaving();
+      });
+}
+
+void UITableView::moveRowAtIndexPath(const NSIndexPath& indexPath, const NSIndexPath& toIndexPath) {
+  ensureLoaded();
+  if (!isValid(indexPath) || toIndexPath.section() < 0 || size_t(toIndexPath.section()) >= sections_.size()) return;
+  // Renumber the visible cells as the data now stands: the moved row leaves its section and enters the other.
+  auto shift = [&](const NSIndexPath& old) -> NSIndexPath {
+    if (old == indexPath) return toIndexPath;
+    qint64 row = old.row();
+    if (old.section() == indexPath.section() && row > indexPath.row()) --row;
+    if (old.section() == toIndexPath.section() && row >= toIndexPath.row()) ++row;
+    return NSIndexPath(old.section(), row);
+  };
+  std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> renumbered;
+  for (auto& [path, cell] : cells_) renumbered[shift(path)] = cell;
+  std::set<NSIndexPath> selected;
+  for (const NSIndexPath& path : selected_) selected.insert(shift(path));
+  cells_ = std::move(renumbered);
+  selected_ = std::move(selected);
+  rebuildGeometry();
+  tile();
+  for (auto& [path, cell] : cells_) configureCell(*cell, path);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Selection
+
+std::optional<NSIndexPath> UITableView::indexPathForSelectedRow() const {
+  if (selected_.empty()) return std::nullopt;
+  return *selected_.begin();
+}
+
+std::vector<NSIndexPath> UITableView::indexPathsForSelectedRows() const {
+  return std::vector<NSIndexPath>(selected_.begin(), selected_.end());
+}
+
+void UITableView::selectRowAtIndexPath(const std::optional<NSIndexPath>& indexPath, bool animated,
+                                       UITableViewScrollPosition scrollPosition) {
+  ensureLoaded();
+  if (!allowsMultipleSelection_ || !indexPath) {
+    for (const NSIndexPath& path : std::set<NSIndexPath>(selected_)) deselectRowAtIndexPath(path, animated);
+  }
+  if (!indexPath || !isValid(*indexPath)) return;
+  selected_.insert(*indexPath);
+  if (auto cell = cellForRowAtIndexPath(*indexPath)) cell->setSelected(true, animated);
+  if (scrollPosition != UITableViewScrollPosition::None) scrollToRowAtIndexPath(*indexPath, scrollPosition, animated);
+}
+
+void UITableView::deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated) {
+  selected_.erase(indexPath);
+  if (auto it = cells_.find(indexPath); it != cells_.end()) it->second->setSelected(false, animated);
+}
+
+void UITableView::tapRow(const NSIndexPath& indexPath) {
+  auto d = liveDelegate();
+  if (editing_ ? !allowsSelectionDuringEditing_ : !allowsSelection_) return;
+  if (allowsMultipleSelection_ && selected_.count(indexPath)) {
+    deselectRowAtIndexPath(indexPath, false);
+    if (d) d->didDeselectRowAtIndexPath(*this, indexPath);
+    return;
+  }
+  std::optional<NSIndexPath> target = d ? d->willSelectRowAtIndexPath(*this, indexPath) : indexPath;
+  if (!target || !isValid(*target)) return;
+  if (!allowsMultipleSelection_) {
+    for (const NSIndexPath& path : std::set<NSIndexPath>(selected_)) {
+      if (path == *target) continue;
+      deselectRowAtIndexPath(path, false);
+      if (d) d->didDeselectRowAtIndexPath(*this, path);
+    }
+  }
+  selected_.insert(*target);
+  if (auto cell = cellForRowAtIndexPath(*target)) cell->setSelected(true, false);
+  if (d) d->didSelectRowAtIndexPath(*this, *target);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Touches: taps select, swipes and editing controls delete, the grip reorders
+
+void UITableView::tapDidBegin(const CGPoint& location) {
+  touchStartInContent_ = location;
+  swipeHandled_ = false;
+  auto path = indexPathForRowAtPoint(location);
+  if (!path || deleteConfirmation_) return;
+  auto d = liveDelegate();
+  if (editing_ ? !allowsSelectionDuringEditing_ : !allowsSelection_) return;
+  if (d && !d->shouldHighlightRowAtIndexPath(*this, *path)) return;
+  highlighted_ = path;
+  if (auto cell = cellForRowAtIndexPath(*path)) cell->setHighlighted(true, false);
+}
+
+void UITableView::tapDidCancel() {
+  if (!highlighted_) return;
+  if (auto cell = cellForRowAtIndexPath(*highlighted_)) cell->setHighlighted(false, false);
+  highlighted_.reset();
+}
+
+void UITableView::tapDidEnd(const CGPoint& location) {
+  tapDidCancel();
+  if (swipeHandled_) return;
+  if (deleteConfirmation_) {
+    // While a delete button shows, a tap either presses it or puts it away.
+    const NSIndexPath path = *deleteConfirmation_;
+    auto cell = cellForRowAtIndexPath(path);
+    const bool onButton =
+        cell && CGRectContainsPoint(cell->deleteConfirmationButtonFrame(), cell->convertPointFromView(location, this));
+    showDeleteConfirmation(std::nullopt);
+    if (onButton) {
+      if (auto ds = liveDataSource()) ds->commitEditingStyle(*this, UITableViewCellEditingStyle::Delete, path);
+    }
+    return;
+  }
+  auto path = indexPathForRowAtPoint(location);
+  if (!path) return;
+  if (editing_ && location.x() < UITableViewCell::kEditingControlWidth) {
+    auto ds = liveDataSource();
+    auto d = liveDelegate();
+    const auto style = d ? d->editingStyleForRowAtIndexPath(*this, *path) : UITableViewCellEditingStyle::Delete;
+    if (ds && ds->canEditRowAtIndexPath(*this, *path)) {
+      if (style == UITableViewCellEditingStyle::Delete) showDeleteConfirmation(path);
+      else if (style == UITableViewCellEditingStyle::Insert) ds->commitEditingStyle(*this, style, *path);
+      return;
+    }
+  }
+  auto cell = cellForRowAtIndexPath(*path);
+  if (cell && cell->accessoryType() == UITableViewCellAccessoryType::DetailDisclosureButton &&
+      location.x() >= bounds().width() - 44) {
+    if (auto d = liveDelegate()) d->accessoryButtonTappedForRowWithIndexPath(*this, *path);
+    return;
+  }
+  tapRow(*path);
+}
+
+void UITableView::showDeleteConfirmation(const std::optional<NSIndexPath>& indexPath) {
+  const auto previous = deleteConfirmation_;
+  deleteConfirmation_ = indexPath;
+  if (previous) {
+    if (auto cell = cellForRowAtIndexPath(*previous)) configureCell(*cell, *previous);
+  }
+  if (indexPath) {
+    if (auto cell = cellForRowAtIndexPath(*indexPath)) configureCell(*cell, *indexPath);
+  }
+}
+
+bool UITableView::shouldBeginDragAt(const CGPoint& location) const {
+  // A touch on a reorder grip moves the row, not the content.
+  if (!editing_) return true;
+  for (const auto& [path, cell] : cells_) {
+    if (!cell->showsReorderControl()) continue;
+    const CGRect frame = cell->frame();
+    if (location.y() >= frame.top() && location.y() < frame.bottom() && location.x() >= frame.right() - kReorderGripWidth)
+      return false;
+  }
+  return true;
+}
+
+void UITableView::touchesMoved(const UITouchList& touches, UIEvent* event) {
+  if (touches.empty()) return;
+  const CGPoint location = convertPointFromView(touches.front()->locationInWindow(), nullptr);
+  const CGPoint delta = location - touchStartInContent_;
+  if (reorderFrom_) {
+    auto it = cells_.find(*reorderFrom_);
+    if (it != cells_.end()) {
+      CGRect frame = it->second->frame();
+      frame.moveTop(location.y() - reorderGrabOffset_);
+      it->second->setFrame(frame);
+      bringSubviewToFront(it->second.get());
+    }
+    auto proposed = indexPathForRowAtPoint(CGPoint(bounds().width() / 2, location.y()));
+    if (proposed) {
+      auto d = liveDelegate();
+      reorderTo_ = d ? d->targetIndexPathForMoveFromRowAtIndexPath(*this, *reorderFrom_, *proposed) : *proposed;
+    }
+    return;
+  }
+  if (editing_ && !isDragging() && isTracking() && !shouldBeginDragAt(touchStartInContent_)) {
+    auto path = indexPathForRowAtPoint(touchStartInContent_);
+    if (path && std::abs(delta.y()) > 4) {
+      tapDidCancel();
+      reorderFrom_ = path;
+      reorderTo_ = path;
+      reorderGrabOffset_ = touchStartInContent_.y() - rectForRowAtIndexPath(*path).top();
+      swipeHandled_ = true;
+    }
+    return;
+  }
+  UIScrollView::touchesMoved(touches, event);
+  if (isDragging() || swipeHandled_ || editing_ || deleteConfirmation_) return;
+  // A leftward swipe across an editable row shows its delete button.
+  if (delta.x() < -kSwipeDistance && std::abs(delta.x()) > 2 * std::abs(delta.y())) {
+    auto path = indexPathForRowAtPoint(touchStartInContent_);
+    auto ds = liveDataSource();
+    auto d = liveDelegate();
+    if (path && ds && ds->canEditRowAtIndexPath(*this, *path) &&
+        (!d || d->editingStyleForRowAtIndexPath(*this, *path) == UITableViewCellEditingStyle::Delete)) {
+      swipeHandled_ = true;
+      tapDidCancel();
+      showDeleteConfirmation(path);
+    }
+  }
+}
+
+void UITableView::touchesEnded(const UITouchList& touches, UIEvent* event) {
+  if (reorderFrom_) {
+    finishReorder(true);
+    UIScrollView::touchesCancelled(touches, event);
+    return;
+  }
+  UIScrollView::touchesEnded(touches, event);
+}
+
+void UITableView::touchesCancelled(const UITouchList& touches, UIEvent* event) {
+  if (reorderFrom_) finishReorder(false);
+  UIScrollView::touchesCancelled(touches, event);
+}
+
+void UITableView::finishReorder(bool commit) {
+  const NSIndexPath from = *reorderFrom_;
+  const NSIndexPath to = reorderTo_.value_or(from);
+  reorderFrom_.reset();
+  reorderTo_.reset();
+  if (commit && from != to) {
+    if (auto ds = liveDataSource()) ds->moveRowAtIndexPath(*this, from, to);
+    moveRowAtIndexPath(from, to);
+  } else {
+    tile();
+  }
+}
