@@ -1,0 +1,64 @@
+#include "SQLiteStatement.h"
+
+#include <sqlite3.h>
+
+SQLiteStatement::SQLiteStatement(sqlite3* db, const QString& sql) : db_(db) {
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+  }
+}
+
+SQLiteStatement::~SQLiteStatement() { sqlite3_finalize(statement_); }
+
+bool SQLiteStatement::bindAll(const QVariantList& values) {
+  for (int i = 0; i < values.size(); ++i) {
+    if (!bind(i + 1, values[i])) return false;
+  }
+  return true;
+}
+
+bool SQLiteStatement::bind(int index, const QVariant& value) {
+  if (!statement_) return false;
+  int status = SQLITE_OK;
+  if (!value.isValid() || value.isNull()) {
+    status = sqlite3_bind_null(statement_, index);
+  } else if (value.typeId() == QMetaType::QByteArray) {
+    const QByteArray bytes = value.toByteArray();
+    status = sqlite3_bind_blob(statement_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+  } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+             value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool) {
+    status = sqlite3_bind_int64(statement_, index, value.toLongLong());
+  } else if (value.typeId() == QMetaType::Double) {
+    status = sqlite3_bind_double(statement_, index, value.toDouble());
+  } else {
+    const QByteArray text = value.toString().toUtf8();
+    status = sqlite3_bind_text(statement_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+  }
+  return status == SQLITE_OK;
+}
+
+int SQLiteStatement::step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }
+
+int SQLiteStatement::columnCount() const { return statement_ ? sqlite3_column_count(statement_) : 0; }
+
+bool SQLiteStatement::isNull(int column) const {
+  return !statement_ || column >= columnCount() || sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+qint64 SQLiteStatement::integer(int column) const { return statement_ ? sqlite3_column_int64(statement_, column) : 0; }
+
+QString SQLiteStatement::text(int column) const {
+  if (isNull(column)) return QString();
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  return QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, column));
+}
+
+QByteArray SQLiteStatement::blob(int column) const {
+  if (isNull(column)) return QByteArray();
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+  return QByteArray(bytes, sqlite3_column_bytes(statement_, column));
+}
+
+QString SQLiteStatement::errorMessage() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }

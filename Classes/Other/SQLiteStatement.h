@@ -1,0 +1,37 @@
+#pragma once
+// One prepared SQLite statement, finalized when it goes away. Values are bound by type: integers as 64-bit
+// integers, byte arrays as blobs, text as UTF-8, a null or invalid value as NULL.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SQLiteStatement {
+public:
+  SQLiteStatement(sqlite3* db, const QString& sql);
+  ~SQLiteStatement();
+  SQLiteStatement(const SQLiteStatement&) = delete;
+  SQLiteStatement& operator=(const SQLiteStatement&) = delete;
+
+  bool isValid() const { return statement_ != nullptr; }
+  // Binds `values` to the parameters 1..n.
+  bool bindAll(const QVariantList& values);
+  bool bind(int index, const QVariant& value);
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int step();
+
+  int columnCount() const;
+  bool isNull(int column) const;
+  qint64 integer(int column) const;
+  QString text(int column) const;
+  QByteArray blob(int column) const;
+  QString errorMessage() const;
+
+private:
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};

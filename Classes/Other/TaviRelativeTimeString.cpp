@@ -1,0 +1,27 @@
+#include "TaviRelativeTimeString.h"
+
+#include "Foundation/DateFormatter.h"
+
+QString TaviRelativeTimeString(const QVariant& timeStamp) {
+  if (timeStamp.typeId() != QMetaType::QString) return QString("");
+  const QString text = timeStamp.toString();
+  if (text.isEmpty()) return QString("");
+  const QDateTime moment = DateFormatter(QStringLiteral("yyyy-MM-dd HH:mm:ss")).dateFromString(text);
+  if (!moment.isValid()) return QString("");
+
+  const QDateTime now = DateFormatter::now();
+  const double seconds = double(moment.msecsTo(now)) / 1000.0;
+  const float minutes = float(seconds / 60.0);
+  if (minutes < 1) {
+    if (minutes <= 0) return QStringLiteral("0秒前");
+    return QStringLiteral("%1秒前").arg(int(seconds));
+  }
+  if (minutes < 60) return QStringLiteral("%1分钟前").arg(int(minutes));
+  const float hours = minutes / 60;
+  if (hours < 24) return QStringLiteral("%1小时前 ").arg(int(hours));
+  const float days = hours / 24;
+  if (days < 2) return QStringLiteral("昨天");
+  if (days < 3) return QStringLiteral("前天");
+  const bool thisYear = moment.date().year() == now.date().year();
+  return DateFormatter(thisYear ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm")).stringFromDate(moment);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The only road from the screens to the content server. Each call makes its own client, so requests run in
+// parallel; exactly one of the two blocks runs, once, on the main queue, after the call has returned. The
+// caller judges the reply by its own keys and shows its own failure toast.
+
+#include "Foundation/NSError.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class VLHTTPTool {
+public:
+  using Completion = std::function<void(const QJsonValue& responseObject)>;
+  using Failure = std::function<void(const NSError& error)>;
+
+  VLHTTPTool() = delete;
+
+  static void getRequestWithUrlStr(const QString& urlStr, const std::optional<QJsonObject>& parameters,
+                                   Completion completionHandr, Failure error);
+  // The body is the dictionary as JSON; without a dictionary no body is sent.
+  static void postRequestWithUrlStr(const QString& urlStr, const std::optional<QJsonObject>& parameters,
+                                    Completion completionHandr, Failure error);
+
+  static QSet<QString> acceptableContentTypes();
+};

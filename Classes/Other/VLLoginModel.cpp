@@ -1,0 +1,40 @@
+#include "VLLoginModel.h"
+
+#include "VLLoginSingle.h"
+
+#include "Foundation/JSON.h"
+
+std::shared_ptr<VLLoginModel> VLLoginModel::loginSingleModelWithDictionary(const QJsonObject& reply) {
+  auto model = std::make_shared<VLLoginModel>();
+  model->initWithDictionary(reply);
+  return model;
+}
+
+void VLLoginModel::initWithDictionary(const QJsonObject& reply) {
+  auto record = VLLoginSingle::newinstance();
+  // A present key, even a null one, replaces the field; the null reads as empty.
+  auto text = [&reply](const char* key) { return reply.contains(key) ? jsonString(reply, QString::fromLatin1(key)) : QString(""); };
+
+  record->userID = jsonInteger(reply, u"userId");
+  record->userCoin = jsonInteger(reply, u"userCoin");
+  record->userName = text("userName");
+  record->userToken = text("token");
+  record->userSchool = text("school");
+  const qint64 schoolYear = jsonInteger(reply, u"schoolYear");
+  record->userYearComeINSchool = schoolYear != 0 ? schoolYear : 2012;
+  record->userPhotoURL = text("userPhoto");
+  record->userSex = text("userSex");
+  record->userFocusId = jsonArray(reply, u"userFocusId");
+  if (reply.contains("userCollect")) record->userCollect += jsonString(reply, u"userCollect");
+  if (!record->userCollect.isEmpty()) record->userCollect += ',';
+  record->userCollectedNum = jsonInteger(reply, u"userCollectedNum");
+  record->isLogined = true;
+
+  auto tree = VLAllTypeInfoModel::resetinstance();
+  record->userInterestStructArray = tree->useFocuArrayReturnInterestStruct(record->userFocusId);
+  record->userInterestNoStructArray = tree->ReturnInterestNoStruct();
+  record->userAllTypeArray = tree->allTypeArray;
+
+  record->userHeight = jsonInteger(reply, u"height");
+  record->userWeight = jsonInteger(reply, u"weight");
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A third-level category, the unit a user subscribes to and pins. It holds its second-level parent strongly:
+// nodes live for the process, and a node archived on its own must bring its parent along.
+
+#include "Foundation/NSCoding.h"
+
+#include <QString>
+#include <memory>
+
+class VLTwoSortModel;
+
+class VLThreeSortModel : public NSCoding {
+public:
+  VLThreeSortModel() = default;
+  VLThreeSortModel(const VLThreeSortModel&) = delete;
+  VLThreeSortModel& operator=(const VLThreeSortModel&) = delete;
+
+  // The one shared node, blank until restored from the session archives.
+  static std::shared_ptr<VLThreeSortModel> shareInstance();
+  static std::shared_ptr<VLThreeSortModel> newinstanceWith(std::shared_ptr<VLThreeSortModel> node);
+
+  QString name;
+  bool isIntrest = false;
+  std::shared_ptr<VLTwoSortModel> parentFind_2Delegate;
+  qint64 TypeOneID = 0;
+  qint64 TypeTowID = 0;
+  qint64 TypeThreeID = 0;
+  qint64 partSortId = 0;
+  qint64 newPartSortID = 0;
+  bool whetherToTop = false;
+
+  // NSCoding: the name goes under "name_3" and the second-level id under "typeTowID", as stored files have them.
+  QString archiveClassName() const override { return QStringLiteral("VLThreeSortModel"); }
+  void encodeWithCoder(KeyedArchiver& coder) const override;
+  void initWithCoder(KeyedUnarchiver& coder) override;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The one record of the article to open. Every opener fills it and then pushes the article screen, which reads
+// it; the local history and collection store copies it. Filling also computes the page URL and starts a
+// background download of the article's image (the share thumbnail and the image kept with a footprint).
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <memory>
+
+class VLHomeArticleModel;
+class VLColumnModel;
+class VLMyCollectionDataModel;
+
+class VLWebviewInfoModel : public std::enable_shared_from_this<VLWebviewInfoModel> {
+public:
+  static std::shared_ptr<VLWebviewInfoModel> newinstance();
+
+  VLWebviewInfoModel() = default;
+  VLWebviewInfoModel(const VLWebviewInfoModel&) = delete;
+  VLWebviewInfoModel& operator=(const VLWebviewInfoModel&) = delete;
+
+  void setWebviewInfoArticleModel(const VLHomeArticleModel& article);
+  void setWebviewInfoColumnModel(const VLColumnModel& article);
+  void setWebviewInfoMyCollectionDataModel(const VLMyCollectionDataModel& article);
+  // A push payload: "pageId", "pageTitle", "imageSrc", "secondType", "thirdTypeName".
+  void setWebviewInfo(const QJsonObject& payload);
+
+  // The downloaded bytes when they are those of the current article's image, otherwise empty: a footprint or a
+  // share never takes the picture of the article opened before.
+  QByteArray currentImageData() const;
+
+  qint64 pageId = 0;
+  QString textString;
+  QString imagestr;
+  QByteArray imageData;
+  // The URL `imageData` was downloaded from.
+  QString imageDataURL;
+  // As delivered: a number, or text from a push; absent until a fill.
+  QJsonValue secondType = QJsonValue(QJsonValue::Undefined);
+  QString classString;
+  QString shareURL;
+  qint32 readWebViewInfoCount = 0;
+  bool isHomeTypeClass = false;
+
+private:
+  void fillFromItem(const QJsonValue& itemPageId, const QString& pageTitle, const QString& imageSrc,
+                    const QJsonValue& itemSecondType, const QString& thirdTypeName);
+  void startImageDownload();
+  void finishFill();
+};
