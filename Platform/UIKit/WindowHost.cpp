@@ -1,0 +1,95 @@
+#include "WindowHost.h"
+
+#include "Renderer.h"
+#include "UIEvent.h"
+#include "UIResponder.h"
+#include "UIScreen.h"
+#include "UITouch.h"
+#include "UIView.h"
+#include "UIWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr double kFrameInterval = 1.0 / 60;
+}
+
+WindowHost::WindowHost() {
+  const CGSize size = UIScreen::mainScreen().bounds().size();
+  resize(int(size.width()), int(size.height()));
+  setTitle(QStringLiteral("Vorla"));
+}
+
+WindowHost::~WindowHost() {
+  if (tickTask_) RunLoop::main().cancel(tickTask_);
+}
+
+bool WindowHost::hasDisplay() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void WindowHost::start() {
+  if (hasDisplay()) show();
+  tick();
+}
+
+QImage WindowHost::renderFrame() const { return Renderer::renderScreen(); }
+
+void WindowHost::tick() {
+  // Frames follow changes: nothing is painted while the screen stands still.
+  if (UIView::displayGeneration() != paintedGeneration_ && isExposed()) update();
+  tickTask_ = RunLoop::main().schedule(kFrameInterval, TimerModes::Common, [this] { tick(); });
+}
+
+void WindowHost::paintEvent(QPaintEvent*) {
+  for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
+  paintedGeneration_ = UIView::displayGeneration();
+  QPainter painter(this);
+  painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+  // Window coordinates are points; the device pixel ratio supplies the scale.
+  Renderer::paintScreen(painter);
+  ++framesPainted_;
+}
+
+void WindowHost::sendTouch(const CGPoint& point, int phase) {
+  auto window = UIWindow::keyWindow();
+  if (!window || !touch_) return;
+  touch_->setLocationInWindow(window->convertPointFromView(point, nullptr));
+  touch_->setPhase(UITouchPhase(phase));
+  touch_->setTimestamp(RunLoop::main().now());
+  UIEvent event({touch_}, touch_->timestamp());
+  window->sendEvent(event);
+}
+
+void WindowHost::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  touch_ = std::make_shared<UITouch>();
+  touch_->setLocationInWindow(event->position());
+  sendTouch(event->position(), int(UITouchPhase::Began));
+}
+
+void WindowHost::mouseMoveEvent(QMouseEvent* event) {
+  if (touch_) sendTouch(event->position(), int(UITouchPhase::Moved));
+}
+
+void WindowHost::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !touch_) return;
+  sendTouch(event->position(), int(UITouchPhase::Ended));
+  touch_.reset();
+}
+
+void WindowHost::keyPressEvent(QKeyEvent* event) {
+  UIResponder* responder = UIResponder::currentFirstResponder();
+  if (!responder) return;
+  switch (event->key()) {
+  case Qt::Key_Backspace: responder->deleteBackward(); return;
+  case Qt::Key_Return:
+  case Qt::Key_Enter: responder->insertText(QStringLiteral("\n")); return;
+  default: break;
+  }
+  if (!event->text().isEmpty() && event->text().at(0).isPrint()) responder->insertText(event->text());
+}
