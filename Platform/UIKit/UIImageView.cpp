@@ -200,6 +200,24 @@ void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
   const CGRect target = imageRectForContentMode(contentMode(), image->size(), bounds());
   const bool template_ = image->renderingMode() == UIImageRenderingMode::AlwaysTemplate;
   if (imageOpacity_ < 1.0) painter.setOpacity(painter.opacity() * imageOpacity_);
+  const QTransform device = painter.transform();
+  if (!template_ && image->capInsets() == UIEdgeInsetsZero && device.type() <= QTransform::TxScale) {
+    // Scaling a picture every frame costs more than the rest of a row: keep it at device size and blit it.
+    const QRectF pixels = device.mapRect(target);
+    const QSize size(qRound(pixels.width()), qRound(pixels.height()));
+    if (size.isEmpty()) return;
+    if (scaledSource_.lock() != image || scaled_.size() != size) {
+      scaled_ = image->qImage().size() == size
+                    ? image->qImage()
+                    : image->qImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      scaled_ = scaled_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      scaledSource_ = image;
+    }
+    painter.resetTransform();
+    painter.drawImage(QPoint(qRound(pixels.x()), qRound(pixels.y())), scaled_);
+    painter.setTransform(device);
+    return;
+  }
   image->drawInRect(painter, target, template_ ? tintColor() : QColor());
 }
 

@@ -84,4 +84,7 @@ private:
   bool loading_ = false;
   double imageOpacity_ = 1.0;
   RunLoop::TaskId fadeTask_ = 0;
+  // The displayed image at the device size it was last drawn at.
+  std::weak_ptr<UIImage> scaledSource_;
+  QImage scaled_;
 };

@@ -129,8 +129,47 @@ void UILabel::drawTextInRect(QPainter& painter, const CGRect& rect) {
   layout.draw(painter, CGPoint(rect.x(), std::round(y * 2) / 2));
 }
 
+namespace {
+// The label's text as drawn at one device scale; blitting it is far cheaper than drawing glyphs every frame.
+struct TextImage : UIView::RenderCache {
+  QImage image;
+  double sx = 0;
+  double sy = 0;
+  CGPoint origin;
+};
+}  // namespace
+
 void UILabel::drawRect(QPainter& painter, const CGRect& rect) {
-  drawTextInRect(painter, bounds());
+  const QTransform device = painter.transform();
+  if (device.type() > QTransform::TxScale || text().isEmpty()) {
+    drawTextInRect(painter, bounds());
+    return;
+  }
+  auto* cache = dynamic_cast<TextImage*>(renderCache());
+  if (!cache || cache->sx != device.m11() || cache->sy != device.m22()) {
+    // Text may spill out of a short label, as on the phone: leave it room above and below.
+    const double spill = std::ceil(effectiveFont().lineHeight());
+    const CGRect area = bounds().adjusted(0, -spill, 0, spill);
+    auto fresh = std::make_unique<TextImage>();
+    fresh->sx = device.m11();
+    fresh->sy = device.m22();
+    fresh->origin = area.topLeft();
+    fresh->image = QImage(std::max(1, int(std::ceil(area.width() * fresh->sx))),
+                          std::max(1, int(std::ceil(area.height() * fresh->sy))), QImage::Format_ARGB32_Premultiplied);
+    fresh->image.fill(Qt::transparent);
+    QPainter offscreen(&fresh->image);
+    offscreen.setRenderHints(painter.renderHints());
+    offscreen.scale(fresh->sx, fresh->sy);
+    offscreen.translate(-area.x(), -area.y());
+    drawTextInRect(offscreen, bounds());
+    offscreen.end();
+    cache = fresh.get();
+    setRenderCache(std::move(fresh));
+  }
+  const QPointF at = device.map(cache->origin);
+  painter.resetTransform();
+  painter.drawImage(QPoint(qRound(at.x()), qRound(at.y())), cache->image);
+  painter.setTransform(device);
 }
 
 CGSize UILabel::sizeThatFits(const CGSize& size) const {
