@@ -10,6 +10,10 @@ struct CommunityBackendState {
   QHash<QString, QString> uidByAccount;
   QHash<QString, CommunityUser> users;
   int nextUid = 1;
+  QList<CommunityFeed> feeds;
+  QList<CommunityComment> comments;
+  int nextCommentId = 1;
+  NSError actionError;
   double delay = 0.0;
 };
 
@@ -63,6 +67,49 @@ std::optional<CommunityUser> CommunityBackend::userWithId(const QString& uid) {
 
 void CommunityBackend::storeUser(const CommunityUser& user) {
   state().users.insert(user.uid, user);
+}
+
+void CommunityBackend::addFeed(const CommunityFeed& feed) {
+  state().feeds.prepend(feed);
+}
+
+QList<CommunityFeed> CommunityBackend::feeds() {
+  return state().feeds;
+}
+
+std::optional<CommunityFeed> CommunityBackend::feedWithId(const QString& feedId) {
+  for (const CommunityFeed& feed : state().feeds)
+    if (feed.feedId == feedId)
+      return feed;
+  return std::nullopt;
+}
+
+void CommunityBackend::storeFeed(const CommunityFeed& feed) {
+  for (CommunityFeed& stored : state().feeds)
+    if (stored.feedId == feed.feedId)
+      stored = feed;
+}
+
+CommunityComment CommunityBackend::addComment(CommunityComment comment) {
+  comment.commentId = QStringLiteral("c%1").arg(state().nextCommentId++);
+  state().comments.append(comment);
+  return comment;
+}
+
+QList<CommunityComment> CommunityBackend::commentsOfFeed(const QString& feedId) {
+  QList<CommunityComment> found;
+  for (const CommunityComment& comment : state().comments)
+    if (comment.feedId == feedId)
+      found.append(comment);
+  return found;
+}
+
+void CommunityBackend::setActionError(const NSError& error) {
+  state().actionError = error;
+}
+
+NSError CommunityBackend::actionError() {
+  return state().actionError;
 }
 
 void CommunityBackend::setResponseDelay(double seconds) {

@@ -1,11 +1,15 @@
 #pragma once
 // The community kit's local stand-in for the hosted community service: it keeps its users in memory and gives
-// every account (platform type and user id) one community uid. Logins and profile updates succeed unless an
-// error is forced here or the account lacks a user id or a name.
+// every account (platform type and user id) one community uid, and its posts and comments. Logins, profile updates
+// and post actions succeed unless an error is forced here or the request itself is refused (see CommunityKit).
 
 #include "Foundation/NSError.h"
 #include "Kits/CommunityAccount.h"
+#include "Kits/CommunityComment.h"
+#include "Kits/CommunityFeed.h"
 #include "Kits/CommunityUser.h"
+
+#include <QList>
 
 #include <optional>
 
@@ -23,6 +27,17 @@ public:
   static CommunityUser userForAccount(const CommunityAccount& account);
   static std::optional<CommunityUser> userWithId(const QString& uid);
   static void storeUser(const CommunityUser& user);
+
+  // Posts, newest first; tests and the demo add them.
+  static void addFeed(const CommunityFeed& feed);
+  static QList<CommunityFeed> feeds();
+  static std::optional<CommunityFeed> feedWithId(const QString& feedId);
+  static void storeFeed(const CommunityFeed& feed);
+  static CommunityComment addComment(CommunityComment comment);
+  static QList<CommunityComment> commentsOfFeed(const QString& feedId);
+  // Every post action (like, comment) answers this error until cleared.
+  static void setActionError(const NSError& error);
+  static NSError actionError();
 
   static void setResponseDelay(double seconds);
   static double responseDelay();

@@ -6,6 +6,8 @@
 #include "Kits/CommunityBackend.h"
 #include "Kits/CommunitySession.h"
 
+#include <QSet>
+
 namespace {
 
 struct CommunityState {
@@ -16,6 +18,7 @@ struct CommunityState {
   CommunityKit::AliasHook addAliasHook;
   CommunityKit::AliasHook removeAliasHook;
   CommunityKit::FeedsFactory feedsFactory;
+  QSet<QString> pendingLikes;
 };
 
 CommunityState& state() {
@@ -117,9 +120,84 @@ void CommunityKit::updateUser(const CommunityUser& user, UpdateCompletion comple
   });
 }
 
+void CommunityKit::fetchFeeds(FeedsCompletion completion) {
+  const NSError error = CommunityBackend::actionError();
+  const QList<CommunityFeed> feeds = error.isNull() ? CommunityBackend::feeds() : QList<CommunityFeed>{};
+  deliver([feeds, error, completion = std::move(completion)] {
+    if (completion)
+      completion(feeds, error);
+  });
+}
+
+void CommunityKit::likeFeed(const QString& feedId, bool like, UpdateCompletion completion) {
+  if (state().pendingLikes.contains(feedId)) {
+    RunLoop::main().post([completion = std::move(completion)] {
+      if (completion)
+        completion(NSError::withDescription(CommunityKitErrorDomain,
+                                            static_cast<int>(CommunityKitError::RequestPending),
+                                            QStringLiteral("request pending")));
+    });
+    return;
+  }
+  const NSError error = actionRefusal(feedId);
+  state().pendingLikes.insert(feedId);
+  deliver([feedId, like, error, completion = std::move(completion)] {
+    state().pendingLikes.remove(feedId);
+    std::optional<CommunityFeed> feed = CommunityBackend::feedWithId(feedId);
+    if (error.isNull() && feed && feed->liked != like) {
+      feed->liked = like;
+      feed->likeCount = qMax(0, feed->likeCount + (like ? 1 : -1));
+      CommunityBackend::storeFeed(*feed);
+    }
+    if (completion)
+      completion(error);
+  });
+}
+
+void CommunityKit::commentFeed(const QString& feedId, const QString& text, const QString& replyUid,
+                               CommentCompletion completion) {
+  NSError error;
+  if (text.trimmed().isEmpty())
+    error = NSError::withDescription(CommunityKitErrorDomain, static_cast<int>(CommunityKitError::EmptyComment),
+                                     QStringLiteral("empty comment"));
+  if (!error.isNull()) {
+    RunLoop::main().post([error, completion = std::move(completion)] {
+      if (completion)
+        completion({}, error);
+    });
+    return;
+  }
+  error = actionRefusal(feedId);
+  const QString uid = CommunitySession::sharedSession().uid();
+  deliver([feedId, text, replyUid, uid, error, completion = std::move(completion)] {
+    CommunityComment comment;
+    if (error.isNull()) {
+      comment = CommunityBackend::addComment({{}, feedId, uid, text, replyUid});
+      if (std::optional<CommunityFeed> feed = CommunityBackend::feedWithId(feedId)) {
+        ++feed->commentCount;
+        CommunityBackend::storeFeed(*feed);
+      }
+    }
+    if (completion)
+      completion(comment, error);
+  });
+}
+
 void CommunityKit::reset() {
   state() = CommunityState{};
   CommunitySession::sharedSession().clear();
+}
+
+NSError CommunityKit::actionRefusal(const QString& feedId) {
+  if (!CommunityBackend::actionError().isNull())
+    return CommunityBackend::actionError();
+  if (!CommunitySession::sharedSession().isLoggedIn())
+    return NSError::withDescription(CommunityKitErrorDomain, static_cast<int>(CommunityKitError::NotLoggedIn),
+                                    QStringLiteral("not logged in"));
+  if (!CommunityBackend::feedWithId(feedId))
+    return NSError::withDescription(CommunityKitErrorDomain, static_cast<int>(CommunityKitError::NoSuchFeed),
+                                    QStringLiteral("no such post"));
+  return {};
 }
 
 void CommunityKit::deliver(std::function<void()> task) {

@@ -6,6 +6,8 @@
 
 #include "Foundation/NSError.h"
 #include "Kits/CommunityAccount.h"
+#include "Kits/CommunityComment.h"
+#include "Kits/CommunityFeed.h"
 #include "Kits/CommunityUser.h"
 
 #include <QList>
@@ -17,12 +19,20 @@ class UIViewController;
 
 inline const QString CommunityKitErrorDomain = QStringLiteral("CommunityKitErrorDomain");
 
-enum class CommunityKitError : int { InvalidAccount = 20001, NotLoggedIn = 20002 };
+enum class CommunityKitError : int {
+  InvalidAccount = 20001,
+  NotLoggedIn = 20002,
+  NoSuchFeed = 20003,
+  EmptyComment = 20004,
+  RequestPending = 121212,  // the same like repeated before its answer
+};
 
 class CommunityKit {
 public:
   using LoginCompletion = std::function<void(const QList<CommunityUser>& users, const NSError& error)>;
   using UpdateCompletion = std::function<void(const NSError& error)>;
+  using FeedsCompletion = std::function<void(const QList<CommunityFeed>& feeds, const NSError& error)>;
+  using CommentCompletion = std::function<void(const CommunityComment& comment, const NSError& error)>;
   using FeedsFactory = std::function<std::shared_ptr<UIViewController>()>;
   using AppKeyHook = std::function<void(const QString& appKey)>;
   using AliasHook = std::function<void(const QString& uid, const QString& type)>;
@@ -56,9 +66,18 @@ public:
   // Updates the session user's name, gender, portrait and custom text.
   static void updateUser(const CommunityUser& user, UpdateCompletion completion);
 
+  // The posts of the service, newest first.
+  static void fetchFeeds(FeedsCompletion completion);
+  // Likes or unlikes a post as the session user; a success stores the liked flag and the count.
+  static void likeFeed(const QString& feedId, bool like, UpdateCompletion completion);
+  // An empty text is refused without asking the service.
+  static void commentFeed(const QString& feedId, const QString& text, const QString& replyUid,
+                          CommentCompletion completion);
+
   // Forgets the set-up, the hooks and the session (tests and demo tooling).
   static void reset();
 
 private:
   static void deliver(std::function<void()> task);
+  static NSError actionRefusal(const QString& feedId);
 };

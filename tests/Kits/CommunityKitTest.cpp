@@ -124,3 +124,57 @@ TEST(CommunityKit, FeedsEntryPointMakesTheApplicationsScreen) {
   CommunityKit::feedsViewController();
   EXPECT_EQ(made, 2) << "a new screen each time";
 }
+
+TEST(CommunityKit, LikesAndCommentsOnPostsOfTheService) {
+  CommunityBackend::addFeed({"f1", "00000009", "第一条", 3, 0, false});
+  CommunityBackend::addFeed({"f2", "00000009", "第二条", 0, 0, false});
+  QList<NSError> likeAnswers;
+  auto like = [&](const QString& feedId, bool on) {
+    CommunityKit::likeFeed(feedId, on, [&](const NSError& e) { likeAnswers.append(e); });
+  };
+
+  like("f1", true);
+  RunLoop::main().runFor(1.0);
+  ASSERT_EQ(likeAnswers.size(), 1);
+  EXPECT_EQ(likeAnswers[0].code(), static_cast<int>(CommunityKitError::NotLoggedIn));
+
+  login(appAccount());
+  likeAnswers.clear();
+  CommunityBackend::setResponseDelay(1.0);
+  like("f1", true);
+  like("f1", true);  // repeated before the answer
+  like("missing", true);
+  RunLoop::main().runFor(2.0);
+  ASSERT_EQ(likeAnswers.size(), 3);
+  EXPECT_EQ(likeAnswers[0].code(), static_cast<int>(CommunityKitError::RequestPending));
+  EXPECT_TRUE(likeAnswers[1].isNull());
+  EXPECT_EQ(likeAnswers[2].code(), static_cast<int>(CommunityKitError::NoSuchFeed));
+  EXPECT_EQ(CommunityBackend::feedWithId("f1")->likeCount, 4);
+  EXPECT_TRUE(CommunityBackend::feedWithId("f1")->liked);
+
+  QList<CommunityComment> comments;
+  QList<NSError> commentErrors;
+  auto comment = [&](const QString& text) {
+    CommunityKit::commentFeed("f2", text, {}, [&](const CommunityComment& c, const NSError& e) {
+      comments.append(c);
+      commentErrors.append(e);
+    });
+  };
+  comment("  ");
+  comment("说得好");
+  RunLoop::main().runFor(0.0);
+  ASSERT_EQ(commentErrors.size(), 1) << "an empty comment is refused without the service";
+  EXPECT_EQ(commentErrors[0].code(), static_cast<int>(CommunityKitError::EmptyComment));
+  RunLoop::main().runFor(1.0);
+  ASSERT_EQ(commentErrors.size(), 2);
+  EXPECT_TRUE(commentErrors[1].isNull());
+  EXPECT_EQ(comments[1].uid, CommunitySession::sharedSession().uid());
+  EXPECT_EQ(CommunityBackend::commentsOfFeed("f2").size(), 1);
+  EXPECT_EQ(CommunityBackend::feedWithId("f2")->commentCount, 1);
+
+  QList<CommunityFeed> listed;
+  CommunityKit::fetchFeeds([&](const QList<CommunityFeed>& feeds, const NSError&) { listed = feeds; });
+  RunLoop::main().runFor(1.0);
+  ASSERT_EQ(listed.size(), 2);
+  EXPECT_EQ(listed[0].feedId, "f2") << "newest first";
+}
