@@ -108,6 +108,7 @@ void MessagingKit::reset() {
   statusDelegate_.reset();
   receiveDelegate_.reset();
   dataSource_.reset();
+  groupDataSource_.reset();
   currentUserInfo_.reset();
   portraitSize_ = QSizeF(46, 46);
   conversationAvatarStyle_ = 0;

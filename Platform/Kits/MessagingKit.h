@@ -7,6 +7,7 @@
 
 #include "Kits/MessagingConnectionStatus.h"
 #include "Kits/MessagingConnectionStatusDelegate.h"
+#include "Kits/MessagingGroupInfoDataSource.h"
 #include "Kits/MessagingMessage.h"
 #include "Kits/MessagingReceiveMessageDelegate.h"
 #include "Kits/MessagingUserInfo.h"
@@ -54,6 +55,10 @@ public:
   void setReceiveMessageDelegate(std::weak_ptr<MessagingReceiveMessageDelegate> delegate);
   void setUserInfoDataSource(std::weak_ptr<MessagingUserInfoDataSource> dataSource);
   std::shared_ptr<MessagingUserInfoDataSource> userInfoDataSource() const { return dataSource_.lock(); }
+  void setGroupInfoDataSource(std::weak_ptr<MessagingGroupInfoDataSource> dataSource) {
+    groupDataSource_ = std::move(dataSource);
+  }
+  std::shared_ptr<MessagingGroupInfoDataSource> groupInfoDataSource() const { return groupDataSource_.lock(); }
 
   // Asks the provider; the completion runs with what it answers (never without a provider or an answer).
   void requestUserInfo(const QString& userId, std::function<void(const MessagingUserInfo& userInfo)> completion);
@@ -94,6 +99,7 @@ private:
   std::weak_ptr<MessagingConnectionStatusDelegate> statusDelegate_;
   std::weak_ptr<MessagingReceiveMessageDelegate> receiveDelegate_;
   std::weak_ptr<MessagingUserInfoDataSource> dataSource_;
+  std::weak_ptr<MessagingGroupInfoDataSource> groupDataSource_;
   std::optional<MessagingUserInfo> currentUserInfo_;
   QSizeF portraitSize_{46, 46};
   int conversationAvatarStyle_ = 0;
