@@ -1,5 +1,5 @@
 #pragma once
-// The analytics kit's device-id helper: an identifier made once per installation and kept in
+// The analytics kit's device-id class: an identifier made once per installation and kept in
 // Library/AnalyticsKit/deviceId of the sandbox, so that every launch reports the same device.
 
 #include <QString>
