@@ -1,6 +1,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
+#include "UIKit/ImageContext.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -179,4 +180,29 @@ TEST(UIImageView, AnimationImagesCycleOnTheClockAndStopAfterTheRepeats) {
   RunLoop::main().runFor(0.5);
   EXPECT_FALSE(view->isAnimating());
   EXPECT_EQ(view->displayedImage(), still);
+}
+
+TEST(ImageContext, DrawsInPointsAtScaleAndClipsToAMask) {
+  UIGraphicsBeginImageContextWithOptions(CGSizeMake(20, 10), false, 2);
+  QPainter* painter = UIGraphicsGetCurrentContext();
+  ASSERT_NE(painter, nullptr);
+  painter->fillRect(CGRectMake(0, 0, 10, 10), Qt::green);
+  auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->size(), CGSizeMake(20, 10));
+  EXPECT_EQ(image->qImage().pixelColor(19, 10), QColor(Qt::green));
+  EXPECT_EQ(image->qImage().pixelColor(21, 10).alpha(), 0);
+
+  // A mask opaque on its left half keeps only that part of what is drawn.
+  QImage maskBits(10, 10, QImage::Format_ARGB32);
+  maskBits.fill(Qt::transparent);
+  QPainter(&maskBits).fillRect(0, 0, 5, 10, Qt::black);
+  ImageContext context(CGSizeMake(10, 10), false, 1);
+  context.clipToMask(CGRectMake(0, 0, 10, 10), UIImage::imageWithQImage(maskBits));
+  context.painter().fillRect(CGRectMake(0, 0, 10, 10), Qt::blue);
+  const QImage masked = context.image()->qImage();
+  EXPECT_EQ(masked.pixelColor(2, 5), QColor(Qt::blue));
+  EXPECT_EQ(masked.pixelColor(8, 5).alpha(), 0);
 }
