@@ -174,3 +174,26 @@ TEST(UILabel, AttributedRunsKeepTheirColours) {
   EXPECT_GT(reds, 30);
   EXPECT_GT(blues, 30);
 }
+
+TEST(NSAttributedString, EditsKeepRunsAlignedWithTheText) {
+  NSMutableAttributedString text(QStringLiteral("你好世界"), {.foregroundColor = QColor(Qt::black)});
+  text.addAttributes({.font = UIFont::boldSystemFontOfSize(20)}, 2, 2);
+  text.replaceCharactersInRange(0, 2, QStringLiteral("再见了"));  // takes the replaced text's attributes
+  EXPECT_EQ(text.string(), QStringLiteral("再见了世界"));
+  ASSERT_EQ(text.runs().size(), 2u);
+  EXPECT_EQ(text.runs()[0].length, 3);
+  EXPECT_FALSE(text.attributesAtIndex(2).font.has_value());
+  EXPECT_EQ(text.attributesAtIndex(3).font, UIFont::boldSystemFontOfSize(20));
+  EXPECT_EQ(text.attributesAtIndex(3).foregroundColor, QColor(Qt::black));  // merged, not replaced
+
+  text.appendAttributedString(NSAttributedString("!", {.foregroundColor = QColor(Qt::red)}));
+  EXPECT_EQ(text.runs().back().location, 5);
+  text.deleteCharactersInRange(1, 3);
+  EXPECT_EQ(text.string(), QStringLiteral("再界!"));
+  EXPECT_EQ(text.attributesAtIndex(1).font, UIFont::boldSystemFontOfSize(20));
+  // Out-of-range edits are clamped, never a crash.
+  text.addAttributes({.underline = true}, 2, 100);
+  text.deleteCharactersInRange(10, 5);
+  EXPECT_TRUE(text.attributesAtIndex(2).underline);
+  EXPECT_EQ(text.attributedSubstringFromRange(1, 99).string(), QStringLiteral("界!"));
+}
