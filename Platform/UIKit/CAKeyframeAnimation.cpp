@@ -96,7 +96,8 @@ void CAKeyframeAnimation::tick() {
   }
   const double runs = std::max(1.0, repeatCount_);
   const double elapsed = RunLoop::main().now() - startTime_;
-  if (duration_ <= 0 || elapsed >= duration_ * runs) {
+  // Within a nanosecond of the end: a shorter wait would not move the clock.
+  if (duration_ <= 0 || elapsed >= duration_ * runs - 1e-9) {
     finish(true);
     return;
   }
