@@ -7,6 +7,7 @@
 #include "UIKit/UIImageView.h"
 
 #include <QBuffer>
+#include <QUrl>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -205,4 +206,38 @@ TEST(ImageContext, DrawsInPointsAtScaleAndClipsToAMask) {
   const QImage masked = context.image()->qImage();
   EXPECT_EQ(masked.pixelColor(2, 5), QColor(Qt::blue));
   EXPECT_EQ(masked.pixelColor(8, 5).alpha(), 0);
+}
+
+TEST(UIImageView, LoadsARemoteImageOverThePlaceholderAndFadesItIn) {
+  QTemporaryDir dir;
+  Sandbox::setRoot(dir.filePath("sandbox"));
+  checker(40, 20).save(dir.filePath("picture.png"));
+  auto placeholder = UIImage::imageWithQImage(checker(2, 2));
+  auto view = std::make_shared<UIImageView>(CGRectMake(0, 0, 40, 20));
+  int calls = 0;
+  CGSize reported;
+  view->setImageWithURL(QUrl::fromLocalFile(dir.filePath("picture.png")), placeholder,
+                        [&](const std::shared_ptr<UIImage>& image, const CGSize& size) {
+                          ++calls;
+                          reported = size;
+                          EXPECT_EQ(image, view->image());
+                        });
+  EXPECT_EQ(view->image(), placeholder);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return calls > 0; }, 10));
+  EXPECT_EQ(reported, CGSizeMake(40, 20));
+  EXPECT_LT(view->imageOpacity(), 1.0);
+  RunLoop::main().runFor(0.3);
+  EXPECT_EQ(view->imageOpacity(), 1.0);
+
+  // A missing file leaves the placeholder and reports no image.
+  std::shared_ptr<UIImage> failed = placeholder;
+  view->setImageWithURL(QUrl::fromLocalFile(dir.filePath("missing.png")), placeholder,
+                        [&](const std::shared_ptr<UIImage>& image, const CGSize&) {
+                          ++calls;
+                          failed = image;
+                        });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return calls > 1; }, 10));
+  EXPECT_EQ(failed, nullptr);
+  EXPECT_EQ(view->image(), placeholder);
+  Sandbox::setRoot({});
 }
