@@ -6,9 +6,7 @@
 #include <QImageReader>
 #include <algorithm>
 
-AnimatedImageView::AnimatedImageView(const CGRect& frame) : UIView(frame) {
-  setContentMode(UIViewContentMode::ScaleToFill);
-}
+AnimatedImageView::AnimatedImageView(const CGRect& frame) : UIImageView(frame) {}
 
 AnimatedImageView::~AnimatedImageView() { cancelNextFrame(); }
 
@@ -28,11 +26,11 @@ bool AnimatedImageView::setAnimatedImageData(const QByteArray& data) {
     QImage image = reader.read();
     if (image.isNull()) break;
     const double delay = reader.nextImageDelay() / 1000.0;
-    frames_.push_back(std::move(image));
+    frames_.push_back(UIImage::imageWithQImage(image));
     delays_.push_back(delay < kMinimumDelay ? kShortDelayReplacement : delay);
   }
   loopCount_ = reader.loopCount();
-  setNeedsDisplay();
+  showCurrentFrame();
   if (frames_.empty()) return false;
   if (frames_.size() > 1) startAnimating();
   return true;
@@ -59,27 +57,12 @@ void AnimatedImageView::setAnimatedImageWithURL(const QUrl& url, std::function<v
       });
 }
 
-void AnimatedImageView::setImage(const QImage& image) {
-  ++loadGeneration_;
-  stopAnimating();
-  frames_.clear();
-  delays_.clear();
-  if (!image.isNull()) {
-    frames_.push_back(image);
-    delays_.push_back(0);
-  }
-  loopCount_ = 0;
-  current_ = 0;
-  completedLoops_ = 0;
-  setNeedsDisplay();
-}
-
 double AnimatedImageView::frameDelay(int index) const {
   return index >= 0 && index < frameCount() ? delays_[size_t(index)] : 0;
 }
 
 QImage AnimatedImageView::currentFrame() const {
-  return frames_.empty() ? QImage() : frames_[size_t(current_)];
+  return frames_.empty() ? QImage() : frames_[size_t(current_)]->qImage();
 }
 
 void AnimatedImageView::startAnimating() {
@@ -93,7 +76,10 @@ void AnimatedImageView::stopAnimating() {
   cancelNextFrame();
 }
 
+void AnimatedImageView::showCurrentFrame() { UIImageView::setImage(frames_.empty() ? nullptr : frames_[size_t(current_)]); }
+
 void AnimatedImageView::didMoveToWindow() {
+  UIImageView::didMoveToWindow();
   if (window()) scheduleNextFrame();
   else cancelNextFrame();
 }
@@ -127,38 +113,6 @@ void AnimatedImageView::advance() {
     }
     current_ = 0;
   }
-  setNeedsDisplay();
+  showCurrentFrame();
   scheduleNextFrame();
-}
-
-CGSize AnimatedImageView::sizeThatFits(const CGSize& size) const {
-  if (frames_.empty()) return {0, 0};
-  const QImage& image = frames_.front();
-  const double scale = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1;
-  return {image.width() / scale, image.height() / scale};
-}
-
-CGRect AnimatedImageView::frameRectForImage(const QImage& image) const {
-  const CGRect b = bounds();
-  const double w = image.width(), h = image.height();
-  if (w <= 0 || h <= 0) return b;
-  switch (contentMode()) {
-    case UIViewContentMode::ScaleAspectFit:
-    case UIViewContentMode::ScaleAspectFill: {
-      const double sx = b.width() / w, sy = b.height() / h;
-      const double s = contentMode() == UIViewContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
-      return CGRect(b.center().x() - w * s / 2, b.center().y() - h * s / 2, w * s, h * s);
-    }
-    case UIViewContentMode::Center: return CGRect(b.center().x() - w / 2, b.center().y() - h / 2, w, h);
-    default: return b;
-  }
-}
-
-void AnimatedImageView::drawRect(QPainter& painter, const CGRect& rect) {
-  const QImage frame = currentFrame();
-  if (frame.isNull()) return;
-  painter.save();
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(frameRectForImage(frame), frame);
-  painter.restore();
 }

@@ -3,9 +3,10 @@
 // NETSCAPE loop count: forever, or played once and repeated n times). Frames advance on the run loop's clock in
 // its default mode, so playback pauses while the user drags, and only while the view is in a window. A delay
 // under 0.02 s plays as 0.1 s, the browsers' rule, so that a zero delay never becomes a busy timer.
+// It is an image view: still pictures and URLs load as in any image view (stop the animation first).
 
 #include "Foundation/RunLoop.h"
-#include "UIView.h"
+#include "UIImageView.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-class AnimatedImageView : public UIView {
+class AnimatedImageView : public UIImageView {
 public:
   explicit AnimatedImageView(const CGRect& frame = {});
   ~AnimatedImageView() override;
@@ -22,8 +23,6 @@ public:
   bool setAnimatedImageData(const QByteArray& data);
   // Downloads the bytes and plays them; `completion` gets whether they decoded (on the main queue).
   void setAnimatedImageWithURL(const QUrl& url, std::function<void(bool loaded)> completion = {});
-  // A still picture (stops any animation).
-  void setImage(const QImage& image);
 
   int frameCount() const { return int(frames_.size()); }
   // Seconds frame `index` stays on screen.
@@ -42,20 +41,17 @@ public:
   static constexpr double kMinimumDelay = 0.02;
   static constexpr double kShortDelayReplacement = 0.1;
 
-  // UIView:
+  // UIImageView:
   QString className() const override { return QStringLiteral("AnimatedImageView"); }
-  CGSize sizeThatFits(const CGSize& size) const override;
-  bool drawsContent() const override { return true; }
-  void drawRect(QPainter& painter, const CGRect& rect) override;
   void didMoveToWindow() override;
 
 private:
   void scheduleNextFrame();
   void cancelNextFrame();
   void advance();
-  CGRect frameRectForImage(const QImage& image) const;
+  void showCurrentFrame();
 
-  std::vector<QImage> frames_;
+  std::vector<std::shared_ptr<UIImage>> frames_;
   std::vector<double> delays_;
   int loopCount_ = 0;
   int current_ = 0;

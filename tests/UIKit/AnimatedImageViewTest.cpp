@@ -30,6 +30,8 @@ TEST(AnimatedImageView, FramesKeepTheirOwnDelaysAndShortOnesBecomeATenth) {
   EXPECT_EQ(f.view->currentFrameIndex(), 0);
   RunLoop::main().runFor(0.02);
   EXPECT_EQ(f.shown(), QColor(Qt::green).rgb());
+  ASSERT_TRUE(f.view->image());  // what the image view draws
+  EXPECT_EQ(f.view->image()->qImage().pixel(0, 0), QColor(Qt::green).rgb());
   RunLoop::main().runFor(0.1);
   EXPECT_EQ(f.view->currentFrameIndex(), 2);
   RunLoop::main().runFor(0.02);
