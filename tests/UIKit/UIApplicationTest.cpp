@@ -1,0 +1,168 @@
+// The application object: life cycle as the host drives it, badge, status bar during a call, opened URLs,
+// notification registration and quick actions.
+#include "ScreenDriver.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIDevice.h"
+#include "UIKit/UIViewController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingDelegate : public UIApplicationDelegate {
+public:
+  bool didFinishLaunchingWithOptions(UIApplication& app, const QVariantMap& options) override {
+    calls.append(QStringLiteral("launch"));
+    launchOptions = options;
+    return true;
+  }
+  void applicationWillResignActive(UIApplication&) override { calls.append(QStringLiteral("resign")); }
+  void applicationDidEnterBackground(UIApplication& app) override {
+    calls.append(QStringLiteral("background"));
+    app.setApplicationIconBadgeNumber(5);
+  }
+  void applicationWillEnterForeground(UIApplication&) override { calls.append(QStringLiteral("foreground")); }
+  void applicationDidBecomeActive(UIApplication& app) override {
+    calls.append(QStringLiteral("active"));
+    NotificationCenter::defaultCenter().postNotificationName(UIApplicationWillChangeStatusBarFrameNotification);
+  }
+  void applicationWillTerminate(UIApplication&) override { calls.append(QStringLiteral("terminate")); }
+  void didRegisterUserNotificationSettings(UIApplication& app, const UIUserNotificationSettings& settings) override {
+    registeredTypes = settings.types;
+    app.registerForRemoteNotifications();
+  }
+  void didRegisterForRemoteNotificationsWithDeviceToken(UIApplication&, const QByteArray& token) override {
+    deviceToken = token;
+  }
+  bool handleOpenURL(UIApplication&, const QUrl& url) override {
+    handled.append(url);
+    return url.scheme().compare(QStringLiteral("Vorla"), Qt::CaseInsensitive) == 0;
+  }
+  void performActionForShortcutItem(UIApplication&, const UIApplicationShortcutItem& item,
+                                    const std::function<void(bool)>&) override {
+    shortcuts.append(item.type());
+  }
+
+  QStringList calls;
+  QVariantMap launchOptions;
+  int registeredTypes = -1;
+  QByteArray deviceToken;
+  QList<QUrl> handled;
+  QStringList shortcuts;
+};
+
+}  // namespace
+
+TEST(UIApplicationTest, HostDrivesTheLifeCycleInThePhonesOrder) {
+  auto& app = UIApplication::sharedApplication();
+  auto delegate = std::make_shared<RecordingDelegate>();
+  app.setDelegate(delegate);
+  QStringList posted;
+  NotificationCenter::defaultCenter().addObserverForName({}, nullptr, [&](const Notification& n) {
+    if (n.name.startsWith(QStringLiteral("UIApplication"))) posted.append(n.name);
+  });
+
+  EXPECT_TRUE(app.launch({{UIApplicationLaunchOptionsURLKey, QUrl(QStringLiteral("Vorla://x"))}}));
+  EXPECT_EQ(app.applicationState(), UIApplicationState::Active);
+  app.enterBackground();
+  EXPECT_EQ(app.applicationState(), UIApplicationState::Background);
+  EXPECT_EQ(app.applicationIconBadgeNumber(), 5);
+  app.enterForeground();
+  app.terminate();
+  EXPECT_TRUE(app.isTerminated());
+  EXPECT_EQ(delegate->calls, (QStringList{"launch", "active", "resign", "background", "foreground", "active", "terminate"}));
+  EXPECT_EQ(delegate->launchOptions.value(UIApplicationLaunchOptionsURLKey).toUrl(), QUrl(QStringLiteral("Vorla://x")));
+  EXPECT_EQ(posted, (QStringList{UIApplicationDidFinishLaunchingNotification, UIApplicationWillChangeStatusBarFrameNotification,
+                                 UIApplicationDidBecomeActiveNotification, UIApplicationWillResignActiveNotification,
+                                 UIApplicationDidEnterBackgroundNotification, UIApplicationWillEnterForegroundNotification,
+                                 UIApplicationWillChangeStatusBarFrameNotification, UIApplicationDidBecomeActiveNotification,
+                                 UIApplicationWillTerminateNotification}));
+  app.setApplicationIconBadgeNumber(-3);
+  EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+}
+
+TEST(UIApplicationTest, CallDoublesTheStatusBarWithNotificationsAroundTheChange) {
+  auto& app = UIApplication::sharedApplication();
+  auto root = std::make_shared<UIViewController>();
+  ScreenDriver driver;
+  driver.show(root);
+  EXPECT_EQ(app.statusBarFrame(), CGRect(0, 0, 375, 20));
+  std::vector<std::pair<QString, double>> seen;
+  for (const QString& name : {UIApplicationWillChangeStatusBarFrameNotification, UIApplicationDidChangeStatusBarFrameNotification}) {
+    NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [&, name](const Notification& n) {
+      seen.push_back({name, n.userInfo.value(UIApplicationStatusBarFrameUserInfoKey).toRectF().height()});
+      // Will-change carries the frame to come, did-change the frame that was: neither is the current one.
+      EXPECT_NE(app.statusBarFrame().height(), n.userInfo.value(UIApplicationStatusBarFrameUserInfoKey).toRectF().height());
+    });
+  }
+  app.setInCall(true);
+  EXPECT_EQ(app.statusBarFrame().height(), 40);
+  EXPECT_EQ(root->view()->frame(), CGRect(0, 20, 375, 647));
+  app.setInCall(true);
+  app.setInCall(false);
+  EXPECT_EQ(root->view()->frame(), CGRect(0, 0, 375, 667));
+  EXPECT_EQ(seen, (std::vector<std::pair<QString, double>>{{UIApplicationWillChangeStatusBarFrameNotification, 40},
+                                                           {UIApplicationDidChangeStatusBarFrameNotification, 20},
+                                                           {UIApplicationWillChangeStatusBarFrameNotification, 20},
+                                                           {UIApplicationDidChangeStatusBarFrameNotification, 40}}));
+}
+
+TEST(UIApplicationTest, OpensOnlyURLsOfInstalledApplicationsAndHandsIncomingOnes) {
+  auto& app = UIApplication::sharedApplication();
+  auto delegate = std::make_shared<RecordingDelegate>();
+  app.setDelegate(delegate);
+  QList<QUrl> handedToSystem;
+  app.setOpenURLHandler([&](const QUrl& url) { handedToSystem.append(url); });
+  EXPECT_TRUE(app.openURL(QUrl(QStringLiteral("https://example.org/a"))));
+  EXPECT_FALSE(app.openURL(QUrl(QStringLiteral("weixin://app"))));
+  Settings::setValue(QStringLiteral("installedURLSchemes"), QStringLiteral("https,weixin"));
+  EXPECT_TRUE(app.canOpenURL(QUrl(QStringLiteral("weixin://app"))));
+  Settings::removeValue(QStringLiteral("installedURLSchemes"));
+  EXPECT_EQ(app.openedURLs().size(), 2);
+  EXPECT_EQ(handedToSystem, QList<QUrl>{QUrl(QStringLiteral("https://example.org/a"))});
+
+  // A delegate with only the older callback gets the URL through it.
+  EXPECT_TRUE(app.openURLFromApplication(QUrl(QStringLiteral("Vorla://news")), QStringLiteral("com.example.mail")));
+  EXPECT_FALSE(app.openURLFromApplication(QUrl(QStringLiteral("wx123://oauth"))));
+  EXPECT_EQ(delegate->handled.size(), 2);
+}
+
+TEST(UIApplicationTest, RegistrationAnswersOnALaterTurnAndShortcutsReachTheDelegate) {
+  auto& app = UIApplication::sharedApplication();
+  auto delegate = std::make_shared<RecordingDelegate>();
+  app.setDelegate(delegate);
+  app.registerUserNotificationSettings({UIUserNotificationSettings::Badge | UIUserNotificationSettings::Sound |
+                                            UIUserNotificationSettings::Alert,
+                                        {QStringLiteral("category1")}});
+  EXPECT_EQ(delegate->registeredTypes, -1);
+  RunLoop::main().runFor(0);
+  EXPECT_EQ(delegate->registeredTypes, 7);
+  EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
+  EXPECT_EQ(delegate->deviceToken.size(), 32);
+  EXPECT_EQ(app.currentUserNotificationSettings().categoryIdentifiers, QStringList{QStringLiteral("category1")});
+
+  app.setShortcutItems({{QStringLiteral("item1"), QStringLiteral("精选"), {}, QStringLiteral("select_gray")},
+                        {QStringLiteral("item2"), QStringLiteral("话题"), {}, QStringLiteral("topic_gray")}});
+  EXPECT_EQ(app.shortcutItems().size(), 2u);
+  app.performShortcutItem(app.shortcutItems()[1]);
+  EXPECT_EQ(delegate->shortcuts, QStringList{QStringLiteral("item2")});
+  app.setNetworkActivityIndicatorVisible(true);
+  EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
+}
+
+TEST(UIApplicationTest, DeviceValuesComeFromTheSettings) {
+  auto& device = UIDevice::currentDevice();
+  EXPECT_GE(device.systemVersionNumber(), 8.0);
+  Settings::setValue(QStringLiteral("deviceSystemVersion"), QStringLiteral("7.1.2"));
+  Settings::setValue(QStringLiteral("deviceMachineName"), QStringLiteral("iPhone6,2"));
+  EXPECT_EQ(device.systemVersion(), QStringLiteral("7.1.2"));
+  EXPECT_DOUBLE_EQ(device.systemVersionNumber(), 7.1);
+  EXPECT_EQ(device.machineName(), QStringLiteral("iPhone6,2"));
+  Settings::removeValue(QStringLiteral("deviceSystemVersion"));
+  Settings::removeValue(QStringLiteral("deviceMachineName"));
+  EXPECT_EQ(device.model(), QStringLiteral("iPhone"));
+}
