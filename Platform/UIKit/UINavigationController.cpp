@@ -277,9 +277,12 @@ void UINavigationController::animateTransition(bool forward) {
   const CGFloat width = toFrame.width();
   UIViewAnimation::performWithoutAnimation(
       [&] { toView->setFrame(toFrame.translated(forward ? width : -width / 3, 0)); });
-  UIViewAnimation::animateWithDuration(kTransitionDuration, [&] {
-    toView->setFrame(toFrame);
-    fromView->setFrame(fromFrame.translated(forward ? -width / 3 : width, 0));
+  auto toShared = to->view();
+  auto fromShared = from->view();
+  const CGRect fromTarget = fromFrame.translated(forward ? -width / 3 : width, 0);
+  UIViewAnimation::animateWithDuration(kTransitionDuration, [toShared, fromShared, toFrame, fromTarget] {
+    toShared->setFrame(toFrame);
+    fromShared->setFrame(fromTarget);
   });
 }
 
