@@ -178,13 +178,22 @@ QString UINavigationBar::backTitle() const {
 CGSize UINavigationBar::sizeThatFits(const CGSize& size) const { return CGSize(size.width(), kHeight); }
 
 void UINavigationBar::layoutSubviews() {
-  for (auto& view : itemViews_) {
-    if (view->superview() == this) view->removeFromSuperview();
-  }
+  // Views that stay are left in place: taking them out would ask for another layout pass.
+  auto previous = std::move(itemViews_);
   itemViews_.clear();
   titleRect_ = {};
+  auto dropStale = [&] {
+    for (auto& view : previous) {
+      if (view->superview() == this && std::find(itemViews_.begin(), itemViews_.end(), view) == itemViews_.end()) {
+        view->removeFromSuperview();
+      }
+    }
+  };
   auto top = topItem();
-  if (!top) return;
+  if (!top) {
+    dropStale();
+    return;
+  }
 
   const CGFloat width = bounds().width();
   const CGFloat height = bounds().height();
@@ -193,7 +202,7 @@ void UINavigationBar::layoutSubviews() {
     if (auto* button = dynamic_cast<BarButtonView*>(view.get())) size = button->sizeThatFits({width, height});
     const CGFloat left = fromRight ? x - size.width() : x;
     view->setFrame(CGRect(left, (height - size.height()) / 2, size.width(), size.height()));
-    addSubview(view);
+    if (view->superview() != this) addSubview(view);
     itemViews_.push_back(view);
     return size.width();
   };
@@ -236,9 +245,10 @@ void UINavigationBar::layoutSubviews() {
     CGFloat x = (width - w) / 2;
     x = std::clamp(x, leftEdge, std::max(leftEdge, rightEdge - w));
     titleView->setFrame(CGRect(x, (height - size.height()) / 2, w, size.height()));
-    addSubview(titleView);
+    if (titleView->superview() != this) addSubview(titleView);
     itemViews_.push_back(titleView);
   }
+  dropStale();
 }
 
 CGRect UINavigationBar::titleArea(CGFloat leftEdge, CGFloat rightEdge) const {
