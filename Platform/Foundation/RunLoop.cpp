@@ -102,8 +102,12 @@ RunLoop::TaskId RunLoop::schedule(double delay, TimerModes modes, Task task) {
 bool RunLoop::cancel(TaskId id) {
   auto found = fireTimes_.find(id);
   if (found == fireTimes_.end()) return false;
-  entries_.erase(Key{found->second, id});
+  auto entry = entries_.find(Key{found->second, id});
   fireTimes_.erase(found);
+  if (entry == entries_.end()) return true;
+  // The task may own objects that cancel their own tasks when destroyed: destroy it after the maps are settled.
+  Task doomed = std::move(entry->second.task);
+  entries_.erase(entry);
   return true;
 }
 
@@ -247,10 +251,15 @@ void RunLoop::exit(int code) {
 }
 
 void RunLoop::reset() {
-  entries_.clear();
+  // Tasks are destroyed after the loop forgot them, so that their owners' destructors find nothing to cancel.
+  std::map<Key, Entry> dropped;
+  dropped.swap(entries_);
   fireTimes_.clear();
-  std::lock_guard lock(postedMutex_);
-  posted_.clear();
+  std::vector<Task> droppedPosts;
+  {
+    std::lock_guard lock(postedMutex_);
+    droppedPosts.swap(posted_);
+  }
   mode_ = RunLoopMode::Default;
 }
 

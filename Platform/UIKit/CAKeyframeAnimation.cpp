@@ -109,11 +109,10 @@ void CAKeyframeAnimation::tick() {
     state.center = center;
     view_->setPresentationState(state);
   }
-  auto weak = weak_from_this();
+  // A running animation is kept by its layer, as on the phone: the caller need not hold it.
+  auto self = shared_from_this();
   const double untilEnd = duration_ * runs - elapsed;
-  tickTask_ = RunLoop::main().schedule(std::min(kFrameInterval, untilEnd), TimerModes::Common, [weak] {
-    if (auto self = weak.lock()) self->tick();
-  });
+  tickTask_ = RunLoop::main().schedule(std::min(kFrameInterval, untilEnd), TimerModes::Common, [self] { self->tick(); });
 }
 
 void CAKeyframeAnimation::finish(bool finished) {

@@ -28,5 +28,3 @@ const SandboxReset registrar;
 
 }  // namespace
 
-// Named on the link line of every test binary, so that the linker keeps this file and its registrar.
-extern "C" void vorla_sandbox_reset_anchor() {}
