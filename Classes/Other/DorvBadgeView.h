@@ -31,6 +31,7 @@ public:
   int place = TopRight;
 
   // UIView:
+  bool drawsContent() const override { return true; }
   void drawRect(QPainter& painter, const CGRect& rect) override;
   QString className() const override { return QStringLiteral("DorvBadgeView"); }
 

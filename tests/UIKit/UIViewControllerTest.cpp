@@ -232,6 +232,8 @@ TEST(UIViewControllerTest, RendersNavigationAndTabBarsWithChineseTitles) {
     root->tabBarItem()->setTitle(title);
     root->view()->setBackgroundColor(QColor(250, 250, 250));
     auto nav = std::make_shared<UINavigationController>(root);
+    // The tab bar shows the items of the controllers it holds: here the navigation controllers'.
+    nav->tabBarItem()->setTitle(title);
     nav->navigationBar()->setBarTintColor(QColor(16, 16, 16));
     nav->navigationBar()->setTitleTextAttributes({UIFont::boldSystemFontOfSize(18), QColor(Qt::white)});
     navs.push_back(nav);
