@@ -19,13 +19,8 @@ QList<Group> fourEmptyGroups() {
   return QList<Group>(VLAllTypeInfoModel::kChannelGroupCount);
 }
 
-ArchiveValue archiveGroups(const QList<VLSortGroup>& groups) {
-  ArchiveValue::List list;
-  for (const auto& group : groups) list.emplace_back(std::vector(group.begin(), group.end()));
-  return list;
-}
-
-ArchiveValue archiveGroups(const QList<VLThreeSortList>& groups) {
+template <class Node>
+ArchiveValue archiveGroups(const QList<QList<std::shared_ptr<Node>>>& groups) {
   ArchiveValue::List list;
   for (const auto& group : groups) list.emplace_back(std::vector(group.begin(), group.end()));
   return list;
