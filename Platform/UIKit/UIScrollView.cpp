@@ -2,6 +2,7 @@
 
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
+#include "UIPinchGestureRecognizer.h"
 #include "UITouch.h"
 
 #include <algorithm>
@@ -37,7 +38,21 @@ bool nearlyEqual(const CGPoint& a, const CGPoint& b) {
 
 }  // namespace
 
-UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame) { setClipsToBounds(true); }
+UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame) {
+  setClipsToBounds(true);
+  // Two fingers zoom the delegate's view for zooming between the minimum and maximum scale.
+  addGestureRecognizer(std::make_shared<UIPinchGestureRecognizer>([this](UIGestureRecognizer& recognizer) {
+    handlePinch(static_cast<UIPinchGestureRecognizer&>(recognizer));
+  }));
+}
+
+void UIScrollView::handlePinch(UIPinchGestureRecognizer& pinch) {
+  if (!zoomingView()) return;
+  if (pinch.state() == UIGestureRecognizerState::Began) pinchStartScale_ = zoomScale_;
+  if (pinch.state() == UIGestureRecognizerState::Began || pinch.state() == UIGestureRecognizerState::Changed) {
+    setZoomScale(pinchStartScale_ * pinch.scale());
+  }
+}
 
 UIScrollView::~UIScrollView() {
   stopMotionTimer();

@@ -18,6 +18,8 @@
 class RefreshHeader;
 class RefreshFooter;
 
+class UIPinchGestureRecognizer;
+
 class UIScrollView : public UIView {
 public:
   using OffsetObserver = std::function<void(const CGPoint& oldOffset, const CGPoint& newOffset)>;
@@ -159,6 +161,7 @@ private:
   void applyZoomScale(CGFloat scale);
   void startZoomAnimation(CGFloat scale, const CGPoint& offset, double duration);
   std::shared_ptr<UIView> zoomingView();
+  void handlePinch(UIPinchGestureRecognizer& pinch);
 
   std::weak_ptr<UIScrollViewDelegate> delegate_;
   CGSize contentSize_;
@@ -199,6 +202,7 @@ private:
   double motionStart_ = 0;
   double motionDuration_ = 0;
   CGFloat zoomFrom_ = 1;
+  CGFloat pinchStartScale_ = 1;
   CGFloat zoomTo_ = 1;
   RunLoop::TaskId motionTimer_ = 0;
 
