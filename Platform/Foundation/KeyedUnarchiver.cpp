@@ -111,26 +111,10 @@ struct KeyedUnarchiver::Impl {
   ArchiveValue build(uint64_t uid, plist_t node, KeyedUnarchiver& coder) {
     switch (node ? plist_get_node_type(node) : PLIST_NONE) {
       case PLIST_STRING: return stringOf(node);
-      case PLIST_BOOLEAN: {
-        uint8_t flag = 0;
-        plist_get_bool_val(node, &flag);
-        return bool(flag);
-      }
-      case PLIST_UINT: {
-        uint64_t number = 0;
-        plist_get_uint_val(node, &number);
-        return static_cast<qint64>(number);
-      }
-      case PLIST_REAL: {
-        double number = 0;
-        plist_get_real_val(node, &number);
-        return number;
-      }
-      case PLIST_DATA: {
-        uint64_t length = 0;
-        const char* bytes = plist_get_data_ptr(node, &length);
-        return QByteArray(bytes, bytes ? static_cast<qsizetype>(length) : 0);
-      }
+      case PLIST_BOOLEAN: return PlistHandle::boolOf(node);
+      case PLIST_UINT: return PlistHandle::integerOf(node);
+      case PLIST_REAL: return PlistHandle::realOf(node);
+      case PLIST_DATA: return PlistHandle::dataOf(node);
       case PLIST_DICT: return buildClassed(uid, node, coder);
       default: return fail(QStringLiteral("unexpected entry in the archive"));
     }

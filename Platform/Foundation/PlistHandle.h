@@ -84,6 +84,27 @@ public:
     const char* text = plist_get_string_ptr(node, &length);
     return text ? QString::fromUtf8(text, static_cast<qsizetype>(length)) : QString();
   }
+  // Scalar nodes; a node of another type reads as 0, false or empty.
+  static bool boolOf(plist_t node) {
+    uint8_t flag = 0;
+    if (node && plist_get_node_type(node) == PLIST_BOOLEAN) plist_get_bool_val(node, &flag);
+    return flag != 0;
+  }
+  static qint64 integerOf(plist_t node) {
+    uint64_t number = 0;
+    if (node && plist_get_node_type(node) == PLIST_UINT) plist_get_uint_val(node, &number);
+    return static_cast<qint64>(number);
+  }
+  static double realOf(plist_t node) {
+    double number = 0;
+    if (node && plist_get_node_type(node) == PLIST_REAL) plist_get_real_val(node, &number);
+    return number;
+  }
+  static QByteArray dataOf(plist_t node) {
+    uint64_t length = 0;
+    const char* bytes = node && plist_get_node_type(node) == PLIST_DATA ? plist_get_data_ptr(node, &length) : nullptr;
+    return QByteArray(bytes, bytes ? static_cast<qsizetype>(length) : 0);
+  }
   // libplist hands out strings the caller frees.
   static QString takeString(char* text) {
     QString s = text ? QString::fromUtf8(text) : QString();
