@@ -1,0 +1,30 @@
+#include "VLColumnScrollerView.h"
+
+#include "UIKit/UIImage.h"
+
+VLColumnScrollerView::VLColumnScrollerView(const CGRect& frame,
+                                           std::weak_ptr<BnrCycleScrollViewDelegate> andTableView)
+    : UIView(frame) {
+  scrollerView_ = BnrCycleScrollView::cycleScrollViewWithFrame(frame, QStringList());
+  scrollerView_->setDelegate(std::move(andTableView));
+  scrollerView_->setPageControlDotSize(CGSize(10, 10));
+  scrollerView_->setPlaceholderImage(UIImage::imageNamed(QStringLiteral("载入中大图")));
+  scrollerView_->setPageControlAliment(0);
+  scrollerView_->setDotColor(QColor(255, 209, 69));
+  scrollerView_->setPageControlStyle(0);
+  scrollerView_->setAutoScrollTimeInterval(5.0);
+  scrollerView_->setIsHomeScroller(false);
+  addSubview(scrollerView_);
+}
+
+void VLColumnScrollerView::buildScrollerViewImagesWith(const VLColumnItemList& articles) {
+  QStringList images, titles, categories;
+  for (const auto& article : articles) {
+    images << (article ? article->imageSrc : QString());
+    titles << (article ? article->pageTitle : QString());
+    categories << (article ? article->thirdTypeName : QString());
+  }
+  scrollerView_->setImageURLStringsGroup(images);
+  scrollerView_->setDefineNewTitleArray(titles);
+  scrollerView_->setDefineNewTypeButtonArray(categories);
+}
