@@ -1,0 +1,114 @@
+#include "VLSessionFiles.h"
+
+#include "VLLoginSingle.h"
+#include "VLThreeSortModel.h"
+
+#include "Device/Keychain.h"
+#include "Foundation/FileManager.h"
+#include "Foundation/KeyedArchiver.h"
+#include "Foundation/KeyedUnarchiver.h"
+#include "Foundation/PropertyList.h"
+#include "Foundation/Sandbox.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kLoginFile = QStringLiteral("login.plist");
+const QString kThirdPartFile = QStringLiteral("thirdPart.plist");
+
+}  // namespace
+
+QString VLSessionFiles::documentsPath(const QString& fileName) {
+  return QDir(Sandbox::documentsDirectory()).filePath(fileName);
+}
+
+QString VLSessionFiles::loginPath() { return documentsPath(kLoginFile); }
+QString VLSessionFiles::thirdPartPath() { return documentsPath(kThirdPartFile); }
+QString VLSessionFiles::localLoginSinglePath() { return documentsPath(QStringLiteral("LocalLoginSingle.data")); }
+QString VLSessionFiles::localThirdTypePath() { return documentsPath(QStringLiteral("LocalThirdType.data")); }
+QString VLSessionFiles::loginedLoginSinglePath() { return documentsPath(QStringLiteral("loginedLoginSingle.data")); }
+QString VLSessionFiles::loginedThirdTypePath() { return documentsPath(QStringLiteral("loginedThirdType.data")); }
+QString VLSessionFiles::footerPath() { return documentsPath(QStringLiteral("Footer.sqlite")); }
+QString VLSessionFiles::versionPath() { return documentsPath(QStringLiteral("version.plist")); }
+
+QString VLSessionFiles::keychainService(const QString& fileName) { return QStringLiteral("Vorla ") + fileName; }
+
+bool VLSessionFiles::savePhoneLogin(const QString& name, const QString& password) {
+  if (!Keychain::setPassword(password, keychainService(kLoginFile), name)) return false;
+  return PropertyList::writeToFile(QVariantMap{{QStringLiteral("name"), name}}, loginPath());
+}
+
+std::optional<VLSessionFiles::PhoneLogin> VLSessionFiles::phoneLogin() {
+  const auto plist = PropertyList::dictionaryWithContentsOfFile(loginPath());
+  if (!plist) return std::nullopt;
+  PhoneLogin login;
+  login.name = plist->value(QStringLiteral("name")).toString();
+  const QString legacyPassword = plist->value(QStringLiteral("pass")).toString();
+  if (plist->contains(QStringLiteral("pass"))) {
+    // A file from before the keychain: the password leaves the property list for good.
+    if (savePhoneLogin(login.name, legacyPassword)) login.password = legacyPassword;
+    return login;
+  }
+  login.password = Keychain::passwordForService(keychainService(kLoginFile), login.name).value_or(QString());
+  return login;
+}
+
+void VLSessionFiles::removePhoneLogin() {
+  if (const auto plist = PropertyList::dictionaryWithContentsOfFile(loginPath())) {
+    Keychain::deletePasswordForService(keychainService(kLoginFile), plist->value(QStringLiteral("name")).toString());
+  }
+  if (FileManager::fileExistsAtPath(loginPath())) FileManager::removeItemAtPath(loginPath());
+}
+
+bool VLSessionFiles::saveThirdPartLogin(const QString& openid, const QString& token, const QString& platform) {
+  if (!Keychain::setPassword(token, keychainService(kThirdPartFile), openid)) return false;
+  return PropertyList::writeToFile(
+      QVariantMap{{QStringLiteral("openid"), openid}, {QStringLiteral("platform"), platform}}, thirdPartPath());
+}
+
+std::optional<VLSessionFiles::ThirdPartLogin> VLSessionFiles::thirdPartLogin() {
+  const auto plist = PropertyList::dictionaryWithContentsOfFile(thirdPartPath());
+  if (!plist) return std::nullopt;
+  ThirdPartLogin login;
+  login.openid = plist->value(QStringLiteral("openid")).toString();
+  login.platform = plist->value(QStringLiteral("platform")).toString();
+  if (plist->contains(QStringLiteral("token"))) {
+    const QString legacyToken = plist->value(QStringLiteral("token")).toString();
+    if (saveThirdPartLogin(login.openid, legacyToken, login.platform)) login.token = legacyToken;
+    return login;
+  }
+  login.token = Keychain::passwordForService(keychainService(kThirdPartFile), login.openid).value_or(QString());
+  return login;
+}
+
+void VLSessionFiles::removeThirdPartLogin() {
+  if (const auto plist = PropertyList::dictionaryWithContentsOfFile(thirdPartPath())) {
+    Keychain::deletePasswordForService(keychainService(kThirdPartFile),
+                                       plist->value(QStringLiteral("openid")).toString());
+  }
+  if (FileManager::fileExistsAtPath(thirdPartPath())) FileManager::removeItemAtPath(thirdPartPath());
+}
+
+bool VLSessionFiles::archiveSession(const QString& loginSinglePath, const QString& threeSortPath) {
+  const bool record = KeyedArchiver::archiveRootObject(VLLoginSingle::newinstance(), loginSinglePath);
+  const bool node = KeyedArchiver::archiveRootObject(VLThreeSortModel::shareInstance(), threeSortPath);
+  return record && node;
+}
+
+bool VLSessionFiles::hasLocalSession() {
+  return FileManager::fileExistsAtPath(localLoginSinglePath()) || FileManager::fileExistsAtPath(localThirdTypePath());
+}
+
+bool VLSessionFiles::restoreSession(const QString& loginSinglePath, const QString& threeSortPath) {
+  bool restored = false;
+  if (auto record = std::dynamic_pointer_cast<VLLoginSingle>(KeyedUnarchiver::unarchiveObjectWithFile(loginSinglePath))) {
+    VLLoginSingle::newinstanceWith(record);
+    restored = true;
+  }
+  if (auto node = std::dynamic_pointer_cast<VLThreeSortModel>(KeyedUnarchiver::unarchiveObjectWithFile(threeSortPath))) {
+    VLThreeSortModel::newinstanceWith(node);
+    restored = true;
+  }
+  return restored;
+}

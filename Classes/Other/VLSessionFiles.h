@@ -1,0 +1,56 @@
+#pragma once
+// The session files in the Documents directory and the secrets that go with them. "login.plist" and
+// "thirdPart.plist" mean that the next launch logs in again automatically; the four archives hold the local
+// (logged-out) user's and the logged-in user's session record and shared third-level node. The password of a
+// phone login and the access token of an account login are kept in the keychain under the file's name, never in
+// the property list; a file written before that (with "pass" or "token" in it) is read once and moved over.
+// Used by the application delegate at launch and termination and by the login and logout screens.
+
+#include <QString>
+#include <optional>
+
+class VLSessionFiles {
+public:
+  VLSessionFiles() = delete;
+
+  static QString documentsPath(const QString& fileName);
+  static QString loginPath();                 // "login.plist"
+  static QString thirdPartPath();             // "thirdPart.plist"
+  static QString localLoginSinglePath();      // "LocalLoginSingle.data"
+  static QString localThirdTypePath();        // "LocalThirdType.data"
+  static QString loginedLoginSinglePath();    // "loginedLoginSingle.data"
+  static QString loginedThirdTypePath();      // "loginedThirdType.data"
+  static QString footerPath();                // "Footer.sqlite"
+  static QString versionPath();               // "version.plist"
+
+  // A phone login: {"name": phone number} in "login.plist", the password in the keychain.
+  struct PhoneLogin {
+    QString name;
+    QString password;  // empty when the keychain has none
+  };
+  static bool savePhoneLogin(const QString& name, const QString& password);
+  // Nothing when there is no readable "login.plist".
+  static std::optional<PhoneLogin> phoneLogin();
+  // Removes the file and its password.
+  static void removePhoneLogin();
+
+  // An account login: {"openid", "platform"} in "thirdPart.plist", the access token in the keychain.
+  struct ThirdPartLogin {
+    QString openid;
+    QString token;
+    QString platform;  // "qq", "wechat" or "sina"
+  };
+  static bool saveThirdPartLogin(const QString& openid, const QString& token, const QString& platform);
+  static std::optional<ThirdPartLogin> thirdPartLogin();
+  static void removeThirdPartLogin();
+
+  // The current session record and the shared third-level node, archived whole (atomically) to the two paths.
+  static bool archiveSession(const QString& loginSinglePath, const QString& threeSortPath);
+  // The local user's archives: "LocalLoginSingle.data" and "LocalThirdType.data".
+  static bool hasLocalSession();
+  // Decodes each archive that exists and makes the decoded object the current one; true when either was.
+  static bool restoreSession(const QString& loginSinglePath, const QString& threeSortPath);
+
+private:
+  static QString keychainService(const QString& fileName);
+};

@@ -1,0 +1,5 @@
+#include "VLWhetherLoginModel.h"
+
+#include "VLLoginSingle.h"
+
+bool VLWhetherLoginModel::userWhetherLogin() { return VLLoginSingle::newinstance()->isLogined; }

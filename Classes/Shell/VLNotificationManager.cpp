@@ -1,0 +1,40 @@
+#include "VLNotificationManager.h"
+
+#include "Kits/PushKit.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIDevice.h"
+#include "UIKit/UIUserNotificationSettings.h"
+
+namespace {
+
+constexpr int kBadgeSoundAlert =
+    UIUserNotificationSettings::Badge | UIUserNotificationSettings::Sound | UIUserNotificationSettings::Alert;
+
+bool hasUserNotificationSettings() { return UIDevice::currentDevice().systemVersionNumber() >= 8.0; }
+
+}  // namespace
+
+std::shared_ptr<VLNotificationManager> VLNotificationManager::shareInstance() {
+  static const auto instance = std::make_shared<VLNotificationManager>();
+  return instance;
+}
+
+QList<VLNotificationManager::Action> VLNotificationManager::categoryActions() {
+  return {{QStringLiteral("action1_identifier"), QStringLiteral("Accept"), 0, false, false},
+          {QStringLiteral("action2_identifier"), QStringLiteral("Reject"), 1, true, true}};
+}
+
+void VLNotificationManager::push() {
+  if (hasUserNotificationSettings()) {
+    PushKit::registerRemoteNotificationAndUserNotificationSettings(kBadgeSoundAlert, {kCategoryIdentifier});
+  } else {
+    PushKit::registerForRemoteNotificationTypes(kBadgeSoundAlert);
+  }
+  PushKit::setLogEnabled(true);
+}
+
+bool VLNotificationManager::isAllowedNotification() const {
+  auto& application = UIApplication::sharedApplication();
+  if (hasUserNotificationSettings()) return application.currentUserNotificationSettings().types != 0;
+  return application.enabledRemoteNotificationTypes() != 0;
+}

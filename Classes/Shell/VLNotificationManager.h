@@ -1,0 +1,33 @@
+#pragma once
+// Registers the application for notifications through the push kit: badge, sound and alert, and from system
+// version 8 on the interactive category "category1" with its "Accept" and "Reject" actions. The first-use
+// guide asks for it when it is built.
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class VLNotificationManager {
+public:
+  // An action of an interactive notification.
+  struct Action {
+    QString identifier;
+    QString title;
+    int activationMode = 0;  // 0 foreground, 1 background
+    bool authenticationRequired = false;
+    bool destructive = false;
+  };
+  static inline const QString kCategoryIdentifier = QStringLiteral("category1");
+
+  static std::shared_ptr<VLNotificationManager> shareInstance();
+
+  VLNotificationManager() = default;
+  VLNotificationManager(const VLNotificationManager&) = delete;
+  VLNotificationManager& operator=(const VLNotificationManager&) = delete;
+
+  void push();
+  bool isAllowedNotification() const;
+
+  // The actions of "category1", in order.
+  static QList<Action> categoryActions();
+};

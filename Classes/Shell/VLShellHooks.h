@@ -1,0 +1,48 @@
+#pragma once
+// What the application delegate needs of the chat screens and of the community layer, which are set up on top
+// of the shell: the chat screen for a tapped messaging notification (ZelChatViewController) and the community
+// message manager's class calls (TaviMessageManager, TaviLoginManager). Each of those fills its entry when it is
+// set up; until then the delegate does the rest of its work and skips the call. The article page comes from
+// VLScreenFactory.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class UIViewController;
+
+class VLShellHooks {
+public:
+  // conversationType: 1 (private) or nothing for the screen's default; the user name and the title.
+  using ChatScreenMaker = std::function<std::shared_ptr<UIViewController>(
+      std::optional<int> conversationType, const QString& targetId, const QString& userName, const QString& title)>;
+  using TokenHandler = std::function<void(const QByteArray& deviceToken)>;
+  using PayloadHandler = std::function<void(const QVariantMap& payload)>;
+  using AppKeyHandler = std::function<void(const QString& appKey)>;
+
+  VLShellHooks() = delete;
+
+  static void setChatScreenMaker(ChatScreenMaker maker);
+  // nullptr without a maker.
+  static std::shared_ptr<UIViewController> chatScreen(std::optional<int> conversationType, const QString& targetId,
+                                                      const QString& userName, const QString& title);
+
+  // TaviMessageManager registerDeviceToken:
+  static void setCommunityDeviceTokenHandler(TokenHandler handler);
+  static void communityRegisterDeviceToken(const QByteArray& deviceToken);
+  // TaviMessageManager didReceiveRemoteNotification:
+  static void setCommunityRemoteNotificationHandler(PayloadHandler handler);
+  static void communityDidReceiveRemoteNotification(const QVariantMap& payload);
+  // TaviMessageManager handleUserInfo: (opens what a community push names)
+  static void setCommunityUserInfoHandler(PayloadHandler handler);
+  static void communityHandleUserInfo(const QVariantMap& payload);
+  // TaviLoginManager setAppKey:
+  static void setCommunityLoginAppKeyHandler(AppKeyHandler handler);
+  static void communityLoginSetAppKey(const QString& appKey);
+
+  // Forgets every entry.
+  static void reset();
+};
