@@ -156,20 +156,26 @@ TEST(BnrCollectionViewCell, ScreenWithCategoryOverlay) {
   carousel->setDefineNewTitleArray({kLongTitle, kShortTitle, kShortTitle});
   carousel->setDefineNewTypeButtonArray({QStringLiteral("职业规划"), QStringLiteral("运动"), QStringLiteral("读书")});
   root->addSubview(carousel);
-  auto activities = std::make_shared<BnrCycleScrollView>(CGRect(0, 260, W, W * 0.5));
+  auto activities = std::make_shared<BnrCycleScrollView>(CGRect(0, 230, W, W * 0.5));
   activities->setIsHomeScroller(true);
   activities->setIsVorlaAddScroller(true);
-  activities->setTitlesGroup({QStringLiteral("本周活动")});
+  activities->setShowPageControl(false);
+  activities->setAutoScroll(false);
   activities->setLocalizationImagesGroup({solid(QColor(90, 60, 140))});
   activities->setDefineNewTitleArray({QStringLiteral("公益跑：每一步都算数")});
   activities->setDefineNewTypeButtonArray({QStringLiteral("2048")});
   root->addSubview(activities);
+  auto home = std::make_shared<BnrCycleScrollView>(CGRect(0, 440, W, W * 9 / 16));
+  home->setIsHomeScroller(true);
+  home->setTitlesGroup({QStringLiteral("本周推荐"), QStringLiteral("新生指南")});
+  home->setLocalizationImagesGroup({solid(QColor(60, 130, 120)), solid(QColor(130, 120, 60))});
+  root->addSubview(home);
   driver.show(root);
   driver.runFor(0.5);
 
   EXPECT_TRUE(driver.findByText(QStringLiteral("职业规划")));
   EXPECT_TRUE(driver.findByText(kLongTitle));
   EXPECT_TRUE(driver.findByText(QStringLiteral("已参与2048人")));
-  EXPECT_TRUE(driver.findByText(QStringLiteral("   本周活动")));
+  EXPECT_TRUE(driver.findByText(QStringLiteral("   本周推荐")));
   EXPECT_FALSE(driver.saveScreenshot(QStringLiteral("banner_carousel.png")).isEmpty());
 }
