@@ -51,7 +51,10 @@ QString findNamed(const QString& name) {
 
 }  // namespace
 
-UIImage::UIImage(const QImage& image, double scale) : image_(image), scale_(scale > 0 ? scale : 1.0) {}
+UIImage::UIImage(const QImage& image, double scale) : image_(image), scale_(scale > 0 ? scale : 1.0) {
+  // Qt marks pictures read from "@2x" files as of ratio 2 and would then draw them at half size; the scale is ours.
+  image_.setDevicePixelRatio(1.0);
+}
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const QString& name) {
   if (name.isEmpty()) return nullptr;

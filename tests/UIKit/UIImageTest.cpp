@@ -81,6 +81,12 @@ TEST(UIImage, NamedImagesComeFromResourcesWithTheirScale) {
     EXPECT_EQ(image->scale(), c.scale) << c.name.toStdString();
   }
   EXPECT_EQ(UIImage::imageNamed("tab_home"), UIImage::imageNamed("tab_home"));  // cached
+  // An "@2x" picture fills the image view of its size in points, not half of it.
+  auto view = std::make_shared<UIImageView>(UIImage::imageNamed("tab_home"));
+  EXPECT_EQ(view->frame(), CGRect(0, 0, 20, 20));
+  const QImage drawn = Renderer::renderView(*view, 2);
+  EXPECT_EQ(drawn.pixelColor(10, 10), QColor(Qt::blue));
+  EXPECT_EQ(drawn.pixelColor(30, 30), QColor(Qt::red));
   EXPECT_EQ(UIImage::imageNamed("tab_hom"), nullptr);
   Settings::removeValue("resourcesPath");
 }
