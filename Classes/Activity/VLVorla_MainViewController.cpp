@@ -1,0 +1,19 @@
+#include "VLVorla_MainViewController.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Shell/VLVisibleTab.h"
+
+VLVorla_MainViewController::VLVorla_MainViewController() {
+  NotificationCenter::defaultCenter().addObserver(this, &VLVorla_MainViewController::clickOneRemote,
+                                                  VLVisibleTab::clickOneRemoteNotification);
+}
+
+VLVorla_MainViewController::~VLVorla_MainViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
+
+void VLVorla_MainViewController::viewDidLoad() { view()->setBackgroundColor(QColor(Qt::white)); }
+
+void VLVorla_MainViewController::viewWillAppear(bool animated) { VLVisibleTab::markVisible(VLTab::VorlaAdd); }
+
+void VLVorla_MainViewController::clickOneRemote(const Notification&) {
+  VLVisibleTab::openPushedArticle(VLTab::VorlaAdd, *this);
+}

@@ -1,0 +1,17 @@
+#include "VLZMyViewController.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Shell/VLVisibleTab.h"
+
+VLZMyViewController::VLZMyViewController() {
+  NotificationCenter::defaultCenter().addObserver(this, &VLZMyViewController::clickOneRemote,
+                                                  VLVisibleTab::clickOneRemoteNotification);
+}
+
+VLZMyViewController::~VLZMyViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
+
+void VLZMyViewController::viewDidLoad() { view()->setBackgroundColor(QColor(Qt::white)); }
+
+void VLZMyViewController::viewWillAppear(bool animated) { VLVisibleTab::markVisible(VLTab::MyView); }
+
+void VLZMyViewController::clickOneRemote(const Notification&) { VLVisibleTab::openPushedArticle(VLTab::MyView, *this); }

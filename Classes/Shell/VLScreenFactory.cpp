@@ -1,0 +1,41 @@
+#include "VLScreenFactory.h"
+
+#include "Foundation/SystemLog.h"
+
+namespace {
+
+struct Makers {
+  VLScreenFactory::Maker article;
+  VLScreenFactory::Maker login;
+  VLScreenFactory::SegmentMaker subscription;
+};
+
+Makers& makers() {
+  static Makers m;
+  return m;
+}
+
+std::shared_ptr<UIViewController> made(const VLScreenFactory::Maker& maker, const char* what) {
+  if (maker) return maker();
+  NSLog(QStringLiteral("no %1 screen to open").arg(QLatin1String(what)));
+  return nullptr;
+}
+
+}  // namespace
+
+void VLScreenFactory::setArticleScreenMaker(Maker maker) { makers().article = std::move(maker); }
+
+std::shared_ptr<UIViewController> VLScreenFactory::articleScreen() { return made(makers().article, "article"); }
+
+void VLScreenFactory::setLoginScreenMaker(Maker maker) { makers().login = std::move(maker); }
+
+std::shared_ptr<UIViewController> VLScreenFactory::loginScreen() { return made(makers().login, "login"); }
+
+void VLScreenFactory::setSubscriptionScreenMaker(SegmentMaker maker) { makers().subscription = std::move(maker); }
+
+std::shared_ptr<UIViewController> VLScreenFactory::subscriptionScreen(int segmentIndex) {
+  const auto& maker = makers().subscription;
+  return made(maker ? Maker([&maker, segmentIndex] { return maker(segmentIndex); }) : Maker(), "subscription");
+}
+
+void VLScreenFactory::reset() { makers() = {}; }

@@ -1,0 +1,33 @@
+#pragma once
+// Makers of the screens that the shell and the tab roots open but that belong to other parts of the
+// application: the article page (VLInfoWebViewController), the login and registration screen
+// (VL_RegisterAndLoginViewController) and the subscription screen (VLSubcriptionMainViewController). Each of
+// those registers its maker here when it is set up; until then an opener gets nullptr and stays where it is.
+
+#include <functional>
+#include <memory>
+
+class UIViewController;
+
+class VLScreenFactory {
+public:
+  using Maker = std::function<std::shared_ptr<UIViewController>()>;
+  // The subscription screen opens on a segment: 0 the channels, 1 my subscriptions.
+  using SegmentMaker = std::function<std::shared_ptr<UIViewController>(int segmentIndex)>;
+
+  VLScreenFactory() = delete;
+
+  // A new article page for what the article-to-open record describes when it loads.
+  static void setArticleScreenMaker(Maker maker);
+  static std::shared_ptr<UIViewController> articleScreen();
+
+  // A new login screen; it reads whetherTouchRegister / whetherTouchLogin of the app-state record when it loads.
+  static void setLoginScreenMaker(Maker maker);
+  static std::shared_ptr<UIViewController> loginScreen();
+
+  static void setSubscriptionScreenMaker(SegmentMaker maker);
+  static std::shared_ptr<UIViewController> subscriptionScreen(int segmentIndex);
+
+  // Forgets every maker.
+  static void reset();
+};

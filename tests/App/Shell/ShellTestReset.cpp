@@ -1,0 +1,28 @@
+// Every case starts with the app-state flags the shell reads and writes as a fresh launch has them, no screen
+// makers of other parts, a community kit without its feeds maker and a push kit that registered nothing.
+#include "Kits/CommunityKit.h"
+#include "Kits/PushKit.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Shell/VLScreenFactory.h"
+
+#include "TestEnvironment.h"
+
+namespace {
+
+const bool registered = [] {
+  TestEnvironment::registerPerTestReset([] {
+    auto record = VLCommonSingleValueModel::newinstance();
+    record->isMain = record->isTopic = record->isVorlaAdd = record->isMyView = false;
+    record->TitleIsroot = false;
+    record->isFirstUsing = false;
+    record->isFinishLaunching = false;
+    record->whetherTouchRegister = record->whetherTouchLogin = false;
+    record->whetherRegisterSuccess = false;
+    VLScreenFactory::reset();
+    CommunityKit::reset();
+    PushKit::reset();
+  });
+  return true;
+}();
+
+}  // namespace

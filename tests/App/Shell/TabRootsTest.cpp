@@ -1,0 +1,181 @@
+#include "Foundation/NotificationCenter.h"
+#include "Home/VLMainViewController.h"
+#include "Kits/AnalyticsKit.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "ScreenDriver.h"
+#include "ShellScreens.h"
+#include "Shell/VLVisibleTab.h"
+#include "Shell/rootViewController.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UITabBarController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<UINavigationController> tab(const rootViewController& root, size_t index) {
+  return std::dynamic_pointer_cast<UINavigationController>(root.rootTabBarController()->viewControllers()[index]);
+}
+
+// isMain, isTopic, isVorlaAdd, isMyView.
+std::array<bool, 4> flags() {
+  auto record = VLCommonSingleValueModel::newinstance();
+  return {record->isMain, record->isTopic, record->isVorlaAdd, record->isMyView};
+}
+
+QStringList analyticsEvents() {
+  QStringList ids;
+  for (const QJsonObject& record : AnalyticsKit::loggedRecords())
+    if (record.value("kind").toString() == "event") ids << record.value("id").toString();
+  return ids;
+}
+
+}  // namespace
+
+TEST(TabRoots, TheShowingRootAloneIsMarkedVisible) {
+  auto root = std::make_shared<rootViewController>();
+  ScreenDriver driver;
+  driver.show(root);
+  EXPECT_EQ(flags(), (std::array<bool, 4>{true, false, false, false}));
+
+  const std::pair<QString, std::array<bool, 4>> cases[] = {
+      {"Vorla+", {false, false, true, false}},
+      {"话题", {false, true, false, false}},
+      {"我", {false, false, false, true}},
+      {"精选", {true, false, false, false}},
+  };
+  for (const auto& [title, expected] : cases) {
+    driver.tapText(title);
+    EXPECT_EQ(flags(), expected) << title.toStdString();
+  }
+}
+
+TEST(TabRoots, ClickOneRemoteIsHandledByTheVisibleRootOnly) {
+  ScreenMakers makers;
+  makers.install();
+  auto root = std::make_shared<rootViewController>();
+  ScreenDriver driver;
+  driver.show(root);
+  auto record = VLCommonSingleValueModel::newinstance();
+
+  for (size_t visible = 0; visible < 4; ++visible) {
+    SCOPED_TRACE(testing::Message() << "visible tab " << visible);
+    root->rootTabBarController()->setSelectedIndex(qint64(visible));
+    driver.runFor(0.1);
+    makers.articles.clear();
+    record->TitleIsroot = true;
+    NotificationCenter::defaultCenter().postNotificationName("ClickOneRemote");
+    ASSERT_EQ(makers.articles.size(), 1u) << "one article page, from one root";
+    EXPECT_FALSE(record->TitleIsroot);
+    for (size_t other = 0; other < 4; ++other) {
+      auto stack = tab(*root, other)->viewControllers();
+      EXPECT_EQ(stack.size(), other == visible ? 2u : 1u) << "tab " << other;
+    }
+    auto article = tab(*root, visible)->topViewController();
+    EXPECT_EQ(article, makers.articles.front());
+    EXPECT_TRUE(article->hidesBottomBarWhenPushed());
+    tab(*root, visible)->popToRootViewControllerAnimated(false);
+  }
+
+  // Without an article waiting the notification changes nothing.
+  makers.articles.clear();
+  NotificationCenter::defaultCenter().postNotificationName("ClickOneRemote");
+  EXPECT_TRUE(makers.articles.empty());
+}
+
+TEST(TabRoots, ArticleWaitsWhenThereIsNoArticlePage) {
+  auto root = std::make_shared<rootViewController>();
+  ScreenDriver driver;
+  driver.show(root);
+  auto record = VLCommonSingleValueModel::newinstance();
+  record->TitleIsroot = true;
+  NotificationCenter::defaultCenter().postNotificationName("ClickOneRemote");
+  EXPECT_TRUE(record->TitleIsroot);
+  EXPECT_EQ(tab(*root, 0)->viewControllers().size(), 1u);
+}
+
+TEST(TabRoots, MainRootOpensTheArticleOfALaunchPushWhenItLoads) {
+  ScreenMakers makers;
+  makers.install();
+  auto record = VLCommonSingleValueModel::newinstance();
+  record->TitleIsroot = true;
+  auto root = std::make_shared<rootViewController>();
+  ScreenDriver driver;
+  driver.show(root);
+  ASSERT_EQ(makers.articles.size(), 1u);
+  EXPECT_EQ(root->mainNavigationController()->topViewController(), makers.articles.front());
+  EXPECT_TRUE(record->TitleIsroot) << "left for the visible root";
+}
+
+TEST(TabRoots, MainRootPresentsTheLoginScreenOnChongxindenglu) {
+  ScreenMakers makers;
+  makers.install();
+  auto root = std::make_shared<rootViewController>();
+  ScreenDriver driver;
+  driver.show(root);
+  NotificationCenter::defaultCenter().postNotificationName("chongxindenglu");
+  driver.runFor(1);
+  ASSERT_EQ(makers.logins.size(), 1u);
+  EXPECT_EQ(root->presentedViewController(), makers.logins.front());
+  EXPECT_EQ(makers.logins.front()->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
+}
+
+TEST(TabRoots, SubscribeButtonRecordsItsEventAndOpensTheChannelsSegment) {
+  ScreenMakers makers;
+  makers.install();
+  auto root = std::make_shared<rootViewController>();
+  ScreenDriver driver;
+  driver.show(root);
+  auto main = root->mainViewController();
+  auto button = main->navigationItem()->rightBarButtonItem();
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(button->image()) << "bundle picture \"subscribe\"";
+
+  auto record = VLCommonSingleValueModel::newinstance();
+  const std::pair<bool, QString> cases[] = {{true, "firstSubscribe"}, {false, "subscribe"}};
+  for (const auto& [justRegistered, event] : cases) {
+    record->whetherRegisterSuccess = justRegistered;
+    const qsizetype before = analyticsEvents().size();
+    button->action()(*button);
+    driver.runFor(1);
+    EXPECT_EQ(analyticsEvents().mid(before), QStringList{event});
+    EXPECT_FALSE(record->whetherRegisterSuccess);
+    ASSERT_FALSE(makers.subscriptions.empty());
+    EXPECT_EQ(makers.subscriptions.back()->segment, 0);
+    EXPECT_EQ(root->mainNavigationController()->topViewController(), makers.subscriptions.back());
+    EXPECT_TRUE(makers.subscriptions.back()->hidesBottomBarWhenPushed());
+    root->mainNavigationController()->popToRootViewControllerAnimated(false);
+  }
+}
+
+TEST(TabRoots, ReloginAndNetworkLossMarkTheChannelPagesStale) {
+  VLMainViewController main;
+  // All pages start stale in each list; taking a refresh clears only the list it used.
+  for (int page = 0; page < VLMainViewController::kPageCount; ++page) {
+    EXPECT_TRUE(main.takePageRefresh(page, true, true));
+    EXPECT_TRUE(main.takePageRefresh(page, true, false));
+    EXPECT_TRUE(main.takePageRefresh(page, false, true));
+    EXPECT_FALSE(main.takePageRefresh(page, true, true));
+    EXPECT_FALSE(main.takePageRefresh(page, false, false));
+  }
+  EXPECT_FALSE(main.takePageRefresh(5, true, true));
+  EXPECT_FALSE(main.takePageRefresh(-1, true, true));
+
+  struct Case {
+    const char* name;
+    bool reachable;
+    bool loggedIn;
+  };
+  const Case cases[] = {{"USER_RELOGIN_SUCCEED", true, true}, {"LOCAL_RELOGIN", true, false}, {"NotReachable", false, true}};
+  for (const Case& posted : cases) {
+    SCOPED_TRACE(posted.name);
+    NotificationCenter::defaultCenter().postNotificationName(posted.name);
+    for (const Case& asked : cases) {
+      const bool marked = &asked == &posted;
+      EXPECT_EQ(main.takePageRefresh(3, asked.reachable, asked.loggedIn), marked) << asked.name;
+    }
+    EXPECT_EQ(main.takePageRefresh(1, posted.reachable, posted.loggedIn), true) << "every page";
+  }
+}
