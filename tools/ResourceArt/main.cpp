@@ -1,0 +1,41 @@
+// Writes the project's drawn images into the folder given (the source tree's Resources/):
+// loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png and alert_failed_icon@2x.png.
+
+#include "LoadingGif.h"
+#include "ShareIcons.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool writePng(const QString& path, const QImage& image) { return !image.isNull() && image.save(path, "PNG"); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <Resources folder>\n", argv[0]);
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  if (!out.exists() && !QDir().mkpath(out.path())) {
+    std::fprintf(stderr, "cannot make %s\n", argv[1]);
+    return 1;
+  }
+  bool ok = writeFile(out.filePath("loading.gif"), LoadingGif::encode(LoadingGif::frames()));
+  for (int i = 0; i < 5; ++i)
+    ok = writePng(out.filePath(QStringLiteral("shareimage_%1@2x.png").arg(i)), ShareIcons::platformIcon(i)) && ok;
+  ok = writePng(out.filePath("alert_failed_icon@2x.png"), ShareIcons::failedIcon()) && ok;
+  if (!ok) std::fprintf(stderr, "some images could not be written\n");
+  return ok ? 0 : 1;
+}
