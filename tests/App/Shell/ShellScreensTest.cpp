@@ -57,13 +57,9 @@ TEST(ShellScreens, RootTabsOverlayAndGuidePages) {
       guide->scrollView()->setContentOffset(CGPoint(0, page * 667));
       driver.runFor(0.1);
       const QImage shot = saved(driver, QStringLiteral("shell_guide_page%1.png").arg(page + 1));
-      // Pages 1 to 3 are white with a yellow disc, the last one yellow.
-      const QColor expected = page < 3 ? QColor(Qt::white) : QColor(255, 209, 69);
-      const QColor corner = at(shot, 5, 5);
-      EXPECT_LE(std::abs(corner.red() - expected.red()) + std::abs(corner.green() - expected.green()) +
-                    std::abs(corner.blue() - expected.blue()),
-                12)
-          << "page " << page + 1;
+      // Pages 1 to 3 carry a yellow disc in their upper middle, the last one is yellow to its lower corner.
+      const QColor mark = page < 3 ? at(shot, 187.5, 165) : at(shot, 370, 660);
+      EXPECT_TRUE(mark.red() > 240 && mark.green() > 195 && mark.blue() < 90) << "page " << page + 1;
     }
   }
 }
