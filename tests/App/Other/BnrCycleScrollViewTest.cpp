@@ -109,6 +109,20 @@ TEST_F(BnrCycleScrollViewTest, BannerCountsGiveItemsScrollingIndicatorAndTicks) 
   }
 }
 
+TEST_F(BnrCycleScrollViewTest, ASingleBannerAfterSeveralKeepsTheRunningTimer) {
+  auto carousel = localCarousel(3);
+  carousel->setLocalizationImagesGroup(solidImages(1));
+  BnrCycleScrollViewTestAPI api(*carousel);
+  EXPECT_FALSE(api.mainView().isScrollEnabled());
+  EXPECT_TRUE(api.timerRunning());
+  api.showItem(50);
+  RunLoop::main().runFor(2.5);
+  EXPECT_DOUBLE_EQ(api.currentItem(), 51);
+  auto* cell = cellAt(*carousel, 51);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(centreColour(cell->imageView()->image()), kColors[0]);
+}
+
 TEST_F(BnrCycleScrollViewTest, TicksWrapFromTheLastItemBackToTheMiddleOrTheStart) {
   struct Case {
     const char* name;
