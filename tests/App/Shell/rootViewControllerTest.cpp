@@ -3,6 +3,7 @@
 #include "Activity/VLVorla_MainViewController.h"
 #include "Community/Feeds/TaviHomeFeedViewController.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
 #include "Home/VLMainViewController.h"
 #include "Kits/CommunityKit.h"
 #include "Mine/VLZMyViewController.h"
@@ -92,22 +93,26 @@ TEST(rootViewController, FourTabsInOrderEachInItsNavigationController) {
 }
 
 TEST(rootViewController, TabIconsShowInTheirOwnColours) {
-  auto root = std::make_shared<rootViewController>();
-  ScreenDriver driver;
-  driver.show(root);
-  for (int selected : {0, 2}) {
-    root->rootTabBarController()->setSelectedIndex(selected);
-    driver.runFor(0.1);
-    const QImage shot = driver.screenshot();
-    for (int tab = 0; tab < 4; ++tab) {
-      SCOPED_TRACE(testing::Message() << "selected " << selected << ", tab " << tab);
-      const IconPixels pixels = iconPixels(shot, tab);
-      if (tab == selected) {
-        EXPECT_GT(pixels.yellow, 20);
-        EXPECT_EQ(pixels.grey, 0);
-      } else {
-        EXPECT_GT(pixels.grey, 20);
-        EXPECT_EQ(pixels.yellow, 0);
+  // From system version 7 through the rendering mode, before it through the finished-image call.
+  for (const char* version : {"9.3", "6.1"}) {
+    Settings::setValue("deviceSystemVersion", QString::fromLatin1(version));
+    auto root = std::make_shared<rootViewController>();
+    ScreenDriver driver;
+    driver.show(root);
+    for (int selected : {0, 2}) {
+      root->rootTabBarController()->setSelectedIndex(selected);
+      driver.runFor(0.1);
+      const QImage shot = driver.screenshot();
+      for (int tab = 0; tab < 4; ++tab) {
+        SCOPED_TRACE(testing::Message() << "system " << version << ", selected " << selected << ", tab " << tab);
+        const IconPixels pixels = iconPixels(shot, tab);
+        if (tab == selected) {
+          EXPECT_GT(pixels.yellow, 20);
+          EXPECT_EQ(pixels.grey, 0);
+        } else {
+          EXPECT_GT(pixels.grey, 20);
+          EXPECT_EQ(pixels.yellow, 0);
+        }
       }
     }
   }
