@@ -39,6 +39,7 @@ TEST(VLUserGuideViewController, BuildingItRegistersForNotificationsAndWatchesSig
   ScreenDriver driver;
   driver.show(guide);
   EXPECT_EQ(PushKit::registeredTypes(), 7);
+  EXPECT_EQ(PushKit::registeredCategories(), QStringList{"category1"});
   EXPECT_TRUE(PdLocationManager::sharedInstance().significantLocationManager()->isMonitoringSignificantLocationChanges());
   EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::Default);
 }
@@ -98,6 +99,20 @@ TEST(VLUserGuideViewController, ATapInTheLowerMiddleTurnsToTheNextPage) {
   guide->pageTurn(0);
   driver.runFor(1);
   EXPECT_EQ(guide->scrollView()->contentOffset(), CGPoint(0, 3 * 667));
+}
+
+TEST(VLUserGuideViewController, SwipingUpPagesThroughThePictures) {
+  auto guide = std::make_shared<VLUserGuideViewController>();
+  ScreenDriver driver;
+  driver.show(guide);
+  for (int page = 1; page <= 4; ++page) {
+    driver.drag(CGPoint(187, 500), CGPoint(187, 200));
+    driver.runFor(2);
+    EXPECT_EQ(guide->scrollView()->contentOffset(), CGPoint(0, std::min(page, 3) * 667)) << "swipe " << page;
+  }
+  driver.drag(CGPoint(187, 200), CGPoint(187, 500));
+  driver.runFor(2);
+  EXPECT_EQ(guide->scrollView()->contentOffset(), CGPoint(0, 2 * 667));
 }
 
 TEST(VLUserGuideViewController, LastPageButtonsFollowTheScreenWidth) {
