@@ -7,12 +7,12 @@
 
 #include "Shell/VLGuideSecondViewDelegate.h"
 #include "Shell/VLHomeMainGuideFirstViewDelegate.h"
+#include "UIKit/UITabBarController.h"
 #include "UIKit/UIViewController.h"
 
 #include <memory>
 
 class UINavigationController;
-class UITabBarController;
 class UITapGestureRecognizer;
 class VLCommonSingleValueModel;
 class VLHomeMainGuideFirstView;
