@@ -1,0 +1,260 @@
+// Start-up sequence, kit set-up, life cycle, quick actions and the version check. Session restore, pushes and
+// network changes live in the AppDelegate*.cpp files beside this one.
+#include "AppDelegate.h"
+
+#include "Reachability.h"
+#include "ServerProbe.h"
+#include "TaviZuvoMessageHandler.h"
+#include "VLShellHooks.h"
+#include "VLUserGuideViewController.h"
+#include "rootViewController.h"
+
+#include "Other/VLAllTypeInfoModel.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLSessionFiles.h"
+#include "Other/VLUserThirdPartLoginData.h"
+#include "Other/VLWebviewInfoModel.h"
+
+#include "Foundation/Bundle.h"
+#include "Foundation/FileManager.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/PropertyList.h"
+#include "Foundation/Sandbox.h"
+#include "Foundation/SystemLog.h"
+#include "Foundation/UserDefaults.h"
+#include "Kits/AnalyticsDeviceId.h"
+#include "Kits/AnalyticsKit.h"
+#include "Kits/CommunityKit.h"
+#include "Kits/KitKeys.h"
+#include "Kits/MessagingKit.h"
+#include "Kits/PushKit.h"
+#include "Kits/ShareLoginKit.h"
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIDevice.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITabBarController.h"
+#include "UIKit/UIWindow.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+const QString kFirstLaunchKey = QStringLiteral("firstLaunch");
+// Any public web host will do: the watcher only tells whether the outside world can be reached.
+const QString kDefaultReachabilityHost = QStringLiteral("www.example.com");
+
+struct QuickAction {
+  QString type;
+  QString title;
+  QString icon;
+  qint64 tab;
+};
+
+const QuickAction kQuickActions[] = {
+    {QStringLiteral("item1"), QStringLiteral("精选"), QStringLiteral("select_gray"), 0},
+    {QStringLiteral("item2"), QStringLiteral("话题"), QStringLiteral("topic_gray"), 1},
+    {QStringLiteral("item3"), QStringLiteral("Vorla+"), QStringLiteral("vorlaAdd_gray"), 2},
+};
+
+}  // namespace
+
+std::shared_ptr<AppDelegate> AppDelegate::shared() {
+  return std::dynamic_pointer_cast<AppDelegate>(UIApplication::sharedApplication().delegate());
+}
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() { NotificationCenter::defaultCenter().removeObserver(this); }
+
+// Start-up
+
+bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const QVariantMap& launchOptions) {
+  locateSessionFiles();
+  commonSingleValueModel_ = VLCommonSingleValueModel::newinstance();
+  shareSet();
+  zuvoStatistics();
+  topic();
+  startPushKit(launchOptions);
+  application.setStatusBarStyle(UIStatusBarStyle::LightContent, true);
+
+  const auto record = VLLoginSingle::newinstance();
+  launchRecord_ = record;
+  const auto tree = VLAllTypeInfoModel::newinstance();
+  webviewInfoModel_ = VLWebviewInfoModel::newinstance();
+
+  makeAutoLoginAlert();
+  makeWindow();
+  if (traitCollection_.forceTouchCapability == UIForceTouchCapability::Available) touch3D(application);
+  AnalyticsKit::event(QStringLiteral("openVorla"));
+
+  restoreOrLogIn(probeServerAtLaunch(), record, tree);
+  loadSettings();
+  connectMessaging(launchOptions);
+  handleLaunchPush(launchOptions);
+  startWatchingNetwork();
+  return true;
+}
+
+void AppDelegate::locateSessionFiles() {
+  paths_ = QStringList{Sandbox::documentsDirectory()};
+  path_ = paths_.first();
+  loginPath_ = VLSessionFiles::loginPath();
+  thirdPartOpenidAndTokenPath_ = VLSessionFiles::thirdPartPath();
+  localLoginSinglePath_ = VLSessionFiles::localLoginSinglePath();
+  localThreeSortModelPath_ = VLSessionFiles::localThirdTypePath();
+  loginedLoginSinglePath_ = VLSessionFiles::loginedLoginSinglePath();
+  loginedThreeSortModel_ = VLSessionFiles::loginedThirdTypePath();
+  footerPath_ = VLSessionFiles::footerPath();
+  versionPath_ = VLSessionFiles::versionPath();
+}
+
+void AppDelegate::startPushKit(const QVariantMap& launchOptions) {
+  // The kit reaches the system's registration and the icon badge through the application object.
+  PushKit::setRegistrationHook([](int types, const QStringList& categories) {
+    auto& application = UIApplication::sharedApplication();
+    if (UIDevice::currentDevice().systemVersionNumber() >= 8.0) {
+      application.registerUserNotificationSettings({types, categories});
+    } else {
+      application.registerForRemoteNotificationTypes(types);
+    }
+  });
+  PushKit::setBadgeHook([](qint64 badge) { UIApplication::sharedApplication().setApplicationIconBadgeNumber(badge); });
+  PushKit::startWithAppkey(KitKeys::vendorAppKey(), launchOptions);
+  PushKit::setLogEnabled(true);
+}
+
+void AppDelegate::makeAutoLoginAlert() {
+  alertV_ = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("自动登录失败，请重新登录"),
+                                          std::static_pointer_cast<AppDelegate>(shared_from_this()),
+                                          QStringLiteral("取消"), QStringList{QStringLiteral("好")});
+  alertV_->setTag(kAutoLoginAlertTag);
+}
+
+void AppDelegate::makeWindow() {
+  window_ = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+  auto& defaults = UserDefaults::standardUserDefaults();
+  if (defaults.boolForKey(kFirstLaunchKey)) {
+    NSLog(QStringLiteral("不是第一启动"));
+    commonSingleValueModel_->isFirstUsing = false;
+    rootVC_ = std::make_shared<rootViewController>();
+    window_->setRootViewController(rootVC_);
+  } else {
+    defaults.setBool(true, kFirstLaunchKey);
+    NSLog(QStringLiteral("第一次启动"));
+    window_->setRootViewController(std::make_shared<VLUserGuideViewController>());
+    commonSingleValueModel_->isFirstUsing = true;
+  }
+  window_->setBackgroundColor(Qt::white);
+  window_->makeKeyAndVisible();
+}
+
+bool AppDelegate::probeServerAtLaunch() {
+  // Two short-lived watchers, read once: the default route, else the local Wi-Fi.
+  const auto internet = Reachability::reachabilityForInternetConnection();
+  const auto wifi = Reachability::reachabilityForLocalWiFi();
+  const bool online = (internet && internet->currentReachabilityStatus() != Reachability::NotReachable) ||
+                      (wifi && wifi->currentReachabilityStatus() != Reachability::NotReachable);
+  if (!online) return false;
+  return ServerProbe::answers(VLServerBase::longBase() + QStringLiteral("/recommend/getRecommendPage"));
+}
+
+void AppDelegate::loadSettings() {
+  auto& defaults = UserDefaults::standardUserDefaults();
+  commonSingleValueModel_->isOnlyImageInWiFi = defaults.boolForKey(QStringLiteral("isOnlyImageInWiFi"));
+  commonSingleValueModel_->fontSizeStr = defaults.stringForKey(QStringLiteral("fontSizeStr"));
+}
+
+void AppDelegate::startWatchingNetwork() {
+  NotificationCenter::defaultCenter().addObserver(this, &AppDelegate::reachabilityChanged,
+                                                  kNetworkReachabilityChangedNotification);
+  reach_ = Reachability::reachabilityWithHostName(
+      Settings::stringValue(QStringLiteral("reachabilityHost"), kDefaultReachabilityHost));
+  if (reach_) reach_->startNotifier();
+}
+
+// Kit set-up
+
+void AppDelegate::shareSet() {
+  ShareLoginKit::setAppKey(KitKeys::vendorAppKey());
+  VLUserThirdPartLoginData::setUpPlatformHandlers();
+  ShareLoginKit::openNewSinaSSOWithRedirectURL(KitKeys::sinaRedirectURL());
+}
+
+void AppDelegate::zuvoStatistics() {
+  AnalyticsKit::startWithAppkey(KitKeys::vendorAppKey(), AnalyticsReportPolicy::Batch, QStringLiteral("App Store"));
+  AnalyticsKit::setEncryptEnabled(true);
+  AnalyticsKit::setAppVersion(Bundle::mainBundle().shortVersionString());
+  const QString deviceId = AnalyticsDeviceId::deviceId();
+  if (!deviceId.isEmpty()) commonSingleValueModel_->uuid = deviceId;
+  const QJsonObject oid{{QStringLiteral("oid"), deviceId}};
+  NSLog(QString::fromUtf8(QJsonDocument(oid).toJson(QJsonDocument::Indented)));
+}
+
+void AppDelegate::topic() {
+  SystemLog::installUncaughtExceptionHandler();
+  CommunityKit::setLogEnabled(true);
+  CommunityKit::setAppKey(KitKeys::communityAppKey());
+  VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
+}
+
+// Life cycle
+
+void AppDelegate::applicationWillResignActive(UIApplication&) {}
+
+void AppDelegate::applicationDidBecomeActive(UIApplication&) {
+  // Screens laid out around the in-call status bar measure again.
+  auto& center = NotificationCenter::defaultCenter();
+  center.postNotificationName(UIApplicationWillChangeStatusBarFrameNotification);
+  center.postNotificationName(UIApplicationDidChangeStatusBarFrameNotification);
+  ShareLoginKit::applicationDidBecomeActive();
+}
+
+bool AppDelegate::shouldAllowExtensionPointIdentifier(UIApplication&, const QString&) {
+  // Keyboards of other applications are refused everywhere.
+  return false;
+}
+
+// Quick actions
+
+void AppDelegate::touch3D(UIApplication& application) {
+  std::vector<UIApplicationShortcutItem> items;
+  for (const auto& action : kQuickActions) {
+    items.emplace_back(action.type, action.title, QString(), action.icon, QVariantMap());
+  }
+  application.setShortcutItems(items);
+}
+
+void AppDelegate::performActionForShortcutItem(UIApplication&, const UIApplicationShortcutItem& shortcutItem,
+                                               const std::function<void(bool)>&) {
+  for (const auto& action : kQuickActions) {
+    if (shortcutItem.type() != action.type) continue;
+    if (rootVC_ && rootVC_->rootTabBarController()) rootVC_->rootTabBarController()->setSelectedIndex(action.tab);
+    return;
+  }
+}
+
+// Version check
+
+void AppDelegate::updateVersion() {
+  if (!isUpDatedType()) deleteSqlite();
+}
+
+bool AppDelegate::isUpDatedType() {
+  const auto stored = PropertyList::dictionaryWithContentsOfFile(VLSessionFiles::versionPath());
+  writeVersionInfo();
+  if (!stored) return true;
+  return stored->value(QStringLiteral("version")).toString() == Bundle::mainBundle().shortVersionString();
+}
+
+void AppDelegate::writeVersionInfo() {
+  PropertyList::writeToFile(QVariantMap{{QStringLiteral("version"), Bundle::mainBundle().shortVersionString()}},
+                            VLSessionFiles::versionPath());
+}
+
+void AppDelegate::deleteSqlite() {
+  const QString footer = VLSessionFiles::footerPath();
+  if (FileManager::fileExistsAtPath(footer)) FileManager::removeItemAtPath(footer);
+}

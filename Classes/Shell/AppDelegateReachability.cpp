@@ -1,0 +1,37 @@
+// Network changes become the app-wide notifications "NotReachable", "USER_RELOGIN_SUCCEED" and "LOCAL_RELOGIN".
+#include "AppDelegate.h"
+
+#include "Reachability.h"
+#include "ServerProbe.h"
+
+#include "Other/VLLoginSingle.h"
+#include "Other/VLServerBase.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/SystemLog.h"
+
+void AppDelegate::reachabilityChanged(const Notification& notification) {
+  const auto record = VLLoginSingle::newinstance();
+  // The notification's object is the watcher that changed; only ours post under this name.
+  const auto* watcher = static_cast<const Reachability*>(notification.object);
+  const int status = watcher ? watcher->currentReachabilityStatus() : Reachability::NotReachable;
+  auto& center = NotificationCenter::defaultCenter();
+  switch (status) {
+    case Reachability::NotReachable:
+      center.postNotificationName(QStringLiteral("NotReachable"));
+      NSLog(QStringLiteral("Notification Says Unreachable"));
+      break;
+    case Reachability::ReachableViaWiFi:
+    case Reachability::ReachableViaWWAN:
+      if (ServerProbe::answers(VLServerBase::shortBase() + QStringLiteral("/subscri/getNewSubscriPage"))) {
+        center.postNotificationName(record->isLogined ? QStringLiteral("USER_RELOGIN_SUCCEED")
+                                                      : QStringLiteral("LOCAL_RELOGIN"));
+      } else {
+        center.postNotificationName(QStringLiteral("NotReachable"));
+      }
+      break;
+    default:
+      // A change to a cellular connection of known radio technology.
+      break;
+  }
+}

@@ -1,0 +1,361 @@
+#include "ShellTestFixture.h"
+
+#include "Shell/TaviZuvoMessageHandler.h"
+#include "Shell/VLNotificationManager.h"
+#include "Shell/VLScreenFactory.h"
+#include "Shell/VLShellHooks.h"
+
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLWebviewInfoModel.h"
+
+#include "Device/SystemSound.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
+#include "Foundation/UserDefaults.h"
+#include "Kits/KitKeys.h"
+#include "Kits/MessagingBackend.h"
+#include "Kits/MessagingKit.h"
+#include "Kits/PushKit.h"
+#include "Kits/ShareLoginKit.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UIScreen.h"
+
+#include "AlertDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands for the screens of the article page and the chat, which are made elsewhere.
+class OpenedScreen : public UIViewController {
+public:
+  explicit OpenedScreen(QString kind) : kind(std::move(kind)) {}
+  QString kind;
+};
+
+const QVariantMap kArticlePush = {{"aps", QVariantMap{{"alert", "新文章：开学第一课"}}},
+                                  {"pageId", 112},
+                                  {"pageTitle", "开学第一课"},
+                                  {"imageSrc", "http://img.example/1.png"},
+                                  {"secondType", "3"},
+                                  {"thirdTypeName", "心理学"}};
+
+class AppDelegatePushesTest : public ShellTestFixture {
+protected:
+  void SetUp() override {
+    ShellTestFixture::SetUp();
+    // The visible tab root consumes the flag as it hears "ClickOneRemote": what it saw is what counts.
+    NotificationCenter::defaultCenter().addObserverForName("ClickOneRemote", nullptr, [this](const Notification&) {
+      flagsAtClick_.append(VLCommonSingleValueModel::newinstance()->TitleIsroot);
+    });
+    UserDefaults::standardUserDefaults().setBool(true, "firstLaunch");
+    VLScreenFactory::setArticleScreenMaker([] { return std::make_shared<OpenedScreen>("article"); });
+  }
+  std::shared_ptr<UINavigationController> launchWithNavigation(const QVariantMap& options = {}) {
+    launch(options);
+    auto navigation = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
+    delegate_->setNavigationController(navigation);
+    return navigation;
+  }
+  QList<bool> flagsAtClick_;
+  static std::shared_ptr<OpenedScreen> top(const std::shared_ptr<UINavigationController>& navigation) {
+    return std::dynamic_pointer_cast<OpenedScreen>(navigation->topViewController());
+  }
+  static QVariantMap messagingNotification(const QString& cType, const QString& tId) {
+    return {{"rc", QVariantMap{{"cType", cType}, {"fId", "8"}, {"tId", tId}}}};
+  }
+  void answerUser(int userId, const QJsonObject& reply) {
+    server().setOverride(DevServer::longBasePath() + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(userId),
+                         DevServerReply::json(reply), "GET");
+  }
+};
+
+}  // namespace
+
+TEST_F(AppDelegatePushesTest, APushWhileActiveAsksFirstAndOpensOnlyOnView) {
+  const auto navigation = launchWithNavigation();
+  auto& application = UIApplication::sharedApplication();
+  application.setApplicationIconBadgeNumber(4);
+  auto state = VLCommonSingleValueModel::newinstance();
+
+  application.receiveRemoteNotification(kArticlePush);
+  ASSERT_TRUE(AlertDriver::isShowing());
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("推送消息"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("新文章：开学第一课"));
+  EXPECT_EQ(AlertDriver::buttonTitles(), QStringList({"忽略", "查看"}));
+  EXPECT_EQ(PushKit::receivedNotifications().size(), 1);
+  EXPECT_FALSE(PushKit::autoAlert());
+  EXPECT_EQ(delegate_->userInfo(), kArticlePush);
+
+  ASSERT_TRUE(AlertDriver::pressButton("忽略"));
+  EXPECT_FALSE(state->TitleIsroot);
+  EXPECT_EQ(posted("ClickOneRemote"), 0);
+  EXPECT_TRUE(PushKit::clickReports().isEmpty());
+
+  application.receiveRemoteNotification(kArticlePush);
+  ASSERT_TRUE(AlertDriver::pressButton("查看"));
+  EXPECT_EQ(flagsAtClick_, QList<bool>{true});
+  EXPECT_EQ(posted("ClickOneRemote"), 1);
+  EXPECT_EQ(PushKit::clickReports(), QList<QVariantMap>{kArticlePush});
+  EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+  EXPECT_EQ(VLWebviewInfoModel::newinstance()->pageId, 112);
+  EXPECT_EQ(VLWebviewInfoModel::newinstance()->textString, QStringLiteral("开学第一课"));
+  // The tab roots push the article; the delegate pushes nothing on its own navigation controller here.
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(AppDelegatePushesTest, ATappedPushFromTheBackgroundOpensTheArticleWithoutAsking) {
+  const auto navigation = launchWithNavigation();
+  auto& application = UIApplication::sharedApplication();
+  application.enterBackground();
+  application.receiveRemoteNotification(kArticlePush);
+
+  EXPECT_FALSE(AlertDriver::isShowing());
+  EXPECT_TRUE(VLCommonSingleValueModel::newinstance()->TitleIsroot);
+  ASSERT_TRUE(top(navigation));
+  EXPECT_EQ(top(navigation)->kind, QStringLiteral("article"));
+  EXPECT_TRUE(top(navigation)->hidesBottomBarWhenPushed());
+  EXPECT_EQ(top(navigation)->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
+  EXPECT_EQ(PushKit::clickReports().size(), 1);
+  EXPECT_EQ(VLWebviewInfoModel::newinstance()->pageId, 112);
+}
+
+TEST_F(AppDelegatePushesTest, ACommunityPushAlsoGoesToTheCommunityLayer) {
+  QList<QVariantMap> handed;
+  VLShellHooks::setCommunityRemoteNotificationHandler([&](const QVariantMap& p) { handed.append(p); });
+  launchWithNavigation();
+  QVariantMap community = kArticlePush;
+  community["tvwsq"] = 1;
+
+  UIApplication::sharedApplication().receiveRemoteNotification(kArticlePush);
+  EXPECT_TRUE(handed.isEmpty());
+  UIApplication::sharedApplication().receiveRemoteNotification(community);
+  EXPECT_EQ(handed, QList<QVariantMap>{community});
+}
+
+TEST_F(AppDelegatePushesTest, CommunityHandlerShowsItsOwnAlertAndHandsBackOnView) {
+  QList<QVariantMap> opened;
+  VLShellHooks::setCommunityUserInfoHandler([&](const QVariantMap& p) { opened.append(p); });
+  launch();
+  auto handler = TaviZuvoMessageHandler::makeForClassName("TaviZuvoMessageHandler");
+  ASSERT_TRUE(handler);
+  EXPECT_FALSE(TaviZuvoMessageHandler::makeForClassName("Other"));
+  const QVariantMap community = {{"aps", QVariantMap{{"alert", "有人评论了你"}}}, {"tvwsq", 1}, {"feed_id", "f1"}};
+
+  handler->didReceiveRemoteNotification(community);
+  ASSERT_TRUE(AlertDriver::isShowing());
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("收到一条通知"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("有人评论了你"));
+  ASSERT_TRUE(AlertDriver::pressButton("关闭"));
+  EXPECT_TRUE(opened.isEmpty());
+  handler->didReceiveRemoteNotification(community);
+  ASSERT_TRUE(AlertDriver::pressButton("查看"));
+  EXPECT_EQ(opened, QList<QVariantMap>{community});
+}
+
+TEST_F(AppDelegatePushesTest, ALaunchPushWaitsForTheTabRoots) {
+  launch({{UIApplicationLaunchOptionsRemoteNotificationKey, kArticlePush}});
+  EXPECT_EQ(flagsAtClick_, QList<bool>{true});
+  EXPECT_EQ(posted("ClickOneRemote"), 1);
+  EXPECT_EQ(PushKit::clickReports().size(), 1);
+  EXPECT_EQ(VLWebviewInfoModel::newinstance()->pageId, 112);
+  EXPECT_TRUE(log_->contains("userinfo:"));
+}
+
+TEST_F(AppDelegatePushesTest, ALaunchWithoutPushLeavesTheFlag) {
+  launch();
+  EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->TitleIsroot);
+  EXPECT_EQ(posted("ClickOneRemote"), 0);
+}
+
+TEST_F(AppDelegatePushesTest, OwnSchemeURLsShowTheirDecodedHostAndOthersGoToTheShareKit) {
+  launch();
+  auto& application = UIApplication::sharedApplication();
+  // The older callback: the application's own scheme shows its host.
+  EXPECT_TRUE(delegate_->handleOpenURL(application, QUrl::fromEncoded("Vorla://%E4%BD%A0%E5%A5%BD")));
+  ASSERT_TRUE(AlertDriver::isShowing());
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("新消息"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("你好"));
+  EXPECT_EQ(AlertDriver::buttonTitles(), QStringList{"知道了"});
+  ASSERT_TRUE(AlertDriver::pressButton("知道了"));
+  EXPECT_TRUE(ShareLoginKit::handledURLs().isEmpty());
+
+  const QUrl weChat(QStringLiteral("%1://oauth?code=abc123").arg(ShareLoginKit::weChatAppId()));
+  EXPECT_TRUE(delegate_->handleOpenURL(application, weChat));
+  EXPECT_FALSE(delegate_->handleOpenURL(application, QUrl("other://x")));
+  EXPECT_EQ(ShareLoginKit::handledURLs(), QList<QUrl>{weChat});
+  EXPECT_FALSE(AlertDriver::isShowing());
+  // The newer callback (with the source application) hands every URL to the kit, its own scheme included.
+  EXPECT_FALSE(application.openURLFromApplication(QUrl("Vorla://x"), "com.example"));
+  EXPECT_TRUE(application.openURLFromApplication(weChat, "com.tencent.xin"));
+  EXPECT_EQ(ShareLoginKit::handledURLs().size(), 2);
+  EXPECT_FALSE(AlertDriver::isShowing());
+  EXPECT_FALSE(log_->lines().join('\n').contains("abc123"));
+}
+
+TEST_F(AppDelegatePushesTest, AMessagingNotificationOpensTheChatWithTheLastLookedUpName) {
+  struct Opened {
+    std::optional<int> type;
+    QString target, name, title;
+  };
+  QList<Opened> chats;
+  VLShellHooks::setChatScreenMaker([&](std::optional<int> type, const QString& target, const QString& name,
+                                       const QString& title) {
+    chats.append({type, target, name, title});
+    return std::make_shared<OpenedScreen>("chat");
+  });
+  const auto navigation = launchWithNavigation();
+  answerUser(26, {{"code", 1}, {"userName", "阿华"}, {"userPhoto", "http://img.example/a.png"}});
+  answerUser(27, {{"code", 0}});
+  auto& application = UIApplication::sharedApplication();
+
+  application.receiveLocalNotification(messagingNotification("PR", "26"));
+  ASSERT_EQ(chats.size(), 1);
+  EXPECT_EQ(chats[0].type, 1);
+  EXPECT_EQ(chats[0].target, QStringLiteral("26"));
+  EXPECT_TRUE(chats[0].name.isEmpty());
+  EXPECT_EQ(top(navigation)->kind, QStringLiteral("chat"));
+  EXPECT_EQ(SystemSound::playedIds(), (QList<SystemSoundID>{4095, 1007}));
+  EXPECT_EQ(MessagingKit::sharedKit().localNotificationEvents().size(), 1);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return delegate_->tId_fId_userName() == "阿华"; }, 10.0));
+  EXPECT_TRUE(log_->contains("tidusername;阿华"));
+
+  application.receiveLocalNotification(messagingNotification("GR", "27"));
+  ASSERT_EQ(chats.size(), 2);
+  EXPECT_EQ(chats[1].type, std::nullopt);
+  EXPECT_EQ(chats[1].name, QStringLiteral("阿华"));
+  EXPECT_EQ(chats[1].title, QStringLiteral("阿华"));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return delegate_->tId_fId_userName() == "Vorla小伙伴"; }, 10.0));
+
+  // A lookup that fails keeps the remembered name.
+  server().setOverride(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/28", DevServerReply::error(500));
+  application.receiveLocalNotification(messagingNotification("PR", "28"));
+  RunLoop::main().runUntil([&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/28") > 0; }, 10.0);
+  RunLoop::main().runFor(1.0);
+  EXPECT_EQ(delegate_->tId_fId_userName(), QStringLiteral("Vorla小伙伴"));
+}
+
+TEST_F(AppDelegatePushesTest, TheMessagingKitsUserLookupsAnswerWithNameAndPortrait) {
+  launch();
+  delegate_->Imkit();
+  answerUser(26, {{"code", 1}, {"userName", "阿华"}, {"userPhoto", "http://img.example/a.png"}});
+  answerUser(30, {{"code", 2}});
+  server().setOverride(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/31", DevServerReply::error(500));
+
+  QList<MessagingUserInfo> answers;
+  auto ask = [&](const QString& id) {
+    MessagingKit::sharedKit().requestUserInfo(id, [&](const MessagingUserInfo& info) { answers.append(info); });
+  };
+  ask("26");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers.size() == 1; }, 10.0));
+  EXPECT_EQ(answers[0].name, QStringLiteral("阿华"));
+  EXPECT_EQ(answers[0].portraitUri, QStringLiteral("http://img.example/a.png"));
+  EXPECT_EQ(MessagingKit::sharedKit().currentUserInfo()->userId, QStringLiteral("26"));
+
+  ask("30");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers.size() == 2; }, 10.0));
+  EXPECT_EQ(answers[1].name, QStringLiteral("Vorla小伙伴"));
+  EXPECT_TRUE(answers[1].portraitUri.isEmpty());
+
+  ask("31");
+  RunLoop::main().runUntil([&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/31") > 0; }, 10.0);
+  RunLoop::main().runFor(1.0);
+  EXPECT_EQ(answers.size(), 2);
+}
+
+TEST_F(AppDelegatePushesTest, TheBadgeCountsDispatchedMessagesAndTheUnreadCountInTheBackground) {
+  launch();
+  auto& application = UIApplication::sharedApplication();
+  application.setApplicationIconBadgeNumber(2);
+  for (int i = 0; i < 3; ++i) {
+    NotificationCenter::defaultCenter().postNotificationName(MessagingKit::dispatchMessageNotification);
+  }
+  EXPECT_EQ(application.applicationIconBadgeNumber(), 5);
+  MessagingBackend::setUnreadCount(1, 4);
+  MessagingBackend::setUnreadCount(3, 2);
+  MessagingBackend::setUnreadCount(6, 9);
+  application.enterBackground();
+  EXPECT_EQ(application.applicationIconBadgeNumber(), 6);
+}
+
+TEST_F(AppDelegatePushesTest, MessagingConnectOutcomesAreLogged) {
+  struct Case {
+    std::function<void()> script;
+    QString line;
+  } const cases[] = {
+      {[] { MessagingBackend::acceptToken("im-token", "26"); }, "Login successfully with userId: 26."},
+      {[] { MessagingBackend::failToken("im-token", 30002); }, "login error status: 30002."},
+      {[] { MessagingBackend::markTokenIncorrect("im-token"); },
+       "token 无效 ，请确保生成token 使用的appkey 和初始化时的appkey 一致"},
+  };
+  for (const auto& c : cases) {
+    // The token of the session record the launch starts with.
+    VLLoginSingle::newinstance()->userToken = "im-token";
+    c.script();
+    launch();
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return log_->contains(c.line); }, 5.0)) << c.line.toStdString();
+    terminateProcess();
+  }
+}
+
+TEST_F(AppDelegatePushesTest, LoggingInElsewhereShowsTheForcedOfflineAlert) {
+  VLLoginSingle::newinstance()->userToken = "im-token";
+  MessagingBackend::acceptToken("im-token", "26");
+  launch();
+  delegate_->Imkit();
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [] { return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::Connected; }, 5.0));
+  ASSERT_TRUE(MessagingBackend::kickOffline());
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return AlertDriver::isShowing(); }, 5.0));
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("提示"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"));
+  EXPECT_EQ(AlertDriver::buttonTitles(), QStringList{"知道了"});
+}
+
+TEST_F(AppDelegatePushesTest, MessagingSetUpFollowsTheScreen) {
+  struct Case {
+    CGSize size;
+    double scale;
+    QSizeF portrait;
+  } const cases[] = {{{414, 736}, 3, {56, 56}}, {{375, 667}, 2, {46, 46}}, {{414, 736}, 2, {46, 46}}};
+  launch();
+  for (const auto& c : cases) {
+    UIScreen::mainScreen().setSize(c.size);
+    UIScreen::mainScreen().setScale(c.scale);
+    delegate_->Imkit();
+    EXPECT_EQ(MessagingKit::sharedKit().globalConversationPortraitSize(), c.portrait);
+  }
+  EXPECT_EQ(MessagingKit::sharedKit().appKey(), KitKeys::messagingAppKey());
+  EXPECT_EQ(MessagingKit::sharedKit().globalMessageAvatarStyle(), 1);
+  EXPECT_TRUE(MessagingKit::sharedKit().showUnknownMessageNotification());
+  EXPECT_EQ(UINavigationBar::appearance().barTintColor, QColor(49, 110, 214));
+}
+
+TEST_F(AppDelegatePushesTest, RegistrationRegistersWithTheCategoryFromSystemEightOn) {
+  struct Case {
+    QString version;
+    QStringList categories;
+  } const cases[] = {{"9.3", {"category1"}}, {"7.1", {}}};
+  for (const auto& c : cases) {
+    Settings::setValue("deviceSystemVersion", c.version);
+    launch();
+    QList<QByteArray> tokens;
+    VLShellHooks::setCommunityDeviceTokenHandler([&](const QByteArray& t) { tokens.append(t); });
+    VLNotificationManager::shareInstance()->push();
+    EXPECT_EQ(PushKit::registeredCategories(), c.categories);
+    EXPECT_EQ(PushKit::registeredTypes(), 7);
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return !PushKit::deviceToken().isEmpty(); }, 5.0));
+    ASSERT_EQ(tokens.size(), 1);
+    EXPECT_TRUE(log_->contains("push:" + QString::fromLatin1(tokens[0].toHex())));
+    EXPECT_TRUE(VLNotificationManager::shareInstance()->isAllowedNotification());
+    terminateProcess();
+  }
+  const auto actions = VLNotificationManager::categoryActions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0].identifier, QStringLiteral("action1_identifier"));
+  EXPECT_EQ(actions[1].title, QStringLiteral("Reject"));
+  EXPECT_TRUE(actions[1].destructive && actions[1].authenticationRequired);
+}

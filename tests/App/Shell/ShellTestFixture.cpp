@@ -1,0 +1,129 @@
+#include "ShellTestFixture.h"
+
+#include "Shell/VLScreenFactory.h"
+#include "Shell/VLShellHooks.h"
+
+#include "Other/VLAllTypeInfoModel.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLSessionFiles.h"
+#include "Other/VLThreeSortModel.h"
+
+#include "Device/SystemSound.h"
+#include "Foundation/KeyedArchiver.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
+#include "Foundation/UserDefaults.h"
+#include "Kits/AnalyticsKit.h"
+#include "Kits/CommunityBackend.h"
+#include "Kits/CommunityKit.h"
+#include "Kits/MessagingBackend.h"
+#include "Kits/MessagingKit.h"
+#include "Kits/PushBackend.h"
+#include "Kits/PushKit.h"
+#include "Kits/ShareLoginBackend.h"
+#include "Kits/ShareLoginKit.h"
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIWindow.h"
+
+namespace {
+
+void resetKits() {
+  AnalyticsKit::reset();
+  PushKit::reset();
+  PushBackend::reset();
+  ShareLoginKit::reset();
+  ShareLoginBackend::reset();
+  CommunityKit::reset();
+  CommunityBackend::reset();
+  MessagingKit::sharedKit().reset();
+  MessagingBackend::reset();
+}
+
+// A new process: nothing in memory survives, the files do.
+void resetProcessState() {
+  resetKits();
+  VLLoginSingle::newinstanceWith(nullptr);
+  VLThreeSortModel::newinstanceWith(nullptr);
+  VLAllTypeInfoModel::resetinstance();
+  VLScreenFactory::reset();
+  VLShellHooks::reset();
+  SystemSound::clear();
+  UserDefaults::resetStandardUserDefaults();
+  ShellTestFixture::setUpCommonState();
+}
+
+}  // namespace
+
+void ShellTestFixture::setUpCommonState() {
+  // The app-state record lives for the process; its fields start as a new process has them.
+  auto state = VLCommonSingleValueModel::newinstance();
+  state->isOnlyImageInWiFi = false;
+  state->fontSizeStr.clear();
+  state->TitleIsroot = false;
+  state->isFirstUsing = false;
+  state->remainUserName.clear();
+  state->uuid.clear();
+  state->isMain = state->isTopic = state->isMyView = state->isVorlaAdd = false;
+}
+
+void ShellTestFixture::SetUp() {
+  resetProcessState();
+  Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
+  log_ = std::make_unique<SystemLog::Capture>();
+  observePosted();
+}
+
+void ShellTestFixture::TearDown() {
+  delegate_.reset();
+  UIApplication::sharedApplication().reset();
+  log_.reset();
+}
+
+void ShellTestFixture::observePosted() {
+  NotificationCenter::defaultCenter().addObserverForName(QString(), nullptr,
+                                                         [this](const Notification& n) { ++posted_[n.name]; });
+}
+
+std::shared_ptr<AppDelegate> ShellTestFixture::launch(const QVariantMap& launchOptions) {
+  delegate_ = std::make_shared<AppDelegate>();
+  auto& application = UIApplication::sharedApplication();
+  application.setDelegate(delegate_);
+  application.launch(launchOptions);
+  return delegate_;
+}
+
+void ShellTestFixture::terminateProcess() {
+  UIApplication::sharedApplication().terminate();
+  delegate_.reset();
+  UIApplication::sharedApplication().reset();
+  UIAlertView::resetAll();
+  UIWindow::resetAll();
+  NotificationCenter::defaultCenter().removeAllObservers();
+  RunLoop::main().runFor(0.1);
+  resetProcessState();
+  observePosted();
+}
+
+bool ShellTestFixture::waitForPosted(const QString& name, int count) {
+  return RunLoop::main().runUntil([&] { return posted(name) >= count; }, 10.0);
+}
+
+QString ShellTestFixture::documents(const QString& fileName) { return VLSessionFiles::documentsPath(fileName); }
+
+void ShellTestFixture::writeLocalArchives(bool record, bool node) {
+  if (record) {
+    auto local = std::make_shared<VLLoginSingle>();
+    local->userID = -1;
+    local->userCollect = QStringLiteral("7,9,");
+    local->userAllTypeArray = VLAllTypeInfoModel().allTypeArray;
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(local, VLSessionFiles::localLoginSinglePath()));
+  }
+  if (node) {
+    auto shared = std::make_shared<VLThreeSortModel>();
+    shared->name = QStringLiteral("心理学");
+    shared->TypeThreeID = 42;
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(shared, VLSessionFiles::localThirdTypePath()));
+  }
+}
