@@ -240,6 +240,8 @@ void AppDelegate::didReceiveLocalNotification(UIApplication&, const QVariantMap&
   fId_ = rc.value(QStringLiteral("fId")).toString();
   tId_ = rc.value(QStringLiteral("tId")).toString();
   NSLog(QStringLiteral("rc:%1  fid:%2,tid:%3").arg(cType_, fId_, tId_));
+  // Without a target there is no conversation to open or name to look up.
+  if (tId_.isEmpty()) return;
 
   std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
   lookUpUserName(tId_, [weak](const QJsonObject& reply) {

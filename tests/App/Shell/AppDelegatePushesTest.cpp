@@ -236,6 +236,14 @@ TEST_F(AppDelegatePushesTest, AMessagingNotificationOpensTheChatWithTheLastLooke
   RunLoop::main().runUntil([&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/28") > 0; }, 10.0);
   RunLoop::main().runFor(1.0);
   EXPECT_EQ(delegate_->tId_fId_userName(), QStringLiteral("Vorla小伙伴"));
+
+  // A notification that names no conversation opens nothing.
+  server().clearRequests();
+  application.receiveLocalNotification({{"rc", QVariantMap{{"cType", "PR"}}}});
+  application.receiveLocalNotification({});
+  RunLoop::main().runFor(1.0);
+  EXPECT_EQ(chats.size(), 3);
+  EXPECT_TRUE(server().requests().isEmpty());
 }
 
 TEST_F(AppDelegatePushesTest, TheMessagingKitsUserLookupsAnswerWithNameAndPortrait) {
