@@ -12,7 +12,6 @@
 
 class UIScrollView;
 class UIPinchGestureRecognizer;
-class UITapGestureRecognizer;
 
 class GalImageVIew : public AnimatedImageView, public UIGestureRecognizerDelegate {
 public:
