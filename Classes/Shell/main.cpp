@@ -1,0 +1,121 @@
+// The program: starts the application with its delegate, in a desktop window or headless for the picture tour.
+
+#include "Shell/AppDelegate.h"
+#include "Shell/LaunchOptions.h"
+#include "Shell/ScreenTour.h"
+
+#include "DevServer.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
+#include "Foundation/Settings.h"
+#include "UIKit/Renderer.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIWindow.h"
+#include "UIKit/WindowHost.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+void say(FILE* stream, const QString& text) {
+  std::fputs(qPrintable(text + QLatin1Char('\n')), stream);
+  std::fflush(stream);
+}
+
+QStringList rawArguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  return arguments;
+}
+
+// Headless: launch, render one frame, name the screen shown and the time since main began (loading the
+// program's libraries comes before it).
+int firstFrame(const QElapsedTimer& sinceMain) {
+  for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
+  const QImage frame = Renderer::renderScreen();
+  say(stdout, QStringLiteral("first frame %1x%2 after %3 ms in main: %4")
+                  .arg(frame.width())
+                  .arg(frame.height())
+                  .arg(sinceMain.elapsed())
+                  .arg(ScreenTour::topScreenName()));
+  ScreenTour::endApplication();
+  return frame.isNull() ? 1 : 0;
+}
+
+int tour(const QString& directory) {
+  ScreenTour tour(directory);
+  if (!tour.run()) {
+    say(stderr, QStringLiteral("vorla: picture tour failed: %1").arg(tour.error()));
+    ScreenTour::endApplication();
+    return 1;
+  }
+  say(stdout, QStringLiteral("pictures in %1:").arg(directory));
+  for (const QString& file : tour.files()) say(stdout, QStringLiteral("  %1").arg(file));
+  return 0;
+}
+
+// The application object, its delegate and the windows are process-wide; they let go of their screens here,
+// while the notification centre and the run loop they deregister from still exist.
+int shutDown(int code) {
+  UIApplication::sharedApplication().reset();
+  UIWindow::resetAll();
+  RunLoop::main().reset();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QElapsedTimer sinceMain;
+  sinceMain.start();
+  const LaunchOptions options = LaunchOptions::parse(rawArguments(argc, argv));
+  if (options.helpRequested()) {
+    say(stdout, LaunchOptions::usage());
+    return 0;
+  }
+  if (!options.isValid()) {
+    say(stderr, QStringLiteral("vorla: %1\n%2").arg(options.error(), LaunchOptions::usage()));
+    return 2;
+  }
+  if (options.headless() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The web engine refuses to start as root with its sandbox on.
+  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("Vorla"));
+
+  if (!options.sandboxRoot().isEmpty()) Sandbox::setRoot(options.sandboxRoot());
+  std::unique_ptr<DevServer> demoServer;
+  if (options.demo()) {
+    demoServer = std::make_unique<DevServer>();
+    if (!demoServer->start()) {
+      say(stderr, QStringLiteral("vorla: the demo server found no free port"));
+      return 1;
+    }
+    Settings::setValue(QStringLiteral("serverRoot"), demoServer->rootUrl());
+    say(stdout, QStringLiteral("demo content served at %1").arg(demoServer->rootUrl()));
+  } else if (!options.serverRoot().isEmpty()) {
+    Settings::setValue(QStringLiteral("serverRoot"), options.serverRoot());
+  }
+
+  auto& application = UIApplication::sharedApplication();
+  application.setDelegate(std::make_shared<AppDelegate>());
+  application.launch();
+
+  if (options.firstFrameOnly()) return shutDown(firstFrame(sinceMain));
+  if (!options.shotsDirectory().isEmpty()) return shutDown(tour(options.shotsDirectory()));
+
+  int code = 0;
+  {
+    WindowHost host;
+    QObject::connect(&app, &QGuiApplication::aboutToQuit, [] { ScreenTour::endApplication(); });
+    host.start();
+    code = RunLoop::main().exec();
+  }
+  return shutDown(code);
+}

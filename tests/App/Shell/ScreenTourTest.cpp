@@ -1,0 +1,99 @@
+#include "Shell/AppDelegate.h"
+#include "Shell/ScreenTour.h"
+#include "Shell/rootViewController.h"
+
+#include "DevServerFixture.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
+#include "Foundation/Settings.h"
+#include "Foundation/UserDefaults.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UITabBarController.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScreenTourTest : public DevServerFixture {
+protected:
+  void SetUp() override { Settings::setValue(QStringLiteral("serverRoot"), rootUrl()); }
+  void TearDown() override {
+    Settings::removeValue(QStringLiteral("serverRoot"));
+    UIApplication::sharedApplication().reset();
+  }
+
+  static void launch() {
+    auto& application = UIApplication::sharedApplication();
+    application.setDelegate(std::make_shared<AppDelegate>());
+    application.launch();
+  }
+
+  // Distinct colours in a coarse sample: a blank or nearly blank picture has one or two.
+  static int colours(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 7) {
+      for (int x = 0; x < image.width(); x += 7) seen.insert(image.pixel(x, y));
+    }
+    return int(seen.size());
+  }
+};
+
+}  // namespace
+
+TEST_F(ScreenTourTest, PicturesTheLaunchScreenAndTheFourTabsThenEnds) {
+  // A second launch: the root screen comes up directly.
+  UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));
+  launch();
+  QTemporaryDir folder;
+  ScreenTour tour(folder.filePath(QStringLiteral("shots")));
+  ASSERT_TRUE(tour.run()) << tour.error().toStdString();
+
+  const QStringList expected = {"1-launch.png", "2-tab1.png", "3-tab2.png", "4-tab3.png", "5-tab4.png"};
+  ASSERT_EQ(tour.files().size(), expected.size());
+  QList<QImage> pictures;
+  for (int i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(QFileInfo(tour.files()[i]).fileName(), expected[i]);
+    const QImage picture(tour.files()[i]);
+    ASSERT_FALSE(picture.isNull()) << expected[i].toStdString();
+    EXPECT_GT(colours(picture), 3) << expected[i].toStdString();
+    pictures.append(picture);
+  }
+  for (int i = 2; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[1]) << "tab " << i << " shows tab 1";
+
+  auto root = ScreenTour::rootScreen();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->rootTabBarController()->selectedIndex(), 3);
+  EXPECT_TRUE(UIApplication::sharedApplication().isTerminated());
+  EXPECT_GT(server().requestCount(DevServer::longBasePath() + "/recommend/getRecommendPage"), 0);
+}
+
+TEST_F(ScreenTourTest, TheFirstLaunchPicturesTheGuideAndEntersTheRootScreen) {
+  launch();
+  EXPECT_EQ(ScreenTour::rootScreen(), nullptr) << "the first launch shows the guide";
+  QTemporaryDir folder;
+  ScreenTour tour(folder.path());
+  ASSERT_TRUE(tour.run()) << tour.error().toStdString();
+  EXPECT_EQ(tour.files().size(), 5);
+  EXPECT_TRUE(ScreenTour::rootScreen());
+  EXPECT_TRUE(UIApplication::sharedApplication().isTerminated());
+  // Ending as the phone does archives the not-logged-in user's session and subscriptions.
+  const QDir documents(Sandbox::documentsDirectory());
+  EXPECT_TRUE(documents.exists(QStringLiteral("LocalLoginSingle.data")));
+  EXPECT_TRUE(documents.exists(QStringLiteral("LocalThirdType.data")));
+}
+
+TEST_F(ScreenTourTest, AFolderThatCannotBeMadeIsReported) {
+  launch();
+  QTemporaryDir folder;
+  QFile blocker(folder.filePath(QStringLiteral("file")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ScreenTour tour(folder.filePath(QStringLiteral("file/shots")));
+  EXPECT_FALSE(tour.run());
+  EXPECT_TRUE(tour.error().contains(QStringLiteral("file/shots")));
+  EXPECT_TRUE(tour.files().isEmpty());
+}
