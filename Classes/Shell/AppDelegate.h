@@ -62,7 +62,6 @@ public:
   void setNavigationController(std::shared_ptr<UINavigationController> controller) {
     navigationController_ = std::move(controller);
   }
-  std::shared_ptr<UIWindow> sharedWindow() const { return window_; }
   QVariantMap userInfo() const { return userInfo_; }
   void setUserInfo(const QVariantMap& userInfo) { userInfo_ = userInfo; }
   std::shared_ptr<Reachability> reach() const { return reach_; }

@@ -4,6 +4,7 @@
 #include "Shell/VLNotificationManager.h"
 #include "Shell/VLScreenFactory.h"
 #include "Shell/VLShellHooks.h"
+#include "Shell/rootViewController.h"
 
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
@@ -22,6 +23,7 @@
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
+#include "UIKit/UITabBarController.h"
 
 #include "AlertDriver.h"
 
@@ -121,6 +123,20 @@ TEST_F(AppDelegatePushesTest, ATappedPushFromTheBackgroundOpensTheArticleWithout
   EXPECT_EQ(top(navigation)->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
   EXPECT_EQ(PushKit::clickReports().size(), 1);
   EXPECT_EQ(VLWebviewInfoModel::newinstance()->pageId, 112);
+}
+
+TEST_F(AppDelegatePushesTest, WithoutItsOwnNavigationControllerTheDelegateOpensOnTheVisibleTab) {
+  launch();
+  auto tabs = delegate_->rootVC()->rootTabBarController();
+  ASSERT_TRUE(tabs);
+  tabs->setSelectedIndex(2);
+  auto& application = UIApplication::sharedApplication();
+  application.enterBackground();
+  application.receiveRemoteNotification(kArticlePush);
+  auto navigation = std::dynamic_pointer_cast<UINavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(navigation);
+  ASSERT_TRUE(top(navigation));
+  EXPECT_EQ(top(navigation)->kind, QStringLiteral("article"));
 }
 
 TEST_F(AppDelegatePushesTest, ACommunityPushAlsoGoesToTheCommunityLayer) {
