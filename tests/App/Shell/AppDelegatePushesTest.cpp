@@ -148,8 +148,25 @@ TEST_F(AppDelegatePushesTest, ACommunityPushAlsoGoesToTheCommunityLayer) {
 
   UIApplication::sharedApplication().receiveRemoteNotification(kArticlePush);
   EXPECT_TRUE(handed.isEmpty());
+  ASSERT_TRUE(AlertDriver::pressButton("忽略"));
   UIApplication::sharedApplication().receiveRemoteNotification(community);
   EXPECT_EQ(handed, QList<QVariantMap>{community});
+}
+
+TEST_F(AppDelegatePushesTest, ACommunityPushWhileActiveShowsBothAlerts) {
+  // The community layer forwards community pushes to its message handler.
+  auto handler = TaviZuvoMessageHandler::makeForClassName("TaviZuvoMessageHandler");
+  VLShellHooks::setCommunityRemoteNotificationHandler([handler](const QVariantMap& p) {
+    handler->didReceiveRemoteNotification(p);
+  });
+  launchWithNavigation();
+  QVariantMap community = kArticlePush;
+  community["tvwsq"] = 1;
+  UIApplication::sharedApplication().receiveRemoteNotification(community);
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("推送消息"));
+  ASSERT_TRUE(AlertDriver::pressButton("忽略"));
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("收到一条通知"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("新文章：开学第一课"));
 }
 
 TEST_F(AppDelegatePushesTest, CommunityHandlerShowsItsOwnAlertAndHandsBackOnView) {
