@@ -34,6 +34,7 @@ struct ShareLoginState {
   ShareLoginKit::SheetPresenter sheetPresenter;
   QStringList lastSheet;
   QStringList sinaEditorTexts;
+  QVariantMap followWeiboUids;
 };
 
 ShareLoginState& state() {
@@ -268,6 +269,14 @@ void ShareLoginKit::presentSinaEditor(const QString& text, const QByteArray&,
 
 QStringList ShareLoginKit::sinaEditorTexts() {
   return state().sinaEditorTexts;
+}
+
+void ShareLoginKit::setFollowWeiboUids(const QVariantMap& accounts) {
+  state().followWeiboUids = accounts;
+}
+
+QVariantMap ShareLoginKit::followWeiboUids() {
+  return state().followWeiboUids;
 }
 
 void ShareLoginKit::reset() {

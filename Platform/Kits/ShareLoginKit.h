@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ public:
   static void presentSinaEditor(const QString& text, const QByteArray& image,
                                 const std::shared_ptr<UIViewController>& presenter);
   static QStringList sinaEditorTexts();
+  // The Weibo accounts the Sina Weibo edit page offers to follow, by platform name ("sina" -> account name).
+  static void setFollowWeiboUids(const QVariantMap& accounts);
+  static QVariantMap followWeiboUids();
 
   // Forgets the set-up, the sheet and the recorded URLs (tests and demo tooling); stored accounts stay.
   static void reset();

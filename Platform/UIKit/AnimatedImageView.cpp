@@ -18,6 +18,18 @@ bool AnimatedImageView::setAnimatedImageData(const QByteArray& data) {
   loopCount_ = 0;
   current_ = 0;
   completedLoops_ = 0;
+  DecodedFrames decoded = decodeFrames(data);
+  frames_ = std::move(decoded.frames);
+  delays_ = std::move(decoded.delays);
+  loopCount_ = decoded.loopCount;
+  showCurrentFrame();
+  if (frames_.empty()) return false;
+  if (frames_.size() > 1) startAnimating();
+  return true;
+}
+
+AnimatedImageView::DecodedFrames AnimatedImageView::decodeFrames(const QByteArray& data) {
+  DecodedFrames decoded;
   QByteArray bytes = data;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -25,15 +37,11 @@ bool AnimatedImageView::setAnimatedImageData(const QByteArray& data) {
   while (reader.canRead()) {
     QImage image = reader.read();
     if (image.isNull()) break;
-    const double delay = reader.nextImageDelay() / 1000.0;
-    frames_.push_back(UIImage::imageWithQImage(image));
-    delays_.push_back(delay < kMinimumDelay ? kShortDelayReplacement : delay);
+    decoded.frames.push_back(UIImage::imageWithQImage(image));
+    decoded.delays.push_back(playableDelay(reader.nextImageDelay() / 1000.0));
   }
-  loopCount_ = reader.loopCount();
-  showCurrentFrame();
-  if (frames_.empty()) return false;
-  if (frames_.size() > 1) startAnimating();
-  return true;
+  decoded.loopCount = reader.loopCount();
+  return decoded;
 }
 
 void AnimatedImageView::setAnimatedImageWithURL(const QUrl& url, std::function<void(bool)> completion) {

@@ -43,7 +43,7 @@ public:
   std::shared_ptr<UIImage> mask() const { return mask_; }
   void setMask(const std::shared_ptr<UIImage>& mask);
 
-  // Drawn under the view's subviews, stretched over its bounds.
+  // Drawn under the view's subviews, placed by the view's content mode (stretched over its bounds by default).
   std::shared_ptr<UIImage> contents() const { return contents_; }
   void setContents(const std::shared_ptr<UIImage>& contents);
 

@@ -2,6 +2,7 @@
 
 #include "CALayer.h"
 #include "UIImage.h"
+#include "UIImageView.h"
 #include "UIScreen.h"
 #include "UIView.h"
 #include "UIWindow.h"
@@ -154,7 +155,9 @@ void Renderer::paintContentAndSubviews(QPainter& painter, UIView& view, const CG
     if (rounded) painter.setClipPath(roundedPath(bounds, layer.cornerRadius()), Qt::IntersectClip);
     else painter.setClipRect(bounds, Qt::IntersectClip);
   }
-  if (auto contents = layer.contents()) contents->drawInRect(painter, bounds);
+  // The contents image is placed by the view's content mode, as the layer's gravity follows it on the phone.
+  if (auto contents = layer.contents())
+    contents->drawInRect(painter, UIImageView::imageRectForContentMode(view.contentMode(), contents->size(), bounds));
   if (view.drawsContent()) {
     painter.save();
     view.drawRect(painter, bounds);
