@@ -1,0 +1,53 @@
+#include "GifView.h"
+
+#include "UIKit/AnimatedImageView.h"
+
+GifView::GifView(const CGRect& frame) : UIView(frame) {}
+
+GifView::~GifView() { stopAnimating(); }
+
+double GifView::framePeriod(double frameZeroDelay) {
+  // A zero or tiny delay follows the image views' rule, so the timer never spins.
+  return AnimatedImageView::playableDelay(frameZeroDelay) / kPeriodDivisor;
+}
+
+void GifView::loadData(const QByteArray& data) {
+  gifProperties_ = QVariantMap{{QStringLiteral("{GIF}"), QVariantMap{{QStringLiteral("LoopCount"), 0}}}};
+  AnimatedImageView::DecodedFrames decoded = AnimatedImageView::decodeFrames(data);
+  gif_ = std::move(decoded.frames);
+  count_ = gif_.size();
+  stopAnimating();
+  if (count_ == 0) return;
+  const double period = framePeriod(decoded.delays.front());
+  // The timer must not keep a view alive that nobody holds any more; the destructor stops it.
+  auto weak = std::weak_ptr<UIResponder>(weak_from_this());
+  timer_ = NSTimer::scheduledTimer(
+      period, true,
+      [weak](NSTimer&) {
+        if (auto self = std::static_pointer_cast<GifView>(weak.lock())) self->play();
+      },
+      TimerModes::Default);
+  timer_->fire();
+}
+
+void GifView::play() {
+  if (count_ == 0) return;
+  index_ = (index_ + 1) % count_;
+  layer().setContents(gif_[size_t(index_)]);
+}
+
+void GifView::stopAnimating() {
+  if (timer_) timer_->invalidate();
+  timer_.reset();
+}
+
+void GifView::removeFromSuperview() {
+  stopAnimating();
+  UIView::removeFromSuperview();
+}
+
+void GifView::willMoveToSuperview(UIView* newSuperview) {
+  // Also when removed through a plain view pointer.
+  if (!newSuperview) stopAnimating();
+  UIView::willMoveToSuperview(newSuperview);
+}
