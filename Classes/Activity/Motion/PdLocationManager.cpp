@@ -6,8 +6,9 @@
 #include <mutex>
 
 std::shared_ptr<PdLocationManager>& PdLocationManager::instance() {
-  static std::shared_ptr<PdLocationManager> shared;
-  return shared;
+  // Never released: it must outlive whatever still calls it while the process ends.
+  static auto* shared = new std::shared_ptr<PdLocationManager>;
+  return *shared;
 }
 
 PdLocationManager& PdLocationManager::sharedInstance() {
