@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the shell's pictures (tab icons, subscribe button, first-use guide pages and overlays) into Resources/.
+# Draws the shell's pictures (tab icons, subscribe button, first-use guide pages and overlays, list and banner
+# placeholders, the banner shadow) into Resources/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${TMPDIR:-/tmp}/vorla-shell-art"

@@ -1,10 +1,12 @@
 // Draws the shell's pictures at scale 2 into the folder given as the only argument: the four tab icons in the
-// selected yellow and the normal light grey, the subscribe button, the four first-use guide pages and the
-// pictures of the first-use overlays (white and yellow strokes and text on transparent ground).
+// selected yellow and the normal light grey, the subscribe button, the four first-use guide pages, the
+// pictures of the first-use overlays (white and yellow strokes and text on transparent ground), the two
+// placeholders that lists and banners show until their picture arrives and the banners' bottom shadow.
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -273,6 +275,58 @@ void overlayPictures() {
   });
 }
 
+// A picture mark (frame, sun and two hills) in the middle of a `w` x `h` area, `size` points wide.
+void pictureMark(QPainter& p, double w, double h, double size, const QColor& c) {
+  const QRectF frame(w / 2 - size / 2, h / 2 - size * 0.4, size, size * 0.8);
+  const double line = size / 16;
+  p.setPen(stroke(c, line));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(frame, size / 10, size / 10);
+  QPainterPath hills(QPointF(frame.left() + line, frame.bottom() - line));
+  hills.lineTo(frame.left() + size * 0.35, frame.top() + size * 0.42);
+  hills.lineTo(frame.left() + size * 0.55, frame.top() + size * 0.6);
+  hills.lineTo(frame.left() + size * 0.7, frame.top() + size * 0.48);
+  hills.lineTo(frame.right() - line, frame.top() + size * 0.64);
+  hills.lineTo(frame.right() - line, frame.bottom() - line);
+  hills.closeSubpath();
+  QPainterPath inside;
+  inside.addRoundedRect(frame.adjusted(line, line, -line, -line), size / 16, size / 16);
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.drawPath(hills.intersected(inside));
+  p.drawEllipse(QPointF(frame.right() - size * 0.27, frame.top() + size * 0.24), size * 0.08, size * 0.08);
+}
+
+// Lists and banners show these until their picture is loaded; they are stretched with aspect fill, so the mark
+// stays in the middle and the ground is plain.
+void loadingPlaceholders() {
+  const QColor ground(240, 240, 240);
+  const QColor mark(214, 214, 214);
+  // Article rows (about 116 x 87 and 142.5 x 90) and small category icons.
+  draw(QStringLiteral("载入中小图@2x.png"), 120, 90, [&](QPainter& p) { pictureMark(p, 120, 90, 40, mark); }, ground);
+  // Banners: the screen width by nine sixteenths of it.
+  draw(QStringLiteral("载入中大图@2x.png"), 375, 211, [&](QPainter& p) {
+    pictureMark(p, 375, 211, 72, mark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 209, 69, 150));
+    for (int dot = 0; dot < 3; ++dot) p.drawEllipse(QPointF(375 / 2.0 + (dot - 1) * 12, 211 / 2.0 + 48), 2.5, 2.5);
+  }, ground);
+}
+
+// Darkens the lower part of a 16:9 banner so that the white title over it stays readable.
+void bannerShadow() {
+  constexpr double w = 375;
+  constexpr double h = 211;
+  draw(QStringLiteral("16比9阴影@2x.png"), w, h, [](QPainter& p) {
+    QLinearGradient shade(0, 0, 0, h);
+    shade.setColorAt(0.0, QColor(0, 0, 0, 0));
+    shade.setColorAt(0.35, QColor(0, 0, 0, 0));
+    shade.setColorAt(0.7, QColor(0, 0, 0, 70));
+    shade.setColorAt(1.0, QColor(0, 0, 0, 160));
+    p.fillRect(QRectF(0, 0, w, h), shade);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,5 +344,7 @@ int main(int argc, char** argv) {
   featurePage(3, vorlaPlus, QStringLiteral("Vorla+"), QStringLiteral("公益跑步、骑行打卡"), QStringLiteral("独家活动，赢取积分"));
   lastPage();
   overlayPictures();
+  loadingPlaceholders();
+  bannerShadow();
   return 0;
 }
