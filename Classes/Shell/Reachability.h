@@ -12,7 +12,7 @@
 #include <variant>
 
 // Posted on the main run loop with the watcher as object whenever the flags of its target change.
-inline const QString kNetworkReachabilityChangedNotification = QStringLiteral("kNetworkNetworkReachabilityChangedNotification");
+inline const QString kNetworkReachabilityChangedNotification = QStringLiteral("kNetworkReachabilityChangedNotification");
 
 class Reachability : public std::enable_shared_from_this<Reachability> {
 public:
