@@ -29,6 +29,8 @@ struct NSRangeAttributes {
   qint64 location = 0;
   qint64 length = 0;
   NSTextAttributes attributes;
+
+  bool operator==(const NSRangeAttributes&) const = default;
 };
 
 class NSAttributedString {

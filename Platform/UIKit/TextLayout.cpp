@@ -137,15 +137,25 @@ void TextLayout::truncateLastLine(const NSAttributedString& text, const TextStyl
   lines_.back() = {lastLine_.get(), 0, CGPoint(0, last.y())};
 }
 
-void TextLayout::draw(QPainter& painter, const CGPoint& topLeft) const {
+double TextLayout::lineOffset(const QTextLine& line) const {
   const double box = width_ > 0 ? width_ : size_.width();
+  const double slack = box - line.naturalTextWidth();
+  if (alignment_ == NSTextAlignment::Center) return slack / 2;
+  if (alignment_ == NSTextAlignment::Right) return slack;
+  return 0;
+}
+
+void TextLayout::draw(QPainter& painter, const CGPoint& topLeft) const {
   for (const auto& line : lines_) {
     const QTextLine l = line.layout->lineAt(line.index);
-    double x = 0;
-    const double slack = box - l.naturalTextWidth();
-    if (alignment_ == NSTextAlignment::Center) x = slack / 2;
-    else if (alignment_ == NSTextAlignment::Right) x = slack;
     // QTextLine::draw offsets by the line's own position.
-    l.draw(&painter, QPointF(topLeft.x() + x, topLeft.y()));
+    l.draw(&painter, QPointF(topLeft.x() + lineOffset(l), topLeft.y()));
   }
+}
+
+CGRect TextLayout::caretRect(qint64 position) const {
+  if (lines_.empty()) return {};
+  QTextLine line = layout_->lineForTextPosition(int(position));
+  if (!line.isValid()) line = layout_->lineAt(lines_.back().index);
+  return CGRect(lineOffset(line) + line.cursorToX(int(position)), line.y(), 2, line.height());
 }

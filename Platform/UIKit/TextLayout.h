@@ -38,6 +38,8 @@ public:
 
   // Lines aligned within the layout width (the used width when unbounded), the first line's top at `topLeft`.
   void draw(QPainter& painter, const CGPoint& topLeft) const;
+  // The caret before the UTF-16 offset `position`, as drawn at (0, 0); empty when there are no lines.
+  CGRect caretRect(qint64 position) const;
 
 private:
   struct Line {
@@ -47,6 +49,8 @@ private:
   };
   static QList<QTextLayout::FormatRange> formatsFor(const NSAttributedString& text, const TextStyle& style,
                                                      qint64 from, qint64 to);
+  // Where a line starts within the layout width, by the alignment.
+  double lineOffset(const QTextLine& line) const;
   void truncateLastLine(const NSAttributedString& text, const TextStyle& style, const QString& laidOut);
 
   double width_ = 0;

@@ -13,14 +13,6 @@ namespace {
 constexpr CGFloat kClearButtonSize = 19;
 constexpr CGFloat kRoundedInset = 7;
 const QChar kBullet(0x2022);
-
-// The start of the character (grapheme) that ends at `position`.
-qsizetype previousGraphemeStart(const QString& text, qsizetype position) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  finder.setPosition(position);
-  const qsizetype start = finder.toPreviousBoundary();
-  return start < 0 ? 0 : start;
-}
 }  // namespace
 
 UITextField::UITextField(const CGRect& frame) : UIControl(frame) {
@@ -32,9 +24,7 @@ UITextField::~UITextField() = default;
 // Properties
 
 void UITextField::setText(const QString& text) {
-  text_ = text;
-  markedRange_.reset();
-  selectedRange_ = NSMakeRange(text_.size(), 0);
+  editor_.setText(text);
   setNeedsDisplay();
   setNeedsLayout();
 }
@@ -113,9 +103,7 @@ void UITextField::setSecureTextEntry(bool secure) {
 }
 
 void UITextField::setSelectedRange(const NSRange& range) {
-  const qsizetype location = std::clamp<qsizetype>(range.location, 0, text_.size());
-  selectedRange_ = NSMakeRange(location, std::clamp<qsizetype>(range.length, 0, text_.size() - location));
-  setNeedsDisplay();
+  if (editor_.setSelectedRange(range)) setNeedsDisplay();
 }
 
 QString UITextField::textInputModePrimaryLanguage() const { return Keyboard::shared().primaryLanguage(); }
@@ -124,18 +112,18 @@ bool UITextField::modeShows(UITextFieldViewMode mode) const {
   switch (mode) {
     case UITextFieldViewMode::Never: return false;
     case UITextFieldViewMode::Always: return true;
-    case UITextFieldViewMode::WhileEditing: return editing_;
-    case UITextFieldViewMode::UnlessEditing: return !editing_;
+    case UITextFieldViewMode::WhileEditing: return isEditing();
+    case UITextFieldViewMode::UnlessEditing: return !isEditing();
   }
   return false;
 }
 
-bool UITextField::isClearButtonVisible() const { return !text_.isEmpty() && modeShows(clearButtonMode_); }
+bool UITextField::isClearButtonVisible() const { return !editor_.text().isEmpty() && modeShows(clearButtonMode_); }
 
 QString UITextField::displayText() const {
-  if (!secureTextEntry_) return text_;
+  if (!secureTextEntry_) return editor_.text();
   // One bullet per character, an emoji's two units included.
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, editor_.text());
   qsizetype count = 0;
   while (finder.toNextBoundary() > 0) ++count;
   return QString(count, kBullet);
@@ -224,11 +212,12 @@ void UITextField::drawTextInRect(QPainter& painter, const CGRect& rect) {
   painter.setPen(textColor_);
   const QString text = font.metrics().elidedText(shown, Qt::ElideRight, rect.width());
   painter.drawText(rect, qtAlignment(textAlignment_) | Qt::AlignVCenter, text);
-  if (markedRange_ && !secureTextEntry_ && textAlignment_ == NSTextAlignment::Left) {
+  const auto marked = editor_.markedRange();
+  if (marked && !secureTextEntry_ && textAlignment_ == NSTextAlignment::Left) {
     // Composed text is underlined until the input method commits it.
     const auto metrics = font.metrics();
-    const CGFloat x0 = rect.left() + metrics.horizontalAdvance(shown.left(markedRange_->location));
-    const CGFloat x1 = rect.left() + metrics.horizontalAdvance(shown.left(markedRange_->end()));
+    const CGFloat x0 = rect.left() + metrics.horizontalAdvance(shown.left(marked->location));
+    const CGFloat x1 = rect.left() + metrics.horizontalAdvance(shown.left(marked->end()));
     const CGFloat y = rect.center().y() + metrics.ascent() / 2 + 3;
     painter.fillRect(CGRect(x0, y, std::min(x1, rect.right()) - x0, 1), textColor_);
   }
@@ -254,16 +243,16 @@ void UITextField::drawRect(QPainter& painter, const CGRect&) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(border.adjusted(0.25, 0.25, -0.25, -0.25), 5, 5);
   }
-  const CGRect textRect = editing_ ? editingRectForBounds(b) : textRectForBounds(b);
-  if (text_.isEmpty()) {
+  const CGRect textRect = isEditing() ? editingRectForBounds(b) : textRectForBounds(b);
+  if (editor_.text().isEmpty()) {
     if (!placeholder_.isEmpty()) drawPlaceholderInRect(painter, placeholderRectForBounds(b));
   } else {
     drawTextInRect(painter, textRect);
   }
-  if (editing_ && textAlignment_ == NSTextAlignment::Left && selectedRange_.length == 0) {
+  if (isEditing() && textAlignment_ == NSTextAlignment::Left && selectedRange().length == 0) {
     // The caret after the typed text, in the tint colour.
     const auto metrics = fittedFont(displayText(), textRect.width()).metrics();
-    const QString before = secureTextEntry_ ? displayText() : text_.left(selectedRange_.location);
+    const QString before = secureTextEntry_ ? displayText() : editor_.text().left(selectedRange().location);
     const CGFloat x = std::min(textRect.right() - 2, textRect.left() + metrics.horizontalAdvance(before));
     const CGFloat height = metrics.height();
     painter.fillRect(CGRect(x, (b.height() - height) / 2, 2, height), tintColor().isValid() ? tintColor() : QColor(0, 122, 255));
@@ -286,39 +275,43 @@ bool UITextField::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   if (!canBecomeFirstResponder()) return false;
   auto keep = shared_from_this();
-  if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldBeginEditing(*this)) return false;
-  Keyboard::shared().beginHandOver();
-  const bool became = UIControl::becomeFirstResponder();
-  Keyboard::shared().endHandOver();
-  if (!became) return false;
-  editing_ = true;
-  if (clearsOnBeginEditing_) text_.clear();
-  selectedRange_ = NSMakeRange(text_.size(), 0);
-  setNeedsLayout();
-  layoutIfNeeded();
-  setNeedsDisplay();
-  if (auto delegate = delegate_.lock()) delegate->textFieldDidBeginEditing(*this);
-  sendActionsForControlEvents(UIControlEvents::EditingDidBegin);
-  NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidBeginEditingNotification, this);
-  Keyboard::shared().inputDidBecomeFirstResponder(inputView_, keyboardType_);
-  return true;
+  TextEditor::ResponderSteps steps;
+  steps.shouldChange = [this] {
+    auto delegate = delegate_.lock();
+    return !delegate || delegate->textFieldShouldBeginEditing(*this);
+  };
+  steps.change = [this] { return UIControl::becomeFirstResponder(); };
+  steps.didChange = [this] {
+    if (clearsOnBeginEditing_) editor_.clear();
+    editor_.setSelectedRange(NSMakeRange(editor_.text().size(), 0));
+    setNeedsLayout();
+    layoutIfNeeded();
+    setNeedsDisplay();
+    if (auto delegate = delegate_.lock()) delegate->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(UIControlEvents::EditingDidBegin);
+    NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidBeginEditingNotification, this);
+  };
+  return editor_.beginEditing(steps, inputView_, keyboardType_);
 }
 
 bool UITextField::resignFirstResponder() {
   if (!isFirstResponder()) return true;
   auto keep = shared_from_this();
-  if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldEndEditing(*this)) return false;
-  if (!UIControl::resignFirstResponder()) return false;
-  markedRange_.reset();
-  editing_ = false;
-  setNeedsLayout();
-  layoutIfNeeded();
-  setNeedsDisplay();
-  if (auto delegate = delegate_.lock()) delegate->textFieldDidEndEditing(*this);
-  sendActionsForControlEvents(UIControlEvents::EditingDidEnd);
-  NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidEndEditingNotification, this);
-  Keyboard::shared().inputDidResignFirstResponder();
-  return true;
+  TextEditor::ResponderSteps steps;
+  steps.shouldChange = [this] {
+    auto delegate = delegate_.lock();
+    return !delegate || delegate->textFieldShouldEndEditing(*this);
+  };
+  steps.change = [this] { return UIControl::resignFirstResponder(); };
+  steps.didChange = [this] {
+    setNeedsLayout();
+    layoutIfNeeded();
+    setNeedsDisplay();
+    if (auto delegate = delegate_.lock()) delegate->textFieldDidEndEditing(*this);
+    sendActionsForControlEvents(UIControlEvents::EditingDidEnd);
+    NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidEndEditingNotification, this);
+  };
+  return editor_.endEditing(steps);
 }
 
 void UITextField::willMoveToWindow(UIWindow* newWindow) {
@@ -326,18 +319,11 @@ void UITextField::willMoveToWindow(UIWindow* newWindow) {
   if (!newWindow && isFirstResponder()) resignFirstResponder();
 }
 
-bool UITextField::replaceCharacters(const NSRange& range, const QString& replacement, bool askDelegate) {
-  const qsizetype location = std::clamp<qsizetype>(range.location, 0, text_.size());
-  const NSRange clamped = NSMakeRange(location, std::clamp<qsizetype>(range.length, 0, text_.size() - location));
-  if (askDelegate) {
-    auto keep = shared_from_this();
-    if (auto delegate = delegate_.lock(); delegate && !delegate->shouldChangeCharactersInRange(*this, clamped, replacement)) {
-      return false;
-    }
-  }
-  text_.replace(clamped.location, clamped.length, replacement);
-  selectedRange_ = NSMakeRange(clamped.location + replacement.size(), 0);
-  return true;
+TextEditor::ShouldChange UITextField::shouldChange() {
+  return [this](const NSRange& range, const QString& replacement) {
+    auto delegate = delegate_.lock();
+    return !delegate || delegate->shouldChangeCharactersInRange(*this, range, replacement);
+  };
 }
 
 void UITextField::textDidChange() {
@@ -350,68 +336,29 @@ void UITextField::textDidChange() {
 }
 
 void UITextField::insertText(const QString& text) {
-  if (!editing_) return;
+  if (!isEditing()) return;
+  auto keep = shared_from_this();
   if (text == QStringLiteral("\n")) {
-    auto keep = shared_from_this();
     // The return key never types; the delegate decides, and listeners of end-on-exit hear of it.
     auto delegate = delegate_.lock();
     const bool returns = delegate ? delegate->textFieldShouldReturn(*this) : true;
     if (returns) sendActionsForControlEvents(UIControlEvents::EditingDidEndOnExit);
     return;
   }
-  const NSRange range = markedRange_ ? *markedRange_ : selectedRange_;
-  const bool wasMarked = markedRange_.has_value();
-  markedRange_.reset();
-  if (!replaceCharacters(range, text, true)) {
-    if (wasMarked) textDidChange();
-    return;
-  }
-  textDidChange();
+  if (editor_.insertText(text, shouldChange())) textDidChange();
 }
 
 void UITextField::deleteBackward() {
-  if (!editing_) return;
-  if (markedRange_) {
-    // Deleting inside a composition shortens it.
-    NSRange marked = *markedRange_;
-    if (marked.length <= 1) {
-      text_.remove(marked.location, marked.length);
-      markedRange_.reset();
-      selectedRange_ = NSMakeRange(marked.location, 0);
-    } else {
-      const qsizetype start = previousGraphemeStart(text_, marked.end());
-      text_.remove(start, marked.end() - start);
-      markedRange_ = NSMakeRange(marked.location, start - marked.location);
-      selectedRange_ = NSMakeRange(start, 0);
-    }
-    textDidChange();
-    return;
-  }
-  NSRange range = selectedRange_;
-  if (range.length == 0) {
-    if (range.location == 0) return;
-    const qsizetype start = previousGraphemeStart(text_, range.location);
-    range = NSMakeRange(start, range.location - start);
-  }
-  if (replaceCharacters(range, QString(), true)) textDidChange();
+  auto keep = shared_from_this();
+  if (editor_.deleteBackward(shouldChange())) textDidChange();
 }
 
 void UITextField::setMarkedText(const QString& markedText, const NSRange& selectedRange) {
-  if (!editing_) return;
-  const NSRange range = markedRange_ ? *markedRange_ : selectedRange_;
-  const qsizetype location = std::clamp<qsizetype>(range.location, 0, text_.size());
-  text_.replace(location, std::clamp<qsizetype>(range.length, 0, text_.size() - location), markedText);
-  if (markedText.isEmpty()) markedRange_.reset();
-  else markedRange_ = NSMakeRange(location, markedText.size());
-  selectedRange_ = NSMakeRange(location + std::clamp<qsizetype>(selectedRange.location, 0, markedText.size()), 0);
-  textDidChange();
+  if (editor_.setMarkedText(markedText, selectedRange)) textDidChange();
 }
 
 void UITextField::unmarkText() {
-  if (!markedRange_) return;
-  selectedRange_ = NSMakeRange(markedRange_->end(), 0);
-  markedRange_.reset();
-  textDidChange();
+  if (editor_.unmarkText()) textDidChange();
 }
 
 // Touches
@@ -430,9 +377,7 @@ void UITextField::endTrackingWithTouch(const UITouch* touch, UIEvent*) {
 void UITextField::clearTapped() {
   auto keep = shared_from_this();
   if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldClear(*this)) return;
-  if (!editing_ && !becomeFirstResponder()) return;
-  text_.clear();
-  markedRange_.reset();
-  selectedRange_ = {};
+  if (!isEditing() && !becomeFirstResponder()) return;
+  editor_.clear();
   textDidChange();
 }

@@ -7,6 +7,7 @@
 // The geometry hooks (textRectForBounds and the others) and the two draw hooks are the phone's, for subclasses.
 
 #include "NSRange.h"
+#include "TextEditor.h"
 #include "UIControl.h"
 #include "UIFont.h"
 #include "NSParagraphStyle.h"
@@ -28,7 +29,7 @@ public:
   explicit UITextField(const CGRect& frame = {});
   ~UITextField() override;
 
-  QString text() const { return text_; }
+  QString text() const { return editor_.text(); }
   void setText(const QString& text);
   QString placeholder() const { return placeholder_; }
   void setPlaceholder(const QString& placeholder);
@@ -74,7 +75,7 @@ public:
 
   std::weak_ptr<UITextFieldDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<UITextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
-  bool isEditing() const { return editing_; }
+  bool isEditing() const { return editor_.isEditing(); }
 
   // Shown in place of the keyboard while the field is first responder; takes effect at the next becoming.
   std::shared_ptr<UIView> inputView() const { return inputView_; }
@@ -83,10 +84,10 @@ public:
   void setInputAccessoryView(std::shared_ptr<UIView> view) { inputAccessoryView_ = std::move(view); }
 
   // The selection (a caret when empty), in UTF-16 units.
-  NSRange selectedRange() const { return selectedRange_; }
+  NSRange selectedRange() const { return editor_.selectedRange(); }
   void setSelectedRange(const NSRange& range);
   // Composition of an input method.
-  std::optional<NSRange> markedTextRange() const { return markedRange_; }
+  std::optional<NSRange> markedTextRange() const { return editor_.markedRange(); }
   void setMarkedText(const QString& markedText, const NSRange& selectedRange);
   void unmarkText();
   // The current input mode's language (the keyboard's).
@@ -114,11 +115,11 @@ public:
   bool resignFirstResponder() override;
   void insertText(const QString& text) override;
   void deleteBackward() override;
-  bool hasText() const override { return !text_.isEmpty(); }
+  bool hasText() const override { return !editor_.text().isEmpty(); }
 
   // UIView:
   QString className() const override { return QStringLiteral("UITextField"); }
-  QString accessibilityText() const override { return text_.isEmpty() ? placeholder_ : displayText(); }
+  QString accessibilityText() const override { return editor_.text().isEmpty() ? placeholder_ : displayText(); }
   void layoutSubviews() override;
   bool drawsContent() const override { return true; }
   void drawRect(QPainter& painter, const CGRect& rect) override;
@@ -130,13 +131,12 @@ public:
 
 private:
   bool modeShows(UITextFieldViewMode mode) const;
-  // Replaces `range` by `replacement` after asking the delegate; false when refused.
-  bool replaceCharacters(const NSRange& range, const QString& replacement, bool askDelegate);
+  TextEditor::ShouldChange shouldChange();
   void textDidChange();
   void clearTapped();
   UIFont fittedFont(const QString& text, CGFloat width) const;
 
-  QString text_;
+  TextEditor editor_;
   QString placeholder_;
   QColor placeholderColor_{199, 199, 205};
   UIFont font_ = UIFont::systemFontOfSize(17);
@@ -157,9 +157,6 @@ private:
   UITextAutocapitalizationType autocapitalizationType_ = UITextAutocapitalizationType::Sentences;
   UITextAutocorrectionType autocorrectionType_ = UITextAutocorrectionType::Default;
   std::weak_ptr<UITextFieldDelegate> delegate_;
-  bool editing_ = false;
   std::shared_ptr<UIView> inputView_;
   std::shared_ptr<UIView> inputAccessoryView_;
-  NSRange selectedRange_;
-  std::optional<NSRange> markedRange_;
 };

@@ -1,49 +1,18 @@
 #include "UITextView.h"
 
-#include "Keyboard.h"
 #include "UIWindow.h"
 
 #include "Foundation/NotificationCenter.h"
 
-#include <QTextBoundaryFinder>
-#include <QTextLayout>
-
-namespace {
-
-// Lays `text` out in `width`; newlines become line separators so that offsets stay UTF-16 offsets of the text.
-void layOut(QTextLayout& layout, const QString& text, const UIFont& font, CGFloat width, NSTextAlignment alignment) {
-  QString shown = text;
-  shown.replace(u'\n', QChar::LineSeparator);
-  layout.setText(shown);
-  layout.setFont(font.toQFont());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  option.setAlignment(alignment == NSTextAlignment::Center  ? Qt::AlignHCenter
-                      : alignment == NSTextAlignment::Right ? Qt::AlignRight
-                                                            : Qt::AlignLeft);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  qreal y = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(std::max<CGFloat>(1, width));
-    line.setPosition(QPointF(0, y));
-    y += line.height();
-  }
-  layout.endLayout();
-}
-
-qsizetype previousGraphemeStart(const QString& text, qsizetype position) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  finder.setPosition(position);
-  const qsizetype start = finder.toPreviousBoundary();
-  return start < 0 ? 0 : start;
-}
-
-}  // namespace
+#include <cmath>
 
 UITextView::UITextView(const CGRect& frame) : UIScrollView(frame) {
   setBackgroundColor(QColor(Qt::white));
   setAlwaysBounceVertical(true);
+  NSTextAttributes attributes;
+  attributes.font = font_;
+  attributes.foregroundColor = textColor_;
+  editor_.setTypingAttributes(attributes);
 }
 
 UITextView::~UITextView() = default;
@@ -54,21 +23,41 @@ void UITextView::setDelegate(std::weak_ptr<UITextViewDelegate> delegate) {
 }
 
 void UITextView::setText(const QString& text) {
-  text_ = text;
-  markedRange_.reset();
-  selectedRange_ = NSMakeRange(text_.size(), 0);
+  NSTextAttributes attributes;
+  attributes.font = font_;
+  attributes.foregroundColor = textColor_;
+  editor_.setTypingAttributes(attributes);
+  editor_.setText(text);
+  updateContentSize();
+  setNeedsDisplay();
+}
+
+void UITextView::setAttributedText(const NSAttributedString& text) {
+  editor_.setAttributedText(text);
+  // The view's font and colour are those of the text's start, as on the phone.
+  if (!text.isEmpty()) {
+    const NSTextAttributes first = text.attributesAtIndex(0);
+    if (first.font) font_ = *first.font;
+    if (first.foregroundColor) textColor_ = *first.foregroundColor;
+  }
   updateContentSize();
   setNeedsDisplay();
 }
 
 void UITextView::setFont(const UIFont& font) {
   font_ = font;
+  NSTextAttributes attributes;
+  attributes.font = font;
+  editor_.addAttributesToAll(attributes);
   updateContentSize();
   setNeedsDisplay();
 }
 
 void UITextView::setTextColor(const QColor& color) {
   textColor_ = color;
+  NSTextAttributes attributes;
+  attributes.foregroundColor = color;
+  editor_.addAttributesToAll(attributes);
   setNeedsDisplay();
 }
 
@@ -88,36 +77,34 @@ void UITextView::setTextContainerInset(const UIEdgeInsets& inset) {
   setNeedsDisplay();
 }
 
-NSRange UITextView::clampedRange(const NSRange& range) const {
-  auto snap = [this](qsizetype position) {
-    position = std::clamp<qsizetype>(position, 0, text_.size());
-    // Never between the two halves of an emoji.
-    if (position > 0 && position < text_.size() && text_.at(position).isLowSurrogate() &&
-        text_.at(position - 1).isHighSurrogate()) {
-      --position;
-    }
-    return position;
-  };
-  const qsizetype start = snap(range.location);
-  const qsizetype end = snap(std::max(range.location, range.location + range.length));
-  return NSMakeRange(start, std::max<qsizetype>(0, end - start));
-}
-
 void UITextView::setSelectedRange(const NSRange& range) {
-  const NSRange clamped = clampedRange(range);
-  if (clamped == selectedRange_) return;
-  selectedRange_ = clamped;
+  if (!editor_.setSelectedRange(range)) return;
   setNeedsDisplay();
   selectionDidChange();
 }
 
 void UITextView::selectionDidChange() {
-  if (!editing_) return;
+  if (!isEditing()) return;
   auto keep = shared_from_this();
   if (auto delegate = textDelegate_.lock()) delegate->textViewDidChangeSelection(*this);
 }
 
 // Layout
+
+std::unique_ptr<TextLayout> UITextView::layoutForWidth(CGFloat width) const {
+  NSMutableAttributedString shown(editor_.attributedText());
+  if (const auto marked = editor_.markedRange()) {
+    NSTextAttributes underline;
+    underline.underline = true;
+    shown.addAttributes(underline, marked->location, marked->length);
+  }
+  // Runs without a font or colour draw in the phone's defaults, not in the view's (which follow the text's start).
+  TextStyle style;
+  style.font = UIFont::systemFontOfSize(12);
+  style.color = QColor(Qt::black);
+  style.alignment = textAlignment_;
+  return std::make_unique<TextLayout>(shown, style, std::max<CGFloat>(1, width));
+}
 
 CGRect UITextView::textContainerRect() const {
   const CGFloat width = bounds().width() - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding;
@@ -126,10 +113,8 @@ CGRect UITextView::textContainerRect() const {
 }
 
 CGFloat UITextView::textHeightForWidth(CGFloat width) const {
-  if (text_.isEmpty()) return std::ceil(font_.lineHeight());
-  QTextLayout layout;
-  layOut(layout, text_, font_, width, textAlignment_);
-  return std::ceil(layout.boundingRect().height());
+  if (editor_.text().isEmpty()) return std::ceil(font_.lineHeight());
+  return std::ceil(layoutForWidth(width)->size().height());
 }
 
 void UITextView::updateContentSize() {
@@ -147,42 +132,22 @@ CGSize UITextView::sizeThatFits(const CGSize& size) const {
   return CGSize(size.width(), textHeightForWidth(width) + textContainerInset_.top + textContainerInset_.bottom);
 }
 
-CGRect UITextView::caretRect() const {
+CGRect UITextView::caretRectAt(qsizetype position) const {
   const CGRect container = textContainerRect();
-  QTextLayout layout;
-  layOut(layout, text_, font_, container.width(), textAlignment_);
-  const qsizetype position = selectedRange_.end();
-  QTextLine line = layout.lineCount() > 0 ? layout.lineForTextPosition(int(position)) : QTextLine();
-  if (!line.isValid() && layout.lineCount() > 0) line = layout.lineAt(layout.lineCount() - 1);
-  if (!line.isValid()) return CGRect(container.left(), container.top(), 2, font_.lineHeight());
-  const qreal x = line.cursorToX(int(position));
-  return CGRect(container.left() + x, container.top() + line.y(), 2, line.height());
+  const CGRect caret = layoutForWidth(container.width())->caretRect(position);
+  if (caret.height() <= 0) return CGRect(container.left(), container.top(), 2, font_.lineHeight());
+  return caret.translated(container.topLeft());
 }
 
 void UITextView::scrollRangeToVisible(const NSRange& range) {
-  const NSRange keep = selectedRange_;
-  selectedRange_ = clampedRange(range);
-  const CGRect caret = caretRect();
-  selectedRange_ = keep;
-  scrollRectToVisible(caret, false);
+  scrollRectToVisible(caretRectAt(editor_.clampedRange(range).end()), false);
 }
 
 void UITextView::drawRect(QPainter& painter, const CGRect&) {
   const CGRect container = textContainerRect();
-  QTextLayout layout;
-  layOut(layout, text_, font_, container.width(), textAlignment_);
-  painter.setPen(textColor_);
-  QVector<QTextLayout::FormatRange> formats;
-  if (markedRange_) {
-    QTextLayout::FormatRange underline;
-    underline.start = int(markedRange_->location);
-    underline.length = int(markedRange_->length);
-    underline.format.setFontUnderline(true);
-    formats.append(underline);
-  }
-  layout.draw(&painter, container.topLeft(), formats);
-  if (editing_ && selectedRange_.length == 0) {
-    painter.fillRect(caretRect(), tintColor().isValid() ? tintColor() : QColor(0, 122, 255));
+  layoutForWidth(container.width())->draw(painter, container.topLeft());
+  if (isEditing() && selectedRange().length == 0) {
+    painter.fillRect(caretRectAt(selectedRange().end()), tintColor().isValid() ? tintColor() : QColor(0, 122, 255));
   }
 }
 
@@ -192,31 +157,35 @@ bool UITextView::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   if (!canBecomeFirstResponder()) return false;
   auto keep = shared_from_this();
-  if (auto delegate = textDelegate_.lock(); delegate && !delegate->textViewShouldBeginEditing(*this)) return false;
-  Keyboard::shared().beginHandOver();
-  const bool became = UIScrollView::becomeFirstResponder();
-  Keyboard::shared().endHandOver();
-  if (!became) return false;
-  editing_ = true;
-  setNeedsDisplay();
-  if (auto delegate = textDelegate_.lock()) delegate->textViewDidBeginEditing(*this);
-  NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidBeginEditingNotification, this);
-  Keyboard::shared().inputDidBecomeFirstResponder(inputView_, keyboardType_);
-  return true;
+  TextEditor::ResponderSteps steps;
+  steps.shouldChange = [this] {
+    auto delegate = textDelegate_.lock();
+    return !delegate || delegate->textViewShouldBeginEditing(*this);
+  };
+  steps.change = [this] { return UIScrollView::becomeFirstResponder(); };
+  steps.didChange = [this] {
+    setNeedsDisplay();
+    if (auto delegate = textDelegate_.lock()) delegate->textViewDidBeginEditing(*this);
+    NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidBeginEditingNotification, this);
+  };
+  return editor_.beginEditing(steps, inputView_, keyboardType_);
 }
 
 bool UITextView::resignFirstResponder() {
   if (!isFirstResponder()) return true;
   auto keep = shared_from_this();
-  if (auto delegate = textDelegate_.lock(); delegate && !delegate->textViewShouldEndEditing(*this)) return false;
-  if (!UIScrollView::resignFirstResponder()) return false;
-  markedRange_.reset();
-  editing_ = false;
-  setNeedsDisplay();
-  if (auto delegate = textDelegate_.lock()) delegate->textViewDidEndEditing(*this);
-  NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidEndEditingNotification, this);
-  Keyboard::shared().inputDidResignFirstResponder();
-  return true;
+  TextEditor::ResponderSteps steps;
+  steps.shouldChange = [this] {
+    auto delegate = textDelegate_.lock();
+    return !delegate || delegate->textViewShouldEndEditing(*this);
+  };
+  steps.change = [this] { return UIScrollView::resignFirstResponder(); };
+  steps.didChange = [this] {
+    setNeedsDisplay();
+    if (auto delegate = textDelegate_.lock()) delegate->textViewDidEndEditing(*this);
+    NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidEndEditingNotification, this);
+  };
+  return editor_.endEditing(steps);
 }
 
 void UITextView::willMoveToWindow(UIWindow* newWindow) {
@@ -227,15 +196,11 @@ void UITextView::tapDidEnd(const CGPoint&) {
   if (editable_) becomeFirstResponder();
 }
 
-bool UITextView::replaceCharacters(const NSRange& range, const QString& replacement) {
-  const NSRange clamped = clampedRange(range);
-  auto keep = shared_from_this();
-  if (auto delegate = textDelegate_.lock(); delegate && !delegate->shouldChangeTextInRange(*this, clamped, replacement)) {
-    return false;
-  }
-  text_.replace(clamped.location, clamped.length, replacement);
-  selectedRange_ = NSMakeRange(clamped.location + replacement.size(), 0);
-  return true;
+TextEditor::ShouldChange UITextView::shouldChange() {
+  return [this](const NSRange& range, const QString& replacement) {
+    auto delegate = textDelegate_.lock();
+    return !delegate || delegate->shouldChangeTextInRange(*this, range, replacement);
+  };
 }
 
 void UITextView::textDidChange() {
@@ -248,46 +213,19 @@ void UITextView::textDidChange() {
 }
 
 void UITextView::insertText(const QString& text) {
-  if (!editing_) return;
-  const NSRange range = markedRange_ ? *markedRange_ : selectedRange_;
-  const bool wasMarked = markedRange_.has_value();
-  markedRange_.reset();
-  if (replaceCharacters(range, text) || wasMarked) textDidChange();
+  auto keep = shared_from_this();
+  if (editor_.insertText(text, shouldChange())) textDidChange();
 }
 
 void UITextView::deleteBackward() {
-  if (!editing_) return;
-  if (markedRange_) {
-    const NSRange marked = *markedRange_;
-    const qsizetype start = marked.length > 0 ? previousGraphemeStart(text_, marked.end()) : marked.location;
-    text_.remove(start, marked.end() - start);
-    markedRange_ = start > marked.location ? std::optional(NSMakeRange(marked.location, start - marked.location)) : std::nullopt;
-    selectedRange_ = NSMakeRange(start, 0);
-    textDidChange();
-    return;
-  }
-  NSRange range = selectedRange_;
-  if (range.length == 0) {
-    if (range.location == 0) return;
-    const qsizetype start = previousGraphemeStart(text_, range.location);
-    range = NSMakeRange(start, range.location - start);
-  }
-  if (replaceCharacters(range, QString())) textDidChange();
+  auto keep = shared_from_this();
+  if (editor_.deleteBackward(shouldChange())) textDidChange();
 }
 
 void UITextView::setMarkedText(const QString& markedText, const NSRange& selectedRange) {
-  if (!editing_) return;
-  const NSRange range = clampedRange(markedRange_ ? *markedRange_ : selectedRange_);
-  text_.replace(range.location, range.length, markedText);
-  if (markedText.isEmpty()) markedRange_.reset();
-  else markedRange_ = NSMakeRange(range.location, markedText.size());
-  selectedRange_ = NSMakeRange(range.location + std::clamp<qsizetype>(selectedRange.location, 0, markedText.size()), 0);
-  textDidChange();
+  if (editor_.setMarkedText(markedText, selectedRange)) textDidChange();
 }
 
 void UITextView::unmarkText() {
-  if (!markedRange_) return;
-  selectedRange_ = NSMakeRange(markedRange_->end(), 0);
-  markedRange_.reset();
-  textDidChange();
+  if (editor_.unmarkText()) textDidChange();
 }

@@ -3,10 +3,17 @@
 // goes through the delegate's shouldChangeTextInRange and then textViewDidChange and
 // "UITextViewTextDidChangeNotification" (text set in code tells nobody). Ranges are UTF-16 units, so a Chinese
 // character counts 1 and most emoji 2. The content size follows the laid-out text.
+//
+// The text is attributed: runs of font and colour draw as a label's do, and typed text takes the typing
+// attributes, which follow the character before the caret, so text typed after a coloured word stays coloured.
+// Plain text set in code takes the view's font and colour; setting those restyles the whole text.
 
+#include "NSAttributedString.h"
 #include "NSRange.h"
+#include "TextEditor.h"
 #include "UIFont.h"
 #include "NSParagraphStyle.h"
+#include "TextLayout.h"
 #include "UIScrollView.h"
 #include "UITextInputTraits.h"
 #include "UITextViewDelegate.h"
@@ -25,8 +32,12 @@ public:
   explicit UITextView(const CGRect& frame = {});
   ~UITextView() override;
 
-  QString text() const { return text_; }
+  QString text() const { return editor_.text(); }
   void setText(const QString& text);
+  NSAttributedString attributedText() const { return editor_.attributedText(); }
+  void setAttributedText(const NSAttributedString& text);
+  NSTextAttributes typingAttributes() const { return editor_.typingAttributes(); }
+  void setTypingAttributes(const NSTextAttributes& attributes) { editor_.setTypingAttributes(attributes); }
   UIFont font() const { return font_; }
   void setFont(const UIFont& font);
   QColor textColor() const { return textColor_; }
@@ -49,12 +60,12 @@ public:
 
   std::weak_ptr<UITextViewDelegate> delegate() const { return textDelegate_; }
   void setDelegate(std::weak_ptr<UITextViewDelegate> delegate);
-  bool isEditing() const { return editing_; }
+  bool isEditing() const { return editor_.isEditing(); }
 
   // In UTF-16 units; clamped to the text and kept off the middle of a surrogate pair.
-  NSRange selectedRange() const { return selectedRange_; }
+  NSRange selectedRange() const { return editor_.selectedRange(); }
   void setSelectedRange(const NSRange& range);
-  std::optional<NSRange> markedTextRange() const { return markedRange_; }
+  std::optional<NSRange> markedTextRange() const { return editor_.markedRange(); }
   void setMarkedText(const QString& markedText, const NSRange& selectedRange);
   void unmarkText();
   void scrollRangeToVisible(const NSRange& range);
@@ -69,11 +80,11 @@ public:
   bool resignFirstResponder() override;
   void insertText(const QString& text) override;
   void deleteBackward() override;
-  bool hasText() const override { return !text_.isEmpty(); }
+  bool hasText() const override { return !editor_.text().isEmpty(); }
 
   // UIView:
   QString className() const override { return QStringLiteral("UITextView"); }
-  QString accessibilityText() const override { return text_; }
+  QString accessibilityText() const override { return editor_.text(); }
   void layoutSubviews() override;
   bool drawsContent() const override { return true; }
   void drawRect(QPainter& painter, const CGRect& rect) override;
@@ -85,14 +96,15 @@ protected:
   void tapDidEnd(const CGPoint& location) override;
 
 private:
-  bool replaceCharacters(const NSRange& range, const QString& replacement);
+  TextEditor::ShouldChange shouldChange();
   void textDidChange();
   void selectionDidChange();
   void updateContentSize();
-  CGRect caretRect() const;
-  NSRange clampedRange(const NSRange& range) const;
+  // The text as drawn in the container's width: a composition underlined.
+  std::unique_ptr<TextLayout> layoutForWidth(CGFloat width) const;
+  CGRect caretRectAt(qsizetype position) const;
 
-  QString text_;
+  TextEditor editor_;
   UIFont font_ = UIFont::systemFontOfSize(12);
   QColor textColor_{Qt::black};
   NSTextAlignment textAlignment_ = NSTextAlignment::Left;
@@ -103,7 +115,4 @@ private:
   UIReturnKeyType returnKeyType_ = UIReturnKeyType::Default;
   std::shared_ptr<UIView> inputView_;
   std::weak_ptr<UITextViewDelegate> textDelegate_;
-  bool editing_ = false;
-  NSRange selectedRange_;
-  std::optional<NSRange> markedRange_;
 };

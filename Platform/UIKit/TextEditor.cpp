@@ -1,0 +1,148 @@
+#include "TextEditor.h"
+
+#include "Keyboard.h"
+
+#include <QTextBoundaryFinder>
+
+namespace {
+// The start of the character (grapheme) that ends at `position`.
+qsizetype previousGraphemeStart(const QString& text, qsizetype position) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  finder.setPosition(position);
+  const qsizetype start = finder.toPreviousBoundary();
+  return start < 0 ? 0 : start;
+}
+}  // namespace
+
+void TextEditor::setText(const QString& text) { setAttributedText(NSAttributedString(text, typingAttributes_)); }
+
+void TextEditor::setAttributedText(const NSAttributedString& text) {
+  text_ = NSMutableAttributedString(text);
+  markedRange_.reset();
+  selectedRange_ = NSMakeRange(text_.length(), 0);
+  followSelection();
+}
+
+void TextEditor::addAttributesToAll(const NSTextAttributes& attributes) {
+  text_.addAttributes(attributes, 0, text_.length());
+  typingAttributes_ = typingAttributes_.mergedWith(attributes);
+}
+
+NSRange TextEditor::clampedRange(const NSRange& range) const {
+  const QString& text = text_.string();
+  auto snap = [&text](qsizetype position) {
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    if (position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+        text.at(position - 1).isHighSurrogate()) {
+      --position;
+    }
+    return position;
+  };
+  const qsizetype start = snap(range.location);
+  const qsizetype end = snap(std::max(range.location, range.location + range.length));
+  return NSMakeRange(start, std::max<qsizetype>(0, end - start));
+}
+
+bool TextEditor::setSelectedRange(const NSRange& range) {
+  const NSRange clamped = clampedRange(range);
+  if (clamped == selectedRange_) return false;
+  selectedRange_ = clamped;
+  followSelection();
+  return true;
+}
+
+void TextEditor::followSelection() {
+  if (text_.isEmpty()) return;
+  const qsizetype at = selectedRange_.location > 0 ? selectedRange_.location - 1 : 0;
+  typingAttributes_ = text_.attributesAtIndex(at);
+}
+
+bool TextEditor::beginEditing(const ResponderSteps& steps, const std::shared_ptr<UIView>& inputView,
+                              UIKeyboardType type) {
+  if (steps.shouldChange && !steps.shouldChange()) return false;
+  // The keyboard stays up while one input takes over from another.
+  Keyboard::shared().beginHandOver();
+  const bool became = steps.change();
+  Keyboard::shared().endHandOver();
+  if (!became) return false;
+  editing_ = true;
+  if (steps.didChange) steps.didChange();
+  Keyboard::shared().inputDidBecomeFirstResponder(inputView, type);
+  return true;
+}
+
+bool TextEditor::endEditing(const ResponderSteps& steps) {
+  if (steps.shouldChange && !steps.shouldChange()) return false;
+  if (!steps.change()) return false;
+  markedRange_.reset();
+  editing_ = false;
+  if (steps.didChange) steps.didChange();
+  Keyboard::shared().inputDidResignFirstResponder();
+  return true;
+}
+
+void TextEditor::replace(const NSRange& range, const QString& replacement) {
+  text_.replaceCharactersInRange(range.location, range.length, replacement);
+  text_.setAttributes(typingAttributes_, range.location, replacement.size());
+  selectedRange_ = NSMakeRange(range.location + replacement.size(), 0);
+}
+
+bool TextEditor::insertText(const QString& text, const ShouldChange& shouldChange) {
+  if (!editing_) return false;
+  // Committing a composition replaces the marked text; refused, the marked text stays as typed.
+  const bool wasMarked = markedRange_.has_value();
+  const NSRange range = clampedRange(wasMarked ? *markedRange_ : selectedRange_);
+  markedRange_.reset();
+  if (shouldChange && !shouldChange(range, text)) return wasMarked;
+  replace(range, text);
+  return true;
+}
+
+bool TextEditor::deleteBackward(const ShouldChange& shouldChange) {
+  if (!editing_) return false;
+  const QString& text = text_.string();
+  if (markedRange_) {
+    // Deleting inside a composition shortens it, without asking.
+    const NSRange marked = *markedRange_;
+    const qsizetype start = std::max(marked.location, previousGraphemeStart(text, marked.end()));
+    text_.deleteCharactersInRange(start, marked.end() - start);
+    markedRange_ = start > marked.location ? std::optional(NSMakeRange(marked.location, start - marked.location))
+                                           : std::nullopt;
+    selectedRange_ = NSMakeRange(start, 0);
+    return true;
+  }
+  NSRange range = selectedRange_;
+  if (range.length == 0) {
+    if (range.location == 0) return false;
+    const qsizetype start = previousGraphemeStart(text, range.location);
+    range = NSMakeRange(start, range.location - start);
+  }
+  if (shouldChange && !shouldChange(range, QString())) return false;
+  replace(range, QString());
+  followSelection();
+  return true;
+}
+
+bool TextEditor::setMarkedText(const QString& markedText, const NSRange& selectedRange) {
+  if (!editing_) return false;
+  const NSRange range = clampedRange(markedRange_ ? *markedRange_ : selectedRange_);
+  replace(range, markedText);
+  if (markedText.isEmpty()) markedRange_.reset();
+  else markedRange_ = NSMakeRange(range.location, markedText.size());
+  selectedRange_ =
+      NSMakeRange(range.location + std::clamp<qsizetype>(selectedRange.location, 0, markedText.size()), 0);
+  return true;
+}
+
+bool TextEditor::unmarkText() {
+  if (!markedRange_) return false;
+  selectedRange_ = NSMakeRange(markedRange_->end(), 0);
+  markedRange_.reset();
+  return true;
+}
+
+void TextEditor::clear() {
+  text_ = NSMutableAttributedString();
+  markedRange_.reset();
+  selectedRange_ = {};
+}
