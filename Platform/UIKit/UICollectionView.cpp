@@ -64,28 +64,18 @@ void UICollectionView::setBackgroundView(std::shared_ptr<UIView> view) {
 // Reuse
 
 void UICollectionView::registerClass(ViewFactory factory, const QString& forCellWithReuseIdentifier) {
-  cellFactories_[forCellWithReuseIdentifier] = std::move(factory);
+  pool_.registerFactory(forCellWithReuseIdentifier, [factory = std::move(factory)](const QString&) { return factory(); });
 }
 
 void UICollectionView::registerClassForSupplementaryViewOfKind(ViewFactory factory, const QString& elementKind,
                                                                const QString& withReuseIdentifier) {
-  supplementaryFactories_[supplementaryKey(elementKind, withReuseIdentifier)] = std::move(factory);
+  pool_.registerFactory(supplementaryKey(elementKind, withReuseIdentifier),
+                        [factory = std::move(factory)](const QString&) { return factory(); });
 }
 
 std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithReuseIdentifier(
     const QString& identifier, const NSIndexPath& forIndexPath) {
-  auto& queue = reuseQueue_[identifier];
-  if (!queue.empty()) {
-    auto cell = std::dynamic_pointer_cast<UICollectionViewCell>(queue.back());
-    queue.pop_back();
-    if (cell) {
-      cell->prepareForReuse();
-      return cell;
-    }
-  }
-  std::shared_ptr<UICollectionViewCell> cell;
-  if (auto factory = cellFactories_.find(identifier); factory != cellFactories_.end())
-    cell = std::dynamic_pointer_cast<UICollectionViewCell>(factory->second());
+  auto cell = std::dynamic_pointer_cast<UICollectionViewCell>(pool_.dequeue(identifier));
   if (!cell) {
     NSLog(QStringLiteral("UICollectionView: no cell class registered for \"%1\"").arg(identifier));
     cell = std::make_shared<UICollectionViewCell>();
@@ -97,16 +87,7 @@ std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithR
 std::shared_ptr<UICollectionReusableView> UICollectionView::dequeueReusableSupplementaryViewOfKind(
     const QString& elementKind, const QString& withReuseIdentifier, const NSIndexPath& forIndexPath) {
   const QString key = supplementaryKey(elementKind, withReuseIdentifier);
-  auto& queue = reuseQueue_[key];
-  if (!queue.empty()) {
-    auto view = queue.back();
-    queue.pop_back();
-    view->prepareForReuse();
-    return view;
-  }
-  std::shared_ptr<UICollectionReusableView> view;
-  if (auto factory = supplementaryFactories_.find(key); factory != supplementaryFactories_.end())
-    view = factory->second();
+  auto view = pool_.dequeue(key);
   if (!view) {
     NSLog(QStringLiteral("UICollectionView: no %1 class registered for \"%2\"").arg(elementKind, withReuseIdentifier));
     view = std::make_shared<UICollectionReusableView>();
@@ -119,12 +100,12 @@ void UICollectionView::enqueueCell(const NSIndexPath& indexPath, const std::shar
   if (auto d = liveDelegate()) d->didEndDisplayingCell(*this, *cell, indexPath);
   cell->removeFromSuperview();
   cell->setHighlighted(false);
-  if (!cell->reuseIdentifier().isEmpty()) reuseQueue_[cell->reuseIdentifier()].push_back(cell);
+  pool_.enqueue(cell->reuseIdentifier(), cell);
 }
 
 void UICollectionView::enqueueSupplementary(const std::shared_ptr<UICollectionReusableView>& view) {
   view->removeFromSuperview();
-  if (!view->reuseIdentifier().isEmpty()) reuseQueue_[view->reuseIdentifier()].push_back(view);
+  pool_.enqueue(view->reuseIdentifier(), view);
 }
 
 void UICollectionView::dropAllViews() {
@@ -254,16 +235,10 @@ void UICollectionView::tile() {
     }
   }
   const bool moving = movement_.has_value();
-  for (auto it = cells_.begin(); it != cells_.end();) {
-    if (!wantedCells.count(it->first) && !(moving && it->first == movement_->from)) {
-      auto cell = it->second;
-      const NSIndexPath path = it->first;
-      it = cells_.erase(it);
-      enqueueCell(path, cell);
-    } else {
-      ++it;
-    }
-  }
+  recycleViewsNotKept(
+      cells_,
+      [&](const NSIndexPath& path) { return wantedCells.count(path) > 0 || (moving && path == movement_->from); },
+      [this](const NSIndexPath& path, const auto& cell) { enqueueCell(path, cell); });
   for (auto& [dataPath, attributes] : wantedCells) {
     auto found = cells_.find(dataPath);
     std::shared_ptr<UICollectionViewCell> cell;
@@ -286,14 +261,9 @@ void UICollectionView::tile() {
     }
   }
 
-  for (auto it = supplementaries_.begin(); it != supplementaries_.end();) {
-    if (!wantedSupplementaries.count(it->first)) {
-      enqueueSupplementary(it->second);
-      it = supplementaries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  recycleViewsNotKept(
+      supplementaries_, [&](const SupplementaryKey& key) { return wantedSupplementaries.count(key) > 0; },
+      [this](const SupplementaryKey&, const auto& view) { enqueueSupplementary(view); });
   for (auto& [key, attributes] : wantedSupplementaries) {
     auto found = supplementaries_.find(key);
     std::shared_ptr<UICollectionReusableView> view;
@@ -405,16 +375,7 @@ void UICollectionView::applyUpdates(std::vector<Update> updates) {
 void UICollectionView::moveItemAtIndexPath(const NSIndexPath& indexPath, const NSIndexPath& toIndexPath) {
   if (!isValid(indexPath) || toIndexPath.section() < 0 || size_t(toIndexPath.section()) >= itemCounts_.size()) return;
   movement_ = Movement{indexPath, toIndexPath, {}};
-  std::map<NSIndexPath, std::shared_ptr<UICollectionViewCell>> renumbered;
-  for (auto& [path, cell] : cells_) renumbered[dataToShown(path)] = cell;
-  std::set<NSIndexPath> selected;
-  for (const NSIndexPath& path : selected_) selected.insert(dataToShown(path));
-  movement_.reset();
-  cells_ = std::move(renumbered);
-  selected_ = std::move(selected);
-  loadCounts();
-  layoutPrepared_ = false;
-  tile();
+  finishMovement();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -451,6 +412,10 @@ void UICollectionView::endInteractiveMovement() {
   if (m.from != m.to) {
     if (auto ds = liveDataSource()) ds->moveItemAtIndexPath(*this, m.from, m.to);
   }
+  finishMovement();
+}
+
+void UICollectionView::finishMovement() {
   std::map<NSIndexPath, std::shared_ptr<UICollectionViewCell>> renumbered;
   for (auto& [path, cell] : cells_) renumbered[dataToShown(path)] = cell;
   std::set<NSIndexPath> selected;

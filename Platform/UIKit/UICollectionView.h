@@ -5,6 +5,7 @@
 // (the owner drives the movement, typically from a long press).
 
 #include "NSIndexPath.h"
+#include "ReusePool.h"
 #include "UICollectionReusableView.h"
 #include "UICollectionViewCell.h"
 #include "UICollectionViewDataSource.h"
@@ -153,6 +154,8 @@ private:
   // During an interactive movement the items between the two places shift by one.
   NSIndexPath dataToShown(const NSIndexPath& dataPath) const;
   NSIndexPath shownToData(const NSIndexPath& shownPath) const;
+  // The data has moved as movement_ says: the visible cells and the selection take their new index paths.
+  void finishMovement();
 
   std::shared_ptr<UICollectionViewLayout> layout_;
   std::weak_ptr<UICollectionViewDataSource> dataSource_;
@@ -168,9 +171,8 @@ private:
   std::vector<qint64> itemCounts_;
   std::map<NSIndexPath, std::shared_ptr<UICollectionViewCell>> cells_;
   std::map<SupplementaryKey, std::shared_ptr<UICollectionReusableView>> supplementaries_;
-  std::map<QString, ViewFactory> cellFactories_;
-  std::map<QString, ViewFactory> supplementaryFactories_;  // keyed by kind + "/" + identifier
-  std::map<QString, std::vector<std::shared_ptr<UICollectionReusableView>>> reuseQueue_;
+  // Cells by identifier, supplementary views by kind + "/" + identifier.
+  ReusePool<UICollectionReusableView> pool_{[](UICollectionReusableView& view) { view.prepareForReuse(); }};
   std::set<NSIndexPath> selected_;
   std::optional<NSIndexPath> highlighted_;
   int batchDepth_ = 0;

@@ -16,7 +16,10 @@ constexpr CGFloat kSwipeDistance = 20;
 constexpr CGFloat kReorderGripWidth = 44;
 }  // namespace
 
-UITableView::UITableView(const CGRect& frame, UITableViewStyle style) : UIScrollView(frame), style_(style) {
+UITableView::UITableView(const CGRect& frame, UITableViewStyle style)
+    : UIScrollView(frame), style_(style), headerFooterPool_([](UIView& view) {
+        if (auto* reusable = dynamic_cast<UITableViewHeaderFooterView*>(&view)) reusable->prepareForReuse();
+      }) {
   setAlwaysBounceVertical(true);
   if (style == UITableViewStyle::Grouped) {
     sectionHeaderHeight_ = kGroupedSectionHeaderHeight;
@@ -101,9 +104,10 @@ void UITableView::setBackgroundView(std::shared_ptr<UIView> view) {
 }
 
 void UITableView::setEditing(bool editing, bool animated) {
+  // Ending editing also closes a row opened by a swipe.
+  showDeleteConfirmation(std::nullopt);
   if (editing_ == editing) return;
   editing_ = editing;
-  showDeleteConfirmation(std::nullopt);
   for (auto& [path, cell] : cells_) configureCell(*cell, path);
 }
 
@@ -111,24 +115,15 @@ void UITableView::setEditing(bool editing, bool animated) {
 // Reuse
 
 void UITableView::registerClass(CellFactory factory, const QString& forCellReuseIdentifier) {
-  cellFactories_[forCellReuseIdentifier] = std::move(factory);
+  cellPool_.registerFactory(forCellReuseIdentifier, std::move(factory));
 }
 
 void UITableView::registerClassForHeaderFooterView(ViewFactory factory, const QString& reuseIdentifier) {
-  headerFooterFactories_[reuseIdentifier] = std::move(factory);
+  headerFooterPool_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const QString& identifier) {
-  auto& queue = reuseQueue_[identifier];
-  if (!queue.empty()) {
-    auto cell = queue.back();
-    queue.pop_back();
-    cell->prepareForReuse();
-    return cell;
-  }
-  auto factory = cellFactories_.find(identifier);
-  if (factory == cellFactories_.end()) return nullptr;
-  return factory->second(identifier);
+  return cellPool_.dequeue(identifier);
 }
 
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const QString& identifier,
@@ -139,23 +134,20 @@ std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(
 }
 
 std::shared_ptr<UIView> UITableView::dequeueReusableHeaderFooterViewWithIdentifier(const QString& identifier) {
-  auto& queue = headerFooterQueue_[identifier];
-  if (!queue.empty()) {
-    auto view = queue.back();
-    queue.pop_back();
-    if (auto* reusable = dynamic_cast<UITableViewHeaderFooterView*>(view.get())) reusable->prepareForReuse();
-    return view;
-  }
-  auto factory = headerFooterFactories_.find(identifier);
-  if (factory == headerFooterFactories_.end()) return nullptr;
-  return factory->second(identifier);
+  return headerFooterPool_.dequeue(identifier);
 }
 
 void UITableView::enqueueCell(const NSIndexPath& indexPath, const std::shared_ptr<UITableViewCell>& cell) {
   if (auto d = liveDelegate()) d->didEndDisplayingCell(*this, *cell, indexPath);
   cell->removeFromSuperview();
-  cell->setDeleteConfirmation(false, {});
-  if (!cell->reuseIdentifier().isEmpty()) reuseQueue_[cell->reuseIdentifier()].push_back(cell);
+  cell->setEditActionButtons({});
+  cellPool_.enqueue(cell->reuseIdentifier(), cell);
+}
+
+void UITableView::enqueueHeaderFooter(const std::shared_ptr<UIView>& view) {
+  view->removeFromSuperview();
+  if (auto* reusable = dynamic_cast<UITableViewHeaderFooterView*>(view.get()))
+    headerFooterPool_.enqueue(reusable->reuseIdentifier(), view);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -171,6 +163,7 @@ void UITableView::reloadData() {
   selected_.clear();
   highlighted_.reset();
   deleteConfirmation_.reset();
+  rowActions_.clear();
   auto ds = liveDataSource();
   sectionIndexTitles_ = ds ? ds->sectionIndexTitlesForTableView(*this) : QStringList();
   rebuildGeometry();
@@ -182,12 +175,7 @@ void UITableView::dropAllViews() {
   cells_.clear();
   for (auto& [path, cell] : cells) enqueueCell(path, cell);
   for (auto* views : {&headers_, &footers_}) {
-    for (auto& [section, view] : *views) {
-      view->removeFromSuperview();
-      if (auto* reusable = dynamic_cast<UITableViewHeaderFooterView*>(view.get());
-          reusable && !reusable->reuseIdentifier().isEmpty())
-        headerFooterQueue_[reusable->reuseIdentifier()].push_back(view);
-    }
+    for (auto& [section, view] : *views) enqueueHeaderFooter(view);
     views->clear();
   }
 }
@@ -325,6 +313,8 @@ void UITableView::layoutSubviews() {
 }
 
 void UITableView::contentOffsetDidChange() {
+  // Scrolling the list closes an opened row.
+  if (deleteConfirmation_ && isDragging()) showDeleteConfirmation(std::nullopt);
   if (loaded_) tile();
 }
 
@@ -350,17 +340,10 @@ void UITableView::placeTableHeaderAndFooter() {
 void UITableView::tileRows(const CGRect& visible) {
   const std::vector<NSIndexPath> wanted = indexPathsForRowsInRect(visible);
   const std::set<NSIndexPath> wantedSet(wanted.begin(), wanted.end());
-  for (auto it = cells_.begin(); it != cells_.end();) {
-    // The row being dragged keeps its cell wherever the finger takes it.
-    if (!wantedSet.count(it->first) && it->first != reorderFrom_) {
-      auto cell = it->second;
-      const NSIndexPath path = it->first;
-      it = cells_.erase(it);
-      enqueueCell(path, cell);
-    } else {
-      ++it;
-    }
-  }
+  // The row being dragged keeps its cell wherever the finger takes it.
+  recycleViewsNotKept(
+      cells_, [&](const NSIndexPath& path) { return wantedSet.count(path) > 0 || path == reorderFrom_; },
+      [this](const NSIndexPath& path, const auto& cell) { enqueueCell(path, cell); });
   for (const NSIndexPath& path : wanted) {
     auto found = cells_.find(path);
     if (found != cells_.end()) {
@@ -401,13 +384,15 @@ void UITableView::configureCell(UITableViewCell& cell, const NSIndexPath& indexP
   cell.setEditing(editing_, false);
   auto ds = liveDataSource();
   cell.setShowsReorderControl(editing_ && ds && ds->canMoveRowAtIndexPath(*this, indexPath));
-  if (deleteConfirmation_ == indexPath) {
+  std::vector<UITableViewCell::EditActionButton> buttons;
+  if (deleteConfirmation_ == indexPath && rowActions_.empty()) {
     auto d = liveDelegate();
-    cell.setDeleteConfirmation(true, d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath)
-                                       : QStringLiteral("删除"));
-  } else {
-    cell.setDeleteConfirmation(false, {});
+    buttons.push_back({d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath) : QStringLiteral("删除"),
+                       QColor(255, 59, 48)});
+  } else if (deleteConfirmation_ == indexPath) {
+    for (const auto& action : rowActions_) buttons.push_back({action->title(), action->backgroundColor()});
   }
+  cell.setEditActionButtons(buttons);
 }
 
 CGFloat UITableView::headerTop(qint64 s) const {
@@ -431,10 +416,7 @@ void UITableView::tileHeadersAndFooters(const CGRect& visible) {
       auto it = views.find(qint64(s));
       if (!shown) {
         if (it != views.end()) {
-          it->second->removeFromSuperview();
-          if (auto* reusable = dynamic_cast<UITableViewHeaderFooterView*>(it->second.get());
-              reusable && !reusable->reuseIdentifier().isEmpty())
-            headerFooterQueue_[reusable->reuseIdentifier()].push_back(it->second);
+          enqueueHeaderFooter(it->second);
           views.erase(it);
         }
         continue;
@@ -664,6 +646,7 @@ void UITableView::applyUpdates(std::vector<Update> updates) {
   selected_ = std::move(selected);
   cells_ = std::move(kept);
   deleteConfirmation_.reset();
+  rowActions_.clear();
   highlighted_.reset();
 
   rebuildGeometry();
@@ -674,7 +657,7 @@ void UITableView::applyUpdates(std::vector<Update> updates) {
     for (const auto& cell : leaving) {
       cell->removeFromSuperview();
       cell->setAlpha(1);
-      if (!cell->reuseIdentifier().isEmpty()) reuseQueue_[cell->reuseIdentifier()].push_back(cell);
+      cellPool_.enqueue(cell->reuseIdentifier(), cell);
     }
   };
   if (!animated || (leaving.empty() && oldFrames.empty())) {
@@ -716,6 +699,7 @@ void UITableView::moveRowAtIndexPath(const NSIndexPath& indexPath, const NSIndex
   for (auto& [path, cell] : cells_) renumbered[shift(path)] = cell;
   std::set<NSIndexPath> selected;
   for (const NSIndexPath& path : selected_) selected.insert(shift(path));
+  if (deleteConfirmation_) deleteConfirmation_ = shift(*deleteConfirmation_);
   cells_ = std::move(renumbered);
   selected_ = std::move(selected);
   rebuildGeometry();
@@ -799,15 +783,7 @@ void UITableView::tapDidEnd(const CGPoint& location) {
   tapDidCancel();
   if (swipeHandled_) return;
   if (deleteConfirmation_) {
-    // While a delete button shows, a tap either presses it or puts it away.
-    const NSIndexPath path = *deleteConfirmation_;
-    auto cell = cellForRowAtIndexPath(path);
-    const bool onButton =
-        cell && CGRectContainsPoint(cell->deleteConfirmationButtonFrame(), cell->convertPointFromView(location, this));
-    showDeleteConfirmation(std::nullopt);
-    if (onButton) {
-      if (auto ds = liveDataSource()) ds->commitEditingStyle(*this, UITableViewCellEditingStyle::Delete, path);
-    }
+    tapWithDeleteConfirmation(location);
     return;
   }
   auto path = indexPathForRowAtPoint(location);
@@ -831,9 +807,31 @@ void UITableView::tapDidEnd(const CGPoint& location) {
   tapRow(*path);
 }
 
+void UITableView::tapWithDeleteConfirmation(const CGPoint& location) {
+  const NSIndexPath path = *deleteConfirmation_;
+  auto cell = cellForRowAtIndexPath(path);
+  const auto index = cell ? cell->editActionIndexAtPoint(cell->convertPointFromView(location, this)) : std::nullopt;
+  if (rowActions_.empty() || !index || size_t(*index) >= rowActions_.size()) {
+    showDeleteConfirmation(std::nullopt);
+    if (index && rowActions_.empty()) {
+      if (auto ds = liveDataSource()) ds->commitEditingStyle(*this, UITableViewCellEditingStyle::Delete, path);
+    }
+    return;
+  }
+  // The row stays open: the handler ends editing or changes the rows itself, as on the phone.
+  auto action = rowActions_[size_t(*index)];
+  auto keep = shared_from_this();
+  if (action->handler()) action->handler()(*action, path);
+}
+
 void UITableView::showDeleteConfirmation(const std::optional<NSIndexPath>& indexPath) {
   const auto previous = deleteConfirmation_;
   deleteConfirmation_ = indexPath;
+  rowActions_.clear();
+  if (indexPath) {
+    if (auto d = liveDelegate()) rowActions_ = d->editActionsForRowAtIndexPath(*this, *indexPath);
+    std::erase(rowActions_, nullptr);
+  }
   if (previous) {
     if (auto cell = cellForRowAtIndexPath(*previous)) configureCell(*cell, *previous);
   }

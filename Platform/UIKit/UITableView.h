@@ -4,10 +4,13 @@
 // again by dequeueReusableCellWithIdentifier for a row coming into view. Row heights come from the delegate or
 // rowHeight and are all known at a reload, so the content size is exact.
 //
-// Taps select rows; a swipe to the left on an editable row shows its delete button; in editing mode the control
-// at the left of a row shows it too, and the grip at the right of a movable row drags it to a new place.
+// Taps select rows; a swipe to the left on an editable row shows its delete button, or the row actions its
+// delegate gives; in editing mode the control at the left of a row shows the delete button too, and the grip at
+// the right of a movable row drags it to a new place. A tap elsewhere, a scroll or setEditing(false) puts the
+// revealed buttons away.
 
 #include "NSIndexPath.h"
+#include "ReusePool.h"
 #include "UIScrollView.h"
 #include "UITableViewCell.h"
 #include "UITableViewDataSource.h"
@@ -139,7 +142,7 @@ public:
                             UITableViewScrollPosition scrollPosition);
   void deselectRowAtIndexPath(const NSIndexPath& indexPath, bool animated);
 
-  // The row whose delete button shows, if any.
+  // The row whose delete button or row actions show, if any.
   std::optional<NSIndexPath> deleteConfirmationIndexPath() const { return deleteConfirmation_; }
 
   // UIView:
@@ -194,11 +197,14 @@ private:
   void configureCell(UITableViewCell& cell, const NSIndexPath& indexPath);
   void enqueueCell(const NSIndexPath& indexPath, const std::shared_ptr<UITableViewCell>& cell);
   std::shared_ptr<UIView> makeHeaderFooter(qint64 section, bool header);
+  void enqueueHeaderFooter(const std::shared_ptr<UIView>& view);
   void dropAllViews();
   void endUpdatesNow();
   void applyUpdates(std::vector<Update> updates);
   void tapRow(const NSIndexPath& indexPath);
   void showDeleteConfirmation(const std::optional<NSIndexPath>& indexPath);
+  // A tap while a row's buttons show: presses one or puts them away.
+  void tapWithDeleteConfirmation(const CGPoint& location);
   void finishReorder(bool commit);
 
   UITableViewStyle style_ = UITableViewStyle::Plain;
@@ -228,13 +234,13 @@ private:
   std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> cells_;
   std::map<qint64, std::shared_ptr<UIView>> headers_;
   std::map<qint64, std::shared_ptr<UIView>> footers_;
-  std::map<QString, std::vector<std::shared_ptr<UITableViewCell>>> reuseQueue_;
-  std::map<QString, std::vector<std::shared_ptr<UIView>>> headerFooterQueue_;
-  std::map<QString, CellFactory> cellFactories_;
-  std::map<QString, ViewFactory> headerFooterFactories_;
+  ReusePool<UITableViewCell> cellPool_{[](UITableViewCell& cell) { cell.prepareForReuse(); }};
+  ReusePool<UIView> headerFooterPool_;
   std::set<NSIndexPath> selected_;
   std::optional<NSIndexPath> highlighted_;
   std::optional<NSIndexPath> deleteConfirmation_;
+  // The delegate's actions for that row; empty for the plain delete button.
+  std::vector<std::shared_ptr<UITableViewRowAction>> rowActions_;
   int updateDepth_ = 0;
   std::vector<Update> pendingUpdates_;
 

@@ -5,6 +5,7 @@
 #include "UILabel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr CGFloat kMargin = 15;
@@ -184,35 +185,49 @@ void UITableViewCell::setSeparator(UITableViewCellSeparatorStyle style, const QC
   setNeedsLayout();
 }
 
-void UITableViewCell::setDeleteConfirmation(bool showing, const QString& title) {
-  if (showingDeleteConfirmation_ == showing) return;
-  showingDeleteConfirmation_ = showing;
-  if (showing) {
-    if (!deleteButton_) {
-      deleteButton_ = std::make_shared<UILabel>();
-      deleteButton_->setBackgroundColor(QColor(255, 59, 48));
-      deleteButton_->setTextColor(QColor(Qt::white));
-      deleteButton_->setTextAlignment(NSTextAlignment::Center);
-      deleteButton_->setFont(UIFont::systemFontOfSize(17));
-    }
-    deleteButton_->setText(title);
-    addSubview(deleteButton_);
-  } else if (deleteButton_) {
-    deleteButton_->removeFromSuperview();
+void UITableViewCell::setEditActionButtons(const std::vector<EditActionButton>& buttons) {
+  if (buttons.empty() && actionButtons_.empty()) return;
+  for (const auto& button : actionButtons_) button->removeFromSuperview();
+  actionButtons_.clear();
+  for (const auto& action : buttons) {
+    auto button = std::make_shared<UILabel>();
+    button->setBackgroundColor(action.color);
+    button->setTextColor(QColor(Qt::white));
+    button->setTextAlignment(NSTextAlignment::Center);
+    button->setFont(UIFont::systemFontOfSize(17));
+    button->setText(action.title);
+    const CGFloat width = std::ceil(button->font().metrics().horizontalAdvance(action.title)) + 2 * kMargin;
+    button->setFrame(CGRect(0, 0, std::max(kMinimumActionWidth, width), bounds().height()));
+    addSubview(button);
+    actionButtons_.push_back(button);
   }
   setNeedsLayout();
   layoutIfNeeded();
 }
 
+CGFloat UITableViewCell::editActionsWidth() const {
+  CGFloat width = 0;
+  for (const auto& button : actionButtons_) width += button->frame().width();
+  return width;
+}
+
 CGRect UITableViewCell::deleteConfirmationButtonFrame() const {
-  if (!showingDeleteConfirmation_) return {};
-  return CGRect(bounds().width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, bounds().height());
+  if (actionButtons_.empty()) return {};
+  const CGFloat width = editActionsWidth();
+  return CGRect(bounds().width() - width, 0, width, bounds().height());
+}
+
+std::optional<qint64> UITableViewCell::editActionIndexAtPoint(const CGPoint& point) const {
+  for (size_t i = 0; i < actionButtons_.size(); ++i) {
+    if (CGRectContainsPoint(actionButtons_[i]->frame(), point)) return qint64(i);
+  }
+  return std::nullopt;
 }
 
 void UITableViewCell::prepareForReuse() {
   setSelected(false);
   setHighlighted(false);
-  setDeleteConfirmation(false, {});
+  setEditActionButtons({});
   setAlpha(1);
 }
 
@@ -231,7 +246,9 @@ void UITableViewCell::layoutSubviews() {
   CGFloat left = editing_ ? kEditingControlWidth : 0;
   CGFloat right = size.width() - accessoryWidth();
   if (showsReorderControl_) right = size.width() - 44;
-  if (showingDeleteConfirmation_) left -= kDeleteButtonWidth, right -= kDeleteButtonWidth;
+  // The content slides left by the width of the revealed buttons.
+  const CGFloat revealed = editActionsWidth();
+  left -= revealed, right -= revealed;
   contentView_->setFrame(CGRect(left, 0, std::max<CGFloat>(0, right - left), size.height()));
   layoutStandardViews(contentView_->bounds());
 
@@ -245,7 +262,12 @@ void UITableViewCell::layoutSubviews() {
   }
   if (editingControl_) editingControl_->setFrame(CGRect(8, (size.height() - 22) / 2, 22, 22));
   if (reorderControl_) reorderControl_->setFrame(CGRect(size.width() - 30, size.height() / 2 - 4, 16, 2));
-  if (deleteButton_) deleteButton_->setFrame(deleteConfirmationButtonFrame());
+  CGFloat actionRight = size.width();
+  for (const auto& button : actionButtons_) {
+    const CGFloat width = button->frame().width();
+    button->setFrame(CGRect(actionRight - width, 0, width, size.height()));
+    actionRight -= width;
+  }
   if (backgroundView_) backgroundView_->setFrame(CGRect(CGPointZero, size));
   if (defaultSelectedBackground_) defaultSelectedBackground_->setFrame(CGRect(CGPointZero, size));
   if (selectedBackgroundView_) selectedBackgroundView_->setFrame(CGRect(CGPointZero, size));
@@ -255,7 +277,7 @@ void UITableViewCell::layoutSubviews() {
                                   std::max<CGFloat>(0, size.width() - separatorInset_.left - separatorInset_.right),
                                   hairline));
   bringSubviewToFront(separatorView_.get());
-  if (deleteButton_ && showingDeleteConfirmation_) bringSubviewToFront(deleteButton_.get());
+  for (const auto& button : actionButtons_) bringSubviewToFront(button.get());
 }
 
 void UITableViewCell::layoutStandardViews(const CGRect& content) {

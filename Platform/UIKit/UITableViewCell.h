@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class UILabel;
 class UIImageView;
@@ -58,9 +60,11 @@ public:
 
   virtual void prepareForReuse();
 
-  // The delete button a swipe reveals, and its frame in the cell's coordinates.
-  bool showingDeleteConfirmation() const { return showingDeleteConfirmation_; }
+  // The buttons a swipe reveals (the delete button or the table's row actions): whether they show, the rect they
+  // cover and the index of the button under a point, in the cell's coordinates.
+  bool showingDeleteConfirmation() const { return !actionButtons_.empty(); }
   CGRect deleteConfirmationButtonFrame() const;
+  std::optional<qint64> editActionIndexAtPoint(const CGPoint& point) const;
   // Editing controls: the delete control at the left, the reorder grip at the right.
   bool showsReorderControl() const { return showsReorderControl_; }
   void setShowsReorderControl(bool shows);
@@ -71,7 +75,11 @@ public:
 
 private:
   friend class UITableView;
-  static constexpr CGFloat kDeleteButtonWidth = 74;
+  struct EditActionButton {
+    QString title;
+    QColor color;
+  };
+  static constexpr CGFloat kMinimumActionWidth = 74;
   static constexpr CGFloat kEditingControlWidth = 38;
 
   void build();
@@ -79,7 +87,9 @@ private:
   void updateSelectionBackground();
   // Set by the table for each row it shows.
   void setSeparator(UITableViewCellSeparatorStyle style, const QColor& color, const UIEdgeInsets& tableInset);
-  void setDeleteConfirmation(bool showing, const QString& title);
+  // The first button at the right edge, the others to its left; none puts them away.
+  void setEditActionButtons(const std::vector<EditActionButton>& buttons);
+  CGFloat editActionsWidth() const;
   CGFloat accessoryWidth() const;
 
   UITableViewCellStyle style_ = UITableViewCellStyle::Default;
@@ -102,8 +112,7 @@ private:
   UIEdgeInsets separatorInset_{0, 15, 0, 0};
   bool separatorInsetSet_ = false;
   std::shared_ptr<UIView> separatorView_;
-  bool showingDeleteConfirmation_ = false;
-  std::shared_ptr<UILabel> deleteButton_;
+  std::vector<std::shared_ptr<UILabel>> actionButtons_;
   std::shared_ptr<UIView> editingControl_;
   std::shared_ptr<UIView> reorderControl_;
 };

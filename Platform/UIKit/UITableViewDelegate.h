@@ -5,10 +5,12 @@
 #include "NSIndexPath.h"
 #include "UIScrollViewDelegate.h"
 #include "UITableViewDataSource.h"
+#include "UITableViewRowAction.h"
 
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class UITableView;
 class UITableViewCell;
@@ -46,6 +48,11 @@ public:
   virtual UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView& tableView,
                                                                     const NSIndexPath& indexPath) {
     return UITableViewCellEditingStyle::Delete;
+  }
+  // The buttons a swipe reveals on the row; none gives the delete button, which commits the delete editing style.
+  virtual std::vector<std::shared_ptr<UITableViewRowAction>> editActionsForRowAtIndexPath(UITableView& tableView,
+                                                                                          const NSIndexPath& indexPath) {
+    return {};
   }
   virtual QString titleForDeleteConfirmationButtonForRowAtIndexPath(UITableView& tableView,
                                                                     const NSIndexPath& indexPath) {

@@ -6,6 +6,7 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITableViewHeaderFooterView.h"
+#include "UIKit/UITableViewRowAction.h"
 #include "UIKit/UIWindow.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ struct Source : UITableViewDataSource, UITableViewDelegate {
   std::optional<CGFloat> headerHeight;
   bool editable = false;
   bool movable = false;
+  std::vector<std::shared_ptr<UITableViewRowAction>> actions;
   int created = 0;
   int reused = 0;
   int displayed = 0;
@@ -53,6 +55,10 @@ struct Source : UITableViewDataSource, UITableViewDelegate {
   QStringList sectionIndexTitlesForTableView(UITableView&) override { return titles; }
   bool canEditRowAtIndexPath(UITableView&, const NSIndexPath&) override { return editable; }
   bool canMoveRowAtIndexPath(UITableView&, const NSIndexPath&) override { return movable; }
+  std::vector<std::shared_ptr<UITableViewRowAction>> editActionsForRowAtIndexPath(UITableView&,
+                                                                                  const NSIndexPath&) override {
+    return actions;
+  }
   void commitEditingStyle(UITableView& table, UITableViewCellEditingStyle, const NSIndexPath& path) override {
     events << "commit " + path.description();
     sections[size_t(path.section())].removeAt(path.row());
@@ -70,6 +76,10 @@ struct Source : UITableViewDataSource, UITableViewDelegate {
     return it->second;
   }
   std::optional<CGFloat> heightForHeaderInSection(UITableView&, qint64) override { return headerHeight; }
+  std::function<std::shared_ptr<UIView>(UITableView&, qint64)> headerView;
+  std::shared_ptr<UIView> viewForHeaderInSection(UITableView& table, qint64 section) override {
+    return headerView ? headerView(table, section) : nullptr;
+  }
   void willDisplayCell(UITableView&, UITableViewCell&, const NSIndexPath&) override { ++displayed; }
   void didSelectRowAtIndexPath(UITableView&, const NSIndexPath& path) override {
     events << "select " + path.description();
@@ -85,6 +95,15 @@ CountingCell::CountingCell(Source& source, const QString& identifier)
 void CountingCell::prepareForReuse() {
   UITableViewCell::prepareForReuse();
   ++source_.reused;
+}
+
+const UIView* findText(const UIView& view, const QString& text) {
+  if (view.isHidden()) return nullptr;
+  if (view.accessibilityText() == text) return &view;
+  for (const auto& subview : view.subviews()) {
+    if (auto found = findText(*subview, text)) return found;
+  }
+  return nullptr;
 }
 
 bool showsText(const UIView& view, const QString& text) {
@@ -159,6 +178,40 @@ TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndScrolledOffCellsAreReused) {
   EXPECT_EQ(source->displayed, source->created + source->reused);
   for (const auto& visible : table->visibleCells())
     EXPECT_EQ(visible->frame(), table->rectForRowAtIndexPath(*table->indexPathForCell(visible.get())));
+}
+
+TEST_F(TableViewTest, HeaderViewsScrolledOffAreReusedByIdentifier) {
+  struct Header : UITableViewHeaderFooterView {
+    explicit Header(int* prepared) : UITableViewHeaderFooterView("header"), prepared(prepared) {}
+    void prepareForReuse() override { ++*prepared; }
+    int* prepared;
+  };
+  int made = 0, prepared = 0;
+  std::set<UIView*> distinct;
+  for (int s = 0; s < 20; ++s) source->sections.push_back(rows(3));
+  source->headerHeight = 30;
+  source->headerView = [&](UITableView& table, qint64 section) {
+    auto view = std::static_pointer_cast<UITableViewHeaderFooterView>(table.dequeueReusableHeaderFooterViewWithIdentifier("header"));
+    view->setTitle(QString("section %1").arg(section));
+    distinct.insert(view.get());
+    return view;
+  };
+  auto table = std::make_shared<UITableView>(CGRect(0, 0, 375, 667));
+  table->registerClassForHeaderFooterView([&](const QString&) {
+    ++made;
+    return std::make_shared<Header>(&prepared);
+  }, "header");
+  table->setDataSource(source);
+  table->setDelegate(source);
+  window->addSubview(table);
+  table->reloadData();
+  const int onScreen = made;
+  EXPECT_GE(onScreen, 3);
+  for (int step = 1; step <= 40; ++step) table->setContentOffset(CGPoint(0, step * 40), false);
+  EXPECT_GT(prepared, 0) << "headers came back from the queue";
+  EXPECT_LE(made, onScreen + 2);
+  EXPECT_EQ(size_t(made), distinct.size());
+  EXPECT_TRUE(showsText(*table, "section 12"));
 }
 
 TEST_F(TableViewTest, HeightsComeFromTheDelegateAndTheHeaderAndFooterViews) {
@@ -286,6 +339,113 @@ TEST_F(TableViewTest, SwipeShowsDeleteAndItsButtonCommits) {
   finger.tap(CGPoint(375 - 30, 44 + 20));
   EXPECT_EQ(source->events, QStringList({"commit {0, 1}"}));
   EXPECT_EQ(visibleTexts(*table), QStringList({"row 0", "row 2", "row 3", "row 4"}));
+}
+
+// The chat list's two actions: delete removes the row, pin moves it to the top and ends editing.
+class RowActionsTest : public TableViewTest {
+protected:
+  void SetUp() override {
+    TableViewTest::SetUp();
+    source->sections = {rows(5)};
+    source->editable = true;
+    auto remove = UITableViewRowAction::rowActionWithStyle(
+        UITableViewRowActionStyle::Destructive, "删除", [this](UITableViewRowAction&, const NSIndexPath& path) {
+          source->events << "delete " + path.description();
+          source->sections[0].removeAt(path.row());
+          table->deleteRowsAtIndexPaths({path}, UITableViewRowAnimation::Automatic);
+        });
+    auto pin = UITableViewRowAction::rowActionWithStyle(
+        UITableViewRowActionStyle::Normal, "置顶", [this](UITableViewRowAction&, const NSIndexPath& path) {
+          source->events << "pin " + path.description();
+          source->sections[0].move(path.row(), 0);
+          table->moveRowAtIndexPath(path, NSIndexPath(0, 0));
+          table->setEditing(false, true);
+        });
+    source->actions = {remove, pin};
+    table = makeTable();
+    finger = std::make_unique<ScrollTestFinger>(window);
+  }
+  void swipeRow(qint64 row) { finger->drag(CGPoint(300, 44 * row + 20), CGPoint(150, 44 * row + 22)); }
+  // The button's centre in window coordinates.
+  CGPoint buttonCenter(qint64 row, const QString& title) {
+    auto cell = table->cellForRowAtIndexPath(NSIndexPath(0, row));
+    const UIView* button = findText(*cell, title);
+    return button ? button->convertPointToView(button->bounds().center(), nullptr) : CGPoint(-1, -1);
+  }
+
+  std::shared_ptr<UITableView> table;
+  std::unique_ptr<ScrollTestFinger> finger;
+};
+
+TEST_F(RowActionsTest, SwipeRevealsTheActionsFirstAtTheRightEdge) {
+  swipeRow(2);
+  ASSERT_EQ(table->deleteConfirmationIndexPath(), NSIndexPath(0, 2));
+  auto cell = table->cellForRowAtIndexPath(NSIndexPath(0, 2));
+  const UIView* remove = findText(*cell, "删除");
+  const UIView* pin = findText(*cell, "置顶");
+  ASSERT_TRUE(remove && pin);
+  EXPECT_DOUBLE_EQ(remove->frame().right(), 375);
+  EXPECT_DOUBLE_EQ(pin->frame().right(), remove->frame().left());
+  EXPECT_EQ(remove->backgroundColor(), QColor(255, 59, 48));
+  EXPECT_EQ(pin->backgroundColor(), QColor(199, 199, 204));
+  // The content slides aside to make room for both.
+  EXPECT_DOUBLE_EQ(cell->contentView()->frame().left(), -cell->deleteConfirmationButtonFrame().width());
+  EXPECT_EQ(source->events, QStringList());
+}
+
+TEST_F(RowActionsTest, TappingAnActionRunsItsHandlerWithTheRow) {
+  swipeRow(3);
+  finger->tap(buttonCenter(3, "置顶"));
+  EXPECT_EQ(source->events, QStringList({"pin {0, 3}"}));
+  EXPECT_EQ(table->deleteConfirmationIndexPath(), std::nullopt);  // the handler ended editing
+  EXPECT_EQ(visibleTexts(*table), QStringList({"row 3", "row 0", "row 1", "row 2", "row 4"}));
+  for (const auto& cell : table->visibleCells()) EXPECT_FALSE(cell->showingDeleteConfirmation());
+  EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+
+  swipeRow(1);
+  finger->tap(buttonCenter(1, "删除"));
+  EXPECT_EQ(source->events, QStringList({"pin {0, 3}", "delete {0, 1}"}));
+  RunLoop::main().runFor(UITableView::kRowAnimationDuration);
+  EXPECT_EQ(visibleTexts(*table), QStringList({"row 3", "row 1", "row 2", "row 4"}));
+  EXPECT_EQ(table->deleteConfirmationIndexPath(), std::nullopt);
+}
+
+TEST_F(RowActionsTest, AnActionThatChangesNothingLeavesTheRowOpen) {
+  int taps = 0;
+  source->actions = {UITableViewRowAction::rowActionWithStyle(
+      UITableViewRowActionStyle::Normal, "标记", [&](UITableViewRowAction&, const NSIndexPath&) { ++taps; })};
+  swipeRow(0);
+  finger->tap(buttonCenter(0, "标记"));
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(table->deleteConfirmationIndexPath(), NSIndexPath(0, 0));
+}
+
+TEST_F(RowActionsTest, TheButtonsGoAwayWithoutRunningAHandler) {
+  struct Case {
+    const char* name;
+    std::function<void()> dismiss;
+  };
+  const std::vector<Case> cases = {
+      {"tap on another row", [this] { finger->tap(CGPoint(100, 44 * 4 + 20)); }},
+      {"tap on the open row's content", [this] { finger->tap(CGPoint(40, 44 * 2 + 20)); }},
+      {"scroll", [this] { finger->drag(CGPoint(100, 400), CGPoint(100, 300)); }},
+      {"end of editing", [this] { table->setEditing(false); }},
+  };
+  source->sections = {rows(30)};
+  table->reloadData();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunLoop::main().runFor(10);  // a previous scroll comes to rest
+    table->setContentOffset(CGPointZero, false);
+    swipeRow(2);
+    ASSERT_EQ(table->deleteConfirmationIndexPath(), NSIndexPath(0, 2));
+    c.dismiss();
+    EXPECT_EQ(table->deleteConfirmationIndexPath(), std::nullopt);
+    EXPECT_FALSE(table->cellForRowAtIndexPath(NSIndexPath(0, 2)) &&
+                 table->cellForRowAtIndexPath(NSIndexPath(0, 2))->showingDeleteConfirmation());
+    EXPECT_EQ(source->events, QStringList());
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+  }
 }
 
 TEST_F(TableViewTest, EditingModeMovesRowsByTheirGrip) {
