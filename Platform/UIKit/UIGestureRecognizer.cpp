@@ -241,6 +241,9 @@ bool UIGestureRecognizer::sharesTouchWith(const UIGestureRecognizer& other) cons
 }
 
 bool UIGestureRecognizer::canRecognizeWith(UIGestureRecognizer& other) {
+  if (!canBePreventedByGestureRecognizer(other) || !other.canPreventGestureRecognizer(*this) ||
+      !other.canBePreventedByGestureRecognizer(*this) || !canPreventGestureRecognizer(other))
+    return true;
   auto mine = delegate();
   auto theirs = other.delegate();
   return (mine && mine->gestureRecognizerShouldRecognizeSimultaneously(*this, other)) ||

@@ -71,6 +71,9 @@ public:
   virtual void touchesCancelled(const UITouchList& touches, UIEvent* event) {}
   // Back to Possible once a gesture is over; subclasses clear their own state here.
   virtual void reset() {}
+  // Whether a rival that begins on the same touches may fail this one (and this one may fail a rival).
+  virtual bool canBePreventedByGestureRecognizer(const UIGestureRecognizer& preventing) const { return true; }
+  virtual bool canPreventGestureRecognizer(const UIGestureRecognizer& prevented) const { return true; }
   virtual QString className() const { return QStringLiteral("UIGestureRecognizer"); }
 
   // The window's side: tracking, delivery and the end of each event.

@@ -3,7 +3,7 @@
 #include "Foundation/RunLoop.h"
 #include "UIKit/UIView.h"
 
-#include <QLineF>
+#include <cmath>
 
 UIPanGestureRecognizer::UIPanGestureRecognizer(Action action) : UIGestureRecognizer(std::move(action)) {}
 
@@ -58,10 +58,18 @@ void UIPanGestureRecognizer::touchesMoved(const UITouchList& touches, UIEvent* e
     return;
   }
   if (state() != UIGestureRecognizerState::Possible || qint64(numberOfTouches()) < minimumTouches_) return;
-  if (QLineF(origin_, location).length() < kHysteresis) return;
+  switch (startDecision(location - origin_)) {
+  case StartDecision::Wait: return;
+  case StartDecision::Fail: setState(UIGestureRecognizerState::Failed); return;
+  case StartDecision::Begin: break;
+  }
   // The translation starts from where the drag was recognized, as on the phone.
   origin_ = location;
   setState(UIGestureRecognizerState::Began);
+}
+
+UIPanGestureRecognizer::StartDecision UIPanGestureRecognizer::startDecision(const CGPoint& travel) const {
+  return std::hypot(travel.x(), travel.y()) < kHysteresis ? StartDecision::Wait : StartDecision::Begin;
 }
 
 void UIPanGestureRecognizer::touchesEnded(const UITouchList& touches, UIEvent* event) {

@@ -29,6 +29,11 @@ public:
   void reset() override;
   QString className() const override { return QStringLiteral("UIPanGestureRecognizer"); }
 
+protected:
+  // What the fingers' travel since they landed (window points) means while nothing is recognized yet.
+  enum class StartDecision { Wait, Begin, Fail };
+  virtual StartDecision startDecision(const CGPoint& travel) const;
+
 private:
   bool recognizing() const;
   // A window vector in `view`'s coordinates (the transform's linear part only).

@@ -3,6 +3,8 @@
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "UIPinchGestureRecognizer.h"
+#include "UIScrollViewDelayedTouchesBeganGestureRecognizer.h"
+#include "UIScrollViewPanGestureRecognizer.h"
 #include "UITouch.h"
 
 #include <algorithm>
@@ -11,8 +13,7 @@
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60.0;
-// Finger travel before a touch counts as a drag rather than a tap.
-constexpr double kDragSlop = 8.0;
+constexpr double kDragSlop = UIScrollViewPanGestureRecognizer::kSlop;
 // Beyond an edge the content follows the finger at this fraction of its pace.
 constexpr double kRubberBand = 0.5;
 constexpr double kAnimationDuration = 0.3;
@@ -40,10 +41,15 @@ bool nearlyEqual(const CGPoint& a, const CGPoint& b) {
 
 UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame) {
   setClipsToBounds(true);
+  pan_ = std::make_shared<UIScrollViewPanGestureRecognizer>(*this, [this](UIGestureRecognizer&) { handlePan(); });
+  addGestureRecognizer(pan_);
+  touchDelay_ = std::make_shared<UIScrollViewDelayedTouchesBeganGestureRecognizer>(*this);
+  addGestureRecognizer(touchDelay_);
   // Two fingers zoom the delegate's view for zooming between the minimum and maximum scale.
-  addGestureRecognizer(std::make_shared<UIPinchGestureRecognizer>([this](UIGestureRecognizer& recognizer) {
+  pinch_ = std::make_shared<UIPinchGestureRecognizer>([this](UIGestureRecognizer& recognizer) {
     handlePinch(static_cast<UIPinchGestureRecognizer&>(recognizer));
-  }));
+  });
+  addGestureRecognizer(pinch_);
 }
 
 void UIScrollView::handlePinch(UIPinchGestureRecognizer& pinch) {
@@ -198,66 +204,125 @@ void UIScrollView::setRefreshFooter(std::shared_ptr<RefreshFooter> footer) {
 // ---------------------------------------------------------------------------------------------------------------
 // Touches
 
-void UIScrollView::touchesBegan(const UITouchList& touches, UIEvent* event) {
-  if (touches.empty() || tracking_) return;
-  const CGPoint p = touches.front()->locationInWindow();
+std::shared_ptr<UIPanGestureRecognizer> UIScrollView::panGestureRecognizer() const { return pan_; }
+
+// The pan recognizer sees the touch first, wherever in the scroll view it landed.
+void UIScrollView::dragTouchDown(UITouch& touch, const CGPoint& location) {
   const bool caught = motion_ == Motion::Decelerating || motion_ == Motion::Paging || motion_ == Motion::Bouncing;
   if (motion_ != Motion::None && motion_ != Motion::Zooming) stopScrolling();
   tracking_ = true;
   caughtMotion_ = caught;
-  touchStart_ = p;
+  touchStart_ = location;
   offsetAtTouchStart_ = contentOffset();
   lock_ = Lock::None;
-  samples_ = {{RunLoop::main().now(), p}};
-  if (!caught) tapDidBegin(convertPointFromView(p, nullptr));
+  samples_ = {{RunLoop::main().now(), location}};
+  // A touch that stops moving content belongs to the scroll view: the content never sees it.
+  if (caught) touch.setCancelledForView(true);
 }
 
-void UIScrollView::touchesMoved(const UITouchList& touches, UIEvent* event) {
-  if (touches.empty() || !tracking_) return;
-  const CGPoint p = touches.front()->locationInWindow();
+void UIScrollView::dragTouchMoved(const CGPoint& location) {
   const double now = RunLoop::main().now();
-  samples_.push_back({now, p});
+  samples_.push_back({now, location});
   while (samples_.size() > 2 && now - samples_.front().time > kVelocityWindow) samples_.erase(samples_.begin());
+}
 
-  const CGPoint delta = p - touchStart_;
-  if (!dragging_) {
-    if (!scrollEnabled_) return;
-    const bool horizontal = canScrollHorizontally() && std::abs(delta.x()) >= kDragSlop;
-    const bool vertical = canScrollVertically() && std::abs(delta.y()) >= kDragSlop;
-    if (!horizontal && !vertical) {
-      if (std::hypot(delta.x(), delta.y()) >= kDragSlop && !caughtMotion_) {
-        // A finger moving across an axis that cannot scroll is no tap either.
-        caughtMotion_ = true;
-        tapDidCancel();
-      }
-      return;
-    }
-    if (!shouldBeginDragAt(convertPointFromView(touchStart_, nullptr))) return;
+void UIScrollView::dragAnchorMoved(const CGPoint& by) {
+  touchStart_ += by;
+  for (auto& sample : samples_) sample.location += by;
+}
+
+bool UIScrollView::canBeginDragging(const CGPoint& travel, const UITouch& touch) const {
+  if (!scrollEnabled_) return false;
+  // The axis the finger mostly travels along decides: a vertical list lets a sideways swipe go to its pager.
+  const double dx = std::abs(travel.x()), dy = std::abs(travel.y());
+  const bool alongX = dx >= dy && canScrollHorizontally();
+  const bool alongY = dy >= dx && canScrollVertically();
+  if (!alongX && !alongY) return false;
+  if (!shouldBeginDragAt(convertPointFromView(touchStart_, nullptr))) return false;
+  UIView* content = touch.view();
+  if (content && content != this && touch.isDeliveredToView() && !touch.isCancelledForView())
+    return canCancelContentTouches_ && touchesShouldCancelInContentView(content);
+  return true;
+}
+
+bool UIScrollView::isOwnPinch(const UIGestureRecognizer& recognizer) const { return &recognizer == pinch_.get(); }
+
+void UIScrollView::dragRefused() { touchDelay_->releaseTouches(); }
+
+void UIScrollView::dragTouchesReset() {
+  if (!dragging_) tracking_ = false;
+}
+
+void UIScrollView::handlePan() {
+  const CGPoint location = pan_->locationInView(nullptr);
+  switch (pan_->state()) {
+  case UIGestureRecognizerState::Began: {
+    const CGPoint delta = location - touchStart_;
     if (directionalLockEnabled_ && canScrollHorizontally() && canScrollVertically())
       lock_ = std::abs(delta.x()) > std::abs(delta.y()) ? Lock::Horizontal : Lock::Vertical;
     beginDragging();
+    followFinger(location);
+    break;
   }
+  case UIGestureRecognizerState::Changed: followFinger(location); break;
+  case UIGestureRecognizerState::Ended:
+    tracking_ = false;
+    endDragging(currentVelocity());
+    break;
+  case UIGestureRecognizerState::Cancelled:
+    tracking_ = false;
+    endDragging(CGPoint());
+    break;
+  default: break;
+  }
+}
+
+void UIScrollView::followFinger(const CGPoint& location) {
+  const CGPoint delta = location - touchStart_;
   CGPoint proposed = offsetAtTouchStart_ - delta;
   if (lock_ == Lock::Vertical || !canScrollHorizontally()) proposed.rx() = offsetAtTouchStart_.x();
   if (lock_ == Lock::Horizontal || !canScrollVertically()) proposed.ry() = offsetAtTouchStart_.y();
   applyContentOffset(rubberBandedOffset(proposed));
 }
 
-void UIScrollView::touchesEnded(const UITouchList& touches, UIEvent* event) {
-  if (!tracking_) return;
-  tracking_ = false;
-  if (dragging_) {
-    endDragging(currentVelocity());
-  } else if (!caughtMotion_ && !touches.empty()) {
-    tapDidEnd(convertPointFromView(touches.front()->locationInWindow(), nullptr));
+// Touches that reach the scroll view itself: on it, or passed up by content that does not handle them.
+void UIScrollView::touchesBegan(const UITouchList& touches, UIEvent* event) {
+  if (touches.empty() || tapTracking_) return;
+  // Held back touches arrive late: the tap is where the finger landed.
+  const CGPoint landed = touches.front()->initialLocationInWindow();
+  // Without the pan recognizer (disabled, or refused by its delegate) the touch starts here.
+  if (!pan_->isTracking(touches.front().get())) {
+    tracking_ = true;
+    caughtMotion_ = false;
+    touchStart_ = landed;
+  }
+  tapTracking_ = true;
+  if (!caughtMotion_) tapDidBegin(convertPointFromView(landed, nullptr));
+}
+
+void UIScrollView::touchesMoved(const UITouchList& touches, UIEvent* event) {
+  if (touches.empty() || !tapTracking_ || dragging_ || caughtMotion_ || !scrollEnabled_) return;
+  const CGPoint delta = touches.front()->locationInWindow() - touchStart_;
+  if (std::hypot(delta.x(), delta.y()) >= kDragSlop) {
+    // A finger moving along an axis that cannot scroll is no tap either.
+    caughtMotion_ = true;
+    tapDidCancel();
   }
 }
 
+void UIScrollView::touchesEnded(const UITouchList& touches, UIEvent* event) {
+  if (!tapTracking_) return;
+  tapTracking_ = false;
+  if (!pan_->isTracking(touches.empty() ? nullptr : touches.front().get())) tracking_ = false;
+  if (!dragging_ && !caughtMotion_ && !touches.empty())
+    tapDidEnd(convertPointFromView(touches.front()->locationInWindow(), nullptr));
+}
+
 void UIScrollView::touchesCancelled(const UITouchList& touches, UIEvent* event) {
-  if (!tracking_) return;
-  tracking_ = false;
-  if (dragging_) endDragging(CGPoint());
-  else tapDidCancel();
+  if (!tapTracking_) return;
+  tapTracking_ = false;
+  if (!pan_->isTracking(touches.empty() ? nullptr : touches.front().get())) tracking_ = false;
+  tapDidCancel();
 }
 
 CGPoint UIScrollView::currentVelocity() const {

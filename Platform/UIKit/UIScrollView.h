@@ -1,9 +1,11 @@
 #pragma once
 // A view whose bounds origin (the content offset) moves under the finger. Tables, collection views, pagers and the
-// photo zoom are built on it. A drag comes in through the touches methods from the window; while a finger drags
-// or the content is still moving on its own, the main run loop runs in the tracking mode, so default-mode timers
-// wait and common-mode ones keep firing. Motion after a drag (deceleration, paging, bounce back) and animated
-// offsets run on the run loop's clock.
+// photo zoom are built on it. Its pan recognizer drags the content from any touch inside it, controls included:
+// touches on the content are held back for a moment (delaysContentTouches), and a content touch already under
+// way is cancelled once the drag begins (canCancelContentTouches, touchesShouldCancelInContentView). Touches that
+// reach the scroll view itself become taps for subclasses. While a finger drags or the content is still moving
+// on its own, the main run loop runs in the tracking mode, so default-mode timers wait and common-mode ones keep
+// firing. Motion after a drag (deceleration, paging, bounce back) and animated offsets run on the run loop's clock.
 
 #include "UIScrollViewDelegate.h"
 #include "UIView.h"
@@ -18,7 +20,10 @@
 class RefreshHeader;
 class RefreshFooter;
 
+class UIPanGestureRecognizer;
 class UIPinchGestureRecognizer;
+class UIScrollViewPanGestureRecognizer;
+class UIScrollViewDelayedTouchesBeganGestureRecognizer;
 
 class UIScrollView : public UIView {
 public:
@@ -76,6 +81,11 @@ public:
   void setDelaysContentTouches(bool delays) { delaysContentTouches_ = delays; }
   bool canCancelContentTouches() const { return canCancelContentTouches_; }
   void setCanCancelContentTouches(bool can) { canCancelContentTouches_ = can; }
+  // Whether a drag may take a touch that `view` (content) is already tracking; false leaves it to the view and
+  // the content stays where it is. Every view gives its touch up by default, controls included.
+  virtual bool touchesShouldCancelInContentView(UIView* view) const { return true; }
+  // Drags the content; its delegate may let it work together with other recognizers.
+  std::shared_ptr<UIPanGestureRecognizer> panGestureRecognizer() const;
 
   // A finger is down on the content (tracking), has moved it (dragging), or it moves on its own (decelerating).
   bool isTracking() const { return tracking_; }
@@ -135,6 +145,7 @@ protected:
   void notifyDidScroll();
 
 private:
+  friend class UIScrollViewPanGestureRecognizer;
   enum class Motion { None, Decelerating, Bouncing, Paging, Animating, Zooming };
   struct VelocitySample {
     double time;
@@ -149,6 +160,17 @@ private:
   // Offset under the finger: beyond the edges it moves at a third of the finger's pace when bouncing.
   CGPoint rubberBandedOffset(const CGPoint& proposed) const;
   CGPoint currentVelocity() const;
+  // The pan recognizer's side: a finger landed, moved, the centroid jumped, a drag may start, it may not.
+  void dragTouchDown(UITouch& touch, const CGPoint& location);
+  void dragTouchMoved(const CGPoint& location);
+  void dragAnchorMoved(const CGPoint& by);
+  bool canBeginDragging(const CGPoint& travel, const UITouch& touch) const;
+  void dragRefused();
+  // Two fingers may drag and zoom at once.
+  bool isOwnPinch(const UIGestureRecognizer& recognizer) const;
+  void dragTouchesReset();
+  void handlePan();
+  void followFinger(const CGPoint& location);
   void beginDragging();
   void endDragging(const CGPoint& velocity);
   CGPoint pagingTarget(const CGPoint& velocity) const;
@@ -187,11 +209,11 @@ private:
   bool holdsTrackingMode_ = false;
   // The touch stopped moving content: it neither selects nor taps.
   bool caughtMotion_ = false;
+  // A touch reached the scroll view's own touch methods and may end as a tap.
+  bool tapTracking_ = false;
   // Touch bookkeeping, in window coordinates so that the moving content does not disturb it.
   CGPoint touchStart_;
   CGPoint offsetAtTouchStart_;
-  CGPoint offsetAtDragStart_;
-  CGPoint dragAnchor_;
   enum class Lock { None, Horizontal, Vertical } lock_ = Lock::None;
   std::vector<VelocitySample> samples_;
 
@@ -216,6 +238,9 @@ private:
   std::map<ObserverToken, SizeObserver> sizeObservers_;
   std::map<ObserverToken, DraggingObserver> draggingObservers_;
 
+  std::shared_ptr<UIScrollViewPanGestureRecognizer> pan_;
+  std::shared_ptr<UIPinchGestureRecognizer> pinch_;
+  std::shared_ptr<UIScrollViewDelayedTouchesBeganGestureRecognizer> touchDelay_;
   std::shared_ptr<RefreshHeader> refreshHeader_;
   std::shared_ptr<RefreshFooter> refreshFooter_;
 };

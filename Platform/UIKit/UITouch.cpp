@@ -22,6 +22,8 @@ CGPoint UITouch::previousLocationInView(const UIView* view) const {
 void UITouch::setLocationInWindow(const CGPoint& location) {
   previousLocation_ = phase_ == UITouchPhase::Began && location_.isNull() ? location : location_;
   location_ = location;
+  if (!located_) initialLocation_ = location;
+  located_ = true;
 }
 
 std::vector<std::shared_ptr<UIGestureRecognizer>> UITouch::gestureRecognizers() const {

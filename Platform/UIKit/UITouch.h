@@ -30,6 +30,8 @@ public:
   CGPoint locationInView(const UIView* view) const;
   CGPoint previousLocationInView(const UIView* view) const;
   CGPoint locationInWindow() const { return location_; }
+  // Where the finger landed, in window coordinates: views that see the touch late start from here.
+  CGPoint initialLocationInWindow() const { return initialLocation_; }
 
   std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers() const;
 
@@ -58,6 +60,8 @@ private:
   int tapCount_ = 1;
   CGPoint location_;
   CGPoint previousLocation_;
+  CGPoint initialLocation_;
+  bool located_ = false;
   std::weak_ptr<UIWindow> window_;
   std::weak_ptr<UIView> view_;
   std::vector<std::weak_ptr<UIGestureRecognizer>> recognizers_;

@@ -1,0 +1,41 @@
+#include "UIKit/UIScrollViewDelayedTouchesBeganGestureRecognizer.h"
+
+#include "UIKit/UIScrollView.h"
+
+UIScrollViewDelayedTouchesBeganGestureRecognizer::UIScrollViewDelayedTouchesBeganGestureRecognizer(
+    UIScrollView& scrollView)
+    : scrollView_(scrollView) {
+  setDelaysTouchesBegan(true);
+  setCancelsTouchesInView(false);
+  setDelaysTouchesEnded(false);
+}
+
+UIScrollViewDelayedTouchesBeganGestureRecognizer::~UIScrollViewDelayedTouchesBeganGestureRecognizer() {
+  cancelTimer();
+}
+
+void UIScrollViewDelayedTouchesBeganGestureRecognizer::touchesBegan(const UITouchList& touches, UIEvent* event) {
+  if (!scrollView_.delaysContentTouches()) {
+    releaseTouches();
+    return;
+  }
+  if (timer_) return;
+  auto weak = weak_from_this();
+  timer_ = RunLoop::main().schedule(kDelay, TimerModes::Common, [weak] {
+    auto self = std::static_pointer_cast<UIScrollViewDelayedTouchesBeganGestureRecognizer>(weak.lock());
+    if (!self) return;
+    self->timer_ = 0;
+    self->releaseTouches();
+  });
+}
+
+void UIScrollViewDelayedTouchesBeganGestureRecognizer::releaseTouches() {
+  cancelTimer();
+  if (state() == UIGestureRecognizerState::Possible && !trackedTouches().empty())
+    setState(UIGestureRecognizerState::Failed);
+}
+
+void UIScrollViewDelayedTouchesBeganGestureRecognizer::cancelTimer() {
+  if (timer_) RunLoop::main().cancel(timer_);
+  timer_ = 0;
+}
