@@ -2,6 +2,9 @@
 
 #include "UIKit/UITouch.h"
 
+#include <algorithm>
+#include <cmath>
+
 UISwitch::UISwitch(const CGRect& frame) : UIControl(CGRect(frame.topLeft(), fixedSize())) {}
 
 void UISwitch::setOn(bool on, bool animated) {
@@ -20,9 +23,46 @@ void UISwitch::setThumbTintColor(const QColor& color) {
   setNeedsDisplay();
 }
 
+double UISwitch::thumbTravel() {
+  const double thumb = fixedSize().height() - 1 - 2 * kThumbInset;
+  return fixedSize().width() - 1 - 2 * kThumbInset - thumb;
+}
+
+bool UISwitch::beginTrackingWithTouch(const UITouch& touch, UIEvent* event) {
+  dragging_ = false;
+  // A touch held back by a scroll view arrives late: the drag is measured from where the finger landed.
+  dragStartX_ = convertPointFromView(touch.initialLocationInWindow(), nullptr).x();
+  return true;
+}
+
+bool UISwitch::continueTrackingWithTouch(const UITouch& touch, UIEvent* event) {
+  const double travel = touch.locationInView(this).x() - dragStartX_;
+  if (!dragging_ && std::abs(travel) < kDragThreshold) return true;
+  dragging_ = true;
+  dragPosition_ = std::clamp((on_ ? 1.0 : 0.0) + travel / thumbTravel(), 0.0, 1.0);
+  setNeedsDisplay();
+  return true;
+}
+
 void UISwitch::endTrackingWithTouch(const UITouch* touch, UIEvent* event) {
-  if (!touch || !isEnabled() || !CGRectContainsPoint(bounds(), touch->locationInView(this))) return;
-  setOn(!on_);
+  if (dragging_) {
+    const bool on = dragPosition_ >= 0.5;
+    dragging_ = false;
+    setNeedsDisplay();
+    commit(on);
+    return;
+  }
+  if (touch && CGRectContainsPoint(bounds(), touch->locationInView(this))) commit(!on_);
+}
+
+void UISwitch::cancelTrackingWithEvent(UIEvent* event) {
+  dragging_ = false;
+  setNeedsDisplay();
+}
+
+void UISwitch::commit(bool on) {
+  if (!isEnabled() || on == on_) return;
+  setOn(on);
   sendActionsForControlEvents(UIControlEvents::ValueChanged);
 }
 
@@ -32,12 +72,13 @@ void UISwitch::drawRect(QPainter& painter, const CGRect& rect) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   if (!isEnabled()) painter.setOpacity(0.5);
-  painter.setPen(on_ ? QPen(onTintColor_, 1) : QPen(QColor(229, 229, 229), 1.5));
-  painter.setBrush(on_ ? onTintColor_ : (isHighlighted() ? QColor(229, 229, 229) : QColor(Qt::white)));
+  const bool onSide = thumbPosition() >= 0.5;
+  painter.setPen(onSide ? QPen(onTintColor_, 1) : QPen(QColor(229, 229, 229), 1.5));
+  painter.setBrush(onSide ? onTintColor_ : (isHighlighted() ? QColor(229, 229, 229) : QColor(Qt::white)));
   painter.drawRoundedRect(track, radius, radius);
-  const double thumb = track.height() - 3;
-  const double x = on_ ? track.right() - thumb - 1.5 : track.left() + 1.5;
-  const CGRect thumbRect(x, track.top() + 1.5, thumb, thumb);
+  const double thumb = track.height() - 2 * kThumbInset;
+  const double x = track.left() + kThumbInset + thumbPosition() * thumbTravel();
+  const CGRect thumbRect(x, track.top() + kThumbInset, thumb, thumb);
   painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
   painter.setBrush(thumbTintColor_);
   painter.drawEllipse(thumbRect);

@@ -1,11 +1,13 @@
 #include "Finger.h"
 #include "UIKit/UIControl.h"
 #include "UIKit/UIPageControl.h"
+#include "UIKit/UIScrollView.h"
 #include "UIKit/UISegmentedControl.h"
 #include "UIKit/UISwitch.h"
 #include "UIKit/UIWindow.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +136,62 @@ TEST(UISwitch, TapTogglesAndSendsValueChangedButCodeDoesNot) {
   away.lift();
   EXPECT_TRUE(toggle->isOn());
   EXPECT_EQ(changes, 2);
+}
+
+TEST(UISwitch, DragMovesTheThumbAndLiftingSettlesByItsPosition) {
+  struct Case {
+    const char* name;
+    bool startsOn;
+    std::vector<CGPoint> path;  // window points after landing at the first
+    bool endsOn;
+    int changes;
+  };
+  // The switch spans x 10..61; its thumb travels 20 points.
+  const Case cases[] = {
+      {"off, dragged right", false, {{15, 25}, {25, 25}, {55, 25}}, true, 1},
+      {"on, dragged left", true, {{55, 25}, {35, 25}, {15, 25}}, false, 1},
+      {"short of halfway springs back", false, {{15, 25}, {20, 25}, {23, 25}}, false, 0},
+      {"there and back again", false, {{15, 25}, {55, 25}, {15, 25}}, false, 0},
+      {"pushed against its own end", true, {{20, 25}, {60, 25}}, true, 0},
+      {"lifted far outside after passing halfway", false, {{15, 25}, {35, 25}, {35, 200}}, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
+    auto toggle = std::make_shared<UISwitch>(CGRectMake(10, 10, 51, 31));
+    window->addSubview(toggle);
+    toggle->setOn(c.startsOn);
+    int changes = 0;
+    toggle->addTarget([&](UIControl&) { ++changes; }, UIControlEvents::ValueChanged);
+    Finger finger(*window, c.path.front());
+    for (size_t i = 1; i < c.path.size(); ++i) finger.moveTo(c.path[i]);
+    // The thumb follows the finger while it is down; the value waits for the lift.
+    const double followed = (c.startsOn ? 1.0 : 0.0) + (c.path.back().x() - c.path.front().x()) / 20.0;
+    EXPECT_DOUBLE_EQ(toggle->thumbPosition(), std::clamp(followed, 0.0, 1.0));
+    EXPECT_EQ(toggle->isOn(), c.startsOn);
+    finger.lift();
+    EXPECT_EQ(toggle->isOn(), c.endsOn);
+    EXPECT_EQ(toggle->thumbPosition(), c.endsOn ? 1.0 : 0.0);
+    EXPECT_EQ(changes, c.changes);
+  }
+}
+
+TEST(UISwitch, DraggedInsideAVerticalListTheSwitchTakesTheSidewaysDrag) {
+  auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
+  auto list = std::make_shared<UIScrollView>(CGRectMake(0, 0, 375, 667));
+  list->setContentSize(CGSizeMake(375, 2000));
+  window->addSubview(list);
+  auto toggle = std::make_shared<UISwitch>(CGRectMake(300, 100, 51, 31));
+  list->addSubview(toggle);
+  int changes = 0;
+  toggle->addTarget([&](UIControl&) { ++changes; }, UIControlEvents::ValueChanged);
+  Finger finger(*window, {305, 115});
+  for (double x = 310; x <= 345; x += 5) finger.moveTo({x, 116});
+  EXPECT_DOUBLE_EQ(toggle->thumbPosition(), 1.0);
+  finger.lift();
+  EXPECT_TRUE(toggle->isOn());
+  EXPECT_EQ(changes, 1);
+  EXPECT_DOUBLE_EQ(list->contentOffset().y(), 0);
 }
 
 TEST(UISegmentedControl, TapSelectsEnabledSegmentsOnce) {
