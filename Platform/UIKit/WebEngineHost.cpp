@@ -172,13 +172,19 @@ void WebEngineHost::releaseWork() {
   RunLoop::main().endExternalWork();
 }
 
+void WebEngineHost::noteInterruption() {
+  if (loading_ && episode_ == Episode::Owned) interrupted_ = true;
+}
+
 void WebEngineHost::load(const QUrl& url) {
+  noteInterruption();
   ++requested_;
   holdWork();
   whenSettled([this, url] { page_->load(url); });
 }
 
 void WebEngineHost::setHtml(const QString& html, const QUrl& baseURL) {
+  noteInterruption();
   ++requested_;
   holdWork();
   whenSettled([this, html, baseURL] { page_->setHtml(html, baseURL); });
@@ -217,7 +223,10 @@ QString WebEngineHost::evaluate(const QString& script, double limitSeconds) {
   return result;
 }
 
-void WebEngineHost::stop() { page_->triggerAction(QWebEnginePage::Stop); }
+void WebEngineHost::stop() {
+  noteInterruption();
+  page_->triggerAction(QWebEnginePage::Stop);
+}
 
 void WebEngineHost::reload() { page_->triggerAction(QWebEnginePage::Reload); }
 
@@ -241,7 +250,22 @@ bool WebEngineHost::acceptNavigation(const QUrl& url, NavigationKind kind) {
   // The engine reports loading per page, not per navigation: an allowed load made while a refused one is still
   // winding down continues that episode, whose start was kept from the owner. It is the owner's now.
   if (episode_ == Episode::Refused) beginEpisode();
+  // A new load cuts the owner's load short without the engine ever reporting that load's end: it failed as
+  // cancelled, and the new one starts.
+  if (interrupted_ && loading_ && episode_ == Episode::Owned) {
+    interrupted_ = false;
+    reportCancelled(loadingURL_);
+    if (alive.expired()) return false;
+    beginEpisode();
+  }
   return true;
+}
+
+void WebEngineHost::reportCancelled(const QUrl& url) {
+  if (!callbacks_.failed) return;
+  callbacks_.failed(NSError(NSURLErrorDomain, NSURLErrorCancelled,
+                            {{NSLocalizedDescriptionKey, QStringLiteral("cancelled")},
+                             {NSURLErrorFailingURLStringErrorKey, url.toString()}}));
 }
 
 void WebEngineHost::beginEpisode() {
@@ -260,6 +284,7 @@ void WebEngineHost::loadingChanged(const QUrl& url, int status, int errorCode, i
       episode_ = Episode::Refused;
       return;
     }
+    loadingURL_ = url;
     if (restarting_) {
       // The owner already heard of this load's start.
       restarting_ = false;
@@ -282,14 +307,17 @@ void WebEngineHost::loadingChanged(const QUrl& url, int status, int errorCode, i
     return;
   }
   const bool owned = episode_ != Episode::Refused;
+  const bool interrupted = interrupted_;
   episode_ = Episode::None;
   loading_ = false;
+  interrupted_ = false;
   if (requested_ == 0) releaseWork();
   if (!owned) return;
   switch (status) {
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-      // Stopped by a newer load, by stop() or by the engine itself (an unknown scheme): screens show a failure
-      // view on any error, so an interruption ends quietly.
+      // Cut short by a newer load or by stop(): the phone reports that as a cancelled load. Stopped by the
+      // engine itself (an unknown scheme), it ends quietly.
+      if (interrupted) reportCancelled(url);
       return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
       if (callbacks_.finished) callbacks_.finished();

@@ -56,6 +56,9 @@ private:
   friend class Page;
   bool acceptNavigation(const QUrl& url, NavigationKind kind);
   void beginEpisode();
+  // A load of the owner's in progress is about to be cut short by a new load or stop().
+  void noteInterruption();
+  void reportCancelled(const QUrl& url);
   void whenSettled(std::function<void()> load);
   void loadingChanged(const QUrl& url, int status, int errorCode, int errorDomain, const QString& errorString);
 
@@ -75,6 +78,9 @@ private:
   bool restarting_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool loading_ = false;
+  bool interrupted_ = false;
+  // The page the engine reported starting last.
+  QUrl loadingURL_;
   bool holdingWork_ = false;
   // Loads asked for that the engine has not yet brought to a navigation decision.
   int requested_ = 0;

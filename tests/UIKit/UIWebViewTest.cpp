@@ -170,4 +170,49 @@ TEST_F(UIWebViewTest, UnreachableServerReachesDidFail) {
   EXPECT_FALSE(webView->isLoading());
 }
 
+TEST_F(UIWebViewTest, AnInterruptedLoadFailsAsCancelled) {
+  server().setOverride("/slow.html", DevServerReply::silence());
+  server().setOverride("/quick.html", DevServerReply::html("<p>quick</p>"));
+  const QString cancelled = "fail " + QString::number(NSURLErrorCancelled);
+  struct Case {
+    const char* name;
+    std::function<void(UIWebView&)> interrupt;
+    bool finishesAfterwards;
+  };
+  const Case cases[] = {
+      {"stopLoading", [](UIWebView& view) { view.stopLoading(); }, false},
+      {"a new load", [](UIWebView& view) { view.loadRequest(QUrl(rootUrl() + "/quick.html")); }, true},
+      {"an HTML text", [](UIWebView& view) { view.loadHTMLString("<p>text</p>", QUrl()); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delegate->log.clear();
+    webView->loadRequest(QUrl(rootUrl() + "/slow.html"));
+    ASSERT_TRUE(waitFor("start"));
+    ASSERT_TRUE(webView->isLoading());
+    c.interrupt(*webView);
+    ASSERT_TRUE(waitFor(cancelled)) << delegate->log.join(" | ").toStdString();
+    if (c.finishesAfterwards) {
+      ASSERT_TRUE(waitFor("finish"));
+    }
+    RunLoop::main().runFor(0.5);
+    EXPECT_EQ(delegate->count(cancelled), 1);
+    EXPECT_EQ(delegate->count("finish"), c.finishesAfterwards ? 1 : 0);
+    if (c.finishesAfterwards) {
+      // The failure belongs to the interrupted load: the next load starts and finishes after it.
+      EXPECT_EQ(delegate->count("start"), 2);
+      EXPECT_LT(delegate->log.indexOf(cancelled), delegate->log.lastIndexOf("start"));
+      EXPECT_LT(delegate->log.lastIndexOf("start"), delegate->log.indexOf("finish"));
+    }
+    EXPECT_FALSE(webView->isLoading());
+  }
+  // A load that ends on its own is no interruption.
+  delegate->log.clear();
+  webView->loadRequest(QUrl(rootUrl() + "/quick.html"));
+  ASSERT_TRUE(waitFor("finish"));
+  webView->stopLoading();
+  RunLoop::main().runFor(0.5);
+  EXPECT_FALSE(delegate->has(cancelled));
+}
+
 }  // namespace
