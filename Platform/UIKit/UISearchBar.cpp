@@ -1,30 +1,85 @@
 #include "UIKit/UISearchBar.h"
 
+#include "UIKit/UITextField.h"
 #include "UIKit/UITouch.h"
 
-#include <QPainterPath>
 
 namespace {
 constexpr double kFieldInset = 8;
 constexpr double kCancelWidth = 52;
+// The magnifier's room at the left of the search field.
+constexpr double kGlyph = 12;
+constexpr double kGlyphRoom = 8 + kGlyph + 6;
 const QString kCancelTitle = QStringLiteral("取消");
 }  // namespace
 
+// Turns the field's delegate calls into the search bar delegate's.
+class UISearchBar::FieldDelegate : public UITextFieldDelegate {
+public:
+  explicit FieldDelegate(UISearchBar& bar) : bar_(bar) {}
+
+  bool textFieldShouldBeginEditing(UITextField&) override {
+    auto d = bar_.delegate_.lock();
+    return !d || d->searchBarShouldBeginEditing(bar_);
+  }
+  void textFieldDidBeginEditing(UITextField&) override {
+    bar_.setNeedsDisplay();
+    if (auto d = bar_.delegate_.lock()) d->searchBarTextDidBeginEditing(bar_);
+  }
+  bool textFieldShouldEndEditing(UITextField&) override {
+    auto d = bar_.delegate_.lock();
+    return bar_.forcingEnd_ || !d || d->searchBarShouldEndEditing(bar_);
+  }
+  void textFieldDidEndEditing(UITextField&) override {
+    bar_.setNeedsDisplay();
+    if (auto d = bar_.delegate_.lock()) d->searchBarTextDidEndEditing(bar_);
+  }
+  bool textFieldShouldReturn(UITextField&) override {
+    auto keep = bar_.weak_from_this().lock();
+    if (auto d = bar_.delegate_.lock()) d->searchBarSearchButtonClicked(bar_);
+    return false;
+  }
+
+private:
+  UISearchBar& bar_;
+};
+
 UISearchBar::UISearchBar(const CGRect& frame)
-    : UIView(frame.isNull() ? CGRect(0, 0, 320, kHeight) : frame) {}
-
-void UISearchBar::setText(const QString& text) {
-  text_ = text;
-  setNeedsDisplay();
+    : UIView(frame.isNull() ? CGRect(0, 0, 320, kHeight) : frame),
+      field_(std::make_shared<UITextField>()),
+      fieldDelegate_(std::make_shared<FieldDelegate>(*this)) {
+  field_->setFont(UIFont::systemFontOfSize(14));
+  field_->setPlaceholderColor(QColor(142, 142, 147));
+  field_->setReturnKeyType(UIReturnKeyType::Search);
+  field_->setDelegate(fieldDelegate_);
+  field_->addTarget(
+      this,
+      [this](UIControl&) {
+        auto keep = weak_from_this().lock();
+        if (auto d = delegate_.lock()) d->textDidChange(*this, field_->text());
+      },
+      UIControlEvents::EditingChanged);
+  field_->setFrame(textFieldRect());
+  addSubview(field_);
 }
 
-void UISearchBar::setPlaceholder(const QString& placeholder) {
-  placeholder_ = placeholder;
-  setNeedsDisplay();
-}
+QString UISearchBar::text() const { return field_->text(); }
+
+void UISearchBar::setText(const QString& text) { field_->setText(text); }
+
+QString UISearchBar::placeholder() const { return field_->placeholder(); }
+
+void UISearchBar::setPlaceholder(const QString& placeholder) { field_->setPlaceholder(placeholder); }
+
+QString UISearchBar::accessibilityText() const { return field_->accessibilityText(); }
+
+bool UISearchBar::hasText() const { return field_->hasText(); }
+
+bool UISearchBar::isEditing() const { return field_->isEditing(); }
 
 void UISearchBar::setShowsCancelButton(bool shows, bool animated) {
   showsCancelButton_ = shows;
+  setNeedsLayout();
   setNeedsDisplay();
 }
 
@@ -55,6 +110,13 @@ CGRect UISearchBar::searchFieldRect() const {
   return field;
 }
 
+CGRect UISearchBar::textFieldRect() const { return searchFieldRect().adjusted(kGlyphRoom, 0, -6, 0); }
+
+void UISearchBar::layoutSubviews() {
+  UIView::layoutSubviews();
+  field_->setFrame(textFieldRect());
+}
+
 void UISearchBar::touchesEnded(const UITouchList& touches, UIEvent* event) {
   auto keep = weak_from_this().lock();
   const CGPoint p = touches.front()->locationInView(this);
@@ -62,63 +124,33 @@ void UISearchBar::touchesEnded(const UITouchList& touches, UIEvent* event) {
     if (auto d = delegate_.lock()) d->searchBarCancelButtonClicked(*this);
     return;
   }
-  if (CGRectContainsPoint(bounds(), p) && !isFirstResponder()) becomeFirstResponder();
+  // The magnifier and the field's margins edit too.
+  if (CGRectContainsPoint(bounds(), p)) becomeFirstResponder();
 }
 
-bool UISearchBar::becomeFirstResponder() {
-  if (isFirstResponder()) return true;
-  auto d = delegate_.lock();
-  if (d && !d->searchBarShouldBeginEditing(*this)) return false;
-  if (!UIView::becomeFirstResponder()) return false;
-  setNeedsDisplay();
-  if (d) d->searchBarTextDidBeginEditing(*this);
-  return true;
-}
+bool UISearchBar::becomeFirstResponder() { return field_->becomeFirstResponder(); }
 
-bool UISearchBar::resignFirstResponder() {
-  if (!isFirstResponder()) return true;
-  auto d = delegate_.lock();
-  if (!forcingEnd_ && d && !d->searchBarShouldEndEditing(*this)) return false;
-  if (!UIView::resignFirstResponder()) return false;
-  setNeedsDisplay();
-  if (d) d->searchBarTextDidEndEditing(*this);
-  return true;
-}
+bool UISearchBar::resignFirstResponder() { return field_->resignFirstResponder(); }
 
 bool UISearchBar::endEditing(bool force) {
   forcingEnd_ = force;
-  const bool ended = resignFirstResponder();
+  const bool ended = field_->resignFirstResponder();
   forcingEnd_ = false;
   return ended;
 }
 
-void UISearchBar::changeText(const QString& text) {
-  if (text == text_) return;
-  text_ = text;
-  setNeedsDisplay();
-  auto keep = weak_from_this().lock();
-  if (auto d = delegate_.lock()) d->textDidChange(*this, text_);
-}
-
 void UISearchBar::insertText(const QString& text) {
-  if (!isFirstResponder()) return;
+  // Text typed with a return in it searches for what came before.
   const qsizetype newline = text.indexOf(QLatin1Char('\n'));
   if (newline < 0) {
-    changeText(text_ + text);
+    field_->insertText(text);
     return;
   }
-  changeText(text_ + text.left(newline));
-  if (auto d = delegate_.lock()) d->searchBarSearchButtonClicked(*this);
+  if (newline > 0) field_->insertText(text.left(newline));
+  field_->insertText(QStringLiteral("\n"));
 }
 
-void UISearchBar::deleteBackward() {
-  if (!isFirstResponder() || text_.isEmpty()) return;
-  // A surrogate pair is one character to the user.
-  qsizetype cut = 1;
-  if (text_.size() >= 2 && text_.at(text_.size() - 1).isLowSurrogate() && text_.at(text_.size() - 2).isHighSurrogate())
-    cut = 2;
-  changeText(text_.left(text_.size() - cut));
-}
+void UISearchBar::deleteBackward() { field_->deleteBackward(); }
 
 void UISearchBar::drawRect(QPainter& painter, const CGRect& rect) {
   const CGRect b = bounds();
@@ -131,17 +163,13 @@ void UISearchBar::drawRect(QPainter& painter, const CGRect& rect) {
   painter.setBrush(style_ == UISearchBarStyle::Minimal ? QColor(142, 142, 147, 40) : QColor(Qt::white));
   painter.drawRoundedRect(field, 5, 5);
   // The magnifier: a ring and its handle.
-  const double glyph = 12;
-  const CGPoint c(field.left() + 8 + glyph * 0.4, field.center().y() - 1);
+  const CGPoint c(field.left() + 8 + kGlyph * 0.4, field.center().y() - 1);
   painter.setPen(QPen(QColor(142, 142, 147), 1.5));
   painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(c, glyph * 0.35, glyph * 0.35);
-  painter.drawLine(c + CGPoint(glyph * 0.25, glyph * 0.25), c + CGPoint(glyph * 0.55, glyph * 0.55));
-  painter.setFont(font_.toQFont());
-  const CGRect textRect = field.adjusted(8 + glyph + 6, 0, -6, 0);
-  painter.setPen(text_.isEmpty() ? QColor(142, 142, 147) : QColor(Qt::black));
-  painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text_.isEmpty() ? placeholder_ : text_);
+  painter.drawEllipse(c, kGlyph * 0.35, kGlyph * 0.35);
+  painter.drawLine(c + CGPoint(kGlyph * 0.25, kGlyph * 0.25), c + CGPoint(kGlyph * 0.55, kGlyph * 0.55));
   if (showsCancelButton_) {
+    painter.setFont(UIFont::systemFontOfSize(14).toQFont());
     painter.setPen(QColor(0, 122, 255));
     painter.drawText(cancelButtonRect(), Qt::AlignCenter, kCancelTitle);
   }

@@ -1,14 +1,15 @@
 #pragma once
-// The search field bar: a rounded field with a magnifier, the text or a grey placeholder, and an optional
-// "取消" button. Tapping the field asks the delegate whether editing may begin; while editing, the bar is the
-// first responder and typed text reaches it; a typed return is the search button.
+// The search field bar: a rounded field with a magnifier around a real text field, and an optional "取消"
+// button. The field does the editing (first responder, keyboard, composition); the bar turns its delegate calls
+// into the search bar delegate's: whether editing may begin or end, began and ended, the text changed by typing,
+// a typed return as the search button.
 
-#include "UIFont.h"
 #include "UIView.h"
 
 #include <memory>
 
 class UISearchBar;
+class UITextField;
 
 class UISearchBarDelegate {
 public:
@@ -31,10 +32,10 @@ public:
   std::shared_ptr<UISearchBarDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::weak_ptr<UISearchBarDelegate>& delegate) { delegate_ = delegate; }
 
-  QString text() const { return text_; }
+  QString text() const;
   // Setting the text in code does not tell the delegate.
   void setText(const QString& text);
-  QString placeholder() const { return placeholder_; }
+  QString placeholder() const;
   void setPlaceholder(const QString& placeholder);
   bool showsCancelButton() const { return showsCancelButton_; }
   void setShowsCancelButton(bool shows, bool animated = false);
@@ -46,7 +47,9 @@ public:
   bool drawsBackground() const { return drawsBackground_; }
   void setDrawsBackground(bool draws);
 
-  bool isEditing() const { return isFirstResponder(); }
+  // The field inside the bar.
+  std::shared_ptr<UITextField> searchField() const { return field_; }
+  bool isEditing() const;
   // Ends editing when the delegate agrees (or `force`), resigning first responder.
   bool endEditing(bool force);
 
@@ -58,30 +61,32 @@ public:
 
   // UIView:
   QString className() const override { return QStringLiteral("UISearchBar"); }
-  QString accessibilityText() const override { return text_.isEmpty() ? placeholder_ : text_; }
+  QString accessibilityText() const override;
   CGSize sizeThatFits(const CGSize& size) const override { return {size.width() > 0 ? size.width() : 320, kHeight}; }
   bool drawsContent() const override { return true; }
   void drawRect(QPainter& painter, const CGRect& rect) override;
   void touchesBegan(const UITouchList& touches, UIEvent* event) override {}
   void touchesEnded(const UITouchList& touches, UIEvent* event) override;
-  // UIResponder:
+  void layoutSubviews() override;
+  // UIResponder: the bar stands for its field.
   bool canBecomeFirstResponder() const override { return true; }
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
   void insertText(const QString& text) override;
   void deleteBackward() override;
-  bool hasText() const override { return !text_.isEmpty(); }
+  bool hasText() const override;
 
 private:
-  void changeText(const QString& text);
+  class FieldDelegate;
+  // The field's frame: the search field less the magnifier.
+  CGRect textFieldRect() const;
 
   std::weak_ptr<UISearchBarDelegate> delegate_;
-  QString text_;
-  QString placeholder_;
+  std::shared_ptr<UITextField> field_;
+  std::shared_ptr<FieldDelegate> fieldDelegate_;
   bool showsCancelButton_ = false;
   QColor barTintColor_;
   UISearchBarStyle style_ = UISearchBarStyle::Default;
   bool drawsBackground_ = true;
   bool forcingEnd_ = false;
-  UIFont font_ = UIFont::systemFontOfSize(14);
 };

@@ -1,5 +1,6 @@
 #include "Finger.h"
 #include "UIKit/UISearchBar.h"
+#include "UIKit/UITextField.h"
 #include "UIKit/UIWindow.h"
 
 #include <QStringList>
@@ -10,12 +11,17 @@ namespace {
 class SearchLog : public UISearchBarDelegate {
 public:
   bool allowBegin = true;
+  bool allowEnd = true;
   QStringList calls;
   bool searchBarShouldBeginEditing(UISearchBar&) override {
     calls << "shouldBegin";
     return allowBegin;
   }
   void searchBarTextDidBeginEditing(UISearchBar&) override { calls << "didBegin"; }
+  bool searchBarShouldEndEditing(UISearchBar&) override {
+    calls << "shouldEnd";
+    return allowEnd;
+  }
   void searchBarTextDidEndEditing(UISearchBar&) override { calls << "didEnd"; }
   void textDidChange(UISearchBar&, const QString& text) override { calls << "change:" + text; }
   void searchBarSearchButtonClicked(UISearchBar& bar) override { calls << "search:" + bar.text(); }
@@ -39,15 +45,28 @@ TEST(UISearchBar, TypingReportsChangesAndReturnSearches) {
   SearchFixture f;
   Finger::tap(*f.window, {100, 42});
   ASSERT_TRUE(f.bar->isEditing());
+  // The bar's own text field edits: it is the first responder and lies inside the rounded field.
+  auto field = f.bar->searchField();
+  ASSERT_TRUE(field);
+  EXPECT_EQ(UIResponder::currentFirstResponder(), field.get());
+  EXPECT_TRUE(CGRectContainsRect(f.bar->searchFieldRect(), field->frame()));
+  EXPECT_EQ(field->placeholder(), "搜索文章");
   UIResponder::currentFirstResponder()->insertText("考研");
   UIResponder::currentFirstResponder()->insertText("😀");
   UIResponder::currentFirstResponder()->deleteBackward();
   UIResponder::currentFirstResponder()->insertText("\n");
   EXPECT_EQ(f.bar->text(), "考研");
+  EXPECT_EQ(field->text(), "考研");
+  // The delegate may keep the bar editing unless the end is forced.
+  f.log->allowEnd = false;
+  EXPECT_FALSE(f.bar->endEditing(false));
+  EXPECT_TRUE(f.bar->isEditing());
   EXPECT_TRUE(f.bar->endEditing(true));
+  EXPECT_FALSE(field->isFirstResponder());
   f.bar->setText("不通知");
+  EXPECT_EQ(field->text(), "不通知");
   EXPECT_EQ(f.log->calls, QStringList({"shouldBegin", "didBegin", "change:考研", "change:考研😀", "change:考研",
-                                       "search:考研", "didEnd"}));
+                                       "search:考研", "shouldEnd", "didEnd"}));
 }
 
 TEST(UISearchBar, DelegateCanRefuseEditingAndCancelButtonReports) {
