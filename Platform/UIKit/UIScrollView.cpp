@@ -545,15 +545,8 @@ void UIScrollView::setZoomScale(CGFloat scale, bool animated) {
   // Keep the content point at the middle of the view where it is.
   const CGSize half = bounds().size() / 2;
   const CGPoint middle = (contentOffset() + CGPoint(half.width(), half.height())) / zoomScale_;
-  const CGSize zoomedContent = view->bounds().size() * target;
-  auto restingOffset = [&] {
-    const CGPoint proposed = middle * target - CGPoint(half.width(), half.height());
-    const CGPoint hi(std::max(-contentInset_.left, zoomedContent.width() + contentInset_.right - bounds().width()),
-                     std::max(-contentInset_.top, zoomedContent.height() + contentInset_.bottom - bounds().height()));
-    return CGPoint(std::clamp(proposed.x(), -contentInset_.left, hi.x()),
-                   std::clamp(proposed.y(), -contentInset_.top, hi.y()));
-  };
-  const CGPoint offset = restingOffset();
+  const CGPoint offset =
+      zoomedOffset(middle * target - CGPoint(half.width(), half.height()), view->bounds().size() * target);
   if (animated) {
     startZoomAnimation(target, offset, kAnimationDuration);
     return;
@@ -562,17 +555,20 @@ void UIScrollView::setZoomScale(CGFloat scale, bool animated) {
   applyContentOffset(offset);
 }
 
+CGPoint UIScrollView::zoomedOffset(const CGPoint& proposed, const CGSize& zoomedContent) const {
+  const CGPoint hi(std::max(-contentInset_.left, zoomedContent.width() + contentInset_.right - bounds().width()),
+                   std::max(-contentInset_.top, zoomedContent.height() + contentInset_.bottom - bounds().height()));
+  return CGPoint(std::clamp(proposed.x(), -contentInset_.left, hi.x()),
+                 std::clamp(proposed.y(), -contentInset_.top, hi.y()));
+}
+
 void UIScrollView::zoomToRect(const CGRect& rect, bool animated) {
   auto view = zoomingView();
   if (!view || rect.width() <= 0 || rect.height() <= 0) return;
   const CGFloat scale = std::clamp(std::min(bounds().width() / rect.width(), bounds().height() / rect.height()),
                                    minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
-  const CGSize zoomedContent = view->bounds().size() * scale;
-  const CGPoint proposed = rect.center() * scale - CGPoint(bounds().width() / 2, bounds().height() / 2);
-  const CGPoint hi(std::max(-contentInset_.left, zoomedContent.width() + contentInset_.right - bounds().width()),
-                   std::max(-contentInset_.top, zoomedContent.height() + contentInset_.bottom - bounds().height()));
-  const CGPoint offset(std::clamp(proposed.x(), -contentInset_.left, hi.x()),
-                       std::clamp(proposed.y(), -contentInset_.top, hi.y()));
+  const CGPoint offset = zoomedOffset(rect.center() * scale - CGPoint(bounds().width() / 2, bounds().height() / 2),
+                                      view->bounds().size() * scale);
   if (animated) {
     startZoomAnimation(scale, offset, kAnimationDuration);
     return;

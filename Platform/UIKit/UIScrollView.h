@@ -181,6 +181,8 @@ private:
   void stopMotionTimer();
   void setTrackingMode(bool tracking);
   void applyZoomScale(CGFloat scale);
+  // Where the offset rests for a zoomed content of `zoomedContent` size: `proposed` kept inside the range.
+  CGPoint zoomedOffset(const CGPoint& proposed, const CGSize& zoomedContent) const;
   void startZoomAnimation(CGFloat scale, const CGPoint& offset, double duration);
   std::shared_ptr<UIView> zoomingView();
   void handlePinch(UIPinchGestureRecognizer& pinch);
