@@ -133,6 +133,8 @@ public:
   QString className() const override { return QStringLiteral("UIScrollView"); }
 
 protected:
+  // Subclasses may refuse a drag their content should not take (e.g. to leave it to an enclosing pager).
+  virtual bool canBeginDragging(const CGPoint& travel, const UITouch& touch) const;
   // Subclasses lay out their content for the new offset here (tables and collection views tile).
   virtual void contentOffsetDidChange() {}
   // A touch that ended without dragging; tables select rows with it. Location in content coordinates.
@@ -164,7 +166,6 @@ private:
   void dragTouchDown(UITouch& touch, const CGPoint& location);
   void dragTouchMoved(const CGPoint& location);
   void dragAnchorMoved(const CGPoint& by);
-  bool canBeginDragging(const CGPoint& travel, const UITouch& touch) const;
   void dragRefused();
   // Two fingers may drag and zoom at once.
   bool isOwnPinch(const UIGestureRecognizer& recognizer) const;

@@ -253,7 +253,11 @@ TEST_F(GalPhotoBroswerTest, PagingFromZoomedAndTallPicturesDropsZoomLayersButKee
   first->setScaleImageWithScale(2);
   ASSERT_TRUE(first->scaleScrollView());
 
-  // The zoomed picture pans to its edge first; the rest of the drag turns the page.
+  // The zoomed picture pans to its edge first; a drag from that edge turns the page.
+  driver.drag(CGPoint(W - 5, 300), CGPoint(5, 300));
+  driver.runFor(1);
+  EXPECT_EQ(browser->index(), 0);
+  EXPECT_GT(first->scaleScrollView()->contentOffset().x(), 0);
   driver.drag(CGPoint(W - 5, 300), CGPoint(5, 300));
   driver.runFor(1);
   EXPECT_EQ(browser->index(), 1);
