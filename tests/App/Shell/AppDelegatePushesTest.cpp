@@ -41,7 +41,7 @@ public:
 const QVariantMap kArticlePush = {{"aps", QVariantMap{{"alert", "新文章：开学第一课"}}},
                                   {"pageId", 112},
                                   {"pageTitle", "开学第一课"},
-                                  {"imageSrc", "http://img.example/1.png"},
+                                  {"imageSrc", "http://127.0.0.1:9/1.png"},
                                   {"secondType", "3"},
                                   {"thirdTypeName", "心理学"}};
 

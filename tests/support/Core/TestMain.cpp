@@ -4,6 +4,8 @@
 #include "Foundation/RunLoop.h"
 
 #include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vector>
@@ -44,5 +46,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestReset);
   RunLoop::main().useVirtualClock(TestEnvironment::startDate());
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Background downloads a case started may still be waiting on a server that is gone; the process ends here,
+  // as a phone process is ended, instead of waiting for their time-outs in static teardown.
+  std::fflush(nullptr);
+  std::_Exit(result);
 }
