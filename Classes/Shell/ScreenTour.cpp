@@ -1,11 +1,14 @@
 #include "ScreenTour.h"
 
+#include "Shell/ScreenTourSteps.h"
 #include "Shell/VLUserGuideViewController.h"
 #include "Shell/rootViewController.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/SystemLog.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UIWindow.h"
 
@@ -40,7 +43,12 @@ bool isBlank(const QImage& image) {
 
 }  // namespace
 
-ScreenTour::ScreenTour(const QString& directory) : directory_(directory) {}
+ScreenTour::ScreenTour(const QString& directory) : directory_(directory) {
+  addShellSteps();
+  ScreenTourSteps::addAll(*this);
+}
+
+void ScreenTour::addStep(const QString& name, Step step) { steps_.push_back({name, std::move(step)}); }
 
 QString ScreenTour::topScreenName() {
   const auto chain = shownControllers();
@@ -54,34 +62,91 @@ std::shared_ptr<rootViewController> ScreenTour::rootScreen() {
   return nullptr;
 }
 
+double ScreenTour::secondsLeft() const { return kDeadline - clock_.elapsed() / 1000.0; }
+
 void ScreenTour::settle() {
   auto& loop = RunLoop::main();
   const auto quiet = [&loop] { return loop.externalWork() == 0; };
-  loop.runUntil(quiet, kAnswerLimit);
+  const auto limit = [this] { return qBound(0.0, secondsLeft(), kAnswerLimit); };
+  loop.runUntil(quiet, limit());
   loop.runFor(kSettleTime);
-  loop.runUntil(quiet, kAnswerLimit);
+  loop.runUntil(quiet, limit());
 }
 
 bool ScreenTour::run() {
+  clock_.start();
   if (!QDir().mkpath(directory_)) {
     error_ = QStringLiteral("cannot make the folder %1").arg(directory_);
     return false;
   }
-  settle();
-  if (!save(QStringLiteral("1-launch.png"))) return false;
-  if (!enterRootScreen()) return false;
-  auto tabs = rootScreen()->rootTabBarController();
-  if (!tabs || tabs->viewControllers().size() < 4) {
-    error_ = QStringLiteral("the root screen has no four tabs");
-    return false;
-  }
-  for (int index = 0; index < 4; ++index) {
-    tabs->setSelectedIndex(index);
-    settle();
-    if (!save(QStringLiteral("%1-tab%2.png").arg(index + 2).arg(index + 1))) return false;
+  for (std::size_t index = 0; index < steps_.size(); ++index) {
+    const NamedStep& named = steps_[index];
+    if (secondsLeft() <= 0) {
+      skipped_.append(QStringLiteral("%1: out of time").arg(named.name));
+      continue;
+    }
+    failure_.clear();
+    if (named.step(*this)) continue;
+    const QString why = failure_.isEmpty() ? QStringLiteral("cannot be taken") : failure_;
+    if (index == 0) {
+      error_ = why;
+      return false;
+    }
+    skipped_.append(QStringLiteral("%1: %2").arg(named.name, why));
+    NSLog(QStringLiteral("tour: skipped %1: %2").arg(named.name, why));
+    backToRoot();
   }
   endApplication();
   return true;
+}
+
+bool ScreenTour::fail(const QString& reason) {
+  failure_ = reason;
+  return false;
+}
+
+void ScreenTour::addShellSteps() {
+  addStep(QStringLiteral("launch"), [](ScreenTour& tour) {
+    tour.settle();
+    return tour.save(QStringLiteral("launch"));
+  });
+  for (int index = 0; index < 4; ++index) {
+    addStep(QStringLiteral("tab%1").arg(index + 1), [index](ScreenTour& tour) {
+      return tour.selectTab(index) && tour.save(QStringLiteral("tab%1").arg(index + 1));
+    });
+  }
+}
+
+bool ScreenTour::selectTab(int index) {
+  if (!enterRootScreen()) return false;
+  auto tabs = rootScreen()->rootTabBarController();
+  if (!tabs || index >= int(tabs->viewControllers().size())) return fail(QStringLiteral("the root screen has no tab %1").arg(index + 1));
+  tabs->setSelectedIndex(index);
+  settle();
+  return true;
+}
+
+std::shared_ptr<UINavigationController> ScreenTour::visibleNavigationController() {
+  if (!enterRootScreen()) return nullptr;
+  auto tabs = rootScreen()->rootTabBarController();
+  return tabs ? std::dynamic_pointer_cast<UINavigationController>(tabs->selectedViewController()) : nullptr;
+}
+
+bool ScreenTour::push(const std::shared_ptr<UIViewController>& screen) {
+  if (!screen) return fail(QStringLiteral("no screen to push"));
+  auto navigation = visibleNavigationController();
+  if (!navigation) return fail(QStringLiteral("no navigation controller to push on"));
+  navigation->pushViewController(screen, false);
+  settle();
+  return true;
+}
+
+void ScreenTour::backToRoot() {
+  auto root = rootScreen();
+  if (!root) return;
+  if (root->presentedViewController()) root->dismissViewControllerAnimated(false);
+  if (auto navigation = visibleNavigationController()) navigation->popToRootViewControllerAnimated(false);
+  settle();
 }
 
 bool ScreenTour::enterRootScreen() {
@@ -94,22 +159,16 @@ bool ScreenTour::enterRootScreen() {
     }
   }
   if (rootScreen()) return true;
-  error_ = QStringLiteral("no root screen after launch (showing %1)").arg(topScreenName());
-  return false;
+  return fail(QStringLiteral("no root screen after launch (showing %1)").arg(topScreenName()));
 }
 
 bool ScreenTour::save(const QString& name) {
   for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
   const QImage frame = Renderer::renderScreen();
-  if (isBlank(frame)) {
-    error_ = QStringLiteral("%1: the screen is blank").arg(name);
-    return false;
-  }
-  const QString path = QDir(directory_).filePath(name);
-  if (!frame.save(path, "PNG")) {
-    error_ = QStringLiteral("cannot write %1").arg(path);
-    return false;
-  }
+  if (isBlank(frame)) return fail(QStringLiteral("%1: the screen is blank").arg(name));
+  const QString fileName = QStringLiteral("%1-%2.png").arg(files_.size() + 1, 2, 10, QLatin1Char('0')).arg(name);
+  const QString path = QDir(directory_).filePath(fileName);
+  if (!frame.save(path, "PNG")) return fail(QStringLiteral("cannot write %1").arg(path));
   files_.append(path);
   return true;
 }

@@ -1,27 +1,64 @@
 #pragma once
-// The headless picture tour of the program: after launch it waits for the first answers, saves the launch
-// screen, then each of the four tabs of the root screen, and ends the application the way the phone ends it
-// (resign active, background, terminate), so that the session archives are written. On the very first launch
-// the first-use guide is the launch screen; the tour then enters the root screen as the guide's button does.
+// The headless picture tour of the program. After launch it waits for the first answers, saves the launch screen,
+// enters the root screen (from the guide on a first launch) and saves each of the four tabs; then it takes the
+// steps that the subsystems add (see ScreenTourSteps.h), and ends the application the way the phone ends it
+// (resign active, background, terminate), so that the session archives are written.
+//
+// Contract: a step that cannot be taken against the server at hand is logged and skipped, never fatal; the whole
+// tour keeps one overall deadline on real time, past which the remaining steps are skipped. `run` fails only when
+// the folder cannot be made or the launch screen itself cannot be pictured.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class rootViewController;
+class UINavigationController;
+class UIViewController;
 
 class ScreenTour {
 public:
+  // A step answers false when it cannot be taken; it says why through `fail`.
+  using Step = std::function<bool(ScreenTour& tour)>;
+
   // Seconds to wait for outstanding requests before a picture, and for animations to end.
   static constexpr double kAnswerLimit = 20.0;
   static constexpr double kSettleTime = 0.6;
+  // Real seconds for the whole tour, so that the program ends within two minutes whatever the server does.
+  static constexpr double kDeadline = 100.0;
 
+  // Adds the launch and tab steps, then every subsystem's steps.
   explicit ScreenTour(const QString& directory);
+  ScreenTour(const ScreenTour&) = delete;
+  ScreenTour& operator=(const ScreenTour&) = delete;
 
-  // The application is launched. True when every picture was saved and the application ended.
+  void addStep(const QString& name, Step step);
+
+  // The application is launched. True when the folder exists and the launch screen was saved; then the
+  // application has ended.
   bool run();
   QStringList files() const { return files_; }
+  // Names of the steps skipped, each with its reason.
+  QStringList skipped() const { return skipped_; }
   QString error() const { return error_; }
+
+  // For steps: saves the screen as "<nn>-<name>.png" (nn counts the pictures); false for a blank screen.
+  bool save(const QString& name);
+  // Records why the running step cannot go on; returns false for `return tour.fail(...)`.
+  bool fail(const QString& reason);
+  // Waits for outstanding answers (bounded by the deadline) and lets animations end.
+  void settle();
+  // The navigation controller of the selected tab, after entering the root screen; nullptr without one.
+  std::shared_ptr<UINavigationController> visibleNavigationController();
+  // Pushes a screen on the selected tab's navigation controller (without animation) and settles.
+  bool push(const std::shared_ptr<UIViewController>& screen);
+  // Pops the selected tab back to its root and dismisses what is presented over the root screen.
+  void backToRoot();
+  // Selects a tab of the root screen and settles.
+  bool selectTab(int index);
 
   // The class name of the screen on top of the key window, "" when there is none.
   static QString topScreenName();
@@ -31,11 +68,20 @@ public:
   static void endApplication();
 
 private:
-  static void settle();
+  struct NamedStep {
+    QString name;
+    Step step;
+  };
+
+  double secondsLeft() const;
   bool enterRootScreen();
-  bool save(const QString& name);
+  void addShellSteps();
 
   QString directory_;
+  std::vector<NamedStep> steps_;
   QStringList files_;
+  QStringList skipped_;
   QString error_;
+  QString failure_;
+  QElapsedTimer clock_;
 };

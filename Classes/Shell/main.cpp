@@ -56,6 +56,7 @@ int tour(const QString& directory) {
   }
   say(stdout, QStringLiteral("pictures in %1:").arg(directory));
   for (const QString& file : tour.files()) say(stdout, QStringLiteral("  %1").arg(file));
+  for (const QString& step : tour.skipped()) say(stdout, QStringLiteral("skipped %1").arg(step));
   return 0;
 }
 

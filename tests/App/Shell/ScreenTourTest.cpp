@@ -52,8 +52,9 @@ TEST_F(ScreenTourTest, PicturesTheLaunchScreenAndTheFourTabsThenEnds) {
   ScreenTour tour(folder.filePath(QStringLiteral("shots")));
   ASSERT_TRUE(tour.run()) << tour.error().toStdString();
 
-  const QStringList expected = {"1-launch.png", "2-tab1.png", "3-tab2.png", "4-tab3.png", "5-tab4.png"};
-  ASSERT_EQ(tour.files().size(), expected.size());
+  const QStringList expected = {"01-launch.png", "02-tab1.png", "03-tab2.png", "04-tab3.png", "05-tab4.png"};
+  ASSERT_GE(tour.files().size(), expected.size());
+  EXPECT_TRUE(tour.skipped().isEmpty()) << tour.skipped().join(u'\n').toStdString();
   QList<QImage> pictures;
   for (int i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(QFileInfo(tour.files()[i]).fileName(), expected[i]);
@@ -66,7 +67,6 @@ TEST_F(ScreenTourTest, PicturesTheLaunchScreenAndTheFourTabsThenEnds) {
 
   auto root = ScreenTour::rootScreen();
   ASSERT_TRUE(root);
-  EXPECT_EQ(root->rootTabBarController()->selectedIndex(), 3);
   EXPECT_TRUE(UIApplication::sharedApplication().isTerminated());
   EXPECT_GT(server().requestCount(DevServer::longBasePath() + "/recommend/getRecommendPage"), 0);
 }
@@ -77,7 +77,7 @@ TEST_F(ScreenTourTest, TheFirstLaunchPicturesTheGuideAndEntersTheRootScreen) {
   QTemporaryDir folder;
   ScreenTour tour(folder.path());
   ASSERT_TRUE(tour.run()) << tour.error().toStdString();
-  EXPECT_EQ(tour.files().size(), 5);
+  EXPECT_GE(tour.files().size(), 5);
   EXPECT_TRUE(ScreenTour::rootScreen());
   EXPECT_TRUE(UIApplication::sharedApplication().isTerminated());
   // Ending as the phone does archives the not-logged-in user's session and subscriptions.
@@ -96,4 +96,17 @@ TEST_F(ScreenTourTest, AFolderThatCannotBeMadeIsReported) {
   EXPECT_FALSE(tour.run());
   EXPECT_TRUE(tour.error().contains(QStringLiteral("file/shots")));
   EXPECT_TRUE(tour.files().isEmpty());
+}
+
+TEST_F(ScreenTourTest, AStepThatCannotBeTakenIsSkippedAndTheTourGoesOn) {
+  UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));
+  launch();
+  QTemporaryDir folder;
+  ScreenTour tour(folder.path());
+  tour.addStep(QStringLiteral("missing"), [](ScreenTour& t) { return t.fail(QStringLiteral("no such screen")); });
+  tour.addStep(QStringLiteral("after"), [](ScreenTour& t) { return t.save(QStringLiteral("after")); });
+  ASSERT_TRUE(tour.run()) << tour.error().toStdString();
+  EXPECT_EQ(tour.skipped(), QStringList{QStringLiteral("missing: no such screen")});
+  EXPECT_TRUE(tour.files().last().endsWith(QStringLiteral("-after.png")));
+  EXPECT_TRUE(UIApplication::sharedApplication().isTerminated());
 }

@@ -1,0 +1,9 @@
+#pragma once
+// Each subsystem adds its pictures to the tour in a file of its own (ScreenTour<Subsystem>Steps.cpp); the tour
+// takes them in the order they are added here, after the launch screen and the four tabs.
+
+class ScreenTour;
+
+namespace ScreenTourSteps {
+void addAll(ScreenTour& tour);
+}  // namespace ScreenTourSteps
