@@ -41,6 +41,7 @@ QString rawHost(const QUrl& url) {
   if (const qsizetype colon = text.lastIndexOf(u':'); colon >= 0) text.truncate(colon);
   return text;
 }
+
 }  // namespace
 
 void AppDelegate::applicationWillResignActive(UIApplication&) {}

@@ -15,6 +15,7 @@
 #include "Kits/KitKeys.h"
 #include "Kits/MessagingKit.h"
 #include "UIKit/UIAlertView.h"
+#include "UIKit/UIApplication.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UINavigationBar.h"
