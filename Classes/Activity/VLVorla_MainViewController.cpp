@@ -4,11 +4,9 @@
 #include "Shell/VLVisibleTab.h"
 
 VLVorla_MainViewController::VLVorla_MainViewController() {
-  NotificationCenter::defaultCenter().addObserver(this, &VLVorla_MainViewController::clickOneRemote,
-                                                  VLVisibleTab::clickOneRemoteNotification);
+  clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(
+      this, &VLVorla_MainViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification);
 }
-
-VLVorla_MainViewController::~VLVorla_MainViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
 
 void VLVorla_MainViewController::viewDidLoad() { view()->setBackgroundColor(QColor(Qt::white)); }
 

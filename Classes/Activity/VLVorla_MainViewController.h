@@ -3,6 +3,7 @@
 // itself visible when about to appear and, while it is the visible tab, pushes an article from a push on
 // "ClickOneRemote". The activities hub fills this screen.
 
+#include "Foundation/Subscription.h"
 #include "UIKit/UIViewController.h"
 
 struct Notification;
@@ -10,7 +11,6 @@ struct Notification;
 class VLVorla_MainViewController : public UIViewController {
 public:
   VLVorla_MainViewController();
-  ~VLVorla_MainViewController() override;
 
   // UIViewController:
   void viewDidLoad() override;
@@ -19,4 +19,6 @@ public:
 
 private:
   void clickOneRemote(const Notification& notification);
+
+  Subscription clickOneRemoteSubscription_;
 };

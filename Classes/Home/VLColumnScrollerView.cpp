@@ -24,7 +24,8 @@ void VLColumnScrollerView::buildScrollerViewImagesWith(const VLColumnItemList& a
     titles << (article ? article->pageTitle : QString());
     categories << (article ? article->thirdTypeName : QString());
   }
-  scrollerView_->setImageURLStringsGroup(images);
+  // Overlays first: a new image list reloads the visible banner at once.
   scrollerView_->setDefineNewTitleArray(titles);
   scrollerView_->setDefineNewTypeButtonArray(categories);
+  scrollerView_->setImageURLStringsGroup(images);
 }

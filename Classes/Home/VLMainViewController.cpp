@@ -12,14 +12,17 @@
 
 VLMainViewController::VLMainViewController() {
   auto& center = NotificationCenter::defaultCenter();
-  center.addObserver(this, &VLMainViewController::localRelogin, QStringLiteral("LOCAL_RELOGIN"));
-  center.addObserver(this, &VLMainViewController::userReloginSucceed, QStringLiteral("USER_RELOGIN_SUCCEED"));
-  center.addObserver(this, &VLMainViewController::notReachable, QStringLiteral("NotReachable"));
-  center.addObserver(this, &VLMainViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification);
-  center.addObserver(this, &VLMainViewController::presentLogin, QStringLiteral("chongxindenglu"));
+  subscriptions_.push_back(
+      center.addObserver(this, &VLMainViewController::localRelogin, QStringLiteral("LOCAL_RELOGIN")));
+  subscriptions_.push_back(
+      center.addObserver(this, &VLMainViewController::userReloginSucceed, QStringLiteral("USER_RELOGIN_SUCCEED")));
+  subscriptions_.push_back(
+      center.addObserver(this, &VLMainViewController::notReachable, QStringLiteral("NotReachable")));
+  subscriptions_.push_back(
+      center.addObserver(this, &VLMainViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification));
+  subscriptions_.push_back(
+      center.addObserver(this, &VLMainViewController::presentLogin, QStringLiteral("chongxindenglu")));
 }
-
-VLMainViewController::~VLMainViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
 
 void VLMainViewController::viewDidLoad() {
   view()->setBackgroundColor(QColor(Qt::white));

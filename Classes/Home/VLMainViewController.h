@@ -5,9 +5,11 @@
 // on its navigation bar. As the channel container it keeps, per channel page, whether the page must reload its
 // first page: one list for a logged-in user, one for a logged-out user, one for a lost network.
 
+#include "Foundation/Subscription.h"
 #include "UIKit/UIViewController.h"
 
 #include <array>
+#include <vector>
 
 struct Notification;
 
@@ -17,7 +19,6 @@ public:
   static constexpr int kPageCount = 5;
 
   VLMainViewController();
-  ~VLMainViewController() override;
 
   // Whether page `page`, just settled on, must announce "FOCUS_UPDATE_%d": with the network, by the stale list
   // of the login state; without it, by the lost-network list. Clears the flag it used. Out-of-range pages: false.
@@ -45,4 +46,5 @@ private:
   PageFlags loggedInStale_{true, true, true, true, true};
   PageFlags loggedOutStale_{true, true, true, true, true};
   PageFlags lostNetwork_{true, true, true, true, true};
+  std::vector<Subscription> subscriptions_;
 };

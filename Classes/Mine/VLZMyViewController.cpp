@@ -4,11 +4,9 @@
 #include "Shell/VLVisibleTab.h"
 
 VLZMyViewController::VLZMyViewController() {
-  NotificationCenter::defaultCenter().addObserver(this, &VLZMyViewController::clickOneRemote,
-                                                  VLVisibleTab::clickOneRemoteNotification);
+  clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(
+      this, &VLZMyViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification);
 }
-
-VLZMyViewController::~VLZMyViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
 
 void VLZMyViewController::viewDidLoad() { view()->setBackgroundColor(QColor(Qt::white)); }
 

@@ -3,6 +3,7 @@
 // visible when about to appear and, while it is the visible tab, pushes an article from a push on
 // "ClickOneRemote". The profile header and the rows of the user's own pages fill this screen.
 
+#include "Foundation/Subscription.h"
 #include "UIKit/UIViewController.h"
 
 struct Notification;
@@ -10,7 +11,6 @@ struct Notification;
 class VLZMyViewController : public UIViewController {
 public:
   VLZMyViewController();
-  ~VLZMyViewController() override;
 
   // UIViewController:
   void viewDidLoad() override;
@@ -19,4 +19,6 @@ public:
 
 private:
   void clickOneRemote(const Notification& notification);
+
+  Subscription clickOneRemoteSubscription_;
 };

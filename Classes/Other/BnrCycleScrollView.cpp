@@ -4,6 +4,7 @@
 
 #include "Foundation/Dispatch.h"
 #include "Foundation/NSTimer.h"
+#include "Foundation/WeakSelf.h"
 #include "Network/ByteCache.h"
 #include "Network/SynchronousRequest.h"
 #include "UIKit/PageDotsView.h"
@@ -48,8 +49,7 @@ std::shared_ptr<BnrCycleScrollView> BnrCycleScrollView::cycleScrollViewWithFrame
   return view;
 }
 
-BnrCycleScrollView::BnrCycleScrollView(const CGRect& frame)
-    : UIView(frame), weakSelf_(std::shared_ptr<BnrCycleScrollView>(lifeToken_, this)) {
+BnrCycleScrollView::BnrCycleScrollView(const CGRect& frame) : UIView(frame) {
   setBackgroundColor(Qt::white);
   setupMainView();
   setupPageControl();
@@ -78,9 +78,14 @@ void BnrCycleScrollView::setupMainView() {
   mainView_->setShowsHorizontalScrollIndicator(false);
   mainView_->setShowsVerticalScrollIndicator(false);
   mainView_->registerClass<BnrCollectionViewCell>(kCellIdentifier);
-  mainView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(weakSelf_));
-  mainView_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(weakSelf_));
   addSubview(mainView_);
+}
+
+void BnrCycleScrollView::becomeCollectionViewDataSource() {
+  if (mainView_->dataSource().lock()) return;
+  const auto weak = weakSelf(this);
+  mainView_->setDataSource(weak);
+  mainView_->setDelegate(weak);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -89,9 +94,14 @@ void BnrCycleScrollView::setupMainView() {
 void BnrCycleScrollView::setImageURLStringsGroup(const QStringList& urls) {
   imageURLStringsGroup_ = urls;
   ImageList slots;
-  for (qsizetype i = 0; i < urls.size(); ++i) slots.push_back(std::make_shared<UIImage>(QImage()));
+  std::vector<qint64> missing;
+  for (qsizetype i = 0; i < urls.size(); ++i) {
+    auto cached = cachedImage(urls.at(i));
+    if (!cached) missing.push_back(i);
+    slots.push_back(cached ? cached : std::make_shared<UIImage>(QImage()));
+  }
   installImages(std::move(slots));
-  for (qint64 i = 0; i < urls.size(); ++i) loadImageAtIndex(i);
+  for (qint64 index : missing) loadImageAtIndex(index);
 }
 
 void BnrCycleScrollView::setLocalizationImagesGroup(const ImageList& images) {
@@ -100,6 +110,7 @@ void BnrCycleScrollView::setLocalizationImagesGroup(const ImageList& images) {
 }
 
 void BnrCycleScrollView::installImages(ImageList images) {
+  becomeCollectionViewDataSource();
   imagesGroup_ = std::move(images);
   ++generation_;
   retryCount_ = 0;
@@ -117,24 +128,30 @@ void BnrCycleScrollView::installImages(ImageList images) {
 // ---------------------------------------------------------------------------------------------------------------
 // Downloads
 
+std::shared_ptr<UIImage> BnrCycleScrollView::cachedImage(const QString& urlString) const {
+  auto cache = bannerCache();
+  const auto data = cache->get(urlString);
+  if (!data) return nullptr;
+  if (auto image = UIImage::imageWithData(*data)) return image;
+  // Unreadable bytes would hide the banner for good: fetch it again.
+  cache->remove(urlString);
+  return nullptr;
+}
+
 void BnrCycleScrollView::loadImageAtIndex(qint64 index) {
   if (index < 0 || index >= imageURLStringsGroup_.size() || index >= slotCount()) return;
   const QString urlString = imageURLStringsGroup_.at(index);
-  auto cache = bannerCache();
-  if (auto data = cache->get(urlString)) {
-    if (auto image = UIImage::imageWithData(*data)) {
-      imagesGroup_[size_t(index)] = image;
-      return;
-    }
-    // Unreadable bytes would hide the banner for good: fetch it again.
-    cache->remove(urlString);
+  if (auto image = cachedImage(urlString)) {
+    imagesGroup_[size_t(index)] = image;
+    return;
   }
+  auto cache = bannerCache();
   const QUrl url(urlString);
   // Nothing to ask for: the banner keeps its placeholder and spends no retries.
   if (!url.isValid() || url.isRelative()) return;
 
   const quint64 generation = generation_;
-  Dispatch::globalAsync([url, urlString, cache, generation, index, self = weakSelf_] {
+  Dispatch::globalAsync([url, urlString, cache, generation, index, self = weakSelf(this)] {
     const auto result = SynchronousRequest::sendSynchronousRequest(url);
     const int status = result.response.statusCode();
     const bool answered = result.succeeded() && status >= 200 && status < 300;
@@ -159,7 +176,7 @@ void BnrCycleScrollView::imageDidLoad(quint64 generation, qint64 index, const st
 
 void BnrCycleScrollView::imageDidFail(quint64 generation, qint64 index) {
   if (generation != generation_) return;
-  RunLoop::main().schedule(kRetryDelay, TimerModes::Common, [self = weakSelf_, generation, index] {
+  RunLoop::main().schedule(kRetryDelay, TimerModes::Common, [self = weakSelf(this), generation, index] {
     auto carousel = self.lock();
     if (!carousel || generation != carousel->generation_ || carousel->retryCount_ >= kRetryBudget) return;
     ++carousel->retryCount_;
@@ -186,7 +203,7 @@ void BnrCycleScrollView::setupTimer() {
   // Common modes: the banners keep moving while the user scrolls the list under them.
   timer_ = NSTimer::scheduledTimer(
       autoScrollTimeInterval_, true,
-      [self = weakSelf_](NSTimer& timer) {
+      [self = weakSelf(this)](NSTimer& timer) {
         if (auto carousel = self.lock())
           carousel->automaticScroll();
         else

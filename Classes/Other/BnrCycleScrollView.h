@@ -47,7 +47,8 @@ public:
   static std::shared_ptr<ByteCache> bannerCache();
   static void clearCache();
 
-  // Image lists: setting one (re)loads the carousel. URLs are downloaded (or taken from the cache) in order.
+  // Image lists: setting one (re)loads the carousel, so set the overlay lists first. URLs are taken from the cache
+  // before the reload, and the rest downloaded in order.
   const QStringList& imageURLStringsGroup() const { return imageURLStringsGroup_; }
   void setImageURLStringsGroup(const QStringList& urls);
   const ImageList& localizationImagesGroup() const { return localizationImagesGroup_; }
@@ -130,6 +131,9 @@ private:
 
   void setupMainView();
   void installImages(ImageList images);
+  // The collection view asks for cells only once an image list is installed, when the carousel is owned.
+  void becomeCollectionViewDataSource();
+  std::shared_ptr<UIImage> cachedImage(const QString& urlString) const;
   void setupTimer();
   void invalidateTimer();
   void automaticScroll();
@@ -166,11 +170,6 @@ private:
   bool isVorlaAddScroller_ = false;
   QStringList defineNewTitleArray_;
   QStringList defineNewTypeButtonArray_;
-
-  // Weak handles on this view usable from the constructor on: the collection view, the timer, downloads and
-  // retries hold these, so none of them keeps the carousel alive.
-  std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
-  std::weak_ptr<BnrCycleScrollView> weakSelf_;
 
   std::shared_ptr<UICollectionView> mainView_;
   std::shared_ptr<UICollectionViewFlowLayout> flowLayout_;

@@ -3,6 +3,7 @@
 #include "HandOffScrollView.h"
 
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "UIKit/UIPinchGestureRecognizer.h"
 #include "UIKit/UIScrollView.h"
 #include "UIKit/UITapGestureRecognizer.h"
@@ -29,7 +30,7 @@ void GalImageVIew::didMoveToWindow() {
   // The page is its pinch's delegate; a weak reference to it exists only once it is owned, and touches only
   // reach it in a window.
   if (pinch_->delegate()) return;
-  if (auto self = std::static_pointer_cast<GalImageVIew>(weak_from_this().lock())) pinch_->setDelegate(self);
+  if (auto self = weakSelf(this).lock()) pinch_->setDelegate(self);
 }
 
 bool GalImageVIew::gestureRecognizerShouldRecognizeSimultaneously(UIGestureRecognizer& recognizer,
@@ -128,11 +129,11 @@ void GalImageVIew::scaleImageViewAction(UIPinchGestureRecognizer& pinch) {
 void GalImageVIew::doubleClick(UIGestureRecognizer&) {
   lastScale_ = lastScale_ > 1 ? 1 : 2;
   const double target = lastScale_;
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   UIViewAnimation::animateWithDuration(
       kDoubleTapDuration, [this, target] { setScaleImageWithScale(target); },
       [weak](bool) {
-        auto self = std::static_pointer_cast<GalImageVIew>(weak.lock());
+        auto self = weak.lock();
         if (self && self->lastScale_ == 1) self->resetView();
       });
 }

@@ -2,6 +2,7 @@
 
 #include "GalImageVIew.h"
 
+#include "Foundation/WeakSelf.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
@@ -42,7 +43,7 @@ std::shared_ptr<UIScrollView> GalPhotoBroswer::scrollView() {
   const CGSize screen = screenSize();
   scrollView_ = std::make_shared<UIScrollView>(CGRect(CGPointZero, screen));
   scrollView_->setBackgroundColor(Qt::black);
-  scrollView_->setDelegate(std::static_pointer_cast<GalPhotoBroswer>(sharedView()));
+  scrollView_->setDelegate(sharedSelf(this));
   scrollView_->setContentSize(CGSize(screen.width() * double(count()), screen.height()));
   scrollView_->setContentOffset(CGPoint(double(index_) * screen.width(), 0));
   scrollView_->setScrollEnabled(true);
@@ -82,15 +83,15 @@ void GalPhotoBroswer::addPages() {
 std::shared_ptr<GalImageVIew> GalPhotoBroswer::makePage(const Photo& photo, qint64 tag) {
   const CGSize screen = screenSize();
   auto page = std::make_shared<GalImageVIew>(CGRect(double(tag) * screen.width(), 0, screen.width(), screen.height()));
-  page->setDelegate(std::static_pointer_cast<GalPhotoBroswer>(sharedView()));
+  page->setDelegate(sharedSelf(this));
   if (photoType_ != 0) {
     // An item of the wrong kind (or a null view) leaves its page black.
     if (auto* view = std::get_if<std::shared_ptr<UIImageView>>(&photo); view && *view) page->setImage((*view)->image());
   } else if (auto* url = std::get_if<QString>(&photo); url && !url->isEmpty()) {
-    std::weak_ptr<UIResponder> weakPage = page->weak_from_this();
+    std::weak_ptr<GalImageVIew> weakPage = page;
     // A picture taller than the page needs another layout pass once it has arrived.
     page->setImageWithURL(QUrl(*url), nullptr, [weakPage](const std::shared_ptr<UIImage>& image, const CGSize&) {
-      if (auto alive = std::static_pointer_cast<UIView>(weakPage.lock()); alive && image) alive->setNeedsLayout();
+      if (auto alive = weakPage.lock(); alive && image) alive->setNeedsLayout();
     });
   }
   page->setContentMode(UIViewContentMode::ScaleAspectFit);

@@ -1,5 +1,7 @@
 #include "GifView.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "UIKit/AnimatedImageView.h"
 
 GifView::GifView(const CGRect& frame) : UIView(frame) {}
@@ -20,11 +22,11 @@ void GifView::loadData(const QByteArray& data) {
   if (count_ == 0) return;
   const double period = framePeriod(decoded.delays.front());
   // The timer must not keep a view alive that nobody holds any more; the destructor stops it.
-  auto weak = std::weak_ptr<UIResponder>(weak_from_this());
+  const auto weak = weakSelf(this);
   timer_ = NSTimer::scheduledTimer(
       period, true,
       [weak](NSTimer&) {
-        if (auto self = std::static_pointer_cast<GifView>(weak.lock())) self->play();
+        if (auto self = weak.lock()) self->play();
       },
       TimerModes::Default);
   timer_->fire();

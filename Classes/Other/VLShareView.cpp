@@ -1,6 +1,7 @@
 #include "VLShareView.h"
 
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Kits/ShareLoginKit.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -102,12 +103,12 @@ void VLShareView::share(ShareSuccessBlock block) { shareSuccess_ = std::move(blo
 void VLShareView::shareViewWithVc(const std::shared_ptr<UIViewController>& vc, const QString& imageUrl,
                                   const std::shared_ptr<UIImage>& image, const QString& content,
                                   const QString& title, const QString& url) {
-  auto weak = std::weak_ptr<UIResponder>(weak_from_this());
+  const auto weak = weakSelf(this);
   // The block outlives the screen that opened the sheet; it must not keep that screen alive.
   std::weak_ptr<UIViewController> presenter = vc;
   getShareBtnWithBlock([weak, presenter, imageUrl, image, content, title, url](qint64 tag) {
     VLShareData::sharewithType(tag, presenter.lock(), imageUrl, image, content, title, url);
-    if (auto sheet = std::static_pointer_cast<VLShareView>(weak.lock())) sheet->cancelBtnAction();
+    if (auto sheet = weak.lock()) sheet->cancelBtnAction();
   });
   const auto window = UIWindow::keyWindow();
   if (!window) {
@@ -129,12 +130,12 @@ void VLShareView::shareBtnAction(UIControl& sender) {
 void VLShareView::show() {
   const quint64 run = ++animationRun_;
   closing_ = false;
-  auto weak = std::weak_ptr<UIResponder>(weak_from_this());
+  const auto weak = weakSelf(this);
   const double openTop = bounds().height() - panelHeight();
   UIViewAnimation::animateWithDuration(
       kDimSeconds, [this] { setBackgroundColor(QColor::fromRgbF(0, 0, 0, kDimAlpha)); },
       [weak, run, openTop](bool) {
-        auto sheet = std::static_pointer_cast<VLShareView>(weak.lock());
+        auto sheet = weak.lock();
         if (!sheet || sheet->animationRun_ != run) return;
         UIViewAnimation::animateWithDuration(
             kSlideSeconds,
@@ -144,7 +145,7 @@ void VLShareView::show() {
               sheet->bottomView_->setFrame(frame);
             },
             [weak, run](bool) {
-              auto sheet = std::static_pointer_cast<VLShareView>(weak.lock());
+              auto sheet = weak.lock();
               if (sheet && sheet->animationRun_ == run) sheet->isShow_ = true;
             });
       });
@@ -153,7 +154,7 @@ void VLShareView::show() {
 void VLShareView::cancelBtnAction() {
   const quint64 run = ++animationRun_;
   closing_ = true;
-  auto weak = std::weak_ptr<UIResponder>(weak_from_this());
+  const auto weak = weakSelf(this);
   const double closedTop = bounds().height() + panelHeight();
   UIViewAnimation::animateWithDuration(
       kSlideSeconds,
@@ -163,12 +164,12 @@ void VLShareView::cancelBtnAction() {
         bottomView_->setFrame(frame);
       },
       [weak, run](bool) {
-        auto sheet = std::static_pointer_cast<VLShareView>(weak.lock());
+        auto sheet = weak.lock();
         if (!sheet || sheet->animationRun_ != run) return;
         UIViewAnimation::animateWithDuration(
             kDimSeconds, [sheet] { sheet->setBackgroundColor(QColor(0, 0, 0, 0)); },
             [weak, run](bool) {
-              auto sheet = std::static_pointer_cast<VLShareView>(weak.lock());
+              auto sheet = weak.lock();
               if (!sheet || sheet->animationRun_ != run) return;
               sheet->isShow_ = false;
               sheet->closing_ = false;

@@ -6,6 +6,7 @@
 
 #include "Foundation/Dispatch.h"
 #include "Foundation/JSON.h"
+#include "Foundation/WeakSelf.h"
 #include "Home/VLColumnModel.h"
 #include "Home/VLHomeArticleModel.h"
 #include "Network/SynchronousRequest.h"
@@ -69,11 +70,11 @@ void VLWebviewInfoModel::finishFill() {
 
 void VLWebviewInfoModel::startImageDownload() {
   const QString url = imagestr;
-  std::weak_ptr<VLWebviewInfoModel> weakSelf = weak_from_this();
+  const auto weak = weakSelf(this);
   Dispatch::globalAsync<std::optional<QByteArray>>(
       [url] { return url.isEmpty() ? std::nullopt : SynchronousRequest::dataWithContentsOfURL(QUrl(url)); },
-      [weakSelf, url](std::optional<QByteArray> bytes) {
-        auto self = weakSelf.lock();
+      [weak, url](std::optional<QByteArray> bytes) {
+        auto self = weak.lock();
         if (!self) return;
         // Handed over on the main queue, so readers never see a half-written value.
         self->imageData = bytes.value_or(QByteArray());

@@ -1,5 +1,5 @@
-// Start-up sequence, kit set-up, life cycle, quick actions and the version check. Session restore, pushes and
-// network changes live in the AppDelegate*.cpp files beside this one.
+// Start-up: the launch sequence, its steps and the set-up of the kits it starts. Each other concern of the
+// delegate has its own AppDelegate*.cpp file beside this one (life cycle, messaging, network, pushes, session).
 #include "AppDelegate.h"
 
 #include "Reachability.h"
@@ -24,6 +24,7 @@
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/UserDefaults.h"
+#include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsDeviceId.h"
 #include "Kits/AnalyticsKit.h"
 #include "Kits/CommunityKit.h"
@@ -43,21 +44,6 @@
 namespace {
 
 const QString kFirstLaunchKey = QStringLiteral("firstLaunch");
-// Any public web host will do: the watcher only tells whether the outside world can be reached.
-const QString kDefaultReachabilityHost = QStringLiteral("www.example.com");
-
-struct QuickAction {
-  QString type;
-  QString title;
-  QString icon;
-  qint64 tab;
-};
-
-const QuickAction kQuickActions[] = {
-    {QStringLiteral("item1"), QStringLiteral("精选"), QStringLiteral("select_gray"), 0},
-    {QStringLiteral("item2"), QStringLiteral("话题"), QStringLiteral("topic_gray"), 1},
-    {QStringLiteral("item3"), QStringLiteral("Vorla+"), QStringLiteral("vorlaAdd_gray"), 2},
-};
 
 }  // namespace
 
@@ -66,8 +52,6 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
 }
 
 AppDelegate::AppDelegate() = default;
-
-AppDelegate::~AppDelegate() { NotificationCenter::defaultCenter().removeObserver(this); }
 
 // Start-up
 
@@ -128,7 +112,7 @@ void AppDelegate::startPushKit(const QVariantMap& launchOptions) {
 
 void AppDelegate::makeAutoLoginAlert() {
   alertV_ = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("自动登录失败，请重新登录"),
-                                          std::static_pointer_cast<AppDelegate>(shared_from_this()),
+                                          sharedSelf(this),
                                           QStringLiteral("取消"), QStringList{QStringLiteral("好")});
   alertV_->setTag(kAutoLoginAlertTag);
 }
@@ -167,14 +151,6 @@ void AppDelegate::loadSettings() {
   commonSingleValueModel_->fontSizeStr = defaults.stringForKey(QStringLiteral("fontSizeStr"));
 }
 
-void AppDelegate::startWatchingNetwork() {
-  NotificationCenter::defaultCenter().addObserver(this, &AppDelegate::reachabilityChanged,
-                                                  kNetworkReachabilityChangedNotification);
-  reach_ = Reachability::reachabilityWithHostName(
-      Settings::stringValue(QStringLiteral("reachabilityHost"), kDefaultReachabilityHost));
-  if (reach_) reach_->startNotifier();
-}
-
 // Kit set-up
 
 void AppDelegate::shareSet() {
@@ -200,61 +176,3 @@ void AppDelegate::topic() {
   VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
 }
 
-// Life cycle
-
-void AppDelegate::applicationWillResignActive(UIApplication&) {}
-
-void AppDelegate::applicationDidBecomeActive(UIApplication&) {
-  // Screens laid out around the in-call status bar measure again.
-  auto& center = NotificationCenter::defaultCenter();
-  center.postNotificationName(UIApplicationWillChangeStatusBarFrameNotification);
-  center.postNotificationName(UIApplicationDidChangeStatusBarFrameNotification);
-  ShareLoginKit::applicationDidBecomeActive();
-}
-
-bool AppDelegate::shouldAllowExtensionPointIdentifier(UIApplication&, const QString&) {
-  // Keyboards of other applications are refused everywhere.
-  return false;
-}
-
-// Quick actions
-
-void AppDelegate::touch3D(UIApplication& application) {
-  std::vector<UIApplicationShortcutItem> items;
-  for (const auto& action : kQuickActions) {
-    items.emplace_back(action.type, action.title, QString(), action.icon, QVariantMap());
-  }
-  application.setShortcutItems(items);
-}
-
-void AppDelegate::performActionForShortcutItem(UIApplication&, const UIApplicationShortcutItem& shortcutItem,
-                                               const std::function<void(bool)>&) {
-  for (const auto& action : kQuickActions) {
-    if (shortcutItem.type() != action.type) continue;
-    if (rootVC_ && rootVC_->rootTabBarController()) rootVC_->rootTabBarController()->setSelectedIndex(action.tab);
-    return;
-  }
-}
-
-// Version check
-
-void AppDelegate::updateVersion() {
-  if (!isUpDatedType()) deleteSqlite();
-}
-
-bool AppDelegate::isUpDatedType() {
-  const auto stored = PropertyList::dictionaryWithContentsOfFile(VLSessionFiles::versionPath());
-  writeVersionInfo();
-  if (!stored) return true;
-  return stored->value(QStringLiteral("version")).toString() == Bundle::mainBundle().shortVersionString();
-}
-
-void AppDelegate::writeVersionInfo() {
-  PropertyList::writeToFile(QVariantMap{{QStringLiteral("version"), Bundle::mainBundle().shortVersionString()}},
-                            VLSessionFiles::versionPath());
-}
-
-void AppDelegate::deleteSqlite() {
-  const QString footer = VLSessionFiles::footerPath();
-  if (FileManager::fileExistsAtPath(footer)) FileManager::removeItemAtPath(footer);
-}

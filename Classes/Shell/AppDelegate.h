@@ -10,7 +10,13 @@
 //   UIApplication::sharedApplication().setDelegate(delegate);
 //   UIApplication::sharedApplication().launch(launchOptions);   // runs didFinishLaunchingWithOptions
 // The server root and the kit keys are settings (VLServerBase, KitKeys).
+//
+// One concern per source file: AppDelegate.cpp the start-up sequence and kit set-up, AppDelegateLifeCycle.cpp
+// activation, quick actions and opened URLs, AppDelegateSession.cpp session restore, login and the stored files,
+// AppDelegatePushes.cpp pushes and local notifications, AppDelegateMessaging.cpp the messaging kit and the badge,
+// AppDelegateReachability.cpp the network watcher.
 
+#include "Foundation/Subscription.h"
 #include "Kits/MessagingConnectionStatusDelegate.h"
 #include "Kits/MessagingGroupInfoDataSource.h"
 #include "Kits/MessagingReceiveMessageDelegate.h"
@@ -55,7 +61,6 @@ public:
   static std::shared_ptr<AppDelegate> shared();
 
   AppDelegate();
-  ~AppDelegate() override;
 
   // Properties
   std::shared_ptr<UINavigationController> NavigationController() const { return navigationController_; }
@@ -146,6 +151,9 @@ public:
   QString className() const override { return QStringLiteral("AppDelegate"); }
 
 private:
+  // The chat title while a user's name is unknown.
+  static inline const QString kDefaultChatName = QStringLiteral("Vorla小伙伴");
+
   // Start-up steps with logic of their own.
   void locateSessionFiles();
   void startPushKit(const QVariantMap& launchOptions);
@@ -207,4 +215,7 @@ private:
   // session was never loaded in this process, termination must not write it over the local user's archives.
   std::weak_ptr<VLLoginSingle> launchRecord_;
   bool localSessionLoaded_ = false;
+
+  Subscription reachabilitySubscription_;
+  Subscription messageSubscription_;
 };

@@ -1,4 +1,5 @@
-// Network changes become the app-wide notifications "NotReachable", "USER_RELOGIN_SUCCEED" and "LOCAL_RELOGIN".
+// Network: watching the network from launch on, and turning its changes into the app-wide notifications
+// "NotReachable", "USER_RELOGIN_SUCCEED" and "LOCAL_RELOGIN".
 #include "AppDelegate.h"
 
 #include "Reachability.h"
@@ -8,7 +9,23 @@
 #include "Other/VLServerBase.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/Settings.h"
 #include "Foundation/SystemLog.h"
+
+namespace {
+
+// Any public web host will do: the watcher only tells whether the outside world can be reached.
+const QString kDefaultReachabilityHost = QStringLiteral("www.example.com");
+
+}  // namespace
+
+void AppDelegate::startWatchingNetwork() {
+  reachabilitySubscription_ = NotificationCenter::defaultCenter().addObserver(
+      this, &AppDelegate::reachabilityChanged, kNetworkReachabilityChangedNotification);
+  reach_ = Reachability::reachabilityWithHostName(
+      Settings::stringValue(QStringLiteral("reachabilityHost"), kDefaultReachabilityHost));
+  if (reach_) reach_->startNotifier();
+}
 
 void AppDelegate::reachabilityChanged(const Notification& notification) {
   const auto record = VLLoginSingle::newinstance();

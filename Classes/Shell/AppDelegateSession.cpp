@@ -1,5 +1,5 @@
-// Who is using the application: session restore, automatic login at launch, the session files and the archives
-// written when the process ends.
+// Session: who is using the application. Session restore and automatic login at launch, the session files, the
+// archives written when the process ends, and the local store dropped when the version changes.
 #include "AppDelegate.h"
 
 #include "Other/VLAllTypeInfoModel.h"
@@ -14,13 +14,16 @@
 #include "Other/VLUserThirdPartLoginData.h"
 #include "Other/VLWhetherLoginModel.h"
 
+#include "Foundation/Bundle.h"
 #include "Foundation/FileManager.h"
 #include "Foundation/JSON.h"
 #include "Foundation/KeyedArchiver.h"
+#include "Foundation/PropertyList.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/URLCoding.h"
 #include "Foundation/UserDefaults.h"
+#include "Foundation/WeakSelf.h"
 #include "Kits/ShareLoginKit.h"
 #include "Network/SynchronousRequest.h"
 #include "UIKit/UIAlertView.h"
@@ -109,7 +112,7 @@ bool AppDelegate::isLoggedInReply(const QJsonValue& reply) {
 
 void AppDelegate::autoPhoneLogin(const QString& name, const QString& password,
                                  const std::shared_ptr<VLLoginSingle>& record) {
-  std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
+  const auto weak = weakSelf(this);
   auto failed = [weak, name] {
     auto self = weak.lock();
     if (!self) return;
@@ -145,7 +148,7 @@ void AppDelegate::autoPhoneLogin(const QString& name, const QString& password,
 }
 
 void AppDelegate::autoAccountLogin(const QString& openid, const QString&) {
-  std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
+  const auto weak = weakSelf(this);
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::shortBase() + QStringLiteral("/user/thirdPart/login/") + URLCoding::pathSegment(openid),
       std::nullopt,
@@ -199,7 +202,7 @@ void AppDelegate::setLocalData(const QString& loginSinglePath, const QString& th
 }
 
 std::optional<SocialAccount> AppDelegate::loginWithType(int type, const std::shared_ptr<UIViewController>& vc) {
-  std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
+  const auto weak = weakSelf(this);
   return VLUserThirdPartLoginData::loginWithType(type, vc, [weak, type](const SocialAccount& account) {
     auto self = weak.lock();
     if (!self) return;
@@ -213,7 +216,7 @@ std::optional<SocialAccount> AppDelegate::loginWithType(int type, const std::sha
 }
 
 void AppDelegate::thirdPart(const QString& platform, const QString& openId, const QString& token) {
-  std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
+  const auto weak = weakSelf(this);
   // The account id and the token become path segments: they cannot change the shape of the URL.
   const QString url = VLServerBase::shortBase() + QStringLiteral("/user/thirdPart/register/") +
                       URLCoding::pathSegment(platform) + u'/' + URLCoding::pathSegment(openId) + u'/' +
@@ -253,4 +256,27 @@ void AppDelegate::applicationWillTerminate(UIApplication&) {
     KeyedArchiver::archiveRootObject(VLThreeSortModel::shareInstance(), localThreeSortModelPath_);
   }
   KeyedArchiver::archiveRootObject(VLLoginSingle::newinstance(), localLoginSinglePath_);
+}
+
+// Version check
+
+void AppDelegate::updateVersion() {
+  if (!isUpDatedType()) deleteSqlite();
+}
+
+bool AppDelegate::isUpDatedType() {
+  const auto stored = PropertyList::dictionaryWithContentsOfFile(VLSessionFiles::versionPath());
+  writeVersionInfo();
+  if (!stored) return true;
+  return stored->value(QStringLiteral("version")).toString() == Bundle::mainBundle().shortVersionString();
+}
+
+void AppDelegate::writeVersionInfo() {
+  PropertyList::writeToFile(QVariantMap{{QStringLiteral("version"), Bundle::mainBundle().shortVersionString()}},
+                            VLSessionFiles::versionPath());
+}
+
+void AppDelegate::deleteSqlite() {
+  const QString footer = VLSessionFiles::footerPath();
+  if (FileManager::fileExistsAtPath(footer)) FileManager::removeItemAtPath(footer);
 }

@@ -1,6 +1,7 @@
 #include "Reachability.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/WeakSelf.h"
 
 namespace {
 
@@ -9,8 +10,6 @@ bool has(ReachabilityFlags flags, ReachabilityFlag flag) { return flags.testFlag
 }  // namespace
 
 Reachability::Reachability(Target target) : target_(std::move(target)) {}
-
-Reachability::~Reachability() { stopNotifier(); }
 
 std::shared_ptr<Reachability> Reachability::reachabilityWithHostName(const QString& hostName) {
   if (hostName.trimmed().isEmpty()) return nullptr;
@@ -38,21 +37,15 @@ ReachabilityFlags Reachability::reachabilityFlags() const {
 }
 
 bool Reachability::startNotifier() {
-  if (observer_) return true;
+  if (observer_.isActive()) return true;
   lastFlags_ = reachabilityFlags();
-  // The callback holds the watcher weakly: a watcher that goes away stops its notifier in its destructor.
-  std::weak_ptr<Reachability> weak = weak_from_this();
-  observer_ = NetworkState::addObserver([weak] {
-    if (auto strong = weak.lock()) strong->flagsMayHaveChanged();
+  observer_ = NetworkState::addObserver([weak = weakSelf(this)] {
+    if (auto self = weak.lock()) self->flagsMayHaveChanged();
   });
   return true;
 }
 
-void Reachability::stopNotifier() {
-  if (!observer_) return;
-  NetworkState::removeObserver(*observer_);
-  observer_.reset();
-}
+void Reachability::stopNotifier() { observer_.reset(); }
 
 void Reachability::flagsMayHaveChanged() {
   const ReachabilityFlags flags = reachabilityFlags();

@@ -8,7 +8,6 @@
 #include <QHostAddress>
 #include <QString>
 #include <memory>
-#include <optional>
 #include <variant>
 
 // Posted on the main run loop with the watcher as object whenever the flags of its target change.
@@ -34,14 +33,13 @@ public:
   // The link-local network 169.254.0.0; its status is the local Wi-Fi status of its flags.
   static std::shared_ptr<Reachability> reachabilityForLocalWiFi();
 
-  ~Reachability();
   Reachability(const Reachability&) = delete;
   Reachability& operator=(const Reachability&) = delete;
 
   // Posts kNetworkReachabilityChangedNotification on each change of the flags until stopped. True when listening.
   bool startNotifier();
   void stopNotifier();
-  bool isNotifying() const { return observer_.has_value(); }
+  bool isNotifying() const { return observer_.isActive(); }
 
   int currentReachabilityStatus() const;
   // 1 when the flags say reachable and direct, else 0.
@@ -60,6 +58,6 @@ private:
 
   Target target_;
   bool alwaysReturnLocalWiFiStatus_ = false;
-  std::optional<NetworkState::ObserverId> observer_;
+  Subscription observer_;
   ReachabilityFlags lastFlags_;
 };

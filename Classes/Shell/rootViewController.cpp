@@ -1,5 +1,7 @@
 #include "rootViewController.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "Activity/VLVorla_MainViewController.h"
 #include "Community/Feeds/TaviHomeFeedViewController.h"
 #include "Home/VLMainViewController.h"
@@ -139,10 +141,10 @@ void rootViewController::dismissSecond() {
         second->setAlpha(0);
         if (strip) strip->setAlpha(0);
       },
-      [weak = std::weak_ptr<UIViewController>(sharedController()), second, strip](bool) {
+      [weak = weakSelf(this), second, strip](bool) {
         if (strip) strip->removeFromSuperview();
         second->removeFromSuperview();
-        auto self = std::static_pointer_cast<rootViewController>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         if (self->homeMainGuideSecondView_ == second) self->homeMainGuideSecondView_.reset();
         if (self->navigationControllerView_ == strip) self->navigationControllerView_.reset();

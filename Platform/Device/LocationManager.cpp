@@ -5,6 +5,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
+#include "Foundation/WeakSelf.h"
 
 #include <vector>
 
@@ -133,7 +134,7 @@ void CLLocationManager::activate() {
     return;
   }
   source_->setDesiredAccuracy(desiredAccuracy_);
-  std::weak_ptr<CLLocationManager> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   source_->start(
       [weak](const CLLocation& fix) {
         if (auto self = weak.lock()) self->onFix(fix);
@@ -179,7 +180,7 @@ void CLLocationManager::onFix(const CLLocation& fix) {
 }
 
 void CLLocationManager::postFailure(qint64 code) {
-  std::weak_ptr<CLLocationManager> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   RunLoop::main().post([weak, code] {
     auto self = weak.lock();
     if (!self) return;
@@ -190,7 +191,7 @@ void CLLocationManager::postFailure(qint64 code) {
 }
 
 void CLLocationManager::postStatus(CLAuthorizationStatus status) {
-  std::weak_ptr<CLLocationManager> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   RunLoop::main().post([weak, status] {
     auto self = weak.lock();
     if (!self) return;

@@ -145,15 +145,14 @@ void LocationReplaySource::stop() {
 void LocationReplaySource::scheduleNext() {
   if (isFinished()) return;
   const double delay = std::max(0.0, startTime_ + fixes_[next_].offset - RunLoop::main().now());
-  std::weak_ptr<bool> alive = alive_;
-  pending_ = RunLoop::main().schedule(delay, TimerModes::Common, [this, alive] {
-    if (alive.expired()) return;
-    pending_ = 0;
-    CLLocation location = fixes_[next_++].location;
+  pending_ = RunLoop::main().schedule(delay, TimerModes::Common, [source = weakFactory_.weakPtr()] {
+    if (!source) return;
+    source->pending_ = 0;
+    CLLocation location = source->fixes_[source->next_++].location;
     location.setTimestamp(RunLoop::main().currentDate());
-    scheduleNext();
+    source->scheduleNext();
     // The handler may stop and release this source: nothing of it is touched afterwards.
-    const FixHandler handler = onFix_;
+    const FixHandler handler = source->onFix_;
     if (handler) handler(location);
   });
 }

@@ -8,6 +8,7 @@
 #include "LocationSource.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/WeakPtrFactory.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,6 +47,6 @@ private:
   double startTime_ = 0.0;
   FixHandler onFix_;
   RunLoop::TaskId pending_ = 0;
-  // Scheduled tasks check it, since the run loop may outlive the source.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Scheduled tasks hold these, since the run loop may outlive the source. Last member: invalidated first.
+  WeakPtrFactory<LocationReplaySource> weakFactory_{this};
 };

@@ -7,19 +7,21 @@ NotificationCenter& NotificationCenter::defaultCenter() {
   return center;
 }
 
-NotificationCenter::Token NotificationCenter::addObserverForName(const QString& name, const void* object,
+Subscription NotificationCenter::addObserverForName(const QString& name, const void* object,
                                                                  Block block) {
   return addObserver(nullptr, name, object, std::move(block));
 }
 
-NotificationCenter::Token NotificationCenter::addObserver(const void* observer, const QString& name,
+Subscription NotificationCenter::addObserver(const void* observer, const QString& name,
                                                           const void* object, Block block) {
   const Token token = nextToken_++;
   registrations_.push_back({token, observer, name, object, std::make_shared<Block>(std::move(block))});
-  return token;
+  return Subscription([center = weakFactory_.weakPtr(), token] {
+    if (center) center->removeRegistration(token);
+  });
 }
 
-void NotificationCenter::removeObserver(Token token) {
+void NotificationCenter::removeRegistration(Token token) {
   std::erase_if(registrations_, [token](const Registration& r) { return r.token == token; });
 }
 

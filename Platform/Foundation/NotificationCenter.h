@@ -1,9 +1,14 @@
 #pragma once
 // The application-wide notification centre: observers by name and sending object, delivered synchronously in
-// the order they registered. Observers registered with an owner are removed together with `removeObserver`.
+// the order they registered. Each registration is held by the Subscription it returns: dropping that ends it.
+// Registrations made with an owner can also be ended together with `removeObserver(owner)`.
 
 #include <QString>
 #include <QVariantMap>
+
+#include "Subscription.h"
+#include "WeakPtrFactory.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,7 +22,6 @@ struct Notification {
 class NotificationCenter {
 public:
   using Block = std::function<void(const Notification&)>;
-  using Token = quint64;
 
   static NotificationCenter& defaultCenter();
 
@@ -26,17 +30,16 @@ public:
   NotificationCenter& operator=(const NotificationCenter&) = delete;
 
   // Block form. An empty name observes every notification; a null object observes every sender.
-  Token addObserverForName(const QString& name, const void* object, Block block);
-  // Owner form: `observer` identifies the registration for removal.
-  Token addObserver(const void* observer, const QString& name, const void* object, Block block);
+  [[nodiscard]] Subscription addObserverForName(const QString& name, const void* object, Block block);
+  // Owner form: `observer` also identifies the registration for removeObserver.
+  [[nodiscard]] Subscription addObserver(const void* observer, const QString& name, const void* object, Block block);
   template <class T>
-  Token addObserver(T* observer, void (T::*method)(const Notification&), const QString& name,
+  [[nodiscard]] Subscription addObserver(T* observer, void (T::*method)(const Notification&), const QString& name,
                     const void* object = nullptr) {
     return addObserver(static_cast<const void*>(observer), name, object,
                        [observer, method](const Notification& n) { (observer->*method)(n); });
   }
 
-  void removeObserver(Token token);
   void removeObserver(const void* observer);
   void removeObserver(const void* observer, const QString& name, const void* object = nullptr);
 
@@ -48,6 +51,9 @@ public:
   void removeAllObservers();
 
 private:
+  using Token = quint64;
+  void removeRegistration(Token token);
+
   struct Registration {
     Token token;
     const void* observer;
@@ -57,4 +63,5 @@ private:
   };
   std::vector<Registration> registrations_;
   Token nextToken_ = 1;
+  WeakPtrFactory<NotificationCenter> weakFactory_{this};
 };

@@ -1,6 +1,7 @@
 #include "HTTPClient.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/WeakSelf.h"
 #include "URLError.h"
 
 #include <QJsonArray>
@@ -37,7 +38,7 @@ public:
     RunLoop::main().beginExternalWork();
     reply_ = reply;
     url_ = reply->url();
-    std::weak_ptr<Task> weak = shared_from_this();
+    const auto weak = weakSelf(this);
     QObject::connect(reply, &QNetworkReply::finished, reply, [weak] {
       if (auto task = weak.lock()) task->finished();
     });

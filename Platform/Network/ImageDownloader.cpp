@@ -3,6 +3,7 @@
 #include "Foundation/Dispatch.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
+#include "Foundation/WeakSelf.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -134,7 +135,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   }
 
   void deliverLater(Token token, const QImage& image, const NSError& error, bool fromCache, Completion completion) {
-    std::weak_ptr<Impl> weak = weak_from_this();
+    const auto weak = weakSelf(this);
     RunLoop::main().post([weak, token, image, error, fromCache, completion = std::move(completion)] {
       auto self = weak.lock();
       if (!self || self->liveTokens.erase(token) == 0) return;
@@ -154,7 +155,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   }
 
   void lookOnDisk(const QString& key) {
-    std::weak_ptr<Impl> weak = weak_from_this();
+    const auto weak = weakSelf(this);
     const QString path = pathFor(key);
     const double maxAge = maxCacheAge;
     Dispatch::globalAsync<QImage>([path, maxAge] { return readAndDecode(path, maxAge); },
@@ -180,7 +181,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     QNetworkReply* reply = network->get(request);
     entry.reply = reply;
     RunLoop::main().beginExternalWork();
-    std::weak_ptr<Impl> weak = weak_from_this();
+    const auto weak = weakSelf(this);
     entry.timeout = RunLoop::main().schedule(timeoutInterval, TimerModes::Common, [weak, key] {
       auto self = weak.lock();
       if (!self) return;
@@ -218,7 +219,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     const QByteArray data = reply->readAll();
     const QString path = pathFor(key);
     const QUrl url = entry.url;
-    std::weak_ptr<Impl> weak = weak_from_this();
+    const auto weak = weakSelf(this);
     Dispatch::globalAsync<QImage>(
         [data, path] {
           QImage image = decode(data);

@@ -1,10 +1,10 @@
 #include "NetworkState.h"
 
+#include "Foundation/CallbackList.h"
 #include "Foundation/RunLoop.h"
 
 #include <QCoreApplication>
 #include <QObject>
-#include <map>
 
 namespace {
 
@@ -15,8 +15,7 @@ struct Monitor {
   Status lastSeen;
   bool systemLoaded = false;
   QObject* context = nullptr;
-  NetworkState::ObserverId nextId = 1;
-  std::map<NetworkState::ObserverId, std::function<void()>> observers;
+  CallbackList<> observers;
 };
 
 Monitor& monitor() {
@@ -41,17 +40,7 @@ void notifyIfChanged() {
   const Status now = effective();
   if (now == m.lastSeen) return;
   m.lastSeen = now;
-  RunLoop::main().schedule(0.0, TimerModes::Default, [] {
-    // Copy the ids: an observer may remove itself or others while being told.
-    std::vector<NetworkState::ObserverId> ids;
-    for (const auto& [id, observer] : monitor().observers) ids.push_back(id);
-    for (auto id : ids) {
-      auto found = monitor().observers.find(id);
-      if (found == monitor().observers.end()) continue;
-      auto observer = found->second;
-      observer();
-    }
-  });
+  RunLoop::main().schedule(0.0, TimerModes::Default, [] { monitor().observers.notify(); });
 }
 
 // Loads the system backend once, when an application object exists to carry its signals.
@@ -140,12 +129,7 @@ void NetworkState::useSystem() {
 
 bool NetworkState::isForced() { return monitor().forced.has_value(); }
 
-NetworkState::ObserverId NetworkState::addObserver(std::function<void()> changed) {
+Subscription NetworkState::addObserver(std::function<void()> changed) {
   ensureSystem();
-  auto& m = monitor();
-  const ObserverId id = m.nextId++;
-  m.observers.emplace(id, std::move(changed));
-  return id;
+  return monitor().observers.add(std::move(changed));
 }
-
-void NetworkState::removeObserver(ObserverId id) { monitor().observers.erase(id); }

@@ -5,6 +5,8 @@
 // over Wi-Fi. Tests and the program can force any state. Watchers hear of each change on the main run loop, in
 // its default mode, as the phone delivers reachability callbacks to a run loop they were scheduled on.
 
+#include "Foundation/Subscription.h"
+
 #include <QFlags>
 #include <QHostAddress>
 #include <QNetworkInformation>
@@ -42,7 +44,6 @@ public:
     bool transientConnection = false;
     bool operator==(const Status&) const = default;
   };
-  using ObserverId = quint64;
 
   static Status current();
   // Flags as the system gives them for a watcher of that host or address. Loopback is always reachable and
@@ -56,9 +57,8 @@ public:
   static void useSystem();
   static bool isForced();
 
-  // `changed` runs on the main run loop after each change of the state, until removed.
-  static ObserverId addObserver(std::function<void()> changed);
-  static void removeObserver(ObserverId id);
+  // `changed` runs on the main run loop after each change of the state, for as long as the subscription is kept.
+  [[nodiscard]] static Subscription addObserver(std::function<void()> changed);
 
   // The state a system reading stands for; no backend (nullopt) reads as reachable over Wi-Fi.
   struct SystemReading {

@@ -1,5 +1,7 @@
 #include "AlertContentView.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "UIFont.h"
 
 #include <QPainterPath>
@@ -41,11 +43,11 @@ void AlertContentView::setButtons(const std::vector<Button>& buttons) {
     view->setEnabled(buttons[i].enabled);
     view->setBold(style_ == Style::Alert ? buttons[i].kind == AlertButtonKind::Cancel
                                          : buttons[i].kind == AlertButtonKind::Cancel);
-    std::weak_ptr<UIView> weak = std::static_pointer_cast<UIView>(shared_from_this());
+    const auto weak = weakSelf(this);
     const qint64 index = qint64(i);
     view->addTarget(
         [weak, index](UIControl&) {
-          auto self = std::static_pointer_cast<AlertContentView>(weak.lock());
+          auto self = weak.lock();
           if (self && self->tapHandler_) {
             auto handler = self->tapHandler_;
             handler(index);

@@ -1,5 +1,7 @@
 #include "UIKit/AnimatedImageView.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "Network/HTTPClient.h"
 
 #include <QBuffer>
@@ -46,20 +48,20 @@ AnimatedImageView::DecodedFrames AnimatedImageView::decodeFrames(const QByteArra
 
 void AnimatedImageView::setAnimatedImageWithURL(const QUrl& url, std::function<void(bool)> completion) {
   const quint64 generation = ++loadGeneration_;
-  auto weak = std::weak_ptr<UIResponder>(weak_from_this());
+  const auto weak = weakSelf(this);
   auto client = HTTPClient::manager();
   client->setResponseSerialization(HTTPClient::ResponseSerialization::Raw);
   client->GET(
       url.toString(), std::nullopt,
       [weak, generation, completion](const QJsonValue&, const HTTPResponse& response) {
-        auto self = std::static_pointer_cast<AnimatedImageView>(weak.lock());
+        auto self = weak.lock();
         // A later load replaced this one: its bytes must not reach the view.
         if (!self || self->loadGeneration_ != generation) return;
         const bool loaded = self->setAnimatedImageData(response.data());
         if (completion) completion(loaded);
       },
       [weak, generation, completion](const NSError&, const HTTPResponse&) {
-        auto self = std::static_pointer_cast<AnimatedImageView>(weak.lock());
+        auto self = weak.lock();
         if (!self || self->loadGeneration_ != generation) return;
         if (completion) completion(false);
       });
@@ -94,9 +96,9 @@ void AnimatedImageView::didMoveToWindow() {
 
 void AnimatedImageView::scheduleNextFrame() {
   if (!animating_ || !window() || nextFrameTask_) return;
-  auto weak = std::weak_ptr<UIResponder>(weak_from_this());
+  const auto weak = weakSelf(this);
   nextFrameTask_ = RunLoop::main().schedule(frameDelay(current_), TimerModes::Default, [weak] {
-    if (auto self = std::static_pointer_cast<AnimatedImageView>(weak.lock())) {
+    if (auto self = weak.lock()) {
       self->nextFrameTask_ = 0;
       self->advance();
     }

@@ -1,5 +1,7 @@
 #include "UIKit/ProgressHUD.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "UIKit/UIActivityIndicatorView.h"
 #include "UIKit/UIViewAnimation.h"
 
@@ -59,9 +61,9 @@ void ProgressHUD::hide(bool animated) {
     done();
     return;
   }
-  auto weak = std::weak_ptr<UIView>(sharedView());
+  const auto weak = weakSelf(this);
   UIViewAnimation::animateWithDuration(kAnimationDuration, [this] { setAlpha(0); }, [weak](bool) {
-    if (auto self = std::static_pointer_cast<ProgressHUD>(weak.lock())) {
+    if (auto self = weak.lock()) {
       // Shown again while fading out: stay.
       if (!self->showing_) self->done();
     }
@@ -70,9 +72,9 @@ void ProgressHUD::hide(bool animated) {
 
 void ProgressHUD::hide(bool animated, double afterDelay) {
   cancelDelayedHide();
-  auto weak = std::weak_ptr<UIView>(sharedView());
+  const auto weak = weakSelf(this);
   hideTask_ = RunLoop::main().schedule(afterDelay, TimerModes::Default, [weak, animated] {
-    if (auto self = std::static_pointer_cast<ProgressHUD>(weak.lock())) {
+    if (auto self = weak.lock()) {
       self->hideTask_ = 0;
       self->hide(animated);
     }

@@ -6,8 +6,6 @@ RefreshComponent::RefreshComponent(const CGRect& frame) : UIView(frame) {
   setBackgroundColor(QColor(Qt::transparent));
 }
 
-RefreshComponent::~RefreshComponent() { stopObserving(); }
-
 QString RefreshComponent::titleForState(RefreshState state) const {
   auto it = titles_.find(state);
   return it == titles_.end() ? QString() : it->second;
@@ -41,10 +39,11 @@ void RefreshComponent::didMoveToSuperview() {
   if (!scroll) return;
   scrollView_ = scroll;
   scrollViewAlive_ = scroll->weak_from_this();
-  tokens_.push_back(scroll->addContentOffsetObserver(
+  subscriptions_.push_back(scroll->addContentOffsetObserver(
       [this](const CGPoint& oldOffset, const CGPoint& newOffset) { contentOffsetDidChange(oldOffset, newOffset); }));
-  tokens_.push_back(scroll->addContentSizeObserver([this](const CGSize&, const CGSize&) { contentSizeDidChange(); }));
-  tokens_.push_back(scroll->addDraggingObserver([this](bool dragging) { draggingDidChange(dragging); }));
+  subscriptions_.push_back(
+      scroll->addContentSizeObserver([this](const CGSize&, const CGSize&) { contentSizeDidChange(); }));
+  subscriptions_.push_back(scroll->addDraggingObserver([this](bool dragging) { draggingDidChange(dragging); }));
   attached();
 }
 
@@ -52,10 +51,9 @@ void RefreshComponent::stopObserving() {
   if (!scrollView_) return;
   UIScrollView* scroll = scrollView_;
   scrollView_ = nullptr;
+  subscriptions_.clear();
   // The scroll view may already be on its way out (it owns this control).
   if (scrollViewAlive_.expired()) return;
-  for (auto token : tokens_) scroll->removeObserver(token);
-  tokens_.clear();
   detached(*scroll);
 }
 

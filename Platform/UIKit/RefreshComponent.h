@@ -15,7 +15,6 @@ public:
   using Action = std::function<void()>;
 
   explicit RefreshComponent(const CGRect& frame = {});
-  ~RefreshComponent() override;
 
   // The target-action: runs each time refreshing begins.
   Action refreshingAction() const { return action_; }
@@ -60,5 +59,5 @@ private:
   QColor textColor_ = QColor(0x66, 0x66, 0x66);
   UIScrollView* scrollView_ = nullptr;
   std::weak_ptr<UIResponder> scrollViewAlive_;
-  std::vector<UIScrollView::ObserverToken> tokens_;
+  std::vector<Subscription> subscriptions_;
 };

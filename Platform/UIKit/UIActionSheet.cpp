@@ -4,6 +4,7 @@
 #include "UIWindow.h"
 
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 
 namespace {
 std::shared_ptr<UIActionSheet>& visibleSheet() {
@@ -72,7 +73,7 @@ void UIActionSheet::showInView(UIView* view) {
   if (visible_) return;
   // One sheet at a time: a new one takes the place of the old.
   if (auto other = visibleSheet(); other && other.get() != this) other->dismissWithClickedButtonIndex(other->cancelButtonIndex_, false);
-  auto keep = std::static_pointer_cast<UIActionSheet>(shared_from_this());
+  auto keep = sharedSelf(this);
   setFrame(window->bounds());
   rebuildContent();
   if (auto delegate = delegate_.lock()) delegate->willPresentActionSheet(*this);
@@ -86,9 +87,9 @@ void UIActionSheet::showInView(UIView* view) {
 void UIActionSheet::rebuildContent() {
   if (!content_) {
     content_ = std::make_shared<AlertContentView>(AlertContentView::Style::ActionSheet, bounds());
-    std::weak_ptr<UIView> weak = sharedView();
+    const auto weak = weakSelf(this);
     content_->setTapHandler([weak](qint64 index) {
-      if (auto sheet = std::static_pointer_cast<UIActionSheet>(weak.lock())) sheet->buttonTapped(index);
+      if (auto sheet = weak.lock()) sheet->buttonTapped(index);
     });
     insertSubview(content_, 0);
   }
@@ -116,7 +117,7 @@ void UIActionSheet::buttonTapped(qint64 buttonIndex) {
 
 void UIActionSheet::dismissWithClickedButtonIndex(qint64 buttonIndex, bool) {
   if (!visible_) return;
-  auto keep = std::static_pointer_cast<UIActionSheet>(shared_from_this());
+  auto keep = sharedSelf(this);
   if (auto delegate = delegate_.lock()) delegate->willDismissWithButtonIndex(*this, buttonIndex);
   visible_ = false;
   removeFromSuperview();

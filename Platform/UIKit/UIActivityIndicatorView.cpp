@@ -1,5 +1,7 @@
 #include "UIKit/UIActivityIndicatorView.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include <QtMath>
 
 namespace {
@@ -66,9 +68,9 @@ void UIActivityIndicatorView::didMoveToWindow() { updateTicking(); }
 void UIActivityIndicatorView::updateTicking() {
   const bool shouldTick = animating_ && window();
   if (shouldTick && !tickTask_) {
-    auto weak = weak_from_this();
+    const auto weak = weakSelf(this);
     tickTask_ = RunLoop::main().schedule(kTickInterval, TimerModes::Common, [weak] {
-      if (auto self = std::static_pointer_cast<UIActivityIndicatorView>(weak.lock())) self->tick();
+      if (auto self = weak.lock()) self->tick();
     });
   } else if (!shouldTick && tickTask_) {
     RunLoop::main().cancel(tickTask_);

@@ -4,6 +4,7 @@
 #include "UIScreen.h"
 
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 
 UIAlertController::UIAlertController(const QString& title, const QString& message, UIAlertControllerStyle preferredStyle)
     : message_(message), style_(preferredStyle) {
@@ -41,9 +42,9 @@ void UIAlertController::loadView() {
   const auto style = style_ == UIAlertControllerStyle::Alert ? AlertContentView::Style::Alert
                                                               : AlertContentView::Style::ActionSheet;
   content_ = std::make_shared<AlertContentView>(style, UIScreen::mainScreen().bounds());
-  std::weak_ptr<UIViewController> weak = sharedController();
+  const auto weak = weakSelf(this);
   content_->setTapHandler([weak](qint64 index) {
-    if (auto self = std::static_pointer_cast<UIAlertController>(weak.lock())) self->actionTapped(index);
+    if (auto self = weak.lock()) self->actionTapped(index);
   });
   setView(content_);
   rebuildContent();
@@ -67,9 +68,8 @@ void UIAlertController::actionTapped(qint64 index) {
   auto action = actions_[size_t(index)];
   if (!action->isEnabled()) return;
   acting_ = true;
-  auto keep = sharedController();
-  dismissViewControllerAnimated(true, [action, keep] {
+  dismissViewControllerAnimated(true, [action, keep = sharedSelf(this)] {
     if (action->handler()) action->handler()(*action);
-    std::static_pointer_cast<UIAlertController>(keep)->acting_ = false;
+    keep->acting_ = false;
   });
 }

@@ -4,6 +4,7 @@
 #include "UIWindow.h"
 
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ void UIAlertView::resetAll() {
 }
 
 void UIAlertView::show() {
-  auto self = std::static_pointer_cast<UIAlertView>(shared_from_this());
+  auto self = sharedSelf(this);
   auto& alerts = queue();
   if (std::find(alerts.begin(), alerts.end(), self) != alerts.end()) return;
   alerts.push_back(self);
@@ -95,9 +96,9 @@ void UIAlertView::present() {
 void UIAlertView::rebuildContent() {
   if (!content_) {
     content_ = std::make_shared<AlertContentView>(AlertContentView::Style::Alert, bounds());
-    std::weak_ptr<UIView> weak = sharedView();
+    const auto weak = weakSelf(this);
     content_->setTapHandler([weak](qint64 index) {
-      if (auto alert = std::static_pointer_cast<UIAlertView>(weak.lock())) alert->buttonTapped(index);
+      if (auto alert = weak.lock()) alert->buttonTapped(index);
     });
     addSubview(content_);
   }
@@ -122,7 +123,7 @@ void UIAlertView::buttonTapped(qint64 buttonIndex) {
 }
 
 void UIAlertView::dismissWithClickedButtonIndex(qint64 buttonIndex, bool) {
-  auto self = std::static_pointer_cast<UIAlertView>(shared_from_this());
+  auto self = sharedSelf(this);
   auto& alerts = queue();
   auto it = std::find(alerts.begin(), alerts.end(), self);
   if (it == alerts.end()) return;

@@ -1,5 +1,7 @@
 #include "UIBarButtonItem.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "BarButtonView.h"
 
 namespace {
@@ -85,7 +87,7 @@ std::shared_ptr<UIView> UIBarButtonItem::barView() {
   if (customView_) return customView_;
   if (!buttonView_) {
     auto button = std::make_shared<BarButtonView>();
-    std::weak_ptr<UIBarButtonItem> weak = weak_from_this();
+    const auto weak = weakSelf(this);
     button->setTapAction([weak] {
       if (auto item = weak.lock()) item->performAction();
     });

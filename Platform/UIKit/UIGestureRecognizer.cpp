@@ -1,5 +1,7 @@
 #include "UIGestureRecognizer.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "UITouch.h"
 #include "UIView.h"
 #include "UIWindow.h"
@@ -94,7 +96,7 @@ size_t UIGestureRecognizer::numberOfTouches() const {
 void UIGestureRecognizer::beginTracking(const std::shared_ptr<UITouch>& touch) {
   if (isTracking(touch.get())) return;
   touches_.push_back(touch);
-  auto self = weak_from_this();
+  const auto self = weakSelf(this);
   auto& list = arena();
   const bool known = std::any_of(list.begin(), list.end(), [this](const auto& w) { return w.lock().get() == this; });
   if (!known) list.push_back(self);

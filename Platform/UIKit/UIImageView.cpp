@@ -1,5 +1,7 @@
 #include "UIImageView.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "Network/ImageDownloader.h"
 
 #include <cmath>
@@ -77,9 +79,9 @@ void UIImageView::stopAnimating() {
 void UIImageView::scheduleNextFrame() {
   const size_t count = animationImages_.size();
   const double duration = animationDuration_ > 0 ? animationDuration_ : count / 30.0;
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   frameTask_ = RunLoop::main().schedule(duration / double(count), TimerModes::Common, [weak] {
-    auto self = std::static_pointer_cast<UIImageView>(weak.lock());
+    auto self = weak.lock();
     if (self) self->showFrame();
   });
 }
@@ -128,11 +130,11 @@ void UIImageView::setImageWithURL(const QUrl& url, const std::shared_ptr<UIImage
     if (completion) dispatchAsyncMain([completion] { completion(nullptr, CGSize()); });
     return;
   }
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   loading_ = true;
   loadToken_ = ImageDownloader::shared().loadImage(
       url, [weak, completion](const QImage& picture, const NSError& error, bool fromCache) {
-        auto self = std::static_pointer_cast<UIImageView>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         self->loading_ = false;
         auto image = UIImage::imageWithQImage(picture);
@@ -152,9 +154,9 @@ void UIImageView::fadeIn(double startTime) {
     fadeTask_ = 0;
     return;
   }
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   fadeTask_ = RunLoop::main().schedule(kFadeStep, TimerModes::Common, [weak, startTime] {
-    auto self = std::static_pointer_cast<UIImageView>(weak.lock());
+    auto self = weak.lock();
     if (self) self->fadeIn(startTime);
   });
 }

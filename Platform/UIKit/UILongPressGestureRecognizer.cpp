@@ -1,5 +1,7 @@
 #include "UIKit/UILongPressGestureRecognizer.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "UIKit/UITapGestureRecognizer.h"
 
 #include <QLineF>
@@ -75,9 +77,9 @@ void UILongPressGestureRecognizer::reset() {
 
 void UILongPressGestureRecognizer::schedule(double delay, void (UILongPressGestureRecognizer::*method)()) {
   cancelTimer();
-  auto weak = weak_from_this();
+  const auto weak = weakSelf(this);
   timer_ = RunLoop::main().schedule(delay, TimerModes::Common, [weak, method] {
-    if (auto self = std::static_pointer_cast<UILongPressGestureRecognizer>(weak.lock())) {
+    if (auto self = weak.lock()) {
       self->timer_ = 0;
       ((*self).*method)();
     }

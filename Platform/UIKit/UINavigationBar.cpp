@@ -1,5 +1,7 @@
 #include "UINavigationBar.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "BarButtonView.h"
 #include "UIBarButtonItem.h"
 #include "UIImage.h"
@@ -58,7 +60,7 @@ std::shared_ptr<UINavigationItem> UINavigationBar::backItem() const {
 }
 
 void UINavigationBar::adoptItem(const std::shared_ptr<UINavigationItem>& item) {
-  item->setOwningBar(std::static_pointer_cast<UIView>(shared_from_this()));
+  item->setOwningBar(sharedSelf(this));
 }
 
 void UINavigationBar::setItems(const std::vector<std::shared_ptr<UINavigationItem>>& items, bool) {
@@ -214,9 +216,9 @@ void UINavigationBar::layoutSubviews() {
     if (!backButton_) {
       backButton_ = std::make_shared<BarButtonView>();
       backButton_->setBackButton(true);
-      std::weak_ptr<UIView> weak = std::static_pointer_cast<UIView>(shared_from_this());
+      const auto weak = weakSelf(this);
       backButton_->setTapAction([weak] {
-        if (auto bar = std::static_pointer_cast<UINavigationBar>(weak.lock())) bar->backButtonTapped();
+        if (auto bar = weak.lock()) bar->backButtonTapped();
       });
     }
     backButton_->setTitle(backTitle());

@@ -9,6 +9,7 @@
 #include "UIViewAnimation.h"
 
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ std::shared_ptr<UINavigationBar> UINavigationController::navigationBar() {
   if (!navigationBar_) {
     navigationBar_ = std::make_shared<UINavigationBar>(
         CGRect(0, statusBarHeight(), UIScreen::mainScreen().bounds().width(), UINavigationBar::kHeight));
-    navigationBar_->setDelegate(std::static_pointer_cast<UINavigationController>(sharedController()));
+    navigationBar_->setDelegate(sharedSelf(this));
     updateBarItems();
   }
   return navigationBar_;
@@ -54,16 +55,16 @@ std::shared_ptr<UINavigationBar> UINavigationController::navigationBar() {
 
 std::shared_ptr<UIGestureRecognizer> UINavigationController::interactivePopGestureRecognizer() {
   if (!popGesture_) {
-    std::weak_ptr<UIViewController> weak = sharedController();
+    const auto weak = weakSelf(this);
     popGesture_ = std::make_shared<EdgePanGestureRecognizer>([weak](UIGestureRecognizer& recognizer) {
-      auto nav = std::static_pointer_cast<UINavigationController>(weak.lock());
+      auto nav = weak.lock();
       if (nav && recognizer.state() == UIGestureRecognizerState::Ended && nav->stack_.size() > 1) {
         nav->popViewControllerAnimated(true);
       }
     });
     // Never a pop from the root, whatever the delegate answers.
     popGesture_->setCanBegin([weak] {
-      auto nav = std::static_pointer_cast<UINavigationController>(weak.lock());
+      auto nav = weak.lock();
       return nav && nav->stack_.size() > 1 && !nav->transition_;
     });
     popGesture_->setCancelsTouchesInView(true);
@@ -72,9 +73,9 @@ std::shared_ptr<UIGestureRecognizer> UINavigationController::interactivePopGestu
 }
 
 void UINavigationController::loadView() {
-  std::weak_ptr<UIViewController> weak = sharedController();
+  const auto weak = weakSelf(this);
   auto view = std::make_shared<ContainerView>(UIScreen::mainScreen().bounds(), [weak] {
-    if (auto nav = std::static_pointer_cast<UINavigationController>(weak.lock())) nav->layoutNavigation();
+    if (auto nav = weak.lock()) nav->layoutNavigation();
   });
   view->setBackgroundColor(QColor(Qt::white));
   setView(view);
@@ -256,9 +257,9 @@ void UINavigationController::replaceStack(std::vector<std::shared_ptr<UIViewCont
   transition_ = std::move(transition);
   if (transition_->animated) {
     animateTransition(forward);
-    std::weak_ptr<UIViewController> weak = keep;
+    const auto weak = weakSelf(this);
     transition_->task = RunLoop::main().schedule(kTransitionDuration, TimerModes::Common, [weak] {
-      if (auto nav = std::static_pointer_cast<UINavigationController>(weak.lock())) nav->finishRunningTransition();
+      if (auto nav = weak.lock()) nav->finishRunningTransition();
     });
   } else {
     finishRunningTransition();

@@ -1,5 +1,7 @@
 #include "UIScrollView.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "UIPinchGestureRecognizer.h"
@@ -88,10 +90,7 @@ void UIScrollView::applyContentOffset(const CGPoint& offset) {
   setBounds(b);
   contentOffsetDidChange();
   notifyDidScroll();
-  auto observers = offsetObservers_;
-  for (auto& [token, observer] : observers) {
-    if (offsetObservers_.count(token)) observer(old, offset);
-  }
+  offsetObservers_.notify(old, offset);
 }
 
 void UIScrollView::notifyDidScroll() {
@@ -102,10 +101,7 @@ void UIScrollView::setContentSize(const CGSize& size) {
   const CGSize old = contentSize_;
   if (old == size) return;
   contentSize_ = size;
-  auto observers = sizeObservers_;
-  for (auto& [token, observer] : observers) {
-    if (sizeObservers_.count(token)) observer(old, size);
-  }
+  sizeObservers_.notify(old, size);
 }
 
 void UIScrollView::setContentInset(const UIEdgeInsets& inset) { contentInset_ = inset; }
@@ -166,25 +162,16 @@ bool UIScrollView::scrollToTop() {
 // ---------------------------------------------------------------------------------------------------------------
 // Observers and refresh controls
 
-UIScrollView::ObserverToken UIScrollView::addContentOffsetObserver(OffsetObserver observer) {
-  offsetObservers_[nextToken_] = std::move(observer);
-  return nextToken_++;
+Subscription UIScrollView::addContentOffsetObserver(OffsetObserver observer) {
+  return offsetObservers_.add(std::move(observer));
 }
 
-UIScrollView::ObserverToken UIScrollView::addContentSizeObserver(SizeObserver observer) {
-  sizeObservers_[nextToken_] = std::move(observer);
-  return nextToken_++;
+Subscription UIScrollView::addContentSizeObserver(SizeObserver observer) {
+  return sizeObservers_.add(std::move(observer));
 }
 
-UIScrollView::ObserverToken UIScrollView::addDraggingObserver(DraggingObserver observer) {
-  draggingObservers_[nextToken_] = std::move(observer);
-  return nextToken_++;
-}
-
-void UIScrollView::removeObserver(ObserverToken token) {
-  offsetObservers_.erase(token);
-  sizeObservers_.erase(token);
-  draggingObservers_.erase(token);
+Subscription UIScrollView::addDraggingObserver(DraggingObserver observer) {
+  return draggingObservers_.add(std::move(observer));
 }
 
 void UIScrollView::setRefreshHeader(std::shared_ptr<RefreshHeader> header) {
@@ -345,19 +332,13 @@ void UIScrollView::beginDragging() {
   tapDidCancel();
   setTrackingMode(true);
   if (auto d = liveDelegate()) d->scrollViewWillBeginDragging(*this);
-  auto observers = draggingObservers_;
-  for (auto& [token, observer] : observers) {
-    if (draggingObservers_.count(token)) observer(true);
-  }
+  draggingObservers_.notify(true);
 }
 
 void UIScrollView::endDragging(const CGPoint& velocity) {
   dragging_ = false;
   // Refresh controls change the insets on release; the resting place must see the new ones.
-  auto observers = draggingObservers_;
-  for (auto& [token, observer] : observers) {
-    if (draggingObservers_.count(token)) observer(false);
-  }
+  draggingObservers_.notify(false);
   const CGPoint computed = pagingEnabled_ ? pagingTarget(velocity) : decelerationTarget(velocity);
   CGPoint target = computed;
   auto d = liveDelegate();
@@ -426,7 +407,7 @@ void UIScrollView::startMotion(Motion motion, const CGPoint& target, double dura
   }
   if (motion != Motion::Animating && motion != Motion::Zooming) decelerating_ = true;
   if (motion == Motion::Zooming) zooming_ = true;
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   if (weak.expired()) {
     // Not shared-owned: nothing could keep a timer safe, so the motion lands at once.
     if (motion != Motion::Zooming) applyContentOffset(target);

@@ -10,6 +10,7 @@
 #include "UIScrollViewDelegate.h"
 #include "UIView.h"
 
+#include "Foundation/CallbackList.h"
 #include "Foundation/RunLoop.h"
 
 #include <functional>
@@ -30,7 +31,6 @@ public:
   using OffsetObserver = std::function<void(const CGPoint& oldOffset, const CGPoint& newOffset)>;
   using SizeObserver = std::function<void(const CGSize& oldSize, const CGSize& newSize)>;
   using DraggingObserver = std::function<void(bool dragging)>;
-  using ObserverToken = int;
 
   // Rates per millisecond of the speed left after a drag, as the phone's constants.
   static constexpr double UIScrollViewDecelerationRateNormal = 0.998;
@@ -113,11 +113,11 @@ public:
   // Stops deceleration or an offset animation where the content stands.
   void stopScrolling();
 
-  // Observers see every change, whoever made it (pull-to-refresh controls watch these).
-  ObserverToken addContentOffsetObserver(OffsetObserver observer);
-  ObserverToken addContentSizeObserver(SizeObserver observer);
-  ObserverToken addDraggingObserver(DraggingObserver observer);
-  void removeObserver(ObserverToken token);
+  // Observers see every change, whoever made it (pull-to-refresh controls watch these), for as long as the
+  // subscription is kept.
+  [[nodiscard]] Subscription addContentOffsetObserver(OffsetObserver observer);
+  [[nodiscard]] Subscription addContentSizeObserver(SizeObserver observer);
+  [[nodiscard]] Subscription addDraggingObserver(DraggingObserver observer);
 
   // Pull-to-refresh controls: setting one adds it as a subview; null removes it.
   std::shared_ptr<RefreshHeader> refreshHeader() const { return refreshHeader_; }
@@ -236,10 +236,9 @@ private:
   CGFloat zoomScale_ = 1;
   bool bouncesZoom_ = true;
 
-  ObserverToken nextToken_ = 1;
-  std::map<ObserverToken, OffsetObserver> offsetObservers_;
-  std::map<ObserverToken, SizeObserver> sizeObservers_;
-  std::map<ObserverToken, DraggingObserver> draggingObservers_;
+  CallbackList<const CGPoint&, const CGPoint&> offsetObservers_;
+  CallbackList<const CGSize&, const CGSize&> sizeObservers_;
+  CallbackList<bool> draggingObservers_;
 
   std::shared_ptr<UIScrollViewPanGestureRecognizer> pan_;
   std::shared_ptr<UIPinchGestureRecognizer> pinch_;

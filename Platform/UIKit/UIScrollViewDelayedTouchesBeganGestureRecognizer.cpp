@@ -1,5 +1,7 @@
 #include "UIKit/UIScrollViewDelayedTouchesBeganGestureRecognizer.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "UIKit/UIScrollView.h"
 
 UIScrollViewDelayedTouchesBeganGestureRecognizer::UIScrollViewDelayedTouchesBeganGestureRecognizer(
@@ -20,9 +22,9 @@ void UIScrollViewDelayedTouchesBeganGestureRecognizer::touchesBegan(const UITouc
     return;
   }
   if (timer_) return;
-  auto weak = weak_from_this();
+  const auto weak = weakSelf(this);
   timer_ = RunLoop::main().schedule(kDelay, TimerModes::Common, [weak] {
-    auto self = std::static_pointer_cast<UIScrollViewDelayedTouchesBeganGestureRecognizer>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     self->timer_ = 0;
     self->releaseTouches();

@@ -1,5 +1,7 @@
 #include "UITabBar.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "UIImage.h"
 #include "UITabBarButton.h"
 #include "UITabBarItem.h"
@@ -21,11 +23,11 @@ void UITabBar::setItems(const std::vector<std::shared_ptr<UITabBarItem>>& items,
     if (!item) continue;
     items_.push_back(item);
     auto button = std::make_shared<UITabBarButton>(item);
-    std::weak_ptr<UIView> weakBar = std::static_pointer_cast<UIView>(shared_from_this());
+    const auto weakBar = weakSelf(this);
     std::weak_ptr<UITabBarItem> weakItem = item;
     button->addTarget(
         [weakBar, weakItem](UIControl&) {
-          auto bar = std::static_pointer_cast<UITabBar>(weakBar.lock());
+          auto bar = weakBar.lock();
           auto item = weakItem.lock();
           if (bar && item) bar->itemTapped(item);
         },

@@ -1,5 +1,7 @@
 #include "UITabBarController.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include "ContainerView.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
@@ -11,7 +13,7 @@ std::shared_ptr<UITabBar> UITabBarController::tabBar() {
   if (!tabBar_) {
     const CGRect screen = UIScreen::mainScreen().bounds();
     tabBar_ = std::make_shared<UITabBar>(CGRect(0, screen.height() - UITabBar::kHeight, screen.width(), UITabBar::kHeight));
-    tabBar_->setDelegate(std::static_pointer_cast<UITabBarController>(sharedController()));
+    tabBar_->setDelegate(sharedSelf(this));
   }
   return tabBar_;
 }
@@ -117,9 +119,9 @@ void UITabBarController::updateTabBarVisibility() {
 }
 
 void UITabBarController::loadView() {
-  std::weak_ptr<UIViewController> weak = sharedController();
+  const auto weak = weakSelf(this);
   auto view = std::make_shared<ContainerView>(UIScreen::mainScreen().bounds(), [weak] {
-    if (auto tab = std::static_pointer_cast<UITabBarController>(weak.lock())) tab->layoutTabs();
+    if (auto tab = weak.lock()) tab->layoutTabs();
   });
   setView(view);
   view->addSubview(tabBar());

@@ -1,5 +1,7 @@
 #include "UIKit/UITapGestureRecognizer.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include <QLineF>
 
 UITapGestureRecognizer::UITapGestureRecognizer(Action action) : UIGestureRecognizer(std::move(action)) {}
@@ -53,9 +55,9 @@ void UITapGestureRecognizer::touchesEnded(const UITouchList& touches, UIEvent* e
     setState(UIGestureRecognizerState::Recognized);
     return;
   }
-  auto weak = weak_from_this();
+  const auto weak = weakSelf(this);
   timer_ = RunLoop::main().schedule(kTapInterval, TimerModes::Common, [weak] {
-    if (auto self = std::static_pointer_cast<UITapGestureRecognizer>(weak.lock())) {
+    if (auto self = weak.lock()) {
       self->timer_ = 0;
       self->fail();
     }

@@ -10,6 +10,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 
 #include <algorithm>
 
@@ -79,8 +80,7 @@ void UIViewController::setView(const std::shared_ptr<UIView>& view) {
   if (view_) view_->setOwningViewController({});
   view_ = view;
   if (view_) {
-    auto self = std::static_pointer_cast<UIViewController>(weak_from_this().lock());
-    view_->setOwningViewController(self);
+    view_->setOwningViewController(weakSelf(this).lock());
   }
 }
 
@@ -141,7 +141,7 @@ void UIViewController::addChildViewController(const std::shared_ptr<UIViewContro
   adoptChild(child);
   // A child whose view joins a parent already on screen appears with it, once its view is in place.
   std::weak_ptr<UIViewController> weakChild = child;
-  std::weak_ptr<UIViewController> weakParent = sharedController();
+  const auto weakParent = weakSelf(this);
   RunLoop::main().post([weakChild, weakParent] {
     auto child = weakChild.lock();
     auto parent = weakParent.lock();
@@ -206,7 +206,7 @@ void UIViewController::transitionFromViewController(const std::shared_ptr<UIView
 std::shared_ptr<UINavigationController> UIViewController::navigationController() const {
   for (UIViewController* p = parent_; p; p = p->parent_) {
     if (auto* nav = dynamic_cast<UINavigationController*>(p)) {
-      return std::static_pointer_cast<UINavigationController>(nav->sharedController());
+      return sharedSelf(nav);
     }
   }
   return nullptr;
@@ -215,7 +215,7 @@ std::shared_ptr<UINavigationController> UIViewController::navigationController()
 std::shared_ptr<UITabBarController> UIViewController::tabBarController() const {
   for (UIViewController* p = parent_; p; p = p->parent_) {
     if (auto* tab = dynamic_cast<UITabBarController*>(p)) {
-      return std::static_pointer_cast<UITabBarController>(tab->sharedController());
+      return sharedSelf(tab);
     }
   }
   return nullptr;
@@ -386,9 +386,8 @@ void UIViewController::dismissPresented(bool animated, Completion completion) {
     return;
   }
   animateModalView(*top->viewIfLoaded(), top->modalTransitionStyle(), false);
-  std::weak_ptr<UIViewController> weakSelf = keep;
-  transition.task = RunLoop::main().schedule(kModalTransitionDuration, TimerModes::Common, [weakSelf] {
-    if (auto self = weakSelf.lock()) self->finishPresentationTransition();
+  transition.task = RunLoop::main().schedule(kModalTransitionDuration, TimerModes::Common, [weak = weakSelf(this)] {
+    if (auto self = weak.lock()) self->finishPresentationTransition();
   });
 }
 

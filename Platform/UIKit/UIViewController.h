@@ -11,6 +11,8 @@
 #include "UIResponder.h"
 #include "UIView.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -39,7 +41,7 @@ public:
   ~UIViewController() override;
 
   std::shared_ptr<UIViewController> sharedController() {
-    return std::static_pointer_cast<UIViewController>(shared_from_this());
+    return sharedSelf(this);
   }
 
   // The view, loaded on first access.

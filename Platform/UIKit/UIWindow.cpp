@@ -1,6 +1,7 @@
 #include "UIWindow.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/WeakSelf.h"
 #include "UIEvent.h"
 #include "UIGestureRecognizer.h"
 #include "UIScreen.h"
@@ -65,7 +66,7 @@ void UIWindow::resetAll() {
 }
 
 void UIWindow::makeKeyAndVisible() {
-  auto self = std::static_pointer_cast<UIWindow>(shared_from_this());
+  auto self = sharedSelf(this);
   auto& list = visibleWindows();
   if (std::find(list.begin(), list.end(), self) == list.end()) list.push_back(self);
   setHidden(false);
@@ -78,7 +79,7 @@ void UIWindow::makeKeyAndVisible() {
 }
 
 void UIWindow::makeKeyWindow() {
-  keyWindowSlot() = std::static_pointer_cast<UIWindow>(shared_from_this());
+  keyWindowSlot() = sharedSelf(this);
   markDisplayDirty();
 }
 
@@ -114,9 +115,9 @@ UIResponder*& UIWindow::applicationResponder() {
 void UIWindow::scheduleLayoutPass() {
   if (layoutScheduled_) return;
   layoutScheduled_ = true;
-  std::weak_ptr<UIResponder> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   RunLoop::main().post([weak] {
-    auto window = std::static_pointer_cast<UIWindow>(weak.lock());
+    auto window = weak.lock();
     if (!window) return;
     window->layoutScheduled_ = false;
     window->layoutIfNeeded();
@@ -126,7 +127,7 @@ void UIWindow::scheduleLayoutPass() {
 // Touch dispatch
 
 void UIWindow::sendEvent(UIEvent& event) {
-  auto self = std::static_pointer_cast<UIWindow>(shared_from_this());
+  auto self = sharedSelf(this);
   UIGestureRecognizer::beginDispatch();
   layoutIfNeeded();
 

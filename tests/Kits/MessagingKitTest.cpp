@@ -108,7 +108,7 @@ TEST(MessagingKit, ReceivedMessagesAreDispatchedAndCounted) {
   auto recorder = std::make_shared<MessageRecorder>();
   MessagingKit::sharedKit().setReceiveMessageDelegate(recorder);
   QList<QVariantMap> dispatched;
-  NotificationCenter::defaultCenter().addObserverForName(
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(
       MessagingKit::dispatchMessageNotification, nullptr,
       [&](const Notification& n) { dispatched.append(n.userInfo.value("message").toMap()); });
   MessagingMessage message;

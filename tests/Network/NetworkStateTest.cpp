@@ -14,14 +14,14 @@ class NetworkStateTest : public ::testing::Test {
 protected:
   void SetUp() override { NetworkState::useSystem(); }
   void TearDown() override {
-    for (auto id : observers) NetworkState::removeObserver(id);
+    observers.clear();
     NetworkState::useSystem();
   }
-  NetworkState::ObserverId observe(std::function<void()> changed) {
-    observers.push_back(NetworkState::addObserver(std::move(changed)));
-    return observers.back();
+  Subscription& observe(std::function<void()> changed) {
+    observers.push_back(std::make_unique<Subscription>(NetworkState::addObserver(std::move(changed))));
+    return *observers.back();
   }
-  std::vector<NetworkState::ObserverId> observers;
+  std::vector<std::unique_ptr<Subscription>> observers;
 };
 
 struct FlagCase {
@@ -91,12 +91,12 @@ TEST_F(NetworkStateTest, WatchersHearOfEachChangeOnTheMainRunLoopInDefaultMode) 
 
 TEST_F(NetworkStateTest, RemovedWatcherIsNotTold) {
   int first = 0, second = 0;
-  NetworkState::ObserverId secondId = 0;
+  Subscription* secondSubscription = nullptr;
   observe([&] {
     ++first;
-    NetworkState::removeObserver(secondId);
+    secondSubscription->reset();
   });
-  secondId = observe([&] { ++second; });
+  secondSubscription = &observe([&] { ++second; });
   NetworkState::force({false, false, RAT::None});
   RunLoop::main().runFor(0);
   EXPECT_EQ(first, 1);

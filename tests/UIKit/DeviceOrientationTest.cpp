@@ -5,7 +5,7 @@
 
 TEST(DeviceOrientation, ChangesAreAnnouncedOnlyWhileGenerating) {
   int posts = 0;
-  NotificationCenter::defaultCenter().addObserverForName(UIDeviceOrientationDidChangeNotification, nullptr,
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(UIDeviceOrientationDidChangeNotification, nullptr,
                                                          [&](const Notification&) { ++posts; });
   DeviceOrientation::setOrientation(UIDeviceOrientation::LandscapeLeft);
   EXPECT_EQ(posts, 0);

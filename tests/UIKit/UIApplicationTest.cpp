@@ -62,7 +62,7 @@ TEST(UIApplicationTest, HostDrivesTheLifeCycleInThePhonesOrder) {
   auto delegate = std::make_shared<RecordingDelegate>();
   app.setDelegate(delegate);
   QStringList posted;
-  NotificationCenter::defaultCenter().addObserverForName({}, nullptr, [&](const Notification& n) {
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName({}, nullptr, [&](const Notification& n) {
     if (n.name.startsWith(QStringLiteral("UIApplication"))) posted.append(n.name);
   });
 
@@ -92,12 +92,13 @@ TEST(UIApplicationTest, CallDoublesTheStatusBarWithNotificationsAroundTheChange)
   driver.show(root);
   EXPECT_EQ(app.statusBarFrame(), CGRect(0, 0, 375, 20));
   std::vector<std::pair<QString, double>> seen;
+  std::vector<Subscription> subscriptions;
   for (const QString& name : {UIApplicationWillChangeStatusBarFrameNotification, UIApplicationDidChangeStatusBarFrameNotification}) {
-    NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [&, name](const Notification& n) {
+    subscriptions.push_back(NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [&, name](const Notification& n) {
       seen.push_back({name, n.userInfo.value(UIApplicationStatusBarFrameUserInfoKey).toRectF().height()});
       // Will-change carries the frame to come, did-change the frame that was: neither is the current one.
       EXPECT_NE(app.statusBarFrame().height(), n.userInfo.value(UIApplicationStatusBarFrameUserInfoKey).toRectF().height());
-    });
+    }));
   }
   app.setInCall(true);
   EXPECT_EQ(app.statusBarFrame().height(), 40);

@@ -236,14 +236,24 @@ TEST_F(ScrollViewTest, AnimatedOffsetEndsWithDidEndScrollingAnimation) {
 TEST_F(ScrollViewTest, ContentOffsetObserversSeeOldAndNewValues) {
   scroll->setContentSize(CGSize(375, 5000));
   std::vector<std::pair<double, double>> seen;
-  const auto token = scroll->addContentOffsetObserver(
+  auto subscription = scroll->addContentOffsetObserver(
       [&](const CGPoint& oldOffset, const CGPoint& newOffset) { seen.emplace_back(oldOffset.y(), newOffset.y()); });
   scroll->setContentOffset(CGPoint(0, 40));
   scroll->setContentOffset(CGPoint(0, 40));
   scroll->setContentOffset(CGPoint(0, 90));
-  scroll->removeObserver(token);
+  subscription.reset();
   scroll->setContentOffset(CGPoint(0, 10));
   EXPECT_EQ(seen, (std::vector<std::pair<double, double>>{{0, 40}, {40, 90}}));
+}
+
+TEST_F(ScrollViewTest, AnObserverSubscriptionMayOutliveItsScrollView) {
+  auto subscription = scroll->addDraggingObserver([](bool) {});
+  std::weak_ptr<UIScrollView> gone = scroll;
+  scroll->removeFromSuperview();
+  scroll.reset();
+  ASSERT_TRUE(gone.expired());
+  subscription.reset();
+  EXPECT_FALSE(subscription.isActive());
 }
 
 TEST_F(ScrollViewTest, ZoomStaysBetweenTheScalesAndScalesTheZoomedView) {

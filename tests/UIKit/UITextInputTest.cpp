@@ -47,14 +47,15 @@ struct KeyboardLog {
   KeyboardLog() {
     for (const QString& name : {UIKeyboardWillShowNotification, UIKeyboardDidShowNotification,
                                 UIKeyboardWillHideNotification, UIKeyboardDidHideNotification}) {
-      NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [this, name](const Notification& n) {
+      subscriptions.push_back(NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [this, name](const Notification& n) {
         names.append(name);
         last = n.userInfo;
-      });
+      }));
     }
   }
   QStringList names;
   QVariantMap last;
+  std::vector<Subscription> subscriptions;
 };
 
 std::shared_ptr<UITextField> showField(ScreenDriver& driver, const CGRect& frame = CGRect(20, 100, 300, 45)) {
@@ -73,7 +74,7 @@ TEST(UITextInputTest, DelegateLimitsTheLengthAndCanRefuseEdits) {
   int changed = 0;
   field->addTarget([&](UIControl&) { ++changed; }, UIControlEvents::EditingChanged);
   int notified = 0;
-  NotificationCenter::defaultCenter().addObserverForName(UITextFieldTextDidChangeNotification, field.get(),
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(UITextFieldTextDidChangeNotification, field.get(),
                                                          [&](const Notification&) { ++notified; });
   driver.tap(field.get());
   ASSERT_TRUE(field->isFirstResponder());
@@ -199,7 +200,7 @@ TEST(UITextInputTest, MarkedTextIsPartOfTheTextUntilCommitted) {
   auto field = showField(driver);
   field->becomeFirstResponder();
   QStringList seen;
-  NotificationCenter::defaultCenter().addObserverForName(UITextFieldTextDidChangeNotification, field.get(), [&](const Notification&) {
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(UITextFieldTextDidChangeNotification, field.get(), [&](const Notification&) {
     seen.append(field->markedTextRange() ? QStringLiteral("marked:") + field->text() : field->text());
   });
   KeyboardDriver::type(QStringLiteral("我"));

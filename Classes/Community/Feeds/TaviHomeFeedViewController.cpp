@@ -5,11 +5,9 @@
 #include "Shell/VLVisibleTab.h"
 
 TaviHomeFeedViewController::TaviHomeFeedViewController() {
-  NotificationCenter::defaultCenter().addObserver(this, &TaviHomeFeedViewController::clickOneRemote,
-                                                  VLVisibleTab::clickOneRemoteNotification);
+  clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(
+      this, &TaviHomeFeedViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification);
 }
-
-TaviHomeFeedViewController::~TaviHomeFeedViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
 
 void TaviHomeFeedViewController::registerFeedsEntryPoint() {
   CommunityKit::setFeedsViewControllerFactory([] { return std::make_shared<TaviHomeFeedViewController>(); });

@@ -4,6 +4,7 @@
 // to appear and, while it is the visible tab, pushes an article from a push on "ClickOneRemote". The feed list
 // of the community fills this screen.
 
+#include "Foundation/Subscription.h"
 #include "UIKit/UIViewController.h"
 
 struct Notification;
@@ -11,7 +12,6 @@ struct Notification;
 class TaviHomeFeedViewController : public UIViewController {
 public:
   TaviHomeFeedViewController();
-  ~TaviHomeFeedViewController() override;
 
   // Makes CommunityKit::feedsViewController() answer a new TaviHomeFeedViewController.
   static void registerFeedsEntryPoint();
@@ -23,4 +23,6 @@ public:
 
 private:
   void clickOneRemote(const Notification& notification);
+
+  Subscription clickOneRemoteSubscription_;
 };

@@ -23,12 +23,12 @@ struct Heard {
   Heard() {
     for (const QString& name : {kLocationDidChangedNotification, kLocationDidFailedNotification,
                                 kLocationAuthorizationStatusChangedNotification}) {
-      NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [this](const Notification& n) {
+      subscriptions.push_back(NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [this](const Notification& n) {
         notes.append(n);
         if (n.name == kLocationDidChangedNotification) {
           objectLatitudes.append(static_cast<const CLLocation*>(n.object)->coordinate().latitude);
         }
-      });
+      }));
     }
   }
   QList<Notification> named(const QString& name) const {
@@ -38,6 +38,7 @@ struct Heard {
   }
   QList<Notification> notes;
   QList<double> objectLatitudes;
+  std::vector<Subscription> subscriptions;
 };
 
 class PdLocationManagerTest : public ::testing::Test {

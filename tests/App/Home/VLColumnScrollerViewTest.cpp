@@ -4,9 +4,12 @@
 #include "../Other/BnrCycleScrollViewTestAPI.h"
 #include "DevServerFixture.h"
 #include "Foundation/RunLoop.h"
+#include "Network/ByteCache.h"
 #include "Other/BnrCollectionViewCell.h"
 #include "ScreenDriver.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIPageControl.h"
 
@@ -19,6 +22,23 @@ struct BannerOwner : BnrCycleScrollViewDelegate {
   std::vector<qint64> taps;
   void cycleScrollView(BnrCycleScrollView&, qint64 didSelectItemAtIndex) override { taps.push_back(didSelectItemAtIndex); }
 };
+
+VLColumnItemList articlesWith(const QStringList& imageUrls, const QStringList& titles, const QStringList& categories) {
+  VLColumnItemList articles;
+  for (qsizetype i = 0; i < imageUrls.size(); ++i) {
+    QJsonObject article;
+    article.insert("imageSrc", imageUrls.at(i));
+    article.insert("pageTitle", titles.at(i));
+    article.insert("thirdTypeName", categories.at(i));
+    articles << VLColumnModel::arcticleModelWithDictionary(article);
+  }
+  return articles;
+}
+
+// Puts a picture of one colour in the banner cache under `url`.
+void cachePicture(const QString& url, const QColor& color) {
+  BnrCycleScrollView::bannerCache()->save(url, pngBytes(color));
+}
 
 }  // namespace
 
@@ -65,4 +85,33 @@ TEST_F(VLColumnScrollerViewTest, ShowsChannelArticlesAsBannersWithCategoryOverla
   driver.tap(carousel.get());
   EXPECT_EQ(owner->taps, (std::vector<qint64>{0, 1}));
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return server().requests("/banners/b.png").size() == 1; }));
+}
+
+TEST_F(VLColumnScrollerViewTest, ANewListShowsItsTitleCategoryAndCachedPictureOnTheVisibleBannerAtOnce) {
+  const double W = 375;
+  ScreenDriver driver;
+  auto header = std::make_shared<VLColumnScrollerView>(CGRect(0, 0, W, W * 9 / 16), std::make_shared<BannerOwner>());
+  const QString oldUrl = rootUrl() + "/banners/old.png", newUrl = rootUrl() + "/banners/new.png";
+  cachePicture(oldUrl, Qt::red);
+  cachePicture(newUrl, Qt::blue);
+  header->buildScrollerViewImagesWith(articlesWith({oldUrl, oldUrl}, {"旧标题", "旧标题"}, {"旧分类", "旧分类"}));
+  driver.show(header);
+  auto carousel = header->scrollerView();
+  BnrCycleScrollViewTestAPI api(*carousel);
+  const auto visibleCell = [&] {
+    auto cell = api.mainView().cellForItemAtIndexPath(NSIndexPath::indexPathForItem(qint64(api.currentItem()), 0));
+    return std::dynamic_pointer_cast<BnrCollectionViewCell>(cell);
+  };
+  ASSERT_TRUE(visibleCell());
+  ASSERT_EQ(visibleCell()->scrollerViewLabel()->text(), QStringLiteral("旧标题"));
+
+  // No run-loop turn and no layout pass in between: what the reload drew is what the user sees.
+  header->buildScrollerViewImagesWith(articlesWith({newUrl, newUrl}, {"新标题", "新标题"}, {"新分类", "新分类"}));
+  auto cell = visibleCell();
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->scrollerViewLabel()->text(), QStringLiteral("新标题"));
+  EXPECT_EQ(cell->scrollerViewTypeButton()->titleForState(UIControlState::Normal), QStringLiteral("新分类"));
+  const QImage shown = cell->imageView()->image()->qImage();
+  EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(Qt::blue));
+  EXPECT_TRUE(server().requests("/banners/new.png").isEmpty());
 }

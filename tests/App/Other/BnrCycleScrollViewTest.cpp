@@ -15,7 +15,6 @@
 #include "UIKit/UIPageControl.h"
 #include "UIKit/UIScrollView.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,16 +22,6 @@ namespace {
 constexpr double kWidth = 375;
 constexpr double kHeight = 375.0 * 9 / 16;
 const CGRect kFrame(0, 0, kWidth, kHeight);
-
-QByteArray pngBytes(const QColor& color) {
-  QImage image(32, 18, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 const std::vector<QColor> kColors{QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 80, 200)};
 

@@ -7,6 +7,20 @@
 #include "UIKit/UICollectionView.h"
 #include "UIKit/UIControl.h"
 
+#include <QBuffer>
+#include <QImage>
+
+// A small picture of one colour, as the content server sends a banner.
+inline QByteArray pngBytes(const QColor& color) {
+  QImage image(32, 18, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
 class BnrCycleScrollViewTestAPI {
 public:
   explicit BnrCycleScrollViewTestAPI(BnrCycleScrollView& view) : view_(view) {}

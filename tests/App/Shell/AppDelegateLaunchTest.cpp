@@ -164,7 +164,7 @@ TEST_F(AppDelegateLaunchTest, DevicesWithoutForceTouchGetNoQuickActions) {
 TEST_F(AppDelegateLaunchTest, EveryActivationPostsBothStatusBarNotificationsAndKeyboardsAreRefused) {
   const auto delegate = launch();
   QStringList order;
-  NotificationCenter::defaultCenter().addObserverForName(QString(), nullptr, [&](const Notification& n) {
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(QString(), nullptr, [&](const Notification& n) {
     if (n.name.contains("StatusBarFrame")) order.append(n.name);
   });
   auto& application = UIApplication::sharedApplication();

@@ -50,7 +50,7 @@ protected:
   void SetUp() override {
     ShellTestFixture::SetUp();
     // The visible tab root consumes the flag as it hears "ClickOneRemote": what it saw is what counts.
-    NotificationCenter::defaultCenter().addObserverForName("ClickOneRemote", nullptr, [this](const Notification&) {
+    clickSubscription_ = NotificationCenter::defaultCenter().addObserverForName("ClickOneRemote", nullptr, [this](const Notification&) {
       flagsAtClick_.append(VLCommonSingleValueModel::newinstance()->TitleIsroot);
     });
     UserDefaults::standardUserDefaults().setBool(true, "firstLaunch");
@@ -63,6 +63,7 @@ protected:
     return navigation;
   }
   QList<bool> flagsAtClick_;
+  Subscription clickSubscription_;
   static std::shared_ptr<OpenedScreen> top(const std::shared_ptr<UINavigationController>& navigation) {
     return std::dynamic_pointer_cast<OpenedScreen>(navigation->topViewController());
   }

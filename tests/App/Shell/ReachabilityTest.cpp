@@ -18,7 +18,7 @@ NetworkState::Status cellular(Tech tech) { return {.viaWWAN = true, .radioTechno
 // Counts the change notifications of one watcher.
 struct Posts {
   explicit Posts(const Reachability* watcher) {
-    NotificationCenter::defaultCenter().addObserverForName(
+    subscription = NotificationCenter::defaultCenter().addObserverForName(
         kNetworkReachabilityChangedNotification, nullptr, [this, watcher](const Notification& n) {
           if (n.object == watcher) ++count;
           else ++strangers;
@@ -26,6 +26,7 @@ struct Posts {
   }
   int count = 0;
   int strangers = 0;
+  Subscription subscription;
 };
 
 }  // namespace

@@ -82,8 +82,8 @@ void ShellTestFixture::TearDown() {
 }
 
 void ShellTestFixture::observePosted() {
-  NotificationCenter::defaultCenter().addObserverForName(QString(), nullptr,
-                                                         [this](const Notification& n) { ++posted_[n.name]; });
+  postedSubscription_ = NotificationCenter::defaultCenter().addObserverForName(
+      QString(), nullptr, [this](const Notification& n) { ++posted_[n.name]; });
 }
 
 std::shared_ptr<AppDelegate> ShellTestFixture::launch(const QVariantMap& launchOptions) {

@@ -42,4 +42,5 @@ protected:
 private:
   void observePosted();
   QHash<QString, int> posted_;
+  Subscription postedSubscription_;
 };
