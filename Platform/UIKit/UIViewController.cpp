@@ -55,7 +55,7 @@ void animateModalView(UIView& view, UIModalTransitionStyle style, bool appearing
 UIViewController::UIViewController() = default;
 
 UIViewController::~UIViewController() {
-  if (view_) view_->setOwningViewController({});
+  if (view_) view_->setOwningViewController({}, {});
   for (auto& child : children_) {
     if (child->parent_ == this) child->parent_ = nullptr;
   }
@@ -76,11 +76,11 @@ std::shared_ptr<UIView> UIViewController::view() {
 
 void UIViewController::setView(const std::shared_ptr<UIView>& view) {
   if (view_ == view) return;
-  if (view_) view_->setOwningViewController({});
+  if (view_) view_->setOwningViewController({}, {});
   view_ = view;
   if (view_) {
     auto self = std::static_pointer_cast<UIViewController>(weak_from_this().lock());
-    view_->setOwningViewController(self);
+    view_->setOwningViewController({}, self);
   }
 }
 
