@@ -38,4 +38,4 @@ std::shared_ptr<UIViewController> VLScreenFactory::subscriptionScreen(int segmen
   return made(maker ? Maker([&maker, segmentIndex] { return maker(segmentIndex); }) : Maker(), "subscription");
 }
 
-void VLScreenFactory::reset() { makers() = {}; }
+void VLScreenFactory::reset(TestResetKey) { makers() = {}; }

@@ -4,6 +4,8 @@
 // (VL_RegisterAndLoginViewController) and the subscription screen (VLSubcriptionMainViewController). Each of
 // those registers its maker here when it is set up; until then an opener gets nullptr and stays where it is.
 
+#include "Foundation/TestResetKey.h"
+
 #include <functional>
 #include <memory>
 
@@ -29,5 +31,5 @@ public:
   static std::shared_ptr<UIViewController> subscriptionScreen(int segmentIndex);
 
   // Forgets every maker.
-  static void reset();
+  static void reset(TestResetKey);
 };

@@ -61,4 +61,4 @@ void VLShellHooks::communityLoginSetAppKey(const QString& appKey) {
   else missing("community login manager");
 }
 
-void VLShellHooks::reset() { hooks() = {}; }
+void VLShellHooks::reset(TestResetKey) { hooks() = {}; }

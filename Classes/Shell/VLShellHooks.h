@@ -5,6 +5,8 @@
 // set up; until then the delegate does the rest of its work and skips the call. The article page comes from
 // VLScreenFactory.
 
+#include "Foundation/TestResetKey.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
@@ -44,5 +46,5 @@ public:
   static void communityLoginSetAppKey(const QString& appKey);
 
   // Forgets every entry.
-  static void reset();
+  static void reset(TestResetKey);
 };

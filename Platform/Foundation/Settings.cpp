@@ -76,7 +76,7 @@ void Settings::removeValue(const QString& key) {
   s.overrides.remove(key);
 }
 
-void Settings::reset() {
+void Settings::reset(TestResetKey) {
   auto& s = store();
   QMutexLocker lock(&s.mutex);
   s.overrides.clear();

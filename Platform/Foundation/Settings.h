@@ -5,6 +5,8 @@
 // file), and finally the built-in default that the caller passes. Callers keep their defaults next to the one
 // place that reads the key, never as literals scattered through the code.
 
+#include "TestResetKey.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -19,7 +21,7 @@ public:
   static void setValue(const QString& key, const QVariant& value);
   static void removeValue(const QString& key);
   // Drops the run-time values and rereads the configuration file on next use.
-  static void reset();
+  static void reset(TestResetKey);
 
   // "serverRoot" -> "VORLA_SERVER_ROOT".
   static QString environmentName(const QString& key);

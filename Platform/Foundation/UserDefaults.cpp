@@ -12,7 +12,7 @@ UserDefaults& UserDefaults::standardUserDefaults() {
   return defaults;
 }
 
-void UserDefaults::resetStandardUserDefaults() {
+void UserDefaults::resetStandardUserDefaults(TestResetKey) {
   auto& defaults = standardUserDefaults();
   QMutexLocker lock(&defaults.mutex_);
   defaults.values_.clear();

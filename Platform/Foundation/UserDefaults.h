@@ -3,6 +3,8 @@
 // Library/Preferences/<bundle identifier>.plist of the sandbox. Every change is written through at once, so
 // nothing depends on the program ending cleanly; a later launch reads what an earlier one stored.
 
+#include "TestResetKey.h"
+
 #include <QMutex>
 #include <QString>
 #include <QVariant>
@@ -11,7 +13,7 @@ class UserDefaults {
 public:
   static UserDefaults& standardUserDefaults();
   // Forgets what is in memory; the next access rereads the file (a new launch, or a test's fresh sandbox).
-  static void resetStandardUserDefaults();
+  static void resetStandardUserDefaults(TestResetKey);
 
   UserDefaults(const UserDefaults&) = delete;
   UserDefaults& operator=(const UserDefaults&) = delete;

@@ -130,7 +130,7 @@ int AnalyticsKit::pendingRecordCount() {
   return state().pending.size();
 }
 
-void AnalyticsKit::reset() {
+void AnalyticsKit::reset(TestResetKey) {
   state() = AnalyticsState{};
 }
 

@@ -8,6 +8,7 @@
 // Records before the start are kept too (the kit starts first thing at launch, so only tests see them). A line
 // that cannot be written stays queued in memory and goes out before the next one. The app key is not written.
 
+#include "Foundation/TestResetKey.h"
 #include "Kits/AnalyticsReportPolicy.h"
 
 #include <QJsonObject>
@@ -43,8 +44,8 @@ public:
   // Records not yet on disk because writing failed.
   static int pendingRecordCount();
 
-  // Forgets the start, the settings, open page views and queued records (tests and demo tooling).
-  static void reset();
+  // Forgets the start, the settings, open page views and queued records (between test cases).
+  static void reset(TestResetKey);
 
 private:
   static void record(QJsonObject record);

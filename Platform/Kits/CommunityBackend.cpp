@@ -120,6 +120,6 @@ double CommunityBackend::responseDelay() {
   return state().delay;
 }
 
-void CommunityBackend::reset() {
+void CommunityBackend::reset(TestResetKey) {
   state() = CommunityBackendState{};
 }

@@ -4,6 +4,7 @@
 // and post actions succeed unless an error is forced here or the request itself is refused (see CommunityKit).
 
 #include "Foundation/NSError.h"
+#include "Foundation/TestResetKey.h"
 #include "Kits/CommunityAccount.h"
 #include "Kits/CommunityComment.h"
 #include "Kits/CommunityFeed.h"
@@ -42,5 +43,5 @@ public:
   static void setResponseDelay(double seconds);
   static double responseDelay();
 
-  static void reset();
+  static void reset(TestResetKey);
 };

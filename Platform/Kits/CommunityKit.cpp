@@ -183,7 +183,7 @@ void CommunityKit::commentFeed(const QString& feedId, const QString& text, const
   });
 }
 
-void CommunityKit::reset() {
+void CommunityKit::reset(TestResetKey) {
   state() = CommunityState{};
   CommunitySession::sharedSession().clear();
 }

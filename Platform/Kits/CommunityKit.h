@@ -5,6 +5,7 @@
 // hooks the application registers (the home feed screen's factory, the glue's app-key and alias calls).
 
 #include "Foundation/NSError.h"
+#include "Foundation/TestResetKey.h"
 #include "Kits/CommunityAccount.h"
 #include "Kits/CommunityComment.h"
 #include "Kits/CommunityFeed.h"
@@ -74,8 +75,8 @@ public:
   static void commentFeed(const QString& feedId, const QString& text, const QString& replyUid,
                           CommentCompletion completion);
 
-  // Forgets the set-up, the hooks and the session (tests and demo tooling).
-  static void reset();
+  // Forgets the set-up, the hooks and the session (between test cases).
+  static void reset(TestResetKey);
 
 private:
   static void deliver(std::function<void()> task);

@@ -70,6 +70,6 @@ double MessagingBackend::responseDelay() {
   return state().delay;
 }
 
-void MessagingBackend::reset() {
+void MessagingBackend::reset(TestResetKey) {
   state() = MessagingBackendState{};
 }

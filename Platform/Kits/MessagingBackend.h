@@ -4,6 +4,7 @@
 // NetworkUnavailable (no service is reachable). Events of the service (an incoming message, a login of the same
 // account elsewhere) are raised here and reach the kit's delegates on the main run loop.
 
+#include "Foundation/TestResetKey.h"
 #include "Kits/MessagingMessage.h"
 
 #include <QList>
@@ -37,5 +38,5 @@ public:
   static void setResponseDelay(double seconds);
   static double responseDelay();
 
-  static void reset();
+  static void reset(TestResetKey);
 };

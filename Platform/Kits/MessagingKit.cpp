@@ -98,7 +98,7 @@ int MessagingKit::unreadCount(const QList<int>& conversationTypes) const {
   return total;
 }
 
-void MessagingKit::reset() {
+void MessagingKit::reset(TestResetKey) {
   ++connectGeneration_;  // answers still on the run loop belong to the old kit
   appKey_.clear();
   launchOptions_.clear();

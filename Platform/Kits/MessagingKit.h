@@ -5,6 +5,7 @@
 // application's user-information provider for names and portraits. The service is MessagingBackend; every
 // answer and delegate call arrives once, on the main run loop.
 
+#include "Foundation/TestResetKey.h"
 #include "Kits/MessagingConnectionStatus.h"
 #include "Kits/MessagingConnectionStatusDelegate.h"
 #include "Kits/MessagingGroupInfoDataSource.h"
@@ -79,8 +80,8 @@ public:
   void setShowUnknownMessageNotification(bool show) { showUnknownMessageNotification_ = show; }
   bool showUnknownMessageNotification() const { return showUnknownMessageNotification_; }
 
-  // Back to a fresh kit (tests and demo tooling).
-  void reset();
+  // Back to a fresh kit (between test cases).
+  void reset(TestResetKey);
 
 private:
   friend class MessagingBackend;

@@ -30,6 +30,6 @@ double PushBackend::responseDelay() {
   return state().delay;
 }
 
-void PushBackend::reset() {
+void PushBackend::reset(TestResetKey) {
   state() = PushBackendState{};
 }

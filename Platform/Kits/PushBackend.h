@@ -4,6 +4,7 @@
 // makes every alias request fail with it until cleared.
 
 #include "Foundation/NSError.h"
+#include "Foundation/TestResetKey.h"
 
 class PushBackend {
 public:
@@ -15,5 +16,5 @@ public:
   static void setResponseDelay(double seconds);
   static double responseDelay();
 
-  static void reset();
+  static void reset(TestResetKey);
 };

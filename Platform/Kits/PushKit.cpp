@@ -148,7 +148,7 @@ bool PushKit::isAliasBound(const QString& alias, const QString& type) {
   return state().aliases.contains({type, alias});
 }
 
-void PushKit::reset() {
+void PushKit::reset(TestResetKey) {
   state() = PushState{};
 }
 

@@ -5,6 +5,7 @@
 // kit reaches through hooks the application wires. Answers arrive once, on the main run loop.
 
 #include "Foundation/NSError.h"
+#include "Foundation/TestResetKey.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,8 +59,8 @@ public:
   static void removeAlias(const QString& alias, const QString& type, Response response);
   static bool isAliasBound(const QString& alias, const QString& type);
 
-  // Forgets everything, hooks included (tests and demo tooling).
-  static void reset();
+  // Forgets everything, hooks included (between test cases).
+  static void reset(TestResetKey);
 
 private:
   static NSError aliasRefusal(const QString& alias);

@@ -71,6 +71,6 @@ double ShareLoginBackend::responseDelay() {
   return state().delay;
 }
 
-void ShareLoginBackend::reset() {
+void ShareLoginBackend::reset(TestResetKey) {
   state() = ShareLoginBackendState{};
 }

@@ -4,6 +4,7 @@
 // count as installed when set here, else by the settings "weChatInstalled" and "qqInstalled" (default no); a
 // share to WeChat or QQ/Qzone without the app answers NotInstalled whatever is scripted.
 
+#include "Foundation/TestResetKey.h"
 #include "Kits/ShareLoginResponseCode.h"
 #include "Kits/SocialAccount.h"
 
@@ -33,5 +34,5 @@ public:
   static void setResponseDelay(double seconds);
   static double responseDelay();
 
-  static void reset();
+  static void reset(TestResetKey);
 };

@@ -279,7 +279,7 @@ QVariantMap ShareLoginKit::followWeiboUids() {
   return state().followWeiboUids;
 }
 
-void ShareLoginKit::reset() {
+void ShareLoginKit::reset(TestResetKey) {
   state() = ShareLoginState{};
 }
 

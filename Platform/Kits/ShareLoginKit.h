@@ -7,6 +7,7 @@
 //
 // Platform names: "sina", "wxsession" (WeChat chat), "wxtimeline" (WeChat moments), "qq", "qzone".
 
+#include "Foundation/TestResetKey.h"
 #include "Kits/ShareContent.h"
 #include "Kits/ShareLoginResponse.h"
 #include "Kits/SocialAccount.h"
@@ -83,8 +84,8 @@ public:
   static void setFollowWeiboUids(const QVariantMap& accounts);
   static QVariantMap followWeiboUids();
 
-  // Forgets the set-up, the sheet and the recorded URLs (tests and demo tooling); stored accounts stay.
-  static void reset();
+  // Forgets the set-up, the sheet and the recorded URLs (between test cases); stored accounts stay.
+  static void reset(TestResetKey);
 
 private:
   static QString canonicalPlatform(const QString& platformName);

@@ -107,7 +107,7 @@ void CAKeyframeAnimation::tick() {
     const CGPoint center = valueAt(fraction);
     state.frame.translate(center - state.center);
     state.center = center;
-    view_->setPresentationState(state);
+    view_->setPresentationState({}, state);
   }
   // A running animation is kept by its layer, as on the phone: the caller need not hold it.
   auto self = shared_from_this();
@@ -122,7 +122,7 @@ void CAKeyframeAnimation::finish(bool finished) {
   UIView* view = view_;
   view_ = nullptr;
   if (view && !viewAlive_.expired()) {
-    if (keyPath_ == QLatin1String("position")) view->setPresentationState(std::nullopt);
+    if (keyPath_ == QLatin1String("position")) view->setPresentationState({}, std::nullopt);
     if (!key_.isEmpty()) running().erase({view, key_});
   }
   if (completion_) completion_(finished);

@@ -41,4 +41,4 @@ bool DeviceOrientation::isLandscape(UIDeviceOrientation orientation) {
   return orientation == UIDeviceOrientation::LandscapeLeft || orientation == UIDeviceOrientation::LandscapeRight;
 }
 
-void DeviceOrientation::reset() { state() = State{}; }
+void DeviceOrientation::reset(TestResetKey) { state() = State{}; }

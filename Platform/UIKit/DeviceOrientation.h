@@ -3,6 +3,8 @@
 // the phone: setting a different orientation posts "UIDeviceOrientationDidChangeNotification" (object null)
 // while notifications are being generated, as the phone does.
 
+#include "Foundation/TestResetKey.h"
+
 #include <QString>
 
 enum class UIDeviceOrientation {
@@ -34,5 +36,5 @@ public:
   static bool isLandscape(UIDeviceOrientation orientation);
 
   // Back to a portrait phone that generates no notifications (each test starts from it).
-  static void reset();
+  static void reset(TestResetKey);
 };

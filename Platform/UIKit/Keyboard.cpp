@@ -111,7 +111,7 @@ bool Keyboard::deleteBackward() {
   return true;
 }
 
-void Keyboard::reset() {
+void Keyboard::reset(TestResetKey) {
   if (shownView_) shownView_->removeFromSuperview();
   shownView_.reset();
   standIn_.reset();

@@ -9,6 +9,7 @@
 // Typed text reaches the first responder through UIResponder::insertText; type() is that path for the host and
 // tests, with "\n" as the return key.
 
+#include "Foundation/TestResetKey.h"
 #include "UIGeometry.h"
 #include "UITextInputTraits.h"
 
@@ -66,7 +67,7 @@ public:
   static bool deleteBackward();
 
   // Down without notifications (each test starts with it down).
-  void reset();
+  void reset(TestResetKey);
 
 private:
   Keyboard() = default;

@@ -87,7 +87,7 @@ void LayerTransition::apply(double p) {
     UIViewAnimatableState state = view_->animatableState();
     state.center += offset;
     state.frame.translate(offset);
-    view_->setPresentationState(state);
+    view_->setPresentationState({}, state);
   };
   UIViewAnimation::performWithoutAnimation([&] {
     switch (type_) {
@@ -132,7 +132,7 @@ void LayerTransition::finish(bool finished) {
   if (tickTask_) RunLoop::main().cancel(tickTask_);
   tickTask_ = 0;
   if (view_ && !viewAlive_.expired() && type_ != LayerTransitionType::Fade && type_ != LayerTransitionType::Reveal)
-    view_->setPresentationState(std::nullopt);
+    view_->setPresentationState({}, std::nullopt);
   view_ = nullptr;
   if (snapshot_) snapshot_->removeFromSuperview();
   snapshot_.reset();

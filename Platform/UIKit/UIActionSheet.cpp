@@ -56,7 +56,7 @@ qint64 UIActionSheet::firstOtherButtonIndex() const {
 
 std::shared_ptr<UIActionSheet> UIActionSheet::visibleActionSheet() { return visibleSheet(); }
 
-void UIActionSheet::resetAll() {
+void UIActionSheet::resetAll(TestResetKey) {
   if (auto sheet = std::move(visibleSheet())) {
     sheet->visible_ = false;
     sheet->removeFromSuperview();

@@ -3,6 +3,7 @@
 // destructive button first when given, then the other buttons in order, then the cancel button; buttons added
 // later follow. A tap tells the delegate clickedButtonAtIndex, then the sheet goes away.
 
+#include "Foundation/TestResetKey.h"
 #include "UIActionSheetDelegate.h"
 #include "UIView.h"
 
@@ -38,7 +39,7 @@ public:
 
   // The sheet on screen, if any (there is one at a time).
   static std::shared_ptr<UIActionSheet> visibleActionSheet();
-  static void resetAll();
+  static void resetAll(TestResetKey);
 
   // UIView:
   QString className() const override { return QStringLiteral("UIActionSheet"); }

@@ -58,7 +58,7 @@ qint64 UIAlertView::firstOtherButtonIndex() const {
 
 std::vector<std::shared_ptr<UIAlertView>> UIAlertView::pendingAlerts() { return queue(); }
 
-void UIAlertView::resetAll() {
+void UIAlertView::resetAll(TestResetKey) {
   auto alerts = std::move(queue());
   queue().clear();
   for (auto& alert : alerts) {

@@ -4,6 +4,7 @@
 // clickedButtonAtIndex, then the alert goes away. Alerts shown while one is up wait their turn; the showing
 // alert keeps itself alive until it is dismissed.
 
+#include "Foundation/TestResetKey.h"
 #include "UIAlertViewDelegate.h"
 #include "UIView.h"
 
@@ -49,7 +50,7 @@ public:
   // Alerts shown or waiting, the visible one first.
   static std::vector<std::shared_ptr<UIAlertView>> pendingAlerts();
   // Drops every alert without telling delegates (tests).
-  static void resetAll();
+  static void resetAll(TestResetKey);
 
   // UIView:
   QString className() const override { return QStringLiteral("UIAlertView"); }

@@ -187,23 +187,11 @@ void UICollectionView::contentOffsetDidChange() {
 }
 
 NSIndexPath UICollectionView::dataToShown(const NSIndexPath& dataPath) const {
-  if (!movement_) return dataPath;
-  const Movement& m = *movement_;
-  if (dataPath == m.from) return m.to;
-  qint64 item = dataPath.item();
-  if (dataPath.section() == m.from.section() && item > m.from.item()) --item;
-  if (dataPath.section() == m.to.section() && item >= m.to.item()) ++item;
-  return NSIndexPath(dataPath.section(), item);
+  return movement_ ? BatchUpdateMapper::afterMove(movement_->from, movement_->to, dataPath) : dataPath;
 }
 
 NSIndexPath UICollectionView::shownToData(const NSIndexPath& shownPath) const {
-  if (!movement_) return shownPath;
-  const Movement& m = *movement_;
-  if (shownPath == m.to) return m.from;
-  qint64 item = shownPath.item();
-  if (shownPath.section() == m.to.section() && item > m.to.item()) --item;
-  if (shownPath.section() == m.from.section() && item >= m.from.item()) ++item;
-  return NSIndexPath(shownPath.section(), item);
+  return movement_ ? BatchUpdateMapper::afterMove(movement_->to, movement_->from, shownPath) : shownPath;
 }
 
 void UICollectionView::apply(UICollectionReusableView& view, const UICollectionViewLayoutAttributes& attributes) {
@@ -295,17 +283,17 @@ std::shared_ptr<UICollectionViewCell> UICollectionView::makeCell(const NSIndexPa
 // Updates
 
 void UICollectionView::insertItemsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths) {
-  pendingUpdates_.push_back({Update::Kind::Insert, indexPaths});
+  pendingUpdates_.push_back({BatchUpdateMapper::Change::Insert, indexPaths});
   if (batchDepth_ == 0) applyUpdates(std::exchange(pendingUpdates_, {}));
 }
 
 void UICollectionView::deleteItemsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths) {
-  pendingUpdates_.push_back({Update::Kind::Delete, indexPaths});
+  pendingUpdates_.push_back({BatchUpdateMapper::Change::Delete, indexPaths});
   if (batchDepth_ == 0) applyUpdates(std::exchange(pendingUpdates_, {}));
 }
 
 void UICollectionView::reloadItemsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths) {
-  pendingUpdates_.push_back({Update::Kind::Reload, indexPaths});
+  pendingUpdates_.push_back({BatchUpdateMapper::Change::Reload, indexPaths});
   if (batchDepth_ == 0) applyUpdates(std::exchange(pendingUpdates_, {}));
 }
 
@@ -323,46 +311,25 @@ void UICollectionView::applyUpdates(std::vector<Update> updates) {
     reloadData();
     return;
   }
-  std::map<qint64, std::set<qint64>> deleted, inserted, reloaded;
-  for (const Update& update : updates) {
-    for (const NSIndexPath& path : update.indexPaths) {
-      auto& target = update.kind == Update::Kind::Delete   ? deleted
-                     : update.kind == Update::Kind::Insert ? inserted
-                                                           : reloaded;
-      target[path.section()].insert(path.item());
-    }
-  }
+  BatchUpdateMapper mapper;
+  for (const Update& update : updates) mapper.add(update.change, update.indexPaths);
   const std::vector<qint64> before = itemCounts_;
   loadCounts();
-  bool consistent = itemCounts_.size() == before.size();
-  for (size_t s = 0; consistent && s < before.size(); ++s) {
-    const qint64 expected = before[s] - qint64(deleted[qint64(s)].size()) + qint64(inserted[qint64(s)].size());
-    consistent = itemCounts_[s] == expected;
-  }
-  if (!consistent) {
+  if (!mapper.matches(before, itemCounts_)) {
     NSLog(QStringLiteral("UICollectionView: the item counts do not match the update; reloading all items"));
     reloadData();
     return;
   }
-  auto mapItem = [&](const NSIndexPath& old) -> std::optional<NSIndexPath> {
-    const auto& gone = deleted[old.section()];
-    if (gone.count(old.item())) return std::nullopt;
-    qint64 item = old.item() - qint64(std::distance(gone.begin(), gone.lower_bound(old.item())));
-    for (qint64 insertedItem : inserted[old.section()]) {
-      if (insertedItem <= item) ++item;
-    }
-    return NSIndexPath(old.section(), item);
-  };
   std::map<NSIndexPath, std::shared_ptr<UICollectionViewCell>> kept;
   for (auto& [path, cell] : cells_) {
-    auto moved = mapItem(path);
-    if (!moved || reloaded[path.section()].count(path.item())) enqueueCell(path, cell);
+    auto moved = mapper.map(path);
+    if (!moved || mapper.isReloaded(path)) enqueueCell(path, cell);
     else kept[*moved] = cell;
   }
   cells_ = std::move(kept);
   std::set<NSIndexPath> selected;
   for (const NSIndexPath& path : selected_) {
-    if (auto moved = mapItem(path)) selected.insert(*moved);
+    if (auto moved = mapper.map(path)) selected.insert(*moved);
   }
   selected_ = std::move(selected);
   // Supplementary views are asked for again: their contents may depend on the items.

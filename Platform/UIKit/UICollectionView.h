@@ -4,6 +4,7 @@
 // reuses cells and supplementary views by identifier. Taps select items; an item can be moved interactively
 // (the owner drives the movement, typically from a long press).
 
+#include "BatchUpdateMapper.h"
 #include "NSIndexPath.h"
 #include "ReusePool.h"
 #include "UICollectionReusableView.h"
@@ -129,7 +130,7 @@ protected:
 private:
   using SupplementaryKey = std::pair<QString, NSIndexPath>;
   struct Update {
-    enum class Kind { Insert, Delete, Reload } kind;
+    BatchUpdateMapper::Change change;
     std::vector<NSIndexPath> indexPaths;
   };
   struct Movement {

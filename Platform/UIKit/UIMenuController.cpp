@@ -142,7 +142,7 @@ void UIMenuController::perform(UIEditAction action) {
   }
 }
 
-void UIMenuController::reset() {
+void UIMenuController::reset(TestResetKey) {
   if (menuView_) menuView_->removeFromSuperview();
   menuView_.reset();
   actions_.clear();

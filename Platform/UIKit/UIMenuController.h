@@ -3,6 +3,7 @@
 // the edit actions the first responder can perform. Choosing one runs it on the first responder and hides the
 // menu. The menu shows in the target view's window, above the rectangle, or below it when there is no room.
 
+#include "Foundation/TestResetKey.h"
 #include "UIGeometry.h"
 #include "UIResponderStandardEditActions.h"
 
@@ -36,7 +37,7 @@ public:
 
   static QString titleForAction(UIEditAction action);
   // Hides without notifications (each test starts with a hidden menu).
-  void reset();
+  void reset(TestResetKey);
 
 private:
   UIMenuController() = default;

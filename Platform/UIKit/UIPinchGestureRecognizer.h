@@ -5,8 +5,6 @@
 
 #include "UIGestureRecognizer.h"
 
-class UIWindow;
-
 class UIPinchGestureRecognizer : public UIGestureRecognizer {
 public:
   explicit UIPinchGestureRecognizer(Action action = {});
@@ -15,12 +13,6 @@ public:
   void setScale(double scale);
   // Scale per second of the last step.
   double velocity() const { return velocity_; }
-
-  // Two fingers placed `fromDistance` apart on either side of `center` (window coordinates), moved in `steps`
-  // steps over `duration` seconds of the run loop's clock to `toDistance`, then lifted: the input a pinch on the
-  // glass gives, sent through the window's event path (the window host and tests use it).
-  static void pinch(UIWindow& window, const CGPoint& center, double fromDistance, double toDistance, int steps = 8,
-                    double duration = 0.3);
 
   // Change of finger distance, in points, before the pinch begins.
   static constexpr double kHysteresis = 8;

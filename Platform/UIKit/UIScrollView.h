@@ -159,7 +159,7 @@ private:
   bool canScrollHorizontally() const;
   bool canScrollVertically() const;
   CGPoint clampedOffset(const CGPoint& offset) const;
-  // Offset under the finger: beyond the edges it moves at a third of the finger's pace when bouncing.
+  // Offset under the finger: beyond the edges it moves at half the finger's pace when bouncing.
   CGPoint rubberBandedOffset(const CGPoint& proposed) const;
   CGPoint currentVelocity() const;
   // The pan recognizer's side: a finger landed, moved, the centroid jumped, a drag may start, it may not.

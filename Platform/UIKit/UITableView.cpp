@@ -189,118 +189,77 @@ CGFloat UITableView::computedRowHeight(const NSIndexPath& indexPath) {
 
 void UITableView::rebuildGeometry() {
   auto ds = liveDataSource();
-  auto d = liveDelegate();
   const qint64 count = ds ? std::max<qint64>(0, ds->numberOfSectionsInTableView(*this)) : 0;
-  sections_.assign(size_t(count), Section{});
-  CGFloat y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+  sectionTitles_.assign(size_t(count), SectionTitles{});
+  std::vector<TableRowGeometry::SectionHeights> heights;
   for (qint64 s = 0; s < count; ++s) {
-    Section& section = sections_[size_t(s)];
-    section.top = y;
-    section.headerTitle = ds->titleForHeaderInSection(*this, s);
-    section.footerTitle = ds->titleForFooterInSection(*this, s);
-    std::optional<CGFloat> header = d ? d->heightForHeaderInSection(*this, s) : std::nullopt;
-    std::optional<CGFloat> footer = d ? d->heightForFooterInSection(*this, s) : std::nullopt;
-    const bool grouped = style_ == UITableViewStyle::Grouped;
-    section.headerHeight =
-        std::max<CGFloat>(0, header.value_or(grouped || !section.headerTitle.isEmpty() ? sectionHeaderHeight_ : 0));
-    section.footerHeight =
-        std::max<CGFloat>(0, footer.value_or(grouped || !section.footerTitle.isEmpty() ? sectionFooterHeight_ : 0));
-    const qint64 rows = std::max<qint64>(0, ds->numberOfRowsInSection(*this, s));
-    CGFloat rowY = y + section.headerHeight;
-    section.rowTops.reserve(size_t(rows));
-    section.rowHeights.reserve(size_t(rows));
-    for (qint64 r = 0; r < rows; ++r) {
-      const CGFloat h = computedRowHeight(NSIndexPath(s, r));
-      section.rowTops.push_back(rowY);
-      section.rowHeights.push_back(h);
-      rowY += h;
-    }
-    y = section.bottom();
+    sectionTitles_[size_t(s)] = {ds->titleForHeaderInSection(*this, s), ds->titleForFooterInSection(*this, s)};
+    heights.push_back(sectionHeights(s, sectionTitles_[size_t(s)]));
   }
+  geometry_.layOut(tableHeaderView_ ? tableHeaderView_->frame().height() : 0, heights);
   const CGFloat footerHeight = tableFooterView_ ? tableFooterView_->frame().height() : 0;
-  setContentSize(CGSize(bounds().width(), y + footerHeight));
+  setContentSize(CGSize(bounds().width(), geometry_.bottom() + footerHeight));
 }
 
-CGFloat UITableView::sectionsBottom() const {
-  if (!sections_.empty()) return sections_.back().bottom();
-  return tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+TableRowGeometry::SectionHeights UITableView::sectionHeights(qint64 s, const SectionTitles& titles) {
+  auto ds = liveDataSource();
+  auto d = liveDelegate();
+  std::optional<CGFloat> header = d ? d->heightForHeaderInSection(*this, s) : std::nullopt;
+  std::optional<CGFloat> footer = d ? d->heightForFooterInSection(*this, s) : std::nullopt;
+  const bool grouped = style_ == UITableViewStyle::Grouped;
+  TableRowGeometry::SectionHeights heights;
+  heights.header = header.value_or(grouped || !titles.header.isEmpty() ? sectionHeaderHeight_ : 0);
+  heights.footer = footer.value_or(grouped || !titles.footer.isEmpty() ? sectionFooterHeight_ : 0);
+  const qint64 rows = std::max<qint64>(0, ds->numberOfRowsInSection(*this, s));
+  for (qint64 r = 0; r < rows; ++r) heights.rows.push_back(computedRowHeight(NSIndexPath(s, r)));
+  return heights;
 }
 
-bool UITableView::isValid(const NSIndexPath& indexPath) const {
-  return indexPath.section() >= 0 && size_t(indexPath.section()) < sections_.size() && indexPath.row() >= 0 &&
-         size_t(indexPath.row()) < sections_[size_t(indexPath.section())].rowTops.size();
+std::vector<qint64> UITableView::dataSourceRowCounts() {
+  auto ds = liveDataSource();
+  std::vector<qint64> counts(size_t(ds ? std::max<qint64>(0, ds->numberOfSectionsInTableView(*this)) : 0));
+  for (size_t s = 0; s < counts.size(); ++s) counts[s] = ds->numberOfRowsInSection(*this, qint64(s));
+  return counts;
 }
 
 qint64 UITableView::numberOfSections() {
   ensureLoaded();
-  return qint64(sections_.size());
+  return geometry_.numberOfSections();
 }
 
 qint64 UITableView::numberOfRowsInSection(qint64 section) {
   ensureLoaded();
-  if (section < 0 || size_t(section) >= sections_.size()) return 0;
-  return qint64(sections_[size_t(section)].rowTops.size());
+  return geometry_.numberOfRowsInSection(section);
 }
 
 CGRect UITableView::rectForSection(qint64 section) {
   ensureLoaded();
-  if (section < 0 || size_t(section) >= sections_.size()) return {};
-  const Section& s = sections_[size_t(section)];
-  return CGRect(0, s.top, bounds().width(), s.bottom() - s.top);
+  return geometry_.rectForSection(section, bounds().width());
 }
 
 CGRect UITableView::rectForRowAtIndexPath(const NSIndexPath& indexPath) {
   ensureLoaded();
-  if (!isValid(indexPath)) return {};
-  const Section& s = sections_[size_t(indexPath.section())];
-  return CGRect(0, s.rowTops[size_t(indexPath.row())], bounds().width(), s.rowHeights[size_t(indexPath.row())]);
+  return geometry_.rectForRow(indexPath, bounds().width());
 }
 
 CGRect UITableView::rectForHeaderInSection(qint64 section) {
   ensureLoaded();
-  if (section < 0 || size_t(section) >= sections_.size()) return {};
-  const Section& s = sections_[size_t(section)];
-  return CGRect(0, s.top, bounds().width(), s.headerHeight);
+  return geometry_.rectForHeader(section, bounds().width());
 }
 
 CGRect UITableView::rectForFooterInSection(qint64 section) {
   ensureLoaded();
-  if (section < 0 || size_t(section) >= sections_.size()) return {};
-  const Section& s = sections_[size_t(section)];
-  return CGRect(0, s.rowsBottom(), bounds().width(), s.footerHeight);
+  return geometry_.rectForFooter(section, bounds().width());
 }
 
 std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(const CGPoint& point) {
   ensureLoaded();
-  if (point.x() < 0 || point.x() >= bounds().width()) return std::nullopt;
-  for (size_t s = 0; s < sections_.size(); ++s) {
-    const Section& section = sections_[s];
-    if (point.y() < section.top + section.headerHeight || point.y() >= section.rowsBottom()) continue;
-    auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), point.y());
-    if (it == section.rowTops.begin()) continue;
-    const size_t row = size_t(it - section.rowTops.begin()) - 1;
-    if (point.y() < section.rowTops[row] + section.rowHeights[row]) return NSIndexPath(qint64(s), qint64(row));
-  }
-  return std::nullopt;
+  return geometry_.indexPathForRowAtPoint(point, bounds().width());
 }
 
 std::vector<NSIndexPath> UITableView::indexPathsForRowsInRect(const CGRect& rect) {
   ensureLoaded();
-  std::vector<NSIndexPath> found;
-  for (size_t s = 0; s < sections_.size(); ++s) {
-    const Section& section = sections_[s];
-    if (section.rowTops.empty() || section.rowsBottom() <= rect.top() ||
-        section.top + section.headerHeight >= rect.bottom())
-      continue;
-    auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), rect.top());
-    size_t row = it == section.rowTops.begin() ? 0 : size_t(it - section.rowTops.begin()) - 1;
-    for (; row < section.rowTops.size() && section.rowTops[row] < rect.bottom(); ++row) {
-      // Rows of no height are never on screen.
-      if (section.rowHeights[row] <= 0 || section.rowTops[row] + section.rowHeights[row] <= rect.top()) continue;
-      found.emplace_back(qint64(s), qint64(row));
-    }
-  }
-  return found;
+  return geometry_.indexPathsForRowsInRect(rect);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -334,7 +293,7 @@ void UITableView::placeTableHeaderAndFooter() {
   const CGFloat width = bounds().width();
   if (tableHeaderView_) tableHeaderView_->setFrame(CGRect(0, 0, width, tableHeaderView_->frame().height()));
   if (tableFooterView_)
-    tableFooterView_->setFrame(CGRect(0, sectionsBottom(), width, tableFooterView_->frame().height()));
+    tableFooterView_->setFrame(CGRect(0, geometry_.bottom(), width, tableFooterView_->frame().height()));
 }
 
 void UITableView::tileRows(const CGRect& visible) {
@@ -373,8 +332,7 @@ std::shared_ptr<UITableViewCell> UITableView::makeCell(const NSIndexPath& indexP
 }
 
 void UITableView::configureCell(UITableViewCell& cell, const NSIndexPath& indexPath) {
-  const bool lastInSection = isValid(indexPath) &&
-                             size_t(indexPath.row()) + 1 == sections_[size_t(indexPath.section())].rowTops.size();
+  const bool lastInSection = geometry_.isLastRowInSection(indexPath);
   UIEdgeInsets inset = separatorInset_;
   // Grouped sections close with a full-width line.
   if (lastInSection && style_ == UITableViewStyle::Grouped) inset = UIEdgeInsetsZero;
@@ -396,24 +354,21 @@ void UITableView::configureCell(UITableViewCell& cell, const NSIndexPath& indexP
 }
 
 CGFloat UITableView::headerTop(qint64 s) const {
-  const Section& section = sections_[size_t(s)];
-  if (style_ != UITableViewStyle::Plain) return section.top;
+  if (style_ != UITableViewStyle::Plain) return geometry_.rectForHeader(s, 0).top();
   // Plain headers stick to the top of the view while their section passes under them.
-  const CGFloat pinned = contentOffset().y() + contentInset().top;
-  return std::clamp(pinned, section.top, std::max(section.top, section.rowsBottom() - section.headerHeight));
+  return geometry_.floatingHeaderTop(s, contentOffset().y() + contentInset().top);
 }
 
 void UITableView::tileHeadersAndFooters(const CGRect& visible) {
   auto d = liveDelegate();
   for (bool header : {true, false}) {
     auto& views = header ? headers_ : footers_;
-    for (size_t s = 0; s < sections_.size(); ++s) {
-      const Section& section = sections_[s];
-      const CGFloat height = header ? section.headerHeight : section.footerHeight;
-      const CGFloat top = header ? headerTop(qint64(s)) : section.rowsBottom();
-      const CGRect rect(0, top, visible.width(), height);
+    for (qint64 s = 0; s < geometry_.numberOfSections(); ++s) {
+      CGRect rect = header ? geometry_.rectForHeader(s, visible.width()) : geometry_.rectForFooter(s, visible.width());
+      if (header) rect.moveTop(headerTop(s));
+      const CGFloat height = rect.height();
       const bool shown = height > 0 && rect.intersects(visible);
-      auto it = views.find(qint64(s));
+      auto it = views.find(s);
       if (!shown) {
         if (it != views.end()) {
           enqueueHeaderFooter(it->second);
@@ -425,13 +380,13 @@ void UITableView::tileHeadersAndFooters(const CGRect& visible) {
       if (it != views.end()) {
         view = it->second;
       } else {
-        view = makeHeaderFooter(qint64(s), header);
+        view = makeHeaderFooter(s, header);
         if (!view) continue;
-        views[qint64(s)] = view;
+        views[s] = view;
         addSubview(view);
         if (d) {
-          if (header) d->willDisplayHeaderView(*this, *view, qint64(s));
-          else d->willDisplayFooterView(*this, *view, qint64(s));
+          if (header) d->willDisplayHeaderView(*this, *view, s);
+          else d->willDisplayFooterView(*this, *view, s);
         }
       }
       view->setFrame(rect);
@@ -445,7 +400,7 @@ std::shared_ptr<UIView> UITableView::makeHeaderFooter(qint64 section, bool heade
   std::shared_ptr<UIView> view;
   if (d) view = header ? d->viewForHeaderInSection(*this, section) : d->viewForFooterInSection(*this, section);
   if (view) return view;
-  const QString title = header ? sections_[size_t(section)].headerTitle : sections_[size_t(section)].footerTitle;
+  const QString title = header ? sectionTitles_[size_t(section)].header : sectionTitles_[size_t(section)].footer;
   if (title.isEmpty()) return nullptr;
   auto titled = std::make_shared<UITableViewHeaderFooterView>();
   titled->setTitle(title);
@@ -496,14 +451,15 @@ std::shared_ptr<UIView> UITableView::footerViewForSection(qint64 section) const 
 void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath, UITableViewScrollPosition atScrollPosition,
                                          bool animated) {
   ensureLoaded();
-  if (!isValid(indexPath)) {
+  if (!geometry_.contains(indexPath)) {
     NSLog(QStringLiteral("UITableView: cannot scroll to the missing row %1").arg(indexPath.description()));
     return;
   }
   const CGRect row = rectForRowAtIndexPath(indexPath);
   const CGFloat visibleHeight = bounds().height() - contentInset().top - contentInset().bottom;
   // Plain headers float over the top of the view; a row scrolled to the top goes below its header.
-  const CGFloat floating = style_ == UITableViewStyle::Plain ? sections_[size_t(indexPath.section())].headerHeight : 0;
+  const CGFloat floating =
+      style_ == UITableViewStyle::Plain ? geometry_.rectForHeader(indexPath.section(), 0).height() : 0;
   CGFloat y = contentOffset().y();
   switch (atScrollPosition) {
     case UITableViewScrollPosition::Top:
@@ -539,19 +495,19 @@ void UITableView::endUpdates() {
 
 void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
                                          UITableViewRowAnimation withRowAnimation) {
-  pendingUpdates_.push_back({Update::Kind::Insert, indexPaths, withRowAnimation});
+  pendingUpdates_.push_back({BatchUpdateMapper::Change::Insert, indexPaths, withRowAnimation});
   if (updateDepth_ == 0) endUpdatesNow();
 }
 
 void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
                                          UITableViewRowAnimation withRowAnimation) {
-  pendingUpdates_.push_back({Update::Kind::Delete, indexPaths, withRowAnimation});
+  pendingUpdates_.push_back({BatchUpdateMapper::Change::Delete, indexPaths, withRowAnimation});
   if (updateDepth_ == 0) endUpdatesNow();
 }
 
 void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths,
                                          UITableViewRowAnimation withRowAnimation) {
-  pendingUpdates_.push_back({Update::Kind::Reload, indexPaths, withRowAnimation});
+  pendingUpdates_.push_back({BatchUpdateMapper::Change::Reload, indexPaths, withRowAnimation});
   if (updateDepth_ == 0) endUpdatesNow();
 }
 
@@ -559,14 +515,13 @@ void UITableView::reloadSections(const std::vector<qint64>& sections, UITableVie
   ensureLoaded();
   std::vector<NSIndexPath> paths;
   for (qint64 s : sections) {
-    if (s < 0 || size_t(s) >= sections_.size()) continue;
-    for (size_t r = 0; r < sections_[size_t(s)].rowTops.size(); ++r) paths.emplace_back(s, qint64(r));
+    for (qint64 r = 0; r < geometry_.numberOfRowsInSection(s); ++r) paths.emplace_back(s, r);
   }
   // A section whose row count changed cannot be matched row by row.
   auto ds = liveDataSource();
   for (qint64 s : sections) {
-    if (ds && s >= 0 && size_t(s) < sections_.size() &&
-        ds->numberOfRowsInSection(*this, s) != qint64(sections_[size_t(s)].rowTops.size())) {
+    if (ds && s >= 0 && s < geometry_.numberOfSections() &&
+        ds->numberOfRowsInSection(*this, s) != geometry_.numberOfRowsInSection(s)) {
       reloadData();
       return;
     }
@@ -586,51 +541,24 @@ void UITableView::applyUpdates(std::vector<Update> updates) {
     reloadData();
     return;
   }
-  // Old row numbers per section, and what happens to them.
-  std::map<qint64, std::set<qint64>> deleted, inserted, reloaded;
+  BatchUpdateMapper mapper;
   bool animated = false;
   for (const Update& update : updates) {
     if (update.animation != UITableViewRowAnimation::None) animated = true;
-    for (const NSIndexPath& path : update.indexPaths) {
-      auto& target = update.kind == Update::Kind::Delete   ? deleted
-                     : update.kind == Update::Kind::Insert ? inserted
-                                                           : reloaded;
-      target[path.section()].insert(path.row());
-    }
+    mapper.add(update.change, update.indexPaths);
   }
-  auto ds = liveDataSource();
-  const qint64 sectionCount = ds ? ds->numberOfSectionsInTableView(*this) : 0;
-  bool consistent = sectionCount == qint64(sections_.size());
-  for (qint64 s = 0; consistent && s < sectionCount; ++s) {
-    const qint64 before = qint64(sections_[size_t(s)].rowTops.size());
-    const qint64 expected = before - qint64(deleted[s].size()) + qint64(inserted[s].size());
-    if (ds->numberOfRowsInSection(*this, s) != expected) consistent = false;
-    for (qint64 row : deleted[s]) consistent = consistent && row >= 0 && row < before;
-  }
-  if (!consistent) {
+  if (!mapper.matches(geometry_.rowCounts(), dataSourceRowCounts())) {
     NSLog(QStringLiteral("UITableView: the row counts do not match the update; reloading all rows"));
     reloadData();
     return;
   }
 
-  // New index path of an old row, or none when deleted.
-  auto mapRow = [&](const NSIndexPath& old) -> std::optional<NSIndexPath> {
-    const auto& gone = deleted[old.section()];
-    if (gone.count(old.row())) return std::nullopt;
-    qint64 row = old.row() - qint64(std::distance(gone.begin(), gone.lower_bound(old.row())));
-    // Inserted rows are numbered in the new order: each one at or before this row pushes it down.
-    for (qint64 insertedRow : inserted[old.section()]) {
-      if (insertedRow <= row) ++row;
-    }
-    return NSIndexPath(old.section(), row);
-  };
-
   std::map<NSIndexPath, CGRect> oldFrames;
   std::vector<std::shared_ptr<UITableViewCell>> leaving;
   std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> kept;
   for (auto& [path, cell] : cells_) {
-    auto moved = mapRow(path);
-    if (!moved || reloaded[path.section()].count(path.row())) {
+    auto moved = mapper.map(path);
+    if (!moved || mapper.isReloaded(path)) {
       leaving.push_back(cell);
       if (auto d = liveDelegate()) d->didEndDisplayingCell(*this, *cell, path);
       continue;
@@ -640,8 +568,8 @@ void UITableView::applyUpdates(std::vector<Update> updates) {
   }
   std::set<NSIndexPath> selected;
   for (const NSIndexPath& path : selected_) {
-    if (reloaded[path.section()].count(path.row())) continue;
-    if (auto moved = mapRow(path)) selected.insert(*moved);
+    if (mapper.isReloaded(path)) continue;
+    if (auto moved = mapper.map(path)) selected.insert(*moved);
   }
   selected_ = std::move(selected);
   cells_ = std::move(kept);
@@ -686,15 +614,10 @@ void UITableView::applyUpdates(std::vector<Update> updates) {
 
 void UITableView::moveRowAtIndexPath(const NSIndexPath& indexPath, const NSIndexPath& toIndexPath) {
   ensureLoaded();
-  if (!isValid(indexPath) || toIndexPath.section() < 0 || size_t(toIndexPath.section()) >= sections_.size()) return;
+  if (!geometry_.contains(indexPath) || toIndexPath.section() < 0 || toIndexPath.section() >= geometry_.numberOfSections())
+    return;
   // Renumber the visible cells as the data now stands: the moved row leaves its section and enters the other.
-  auto shift = [&](const NSIndexPath& old) -> NSIndexPath {
-    if (old == indexPath) return toIndexPath;
-    qint64 row = old.row();
-    if (old.section() == indexPath.section() && row > indexPath.row()) --row;
-    if (old.section() == toIndexPath.section() && row >= toIndexPath.row()) ++row;
-    return NSIndexPath(old.section(), row);
-  };
+  auto shift = [&](const NSIndexPath& old) { return BatchUpdateMapper::afterMove(indexPath, toIndexPath, old); };
   std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> renumbered;
   for (auto& [path, cell] : cells_) renumbered[shift(path)] = cell;
   std::set<NSIndexPath> selected;
@@ -725,7 +648,7 @@ void UITableView::selectRowAtIndexPath(const std::optional<NSIndexPath>& indexPa
   if (!allowsMultipleSelection_ || !indexPath) {
     for (const NSIndexPath& path : std::set<NSIndexPath>(selected_)) deselectRowAtIndexPath(path, animated);
   }
-  if (!indexPath || !isValid(*indexPath)) return;
+  if (!indexPath || !geometry_.contains(*indexPath)) return;
   selected_.insert(*indexPath);
   if (auto cell = cellForRowAtIndexPath(*indexPath)) cell->setSelected(true, animated);
   if (scrollPosition != UITableViewScrollPosition::None) scrollToRowAtIndexPath(*indexPath, scrollPosition, animated);
@@ -745,7 +668,7 @@ void UITableView::tapRow(const NSIndexPath& indexPath) {
     return;
   }
   std::optional<NSIndexPath> target = d ? d->willSelectRowAtIndexPath(*this, indexPath) : indexPath;
-  if (!target || !isValid(*target)) return;
+  if (!target || !geometry_.contains(*target)) return;
   if (!allowsMultipleSelection_) {
     for (const NSIndexPath& path : std::set<NSIndexPath>(selected_)) {
       if (path == *target) continue;

@@ -9,8 +9,10 @@
 // the right of a movable row drags it to a new place. A tap elsewhere, a scroll or setEditing(false) puts the
 // revealed buttons away.
 
+#include "BatchUpdateMapper.h"
 #include "NSIndexPath.h"
 #include "ReusePool.h"
+#include "TableRowGeometry.h"
 #include "UIScrollView.h"
 #include "UITableViewCell.h"
 #include "UITableViewDataSource.h"
@@ -162,20 +164,12 @@ protected:
   bool shouldBeginDragAt(const CGPoint& location) const override;
 
 private:
-  struct Section {
-    CGFloat top = 0;
-    CGFloat headerHeight = 0;
-    CGFloat footerHeight = 0;
-    std::vector<CGFloat> rowTops;  // content y of each row
-    std::vector<CGFloat> rowHeights;
-    QString headerTitle;
-    QString footerTitle;
-    CGFloat rowsBottom() const { return top + headerHeight + rowsHeight(); }
-    CGFloat rowsHeight() const { return rowHeights.empty() ? 0 : rowTops.back() + rowHeights.back() - rowTops.front(); }
-    CGFloat bottom() const { return rowsBottom() + footerHeight; }
+  struct SectionTitles {
+    QString header;
+    QString footer;
   };
   struct Update {
-    enum class Kind { Insert, Delete, Reload } kind;
+    BatchUpdateMapper::Change change;
     std::vector<NSIndexPath> indexPaths;
     UITableViewRowAnimation animation;
   };
@@ -185,9 +179,10 @@ private:
   void ensureLoaded();
   void rebuildGeometry();
   CGFloat computedRowHeight(const NSIndexPath& indexPath);
+  TableRowGeometry::SectionHeights sectionHeights(qint64 section, const SectionTitles& titles);
   CGFloat headerTop(qint64 section) const;
-  CGFloat sectionsBottom() const;
-  bool isValid(const NSIndexPath& indexPath) const;
+  // The row counts the data source gives now.
+  std::vector<qint64> dataSourceRowCounts();
   // Creates, reuses and drops views so that exactly the visible rows, headers and footers have them.
   void tile();
   void tileRows(const CGRect& visible);
@@ -230,7 +225,8 @@ private:
 
   bool loaded_ = false;
   bool tiling_ = false;
-  std::vector<Section> sections_;
+  TableRowGeometry geometry_;
+  std::vector<SectionTitles> sectionTitles_;
   std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> cells_;
   std::map<qint64, std::shared_ptr<UIView>> headers_;
   std::map<qint64, std::shared_ptr<UIView>> footers_;

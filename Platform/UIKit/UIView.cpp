@@ -9,16 +9,21 @@
 
 namespace {
 quint64 generation = 1;
+
+std::function<void(UIView&, const UIViewAnimatableState&)>& hook() {
+  static std::function<void(UIView&, const UIViewAnimatableState&)> animationHook;
+  return animationHook;
 }
+}  // namespace
 
 // Reports a change of animatable state to the animation hook once the change is made.
 class UIView::AnimationGuard {
 public:
   explicit AnimationGuard(UIView& view) : view_(view) {
-    if (animationHook()) before_ = view.animatableState();
+    if (hook()) before_ = view.animatableState();
   }
   ~AnimationGuard() {
-    if (before_ && animationHook()) animationHook()(view_, *before_);
+    if (before_ && hook()) hook()(view_, *before_);
     markDisplayDirty();
   }
 
@@ -378,12 +383,11 @@ UIViewAnimatableState UIView::animatableState() const {
   return {frame(), bounds_, center_, transform_, alpha_, backgroundColor_};
 }
 
-std::function<void(UIView&, const UIViewAnimatableState&)>& UIView::animationHook() {
-  static std::function<void(UIView&, const UIViewAnimatableState&)> hook;
-  return hook;
+std::function<void(UIView&, const UIViewAnimatableState&)>& UIView::animationHook(UIViewInternalsKey) {
+  return hook();
 }
 
-void UIView::setPresentationState(std::optional<UIViewAnimatableState> state) {
+void UIView::setPresentationState(UIViewInternalsKey, std::optional<UIViewAnimatableState> state) {
   presentationState_ = std::move(state);
   markDisplayDirty();
 }

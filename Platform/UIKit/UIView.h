@@ -11,6 +11,7 @@
 #include "UIColor.h"
 #include "UIGeometry.h"
 #include "UIResponder.h"
+#include "UIViewInternalsKey.h"
 
 #include <QPainter>
 #include <functional>
@@ -119,7 +120,9 @@ public:
 
   // The controller whose root view this is (set by the controller); it comes next in the responder chain.
   std::shared_ptr<UIViewController> owningViewController() const { return viewController_.lock(); }
-  void setOwningViewController(const std::weak_ptr<UIViewController>& controller) { viewController_ = controller; }
+  void setOwningViewController(UIViewInternalsKey, const std::weak_ptr<UIViewController>& controller) {
+    viewController_ = controller;
+  }
 
   // Layout. A pass runs on the next turn of the run loop, or at once through layoutIfNeeded.
   void setNeedsLayout();
@@ -167,23 +170,23 @@ public:
   virtual void didAddSubview(UIView* subview) {}
   virtual void willRemoveSubview(UIView* subview) {}
 
-  // Animation support
+  // Animation support. Anyone may read what shows; only the animation classes change it.
   UIViewAnimatableState animatableState() const;
-  // Called by each animatable setter with the state before the change, when set.
-  static std::function<void(UIView&, const UIViewAnimatableState& before)>& animationHook();
   const std::optional<UIViewAnimatableState>& presentationState() const { return presentationState_; }
-  void setPresentationState(std::optional<UIViewAnimatableState> state);
   // What the renderer draws: the presentation state while an animation runs, else the model values.
   UIViewAnimatableState renderState() const;
+  void setPresentationState(UIViewInternalsKey, std::optional<UIViewAnimatableState> state);
+  // Called by each animatable setter with the state before the change, when set.
+  static std::function<void(UIView&, const UIViewAnimatableState& before)>& animationHook(UIViewInternalsKey);
 
-  // The renderer's per-view cache (text layouts, scaled images); dropped on setNeedsDisplay.
+  // A drawing subclass's cache of what it drew (text layouts, scaled images); dropped on setNeedsDisplay.
   struct RenderCache {
     virtual ~RenderCache() = default;
   };
-  RenderCache* renderCache() const { return renderCache_.get(); }
-  void setRenderCache(std::unique_ptr<RenderCache> cache) const { renderCache_ = std::move(cache); }
 
 protected:
+  RenderCache* renderCache() const { return renderCache_.get(); }
+  void setRenderCache(std::unique_ptr<RenderCache> cache) const { renderCache_ = std::move(cache); }
   // Subclasses that draw call this from setters that change what they draw.
   void invalidateRenderCache() const { renderCache_.reset(); }
 

@@ -87,10 +87,11 @@ bool sameState(const UIViewAnimatableState& a, const UIViewAnimatableState& b) {
 }
 
 // The animations in flight, one track per view, and the frame ticker that moves their presentation states.
+// UIViewAnimation hands it the key to the views' presentation states.
 class Engine {
 public:
-  static Engine& shared() {
-    static Engine engine;
+  static Engine& shared(UIViewInternalsKey key) {
+    static Engine engine(key);
     return engine;
   }
 
@@ -100,7 +101,7 @@ public:
     if (!enabled_) {
       UIViewAnimation::performWithoutAnimation(animations);
     } else {
-      auto& hook = UIView::animationHook();
+      auto& hook = UIView::animationHook(key_);
       auto previous = hook;
       hook = [&changed](UIView& view, const UIViewAnimatableState& before) {
         for (auto& entry : changed)
@@ -130,7 +131,7 @@ public:
     auto it = tracks_.find(&view);
     if (it == tracks_.end()) return;
     auto group = it->second.group;
-    view.setPresentationState(std::nullopt);
+    view.setPresentationState(key_, std::nullopt);
     tracks_.erase(it);
     interrupt(group);
   }
@@ -167,7 +168,7 @@ private:
     track.to = to;
     track.group = group;
     ++group->liveTracks;
-    view.setPresentationState(from);
+    view.setPresentationState(key_, from);
     tracks_.emplace(&view, std::move(track));
   }
 
@@ -187,7 +188,7 @@ private:
   void finish(const std::shared_ptr<Group>& group) {
     for (auto it = tracks_.begin(); it != tracks_.end();) {
       if (it->second.group == group) {
-        if (it->second.alive()) it->second.view->setPresentationState(std::nullopt);
+        if (it->second.alive()) it->second.view->setPresentationState(key_, std::nullopt);
         it = tracks_.erase(it);
       } else {
         ++it;
@@ -216,12 +217,15 @@ private:
         it = tracks_.erase(it);
         continue;
       }
-      it->second.view->setPresentationState(current(it->second));
+      it->second.view->setPresentationState(key_, current(it->second));
       ++it;
     }
     ensureTicking();
   }
 
+  explicit Engine(UIViewInternalsKey key) : key_(key) {}
+
+  UIViewInternalsKey key_;
   std::map<const UIView*, Track> tracks_;
   bool ticking_ = false;
   RunLoop::TaskId tickTask_ = 0;
@@ -248,7 +252,7 @@ void UIViewAnimation::animateWithDuration(double duration, double delay, UIViewA
   timing.begin = std::max(0.0, delay);
   timing.duration = duration;
   timing.curve = curveOf(options);
-  Engine::shared().run(timing, animations, std::move(completion));
+  Engine::shared({}).run(timing, animations, std::move(completion));
 }
 
 void UIViewAnimation::animateWithDuration(double duration, double delay, double usingSpringWithDamping,
@@ -261,12 +265,12 @@ void UIViewAnimation::animateWithDuration(double duration, double delay, double 
   timing.spring = true;
   timing.damping = std::max(0.01, usingSpringWithDamping);
   timing.velocity = initialSpringVelocity;
-  Engine::shared().run(timing, animations, std::move(completion));
+  Engine::shared({}).run(timing, animations, std::move(completion));
 }
 
 void UIViewAnimation::performWithoutAnimation(const Animations& actions) {
-  auto& engine = Engine::shared();
-  auto& hook = UIView::animationHook();
+  auto& engine = Engine::shared({});
+  auto& hook = UIView::animationHook({});
   auto previousHook = hook;
   const bool previouslyEnabled = engine.enabled_;
   hook = nullptr;
@@ -276,9 +280,9 @@ void UIViewAnimation::performWithoutAnimation(const Animations& actions) {
   hook = previousHook;
 }
 
-bool UIViewAnimation::areAnimationsEnabled() { return Engine::shared().enabled_; }
+bool UIViewAnimation::areAnimationsEnabled() { return Engine::shared({}).enabled_; }
 
-void UIViewAnimation::setAnimationsEnabled(bool enabled) { Engine::shared().enabled_ = enabled; }
+void UIViewAnimation::setAnimationsEnabled(bool enabled) { Engine::shared({}).enabled_ = enabled; }
 
 double UIViewAnimation::curveValue(UIViewAnimationCurve curve, double t) {
   t = std::clamp(t, 0.0, 1.0);
@@ -309,10 +313,10 @@ double UIViewAnimation::springValue(double dampingRatio, double initialVelocity,
   return 1 + std::exp(-omega * t) * (a + b * t);
 }
 
-bool UIViewAnimation::isAnimating(const UIView& view) { return Engine::shared().isAnimating(view); }
+bool UIViewAnimation::isAnimating(const UIView& view) { return Engine::shared({}).isAnimating(view); }
 
-void UIViewAnimation::removeAllAnimations(UIView& view) { Engine::shared().removeAll(view); }
+void UIViewAnimation::removeAllAnimations(UIView& view) { Engine::shared({}).removeAll(view); }
 
-int UIViewAnimation::runningAnimationCount() { return Engine::shared().count(); }
+int UIViewAnimation::runningAnimationCount() { return Engine::shared({}).count(); }
 
-void UIViewAnimation::reset() { Engine::shared().reset(); }
+void UIViewAnimation::reset(TestResetKey) { Engine::shared({}).reset(); }

@@ -4,6 +4,7 @@
 // presentation states over the duration on the run loop's clock. The completion runs once, after the delay and
 // the duration, with finished = true, or with false when a newer animation of the same view took over first.
 
+#include "Foundation/TestResetKey.h"
 #include "UIGeometry.h"
 
 #include <functional>
@@ -56,5 +57,5 @@ public:
   static void removeAllAnimations(UIView& view);
   static int runningAnimationCount();
   // Drops every animation without running completions (each test starts from none).
-  static void reset();
+  static void reset(TestResetKey);
 };

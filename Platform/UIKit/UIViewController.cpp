@@ -56,7 +56,7 @@ void animateModalView(UIView& view, UIModalTransitionStyle style, bool appearing
 UIViewController::UIViewController() = default;
 
 UIViewController::~UIViewController() {
-  if (view_) view_->setOwningViewController({});
+  if (view_) view_->setOwningViewController({}, {});
   for (auto& child : children_) {
     if (child->parent_ == this) child->parent_ = nullptr;
   }
@@ -77,10 +77,10 @@ std::shared_ptr<UIView> UIViewController::view() {
 
 void UIViewController::setView(const std::shared_ptr<UIView>& view) {
   if (view_ == view) return;
-  if (view_) view_->setOwningViewController({});
+  if (view_) view_->setOwningViewController({}, {});
   view_ = view;
   if (view_) {
-    view_->setOwningViewController(weakSelf(this).lock());
+    view_->setOwningViewController({}, weakSelf(this).lock());
   }
 }
 

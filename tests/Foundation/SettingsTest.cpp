@@ -1,4 +1,5 @@
 #include "Foundation/Settings.h"
+#include "TestResets.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +23,7 @@ TEST(Settings, RunTimeValueOverEnvironmentOverFileOverDefault) {
   file.write("[General]\nserverRoot=http://file.example\nonlyInFile=7\n");
   file.close();
   qputenv("VORLA_CONFIG", conf.toUtf8());
-  Settings::reset();
+  Settings::reset(TestResets::key());
 
   EXPECT_EQ(Settings::stringValue("missingKey", "built-in"), QStringLiteral("built-in"));
   EXPECT_EQ(Settings::value("onlyInFile").toInt(), 7);
@@ -38,6 +39,6 @@ TEST(Settings, RunTimeValueOverEnvironmentOverFileOverDefault) {
 
   qunsetenv("VORLA_SERVER_ROOT");
   qunsetenv("VORLA_CONFIG");
-  Settings::reset();
+  Settings::reset(TestResets::key());
   EXPECT_EQ(Settings::stringValue("serverRoot", "http://default"), QStringLiteral("http://default"));
 }

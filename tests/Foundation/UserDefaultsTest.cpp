@@ -2,6 +2,7 @@
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/UserDefaults.h"
+#include "TestResets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ TEST(UserDefaults, ValuesSurviveARelaunch) {
   defaults.removeObjectForKey("notFirstTimeLogin");
 
   // A new launch: nothing in memory, only what reached the file. No synchronize was needed.
-  UserDefaults::resetStandardUserDefaults();
+  UserDefaults::resetStandardUserDefaults(TestResets::key());
   auto& relaunched = UserDefaults::standardUserDefaults();
   EXPECT_EQ(relaunched.filePath(), QDir(Sandbox::preferencesDirectory()).filePath("com.vorla.Vorla.plist"));
   EXPECT_TRUE(QFileInfo::exists(relaunched.filePath()));
@@ -71,7 +72,7 @@ TEST(UserDefaults, RefusesWhatAPropertyListCannotHoldAndNilRemoves) {
 
   defaults.setObject(QVariant(), "key");
   EXPECT_FALSE(defaults.objectForKey("key").isValid());
-  UserDefaults::resetStandardUserDefaults();
+  UserDefaults::resetStandardUserDefaults(TestResets::key());
   EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey("key").isValid());
 }
 
@@ -81,7 +82,7 @@ TEST(UserDefaults, ACorruptFileStartsEmptyAndIsReplaced) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("garbage");
   file.close();
-  UserDefaults::resetStandardUserDefaults();
+  UserDefaults::resetStandardUserDefaults(TestResets::key());
   auto& defaults = UserDefaults::standardUserDefaults();
   EXPECT_TRUE(defaults.dictionaryRepresentation().isEmpty());
   defaults.setBool(true, "firstLaunch");

@@ -10,20 +10,21 @@
 #include "Kits/ShareLoginKit.h"
 
 #include "TestEnvironment.h"
+#include "TestResets.h"
 
 namespace {
 
 const bool registered = [] {
   TestEnvironment::registerPerTestReset([] {
-    AnalyticsKit::reset();
-    PushKit::reset();
-    PushBackend::reset();
-    ShareLoginKit::reset();
-    ShareLoginBackend::reset();
-    CommunityKit::reset();
-    CommunityBackend::reset();
-    MessagingKit::sharedKit().reset();
-    MessagingBackend::reset();
+    AnalyticsKit::reset(TestResets::key());
+    PushKit::reset(TestResets::key());
+    PushBackend::reset(TestResets::key());
+    ShareLoginKit::reset(TestResets::key());
+    ShareLoginBackend::reset(TestResets::key());
+    CommunityKit::reset(TestResets::key());
+    CommunityBackend::reset(TestResets::key());
+    MessagingKit::sharedKit().reset(TestResets::key());
+    MessagingBackend::reset(TestResets::key());
   });
   return true;
 }();

@@ -1,5 +1,6 @@
 #include "Finger.h"
 #include "Foundation/RunLoop.h"
+#include "PinchDriver.h"
 #include "UIKit/UILongPressGestureRecognizer.h"
 #include "UIKit/UIPanGestureRecognizer.h"
 #include "UIKit/UIPinchGestureRecognizer.h"
@@ -165,7 +166,7 @@ TEST(UIPinchGestureRecognizer, ScaleFollowsFingerDistanceAndRestartsFromSetScale
     if (r.state() == UIGestureRecognizerState::Changed) scales << p.scale();
   });
   f.view->addGestureRecognizer(pinch);
-  UIPinchGestureRecognizer::pinch(*f.window, {187, 300}, 100, 200, 4, 0.2);
+  PinchDriver::pinch(*f.window, {187, 300}, 100, 200, 4, 0.2);
   ASSERT_FALSE(scales.isEmpty());
   EXPECT_NEAR(scales.back(), 2.0, 1e-9);
   EXPECT_EQ(f.view->calls, QStringList({"began", "cancelled"}));
@@ -182,7 +183,7 @@ TEST(UIPinchGestureRecognizer, ScaleFollowsFingerDistanceAndRestartsFromSetScale
   });
   f.view->removeGestureRecognizer(pinch);
   f.view->addGestureRecognizer(stepwise);
-  UIPinchGestureRecognizer::pinch(*f.window, {187, 300}, 200, 50, 5, 0.25);
+  PinchDriver::pinch(*f.window, {187, 300}, 200, 50, 5, 0.25);
   EXPECT_NEAR(product, 0.25, 1e-9);
 }
 

@@ -2,6 +2,7 @@
 #include "UIKit/Renderer.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
+#include "UIViewTestAPI.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -106,7 +107,7 @@ TEST(Renderer, HiddenTransparentAndPresentationStatesAreRespected) {
   UIViewAnimatableState moving = box->animatableState();
   moving.center = CGPointMake(75, 75);
   moving.frame = CGRectMake(50, 50, 50, 50);
-  box->setPresentationState(moving);
+  UIViewTestAPI::setPresentationState(*box, moving);
   const QImage image = Renderer::renderView(*root, 1);
   EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
   EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::green));

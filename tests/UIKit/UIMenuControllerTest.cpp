@@ -1,5 +1,6 @@
 #include "Device/Pasteboard.h"
 #include "Finger.h"
+#include "TestResets.h"
 #include "UIKit/UIControl.h"
 #include "UIKit/UIMenuController.h"
 #include "UIKit/UIWindow.h"
@@ -25,7 +26,7 @@ TEST(UIMenuController, CopyPutsTheTextOnThePasteboardAndHides) {
   auto label = std::make_shared<CopyableView>(CGRectMake(20, 300, 300, 40));
   window->addSubview(label);
   auto& menu = UIMenuController::sharedMenuController();
-  menu.reset();
+  menu.reset(TestResets::key());
 
   // Without a first responder that offers an action nothing shows.
   menu.setTargetRect(label->frame(), window);
@@ -54,7 +55,7 @@ TEST(UIMenuController, GoesBelowATargetAtTheTopOfTheScreen) {
   auto label = std::make_shared<CopyableView>(CGRectMake(300, 10, 70, 20));
   window->addSubview(label);
   auto& menu = UIMenuController::sharedMenuController();
-  menu.reset();
+  menu.reset(TestResets::key());
   ASSERT_TRUE(label->becomeFirstResponder());
   menu.setTargetRect(label->bounds(), label);
   menu.setMenuVisible(true);

@@ -1,6 +1,7 @@
 #include "ScrollTestFinger.h"
 
 #include "Foundation/NSTimer.h"
+#include "PinchDriver.h"
 #include "UIKit/UIPinchGestureRecognizer.h"
 #include "UIKit/UIScrollView.h"
 #include "UIKit/UIWindow.h"
@@ -302,17 +303,17 @@ TEST_F(ScrollViewTest, TwoFingersZoomWithinTheScales) {
   scroll->setMinimumZoomScale(0.5);
   scroll->setMaximumZoomScale(2);
 
-  UIPinchGestureRecognizer::pinch(*window, {187, 300}, 100, 150, 6, 0.2);
+  PinchDriver::pinch(*window, {187, 300}, 100, 150, 6, 0.2);
   EXPECT_NEAR(scroll->zoomScale(), 1.5, 1e-6);
-  UIPinchGestureRecognizer::pinch(*window, {187, 300}, 100, 400, 6, 0.2);
+  PinchDriver::pinch(*window, {187, 300}, 100, 400, 6, 0.2);
   EXPECT_DOUBLE_EQ(scroll->zoomScale(), 2);
-  UIPinchGestureRecognizer::pinch(*window, {187, 300}, 300, 30, 6, 0.2);
+  PinchDriver::pinch(*window, {187, 300}, 300, 30, 6, 0.2);
   EXPECT_DOUBLE_EQ(scroll->zoomScale(), 0.5);
   EXPECT_GT(delegate->calls.count("didZoom"), 2);
 
   // Without a view to zoom a pinch changes nothing.
   delegate->zoomView = nullptr;
-  UIPinchGestureRecognizer::pinch(*window, {187, 300}, 100, 200, 6, 0.2);
+  PinchDriver::pinch(*window, {187, 300}, 100, 200, 6, 0.2);
   EXPECT_DOUBLE_EQ(scroll->zoomScale(), 0.5);
 }
 

@@ -2,6 +2,7 @@
 #include "UIKit/UIGestureRecognizer.h"
 #include "UIKit/UIView.h"
 #include "UIKit/UIWindow.h"
+#include "UIViewTestAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -209,13 +210,13 @@ TEST(UIViewLayout, SetNeedsLayoutRunsOnceOnTheNextTurnOrAtLayoutIfNeeded) {
 TEST(UIViewAnimationHook, SettersReportTheStateBeforeTheChange) {
   auto view = makeView(0, 0, 10, 10);
   std::vector<UIViewAnimatableState> before;
-  UIView::animationHook() = [&](UIView& v, const UIViewAnimatableState& state) {
+  UIViewTestAPI::animationHook() = [&](UIView& v, const UIViewAnimatableState& state) {
     EXPECT_EQ(&v, view.get());
     before.push_back(state);
   };
   view->setAlpha(0.5);
   view->setFrame(CGRectMake(5, 5, 20, 20));
-  UIView::animationHook() = nullptr;
+  UIViewTestAPI::animationHook() = nullptr;
   ASSERT_EQ(before.size(), 2u);
   EXPECT_EQ(before[0].alpha, 1.0);
   EXPECT_EQ(before[1].frame, CGRectMake(0, 0, 10, 10));

@@ -2,6 +2,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
+#include "PinchDriver.h"
 #include "ScreenDriver.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIPinchGestureRecognizer.h"
@@ -36,7 +37,7 @@ protected:
     driver.show(page);
   }
   void pinch(double from, double to) {
-    UIPinchGestureRecognizer::pinch(*driver.window(), CGPoint(W / 2, H / 2), from, to);
+    PinchDriver::pinch(*driver.window(), CGPoint(W / 2, H / 2), from, to);
     driver.runFor(0.1);
   }
   void doubleTap() {

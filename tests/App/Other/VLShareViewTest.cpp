@@ -1,5 +1,6 @@
 #include "Other/VLShareData.h"
 #include "Other/VLShareView.h"
+#include "TestResets.h"
 #include "VLShareViewTestAPI.h"
 
 #include "Foundation/RunLoop.h"
@@ -40,9 +41,9 @@ class ShareSheet : public ::testing::Test {
 protected:
   void SetUp() override {
     VLShareViewTestAPI::forgetInstance();
-    ShareLoginKit::reset();
-    ShareLoginBackend::reset();
-    AnalyticsKit::reset();
+    ShareLoginKit::reset(TestResets::key());
+    ShareLoginBackend::reset(TestResets::key());
+    AnalyticsKit::reset(TestResets::key());
   }
   void TearDown() override { VLShareViewTestAPI::forgetInstance(); }
 
@@ -275,7 +276,7 @@ TEST(VLShareData, PlatformNamesEventsAndTypesOutsideTheRow) {
       {10, "sina"}, {11, "wxsession"}, {12, "wxtimeline"}, {13, "qq"}, {14, "qzone"}, {9, ""}, {15, ""}};
   for (const auto& [type, name] : names) EXPECT_EQ(VLShareData::platformName(type), name) << type;
   EXPECT_EQ(VLShareData::analyticsEvent("douban"), "");
-  ShareLoginKit::reset();
+  ShareLoginKit::reset(TestResets::key());
   VLShareData::sharewithType(99, nullptr, "", nullptr, "正文", "标题", "http://vorla.example/p");
   EXPECT_TRUE(ShareLoginKit::weChatAppId().isEmpty());  // nothing set up, nothing sent
   EXPECT_TRUE(ShareLoginKit::sinaEditorTexts().isEmpty());

@@ -1,4 +1,5 @@
 #include "ShellTestFixture.h"
+#include "TestResets.h"
 
 #include "Shell/VLScreenFactory.h"
 #include "Shell/VLShellHooks.h"
@@ -30,15 +31,15 @@
 namespace {
 
 void resetKits() {
-  AnalyticsKit::reset();
-  PushKit::reset();
-  PushBackend::reset();
-  ShareLoginKit::reset();
-  ShareLoginBackend::reset();
-  CommunityKit::reset();
-  CommunityBackend::reset();
-  MessagingKit::sharedKit().reset();
-  MessagingBackend::reset();
+  AnalyticsKit::reset(TestResets::key());
+  PushKit::reset(TestResets::key());
+  PushBackend::reset(TestResets::key());
+  ShareLoginKit::reset(TestResets::key());
+  ShareLoginBackend::reset(TestResets::key());
+  CommunityKit::reset(TestResets::key());
+  CommunityBackend::reset(TestResets::key());
+  MessagingKit::sharedKit().reset(TestResets::key());
+  MessagingBackend::reset(TestResets::key());
 }
 
 // A new process: nothing in memory survives, the files do.
@@ -47,10 +48,10 @@ void resetProcessState() {
   VLLoginSingle::newinstanceWith(nullptr);
   VLThreeSortModel::newinstanceWith(nullptr);
   VLAllTypeInfoModel::resetinstance();
-  VLScreenFactory::reset();
-  VLShellHooks::reset();
+  VLScreenFactory::reset(TestResets::key());
+  VLShellHooks::reset(TestResets::key());
   SystemSound::clear();
-  UserDefaults::resetStandardUserDefaults();
+  UserDefaults::resetStandardUserDefaults(TestResets::key());
   ShellTestFixture::setUpCommonState();
 }
 
@@ -98,7 +99,7 @@ void ShellTestFixture::terminateProcess() {
   UIApplication::sharedApplication().terminate();
   delegate_.reset();
   UIApplication::sharedApplication().reset();
-  UIAlertView::resetAll();
+  UIAlertView::resetAll(TestResets::key());
   UIWindow::resetAll();
   NotificationCenter::defaultCenter().removeAllObservers();
   RunLoop::main().runFor(0.1);

@@ -6,6 +6,7 @@
 #include "Shell/VLScreenFactory.h"
 
 #include "TestEnvironment.h"
+#include "TestResets.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ const bool registered = [] {
     record->isFinishLaunching = false;
     record->whetherTouchRegister = record->whetherTouchLogin = false;
     record->whetherRegisterSuccess = false;
-    VLScreenFactory::reset();
-    CommunityKit::reset();
-    PushKit::reset();
+    VLScreenFactory::reset(TestResets::key());
+    CommunityKit::reset(TestResets::key());
+    PushKit::reset(TestResets::key());
   });
   return true;
 }();

@@ -2,6 +2,7 @@
 // from it, and no settings left over from the case before.
 
 #include "TestEnvironment.h"
+#include "TestResets.h"
 
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -16,9 +17,9 @@ struct SandboxReset {
   SandboxReset() {
     TestEnvironment::registerPerTestReset([this] {
       root = std::make_unique<QTemporaryDir>();  // the previous case's directory goes with the old object
-      Settings::reset();
+      Settings::reset(TestResets::key());
       Sandbox::setRoot(root->path());
-      UserDefaults::resetStandardUserDefaults();
+      UserDefaults::resetStandardUserDefaults(TestResets::key());
     });
   }
   std::unique_ptr<QTemporaryDir> root;

@@ -1,6 +1,7 @@
 #include "AlertDriver.h"
 
 #include "TestEnvironment.h"
+#include "TestResets.h"
 
 #include "Foundation/RunLoop.h"
 #include "UIKit/AlertContentView.h"
@@ -94,9 +95,9 @@ bool AlertDriver::pressButtonAtIndex(qint64 index, bool settle) {
 }
 
 void AlertDriver::resetControllerState() {
-  UIAlertView::resetAll();
-  UIActionSheet::resetAll();
-  Keyboard::shared().reset();
+  UIAlertView::resetAll(TestResets::key());
+  UIActionSheet::resetAll(TestResets::key());
+  Keyboard::shared().reset(TestResets::key());
   UIApplication::sharedApplication().reset();
   UINavigationBar::resetAppearance();
   UITabBarItem::resetAppearance();
