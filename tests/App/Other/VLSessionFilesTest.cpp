@@ -140,10 +140,10 @@ TEST_F(VLSessionFilesTest, CraftedFilesAreSetAsideAndTheOthersStillRead) {
     EXPECT_EQ(bytes(VLSessionFiles::corruptPath(c.path)), c.crafted) << c.name;
     EXPECT_TRUE(log.contains(VLSessionFiles::corruptPath(c.path))) << c.name;
     // Put the good file back for the next case.
-    if (isLogin) ASSERT_TRUE(VLSessionFiles::savePhoneLogin("13800001111", "pw"));
-    if (isAccount) ASSERT_TRUE(VLSessionFiles::saveThirdPartLogin("open-1", "token-1", "wechat"));
-    if (c.path == record) ASSERT_TRUE(FileManager::writeToFile(goodRecord, record));
-    if (c.path == node) ASSERT_TRUE(FileManager::writeToFile(goodNode, node));
+    const bool restored = isLogin     ? VLSessionFiles::savePhoneLogin("13800001111", "pw")
+                          : isAccount ? VLSessionFiles::saveThirdPartLogin("open-1", "token-1", "wechat")
+                                      : FileManager::writeToFile(c.path == record ? goodRecord : goodNode, c.path);
+    ASSERT_TRUE(restored) << c.name;
   }
 }
 
