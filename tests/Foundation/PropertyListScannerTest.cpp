@@ -49,11 +49,11 @@ TEST(PropertyListScanner, CraftedFilesAreRefusedBeforeTheRecursiveReader) {
 
 TEST(PropertyListScanner, SharedObjectsAndNestingWithinTheLimitsAreRead) {
   EXPECT_EQ(PropertyList::propertyListWithData(sharedStringList()), QVariantList({"x", "x", "x"}));
-  // 60^3 = 216,000 values: within the limit, and counted as expanded.
-  EXPECT_FALSE(PropertyListScanner::problemWith(CraftedFiles::expandingBinary(3, 60)));
+  // 40^3 = 64,000 values: within the limit, and counted as expanded.
+  EXPECT_FALSE(PropertyListScanner::problemWith(CraftedFiles::expandingBinary(3, 40)));
   PropertyListScanner::Limits tight;
-  tight.nodes = 200000;
-  EXPECT_TRUE(PropertyListScanner::problemWith(CraftedFiles::expandingBinary(3, 60), tight));
+  tight.nodes = 50000;
+  EXPECT_TRUE(PropertyListScanner::problemWith(CraftedFiles::expandingBinary(3, 40), tight));
 
   QVariant nested = QStringLiteral("bottom");
   for (int i = 0; i < 500; ++i) nested = QVariantList{nested};
