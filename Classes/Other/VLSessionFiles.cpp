@@ -9,8 +9,10 @@
 #include "Foundation/KeyedUnarchiver.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
+#include "Foundation/SystemLog.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -34,13 +36,30 @@ QString VLSessionFiles::versionPath() { return documentsPath(QStringLiteral("ver
 
 QString VLSessionFiles::keychainService(const QString& fileName) { return QStringLiteral("Vorla ") + fileName; }
 
+QString VLSessionFiles::corruptPath(const QString& path) { return path + QStringLiteral(".corrupt"); }
+
+void VLSessionFiles::setAside(const QString& path) {
+  const QString aside = corruptPath(path);
+  NSLog(QStringLiteral("Unreadable session file %1 kept aside as %2").arg(path, aside));
+  QFile::remove(aside);
+  // A file that cannot be moved must still not be read at the next launch.
+  if (!QFile::rename(path, aside)) FileManager::removeItemAtPath(path);
+}
+
+std::optional<QVariantMap> VLSessionFiles::readLoginFile(const QString& path) {
+  if (!FileManager::fileExistsAtPath(path)) return std::nullopt;
+  auto plist = PropertyList::dictionaryWithContentsOfFile(path);
+  if (!plist) setAside(path);
+  return plist;
+}
+
 bool VLSessionFiles::savePhoneLogin(const QString& name, const QString& password) {
   if (!Keychain::setPassword(password, keychainService(kLoginFile), name)) return false;
   return PropertyList::writeToFile(QVariantMap{{QStringLiteral("name"), name}}, loginPath());
 }
 
 std::optional<VLSessionFiles::PhoneLogin> VLSessionFiles::phoneLogin() {
-  const auto plist = PropertyList::dictionaryWithContentsOfFile(loginPath());
+  const auto plist = readLoginFile(loginPath());
   if (!plist) return std::nullopt;
   PhoneLogin login;
   login.name = plist->value(QStringLiteral("name")).toString();
@@ -55,7 +74,7 @@ std::optional<VLSessionFiles::PhoneLogin> VLSessionFiles::phoneLogin() {
 }
 
 void VLSessionFiles::removePhoneLogin() {
-  if (const auto plist = PropertyList::dictionaryWithContentsOfFile(loginPath())) {
+  if (const auto plist = readLoginFile(loginPath())) {
     Keychain::deletePasswordForService(keychainService(kLoginFile), plist->value(QStringLiteral("name")).toString());
   }
   if (FileManager::fileExistsAtPath(loginPath())) FileManager::removeItemAtPath(loginPath());
@@ -68,7 +87,7 @@ bool VLSessionFiles::saveThirdPartLogin(const QString& openid, const QString& to
 }
 
 std::optional<VLSessionFiles::ThirdPartLogin> VLSessionFiles::thirdPartLogin() {
-  const auto plist = PropertyList::dictionaryWithContentsOfFile(thirdPartPath());
+  const auto plist = readLoginFile(thirdPartPath());
   if (!plist) return std::nullopt;
   ThirdPartLogin login;
   login.openid = plist->value(QStringLiteral("openid")).toString();
@@ -83,7 +102,7 @@ std::optional<VLSessionFiles::ThirdPartLogin> VLSessionFiles::thirdPartLogin() {
 }
 
 void VLSessionFiles::removeThirdPartLogin() {
-  if (const auto plist = PropertyList::dictionaryWithContentsOfFile(thirdPartPath())) {
+  if (const auto plist = readLoginFile(thirdPartPath())) {
     Keychain::deletePasswordForService(keychainService(kThirdPartFile),
                                        plist->value(QStringLiteral("openid")).toString());
   }
@@ -100,15 +119,25 @@ bool VLSessionFiles::hasLocalSession() {
   return FileManager::fileExistsAtPath(localLoginSinglePath()) || FileManager::fileExistsAtPath(localThirdTypePath());
 }
 
+bool VLSessionFiles::restoreArchive(const QString& path, const std::function<bool(const ArchiveValue&)>& adopt) {
+  if (!FileManager::fileExistsAtPath(path)) return false;
+  // Whatever the root refers to stays alive until it is adopted (the shared node's parent).
+  const auto decoding = KeyedUnarchiver::unarchiveWithData(FileManager::contentsAtPath(path).value_or(QByteArray()));
+  if (adopt(decoding.root)) return true;
+  setAside(path);
+  return false;
+}
+
 bool VLSessionFiles::restoreSession(const QString& loginSinglePath, const QString& threeSortPath) {
-  bool restored = false;
-  if (auto record = std::dynamic_pointer_cast<VLLoginSingle>(KeyedUnarchiver::unarchiveObjectWithFile(loginSinglePath))) {
-    VLLoginSingle::newinstanceWith(record);
-    restored = true;
-  }
-  if (auto node = std::dynamic_pointer_cast<VLThreeSortModel>(KeyedUnarchiver::unarchiveObjectWithFile(threeSortPath))) {
-    VLThreeSortModel::newinstanceWith(node);
-    restored = true;
-  }
-  return restored;
+  const bool record = restoreArchive(loginSinglePath, [](const ArchiveValue& root) {
+    auto decoded = root.toObject<VLLoginSingle>();
+    if (decoded) VLLoginSingle::newinstanceWith(decoded);
+    return decoded != nullptr;
+  });
+  const bool node = restoreArchive(threeSortPath, [](const ArchiveValue& root) {
+    auto decoded = root.toObject<VLThreeSortModel>();
+    if (decoded) VLThreeSortModel::newinstanceWith(decoded);
+    return decoded != nullptr;
+  });
+  return record || node;
 }

@@ -5,8 +5,15 @@
 // phone login and the access token of an account login are kept in the keychain under the file's name, never in
 // the property list; a file written before that (with "pass" or "token" in it) is read once and moved over.
 // Used by the application delegate at launch and termination and by the login and logout screens.
+// A session file that is there but cannot be read (damaged, or crafted to exhaust the reader) is treated as
+// absent: it is logged and kept aside for inspection under its name with ".corrupt" added, and the other files
+// are read as usual.
+
+#include "Foundation/ArchiveValue.h"
 
 #include <QString>
+#include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class VLSessionFiles {
@@ -29,7 +36,7 @@ public:
     QString password;  // empty when the keychain has none
   };
   static bool savePhoneLogin(const QString& name, const QString& password);
-  // Nothing when there is no readable "login.plist".
+  // Nothing when there is no readable "login.plist" (an unreadable one is set aside).
   static std::optional<PhoneLogin> phoneLogin();
   // Removes the file and its password.
   static void removePhoneLogin();
@@ -49,8 +56,15 @@ public:
   // The local user's archives: "LocalLoginSingle.data" and "LocalThirdType.data".
   static bool hasLocalSession();
   // Decodes each archive that exists and makes the decoded object the current one; true when either was.
+  // An archive that exists but does not decode is set aside.
   static bool restoreSession(const QString& loginSinglePath, const QString& threeSortPath);
 
+  static QString corruptPath(const QString& path);  // where an unreadable file is kept
+
 private:
+  static std::optional<QVariantMap> readLoginFile(const QString& path);
+  static void setAside(const QString& path);
+  // Decodes an archive that exists and gives its root to `adopt`; a root that is refused is set aside.
+  static bool restoreArchive(const QString& path, const std::function<bool(const ArchiveValue&)>& adopt);
   static QString keychainService(const QString& fileName);
 };

@@ -7,25 +7,36 @@
 
 static const KeyedUnarchiver::Registration<VLThreeSortModel> registration(QStringLiteral("VLThreeSortModel"));
 
-static std::shared_ptr<VLThreeSortModel>& sharedNode() {
-  static std::shared_ptr<VLThreeSortModel> node;
-  return node;
+namespace {
+
+// The shared node and the parent it keeps alive: nothing else holds the parent of a node restored on its own.
+struct SharedNode {
+  std::shared_ptr<VLThreeSortModel> node;
+  std::shared_ptr<VLTwoSortModel> parent;
+};
+
+SharedNode& sharedNode() {
+  static SharedNode shared;
+  return shared;
 }
 
+}  // namespace
+
 std::shared_ptr<VLThreeSortModel> VLThreeSortModel::shareInstance() {
-  if (!sharedNode()) sharedNode() = std::make_shared<VLThreeSortModel>();
-  return sharedNode();
+  if (!sharedNode().node) sharedNode().node = std::make_shared<VLThreeSortModel>();
+  return sharedNode().node;
 }
 
 std::shared_ptr<VLThreeSortModel> VLThreeSortModel::newinstanceWith(std::shared_ptr<VLThreeSortModel> node) {
-  sharedNode() = std::move(node);
-  return sharedNode();
+  sharedNode().parent = node ? node->parentFind_2Delegate.lock() : nullptr;
+  sharedNode().node = std::move(node);
+  return sharedNode().node;
 }
 
 void VLThreeSortModel::encodeWithCoder(KeyedArchiver& coder) const {
   coder.encodeObject(name, "name_3");
   coder.encodeBool(isIntrest, "isIntrest");
-  coder.encodeObject(parentFind_2Delegate, "parent");
+  coder.encodeObject(parentFind_2Delegate.lock(), "parent");
   coder.encodeInteger(TypeOneID, "TypeOneID");
   coder.encodeInteger(TypeTowID, "typeTowID");
   coder.encodeInteger(TypeThreeID, "TypeThreeID");

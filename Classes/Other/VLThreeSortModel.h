@@ -1,6 +1,8 @@
 #pragma once
-// A third-level category, the unit a user subscribes to and pins. It holds its second-level parent strongly:
-// nodes live for the process, and a node archived on its own must bring its parent along.
+// A third-level category, the unit a user subscribes to and pins. It holds its second-level parent weakly, as the
+// parent holds it: a tree lives as long as its groups are held (the shared tree, a session record) and is freed
+// when it is replaced. The parent is still archived with the node; the shared node, archived and restored on its
+// own, keeps its parent alive itself.
 
 #include "Foundation/NSCoding.h"
 
@@ -15,13 +17,14 @@ public:
   VLThreeSortModel(const VLThreeSortModel&) = delete;
   VLThreeSortModel& operator=(const VLThreeSortModel&) = delete;
 
-  // The one shared node, blank until restored from the session archives.
+  // The one shared node, blank until restored from the session archives. The node given becomes the shared one,
+  // and its parent (while alive at the call) lives as long as it stays so.
   static std::shared_ptr<VLThreeSortModel> shareInstance();
   static std::shared_ptr<VLThreeSortModel> newinstanceWith(std::shared_ptr<VLThreeSortModel> node);
 
   QString name;
   bool isIntrest = false;
-  std::shared_ptr<VLTwoSortModel> parentFind_2Delegate;
+  std::weak_ptr<VLTwoSortModel> parentFind_2Delegate;
   qint64 TypeOneID = 0;
   qint64 TypeTowID = 0;
   qint64 TypeThreeID = 0;

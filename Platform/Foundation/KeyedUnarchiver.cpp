@@ -14,8 +14,9 @@ namespace {
 constexpr qint64 kReferenceDateMSecs = 978307200000LL;  // 2001-01-01 00:00:00 UTC
 // Deeper than any tree the application builds; a crafted file must not exhaust the stack.
 constexpr int kMaximumDepth = 1000;
-// Collections are rebuilt at every reference, so a crafted file of lists that each name the next one twice
-// would grow without end; no real archive comes near this many values.
+// Every reference hands out a copy of a collection, so a crafted file of lists that each name the next one
+// twice would grow without end: each reference spends the values it copies (a decoded object or string counts
+// once, being shared), and no real archive comes near this many.
 constexpr qint64 kMaximumValues = 200000;
 
 struct Registry {
@@ -48,7 +49,12 @@ struct KeyedUnarchiver::Impl {
   PlistHandle archive;
   std::vector<plist_t> objects;  // "$objects", indexed once
   uint64_t count = 0;
-  std::unordered_map<uint64_t, ArchiveValue> decoded;
+  // What a reference hands out, and how many values a copy of it is worth.
+  struct Decoded {
+    ArchiveValue value;
+    qint64 weight = 1;
+  };
+  std::unordered_map<uint64_t, Decoded> decoded;
   std::unordered_set<uint64_t> containersInProgress;
   plist_t current = nullptr;  // fields of the object whose initWithCoder is running
   int depth = 0;
@@ -89,38 +95,52 @@ struct KeyedUnarchiver::Impl {
     return uids;
   }
 
-  ArchiveValue value(uint64_t uid, KeyedUnarchiver& coder) {
+  bool spend(qint64 values) {
+    produced += values;
+    if (produced <= kMaximumValues) return true;
+    fail(QStringLiteral("too many values"));
+    return false;
+  }
+
+  // The value a reference names; `weight` receives how many values it holds (a copy of a list holds them all).
+  ArchiveValue value(uint64_t uid, KeyedUnarchiver& coder, qint64* weight = nullptr) {
+    if (weight) *weight = 1;
     if (failed) return {};
     if (uid == 0) return {};
     if (uid >= count) return fail(QStringLiteral("reference out of range"));
-    if (auto it = decoded.find(uid); it != decoded.end()) return it->second;
+    if (auto it = decoded.find(uid); it != decoded.end()) {
+      if (!spend(it->second.weight)) return {};
+      if (weight) *weight = it->second.weight;
+      return it->second.value;
+    }
     if (containersInProgress.count(uid)) return fail(QStringLiteral("a collection contains itself"));
     if (depth >= kMaximumDepth) return fail(QStringLiteral("nested too deeply"));
-    if (++produced > kMaximumValues) return fail(QStringLiteral("too many values"));
+    if (!spend(1)) return {};
     ++depth;
-    ArchiveValue result = build(uid, objects[uid], coder);
+    qint64 built = 1;
+    ArchiveValue result = build(uid, objects[uid], coder, built);
     --depth;
     if (failed) return {};
-    // Objects are kept for their identity (buildClassed registered them already); plain values are cheap to
-    // keep; collections are values and are not shared.
-    if (result.type() != ArchiveValue::Type::List && result.type() != ArchiveValue::Type::Map)
-      decoded.emplace(uid, result);
+    // Objects were kept for their identity before their fields were read (buildClassed).
+    if (result.type() != ArchiveValue::Type::Object) decoded.insert_or_assign(uid, Decoded{result, built});
+    if (weight) *weight = built;
     return result;
   }
 
-  ArchiveValue build(uint64_t uid, plist_t node, KeyedUnarchiver& coder) {
+  // `weight` grows by the values of a collection's elements.
+  ArchiveValue build(uint64_t uid, plist_t node, KeyedUnarchiver& coder, qint64& weight) {
     switch (node ? plist_get_node_type(node) : PLIST_NONE) {
       case PLIST_STRING: return stringOf(node);
       case PLIST_BOOLEAN: return PlistHandle::boolOf(node);
       case PLIST_UINT: return PlistHandle::integerOf(node);
       case PLIST_REAL: return PlistHandle::realOf(node);
       case PLIST_DATA: return PlistHandle::dataOf(node);
-      case PLIST_DICT: return buildClassed(uid, node, coder);
+      case PLIST_DICT: return buildClassed(uid, node, coder, weight);
       default: return fail(QStringLiteral("unexpected entry in the archive"));
     }
   }
 
-  ArchiveValue buildClassed(uint64_t uid, plist_t node, KeyedUnarchiver& coder) {
+  ArchiveValue buildClassed(uint64_t uid, plist_t node, KeyedUnarchiver& coder, qint64& weight) {
     const QString className = classNameOf(node);
     if (className.isEmpty()) return fail(QStringLiteral("object without a class"));
 
@@ -131,7 +151,11 @@ struct KeyedUnarchiver::Impl {
       containersInProgress.insert(uid);
       ArchiveValue::List list;
       list.reserve(uids->size());
-      for (uint64_t element : *uids) list.push_back(value(element, coder));
+      for (uint64_t element : *uids) {
+        qint64 elementWeight = 1;
+        list.push_back(value(element, coder, &elementWeight));
+        weight += elementWeight;
+      }
       containersInProgress.erase(uid);
       return list;
     }
@@ -142,8 +166,10 @@ struct KeyedUnarchiver::Impl {
       containersInProgress.insert(uid);
       ArchiveValue::Map map;
       for (size_t i = 0; i < keys->size(); ++i) {
+        qint64 elementWeight = 1;
         const ArchiveValue key = value((*keys)[i], coder);
-        const ArchiveValue element = value((*uids)[i], coder);
+        const ArchiveValue element = value((*uids)[i], coder, &elementWeight);
+        weight += elementWeight;
         if (key.type() == ArchiveValue::Type::String) map.insert_or_assign(key.toString(), element);
       }
       containersInProgress.erase(uid);
@@ -160,14 +186,14 @@ struct KeyedUnarchiver::Impl {
       return stringOf(plist_dict_get_item(node, "NS.string"));
     }
     if (className == u"NSMutableData" || className == u"NSData") {
-      return build(uid, plist_dict_get_item(node, "NS.data"), coder);
+      return build(uid, plist_dict_get_item(node, "NS.data"), coder, weight);
     }
 
     const Factory factory = factoryFor(className);
     std::shared_ptr<NSCoding> object = factory ? factory() : nullptr;
     if (!object) return fail(QStringLiteral("cannot decode object of class (%1)").arg(className));
     // Known before its fields are read, so that references back to it find it.
-    decoded.emplace(uid, ArchiveValue(object));
+    decoded.emplace(uid, Decoded{ArchiveValue(object), 1});
     plist_t outer = current;
     current = node;
     object->initWithCoder(coder);
@@ -208,6 +234,16 @@ void KeyedUnarchiver::setClass(const QString& className, Factory factory) {
 ArchiveValue KeyedUnarchiver::unarchiveRootValueWithData(const QByteArray& data) {
   KeyedUnarchiver coder;
   return coder.impl_->root(data, coder);
+}
+
+KeyedUnarchiver::Decoding KeyedUnarchiver::unarchiveWithData(const QByteArray& data) {
+  KeyedUnarchiver coder;
+  Decoding decoding;
+  decoding.root = coder.impl_->root(data, coder);
+  if (decoding.root.isNil()) return {};
+  for (const auto& [uid, entry] : coder.impl_->decoded)
+    if (auto object = entry.value.toObject()) decoding.objects.push_back(std::move(object));
+  return decoding;
 }
 
 ArchiveValue KeyedUnarchiver::unarchiveRootValueWithFile(const QString& path) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class KeyedUnarchiver {
 public:
@@ -38,6 +39,14 @@ public:
   // Any root (a list of objects, a plain value); nil on failure.
   static ArchiveValue unarchiveRootValueWithData(const QByteArray& data);
   static ArchiveValue unarchiveRootValueWithFile(const QString& path);
+
+  // The root with every object decoded beside it, all alive as long as the result: a caller takes its hold on an
+  // object that only weak references reach (a node's parent) before the others are let go. Empty on failure.
+  struct Decoding {
+    ArchiveValue root;
+    std::vector<std::shared_ptr<NSCoding>> objects;
+  };
+  static Decoding unarchiveWithData(const QByteArray& data);
 
   // Called from initWithCoder:. Missing keys give nil, 0, 0.0 or false.
   bool containsValueForKey(const QString& key) const;

@@ -1,6 +1,9 @@
 #pragma once
 // Owns a libplist node tree (plist_t is a bare pointer), for the property-list and keyed-archive code.
 
+#include "Foundation/PropertyListScanner.h"
+#include "Foundation/SystemLog.h"
+
 #include <plist/plist.h>
 
 #include <QByteArray>
@@ -37,9 +40,14 @@ public:
     node_ = node;
   }
 
-  // Parses XML or binary; empty on any error. libplist takes 32-bit lengths.
+  // Parses XML or binary; empty on any error, and for bytes that would make libplist's recursive reader
+  // overflow the stack or expand past memory (PropertyListScanner). libplist takes 32-bit lengths.
   static PlistHandle fromBytes(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > 0x7fffffff) return {};
+    if (const auto problem = PropertyListScanner::problemWith(bytes)) {
+      NSLog(QStringLiteral("Property list refused: %1").arg(*problem));
+      return {};
+    }
     plist_t node = nullptr;
     plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &node);
     return PlistHandle(node);

@@ -1,4 +1,5 @@
 #include "ArchiveFixtures.h"
+#include "CraftedFiles.h"
 
 #include "Foundation/FileManager.h"
 #include "Foundation/PlistHandle.h"
@@ -131,6 +132,15 @@ TEST(KeyedUnarchiver, SelfContainingDeepAndExplodingCollectionsDecodeToNothing) 
   for (uint64_t i = 2; i < 62; ++i) plist_array_append_item(doublingObjects, arrayEntry(i + 1, 1, 2));
   plist_array_append_item(doublingObjects, plist_new_string("leaf"));
   EXPECT_TRUE(KeyedUnarchiver::unarchiveRootValueWithData(archiveWithObjects(doublingObjects, 2)).isNil());
+
+  // A list naming another 2,000 times, which names one string 2,000 times: four million values from a few
+  // kilobytes. Every reference to a decoded list or string counts.
+  EXPECT_TRUE(KeyedUnarchiver::unarchiveRootValueWithData(CraftedFiles::crossReferencingArchive(2000)).isNil());
+  // The same shape at 100 x 100 is within the cap and decodes whole.
+  const ArchiveValue shared = KeyedUnarchiver::unarchiveRootValueWithData(CraftedFiles::crossReferencingArchive(100));
+  ASSERT_EQ(shared.toList().size(), 100u);
+  EXPECT_EQ(shared.toList()[99].toList().size(), 100u);
+  EXPECT_EQ(shared.toList()[99].toList()[99].toString(), QStringLiteral("repeated"));
 }
 
 class UnregisteredThing : public NSCoding {

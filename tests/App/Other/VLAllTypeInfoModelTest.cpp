@@ -36,7 +36,7 @@ TEST(VLAllTypeInfoModel, FreshTreeHasTheBuiltInShape) {
   for (const auto& group : tree.allTypeArray)
     for (const auto& two : group)
       for (const auto& three : two->subArray) {
-        EXPECT_EQ(three->parentFind_2Delegate, two);
+        EXPECT_EQ(three->parentFind_2Delegate.lock(), two);
         EXPECT_EQ(three->TypeTowID, two->TypeTowID);
         EXPECT_EQ(three->TypeOneID, two->typeOneInteger);
       }

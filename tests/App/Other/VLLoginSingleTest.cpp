@@ -1,5 +1,7 @@
 #include "Other/VLLoginModel.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLThreeSortModel.h"
+#include "Other/VLTwoSortModel.h"
 
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
@@ -101,9 +103,36 @@ TEST_F(VLLoginSingleTest, ArchiveRoundTripKeepsSharedNodesAndBecomesCurrent) {
   EXPECT_TRUE(computer->isIntrest && computer->whetherToTop);
   EXPECT_EQ(decoded->userInterestStructArray[0][0]->subArray.at(0), computer);
   EXPECT_EQ((*decoded->userAllTypeArray)[0][0]->subArray.at(4), computer);
-  EXPECT_EQ(computer->parentFind_2Delegate, (*decoded->userAllTypeArray)[0][0]);
+  EXPECT_EQ(computer->parentFind_2Delegate.lock(), (*decoded->userAllTypeArray)[0][0]);
   EXPECT_EQ(decoded->userInterestNoStructArray[3].at(0)->name, "健身塑形");
   EXPECT_EQ(decoded->userFocusId.size(), 4);
+}
+
+TEST_F(VLLoginSingleTest, TreesOfEarlierLoginsAndRestoresAreFreed) {
+  const char* const login = R"({"userId":7,"userFocusId":[[{"thirdTypeId":19}],[],[],[]]})";
+  // The subscribed node and its parent of the tree a record holds, watched without holding them.
+  const auto watch = [] {
+    const auto node = VLLoginSingle::newinstance()->userInterestNoStructArray[0].at(0);
+    return std::pair<std::weak_ptr<VLThreeSortModel>, std::weak_ptr<VLTwoSortModel>>(
+        node, node->parentFind_2Delegate);
+  };
+  VLLoginModel::loginSingleModelWithDictionary(reply(login));
+  const auto [firstNode, firstParent] = watch();
+  ASSERT_FALSE(firstParent.expired());
+  const QString path = Sandbox::documentsDirectory() + "/loginedLoginSingle.data";
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(VLLoginSingle::newinstance(), path));
+
+  VLLoginModel::loginSingleModelWithDictionary(reply(login));  // the next login builds a new tree
+  EXPECT_TRUE(firstNode.expired());
+  EXPECT_TRUE(firstParent.expired());
+
+  ASSERT_TRUE(KeyedUnarchiver::unarchiveObjectWithFile(path));  // a restore replaces the record and its tree
+  const auto [decodedNode, decodedParent] = watch();
+  ASSERT_FALSE(decodedParent.expired());
+  EXPECT_EQ(decodedParent.lock()->subArray.at(4), decodedNode.lock());
+  VLLoginSingle::newinstanceWith(nullptr);
+  EXPECT_TRUE(decodedNode.expired());
+  EXPECT_TRUE(decodedParent.expired());
 }
 
 TEST_F(VLLoginSingleTest, CorruptOrForeignArchivesGiveNoRecordAndKeepTheCurrentOne) {

@@ -74,3 +74,54 @@ TEST(VLPostParametersModel, AvatarTextLosesLineBreakCharacters) {
   EXPECT_EQ(body.value("userPhoto").toString(), "QUJDREVG");
   EXPECT_EQ(body.value("schoolYear").toString(), "2014");
 }
+
+TEST(VLPostParametersModel, EveryBuilderSendsTheServersKeys) {
+  auto session = VLLoginSingle::newinstance();
+  session->userID = 42;
+  session->userCollect = "12,";
+  auto computer = std::make_shared<VLThreeSortModel>();
+  computer->TypeThreeID = 19;
+  auto fitness = std::make_shared<VLThreeSortModel>();
+  fitness->TypeThreeID = 121;
+  using P = VLPostParametersModel;
+  struct Case {
+    const char* builder;
+    QJsonObject built;
+    QJsonObject expected;
+  };
+  const Case cases[] = {
+      {"setNoLoginParameters", P::setNoLoginParameters({computer, fitness}, 3), {{"focusStr", QJsonArray{19, 121}}}},
+      {"setCollectParameters", P::setCollectParameters(112, 1), {{"userId", 42}, {"pageId", 112}, {"actionType", 1}}},
+      {"setFeedBackWebParameters", P::setFeedBackWebParameters(42, "想看的", "来源"),
+       {{"userId", 42}, {"wantedInfo", "想看的"}, {"infoSource", "来源"}}},
+      {"setThumbUpCommentParameters", P::setThumbUpCommentParameters(-1, 9, 42, 43, "d"),
+       {{"commentType", -1}, {"commentId", 9}, {"senderId", 42}, {"receiverId", 43}, {"date", "d"}}},
+      {"setCommentParameters", P::setCommentParameters(112, 42, "d", "好文"),
+       {{"pageId", 112}, {"senderId", 42}, {"toComId", -1}, {"date", "d"}, {"comment", "好文"}}},
+      {"setLoginParameters", P::setLoginParameters(-1, "13800001111", "pw"),
+       {{"userId", -1}, {"telnumber", "13800001111"}, {"password", "pw"}}},
+      {"setFeedBackMenuParameters", P::setFeedBackMenuParameters(42, 2, "内容", {}, 0),
+       {{"userId", 42}, {"feedbackType", 2}, {"feedbackDate", "02:05  03-02"}, {"feedbackContent", "内容"},
+        {"screenShot1", ""}, {"screenShot2", ""}, {"screenShot3", ""}, {"screenShot4", ""}}},
+      {"setSaveUserInfoParameters", P::setSaveUserInfoParameters(42, "名", "QUJD", "男", "校", "2014"),
+       {{"userId", 42}, {"userName", "名"}, {"userPhoto", "QUJD"}, {"userSex", "男"}, {"school", "校"},
+        {"schoolYear", "2014"}}},
+      {"setSaveUserNewPassWordParameters", P::setSaveUserNewPassWordParameters(42, "old", "new"),
+       {{"userId", 42}, {"oldPasswd", "old"}, {"newPasswd", "new"}}},
+      {"setUserReplyToOthersParameters", P::setUserReplyToOthersParameters(112, 42, 9, "回复"),
+       {{"pageId", 112}, {"senderId", 42}, {"toComId", 9}, {"date", "02:05 03-02"}, {"comment", "回复"}}},
+      {"setUserSubscriptionChangeParameters", P::setUserSubscriptionChangeParameters({{computer}, {}, {}, {fitness}}, 42),
+       {{"updateFocusStr", QJsonArray{QJsonArray{19}, QJsonArray(), QJsonArray(), QJsonArray{121}}}}},
+      {"setThirdTypeToTopParameters", P::setThirdTypeToTopParameters(42, 2, "19"),
+       {{"userId", 42}, {"firstType", 2}, {"thirdType", "19"}}},
+      {"setLoginDeleteCollectParameters", P::setLoginDeleteCollectParameters({collected(12, 31)}).value_or(QJsonObject()),
+       {{"userId", 42}, {"deleteList", "31"}}},
+      {"setLaunchCardData", P::setLaunchCardData(5, 42, 20), {{"activityId", 5}, {"userId", 42}, {"data", 20}}},
+      {"setVorlaAddUserData", P::setVorlaAddUserData(42, 170, 60), {{"userId", 42}, {"height", 170}, {"weight", 60}}},
+      {"setLaunchCardPushUpData", P::setLaunchCardPushUpData(3, 15), {{"progress", 3}, {"numPerGroup", 15}}},
+      {"setRegisterParameters", P::setRegisterParameters("code", "复旦大学", "uuid-1", 1),
+       {{"inviteCode", "code"}, {"school", "复旦大学"}, {"uuid", "uuid-1"}}},
+  };
+  EXPECT_EQ(std::size(cases), 17u);
+  for (const Case& c : cases) EXPECT_EQ(c.built, c.expected) << c.builder;
+}

@@ -1,10 +1,14 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLThreeSortModel.h"
+#include "Other/VLTwoSortModel.h"
 
 #include "Device/Keychain.h"
 #include "Foundation/FileManager.h"
 #include "Foundation/PropertyList.h"
+#include "Foundation/SystemLog.h"
+
+#include "CraftedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +99,71 @@ TEST_F(VLSessionFilesTest, ArchivedSessionComesBackAsTheCurrentRecordAndNode) {
   ASSERT_TRUE(VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, QStringLiteral("3,5,"));
   EXPECT_EQ(VLThreeSortModel::shareInstance()->name, QStringLiteral("心理学"));
+}
+
+TEST_F(VLSessionFilesTest, CraftedFilesAreSetAsideAndTheOthersStillRead) {
+  // Each crafted file beside a good file of the other kind: the crafted one reads as absent and is kept aside
+  // under ".corrupt", the good one is read as usual.
+  ASSERT_TRUE(VLSessionFiles::savePhoneLogin("13800001111", "pw"));
+  ASSERT_TRUE(VLSessionFiles::saveThirdPartLogin("open-1", "token-1", "wechat"));
+  VLLoginSingle::newinstance()->userCollect = "3,";
+  VLThreeSortModel::shareInstance()->name = "心理学";
+  const QString record = VLSessionFiles::localLoginSinglePath(), node = VLSessionFiles::localThirdTypePath();
+  ASSERT_TRUE(VLSessionFiles::archiveSession(record, node));
+  const QByteArray goodRecord = bytes(record), goodNode = bytes(node);
+
+  struct Case {
+    const char* name;
+    QString path;
+    QByteArray crafted;
+  };
+  const std::vector<Case> cases = {
+      {"login nested 30,000 deep", VLSessionFiles::loginPath(), CraftedFiles::deepXml(30000)},
+      {"account login nested 30,000 deep", VLSessionFiles::thirdPartPath(), CraftedFiles::deepBinary(30000)},
+      {"login of 2^30 values", VLSessionFiles::loginPath(), CraftedFiles::expandingBinary(30, 2)},
+      {"record of four million values", record, CraftedFiles::crossReferencingArchive(2000)},
+      {"node of four million values", node, CraftedFiles::crossReferencingArchive(2000)},
+  };
+  SystemLog::Capture log;
+  for (const Case& c : cases) {
+    VLLoginSingle::newinstanceWith(nullptr);
+    VLThreeSortModel::newinstanceWith(nullptr);
+    ASSERT_TRUE(FileManager::writeToFile(c.crafted, c.path)) << c.name;
+    const bool isLogin = c.path == VLSessionFiles::loginPath(), isAccount = c.path == VLSessionFiles::thirdPartPath();
+    EXPECT_EQ(VLSessionFiles::phoneLogin().has_value(), !isLogin) << c.name;
+    EXPECT_EQ(VLSessionFiles::thirdPartLogin().has_value(), !isAccount) << c.name;
+    EXPECT_TRUE(VLSessionFiles::restoreSession(record, node)) << c.name;
+    EXPECT_EQ(VLLoginSingle::newinstance()->userCollect == "3,", c.path != record) << c.name;
+    EXPECT_EQ(VLThreeSortModel::shareInstance()->name == "心理学", c.path != node) << c.name;
+
+    EXPECT_FALSE(FileManager::fileExistsAtPath(c.path)) << c.name;
+    EXPECT_EQ(bytes(VLSessionFiles::corruptPath(c.path)), c.crafted) << c.name;
+    EXPECT_TRUE(log.contains(VLSessionFiles::corruptPath(c.path))) << c.name;
+    // Put the good file back for the next case.
+    const bool restored = isLogin     ? VLSessionFiles::savePhoneLogin("13800001111", "pw")
+                          : isAccount ? VLSessionFiles::saveThirdPartLogin("open-1", "token-1", "wechat")
+                                      : FileManager::writeToFile(c.path == record ? goodRecord : goodNode, c.path);
+    ASSERT_TRUE(restored) << c.name;
+  }
+}
+
+TEST_F(VLSessionFilesTest, TheSharedNodeRestoredAloneKeepsItsParent) {
+  auto parent = std::make_shared<VLTwoSortModel>();
+  parent->name = "理学";
+  auto shared = VLThreeSortModel::shareInstance();
+  shared->name = "心理学";
+  shared->parentFind_2Delegate = parent;
+  parent->subArray.append(shared);
+  ASSERT_TRUE(VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  parent.reset();
+  shared.reset();
+
+  ASSERT_TRUE(VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  std::weak_ptr<VLTwoSortModel> restoredParent = VLThreeSortModel::shareInstance()->parentFind_2Delegate;
+  ASSERT_FALSE(restoredParent.expired());
+  EXPECT_EQ(restoredParent.lock()->name, QStringLiteral("理学"));
+  EXPECT_EQ(restoredParent.lock()->subArray.at(0), VLThreeSortModel::shareInstance());
+  // Replacing the shared node lets its parent go.
+  VLThreeSortModel::newinstanceWith(nullptr);
+  EXPECT_TRUE(restoredParent.expired());
 }

@@ -26,23 +26,42 @@ struct Row {
   QString secondType;
 };
 
-// The history screen's reading: by column position, newest first.
-QList<Row> footerRows() {
-  QList<Row> rows;
+// The rows of a table as the history and collection screens read them: each column by its position.
+QList<QVariantList> rowsOf(const char* select) {
+  QList<QVariantList> rows;
   sqlite3* db = nullptr;
   sqlite3_open(VLDataBase::kbPath().toUtf8().constData(), &db);
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "select * from Footer order by ID desc", -1, &statement, nullptr) == SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, select, -1, &statement, nullptr) == SQLITE_OK) {
     while (sqlite3_step(statement) == SQLITE_ROW) {
-      rows.append({sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1),
-                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2))),
-                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 4))),
-                   sqlite3_column_type(statement, 6) == SQLITE_BLOB,
-                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 7)))});
+      QVariantList row;
+      for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        switch (sqlite3_column_type(statement, column)) {
+          case SQLITE_INTEGER: row.append(qint64(sqlite3_column_int64(statement, column))); break;
+          case SQLITE_TEXT:
+            row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
+            break;
+          case SQLITE_BLOB:
+            row.append(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                  sqlite3_column_bytes(statement, column)));
+            break;
+          default: row.append(QVariant());
+        }
+      }
+      rows.append(row);
     }
   }
   sqlite3_finalize(statement);
   sqlite3_close(db);
+  return rows;
+}
+
+// The history screen's reading, newest first.
+QList<Row> footerRows() {
+  QList<Row> rows;
+  for (const QVariantList& row : rowsOf("select * from Footer order by ID desc"))
+    rows.append({row[0].toLongLong(), row[1].toLongLong(), row[2].toString(), row[4].toString(),
+                 row[6].typeId() == QMetaType::QByteArray, row[7].toString()});
   return rows;
 }
 
@@ -88,6 +107,29 @@ TEST(VLWebviewFootAndCollectModel, CollectingTwiceLeavesOneRowAndDeletesReportTh
   EXPECT_TRUE(VLWebviewFootAndCollectModel::deleteCollect());
   EXPECT_TRUE(db->selectAllDataWithName("Collection", {"ID"}).isEmpty());
   db->closeDb();
+}
+
+TEST(VLWebviewFootAndCollectModel, CollectionRowsHoldEachColumnAtItsPosition) {
+  VLColumnModel item(QJsonObject{{"pageId", 31}, {"pageTitle", "收藏的文章"}, {"thirdTypeName", "计算机"},
+                                 {"secondType", 5}, {"imageSrc", "http://127.0.0.1:1/c.png"}});
+  auto article = VLWebviewInfoModel::newinstance();
+  article->setWebviewInfoColumnModel(item);
+  article->imageData = "picture bytes";
+  article->imageDataURL = article->imagestr;
+  ASSERT_TRUE(VLWebviewFootAndCollectModel::insertCollect());
+
+  const auto rows = rowsOf("select * from Collection");
+  ASSERT_EQ(rows.size(), 1);
+  const QVariantList& row = rows[0];
+  ASSERT_EQ(row.size(), 8);
+  EXPECT_GT(row[0].toLongLong(), 0);                            // ID
+  EXPECT_EQ(row[1], QVariant(qint64(31)));                      // pageid
+  EXPECT_EQ(row[2], QVariant(QString("收藏的文章")));            // title
+  EXPECT_EQ(row[3], QVariant(QString("计算机")));                // type
+  EXPECT_EQ(row[4], QVariant(QString("5")));                     // secondType
+  EXPECT_EQ(row[5], QVariant(QString("02:05  03-02")));          // time
+  EXPECT_EQ(row[6], QVariant(QString("http://127.0.0.1:1/c.png")));  // imagestr
+  EXPECT_EQ(row[7], QVariant(QByteArray("picture bytes")));      // imagedata
 }
 
 TEST(VLWebviewFootAndCollectModel, ACorruptStoreIsReportedAndLeftAsItWas) {

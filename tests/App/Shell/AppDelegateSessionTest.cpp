@@ -1,5 +1,6 @@
 #include "ShellTestFixture.h"
 
+#include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLSessionFiles.h"
@@ -19,6 +20,7 @@
 
 #include "AlertDriver.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -287,6 +289,36 @@ TEST_F(AppDelegateSessionTest, RestoresWhicheverLocalArchiveExists) {
     FileManager::removeItemAtPath(documents("LocalLoginSingle.data"));
     FileManager::removeItemAtPath(documents("LocalThirdType.data"));
   }
+}
+
+TEST_F(AppDelegateSessionTest, TheFirstRunTakesItsListsFromTheCategoryTree) {
+  const auto record = VLLoginSingle::newinstance();
+  record->userFocusId =
+      QJsonDocument::fromJson(R"([[{"thirdTypeId":19,"isToped":1}],[],[],[{"thirdTypeId":121}]])").array();
+  launch();
+  ASSERT_EQ(VLLoginSingle::newinstance(), record);
+  const auto tree = VLAllTypeInfoModel::newinstance();
+  const auto computer = tree->getThreeSortModelByThirdTypeId(19);
+  const auto fitness = tree->getThreeSortModelByThirdTypeId(121);
+  ASSERT_TRUE(computer && fitness);
+  // The record holds the tree's own nodes, marked from its subscription list.
+  ASSERT_TRUE(record->userAllTypeArray.has_value());
+  EXPECT_EQ(*record->userAllTypeArray, tree->allTypeArray);
+  EXPECT_TRUE(computer->isIntrest && computer->whetherToTop);
+  ASSERT_EQ(record->userInterestNoStructArray.size(), 4);
+  EXPECT_EQ(record->userInterestNoStructArray[0], VLThreeSortList{computer});
+  EXPECT_TRUE(record->userInterestNoStructArray[1].isEmpty() && record->userInterestNoStructArray[2].isEmpty());
+  EXPECT_EQ(record->userInterestNoStructArray[3], VLThreeSortList{fitness});
+  ASSERT_EQ(record->userInterestStructArray.size(), 4);
+  EXPECT_EQ(record->userInterestStructArray[0][0]->subArray, VLThreeSortList{computer});
+  EXPECT_NE(record->userInterestStructArray[0][0], tree->allTypeArray[0][0]);
+
+  // The first run's archive keeps the lists and the tree they share.
+  const auto stored = archived("LocalLoginSingle.data");
+  ASSERT_TRUE(stored && stored->userAllTypeArray.has_value());
+  ASSERT_EQ(stored->userInterestNoStructArray.size(), 4);
+  ASSERT_EQ(stored->userInterestNoStructArray[0].size(), 1);
+  EXPECT_EQ(stored->userInterestNoStructArray[0][0], (*stored->userAllTypeArray)[0][0]->subArray.at(4));
 }
 
 TEST_F(AppDelegateSessionTest, TerminationArchivesByLoginState) {

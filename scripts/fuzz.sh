@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the readers of outside input (fuzz/) with clang's libFuzzer and sanitizers into
+# build-fuzz/ and runs each for FUZZ_SECONDS seconds (20 by default), starting from the seeds in fuzz/seeds/.
+# A crash, a leak, a sanitizer report, an input slower than 30 s or above 2 GB fails the script. Without clang
+# and libFuzzer it says so and does nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-20}"
+
+probe="$(mktemp -d)"
+trap 'rm -rf "$probe"' EXIT
+printf '#include <cstddef>\n#include <cstdint>\nextern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n' \
+  >"$probe/probe.cpp"
+if ! command -v clang++ >/dev/null || ! clang++ -fsanitize=fuzzer,address "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
+  echo "fuzz: clang++ with libFuzzer is not installed; fuzz targets skipped"
+  exit 0
+fi
+
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"${FUZZ_JOBS:-3}"
+
+for target in property_list keyed_archive json_records; do
+  corpus="build-fuzz/corpus/$target"
+  mkdir -p "$corpus"
+  echo "fuzz: $target for ${seconds} s"
+  started=$SECONDS
+  if ! build-fuzz/fuzz_$target -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=0 \
+      -artifact_prefix="build-fuzz/$target-" "$corpus" "fuzz/seeds/$target" >"build-fuzz/$target.log" 2>&1; then
+    tail -n 40 "build-fuzz/$target.log"
+    echo "fuzz: $target failed; the input is kept as build-fuzz/$target-*"
+    exit 1
+  fi
+  echo "fuzz: $target ran $(grep -o 'Done [0-9]* runs' "build-fuzz/$target.log" | tail -n 1 | cut -d' ' -f2) inputs in $((SECONDS - started)) s"
+done

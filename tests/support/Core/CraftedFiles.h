@@ -1,0 +1,31 @@
+#pragma once
+// Damaged and crafted files, made in code, of the kinds an attacker or a failing disk could leave in the sandbox:
+// property lists nested far too deep, binary property lists whose objects refer to the same objects until they
+// expand past memory, and keyed archives whose lists refer to one another many times.
+
+#include <QByteArray>
+#include <cstdint>
+#include <vector>
+
+class CraftedFiles {
+public:
+  CraftedFiles() = delete;
+
+  // "<plist><array>" nested `depth` times around an empty string.
+  static QByteArray deepXml(int depth);
+
+  // A binary property list of the given encoded objects (see the object makers), the top one first unless told.
+  static QByteArray binary(const std::vector<QByteArray>& objects, uint64_t top = 0);
+  // Objects of a binary property list with two-byte references.
+  static QByteArray binaryArray(const std::vector<uint16_t>& refs);
+  static QByteArray binaryString(const QByteArray& ascii);
+  // Arrays each holding the next one, `depth` of them, around an empty string.
+  static QByteArray deepBinary(int depth);
+  // `levels` arrays each referring to the next one `copies` times: a file of a few hundred bytes that expands to
+  // copies^levels values.
+  static QByteArray expandingBinary(int levels, int copies);
+
+  // A keyed archive whose root list refers `width` times to a second list, which refers `width` times to one
+  // string: width^2 values once decoded, from a file of a few kilobytes.
+  static QByteArray crossReferencingArchive(int width);
+};
