@@ -8,7 +8,6 @@
 #include "Network/NetworkState.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
-#include "ScreenDriver.h"
 #include "Shell/rootViewController.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIScreen.h"
@@ -90,20 +89,21 @@ TEST_F(ChannelContainerTest, PagesBecomingCurrentAnnounceTheirReloadOnceAfterEac
   EXPECT_EQ(takeFocused(), std::vector<int>{4}) << "page 0 is cleared without a post";
 }
 
-TEST_F(ChannelContainerTest, ChannelButtonsScrollThePagerAndLogTheirEvent) {
+TEST_F(ChannelContainerTest, ChannelButtonsScrollThePagerOnTouchDownAndLogTheirEvent) {
   const qsizetype before = AnalyticsKit::loggedRecords().size();
-  ScreenDriver driver;
   auto buttons = container_->navView()->buttonArray();
-  driver.tap(buttons.at(3).get());
-  driver.runFor(1);
+  buttons.at(3)->sendActionsForControlEvents(UIControlEvents::TouchDown);
+  RunLoop::main().runFor(1);
   EXPECT_EQ(container_->scrol()->contentOffset().x(), 3 * UIScreen::mainScreen().bounds().width());
-  driver.tap(buttons.at(0).get());
-  driver.runFor(1);
+  const std::vector<int> focused = takeFocused();
+  ASSERT_FALSE(focused.empty());
+  EXPECT_EQ(focused.back(), 3);
+  buttons.at(0)->sendActionsForControlEvents(UIControlEvents::TouchDown);
+  RunLoop::main().runFor(1);
+  EXPECT_EQ(container_->scrol()->contentOffset().x(), 0);
   QStringList events;
   for (const auto& record : AnalyticsKit::loggedRecords().mid(before)) {
     if (record.value("kind").toString() == "event") events << record.value("id").toString();
   }
-  EXPECT_TRUE(events.contains("main_plan"));
-  EXPECT_EQ(events.count("main_plan"), 1);
-  EXPECT_EQ(takeFocused(), (std::vector<int>{1, 2, 3})) << "pages passed on the way";
+  EXPECT_EQ(events, QStringList{"main_plan"}) << "the recommend button logs nothing";
 }

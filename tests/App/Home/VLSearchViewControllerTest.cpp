@@ -87,13 +87,15 @@ TEST_F(SearchScreenTest, TheSearchButtonRightAfterTypingSendsOneRequestAndEmptyT
   EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(1), 0);
 }
 
-TEST_F(SearchScreenTest, CategoriesMatchRegardlessOfCaseAndEarlierMatchesStay) {
+TEST_F(SearchScreenTest, CategoriesMatchRegardlessOfCaseAndEarlierMatchesStayUntilTheTextIsEmptied) {
   driver_.type("py");
   EXPECT_EQ(categoryNames(), (QStringList{"Python编程", "PYTHON进阶"}));
-  driver_.type("\b\b考");
-  EXPECT_EQ(categoryNames(), (QStringList{"Python编程", "PYTHON进阶", "考研", "考研英语"}));
-  driver_.type("研英");
-  EXPECT_EQ(categoryNames().size(), 4) << "kept until the text is emptied";
+  driver_.type("thon编");
+  EXPECT_EQ(categoryNames(), (QStringList{"Python编程", "PYTHON进阶"})) << "kept though it no longer matches";
+  driver_.type(QString(7, QLatin1Char('\b')));
+  EXPECT_TRUE(categoryNames().isEmpty());
+  driver_.type("考");
+  EXPECT_EQ(categoryNames(), (QStringList{"考研", "考研英语"}));
 }
 
 TEST_F(SearchScreenTest, TheTextIsOneEscapedPathSegment) {
