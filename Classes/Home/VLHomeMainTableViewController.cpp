@@ -1,5 +1,6 @@
 #include "VLHomeMainTableViewController.h"
 
+#include "VLArticleOpener.h"
 #include "VLHomeCommonTableViewCell.h"
 #include "VLHomeFiveViewTableViewCell.h"
 #include "VLHomeFooterView.h"
@@ -16,12 +17,9 @@
 #include "Other/VLDefineGifView.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLServerBase.h"
-#include "Other/VLWebviewInfoModel.h"
-#include "Shell/VLScreenFactory.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
-#include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 
 #include <QDir>
@@ -296,11 +294,5 @@ void VLHomeMainTableViewController::openArticle(const std::shared_ptr<VLHomeArti
 }
 
 void VLHomeMainTableViewController::openArticleRecord(const std::shared_ptr<VLHomeArticleModel>& model) {
-  if (!model) return;
-  VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(*model);
-  auto navigation = navigationController();
-  auto article = VLScreenFactory::articleScreen();
-  if (!navigation || !article) return;
-  article->setHidesBottomBarWhenPushed(true);
-  navigation->pushViewController(article, true);
+  if (model) VLArticleOpener::openArticle(*this, *model);
 }

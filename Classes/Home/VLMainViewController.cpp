@@ -1,5 +1,6 @@
 #include "VLMainViewController.h"
 
+#include "VLArticleOpener.h"
 #include "VLHomeMainTableViewController.h"
 #include "navViews.h"
 
@@ -261,15 +262,7 @@ void VLMainViewController::clickOneRemote(const Notification&) {
   if (pushArticleScreen(true)) record->TitleIsroot = false;
 }
 
-bool VLMainViewController::pushArticleScreen(bool animated) {
-  auto navigation = navigationController();
-  if (!navigation) return false;
-  auto article = VLScreenFactory::articleScreen();
-  if (!article) return false;
-  article->setHidesBottomBarWhenPushed(true);
-  navigation->pushViewController(article, animated);
-  return true;
-}
+bool VLMainViewController::pushArticleScreen(bool animated) { return VLArticleOpener::pushArticleScreen(*this, animated); }
 
 void VLMainViewController::presentLogin(const Notification&) {
   AnalyticsKit::event(QStringLiteral("clickSideSlideHeadToLoginOrRegister"));

@@ -1,5 +1,6 @@
 #include "VLSearchViewController.h"
 
+#include "VLArticleOpener.h"
 #include "VLSeachViewCell.h"
 
 #include "Foundation/DelayedPerform.h"
@@ -8,8 +9,6 @@
 #include "Foundation/URLCoding.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLServerBase.h"
-#include "Other/VLWebviewInfoModel.h"
-#include "Shell/VLScreenFactory.h"
 #include "UIKit/UIActivityIndicatorView.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -250,13 +249,7 @@ std::shared_ptr<UITableViewCell> VLSearchViewController::articleCell(UITableView
 void VLSearchViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   endEditing();
   if (indexPath.section() == 1 && indexPath.row() < titleArray_.size() && titleArray_.at(int(indexPath.row()))) {
-    VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(*titleArray_.at(int(indexPath.row())));
-    auto navigation = navigationController();
-    auto article = VLScreenFactory::articleScreen();
-    if (navigation && article) {
-      article->setHidesBottomBarWhenPushed(true);
-      navigation->pushViewController(article, true);
-    }
+    VLArticleOpener::openArticle(*this, *titleArray_.at(int(indexPath.row())));
   } else if (indexPath.section() == 0) {
     // The third-level category page comes with the category screens; until then the tap is logged.
     NSLog(QStringLiteral("no category screen to open"));
