@@ -1,5 +1,7 @@
 #include "DevServer.h"
 
+#include "HomeRoutes.h"
+
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -244,4 +246,5 @@ void DevServer::installSampleRoutes() {
     if (!image) return DevServerReply::error(404);
     return DevServerReply::data(image->contentType, image->bytes);
   });
+  HomeRoutes::install(*this);
 }

@@ -14,6 +14,7 @@ void VLHomeArticleModel::initWithDictionary(const QJsonObject& d) {
   pageTitle = jsonString(d, u"pageTitle");
   secondType = valueOr("secondType", QString());
   thirdTypeName = jsonString(d, u"thirdTypeName");
+  recomPos = valueOr("recomPos", -1);
   readNumber = valueOr("readNumber", 0);
   breakNum = valueOr("breakNum", -1);
   pageDate = jsonString(d, u"pageDate");

@@ -1,6 +1,10 @@
 #pragma once
 // One article summary of the recommend channel, the search results and the related articles. Present keys are
-// kept as received (a number may arrive as text); the readers convert with the null-as-absent rules.
+// kept as received (a number may arrive as text); the readers convert with the null-as-absent rules. A plain
+// construction leaves every field unset (numbers read as 0); only the dictionary maker gives the absent-key
+// defaults (-1 for "recomPos" and "breakNum").
+
+#include "UIKit/UIGeometry.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,12 +18,15 @@ public:
   explicit VLHomeArticleModel(const QJsonObject& dictionary) { initWithDictionary(dictionary); }
   void initWithDictionary(const QJsonObject& dictionary);
 
-  QJsonValue pageId = QString();
+  QJsonValue pageId;
   QString imageSrc;
   QString pageTitle;
-  QJsonValue secondType = QString();
+  QJsonValue secondType;
   QString thirdTypeName;
-  QJsonValue readNumber = 0;
-  QJsonValue breakNum = -1;
+  QJsonValue recomPos;
+  QJsonValue readNumber;
+  QJsonValue breakNum;
   QString pageDate;
+  CGSize imageSize;
+  double cellHeight = 0;
 };

@@ -1,14 +1,51 @@
 #include "VLMainViewController.h"
 
+#include "VLArticleOpener.h"
+#include "VLHomeMainTableViewController.h"
+#include "navViews.h"
+
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLWhetherLoginModel.h"
+#include "Other/VLWhetherReachableModel.h"
 #include "Shell/VLScreenFactory.h"
-#include "Shell/VLVisibleTab.h"
+#include "UIKit/ProgressHUD.h"
+#include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITableView.h"
+
+#include <cmath>
+
+namespace {
+
+const QStringList& pageViewNames() {
+  static const QStringList names{
+      QStringLiteral("老用户点击订阅"), QStringLiteral("注册成功后点击订阅"), QStringLiteral("点击主界面学科"),
+      QStringLiteral("点击主界面能力"), QStringLiteral("点击主界面规划"), QStringLiteral("点击主界面兴趣"),
+      QStringLiteral("滑动到主界面的学科"), QStringLiteral("滑动到主界面的能力"), QStringLiteral("滑动到主界面的规划"),
+      QStringLiteral("滑动到主界面的兴趣"), QStringLiteral("点击出现侧滑"), QStringLiteral("点击侧滑的头像进入登录或者注册")};
+  return names;
+}
+
+CGFloat screenWidth() { return UIScreen::mainScreen().bounds().width(); }
+
+QString focusUpdateName(int page) { return QStringLiteral("FOCUS_UPDATE_%1").arg(page); }
+
+// Analytics events of pages 1 to 4; page 0 and any other index log nothing.
+void logPageEvent(quint64 index, const char* const (&events)[4]) {
+  if (index >= 1 && index <= 4) AnalyticsKit::event(QString::fromUtf8(events[index - 1]));
+}
+
+}  // namespace
 
 VLMainViewController::VLMainViewController() {
   auto& center = NotificationCenter::defaultCenter();
@@ -19,48 +56,219 @@ VLMainViewController::VLMainViewController() {
   subscriptions_.push_back(
       center.addObserver(this, &VLMainViewController::notReachable, QStringLiteral("NotReachable")));
   subscriptions_.push_back(
-      center.addObserver(this, &VLMainViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification));
+      center.addObserver(this, &VLMainViewController::clickOneRemote, QStringLiteral("ClickOneRemote")));
   subscriptions_.push_back(
       center.addObserver(this, &VLMainViewController::presentLogin, QStringLiteral("chongxindenglu")));
 }
 
 void VLMainViewController::viewDidLoad() {
+  // The channel bar sits right under the navigation bar, over a view that reaches under it.
+  setEdgesForExtendedLayout(UIRectEdge::All);
+  setExtendedLayoutIncludesOpaqueBars(true);
   view()->setBackgroundColor(QColor(Qt::white));
-  addSubscribeButton();
-  // At a cold launch the push arrived before any tab root existed: this page opens the article. The flag is
-  // left for the visible root's "ClickOneRemote" handling.
-  if (VLCommonSingleValueModel::newinstance()->TitleIsroot) VLVisibleTab::pushArticle(*this);
+  addNavigationItem();
+  if (VLCommonSingleValueModel::newinstance()->TitleIsroot) pushArticleScreen(true);
+  addChannelBar();
+  addPager();
+  addRecommendPage();
+  view()->addSubview(navView_);
+  view()->addSubview(sliderView_);
+  view()->addSubview(scrol_);
+  subscriptions_.push_back(
+      scrol_->addContentOffsetObserver([weak = weakSelf(this)](const CGPoint&, const CGPoint& offset) {
+        if (auto container = weak.lock()) container->pagerDidMove(offset);
+      }));
+  subscriptions_.push_back(NotificationCenter::defaultCenter().addObserver(
+      this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
+      [this](const Notification&) { DidChangeStatusBarFrame(); }));
+  DidChangeStatusBarFrame();
+  if (!VLWhetherReachableModel::whetherReachable()) showNoNetworkOverlay();
 }
 
-void VLMainViewController::viewWillAppear(bool animated) { VLVisibleTab::markVisible(VLTab::Main); }
+void VLMainViewController::addNavigationItem() {
+  auto button = std::make_shared<UIBarButtonItem>(
+      UIImage::imageNamed(QStringLiteral("subscribe")), UIBarButtonItemStyle::Plain, [this](UIBarButtonItem&) { subscribe(); });
+  navigationItem()->setRightBarButtonItem(button);
+  auto title = std::make_shared<UIImageView>(CGRect(0, 0, 40, 20));
+  title->setContentMode(UIViewContentMode::ScaleAspectFit);
+  title->setImage(UIImage::imageNamed(QStringLiteral("vorlaTitle")));
+  navigationItem()->setTitleView(title);
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kBarTintColor);
+}
+
+void VLMainViewController::addChannelBar() {
+  const CGFloat W = screenWidth();
+  const CGFloat barTop = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
+  navView_ = std::make_shared<navViews>(CGRect(0, barTop, W, navViews::kHeight));
+  navView_->setDelegate(sharedSelf(this));
+  navView_->setNavDelegate(std::static_pointer_cast<navViewsDelegate>(
+      sharedSelf(this)));
+  const CGRect bar = navView_->frame();
+  sliderView_ = std::make_shared<UIView>(CGRect(5, bar.bottom() - 3, W / 5 - 10, 3));
+  sliderView_->setBackgroundColor(kSliderColor);
+  sliderView_->layer().setCornerRadius(1);
+  sliderView_->setClipsToBounds(true);
+  oldButton_ = navView_->buttonArray().front();
+  oldButton_->setTitleColor(kSelectedTitleColor, UIControlState::Normal);
+}
+
+void VLMainViewController::addPager() {
+  const CGFloat W = screenWidth();
+  const CGFloat top = navView_->frame().bottom();
+  pagerHeight_ = UIScreen::mainScreen().bounds().height() - top;
+  scrol_ = std::make_shared<UIScrollView>(CGRect(0, top, W, pagerHeight_));
+  scrol_->setContentSize(CGSize(kPageCount * W, 0));
+  scrol_->setBounces(false);
+  scrol_->setPagingEnabled(true);
+  scrol_->setShowsHorizontalScrollIndicator(false);
+  scrol_->setShowsVerticalScrollIndicator(false);
+  scrol_->setContentOffset(CGPoint(0, 0));
+  scrol_->setDirectionalLockEnabled(true);
+  scrol_->setScrollsToTop(false);
+  scrol_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(
+      sharedSelf(this)));
+}
+
+void VLMainViewController::addRecommendPage() {
+  recViewController_ = std::make_shared<VLHomeMainTableViewController>();
+  recViewController_->setItemNumber(0);
+  placePage(0, recViewController_, recViewController_->tableView());
+}
+
+void VLMainViewController::placePage(int index, const std::shared_ptr<UIViewController>& page,
+                                     const std::shared_ptr<UIScrollView>& list) {
+  const CGFloat W = screenWidth();
+  list->setFrame(CGRect(index * W, 0, W, pagerHeight_ - kTabBarRoom));
+  list->setScrollsToTop(index == currentPage());
+  tableVCArray_[size_t(index)] = page;
+  pageLists_[size_t(index)] = list;
+  scrol_->addSubview(list);
+  addChildViewController(page);
+}
+
+void VLMainViewController::addChannelPage(int index, const std::shared_ptr<UIViewController>& page,
+                                          const std::shared_ptr<UIScrollView>& list, std::function<void()> updateFocus) {
+  if (index < 1 || index >= kPageCount || !page || !list || !scrol_ || tableVCArray_[size_t(index)]) return;
+  placePage(index, page, list);
+  subscriptions_.push_back(NotificationCenter::defaultCenter().addObserver(
+      page.get(), focusUpdateName(index), nullptr, [updateFocus = std::move(updateFocus)](const Notification&) {
+        if (updateFocus) updateFocus();
+      }));
+  DidChangeStatusBarFrame();
+}
+
+void VLMainViewController::showNoNetworkOverlay() {
+  auto hud = ProgressHUD::showHUDAddedTo(view(), true);
+  hud->setMode(ProgressHUDMode::CustomView);
+  hud->setCustomView(std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("close_white"))));
+  hud->setLabelText(QStringLiteral("漏网了"));
+  hud->hide(true, 2.0);
+}
+
+void VLMainViewController::DidChangeStatusBarFrame() {
+  CGFloat extra = 0;
+  if (VLCommonSingleValueModel::newinstance()->isFinishLaunching) extra += 20;
+  if (UIApplication::sharedApplication().statusBarFrame().height() == 40) extra += 20;
+  for (const auto& list : pageLists_) {
+    if (!list) continue;
+    CGRect frame = list->frame();
+    frame.setHeight(pagerHeight_ - kTabBarRoom - extra);
+    list->setFrame(frame);
+  }
+}
+
+int VLMainViewController::currentPage() const {
+  if (!scrol_) return 0;
+  return int(std::floor(scrol_->contentOffset().x() / screenWidth() + 0.5));
+}
+
+void VLMainViewController::pagerDidMove(const CGPoint& offset) {
+  const CGFloat W = screenWidth();
+  if (offset.x() > 0) {
+    const CGRect slider = sliderView_->frame();
+    sliderView_->setFrame(CGRect(offset.x() / 5 + 5, slider.top(), W / 5 - 10, 3));
+  }
+  const int p = currentPage();
+  if (p < 0 || p >= kPageCount) return;
+  VLCommonSingleValueModel::newinstance()->FindContentOffSet = p;
+  oldButton_->setTitleColor(navViews::kTitleColor, UIControlState::Normal);
+  oldButton_ = navView_->buttonArray().at(size_t(p));
+  oldButton_->setTitleColor(kSelectedTitleColor, UIControlState::Normal);
+  for (int page = 0; page < kPageCount; ++page) {
+    if (pageLists_[size_t(page)]) pageLists_[size_t(page)]->setScrollsToTop(page == p);
+  }
+  const bool reachable = VLWhetherReachableModel::whetherReachable();
+  if (takePageRefresh(p, reachable, VLWhetherLoginModel::userWhetherLogin()) && p != 0) {
+    NotificationCenter::defaultCenter().postNotificationName(focusUpdateName(p));
+  }
+}
 
 bool VLMainViewController::takePageRefresh(int page, bool reachable, bool loggedIn) {
   if (page < 0 || page >= kPageCount) return false;
-  PageFlags& flags = !reachable ? lostNetwork_ : loggedIn ? loggedInStale_ : loggedOutStale_;
+  PageFlags& flags = !reachable ? NotReachable_ : loggedIn ? isFirstusing_ : isNoLoginFirstusing_;
   const bool refresh = flags[size_t(page)];
   flags[size_t(page)] = false;
   return refresh;
 }
 
-void VLMainViewController::localRelogin(const Notification&) { loggedOutStale_.fill(true); }
-
-void VLMainViewController::userReloginSucceed(const Notification&) { loggedInStale_.fill(true); }
-
-void VLMainViewController::notReachable(const Notification&) { lostNetwork_.fill(true); }
-
-void VLMainViewController::clickOneRemote(const Notification&) { VLVisibleTab::openPushedArticle(VLTab::Main, *this); }
-
-void VLMainViewController::presentLogin(const Notification&) {
-  auto login = VLScreenFactory::loginScreen();
-  if (!login) return;
-  login->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
-  presentViewController(login, true);
+void VLMainViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView) {
+  if (&scrollView == scrol_.get()) slideToTypeOneButton(quint64(std::max(0, currentPage())));
 }
 
-void VLMainViewController::addSubscribeButton() {
-  auto button = std::make_shared<UIBarButtonItem>(
-      UIImage::imageNamed(QStringLiteral("subscribe")), UIBarButtonItemStyle::Plain, [this](UIBarButtonItem&) { subscribe(); });
-  navigationItem()->setRightBarButtonItem(button);
+void VLMainViewController::changeMainTypeOneButton(quint64 index) {
+  logPageEvent(index, {"main_subject", "main_ability", "main_plan", "main_interest"});
+}
+
+void VLMainViewController::slideToTypeOneButton(quint64 index) {
+  logPageEvent(index, {"mainSlide_subject", "mainSlide_ability", "mainSlide_plan", "mainSlide_interest"});
+}
+
+void VLMainViewController::markVisible() {
+  auto record = VLCommonSingleValueModel::newinstance();
+  record->isMain = true;
+  record->isTopic = false;
+  record->isMyView = false;
+  // Cleared too, so that only one tab root acts on an app-wide event.
+  record->isVorlaAdd = false;
+}
+
+void VLMainViewController::viewWillAppear(bool animated) {
+  for (const QString& name : pageViewNames()) AnalyticsKit::beginLogPageView(name);
+  markVisible();
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+}
+
+void VLMainViewController::viewDidAppear(bool animated) {
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kBarTintColor);
+}
+
+void VLMainViewController::viewWillDisappear(bool animated) {
+  for (const QString& name : pageViewNames()) AnalyticsKit::endLogPageView(name);
+}
+
+void VLMainViewController::localRelogin(const Notification&) { isNoLoginFirstusing_.fill(true); }
+
+void VLMainViewController::userReloginSucceed(const Notification&) { isFirstusing_.fill(true); }
+
+void VLMainViewController::notReachable(const Notification&) { NotReachable_.fill(true); }
+
+void VLMainViewController::clickOneRemote(const Notification&) {
+  auto record = VLCommonSingleValueModel::newinstance();
+  if (!record->TitleIsroot || !record->isMain) return;
+  // The flag stays set when nothing could be pushed, so the article is not lost.
+  if (pushArticleScreen(true)) record->TitleIsroot = false;
+}
+
+bool VLMainViewController::pushArticleScreen(bool animated) { return VLArticleOpener::pushArticleScreen(*this, animated); }
+
+void VLMainViewController::presentLogin(const Notification&) {
+  AnalyticsKit::event(QStringLiteral("clickSideSlideHeadToLoginOrRegister"));
+  auto login = VLScreenFactory::loginScreen();
+  if (!login) return;
+  login->setHidesBottomBarWhenPushed(true);
+  login->view()->setBackgroundColor(Qt::white);
+  login->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
+  presentViewController(login, true);
 }
 
 void VLMainViewController::subscribe() {

@@ -6,4 +6,6 @@ class ScreenTour;
 
 namespace ScreenTourSteps {
 void addAll(ScreenTour& tour);
+// The "精选" tab: the channel container, the recommend channel and search.
+void addHomeSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -1,0 +1,258 @@
+#include "VLSearchViewController.h"
+
+#include "VLArticleOpener.h"
+#include "VLSeachViewCell.h"
+
+#include "Foundation/DelayedPerform.h"
+#include "Foundation/NSTimer.h"
+#include "Foundation/SystemLog.h"
+#include "Foundation/URLCoding.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLServerBase.h"
+#include "UIKit/UIActivityIndicatorView.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITapGestureRecognizer.h"
+#include "UIKit/UITextField.h"
+
+namespace {
+
+const QString kCategoryIdentifier = QStringLiteral("FindAllIdentifier");
+const QString kArticleIdentifier = QStringLiteral("UsualIdentifier");
+const QString kShowResults = QStringLiteral("searchComplete");
+
+}  // namespace
+
+VLSearchViewController::~VLSearchViewController() {
+  cancelDelayedSearch();
+  DelayedPerform::cancelPreviousPerformRequests(this);
+}
+
+QString VLSearchViewController::searchURL(const QString& text) {
+  return QStringLiteral("%1/page/search/%2").arg(VLServerBase::longBase(), URLCoding::pathSegment(text));
+}
+
+std::shared_ptr<VLSearchViewController> VLSearchViewController::self() {
+  return std::static_pointer_cast<VLSearchViewController>(sharedController());
+}
+
+void VLSearchViewController::viewDidLoad() {
+  view()->setBackgroundColor(Qt::white);
+  addNavigationItem();
+  addSeachBar();
+  addTable();
+  addLoadingLabel();
+  auto tap = std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) { endEditing(); });
+  // Rows stay tappable under the recognizer.
+  tap->setCancelsTouchesInView(false);
+  view()->addGestureRecognizer(tap);
+}
+
+void VLSearchViewController::addNavigationItem() {
+  auto back = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
+  back->setImage(UIImage::imageNamed(QStringLiteral("返回.png")), UIControlState::Normal);
+  back->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
+  back->addTarget(this, [this](UIControl&) { popsearch(); }, UIControlEvents::TouchUpInside);
+  navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
+  auto title = std::make_shared<UILabel>(CGRect(0, 0, 40, 40));
+  title->setTextColor(Qt::white);
+  title->setTextAlignment(NSTextAlignment::Center);
+  title->setText(QStringLiteral("搜索"));
+  title->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
+  navigationItem()->setTitleView(title);
+}
+
+void VLSearchViewController::addSeachBar() {
+  const CGFloat W = view()->bounds().width();
+  const CGFloat top = navigationController() ? UIApplication::kStatusBarHeight + UINavigationBar::kHeight : 0;
+  searchBar_ = std::make_shared<UISearchBar>(CGRect(0, top, W, 40));
+  searchBar_->setPlaceholder(QStringLiteral("搜索你感兴趣的分类或文章"));
+  searchBar_->setShowsCancelButton(true);
+  searchBar_->setBackgroundColor(Qt::white);
+  auto field = searchBar_->searchField();
+  field->setAutocapitalizationType(UITextAutocapitalizationType::None);
+  field->setAutocorrectionType(UITextAutocorrectionType::No);
+  field->setReturnKeyType(UIReturnKeyType::Search);
+  searchBar_->setDelegate(std::static_pointer_cast<UISearchBarDelegate>(self()));
+  view()->addSubview(searchBar_);
+}
+
+void VLSearchViewController::addTable() {
+  const CGFloat W = view()->bounds().width();
+  const CGFloat top = searchBar_->frame().bottom();
+  tableView_ = std::make_shared<UITableView>(CGRect(0, top, W, UIScreen::mainScreen().bounds().height() - top),
+                                             UITableViewStyle::Grouped);
+  tableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self()));
+  tableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self()));
+  tableView_->setScrollsToTop(false);
+  view()->addSubview(tableView_);
+}
+
+void VLSearchViewController::addLoadingLabel() {
+  const CGFloat W = view()->bounds().width();
+  loadingLable_ = std::make_shared<UILabel>(CGRect(W / 2 - 100, 0, 200, 40));
+  loadingLable_->setText(QStringLiteral("正在搜索分类和文章列表"));
+  loadingLable_->setTextColor(Qt::black);
+  loadingLable_->setTextAlignment(NSTextAlignment::Center);
+  loadingFailedLable_ = std::make_shared<UILabel>(CGRect(W / 2 - 100, 0, 200, 40));
+  loadingFailedLable_->setText(QStringLiteral("搜索文章失败,请检查网络设置"));
+  loadingFailedLable_->setTextColor(Qt::black);
+  loadingFailedLable_->setTextAlignment(NSTextAlignment::Center);
+  loadingFailedLable_->setAdjustsFontSizeToFitWidth(true);
+  indicator_ = std::make_shared<UIActivityIndicatorView>(CGRect(W / 2 - 125, 0, 40, 40));
+  indicator_->setActivityIndicatorViewStyle(UIActivityIndicatorViewStyle::Gray);
+}
+
+void VLSearchViewController::viewWillAppear(bool animated) {
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+}
+
+void VLSearchViewController::viewDidAppear(bool animated) {
+  tableView_->setScrollsToTop(true);
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(QColor(16, 16, 16));
+}
+
+void VLSearchViewController::viewDidDisappear(bool animated) { tableView_->setScrollsToTop(false); }
+
+void VLSearchViewController::popsearch() {
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void VLSearchViewController::endEditing() {
+  if (searchBar_) searchBar_->endEditing(true);
+}
+
+void VLSearchViewController::cancelDelayedSearch() {
+  if (timer_) timer_->invalidate();
+  timer_.reset();
+}
+
+void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchText) {
+  cancelDelayedSearch();
+  if (searchText.isEmpty()) {
+    searchTypeArray_.clear();
+    titleArray_.clear();
+    tableView_->reloadData();
+    return;
+  }
+  matchCategories(searchText);
+  tableView_->reloadData();
+  std::weak_ptr<VLSearchViewController> weak = self();
+  timer_ = NSTimer::scheduledTimer(kSearchDelay, false, [weak](NSTimer&) {
+    if (auto screen = weak.lock()) screen->sendSearchRequest();
+  });
+}
+
+void VLSearchViewController::matchCategories(const QString& text) {
+  // Earlier matches stay until the text is emptied: the list is extended, not rebuilt.
+  for (const QString& name : allType3StringArray_) {
+    if (!name.contains(text, Qt::CaseInsensitive)) continue;
+    const qsizetype index = allType3StringArray_.indexOf(name);
+    if (index < 0 || index >= allType3Array_.size()) continue;
+    const auto& node = allType3Array_.at(index);
+    if (node && !searchTypeArray_.contains(node)) searchTypeArray_.append(node);
+  }
+}
+
+void VLSearchViewController::searchBarSearchButtonClicked(UISearchBar&) {
+  cancelDelayedSearch();
+  sendSearchRequest();
+}
+
+void VLSearchViewController::sendSearchRequest() {
+  timer_.reset();
+  loadingLable_->addSubview(indicator_);
+  indicator_->startAnimating();
+  tableView_->setTableHeaderView(loadingLable_);
+  const quint64 generation = ++requestGeneration_;
+  auto screen = self();
+  VLHTTPTool::getRequestWithUrlStr(
+      searchURL(searchBar_->text()), std::nullopt,
+      [screen, generation](const QJsonValue& reply) { screen->answerArrived(generation, reply); },
+      [screen, generation](const NSError& error) {
+        NSLog(QStringLiteral("error:%1").arg(error.localizedDescription()));
+        screen->answerFailed(generation);
+      });
+}
+
+void VLSearchViewController::answerArrived(quint64 generation, const QJsonValue& reply) {
+  if (generation != requestGeneration_) return;
+  searchWebInfoAllData_.setDataWithDictionary(reply.toObject());
+  titleArray_ = searchWebInfoAllData_.searchWebInfoArray;
+  endEditing();
+  std::weak_ptr<VLSearchViewController> weak = self();
+  DelayedPerform::cancelPreviousPerformRequests(this, kShowResults);
+  DelayedPerform::performAfterDelay(this, kShowResults, kShowResultsDelay, [weak] {
+    if (auto screen = weak.lock()) screen->searchComplete();
+  });
+}
+
+void VLSearchViewController::answerFailed(quint64 generation) {
+  if (generation != requestGeneration_) return;
+  indicator_->stopAnimating();
+  tableView_->setTableHeaderView(loadingFailedLable_);
+}
+
+void VLSearchViewController::searchComplete() {
+  indicator_->stopAnimating();
+  indicator_->removeFromSuperview();
+  tableView_->setTableHeaderView(nullptr);
+  tableView_->reloadData();
+}
+
+qint64 VLSearchViewController::numberOfRowsInSection(UITableView&, qint64 section) {
+  return section == 0 ? searchTypeArray_.size() : titleArray_.size();
+}
+
+QString VLSearchViewController::titleForHeaderInSection(UITableView&, qint64 section) {
+  return section == 0 ? QStringLiteral("搜索到的分类：") : QStringLiteral("搜索到的文章：");
+}
+
+std::optional<CGFloat> VLSearchViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+  return indexPath.section() == 0 ? kCategoryRowHeight : VLSeachViewCell::kHeight;
+}
+
+std::shared_ptr<UITableViewCell> VLSearchViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                              const NSIndexPath& indexPath) {
+  return indexPath.section() == 0 ? categoryCell(tableView, indexPath) : articleCell(tableView, indexPath);
+}
+
+std::shared_ptr<UITableViewCell> VLSearchViewController::categoryCell(UITableView& tableView, const NSIndexPath& indexPath) {
+  auto cell = tableView.dequeueReusableCellWithIdentifier(kCategoryIdentifier);
+  if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, kCategoryIdentifier);
+  const auto& node = searchTypeArray_.at(int(indexPath.row()));
+  cell->textLabel()->setText(node->name);
+  cell->textLabel()->setTextColor(QColor(51, 51, 51));
+  cell->detailTextLabel()->setText(QStringLiteral("点击进入分类"));
+  auto image = UIImage::imageNamed(node->name);
+  if (!image) image = UIImage::imageNamed(QStringLiteral("载入中小图"));
+  cell->imageView()->setImage(image ? image->imageScaledToSize(CGSize(30, 30)) : nullptr);
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> VLSearchViewController::articleCell(UITableView& tableView, const NSIndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<VLSeachViewCell>(tableView.dequeueReusableCellWithIdentifier(kArticleIdentifier));
+  if (!cell) cell = std::make_shared<VLSeachViewCell>(UITableViewCellStyle::Default, kArticleIdentifier);
+  const auto& model = titleArray_.at(int(indexPath.row()));
+  if (model) cell->setSearchCellWithModel(*model);
+  return cell;
+}
+
+void VLSearchViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
+  endEditing();
+  if (indexPath.section() == 1 && indexPath.row() < titleArray_.size() && titleArray_.at(int(indexPath.row()))) {
+    VLArticleOpener::openArticle(*this, *titleArray_.at(int(indexPath.row())));
+  } else if (indexPath.section() == 0) {
+    // The third-level category page comes with the category screens; until then the tap is logged.
+    NSLog(QStringLiteral("no category screen to open"));
+  }
+  tableView.reloadData();
+}
