@@ -1,5 +1,7 @@
 #include "RunLoop.h"
 
+#include "DebugCheck.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -82,6 +84,7 @@ void RunLoop::setCurrentDate(const QDateTime& date) {
 }
 
 void RunLoop::setCurrentMode(RunLoopMode mode) {
+  VL_DCHECK_MAIN_THREAD();
   mode_ = mode;
   armRealTimer();
 }
@@ -91,6 +94,7 @@ bool RunLoop::admits(TimerModes modes) const {
 }
 
 RunLoop::TaskId RunLoop::schedule(double delay, TimerModes modes, Task task) {
+  VL_DCHECK_MAIN_THREAD();
   const TaskId id = nextId_++;
   const double fireTime = now() + std::max(0.0, delay);
   entries_.emplace(Key{fireTime, id}, Entry{fireTime, modes, std::move(task)});
@@ -100,6 +104,7 @@ RunLoop::TaskId RunLoop::schedule(double delay, TimerModes modes, Task task) {
 }
 
 bool RunLoop::cancel(TaskId id) {
+  VL_DCHECK_MAIN_THREAD();
   auto found = fireTimes_.find(id);
   if (found == fireTimes_.end()) return false;
   auto entry = entries_.find(Key{found->second, id});
@@ -186,12 +191,14 @@ void RunLoop::turn() {
 }
 
 void RunLoop::runPending() {
+  VL_DCHECK_MAIN_THREAD();
   pumpQtEvents(0);
   drainPosted();
   while (fireDue()) drainPosted();
 }
 
 void RunLoop::runFor(double seconds) {
+  VL_DCHECK_MAIN_THREAD();
   if (!virtual_) {
     runUntil([] { return false; }, seconds);
     return;
@@ -208,6 +215,7 @@ void RunLoop::runFor(double seconds) {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double limit) {
+  VL_DCHECK_MAIN_THREAD();
   const double end = now() + std::max(0.0, limit);
   for (;;) {
     runPending();
@@ -251,6 +259,7 @@ void RunLoop::exit(int code) {
 }
 
 void RunLoop::reset() {
+  VL_DCHECK_MAIN_THREAD();
   // Tasks are destroyed after the loop forgot them, so that their owners' destructors find nothing to cancel.
   std::map<Key, Entry> dropped;
   dropped.swap(entries_);

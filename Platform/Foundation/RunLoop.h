@@ -5,6 +5,9 @@
 //
 // Run-loop modes are real: a task scheduled in the default mode waits while the loop runs in the tracking mode
 // (a scroll view being dragged); a task in the common modes runs in either.
+//
+// Only post() and the outstanding-work count may be used from other threads; every other call is checked to
+// come from the main thread (see DebugCheck.h).
 
 #include <QDateTime>
 #include <atomic>
