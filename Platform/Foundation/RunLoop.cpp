@@ -126,13 +126,14 @@ void RunLoop::post(Task task) {
   if (waker_) waker_->wake();
 }
 
-void RunLoop::drainPosted() {
+bool RunLoop::drainPosted() {
   std::vector<Task> tasks;
   {
     std::lock_guard lock(postedMutex_);
     tasks.swap(posted_);
   }
   for (auto& task : tasks) schedule(0.0, TimerModes::Common, std::move(task));
+  return !tasks.empty();
 }
 
 bool RunLoop::fireDue() {
@@ -190,11 +191,15 @@ void RunLoop::turn() {
   armRealTimer();
 }
 
-void RunLoop::runPending() {
+bool RunLoop::runPending() {
   VL_DCHECK_MAIN_THREAD();
   pumpQtEvents(0);
-  drainPosted();
-  while (fireDue()) drainPosted();
+  bool ranAny = drainPosted();
+  while (fireDue()) {
+    ranAny = true;
+    drainPosted();
+  }
+  return ranAny;
 }
 
 void RunLoop::runFor(double seconds) {
@@ -235,16 +240,24 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double limit) {
       continue;
     }
     auto next = nextFireTime();
-    // Posts from other threads end outstanding work before they land: give them one more look.
-    if (!next || *next > end) {
-      runPending();
-      if (predicate()) return true;
-      virtualNow_ = end;
-      runPending();
-      return predicate();
+    if (next && *next <= end) {
+      virtualNow_ = std::max(virtualNow_, *next);
+      continue;
     }
-    virtualNow_ = std::max(virtualNow_, *next);
+    if (!isQuiescent(end)) continue;
+    virtualNow_ = end;
+    runPending();
+    return predicate();
   }
+}
+
+bool RunLoop::isQuiescent(double end) {
+  // A worker queues its answer before it stops counting its work. Reading the count first and draining the
+  // queue second therefore sees either the work still counted or its answer queued, never neither.
+  const int work = externalWork_.load();
+  if (runPending() || work > 0 || externalWork_.load() > 0) return false;
+  auto next = nextFireTime();
+  return !next || *next > end;
 }
 
 int RunLoop::exec() {
