@@ -1,15 +1,26 @@
 // Launch to the first rendered frame of the root screen, headless, against the in-process content server, next
 // to a bare Qt program that starts and draws one line of Chinese text. Both run as fresh processes, so the time
-// includes loading the program and its libraries. The start-up server probe's wait is measured on its own
+// includes loading the program and its libraries. Each run also reports the process's peak resident set (the
+// kernel's high-water mark, taken when the process is reaped), which for the launch is the first frame's: the
+// program ends right after drawing it. The start-up server probe's wait is measured on its own
 // (BM_LaunchServerProbe) so that it can be taken off the launch time.
 
 #include "DevServer.h"
 #include "Shell/ServerProbe.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -25,30 +36,84 @@ DevServer& launchServer() {
 struct Run {
   bool ok = false;
   QString output;
+  double peakMiB = 0.0;
 };
 
+std::vector<char*> pointersTo(std::vector<QByteArray>& strings) {
+  std::vector<char*> pointers;
+  for (QByteArray& string : strings) pointers.push_back(string.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Reads the child's standard output until it closes or a minute passes.
+QByteArray readOutput(int fd, pid_t child) {
+  QByteArray output;
+  char buffer[4096];
+  pollfd watched{fd, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&watched, 1, 60000);
+    if (ready == 0) {
+      kill(child, SIGKILL);
+      break;
+    }
+    if (ready < 0 && errno == EINTR) continue;
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count > 0) {
+      output.append(buffer, count);
+    } else if (count == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  return output;
+}
+
+// Started by hand rather than with QProcess: wait4 gives the child's own peak resident set.
 Run runProgram(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  process.setProcessEnvironment(environment);
-  process.start(program, arguments);
+  std::vector<QByteArray> argumentBytes{program.toLocal8Bit()};
+  for (const QString& argument : arguments) argumentBytes.push_back(argument.toLocal8Bit());
+  std::vector<QByteArray> environmentBytes{QByteArrayLiteral("QT_QPA_PLATFORM=offscreen")};
+  for (char** entry = environ; *entry; ++entry) {
+    if (!QByteArray(*entry).startsWith("QT_QPA_PLATFORM=")) environmentBytes.emplace_back(*entry);
+  }
+  auto argv = pointersTo(argumentBytes);
+  auto envp = pointersTo(environmentBytes);
+
   Run run;
-  if (!process.waitForFinished(60000)) {
-    process.kill();
-    process.waitForFinished();
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (spawned != 0) {
+    close(pipeEnds[0]);
     return run;
   }
-  run.output = QString::fromUtf8(process.readAllStandardOutput());
-  run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  run.output = QString::fromUtf8(readOutput(pipeEnds[0], child));
+  close(pipeEnds[0]);
+  int status = 0;
+  rusage usage{};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.peakMiB = double(usage.ru_maxrss) / 1024.0;
   return run;
 }
 
+Run runBare() { return runProgram(QStringLiteral(VORLA_BARE_TEXT_PROGRAM), {}); }
+
 void BM_BareQtChineseLine(benchmark::State& state) {
+  double peakMiB = 0.0;
   for (auto _ : state) {
-    const Run run = runProgram(QStringLiteral(VORLA_BARE_TEXT_PROGRAM), {});
+    const Run run = runBare();
     if (!run.ok || !run.output.contains(QLatin1String("drawn 1"))) state.SkipWithError("the bare program failed");
+    peakMiB = std::max(peakMiB, run.peakMiB);
   }
+  state.counters["peak_MiB"] = peakMiB;
 }
 BENCHMARK(BM_BareQtChineseLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -59,6 +124,7 @@ void BM_LaunchToRootFirstFrame(benchmark::State& state) {
                                  launchServer().rootUrl(), QStringLiteral("--first-frame")};
   // The very first launch shows the first-use guide; every later one the root screen.
   runProgram(QStringLiteral(VORLA_PROGRAM), arguments);
+  double peakMiB = 0.0;
   for (auto _ : state) {
     const Run run = runProgram(QStringLiteral(VORLA_PROGRAM), arguments);
     if (!run.ok) {
@@ -66,7 +132,13 @@ void BM_LaunchToRootFirstFrame(benchmark::State& state) {
     } else if (!run.output.contains(QLatin1String("rootViewController"))) {
       state.SkipWithError(qPrintable(QStringLiteral("not the root screen: ") + run.output.trimmed()));
     }
+    peakMiB = std::max(peakMiB, run.peakMiB);
   }
+  // Next to the bare program's, measured the same way: the target is at most twice as much.
+  const double bareMiB = runBare().peakMiB;
+  state.counters["peak_MiB"] = peakMiB;
+  state.counters["bare_peak_MiB"] = bareMiB;
+  state.counters["peak_vs_bare"] = bareMiB > 0.0 ? peakMiB / bareMiB : 0.0;
 }
 BENCHMARK(BM_LaunchToRootFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 #endif

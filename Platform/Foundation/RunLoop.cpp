@@ -1,5 +1,7 @@
 #include "RunLoop.h"
 
+#include "DebugCheck.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -82,6 +84,7 @@ void RunLoop::setCurrentDate(const QDateTime& date) {
 }
 
 void RunLoop::setCurrentMode(RunLoopMode mode) {
+  VL_DCHECK_MAIN_THREAD();
   mode_ = mode;
   armRealTimer();
 }
@@ -91,6 +94,7 @@ bool RunLoop::admits(TimerModes modes) const {
 }
 
 RunLoop::TaskId RunLoop::schedule(double delay, TimerModes modes, Task task) {
+  VL_DCHECK_MAIN_THREAD();
   const TaskId id = nextId_++;
   const double fireTime = now() + std::max(0.0, delay);
   entries_.emplace(Key{fireTime, id}, Entry{fireTime, modes, std::move(task)});
@@ -100,6 +104,7 @@ RunLoop::TaskId RunLoop::schedule(double delay, TimerModes modes, Task task) {
 }
 
 bool RunLoop::cancel(TaskId id) {
+  VL_DCHECK_MAIN_THREAD();
   auto found = fireTimes_.find(id);
   if (found == fireTimes_.end()) return false;
   auto entry = entries_.find(Key{found->second, id});
@@ -121,13 +126,14 @@ void RunLoop::post(Task task) {
   if (waker_) waker_->wake();
 }
 
-void RunLoop::drainPosted() {
+bool RunLoop::drainPosted() {
   std::vector<Task> tasks;
   {
     std::lock_guard lock(postedMutex_);
     tasks.swap(posted_);
   }
   for (auto& task : tasks) schedule(0.0, TimerModes::Common, std::move(task));
+  return !tasks.empty();
 }
 
 bool RunLoop::fireDue() {
@@ -185,13 +191,19 @@ void RunLoop::turn() {
   armRealTimer();
 }
 
-void RunLoop::runPending() {
+bool RunLoop::runPending() {
+  VL_DCHECK_MAIN_THREAD();
   pumpQtEvents(0);
-  drainPosted();
-  while (fireDue()) drainPosted();
+  bool ranAny = drainPosted();
+  while (fireDue()) {
+    ranAny = true;
+    drainPosted();
+  }
+  return ranAny;
 }
 
 void RunLoop::runFor(double seconds) {
+  VL_DCHECK_MAIN_THREAD();
   if (!virtual_) {
     runUntil([] { return false; }, seconds);
     return;
@@ -208,6 +220,7 @@ void RunLoop::runFor(double seconds) {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& predicate, double limit) {
+  VL_DCHECK_MAIN_THREAD();
   const double end = now() + std::max(0.0, limit);
   for (;;) {
     runPending();
@@ -227,16 +240,24 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double limit) {
       continue;
     }
     auto next = nextFireTime();
-    // Posts from other threads end outstanding work before they land: give them one more look.
-    if (!next || *next > end) {
-      runPending();
-      if (predicate()) return true;
-      virtualNow_ = end;
-      runPending();
-      return predicate();
+    if (next && *next <= end) {
+      virtualNow_ = std::max(virtualNow_, *next);
+      continue;
     }
-    virtualNow_ = std::max(virtualNow_, *next);
+    if (!isQuiescent(end)) continue;
+    virtualNow_ = end;
+    runPending();
+    return predicate();
   }
+}
+
+bool RunLoop::isQuiescent(double end) {
+  // A worker queues its answer before it stops counting its work. Reading the count first and draining the
+  // queue second therefore sees either the work still counted or its answer queued, never neither.
+  const int work = externalWork_.load();
+  if (runPending() || work > 0 || externalWork_.load() > 0) return false;
+  auto next = nextFireTime();
+  return !next || *next > end;
 }
 
 int RunLoop::exec() {
@@ -251,6 +272,7 @@ void RunLoop::exit(int code) {
 }
 
 void RunLoop::reset() {
+  VL_DCHECK_MAIN_THREAD();
   // Tasks are destroyed after the loop forgot them, so that their owners' destructors find nothing to cancel.
   std::map<Key, Entry> dropped;
   dropped.swap(entries_);

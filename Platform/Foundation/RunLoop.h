@@ -5,6 +5,9 @@
 //
 // Run-loop modes are real: a task scheduled in the default mode waits while the loop runs in the tracking mode
 // (a scroll view being dragged); a task in the common modes runs in either.
+//
+// Only post() and the outstanding-work count may be used from other threads; every other call is checked to
+// come from the main thread (see DebugCheck.h).
 
 #include <QDateTime>
 #include <atomic>
@@ -54,8 +57,8 @@ public:
   // Runs until `predicate` holds or `limit` seconds of loop time pass; while real work is outstanding the
   // virtual clock follows real time so that time-outs do not fire before a real answer could come.
   bool runUntil(const std::function<bool()>& predicate, double limit = 10.0);
-  // Runs what is due now without moving the clock.
-  void runPending();
+  // Runs what is due now without moving the clock; tells whether anything ran or arrived from other threads.
+  bool runPending();
   // The program's loop: returns with the application's exit code.
   int exec();
   void exit(int code = 0);
@@ -78,7 +81,10 @@ private:
   using Key = std::pair<double, TaskId>;
 
   bool admits(TimerModes modes) const;
-  void drainPosted();
+  bool drainPosted();
+  // Virtual clock: nothing counted, queued or due before `end`, checked in the order that cannot miss a worker's
+  // last answer; runs what it finds.
+  bool isQuiescent(double end);
   // Runs every admitted task due by now that was scheduled before this pass began.
   bool fireDue();
   std::optional<double> nextFireTime() const;

@@ -1,5 +1,6 @@
 #include "HTTPClient.h"
 
+#include "Foundation/DebugCheck.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "URLError.h"
@@ -281,6 +282,8 @@ std::shared_ptr<QNetworkAccessManager> HTTPClient::accessManager() {
 
 void HTTPClient::send(const QByteArray& method, const QString& URLString, const std::optional<QJsonObject>& parameters,
                       Success success, Failure failure) {
+  // Replies, time-outs and callbacks all live on the main run loop.
+  VL_DCHECK_MAIN_THREAD();
   QUrl url = QUrl(URLString);
   if (!baseURL_.isEmpty()) url = baseURL_.resolved(url);
   const QString scheme = url.scheme().toLower();

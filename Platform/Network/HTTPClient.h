@@ -1,6 +1,7 @@
 #pragma once
 // The phone's HTTP request manager over Qt Network. The application makes one client per call: the client is
-// configured (serialisers, accepted content types, time-out, header fields) and then sends GET or POST requests.
+// configured (serialisers, accepted content types, time-out, header fields) and then sends GET or POST requests,
+// on the main thread only (checked).
 //
 // - Exactly one of success or failure runs, once, on the main queue, and always after the sending call returned,
 //   even when the request cannot start at all.

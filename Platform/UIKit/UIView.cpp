@@ -1,5 +1,6 @@
 #include "UIView.h"
 
+#include "Foundation/DebugCheck.h"
 #include "Foundation/RunLoop.h"
 #include "UIGestureRecognizer.h"
 #include "UIViewController.h"
@@ -143,6 +144,7 @@ void UIView::insertSubviewAbove(const std::shared_ptr<UIView>& view, const UIVie
 }
 
 void UIView::attachSubview(const std::shared_ptr<UIView>& view, qint64 index) {
+  VL_DCHECK_MAIN_THREAD();
   if (view->superview_ == this) {
     // Reordering among siblings: no move hooks, as on the phone.
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
@@ -183,6 +185,7 @@ void UIView::detachFromSuperview() {
 }
 
 void UIView::removeFromSuperview() {
+  VL_DCHECK_MAIN_THREAD();
   if (!superview_) return;
   auto keep = sharedView();
   UIWindow* oldWindow = window();

@@ -1,6 +1,7 @@
 #include "UIWebView.h"
 
 #include "WebEngineHost.h"
+#include "WebEngineLoader.h"
 
 #include "Foundation/RunLoop.h"
 
@@ -33,7 +34,7 @@ UIWebViewNavigationType typeFor(WebEngineHost::NavigationKind kind) {
 }  // namespace
 
 void UIWebView::registerApplicationSchemes(const QStringList& schemes) {
-  WebEngineHost::registerApplicationSchemes(schemes);
+  WebEngineLoader::registerApplicationSchemes(schemes);
 }
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {}

@@ -1,7 +1,8 @@
 #pragma once
 // The phone's web view: a page loaded from a URL or from an HTML text, scripts evaluated synchronously, and a
 // delegate asked about every page navigation (script-made ones and the application's own schemes included) and
-// told of starts, finishes and failures. The engine behind it (WebEngineHost) starts on first use. Offscreen the
+// told of starts, finishes and failures. The engine behind it (WebEngineHost) is loaded from its plugin and
+// started when a web view first loads or evaluates anything. Offscreen the
 // engine gives no pixels, so the view draws as a plain frame with its background colour.
 //
 // stringByEvaluatingJavaScriptFromString waits for the engine on a local event loop; delegate calls that arise
@@ -54,7 +55,7 @@ public:
     bool scrollsToTop_ = true;
   };
 
-  // The application's own URL schemes ("myweb", "image-preview"): call before the application object exists.
+  // The application's own URL schemes ("myweb", "image-preview"): call before the first web view loads anything.
   static void registerApplicationSchemes(const QStringList& schemes);
 
   explicit UIWebView(const CGRect& frame = {});

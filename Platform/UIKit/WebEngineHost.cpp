@@ -1,47 +1,15 @@
 #include "WebEngineHost.h"
 
+#include "WebEngineBackend.h"
+#include "WebEngineLoader.h"
+
 #include "Foundation/RunLoop.h"
 
 #include <QEventLoop>
 #include <QTimer>
-#include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <unistd.h>
+#include <algorithm>
 
 namespace {
-
-QStringList& registeredSchemes() {
-  static QStringList schemes;
-  return schemes;
-}
-
-// Navigations to the application's schemes that the owner allowed have nowhere to go: they fail as unsupported,
-// as on the phone.
-class ApplicationSchemeHandler : public QWebEngineUrlSchemeHandler {
-public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::UrlInvalid); }
-};
-
-WebEngineHost::NavigationKind kindFor(QWebEnginePage::NavigationType type) {
-  switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked:
-      return WebEngineHost::NavigationKind::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
-      return WebEngineHost::NavigationKind::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward:
-      return WebEngineHost::NavigationKind::BackForward;
-    case QWebEnginePage::NavigationTypeReload:
-      return WebEngineHost::NavigationKind::Reload;
-    default:
-      return WebEngineHost::NavigationKind::Other;
-  }
-}
 
 qint64 urlErrorCode(int netError) {
   switch (netError) {
@@ -85,79 +53,22 @@ QString textOf(const QVariant& value) {
   }
 }
 
-// Pages inside one of their own engine calls: one let go there must outlive the call.
-int pageCallDepth = 0;
-
-struct PageCall {
-  PageCall() { ++pageCallDepth; }
-  ~PageCall() { --pageCallDepth; }
-};
-
 }  // namespace
 
-class WebEngineHost::Page : public QWebEnginePage {
-public:
-  Page(WebEngineHost& host) : QWebEnginePage(WebEngineHost::profile()), host_(host) {
-    QObject::connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-      PageCall call;
-      host_.loadingChanged(info.url(), int(info.status()), info.errorCode(), int(info.errorDomain()),
-                           info.errorString());
-    });
-  }
-
-protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    // Frames inside the page are the page's business, as on the phone only top-level loads are asked about.
-    if (!isMainFrame) return true;
-    PageCall call;
-    return host_.acceptNavigation(url, kindFor(type));
-  }
-
-private:
-  WebEngineHost& host_;
-};
-
-void WebEngineHost::registerApplicationSchemes(const QStringList& schemes) {
-  for (const QString& name : schemes) {
-    if (registeredSchemes().contains(name, Qt::CaseInsensitive)) continue;
-    QWebEngineUrlScheme scheme(name.toLatin1());
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(scheme);
-    registeredSchemes().append(name.toLower());
-  }
+WebEngineHost::WebEngineHost(Callbacks callbacks) : callbacks_(std::move(callbacks)) {
+  WebEngineBackend* engine = WebEngineLoader::backend();
+  if (!engine) return;
+  WebPageBackend::Client client;
+  client.acceptNavigation = [this](const QUrl& url, NavigationKind kind) { return acceptNavigation(url, kind); };
+  client.loadingChanged = [this](const WebPageBackend::LoadEvent& event) { loadingChanged(event); };
+  page_ = engine->createPage(std::move(client));
 }
-
-QStringList WebEngineHost::applicationSchemes() { return registeredSchemes(); }
-
-QWebEngineProfile* WebEngineHost::profile() {
-  static QWebEngineProfile* shared = [] {
-    // The engine's sandbox refuses to run as root; elsewhere it stays on.
-    if (geteuid() == 0 && qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty()) {
-      qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-    // Never deleted: pages let go inside their own callbacks are deleted later, and the engine must not see
-    // its profile go before them.
-    auto* profile = new QWebEngineProfile();
-    auto* handler = new ApplicationSchemeHandler(profile);
-    for (const QString& scheme : registeredSchemes()) profile->installUrlSchemeHandler(scheme.toLatin1(), handler);
-    return profile;
-  }();
-  return shared;
-}
-
-WebEngineHost::WebEngineHost(Callbacks callbacks)
-    : callbacks_(std::move(callbacks)), page_(std::make_unique<Page>(*this)) {}
 
 WebEngineHost::~WebEngineHost() {
   releaseWork();
-  // The engine may still call back while the page goes; nothing of ours should hear it.
-  QObject::disconnect(page_.get(), nullptr, nullptr, nullptr);
   callbacks_ = {};
-  if (pageCallDepth > 0) {
-    page_.release()->deleteLater();
-  } else {
-    page_.reset();
-  }
+  // The page silences itself first; the engine may still call back while it goes.
+  page_.reset();
 }
 
 void WebEngineHost::holdWork() {
@@ -177,6 +88,7 @@ void WebEngineHost::noteInterruption() {
 }
 
 void WebEngineHost::load(const QUrl& url) {
+  if (!page_) return failUnavailable();
   noteInterruption();
   ++requested_;
   holdWork();
@@ -184,10 +96,20 @@ void WebEngineHost::load(const QUrl& url) {
 }
 
 void WebEngineHost::setHtml(const QString& html, const QUrl& baseURL) {
+  if (!page_) return failUnavailable();
   noteInterruption();
   ++requested_;
   holdWork();
   whenSettled([this, html, baseURL] { page_->setHtml(html, baseURL); });
+}
+
+void WebEngineHost::failUnavailable() {
+  // After the call returned, as every load's end.
+  RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.lock() || !callbacks_.failed) return;
+    callbacks_.failed(NSError(NSURLErrorDomain, NSURLErrorUnknown,
+                              {{NSLocalizedDescriptionKey, QStringLiteral("the web engine is not available")}}));
+  });
 }
 
 void WebEngineHost::whenSettled(std::function<void()> load) {
@@ -202,6 +124,7 @@ void WebEngineHost::whenSettled(std::function<void()> load) {
 }
 
 QString WebEngineHost::evaluate(const QString& script, double limitSeconds) {
+  if (!page_) return {};
   // The wait is the engine's own plumbing: the result comes back as a Qt event, so a local loop receives it.
   QEventLoop wait;
   auto state = std::make_shared<std::pair<bool, QString>>(false, QString());
@@ -224,17 +147,22 @@ QString WebEngineHost::evaluate(const QString& script, double limitSeconds) {
 }
 
 void WebEngineHost::stop() {
+  if (!page_) return;
   noteInterruption();
-  page_->triggerAction(QWebEnginePage::Stop);
+  page_->stop();
 }
 
-void WebEngineHost::reload() { page_->triggerAction(QWebEnginePage::Reload); }
+void WebEngineHost::reload() {
+  if (page_) page_->reload();
+}
 
-bool WebEngineHost::canGoBack() const { return page_->history()->canGoBack(); }
+bool WebEngineHost::canGoBack() const { return page_ && page_->canGoBack(); }
 
-void WebEngineHost::goBack() { page_->triggerAction(QWebEnginePage::Back); }
+void WebEngineHost::goBack() {
+  if (page_) page_->goBack();
+}
 
-QUrl WebEngineHost::url() const { return page_->url(); }
+QUrl WebEngineHost::url() const { return page_ ? page_->url() : QUrl(); }
 
 bool WebEngineHost::acceptNavigation(const QUrl& url, NavigationKind kind) {
   requested_ = std::max(0, requested_ - 1);
@@ -275,10 +203,12 @@ void WebEngineHost::beginEpisode() {
   if (callbacks_.started) callbacks_.started();
 }
 
-void WebEngineHost::loadingChanged(const QUrl& url, int status, int errorCode, int errorDomain,
-                                   const QString& errorString) {
+void WebEngineHost::loadingChanged(const WebPageBackend::LoadEvent& event) {
+  using Status = WebPageBackend::LoadStatus;
+  using Domain = WebPageBackend::ErrorDomain;
+  const QUrl& url = event.url;
   const bool refused = std::find(refused_.begin(), refused_.end(), url) != refused_.end();
-  if (status == QWebEngineLoadingInfo::LoadStartedStatus) {
+  if (event.status == Status::Started) {
     // The engine starts a load it was told not to make: that is no load of the owner's.
     if (refused) {
       episode_ = Episode::Refused;
@@ -313,19 +243,19 @@ void WebEngineHost::loadingChanged(const QUrl& url, int status, int errorCode, i
   interrupted_ = false;
   if (requested_ == 0) releaseWork();
   if (!owned) return;
-  switch (status) {
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
+  switch (event.status) {
+    case Status::Stopped:
       // Cut short by a newer load or by stop(): the phone reports that as a cancelled load. Stopped by the
       // engine itself (an unknown scheme), it ends quietly.
       if (interrupted) reportCancelled(url);
       return;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case Status::Succeeded:
       if (callbacks_.finished) callbacks_.finished();
       return;
     default:
       // Right after a refused script navigation the engine now and then drops a new load with a failure that
       // carries no error at all; that load is made once more.
-      if (errorDomain == QWebEngineLoadingInfo::NoErrorDomain && errorCode == 0 && lastLoad_ && !retried_) {
+      if (event.errorDomain == Domain::None && event.errorCode == 0 && lastLoad_ && !retried_) {
         retried_ = true;
         restarting_ = true;
         ++requested_;
@@ -335,13 +265,13 @@ void WebEngineHost::loadingChanged(const QUrl& url, int status, int errorCode, i
         return;
       }
       // An HTTP error page still is a loaded page for the phone's web view.
-      if (errorDomain == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+      if (event.errorDomain == Domain::HttpStatus) {
         if (callbacks_.finished) callbacks_.finished();
         return;
       }
       if (callbacks_.failed) {
-        callbacks_.failed(NSError(NSURLErrorDomain, urlErrorCode(errorCode),
-                                  {{NSLocalizedDescriptionKey, errorString},
+        callbacks_.failed(NSError(NSURLErrorDomain, urlErrorCode(event.errorCode),
+                                  {{NSLocalizedDescriptionKey, event.errorString},
                                    {NSURLErrorFailingURLStringErrorKey, url.toString()}}));
       }
       return;

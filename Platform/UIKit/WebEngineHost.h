@@ -1,23 +1,22 @@
 #pragma once
-// The web engine under one web view: a QWebEnginePage without a window (the offscreen platform renders nothing,
-// pages still load and run scripts). It asks its owner about every navigation, reports starts, finishes and
-// failures, and leaves out the failed load the engine reports after a refused navigation. The engine starts on
-// the first host made, never at program start-up: it costs about half a second and a renderer process.
+// The web engine under one web view: a page of the web engine plugin (WebPageBackend), loaded with the first
+// host made, never at program start-up. It asks its owner about every navigation, reports starts, finishes and
+// failures, and leaves out the failed load the engine reports after a refused navigation. Without the plugin
+// every load fails with NSURLErrorUnknown.
+
+#include "WebPageBackend.h"
 
 #include "Foundation/NSError.h"
 
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QWebEngineProfile;
-
 class WebEngineHost {
 public:
-  enum class NavigationKind { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+  using NavigationKind = WebPageBackend::NavigationKind;
   struct Callbacks {
     // Answers whether the engine may go to the URL; unset means yes.
     std::function<bool(const QUrl& url, NavigationKind kind)> decide;
@@ -25,13 +24,6 @@ public:
     std::function<void()> finished;
     std::function<void(const NSError& error)> failed;
   };
-
-  // The application's own URL schemes ("myweb", "image-preview") reach decide() only when the engine knows them
-  // before the application object exists: main() and the test main call this first.
-  static void registerApplicationSchemes(const QStringList& schemes);
-  static QStringList applicationSchemes();
-  // The one profile every page shares; made, and the engine started, on first call.
-  static QWebEngineProfile* profile();
 
   explicit WebEngineHost(Callbacks callbacks);
   ~WebEngineHost();
@@ -52,22 +44,22 @@ public:
   bool isEvaluating() const { return evaluating_ > 0; }
 
 private:
-  class Page;
-  friend class Page;
   bool acceptNavigation(const QUrl& url, NavigationKind kind);
   void beginEpisode();
   // A load of the owner's in progress is about to be cut short by a new load or stop().
   void noteInterruption();
   void reportCancelled(const QUrl& url);
   void whenSettled(std::function<void()> load);
-  void loadingChanged(const QUrl& url, int status, int errorCode, int errorDomain, const QString& errorString);
+  void loadingChanged(const WebPageBackend::LoadEvent& event);
+  void failUnavailable();
 
   // A load in flight is real work for the run loop: tests waiting on it follow real time meanwhile.
   void holdWork();
   void releaseWork();
 
   Callbacks callbacks_;
-  std::unique_ptr<Page> page_;
+  // Null when the plugin could not be loaded.
+  std::unique_ptr<WebPageBackend> page_;
   // Navigations refused but not yet reported by the engine as stopped: their start and end are not the owner's.
   std::vector<QUrl> refused_;
   enum class Episode { None, Owned, Refused };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QThread>
+#include <thread>
 
 TEST(RunLoop, VirtualClockRunsTasksInTimeOrder) {
   auto& loop = RunLoop::main();
@@ -163,4 +164,32 @@ TEST(RunLoop, RunUntilFollowsRealTimeWhileRealWorkIsOutstanding) {
   ASSERT_TRUE(loop.runUntil([&] { return answered; }, 120.0));
   EXPECT_FALSE(timedOut);
   EXPECT_LT(loop.now(), 5.0);
+}
+
+// A worker's last answer can land after the loop drained its queue and before it read the outstanding-work
+// count; what that answer starts (here a retry two seconds later that asks in the background again) is still
+// waited for, instead of the limit being taken as reached.
+TEST(RunLoop, RunUntilWaitsForWhatALateWorkerAnswerStarts) {
+  auto& loop = RunLoop::main();
+  bool answered = false;
+  auto retry = [&] {
+    loop.schedule(2.0, TimerModes::Common, [&] {
+      Dispatch::globalAsync([&] { RunLoop::main().post([&] { answered = true; }); });
+    });
+  };
+  bool workerRan = false;
+  auto predicate = [&] {
+    // The worker answers and stops counting its work between the loop's drain and its next look.
+    if (!workerRan) {
+      workerRan = true;
+      loop.beginExternalWork();
+      std::thread([&] {
+        RunLoop::main().post(retry);
+        RunLoop::main().endExternalWork();
+      }).join();
+    }
+    return answered;
+  };
+  ASSERT_TRUE(loop.runUntil(predicate, 60.0));
+  EXPECT_LT(loop.now(), 10.0);
 }

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "Foundation/DebugCheck.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QGuiApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  // Broken platform contracts end the case that broke them. Death tests start the binary afresh rather than
+  // fork a process that already runs Qt's threads.
+  DebugCheck::setFatal(true);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestReset);
   RunLoop::main().useVirtualClock(TestEnvironment::startDate());
   const int result = RUN_ALL_TESTS();
