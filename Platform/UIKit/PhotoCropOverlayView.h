@@ -10,6 +10,7 @@ public:
   void setSquare(const CGRect& square);
 
   // UIView:
+  bool drawsContent() const override { return true; }
   void drawRect(QPainter& painter, const CGRect& rect) override;
   QString className() const override { return QStringLiteral("PhotoCropOverlayView"); }
 
