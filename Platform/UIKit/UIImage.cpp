@@ -1,5 +1,7 @@
 #include "UIImage.h"
 
+#include "PhotoAlbum.h"
+
 #include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
@@ -128,6 +130,11 @@ std::shared_ptr<UIImage> UIImage::imageScaledToSize(const CGSize& size) const {
   return copyWith(image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
+std::shared_ptr<UIImage> UIImage::imageRedrawnAtSize(const CGSize& size, double scale) const {
+  auto redrawn = UIImage::imageWithQImage(image_, scale);
+  return redrawn->imageScaledToSize(size);
+}
+
 std::shared_ptr<UIImage> UIImage::imageCroppedToRect(const CGRect& rect) const {
   const QRect pixels = QRectF(rect.x() * scale_, rect.y() * scale_, rect.width() * scale_, rect.height() * scale_)
                            .toAlignedRect()
@@ -217,31 +224,10 @@ QByteArray UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, doub
   return bytes;
 }
 
-QString UIImageSavedPhotosDirectory() {
-  return QDir(Sandbox::root()).filePath(QStringLiteral("Photos"));
-}
+QString UIImageSavedPhotosDirectory() { return PhotoAlbum::directory(); }
 
 void UIImageWriteToSavedPhotosAlbum(const std::shared_ptr<UIImage>& image,
                                     std::function<void(const QString& error)> completion) {
-  QString error;
-  if (!image || image->qImage().isNull()) {
-    error = QStringLiteral("No image to save");
-  } else {
-    const QString dir = UIImageSavedPhotosDirectory();
-    QDir().mkpath(dir);
-    QString path;
-    for (int n = 0;; ++n) {
-      path = QDir(dir).filePath(QStringLiteral("IMG_%1%2.jpg")
-                                    .arg(RunLoop::main().currentDate().toString(QStringLiteral("yyyyMMdd_HHmmss")))
-                                    .arg(n ? QStringLiteral("_%1").arg(n) : QString()));
-      if (!QFileInfo::exists(path)) break;
-    }
-    const QByteArray bytes = UIImageJPEGRepresentation(image, 0.9);
-    QFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-      error = QStringLiteral("Could not write the photo: %1").arg(file.errorString());
-      file.remove();
-    }
-  }
+  const QString error = PhotoAlbum::saveImage(image);
   if (completion) dispatchAsyncMain([completion, error] { completion(error); });
 }

@@ -41,6 +41,8 @@ public:
 
   // A new bitmap of `size` points at this image's scale, the picture stretched over it.
   std::shared_ptr<UIImage> imageScaledToSize(const CGSize& size) const;
+  // The picture drawn into a bitmap of `size` points at `scale` (80 x 80 at scale 1 is 80 x 80 pixels).
+  std::shared_ptr<UIImage> imageRedrawnAtSize(const CGSize& size, double scale) const;
   // `rect` in points; parts outside the image are dropped; nullptr when nothing is left.
   std::shared_ptr<UIImage> imageCroppedToRect(const CGRect& rect) const;
   // The same picture redrawn into a fresh opaque-or-alpha bitmap (what saving code does before encoding).
@@ -66,8 +68,9 @@ private:
 QByteArray UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image);
 // `compressionQuality` from 0 (smallest) to 1 (best).
 QByteArray UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, double compressionQuality);
-// Saves into the photo library folder; `completion` (on the main queue) gets an empty error on success.
+// Saves into the photo album (see PhotoAlbum), all or nothing; `completion` (on the main queue) gets an empty
+// error on success and what went wrong otherwise.
 void UIImageWriteToSavedPhotosAlbum(const std::shared_ptr<UIImage>& image,
                                     std::function<void(const QString& error)> completion = {});
-// Where saved photos go: "Photos" beside the sandbox's Documents.
+// Where saved photos go: the album folder.
 QString UIImageSavedPhotosDirectory();

@@ -1,0 +1,46 @@
+#include "CMMotionActivityManager.h"
+
+#include "Foundation/Settings.h"
+
+namespace {
+
+CMMotionActivityManager::SourceFactory& factory() {
+  static CMMotionActivityManager::SourceFactory f = CMMotionActivityManager::defaultSource;
+  return f;
+}
+
+}  // namespace
+
+std::shared_ptr<MotionActivityReplaySource> CMMotionActivityManager::defaultSource() {
+  const QString path = Settings::stringValue(QStringLiteral("motionActivityRecording"));
+  return path.isEmpty() ? nullptr : MotionActivityReplaySource::fromFile(path);
+}
+
+void CMMotionActivityManager::setSourceFactory(SourceFactory f) { factory() = std::move(f); }
+
+void CMMotionActivityManager::useDefaultSource() { factory() = defaultSource; }
+
+bool CMMotionActivityManager::isActivityAvailable() { return factory() && factory()() != nullptr; }
+
+CMMotionActivityManager::~CMMotionActivityManager() { stopActivityUpdates(); }
+
+void CMMotionActivityManager::startActivityUpdatesToQueue(std::shared_ptr<OperationQueue> queue,
+                                                          CMMotionActivityHandler handler) {
+  if (!source_) source_ = factory() ? factory()() : nullptr;
+  if (!source_) return;
+  const bool running = isActive();
+  if (running) delivery_->close();
+  delivery_ = std::make_unique<QueuedDelivery<CMMotionActivity>>(std::move(queue), std::move(handler));
+  if (running) return;
+  std::weak_ptr<bool> alive = alive_;
+  source_->start([this, alive](const CMMotionActivity& activity) {
+    if (!alive.expired() && delivery_) delivery_->deliver(activity);
+  });
+}
+
+void CMMotionActivityManager::stopActivityUpdates() {
+  if (!delivery_) return;
+  source_->stop();
+  delivery_->close();
+  delivery_.reset();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Samples from the machine's accelerometer through Qt Sensors (laptops and tablets with a motion sensor expose
+// one through iio-sensor-proxy or the generic backend). Qt reports metres per second squared with z pointing out
+// of the screen and a resting device reading +9.8 on z; the phone reports g with the opposite sign (a phone
+// face up reads z = -1), so readings are divided by standard gravity and negated. createDefault answers nullptr
+// when no accelerometer backend is present.
+
+#include "AccelerometerSource.h"
+
+#include <QObject>
+#include <memory>
+
+class QAccelerometer;
+
+class SensorAccelerometerSource : public AccelerometerSource {
+public:
+  static constexpr double kStandardGravity = 9.80665;
+
+  static std::shared_ptr<SensorAccelerometerSource> createDefault();
+  explicit SensorAccelerometerSource(std::unique_ptr<QAccelerometer> sensor);
+  ~SensorAccelerometerSource() override;
+
+  // AccelerometerSource:
+  void start(double interval, SampleHandler onSample, FailureHandler onFailure) override;
+  void setUpdateInterval(double interval) override;
+  void stop() override;
+
+private:
+  std::unique_ptr<QAccelerometer> sensor_;
+  QObject context_;  // owns the signal connections
+  double interval_ = 0.0;
+  double lastDelivery_ = -1.0;
+};

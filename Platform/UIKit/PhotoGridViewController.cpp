@@ -1,0 +1,97 @@
+#include "PhotoGridViewController.h"
+
+#include "PhotoAlbum.h"
+#include "PhotoGridCell.h"
+#include "UIBarButtonItem.h"
+#include "UICollectionViewFlowLayout.h"
+#include "UIImagePickerController.h"
+#include "UINavigationItem.h"
+#include "UIScreen.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kCellIdentifier = QStringLiteral("photo");
+
+}  // namespace
+
+PhotoGridViewController::PhotoGridViewController() {
+  navigationItem()->setTitle(QStringLiteral("照片"));
+  setEdgesForExtendedLayout(UIRectEdge::None);
+}
+
+void PhotoGridViewController::loadView() {
+  UIViewController::loadView();
+  view()->setBackgroundColor(Qt::white);
+  auto layout = std::make_shared<UICollectionViewFlowLayout>();
+  layout->setMinimumLineSpacing(kSpacing);
+  layout->setMinimumInteritemSpacing(kSpacing);
+  grid_ = std::make_shared<UICollectionView>(view()->bounds(), layout);
+  grid_->setBackgroundColor(Qt::white);
+  grid_->registerClass<PhotoGridCell>(kCellIdentifier);
+  view()->addSubview(grid_);
+  emptyLabel_ = std::make_shared<UILabel>();
+  emptyLabel_->setText(QStringLiteral("无照片或视频"));
+  emptyLabel_->setTextColor(QColor(128, 128, 128));
+  emptyLabel_->setTextAlignment(NSTextAlignment::Center);
+  view()->addSubview(emptyLabel_);
+}
+
+void PhotoGridViewController::viewDidLoad() {
+  auto self = std::static_pointer_cast<PhotoGridViewController>(sharedController());
+  grid_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
+  grid_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
+  std::weak_ptr<PhotoGridViewController> weak = self;
+  navigationItem()->setRightBarButtonItem(
+      std::make_shared<UIBarButtonItem>(QStringLiteral("取消"), UIBarButtonItemStyle::Plain, [weak](UIBarButtonItem&) {
+        if (auto grid = weak.lock()) {
+          if (auto picker = grid->picker()) picker->cancel();
+        }
+      }));
+}
+
+void PhotoGridViewController::viewWillAppear(bool animated) { reload(); }
+
+void PhotoGridViewController::viewDidLayoutSubviews() {
+  grid_->setFrame(view()->bounds());
+  emptyLabel_->setFrame(view()->bounds());
+  const double side = itemSide();
+  auto layout = std::static_pointer_cast<UICollectionViewFlowLayout>(grid_->collectionViewLayout());
+  if (layout->itemSize() != CGSizeMake(side, side)) layout->setItemSize(CGSizeMake(side, side));
+}
+
+void PhotoGridViewController::reload() {
+  auto owner = picker();
+  const bool images = !owner || owner->mediaTypes().contains(kUTTypeImage);
+  paths_ = images ? PhotoAlbum::picturePaths() : QStringList();
+  if (!isViewLoaded()) return;
+  emptyLabel_->setHidden(!paths_.isEmpty());
+  grid_->reloadData();
+}
+
+double PhotoGridViewController::itemSide() const {
+  const double width = viewIfLoaded() ? viewIfLoaded()->bounds().width() : 0.0;
+  return std::max(1.0, std::floor((width - kSpacing * (kColumns - 1)) / kColumns));
+}
+
+std::shared_ptr<UIImagePickerController> PhotoGridViewController::picker() const {
+  return std::dynamic_pointer_cast<UIImagePickerController>(navigationController());
+}
+
+qint64 PhotoGridViewController::numberOfItemsInSection(UICollectionView&, qint64) { return paths_.size(); }
+
+std::shared_ptr<UICollectionViewCell> PhotoGridViewController::cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  auto cell = std::static_pointer_cast<PhotoGridCell>(
+      collectionView.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
+  const int pixels = int(std::ceil(itemSide() * UIScreen::mainScreen().scale()));
+  cell->showPicture(paths_[indexPath.item()], pixels);
+  return cell;
+}
+
+void PhotoGridViewController::didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                       const NSIndexPath& indexPath) {
+  collectionView.deselectItemAtIndexPath(indexPath, false);
+  if (auto owner = picker()) owner->choosePictureAtPath(paths_[indexPath.item()]);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Hears the image picker's outcome. As on the phone, the delegate is also the picker's navigation delegate (to
+// restyle the bar of each page the picker shows), and a delegate that does not answer lets the picker dismiss
+// itself, animated.
+
+#include "UIImagePickerMediaInfo.h"
+#include "UINavigationControllerDelegate.h"
+
+class UIImagePickerController;
+
+class UIImagePickerControllerDelegate : public UINavigationControllerDelegate {
+public:
+  virtual void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker,
+                                                                  const UIImagePickerMediaInfo& info);
+  virtual void imagePickerControllerDidCancel(UIImagePickerController& picker);
+};
