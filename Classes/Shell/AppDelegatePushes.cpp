@@ -2,13 +2,13 @@
 // requests for user information, the icon badge and URLs opened by other applications.
 #include "AppDelegate.h"
 
-#include "VLScreenFactory.h"
 #include "VLShellHooks.h"
 #include "rootViewController.h"
 
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLWebviewInfoModel.h"
 
