@@ -16,6 +16,7 @@
 #include "Other/VLSessionFiles.h"
 #include "Other/VLUserThirdPartLoginData.h"
 #include "Other/VLWebviewInfoModel.h"
+#include "Other/VLWhetherReachableModel.h"
 
 #include "Foundation/Bundle.h"
 #include "Foundation/FileManager.h"
@@ -58,6 +59,14 @@ const QuickAction kQuickActions[] = {
     {QStringLiteral("item2"), QStringLiteral("话题"), QStringLiteral("topic_gray"), 1},
     {QStringLiteral("item3"), QStringLiteral("Vorla+"), QStringLiteral("vorlaAdd_gray"), 2},
 };
+
+// The request gate's answer: the watcher of the delegate of the moment, over any kind of connection.
+bool watcherReachable() {
+  const auto delegate = AppDelegate::shared();
+  if (!delegate || !delegate->reach()) return false;
+  const int status = delegate->reach()->currentReachabilityStatus();
+  return status >= Reachability::ReachableViaWiFi && status <= Reachability::ReachableVia4G;
+}
 
 }  // namespace
 
@@ -173,6 +182,7 @@ void AppDelegate::startWatchingNetwork() {
   reach_ = Reachability::reachabilityWithHostName(
       Settings::stringValue(QStringLiteral("reachabilityHost"), kDefaultReachabilityHost));
   if (reach_) reach_->startNotifier();
+  VLWhetherReachableModel::setReachabilityQuestion(watcherReachable);
 }
 
 // Kit set-up
