@@ -21,6 +21,8 @@ endfunction()
 
 function(vorla_configure_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Winvalid-pch
+    # GCC 12 reports designated initializers that leave members to their defaults, which is what they are for.
+    -Wno-missing-field-initializers
     # In a batch every source is an included file, which GCC takes for a header when a class uses a file-local type.
     $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
