@@ -1,8 +1,46 @@
 # Common settings for the project's own targets.
+#
+# Build time: every target takes its precompiled Qt and standard headers from one of two shared headers (one for
+# libraries, one for programs: -fPIC and -fPIE headers cannot be mixed), and sources are compiled in unity
+# batches (CMAKE_UNITY_BUILD in the top file). A source whose file-local names clash with a neighbour's is kept
+# out of its batch with vorla_keep_out_of_unity.
+
+# The two targets that own the shared precompiled headers.
+function(vorla_add_pch_targets)
+  set(stub ${PROJECT_BINARY_DIR}/vorla_pch_stub.cpp)
+  file(WRITE ${stub} "int main() { return 0; }\n")
+  add_library(vorla_pch_library STATIC ${stub})
+  add_executable(vorla_pch_program ${stub})
+  foreach(target vorla_pch_library vorla_pch_program)
+    target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui)
+    vorla_configure_target(${target})
+    target_precompile_headers(${target} PRIVATE ${VORLA_PCH_HEADERS})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+  endforeach()
+endfunction()
+
 function(vorla_configure_target target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_precompile_headers(${target} PRIVATE ${VORLA_PCH_HEADERS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Winvalid-pch
+    # GCC 12 reports designated initializers that leave members to their defaults, which is what they are for.
+    -Wno-missing-field-initializers
+    # In a batch every source is an included file, which GCC takes for a header when a class uses a file-local type.
+    $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+  if(target MATCHES "^vorla_pch_")
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_precompile_headers(${target} REUSE_FROM vorla_pch_program)
+  else()
+    target_precompile_headers(${target} REUSE_FROM vorla_pch_library)
+  endif()
+endfunction()
+
+# Keeps sources (paths from the top of the project) out of a target's unity batches.
+function(vorla_keep_out_of_unity target)
+  list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # Collects the sources below a folder; new files are picked up on the next build.

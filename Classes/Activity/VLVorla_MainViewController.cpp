@@ -1,7 +1,7 @@
 #include "VLVorla_MainViewController.h"
 
 #include "Foundation/NotificationCenter.h"
-#include "Shell/VLVisibleTab.h"
+#include "Other/VLVisibleTab.h"
 
 VLVorla_MainViewController::VLVorla_MainViewController() {
   clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(

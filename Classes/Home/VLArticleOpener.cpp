@@ -3,7 +3,7 @@
 #include "VLHomeArticleModel.h"
 
 #include "Other/VLWebviewInfoModel.h"
-#include "Shell/VLScreenFactory.h"
+#include "Other/VLScreenFactory.h"
 #include "UIKit/UINavigationController.h"
 
 bool VLArticleOpener::pushArticleScreen(UIViewController& from, bool animated) {

@@ -10,7 +10,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
-#include "Shell/VLScreenFactory.h"
+#include "Other/VLScreenFactory.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"

@@ -1,7 +1,7 @@
 #include "VLZMyViewController.h"
 
 #include "Foundation/NotificationCenter.h"
-#include "Shell/VLVisibleTab.h"
+#include "Other/VLVisibleTab.h"
 
 VLZMyViewController::VLZMyViewController() {
   clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(

@@ -7,8 +7,6 @@
 #include "Foundation/Dispatch.h"
 #include "Foundation/JSON.h"
 #include "Foundation/WeakSelf.h"
-#include "Home/VLColumnModel.h"
-#include "Home/VLHomeArticleModel.h"
 #include "Network/SynchronousRequest.h"
 
 std::shared_ptr<VLWebviewInfoModel> VLWebviewInfoModel::newinstance() {
@@ -16,16 +14,8 @@ std::shared_ptr<VLWebviewInfoModel> VLWebviewInfoModel::newinstance() {
   return record;
 }
 
-void VLWebviewInfoModel::setWebviewInfoArticleModel(const VLHomeArticleModel& a) {
-  fillFromItem(a.pageId, a.pageTitle, a.imageSrc, a.secondType, a.thirdTypeName);
-}
-
-void VLWebviewInfoModel::setWebviewInfoColumnModel(const VLColumnModel& a) {
-  fillFromItem(a.pageId, a.pageTitle, a.imageSrc, a.secondType, a.thirdTypeName);
-}
-
 void VLWebviewInfoModel::setWebviewInfoMyCollectionDataModel(const VLMyCollectionDataModel& a) {
-  fillFromItem(a.pageId, a.pageTitle, a.imageSrc, a.secondType, a.thirdTypeName);
+  setWebviewInfoArticleModel(a);
 }
 
 void VLWebviewInfoModel::fillFromItem(const QJsonValue& itemPageId, const QString& pageTitle,

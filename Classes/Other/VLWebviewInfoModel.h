@@ -9,8 +9,6 @@
 #include <QString>
 #include <memory>
 
-class VLHomeArticleModel;
-class VLColumnModel;
 class VLMyCollectionDataModel;
 
 class VLWebviewInfoModel : public std::enable_shared_from_this<VLWebviewInfoModel> {
@@ -21,8 +19,16 @@ public:
   VLWebviewInfoModel(const VLWebviewInfoModel&) = delete;
   VLWebviewInfoModel& operator=(const VLWebviewInfoModel&) = delete;
 
-  void setWebviewInfoArticleModel(const VLHomeArticleModel& article);
-  void setWebviewInfoColumnModel(const VLColumnModel& article);
+  // From a list item of the subsystems above (VLHomeArticleModel, VLColumnModel): any type with pageId,
+  // pageTitle, imageSrc, secondType and thirdTypeName, so that this record does not depend on them.
+  template <class Item>
+  void setWebviewInfoArticleModel(const Item& article) {
+    fillFromItem(article.pageId, article.pageTitle, article.imageSrc, article.secondType, article.thirdTypeName);
+  }
+  template <class Item>
+  void setWebviewInfoColumnModel(const Item& article) {
+    setWebviewInfoArticleModel(article);
+  }
   void setWebviewInfoMyCollectionDataModel(const VLMyCollectionDataModel& article);
   // A push payload: "pageId", "pageTitle", "imageSrc", "secondType", "thirdTypeName".
   void setWebviewInfo(const QJsonObject& payload);

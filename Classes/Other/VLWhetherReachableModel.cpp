@@ -1,11 +1,14 @@
 #include "VLWhetherReachableModel.h"
 
-#include "Shell/AppDelegate.h"
-#include "Shell/Reachability.h"
+namespace {
 
-bool VLWhetherReachableModel::whetherReachable() {
-  const auto delegate = AppDelegate::shared();
-  if (!delegate || !delegate->reach()) return false;
-  const int status = delegate->reach()->currentReachabilityStatus();
-  return status >= Reachability::ReachableViaWiFi && status <= Reachability::ReachableVia4G;
+VLWhetherReachableModel::Question& question() {
+  static VLWhetherReachableModel::Question q;
+  return q;
 }
+
+}  // namespace
+
+void VLWhetherReachableModel::setReachabilityQuestion(Question q) { question() = std::move(q); }
+
+bool VLWhetherReachableModel::whetherReachable() { return question() && question()(); }

@@ -1,9 +1,16 @@
 #pragma once
 // Whether a request can go out now, by the network watcher the application delegate keeps. Screens ask it right
-// before a request; until the start-up sequence has made the watcher the answer is NO.
+// before a request; until the start-up sequence has made the watcher the answer is NO. The delegate sits above
+// every subsystem, so it hands its question down here when it starts watching.
+
+#include <functional>
 
 class VLWhetherReachableModel {
 public:
+  // True when the watcher reports a connection; called on the main thread at each whetherReachable.
+  using Question = std::function<bool()>;
+
   VLWhetherReachableModel() = delete;
+  static void setReachabilityQuestion(Question question);
   static bool whetherReachable();
 };

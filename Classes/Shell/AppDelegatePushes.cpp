@@ -3,11 +3,11 @@
 // the screens they open are pushed on.
 #include "AppDelegate.h"
 
-#include "VLScreenFactory.h"
 #include "VLShellHooks.h"
 #include "rootViewController.h"
 
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLScreenFactory.h"
 #include "Other/VLWebviewInfoModel.h"
 
 #include "Device/SystemSound.h"

@@ -7,6 +7,7 @@
 
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLWhetherReachableModel.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings.h"
@@ -17,6 +18,14 @@ namespace {
 // Any public web host will do: the watcher only tells whether the outside world can be reached.
 const QString kDefaultReachabilityHost = QStringLiteral("www.example.com");
 
+// The request gate's answer: the watcher of the delegate of the moment, over any kind of connection.
+bool watcherReachable() {
+  const auto delegate = AppDelegate::shared();
+  if (!delegate || !delegate->reach()) return false;
+  const int status = delegate->reach()->currentReachabilityStatus();
+  return status >= Reachability::ReachableViaWiFi && status <= Reachability::ReachableVia4G;
+}
+
 }  // namespace
 
 void AppDelegate::startWatchingNetwork() {
@@ -25,6 +34,7 @@ void AppDelegate::startWatchingNetwork() {
   reach_ = Reachability::reachabilityWithHostName(
       Settings::stringValue(QStringLiteral("reachabilityHost"), kDefaultReachabilityHost));
   if (reach_) reach_->startNotifier();
+  VLWhetherReachableModel::setReachabilityQuestion(watcherReachable);
 }
 
 void AppDelegate::reachabilityChanged(const Notification& notification) {

@@ -2,8 +2,8 @@
 
 #include "Activity/Motion/PdLocationManager.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLScreenFactory.h"
 #include "Shell/VLNotificationManager.h"
-#include "Shell/VLScreenFactory.h"
 #include "Shell/VLUserGuideImageView.h"
 #include "Shell/rootViewController.h"
 #include "UIKit/UIApplication.h"

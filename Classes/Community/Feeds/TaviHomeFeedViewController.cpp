@@ -2,7 +2,7 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Kits/CommunityKit.h"
-#include "Shell/VLVisibleTab.h"
+#include "Other/VLVisibleTab.h"
 
 TaviHomeFeedViewController::TaviHomeFeedViewController() {
   clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(

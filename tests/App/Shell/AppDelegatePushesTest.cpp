@@ -2,12 +2,12 @@
 
 #include "Shell/TaviZuvoMessageHandler.h"
 #include "Shell/VLNotificationManager.h"
-#include "Shell/VLScreenFactory.h"
 #include "Shell/VLShellHooks.h"
 #include "Shell/rootViewController.h"
 
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLScreenFactory.h"
 #include "Other/VLWebviewInfoModel.h"
 
 #include "Device/SystemSound.h"

@@ -2,7 +2,7 @@
 // Small helpers of the shell's screen tests: a stand-in for the screens other parts register with
 // VLScreenFactory, counting how often each maker ran.
 
-#include "Shell/VLScreenFactory.h"
+#include "Other/VLScreenFactory.h"
 #include "UIKit/UIViewController.h"
 
 #include <memory>

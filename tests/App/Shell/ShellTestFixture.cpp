@@ -1,12 +1,12 @@
 #include "ShellTestFixture.h"
 #include "TestResets.h"
 
-#include "Shell/VLScreenFactory.h"
 #include "Shell/VLShellHooks.h"
 
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLScreenFactory.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLThreeSortModel.h"
 

@@ -3,7 +3,7 @@
 #include "Kits/CommunityKit.h"
 #include "Kits/PushKit.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Shell/VLScreenFactory.h"
+#include "Other/VLScreenFactory.h"
 
 #include "TestEnvironment.h"
 #include "TestResets.h"

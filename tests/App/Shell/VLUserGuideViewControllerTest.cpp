@@ -5,7 +5,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "ScreenDriver.h"
 #include "Shell/VLHomeMainGuideFirstView.h"
-#include "Shell/VLScreenFactory.h"
+#include "Other/VLScreenFactory.h"
 #include "Shell/VLUserGuideImageView.h"
 #include "Shell/rootViewController.h"
 #include "UIKit/UIApplication.h"

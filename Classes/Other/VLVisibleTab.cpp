@@ -1,7 +1,8 @@
 #include "VLVisibleTab.h"
 
-#include "Other/VLCommonSingleValueModel.h"
-#include "Shell/VLScreenFactory.h"
+#include "VLCommonSingleValueModel.h"
+#include "VLScreenFactory.h"
+
 #include "UIKit/UINavigationController.h"
 
 void VLVisibleTab::markVisible(VLTab tab) {

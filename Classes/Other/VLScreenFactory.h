@@ -3,6 +3,7 @@
 // application: the article page (VLInfoWebViewController), the login and registration screen
 // (VL_RegisterAndLoginViewController) and the subscription screen (VLSubcriptionMainViewController). Each of
 // those registers its maker here when it is set up; until then an opener gets nullptr and stays where it is.
+// It sits with the shared classes so that a subsystem opens a later one's screen without depending on it.
 
 #include "Foundation/TestResetKey.h"
 

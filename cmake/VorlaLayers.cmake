@@ -1,0 +1,85 @@
+# One library per layer of cmake/Layers.txt, linked as its graph.
+#
+# A layer's headers are spelled with its folder ("Foundation/RunLoop.h", "Community/Feeds/X.h"). Each library
+# exports a generated include root that holds a link to its own folder only, so a layer sees the folders of the
+# layers it builds on and nothing else: an include that breaks the order does not compile.
+
+# Reads the list into global properties: VORLA_LAYERS (bottom first) and VORLA_LAYER_NEEDS_<folder>.
+function(vorla_read_layers)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/Layers.txt lines)
+  set(layers "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#" OR NOT line MATCHES ":")
+      continue()
+    endif()
+    string(REGEX MATCH "^[^:]+" folder "${line}")
+    string(REGEX REPLACE "^[^:]+:[ \t]*" "" needs "${line}")
+    separate_arguments(needs UNIX_COMMAND "${needs}")
+    list(APPEND layers ${folder})
+    set_property(GLOBAL PROPERTY VORLA_LAYER_NEEDS_${folder} ${needs})
+  endforeach()
+  set_property(GLOBAL PROPERTY VORLA_LAYERS ${layers})
+endfunction()
+
+# The target of a layer: vorla_<platform folder> (vorla_foundation) or vorla_app_<subsystem> (vorla_app_home,
+# vorla_app_community_feeds).
+function(vorla_layer_target out folder)
+  if(folder MATCHES "^Platform/(.*)$")
+    string(TOLOWER "vorla_${CMAKE_MATCH_1}" name)
+  else()
+    string(REGEX REPLACE "^Classes/" "" sub "${folder}")
+    string(REPLACE "/" "_" sub "${sub}")
+    string(TOLOWER "vorla_app_${sub}" name)
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# Every layer below a folder, through the layers it builds on.
+function(vorla_layer_closure out folder)
+  set(result "")
+  get_property(pending GLOBAL PROPERTY VORLA_LAYER_NEEDS_${folder})
+  while(pending)
+    list(POP_FRONT pending next)
+    if(NOT next IN_LIST result)
+      list(APPEND result ${next})
+      get_property(more GLOBAL PROPERTY VORLA_LAYER_NEEDS_${next})
+      list(APPEND pending ${more})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The library of a layer from the sources in its folder, linked with the libraries of the layers below it that
+# exist and with the given outside libraries; main.cpp files are left to the programs. Sets <out> to the target,
+# or to nothing when the folder has no sources yet.
+function(vorla_layer_library out folder)
+  vorla_layer_target(target ${folder})
+  vorla_collect_sources(sources ${PROJECT_SOURCE_DIR}/${folder})
+  list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+  set(${out} "" PARENT_SCOPE)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  vorla_configure_target(${target})
+
+  string(REGEX MATCH "/(.*)$" spelled "${folder}")
+  set(spelled ${CMAKE_MATCH_1})
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${spelled} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${spelled} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+
+  vorla_layer_closure(below ${folder})
+  foreach(layer IN LISTS below)
+    vorla_layer_target(dependency ${layer})
+    if(TARGET ${dependency})
+      target_link_libraries(${target} PUBLIC ${dependency})
+    endif()
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${ARGN})
+  set(${out} ${target} PARENT_SCOPE)
+endfunction()
+
+vorla_read_layers()
