@@ -4,6 +4,6 @@
 
 namespace ScreenTourSteps {
 
-void addAll(ScreenTour& tour) { (void)tour; }
+void addAll(ScreenTour& tour) { addArticleSteps(tour); }
 
 }  // namespace ScreenTourSteps

@@ -6,4 +6,6 @@ class ScreenTour;
 
 namespace ScreenTourSteps {
 void addAll(ScreenTour& tour);
+// The article page: opened, its font sheet, its photo browser.
+void addArticleSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
