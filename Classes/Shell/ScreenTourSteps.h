@@ -8,4 +8,6 @@ namespace ScreenTourSteps {
 void addAll(ScreenTour& tour);
 // The "精选" tab: the channel container, the recommend channel and search.
 void addHomeSteps(ScreenTour& tour);
+// The article page: opened, its font sheet, its photo browser.
+void addArticleSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
