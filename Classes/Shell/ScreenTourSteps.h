@@ -10,4 +10,6 @@ void addAll(ScreenTour& tour);
 void addHomeSteps(ScreenTour& tour);
 // The article page: opened, its font sheet, its photo browser.
 void addArticleSteps(ScreenTour& tour);
+// The image picker over the album: its grid and its crop page.
+void addMediaSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
