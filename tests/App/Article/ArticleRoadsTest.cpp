@@ -4,9 +4,16 @@
 #include "Shell/ShellTestFixture.h"
 #include "Shell/rootViewController.h"
 
+#include "Home/VLHomeAllData.h"
+#include "Home/VLHomeArticleModel.h"
+#include "Home/VLHomeMainTableViewController.h"
+#include "Home/VLMainViewController.h"
+
 #include "AlertDriver.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLWebviewInfoModel.h"
+#include "Foundation/JSON.h"
+#include "UIKit/NSIndexPath.h"
 #include "Foundation/UserDefaults.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UITabBarController.h"
@@ -81,3 +88,13 @@ TEST_F(ArticleRoadsTest, ClickOneRemoteOpensOnTheVisibleTabRootOnly) {
 }
 
 }  // namespace
+
+TEST_F(ArticleRoadsTest, AnArticleTappedInTheRecommendChannelOpensOnTheChannelsTab) {
+  launch();
+  auto page = delegate_->rootVC()->mainViewController()->recViewController();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return !VLHomeAllData::shareInstance()->subJectList.isEmpty(); }, 20));
+  const qint64 pageId = jsonInteger(VLHomeAllData::shareInstance()->subJectList.at(0).at(1)->pageId);
+  page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(1, 2));
+  EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), pageId));
+}
