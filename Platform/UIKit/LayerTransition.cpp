@@ -1,5 +1,6 @@
 #include "UIKit/LayerTransition.h"
 
+#include "Foundation/WeakSelf.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIImage.h"
@@ -117,8 +118,8 @@ void LayerTransition::tick() {
     return;
   }
   apply(UIViewAnimation::curveValue(curve_, elapsed / duration_));
-  auto weak = weak_from_this();
-  tickTask_ = RunLoop::main().schedule(std::min(kFrameInterval, duration_ - elapsed), TimerModes::Common, [weak] {
+  tickTask_ = RunLoop::main().schedule(std::min(kFrameInterval, duration_ - elapsed), TimerModes::Common,
+                                       [weak = weakSelf(this)] {
     if (auto self = weak.lock()) self->tick();
   });
 }

@@ -1,5 +1,6 @@
 #include "PhotoCropViewController.h"
 
+#include "Foundation/WeakSelf.h"
 #include "PhotoCropOverlayView.h"
 #include "UIImagePickerController.h"
 #include "UINavigationController.h"
@@ -34,9 +35,8 @@ std::shared_ptr<UIButton> PhotoCropViewController::makeButton(const QString& tit
 }
 
 void PhotoCropViewController::viewDidLoad() {
-  std::weak_ptr<UIViewController> weak = sharedController();
-  scrollView_->setDelegate(std::weak_ptr<UIScrollViewDelegate>(
-      std::static_pointer_cast<PhotoCropViewController>(sharedController())));
+  const auto weak = weakSelf(this);
+  scrollView_->setDelegate(std::weak_ptr<UIScrollViewDelegate>(sharedSelf(this)));
   cancelButton_->addTarget(
       [weak](UIControl&) {
         if (auto self = weak.lock()) {

@@ -1,5 +1,6 @@
 #include "PhotoGridViewController.h"
 
+#include "Foundation/WeakSelf.h"
 #include "PhotoAlbum.h"
 #include "PhotoGridCell.h"
 #include "UIBarButtonItem.h"
@@ -39,10 +40,10 @@ void PhotoGridViewController::loadView() {
 }
 
 void PhotoGridViewController::viewDidLoad() {
-  auto self = std::static_pointer_cast<PhotoGridViewController>(sharedController());
+  const auto self = sharedSelf(this);
   grid_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
   grid_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
-  std::weak_ptr<PhotoGridViewController> weak = self;
+  const auto weak = weakSelf(this);
   navigationItem()->setRightBarButtonItem(
       std::make_shared<UIBarButtonItem>(QStringLiteral("取消"), UIBarButtonItemStyle::Plain, [weak](UIBarButtonItem&) {
         if (auto grid = weak.lock()) {

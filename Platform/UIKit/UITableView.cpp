@@ -1,5 +1,6 @@
 #include "UITableView.h"
 
+#include "Foundation/WeakSelf.h"
 #include "Foundation/SystemLog.h"
 #include "UITableViewHeaderFooterView.h"
 #include "UITouch.h"
@@ -600,14 +601,13 @@ void UITableView::applyUpdates(std::vector<Update> updates) {
     moves.emplace_back(cell, cell->frame());
     UIViewAnimation::performWithoutAnimation([&] { cell->setFrame(old->second); });
   }
-  std::weak_ptr<UIResponder> weak = weak_from_this();
   UIViewAnimation::animateWithDuration(
       kRowAnimationDuration,
       [&] {
         for (auto& [cell, frame] : moves) cell->setFrame(frame);
         for (const auto& cell : leaving) cell->setAlpha(0);
       },
-      [weak, finishLeaving](bool) {
+      [weak = weakSelf(this), finishLeaving](bool) {
         if (weak.lock()) finishLeaving();
       });
 }
