@@ -1,7 +1,7 @@
 #include "UIWebView.h"
 
-#include "WebEngineHost.h"
 #include "UIScreen.h"
+#include "WebEngineHost.h"
 #include "WebEngineLoader.h"
 
 #include "Foundation/RunLoop.h"

@@ -66,7 +66,7 @@ const QString kContentHeightScript = QStringLiteral(
     "Math.max(document.documentElement ? document.documentElement.scrollHeight : 0,"
     " document.body ? document.body.scrollHeight : 0)");
 constexpr double kTallestPage = 200 * 96;
-// The engine fails hard on pages much smaller than an inch (an empty document measures a few pixels).
+// An empty document measures a few pixels: its page is an inch tall at least.
 constexpr double kShortestPage = 96;
 constexpr double kPointsPerCssPixel = 72.0 / 96.0;
 
