@@ -113,6 +113,20 @@ public:
   }
   bool isPrintable() const { return printable_ && !loading_; }
 
+  // Prints to PDF; `printed` is skipped once the page is silenced.
+  void print(const QPageLayout& layout, std::function<void(const QByteArray& pdf)> printed) {
+    ++printing_;
+    printToPdf(
+        [this, live = liveness(), printed = std::move(printed)](const QByteArray& pdf) {
+          --printing_;
+          if (!live.expired()) printed(pdf);
+          else if (printing_ == 0 && orphaned_) deleteLater();
+        },
+        layout);
+  }
+  bool isPrinting() const { return printing_ > 0; }
+  void deleteWhenPrinted() { orphaned_ = true; }
+
   void silence() {
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     client_ = {};
@@ -137,6 +151,8 @@ private:
   bool loading_ = false;
   bool printable_ = true;
   QSet<QUrl> stopped_;
+  int printing_ = 0;
+  bool orphaned_ = false;
 };
 
 QtWebPage::QtWebPage(QWebEngineProfile* profile, Client client)
@@ -145,7 +161,10 @@ QtWebPage::QtWebPage(QWebEngineProfile* profile, Client client)
 QtWebPage::~QtWebPage() {
   // The engine may still call back while the page goes; nothing of the client's should hear it.
   page_->silence();
-  if (pageCallDepth > 0) {
+  // Qt 6.4's engine also aborts when a page goes while it prints it: such a page goes once the print is back.
+  if (page_->isPrinting()) {
+    page_.release()->deleteWhenPrinted();
+  } else if (pageCallDepth > 0) {
     page_.release()->deleteLater();
   } else {
     page_.reset();
@@ -178,11 +197,9 @@ void QtWebPage::renderPicture(double width, double scale, std::function<void(con
     if (live.expired()) return;
     if (!page->isPrintable()) return done({});
     const double height = std::clamp(std::ceil(value.toDouble()), kShortestPage, kTallestPage);
-    auto printed = [live, width, scale, done](const QByteArray& pdf) {
-      if (live.expired()) return;
+    page->print(layoutFor(width, height), [width, scale, done](const QByteArray& pdf) {
       done(PdfPicture::rasterise(pdf, qRound(width * scale), qRound(kTallestPage * scale)));
-    };
-    page->printToPdf(printed, layoutFor(width, height));
+    });
   };
   page_->runJavaScript(kContentHeightScript, measured);
 }
