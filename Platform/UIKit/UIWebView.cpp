@@ -1,9 +1,12 @@
 #include "UIWebView.h"
 
+#include "UIScreen.h"
 #include "WebEngineHost.h"
 #include "WebEngineLoader.h"
 
 #include "Foundation/RunLoop.h"
+
+#include <QPainter>
 
 struct UIWebView::Event {
   enum class Kind { Decide, Started, Finished, Failed } kind;
@@ -30,6 +33,16 @@ UIWebViewNavigationType typeFor(WebEngineHost::NavigationKind kind) {
       return UIWebViewNavigationType::Other;
   }
 }
+
+// Counts as external work of the main run loop for as long as it lives.
+struct PictureWorkHold {
+  PictureWorkHold() { RunLoop::main().beginExternalWork(); }
+  ~PictureWorkHold() { RunLoop::main().endExternalWork(); }
+  PictureWorkHold(const PictureWorkHold&) = delete;
+  PictureWorkHold& operator=(const PictureWorkHold&) = delete;
+};
+
+const QColor kWebPageWhite(Qt::white);
 
 }  // namespace
 
@@ -131,6 +144,8 @@ void UIWebView::run(const Event& event) {
       return;
     case Event::Kind::Finished:
       htmlBase_.reset();
+      pageLoaded_ = true;
+      setNeedsPicture();
       if (delegate) delegate->webViewDidFinishLoad(*this);
       return;
     case Event::Kind::Failed:
@@ -166,6 +181,8 @@ void UIWebView::loadHTMLString(const QString& string, const QUrl& baseURL) {
 QString UIWebView::stringByEvaluatingJavaScriptFromString(const QString& script) {
   WebEngineHost& engine = host();
   const QString result = engine.evaluate(script);
+  // The script may have changed the page.
+  setNeedsPicture();
   if (!engine.isEvaluating() && !queue_.empty() && !flushScheduled_) {
     flushScheduled_ = true;
     RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
@@ -190,3 +207,54 @@ void UIWebView::goBack() {
 }
 
 bool UIWebView::isLoading() const { return host_ && host_->isLoading(); }
+
+void UIWebView::setNeedsPicture() {
+  if (!pageLoaded_ || pictureScheduled_) return;
+  pictureScheduled_ = true;
+  auto work = std::make_shared<PictureWorkHold>();
+  RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_), work] {
+    if (!alive.lock()) return;
+    pictureScheduled_ = false;
+    renderPicture();
+  });
+}
+
+void UIWebView::renderPicture() {
+  // One picture at a time: changes made meanwhile are drawn once it is in.
+  if (rendering_) {
+    renderAgain_ = true;
+    return;
+  }
+  // The engine cannot draw a page that is being replaced; the next finished load asks again.
+  if (!host_ || host_->isNavigating() || !queue_.empty()) return;
+  rendering_ = true;
+  const double width = bounds().width();
+  const double scale = UIScreen::mainScreen().scale();
+  pictureWidth_ = width;
+  auto work = std::make_shared<PictureWorkHold>();
+  host().renderPicture(width, scale, [this, alive = std::weak_ptr<bool>(alive_), scale, work](const QImage& picture) {
+    if (!alive.lock()) return;
+    rendering_ = false;
+    if (!picture.isNull()) {
+      picture_ = picture;
+      picture_.setDevicePixelRatio(scale);
+      setNeedsDisplay();
+    }
+    if (renderAgain_) {
+      renderAgain_ = false;
+      setNeedsPicture();
+    }
+  });
+}
+
+void UIWebView::layoutSubviews() {
+  UIView::layoutSubviews();
+  if (bounds().width() != pictureWidth_) setNeedsPicture();
+}
+
+void UIWebView::drawRect(QPainter& painter, const CGRect& rect) {
+  painter.fillRect(rect, kWebPageWhite);
+  if (picture_.isNull()) return;
+  const CGPoint offset = scrollView_.contentOffset();
+  painter.drawImage(QPointF(rect.x() - offset.x(), rect.y() - offset.y()), picture_);
+}

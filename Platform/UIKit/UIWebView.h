@@ -2,8 +2,9 @@
 // The phone's web view: a page loaded from a URL or from an HTML text, scripts evaluated synchronously, and a
 // delegate asked about every page navigation (script-made ones and the application's own schemes included) and
 // told of starts, finishes and failures. The engine behind it (WebEngineHost) is loaded from its plugin and
-// started when a web view first loads or evaluates anything. Offscreen the
-// engine gives no pixels, so the view draws as a plain frame with its background colour.
+// started when a web view first loads or evaluates anything. The view draws a picture of its page that the engine
+// makes once after each finished load, after scripts ran in a loaded page and when the width changes; the page's
+// white shows until the first picture is ready. Making it counts as external work of the run loop.
 //
 // stringByEvaluatingJavaScriptFromString waits for the engine on a local event loop; delegate calls that arise
 // while it waits are delivered on the main run loop after it returns, in their order. A navigation that arises
@@ -13,6 +14,7 @@
 
 #include "Foundation/NSError.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QUrl>
 #include <deque>
@@ -39,9 +41,15 @@ public:
 
 class UIWebView : public UIView {
 public:
-  // What the web view's own scroll view is told; the page scrolls inside the engine.
+  // What the web view's own scroll view is told; its content offset scrolls the page's picture.
   class ScrollView {
   public:
+    explicit ScrollView(UIView& owner) : owner_(owner) {}
+    CGPoint contentOffset() const { return contentOffset_; }
+    void setContentOffset(const CGPoint& offset) {
+      contentOffset_ = offset;
+      owner_.setNeedsDisplay();
+    }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     bool bounces() const { return bounces_; }
@@ -50,6 +58,8 @@ public:
     void setScrollsToTop(bool scrollsToTop) { scrollsToTop_ = scrollsToTop; }
 
   private:
+    UIView& owner_;
+    CGPoint contentOffset_;
     bool scrollEnabled_ = true;
     bool bounces_ = true;
     bool scrollsToTop_ = true;
@@ -82,6 +92,9 @@ public:
 
   // UIView:
   QString className() const override { return QStringLiteral("UIWebView"); }
+  bool drawsContent() const override { return true; }
+  void drawRect(QPainter& painter, const CGRect& rect) override;
+  void layoutSubviews() override;
 
 private:
   struct Event;
@@ -93,6 +106,9 @@ private:
   void deliver(Event event);
   void run(const Event& event);
   void flushQueue();
+  // Asks for a new picture of a loaded page on the next turn of the run loop; changes in one turn make one.
+  void setNeedsPicture();
+  void renderPicture();
 
   std::weak_ptr<UIWebViewDelegate> delegate_;
   std::unique_ptr<WebEngineHost> host_;
@@ -104,7 +120,15 @@ private:
   // Set while an HTML text loads: the engine navigates to a data URL, the delegate sees the base URL.
   std::optional<QUrl> htmlBase_;
   QUrl request_;
-  ScrollView scrollView_;
+  ScrollView scrollView_{*this};
+  // The page as last drawn by the engine, in device pixels (its device pixel ratio set).
+  QImage picture_;
+  // A load finished: from then on the page has a picture to show.
+  bool pageLoaded_ = false;
+  bool pictureScheduled_ = false;
+  bool rendering_ = false;
+  bool renderAgain_ = false;
+  double pictureWidth_ = 0;
   bool scalesPageToFit_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -42,6 +42,10 @@ public:
   bool isLoading() const { return loading_; }
   QUrl url() const;
   bool isEvaluating() const { return evaluating_ > 0; }
+  // A load is asked for, under way or winding down: the page may be replaced at any moment.
+  bool isNavigating() const { return loading_ || requested_ > 0 || episode_ != Episode::None; }
+  // The page as a picture (see WebPageBackend::renderPicture); a null image at once without the plugin.
+  void renderPicture(double width, double scale, std::function<void(const QImage& picture)> done);
 
 private:
   bool acceptNavigation(const QUrl& url, NavigationKind kind);

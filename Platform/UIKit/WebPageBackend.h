@@ -5,6 +5,7 @@
 // Contract: the client hears of top-level navigations only and answers at once; the page reports each load's
 // start and end. Destroying the page silences the client at once, even from inside one of its calls.
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -39,4 +40,8 @@ public:
   virtual bool canGoBack() const = 0;
   virtual void goBack() = 0;
   virtual QUrl url() const = 0;
+  // Draws the whole page, laid out `width` CSS pixels wide, into a picture at `scale` device pixels per CSS pixel
+  // on the page's white. `done` gets a null image when the engine could not draw; it never comes once the page
+  // is destroyed.
+  virtual void renderPicture(double width, double scale, std::function<void(const QImage& picture)> done) = 0;
 };

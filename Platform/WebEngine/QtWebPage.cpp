@@ -1,8 +1,15 @@
 #include "QtWebPage.h"
 
+#include "PdfPicture.h"
+
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -54,6 +61,21 @@ WebPageBackend::LoadEvent eventFor(const QWebEngineLoadingInfo& info) {
   return event;
 }
 
+// The content's height in CSS pixels, and the tallest page a PDF takes (200 inches, in CSS pixels).
+const QString kContentHeightScript = QStringLiteral(
+    "Math.max(document.documentElement ? document.documentElement.scrollHeight : 0,"
+    " document.body ? document.body.scrollHeight : 0)");
+constexpr double kTallestPage = 200 * 96;
+// An empty document measures a few pixels: its page is an inch tall at least.
+constexpr double kShortestPage = 96;
+constexpr double kPointsPerCssPixel = 72.0 / 96.0;
+
+QPageLayout layoutFor(double width, double height) {
+  const QPageSize size(QSizeF(width, height) * kPointsPerCssPixel, QPageSize::Point, QString(),
+                       QPageSize::ExactMatch);
+  return QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point, QMarginsF());
+}
+
 // Pages inside one of their own engine calls: one let go there must outlive the call.
 int pageCallDepth = 0;
 
@@ -68,15 +90,51 @@ class QtWebPage::Page : public QWebEnginePage {
 public:
   Page(QWebEngineProfile* profile, Client client) : QWebEnginePage(profile), client_(std::move(client)) {
     QObject::connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+      noteLoading(info);
       PageCall call;
       if (client_.loadingChanged) client_.loadingChanged(eventFor(info));
     });
   }
 
+  // Qt 6.4's engine aborts the process when it prints a document whose navigation was first stopped (refused)
+  // and then made again; such a document is not printed.
+  void noteLoading(const QWebEngineLoadingInfo& info) {
+    loading_ = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+    switch (info.status()) {
+      case QWebEngineLoadingInfo::LoadStartedStatus:
+        printable_ = !stopped_.contains(info.url());
+        break;
+      case QWebEngineLoadingInfo::LoadStoppedStatus:
+        stopped_.insert(info.url());
+        break;
+      default:
+        break;
+    }
+  }
+  bool isPrintable() const { return printable_ && !loading_; }
+
+  // Prints to PDF; `printed` is skipped once the page is silenced.
+  void print(const QPageLayout& layout, std::function<void(const QByteArray& pdf)> printed) {
+    ++printing_;
+    printToPdf(
+        [this, live = liveness(), printed = std::move(printed)](const QByteArray& pdf) {
+          --printing_;
+          if (!live.expired()) printed(pdf);
+          else if (printing_ == 0 && orphaned_) deleteLater();
+        },
+        layout);
+  }
+  bool isPrinting() const { return printing_ > 0; }
+  void deleteWhenPrinted() { orphaned_ = true; }
+
   void silence() {
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     client_ = {};
+    *live_ = false;
   }
+
+  // Expires when the page is silenced: answers still under way then go nowhere.
+  std::weak_ptr<bool> liveness() const { return live_; }
 
 protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
@@ -88,6 +146,13 @@ protected:
 
 private:
   Client client_;
+  std::shared_ptr<bool> live_ = std::make_shared<bool>(true);
+  // The engine must not print a page that is being replaced.
+  bool loading_ = false;
+  bool printable_ = true;
+  QSet<QUrl> stopped_;
+  int printing_ = 0;
+  bool orphaned_ = false;
 };
 
 QtWebPage::QtWebPage(QWebEngineProfile* profile, Client client)
@@ -96,7 +161,10 @@ QtWebPage::QtWebPage(QWebEngineProfile* profile, Client client)
 QtWebPage::~QtWebPage() {
   // The engine may still call back while the page goes; nothing of the client's should hear it.
   page_->silence();
-  if (pageCallDepth > 0) {
+  // Qt 6.4's engine also aborts when a page goes while it prints it: such a page goes once the print is back.
+  if (page_->isPrinting()) {
+    page_.release()->deleteWhenPrinted();
+  } else if (pageCallDepth > 0) {
     page_.release()->deleteLater();
   } else {
     page_.reset();
@@ -120,3 +188,18 @@ bool QtWebPage::canGoBack() const { return page_->history()->canGoBack(); }
 void QtWebPage::goBack() { page_->triggerAction(QWebEnginePage::Back); }
 
 QUrl QtWebPage::url() const { return page_->url(); }
+
+void QtWebPage::renderPicture(double width, double scale, std::function<void(const QImage& picture)> done) {
+  if (width <= 0 || scale <= 0 || !page_->isPrintable()) return done({});
+  // The page is measured first, so that it prints on one page of its own size.
+  Page* page = page_.get();
+  auto measured = [page, live = page->liveness(), width, scale, done](const QVariant& value) {
+    if (live.expired()) return;
+    if (!page->isPrintable()) return done({});
+    const double height = std::clamp(std::ceil(value.toDouble()), kShortestPage, kTallestPage);
+    page->print(layoutFor(width, height), [width, scale, done](const QByteArray& pdf) {
+      done(PdfPicture::rasterise(pdf, qRound(width * scale), qRound(kTallestPage * scale)));
+    });
+  };
+  page_->runJavaScript(kContentHeightScript, measured);
+}

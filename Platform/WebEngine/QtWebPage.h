@@ -1,6 +1,7 @@
 #pragma once
 // A web view's page on Qt WebEngine: a QWebEnginePage without a window (the offscreen platform renders nothing,
 // pages still load and run scripts), translated to WebPageBackend's terms. Part of the web engine plugin.
+// Its picture is the page printed to PDF on one page of the content's size, rasterised with Qt PDF.
 
 #include "UIKit/WebPageBackend.h"
 
@@ -23,6 +24,7 @@ public:
   bool canGoBack() const override;
   void goBack() override;
   QUrl url() const override;
+  void renderPicture(double width, double scale, std::function<void(const QImage& picture)> done) override;
 
 private:
   class Page;

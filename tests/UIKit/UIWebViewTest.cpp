@@ -2,6 +2,7 @@
 
 #include "DevServerFixture.h"
 #include "Foundation/RunLoop.h"
+#include "UIKit/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,13 @@ protected:
     return waitFor("finish", finished + 1);
   }
 
+  // The page's picture is made after the load: it is in when the run loop has no work left.
+  bool pictureSettled() {
+    return RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 30.0);
+  }
+  // The web view's colour at a point of its bounds, drawn at one pixel per point.
+  QColor colourAt(double x, double y) { return Renderer::renderView(*webView, 1.0).pixelColor(int(x), int(y)); }
+
   std::shared_ptr<UIWebView> webView = std::make_shared<UIWebView>(CGRect{0, 0, 375, 667});
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 };
@@ -82,6 +90,45 @@ TEST_F(UIWebViewTest, ScriptResultsComeBackAsText) {
   for (const auto& c : cases) {
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(c.script), c.text) << c.script;
   }
+}
+
+// Two stacked blocks, the first half the page's width.
+const char* kBlocksPage =
+    "<html><body style='margin:0'>"
+    "<div id='a' style='width:50%;height:300px;background:#ff0000'></div>"
+    "<div style='height:300px;background:#0000ff'></div></body></html>";
+
+TEST_F(UIWebViewTest, TheViewDrawsItsPageAsTheEngineDrewIt) {
+  // Nothing loaded yet: the page's white.
+  EXPECT_EQ(colourAt(50, 50), QColor(Qt::white));
+
+  ASSERT_TRUE(loadPage(kBlocksPage));
+  ASSERT_TRUE(pictureSettled());
+  EXPECT_EQ(colourAt(50, 50), QColor(Qt::red));
+  EXPECT_EQ(colourAt(300, 50), QColor(Qt::white));
+  EXPECT_EQ(colourAt(50, 450), QColor(Qt::blue));
+
+  // The scroll view's offset moves the page up.
+  webView->scrollView().setContentOffset({0, 300});
+  EXPECT_EQ(colourAt(50, 50), QColor(Qt::blue));
+  webView->scrollView().setContentOffset({0, 0});
+
+  // A script that changes the page is drawn once it has run.
+  webView->stringByEvaluatingJavaScriptFromString("document.getElementById('a').style.background='#00ff00'");
+  ASSERT_TRUE(pictureSettled());
+  EXPECT_EQ(colourAt(50, 50), QColor(Qt::green));
+
+  // A narrower view lays the page out again at its width.
+  webView->setFrame({0, 0, 200, 667});
+  webView->layoutIfNeeded();
+  ASSERT_TRUE(pictureSettled());
+  EXPECT_EQ(colourAt(50, 50), QColor(Qt::green));
+  EXPECT_EQ(colourAt(150, 50), QColor(Qt::white));
+
+  // The next page's picture replaces the last.
+  ASSERT_TRUE(loadPage("<html><body style='margin:0'><div style='height:600px;background:#ffff00'></div></body></html>"));
+  ASSERT_TRUE(pictureSettled());
+  EXPECT_EQ(colourAt(150, 50), QColor(Qt::yellow));
 }
 
 TEST_F(UIWebViewTest, RefusedNavigationsAreNoFailuresAndScriptNavigationsReachTheDelegate) {
