@@ -1,0 +1,17 @@
+#pragma once
+// The home screens' pictures, drawn at twice their point size: the category badges of the recommend mosaic, the
+// dim overlays that keep white titles readable over article pictures, the read-count eye, the back arrow of the
+// dark navigation bars and the "Vorla" title mark.
+
+#include <QImage>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class HomeArt {
+public:
+  HomeArt() = delete;
+
+  // Resource names (without "@2x.png") with their pictures.
+  static std::vector<std::pair<QString, QImage>> all();
+};
