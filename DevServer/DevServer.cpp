@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "ChannelRoutes.h"
 #include "HomeRoutes.h"
 
 #include <QHttpServer>
@@ -247,4 +248,5 @@ void DevServer::installSampleRoutes() {
     return DevServerReply::data(image->contentType, image->bytes);
   });
   HomeRoutes::install(*this);
+  ChannelRoutes::install(*this);
 }

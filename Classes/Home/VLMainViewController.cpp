@@ -1,5 +1,6 @@
 #include "VLMainViewController.h"
 
+#include "VLAbilityTableViewController.h"
 #include "VLArticleOpener.h"
 #include "VLHomeMainTableViewController.h"
 #include "navViews.h"
@@ -36,7 +37,7 @@ const QStringList& pageViewNames() {
   return names;
 }
 
-CGFloat screenWidth() { return UIScreen::mainScreen().bounds().width(); }
+CGFloat containerScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 QString focusUpdateName(int page) { return QStringLiteral("FOCUS_UPDATE_%1").arg(page); }
 
@@ -71,6 +72,7 @@ void VLMainViewController::viewDidLoad() {
   addChannelBar();
   addPager();
   addRecommendPage();
+  addCategoryPages();
   view()->addSubview(navView_);
   view()->addSubview(sliderView_);
   view()->addSubview(scrol_);
@@ -97,7 +99,7 @@ void VLMainViewController::addNavigationItem() {
 }
 
 void VLMainViewController::addChannelBar() {
-  const CGFloat W = screenWidth();
+  const CGFloat W = containerScreenWidth();
   const CGFloat barTop = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
   navView_ = std::make_shared<navViews>(CGRect(0, barTop, W, navViews::kHeight));
   navView_->setDelegate(sharedSelf(this));
@@ -113,7 +115,7 @@ void VLMainViewController::addChannelBar() {
 }
 
 void VLMainViewController::addPager() {
-  const CGFloat W = screenWidth();
+  const CGFloat W = containerScreenWidth();
   const CGFloat top = navView_->frame().bottom();
   pagerHeight_ = UIScreen::mainScreen().bounds().height() - top;
   scrol_ = std::make_shared<UIScrollView>(CGRect(0, top, W, pagerHeight_));
@@ -135,9 +137,21 @@ void VLMainViewController::addRecommendPage() {
   placePage(0, recViewController_, recViewController_->tableView());
 }
 
+void VLMainViewController::addCategoryPages() {
+  auto addTablePage = [this](int index, const std::shared_ptr<VLChannelTableViewController>& page) {
+    page->setItemNumber(index + 1);
+    page->setIsFirstAddTable(true);
+    page->view();
+    addChannelPage(index, page, page->tableView(), [weak = std::weak_ptr(page)] {
+      if (auto channel = weak.lock()) channel->updateFocus();
+    });
+  };
+  addTablePage(2, std::make_shared<VLAbilityTableViewController>());
+}
+
 void VLMainViewController::placePage(int index, const std::shared_ptr<UIViewController>& page,
                                      const std::shared_ptr<UIScrollView>& list) {
-  const CGFloat W = screenWidth();
+  const CGFloat W = containerScreenWidth();
   list->setFrame(CGRect(index * W, 0, W, pagerHeight_ - kTabBarRoom));
   list->setScrollsToTop(index == currentPage());
   tableVCArray_[size_t(index)] = page;
@@ -179,11 +193,11 @@ void VLMainViewController::DidChangeStatusBarFrame() {
 
 int VLMainViewController::currentPage() const {
   if (!scrol_) return 0;
-  return int(std::floor(scrol_->contentOffset().x() / screenWidth() + 0.5));
+  return int(std::floor(scrol_->contentOffset().x() / containerScreenWidth() + 0.5));
 }
 
 void VLMainViewController::pagerDidMove(const CGPoint& offset) {
-  const CGFloat W = screenWidth();
+  const CGFloat W = containerScreenWidth();
   if (offset.x() > 0) {
     const CGRect slider = sliderView_->frame();
     sliderView_->setFrame(CGRect(offset.x() / 5 + 5, slider.top(), W / 5 - 10, 3));
