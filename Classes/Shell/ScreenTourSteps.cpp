@@ -4,6 +4,9 @@
 
 namespace ScreenTourSteps {
 
-void addAll(ScreenTour& tour) { addHomeSteps(tour); }
+void addAll(ScreenTour& tour) {
+  addHomeSteps(tour);
+  addChannelSteps(tour);
+}
 
 }  // namespace ScreenTourSteps

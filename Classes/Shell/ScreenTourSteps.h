@@ -8,4 +8,6 @@ namespace ScreenTourSteps {
 void addAll(ScreenTour& tour);
 // The "精选" tab: the channel container, the recommend channel and search.
 void addHomeSteps(ScreenTour& tour);
+// The category channels with subscriptions, and a second page loaded.
+void addChannelSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
