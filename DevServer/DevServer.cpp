@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "ArticleRoutes.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
 
@@ -233,13 +234,7 @@ void DevServer::installSampleRoutes() {
   const QString base = longBasePath();
   addJsonRoute("GET", base + "/recommend/getRecommendPage",
                [this](const DevServerRequest&) { return SampleContent::recommendPage(rootUrl()); });
-  addRoute("GET", base + "/page/getPageInfo/%ld/%ld", [this](const DevServerRequest& request) {
-    return DevServerReply::html(
-        SampleContent::articlePage(request.integerArgument(0), request.integerArgument(1), rootUrl()));
-  });
-  addRoute("GET", base + "/share/getPageInfo/%ld", [this](const DevServerRequest& request) {
-    return DevServerReply::html(SampleContent::articlePage(request.integerArgument(0), -1, rootUrl()));
-  });
+  ArticleRoutes::install(*this);
   std::weak_ptr<SampleContent> content = content_;
   addRoute("GET", "/images/{name}", [content](const DevServerRequest& request) {
     auto sample = content.lock();

@@ -124,29 +124,36 @@ QJsonObject SampleContent::recommendPage(const QString& rootUrl) {
 
 QString SampleContent::articlePage(qint64 pageId, qint64 userId, const QString& rootUrl) {
   const QString title = articleTitle(pageId).toHtmlEscaped();
-  const QString cover = imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg(qAbs(pageId) % 5 + 1));
-  const QString second = imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg((qAbs(pageId) + 2) % 5 + 1));
-  // The first two images are page chrome; the article's own pictures come after them. "$" is the small part of
-  // a selector library that the page scripts call.
+  // The first two images are page chrome; the article's own five pictures come after them, the last two marked
+  // for lazy loading ("data-src") as article pages often do.
+  QString pictures;
+  const QStringList captions = {QStringLiteral("新学期的第一堂课，教室里坐满了人。"), QStringLiteral("图书馆的自习区一早就没有空位。"),
+                                QStringLiteral("食堂的新窗口排起了长队。"), QStringLiteral("操场上的晨跑小分队。"),
+                                QStringLiteral("傍晚的校园，社团活动刚刚开始。")};
+  for (int i = 0; i < 5; ++i) {
+    const QString address = imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg((qAbs(pageId) + i) % 5 + 1));
+    const QString source = i < 3 ? QStringLiteral("src=\"%1\"").arg(address)
+                                 : QStringLiteral("src=\"%1\" data-src=\"%2\"").arg(imageUrl(rootUrl, QStringLiteral("logo.png")), address);
+    pictures += QStringLiteral("<p><img %1 width=\"320\" height=\"180\" alt=\"\"></p><p>%2</p>").arg(source, captions[i]);
+  }
   return QStringLiteral(
              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
              "<title>%1</title>"
-             "<style>body{margin:0;font-family:sans-serif}.entry{font-size:1em;line-height:1.6;padding:0 12px}"
-             "#download{background:#ffd145;padding:8px;text-align:center}img{max-width:100%}</style>"
-             "<script>window.$=function(s){var e=document.querySelector(s);return{hide:function(){if(e)"
-             "e.style.display='none';},show:function(){if(e)e.style.display='';}};};</script>"
-             "</head><body data-page-id=\"%2\" data-user-id=\"%3\">"
-             "<img class=\"logo\" src=\"%4\" alt=\"\"><img class=\"rule\" src=\"%5\" alt=\"\">"
+             "<style>body{margin:0;font-family:sans-serif;color:#333}h1{font-size:1.3em;padding:0 12px}"
+             ".entry{font-size:1em;line-height:1.6;padding:0 12px}"
+             "#download{background:#ffd145;padding:8px;text-align:center}.chrome{display:block;width:100%}</style>"
+             "<script src=\"%2\"></script>"
+             "</head><body data-page-id=\"%3\" data-user-id=\"%4\">"
+             "<img class=\"chrome\" src=\"%5\" width=\"64\" height=\"64\" alt=\"\" style=\"width:32px\">"
+             "<img class=\"chrome\" src=\"%6\" width=\"320\" height=\"64\" alt=\"\">"
              "<div id=\"download\">下载Vorla客户端，阅读更多精选</div>"
              "<h1>%1</h1>"
-             "<div class=\"entry\"><p>新学期开始了，这是一篇由Vorla编辑部整理的文章。</p>"
-             "<p><img src=\"%6\" alt=\"\"></p><p>愿你在校园里度过充实的每一天。</p>"
-             "<p><img src=\"%7\" alt=\"\"></p><p>欢迎在下方留言分享你的看法。</p></div>"
+             "<div class=\"entry\"><p>新学期开始了，这是一篇由Vorla编辑部整理的文章。</p>%7"
+             "<p>欢迎在下方留言分享你的看法。</p></div>"
              "</body></html>\n")
-      .arg(title)
+      .arg(title, rootUrl + QStringLiteral("/js/jquery.min.js"))
       .arg(pageId)
       .arg(userId)
-      .arg(imageUrl(rootUrl, QStringLiteral("logo.png")), imageUrl(rootUrl, QStringLiteral("break5.png")), cover,
-           second);
+      .arg(imageUrl(rootUrl, QStringLiteral("logo.png")), imageUrl(rootUrl, QStringLiteral("break5.png")), pictures);
 }

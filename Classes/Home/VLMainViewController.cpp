@@ -37,7 +37,7 @@ const QStringList& pageViewNames() {
   return names;
 }
 
-CGFloat containerScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
+CGFloat pagerWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 QString focusUpdateName(int page) { return QStringLiteral("FOCUS_UPDATE_%1").arg(page); }
 
@@ -99,7 +99,7 @@ void VLMainViewController::addNavigationItem() {
 }
 
 void VLMainViewController::addChannelBar() {
-  const CGFloat W = containerScreenWidth();
+  const CGFloat W = pagerWidth();
   const CGFloat barTop = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
   navView_ = std::make_shared<navViews>(CGRect(0, barTop, W, navViews::kHeight));
   navView_->setDelegate(sharedSelf(this));
@@ -115,7 +115,7 @@ void VLMainViewController::addChannelBar() {
 }
 
 void VLMainViewController::addPager() {
-  const CGFloat W = containerScreenWidth();
+  const CGFloat W = pagerWidth();
   const CGFloat top = navView_->frame().bottom();
   pagerHeight_ = UIScreen::mainScreen().bounds().height() - top;
   scrol_ = std::make_shared<UIScrollView>(CGRect(0, top, W, pagerHeight_));
@@ -151,7 +151,7 @@ void VLMainViewController::addCategoryPages() {
 
 void VLMainViewController::placePage(int index, const std::shared_ptr<UIViewController>& page,
                                      const std::shared_ptr<UIScrollView>& list) {
-  const CGFloat W = containerScreenWidth();
+  const CGFloat W = pagerWidth();
   list->setFrame(CGRect(index * W, 0, W, pagerHeight_ - kTabBarRoom));
   list->setScrollsToTop(index == currentPage());
   tableVCArray_[size_t(index)] = page;
@@ -193,11 +193,11 @@ void VLMainViewController::DidChangeStatusBarFrame() {
 
 int VLMainViewController::currentPage() const {
   if (!scrol_) return 0;
-  return int(std::floor(scrol_->contentOffset().x() / containerScreenWidth() + 0.5));
+  return int(std::floor(scrol_->contentOffset().x() / pagerWidth() + 0.5));
 }
 
 void VLMainViewController::pagerDidMove(const CGPoint& offset) {
-  const CGFloat W = containerScreenWidth();
+  const CGFloat W = pagerWidth();
   if (offset.x() > 0) {
     const CGRect slider = sliderView_->frame();
     sliderView_->setFrame(CGRect(offset.x() / 5 + 5, slider.top(), W / 5 - 10, 3));

@@ -59,8 +59,12 @@ std::optional<Connection*> openAndCreate(Connection& connection, const char* cre
   return &connection;
 }
 
-// Deletes the current article's rows; logs the given texts.
-bool deleteRows(const QString& sql, const QString& prepareFailure, const QString& done, const QString& failed) {
+std::shared_ptr<const VLWebviewInfoModel> articleOrShared(const std::shared_ptr<const VLWebviewInfoModel>& article) {
+  return article ? article : VLWebviewInfoModel::newinstance();
+}
+
+// Deletes the article's rows; logs the given texts.
+bool deleteRows(qint64 pageId, const QString& sql, const QString& prepareFailure, const QString& done, const QString& failed) {
   Connection connection;
   if (!connection.handle()) {
     NSLog(QStringLiteral("数据库打开失败"));
@@ -71,7 +75,7 @@ bool deleteRows(const QString& sql, const QString& prepareFailure, const QString
     if (!prepareFailure.isEmpty()) NSLog(prepareFailure);
     return false;
   }
-  statement.bind(1, QVariant::fromValue<qint64>(VLWebviewInfoModel::newinstance()->pageId));
+  statement.bind(1, QVariant::fromValue<qint64>(pageId));
   const bool completed = statement.step() == SQLITE_DONE;
   if (completed && !done.isEmpty()) NSLog(done);
   if (!completed && !failed.isEmpty()) NSLog(failed);
@@ -80,8 +84,8 @@ bool deleteRows(const QString& sql, const QString& prepareFailure, const QString
 
 }  // namespace
 
-bool VLWebviewFootAndCollectModel::insertFootMaskSQL() {
-  const auto article = VLWebviewInfoModel::newinstance();
+bool VLWebviewFootAndCollectModel::insertFootMaskSQL(const std::shared_ptr<const VLWebviewInfoModel>& given) {
+  const auto article = articleOrShared(given);
   Connection connection;
   if (!openAndCreate(connection, kCreateFooter)) return false;
   SQLiteStatement statement(connection.handle(),
@@ -100,8 +104,8 @@ bool VLWebviewFootAndCollectModel::insertFootMaskSQL() {
   return completed;
 }
 
-bool VLWebviewFootAndCollectModel::insertCollect() {
-  const auto article = VLWebviewInfoModel::newinstance();
+bool VLWebviewFootAndCollectModel::insertCollect(const std::shared_ptr<const VLWebviewInfoModel>& given) {
+  const auto article = articleOrShared(given);
   Connection connection;
   if (!openAndCreate(connection, kCreateCollection)) return false;
   SQLiteStatement statement(connection.handle(),
@@ -114,18 +118,18 @@ bool VLWebviewFootAndCollectModel::insertCollect() {
   return statement.step() == SQLITE_DONE;
 }
 
-bool VLWebviewFootAndCollectModel::deleteFooter() {
-  return deleteRows(QStringLiteral("DELETE FROM Footer WHERE pageid =?"),
+bool VLWebviewFootAndCollectModel::deleteFooter(const std::shared_ptr<const VLWebviewInfoModel>& article) {
+  return deleteRows(articleOrShared(article)->pageId, QStringLiteral("DELETE FROM Footer WHERE pageid =?"),
                     QStringLiteral("Error: failed to delete:testTable"), QStringLiteral("删除done!!!!"),
                     QStringLiteral("删除SQL语句有问题"));
 }
 
-bool VLWebviewFootAndCollectModel::deleteHavecollect() {
-  return deleteRows(QStringLiteral("DELETE FROM Collection WHERE pageid =?"),
+bool VLWebviewFootAndCollectModel::deleteHavecollect(const std::shared_ptr<const VLWebviewInfoModel>& article) {
+  return deleteRows(articleOrShared(article)->pageId, QStringLiteral("DELETE FROM Collection WHERE pageid =?"),
                     QStringLiteral("Error: failed to delete:testTable"), QStringLiteral("done!!!!"),
                     QStringLiteral("删除SQL语句有问题"));
 }
 
-bool VLWebviewFootAndCollectModel::deleteCollect() {
-  return deleteRows(QStringLiteral("delete from Collection   where pageid=?"), QString(), QString(), QString());
+bool VLWebviewFootAndCollectModel::deleteCollect(const std::shared_ptr<const VLWebviewInfoModel>& article) {
+  return deleteRows(articleOrShared(article)->pageId, QStringLiteral("delete from Collection   where pageid=?"), QString(), QString(), QString());
 }

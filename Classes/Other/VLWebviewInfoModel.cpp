@@ -72,6 +72,22 @@ void VLWebviewInfoModel::startImageDownload() {
       });
 }
 
+std::shared_ptr<VLWebviewInfoModel> VLWebviewInfoModel::copy() const {
+  auto other = std::make_shared<VLWebviewInfoModel>();
+  other->pageId = pageId;
+  other->textString = textString;
+  other->imagestr = imagestr;
+  other->imageData = imageData;
+  other->imageDataURL = imageDataURL;
+  other->secondType = secondType;
+  other->classString = classString;
+  other->shareURL = shareURL;
+  other->readWebViewInfoCount = readWebViewInfoCount;
+  other->isHomeTypeClass = isHomeTypeClass;
+  if (currentImageData().isEmpty()) other->startImageDownload();
+  return other;
+}
+
 QByteArray VLWebviewInfoModel::currentImageData() const {
   return imageDataURL == imagestr ? imageData : QByteArray();
 }

@@ -33,6 +33,10 @@ public:
   // A push payload: "pageId", "pageTitle", "imageSrc", "secondType", "thirdTypeName".
   void setWebviewInfo(const QJsonObject& payload);
 
+  // A record of its own with this one's values, for a screen that must keep describing the article it opened
+  // after an opener refills the shared record. It fetches the picture itself when the bytes are not in yet.
+  std::shared_ptr<VLWebviewInfoModel> copy() const;
+
   // The downloaded bytes when they are those of the current article's image, otherwise empty: a footprint or a
   // share never takes the picture of the article opened before.
   QByteArray currentImageData() const;

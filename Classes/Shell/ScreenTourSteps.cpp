@@ -7,6 +7,8 @@ namespace ScreenTourSteps {
 void addAll(ScreenTour& tour) {
   addHomeSteps(tour);
   addChannelSteps(tour);
+  addArticleSteps(tour);
+  addMediaSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -10,4 +10,8 @@ void addAll(ScreenTour& tour);
 void addHomeSteps(ScreenTour& tour);
 // The category channels with subscriptions, and a second page loaded.
 void addChannelSteps(ScreenTour& tour);
+// The article page: opened, its font sheet, its photo browser.
+void addArticleSteps(ScreenTour& tour);
+// The image picker over the album: its grid and its crop page.
+void addMediaSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -1,5 +1,7 @@
 // The program: starts the application with its delegate, in a desktop window or headless for the picture tour.
 
+#include "Article/VLArticlePageScripts.h"
+#include "Article/VLInfoWebViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/ScreenTour.h"
@@ -10,6 +12,7 @@
 #include "Foundation/Settings.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIWebView.h"
 #include "UIKit/UIWindow.h"
 #include "UIKit/WindowHost.h"
 
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
   // The web engine refuses to start as root with its sandbox on.
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The article page's scripts navigate to these; the engine learns them only before the application exists.
+  UIWebView::registerApplicationSchemes(VLArticlePageScripts::applicationSchemes());
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("Vorla"));
 
@@ -104,6 +109,7 @@ int main(int argc, char** argv) {
     Settings::setValue(QStringLiteral("serverRoot"), options.serverRoot());
   }
 
+  VLInfoWebViewController::registerScreen();
   auto& application = UIApplication::sharedApplication();
   application.setDelegate(std::make_shared<AppDelegate>());
   application.launch();

@@ -4,7 +4,7 @@
 
 namespace {
 
-CMMotionActivityManager::SourceFactory& factory() {
+CMMotionActivityManager::SourceFactory& activitySourceFactory() {
   static CMMotionActivityManager::SourceFactory f = CMMotionActivityManager::defaultSource;
   return f;
 }
@@ -16,17 +16,17 @@ std::shared_ptr<MotionActivityReplaySource> CMMotionActivityManager::defaultSour
   return path.isEmpty() ? nullptr : MotionActivityReplaySource::fromFile(path);
 }
 
-void CMMotionActivityManager::setSourceFactory(SourceFactory f) { factory() = std::move(f); }
+void CMMotionActivityManager::setSourceFactory(SourceFactory f) { activitySourceFactory() = std::move(f); }
 
-void CMMotionActivityManager::useDefaultSource() { factory() = defaultSource; }
+void CMMotionActivityManager::useDefaultSource() { activitySourceFactory() = defaultSource; }
 
-bool CMMotionActivityManager::isActivityAvailable() { return factory() && factory()() != nullptr; }
+bool CMMotionActivityManager::isActivityAvailable() { return activitySourceFactory() && activitySourceFactory()() != nullptr; }
 
 CMMotionActivityManager::~CMMotionActivityManager() { stopActivityUpdates(); }
 
 void CMMotionActivityManager::startActivityUpdatesToQueue(std::shared_ptr<OperationQueue> queue,
                                                           CMMotionActivityHandler handler) {
-  if (!source_) source_ = factory() ? factory()() : nullptr;
+  if (!source_) source_ = activitySourceFactory() ? activitySourceFactory()() : nullptr;
   if (!source_) return;
   const bool running = isActive();
   if (running) delivery_->close();

@@ -11,7 +11,7 @@
 
 namespace {
 
-CMMotionManager::SourceFactory& factory() {
+CMMotionManager::SourceFactory& accelerometerSourceFactory() {
   static CMMotionManager::SourceFactory f = CMMotionManager::defaultSource;
   return f;
 }
@@ -30,9 +30,9 @@ std::shared_ptr<AccelerometerSource> CMMotionManager::defaultSource() {
   return source;
 }
 
-void CMMotionManager::setSourceFactory(SourceFactory f) { factory() = std::move(f); }
+void CMMotionManager::setSourceFactory(SourceFactory f) { accelerometerSourceFactory() = std::move(f); }
 
-void CMMotionManager::useDefaultSource() { factory() = defaultSource; }
+void CMMotionManager::useDefaultSource() { accelerometerSourceFactory() = defaultSource; }
 
 CMMotionManager::CMMotionManager() = default;
 
@@ -41,7 +41,7 @@ CMMotionManager::~CMMotionManager() { stopAccelerometerUpdates(); }
 bool CMMotionManager::ensureSource() {
   if (!sourceMade_) {
     sourceMade_ = true;
-    source_ = factory() ? factory()() : nullptr;
+    source_ = accelerometerSourceFactory() ? accelerometerSourceFactory()() : nullptr;
   }
   return source_ != nullptr;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QByteArray kRecording =
+const QByteArray kActivityRecording =
     "0,stationary,high\n"
     "2,walking+automotive,low\n"
     "3,none,medium\n"
@@ -17,7 +17,7 @@ const QByteArray kRecording =
     "6,running,high\n";
 
 TEST(MotionActivityReplaySource, ReadsKindsAndConfidence) {
-  const auto records = MotionActivityReplaySource::parse(TimedRecording::parse(kRecording));
+  const auto records = MotionActivityReplaySource::parse(TimedRecording::parse(kActivityRecording));
   ASSERT_EQ(records.size(), 4);
   EXPECT_TRUE(records[0].activity.stationary);
   EXPECT_EQ(records[0].activity.confidence, CMMotionActivityConfidence::High);
@@ -49,7 +49,7 @@ TEST(CMMotionActivityManager, UnavailableUnlessARecordingIsConfigured) {
 TEST(CMMotionActivityManager, DeliversRecordsAtTheirTimesAndStops) {
   CMMotionActivityManager::setSourceFactory([] {
     return std::make_shared<MotionActivityReplaySource>(
-        MotionActivityReplaySource::parse(TimedRecording::parse(kRecording)));
+        MotionActivityReplaySource::parse(TimedRecording::parse(kActivityRecording)));
   });
   CMMotionActivityManager manager;
   std::vector<CMMotionActivity> seen;

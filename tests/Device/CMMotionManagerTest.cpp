@@ -15,17 +15,17 @@
 namespace {
 
 // Ten samples a second: y climbs by 0.1 each sample; a failed sample at 0.35 s.
-const QByteArray kRecording =
+const QByteArray kWalkRecording =
     "# a test walk\n"
     "0.0,0,0.0,-1\n0.1,0,0.1,-1\n0.2,0,0.2,-1\n0.3,0,0.3,-1\n0.35,error,104\n0.4,0,0.4,-1\n"
     "0.5,0,0.5,-1\n0.6,0,0.6,-1\n0.7,0,0.7,-1\n0.8,0,0.8,-1\n0.9,0,0.9,-1\n";
 
-std::shared_ptr<AccelerometerReplaySource> replay(const QByteArray& text = kRecording) {
+std::shared_ptr<AccelerometerReplaySource> accelerometerReplay(const QByteArray& text = kWalkRecording) {
   return std::make_shared<AccelerometerReplaySource>(AccelerometerReplaySource::parse(TimedRecording::parse(text)));
 }
 
-void useReplay(const QByteArray& text = kRecording) {
-  CMMotionManager::setSourceFactory([text] { return replay(text); });
+void useReplay(const QByteArray& text = kWalkRecording) {
+  CMMotionManager::setSourceFactory([text] { return accelerometerReplay(text); });
 }
 
 // What a handler saw, in order: the run loop time and y of each sample, or -code of each error.

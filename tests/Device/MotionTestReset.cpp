@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool motionResetRegistered = [] {
   TestEnvironment::registerPerTestReset([] {
     CMMotionManager::setSourceFactory({});
     CMMotionActivityManager::setSourceFactory({});

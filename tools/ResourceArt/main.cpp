@@ -1,6 +1,8 @@
 // Writes the project's drawn images into the folder given (the source tree's Resources/):
-// loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png and alert_failed_icon@2x.png.
+// loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png, alert_failed_icon@2x.png and the article screen's
+// tool-bar icons and "no more comments" picture.
 
+#include "ArticleIcons.h"
 #include "LoadingGif.h"
 #include "ShareIcons.h"
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i)
     ok = writePng(out.filePath(QStringLiteral("shareimage_%1@2x.png").arg(i)), ShareIcons::platformIcon(i)) && ok;
   ok = writePng(out.filePath("alert_failed_icon@2x.png"), ShareIcons::failedIcon()) && ok;
+  for (const auto& [name, image] : ArticleIcons::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");
   return ok ? 0 : 1;
 }

@@ -24,8 +24,9 @@ protected:
     UserDefaults::standardUserDefaults().setBool(true, "firstLaunch");
     NetworkState::force({});
     for (int page = 0; page < VLMainViewController::kPageCount; ++page) {
-      NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("FOCUS_UPDATE_%1").arg(page), nullptr,
-                                                      [this, page](const Notification&) { focused_.push_back(page); });
+      focusSubscriptions_.push_back(NotificationCenter::defaultCenter().addObserver(
+          this, QStringLiteral("FOCUS_UPDATE_%1").arg(page), nullptr,
+          [this, page](const Notification&) { focused_.push_back(page); }));
     }
     launch();
     RunLoop::main().runFor(1);
@@ -35,7 +36,7 @@ protected:
     ASSERT_TRUE(container_ && container_->scrol());
   }
   void TearDown() override {
-    NotificationCenter::defaultCenter().removeObserver(this);
+    focusSubscriptions_.clear();
     container_.reset();
     ShellTestFixture::TearDown();
   }
@@ -47,6 +48,7 @@ protected:
 
   std::shared_ptr<VLMainViewController> container_;
   std::vector<int> focused_;
+  std::vector<Subscription> focusSubscriptions_;
 };
 
 }  // namespace

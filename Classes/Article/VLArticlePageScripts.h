@@ -1,0 +1,36 @@
+#pragma once
+// The scripts an article page runs in its document, and how their answers are read: the font sizes of the
+// "设置字体" sheet, the hider of the page's download banner, the touch reporter, the image collector and the
+// click hook that sends tapped pictures to "image-preview:", and the bundle scripts "iosPageScript" (fits the
+// page to the phone) and "changeSrc" (loads pictures marked for lazy loading).
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class VLArticlePageScripts {
+public:
+  VLArticlePageScripts() = delete;
+
+  // The application's URL schemes the page scripts navigate to; the engine must know them before it starts.
+  static QStringList applicationSchemes();
+
+  // "小号字体", "中号字体", "大号字体": the sheet's buttons 0, 1, 2.
+  static QStringList fontSizeNames();
+  // The script that gives the class "entry" the size named; nothing for any other name.
+  static std::optional<QString> fontSizeScript(const QString& fontSizeStr);
+
+  static QString hideDownloadScript();
+  static QString touchScript();
+  static QString imageCollectorScript();
+  static QString imageCollectorCall();
+  static QString clickHookScript();
+  static QString clickHookCall();
+  static QString bodyHeightScript();
+
+  // The bundle scripts, in the order they run; a missing one is left out.
+  static QStringList bundleScripts();
+
+  // The collector's answer ("a+b+") as the picture list: every address, the last one included.
+  static QStringList imageList(const QString& collected);
+};

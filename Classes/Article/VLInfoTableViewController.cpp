@@ -1,0 +1,371 @@
+#include "VLInfoTableViewController.h"
+
+#include "VLArticlePageScripts.h"
+#include "VLCommentModel.h"
+#include "VLInfoTableViewFooterView.h"
+#include "VLWebViewLoadFailView.h"
+#include "VLWebviewOtherInfoModel.h"
+
+#include "Other/GalPhotoBroswer.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLDefineGifView.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLProgressHUD.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLWebviewFootAndCollectModel.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "Other/VLWhetherLoginModel.h"
+#include "Other/VLWhetherReachableModel.h"
+
+#include "Foundation/Dispatch.h"
+#include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
+#include "Kits/AnalyticsKit.h"
+#include "Network/SynchronousRequest.h"
+#include "UIKit/CALayer.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UIFont.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITableView.h"
+#include "UIKit/UITableViewCell.h"
+#include "UIKit/UITextView.h"
+#include "UIKit/UIViewAnimation.h"
+
+namespace {
+
+const QColor kPageBackground = UIColor::colorWithRGB255(250, 250, 250);
+const QColor kRule = UIColor::colorWithRGB255(235, 235, 235);
+const QColor kAccent = UIColor::colorWithRGB255(255, 209, 69);
+const QString kPreviewScheme = QStringLiteral("image-preview");
+const QString kUnderWebCell = QStringLiteral("underWebCell");
+
+const QStringList& pageViews() {
+  static const QStringList names = {
+      QStringLiteral("点击发表评论"),           QStringLiteral("点击好文成功"),
+      QStringLiteral("点击水文成功"),           QStringLiteral("点击正文中的分享_朋友圈"),
+      QStringLiteral("点击正文中的分享_新浪微博"), QStringLiteral("点击正文中的分享_QQ空间"),
+      QStringLiteral("点击正文中的反馈"),       QStringLiteral("点击正文中的反馈_To编辑"),
+      QStringLiteral("点击正文中的反馈_我有好货来推荐"), QStringLiteral("点击正文中的提交反馈"),
+      QStringLiteral("点击正文中的相关推荐的分类的右边订阅按钮"),
+  };
+  return names;
+}
+
+CGRect screenBounds() { return UIScreen::mainScreen().bounds(); }
+
+// One spelling of an address, so that the page's own escapes and the engine's compare equal.
+QString normalizedAddress(const QString& address) { return QString::fromLatin1(QUrl(address).toEncoded()); }
+
+}  // namespace
+
+VLInfoTableViewController::~VLInfoTableViewController() {
+  if (webview_) webview_->setDelegate({});
+}
+
+std::shared_ptr<VLInfoTableViewController> VLInfoTableViewController::self() {
+  return std::static_pointer_cast<VLInfoTableViewController>(sharedController());
+}
+
+void VLInfoTableViewController::viewDidLoad() {
+  const CGRect screen = screenBounds();
+  cellHeight_ = screen.height();
+  view()->setBackgroundColor(UIColor::whiteColor());
+  if (!webviewInfoModel_) webviewInfoModel_ = VLWebviewInfoModel::newinstance()->copy();
+  pageNumber_ = 2;
+  viewUnderWebHeight_ = 0;
+  commentArray_.clear();
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
+  navigationItem()->setHidesBackButton(true);
+  sendRequest();
+  makeCommentTable();
+  addTableFooterView();
+  setToolBar();
+  commentTableView_->setFrame(CGRect(0, 0, screen.width(), screen.height()));
+  commentTableView_->setAlpha(0);
+  view()->addSubview(commentTableView_);
+  view()->bringSubviewToFront(toolBar_.get());
+  if (VLWhetherReachableModel::whetherReachable()) showGifView();
+}
+
+void VLInfoTableViewController::makeCommentTable() {
+  commentTableView_ = std::make_shared<UITableView>();
+  commentTableView_->setDataSource(self());
+  commentTableView_->setDelegate(self());
+  commentTableView_->setScrollsToTop(false);
+  commentTableView_->setBounces(false);
+  commentTableView_->setTag(kTableTag);
+  commentTableView_->setBackgroundColor(kPageBackground);
+  commentTableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  commentTableView_->setContentInset({screenBounds().height(), 0, 0, 0});
+  commentTableView_->registerClass<UITableViewCell>(kUnderWebCell);
+  commentTableView_->addSubview(webview());
+}
+
+std::shared_ptr<UIWebView> VLInfoTableViewController::webview() {
+  if (webview_) return webview_;
+  const CGRect screen = screenBounds();
+  webview_ = std::make_shared<UIWebView>(CGRect(0, -screen.height(), screen.width(), screen.height()));
+  webview_->scrollView().setScrollEnabled(false);
+  webview_->scrollView().setScrollsToTop(false);
+  webview_->setDelegate(self());
+  return webview_;
+}
+
+void VLInfoTableViewController::sendRequest() {
+  webview()->loadRequest(QUrl(webviewInfoModel_->shareURL));
+  if (webviewLoadFailView_) webviewLoadFailView_->removeFromSuperview();
+  VLWebviewFootAndCollectModel::deleteFooter(webviewInfoModel_);
+  VLWebviewFootAndCollectModel::insertFootMaskSQL(webviewInfoModel_);
+}
+
+// Loading finished
+
+void VLInfoTableViewController::webViewDidFinishLoad(UIWebView& webView) {
+  runPageScripts(webView);
+  applyBodyHeight(webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::bodyHeightScript()).toDouble());
+  std::weak_ptr<VLInfoTableViewController> weak = self();
+  RunLoop::main().schedule(kLoadingEndDelay, TimerModes::Common, [weak] {
+    if (auto page = weak.lock()) page->removeloadingIndicator();
+  });
+  collectImages(webView);
+}
+
+void VLInfoTableViewController::runPageScripts(UIWebView& webView) {
+  // The bundle scripts run here, in the article's own document: sent while the load starts they would reach the
+  // page being replaced.
+  for (const QString& script : VLArticlePageScripts::bundleScripts()) webView.stringByEvaluatingJavaScriptFromString(script);
+  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::hideDownloadScript());
+  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::touchScript());
+  const auto font = VLArticlePageScripts::fontSizeScript(VLCommonSingleValueModel::newinstance()->fontSizeStr);
+  if (font) webView.stringByEvaluatingJavaScriptFromString(*font);
+}
+
+void VLInfoTableViewController::applyBodyHeight(double height) {
+  if (height == 0) return;
+  cellHeight_ = height;
+  commentTableView_->setContentInset({height, 0, 0, 0});
+  webview_->setFrame(CGRect(0, -height, screenBounds().width(), height));
+  webview_->scrollView().setScrollEnabled(false);
+  commentTableView_->setContentOffset(CGPoint(0, -height), false);
+}
+
+void VLInfoTableViewController::collectImages(UIWebView& webView) {
+  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::imageCollectorScript());
+  imageUrlArray_ = VLArticlePageScripts::imageList(
+      webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::imageCollectorCall()));
+  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::clickHookScript());
+  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::clickHookCall());
+}
+
+// Navigation decisions
+
+bool VLInfoTableViewController::shouldStartLoadWithRequest(UIWebView&, const QUrl& request, UIWebViewNavigationType) {
+  if (request.scheme() == kPreviewScheme) {
+    previewImage(request);
+    return false;
+  }
+  const QStringList parts = request.toString(QUrl::FullyEncoded).split(u':');
+  return !(parts.size() >= 2 && parts.first() == QLatin1String("myweb"));
+}
+
+void VLInfoTableViewController::previewImage(const QUrl& request) {
+  const QString tapped = normalizedAddress(request.toString(QUrl::FullyEncoded).mid(kPreviewScheme.size() + 1));
+  for (qsizetype i = 0; i < imageUrlArray_.size(); ++i) {
+    if (normalizedAddress(imageUrlArray_[i]) != tapped) continue;
+    // A picture that appears twice opens one browser, at its first place.
+    std::vector<GalPhotoBroswer::Photo> photos(imageUrlArray_.begin(), imageUrlArray_.end());
+    broser_ = GalPhotoBroswer::initWithImageArray(std::move(photos), i, 0);
+    broser_->setDelegate(self());
+    broser_->show();
+    return;
+  }
+}
+
+// Failure
+
+void VLInfoTableViewController::didFailLoadWithError(UIWebView&, const NSError& error) {
+  // A load cut short by the next one is no failure of the article.
+  if (error.code() == NSURLErrorCancelled) return;
+  showFail();
+}
+
+void VLInfoTableViewController::showFail() {
+  const CGRect screen = screenBounds();
+  webviewLoadFailView_ = std::make_shared<VLWebViewLoadFailView>(CGRect(0, 0, screen.width(), screen.height() - 100));
+  webviewLoadFailView_->setDelegate(self());
+  view()->addSubview(webviewLoadFailView_);
+}
+
+// Saving a picture
+
+void VLInfoTableViewController::saveImage() {
+  if (!broser_ || broser_->index() < 0 || broser_->index() >= imageUrlArray_.size()) return;
+  const QUrl address(imageUrlArray_[broser_->index()]);
+  std::weak_ptr<VLInfoTableViewController> weak = self();
+  Dispatch::globalAsync<std::optional<QByteArray>>(
+      [address] { return SynchronousRequest::dataWithContentsOfURL(address); },
+      [weak](std::optional<QByteArray> bytes) {
+        if (auto page = weak.lock()) page->writeToAlbum(bytes);
+      });
+}
+
+void VLInfoTableViewController::writeToAlbum(const std::optional<QByteArray>& bytes) {
+  auto image = bytes ? UIImage::imageWithData(*bytes) : nullptr;
+  std::shared_ptr<UIView> over = broser_;
+  if (!image) {
+    toastOver(over, QStringLiteral("图片存储失败"));
+    return;
+  }
+  std::weak_ptr<VLInfoTableViewController> weak = self();
+  UIImageWriteToSavedPhotosAlbum(image, [weak, over](const QString& error) {
+    if (auto page = weak.lock()) page->toastOver(over, error.isEmpty() ? QStringLiteral("图片存储成功") : QStringLiteral("图片存储失败"));
+  });
+}
+
+void VLInfoTableViewController::toastOver(const std::shared_ptr<UIView>& view, const QString& text) {
+  VLProgressHUD::setHud(view, text, kToastFactor);
+}
+
+// Loading animation, footer, input bar
+
+void VLInfoTableViewController::addGifView() {
+  const CGRect screen = screenBounds();
+  defineGifView_ = std::make_shared<VLDefineGifView>(CGRect(0, 0, screen.width(), screen.height()), -50,
+                                                     QStringLiteral("loading"));
+  view()->addSubview(defineGifView_);
+}
+
+void VLInfoTableViewController::removeloadingIndicator() {
+  auto gif = defineGifView_;
+  auto table = commentTableView_;
+  UIViewAnimation::animateWithDuration(kLoadingFadeSeconds, [gif, table] {
+    if (gif) gif->removeFromSuperview();
+    table->setAlpha(1);
+  });
+}
+
+void VLInfoTableViewController::addTableFooterView() {
+  const CGRect screen = screenBounds();
+  infoTableViewFooterView_ = std::make_shared<VLInfoTableViewFooterView>(CGRect(0, -30, screen.width(), 170));
+  infoTableViewFooterView_->setBackgroundColor(kPageBackground);
+  commentTableView_->setTableFooterView(infoTableViewFooterView_);
+  const bool reachable = VLWhetherReachableModel::whetherReachable();
+  if (reachable && commentArray_.empty()) {
+    infoTableViewFooterView_->loadMoreTextLabel()->setText(QStringLiteral("没有更多评论了(>...<.)"));
+  }
+  commentTableView_->setScrollEnabled(reachable);
+}
+
+void VLInfoTableViewController::setToolBar() {
+  const CGFloat width = view()->frame().width();
+  toolBar_ = std::make_shared<UIView>(CGRect(0, screenBounds().height() - kInputBarHeight, width, kInputBarHeight));
+  toolBar_->setClipsToBounds(true);
+  toolBar_->setBackgroundColor(UIColor::colorWithRGB255(223, 224, 226, 0.9));
+  toolBar_->layer().setBorderColor(kRule);
+  toolBar_->layer().setBorderWidth(1);
+
+  textViewOriginRect_ = CGRect(10, 10, 0.8 * width - 10, 30);
+  textView_ = std::make_shared<UITextView>(textViewOriginRect_);
+  textView_->setTintColor(kAccent);
+  textView_->setBounces(false);
+  textView_->setDelegate(self());
+  textView_->layer().setBorderWidth(1);
+  textView_->layer().setBorderColor(kRule);
+  textView_->setBackgroundColor(UIColor::whiteColor());
+  textView_->layer().setCornerRadius(5);
+  textView_->setFont(UIFont::systemFontOfSize(15));
+
+  placeHolderLable_ = std::make_shared<UILabel>();
+  placeHolderLable_->setText(QStringLiteral("说点什么吧..."));
+  placeHolderLable_->setTextColor(UIColor::grayColor());
+  placeHolderLable_->setNumberOfLines(1);
+  const CGFloat textWidth = textView_->frame().width();
+  const CGSize fitting = placeHolderLable_->sizeThatFits(CGSize(textWidth, textView_->frame().height() - 10));
+  placeHolderLable_->setFrame(CGRect(5, 5, textWidth, std::min(fitting.height(), textView_->frame().height() - 10)));
+  textView_->addSubview(placeHolderLable_);
+
+  publishBtn_ = std::make_shared<UIButton>(CGRect(0.8 * width + 10, 10, 0.2 * width - 20, 30));
+  publishBtn_->setBackgroundColor(kAccent);
+  publishBtn_->setTitle(QStringLiteral("评论"), UIControlState::Normal);
+  publishBtn_->setTitleColor(UIColor::colorWithRGB255(51, 51, 51), UIControlState::Normal);
+
+  toolBar_->addSubview(publishBtn_);
+  toolBar_->addSubview(textView_);
+  view()->addSubview(toolBar_);
+}
+
+// The other-info request
+
+void VLInfoTableViewController::webviewOtherInfo() {
+  const qint64 userId = VLWhetherLoginModel::userWhetherLogin() ? VLLoginSingle::newinstance()->userID : -1;
+  const QString address = QStringLiteral("%1/page/getPageOtherInfo/%2/%3")
+                              .arg(VLServerBase::longBase())
+                              .arg(userId)
+                              .arg(webviewInfoModel_->pageId);
+  std::weak_ptr<VLInfoTableViewController> weak = self();
+  VLHTTPTool::getRequestWithUrlStr(
+      address, std::nullopt,
+      [weak](const QJsonValue& reply) {
+        auto page = weak.lock();
+        if (!page) return;
+        VLWebviewOtherInfoModel::shareInstance()->setDataWithDictionary(jsonObject(reply));
+        page->takeOtherInfo();
+      },
+      [](const NSError&) {});
+}
+
+void VLInfoTableViewController::takeOtherInfo() {
+  const auto record = VLWebviewOtherInfoModel::shareInstance();
+  userChoice_ = qint32(jsonInteger(record->userChoice));
+  isSubscri_ = record->isSubscri;
+  typeBgImgSrc_ = record->typeBgImgSrc;
+  recomArray_ = record->recomArray;
+  comNum_ = record->comNum;
+  commentArray_ = record->commentArray;
+  commentTableView_->reloadData();
+}
+
+// The table
+
+qint64 VLInfoTableViewController::numberOfRowsInSection(UITableView&, qint64) { return 1; }
+
+std::shared_ptr<UITableViewCell> VLInfoTableViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                  const NSIndexPath&) {
+  auto cell = tableView.dequeueReusableCellWithIdentifier(kUnderWebCell);
+  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(kPageBackground);
+  return cell;
+}
+
+std::optional<CGFloat> VLInfoTableViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&) {
+  return viewUnderWebHeight_;
+}
+
+// Appearance
+
+void VLInfoTableViewController::viewWillAppear(bool) {
+  for (const QString& name : pageViews()) AnalyticsKit::beginLogPageView(name);
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
+}
+
+void VLInfoTableViewController::viewDidAppear(bool) {
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
+}
+
+void VLInfoTableViewController::viewWillDisappear(bool) {
+  for (const QString& name : pageViews()) AnalyticsKit::endLogPageView(name);
+  if (VLCommonSingleValueModel::newinstance()->istouchDownInterest) {
+    NotificationCenter::defaultCenter().postNotificationName(
+        QStringLiteral("FOCUS_UPDATE_%1").arg(interestItemNumber_ + 1));
+  }
+  commentTableView_->setScrollsToTop(false);
+}
+
+void VLInfoTableViewController::viewDidDisappear(bool) { commentTableView_->setScrollsToTop(false); }

@@ -1,0 +1,278 @@
+#include "VLInfoWebViewController.h"
+
+#include "VLArticlePageScripts.h"
+#include "VLCollectedList.h"
+#include "VLInfoTableViewController.h"
+
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLPostParametersModel.h"
+#include "Other/VLProgressHUD.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLShareView.h"
+#include "Other/VLWebviewFootAndCollectModel.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "Other/VLWhetherLoginModel.h"
+#include "Other/VLWhetherReachableModel.h"
+#include "Other/VLScreenFactory.h"
+
+#include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
+#include "Kits/AnalyticsKit.h"
+#include "UIKit/UIActionSheet.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITableView.h"
+#include "UIKit/UIToolbar.h"
+
+namespace {
+
+const QString kNoNetwork = QStringLiteral("请检查网络设置");
+
+const QStringList& articleScreenPageViews() {
+  static const QStringList names = {
+      QStringLiteral("点击评论按钮"),       QStringLiteral("点击文章的收藏"),     QStringLiteral("点击取消收藏"),
+      QStringLiteral("点击分享"),           QStringLiteral("点击分享_微信好友"),  QStringLiteral("点击分享_微信朋友圈"),
+      QStringLiteral("点击分享_新浪微博"),  QStringLiteral("点击分享_人人"),      QStringLiteral("点击分享_QQ好友"),
+      QStringLiteral("点击分享_QQ空间"),
+  };
+  return names;
+}
+
+CGRect articleScreenBounds() { return UIScreen::mainScreen().bounds(); }
+
+bool reachable() { return VLWhetherReachableModel::whetherReachable(); }
+
+}  // namespace
+
+void VLInfoWebViewController::registerScreen() {
+  VLScreenFactory::setArticleScreenMaker([] { return std::make_shared<VLInfoWebViewController>(); });
+}
+
+
+void VLInfoWebViewController::viewDidLoad() {
+  webviewInfoModel_ = VLWebviewInfoModel::newinstance()->copy();
+  view()->setBackgroundColor(UIColor::whiteColor());
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
+  navigationItem()->setHidesBackButton(true);
+  combineWebAndComment(view()->frame().height());
+  setToolBar();
+}
+
+void VLInfoWebViewController::combineWebAndComment(CGFloat) {
+  if (infoTableVC_) return;
+  infoTableVC_ = std::make_shared<VLInfoTableViewController>();
+  infoTableVC_->setWebviewInfoModel(webviewInfoModel_);
+  auto page = infoTableVC_->view();
+  page->setFrame(CGRect(QPointF(0, 0), page->frame().size()));
+  infoTableVC_->setPageId(webviewInfoModel_->pageId);
+  infoTableVC_->webviewOtherInfo();
+  infoTableVC_->commentTableView()->setScrollsToTop(false);
+  infoTableVC_->setInfoWebVC(sharedController());
+  view()->addSubview(page);
+  addChildViewController(infoTableVC_);
+}
+
+// Tool bar
+
+std::shared_ptr<UIButton> VLInfoWebViewController::toolButton(const CGRect& frame, const QString& imageName,
+                                                              void (VLInfoWebViewController::*action)()) {
+  auto button = std::make_shared<UIButton>(frame);
+  if (!imageName.isEmpty()) button->setImage(UIImage::imageNamed(imageName), UIControlState::Normal);
+  button->addTarget([this, action](UIControl&) { (this->*action)(); }, UIControlEvents::TouchUpInside);
+  return button;
+}
+
+void VLInfoWebViewController::setToolBar() {
+  commentButton_ = toolButton(CGRect(30, 10, 25, 25), QStringLiteral("正文评论"), &VLInfoWebViewController::comment);
+  collectButton_ = toolButton(CGRect(commentButton_->frame().right() + 40, 8, 25, 25), {}, &VLInfoWebViewController::collect);
+  shareButton_ = toolButton(CGRect(collectButton_->frame().right() + 40, 10, 25, 25), QStringLiteral("share"),
+                            &VLInfoWebViewController::share);
+  settingButton_ = toolButton(CGRect(shareButton_->frame().right() + 38, 10, 25, 25), QStringLiteral("Aa"),
+                              &VLInfoWebViewController::setting);
+  backButton_ = toolButton(CGRect(0, 0, 50, 50), {}, &VLInfoWebViewController::back);
+  auto backImage = std::make_shared<UIImageView>(CGRect(0, 15, 35, 20));
+  backImage->setImage(UIImage::imageNamed(QStringLiteral("back article")));
+  backButton_->addSubview(backImage);
+
+  const CGRect screen = articleScreenBounds();
+  toolBar_ = std::make_shared<UIToolbar>(CGRect(0, screen.height() - kToolBarHeight, screen.width(), kToolBarHeight));
+  toolBar_->setTranslucent(false);
+  const auto item = [](const std::shared_ptr<UIButton>& button) { return std::make_shared<UIBarButtonItem>(button); };
+  const auto fixed = [](CGFloat width) {
+    auto space = std::make_shared<UIBarButtonItem>(UIBarButtonSystemItem::FixedSpace, nullptr);
+    space->setWidth(width);
+    return space;
+  };
+  const auto flexible = [] { return std::make_shared<UIBarButtonItem>(UIBarButtonSystemItem::FlexibleSpace, nullptr); };
+  toolBar_->setItems({item(backButton_), fixed((screen.width() - 140) / 5), fixed((screen.width() - 140) / 10),
+                      item(commentButton_), flexible(), item(collectButton_), flexible(), item(shareButton_),
+                      flexible(), item(settingButton_)},
+                     true);
+  view()->addSubview(toolBar_);
+
+  webviewPageId_ = QString::number(webviewInfoModel_->pageId);
+  showCollected(VLCollectedList::contains(VLLoginSingle::newinstance()->userCollect, webviewInfoModel_->pageId));
+}
+
+void VLInfoWebViewController::showCollected(bool collected) {
+  collectState_ = collected ? 0 : 1;
+  collectButton_->setImage(UIImage::imageNamed(collected ? QStringLiteral("收藏实心") : QStringLiteral("收藏空心")),
+                           UIControlState::Normal);
+}
+
+void VLInfoWebViewController::DidChangeStatusBarFrame(const Notification&) { placeToolBar(); }
+
+void VLInfoWebViewController::placeToolBar() {
+  const CGRect screen = articleScreenBounds();
+  CGFloat y = screen.height() - kToolBarHeight;
+  if (VLCommonSingleValueModel::newinstance()->isFinishLaunching) y -= 20;
+  if (UIApplication::sharedApplication().statusBarFrame().height() == UIApplication::kInCallStatusBarHeight) y -= 20;
+  toolBar_->setFrame(CGRect(0, y, screen.width(), kToolBarHeight));
+}
+
+// Actions
+
+void VLInfoWebViewController::back() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  navigation->popViewControllerAnimated(true);
+  navigation->navigationBar()->setBarTintColor(UIColor::colorWithRGB255(16, 16, 16));
+}
+
+void VLInfoWebViewController::comment() {
+  AnalyticsKit::event(QStringLiteral("clickCommentButton"));
+  if (!reachable()) return toast(kNoNetwork);
+  if (!VLWhetherLoginModel::userWhetherLogin()) return toast(QStringLiteral("请先登录再评论"));
+  toolBar_->setHidden(true);
+}
+
+void VLInfoWebViewController::collect() {
+  if (!reachable()) return toast(kNoNetwork);
+  if (collecting_) return;
+  const bool collected = collectState_ == 0;
+  AnalyticsKit::event(collected ? QStringLiteral("cancelCollect") : QStringLiteral("collect"));
+  if (VLWhetherLoginModel::userWhetherLogin()) {
+    collectOnServer(!collected);
+  } else {
+    collectLocally(!collected);
+  }
+}
+
+void VLInfoWebViewController::collectLocally(bool collect) {
+  auto session = VLLoginSingle::newinstance();
+  if (collect) {
+    VLWebviewFootAndCollectModel::deleteHavecollect(webviewInfoModel_);
+    if (!VLWebviewFootAndCollectModel::insertCollect(webviewInfoModel_)) return toast(QStringLiteral("收藏失败"));
+    showCollected(true);
+    toast(QStringLiteral("收藏成功"));
+    session->userCollect = VLCollectedList::appending(session->userCollect, webviewInfoModel_->pageId);
+    return;
+  }
+  if (!VLWebviewFootAndCollectModel::deleteCollect(webviewInfoModel_)) return toast(QStringLiteral("取消收藏失败"));
+  showCollected(false);
+  toast(QStringLiteral("取消收藏"));
+  session->userCollect = VLCollectedList::removing(session->userCollect, webviewInfoModel_->pageId);
+  NotificationCenter::defaultCenter().postNotificationName(kRefreshCollect);
+}
+
+void VLInfoWebViewController::collectOnServer(bool collect) {
+  collecting_ = true;
+  std::weak_ptr<VLInfoWebViewController> weak = std::static_pointer_cast<VLInfoWebViewController>(sharedController());
+  VLHTTPTool::postRequestWithUrlStr(
+      VLServerBase::longBase() + QStringLiteral("/user/doCollect"),
+      VLPostParametersModel::setCollectParameters(webviewInfoModel_->pageId, collect ? 1 : 0),
+      [weak, collect](const QJsonValue& reply) {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->collecting_ = false;
+        if (jsonInt(jsonObject(reply), u"collectResult") == 1) return screen->serverAccepted(collect);
+        screen->toast(collect ? QStringLiteral("收藏失败") : QStringLiteral("取消收藏失败"));
+      },
+      [weak](const NSError&) {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->collecting_ = false;
+        screen->toast(kNoNetwork);
+      });
+}
+
+void VLInfoWebViewController::serverAccepted(bool collect) {
+  auto session = VLLoginSingle::newinstance();
+  showCollected(collect);
+  if (collect) {
+    session->userCollect = VLCollectedList::appending(session->userCollect, webviewInfoModel_->pageId);
+    toast(QStringLiteral("收藏成功"));
+    return;
+  }
+  session->userCollect = VLCollectedList::removing(session->userCollect, webviewInfoModel_->pageId);
+  toast(QStringLiteral("取消收藏"));
+  NotificationCenter::defaultCenter().postNotificationName(kRefreshCollect);
+}
+
+void VLInfoWebViewController::share() {
+  AnalyticsKit::event(QStringLiteral("share"));
+  if (!reachable()) return toast(kNoNetwork);
+  shareView_ = VLShareView::shareInstance();
+  std::weak_ptr<VLInfoWebViewController> weak = std::static_pointer_cast<VLInfoWebViewController>(sharedController());
+  const qint64 pageId = webviewInfoModel_->pageId;
+  shareView_->share([weak, pageId](bool success) {
+    auto screen = weak.lock();
+    if (!success || !screen) return;
+    screen->shareSucceed(QStringLiteral("%1/page/transmit/%2/%3")
+                             .arg(VLServerBase::longBase())
+                             .arg(pageId)
+                             .arg(VLLoginSingle::newinstance()->userID));
+  });
+  shareView_->shareViewWithVc(sharedController(), webviewInfoModel_->imagestr, nullptr,
+                              QStringLiteral("新鲜·新潮·心意—Vorla为你每日精选"), webviewInfoModel_->textString,
+                              QStringLiteral("%1/share/getPageInfo/%2").arg(VLServerBase::longBase()).arg(pageId));
+}
+
+void VLInfoWebViewController::shareSucceed(const QString& address) {
+  VLHTTPTool::postRequestWithUrlStr(address, std::nullopt, [](const QJsonValue&) {}, [](const NSError&) {});
+}
+
+void VLInfoWebViewController::setting() {
+  actionSheet_ = std::make_shared<UIActionSheet>(
+      QStringLiteral("设置字体"), std::static_pointer_cast<VLInfoWebViewController>(sharedController()),
+      QStringLiteral("取消"), QString(), VLArticlePageScripts::fontSizeNames());
+  actionSheet_->showInView(view().get());
+}
+
+void VLInfoWebViewController::clickedButtonAtIndex(UIActionSheet&, qint64 buttonIndex) {
+  const QStringList names = VLArticlePageScripts::fontSizeNames();
+  if (buttonIndex < 0 || buttonIndex >= names.size()) return;
+  const QString name = names[buttonIndex];
+  if (const auto script = VLArticlePageScripts::fontSizeScript(name)) {
+    infoTableVC_->webview()->stringByEvaluatingJavaScriptFromString(*script);
+  }
+  VLCommonSingleValueModel::newinstance()->fontSizeStr = name;
+}
+
+void VLInfoWebViewController::toast(const QString& text) { VLProgressHUD::setHud(view(), text, kToastFactor); }
+
+// Appearance
+
+void VLInfoWebViewController::viewWillAppear(bool) {
+  if (!statusBarSubscription_.isActive()) {
+    statusBarSubscription_ = NotificationCenter::defaultCenter().addObserver(
+        this, &VLInfoWebViewController::DidChangeStatusBarFrame, UIApplicationWillChangeStatusBarFrameNotification);
+  }
+  placeToolBar();
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
+  for (const QString& name : articleScreenPageViews()) AnalyticsKit::beginLogPageView(name);
+}
+
+void VLInfoWebViewController::viewWillDisappear(bool) {
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
+  for (const QString& name : articleScreenPageViews()) AnalyticsKit::endLogPageView(name);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The article page's part of the content server: the article pages (and their share address), the jQuery the
+// pages load (Debian's libjs-jquery, read from the system at each request), the other-info reply with related
+// articles and a first page of comments, collecting ("/user/doCollect", kept per user in memory) and the
+// transmit report. Handlers run on the server thread; the collections are guarded by a lock.
+
+#include <QHash>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <mutex>
+
+class DevServer;
+
+class ArticleRoutes {
+public:
+  // Where the system's jQuery lives.
+  static QString jqueryPath() { return QStringLiteral("/usr/share/javascript/jquery/jquery.min.js"); }
+
+  static void install(DevServer& server);
+
+  // {"collectResult": 1} once the user's collection changed; 0 for a body that names no user, page or action.
+  QJsonObject doCollect(const QJsonObject& body);
+  bool isCollected(qint64 userId, qint64 pageId) const;
+  static QJsonObject otherInfo(qint64 pageId, const QString& rootUrl);
+
+private:
+  mutable std::mutex mutex_;
+  QHash<qint64, QSet<qint64>> collections_;
+};

@@ -1,0 +1,100 @@
+// Every road by which the shell opens an article, to the loaded page.
+#include "ArticleRoad.h"
+
+#include "Shell/ShellTestFixture.h"
+#include "Shell/rootViewController.h"
+
+#include "Home/VLHomeAllData.h"
+#include "Home/VLHomeArticleModel.h"
+#include "Home/VLHomeMainTableViewController.h"
+#include "Home/VLMainViewController.h"
+
+#include "AlertDriver.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "Foundation/JSON.h"
+#include "UIKit/NSIndexPath.h"
+#include "Foundation/UserDefaults.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UITabBarController.h"
+#include "UIKit/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QVariantMap kArticlePush = {{"aps", QVariantMap{{"alert", "新文章：图书馆占座的十种方法"}}},
+                                  {"pageId", 1},
+                                  {"pageTitle", "图书馆占座的十种方法"},
+                                  {"imageSrc", ""},
+                                  {"secondType", "11"},
+                                  {"thirdTypeName", "学习"}};
+
+class ArticleRoadsTest : public ShellTestFixture {
+protected:
+  void SetUp() override {
+    ShellTestFixture::SetUp();
+    UserDefaults::standardUserDefaults().setBool(true, "firstLaunch");
+    VLInfoWebViewController::registerScreen();
+  }
+  std::shared_ptr<UINavigationController> tab(size_t index) const {
+    return std::dynamic_pointer_cast<UINavigationController>(
+        delegate_->rootVC()->rootTabBarController()->viewControllers()[index]);
+  }
+  void showTab(size_t index) {
+    auto tabs = delegate_->rootVC()->rootTabBarController();
+    tabs->setSelectedIndex(index);
+    RunLoop::main().runFor(0.1);
+  }
+};
+
+TEST_F(ArticleRoadsTest, APushWhileActiveOpensOnTheVisibleRootAfterView) {
+  launch();
+  RunLoop::main().runFor(0.1);
+  UIApplication::sharedApplication().receiveRemoteNotification(kArticlePush);
+  EXPECT_FALSE(ArticleRoad::topArticle(tab(0)));
+  ASSERT_TRUE(AlertDriver::pressButton("查看"));
+  EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), 1));
+  EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->TitleIsroot);
+  EXPECT_TRUE(ArticleRoad::topArticle(tab(0))->hidesBottomBarWhenPushed());
+}
+
+TEST_F(ArticleRoadsTest, APushTappedInTheBackgroundOpensAtOnce) {
+  launch();
+  RunLoop::main().runFor(0.1);
+  auto& application = UIApplication::sharedApplication();
+  application.enterBackground();
+  application.receiveRemoteNotification(kArticlePush);
+  EXPECT_FALSE(AlertDriver::isShowing());
+  EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), 1));
+}
+
+TEST_F(ArticleRoadsTest, ALaunchPushOpensFromTheChannelContainer) {
+  launch({{UIApplicationLaunchOptionsRemoteNotificationKey, kArticlePush}});
+  RunLoop::main().runFor(0.1);
+  EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), 1));
+  EXPECT_EQ(tab(0)->viewControllers().size(), 2u);
+}
+
+TEST_F(ArticleRoadsTest, ClickOneRemoteOpensOnTheVisibleTabRootOnly) {
+  launch();
+  showTab(3);
+  VLWebviewInfoModel::newinstance()->setWebviewInfo(QJsonObject::fromVariantMap(kArticlePush));
+  VLCommonSingleValueModel::newinstance()->TitleIsroot = true;
+  NotificationCenter::defaultCenter().postNotificationName("ClickOneRemote");
+  EXPECT_TRUE(ArticleRoad::opensArticle(tab(3), 1));
+  EXPECT_FALSE(ArticleRoad::topArticle(tab(0)));
+  EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->TitleIsroot);
+}
+
+}  // namespace
+
+TEST_F(ArticleRoadsTest, AnArticleTappedInTheRecommendChannelOpensOnTheChannelsTab) {
+  launch();
+  auto page = delegate_->rootVC()->mainViewController()->recViewController();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return !VLHomeAllData::shareInstance()->subJectList.isEmpty(); }, 20));
+  const qint64 pageId = jsonInteger(VLHomeAllData::shareInstance()->subJectList.at(0).at(1)->pageId);
+  page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(1, 2));
+  EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), pageId));
+}
