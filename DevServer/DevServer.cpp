@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "ArticleRoutes.h"
+#include "ChannelRoutes.h"
 #include "HomeRoutes.h"
 
 #include <QHttpServer>
@@ -242,4 +243,5 @@ void DevServer::installSampleRoutes() {
     return DevServerReply::data(image->contentType, image->bytes);
   });
   HomeRoutes::install(*this);
+  ChannelRoutes::install(*this);
 }

@@ -1,5 +1,6 @@
 #include "VLArticleOpener.h"
 
+#include "VLColumnModel.h"
 #include "VLHomeArticleModel.h"
 
 #include "Other/VLWebviewInfoModel.h"
@@ -18,5 +19,10 @@ bool VLArticleOpener::pushArticleScreen(UIViewController& from, bool animated) {
 
 bool VLArticleOpener::openArticle(UIViewController& from, const VLHomeArticleModel& article) {
   VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(article);
+  return pushArticleScreen(from, true);
+}
+
+bool VLArticleOpener::openArticle(UIViewController& from, const VLColumnModel& article) {
+  VLWebviewInfoModel::newinstance()->setWebviewInfoColumnModel(article);
   return pushArticleScreen(from, true);
 }

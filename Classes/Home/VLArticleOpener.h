@@ -4,6 +4,7 @@
 // factory logs the attempt and nothing is pushed.
 
 class UIViewController;
+class VLColumnModel;
 class VLHomeArticleModel;
 
 class VLArticleOpener {
@@ -14,4 +15,5 @@ public:
   static bool pushArticleScreen(UIViewController& from, bool animated);
   // Fills the record from the summary, then pushes (animated).
   static bool openArticle(UIViewController& from, const VLHomeArticleModel& article);
+  static bool openArticle(UIViewController& from, const VLColumnModel& article);
 };

@@ -1,5 +1,6 @@
 #include "VLMainViewController.h"
 
+#include "VLAbilityTableViewController.h"
 #include "VLArticleOpener.h"
 #include "VLHomeMainTableViewController.h"
 #include "navViews.h"
@@ -71,6 +72,7 @@ void VLMainViewController::viewDidLoad() {
   addChannelBar();
   addPager();
   addRecommendPage();
+  addCategoryPages();
   view()->addSubview(navView_);
   view()->addSubview(sliderView_);
   view()->addSubview(scrol_);
@@ -133,6 +135,18 @@ void VLMainViewController::addRecommendPage() {
   recViewController_ = std::make_shared<VLHomeMainTableViewController>();
   recViewController_->setItemNumber(0);
   placePage(0, recViewController_, recViewController_->tableView());
+}
+
+void VLMainViewController::addCategoryPages() {
+  auto addTablePage = [this](int index, const std::shared_ptr<VLChannelTableViewController>& page) {
+    page->setItemNumber(index + 1);
+    page->setIsFirstAddTable(true);
+    page->view();
+    addChannelPage(index, page, page->tableView(), [weak = std::weak_ptr(page)] {
+      if (auto channel = weak.lock()) channel->updateFocus();
+    });
+  };
+  addTablePage(2, std::make_shared<VLAbilityTableViewController>());
 }
 
 void VLMainViewController::placePage(int index, const std::shared_ptr<UIViewController>& page,

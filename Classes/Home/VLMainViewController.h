@@ -88,6 +88,8 @@ private:
   void addChannelBar();
   void addPager();
   void addRecommendPage();
+  // The subject, ability, planning and interest pages, each reloading on its "FOCUS_UPDATE_%d".
+  void addCategoryPages();
   void placePage(int index, const std::shared_ptr<UIViewController>& page, const std::shared_ptr<UIScrollView>& list);
   void showNoNetworkOverlay();
   // Follows the pager: underline, selected title, scroll-to-top, and the stale page's reload notification.

@@ -6,6 +6,7 @@ namespace ScreenTourSteps {
 
 void addAll(ScreenTour& tour) {
   addHomeSteps(tour);
+  addChannelSteps(tour);
   addArticleSteps(tour);
   addMediaSteps(tour);
 }

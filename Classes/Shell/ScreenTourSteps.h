@@ -8,6 +8,8 @@ namespace ScreenTourSteps {
 void addAll(ScreenTour& tour);
 // The "精选" tab: the channel container, the recommend channel and search.
 void addHomeSteps(ScreenTour& tour);
+// The category channels with subscriptions, and a second page loaded.
+void addChannelSteps(ScreenTour& tour);
 // The article page: opened, its font sheet, its photo browser.
 void addArticleSteps(ScreenTour& tour);
 // The image picker over the album: its grid and its crop page.

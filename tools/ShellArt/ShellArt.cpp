@@ -329,6 +329,30 @@ void bannerShadow() {
 
 }  // namespace
 
+// The empty states of the category channels, named by their texts: the subscribe mark of the navigation bar
+// with a dashed arrow up to the right, where that button sits. And the small read-count eye of the lists.
+void channelEmptyStates() {
+  const QColor grey(200, 200, 200);
+  for (const QString& name : {QStringLiteral("点击右上角订阅分类哦"), QStringLiteral("点击右上角获得超能力"),
+                              QStringLiteral("天空飘来五个字 点击右上角"), QStringLiteral("点击右上角有点意思哦")}) {
+    draw(name + QStringLiteral("@2x.png"), 160, 200, [&](QPainter& p) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(245, 245, 245));
+      p.drawEllipse(QPointF(70, 120), 62, 62);
+      icon(p, subscribeMark, kYellow, QRectF(40, 90, 60, 60));
+      QPen dashed = stroke(grey, 2);
+      dashed.setDashPattern({3, 3});
+      p.setPen(dashed);
+      p.setBrush(Qt::NoBrush);
+      QPainterPath path(QPointF(95, 70));
+      path.cubicTo(QPointF(110, 40), QPointF(130, 30), QPointF(150, 10));
+      p.drawPath(path);
+      p.setPen(stroke(grey, 2));
+      p.drawPolyline(QPolygonF({QPointF(138, 10), QPointF(150, 10), QPointF(148, 22)}));
+    });
+  }
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
@@ -346,5 +370,6 @@ int main(int argc, char** argv) {
   overlayPictures();
   loadingPlaceholders();
   bannerShadow();
+  channelEmptyStates();
   return 0;
 }

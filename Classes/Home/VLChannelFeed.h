@@ -1,0 +1,50 @@
+#pragma once
+// The paging protocol and page cache of a category channel (item numbers 2 to 5), shared by its pages. The
+// first page is asked for with page number 1 and a trailing change flag (1 once after the user changed the
+// group's subscriptions, else 0); further pages with 0. A logged-in user's pages are a GET with the user id, a
+// logged-out user's a POST with the chosen categories. A reply whose "isLast" is non-zero carries no page: the
+// page number stays and the next pull asks for the same page again. A reply that is not a JSON object counts as
+// failed. The cache is the Caches file "%ld.plist" (one key, the item number, holding the first-page reply),
+// written only for a logged-in user and shown only to that user: it is dropped when nobody is logged in or
+// another user is.
+
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class VLChannelFeed : public std::enable_shared_from_this<VLChannelFeed> {
+public:
+  // A page to show (`first`: it replaces the list), or nothing when `reply` is empty (failed or no page).
+  using PageHandler = std::function<void(const std::optional<QJsonObject>& reply, bool first)>;
+
+  // Held by a shared pointer: requests keep it alive.
+  explicit VLChannelFeed(qint64 itemNumber);
+
+  qint64 itemNumber() const { return itemNumber_; }
+  // The page number the next load-more asks for; 0 until a first page is shown.
+  qint64 pageNumber() const { return pageNumber_; }
+  QString filename() const { return filename_; }
+
+  // Whether the current user subscribes anything in the channel's group.
+  bool hasSubscription() const;
+  // The cached first page of the current logged-in user, counting as shown (page number + 1).
+  std::optional<QJsonObject> cacheRead();
+  // First page and next page; `handler` runs once with the outcome.
+  void loadFirstPage(PageHandler handler);
+  void loadMore(PageHandler handler);
+
+  // The request path of a page: first pages carry the change flag, further pages 0.
+  QString pagePath(bool loggedIn, qint64 page, bool changed) const;
+
+private:
+  void request(bool first, PageHandler handler);
+  void writeCache(const QJsonObject& reply);
+  void dropCache();
+  QString ownerKey() const;
+
+  qint64 itemNumber_;
+  qint64 pageNumber_ = 0;
+  QString filename_;
+};

@@ -1,0 +1,136 @@
+#include "ChannelRoutes.h"
+
+#include "DevServer.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QJsonArray>
+#include <QMap>
+#include <QPainter>
+#include <memory>
+
+namespace {
+
+struct ChannelCategory {
+  qint64 secondType;
+  const char* thirdTypeName;
+};
+
+// Categories of the built-in tree, per channel group.
+QList<ChannelCategory> channelCategories(qint64 itemNumber) {
+  switch (itemNumber) {
+    case 2: return {{6, "物理"}, {6, "数学"}, {5, "计算机"}, {7, "金融学"}};
+    case 3: return {{13, "PPT"}, {14, "沟通口才"}, {15, "行动力"}, {17, "时间管理"}};
+    case 4: return {{18, "求职简历"}, {19, "考研英语"}, {20, "雅思"}, {21, "创业学堂"}};
+    case 5: return {{23, "电影频道"}, {24, "热血篮球"}, {24, "健身塑形"}, {23, "影视综艺"}};
+    default: return {};
+  }
+}
+
+struct ChannelPicture {
+  int width;
+  int height;
+  QColor colour;
+};
+
+// Shapes from wide to tall, so the cascade's columns differ.
+const QList<ChannelPicture>& channelPictures() {
+  static const QList<ChannelPicture> pictures{
+      {600, 400, QColor(255, 209, 69)}, {400, 600, QColor(58, 134, 255)}, {500, 500, QColor(233, 84, 62)},
+      {640, 360, QColor(46, 170, 110)}, {480, 720, QColor(142, 80, 200)}, {720, 480, QColor(40, 160, 190)},
+  };
+  return pictures;
+}
+
+QString channelPictureName(int index) { return QStringLiteral("channel%1.png").arg(index); }
+
+QByteArray drawChannelPicture(const ChannelPicture& picture, int index) {
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  image.fill(picture.colour);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 255, 70));
+  painter.drawEllipse(QPointF(picture.width * 0.3, picture.height * 0.35), picture.width * 0.22, picture.width * 0.22);
+  painter.setBrush(QColor(0, 0, 0, 40));
+  painter.drawRect(QRectF(0, picture.height * 0.7, picture.width, picture.height * 0.3));
+  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  font.setPixelSize(picture.width / 8);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("图 %1").arg(index + 1));
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+const QStringList& channelTitleWords() {
+  static const QStringList words{
+      QStringLiteral("入门指南"), QStringLiteral("十个小技巧"), QStringLiteral("学长的经验谈"), QStringLiteral("常见误区"),
+      QStringLiteral("一周计划"),  QStringLiteral("读书笔记"),   QStringLiteral("实战案例分析"), QStringLiteral("从零开始的长路与坚持"),
+  };
+  return words;
+}
+
+QJsonObject channelArticle(qint64 itemNumber, qint64 page, int index, const ChannelCategory& category,
+                           const QString& rootUrl) {
+  const qint64 pageId = itemNumber * 1000 + page * 100 + index;
+  const int picture = int(pageId % channelPictures().size());
+  const QString name = QString::fromUtf8(category.thirdTypeName);
+  return QJsonObject{
+      {"pageId", pageId},
+      {"secondType", category.secondType},
+      {"thirdTypeName", name},
+      {"pageTitle", QString(name + QStringLiteral("：") + channelTitleWords().at(int(pageId % channelTitleWords().size())))},
+      {"imageSrc", QString(rootUrl + QStringLiteral("/channel-images/") + channelPictureName(picture))},
+      {"readNumber", 50 + pageId * 13 % 700},
+      {"pageDate", QStringLiteral("2026-03-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
+      {"infoImgType", index == 0 ? 1 : 0},
+  };
+}
+
+}  // namespace
+
+QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl) {
+  const auto categories = channelCategories(itemNumber);
+  if (page < 1 || page > kPageCount || categories.isEmpty())
+    return QJsonObject{{"isLast", 1}, {"result", QJsonArray()}, {"title", QJsonArray()}};
+  // Page 1 runs A, B, A; each later page brings one more category and one seen before.
+  QList<int> order{0, 1, 0, 1};
+  if (page > 1) order = {int(page) % int(categories.size()), 0, int(page + 1) % int(categories.size())};
+  QJsonArray result;
+  for (int i = 0; i < order.size(); ++i)
+    result.append(channelArticle(itemNumber, page, i, categories.at(order.at(i)), rootUrl));
+  QJsonArray title;
+  if (page == 1)
+    for (int i = 0; i < 3; ++i) title.append(channelArticle(itemNumber, 0, 50 + i, categories.at(i), rootUrl));
+  return QJsonObject{{"isLast", 0}, {"result", result}, {"title", title}};
+}
+
+void ChannelRoutes::install(DevServer& server) {
+  auto drawn = std::make_shared<QMap<QString, QByteArray>>();
+  for (int i = 0; i < channelPictures().size(); ++i)
+    drawn->insert(channelPictureName(i), drawChannelPicture(channelPictures().at(i), i));
+  const QString base = DevServer::longBasePath();
+  DevServer* host = &server;
+  server.addJsonRoute("GET", base + "/page/mainPage/%ld/%ld/%ld/%ld", [host](const DevServerRequest& request) {
+    return channelPage(request.integerArgument(0), request.integerArgument(2), host->rootUrl());
+  });
+  server.addJsonRoute("POST", base + "/page/mainPageNoLogin/%ld/%ld/%ld", [host](const DevServerRequest& request) {
+    return channelPage(request.integerArgument(0), request.integerArgument(1), host->rootUrl());
+  });
+  server.addJsonRoute("POST", base + "/user/topThirdType",
+                      [](const DevServerRequest&) { return QJsonObject{{"topThirdTypeResult", 1}}; });
+  server.addJsonRoute("POST", base + "/user/removeTopThirdType",
+                      [](const DevServerRequest&) { return QJsonObject{{"removeTopThirdTypeResult", 1}}; });
+  server.addRoute("GET", "/channel-images/{name}", [drawn](const DevServerRequest& request) {
+    const auto found = drawn->constFind(request.arguments.value(0));
+    if (found == drawn->constEnd()) return DevServerReply::error(404);
+    return DevServerReply::data("image/png", *found);
+  });
+}

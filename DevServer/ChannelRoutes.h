@@ -1,0 +1,22 @@
+#pragma once
+// Sample content of the category channels (item numbers 2 subject, 3 ability, 4 planning, 5 interest): three
+// pages of articles per channel, grouped by category in an order that brings a category back on a later page,
+// banners on the first page, pictures of varied shapes for the interest cascade, and "isLast" from page 4 on.
+// Pinning and unpinning a category answer success. The pictures are drawn when the routes are installed.
+
+#include <QJsonObject>
+#include <QString>
+
+class DevServer;
+
+class ChannelRoutes {
+public:
+  ChannelRoutes() = delete;
+
+  static constexpr qint64 kPageCount = 3;
+
+  static void install(DevServer& server);
+
+  // One page of a channel; past the last page only {"isLast": 1} with empty lists.
+  static QJsonObject channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl);
+};

@@ -1,0 +1,180 @@
+#include "Home/VLAbilityTableViewController.h"
+#include "Home/VLNoSubscriptionImageView.h"
+#include "Home/VLSortDetailModel.h"
+
+#include "ChannelRoutes.h"
+#include "DevServerFixture.h"
+#include "DevServerReply.h"
+#include "Foundation/PropertyList.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLLoginSingle.h"
+#include "ScreenDriver.h"
+#include "UIKit/RefreshFooter.h"
+#include "UIKit/RefreshHeader.h"
+#include "UIKit/UINavigationController.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kChannelBase = DevServer::longBasePath();
+
+// The ability page (item number 3) over a session record on a fresh tree, logged out unless a test logs in.
+class AbilityPageTest : public DevServerFixture {
+protected:
+  void SetUp() override {
+    Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
+    tree_ = std::make_shared<VLAllTypeInfoModel>();
+    auto record = std::make_shared<VLLoginSingle>();
+    record->userInterestStructArray = tree_->useFocuArrayReturnInterestStruct({});
+    record->userInterestNoStructArray = tree_->ReturnInterestNoStruct();
+    record->userAllTypeArray = tree_->allTypeArray;
+    VLLoginSingle::newinstanceWith(record);
+    VLCommonSingleValueModel::newinstance()->isChangeInterest = false;
+  }
+  void TearDown() override { VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>()); }
+
+  static void logIn(qint64 userId) {
+    auto record = VLLoginSingle::newinstance();
+    record->isLogined = true;
+    record->userID = userId;
+  }
+
+  std::shared_ptr<VLAbilityTableViewController> makePage() {
+    auto page = std::make_shared<VLAbilityTableViewController>();
+    page->setItemNumber(3);
+    page->setIsFirstAddTable(true);
+    driver_.show(std::make_shared<UINavigationController>(page));
+    return page;
+  }
+  // Reloads through the pull-down and waits until the answer (or failure) ended it.
+  void focus(VLAbilityTableViewController& page) {
+    auto header = page.tableView()->refreshHeader();
+    header->beginRefreshing();
+    RunLoop::main().runUntil([&] { return !header->isRefreshing(); });
+    driver_.runFor(0.3);
+  }
+  void loadMore(VLAbilityTableViewController& page) {
+    auto footer = page.footer();
+    footer->beginRefreshing();
+    RunLoop::main().runUntil([&] { return !footer->isRefreshing(); });
+    driver_.runFor(0.3);
+  }
+  QStringList channelPaths() {
+    QStringList paths;
+    for (const auto& request : server().requests())
+      if (request.path.contains("/page/mainPage")) paths << request.path.mid(kChannelBase.size());
+    return paths;
+  }
+  static QStringList groupNames(const VLAbilityTableViewController& page) {
+    QStringList names;
+    for (const auto& group : page.columnTypeArray()) names << QString::number(group->ID);
+    return names;
+  }
+
+  std::shared_ptr<VLAllTypeInfoModel> tree_;
+  ScreenDriver driver_;
+};
+
+}  // namespace
+
+TEST_F(AbilityPageTest, LoggedOutWithoutSubscriptionsShowsTheEmptyStateAndAsksNothing) {
+  auto page = makePage();
+  page->updateFocus();
+  driver_.runFor(0.5);
+  EXPECT_TRUE(channelPaths().isEmpty());
+  EXPECT_EQ(page->noSubscriptionImageview()->superview(), page->tableView().get());
+  EXPECT_EQ(page->tableView()->numberOfSections(), 0);
+  EXPECT_FALSE(page->tableView()->refreshFooter());
+  EXPECT_FALSE(page->tableView()->bounces());
+  EXPECT_TRUE(driver_.findByText(VLNoSubscriptionImageView::textForItemNumber(3)));
+  driver_.saveScreenshot(QStringLiteral("home-ability-empty.png"));
+}
+
+TEST_F(AbilityPageTest, PagesGroupAcrossRepliesAndAnEmptyPageIsAskedForAgain) {
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
+  auto page = makePage();
+  focus(*page);
+  EXPECT_EQ(groupNames(*page), QStringList({"13", "14"})) << "A, B, A makes two groups";
+  EXPECT_EQ(page->columnTypeArray().at(0)->subArticleArray.size(), 2);
+  EXPECT_EQ(page->pageNumber(), 2);
+  EXPECT_EQ(page->tableView()->tableHeaderView(), std::static_pointer_cast<UIView>(page->scrollerView()));
+  EXPECT_EQ(page->tableView()->refreshFooter(), page->footer());
+  driver_.saveScreenshot(QStringLiteral("home-ability.png"));
+
+  loadMore(*page);
+  EXPECT_EQ(groupNames(*page), QStringList({"13", "14", "15", "17"})) << "a known category joins its group";
+  EXPECT_EQ(page->columnTypeArray().at(0)->subArticleArray.size(), 3);
+  loadMore(*page);
+  EXPECT_EQ(page->pageNumber(), 4);
+  const auto before = page->columnTypeArray();
+  loadMore(*page);
+  loadMore(*page);
+  EXPECT_EQ(page->pageNumber(), 4) << "isLast keeps the page number";
+  EXPECT_EQ(page->columnTypeArray(), before);
+  focus(*page);
+  EXPECT_EQ(channelPaths(), QStringList({"/page/mainPageNoLogin/3/1/1", "/page/mainPageNoLogin/3/2/0",
+                                         "/page/mainPageNoLogin/3/3/0", "/page/mainPageNoLogin/3/4/0",
+                                         "/page/mainPageNoLogin/3/4/0", "/page/mainPageNoLogin/3/1/0"}));
+  EXPECT_EQ(server().requests(kChannelBase + "/page/mainPageNoLogin/3/1/1").at(0).json().toObject().value("focusStr"),
+            QJsonValue(QJsonArray{58}));
+  EXPECT_FALSE(QFile::exists(page->filename())) << "a logged-out page is never cached";
+}
+
+TEST_F(AbilityPageTest, TheLoggedInCacheIsShownOnlyToItsOwnUser) {
+  logIn(7);
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  auto first = makePage();
+  focus(*first);
+  EXPECT_EQ(channelPaths().value(0), "/page/mainPage/3/7/1/0");
+  ASSERT_TRUE(QFile::exists(first->filename()));
+
+  // The same user sees the cache before the answer.
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/0", DevServerReply::silence());
+  auto again = makePage();
+  again->updateFocus();
+  EXPECT_EQ(again->columnTypeArray().size(), 2);
+  EXPECT_EQ(again->pageNumber(), 1);
+
+  // Another user, or nobody, never sees it; it is gone.
+  logIn(8);
+  server().setOverride(kChannelBase + "/page/mainPage/3/8/1/0", DevServerReply::silence());
+  auto other = makePage();
+  other->updateFocus();
+  EXPECT_TRUE(other->columnTypeArray().isEmpty());
+  EXPECT_TRUE(other->defineGifView());
+  EXPECT_FALSE(QFile::exists(other->filename()));
+}
+
+TEST_F(AbilityPageTest, RepliesWithNullsOrNoPageKeepWhatIsShown) {
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  auto page = makePage();
+  focus(*page);
+  ASSERT_EQ(page->columnTypeArray().size(), 2);
+  const QString path = kChannelBase + "/page/mainPageNoLogin/3/1/0";
+  server().setOverride(path, DevServerReply::json(QJsonObject{{"isLast", 1}}));
+  focus(*page);
+  EXPECT_EQ(page->columnTypeArray().size(), 2);
+  EXPECT_EQ(page->pageNumber(), 1);
+  for (const auto& reply : {DevServerReply::json(QJsonObject{{"result", QJsonValue()}, {"title", QJsonValue()},
+                                                             {"isLast", QJsonValue()}}),
+                            DevServerReply::json(QJsonArray{}), DevServerReply::error(500)}) {
+    server().setOverride(path, reply);
+    focus(*page);
+  }
+  EXPECT_TRUE(page->columnTypeArray().isEmpty()) << "the page of nulls is an empty page";
+  EXPECT_EQ(page->pageNumber(), 1) << "the failed first page is asked for again";
+  EXPECT_NE(page->tableView()->tableHeaderView(), std::static_pointer_cast<UIView>(page->scrollerView()));
+}
+
+TEST(ChannelRoutes, ServesThreePagesThenIsLast) {
+  for (qint64 item = 2; item <= 5; ++item) {
+    EXPECT_EQ(ChannelRoutes::channelPage(item, 1, "http://h").value("isLast").toInt(), 0);
+    EXPECT_FALSE(ChannelRoutes::channelPage(item, 3, "http://h").value("result").toArray().isEmpty());
+    EXPECT_EQ(ChannelRoutes::channelPage(item, 4, "http://h").value("isLast").toInt(), 1);
+  }
+}
