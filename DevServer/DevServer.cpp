@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "AccountRoutes.h"
 #include "ArticleRoutes.h"
 #include "HomeRoutes.h"
 
@@ -242,4 +243,5 @@ void DevServer::installSampleRoutes() {
     return DevServerReply::data(image->contentType, image->bytes);
   });
   HomeRoutes::install(*this);
+  AccountRoutes::install(*this);
 }
