@@ -15,11 +15,11 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIWebView.h"
 #include "UIKit/UIWindow.h"
-#include "UIKit/WebEngineHost.h"
 
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -86,7 +86,9 @@ BENCHMARK(BM_ArticleOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareWebEnginePageLoad(benchmark::State& state) {
   const QUrl url(server().baseUrl() + QStringLiteral("/page/getPageInfo/%1/-1").arg(kPageId));
-  QWebEnginePage page(WebEngineHost::profile());
+  // The bare peer: a page of its own, without our web view around it.
+  QWebEngineProfile profile;
+  QWebEnginePage page(&profile);
   for (auto _ : state) {
     QEventLoop loop;
     bool ok = false;

@@ -8,6 +8,7 @@
 #include "DevServer.h"
 #include "Shell/ServerProbe.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -68,9 +69,15 @@ QByteArray readOutput(int fd, pid_t child) {
   return output;
 }
 
-// Started by hand rather than with QProcess: wait4 gives the child's own peak resident set.
+// Started by hand rather than with QProcess, through GNU time: the peak resident set that wait4 reports for a
+// child of ours also counts the pages it shared with this process before its exec, while time's own child starts
+// from time's small image, so its figure is the program's alone.
 Run runProgram(const QString& program, const QStringList& arguments) {
-  std::vector<QByteArray> argumentBytes{program.toLocal8Bit()};
+  QTemporaryDir scratch;
+  const QString peakFile = scratch.filePath(QStringLiteral("peak"));
+  std::vector<QByteArray> argumentBytes{QByteArrayLiteral("/usr/bin/time"), QByteArrayLiteral("-f"),
+                                        QByteArrayLiteral("%M"), QByteArrayLiteral("-o"), peakFile.toLocal8Bit(),
+                                        program.toLocal8Bit()};
   for (const QString& argument : arguments) argumentBytes.push_back(argument.toLocal8Bit());
   std::vector<QByteArray> environmentBytes{QByteArrayLiteral("QT_QPA_PLATFORM=offscreen")};
   for (char** entry = environ; *entry; ++entry) {
@@ -96,11 +103,11 @@ Run runProgram(const QString& program, const QStringList& arguments) {
   run.output = QString::fromUtf8(readOutput(pipeEnds[0], child));
   close(pipeEnds[0]);
   int status = 0;
-  rusage usage{};
-  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.peakMiB = double(usage.ru_maxrss) / 1024.0;
+  QFile peak(peakFile);
+  if (peak.open(QIODevice::ReadOnly)) run.peakMiB = peak.readAll().trimmed().toDouble() / 1024.0;
   return run;
 }
 

@@ -36,7 +36,7 @@ namespace {
 
 const QString kNoNetwork = QStringLiteral("请检查网络设置");
 
-const QStringList& pageViews() {
+const QStringList& articleScreenPageViews() {
   static const QStringList names = {
       QStringLiteral("点击评论按钮"),       QStringLiteral("点击文章的收藏"),     QStringLiteral("点击取消收藏"),
       QStringLiteral("点击分享"),           QStringLiteral("点击分享_微信好友"),  QStringLiteral("点击分享_微信朋友圈"),
@@ -46,7 +46,7 @@ const QStringList& pageViews() {
   return names;
 }
 
-CGRect screenBounds() { return UIScreen::mainScreen().bounds(); }
+CGRect articleScreenBounds() { return UIScreen::mainScreen().bounds(); }
 
 bool reachable() { return VLWhetherReachableModel::whetherReachable(); }
 
@@ -102,7 +102,7 @@ void VLInfoWebViewController::setToolBar() {
   backImage->setImage(UIImage::imageNamed(QStringLiteral("back article")));
   backButton_->addSubview(backImage);
 
-  const CGRect screen = screenBounds();
+  const CGRect screen = articleScreenBounds();
   toolBar_ = std::make_shared<UIToolbar>(CGRect(0, screen.height() - kToolBarHeight, screen.width(), kToolBarHeight));
   toolBar_->setTranslucent(false);
   const auto item = [](const std::shared_ptr<UIButton>& button) { return std::make_shared<UIBarButtonItem>(button); };
@@ -131,7 +131,7 @@ void VLInfoWebViewController::showCollected(bool collected) {
 void VLInfoWebViewController::DidChangeStatusBarFrame(const Notification&) { placeToolBar(); }
 
 void VLInfoWebViewController::placeToolBar() {
-  const CGRect screen = screenBounds();
+  const CGRect screen = articleScreenBounds();
   CGFloat y = screen.height() - kToolBarHeight;
   if (VLCommonSingleValueModel::newinstance()->isFinishLaunching) y -= 20;
   if (UIApplication::sharedApplication().statusBarFrame().height() == UIApplication::kInCallStatusBarHeight) y -= 20;
@@ -269,10 +269,10 @@ void VLInfoWebViewController::viewWillAppear(bool) {
   placeToolBar();
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
-  for (const QString& name : pageViews()) AnalyticsKit::beginLogPageView(name);
+  for (const QString& name : articleScreenPageViews()) AnalyticsKit::beginLogPageView(name);
 }
 
 void VLInfoWebViewController::viewWillDisappear(bool) {
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
-  for (const QString& name : pageViews()) AnalyticsKit::endLogPageView(name);
+  for (const QString& name : articleScreenPageViews()) AnalyticsKit::endLogPageView(name);
 }

@@ -16,7 +16,6 @@
 #include "Other/VLSessionFiles.h"
 #include "Other/VLUserThirdPartLoginData.h"
 #include "Other/VLWebviewInfoModel.h"
-#include "Other/VLWhetherReachableModel.h"
 
 #include "Foundation/Bundle.h"
 #include "Foundation/FileManager.h"
@@ -45,14 +44,6 @@
 namespace {
 
 const QString kFirstLaunchKey = QStringLiteral("firstLaunch");
-
-// The request gate's answer: the watcher of the delegate of the moment, over any kind of connection.
-bool watcherReachable() {
-  const auto delegate = AppDelegate::shared();
-  if (!delegate || !delegate->reach()) return false;
-  const int status = delegate->reach()->currentReachabilityStatus();
-  return status >= Reachability::ReachableViaWiFi && status <= Reachability::ReachableVia4G;
-}
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject replyObject(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
 // Slot k's image, "" for a placeholder (breakNum unset).
 QStringList slots(const VLHomeAllData& data) {
@@ -25,7 +25,7 @@ TEST(VLHomeArticleModel, PlainConstructionLeavesNumbersUnsetAndTheMakerGivesAbse
   EXPECT_EQ(jsonInteger(plain.breakNum), 0);
   EXPECT_EQ(jsonInteger(plain.recomPos), 0);
   EXPECT_FALSE(jsonHasValue(plain.breakNum));
-  const auto made = VLHomeArticleModel::arcticleModelWithDictionary(object(R"({"recomPos":3})"));
+  const auto made = VLHomeArticleModel::arcticleModelWithDictionary(replyObject(R"({"recomPos":3})"));
   EXPECT_EQ(jsonInteger(made->recomPos), 3);
   EXPECT_EQ(jsonInteger(VLHomeArticleModel::arcticleModelWithDictionary({})->recomPos), -1);
   EXPECT_EQ(jsonInteger(VLHomeArticleModel::arcticleModelWithDictionary({})->breakNum), -1);
@@ -56,7 +56,7 @@ TEST(VLHomeAllData, BreakSlotsTakeTheirNumberedEntryAndNeverAnotherSlot) {
     VLHomeAllData data;
     const QByteArray json = QByteArray(R"({"chosen-confirm-break":"f0","confirm-subject_break":"f1","breakList":)") +
                             c.breakList + "}";
-    data.setDataWithDictionary(object(json.constData()));
+    data.setDataWithDictionary(replyObject(json.constData()));
     ASSERT_EQ(data.breakList.size(), VLHomeAllData::kBreakSlots);
     EXPECT_EQ(slots(data), c.expected);
   }
@@ -64,7 +64,7 @@ TEST(VLHomeAllData, BreakSlotsTakeTheirNumberedEntryAndNeverAnotherSlot) {
 
 TEST(VLHomeAllData, AReplyOfWrongShapesKeepsWhatItCanAndEachParseReplacesEverything) {
   VLHomeAllData data;
-  data.setDataWithDictionary(object(R"({
+  data.setDataWithDictionary(replyObject(R"({
     "title": [{"pageId":1,"imageSrc":"t1"}, null, 7, {"pageId":2}],
     "chosenList": "three",
     "confirmList": [{"pageTitle":null,"readNumber":"12"}],
@@ -85,7 +85,7 @@ TEST(VLHomeAllData, AReplyOfWrongShapesKeepsWhatItCanAndEachParseReplacesEveryth
   EXPECT_EQ(data.subJectList.at(1).size(), 1);
   EXPECT_EQ(data.scaleNum, (QList<double>{5, 4.814, 16, 0.7283, 16, 0.861, 16}));
 
-  data.setDataWithDictionary(object(R"({"confirmList":[{"pageId":9}]})"));
+  data.setDataWithDictionary(replyObject(R"({"confirmList":[{"pageId":9}]})"));
   EXPECT_TRUE(data.homeTopData.isEmpty());
   EXPECT_TRUE(data.subJectList.isEmpty());
   EXPECT_EQ(jsonInteger(data.confirmList.at(0)->pageId), 9);

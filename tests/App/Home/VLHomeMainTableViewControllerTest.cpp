@@ -1,3 +1,4 @@
+#include "TestResets.h"
 #include "Home/VLHomeAllData.h"
 #include "Home/VLHomeFiveViewTableViewCell.h"
 #include "Home/VLHomeFiveView.h"
@@ -31,7 +32,7 @@ protected:
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
     QFile::remove(cacheFile());
   }
-  void TearDown() override { VLScreenFactory::reset(); }
+  void TearDown() override { VLScreenFactory::reset(TestResets::key()); }
 
   static QString cacheFile() { return QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("0.plist")); }
 
