@@ -7,6 +7,7 @@ namespace ScreenTourSteps {
 void addAll(ScreenTour& tour) {
   addHomeSteps(tour);
   addArticleSteps(tour);
+  addAccountSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

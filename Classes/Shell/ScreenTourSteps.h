@@ -10,4 +10,6 @@ void addAll(ScreenTour& tour);
 void addHomeSteps(ScreenTour& tour);
 // The article page: opened, its font sheet, its photo browser.
 void addArticleSteps(ScreenTour& tour);
+// The login screen and a login with the sample account; later pictures show a logged-in user.
+void addAccountSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
