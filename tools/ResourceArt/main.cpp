@@ -3,6 +3,7 @@
 // tool-bar icons and "no more comments" picture.
 
 #include "ArticleIcons.h"
+#include "LoginArt.h"
 #include "LoadingGif.h"
 #include "ShareIcons.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     ok = writePng(out.filePath(QStringLiteral("shareimage_%1@2x.png").arg(i)), ShareIcons::platformIcon(i)) && ok;
   ok = writePng(out.filePath("alert_failed_icon@2x.png"), ShareIcons::failedIcon()) && ok;
   for (const auto& [name, image] : ArticleIcons::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : LoginArt::all()) ok = image.save(out.filePath(name)) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");
   return ok ? 0 : 1;
 }
