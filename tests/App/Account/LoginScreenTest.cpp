@@ -43,6 +43,8 @@ class LoginScreenTest : public DevServerFixture {
 protected:
   void SetUp() override {
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
+    // Nobody logged in: the local user's session.
+    VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
     VL_RegisterAndLoginViewController::registerScreen();
     host_ = std::make_shared<UIViewController>();
     driver_.show(host_);
