@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "AccountRoutes.h"
 #include "ArticleRoutes.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
@@ -244,4 +245,5 @@ void DevServer::installSampleRoutes() {
   });
   HomeRoutes::install(*this);
   ChannelRoutes::install(*this);
+  AccountRoutes::install(*this);
 }

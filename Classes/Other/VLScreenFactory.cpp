@@ -7,6 +7,7 @@ namespace {
 struct Makers {
   VLScreenFactory::Maker article;
   VLScreenFactory::Maker login;
+  VLScreenFactory::Maker root;
   VLScreenFactory::SegmentMaker subscription;
 };
 
@@ -30,6 +31,10 @@ std::shared_ptr<UIViewController> VLScreenFactory::articleScreen() { return made
 void VLScreenFactory::setLoginScreenMaker(Maker maker) { makers().login = std::move(maker); }
 
 std::shared_ptr<UIViewController> VLScreenFactory::loginScreen() { return made(makers().login, "login"); }
+
+void VLScreenFactory::setRootScreenMaker(Maker maker) { makers().root = std::move(maker); }
+
+std::shared_ptr<UIViewController> VLScreenFactory::rootScreen() { return made(makers().root, "root"); }
 
 void VLScreenFactory::setSubscriptionScreenMaker(SegmentMaker maker) { makers().subscription = std::move(maker); }
 

@@ -28,6 +28,10 @@ public:
   static void setLoginScreenMaker(Maker maker);
   static std::shared_ptr<UIViewController> loginScreen();
 
+  // A new four-tab root screen: the login screen opened from the first-use guide ends on it.
+  static void setRootScreenMaker(Maker maker);
+  static std::shared_ptr<UIViewController> rootScreen();
+
   static void setSubscriptionScreenMaker(SegmentMaker maker);
   static std::shared_ptr<UIViewController> subscriptionScreen(int segmentIndex);
 

@@ -6,6 +6,16 @@
 #include "Kits/KitKeys.h"
 #include "Kits/ShareLoginKit.h"
 
+std::optional<VLUserThirdPartLoginData::ServerAccount> VLUserThirdPartLoginData::serverAccount(
+    int type, const SocialAccount& account) {
+  switch (type) {
+    case 3: return ServerAccount{QStringLiteral("sina"), account.usid};
+    case 2: return ServerAccount{QStringLiteral("wechat"), account.openId};
+    case 1: return ServerAccount{QStringLiteral("qq"), account.openId};
+    default: return std::nullopt;
+  }
+}
+
 QString VLUserThirdPartLoginData::platformNameForType(int type) {
   switch (type) {
     case 1: return QStringLiteral("qq");

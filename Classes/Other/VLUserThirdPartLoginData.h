@@ -23,6 +23,14 @@ public:
   static std::optional<SocialAccount> loginWithType(int type, const std::shared_ptr<UIViewController>& vc,
                                                     AccountHandler onAccount = {});
 
+  // What the content server's account login takes for a type: the platform word ("qq", "wechat", "sina") and
+  // the account's id there (the user id for Sina Weibo, the open id for the others); nothing for other types.
+  struct ServerAccount {
+    QString platform;
+    QString openId;
+  };
+  static std::optional<ServerAccount> serverAccount(int type, const SocialAccount& account);
+
   // The kit's platform name for a type ("qq", "wxsession", "sina"), empty for any other type.
   static QString platformNameForType(int type);
   // The WeChat and QQ handlers with the app ids, secrets and the share URL (server root + the share page).

@@ -206,11 +206,8 @@ std::optional<SocialAccount> AppDelegate::loginWithType(int type, const std::sha
   return VLUserThirdPartLoginData::loginWithType(type, vc, [weak, type](const SocialAccount& account) {
     auto self = weak.lock();
     if (!self) return;
-    switch (type) {
-      case 3: self->thirdPart(QStringLiteral("sina"), account.usid, account.accessToken); break;
-      case 2: self->thirdPart(QStringLiteral("wechat"), account.openId, account.accessToken); break;
-      case 1: self->thirdPart(QStringLiteral("qq"), account.openId, account.accessToken); break;
-      default: break;
+    if (const auto server = VLUserThirdPartLoginData::serverAccount(type, account)) {
+      self->thirdPart(server->platform, server->openId, account.accessToken);
     }
   });
 }

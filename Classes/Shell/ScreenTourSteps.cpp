@@ -9,6 +9,7 @@ void addAll(ScreenTour& tour) {
   addChannelSteps(tour);
   addArticleSteps(tour);
   addMediaSteps(tour);
+  addAccountSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -14,4 +14,6 @@ void addChannelSteps(ScreenTour& tour);
 void addArticleSteps(ScreenTour& tour);
 // The image picker over the album: its grid and its crop page.
 void addMediaSteps(ScreenTour& tour);
+// The login screen and a login with the sample account; later pictures show a logged-in user.
+void addAccountSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -1,15 +1,18 @@
 // The program: starts the application with its delegate, in a desktop window or headless for the picture tour.
 
+#include "Account/VL_RegisterAndLoginViewController.h"
 #include "Article/VLArticlePageScripts.h"
 #include "Article/VLInfoWebViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/ScreenTour.h"
+#include "Shell/rootViewController.h"
 
 #include "DevServer.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
+#include "Other/VLScreenFactory.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIWebView.h"
@@ -110,6 +113,8 @@ int main(int argc, char** argv) {
   }
 
   VLInfoWebViewController::registerScreen();
+  VL_RegisterAndLoginViewController::registerScreen();
+  VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
   auto& application = UIApplication::sharedApplication();
   application.setDelegate(std::make_shared<AppDelegate>());
   application.launch();

@@ -4,6 +4,7 @@
 
 #include "ArticleIcons.h"
 #include "HomeArt.h"
+#include "LoginArt.h"
 #include "LoadingGif.h"
 #include "ShareIcons.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   ok = writePng(out.filePath("close_white@2x.png"), ShareIcons::failedIcon()) && ok;
   for (const auto& [name, image] : ArticleIcons::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : HomeArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : LoginArt::all()) ok = image.save(out.filePath(name)) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");
   return ok ? 0 : 1;
 }

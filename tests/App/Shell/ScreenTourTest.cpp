@@ -1,3 +1,4 @@
+#include "Account/VL_RegisterAndLoginViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ScreenTour.h"
 #include "Shell/rootViewController.h"
@@ -7,6 +8,7 @@
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
 #include "Foundation/UserDefaults.h"
+#include "Other/VLScreenFactory.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UITabBarController.h"
 
@@ -26,7 +28,10 @@ protected:
     UIApplication::sharedApplication().reset();
   }
 
+  // As the program does: the screens of later subsystems, then the launch.
   static void launch() {
+    VL_RegisterAndLoginViewController::registerScreen();
+    VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(std::make_shared<AppDelegate>());
     application.launch();

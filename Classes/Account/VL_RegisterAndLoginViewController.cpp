@@ -1,0 +1,313 @@
+#include "VL_RegisterAndLoginViewController.h"
+
+#include "VLLoginView.h"
+#include "VLRegisterAndLoginDelegate.h"
+
+#include "Foundation/JSON.h"
+#include "Foundation/NSTimer.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/URLCoding.h"
+#include "Foundation/WeakSelf.h"
+#include "Kits/AnalyticsKit.h"
+#include "Kits/CommunityKit.h"
+#include "Network/ImageDownloader.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginModel.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLPostParametersModel.h"
+#include "Other/VLProgressHUD.h"
+#include "Other/VLScreenFactory.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLSessionFiles.h"
+#include "Other/VLUserThirdPartLoginData.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UIScrollView.h"
+
+namespace {
+
+constexpr int kPageCount = 5;
+constexpr qint64 kRefusedUserId = -1;
+const QString kLoggingIn = QStringLiteral("正在登录...");
+
+const QStringList& pageViewNames() {
+  static const QStringList names{
+      QStringLiteral("点击注册的填写手机号框"), QStringLiteral("点击注册的返回按钮"),
+      QStringLiteral("点击注册"),               QStringLiteral("点击注册的填写密码框"),
+      QStringLiteral("点击注册的获取验证码"),   QStringLiteral("获取验证码成功"),
+      QStringLiteral("点击侧滑的头像里的登录"), QStringLiteral("点击侧滑的头像里的注册")};
+  return names;
+}
+
+// The first failing check of a phone login's texts, or nothing when they may be sent.
+std::optional<QString> phoneLoginProblem(const QString& phone, const QString& password) {
+  if (phone.length() == 11 && password.length() >= 6) return std::nullopt;
+  if (phone.isEmpty() && password.isEmpty()) return QStringLiteral("手机号和密码同时为空");
+  if (phone.isEmpty()) return QStringLiteral("手机号为空");
+  if (password.isEmpty()) return QStringLiteral("密码为空");
+  if (phone.length() == 11) return QStringLiteral("密码长度应大于6位");
+  return QStringLiteral("手机号长度不正确");
+}
+
+std::optional<QString> refusalMessage(qint64 errorType) {
+  switch (errorType) {
+    case 0: return QStringLiteral("用户名不存在");
+    case 1: return QStringLiteral("密码错误");
+    case 2: return QStringLiteral("未获取到客户端JSON参数");
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void VL_RegisterAndLoginViewController::registerScreen() {
+  VLScreenFactory::setLoginScreenMaker([] { return std::make_shared<VL_RegisterAndLoginViewController>(); });
+}
+
+void VL_RegisterAndLoginViewController::viewDidLoad() {
+  commonSingleValueModel_ = VLCommonSingleValueModel::newinstance();
+  const CGRect screen = UIScreen::mainScreen().bounds();
+  const double w = screen.width();
+  const double h = screen.height();
+  scrollView_ = std::make_shared<UIScrollView>(CGRect(0, -20, w, h + 20));
+  scrollView_->setDelegate(weakSelf(this));
+  scrollView_->setContentSize(CGSize(kPageCount * w, 0));
+  scrollView_->setScrollEnabled(false);
+  view()->addSubview(scrollView_);
+  auto background = std::make_shared<UIImageView>(CGRect(0, 0, kPageCount * w, h + 20));
+  background->setImage(UIImage::imageNamed(QStringLiteral("system_login_bg.jpg")));
+  background->setContentMode(UIViewContentMode::ScaleAspectFill);
+  scrollView_->addSubview(background);
+
+  loginView_ = VLLoginView::initWithFrame(CGRect(kLoginPage * w, 0, w, h), this);
+  loginView_->setDelegate(weakSelf(this));
+  loginView_->setTag(3);
+  scrollView_->addSubview(loginView_);
+  moveToPage(kLoginPage, false);
+}
+
+void VL_RegisterAndLoginViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  for (const QString& name : pageViewNames()) AnalyticsKit::beginLogPageView(name);
+}
+
+void VL_RegisterAndLoginViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  for (const QString& name : pageViewNames()) AnalyticsKit::endLogPageView(name);
+}
+
+void VL_RegisterAndLoginViewController::viewDidDisappear(bool animated) { UIViewController::viewDidDisappear(animated); }
+
+int VL_RegisterAndLoginViewController::currentPage() const {
+  const double w = UIScreen::mainScreen().bounds().width();
+  return scrollView_ ? int(scrollView_->contentOffset().x() / w + 0.5) : kLoginPage;
+}
+
+void VL_RegisterAndLoginViewController::moveToPage(int page, bool animated) {
+  scrollView_->setContentOffset(CGPoint(page * UIScreen::mainScreen().bounds().width(), 0), animated);
+}
+
+// Page moves and the keyboard
+
+void VL_RegisterAndLoginViewController::popToSuperNavigation(qint64 tag) {
+  if (tag != VLLoginView::kBackTag) return;
+  if (commonSingleValueModel_->whetherTouchLogin) {
+    presentRootScreen(&VLCommonSingleValueModel::whetherTouchLogin);
+  } else if (commonSingleValueModel_->whetherTouchRegister) {
+    presentRootScreen(&VLCommonSingleValueModel::whetherTouchRegister);
+  } else {
+    dismissViewControllerAnimated(true);
+  }
+}
+
+void VL_RegisterAndLoginViewController::presentRootScreen(bool VLCommonSingleValueModel::*flag) {
+  auto root = VLScreenFactory::rootScreen();
+  if (!root) {
+    dismissViewControllerAnimated(true);
+    return;
+  }
+  root->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
+  auto record = commonSingleValueModel_;
+  presentViewController(root, true, [record, flag] { (*record).*flag = false; });
+}
+
+void VL_RegisterAndLoginViewController::startEdit(double y) {
+  scrollView_->setContentOffset(
+      CGPoint(scrollView_->contentOffset().x(), y + kKeyboardRoom - UIScreen::mainScreen().bounds().height()), true);
+}
+
+void VL_RegisterAndLoginViewController::endEdit() {
+  scrollView_->setContentOffset(CGPoint(scrollView_->contentOffset().x(), 0), true);
+}
+
+// The registration, password-reset and privacy pages are not part of this screen yet: their links stay inert
+// rather than moving to an empty page.
+void VL_RegisterAndLoginViewController::haveNoCounter() {}
+void VL_RegisterAndLoginViewController::forgetPassword() {}
+void VL_RegisterAndLoginViewController::privacyPolicy() {}
+
+// The request guard
+
+bool VL_RegisterAndLoginViewController::requestGuardRunning() const { return timer_ && timer_->isValid(); }
+
+void VL_RegisterAndLoginViewController::startGuard(const QString& label) {
+  if (requestGuardRunning()) return;
+  const auto weak = weakSelf(this);
+  timer_ = NSTimer::scheduledTimer(kRequestTimeout, false, [weak](NSTimer&) {
+    if (auto self = weak.lock()) self->overTime();
+  });
+  hud_ = ProgressHUD::showHUDAddedTo(view(), true);
+  hud_->setLabelText(label);
+  hud_->setRemoveFromSuperViewOnHide(true);
+}
+
+void VL_RegisterAndLoginViewController::stopTimer() {
+  if (timer_) timer_->invalidate();
+  timer_.reset();
+}
+
+void VL_RegisterAndLoginViewController::hudHide(const QString& text) {
+  if (hud_) hud_->hide(true);
+  toast(text);
+  stopTimer();
+}
+
+void VL_RegisterAndLoginViewController::overTime() {
+  stopTimer();
+  pendingLogin_ = 0;
+  if (hud_) hud_->hide(true);
+  toast(QStringLiteral("请求超时,请检查你的网络状态"));
+}
+
+void VL_RegisterAndLoginViewController::toast(const QString& text) { VLProgressHUD::setHud(view(), text, kToastOffset); }
+
+// Logins
+
+void VL_RegisterAndLoginViewController::postLogin(const QString& url, const QJsonObject& body, ReplyHandler onReply) {
+  const quint64 attempt = ++lastLogin_;
+  pendingLogin_ = attempt;
+  startGuard(kLoggingIn);
+  const auto weak = weakSelf(this);
+  auto current = [weak, attempt]() -> std::shared_ptr<VL_RegisterAndLoginViewController> {
+    auto self = weak.lock();
+    return self && self->pendingLogin_ == attempt ? self : nullptr;
+  };
+  VLHTTPTool::postRequestWithUrlStr(
+      url, body,
+      [current, onReply](const QJsonValue& reply) {
+        auto self = current();
+        if (!self) return;
+        // Anything but a dictionary is no answer: the guard's time-out tells the user.
+        if (reply.isObject()) onReply(*self, reply.toObject());
+      },
+      [current](const NSError&) {
+        if (auto self = current()) self->toast(QStringLiteral("请检查网络设置"));
+      });
+}
+
+bool VL_RegisterAndLoginViewController::judgeLoginReply(const QJsonObject& reply) {
+  const qint64 userId = jsonInteger(reply, u"userId");
+  if (userId > 0) {
+    pendingLogin_ = 0;
+    stopTimer();
+    if (hud_) hud_->hide(true);
+    return true;
+  }
+  if (userId != kRefusedUserId) return false;
+  if (const auto message = refusalMessage(jsonInteger(reply, u"errorType"))) {
+    pendingLogin_ = 0;
+    hudHide(*message);
+  }
+  return false;
+}
+
+void VL_RegisterAndLoginViewController::loginJugde(const QString& phone, const QString& withPassWord) {
+  if (const auto problem = phoneLoginProblem(phone, withPassWord)) {
+    toast(*problem);
+    return;
+  }
+  if (pendingLogin_ != 0) return;
+  postLogin(VLServerBase::longBase() + QStringLiteral("/user/login"),
+            VLPostParametersModel::setLoginParameters(kRefusedUserId, phone, withPassWord),
+            [phone, withPassWord](VL_RegisterAndLoginViewController& self, const QJsonObject& reply) {
+              if (!self.judgeLoginReply(reply)) return;
+              AnalyticsKit::event(QStringLiteral("clickSideSlideLoginOfHead"));
+              self.setLoginData(reply);
+              self.commonSingleValueModel_->remainUserName = phone;
+              VLLoginSingle::newinstance()->userCounter = phone;
+              VLSessionFiles::savePhoneLogin(phone, withPassWord);
+              self.toast(QStringLiteral("登陆成功"));
+              self.succeedLogin();
+            });
+}
+
+void VL_RegisterAndLoginViewController::loginWithType(int type) {
+  const auto weak = weakSelf(this);
+  VLUserThirdPartLoginData::loginWithType(type, sharedSelf(this), [weak, type](const SocialAccount& account) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (const auto server = VLUserThirdPartLoginData::serverAccount(type, account)) {
+      self->thirdPart(server->platform, server->openId, account.accessToken);
+    }
+  });
+}
+
+void VL_RegisterAndLoginViewController::thirdPart(const QString& platform, const QString& openId,
+                                                  const QString& token) {
+  if (pendingLogin_ != 0) return;
+  // The account id and the token become path segments: they cannot change the shape of the URL.
+  const QString url = VLServerBase::shortBase() + QStringLiteral("/user/thirdPart/register/") +
+                      URLCoding::pathSegment(platform) + u'/' + URLCoding::pathSegment(openId) + u'/' +
+                      URLCoding::pathSegment(token);
+  postLogin(url, VLPostParametersModel::setRegisterParameters(QString(), QString(), commonSingleValueModel_->uuid, 0),
+            [platform, openId, token](VL_RegisterAndLoginViewController& self, const QJsonObject& reply) {
+              if (!self.judgeLoginReply(reply)) return;
+              self.setLoginData(reply);
+              VLSessionFiles::saveThirdPartLogin(openId, token, platform);
+              self.succeedLogin();
+            });
+}
+
+void VL_RegisterAndLoginViewController::setLoginData(const QJsonObject& reply) {
+  // Only a logged-out session is the local user's: a login over a login keeps the local archives.
+  if (!VLLoginSingle::newinstance()->isLogined) {
+    VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath());
+  }
+  VLLoginModel::loginSingleModelWithDictionary(reply);
+  VLLoginSingle::newinstance()->userPhoto.reset();
+  loadAvatar(jsonString(reply, u"userPhoto"));
+}
+
+void VL_RegisterAndLoginViewController::loadAvatar(const QString& url) {
+  if (url.isEmpty()) return;
+  const std::weak_ptr<VLLoginSingle> record = VLLoginSingle::newinstance();
+  ImageDownloader::shared().loadImage(QUrl(url), [record](const QImage& image, const NSError&, bool) {
+    auto session = record.lock();
+    // A later logout or login has its own record by then.
+    if (!session || image.isNull() || session != VLLoginSingle::newinstance()) return;
+    session->userPhoto = UIImage::imageWithQImage(image);
+  });
+}
+
+void VL_RegisterAndLoginViewController::succeedLogin() {
+  const auto session = VLLoginSingle::newinstance();
+  CommunityAccount account;
+  account.platformType = CommunityAccount::selfAccountType;
+  account.usid = QString::number(session->userID);
+  account.name = session->userName;
+  account.gender = session->userSex == u"男" ? 1 : 0;
+  CommunityKit::loginWithAccount(account, [](const QList<CommunityUser>&, const NSError&) {});
+
+  if (loginStyle_ == 1) {
+    if (auto delegate = delegate_.lock()) delegate->getLogin();
+  }
+  if (auto block = std::exchange(login_, nullptr)) block();
+  if (commonSingleValueModel_->whetherTouchLogin) {
+    presentRootScreen(&VLCommonSingleValueModel::whetherTouchLogin);
+  } else {
+    dismissViewControllerAnimated(true);
+  }
+  NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("USER_RELOGIN_SUCCEED"));
+}

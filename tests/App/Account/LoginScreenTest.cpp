@@ -1,0 +1,306 @@
+#include "Account/VLCustomTextField.h"
+#include "Account/VLLoginView.h"
+#include "Account/VLLogoAndBackView.h"
+#include "Account/VLRegisterAndLoginDelegate.h"
+#include "Account/VL_RegisterAndLoginViewController.h"
+#include "Shell/VLUserGuideViewController.h"
+
+#include "AccountRoutes.h"
+#include "DevServerFixture.h"
+#include "DevServerReply.h"
+#include "Device/Keychain.h"
+#include "Foundation/KeyedUnarchiver.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/PropertyList.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
+#include "Kits/ShareLoginBackend.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLCustomButton.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLScreenFactory.h"
+#include "Other/VLSessionFiles.h"
+#include "ScreenDriver.h"
+#include "UIKit/ProgressHUD.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UIScrollView.h"
+#include "UIKit/UITextField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLoginPath = DevServer::longBasePath() + "/user/login";
+const QString kPlatformPrefix = DevServer::shortBasePath() + "/user/thirdPart/register/";
+
+class Opener : public VLRegisterAndLoginDelegate {
+public:
+  void getLogin() override { ++logins; }
+  int logins = 0;
+};
+
+class LoginScreenTest : public DevServerFixture {
+protected:
+  void SetUp() override {
+    Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
+    // Nobody logged in: the local user's session.
+    VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+    VL_RegisterAndLoginViewController::registerScreen();
+    host_ = std::make_shared<UIViewController>();
+    driver_.show(host_);
+    reloginSubscription_ = NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("USER_RELOGIN_SUCCEED"), nullptr, [this](const Notification&) { ++relogins_; });
+  }
+
+  std::shared_ptr<VL_RegisterAndLoginViewController> open() {
+    auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
+    host_->presentViewController(screen, false);
+    driver_.runFor(0.5);
+    return screen;
+  }
+
+  // Types into the login form and taps "登  录".
+  void logIn(VL_RegisterAndLoginViewController& screen, const QString& phone, const QString& password) {
+    screen.loginView()->userName()->setText(phone);
+    screen.loginView()->password()->setText(password);
+    driver_.tap(screen.loginView()->loginButton().get());
+  }
+
+  static QStringList toasts(const UIView& view) {
+    QStringList texts;
+    for (const auto& subview : view.subviews())
+      if (auto hud = std::dynamic_pointer_cast<ProgressHUD>(subview)) texts << hud->labelText();
+    return texts;
+  }
+
+  int requestsTo(const QString& prefix) const {
+    int count = 0;
+    for (const auto& request : server().requests()) count += request.path.startsWith(prefix);
+    return count;
+  }
+
+  bool loggedIn() const { return VLLoginSingle::newinstance()->isLogined; }
+
+  ScreenDriver driver_;
+  std::shared_ptr<UIViewController> host_;
+  Subscription reloginSubscription_;
+  int relogins_ = 0;
+};
+
+}  // namespace
+
+TEST_F(LoginScreenTest, TheTextsAreCheckedInOrderBeforeAnythingIsSent) {
+  struct Case {
+    const char* phone;
+    const char* password;
+    const char* toast;  // nullptr: the request goes out
+  };
+  const Case cases[] = {
+      {"", "", "手机号和密码同时为空"},
+      {"", "secret1", "手机号为空"},
+      {"13800138000", "", "密码为空"},
+      {"13800138000", "12345", "密码长度应大于6位"},
+      {"1380013800", "1", "手机号长度不正确"},
+      {"138001380000", "vorla123", "手机号长度不正确"},
+      {"13800138001", "123456", nullptr},
+  };
+  for (const auto& c : cases) {
+    server().clearRequests();
+    auto screen = open();
+    logIn(*screen, QString::fromUtf8(c.phone), QString::fromUtf8(c.password));
+    driver_.runFor(0.1);
+    if (!c.toast) RunLoop::main().runUntil([&] { return requestsTo(kLoginPath) == 1; }, 2);
+    if (c.toast) {
+      EXPECT_EQ(toasts(*screen->view()), QStringList{QString::fromUtf8(c.toast)}) << c.phone << "/" << c.password;
+      EXPECT_EQ(requestsTo(kLoginPath), 0);
+    } else {
+      EXPECT_EQ(requestsTo(kLoginPath), 1) << c.phone;
+    }
+    host_->dismissViewControllerAnimated(false);
+    driver_.runFor(9);
+  }
+}
+
+TEST_F(LoginScreenTest, ARefusalShowsTheMessageOfItsErrorTypeAndKeepsTheTexts) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "用户名不存在"}, {1, "密码错误"}, {2, "未获取到客户端JSON参数"}};
+  for (const auto& [errorType, message] : cases) {
+    server().setOverride(kLoginPath, DevServerReply::json(QJsonObject{{"userId", -1}, {"errorType", errorType}}));
+    auto screen = open();
+    logIn(*screen, AccountRoutes::kSamplePhone, QStringLiteral("wrongpass"));
+    RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(QString::fromUtf8(message)); });
+    EXPECT_TRUE(toasts(*screen->view()).contains(QString::fromUtf8(message))) << errorType;
+    EXPECT_FALSE(screen->requestGuardRunning());
+    EXPECT_FALSE(loggedIn());
+    EXPECT_EQ(screen->loginView()->password()->text(), QStringLiteral("wrongpass"));
+    EXPECT_EQ(host_->presentedViewController(), screen);
+    EXPECT_FALSE(VLSessionFiles::phoneLogin());
+    host_->dismissViewControllerAnimated(false);
+    driver_.runFor(2);
+  }
+}
+
+TEST_F(LoginScreenTest, APhoneLoginWritesTheLoginFileArchivesTheLocalSessionAndEnds) {
+  auto before = VLLoginSingle::newinstance();
+  before->userID = -1;
+  before->userName = QStringLiteral("本地用户");
+  auto opener = std::make_shared<Opener>();
+  int blockRuns = 0;
+  auto screen = open();
+  screen->setLoginStyle(1);
+  screen->setDelegate(opener);
+  screen->getLoginWithBlock([&] { ++blockRuns; });
+
+  logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return relogins_ == 1; }));
+  driver_.runFor(1);
+
+  EXPECT_TRUE(loggedIn());
+  EXPECT_EQ(VLLoginSingle::newinstance()->userID, AccountRoutes::kSampleUserId);
+  EXPECT_EQ(VLCommonSingleValueModel::newinstance()->remainUserName, AccountRoutes::kSamplePhone);
+  const auto plist = PropertyList::dictionaryWithContentsOfFile(VLSessionFiles::loginPath());
+  ASSERT_TRUE(plist);
+  EXPECT_EQ(plist->keys(), QStringList{QStringLiteral("name")}) << "the password is not in the file";
+  EXPECT_EQ(plist->value("name").toString(), AccountRoutes::kSamplePhone);
+  EXPECT_EQ(VLSessionFiles::phoneLogin()->password, AccountRoutes::kSamplePassword);
+
+  EXPECT_EQ(opener->logins, 1);
+  EXPECT_EQ(blockRuns, 1);
+  EXPECT_EQ(host_->presentedViewController(), nullptr);
+  RunLoop::main().runUntil([] { return VLLoginSingle::newinstance()->userPhoto != nullptr; });
+  EXPECT_TRUE(VLLoginSingle::newinstance()->userPhoto) << "the avatar arrives without blocking the reply";
+
+  // Decoding makes the decoded record the current one: last.
+  const auto local = KeyedUnarchiver::unarchiveObjectWithFile(VLSessionFiles::localLoginSinglePath());
+  ASSERT_TRUE(local);
+  auto localRecord = std::dynamic_pointer_cast<VLLoginSingle>(local);
+  ASSERT_TRUE(localRecord);
+  EXPECT_EQ(localRecord->userID, -1);
+  EXPECT_EQ(localRecord->userName, QStringLiteral("本地用户"));
+  EXPECT_FALSE(localRecord->isLogined);
+}
+
+TEST_F(LoginScreenTest, ASecondTapWhileALoginRunsSendsNothing) {
+  server().setOverride(kLoginPath, DevServerReply::silence());
+  auto screen = open();
+  logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
+  RunLoop::main().runUntil([&] { return requestsTo(kLoginPath) == 1; });
+  EXPECT_TRUE(screen->requestGuardRunning());
+  driver_.tap(screen->loginView()->loginButton().get());
+  driver_.runFor(1);
+  EXPECT_EQ(requestsTo(kLoginPath), 1);
+  driver_.runFor(8);
+  EXPECT_TRUE(toasts(*screen->view()).contains(QStringLiteral("请求超时,请检查你的网络状态")));
+  EXPECT_FALSE(loggedIn());
+}
+
+TEST_F(LoginScreenTest, AnAnswerAfterTheTimeOutIsIgnored) {
+  const QJsonObject accepted =
+      AccountRoutes::loginReply(QJsonObject{{"telnumber", AccountRoutes::kSamplePhone},
+                                            {"password", AccountRoutes::kSamplePassword}},
+                                rootUrl());
+  server().setOverride(kLoginPath, DevServerReply::json(accepted).withDelay(0.5));
+  auto screen = open();
+  logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
+  RunLoop::main().runUntil([&] { return requestsTo(kLoginPath) == 1; });
+  driver_.runFor(VL_RegisterAndLoginViewController::kRequestTimeout + 0.1);
+  EXPECT_FALSE(screen->requestGuardRunning());
+  // The answer comes in real time, after the time-out.
+  RunLoop::main().runUntil([] { return false; }, 3);
+  EXPECT_FALSE(loggedIn());
+  EXPECT_EQ(relogins_, 0);
+  EXPECT_FALSE(VLSessionFiles::phoneLogin());
+}
+
+TEST_F(LoginScreenTest, EachPlatformLogsInWithItsWordAndIgnoresCancelAndRefusal) {
+  struct Case {
+    void (VL_RegisterAndLoginViewController::*tap)();
+    const char* platform;  // the kit's name
+    const char* word;      // in the path and the file
+    const char* expectedId;
+  };
+  const Case cases[] = {
+      {&VL_RegisterAndLoginViewController::QQLogin, "qq", "qq", "qq-open"},
+      {&VL_RegisterAndLoginViewController::wechatLogin, "wxsession", "wechat", "wx-open"},
+      {&VL_RegisterAndLoginViewController::weiboLogin, "sina", "sina", "sina-uid"},
+  };
+  for (const auto& c : cases) {
+    SocialAccount account;
+    account.openId = c.platform == QStringLiteral("sina") ? QStringLiteral("sina-open") : QString::fromUtf8(c.expectedId);
+    account.usid = c.platform == QStringLiteral("sina") ? QString::fromUtf8(c.expectedId) : QStringLiteral("usid");
+    account.accessToken = QStringLiteral("tok?en 1");
+    const QString platform = QString::fromUtf8(c.platform);
+
+    // Cancelled at the platform: nothing reaches the server.
+    server().clearRequests();
+    ShareLoginBackend::setLoginOutcome(platform, ShareLoginResponseCode::Cancel);
+    auto screen = open();
+    ((*screen).*c.tap)();
+    driver_.runFor(1);
+    EXPECT_EQ(requestsTo(kPlatformPrefix), 0) << c.word;
+
+    // Refused by the server: no session.
+    ShareLoginBackend::setLoginOutcome(platform, ShareLoginResponseCode::Success, account);
+    server().setOverride(kPlatformPrefix + QString::fromUtf8(c.word) + "/" + QString::fromUtf8(c.expectedId) +
+                             "/tok?en 1",
+                         DevServerReply::json(QJsonObject{{"userId", -1}, {"errorType", 0}}));
+    ((*screen).*c.tap)();
+    RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(QStringLiteral("用户名不存在")); });
+    EXPECT_FALSE(loggedIn()) << c.word;
+    EXPECT_FALSE(VLSessionFiles::thirdPartLogin());
+
+    // Accepted.
+    server().clearOverrides();
+    server().clearRequests();
+    ((*screen).*c.tap)();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return loggedIn(); })) << c.word;
+    ASSERT_EQ(requestsTo(kPlatformPrefix), 1);
+    EXPECT_EQ(server().requests().last().path,
+              kPlatformPrefix + QString::fromUtf8(c.word) + "/" + QString::fromUtf8(c.expectedId) + "/tok?en 1")
+        << "the token is one escaped segment";
+    const auto login = VLSessionFiles::thirdPartLogin();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->platform, QString::fromUtf8(c.word));
+    EXPECT_EQ(login->openid, QString::fromUtf8(c.expectedId));
+    EXPECT_EQ(login->token, account.accessToken);
+
+    VLSessionFiles::removeThirdPartLogin();
+    VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+    driver_.runFor(1);
+  }
+}
+
+TEST_F(LoginScreenTest, TheGuidesLoginButtonOpensTheLoginPageAndEndsOnTheRootScreen) {
+  auto root = std::make_shared<UIViewController>();
+  VLScreenFactory::setRootScreenMaker([root] { return root; });
+  auto guide = std::make_shared<VLUserGuideViewController>();
+  driver_.show(guide);
+  guide->enterLogin();
+  driver_.runFor(1);
+  auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(guide->presentedViewController());
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kLoginPage);
+  EXPECT_TRUE(VLCommonSingleValueModel::newinstance()->whetherTouchLogin);
+
+  logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return relogins_ == 1; }));
+  driver_.runFor(1);
+  EXPECT_EQ(screen->presentedViewController(), root);
+  EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchLogin);
+}
+
+TEST_F(LoginScreenTest, BackFromTheLoginPageDismissesOrEndsOnTheRootScreenForTheGuide) {
+  auto screen = open();
+  driver_.tap(screen->loginView()->header()->leftBarBtn().get());
+  driver_.runFor(1);
+  EXPECT_EQ(host_->presentedViewController(), nullptr);
+
+  auto root = std::make_shared<UIViewController>();
+  VLScreenFactory::setRootScreenMaker([root] { return root; });
+  VLCommonSingleValueModel::newinstance()->whetherTouchRegister = true;
+  screen = open();
+  driver_.tap(screen->loginView()->header()->leftBarBtn().get());
+  driver_.runFor(1);
+  EXPECT_EQ(screen->presentedViewController(), root);
+  EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);
+}

@@ -1,0 +1,82 @@
+#include "LoginArt.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kAccent(255, 209, 69);
+
+QImage loginCanvas(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+QPen whitePen(double width) { return QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+QImage background() {
+  QImage image(750, 1334, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, 0, image.height());
+  gradient.setColorAt(0, QColor(38, 50, 72));
+  gradient.setColorAt(1, QColor(20, 24, 36));
+  painter.fillRect(image.rect(), gradient);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 209, 69, 28));
+  painter.drawEllipse(QPointF(620, 180), 260, 260);
+  painter.drawEllipse(QPointF(90, 1180), 220, 220);
+  return image;
+}
+
+QImage logo() {
+  QImage image = loginCanvas(260, 260);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kAccent);
+  painter.drawEllipse(QRectF(10, 10, 240, 240));
+  QFont font;
+  font.setPixelSize(150);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(51, 51, 51));
+  painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("V"));
+  return image;
+}
+
+QImage phone() {
+  QImage image = loginCanvas(40, 40);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(whitePen(3));
+  painter.drawRoundedRect(QRectF(10, 3, 20, 34), 4, 4);
+  painter.drawPoint(QPointF(20, 31));
+  return image;
+}
+
+QImage lock() {
+  QImage image = loginCanvas(40, 40);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(whitePen(3));
+  painter.drawRoundedRect(QRectF(7, 17, 26, 20), 3, 3);
+  QPainterPath shackle;
+  shackle.moveTo(12, 17);
+  shackle.arcTo(QRectF(12, 4, 16, 20), 180, -180);
+  painter.drawPath(shackle);
+  return image;
+}
+
+
+}  // namespace
+
+std::vector<std::pair<QString, QImage>> LoginArt::all() {
+  return {{QStringLiteral("system_login_bg.jpg"), background()},
+          {QStringLiteral("register_login_logo@2x.png"), logo()},
+          {QStringLiteral("phone0@2x.png"), phone()},
+          {QStringLiteral("lock0@2x.png"), lock()}};
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The login screen's pictures: the full-screen background, the logo, the white phone and lock field icons and
+// the white back arrow, drawn at twice their point size (the background at the size of a 375 x 667 screen).
+
+#include <QImage>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class LoginArt {
+public:
+  LoginArt() = delete;
+
+  // File names with their pictures ("system_login_bg.jpg" and "<name>@2x.png").
+  static std::vector<std::pair<QString, QImage>> all();
+};
