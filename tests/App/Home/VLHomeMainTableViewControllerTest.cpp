@@ -78,7 +78,10 @@ TEST_F(RecommendPageTest, ShowsTheCacheFirstThenTheAnswerWhichReplacesTheCache) 
 
 TEST_F(RecommendPageTest, FirstRunOfflineShowsTheLoadingViewUntilTheFailureThenOnlyTheFooter) {
   VLHomeAllData::shareInstance()->setDataWithDictionary({});
-  server().setOverride(kRecommendPath, DevServerReply::error(500));
+  // The failure comes late enough that showing the page cannot already have taken it in.
+  DevServerReply failure = DevServerReply::error(500);
+  failure.delay = 0.5;
+  server().setOverride(kRecommendPath, failure);
   auto page = std::make_shared<VLHomeMainTableViewController>();
   driver_.show(page);
   EXPECT_TRUE(page->defineGifView());
