@@ -78,6 +78,14 @@ protected:
     for (const auto& request : server().requests()) count += request.path.startsWith(prefix);
     return count;
   }
+  // The path of the last request under `prefix` (the avatar's download may come after it).
+  QString lastPathUnder(const QString& prefix) const {
+    QString path;
+    for (const auto& request : server().requests()) {
+      if (request.path.startsWith(prefix)) path = request.path;
+    }
+    return path;
+  }
 
   bool loggedIn() const { return VLLoginSingle::newinstance()->isLogined; }
 
@@ -255,7 +263,7 @@ TEST_F(LoginScreenTest, EachPlatformLogsInWithItsWordAndIgnoresCancelAndRefusal)
     ((*screen).*c.tap)();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return loggedIn(); })) << c.word;
     ASSERT_EQ(requestsTo(kPlatformPrefix), 1);
-    EXPECT_EQ(server().requests().last().path,
+    EXPECT_EQ(lastPathUnder(kPlatformPrefix),
               kPlatformPrefix + QString::fromUtf8(c.word) + "/" + QString::fromUtf8(c.expectedId) + "/tok?en 1")
         << "the token is one escaped segment";
     const auto login = VLSessionFiles::thirdPartLogin();
