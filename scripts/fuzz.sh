@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the readers of outside input (fuzz/) with clang's libFuzzer and sanitizers into
-# build-fuzz/ and runs each for FUZZ_SECONDS seconds (20 by default), starting from the seeds in fuzz/seeds/.
+# build-fuzz/ and runs each on FUZZ_RUNS inputs (300000 by default, at most FUZZ_SECONDS seconds, 60 by default),
+# starting from the seeds in fuzz/seeds/. A fixed seed and a fixed count of inputs make a run repeatable, so
+# the same checkout passes or fails alike on every machine; set FUZZ_SEED to explore further.
 # A crash, a sanitizer report, an input slower than 30 s or above 2 GB fails the script. Without clang
 # and libFuzzer it says so and does nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${FUZZ_SECONDS:-20}"
+seconds="${FUZZ_SECONDS:-60}"
+runs="${FUZZ_RUNS:-300000}"
+seed="${FUZZ_SEED:-1}"
 
 probe="$(mktemp -d)"
 trap 'rm -rf "$probe"' EXIT
@@ -22,11 +26,11 @@ cmake --build build-fuzz -j"${FUZZ_JOBS:-3}"
 for target in property_list keyed_archive json_records; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
-  echo "fuzz: $target for ${seconds} s"
+  echo "fuzz: $target on ${runs} inputs (seed ${seed})"
   started=$SECONDS
-  # A fixed seed keeps runs comparable. Leaks are not checked: a crafted archive may make object graphs with
+  # Leaks are not checked: a crafted archive may make object graphs with
   # reference cycles that shared ownership cannot free; the run looks for crashes, hangs and runaway memory.
-  if ! ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz_$target -seed=1 -detect_leaks=0 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+  if ! ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz_$target -seed="$seed" -runs="$runs" -detect_leaks=0 -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
       -print_final_stats=0 \
       -artifact_prefix="build-fuzz/$target-" "$corpus" "fuzz/seeds/$target" >"build-fuzz/$target.log" 2>&1; then
     tail -n 40 "build-fuzz/$target.log"

@@ -1,6 +1,7 @@
 #include "VLSortDetailHeadModel.h"
 
 #include "Other/VLLoginSingle.h"
+#include "Foundation/NumberText.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void walkTree(qint64 groupLimit, Visit visit) {
 }
 
 qint64 numericId(const QJsonValue& value) {
-  return value.isString() ? value.toString().toLongLong() : static_cast<qint64>(value.toDouble());
+  return value.isString() ? value.toString().toLongLong() : NumberText::truncated<qint64>(value.toDouble());
 }
 
 }  // namespace

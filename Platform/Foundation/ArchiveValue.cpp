@@ -1,6 +1,7 @@
 #include "Foundation/ArchiveValue.h"
 
 #include "Foundation/PropertyList.h"
+#include "Foundation/NumberText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,7 +23,7 @@ qint64 ArchiveValue::toInteger() const {
   switch (type()) {
     case Type::Bool: return std::get<bool>(value_) ? 1 : 0;
     case Type::Integer: return std::get<qint64>(value_);
-    case Type::Real: return static_cast<qint64>(std::get<double>(value_));
+    case Type::Real: return NumberText::truncated<qint64>(std::get<double>(value_));
     case Type::String: return std::get<QString>(value_).trimmed().toLongLong();
     default: return 0;
   }

@@ -64,15 +64,6 @@ bool wholeNumber(const QJsonValue& value, qint64* out) {
   return true;
 }
 
-template <typename Int>
-Int truncateDouble(double d) {
-  // The phone's conversion saturates instead of being undefined.
-  if (std::isnan(d)) return 0;
-  if (d >= double(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
-  if (d <= double(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
-  return Int(d);
-}
-
 }  // namespace
 
 qint64 jsonInteger(const QJsonValue& value) {
@@ -80,7 +71,7 @@ qint64 jsonInteger(const QJsonValue& value) {
     case QJsonValue::Double: {
       qint64 whole = 0;
       if (wholeNumber(value, &whole)) return whole;
-      return truncateDouble<qint64>(value.toDouble());
+      return NumberText::truncated<qint64>(value.toDouble());
     }
     case QJsonValue::String:
       return NumberText::integerValue(value.toString());
@@ -97,7 +88,7 @@ int jsonInt(const QJsonValue& value) {
       qint64 whole = 0;
       // A 64-bit number asked for its int keeps the low 32 bits, as the phone's NSNumber does.
       if (wholeNumber(value, &whole)) return int(quint32(quint64(whole)));
-      return truncateDouble<int>(value.toDouble());
+      return NumberText::truncated<int>(value.toDouble());
     }
     case QJsonValue::String:
       return NumberText::intValue(value.toString());

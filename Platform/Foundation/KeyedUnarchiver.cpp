@@ -3,6 +3,7 @@
 #include "Foundation/FileManager.h"
 #include "Foundation/PlistHandle.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/NumberText.h"
 
 #include <QHash>
 #include <QMutex>
@@ -283,7 +284,7 @@ qint64 KeyedUnarchiver::decodeIntegerForKey(const QString& key) const {
     plist_get_uint_val(node, &number);
     return static_cast<qint64>(number);
   }
-  if (isType(node, PLIST_REAL)) return static_cast<qint64>(decodeDoubleForKey(key));
+  if (isType(node, PLIST_REAL)) return NumberText::truncated<qint64>(decodeDoubleForKey(key));
   if (isType(node, PLIST_BOOLEAN)) return decodeBoolForKey(key) ? 1 : 0;
   return 0;
 }

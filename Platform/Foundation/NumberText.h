@@ -5,6 +5,8 @@
 // else 0.
 
 #include <QString>
+#include <cmath>
+#include <limits>
 
 namespace NumberText {
 
@@ -15,6 +17,16 @@ qint64 integerValue(QStringView text);
 double doubleValue(QStringView text);
 // YES for a leading "Y", "y", "T", "t" or a non-zero digit after blanks, a sign and leading zeros.
 bool boolValue(QStringView text);
+
+// A double cut towards zero into an integer type, as the phone converts: NaN gives 0 and values beyond the
+// type's range give its limits (a plain cast of those is undefined).
+template <typename Int>
+Int truncated(double number) {
+  if (std::isnan(number)) return 0;
+  if (number >= double(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  if (number <= double(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  return Int(number);
+}
 
 // As NSNumber writes it ("%0.16g" for doubles): 12 -> "12", 1.5 -> "1.5", 0.1 + 0.2 -> "0.3", 1e20 -> "1e+20".
 QString stringValue(double number);

@@ -4,6 +4,7 @@
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/NumberText.h"
 
 #include <QDir>
 
@@ -76,8 +77,8 @@ bool UserDefaults::boolForKey(const QString& key) {
 
 qint64 UserDefaults::integerForKey(const QString& key) {
   const QVariant value = objectForKey(key);
-  if (value.typeId() == QMetaType::Double) return static_cast<qint64>(value.toDouble());
-  if (value.typeId() == QMetaType::QString) return static_cast<qint64>(value.toString().trimmed().toDouble());
+  if (value.typeId() == QMetaType::Double) return NumberText::truncated<qint64>(value.toDouble());
+  if (value.typeId() == QMetaType::QString) return NumberText::truncated<qint64>(value.toString().trimmed().toDouble());
   if (value.typeId() == QMetaType::Bool) return value.toBool() ? 1 : 0;
   return value.toLongLong();
 }

@@ -8,6 +8,8 @@
 #include "Foundation/SystemLog.h"
 
 #include <QDir>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +106,26 @@ TEST(KeyedUnarchiver, ForeignAndDamagedArchivesDecodeToNothing) {
   for (const Case& c : cases) {
     EXPECT_FALSE(KeyedUnarchiver::unarchiveObjectWithData(c.data)) << c.name;
     EXPECT_TRUE(KeyedUnarchiver::unarchiveRootValueWithData(c.data).isNil()) << c.name;
+  }
+}
+
+TEST(KeyedUnarchiver, RealNumbersReadAsIntegersSaturate) {
+  const QByteArray valid = KeyedArchiver::archivedDataWithRootObject(smallTree());
+  struct Case {
+    double stored;
+    qint64 decoded;
+  };
+  const Case cases[] = {{1e300, std::numeric_limits<qint64>::max()},
+                        {-1e300, std::numeric_limits<qint64>::min()},
+                        {std::nan(""), 0},
+                        {-7.9, -7}};
+  for (const Case& c : cases) {
+    const QByteArray archive = edited(valid, [&](plist_t objects, plist_t) {
+      plist_dict_set_item(plist_array_get_item(objects, 1), "TypeThreeID", plist_new_real(c.stored));
+    });
+    const auto root = KeyedUnarchiver::unarchiveObjectWithData(archive);
+    ASSERT_TRUE(root) << c.stored;
+    EXPECT_EQ(std::static_pointer_cast<TestNode>(root)->typeId, c.decoded) << c.stored;
   }
 }
 
