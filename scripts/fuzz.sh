@@ -24,8 +24,9 @@ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_
 cmake --build build-fuzz -j"${FUZZ_JOBS:-3}"
 
 for target in property_list keyed_archive json_records; do
+  # A fresh corpus each time, so that a run here repeats a run on a clean checkout.
   corpus="build-fuzz/corpus/$target"
-  mkdir -p "$corpus"
+  rm -rf "$corpus" && mkdir -p "$corpus"
   echo "fuzz: $target on ${runs} inputs (seed ${seed})"
   started=$SECONDS
   # Leaks are not checked: a crafted archive may make object graphs with
