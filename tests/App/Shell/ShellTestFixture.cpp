@@ -1,4 +1,5 @@
 #include "ShellTestFixture.h"
+#include "KitResets.h"
 #include "TestResets.h"
 
 #include "Shell/VLShellHooks.h"
@@ -15,36 +16,15 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Foundation/UserDefaults.h"
-#include "Kits/AnalyticsKit.h"
-#include "Kits/CommunityBackend.h"
-#include "Kits/CommunityKit.h"
-#include "Kits/MessagingBackend.h"
-#include "Kits/MessagingKit.h"
-#include "Kits/PushBackend.h"
-#include "Kits/PushKit.h"
-#include "Kits/ShareLoginBackend.h"
-#include "Kits/ShareLoginKit.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIWindow.h"
 
 namespace {
 
-void resetKits() {
-  AnalyticsKit::reset(TestResets::key());
-  PushKit::reset(TestResets::key());
-  PushBackend::reset(TestResets::key());
-  ShareLoginKit::reset(TestResets::key());
-  ShareLoginBackend::reset(TestResets::key());
-  CommunityKit::reset(TestResets::key());
-  CommunityBackend::reset(TestResets::key());
-  MessagingKit::sharedKit().reset(TestResets::key());
-  MessagingBackend::reset(TestResets::key());
-}
-
 // A new process: nothing in memory survives, the files do.
 void resetProcessState() {
-  resetKits();
+  KitResets::resetAll();
   VLLoginSingle::newinstanceWith(nullptr);
   VLThreeSortModel::newinstanceWith(nullptr);
   VLAllTypeInfoModel::resetinstance();

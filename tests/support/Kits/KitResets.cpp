@@ -1,0 +1,25 @@
+#include "KitResets.h"
+
+#include "TestResets.h"
+
+#include "Kits/AnalyticsKit.h"
+#include "Kits/CommunityBackend.h"
+#include "Kits/CommunityKit.h"
+#include "Kits/MessagingBackend.h"
+#include "Kits/MessagingKit.h"
+#include "Kits/PushBackend.h"
+#include "Kits/PushKit.h"
+#include "Kits/ShareLoginBackend.h"
+#include "Kits/ShareLoginKit.h"
+
+void KitResets::resetAll() {
+  AnalyticsKit::reset(TestResets::key());
+  PushKit::reset(TestResets::key());
+  PushBackend::reset(TestResets::key());
+  ShareLoginKit::reset(TestResets::key());
+  ShareLoginBackend::reset(TestResets::key());
+  CommunityKit::reset(TestResets::key());
+  CommunityBackend::reset(TestResets::key());
+  MessagingKit::sharedKit().reset(TestResets::key());
+  MessagingBackend::reset(TestResets::key());
+}
