@@ -99,7 +99,8 @@ public:
 
   // Session restore and automatic login
   void setLoginData(const QJsonObject& reply, const QString& userTel);
-  void setLocalData(const QString& loginSinglePath, const QString& threeModelPath);
+  // True when either archive was restored (one that does not decode is set aside).
+  bool setLocalData(const QString& loginSinglePath, const QString& threeModelPath);
   std::optional<SocialAccount> loginWithType(int type, const std::shared_ptr<UIViewController>& vc);
   void thirdPart(const QString& platform, const QString& openId, const QString& token);
   void saveOpenidAndToken(const QString& openid, const QString& token, const QString& platform);

@@ -83,8 +83,8 @@ void AppDelegate::restoreOrLogIn(bool serverAnswers, const std::shared_ptr<VLLog
   }
 
   NSLog(QStringLiteral("不存在login.plist,从来没有登录过或者注销登录了"));
-  if (VLSessionFiles::hasLocalSession()) {
-    setLocalData(localLoginSinglePath_, localThreeSortModelPath_);
+  // Archives that are all unreadable were set aside: the launch then starts as the first one did.
+  if (VLSessionFiles::hasLocalSession() && setLocalData(localLoginSinglePath_, localThreeSortModelPath_)) {
     localSessionLoaded_ = true;
     post(kLocalRelogin);
     return;
@@ -197,8 +197,8 @@ void AppDelegate::setLoginData(const QJsonObject& reply, const QString& userTel)
   post(kUserReloginSucceed);
 }
 
-void AppDelegate::setLocalData(const QString& loginSinglePath, const QString& threeModelPath) {
-  VLSessionFiles::restoreSession(loginSinglePath, threeModelPath);
+bool AppDelegate::setLocalData(const QString& loginSinglePath, const QString& threeModelPath) {
+  return VLSessionFiles::restoreSession(loginSinglePath, threeModelPath);
 }
 
 std::optional<SocialAccount> AppDelegate::loginWithType(int type, const std::shared_ptr<UIViewController>& vc) {

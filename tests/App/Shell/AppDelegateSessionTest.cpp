@@ -321,6 +321,22 @@ TEST_F(AppDelegateSessionTest, TheFirstRunTakesItsListsFromTheCategoryTree) {
   EXPECT_EQ(stored->userInterestNoStructArray[0][0], (*stored->userAllTypeArray)[0][0]->subArray.at(4));
 }
 
+TEST_F(AppDelegateSessionTest, UnreadableLocalArchivesAreSetAsideAndTheLaunchStartsAsTheFirst) {
+  ASSERT_TRUE(FileManager::writeToFile(QByteArray("bplist00 damaged"), documents("LocalLoginSingle.data")));
+  ASSERT_TRUE(FileManager::writeToFile(QByteArray("<plist>"), documents("LocalThirdType.data")));
+  const auto record = VLLoginSingle::newinstance();
+  resetPosted();
+  launch();
+
+  EXPECT_EQ(posted("LOCAL_RELOGIN"), 0);
+  EXPECT_TRUE(exists("LocalLoginSingle.data.corrupt") && exists("LocalThirdType.data.corrupt"));
+  ASSERT_EQ(VLLoginSingle::newinstance(), record);
+  EXPECT_TRUE(record->userAllTypeArray.has_value());
+  EXPECT_EQ(record->userInterestNoStructArray.size(), 4);
+  const auto stored = archived("LocalLoginSingle.data");
+  EXPECT_TRUE(stored && stored->userAllTypeArray.has_value());
+}
+
 TEST_F(AppDelegateSessionTest, TerminationArchivesByLoginState) {
   writeLocalArchives(true, false);
   launch();
