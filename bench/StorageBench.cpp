@@ -2,6 +2,8 @@
 // reading it back, and archiving the session record's category tree (about 200 nodes, shared between the
 // tree and the subscription lists, children pointing at their parents) and decoding it.
 
+#include "ArchiveFixtures.h"
+
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
 #include "Foundation/PropertyList.h"
@@ -31,48 +33,21 @@ QVariantMap replySizedTree() {
   return {{"0", QVariantMap{{"result", groups}, {"isLast", qint64(0)}, {"title", QStringLiteral("精选")}}}};
 }
 
-class BenchNode : public NSCoding {
-public:
-  QString name;
-  qint64 id = 0;
-  bool isInterest = false;
-  std::weak_ptr<BenchNode> parent;
-  std::vector<std::shared_ptr<BenchNode>> children;
-
-  QString archiveClassName() const override { return QStringLiteral("BenchNode"); }
-  void encodeWithCoder(KeyedArchiver& coder) const override {
-    coder.encodeObject(name, QStringLiteral("name_3"));
-    coder.encodeInteger(id, QStringLiteral("TypeThreeID"));
-    coder.encodeBool(isInterest, QStringLiteral("isIntrest"));
-    coder.encodeObject(parent.lock(), QStringLiteral("parent"));
-    coder.encodeObject(children, QStringLiteral("array"));
-  }
-  void initWithCoder(KeyedUnarchiver& coder) override {
-    name = coder.decodeObjectForKey(QStringLiteral("name_3")).toString();
-    id = coder.decodeIntegerForKey(QStringLiteral("TypeThreeID"));
-    isInterest = coder.decodeBoolForKey(QStringLiteral("isIntrest"));
-    parent = coder.decodeObjectOfClass<BenchNode>(QStringLiteral("parent"));
-    children = coder.decodeObjectForKey(QStringLiteral("array")).toObjectList<BenchNode>();
-  }
-};
-
-const KeyedUnarchiver::Registration<BenchNode> benchNodeRegistration{QStringLiteral("BenchNode")};
-
 // Five groups of eight second-level nodes with four children each (200 nodes), plus flat lists of the
 // subscribed children: the same objects again.
 ArchiveValue categoryTree() {
   ArchiveValue::List tree;
   ArchiveValue::List subscribed;
   for (int g = 0; g < 5; ++g) {
-    std::vector<std::shared_ptr<BenchNode>> group;
-    std::vector<std::shared_ptr<BenchNode>> flat;
+    std::vector<std::shared_ptr<TestNode>> group;
+    std::vector<std::shared_ptr<TestNode>> flat;
     for (int s = 0; s < 8; ++s) {
-      auto second = std::make_shared<BenchNode>();
+      auto second = std::make_shared<TestNode>();
       second->name = QStringLiteral("二级分类%1").arg(s);
       for (int t = 0; t < 4; ++t) {
-        auto third = std::make_shared<BenchNode>();
+        auto third = std::make_shared<TestNode>();
         third->name = QStringLiteral("三级分类%1").arg(t);
-        third->id = g * 1000 + s * 10 + t;
+        third->typeId = g * 1000 + s * 10 + t;
         third->isInterest = t % 2 == 0;
         third->parent = second;
         second->children.push_back(third);

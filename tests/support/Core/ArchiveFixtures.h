@@ -1,7 +1,7 @@
 #pragma once
-// Small archivable classes shaped like the application's session record and category tree: scalars, strings,
-// image bytes, a list of strings, groups of nodes shared between lists, and children that point back at their
-// parent weakly.
+// Small archivable classes, for tests and benchmarks, shaped like the application's session record and category
+// tree: scalars, strings, image bytes, a list of strings, groups of nodes shared between lists, and children that
+// point back at their parent weakly.
 
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
