@@ -196,6 +196,23 @@ CGRect UIImageView::imageRectForContentMode(UIViewContentMode mode, const CGSize
   return CGRect(x, y, iw, ih);
 }
 
+QImage UIImageView::deviceSizedImage(const QImage& source, const QSize& size) {
+  if (source.size() == size) return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Area averaging is needed only to shrink a picture a lot (bilinear sampling would alias); otherwise drawing
+  // it bilinearly into the new size looks the same and costs a fraction.
+  if (size.width() * 2 < source.width() || size.height() * 2 < source.height()) {
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+  QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+  scaled.fill(Qt::transparent);
+  QPainter painter(&scaled);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QRect(QPoint(0, 0), size), source);
+  return scaled;
+}
+
 void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
   auto image = displayedImage();
   if (!image) return;
@@ -209,10 +226,7 @@ void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
     const QSize size(qRound(pixels.width()), qRound(pixels.height()));
     if (size.isEmpty()) return;
     if (scaledSource_.lock() != image || scaled_.size() != size) {
-      scaled_ = image->qImage().size() == size
-                    ? image->qImage()
-                    : image->qImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      scaled_ = scaled_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      scaled_ = deviceSizedImage(image->qImage(), size);
       scaledSource_ = image;
     }
     painter.resetTransform();

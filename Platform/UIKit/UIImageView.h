@@ -84,6 +84,9 @@ private:
   bool loading_ = false;
   double imageOpacity_ = 1.0;
   RunLoop::TaskId fadeTask_ = 0;
+  // The picture at the size it covers on the device, made once per picture and size.
+  static QImage deviceSizedImage(const QImage& source, const QSize& size);
+
   // The displayed image at the device size it was last drawn at.
   std::weak_ptr<UIImage> scaledSource_;
   QImage scaled_;

@@ -88,7 +88,9 @@ TEST_F(ScrollContentTouchTest, ADragFromAButtonScrollsAndATapStillPressesIt) {
     finger.move(CGPoint(150, 330 - c.travel), 10, 0.1);
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y(), c.offset);
     EXPECT_EQ(scroll->isDragging(), c.offset != 0);
-    if (c.offset != 0) EXPECT_FALSE(button->isHighlighted());
+    if (c.offset != 0) {
+      EXPECT_FALSE(button->isHighlighted());
+    }
     finger.up();
     EXPECT_EQ(log, c.events);
     RunLoop::main().runFor(5);

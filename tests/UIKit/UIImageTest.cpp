@@ -53,7 +53,9 @@ TEST(UIImage, DecodesCommonFormatsAndRefusesGarbage) {
   for (const auto& c : cases) {
     auto image = UIImage::imageWithData(c.data, 2);
     EXPECT_EQ(image != nullptr, !c.points.isEmpty()) << c.name;
-    if (image) EXPECT_EQ(image->size(), c.points) << c.name;  // points at scale 2
+    if (image) {
+      EXPECT_EQ(image->size(), c.points) << c.name;  // points at scale 2
+    }
   }
 }
 
