@@ -3,6 +3,7 @@
 #include "VLAbilityTableViewController.h"
 #include "VLArticleOpener.h"
 #include "VLHomeMainTableViewController.h"
+#include "VLSubjectTableViewController.h"
 #include "navViews.h"
 
 #include "Foundation/NotificationCenter.h"
@@ -146,7 +147,9 @@ void VLMainViewController::addCategoryPages() {
       if (auto channel = weak.lock()) channel->updateFocus();
     });
   };
+  addTablePage(1, std::make_shared<VLSubjectTableViewController>());
   addTablePage(2, std::make_shared<VLAbilityTableViewController>());
+  addTablePage(3, std::make_shared<VLSubjectTableViewController>());
 }
 
 void VLMainViewController::placePage(int index, const std::shared_ptr<UIViewController>& page,
