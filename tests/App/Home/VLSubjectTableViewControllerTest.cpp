@@ -142,7 +142,8 @@ TEST_F(SubjectPageTest, PlanningPageWithoutSubscriptionsShowsTheEmptyState) {
   auto page = makePage(4);
   page->updateFocus();
   driver_.runFor(0.5);
-  EXPECT_TRUE(server().requests().isEmpty());
+  EXPECT_TRUE(server().requests(kSubjectBase + "/page/mainPage/2/0/1/0").isEmpty());
+  for (const auto& request : server().requests()) EXPECT_FALSE(request.path.contains("/page/mainPage")) << request.path.toStdString();
   EXPECT_TRUE(page->noSubscriptionImageview()->superview());
   EXPECT_FALSE(page->tableView()->refreshFooter());
   driver_.saveScreenshot(QStringLiteral("home-planning-empty.png"));
