@@ -137,6 +137,22 @@ TEST_F(SubjectPageTest, SectionsByCategoryAcrossPagesWithACardPerSection) {
   EXPECT_FALSE(QFile::exists(page->filename()));
 }
 
+TEST_F(SubjectPageTest, TheChangeFlagGoesWithTheFirstChannelToReloadOnly) {
+  subscribe({QStringLiteral("物理"), QStringLiteral("求职简历")});
+  VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
+  auto subject = makePage(2);
+  auto planning = makePage(4);
+  focus(*planning);
+  focus(*subject);
+  focus(*planning);
+  EXPECT_EQ(server().requests(kSubjectBase + "/page/mainPageNoLogin/4/1/1").size(), 1);
+  EXPECT_EQ(server().requests(kSubjectBase + "/page/mainPageNoLogin/2/1/0").size(), 1);
+  EXPECT_EQ(server().requests(kSubjectBase + "/page/mainPageNoLogin/4/1/0").size(), 1);
+  EXPECT_EQ(sectionNames(*planning).value(0), QStringLiteral("求职简历"));
+  EXPECT_EQ(server().requests(kSubjectBase + "/page/mainPageNoLogin/4/1/1").at(0).json().toObject().value("focusStr"),
+            QJsonValue(QJsonArray{VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("求职简历"))->TypeThreeID}));
+}
+
 TEST_F(SubjectPageTest, PlanningPageWithoutSubscriptionsShowsTheEmptyState) {
   subscribe({QStringLiteral("物理")});
   auto page = makePage(4);
