@@ -22,7 +22,7 @@ public:
   QString thirdTypeName;
   QString pageDate;
   // The interest channel records the downloaded image's size here.
-  QSizeF imageSize;
+  QSizeF imageSize{0, 0};
   int infoImgType = 0;
   double cellHeight = 0.0;
 };

@@ -1,8 +1,11 @@
 #include "VLMainViewController.h"
 
+#include "CascadeFlowLayout.h"
 #include "VLAbilityTableViewController.h"
 #include "VLArticleOpener.h"
 #include "VLHomeMainTableViewController.h"
+#include "VLInterestCollectionViewController.h"
+#include "VLSubjectTableViewController.h"
 #include "navViews.h"
 
 #include "Foundation/NotificationCenter.h"
@@ -146,7 +149,15 @@ void VLMainViewController::addCategoryPages() {
       if (auto channel = weak.lock()) channel->updateFocus();
     });
   };
+  addTablePage(1, std::make_shared<VLSubjectTableViewController>());
   addTablePage(2, std::make_shared<VLAbilityTableViewController>());
+  addTablePage(3, std::make_shared<VLSubjectTableViewController>());
+  auto interest = std::make_shared<VLInterestCollectionViewController>(std::make_shared<CascadeFlowLayout>());
+  interest->setItemNumber(5);
+  interest->setIsFirstAddTable(true);
+  addChannelPage(4, interest, interest->collectionView(), [weak = std::weak_ptr(interest)] {
+    if (auto channel = weak.lock()) channel->updateFocus();
+  });
 }
 
 void VLMainViewController::placePage(int index, const std::shared_ptr<UIViewController>& page,

@@ -9,6 +9,7 @@ struct Makers {
   VLScreenFactory::Maker login;
   VLScreenFactory::Maker root;
   VLScreenFactory::SegmentMaker subscription;
+  VLScreenFactory::CategoryMaker category;
 };
 
 Makers& makers() {
@@ -41,6 +42,15 @@ void VLScreenFactory::setSubscriptionScreenMaker(SegmentMaker maker) { makers().
 std::shared_ptr<UIViewController> VLScreenFactory::subscriptionScreen(int segmentIndex) {
   const auto& maker = makers().subscription;
   return made(maker ? Maker([&maker, segmentIndex] { return maker(segmentIndex); }) : Maker(), "subscription");
+}
+
+void VLScreenFactory::setCategoryScreenMaker(CategoryMaker maker) { makers().category = std::move(maker); }
+
+std::shared_ptr<UIViewController> VLScreenFactory::categoryScreen(qint64 firstTypeId, qint64 secondTypeID,
+                                                                  qint64 thirdTypeId, const QString& thirdTypeName) {
+  const auto& maker = makers().category;
+  return made(maker ? Maker([&] { return maker(firstTypeId, secondTypeID, thirdTypeId, thirdTypeName); }) : Maker(),
+              "category");
 }
 
 void VLScreenFactory::reset(TestResetKey) { makers() = {}; }

@@ -1,12 +1,14 @@
 #pragma once
 // Makers of the screens that the shell and the tab roots open but that belong to other parts of the
 // application: the article page (VLInfoWebViewController), the login and registration screen
-// (VL_RegisterAndLoginViewController) and the subscription screen (VLSubcriptionMainViewController). Each of
+// (VL_RegisterAndLoginViewController), the subscription screen (VLSubcriptionMainViewController) and the
+// third-level category page (VLSortDetailViewControl). Each of
 // those registers its maker here when it is set up; until then an opener gets nullptr and stays where it is.
 // It sits with the shared classes so that a subsystem opens a later one's screen without depending on it.
 
 #include "Foundation/TestResetKey.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,13 @@ public:
 
   static void setSubscriptionScreenMaker(SegmentMaker maker);
   static std::shared_ptr<UIViewController> subscriptionScreen(int segmentIndex);
+
+  // A new category page for one third-level category: the ids of its three levels and its name.
+  using CategoryMaker = std::function<std::shared_ptr<UIViewController>(
+      qint64 firstTypeId, qint64 secondTypeID, qint64 thirdTypeId, const QString& thirdTypeName)>;
+  static void setCategoryScreenMaker(CategoryMaker maker);
+  static std::shared_ptr<UIViewController> categoryScreen(qint64 firstTypeId, qint64 secondTypeID, qint64 thirdTypeId,
+                                                          const QString& thirdTypeName);
 
   // Forgets every maker.
   static void reset(TestResetKey);

@@ -1,5 +1,5 @@
-// The category channels' pictures: each built channel page for a logged-out user who subscribed a few
-// categories of every group, and the ability page again after it loaded its second page.
+// The category channels' pictures: each channel page for a logged-out user who subscribed a few categories of
+// every group, and the subject and ability pages again after they loaded their second page.
 
 #include "ScreenTourSteps.h"
 
@@ -9,6 +9,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Home/VLChannelTableViewController.h"
+#include "Home/VLInterestCollectionViewController.h"
 #include "Home/VLMainViewController.h"
 #include "Home/VLSortDetailModel.h"
 #include "Home/VLUserWhetherSubscriptionModel.h"
@@ -46,12 +47,34 @@ void subscribeTourDefaults() {
   }
 }
 
-// Reloads a table channel through its pull-down and waits for the answer.
-bool reloadChannel(VLChannelTableViewController& page) {
-  auto header = page.tableView()->refreshHeader();
+// Reloads a channel's list through its pull-down and waits for the answer.
+bool reloadChannel(UIScrollView& list) {
+  auto header = list.refreshHeader();
   if (!header) return false;
   header->beginRefreshing();
   return RunLoop::main().runUntil([&] { return !header->isRefreshing(); });
+}
+
+// Pulls up for the next page and waits for it.
+bool loadNextChannelPage(const std::shared_ptr<RefreshFooter>& footer) {
+  if (!footer) return false;
+  footer->beginRefreshing();
+  return RunLoop::main().runUntil([&] { return !footer->isRefreshing(); });
+}
+
+// A channel page's list, footer and item number; null list for a page that is not a channel.
+struct TourChannel {
+  std::shared_ptr<UIScrollView> list;
+  std::shared_ptr<RefreshFooter> footer;
+  qint64 itemNumber = 0;
+};
+
+TourChannel tourChannel(const std::shared_ptr<UIViewController>& page) {
+  if (auto table = std::dynamic_pointer_cast<VLChannelTableViewController>(page))
+    return {table->tableView(), table->footer(), table->itemNumber()};
+  if (auto cascade = std::dynamic_pointer_cast<VLInterestCollectionViewController>(page))
+    return {cascade->collectionView(), cascade->footer(), cascade->itemNumber()};
+  return {};
 }
 
 bool channelPagesWithSubscriptions(ScreenTour& tour) {
@@ -60,22 +83,19 @@ bool channelPagesWithSubscriptions(ScreenTour& tour) {
   subscribeTourDefaults();
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   for (int index = 1; index < VLMainViewController::kPageCount; ++index) {
-    auto page = std::dynamic_pointer_cast<VLChannelTableViewController>(container->tableVCArray()[size_t(index)]);
-    if (!page) continue;
+    const TourChannel channel = tourChannel(container->tableVCArray()[size_t(index)]);
+    if (!channel.list) continue;
     container->scrol()->setContentOffset(CGPoint(index * W, 0));
-    if (!reloadChannel(*page)) return tour.fail(QStringLiteral("channel page %1 did not answer").arg(index));
-    page->tableView()->setContentOffset(CGPoint(0, 0));
+    if (!reloadChannel(*channel.list)) return tour.fail(QStringLiteral("channel page %1 did not answer").arg(index));
+    channel.list->setContentOffset(CGPoint(0, 0));
     tour.settle();
-    if (!tour.save(QStringLiteral("home-channel%1").arg(page->itemNumber()))) return false;
-    if (index != 2) continue;
-    auto footer = page->footer();
-    footer->beginRefreshing();
-    if (!RunLoop::main().runUntil([&] { return !footer->isRefreshing(); }))
-      return tour.fail(QStringLiteral("the second page did not answer"));
-    page->tableView()->setContentOffset(page->tableView()->maximumContentOffset());
+    if (!tour.save(QStringLiteral("home-channel%1").arg(channel.itemNumber))) return false;
+    if (index > 2) continue;
+    if (!loadNextChannelPage(channel.footer)) return tour.fail(QStringLiteral("the second page did not answer"));
+    channel.list->setContentOffset(channel.list->maximumContentOffset());
     tour.settle();
-    if (!tour.save(QStringLiteral("home-channel%1-page2").arg(page->itemNumber()))) return false;
-    page->tableView()->setContentOffset(CGPoint(0, 0));
+    if (!tour.save(QStringLiteral("home-channel%1-page2").arg(channel.itemNumber))) return false;
+    channel.list->setContentOffset(CGPoint(0, 0));
   }
   container->scrol()->setContentOffset(CGPoint(0, 0));
   return true;

@@ -256,6 +256,15 @@ ImageDownloader::ImageDownloader(const QString& directory) : impl_(std::make_sha
 
 ImageDownloader::~ImageDownloader() = default;
 
+void ImageDownloader::reset(TestResetKey) {
+  auto fresh = std::make_shared<Impl>();
+  fresh->fixedDirectory = impl_->fixedDirectory;
+  fresh->timeoutInterval = impl_->timeoutInterval;
+  fresh->maxCacheAge = impl_->maxCacheAge;
+  // The old state's destructor aborts its downloads without reporting them.
+  impl_ = std::move(fresh);
+}
+
 ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion completion, Progress progress) {
   auto& impl = *impl_;
   const Token token = impl.nextToken++;

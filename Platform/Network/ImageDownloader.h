@@ -5,6 +5,7 @@
 // inside loadImage; a view reused for another URL cancels its token so that the old picture cannot reach it.
 
 #include "Foundation/NSError.h"
+#include "Foundation/TestResetKey.h"
 
 #include <QImage>
 #include <QString>
@@ -52,6 +53,10 @@ public:
   // Seconds before a download gives up, on the run loop's clock.
   double timeoutInterval() const;
   void setTimeoutInterval(double seconds);
+
+  // Forgets the downloads in flight, their waiters and the memory cache, keeping the settings: a fresh start
+  // for a test case whose run loop dropped the earlier case's pending reports.
+  void reset(TestResetKey);
 
 private:
   struct Impl;

@@ -115,6 +115,17 @@ QImage titleMark() {
   });
 }
 
+// The subject cards' pin mark: a bar over an upward arrow, grey while unpinned, yellow once pinned; shown
+// aspect-fit in 10 x 20 points.
+QImage pinMark(const QColor& colour) {
+  return picture(10, 20, [colour](QPainter& p) {
+    p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(1.5, 5), QPointF(8.5, 5));
+    p.drawLine(QPointF(5, 8), QPointF(5, 16));
+    p.drawPolyline(QPolygonF({QPointF(1.8, 11), QPointF(5, 7.8), QPointF(8.2, 11)}));
+  });
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, QImage>> HomeArt::all() {
@@ -132,5 +143,7 @@ std::vector<std::pair<QString, QImage>> HomeArt::all() {
   pictures.emplace_back(QStringLiteral("浏览量"), readCountEye());
   pictures.emplace_back(QStringLiteral("返回"), backChevron());
   pictures.emplace_back(QStringLiteral("vorlaTitle"), titleMark());
+  pictures.emplace_back(QStringLiteral("置顶"), pinMark(kEyeGrey));
+  pictures.emplace_back(QStringLiteral("置顶后"), pinMark(kYellow));
   return pictures;
 }

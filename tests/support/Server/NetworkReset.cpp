@@ -1,6 +1,8 @@
-// Each case starts with the system's network state and an empty image memory cache, whatever the last one forced.
+// Each case starts with the system's network state and an image downloader without memory cache or downloads in
+// flight (the run loop's reset dropped their reports), whatever the last one left.
 
 #include "TestEnvironment.h"
+#include "TestResets.h"
 
 #include "Network/ImageDownloader.h"
 #include "Network/NetworkState.h"
@@ -11,7 +13,7 @@ struct NetworkReset {
   NetworkReset() {
     TestEnvironment::registerPerTestReset([] {
       NetworkState::useSystem();
-      ImageDownloader::shared().clearMemory();
+      ImageDownloader::shared().reset(TestResets::key());
     });
   }
 } const networkReset;

@@ -1,0 +1,262 @@
+#include "VLInterestCollectionViewController.h"
+
+#include "CascadeFlowLayout.h"
+#include "VLArticleOpener.h"
+#include "VLChannelFeed.h"
+#include "VLColumnScrollerView.h"
+#include "VLInterestViewCell.h"
+#include "VLNoSubscriptionImageView.h"
+
+#include "Foundation/JSON.h"
+#include "Foundation/RunLoop.h"
+#include "Kits/AnalyticsKit.h"
+#include "Other/VLDefineGifView.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "UIKit/RefreshFooter.h"
+#include "UIKit/RefreshHeader.h"
+#include "UIKit/UIScreen.h"
+
+namespace {
+
+const QString kInterestCellIdentifier = QStringLiteral("INTERESTCLL");
+// An unmeasured card: the layout scales it to the column width.
+constexpr CGFloat kUnmeasuredCardWidth = 150, kUnmeasuredCardHeight = 185;
+
+}  // namespace
+
+VLInterestCollectionViewController::VLInterestCollectionViewController(std::shared_ptr<UICollectionViewLayout>) {}
+VLInterestCollectionViewController::~VLInterestCollectionViewController() = default;
+
+std::shared_ptr<VLInterestCollectionViewController> VLInterestCollectionViewController::interestSelf() {
+  return std::static_pointer_cast<VLInterestCollectionViewController>(sharedController());
+}
+
+std::shared_ptr<UICollectionView> VLInterestCollectionViewController::collectionView() {
+  view();
+  return collectionView_;
+}
+
+qint64 VLInterestCollectionViewController::pageNumber() const { return feed_ ? feed_->pageNumber() : 0; }
+QString VLInterestCollectionViewController::filename() const { return feed_ ? feed_->filename() : QString(); }
+
+void VLInterestCollectionViewController::loadView() { buildInterstedView(); }
+
+void VLInterestCollectionViewController::buildInterstedView() {
+  layout_ = std::make_shared<CascadeFlowLayout>();
+  layout_->setSectionInset(UIEdgeInsets{10, 10, 10, 10});
+  collectionView_ = std::make_shared<UICollectionView>(UIScreen::mainScreen().bounds(), layout_);
+  auto self = interestSelf();
+  collectionView_->setDataSource(std::static_pointer_cast<UICollectionViewDataSource>(self));
+  collectionView_->setDelegate(std::static_pointer_cast<CascadeFlowLayoutDelegate>(self));
+  collectionView_->setScrollsToTop(false);
+  collectionView_->setScrollEnabled(true);
+  collectionView_->setShowsVerticalScrollIndicator(false);
+  collectionView_->setBackgroundColor(Qt::white);
+  collectionView_->registerClass<VLInterestViewCell>(kInterestCellIdentifier);
+  setView(collectionView_);
+}
+
+void VLInterestCollectionViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  setTopScrollerView();
+  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
+  collectionView_->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak] {
+    if (auto page = weak.lock()) page->updateFocus();
+  }));
+  footer_ = RefreshFooter::footerWithRefreshingBlock([weak] {
+    if (auto page = weak.lock()) page->loadMoreTypeData();
+  });
+  const CGRect screen = UIScreen::mainScreen().bounds();
+  noSubscriptionImageview_ = std::make_shared<VLNoSubscriptionImageView>(
+      CGRect(screen.width() / 2 - 80, screen.height() / 2 - 170, 160, 200), itemNumber_);
+  feed_ = std::make_shared<VLChannelFeed>(itemNumber_);
+}
+
+void VLInterestCollectionViewController::setTopScrollerView() {
+  const CGFloat W = UIScreen::mainScreen().bounds().width();
+  scrollerView_ = std::make_shared<VLColumnScrollerView>(CGRect(0, 0, W, W * 9 / 16),
+                                                         std::static_pointer_cast<BnrCycleScrollViewDelegate>(interestSelf()));
+}
+
+void VLInterestCollectionViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  AnalyticsKit::beginLogPageView(QStringLiteral("点击主界面普通文章"));
+  AnalyticsKit::beginLogPageView(QStringLiteral("点击滑图文章"));
+}
+
+void VLInterestCollectionViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  AnalyticsKit::endLogPageView(QStringLiteral("点击主界面普通文章"));
+  AnalyticsKit::endLogPageView(QStringLiteral("点击滑图文章"));
+}
+
+void VLInterestCollectionViewController::updateFocus() {
+  view();
+  if (isFirstAddTable_) {
+    if (feed_->hasSubscription()) cacheRead();
+    isFirstAddTable_ = false;
+  }
+  loadFirstPage();
+}
+
+void VLInterestCollectionViewController::cacheRead() {
+  columnAllData_ = std::make_shared<VLColumnAllData>();
+  const auto cached = feed_->cacheRead();
+  if (!cached) {
+    showGifView();
+    return;
+  }
+  VLColumnList list = VLColumnItemList();
+  columnAllData_->setDataWithDictionary(*cached, list, itemNumber_);
+  columnTypeArray_ = std::get<VLColumnItemList>(list);
+  columnScrollerImageArray_ = columnAllData_->title;
+  showBanner();
+  collectionView_->setRefreshFooter(footer_);
+  collectionView_->reloadData();
+}
+
+void VLInterestCollectionViewController::showGifView() {
+  removeGifView();
+  defineGifView_ = std::make_shared<VLDefineGifView>(UIScreen::mainScreen().bounds(), -100, QStringLiteral("loading"));
+  collectionView_->addSubview(defineGifView_);
+}
+
+void VLInterestCollectionViewController::removeGifView() {
+  if (!defineGifView_) return;
+  defineGifView_->removeFromSuperview();
+  defineGifView_.reset();
+}
+
+void VLInterestCollectionViewController::endRefreshing() {
+  if (auto header = collectionView_->refreshHeader()) header->endRefreshing();
+}
+
+void VLInterestCollectionViewController::showEmptyState() {
+  removeGifView();
+  columnTypeArray_.clear();
+  columnScrollerImageArray_.clear();
+  showBanner();
+  collectionView_->setRefreshFooter(nullptr);
+  collectionView_->setBackgroundColor(Qt::white);
+  collectionView_->addSubview(noSubscriptionImageview_);
+  collectionView_->setBounces(false);
+  collectionView_->reloadData();
+  endRefreshing();
+}
+
+void VLInterestCollectionViewController::loadFirstPage() {
+  columnAllData_ = std::make_shared<VLColumnAllData>();
+  if (!feed_->hasSubscription()) {
+    showEmptyState();
+    return;
+  }
+  noSubscriptionImageview_->removeFromSuperview();
+  collectionView_->setBounces(true);
+  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
+  auto parser = columnAllData_;
+  feed_->loadFirstPage([weak, parser](const std::optional<QJsonObject>& reply, bool) {
+    auto page = weak.lock();
+    if (!page) return;
+    // A newer first page was asked for meanwhile: it owns the list now.
+    if (reply && parser == page->columnAllData_) page->showFirstPage(*reply);
+    page->removeGifView();
+    page->endRefreshing();
+  });
+}
+
+void VLInterestCollectionViewController::showFirstPage(const QJsonObject& reply) {
+  VLColumnList list = VLColumnItemList();
+  columnAllData_->setDataWithDictionary(reply, list, itemNumber_);
+  columnTypeArray_ = std::get<VLColumnItemList>(list);
+  columnScrollerImageArray_ = columnAllData_->title;
+  showBanner();
+  collectionView_->setRefreshFooter(nullptr);
+  collectionView_->setRefreshFooter(footer_);
+  collectionView_->reloadData();
+}
+
+void VLInterestCollectionViewController::showBanner() {
+  scrollerView_->buildScrollerViewImagesWith(columnScrollerImageArray_);
+  // The layout's header keeps the room above the cards; the banner lies over it.
+  if (!columnScrollerImageArray_.isEmpty()) {
+    collectionView_->addSubview(scrollerView_);
+  } else {
+    scrollerView_->removeFromSuperview();
+  }
+}
+
+void VLInterestCollectionViewController::loadMoreTypeData() {
+  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
+  auto parser = columnAllData_;
+  feed_->loadMore([weak, parser](const std::optional<QJsonObject>& reply, bool) {
+    auto page = weak.lock();
+    if (!page) return;
+    if (reply && parser && parser == page->columnAllData_) {
+      VLColumnList list = page->columnTypeArray_;
+      parser->setDataWithDictionary(*reply, list, page->itemNumber_);
+      page->columnTypeArray_ = std::get<VLColumnItemList>(list);
+      page->collectionView_->reloadData();
+    }
+    if (page->footer_) page->footer_->endRefreshing();
+  });
+}
+
+qint64 VLInterestCollectionViewController::numberOfItemsInSection(UICollectionView&, qint64) {
+  return columnTypeArray_.size();
+}
+
+std::shared_ptr<UICollectionViewCell> VLInterestCollectionViewController::cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  auto cell = collectionView.dequeueReusableCellWithReuseIdentifier(kInterestCellIdentifier, indexPath);
+  auto card = std::dynamic_pointer_cast<VLInterestViewCell>(cell);
+  if (!card || indexPath.item() < 0 || indexPath.item() >= columnTypeArray_.size()) return cell;
+  card->setDelegate(std::static_pointer_cast<VLInterestViewCellDelegate>(interestSelf()));
+  card->setSelected(false);
+  card->setInterestCellWithModel(columnTypeArray_.at(indexPath.item()), indexPath);
+  return card;
+}
+
+CGSize VLInterestCollectionViewController::sizeForItemAtIndexPath(UICollectionView&, CascadeFlowLayout&,
+                                                                  const NSIndexPath& indexPath) {
+  const qint64 i = indexPath.item();
+  const QSizeF size = i >= 0 && i < columnTypeArray_.size() ? columnTypeArray_.at(i)->imageSize : QSizeF();
+  if (size.width() <= 0 && size.height() <= 0) return CGSize(kUnmeasuredCardWidth, kUnmeasuredCardHeight);
+  return CGSize(size.width(), size.height());
+}
+
+std::optional<CGFloat> VLInterestCollectionViewController::heightForHeaderInSection(UICollectionView&,
+                                                                                     CascadeFlowLayout&, qint64 section) {
+  return section == 0 && !columnScrollerImageArray_.isEmpty() ? scrollerView_->frame().height() : 0;
+}
+
+std::optional<CGFloat> VLInterestCollectionViewController::heightForFooterInSection(UICollectionView&,
+                                                                                     CascadeFlowLayout&, qint64) {
+  return 0.00000001;
+}
+
+void VLInterestCollectionViewController::setCellSizeWithIndexPath(const NSIndexPath& indexPath) {
+  // After the current layout pass, not inside the picture loader's report.
+  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
+  RunLoop::main().post([weak, indexPath] {
+    auto page = weak.lock();
+    if (page && indexPath.item() < page->columnTypeArray_.size()) page->collectionView_->reloadItemsAtIndexPaths({indexPath});
+  });
+}
+
+void VLInterestCollectionViewController::didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                                  const NSIndexPath& indexPath) {
+  const qint64 i = indexPath.item();
+  if (i < 0 || i >= columnTypeArray_.size()) return;
+  const auto model = columnTypeArray_.at(i);
+  AnalyticsKit::event(QStringLiteral("clickArticle"));
+  VLWebviewInfoModel::newinstance()->setWebviewInfoColumnModel(*model);
+  model->readNumber = jsonInteger(model->readNumber) + 1;
+  collectionView.reloadData();
+  VLArticleOpener::pushArticleScreen(*this, true);
+}
+
+void VLInterestCollectionViewController::cycleScrollView(BnrCycleScrollView&, qint64 didSelectItemAtIndex) {
+  if (didSelectItemAtIndex < 0 || didSelectItemAtIndex >= columnScrollerImageArray_.size()) return;
+  AnalyticsKit::event(QStringLiteral("clickSlideArticle"));
+  VLArticleOpener::openArticle(*this, *columnScrollerImageArray_.at(didSelectItemAtIndex));
+}
