@@ -4,6 +4,8 @@
 // Phone account: "13800138000" with the password "vorla123". Any platform account logs in as one sample user;
 // an empty open id or token is refused. The SMS code of a number is its last four digits. A number registered
 // while the server runs logs in with its password until the server stops. Per-user state lives in memory only.
+// Also the school search over a list of sample schools (a name containing the typed text; "大学" finds them
+// all) and the privacy policy page "/PrivacyPolicy.html".
 
 #include <QJsonObject>
 #include <QString>
@@ -30,6 +32,9 @@ public:
   // The reply of POST <short base>/user/thirdPart/register/<platform>/<openid>/<token>.
   static QJsonObject platformLoginReply(const QString& platform, const QString& openId, const QString& token,
                                         const QString& rootUrl);
+  // The reply of GET <long base>/user/searchSchool/<text>.
+  static QJsonObject searchSchoolReply(const QString& text);
+  static QString privacyPolicyPage();
 
 private:
   static void installRegistration(DevServer& server, const std::shared_ptr<AccountStore>& accounts);

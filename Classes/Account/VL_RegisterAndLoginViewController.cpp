@@ -5,7 +5,9 @@
 #include "VLLoginView.h"
 #include "VLPersonInfoSetView.h"
 #include "VLRegisterAndLoginDelegate.h"
+#include "VLPrivacyPolicyViewController.h"
 #include "VLRegisterView.h"
+#include "VLSchoolLocationViewController.h"
 #include "VLSetNewPasswordView.h"
 
 #include "Foundation/JSON.h"
@@ -195,6 +197,13 @@ void VL_RegisterAndLoginViewController::presentRootScreen(bool VLCommonSingleVal
 void VL_RegisterAndLoginViewController::startEdit(double y) {
   scrollView_->setContentOffset(
       CGPoint(scrollView_->contentOffset().x(), y + kKeyboardRoom - UIScreen::mainScreen().bounds().height()), true);
+  if (!registerView_->schoolName()->isFirstResponder()) return;
+  // The school is picked from the search, never typed.
+  scrollView_->setContentOffset(CGPoint(UIScreen::mainScreen().bounds().width() * kRegisterPage, 0), false);
+  auto picker = std::make_shared<VLSchoolLocationViewController>();
+  picker->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
+  picker->setRegisterEnter(true);
+  presentViewController(picker, true);
 }
 
 void VL_RegisterAndLoginViewController::startEditUserNameTextField() {
@@ -217,8 +226,9 @@ void VL_RegisterAndLoginViewController::haveNoCounter() {
 
 void VL_RegisterAndLoginViewController::forgetPassword() { moveToPage(kForgetPasswordPage, true); }
 
-// The privacy page is not part of this screen yet: its link stays inert rather than opening an empty page.
-void VL_RegisterAndLoginViewController::privacyPolicy() {}
+void VL_RegisterAndLoginViewController::privacyPolicy() {
+  presentViewController(std::make_shared<VLPrivacyPolicyViewController>(), true);
+}
 
 // The request guard
 
