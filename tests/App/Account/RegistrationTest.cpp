@@ -462,3 +462,25 @@ TEST_F(RegistrationTest, BackButtonsMoveBetweenPagesAndTheGuidesRegisterButtonEn
   EXPECT_EQ(screen->presentedViewController(), root);
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);
 }
+
+TEST_F(RegistrationTest, ARegistrationFromTheGuideEndsOnTheRootScreenWithoutTheSuccessStep) {
+  auto root = std::make_shared<UIViewController>();
+  VLScreenFactory::setRootScreenMaker([root] { return root; });
+  auto guide = std::make_shared<VLUserGuideViewController>();
+  driver_.show(guide);
+  guide->enterRegister();
+  driver_.runFor(1);
+  auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(guide->presentedViewController());
+  ASSERT_TRUE(screen);
+  registerNumber(*screen, freshPhone());
+  auto profile = screen->personInfoSetView();
+  profile->nickName()->setText(QStringLiteral("新生"));
+  tapControl(*profile->sexButton(VLPersonInfoSetView::kMaleTag));
+  tapControl(*profile->loginButton());
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen->presentedViewController() == root; }));
+  driver_.runFor(1);
+  EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);
+  EXPECT_EQ(VLLoginSingle::newinstance()->userSex, QStringLiteral("男"));
+  EXPECT_EQ(relogins_, 0);
+  EXPECT_TRUE(loggedIn());
+}
