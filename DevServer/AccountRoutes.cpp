@@ -1,5 +1,6 @@
 #include "AccountRoutes.h"
 
+#include "AccountStore.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
@@ -28,14 +29,61 @@ QJsonObject sampleUser(qint64 userId, const QString& name, const QString& rootUr
           {QStringLiteral("weight"), 65}};
 }
 
+const std::pair<const char16_t*, const char16_t*> kSampleSchools[] = {
+    {u"北京大学", u"北京市海淀区"},     {u"清华大学", u"北京市海淀区"},
+    {u"中国人民大学", u"北京市海淀区"}, {u"北京师范大学", u"北京市海淀区"},
+    {u"复旦大学", u"上海市杨浦区"},     {u"上海交通大学", u"上海市闵行区"},
+    {u"同济大学", u"上海市杨浦区"},     {u"浙江大学", u"浙江省杭州市"},
+    {u"南京大学", u"江苏省南京市"},     {u"武汉大学", u"湖北省武汉市"},
+    {u"华中科技大学", u"湖北省武汉市"}, {u"中山大学", u"广东省广州市"},
+    {u"四川大学", u"四川省成都市"},     {u"西安交通大学", u"陕西省西安市"},
+    {u"北京理工大学", u"北京市海淀区"}, {u"北京师范大学珠海分校", u"广东省珠海市"},
+};
+
 }  // namespace
 
+QJsonObject AccountRoutes::searchSchoolReply(const QString& text) {
+  QJsonArray schools;
+  for (const auto& [name, location] : kSampleSchools) {
+    const QString schoolName = QString::fromUtf16(name);
+    if (!schoolName.contains(text)) continue;
+    schools.append(QJsonObject{{QStringLiteral("schoolName"), schoolName},
+                               {QStringLiteral("schoolLocation"), QString::fromUtf16(location)}});
+  }
+  return {{QStringLiteral("searchSchoolResult"), schools}};
+}
+
+QString AccountRoutes::privacyPolicyPage() {
+  return QStringLiteral(
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>隐私政策</title>"
+      "<style>body{font-family:sans-serif;color:#333;padding:0 16px;line-height:1.6}h1{font-size:20px}"
+      "h2{font-size:16px;margin-top:20px}</style></head><body>"
+      "<h1>Vorla 隐私政策</h1>"
+      "<p>我们重视你的隐私。本政策说明 Vorla 在你使用应用时收集哪些信息、如何使用以及你拥有的权利。</p>"
+      "<h2>一、我们收集的信息</h2>"
+      "<p>注册时的手机号、昵称、性别、学校和入学年份；你主动上传的头像；你订阅的栏目和收藏的文章。</p>"
+      "<h2>二、信息的使用</h2>"
+      "<p>这些信息只用于登录、为你推荐内容和改进服务。密码和登录凭据只保存在设备的钥匙串中。</p>"
+      "<h2>三、信息的共享</h2>"
+      "<p>未经你的同意，我们不会向第三方出售或提供你的个人信息，法律法规另有规定的除外。</p>"
+      "<h2>四、你的权利</h2>"
+      "<p>你可以随时在“我”页面修改个人资料，或注销登录以清除设备上的登录信息。</p>"
+      "<p>如有疑问，请通过应用内的意见反馈与我们联系。</p>"
+      "</body></html>");
+}
+
 QJsonObject AccountRoutes::loginReply(const QJsonValue& body, const QString& rootUrl) {
+  return loginReply(body, rootUrl, AccountStore());
+}
+
+QJsonObject AccountRoutes::loginReply(const QJsonValue& body, const QString& rootUrl, const AccountStore& accounts) {
   const QJsonObject fields = body.toObject();
   if (!body.isObject() || !fields.contains(QStringLiteral("telnumber"))) return refusal(2);
-  if (fields.value(QStringLiteral("telnumber")).toString() != kSamplePhone) return refusal(0);
-  if (fields.value(QStringLiteral("password")).toString() != kSamplePassword) return refusal(1);
-  return sampleUser(kSampleUserId, QStringLiteral("小薇"), rootUrl);
+  const auto account = accounts.account(fields.value(QStringLiteral("telnumber")).toString());
+  if (!account) return refusal(0);
+  if (fields.value(QStringLiteral("password")).toString() != account->password) return refusal(1);
+  return sampleUser(account->userId, account->name, rootUrl);
 }
 
 QJsonObject AccountRoutes::platformLoginReply(const QString& platform, const QString& openId, const QString& token,
@@ -47,12 +95,46 @@ QJsonObject AccountRoutes::platformLoginReply(const QString& platform, const QSt
 
 void AccountRoutes::install(DevServer& server) {
   DevServer* host = &server;
-  server.addJsonRoute("POST", DevServer::longBasePath() + "/user/login", [host](const DevServerRequest& request) {
-    return loginReply(request.json(), host->rootUrl());
-  });
+  auto accounts = std::make_shared<AccountStore>();
+  server.addJsonRoute("POST", DevServer::longBasePath() + "/user/login",
+                      [host, accounts](const DevServerRequest& request) {
+                        return loginReply(request.json(), host->rootUrl(), *accounts);
+                      });
+  installRegistration(server, accounts);
+  server.addJsonRoute("GET", DevServer::longBasePath() + "/user/searchSchool/{text}",
+                      [](const DevServerRequest& request) { return searchSchoolReply(request.arguments.value(0)); });
+  server.addRoute("GET", "/PrivacyPolicy.html",
+                  [](const DevServerRequest&) { return DevServerReply::html(privacyPolicyPage()); });
   server.addJsonRoute("POST", DevServer::shortBasePath() + "/user/thirdPart/register/{platform}/{openid}/{token}",
                       [host](const DevServerRequest& request) {
                         return platformLoginReply(request.arguments.value(0), request.arguments.value(1),
                                                   request.arguments.value(2), host->rootUrl());
                       });
+}
+
+void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
+  const QString longBase = DevServer::longBasePath();
+  const QString shortBase = DevServer::shortBasePath();
+  server.addJsonRoute("POST", longBase + "/user/checkRegister/{phone}", [accounts](const DevServerRequest& request) {
+    return QJsonObject{{QStringLiteral("isExisted"), accounts->account(request.arguments.value(0)) ? 1 : 0}};
+  });
+  server.addJsonRoute("POST", shortBase + "/user/getHtmlConfirmCode/{phone}", [](const DevServerRequest& request) {
+    return QJsonObject{{QStringLiteral("confirmCode"), AccountStore::confirmCode(request.arguments.value(0))}};
+  });
+  server.addJsonRoute("POST", shortBase + "/user/registerSchoolNeeded/{phone}/{password}",
+                      [accounts](const DevServerRequest& request) {
+                        const auto userId = accounts->add(request.arguments.value(0), request.arguments.value(1));
+                        return QJsonObject{{QStringLiteral("userId"), userId ? *userId : -1}};
+                      });
+  server.addJsonRoute("POST", longBase + "/user/updateInfo", [accounts](const DevServerRequest& request) {
+    const QJsonObject fields = request.json().toObject();
+    const QString name = fields.value(QStringLiteral("userName")).toString();
+    const bool saved = !name.isEmpty() && accounts->setName(fields.value(QStringLiteral("userId")).toInteger(), name);
+    return QJsonObject{{QStringLiteral("updateResult"), saved ? 1 : 0}};
+  });
+  server.addJsonRoute(
+      "POST", longBase + "/user/forgetPass/{phone}/{password}", [accounts](const DevServerRequest& request) {
+        const bool changed = accounts->setPassword(request.arguments.value(0), request.arguments.value(1));
+        return QJsonObject{{QStringLiteral("forgetPassResult"), changed ? 1 : 0}};
+      });
 }

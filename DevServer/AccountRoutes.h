@@ -1,11 +1,17 @@
 #pragma once
-// Sample accounts of the content server: the phone login and the WeChat, QQ and Sina Weibo account login.
+// Sample accounts of the content server: the phone login, the WeChat, QQ and Sina Weibo account login, the
+// number check, SMS codes, registration, the first profile and the password reset.
 // Phone account: "13800138000" with the password "vorla123". Any platform account logs in as one sample user;
-// an empty open id or token is refused. Per-user state lives in memory only.
+// an empty open id or token is refused. The SMS code of a number is its last four digits. A number registered
+// while the server runs logs in with its password until the server stops. Per-user state lives in memory only.
+// Also the school search over a list of sample schools (a name containing the typed text; "大学" finds them
+// all) and the privacy policy page "/PrivacyPolicy.html".
 
 #include <QJsonObject>
 #include <QString>
+#include <memory>
 
+class AccountStore;
 class DevServer;
 
 class AccountRoutes {
@@ -19,9 +25,17 @@ public:
 
   static void install(DevServer& server);
 
-  // The reply of POST <long base>/user/login for a JSON body (undefined when none came).
+  // The reply of POST <long base>/user/login for a JSON body (undefined when none came), against the sample
+  // account or the given accounts.
   static QJsonObject loginReply(const QJsonValue& body, const QString& rootUrl);
+  static QJsonObject loginReply(const QJsonValue& body, const QString& rootUrl, const AccountStore& accounts);
   // The reply of POST <short base>/user/thirdPart/register/<platform>/<openid>/<token>.
   static QJsonObject platformLoginReply(const QString& platform, const QString& openId, const QString& token,
                                         const QString& rootUrl);
+  // The reply of GET <long base>/user/searchSchool/<text>.
+  static QJsonObject searchSchoolReply(const QString& text);
+  static QString privacyPolicyPage();
+
+private:
+  static void installRegistration(DevServer& server, const std::shared_ptr<AccountStore>& accounts);
 };

@@ -1,7 +1,14 @@
 #include "VL_RegisterAndLoginViewController.h"
 
+#include "VLCustomTextField.h"
+#include "VLForgetPasswordView.h"
 #include "VLLoginView.h"
+#include "VLPersonInfoSetView.h"
 #include "VLRegisterAndLoginDelegate.h"
+#include "VLPrivacyPolicyViewController.h"
+#include "VLRegisterView.h"
+#include "VLSchoolLocationViewController.h"
+#include "VLSetNewPasswordView.h"
 
 #include "Foundation/JSON.h"
 #include "Foundation/NSTimer.h"
@@ -26,18 +33,22 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIScrollView.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr int kPageCount = 5;
 constexpr qint64 kRefusedUserId = -1;
-const QString kLoggingIn = QStringLiteral("正在登录...");
 
 const QStringList& pageViewNames() {
-  static const QStringList names{
-      QStringLiteral("点击注册的填写手机号框"), QStringLiteral("点击注册的返回按钮"),
-      QStringLiteral("点击注册"),               QStringLiteral("点击注册的填写密码框"),
-      QStringLiteral("点击注册的获取验证码"),   QStringLiteral("获取验证码成功"),
-      QStringLiteral("点击侧滑的头像里的登录"), QStringLiteral("点击侧滑的头像里的注册")};
+  static const QStringList names{QStringLiteral("点击注册的填写手机号框"),
+                                 QStringLiteral("点击注册的返回按钮"),
+                                 QStringLiteral("点击注册"),
+                                 QStringLiteral("点击注册的填写密码框"),
+                                 QStringLiteral("点击注册的获取验证码"),
+                                 QStringLiteral("获取验证码成功"),
+                                 QStringLiteral("点击侧滑的头像里的登录"),
+                                 QStringLiteral("点击侧滑的头像里的注册")};
   return names;
 }
 
@@ -81,16 +92,40 @@ void VL_RegisterAndLoginViewController::viewDidLoad() {
   background->setContentMode(UIViewContentMode::ScaleAspectFill);
   scrollView_->addSubview(background);
 
-  loginView_ = VLLoginView::initWithFrame(CGRect(kLoginPage * w, 0, w, h), this);
-  loginView_->setDelegate(weakSelf(this));
+  buildForms();
+  moveToPage(commonSingleValueModel_->whetherTouchRegister ? kRegisterPage : kLoginPage, false);
+}
+
+void VL_RegisterAndLoginViewController::buildForms() {
+  const CGRect screen = UIScreen::mainScreen().bounds();
+  auto page = [&screen](int index) { return CGRect(index * screen.width(), 0, screen.width(), screen.height()); };
+  const auto self = weakSelf(this);
+  personInfoSetView_ = VLPersonInfoSetView::initWithFrame(page(kProfilePage), this);
+  personInfoSetView_->setDelegate(self);
+  personInfoSetView_->setTag(0);
+  registerView_ = VLRegisterView::initWithFrame(page(kRegisterPage), this);
+  registerView_->setDelegate(self);
+  registerView_->setTag(1);
+  loginView_ = VLLoginView::initWithFrame(page(kLoginPage), this);
+  loginView_->setDelegate(self);
   loginView_->setTag(3);
-  scrollView_->addSubview(loginView_);
-  moveToPage(kLoginPage, false);
+  forgetPasswordView_ = VLForgetPasswordView::initWithFrame(page(kForgetPasswordPage), this);
+  forgetPasswordView_->setDelegate(self);
+  forgetPasswordView_->setTag(4);
+  setNewPasswordView_ = VLSetNewPasswordView::initWithFrame(page(kNewPasswordPage), this);
+  setNewPasswordView_->setDelegate(self);
+  setNewPasswordView_->setTag(5);
+  for (const auto& form : std::initializer_list<std::shared_ptr<UIView>>{personInfoSetView_, registerView_, loginView_,
+                                                                         forgetPasswordView_, setNewPasswordView_}) {
+    scrollView_->addSubview(form);
+  }
 }
 
 void VL_RegisterAndLoginViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
   for (const QString& name : pageViewNames()) AnalyticsKit::beginLogPageView(name);
+  // The school picker hands its choice over through the session record.
+  registerView_->schoolName()->setText(VLLoginSingle::newinstance()->userSchool);
 }
 
 void VL_RegisterAndLoginViewController::viewWillDisappear(bool animated) {
@@ -98,7 +133,9 @@ void VL_RegisterAndLoginViewController::viewWillDisappear(bool animated) {
   for (const QString& name : pageViewNames()) AnalyticsKit::endLogPageView(name);
 }
 
-void VL_RegisterAndLoginViewController::viewDidDisappear(bool animated) { UIViewController::viewDidDisappear(animated); }
+void VL_RegisterAndLoginViewController::viewDidDisappear(bool animated) {
+  UIViewController::viewDidDisappear(animated);
+}
 
 int VL_RegisterAndLoginViewController::currentPage() const {
   const double w = UIScreen::mainScreen().bounds().width();
@@ -112,14 +149,38 @@ void VL_RegisterAndLoginViewController::moveToPage(int page, bool animated) {
 // Page moves and the keyboard
 
 void VL_RegisterAndLoginViewController::popToSuperNavigation(qint64 tag) {
-  if (tag != VLLoginView::kBackTag) return;
-  if (commonSingleValueModel_->whetherTouchLogin) {
-    presentRootScreen(&VLCommonSingleValueModel::whetherTouchLogin);
-  } else if (commonSingleValueModel_->whetherTouchRegister) {
-    presentRootScreen(&VLCommonSingleValueModel::whetherTouchRegister);
-  } else {
-    dismissViewControllerAnimated(true);
+  switch (tag) {
+    case 0: moveToPage(kRegisterPage, true); break;
+    case VLRegisterView::kBackTag:
+      if (commonSingleValueModel_->whetherTouchRegister) {
+        presentRootScreen(&VLCommonSingleValueModel::whetherTouchRegister);
+      } else {
+        moveToPage(kLoginPage, true);
+      }
+      AnalyticsKit::event(QStringLiteral("registerReturn"));
+      break;
+    case VLLoginView::kBackTag:
+      if (commonSingleValueModel_->whetherTouchLogin) {
+        presentRootScreen(&VLCommonSingleValueModel::whetherTouchLogin);
+      } else if (commonSingleValueModel_->whetherTouchRegister) {
+        presentRootScreen(&VLCommonSingleValueModel::whetherTouchRegister);
+      } else {
+        dismissViewControllerAnimated(true);
+      }
+      break;
+    case VLForgetPasswordView::kBackTag: moveToPage(kLoginPage, true); break;
+    case VLSetNewPasswordView::kBackTag: moveToPage(kForgetPasswordPage, true); break;
+    default: break;
   }
+}
+
+void VL_RegisterAndLoginViewController::pushToOtherView(qint64 tag) {
+  static const QHash<qint64, int> pages{{22, kRegisterPage},
+                                        {23, kForgetPasswordPage},
+                                        {24, kProfilePage},
+                                        {VLRegisterView::kLoginLinkTag, kLoginPage},
+                                        {28, kNewPasswordPage}};
+  if (pages.contains(tag)) moveToPage(pages.value(tag), true);
 }
 
 void VL_RegisterAndLoginViewController::presentRootScreen(bool VLCommonSingleValueModel::*flag) {
@@ -136,17 +197,38 @@ void VL_RegisterAndLoginViewController::presentRootScreen(bool VLCommonSingleVal
 void VL_RegisterAndLoginViewController::startEdit(double y) {
   scrollView_->setContentOffset(
       CGPoint(scrollView_->contentOffset().x(), y + kKeyboardRoom - UIScreen::mainScreen().bounds().height()), true);
+  if (!registerView_->schoolName()->isFirstResponder()) return;
+  // The school is picked from the search, never typed.
+  scrollView_->setContentOffset(CGPoint(UIScreen::mainScreen().bounds().width() * kRegisterPage, 0), false);
+  auto picker = std::make_shared<VLSchoolLocationViewController>();
+  picker->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
+  picker->setRegisterEnter(true);
+  presentViewController(picker, true);
+}
+
+void VL_RegisterAndLoginViewController::startEditUserNameTextField() {
+  AnalyticsKit::event(QStringLiteral("importPhone"));
+}
+
+void VL_RegisterAndLoginViewController::startEditUserPasswordTextField() {
+  AnalyticsKit::event(QStringLiteral("importPassword"));
 }
 
 void VL_RegisterAndLoginViewController::endEdit() {
   scrollView_->setContentOffset(CGPoint(scrollView_->contentOffset().x(), 0), true);
 }
 
-// The registration, password-reset and privacy pages are not part of this screen yet: their links stay inert
-// rather than moving to an empty page.
-void VL_RegisterAndLoginViewController::haveNoCounter() {}
-void VL_RegisterAndLoginViewController::forgetPassword() {}
-void VL_RegisterAndLoginViewController::privacyPolicy() {}
+void VL_RegisterAndLoginViewController::haveNoCounter() {
+  AnalyticsKit::event(QStringLiteral("clickSideSlideRegisterOfHead"));
+  registerView_->popToNextStep();
+  moveToPage(kRegisterPage, true);
+}
+
+void VL_RegisterAndLoginViewController::forgetPassword() { moveToPage(kForgetPasswordPage, true); }
+
+void VL_RegisterAndLoginViewController::privacyPolicy() {
+  presentViewController(std::make_shared<VLPrivacyPolicyViewController>(), true);
+}
 
 // The request guard
 
@@ -175,20 +257,23 @@ void VL_RegisterAndLoginViewController::hudHide(const QString& text) {
 }
 
 void VL_RegisterAndLoginViewController::overTime() {
-  stopTimer();
+  setIdentifyingCodeButton();
   pendingLogin_ = 0;
   if (hud_) hud_->hide(true);
   toast(QStringLiteral("请求超时,请检查你的网络状态"));
 }
 
-void VL_RegisterAndLoginViewController::toast(const QString& text) { VLProgressHUD::setHud(view(), text, kToastOffset); }
+void VL_RegisterAndLoginViewController::toast(const QString& text) {
+  VLProgressHUD::setHud(view(), text, kToastOffset);
+}
 
 // Logins
 
-void VL_RegisterAndLoginViewController::postLogin(const QString& url, const QJsonObject& body, ReplyHandler onReply) {
+void VL_RegisterAndLoginViewController::postLogin(const QString& url, const QJsonObject& body, ReplyHandler onReply,
+                                                  const QString& label) {
   const quint64 attempt = ++lastLogin_;
   pendingLogin_ = attempt;
-  startGuard(kLoggingIn);
+  startGuard(label);
   const auto weak = weakSelf(this);
   auto current = [weak, attempt]() -> std::shared_ptr<VL_RegisterAndLoginViewController> {
     auto self = weak.lock();
@@ -205,6 +290,11 @@ void VL_RegisterAndLoginViewController::postLogin(const QString& url, const QJso
       [current](const NSError&) {
         if (auto self = current()) self->toast(QStringLiteral("请检查网络设置"));
       });
+}
+
+void VL_RegisterAndLoginViewController::refuseGuarded(const QString& message) {
+  pendingLogin_ = 0;
+  hudHide(message);
 }
 
 bool VL_RegisterAndLoginViewController::judgeLoginReply(const QJsonObject& reply) {

@@ -1,12 +1,22 @@
 #pragma once
-// The modal login screen: a pager the user cannot swipe, on the login form (page 2). It checks the typed texts,
-// logs in by phone or by a WeChat, QQ or Sina Weibo account, sets up the session (the logged-out session is
-// archived as the "Local" one first), writes the login file and tells its opener and the app
-// ("USER_RELOGIN_SUCCEED"). A guarded request shows an overlay and times out after 8 s; an answer that comes
-// after the time-out is ignored, and a second login while one runs starts nothing.
-// Opened from the first-use guide (whetherTouchLogin / whetherTouchRegister), it ends on a new root screen.
+// The modal login screen: a pager of five forms the user cannot swipe: first profile (0), registration (1),
+// login (2), forgotten password (3), new password (4). It checks the typed texts, logs in by phone or by a
+// WeChat, QQ or Sina Weibo account, registers a phone number confirmed by an SMS code, uploads the first profile
+// and resets a password. An accepted login sets up the session (the logged-out session is archived as the
+// "Local" one first), writes the login file and tells its opener and the app ("USER_RELOGIN_SUCCEED").
+// One timer serves either the 8 s request guard (with its overlay) or the 1 s code countdown; a guarded request
+// sent during the countdown has neither overlay nor time-out. An answer that comes after the time-out is
+// ignored, and a second request while one runs starts nothing. A typed code matches only the code received for
+// that phone number. Opened from the first-use guide (whetherTouchLogin / whetherTouchRegister), it ends on a new
+// root screen.
 
+#include "VLForgetPasswordDelegte.h"
 #include "VLLoginDelegte.h"
+#include "VLPersonInfoSetDelegte.h"
+#include "VLRegisterDelegte.h"
+#include "VLSetNewPasswordDelegte.h"
+
+#include "UIKit/UIImagePickerControllerDelegate.h"
 
 #include "UIKit/UIScrollViewDelegate.h"
 #include "UIKit/UIViewController.h"
@@ -17,17 +27,36 @@
 
 class NSTimer;
 class ProgressHUD;
+class UIImage;
 class UIScrollView;
 class VLCommonSingleValueModel;
+class VLCustomButton;
+class VLCustomTextField;
+class VLForgetPasswordView;
 class VLLoginView;
+class VLPersonInfoSetView;
 class VLRegisterAndLoginDelegate;
+class VLRegisterView;
+class VLSetNewPasswordView;
 
-class VL_RegisterAndLoginViewController : public UIViewController, public VLLoginDelegte, public UIScrollViewDelegate {
+class VL_RegisterAndLoginViewController : public UIViewController,
+                                          public VLLoginDelegte,
+                                          public VLRegisterDelegte,
+                                          public VLForgetPasswordDelegte,
+                                          public VLSetNewPasswordDelegte,
+                                          public VLPersonInfoSetDelegte,
+                                          public UIImagePickerControllerDelegate,
+                                          public UIScrollViewDelegate {
 public:
   static constexpr double kRequestTimeout = 8.0;
   static constexpr double kKeyboardRoom = 271;
   static constexpr double kToastOffset = 0.375;
+  static constexpr int kCodeSeconds = 30;
+  static constexpr int kProfilePage = 0;
+  static constexpr int kRegisterPage = 1;
   static constexpr int kLoginPage = 2;
+  static constexpr int kForgetPasswordPage = 3;
+  static constexpr int kNewPasswordPage = 4;
 
   // Makes VLScreenFactory's login screen this one.
   static void registerScreen();
@@ -40,6 +69,10 @@ public:
 
   std::shared_ptr<UIScrollView> scrollView() const { return scrollView_; }
   std::shared_ptr<VLLoginView> loginView() const { return loginView_; }
+  std::shared_ptr<VLRegisterView> registerView() const { return registerView_; }
+  std::shared_ptr<VLForgetPasswordView> forgetPasswordView() const { return forgetPasswordView_; }
+  std::shared_ptr<VLSetNewPasswordView> setNewPasswordView() const { return setNewPasswordView_; }
+  std::shared_ptr<VLPersonInfoSetView> personInfoSetView() const { return personInfoSetView_; }
   int currentPage() const;
   bool requestGuardRunning() const;
 
@@ -57,6 +90,7 @@ public:
   QString className() const override { return QStringLiteral("VL_RegisterAndLoginViewController"); }
 
   // VLLoginDelegte:
+  // (shared by every form)
   void popToSuperNavigation(qint64 tag) override;
   void startEdit(double y) override;
   void endEdit() override;
@@ -68,6 +102,25 @@ public:
   void weiboLogin() override { loginWithType(3); }
   void privacyPolicy() override;
 
+  // VLRegisterDelegte and VLForgetPasswordDelegte:
+  void pushToOtherView(qint64 tag) override;
+  void startEditUserNameTextField() override;
+  void startEditUserPasswordTextField() override;
+  void getIdentifyCode(const QString& phone) override;
+  void registernextStep(const QString& phone, const QString& withIdentifyCode) override;
+  void registerJudge(const QString& phone, const QString& withPassWord, const QString& withSchoolName,
+                     const QString& withInvationCode) override;
+  void nextStep(const QString& phone, const QString& withIdentifyCode) override;
+  // VLSetNewPasswordDelegte:
+  void setPasswordSuccess(const QString& newPassword, const QString& withConfirmPassWord) override;
+  // VLPersonInfoSetDelegte:
+  void choosePhoto() override;
+  void pushMainView(const QString& nickName, const QString& withUserSex) override;
+  // UIImagePickerControllerDelegate:
+  void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker,
+                                                          const UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(UIImagePickerController& picker) override;
+
 private:
   using ReplyHandler = std::function<void(VL_RegisterAndLoginViewController& self, const QJsonObject& reply)>;
 
@@ -78,13 +131,29 @@ private:
   void hudHide(const QString& text);
   void overTime();
   void toast(const QString& text);
-  // Posts a guarded login; `onReply` gets the answer unless the time-out came first.
-  void postLogin(const QString& url, const QJsonObject& body, ReplyHandler onReply);
+  // Posts a guarded request; `onReply` gets the answer unless the time-out came first.
+  void postLogin(const QString& url, const QJsonObject& body, ReplyHandler onReply,
+                 const QString& label = QStringLiteral("正在登录..."));
+  // Ends a guarded request at once with a message: its overlay goes, a late answer is ignored.
+  void refuseGuarded(const QString& message);
   // A refused or accepted login reply: true when accepted. A refusal shows the message of its "errorType".
   bool judgeLoginReply(const QJsonObject& reply);
   void loadAvatar(const QString& url);
   void succeedLogin();
   void presentRootScreen(bool VLCommonSingleValueModel::*flag);
+  void buildForms();
+
+  // Confirmation codes.
+  void sendPhoneCheck(const QString& phone, bool forForgetPw);
+  void identifyCodeSend(const QString& phone, bool forForgetPw);
+  void countDown();
+  void setIdentifyingCodeButton();
+  void setForgetIdentifyingCodeButton();
+  void resetCodeButton(VLCustomButton& button, VLCustomTextField& codeField);
+  bool codeMatches(const QString& phone, const QString& typed) const;
+  void loginAfterRegistration(const QString& phone, const QString& password);
+  void sendPasswordReset(const QString& password);
+  void profileSaved(const QString& nickName, const QString& sex);
 
   qint64 loginStyle_ = 0;
   std::weak_ptr<VLRegisterAndLoginDelegate> delegate_;
@@ -92,9 +161,23 @@ private:
   std::shared_ptr<VLCommonSingleValueModel> commonSingleValueModel_;
   std::shared_ptr<UIScrollView> scrollView_;
   std::shared_ptr<VLLoginView> loginView_;
+  std::shared_ptr<VLRegisterView> registerView_;
+  std::shared_ptr<VLForgetPasswordView> forgetPasswordView_;
+  std::shared_ptr<VLSetNewPasswordView> setNewPasswordView_;
+  std::shared_ptr<VLPersonInfoSetView> personInfoSetView_;
   std::shared_ptr<NSTimer> timer_;
   std::shared_ptr<ProgressHUD> hud_;
   // The login request whose answer is awaited; 0 when none. A time-out forgets it.
   quint64 pendingLogin_ = 0;
   quint64 lastLogin_ = 0;
+  // The code countdown: the count shown next, the form it belongs to.
+  qint64 sixtySecondCount_ = kCodeSeconds;
+  bool countdownForForgetPw_ = false;
+  // The code received last and the phone number it was sent to.
+  QString confirmCode_;
+  QString confirmCodePhone_;
+  QString forgetUserTel_;
+  // The first profile's avatar: base64 of its PNG (empty until one is picked) and the picture.
+  QString userPhotoString_;
+  std::shared_ptr<UIImage> userHeadImage_;
 };

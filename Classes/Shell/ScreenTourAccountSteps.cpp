@@ -1,5 +1,7 @@
 // The account pictures: the login screen opened from the "精选" tab as a stale session opens it, its login form,
-// then a login with the sample account, so that the pictures after it show a logged-in user.
+// the registration form at both steps (a new number confirmed with the sample server's code), the school search
+// with results, the first profile form, the password reset form and the privacy page; then a login with the
+// sample account, so that the pictures after it show a logged-in user.
 
 #include "ScreenTourSteps.h"
 
@@ -8,11 +10,16 @@
 
 #include "Account/VLCustomTextField.h"
 #include "Account/VLLoginView.h"
+#include "Account/VLPrivacyPolicyViewController.h"
+#include "Account/VLRegisterView.h"
+#include "Account/VLSchoolLocationHeadView.h"
+#include "Account/VLSchoolLocationViewController.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
+#include "UIKit/UITextView.h"
 
 namespace {
 
@@ -37,6 +44,71 @@ bool loginForm(ScreenTour& tour) {
   return tour.save(QStringLiteral("account-login"));
 }
 
+// A number the sample server does not know yet; its SMS code is its last four digits (DevServer/AccountRoutes.h).
+const QString kTourNewPhone = QStringLiteral("13912345678");
+
+void tapTourControl(UIControl& control) { control.sendActionsForControlEvents(UIControlEvents::TouchUpInside); }
+
+bool registrationForm(ScreenTour& tour) {
+  tour.backToRoot();
+  auto screen = openLoginScreen(tour);
+  if (!screen) return tour.fail(QStringLiteral("no login screen"));
+  screen->haveNoCounter();
+  tour.settle();
+  auto form = screen->registerView();
+  form->userName()->setText(kTourNewPhone);
+  tapTourControl(*form->getIdentifyingCodeButton());
+  tour.settle();
+  RunLoop::main().runFor(1.0);
+  if (!tour.save(QStringLiteral("account-register"))) return false;
+  form->identifyingCode()->setText(kTourNewPhone.right(4));
+  tapTourControl(*form->registerButton());
+  if (!form->atStepTwo()) return tour.fail(QStringLiteral("the sample code was not accepted"));
+  form->password()->setText(QStringLiteral("vorla456"));
+  form->invationCode()->setText(QStringLiteral("VORLA"));
+  tour.settle();
+  if (!tour.save(QStringLiteral("account-register-step2"))) return false;
+
+  // The school field opens the search.
+  form->schoolName()->becomeFirstResponder();
+  tour.settle();
+  auto picker = std::dynamic_pointer_cast<VLSchoolLocationViewController>(screen->presentedViewController());
+  if (!picker) return tour.fail(QStringLiteral("no school search"));
+  auto text = picker->headView()->schoolNameTextView();
+  text->setText(QStringLiteral("北京"));
+  picker->textViewDidChange(*text);
+  RunLoop::main().runUntil([&] { return !picker->schools().isEmpty(); }, ScreenTour::kAnswerLimit);
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("account-school-search"));
+  picker->popPersonal();
+  tour.settle();
+  form->schoolName()->resignFirstResponder();
+  return saved;
+}
+
+bool otherAccountPages(ScreenTour& tour) {
+  tour.backToRoot();
+  auto screen = openLoginScreen(tour);
+  if (!screen) return tour.fail(QStringLiteral("no login screen"));
+  screen->pushToOtherView(24);
+  tour.settle();
+  if (!tour.save(QStringLiteral("account-first-profile"))) return false;
+  screen->pushToOtherView(23);
+  tour.settle();
+  if (!tour.save(QStringLiteral("account-password-reset"))) return false;
+  screen->privacyPolicy();
+  tour.settle();
+  RunLoop::main().runFor(1.0);
+  const bool saved = tour.save(QStringLiteral("account-privacy"));
+  // The pages over the login screen close one by one, as a user closes them.
+  if (auto page = std::dynamic_pointer_cast<VLPrivacyPolicyViewController>(screen->presentedViewController())) {
+    page->popLogin();
+    tour.settle();
+  }
+  tour.backToRoot();
+  return saved;
+}
+
 bool logIn(ScreenTour& tour) {
   auto screen = openLoginScreen(tour);
   if (!screen) return tour.fail(QStringLiteral("no login screen"));
@@ -57,6 +129,8 @@ namespace ScreenTourSteps {
 
 void addAccountSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("account-login"), loginForm);
+  tour.addStep(QStringLiteral("account-register"), registrationForm);
+  tour.addStep(QStringLiteral("account-pages"), otherAccountPages);
   tour.addStep(QStringLiteral("account-log-in"), logIn);
 }
 

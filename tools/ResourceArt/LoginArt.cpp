@@ -71,6 +71,56 @@ QImage lock() {
   return image;
 }
 
+// A grey head and shoulders on a light disc with a soft shadow: the avatar before one is chosen.
+QImage defaultAvatar() {
+  QImage image = loginCanvas(200, 200);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, 50));
+  painter.drawEllipse(QRectF(8, 12, 186, 186));
+  painter.setBrush(QColor(236, 238, 242));
+  painter.drawEllipse(QRectF(4, 4, 186, 186));
+  painter.setClipPath([] {
+    QPainterPath disc;
+    disc.addEllipse(QRectF(4, 4, 186, 186));
+    return disc;
+  }());
+  painter.setBrush(QColor(170, 176, 188));
+  painter.drawEllipse(QRectF(62, 38, 70, 70));
+  painter.drawEllipse(QRectF(30, 118, 134, 120));
+  return image;
+}
+
+// The sex buttons' symbols, white: a circle with an arrow (male) or a cross (female) below or beside it.
+QImage genderSymbol(bool male) {
+  QImage image = loginCanvas(40, 60);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(whitePen(3.5));
+  if (male) {
+    painter.drawEllipse(QRectF(5, 22, 22, 22));
+    painter.drawLine(QPointF(23, 26), QPointF(35, 14));
+    painter.drawLine(QPointF(26, 14), QPointF(35, 14));
+    painter.drawLine(QPointF(35, 14), QPointF(35, 23));
+  } else {
+    painter.drawEllipse(QRectF(9, 8, 22, 22));
+    painter.drawLine(QPointF(20, 30), QPointF(20, 50));
+    painter.drawLine(QPointF(12, 42), QPointF(28, 42));
+  }
+  return image;
+}
+
+// The school list's mark for the chosen row: a yellow ring with a tick.
+QImage chosenMark() {
+  QImage image = loginCanvas(40, 40);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawEllipse(QRectF(3, 3, 34, 34));
+  painter.drawPolyline(QPolygonF{QPointF(12, 20), QPointF(18, 26), QPointF(28, 14)});
+  return image;
+}
 
 }  // namespace
 
@@ -78,5 +128,9 @@ std::vector<std::pair<QString, QImage>> LoginArt::all() {
   return {{QStringLiteral("system_login_bg.jpg"), background()},
           {QStringLiteral("register_login_logo@2x.png"), logo()},
           {QStringLiteral("phone0@2x.png"), phone()},
-          {QStringLiteral("lock0@2x.png"), lock()}};
+          {QStringLiteral("lock0@2x.png"), lock()},
+          {QStringLiteral("默认头像-大有阴影@2x.png"), defaultAvatar()},
+          {QStringLiteral("gender male@2x.png"), genderSymbol(true)},
+          {QStringLiteral("gender female@2x.png"), genderSymbol(false)},
+          {QStringLiteral("chosen_hollow@2x.png"), chosenMark()}};
 }

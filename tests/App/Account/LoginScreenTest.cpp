@@ -1,12 +1,11 @@
 #include "Account/VLCustomTextField.h"
 #include "Account/VLLoginView.h"
 #include "Account/VLLogoAndBackView.h"
-#include "Account/VLRegisterAndLoginDelegate.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Shell/VLUserGuideViewController.h"
 
 #include "AccountRoutes.h"
-#include "DevServerFixture.h"
+#include "LoginScreenFixture.h"
 #include "DevServerReply.h"
 #include "Device/Keychain.h"
 #include "Foundation/KeyedUnarchiver.h"
@@ -33,67 +32,7 @@ namespace {
 const QString kLoginPath = DevServer::longBasePath() + "/user/login";
 const QString kPlatformPrefix = DevServer::shortBasePath() + "/user/thirdPart/register/";
 
-class Opener : public VLRegisterAndLoginDelegate {
-public:
-  void getLogin() override { ++logins; }
-  int logins = 0;
-};
-
-class LoginScreenTest : public DevServerFixture {
-protected:
-  void SetUp() override {
-    Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    // Nobody logged in: the local user's session.
-    VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
-    VL_RegisterAndLoginViewController::registerScreen();
-    host_ = std::make_shared<UIViewController>();
-    driver_.show(host_);
-    reloginSubscription_ = NotificationCenter::defaultCenter().addObserver(
-        this, QStringLiteral("USER_RELOGIN_SUCCEED"), nullptr, [this](const Notification&) { ++relogins_; });
-  }
-
-  std::shared_ptr<VL_RegisterAndLoginViewController> open() {
-    auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
-    host_->presentViewController(screen, false);
-    driver_.runFor(0.5);
-    return screen;
-  }
-
-  // Types into the login form and taps "登  录".
-  void logIn(VL_RegisterAndLoginViewController& screen, const QString& phone, const QString& password) {
-    screen.loginView()->userName()->setText(phone);
-    screen.loginView()->password()->setText(password);
-    driver_.tap(screen.loginView()->loginButton().get());
-  }
-
-  static QStringList toasts(const UIView& view) {
-    QStringList texts;
-    for (const auto& subview : view.subviews())
-      if (auto hud = std::dynamic_pointer_cast<ProgressHUD>(subview)) texts << hud->labelText();
-    return texts;
-  }
-
-  int requestsTo(const QString& prefix) const {
-    int count = 0;
-    for (const auto& request : server().requests()) count += request.path.startsWith(prefix);
-    return count;
-  }
-  // The path of the last request under `prefix` (the avatar's download may come after it).
-  QString lastPathUnder(const QString& prefix) const {
-    QString path;
-    for (const auto& request : server().requests()) {
-      if (request.path.startsWith(prefix)) path = request.path;
-    }
-    return path;
-  }
-
-  bool loggedIn() const { return VLLoginSingle::newinstance()->isLogined; }
-
-  ScreenDriver driver_;
-  std::shared_ptr<UIViewController> host_;
-  Subscription reloginSubscription_;
-  int relogins_ = 0;
-};
+class LoginScreenTest : public LoginScreenFixture {};
 
 }  // namespace
 
@@ -104,12 +43,9 @@ TEST_F(LoginScreenTest, TheTextsAreCheckedInOrderBeforeAnythingIsSent) {
     const char* toast;  // nullptr: the request goes out
   };
   const Case cases[] = {
-      {"", "", "手机号和密码同时为空"},
-      {"", "secret1", "手机号为空"},
-      {"13800138000", "", "密码为空"},
-      {"13800138000", "12345", "密码长度应大于6位"},
-      {"1380013800", "1", "手机号长度不正确"},
-      {"138001380000", "vorla123", "手机号长度不正确"},
+      {"", "", "手机号和密码同时为空"},        {"", "secret1", "手机号为空"},
+      {"13800138000", "", "密码为空"},         {"13800138000", "12345", "密码长度应大于6位"},
+      {"1380013800", "1", "手机号长度不正确"}, {"138001380000", "vorla123", "手机号长度不正确"},
       {"13800138001", "123456", nullptr},
   };
   for (const auto& c : cases) {
@@ -130,8 +66,7 @@ TEST_F(LoginScreenTest, TheTextsAreCheckedInOrderBeforeAnythingIsSent) {
 }
 
 TEST_F(LoginScreenTest, ARefusalShowsTheMessageOfItsErrorTypeAndKeepsTheTexts) {
-  const std::pair<int, const char*> cases[] = {
-      {0, "用户名不存在"}, {1, "密码错误"}, {2, "未获取到客户端JSON参数"}};
+  const std::pair<int, const char*> cases[] = {{0, "用户名不存在"}, {1, "密码错误"}, {2, "未获取到客户端JSON参数"}};
   for (const auto& [errorType, message] : cases) {
     server().setOverride(kLoginPath, DevServerReply::json(QJsonObject{{"userId", -1}, {"errorType", errorType}}));
     auto screen = open();
@@ -152,7 +87,7 @@ TEST_F(LoginScreenTest, APhoneLoginWritesTheLoginFileArchivesTheLocalSessionAndE
   auto before = VLLoginSingle::newinstance();
   before->userID = -1;
   before->userName = QStringLiteral("本地用户");
-  auto opener = std::make_shared<Opener>();
+  auto opener = std::make_shared<LoginOpener>();
   int blockRuns = 0;
   auto screen = open();
   screen->setLoginStyle(1);
@@ -203,10 +138,8 @@ TEST_F(LoginScreenTest, ASecondTapWhileALoginRunsSendsNothing) {
 }
 
 TEST_F(LoginScreenTest, AnAnswerAfterTheTimeOutIsIgnored) {
-  const QJsonObject accepted =
-      AccountRoutes::loginReply(QJsonObject{{"telnumber", AccountRoutes::kSamplePhone},
-                                            {"password", AccountRoutes::kSamplePassword}},
-                                rootUrl());
+  const QJsonObject accepted = AccountRoutes::loginReply(
+      QJsonObject{{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}}, rootUrl());
   server().setOverride(kLoginPath, DevServerReply::json(accepted).withDelay(0.5));
   auto screen = open();
   logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
@@ -234,7 +167,8 @@ TEST_F(LoginScreenTest, EachPlatformLogsInWithItsWordAndIgnoresCancelAndRefusal)
   };
   for (const auto& c : cases) {
     SocialAccount account;
-    account.openId = c.platform == QStringLiteral("sina") ? QStringLiteral("sina-open") : QString::fromUtf8(c.expectedId);
+    account.openId =
+        c.platform == QStringLiteral("sina") ? QStringLiteral("sina-open") : QString::fromUtf8(c.expectedId);
     account.usid = c.platform == QStringLiteral("sina") ? QString::fromUtf8(c.expectedId) : QStringLiteral("usid");
     account.accessToken = QStringLiteral("tok?en 1");
     const QString platform = QString::fromUtf8(c.platform);
@@ -249,9 +183,9 @@ TEST_F(LoginScreenTest, EachPlatformLogsInWithItsWordAndIgnoresCancelAndRefusal)
 
     // Refused by the server: no session.
     ShareLoginBackend::setLoginOutcome(platform, ShareLoginResponseCode::Success, account);
-    server().setOverride(kPlatformPrefix + QString::fromUtf8(c.word) + "/" + QString::fromUtf8(c.expectedId) +
-                             "/tok?en 1",
-                         DevServerReply::json(QJsonObject{{"userId", -1}, {"errorType", 0}}));
+    server().setOverride(
+        kPlatformPrefix + QString::fromUtf8(c.word) + "/" + QString::fromUtf8(c.expectedId) + "/tok?en 1",
+        DevServerReply::json(QJsonObject{{"userId", -1}, {"errorType", 0}}));
     ((*screen).*c.tap)();
     RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(QStringLiteral("用户名不存在")); });
     EXPECT_FALSE(loggedIn()) << c.word;
@@ -307,7 +241,8 @@ TEST_F(LoginScreenTest, BackFromTheLoginPageDismissesOrEndsOnTheRootScreenForThe
   VLScreenFactory::setRootScreenMaker([root] { return root; });
   VLCommonSingleValueModel::newinstance()->whetherTouchRegister = true;
   screen = open();
-  driver_.tap(screen->loginView()->header()->leftBarBtn().get());
+  // The guide's register button opens the registration page; the login page's back button is off screen.
+  screen->loginView()->header()->leftBarBtn()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   driver_.runFor(1);
   EXPECT_EQ(screen->presentedViewController(), root);
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);

@@ -1,0 +1,55 @@
+#include "AccountStore.h"
+
+#include "AccountRoutes.h"
+
+#include <QRegularExpression>
+
+AccountStore::AccountStore() : nextUserId_(AccountRoutes::kPlatformUserId + 1) {
+  accounts_.insert(AccountRoutes::kSamplePhone,
+                   Account{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇")});
+}
+
+std::optional<AccountStore::Account> AccountStore::account(const QString& phone) const {
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.constFind(phone);
+  return found == accounts_.cend() ? std::nullopt : std::optional(*found);
+}
+
+bool AccountStore::hasUser(qint64 userId) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& account : accounts_) {
+    if (account.userId == userId) return true;
+  }
+  return userId == AccountRoutes::kPlatformUserId;
+}
+
+std::optional<qint64> AccountStore::add(const QString& phone, const QString& password) {
+  static const QRegularExpression digits(QStringLiteral("^\\d{11}$"));
+  if (!digits.match(phone).hasMatch() || password.length() < 6) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  if (accounts_.contains(phone)) return std::nullopt;
+  const qint64 userId = nextUserId_++;
+  accounts_.insert(phone, Account{userId, password, QStringLiteral("新同学")});
+  return userId;
+}
+
+bool AccountStore::setPassword(const QString& phone, const QString& password) {
+  if (password.length() < 6) return false;
+  std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(phone);
+  if (found == accounts_.end()) return false;
+  found->password = password;
+  return true;
+}
+
+bool AccountStore::setName(qint64 userId, const QString& name) {
+  std::lock_guard lock(mutex_);
+  for (auto& account : accounts_) {
+    if (account.userId != userId) continue;
+    account.name = name;
+    return true;
+  }
+  return userId == AccountRoutes::kPlatformUserId;
+}
+
+QString AccountStore::confirmCode(const QString& phone) { return phone.right(4); }
