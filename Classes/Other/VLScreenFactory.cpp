@@ -2,6 +2,8 @@
 
 #include "Foundation/SystemLog.h"
 
+#include <QHash>
+
 namespace {
 
 struct Makers {
@@ -9,6 +11,8 @@ struct Makers {
   VLScreenFactory::Maker login;
   VLScreenFactory::Maker root;
   VLScreenFactory::SegmentMaker subscription;
+  VLScreenFactory::PersonalDataMaker personalData;
+  QHash<QString, VLScreenFactory::Maker> named;
 };
 
 Makers& makers() {
@@ -41,6 +45,21 @@ void VLScreenFactory::setSubscriptionScreenMaker(SegmentMaker maker) { makers().
 std::shared_ptr<UIViewController> VLScreenFactory::subscriptionScreen(int segmentIndex) {
   const auto& maker = makers().subscription;
   return made(maker ? Maker([&maker, segmentIndex] { return maker(segmentIndex); }) : Maker(), "subscription");
+}
+
+void VLScreenFactory::setPersonalDataScreenMaker(PersonalDataMaker maker) { makers().personalData = std::move(maker); }
+
+std::shared_ptr<UIViewController> VLScreenFactory::personalDataScreen(VLPersonalDataHooks hooks) {
+  const auto& maker = makers().personalData;
+  return made(maker ? Maker([&maker, &hooks] { return maker(std::move(hooks)); }) : Maker(), "personal data");
+}
+
+void VLScreenFactory::setScreenMaker(const QString& className, Maker maker) {
+  makers().named.insert(className, std::move(maker));
+}
+
+std::shared_ptr<UIViewController> VLScreenFactory::screenNamed(const QString& className) {
+  return made(makers().named.value(className), className.toUtf8().constData());
 }
 
 void VLScreenFactory::reset(TestResetKey) { makers() = {}; }
