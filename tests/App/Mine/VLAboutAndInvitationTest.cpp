@@ -83,8 +83,8 @@ TEST_F(VLAboutAndInvitationTest, TheInvitationPageCarriesTheUserAndLoadsAgainOnR
   const int failedTries = server().requestCount(path);
   server().clearOverrides();
   driver_.tap(screen->failView()->failButton().get());
-  RunLoop::main().runUntil(
-      [&] { return server().requestCount(path) > failedTries && !screen->webView()->isLoading(); }, 20);
+  RunLoop::main().runUntil([&] { return server().requestCount(path) > failedTries && !screen->webView()->isLoading(); },
+                           20);
   driver_.runFor(1);
   EXPECT_FALSE(screen->failView() && screen->failView()->superview());
   EXPECT_GT(server().requestCount(path), failedTries);
