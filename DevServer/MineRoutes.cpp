@@ -5,6 +5,8 @@
 #include "DevServerRequest.h"
 
 #include <QJsonArray>
+#include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -16,7 +18,72 @@ bool hasFeedbackContent(const QJsonObject& fields) {
   return false;
 }
 
+QString escaped(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+const QStringList& sampleNames() {
+  static const QStringList names{QStringLiteral("小拉"), QStringLiteral("图书馆常客"), QString(),
+                                 QStringLiteral("小薇"), QStringLiteral("食堂评论家")};
+  return names;
+}
+
+const QStringList& sampleComments() {
+  static const QStringList comments{
+      QStringLiteral("占座这件事，还是早起最靠谱。"), QStringLiteral("麻辣香锅的辣度可以再调一调。"),
+      QStringLiteral("考研自习室晚上十点就关门了，有点早。"), QStringLiteral("社团招新的时间能不能提前公布？"),
+      QStringLiteral("操场夜跑的灯光希望能更亮一些。")};
+  return comments;
+}
+
+// The n-th message of a list (0-based), its sender and its quoted comment.
+QJsonObject sampleMessage(int n, const QString& rootUrl, const QString& nameKey, const QString& photoKey) {
+  const QString name = sampleNames()[n % sampleNames().size()];
+  QJsonObject message{
+      {QStringLiteral("comment"), escaped(sampleComments()[n % sampleComments().size()])},
+      {QStringLiteral("date"), QStringLiteral("%1:%2  03-0%3").arg(9 + n % 10).arg(10 + n * 7 % 50).arg(1 + n % 8)}};
+  if (!name.isEmpty()) message.insert(nameKey, name);
+  message.insert(photoKey, n % 3 == 1 ? QString() : rootUrl + QStringLiteral("/images/logo.png"));
+  return message;
+}
+
+bool pastLastPage(qint64 page) { return page < 1 || page > MineRoutes::kMessagePages; }
+
 }  // namespace
+
+QJsonObject MineRoutes::replyPage(qint64 page, const QString& rootUrl) {
+  if (pastLastPage(page)) return {{QStringLiteral("isLast"), 1}, {QStringLiteral("replyList"), QJsonArray{}}};
+  static const QStringList answers{QStringLiteral("同意！我每天六点半就去了。"),
+                                   QStringLiteral("微辣刚好，特辣真的受不了"),
+                                   QStringLiteral("可以去三号楼，开到十一点"), QStringLiteral("听说下周就公布了"),
+                                   QStringLiteral("+1，晚上跑步有点黑")};
+  QJsonArray rows;
+  for (int i = 0; i < kMessagesPerPage; ++i) {
+    const int n = int(page - 1) * kMessagesPerPage + i;
+    QJsonObject row = sampleMessage(n, rootUrl, QStringLiteral("replyerName"), QStringLiteral("replyerPhoto"));
+    row.insert(QStringLiteral("replyContent"), escaped(answers[n % answers.size()]));
+    row.insert(QStringLiteral("pageId"), 101 + n % 4);
+    row.insert(QStringLiteral("commentId"), QString::number(500 + n));
+    rows.append(row);
+  }
+  return {{QStringLiteral("isLast"), 0}, {QStringLiteral("replyList"), rows}};
+}
+
+QJsonObject MineRoutes::praisePage(qint64 page, const QString& rootUrl) {
+  if (pastLastPage(page)) return {{QStringLiteral("isLast"), 1}, {QStringLiteral("praiseList"), QJsonArray{}}};
+  QJsonArray rows;
+  for (int i = 0; i < kMessagesPerPage; ++i) {
+    const int n = int(page - 1) * kMessagesPerPage + i + 2;
+    rows.append(sampleMessage(n, rootUrl, QStringLiteral("praiserName"), QStringLiteral("praiserPhoto")));
+  }
+  return {{QStringLiteral("isLast"), 0}, {QStringLiteral("praiseList"), rows}};
+}
+
+QJsonObject MineRoutes::addCommentReply(const QJsonValue& body) {
+  const QJsonObject fields = body.toObject();
+  const bool accepted = fields.value(QStringLiteral("pageId")).toInteger() > 0 &&
+                        fields.value(QStringLiteral("toComId")).toInteger() > 0 &&
+                        !fields.value(QStringLiteral("comment")).toString().isEmpty();
+  return {{QStringLiteral("commentOK"), accepted ? 1 : 0}};
+}
 
 QJsonObject MineRoutes::feedbackReply(const QJsonValue& body) {
   const QJsonObject fields = body.toObject();
@@ -52,6 +119,15 @@ void MineRoutes::install(DevServer& server) {
   server.addRoute("GET", DevServer::shortBasePath() + "/share/invitePage/%ld", [](const DevServerRequest& request) {
     return DevServerReply::html(invitationPage(request.integerArgument(0)));
   });
+  DevServer* host = &server;
+  server.addJsonRoute(
+      "GET", DevServer::longBasePath() + "/user/message/reply/%ld/%ld",
+      [host](const DevServerRequest& request) { return replyPage(request.integerArgument(1), host->rootUrl()); });
+  server.addJsonRoute(
+      "GET", DevServer::longBasePath() + "/user/message/praise/%ld/%ld",
+      [host](const DevServerRequest& request) { return praisePage(request.integerArgument(1), host->rootUrl()); });
+  server.addJsonRoute("POST", DevServer::longBasePath() + "/page/addComment",
+                      [](const DevServerRequest& request) { return addCommentReply(request.json()); });
   // The link of a shared application: the same welcome for everybody.
   server.addRoute("GET", DevServer::shortBasePath() + "/share/shareApp",
                   [](const DevServerRequest&) { return DevServerReply::html(invitationPage(-1)); });

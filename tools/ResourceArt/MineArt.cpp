@@ -202,6 +202,8 @@ std::vector<std::pair<QString, QImage>> MineArt::all() {
   std::vector<std::pair<QString, QImage>> pictures = {{QStringLiteral("myTitle"), myTitle()},
                                                       {QStringLiteral("icon"), appIcon()},
                                                       {QStringLiteral("默认头像-大有阴影"), defaultAvatar()},
+                                                      // The avatar of a message whose sender has none.
+                                                      {QStringLiteral("未登录"), defaultAvatar()},
                                                       {QStringLiteral("back_gray"), greyBack()},
                                                       {QStringLiteral("勾"), tick()},
                                                       {QStringLiteral("图片"), addPictureTile()},
