@@ -1,6 +1,7 @@
 // The "我" tab in the picture tour: the tab logged out (before the account steps log in) and logged in, the
 // settings with the font sheet, the feedback menu and its form with a screenshot picked from the album, the
-// about pictures, the invitation page and the browsing history after two articles were opened.
+// about pictures, the invitation page, the browsing history after two articles were opened and both pages of
+// the messages.
 
 #include "ScreenTourSteps.h"
 
@@ -11,6 +12,7 @@
 #include "Mine/VLFeedBackViewController.h"
 #include "Mine/VLInvationCodeViewController.h"
 #include "Mine/VLMainFeedBackViewController.h"
+#include "Mine/VLMessageViewController.h"
 #include "Mine/VLSystemSettingViewController.h"
 #include "Mine/VLZMyViewController.h"
 
@@ -164,6 +166,18 @@ bool history(ScreenTour& tour) {
   return tour.save(QStringLiteral("mine-history"));
 }
 
+// No screen opens the messages; the tour pushes them on the tab as an opener would.
+bool messages(ScreenTour& tour) {
+  if (!mineTab(tour)) return tour.fail(QStringLiteral("no 我 tab"));
+  auto screen = std::make_shared<VLMessageViewController>();
+  screen->setHidesBottomBarWhenPushed(true);
+  if (!tour.push(screen)) return false;
+  if (!tour.save(QStringLiteral("mine-messages-replies"))) return false;
+  screen->changeView(*screen->thumbupBtn());
+  tour.settle();
+  return tour.save(QStringLiteral("mine-messages-praise"));
+}
+
 }  // namespace
 
 namespace ScreenTourSteps {
@@ -181,6 +195,7 @@ void addMineSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("mine-about"), about);
   tour.addStep(QStringLiteral("mine-invitation"), invitation);
   tour.addStep(QStringLiteral("mine-history"), history);
+  tour.addStep(QStringLiteral("mine-messages"), messages);
 }
 
 }  // namespace ScreenTourSteps

@@ -18,6 +18,7 @@ void addMediaSteps(ScreenTour& tour);
 void addAccountSteps(ScreenTour& tour);
 // The "我" tab before anybody logs in.
 void addMineLoggedOutSteps(ScreenTour& tour);
-// The "我" tab logged in, its settings, feedback, about and invitation pages, and the browsing history.
+// The "我" tab logged in, its settings, feedback, about and invitation pages, the browsing history and the
+// messages.
 void addMineSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
