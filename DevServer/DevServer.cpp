@@ -4,6 +4,7 @@
 #include "ArticleRoutes.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
+#include "MineRoutes.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -246,4 +247,5 @@ void DevServer::installSampleRoutes() {
   HomeRoutes::install(*this);
   ChannelRoutes::install(*this);
   AccountRoutes::install(*this);
+  MineRoutes::install(*this);
 }

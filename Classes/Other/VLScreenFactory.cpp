@@ -2,6 +2,8 @@
 
 #include "Foundation/SystemLog.h"
 
+#include <QHash>
+
 namespace {
 
 struct Makers {
@@ -10,6 +12,8 @@ struct Makers {
   VLScreenFactory::Maker root;
   VLScreenFactory::SegmentMaker subscription;
   VLScreenFactory::CategoryMaker category;
+  VLScreenFactory::PersonalDataMaker personalData;
+  QHash<QString, VLScreenFactory::Maker> named;
 };
 
 Makers& makers() {
@@ -51,6 +55,21 @@ std::shared_ptr<UIViewController> VLScreenFactory::categoryScreen(qint64 firstTy
   const auto& maker = makers().category;
   return made(maker ? Maker([&] { return maker(firstTypeId, secondTypeID, thirdTypeId, thirdTypeName); }) : Maker(),
               "category");
+}
+
+void VLScreenFactory::setPersonalDataScreenMaker(PersonalDataMaker maker) { makers().personalData = std::move(maker); }
+
+std::shared_ptr<UIViewController> VLScreenFactory::personalDataScreen(VLPersonalDataHooks hooks) {
+  const auto& maker = makers().personalData;
+  return made(maker ? Maker([&maker, &hooks] { return maker(std::move(hooks)); }) : Maker(), "personal data");
+}
+
+void VLScreenFactory::setScreenMaker(const QString& className, Maker maker) {
+  makers().named.insert(className, std::move(maker));
+}
+
+std::shared_ptr<UIViewController> VLScreenFactory::screenNamed(const QString& className) {
+  return made(makers().named.value(className), className.toUtf8().constData());
 }
 
 void VLScreenFactory::reset(TestResetKey) { makers() = {}; }

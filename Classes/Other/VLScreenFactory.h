@@ -1,9 +1,10 @@
 #pragma once
 // Makers of the screens that the shell and the tab roots open but that belong to other parts of the
 // application: the article page (VLInfoWebViewController), the login and registration screen
-// (VL_RegisterAndLoginViewController), the subscription screen (VLSubcriptionMainViewController) and the
-// third-level category page (VLSortDetailViewControl). Each of
-// those registers its maker here when it is set up; until then an opener gets nullptr and stays where it is.
+// (VL_RegisterAndLoginViewController), the subscription screen (VLSubcriptionMainViewController), the
+// third-level category page (VLSortDetailViewControl), the personal data screen and the screens named by class
+// (the points pages of the activities). Each of those registers its maker here when it is set up; until then an
+// opener gets nullptr and stays where it is.
 // It sits with the shared classes so that a subsystem opens a later one's screen without depending on it.
 
 #include "Foundation/TestResetKey.h"
@@ -12,7 +13,15 @@
 #include <functional>
 #include <memory>
 
+class UIImage;
 class UIViewController;
+
+// What the personal data screen tells its opener: a logout (the logged-out session is in place) and a saved
+// profile (with the avatar then in force).
+struct VLPersonalDataHooks {
+  std::function<void()> getOutLogin;
+  std::function<void(const std::shared_ptr<UIImage>& avatar)> updatedInfo;
+};
 
 class VLScreenFactory {
 public:
@@ -43,6 +52,14 @@ public:
   static void setCategoryScreenMaker(CategoryMaker maker);
   static std::shared_ptr<UIViewController> categoryScreen(qint64 firstTypeId, qint64 secondTypeID, qint64 thirdTypeId,
                                                           const QString& thirdTypeName);
+  using PersonalDataMaker = std::function<std::shared_ptr<UIViewController>(VLPersonalDataHooks hooks)>;
+  static void setPersonalDataScreenMaker(PersonalDataMaker maker);
+  static std::shared_ptr<UIViewController> personalDataScreen(VLPersonalDataHooks hooks);
+
+  // Screens made by plain construction, registered under their class name (such as
+  // "VLDayAccumulateVorlaViewController").
+  static void setScreenMaker(const QString& className, Maker maker);
+  static std::shared_ptr<UIViewController> screenNamed(const QString& className);
 
   // Forgets every maker.
   static void reset(TestResetKey);

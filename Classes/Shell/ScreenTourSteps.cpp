@@ -9,7 +9,9 @@ void addAll(ScreenTour& tour) {
   addChannelSteps(tour);
   addArticleSteps(tour);
   addMediaSteps(tour);
+  addMineLoggedOutSteps(tour);
   addAccountSteps(tour);
+  addMineSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -16,4 +16,9 @@ void addArticleSteps(ScreenTour& tour);
 void addMediaSteps(ScreenTour& tour);
 // The login screen and a login with the sample account; later pictures show a logged-in user.
 void addAccountSteps(ScreenTour& tour);
+// The "我" tab before anybody logs in.
+void addMineLoggedOutSteps(ScreenTour& tour);
+// The "我" tab logged in, its settings, feedback, about and invitation pages, the browsing history and the
+// messages.
+void addMineSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -1,0 +1,17 @@
+#include "VLMyCollectionAllDataModel.h"
+
+#include "Foundation/JSON.h"
+#include "Other/VLMyCollectionDataModel.h"
+
+void VLMyCollectionAllDataModel::setDataWithDictionary(const QJsonObject& reply) {
+  collectArray = getModelArrWithArray(jsonArray(reply, u"collectList"));
+  allcount = qint32(jsonInteger(reply, u"count"));
+  secondTypeArray = getModelArrWithArray(jsonArray(reply, u"secondCollectList"));
+}
+
+VLMyCollectionAllDataModel::ItemList VLMyCollectionAllDataModel::getModelArrWithArray(const QJsonArray& rows) {
+  ItemList items;
+  for (const QJsonValue& row : rows)
+    items.append(VLMyCollectionDataModel::arcticleModelWithDictionary(jsonObject(row)));
+  return items;
+}

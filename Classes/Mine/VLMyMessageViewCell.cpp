@@ -1,0 +1,69 @@
+#include "VLMyMessageViewCell.h"
+
+#include "Foundation/URLCoding.h"
+#include "Other/VLLoginSingle.h"
+#include "UIKit/CALayer.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UIScreen.h"
+
+#include <QUrl>
+
+namespace {
+
+CGFloat messageScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
+
+}  // namespace
+
+VLMyMessageViewCell::VLMyMessageViewCell() : UITableViewCell(UITableViewCellStyle::Default, kReuseIdentifier) {
+  const CGFloat W = messageScreenWidth();
+  setSelectionStyle(UITableViewCellSelectionStyle::None);
+  userHeadView_ = std::make_shared<UIImageView>(CGRect(15, 20, 50, 50));
+  userHeadView_->layer().setCornerRadius(25);
+  userHeadView_->setClipsToBounds(true);
+  userHeadView_->setContentMode(UIViewContentMode::ScaleAspectFill);
+  contentView()->addSubview(userHeadView_);
+  userRespondNameLable_ = std::make_shared<UILabel>(CGRect(79, 20, W - 94, 20));
+  userRespondNameLable_->setTextColor(QColor(245, 184, 0));
+  contentView()->addSubview(userRespondNameLable_);
+  userRespondLable_ = std::make_shared<UILabel>(CGRect(79, 50, W - 94, 20));
+  userRespondLable_->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
+  contentView()->addSubview(userRespondLable_);
+  orignRespondView_ = std::make_shared<UIView>(CGRect(15, 90, W - 30, 40));
+  orignRespondView_->setBackgroundColor(QColor(220, 220, 220));
+  orignRespondLable_ = std::make_shared<UILabel>(CGRect(3, 2, W - 36, 34));
+  orignRespondLable_->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
+  orignRespondLable_->setFont(UIFont::systemFontOfSize(13));
+  orignRespondLable_->setNumberOfLines(2);
+  orignRespondView_->addSubview(orignRespondLable_);
+  contentView()->addSubview(orignRespondView_);
+  timeLable_ = std::make_shared<UILabel>(CGRect(W - 132, 140, 200, 20));
+  timeLable_->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
+  contentView()->addSubview(timeLable_);
+}
+
+void VLMyMessageViewCell::showPerson(const QString& name, const QString& photo) {
+  const auto placeholder = UIImage::imageNamed(QStringLiteral("未登录"));
+  auto session = VLLoginSingle::newinstance();
+  if (!name.isEmpty() && name == session->userName) {
+    userHeadView_->cancelImageLoad();
+    userHeadView_->setImage(session->userPhoto ? session->userPhoto : placeholder);
+  } else if (photo.isEmpty()) {
+    userHeadView_->cancelImageLoad();
+    userHeadView_->setImage(placeholder);
+  } else {
+    userHeadView_->setImageWithURL(QUrl(photo), placeholder);
+  }
+  userRespondNameLable_->setText(name.isEmpty() ? QStringLiteral("匿名用户") : name);
+}
+
+void VLMyMessageViewCell::placeBody(CGFloat textHeight, const QString& escapedComment, const QString& date) {
+  CGRect text = userRespondLable_->frame();
+  text.setHeight(textHeight);
+  userRespondLable_->setFrame(text);
+  orignRespondView_->setFrame(CGRect(15, text.bottom() + 20, messageScreenWidth() - 30, 40));
+  orignRespondLable_->setText(URLCoding::stringByRemovingPercentEncoding(escapedComment));
+  timeLable_->setFrame(CGRect(messageScreenWidth() - 132, orignRespondView_->frame().bottom() + 10, 200, 20));
+  timeLable_->setText(date);
+}

@@ -1,0 +1,30 @@
+#include "VLZMyHeadView.h"
+
+#include "UIKit/UILabel.h"
+#include "UIKit/UIScreen.h"
+
+namespace {
+
+const QColor kHeadTextColor = QColor::fromRgbF(0.694, 0.686, 0.694);
+const QColor kHeadLineColor = QColor::fromRgbF(0.898, 0.890, 0.902);
+
+}  // namespace
+
+QString VLZMyHeadView::titleForSection(qint64 section) {
+  static const QStringList titles{QString(), QStringLiteral("资讯"), QStringLiteral("积累"), QStringLiteral("我的")};
+  return titles.value(section);
+}
+
+VLZMyHeadView::VLZMyHeadView(const CGRect& frame, qint64 section) : UIView(frame) {
+  const CGFloat H = UIScreen::mainScreen().bounds().height();
+  const CGFloat W = UIScreen::mainScreen().bounds().width();
+  const CGFloat x = H * 48 / 736;
+  titleLabel_ = std::make_shared<UILabel>(CGRect(x, 0, W - x, frame.height()));
+  titleLabel_->setFont(UIFont::systemFontOfSize(13));
+  titleLabel_->setTextColor(kHeadTextColor);
+  titleLabel_->setText(titleForSection(section));
+  addSubview(titleLabel_);
+  auto line = std::make_shared<UIView>(CGRect(0, frame.height() - 1, W, 1));
+  line->setBackgroundColor(kHeadLineColor);
+  addSubview(line);
+}

@@ -1,0 +1,201 @@
+// The "我" tab in the picture tour: the tab logged out (before the account steps log in) and logged in, the
+// settings with the font sheet, the feedback menu and its form with a screenshot picked from the album, the
+// about pictures, the invitation page, the browsing history after two articles were opened and both pages of
+// the messages.
+
+#include "ScreenTourSteps.h"
+
+#include "ScreenTour.h"
+#include "rootViewController.h"
+
+#include "Mine/VLAboutVorlaViewController.h"
+#include "Mine/VLFeedBackViewController.h"
+#include "Mine/VLInvationCodeViewController.h"
+#include "Mine/VLMainFeedBackViewController.h"
+#include "Mine/VLMessageViewController.h"
+#include "Mine/VLSystemSettingViewController.h"
+#include "Mine/VLZMyViewController.h"
+
+#include "Article/VLInfoTableViewController.h"
+#include "Article/VLInfoWebViewController.h"
+#include "Article/VLWebViewLoadFailView.h"
+#include "Foundation/JSON.h"
+#include "Home/VLHomeArticleModel.h"
+#include "Mine/VLMyFooterViewController.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "Foundation/RunLoop.h"
+#include "UIKit/PhotoAlbum.h"
+#include "UIKit/UIActionSheet.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIImagePickerController.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UITextView.h"
+
+namespace {
+
+constexpr int kMineTab = 3;
+
+std::shared_ptr<VLZMyViewController> mineTab(ScreenTour& tour) {
+  tour.backToRoot();
+  if (!tour.selectTab(kMineTab)) return nullptr;
+  auto navigation = tour.visibleNavigationController();
+  return navigation ? std::dynamic_pointer_cast<VLZMyViewController>(navigation->topViewController()) : nullptr;
+}
+
+template <class Screen>
+std::shared_ptr<Screen> topScreen(ScreenTour& tour) {
+  auto navigation = tour.visibleNavigationController();
+  return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
+}
+
+// The page a row of the tab opens, once it shows; null when the tab or the page is missing.
+template <class Screen>
+std::shared_ptr<Screen> openFromTab(ScreenTour& tour, void (VLZMyViewController::*row)()) {
+  auto tab = mineTab(tour);
+  if (!tab) return nullptr;
+  ((*tab).*row)();
+  tour.settle();
+  return topScreen<Screen>(tour);
+}
+
+bool saveTab(ScreenTour& tour, const QString& name) {
+  if (!mineTab(tour)) return tour.fail(QStringLiteral("no 我 tab"));
+  return tour.save(name);
+}
+
+bool settingsFontSheet(ScreenTour& tour) {
+  auto settings = openFromTab<VLSystemSettingViewController>(tour, &VLZMyViewController::systemSetting);
+  if (!settings) return tour.fail(QStringLiteral("the settings did not open"));
+  RunLoop::main().runUntil([&] { return !settings->cacheWorkRunning(); }, ScreenTour::kAnswerLimit);
+  if (!tour.save(QStringLiteral("mine-settings"))) return false;
+  settings->showFontSheet();
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("mine-settings-font-sheet"));
+  if (auto sheet = UIActionSheet::visibleActionSheet())
+    sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+  tour.settle();
+  return saved;
+}
+
+UIButton* buttonTitled(UIView& view, const QString& title) {
+  if (auto* button = dynamic_cast<UIButton*>(&view); button && button->currentTitle() == title) return button;
+  for (const auto& child : view.subviews()) {
+    if (auto* found = buttonTitled(*child, title)) return found;
+  }
+  return nullptr;
+}
+
+// Presses "选取" on the picker's crop page.
+bool choosePicked(UIImagePickerController& picker) {
+  auto page = picker.topViewController();
+  auto* choose = page ? buttonTitled(*page->view(), QStringLiteral("选取")) : nullptr;
+  if (choose) choose->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  return choose != nullptr;
+}
+
+bool feedback(ScreenTour& tour) {
+  auto menu = openFromTab<VLMainFeedBackViewController>(tour, &VLZMyViewController::pushFeedBack);
+  if (!menu || !tour.save(QStringLiteral("mine-feedback-menu"))) return tour.fail(QStringLiteral("no feedback menu"));
+  menu->didSelectRowAtIndexPath(*menu->tableView(), NSIndexPath(0, 1));
+  tour.settle();
+  auto form = topScreen<VLFeedBackViewController>(tour);
+  if (!form) return tour.fail(QStringLiteral("no feedback form"));
+  if (PhotoAlbum::picturePaths().isEmpty()) return tour.fail(QStringLiteral("the album is empty"));
+  form->addImage();
+  tour.settle();
+  auto root = ScreenTour::rootScreen();
+  auto picker = root ? std::dynamic_pointer_cast<UIImagePickerController>(root->presentedViewController()) : nullptr;
+  if (!picker) return tour.fail(QStringLiteral("no image picker"));
+  picker->choosePictureAtPath(PhotoAlbum::picturePaths().first());
+  tour.settle();
+  if (!choosePicked(*picker)) picker->cancel();
+  tour.settle();
+  form->textView()->setText(QStringLiteral("文章页的图片有时加载很慢，希望能改进。"));
+  form->textViewDidChange(*form->textView());
+  tour.settle();
+  return tour.save(QStringLiteral("mine-feedback-form"));
+}
+
+bool about(ScreenTour& tour) {
+  auto screen = openFromTab<VLAboutVorlaViewController>(tour, &VLZMyViewController::pushAboutVorla);
+  if (!screen || !tour.save(QStringLiteral("mine-about-1"))) return tour.fail(QStringLiteral("no about screen"));
+  screen->pageTurn(1);
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("mine-about-2"));
+  tour.backToRoot();
+  return saved;
+}
+
+bool invitation(ScreenTour& tour) {
+  auto screen = openFromTab<VLInvationCodeViewController>(tour, &VLZMyViewController::invationCode);
+  if (!screen) return tour.fail(QStringLiteral("the invitation page needs a logged-in user"));
+  RunLoop::main().runUntil([&] { return !screen->webView()->isLoading(); }, ScreenTour::kAnswerLimit);
+  tour.settle();
+  const bool failed = screen->failView() && screen->failView()->superview();
+  return tour.save(failed ? QStringLiteral("mine-invitation-failed") : QStringLiteral("mine-invitation"));
+}
+
+// The first two banner articles of the recommend page, opened one after the other as a reader opens them.
+bool openTwoArticles(ScreenTour& tour) {
+  QJsonArray banner;
+  VLHTTPTool::getRequestWithUrlStr(
+      VLServerBase::longBase() + QStringLiteral("/recommend/getRecommendPage"), std::nullopt,
+      [&banner](const QJsonValue& reply) { banner = jsonArray(jsonObject(reply), u"title"); }, [](const NSError&) {});
+  tour.settle();
+  if (banner.size() < 2) return tour.fail(QStringLiteral("the recommend page has no two articles"));
+  for (int i = 0; i < 2; ++i) {
+    auto article = VLHomeArticleModel::arcticleModelWithDictionary(jsonObject(banner.at(i)));
+    VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(*article);
+    auto screen = std::make_shared<VLInfoWebViewController>();
+    screen->setHidesBottomBarWhenPushed(true);
+    if (!tour.push(screen)) return false;
+    RunLoop::main().runUntil([&] { return !screen->infoTableVC()->webview()->isLoading(); }, ScreenTour::kAnswerLimit);
+    tour.settle();
+    tour.backToRoot();
+  }
+  return true;
+}
+
+bool history(ScreenTour& tour) {
+  if (!mineTab(tour) || !openTwoArticles(tour)) return tour.fail(QStringLiteral("no articles were opened"));
+  if (!openFromTab<VLMyFooterViewController>(tour, &VLZMyViewController::pushFooter)) {
+    return tour.fail(QStringLiteral("the history did not open"));
+  }
+  return tour.save(QStringLiteral("mine-history"));
+}
+
+// No screen opens the messages; the tour pushes them on the tab as an opener would.
+bool messages(ScreenTour& tour) {
+  if (!mineTab(tour)) return tour.fail(QStringLiteral("no 我 tab"));
+  auto screen = std::make_shared<VLMessageViewController>();
+  screen->setHidesBottomBarWhenPushed(true);
+  if (!tour.push(screen)) return false;
+  if (!tour.save(QStringLiteral("mine-messages-replies"))) return false;
+  screen->changeView(*screen->thumbupBtn());
+  tour.settle();
+  return tour.save(QStringLiteral("mine-messages-praise"));
+}
+
+}  // namespace
+
+namespace ScreenTourSteps {
+
+void addMineLoggedOutSteps(ScreenTour& tour) {
+  tour.addStep(QStringLiteral("mine-logged-out"),
+               [](ScreenTour& t) { return saveTab(t, QStringLiteral("mine-logged-out")); });
+}
+
+void addMineSteps(ScreenTour& tour) {
+  tour.addStep(QStringLiteral("mine-logged-in"),
+               [](ScreenTour& t) { return saveTab(t, QStringLiteral("mine-logged-in")); });
+  tour.addStep(QStringLiteral("mine-settings"), settingsFontSheet);
+  tour.addStep(QStringLiteral("mine-feedback"), feedback);
+  tour.addStep(QStringLiteral("mine-about"), about);
+  tour.addStep(QStringLiteral("mine-invitation"), invitation);
+  tour.addStep(QStringLiteral("mine-history"), history);
+  tour.addStep(QStringLiteral("mine-messages"), messages);
+}
+
+}  // namespace ScreenTourSteps

@@ -1,0 +1,134 @@
+#include "MineRoutes.h"
+
+#include "DevServer.h"
+#include "DevServerReply.h"
+#include "DevServerRequest.h"
+
+#include <QJsonArray>
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+bool hasFeedbackContent(const QJsonObject& fields) {
+  if (!fields.value(QStringLiteral("feedbackContent")).toString().isEmpty()) return true;
+  for (int i = 1; i <= 4; ++i) {
+    if (!fields.value(QStringLiteral("screenShot%1").arg(i)).toString().isEmpty()) return true;
+  }
+  return false;
+}
+
+QString escaped(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+const QStringList& sampleNames() {
+  static const QStringList names{QStringLiteral("小拉"), QStringLiteral("图书馆常客"), QString(),
+                                 QStringLiteral("小薇"), QStringLiteral("食堂评论家")};
+  return names;
+}
+
+const QStringList& sampleComments() {
+  static const QStringList comments{
+      QStringLiteral("占座这件事，还是早起最靠谱。"), QStringLiteral("麻辣香锅的辣度可以再调一调。"),
+      QStringLiteral("考研自习室晚上十点就关门了，有点早。"), QStringLiteral("社团招新的时间能不能提前公布？"),
+      QStringLiteral("操场夜跑的灯光希望能更亮一些。")};
+  return comments;
+}
+
+// The n-th message of a list (0-based), its sender and its quoted comment.
+QJsonObject sampleMessage(int n, const QString& rootUrl, const QString& nameKey, const QString& photoKey) {
+  const QString name = sampleNames()[n % sampleNames().size()];
+  QJsonObject message{
+      {QStringLiteral("comment"), escaped(sampleComments()[n % sampleComments().size()])},
+      {QStringLiteral("date"), QStringLiteral("%1:%2  03-0%3").arg(9 + n % 10).arg(10 + n * 7 % 50).arg(1 + n % 8)}};
+  if (!name.isEmpty()) message.insert(nameKey, name);
+  message.insert(photoKey, n % 3 == 1 ? QString() : rootUrl + QStringLiteral("/images/logo.png"));
+  return message;
+}
+
+bool pastLastPage(qint64 page) { return page < 1 || page > MineRoutes::kMessagePages; }
+
+}  // namespace
+
+QJsonObject MineRoutes::replyPage(qint64 page, const QString& rootUrl) {
+  if (pastLastPage(page)) return {{QStringLiteral("isLast"), 1}, {QStringLiteral("replyList"), QJsonArray{}}};
+  static const QStringList answers{QStringLiteral("同意！我每天六点半就去了。"),
+                                   QStringLiteral("微辣刚好，特辣真的受不了"),
+                                   QStringLiteral("可以去三号楼，开到十一点"), QStringLiteral("听说下周就公布了"),
+                                   QStringLiteral("+1，晚上跑步有点黑")};
+  QJsonArray rows;
+  for (int i = 0; i < kMessagesPerPage; ++i) {
+    const int n = int(page - 1) * kMessagesPerPage + i;
+    QJsonObject row = sampleMessage(n, rootUrl, QStringLiteral("replyerName"), QStringLiteral("replyerPhoto"));
+    row.insert(QStringLiteral("replyContent"), escaped(answers[n % answers.size()]));
+    row.insert(QStringLiteral("pageId"), 101 + n % 4);
+    row.insert(QStringLiteral("commentId"), QString::number(500 + n));
+    rows.append(row);
+  }
+  return {{QStringLiteral("isLast"), 0}, {QStringLiteral("replyList"), rows}};
+}
+
+QJsonObject MineRoutes::praisePage(qint64 page, const QString& rootUrl) {
+  if (pastLastPage(page)) return {{QStringLiteral("isLast"), 1}, {QStringLiteral("praiseList"), QJsonArray{}}};
+  QJsonArray rows;
+  for (int i = 0; i < kMessagesPerPage; ++i) {
+    const int n = int(page - 1) * kMessagesPerPage + i + 2;
+    rows.append(sampleMessage(n, rootUrl, QStringLiteral("praiserName"), QStringLiteral("praiserPhoto")));
+  }
+  return {{QStringLiteral("isLast"), 0}, {QStringLiteral("praiseList"), rows}};
+}
+
+QJsonObject MineRoutes::addCommentReply(const QJsonValue& body) {
+  const QJsonObject fields = body.toObject();
+  const bool accepted = fields.value(QStringLiteral("pageId")).toInteger() > 0 &&
+                        fields.value(QStringLiteral("toComId")).toInteger() > 0 &&
+                        !fields.value(QStringLiteral("comment")).toString().isEmpty();
+  return {{QStringLiteral("commentOK"), accepted ? 1 : 0}};
+}
+
+QJsonObject MineRoutes::feedbackReply(const QJsonValue& body) {
+  const QJsonObject fields = body.toObject();
+  const int kind = fields.value(QStringLiteral("feedbackType")).toInt();
+  const bool accepted = body.isObject() && kind >= 1 && kind <= 5 && hasFeedbackContent(fields);
+  return {{QStringLiteral("feedbackResult"), accepted ? 1 : 0}};
+}
+
+QString MineRoutes::invitationCode(qint64 userId) { return QStringLiteral("VL%1").arg(userId); }
+
+QString MineRoutes::invitationPage(qint64 userId) {
+  const QString body = userId < 0 ? QStringLiteral("<p class=\"note\">登录后即可获得你的专属邀请码</p>")
+                                  : QStringLiteral(
+                                        "<p class=\"note\">你的专属邀请码</p><p class=\"code\">%1</p>"
+                                        "<p class=\"note\">好友注册时填写邀请码，双方各得 50 积分</p>")
+                                        .arg(invitationCode(userId));
+  return QStringLiteral(
+             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+             "<meta name=\"viewport\" content=\"width=device-width\"><title>邀请码</title><style>"
+             "body{margin:0;padding:96px 24px;font-family:sans-serif;background:#fff8e1;color:#333;text-align:center}"
+             "h1{font-size:26px;color:#101010}.code{font-size:40px;letter-spacing:6px;font-weight:bold;"
+             "color:#101010;background:#ffd145;border-radius:12px;padding:18px 0}.note{font-size:16px;color:#666}"
+             "</style></head><body><h1>邀请好友一起上Vorla</h1>%1</body></html>\n")
+      .arg(body);
+}
+
+void MineRoutes::install(DevServer& server) {
+  server.addJsonRoute("POST", DevServer::longBasePath() + "/user/feedback",
+                      [](const DevServerRequest& request) { return feedbackReply(request.json()); });
+  server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld", [](const DevServerRequest&) {
+    return QJsonObject{{QStringLiteral("result"), 1}};
+  });
+  server.addRoute("GET", DevServer::shortBasePath() + "/share/invitePage/%ld", [](const DevServerRequest& request) {
+    return DevServerReply::html(invitationPage(request.integerArgument(0)));
+  });
+  DevServer* host = &server;
+  server.addJsonRoute(
+      "GET", DevServer::longBasePath() + "/user/message/reply/%ld/%ld",
+      [host](const DevServerRequest& request) { return replyPage(request.integerArgument(1), host->rootUrl()); });
+  server.addJsonRoute(
+      "GET", DevServer::longBasePath() + "/user/message/praise/%ld/%ld",
+      [host](const DevServerRequest& request) { return praisePage(request.integerArgument(1), host->rootUrl()); });
+  server.addJsonRoute("POST", DevServer::longBasePath() + "/page/addComment",
+                      [](const DevServerRequest& request) { return addCommentReply(request.json()); });
+  // The link of a shared application: the same welcome for everybody.
+  server.addRoute("GET", DevServer::shortBasePath() + "/share/shareApp",
+                  [](const DevServerRequest&) { return DevServerReply::html(invitationPage(-1)); });
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The "我" tab's sample routes: feedback, the report of an application share, the shared application's link,
+// the invitation web page of a user (which shows that user's invitation code), two pages each of replies to and
+// praise of the user's comments, and answers to replies.
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+class DevServer;
+
+class MineRoutes {
+public:
+  MineRoutes() = delete;
+
+  static void install(DevServer& server);
+
+  // The reply of POST <long base>/user/feedback: "feedbackResult" 1 for a kind of 1 to 5 with a text or a
+  // picture, 0 otherwise (a body that is not an object included).
+  static QJsonObject feedbackReply(const QJsonValue& body);
+  static constexpr int kMessagePages = 2;
+  static constexpr int kMessagesPerPage = 5;
+
+  // The replies of GET <long base>/user/message/reply/<user id>/<page>; past the last page "isLast" is 1.
+  static QJsonObject replyPage(qint64 page, const QString& rootUrl);
+  // The praise of GET <long base>/user/message/praise/<user id>/<page>.
+  static QJsonObject praisePage(qint64 page, const QString& rootUrl);
+  // The reply of POST <long base>/page/addComment: "commentOK" 1 for a comment with a page, a sender and an
+  // answered comment, 0 otherwise.
+  static QJsonObject addCommentReply(const QJsonValue& body);
+  // The invitation code shown to a user: "VL" and the user id, in decimal.
+  static QString invitationCode(qint64 userId);
+  // The page of GET <short base>/share/invitePage/<user id>.
+  static QString invitationPage(qint64 userId);
+};

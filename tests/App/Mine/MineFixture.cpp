@@ -1,0 +1,57 @@
+#include "MineFixture.h"
+
+#include "Account/VL_RegisterAndLoginViewController.h"
+#include "Foundation/Settings.h"
+#include "Kits/AnalyticsKit.h"
+#include "Mine/VLZMyViewController.h"
+#include "Other/VLLoginSingle.h"
+#include "UIKit/ProgressHUD.h"
+#include "UIKit/UINavigationController.h"
+
+void MineFixture::SetUp() {
+  Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
+  VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+  VLLoginSingle::newinstance()->userID = -1;
+  VL_RegisterAndLoginViewController::registerScreen();
+  tab_ = std::make_shared<VLZMyViewController>();
+  navigation_ = std::make_shared<UINavigationController>(tab_);
+  driver_.show(navigation_);
+  driver_.runFor(0.1);
+}
+
+void MineFixture::TearDown() {
+  backToTab();
+  VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+}
+
+void MineFixture::logIn(qint64 userId, const QString& name, const QString& phone) {
+  auto session = VLLoginSingle::newinstance();
+  session->isLogined = true;
+  session->userID = userId;
+  session->userName = name;
+  session->userCounter = phone;
+}
+
+std::shared_ptr<UIViewController> MineFixture::presented() const { return navigation_->presentedViewController(); }
+
+std::shared_ptr<UIViewController> MineFixture::top() const { return navigation_->topViewController(); }
+
+void MineFixture::backToTab() {
+  if (presented()) navigation_->dismissViewControllerAnimated(false);
+  navigation_->popToRootViewControllerAnimated(false);
+  driver_.runFor(1);
+}
+
+QStringList MineFixture::toasts(const UIView& view) {
+  QStringList texts;
+  for (const auto& subview : view.subviews())
+    if (auto hud = std::dynamic_pointer_cast<ProgressHUD>(subview)) texts << hud->labelText();
+  return texts;
+}
+
+QStringList MineFixture::analyticsEvents() {
+  QStringList ids;
+  for (const QJsonObject& record : AnalyticsKit::loggedRecords())
+    if (record.value("kind").toString() == "event") ids << record.value("id").toString();
+  return ids;
+}

@@ -1,0 +1,201 @@
+#include "MineFixture.h"
+
+#include "Account/VL_RegisterAndLoginViewController.h"
+#include "Foundation/NotificationCenter.h"
+#include "Mine/VLAboutVorlaViewController.h"
+#include "Mine/VLInvationCodeViewController.h"
+#include "Mine/VLMainFeedBackViewController.h"
+#include "Mine/VLSystemSettingViewController.h"
+#include "Mine/VLZMyTableViewCell.h"
+#include "Mine/VLZMyViewController.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLScreenFactory.h"
+#include "Other/VLShareView.h"
+#include "Other/VLWhetherReachableModel.h"
+#include "Foundation/RunLoop.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A screen registered under a class name, so that a test sees which maker was asked.
+class NamedScreen : public UIViewController {
+public:
+  explicit NamedScreen(QString name) : name_(std::move(name)) {}
+  QString className() const override { return name_; }
+
+private:
+  QString name_;
+};
+
+class VLZMyViewControllerTest : public MineFixture {
+protected:
+  void SetUp() override {
+    MineFixture::SetUp();
+    for (const char* name :
+         {"VLDayAccumulateVorlaViewController", "VLMyCollectionViewController", "VLMyFooterViewController"}) {
+      const QString className = QString::fromLatin1(name);
+      VLScreenFactory::setScreenMaker(className, [className] { return std::make_shared<NamedScreen>(className); });
+    }
+    VLScreenFactory::setSubscriptionScreenMaker([this](int segment) {
+      segments_.append(segment);
+      return std::make_shared<NamedScreen>(QStringLiteral("VLSubcriptionMainViewController"));
+    });
+    VLScreenFactory::setPersonalDataScreenMaker([this](VLPersonalDataHooks hooks) {
+      hooks_ = std::move(hooks);
+      return std::make_shared<NamedScreen>(QStringLiteral("VLPersonalDataViewController"));
+    });
+  }
+
+  void select(qint64 section, qint64 row) {
+    tab_->didSelectRowAtIndexPath(*tab_->tableView(), NSIndexPath(section, row));
+    driver_.runFor(1);
+  }
+
+  std::shared_ptr<VLZMyTableViewCell> profileCell() {
+    return std::dynamic_pointer_cast<VLZMyTableViewCell>(tab_->tableView()->cellForRowAtIndexPath(NSIndexPath(0, 0)));
+  }
+
+  QList<int> segments_;
+  VLPersonalDataHooks hooks_;
+};
+
+}  // namespace
+
+TEST_F(VLZMyViewControllerTest, ShowsTheSectionsAndTheLoggedOutProfileRow) {
+  auto& table = *tab_->tableView();
+  ASSERT_EQ(table.numberOfSections(), 4);
+  EXPECT_EQ((QList<qint64>{table.numberOfRowsInSection(0), table.numberOfRowsInSection(1),
+                           table.numberOfRowsInSection(2), table.numberOfRowsInSection(3)}),
+            (QList<qint64>{1, 3, 1, 5}));
+  EXPECT_NE(driver_.findByText(QStringLiteral("日积Vorla")), nullptr);
+  EXPECT_EQ(driver_.findByText(QStringLiteral("助力商城")), nullptr) << "the shop row is never shown";
+  EXPECT_EQ(profileCell()->nameLabel()->text(), QStringLiteral("点击登录"));
+  EXPECT_EQ(profileCell()->userImageView()->image(), UIImage::imageNamed(VLZMyViewController::kDefaultAvatar));
+  driver_.saveScreenshot(QStringLiteral("mine-tab-logged-out.png"));
+}
+
+TEST_F(VLZMyViewControllerTest, LoggedOutTheGatedRowsPresentTheLoginScreenAndOpenNothing) {
+  struct Case {
+    qint64 section, row;
+    const char* event;  // nullptr: no event
+  };
+  const Case cases[] = {{0, 0, "clickSideSlideHeadToLoginOrRegister"}, {2, 0, nullptr}, {3, 2, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.section << "/" << c.row);
+    const qsizetype eventsBefore = analyticsEvents().size();
+    select(c.section, c.row);
+    auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(presented());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->loginStyle(), 1);
+    EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+    const QStringList events = analyticsEvents().mid(eventsBefore);
+    EXPECT_EQ(events, c.event ? QStringList{QString::fromLatin1(c.event)} : QStringList{});
+    backToTab();
+  }
+}
+
+TEST_F(VLZMyViewControllerTest, EachRowOpensItsPage) {
+  logIn(42, QStringLiteral("小薇"));
+  const std::pair<NSIndexPath, QString> cases[] = {
+      {{0, 0}, "VLPersonalDataViewController"},       {{1, 0}, "VLSubcriptionMainViewController"},
+      {{1, 1}, "VLMyCollectionViewController"},       {{1, 2}, "VLMyFooterViewController"},
+      {{2, 0}, "VLDayAccumulateVorlaViewController"}, {{3, 0}, "VLSystemSettingViewController"},
+      {{3, 2}, "VLInvationCodeViewController"},       {{3, 3}, "VLMainFeedBackViewController"},
+      {{3, 4}, "VLAboutVorlaViewController"},
+  };
+  for (const auto& [indexPath, screen] : cases) {
+    select(indexPath.section(), indexPath.row());
+    ASSERT_EQ(navigation_->viewControllers().size(), 2u) << screen.toStdString();
+    EXPECT_EQ(top()->className(), screen);
+    EXPECT_TRUE(top()->hidesBottomBarWhenPushed()) << screen.toStdString();
+    EXPECT_EQ(presented(), nullptr);
+    backToTab();
+  }
+  EXPECT_EQ(segments_, QList<int>{1}) << "my subscriptions open on their own segment";
+}
+
+TEST_F(VLZMyViewControllerTest, FeedbackAndAboutNeedNoLogin) {
+  for (const auto& [row, screen] : {std::pair{3, "VLMainFeedBackViewController"}, {4, "VLAboutVorlaViewController"}}) {
+    select(3, row);
+    EXPECT_EQ(top()->className(), QString::fromLatin1(screen));
+    EXPECT_EQ(presented(), nullptr);
+    backToTab();
+  }
+}
+
+TEST_F(VLZMyViewControllerTest, AnAnonymousUserIsShownPlaceholdersThatAreNotStored) {
+  logIn(42, QString());
+  NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("USER_RELOGIN_SUCCEED"));
+  driver_.runFor(1);
+  auto cell = profileCell();
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("匿名用户"));
+  EXPECT_EQ(cell->userImageView()->image(), UIImage::imageNamed(VLZMyViewController::kDefaultAvatar));
+  auto session = VLLoginSingle::newinstance();
+  EXPECT_TRUE(session->userName.isEmpty()) << "the archived record keeps no placeholder name";
+  EXPECT_EQ(session->userPhoto, nullptr) << "nor the default avatar, which a profile save would upload";
+  driver_.saveScreenshot(QStringLiteral("mine-tab-anonymous.png"));
+}
+
+TEST_F(VLZMyViewControllerTest, ALoginRefreshesTheProfileRowAndALogoutClearsIt) {
+  logIn(42, QStringLiteral("小薇"));
+  auto avatar = UIImage::imageWithQImage(QImage(40, 40, QImage::Format_RGB32));
+  VLLoginSingle::newinstance()->userPhoto = avatar;
+  tab_->getLogin();
+  driver_.runFor(1);
+  EXPECT_EQ(profileCell()->nameLabel()->text(), QStringLiteral("小薇"));
+  EXPECT_EQ(profileCell()->userImageView()->image(), avatar);
+  EXPECT_LT(profileCell()->nameLabel()->frame().width(), 100) << "narrowed to the name";
+  driver_.saveScreenshot(QStringLiteral("mine-tab-logged-in.png"));
+
+  select(0, 0);
+  ASSERT_TRUE(hooks_.getOutLogin);
+  VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+  hooks_.getOutLogin();
+  driver_.runFor(1);
+  EXPECT_EQ(profileCell()->nameLabel()->text(), QStringLiteral("点击登录"));
+}
+
+TEST_F(VLZMyViewControllerTest, APushedArticleOpensOnlyWhileTheTabIsVisible) {
+  int made = 0;
+  VLScreenFactory::setArticleScreenMaker([&made] {
+    ++made;
+    return std::make_shared<UIViewController>();
+  });
+  auto state = VLCommonSingleValueModel::newinstance();
+  for (const bool visible : {false, true}) {
+    state->isMyView = visible;
+    state->TitleIsroot = true;
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("ClickOneRemote"));
+    driver_.runFor(1);
+    EXPECT_EQ(made, visible ? 1 : 0);
+    EXPECT_EQ(state->TitleIsroot, !visible);
+  }
+}
+
+TEST_F(VLZMyViewControllerTest, SharingTheApplicationNeedsTheNetworkAndReportsASuccessForTheUser) {
+  VLWhetherReachableModel::setReachabilityQuestion([] { return false; });
+  select(3, 1);
+  EXPECT_TRUE(toasts(*tab_->view()).contains(QStringLiteral("请检查网络设置")));
+  EXPECT_FALSE(VLShareView::shareInstance()->isShow());
+
+  driver_.runFor(2);
+  VLWhetherReachableModel::setReachabilityQuestion([] { return true; });
+  select(3, 1);
+  auto sheet = VLShareView::shareInstance();
+  EXPECT_TRUE(sheet->isShow());
+  ASSERT_TRUE(sheet->shareSuccess());
+  sheet->shareSuccess()(true);
+  const QString report = QStringLiteral("/vorlaversion1/share/shareApp/-1");
+  RunLoop::main().runUntil([&] { return server().requestCount(report) == 1; }, 5);
+  EXPECT_EQ(server().requestCount(report), 1) << "logged out, the report names user -1";
+  sheet->cancelBtnAction();
+  driver_.runFor(1);
+  VLWhetherReachableModel::setReachabilityQuestion({});
+}
