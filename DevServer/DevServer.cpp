@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "AccountRoutes.h"
+#include "ActivityRoutes.h"
 #include "ArticleRoutes.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
@@ -246,4 +247,5 @@ void DevServer::installSampleRoutes() {
   HomeRoutes::install(*this);
   ChannelRoutes::install(*this);
   AccountRoutes::install(*this);
+  ActivityRoutes::install(*this);
 }
