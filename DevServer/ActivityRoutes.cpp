@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -126,6 +127,22 @@ public:
     std::lock_guard lock(mutex_);
     ++records_[{userId, activityId}].shares;
   }
+  // Check-ins made today and shares recorded, over all the user's activities.
+  std::pair<qint64, qint64> todaysCheckInsAndShares(qint64 userId, const QDate& today) const {
+    std::lock_guard lock(mutex_);
+    qint64 checkIns = 0;
+    qint64 shares = 0;
+    for (auto it = records_.begin(); it != records_.end(); ++it) {
+      if (it.key().first != userId) continue;
+      checkIns += it.value().amounts.contains(today) ? 1 : 0;
+      shares += it.value().shares;
+    }
+    return {checkIns, shares};
+  }
+  bool hasBody(qint64 userId) const {
+    std::lock_guard lock(mutex_);
+    return bodies_.contains(userId);
+  }
   bool setBody(qint64 userId, qint64 height, qint64 weight) {
     if (userId <= 0 || height < 100 || height > 250 || weight < 30 || weight > 150) return false;
     std::lock_guard lock(mutex_);
@@ -218,6 +235,29 @@ QJsonObject myActivities(qint64 userId, const ActivityRoutes::State& state) {
   return {{"moneyCount", 0.5 * rows.size()}, {"coin", 10 * rows.size()}, {"activities", rows}};
 }
 
+// The points page: fixed reading figures, the activity tasks from the user's joins, check-ins and shares.
+QJsonObject accumulatedPoints(qint64 userId, const ActivityRoutes::State& state) {
+  const auto [checkIns, shares] = state.todaysCheckInsAndShares(userId, QDate::currentDate());
+  const qint64 activityTop = 30;
+  const qint64 launchCoin = std::min(activityTop, 10 * checkIns);
+  const qint64 shareCoin = std::min(activityTop, 10 * shares);
+  const qint64 today = 10 + launchCoin + shareCoin + 3;
+  return {{"level", 3},
+          {"userCoin", 60 + today},
+          {"levelTopCoin", 200},
+          {"todayCoin", today},
+          {"readArticleCoin", 3},
+          {"collectArticleCoin", 0},
+          {"articleCommentCoin", 0},
+          {"shareArticleCoin", 0},
+          {"articlePraiseCoin", 0},
+          {"activityGongyipaoCoin", 0},
+          {"activityTopCoin", activityTop},
+          {"activityLaunchCardCoin", launchCoin},
+          {"activityShareCoin", shareCoin},
+          {"completeUserInfo", state.hasBody(userId) ? 1 : 0}};
+}
+
 }  // namespace
 
 void ActivityRoutes::install(DevServer& server) {
@@ -267,6 +307,11 @@ void ActivityRoutes::install(DevServer& server) {
     state->recordShare(request.integerArgument(1), request.integerArgument(0));
     return QJsonObject{{"result", 1}};
   });
+  server.addJsonRoute("GET", DevServer::shortBasePath() + "/user/accumulate/%ld", [state](const DevServerRequest& request) {
+    return accumulatedPoints(request.integerArgument(0), *state);
+  });
+  server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld",
+                      [](const DevServerRequest&) { return QJsonObject{{"result", 1}}; });
   server.addRoute("GET", "/activity-images/{name}", [drawn](const DevServerRequest& request) {
     const auto found = drawn->constFind(request.arguments.value(0));
     if (found == drawn->constEnd()) return DevServerReply::error(404);

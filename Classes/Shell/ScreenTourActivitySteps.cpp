@@ -1,11 +1,12 @@
 // The activity pictures, for the logged-in sample user: the "Vorla+" hub, an activity's detail page with the
 // body information alert over it, the cycling check-in reached by signing up, before and after a check-in with
-// its result alert, and "我的活动".
+// its result alert, "我的活动" and the daily points page.
 
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
 
+#include "Activity/VLDayAccumulateVorlaViewController.h"
 #include "Activity/VLVorlaAddActivityDetailViewController.h"
 #include "Activity/VLVorlaAddMyIntegralViewController.h"
 #include "Activity/VLVorlaAddPersonInfoView.h"
@@ -128,6 +129,20 @@ bool myActivitiesPicture(ScreenTour& tour) {
   return saved;
 }
 
+// The "我" tab opens the points page; the tour opens it directly, on the activities tab.
+bool pointsPicture(ScreenTour& tour) {
+  auto hub = activityHub(tour);
+  if (!hub) return tour.fail(QStringLiteral("no activities hub"));
+  auto page = std::make_shared<VLDayAccumulateVorlaViewController>();
+  page->setHidesBottomBarWhenPushed(true);
+  if (!tour.push(page)) return false;
+  RunLoop::main().runUntil([&] { return page->model().has_value(); }, ScreenTour::kAnswerLimit);
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("activity-points"));
+  tour.backToRoot();
+  return saved;
+}
+
 }  // namespace
 
 namespace ScreenTourSteps {
@@ -137,6 +152,7 @@ void addActivitySteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("activity-detail"), detailPictures);
   tour.addStep(QStringLiteral("activity-cycling"), cyclingPictures);
   tour.addStep(QStringLiteral("activity-mine"), myActivitiesPicture);
+  tour.addStep(QStringLiteral("activity-points"), pointsPicture);
 }
 
 }  // namespace ScreenTourSteps

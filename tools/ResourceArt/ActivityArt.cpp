@@ -150,6 +150,34 @@ QImage appIcon() {
   return image;
 }
 
+QImage defaultAvatar() {
+  QImage image = activityCanvas(200, 200);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, 40));
+  painter.drawEllipse(QRectF(8, 12, 186, 186));
+  painter.setBrush(QColor(236, 236, 236));
+  painter.drawEllipse(QRectF(4, 4, 186, 186));
+  painter.setBrush(QColor(190, 190, 190));
+  painter.drawEllipse(QRectF(62, 40, 70, 70));
+  painter.drawChord(QRectF(37, 112, 120, 110), 0, 180 * 16);
+  return image;
+}
+
+QImage rightArrow() {
+  QImage image = activityCanvas(20, 20);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(238, 125, 62), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(QPolygonF{QPointF(7, 3), QPointF(14, 10), QPointF(7, 17)});
+  return image;
+}
+
+QImage taskIcon(const QColor& colour, const QString& text) {
+  return badge(colour, text).scaled(30, 30, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, QImage>> ActivityArt::all() {
@@ -172,5 +200,20 @@ std::vector<std::pair<QString, QImage>> ActivityArt::all() {
           {QStringLiteral("love"), smallHeart()},
           {QStringLiteral("launchImage_yellow"), checkMark(QColor(245, 184, 0))},
           {QStringLiteral("launchImage_gray"), checkMark(QColor(210, 210, 210))},
-          {QStringLiteral("icon"), appIcon()}};
+          {QStringLiteral("icon"), appIcon()},
+          {QStringLiteral("默认头像-大有阴影"), defaultAvatar()},
+          {QStringLiteral("右"), rightArrow()},
+          {QStringLiteral("topic hot"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},
+          {QStringLiteral("task_0_1"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},
+          {QStringLiteral("task_0_2"), taskIcon(QColor(58, 134, 255), QStringLiteral("登"))},
+          {QStringLiteral("task_0_3"), taskIcon(QColor(46, 170, 110), QStringLiteral("信"))},
+          {QStringLiteral("task_1_1"), taskIcon(QColor(255, 140, 60), QStringLiteral("读"))},
+          {QStringLiteral("task_1_2"), taskIcon(QColor(142, 80, 200), QStringLiteral("藏"))},
+          {QStringLiteral("task_1_3"), taskIcon(QColor(58, 134, 255), QStringLiteral("评"))},
+          {QStringLiteral("task_1_4"), taskIcon(QColor(46, 170, 110), QStringLiteral("享"))},
+          {QStringLiteral("task_1_5"), taskIcon(QColor(233, 84, 62), QStringLiteral("赞"))},
+          {QStringLiteral("task_2_1"), taskIcon(QColor(255, 140, 60), QStringLiteral("报"))},
+          {QStringLiteral("task_2_2"), taskIcon(QColor(255, 140, 60), QStringLiteral("跑"))},
+          {QStringLiteral("task_2_3"), taskIcon(QColor(46, 170, 110), QStringLiteral("卡"))},
+          {QStringLiteral("task_2_4"), taskIcon(QColor(58, 134, 255), QStringLiteral("享"))}};
 }
