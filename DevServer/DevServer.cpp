@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "AccountRoutes.h"
+#include "ActivityRoutes.h"
 #include "ArticleRoutes.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
@@ -248,4 +249,5 @@ void DevServer::installSampleRoutes() {
   ChannelRoutes::install(*this);
   AccountRoutes::install(*this);
   MineRoutes::install(*this);
+  ActivityRoutes::install(*this);
 }

@@ -1,16 +1,278 @@
 #include "VLVorla_MainViewController.h"
 
+#include "VLActivityPage.h"
+#include "VLActivityStatusBar.h"
+#include "VLVorlaAddActivityDetailViewController.h"
+#include "VLVorlaAddActivityRouter.h"
+#include "VLVorlaAddHeadView.h"
+#include "VLVorlaAddMyIntegralViewController.h"
+#include "VLVorlaAddScrollerView.h"
+#include "VLVorlaAddTableViewCell.h"
+
+#include "Account/VL_RegisterAndLoginViewController.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/PropertyList.h"
+#include "Foundation/Sandbox.h"
+#include "Foundation/SystemLog.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLScreenFactory.h"
+#include "Other/VLServerBase.h"
 #include "Other/VLVisibleTab.h"
+#include "Other/VLWhetherLoginModel.h"
+#include "UIKit/RefreshHeader.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITableView.h"
+
+#include <QDir>
+#include <QJsonArray>
+
+namespace {
+
+const QColor kHubBarTint = QColor::fromRgbF(0.062745, 0.062745, 0.062745);
+
+CGRect hubScreen() { return UIScreen::mainScreen().bounds(); }
+
+// A property list holds no null: the cached copy leaves them out, which the mapper reads as absent anyway.
+QJsonValue hubWithoutNulls(const QJsonValue& value) {
+  if (value.isObject()) {
+    QJsonObject cleaned;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      if (!it.value().isNull()) cleaned.insert(it.key(), hubWithoutNulls(it.value()));
+    }
+    return cleaned;
+  }
+  if (value.isArray()) {
+    QJsonArray cleaned;
+    for (const QJsonValue& element : value.toArray()) {
+      if (!element.isNull()) cleaned.append(hubWithoutNulls(element));
+    }
+    return cleaned;
+  }
+  return value;
+}
+
+}  // namespace
 
 VLVorla_MainViewController::VLVorla_MainViewController() {
   clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(
       this, &VLVorla_MainViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification);
 }
 
-void VLVorla_MainViewController::viewDidLoad() { view()->setBackgroundColor(QColor(Qt::white)); }
+void VLVorla_MainViewController::viewDidLoad() {
+  view()->setBackgroundColor(QColor(Qt::white));
+  vorlaAddAllData_ = VLVorlaAddAllData();
+  addNavigationItem();
+  addTableView();
+  addTopView();
+  addRefreshHeader();
+  filename_ = QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("%1.plist").arg(kCacheKey));
+  cacheDictionary_ = QJsonObject();
+  cacheRead();
+  auto& center = NotificationCenter::defaultCenter();
+  subscriptions_.push_back(center.addObserver(this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
+                                              [this](const Notification&) { DidChangeStatusBarFrame(); }));
+  DidChangeStatusBarFrame();
+  subscriptions_.push_back(
+      center.addObserver(this, &VLVorla_MainViewController::userChanged, QStringLiteral("LOCAL_RELOGIN")));
+  subscriptions_.push_back(
+      center.addObserver(this, &VLVorla_MainViewController::userChanged, QStringLiteral("USER_RELOGIN_SUCCEED")));
+}
 
-void VLVorla_MainViewController::viewWillAppear(bool animated) { VLVisibleTab::markVisible(VLTab::VorlaAdd); }
+void VLVorla_MainViewController::addNavigationItem() {
+  auto title = std::make_shared<UIImageView>(CGRect(0, 0, 40, 33));
+  title->setContentMode(UIViewContentMode::ScaleAspectFit);
+  title->setImage(UIImage::imageNamed(QStringLiteral("vorla+Title")));
+  navigationItem()->setTitleView(title);
+  auto mine = std::make_shared<UIButton>(CGRect(0, 0, 60, 25));
+  mine->setTitle(QStringLiteral("我的活动"), UIControlState::Normal);
+  mine->setTitleColor(Qt::white, UIControlState::Normal);
+  mine->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+  mine->addTarget(this, [this](UIControl&) { vorlaMyActivity(); }, UIControlEvents::TouchUpInside);
+  navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(mine));
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kHubBarTint);
+}
+
+void VLVorla_MainViewController::addTableView() {
+  const CGRect screen = hubScreen();
+  tableView_ = VLActivityPage::addTable(*this, CGRect(0, 0, screen.width(), screen.height() - 49), UITableViewStyle::Plain);
+  VLActivityStatusBar::startBelowBars(*tableView_);
+}
+
+void VLVorla_MainViewController::addTopView() {
+  const CGFloat W = hubScreen().width();
+  scrollerView_ = std::make_shared<VLVorlaAddScrollerView>(
+      CGRect(0, 0, W, W / 2), std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
+}
+
+void VLVorla_MainViewController::addRefreshHeader() {
+  tableView_->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak = weakSelf(this)] {
+    if (auto hub = weak.lock()) hub->loadVorlaAddData();
+  }));
+}
+
+void VLVorla_MainViewController::cacheRead() {
+  const auto file = PropertyList::dictionaryWithContentsOfFile(filename_);
+  const QJsonValue cached = file ? QJsonObject::fromVariantMap(*file).value(kCacheKey) : QJsonValue();
+  if (cached.isObject()) showReply(cached.toObject());
+  loadVorlaAddData();
+}
+
+void VLVorla_MainViewController::loadVorlaAddData() {
+  const qint64 userId = VLWhetherLoginModel::userWhetherLogin() ? VLLoginSingle::newinstance()->userID : -1;
+  auto hub = sharedSelf(this);
+  VLHTTPTool::getRequestWithUrlStr(
+      QStringLiteral("%1/activity/main/%2").arg(VLServerBase::shortBase()).arg(userId), std::nullopt,
+      [hub](const QJsonValue& reply) {
+        if (!reply.isObject()) {
+          NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the activity list is not a dictionary")));
+          hub->endRefreshing();
+          return;
+        }
+        hub->showReply(reply.toObject());
+        hub->writeCache(reply.toObject());
+      },
+      [hub](const NSError& error) {
+        NSLog(QStringLiteral("error:%1").arg(error.localizedDescription()));
+        hub->endRefreshing();
+      });
+}
+
+void VLVorla_MainViewController::showReply(const QJsonObject& reply) {
+  vorlaAddAllData_ = VLVorlaAddAllData::fromReply(reply);
+  scrollerView_->buildScrollerViewImagesWith(vorlaAddAllData_.banner);
+  // Once set, the banner header stays even when a later list has no banner.
+  if (!vorlaAddAllData_.banner.isEmpty()) tableView_->setTableHeaderView(scrollerView_);
+  tableView_->reloadData();
+  endRefreshing();
+}
+
+void VLVorla_MainViewController::writeCache(const QJsonObject& reply) {
+  cacheDictionary_.insert(kCacheKey, hubWithoutNulls(reply));
+  PropertyList::writeToFile(QJsonValue(cacheDictionary_), filename_, true);
+}
+
+void VLVorla_MainViewController::endRefreshing() {
+  if (auto header = tableView_ ? tableView_->refreshHeader() : nullptr) header->endRefreshing();
+}
+
+void VLVorla_MainViewController::userChanged(const Notification&) {
+  QFile::remove(filename_);
+  cacheDictionary_ = QJsonObject();
+  vorlaAddAllData_ = VLVorlaAddAllData();
+  if (tableView_) tableView_->reloadData();
+  loadVorlaAddData();
+}
+
+void VLVorla_MainViewController::DidChangeStatusBarFrame() {
+  CGRect frame = tableView_->frame();
+  frame.setHeight(hubScreen().height() - VLActivityStatusBar::reservedHeight());
+  tableView_->setFrame(frame);
+}
+
+void VLVorla_MainViewController::viewWillAppear(bool animated) {
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
+  if (tableView_) tableView_->setScrollsToTop(true);
+  VLVisibleTab::markVisible(VLTab::VorlaAdd);
+}
+
+void VLVorla_MainViewController::viewWillDisappear(bool animated) {
+  if (tableView_) tableView_->setScrollsToTop(false);
+}
+
+qint64 VLVorla_MainViewController::numberOfRowsInSection(UITableView&, qint64) {
+  return vorlaAddAllData_.activities.size();
+}
+
+std::shared_ptr<UITableViewCell> VLVorla_MainViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                  const NSIndexPath& indexPath) {
+  const QString identifier = QStringLiteral("vorlaAdd");
+  auto cell = std::dynamic_pointer_cast<VLVorlaAddTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
+  if (!cell) cell = std::make_shared<VLVorlaAddTableViewCell>(UITableViewCellStyle::Default, identifier);
+  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  if (indexPath.row() < vorlaAddAllData_.activities.size()) {
+    cell->setVorlaAddCellWithModel(vorlaAddAllData_.activities.at(int(indexPath.row())));
+  }
+  return cell;
+}
+
+std::optional<CGFloat> VLVorla_MainViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&) {
+  return VLVorlaAddTableViewCell::cellHeight();
+}
+
+std::optional<CGFloat> VLVorla_MainViewController::heightForHeaderInSection(UITableView&, qint64) {
+  return VLVorlaAddHeadView::kHeight;
+}
+
+std::optional<CGFloat> VLVorla_MainViewController::heightForFooterInSection(UITableView&, qint64) {
+  return kFooterHeight;
+}
+
+std::shared_ptr<UIView> VLVorla_MainViewController::viewForHeaderInSection(UITableView&, qint64) {
+  return std::make_shared<VLVorlaAddHeadView>(CGRect(0, 0, hubScreen().width(), VLVorlaAddHeadView::kHeight));
+}
+
+void VLVorla_MainViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+  if (indexPath.row() < 0 || indexPath.row() >= vorlaAddAllData_.activities.size()) return;
+  const VLVorlaAddMainModel activity = vorlaAddAllData_.activities.at(int(indexPath.row()));
+  if (qint32(activity.hasJoined) != 0) {
+    VLVorlaAddActivityRouter::route(*this, activity.activityID, activity.activityTitle, false);
+    return;
+  }
+  openDetail(activity, false);
+}
+
+void VLVorla_MainViewController::cycleScrollView(BnrCycleScrollView&, qint64 didSelectItemAtIndex) {
+  if (didSelectItemAtIndex < 0 || didSelectItemAtIndex >= vorlaAddAllData_.banner.size()) return;
+  openDetail(vorlaAddAllData_.banner.at(int(didSelectItemAtIndex)), true);
+}
+
+void VLVorla_MainViewController::openDetail(const VLVorlaAddMainModel& activity, bool fromBanner) {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  auto detail = std::make_shared<VLVorlaAddActivityDetailViewController>();
+  detail->setActivityName(activity.activityTitle);
+  detail->setActivityID(activity.activityID);
+  detail->setHidesBottomBarWhenPushed(true);
+  if (fromBanner) {
+    detail->setOffLineActivity(true);
+  } else {
+    detail->apply([weak = weakSelf(this)](bool succeeded) {
+      if (auto hub = weak.lock(); hub && succeeded) hub->loadVorlaAddData();
+    });
+  }
+  navigation->pushViewController(detail, true);
+}
+
+void VLVorla_MainViewController::vorlaMyActivity() {
+  if (VLWhetherLoginModel::userWhetherLogin()) {
+    if (auto navigation = navigationController()) {
+      auto page = std::make_shared<VLVorlaAddMyIntegralViewController>();
+      page->setHidesBottomBarWhenPushed(true);
+      navigation->pushViewController(page, true);
+    }
+    return;
+  }
+  auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
+  if (!login) return;
+  login->view()->setBackgroundColor(Qt::white);
+  login->setLoginStyle(1);
+  login->getLoginWithBlock([weak = weakSelf(this)] {
+    if (auto hub = weak.lock()) hub->loadVorlaAddData();
+  });
+  presentViewController(login, true);
+}
 
 void VLVorla_MainViewController::clickOneRemote(const Notification&) {
   VLVisibleTab::openPushedArticle(VLTab::VorlaAdd, *this);

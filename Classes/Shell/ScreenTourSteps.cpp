@@ -12,6 +12,7 @@ void addAll(ScreenTour& tour) {
   addMineLoggedOutSteps(tour);
   addAccountSteps(tour);
   addMineSteps(tour);
+  addActivitySteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -21,4 +21,7 @@ void addMineLoggedOutSteps(ScreenTour& tour);
 // The "我" tab logged in, its settings, feedback, about and invitation pages, the browsing history and the
 // messages.
 void addMineSteps(ScreenTour& tour);
+// The activities hub, an activity's detail with the body information alert, the cycling check-in before and
+// after a check-in, my activities and the daily points page (logged in).
+void addActivitySteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

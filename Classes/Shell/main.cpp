@@ -1,6 +1,7 @@
 // The program: starts the application with its delegate, in a desktop window or headless for the picture tour.
 
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Article/VLArticlePageScripts.h"
 #include "Article/VLInfoWebViewController.h"
 #include "Shell/AppDelegate.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
 
   VLInfoWebViewController::registerScreen();
   VL_RegisterAndLoginViewController::registerScreen();
+  VLVorlaMyCyclingViewController::registerScreen();
   VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
   auto& application = UIApplication::sharedApplication();
   application.setDelegate(std::make_shared<AppDelegate>());

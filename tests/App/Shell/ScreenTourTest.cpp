@@ -1,9 +1,12 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "Activity/VLVorlaAddActivityRouter.h"
+#include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ScreenTour.h"
 #include "Shell/rootViewController.h"
 
 #include "DevServerFixture.h"
+#include "TestResets.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -26,11 +29,13 @@ protected:
   void TearDown() override {
     Settings::removeValue(QStringLiteral("serverRoot"));
     UIApplication::sharedApplication().reset();
+    VLVorlaAddActivityRouter::reset(TestResets::key());
   }
 
   // As the program does: the screens of later subsystems, then the launch.
   static void launch() {
     VL_RegisterAndLoginViewController::registerScreen();
+    VLVorlaMyCyclingViewController::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(std::make_shared<AppDelegate>());

@@ -1,0 +1,38 @@
+#pragma once
+// The parts the pushed activity pages build alike: the dark navigation bar with the "返回" button and a white
+// title (TrebuchetMS-Bold 16 in a 100 x 40 view), their plain lists (no separators, no scroll indicator,
+// scroll-to-top off, the page as data source and delegate) and their small one-line labels.
+
+#include "Foundation/WeakSelf.h"
+#include "UIKit/NSParagraphStyle.h"
+#include "UIKit/UIGeometry.h"
+#include "UIKit/UITableView.h"
+
+#include <QColor>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class UILabel;
+class UIViewController;
+
+class VLActivityPage {
+public:
+  VLActivityPage() = delete;
+
+  static void addBackAndTitle(UIViewController& page, const QString& title, std::function<void()> back);
+  // Adds the list to the page's view.
+  template <class Page>
+  static std::shared_ptr<UITableView> addTable(Page& page, const CGRect& frame, UITableViewStyle style) {
+    auto table = makeTable(frame, style);
+    table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedSelf(&page)));
+    table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(sharedSelf(&page)));
+    page.view()->addSubview(table);
+    return table;
+  }
+  static std::shared_ptr<UILabel> label(const CGRect& frame, const QColor& colour, double fontSize,
+                                        NSTextAlignment alignment = NSTextAlignment::Left);
+
+private:
+  static std::shared_ptr<UITableView> makeTable(const CGRect& frame, UITableViewStyle style);
+};

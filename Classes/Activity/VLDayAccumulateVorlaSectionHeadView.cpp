@@ -1,0 +1,31 @@
+#include "VLDayAccumulateVorlaSectionHeadView.h"
+
+#include "UIKit/UILabel.h"
+
+VLDayAccumulateVorlaSectionHeadView::VLDayAccumulateVorlaSectionHeadView(const CGRect& frame, qint64 andIndexPath)
+    : UIView(frame), section_(andIndexPath) {
+  setBackgroundColor(QColor::fromRgbF(0.933333, 0.933333, 0.933333));
+  titleLabel_ = std::make_shared<UILabel>();
+  titleLabel_->setTextColor(QColor::fromRgbF(0.333333, 0.333333, 0.333333));
+  titleLabel_->setFont(UIFont::systemFontOfSize(14));
+  addSubview(titleLabel_);
+  if (section_ == 0) {
+    titleLabel_->setFrame(CGRect(20, 10, frame.width() - 40, 20));
+    return;
+  }
+  titleLabel_->setFrame(CGRect(30, 10, 120, 20));
+  detailLabel_ = std::make_shared<UILabel>(CGRect(150, 10, frame.width() - 170, 20));
+  detailLabel_->setTextColor(QColor::fromRgbF(0.933333, 0.490196, 0.243137));
+  detailLabel_->setFont(UIFont::systemFontOfSize(12));
+  addSubview(detailLabel_);
+}
+
+void VLDayAccumulateVorlaSectionHeadView::setSectionData(const QString& title, const QString& andSetionTwotitle,
+                                                         const QString& andDetail) {
+  if (section_ == 0) {
+    titleLabel_->setText(title);
+    return;
+  }
+  titleLabel_->setText(andSetionTwotitle);
+  detailLabel_->setText(andDetail);
+}

@@ -1,0 +1,101 @@
+#include "VLVorlaAddActivityDetailTableViewCell.h"
+
+#include "Other/VLLabelSizeHeight.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UIScreen.h"
+
+#include <cmath>
+
+namespace {
+
+CGFloat detailScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
+
+std::shared_ptr<UILabel> detailLabel(const CGRect& frame, double grey, double fontSize) {
+  auto label = std::make_shared<UILabel>(frame);
+  label->setTextColor(QColor::fromRgbF(grey, grey, grey));
+  label->setFont(UIFont::systemFontOfSize(fontSize));
+  label->setTextAlignment(NSTextAlignment::Left);
+  return label;
+}
+
+// The width a line of 12-point text needs, within `limit`.
+CGFloat detailTextWidth(const QString& text, const CGSize& limit) {
+  NSTextAttributes attributes;
+  attributes.font = UIFont::systemFontOfSize(12);
+  return std::ceil(VLLabelSizeHeight::sizeWithTitle(text, limit.width(), limit.height(), attributes).width());
+}
+
+}  // namespace
+
+VLVorlaAddActivityDetailTableViewCell::VLVorlaAddActivityDetailTableViewCell(UITableViewCellStyle style,
+                                                                             const QString& reuseIdentifier,
+                                                                             const NSIndexPath& withIndexPath)
+    : UITableViewCell(style, reuseIdentifier), indexPath_(withIndexPath) {
+  setFrame(CGRect(0, 0, detailScreenWidth(), kFirstRowHeight));
+  if (indexPath_.row() == 0) {
+    buildFirstRow();
+  } else {
+    buildSecondRow();
+  }
+}
+
+void VLVorlaAddActivityDetailTableViewCell::buildFirstRow() {
+  const CGFloat W = detailScreenWidth();
+  activityTitleLabel_ = detailLabel(CGRect(20, 0, W - 40, 20), 0.2, 15);
+  activityParticipantsLabel_ = detailLabel(CGRect(20, 30, 0, 20), 0.4, 12);
+  activityPlaceLabel_ = detailLabel(CGRect(25, 30, 0, 20), 0.4, 12);
+  activityTimeLabel_ = detailLabel(CGRect(W - 20, 30, 0, 20), 0.4, 12);
+  activityTimeLabel_->setTextAlignment(NSTextAlignment::Right);
+  separatorView_ = std::make_shared<UIView>(CGRect(20, kFirstRowHeight - 5, W - 40, 1));
+  separatorView_->setBackgroundColor(QColor::fromRgbF(0.666667, 0.666667, 0.666667));
+  for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
+           activityTitleLabel_, activityParticipantsLabel_, activityPlaceLabel_, activityTimeLabel_, separatorView_}) {
+    contentView()->addSubview(view);
+  }
+}
+
+void VLVorlaAddActivityDetailTableViewCell::buildSecondRow() {
+  const CGFloat W = detailScreenWidth();
+  activityBriefTitleLabel_ = detailLabel(CGRect(20, 10, W - 40, 20), 0.6, 10);
+  activityBriefLabel_ = detailLabel(CGRect(20, 30, W - 40, 0), 0.333333, 16);
+  activityBriefLabel_->setNumberOfLines(0);
+  contentView()->addSubview(activityBriefTitleLabel_);
+  contentView()->addSubview(activityBriefLabel_);
+}
+
+void VLVorlaAddActivityDetailTableViewCell::setVorlaAddActivityDetailCellWithModel(VLVorlaAddMainModel& model) {
+  if (indexPath_.row() == 0) {
+    activityTitleLabel_->setText(model.activityTitle);
+    activityParticipantsLabel_->setText(QStringLiteral("已有%1人参加").arg(qint32(model.joinNumber)));
+    activityPlaceLabel_->setText(QStringLiteral("地点:") + model.address);
+    activityTimeLabel_->setText(QStringLiteral("时间:") + model.date);
+    setVorlaAddActivityDetailCellFrame();
+    return;
+  }
+  activityBriefTitleLabel_->setText(QStringLiteral("简介"));
+  activityBriefLabel_->setAttributedText(VLLabelSizeHeight::lineSpacing(model.activityDescription, 5));
+  setVorlaAddActivityDetailCellFrame();
+  model.cellHeight = qint64(std::ceil(activityBriefLabel_->frame().bottom() + 20));
+}
+
+void VLVorlaAddActivityDetailTableViewCell::setVorlaAddActivityDetailCellFrame() {
+  const CGFloat W = detailScreenWidth();
+  if (indexPath_.row() == 0) {
+    const CGFloat top = activityTitleLabel_->frame().bottom() + 10;
+    const CGFloat participants = detailTextWidth(activityParticipantsLabel_->text(), CGSize(150, 40));
+    activityParticipantsLabel_->setFrame(CGRect(20, top, participants, 20));
+    const CGFloat place = detailTextWidth(activityPlaceLabel_->text(), CGSize(150, 40));
+    activityPlaceLabel_->setFrame(CGRect(activityParticipantsLabel_->frame().right() + 5, top, place, 20));
+    const CGFloat time = detailTextWidth(activityTimeLabel_->text(), CGSize(150, 20));
+    activityTimeLabel_->setFrame(CGRect(W - 20 - time, top, time, 20));
+    return;
+  }
+  const CGFloat width = W - 2 * activityBriefLabel_->frame().x();
+  const CGSize fitted = activityBriefLabel_->sizeThatFits(CGSize(width, 1e6));
+  activityBriefLabel_->setFrame(
+      CGRect(activityBriefLabel_->frame().x(), activityBriefTitleLabel_->frame().bottom(), width, std::ceil(fitted.height())));
+  CGRect frame = this->frame();
+  frame.setHeight(activityBriefLabel_->frame().bottom() + 20);
+  setFrame(frame);
+  contentView()->setFrame(CGRect(0, 0, frame.width(), frame.height()));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The one rule that takes a joined activity to its check-in screen, by activity id: 11 the run, 12 cycling, 16
+// public fitness (opened at the plank exercise, 13 "平板支撑"); any other id has no screen. The check-in screens
+// register their makers here when they are set up, so that the hub and the detail page open them without
+// depending on them; a route to a screen that is not registered is logged and pushes nothing.
+
+#include "Foundation/TestResetKey.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class UIViewController;
+
+class VLVorlaAddActivityRouter {
+public:
+  static constexpr qint64 kRunActivity = 11;
+  static constexpr qint64 kCyclingActivity = 12;
+  static constexpr qint64 kPlankActivity = 13;
+  static constexpr qint64 kPublicFitnessActivity = 16;
+
+  // What the check-in screen is given: the activity it opens and the name it passes on.
+  struct Destination {
+    qint64 activityID = 0;
+    QString activityName;
+  };
+  // Makes the check-in screen; `fromDetail` is whetherFromActivityDetailEnter.
+  using Maker = std::function<std::shared_ptr<UIViewController>(const Destination& destination, bool fromDetail)>;
+
+  VLVorlaAddActivityRouter() = delete;
+
+  // `routedActivityId` is the id a card carries: 11, 12 or 16.
+  static void setScreenMaker(qint64 routedActivityId, Maker maker);
+  // Nothing for an id without a check-in screen.
+  static std::optional<Destination> destination(qint64 activityID, const QString& activityTitle);
+  // Pushes the check-in screen (bottom bar hidden, animated) on `from`'s navigation controller. False when the
+  // id has no route, its screen is not registered or there is no navigation controller.
+  static bool route(UIViewController& from, qint64 activityID, const QString& activityTitle, bool fromDetail);
+  // The user's own list hands every screen the row's own id: 11 the run, 12 cycling, any other public fitness.
+  static bool routeJoined(UIViewController& from, qint64 activityId, const QString& activityName);
+
+  static void reset(TestResetKey);
+};

@@ -1,0 +1,320 @@
+#include "ActivityRoutes.h"
+
+#include "DevServer.h"
+#include "DevServerReply.h"
+#include "DevServerRequest.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFont>
+#include <QImage>
+#include <QJsonArray>
+#include <QLinearGradient>
+#include <QMap>
+#include <QPainter>
+#include <QSet>
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+struct SampleActivity {
+  qint64 id;
+  QString title;
+  QString address;
+  QString date;
+  QString description;
+  qint64 baseJoined;
+  QColor colour;
+};
+
+const QList<SampleActivity>& sampleActivities() {
+  static const QList<SampleActivity> activities{
+      {11, QStringLiteral("Vorla公益跑"), QStringLiteral("校园操场"), QStringLiteral("每天"),
+       QStringLiteral("每天走一走、跑一跑,手机记下你的步数。坚持打卡,每一步都会变成捐给山区孩子的爱心。"), 1268,
+       QColor(255, 140, 60)},
+      {12, QStringLiteral("校园骑行"), QStringLiteral("不限"), QStringLiteral("每天"),
+       QStringLiteral("骑上单车,看看校园外的风景。每天记下骑行的里程,当日总里程不超过80公里。"), 856,
+       QColor(58, 134, 255)},
+      {16, QStringLiteral("全民健身"), QStringLiteral("宿舍、操场"), QStringLiteral("每天"),
+       QStringLiteral("平板支撑、仰卧起坐、俯卧撑,三项练习任你选择,每天打卡,和同学一起变得更强壮。"), 642,
+       QColor(46, 170, 110)},
+  };
+  return activities;
+}
+
+const SampleActivity* findActivity(qint64 id) {
+  for (const auto& activity : sampleActivities()) {
+    if (activity.id == id) return &activity;
+  }
+  return nullptr;
+}
+
+QString activityPictureName(qint64 id) { return QStringLiteral("activity-%1.png").arg(id); }
+
+QByteArray drawActivityPicture(const SampleActivity& activity) {
+  QImage image(750, 422, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient ground(0, 0, image.width(), image.height());
+  ground.setColorAt(0, activity.colour.lighter(120));
+  ground.setColorAt(1, activity.colour.darker(150));
+  painter.fillRect(image.rect(), ground);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 255, 50));
+  painter.drawEllipse(QPointF(620, 110), 150, 150);
+  painter.drawEllipse(QPointF(120, 380), 110, 110);
+  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  font.setPixelSize(72);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(image.rect().adjusted(0, -60, 0, -60), Qt::AlignCenter, activity.title);
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+}  // namespace
+
+class ActivityRoutes::State {
+public:
+  bool hasJoined(qint64 userId, qint64 activityId) const {
+    std::lock_guard lock(mutex_);
+    return joined_.value(userId).contains(activityId);
+  }
+  QSet<qint64> joined(qint64 userId) const {
+    std::lock_guard lock(mutex_);
+    return joined_.value(userId);
+  }
+  qint64 joinCount(qint64 activityId) const {
+    std::lock_guard lock(mutex_);
+    qint64 count = 0;
+    for (const auto& activities : joined_) count += activities.contains(activityId) ? 1 : 0;
+    return count;
+  }
+  // The logged-out user and unknown activities are refused.
+  bool join(qint64 userId, qint64 activityId) {
+    if (userId <= 0 || !findActivity(activityId)) return false;
+    std::lock_guard lock(mutex_);
+    joined_[userId].insert(activityId);
+    return true;
+  }
+  // One user's check-ins in one activity: the days checked in and the amounts per day.
+  struct Record {
+    QMap<QDate, double> amounts;
+    qint64 shares = 0;
+  };
+  Record record(qint64 userId, qint64 activityId) const {
+    std::lock_guard lock(mutex_);
+    return records_.value({userId, activityId});
+  }
+  // Cycling takes at most 80 km a day; the other activities any positive amount.
+  bool launch(qint64 userId, qint64 activityId, double amount, const QDate& day) {
+    if (userId <= 0 || !(amount > 0)) return false;
+    std::lock_guard lock(mutex_);
+    if (!joined_.value(userId).contains(activityId == 13 || activityId == 14 || activityId == 15 ? 16 : activityId)) return false;
+    Record& record = records_[{userId, activityId}];
+    const double today = record.amounts.value(day);
+    if (activityId == 12 && today + amount > 80.0) return false;
+    record.amounts[day] = today + amount;
+    return true;
+  }
+  void recordShare(qint64 userId, qint64 activityId) {
+    std::lock_guard lock(mutex_);
+    ++records_[{userId, activityId}].shares;
+  }
+  // Check-ins made today and shares recorded, over all the user's activities.
+  std::pair<qint64, qint64> todaysCheckInsAndShares(qint64 userId, const QDate& today) const {
+    std::lock_guard lock(mutex_);
+    qint64 checkIns = 0;
+    qint64 shares = 0;
+    for (auto it = records_.begin(); it != records_.end(); ++it) {
+      if (it.key().first != userId) continue;
+      checkIns += it.value().amounts.contains(today) ? 1 : 0;
+      shares += it.value().shares;
+    }
+    return {checkIns, shares};
+  }
+  bool hasBody(qint64 userId) const {
+    std::lock_guard lock(mutex_);
+    return bodies_.contains(userId);
+  }
+  bool setBody(qint64 userId, qint64 height, qint64 weight) {
+    if (userId <= 0 || height < 100 || height > 250 || weight < 30 || weight > 150) return false;
+    std::lock_guard lock(mutex_);
+    bodies_[userId] = {height, weight};
+    return true;
+  }
+
+private:
+  mutable std::mutex mutex_;
+  QMap<qint64, QSet<qint64>> joined_;
+  QMap<qint64, std::pair<qint64, qint64>> bodies_;
+  QMap<std::pair<qint64, qint64>, Record> records_;
+};
+
+namespace {
+
+// The streak: consecutive days with a check-in, ending today or yesterday.
+qint64 streakDays(const ActivityRoutes::State::Record& record, const QDate& today) {
+  QDate day = record.amounts.contains(today) ? today : today.addDays(-1);
+  qint64 days = 0;
+  while (record.amounts.contains(day)) {
+    ++days;
+    day = day.addDays(-1);
+  }
+  return days;
+}
+
+QJsonObject activityCard(const SampleActivity& activity, qint64 userId, const ActivityRoutes::State& state,
+                         const QString& rootUrl) {
+  const bool joined = state.hasJoined(userId, activity.id);
+  const QString picture = rootUrl + QStringLiteral("/activity-images/") + activityPictureName(activity.id);
+  return {{"activityID", activity.id},
+          {"activityTitleImage", picture},
+          {"activityTitle", activity.title},
+          {"joinNumber", activity.baseJoined + state.joinCount(activity.id)},
+          {"hasJoined", joined ? 1 : 0},
+          {"activityBanner", picture},
+          {"date", activity.date},
+          {"address", activity.address},
+          {"activityDescription", activity.description},
+          {"insistDays", joined ? streakDays(state.record(userId, activity.id == 16 ? 13 : activity.id),
+                                             QDate::currentDate())
+                                : 0}};
+}
+
+QJsonObject checkInPage(qint64 userId, qint64 activityId, const ActivityRoutes::State& state) {
+  const auto record = state.record(userId, activityId);
+  const QDate today = QDate::currentDate();
+  double total = 0;
+  for (double amount : record.amounts) total += amount;
+  QJsonObject page{{"days", streakDays(record, today)},
+                   {"coin", 10 * record.amounts.size()},
+                   {"money", record.amounts.contains(today) ? 0.5 : 0.0},
+                   {"moneyCount", 0.5 * record.amounts.size()},
+                   {"currMileNumber", record.amounts.value(today)},
+                   {"mileCount", total},
+                   {"todayCount", record.amounts.value(today)}};
+  const QDate monday = today.addDays(1 - today.dayOfWeek());
+  const char* names[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+  for (int i = 0; i < 7; ++i) page.insert(QString::fromLatin1(names[i]), record.amounts.contains(monday.addDays(i)) ? 1 : 0);
+  return page;
+}
+
+QJsonObject hubList(qint64 userId, const ActivityRoutes::State& state, const QString& rootUrl) {
+  QJsonArray activities;
+  for (const auto& activity : sampleActivities()) activities.append(activityCard(activity, userId, state, rootUrl));
+  QJsonArray banner{activities.at(1), activities.at(2)};
+  return {{"banner", banner}, {"activities", activities}};
+}
+
+QJsonObject myActivities(qint64 userId, const ActivityRoutes::State& state) {
+  QJsonArray rows;
+  const QSet<qint64> joined = state.joined(userId);
+  for (const auto& activity : sampleActivities()) {
+    if (!joined.contains(activity.id)) continue;
+    if (activity.id != 16) {
+      const auto record = state.record(userId, activity.id);
+      rows.append(QJsonObject{{"activityId", activity.id},
+                              {"activityName", activity.title},
+                              {"insistDays", QString::number(streakDays(record, QDate::currentDate()))},
+                              {"hasLaunched", record.amounts.contains(QDate::currentDate()) ? 1 : 0}});
+      continue;
+    }
+    const QString exercises[] = {QStringLiteral("平板支撑"), QStringLiteral("仰卧起坐"), QStringLiteral("俯卧撑")};
+    for (int i = 0; i < 3; ++i) {
+      rows.append(QJsonObject{{"activityId", 13 + i}, {"activityName", exercises[i]}, {"insistDays", "0"},
+                              {"hasLaunched", 0}});
+    }
+  }
+  return {{"moneyCount", 0.5 * rows.size()}, {"coin", 10 * rows.size()}, {"activities", rows}};
+}
+
+// The points page: fixed reading figures, the activity tasks from the user's joins, check-ins and shares.
+QJsonObject accumulatedPoints(qint64 userId, const ActivityRoutes::State& state) {
+  const auto [checkIns, shares] = state.todaysCheckInsAndShares(userId, QDate::currentDate());
+  const qint64 activityTop = 30;
+  const qint64 launchCoin = std::min(activityTop, 10 * checkIns);
+  const qint64 shareCoin = std::min(activityTop, 10 * shares);
+  const qint64 today = 10 + launchCoin + shareCoin + 3;
+  return {{"level", 3},
+          {"userCoin", 60 + today},
+          {"levelTopCoin", 200},
+          {"todayCoin", today},
+          {"readArticleCoin", 3},
+          {"collectArticleCoin", 0},
+          {"articleCommentCoin", 0},
+          {"shareArticleCoin", 0},
+          {"articlePraiseCoin", 0},
+          {"activityGongyipaoCoin", 0},
+          {"activityTopCoin", activityTop},
+          {"activityLaunchCardCoin", launchCoin},
+          {"activityShareCoin", shareCoin},
+          {"completeUserInfo", state.hasBody(userId) ? 1 : 0}};
+}
+
+}  // namespace
+
+void ActivityRoutes::install(DevServer& server) {
+  auto drawn = std::make_shared<QMap<QString, QByteArray>>();
+  for (const auto& activity : sampleActivities()) drawn->insert(activityPictureName(activity.id), drawActivityPicture(activity));
+  auto state = std::make_shared<State>();
+  const QString base = DevServer::shortBasePath() + "/activity";
+  DevServer* host = &server;
+  server.addJsonRoute("GET", base + "/main/%ld", [host, state](const DevServerRequest& request) {
+    return hubList(request.integerArgument(0), *state, host->rootUrl());
+  });
+  server.addJsonRoute("GET", base + "/activityInfo/%ld", [host, state](const DevServerRequest& request) {
+    const auto* activity = findActivity(request.integerArgument(0));
+    if (!activity) return DevServerReply::error(404);
+    return DevServerReply::json(activityCard(*activity, -1, *state, host->rootUrl()));
+  });
+  server.addJsonRoute("POST", base + "/joinActivity/%ld/%ld", [state](const DevServerRequest& request) {
+    return QJsonObject{{"joinActivityResult", state->join(request.integerArgument(0), request.integerArgument(1)) ? 1 : 0}};
+  });
+  server.addJsonRoute("POST", base + "/setBodyInfo", [state](const DevServerRequest& request) {
+    const QJsonObject body = request.json().toObject();
+    const bool stored = state->setBody(body.value("userId").toInteger(), body.value("height").toInteger(),
+                                       body.value("weight").toInteger());
+    return QJsonObject{{"setBodyInfoResult", stored ? 1 : 0}};
+  });
+  server.addJsonRoute("GET", base + "/myActivity/%ld", [state](const DevServerRequest& request) {
+    return myActivities(request.integerArgument(0), *state);
+  });
+  server.addJsonRoute("GET", base + "/activityPage/%ld/%ld", [state](const DevServerRequest& request) {
+    return checkInPage(request.integerArgument(1), request.integerArgument(0), *state);
+  });
+  server.addJsonRoute("POST", base + "/launch", [state](const DevServerRequest& request) {
+    const QJsonObject body = request.json().toObject();
+    const qint64 userId = body.value("userId").toInteger();
+    const qint64 activityId = body.value("activityId").toInteger();
+    const bool accepted = state->launch(userId, activityId, body.value("data").toDouble(), QDate::currentDate());
+    QJsonObject reply = checkInPage(userId, activityId, *state);
+    reply.insert("launchResult", accepted ? 1 : 0);
+    return reply;
+  });
+  server.addRoute("GET", base + "/shareLauchCardInfo/%ld/%ld", [state](const DevServerRequest& request) {
+    const auto page = checkInPage(request.integerArgument(1), request.integerArgument(0), *state);
+    return DevServerReply::html(QStringLiteral("<html><body><h1>Vorla打卡</h1><p>连续打卡%1天</p></body></html>")
+                                    .arg(page.value("days").toInteger()));
+  });
+  server.addJsonRoute("POST", base + "/recordShareLaunchCardInfo/%ld/%ld", [state](const DevServerRequest& request) {
+    state->recordShare(request.integerArgument(1), request.integerArgument(0));
+    return QJsonObject{{"result", 1}};
+  });
+  server.addJsonRoute("GET", DevServer::shortBasePath() + "/user/accumulate/%ld", [state](const DevServerRequest& request) {
+    return accumulatedPoints(request.integerArgument(0), *state);
+  });
+  server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld",
+                      [](const DevServerRequest&) { return QJsonObject{{"result", 1}}; });
+  server.addRoute("GET", "/activity-images/{name}", [drawn](const DevServerRequest& request) {
+    const auto found = drawn->constFind(request.arguments.value(0));
+    if (found == drawn->constEnd()) return DevServerReply::error(404);
+    return DevServerReply::data("image/png", *found);
+  });
+}

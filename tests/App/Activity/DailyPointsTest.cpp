@@ -1,0 +1,119 @@
+#include "TestResets.h"
+#include "Activity/VLDayAccumulateVorlaTableCell.h"
+#include "Activity/VLDayAccumulateVorlaTableHeadView.h"
+#include "Activity/VLDayAccumulateVorlaViewController.h"
+
+#include "DevServerFixture.h"
+#include "DevServerReply.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
+#include "Other/VLLoginSingle.h"
+#include "ScreenDriver.h"
+#include "UIKit/ProgressHUD.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UITableView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPointsPath = DevServer::shortBasePath() + "/user/accumulate/9101";
+
+class DailyPointsTest : public DevServerFixture {
+protected:
+  void SetUp() override {
+    Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
+    auto session = std::make_shared<VLLoginSingle>();
+    session->isLogined = true;
+    session->userID = 9101;
+    session->userName = QStringLiteral("小薇");
+    VLLoginSingle::newinstanceWith(session);
+  }
+  void TearDown() override { VLDayAccumulateVorlaViewController::reset(TestResets::key()); }
+
+  std::shared_ptr<VLDayAccumulateVorlaViewController> showPage() {
+    page_ = std::make_shared<VLDayAccumulateVorlaViewController>();
+    navigation_ = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
+    driver_.show(navigation_);
+    navigation_->pushViewController(page_, false);
+    RunLoop::main().runUntil([&] { return page_->model().has_value() || !toasts().isEmpty(); }, 5);
+    driver_.runFor(0.3);
+    return page_;
+  }
+
+  std::shared_ptr<VLDayAccumulateVorlaTableCell> row(qint64 section, qint64 index) {
+    return std::dynamic_pointer_cast<VLDayAccumulateVorlaTableCell>(
+        page_->cellForRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(index, section)));
+  }
+
+  QStringList toasts() const {
+    QStringList texts;
+    for (const auto& subview : page_->view()->subviews()) {
+      if (auto hud = std::dynamic_pointer_cast<ProgressHUD>(subview)) texts << hud->labelText();
+    }
+    return texts;
+  }
+
+  ScreenDriver driver_;
+  std::shared_ptr<VLDayAccumulateVorlaViewController> page_;
+  std::shared_ptr<UINavigationController> navigation_;
+};
+
+}  // namespace
+
+TEST(DailyPointsLevelBar, TheFillFollowsThePointsAndStaysOnItsTrack) {
+  const struct {
+    qint64 points, total;
+    double fill;
+  } cases[] = {{0, 60, 0}, {30, 60, 50}, {60, 60, 100}, {90, 60, 100}, {-5, 60, 0}, {30, 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(VLDayAccumulateVorlaTableHeadView::fillWidth(c.points, c.total, 100), c.fill)
+        << c.points << "/" << c.total;
+  }
+  VLDayAccumulateVorlaTableHeadView head(CGRect(0, 0, 375, 173));
+  head.setHeadViewData(4, 300, 200, 12, 0);
+  EXPECT_EQ(head.gradeFillView()->frame().width(), head.gradeTrackView()->frame().width());
+  EXPECT_EQ(head.gradeCountLabel()->text(), QStringLiteral("300/200"));
+}
+
+TEST_F(DailyPointsTest, ShowsTheLevelTodayAndEachTasksProgress) {
+  server().setOverride(kPointsPath,
+                       DevServerReply::json(QJsonObject{{"level", 3}, {"userCoin", 30}, {"levelTopCoin", 60},
+                                                        {"todayCoin", 23}, {"readArticleCoin", 3},
+                                                        {"activityTopCoin", 0}, {"completeUserInfo", 1}}));
+  showPage();
+  auto head = page_->headView();
+  EXPECT_EQ(head->gradeLabel()->text(), QStringLiteral("lv.3"));
+  EXPECT_EQ(head->gradeCountLabel()->text(), QStringLiteral("30/60"));
+  EXPECT_DOUBLE_EQ(head->gradeFillView()->frame().width(), head->gradeTrackView()->frame().width() / 2);
+  EXPECT_EQ(head->stepCountLabel()->text(), QStringLiteral("23"));
+  EXPECT_EQ(row(0, 3)->stateLabel()->text(), QStringLiteral("已完成"));
+  EXPECT_EQ(row(1, 1)->doneLabel()->text(), QStringLiteral("3"));
+  EXPECT_EQ(row(1, 2)->targetLabel()->text(), QStringLiteral("/10"));
+  EXPECT_EQ(row(2, 3)->targetLabel()->text(), QStringLiteral("/0"));
+  EXPECT_EQ(row(2, 3)->targetLabel()->textColor(), QColor::fromRgbF(0.6, 0.6, 0.6));
+  EXPECT_TRUE(row(2, 1)->doneLabel()->isHidden());
+  int opened = 0;
+  VLDayAccumulateVorlaViewController::setPersonalDataScreenMaker([&] {
+    ++opened;
+    return std::make_shared<UIViewController>();
+  });
+  page_->didSelectRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(3, 0));
+  EXPECT_EQ(opened, 0) << "a complete profile opens nothing";
+  driver_.saveScreenshot(QStringLiteral("activity-points.png"));
+}
+
+TEST_F(DailyPointsTest, AFailedLoadKeepsTheZerosSaysSoAndTheProfileRowStillOpens) {
+  server().setOverride(kPointsPath, DevServerReply::error(500));
+  showPage();
+  EXPECT_TRUE(toasts().contains(QStringLiteral("请检查网络设置")));
+  EXPECT_EQ(page_->headView()->gradeCountLabel()->text(), QStringLiteral("0/0"));
+  EXPECT_EQ(page_->headView()->gradeFillView()->frame().width(), 0);
+  EXPECT_EQ(row(0, 3)->stateLabel()->text(), QStringLiteral("未完成"));
+  auto profile = std::make_shared<UIViewController>();
+  VLDayAccumulateVorlaViewController::setPersonalDataScreenMaker([&] { return profile; });
+  page_->didSelectRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(3, 0));
+  driver_.runFor(0.5);
+  EXPECT_EQ(navigation_->topViewController(), profile);
+}

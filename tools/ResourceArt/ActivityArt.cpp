@@ -1,0 +1,186 @@
+#include "ActivityArt.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kActivityAccent(255, 209, 69);
+const QColor kActivityOrange(255, 92, 42);
+
+QImage activityCanvas(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+QImage titleMark() {
+  QImage image = activityCanvas(160, 132);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font;
+  font.setPixelSize(64);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(kActivityAccent);
+  painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("V+"));
+  return image;
+}
+
+QImage tick() {
+  QImage image = activityCanvas(200, 200);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(kActivityAccent, 12));
+  painter.drawEllipse(QRectF(16, 16, 168, 168));
+  painter.setPen(QPen(kActivityAccent, 16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(QPolygonF{QPointF(58, 102), QPointF(88, 132), QPointF(144, 72)});
+  return image;
+}
+
+QImage dot(int shade) {
+  QImage image = activityCanvas(16, 16);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kActivityAccent.darker(100 + shade));
+  painter.drawEllipse(QRectF(1, 1, 14, 14));
+  return image;
+}
+
+QImage heart() {
+  QImage image = activityCanvas(300, 300);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.moveTo(150, 270);
+  path.cubicTo(-40, 140, 40, -20, 150, 80);
+  path.cubicTo(260, -20, 340, 140, 150, 270);
+  painter.setPen(QPen(kActivityOrange, 8));
+  painter.setBrush(QColor(255, 236, 224));
+  painter.drawPath(path);
+  return image;
+}
+
+// A round badge with one character, for the rows of the user's activities.
+QImage badge(const QColor& colour, const QString& text) {
+  QImage image = activityCanvas(100, 100);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawEllipse(QRectF(4, 4, 92, 92));
+  QFont font;
+  font.setPixelSize(44);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(image.rect(), Qt::AlignCenter, text);
+  return image;
+}
+
+QImage bicycle(const QColor& colour) {
+  QImage image = activityCanvas(200, 200);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colour, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawEllipse(QPointF(52, 130), 36, 36);
+  painter.drawEllipse(QPointF(148, 130), 36, 36);
+  painter.drawPolyline(QPolygonF{QPointF(52, 130), QPointF(88, 70), QPointF(130, 70), QPointF(148, 130)});
+  painter.drawPolyline(QPolygonF{QPointF(88, 70), QPointF(100, 130), QPointF(130, 70)});
+  painter.drawLine(QPointF(78, 52), QPointF(100, 52));
+  painter.drawLine(QPointF(124, 56), QPointF(144, 50));
+  return image;
+}
+
+QImage shareArrow() {
+  QImage image = activityCanvas(50, 50);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(245, 184, 0), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(QPolygonF{QPointF(10, 22), QPointF(10, 42), QPointF(40, 42), QPointF(40, 22)});
+  painter.drawLine(QPointF(25, 6), QPointF(25, 30));
+  painter.drawPolyline(QPolygonF{QPointF(16, 14), QPointF(25, 6), QPointF(34, 14)});
+  return image;
+}
+
+QImage calendar() {
+  QImage image = activityCanvas(120, 120);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillRect(QRectF(0, 0, 120, 120), Qt::white);
+  painter.fillRect(QRectF(0, 0, 120, 36), kActivityOrange);
+  painter.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
+  painter.drawLine(QPointF(34, 6), QPointF(34, 24));
+  painter.drawLine(QPointF(86, 6), QPointF(86, 24));
+  return image;
+}
+
+QImage smallHeart() {
+  QImage image = heart();
+  return image.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage checkMark(const QColor& colour) {
+  QImage image = activityCanvas(40, 40);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawEllipse(QRectF(2, 2, 36, 36));
+  painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(QPolygonF{QPointF(11, 21), QPointF(18, 28), QPointF(30, 14)});
+  return image;
+}
+
+QImage rightArrow() {
+  QImage image = activityCanvas(20, 20);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(238, 125, 62), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(QPolygonF{QPointF(7, 3), QPointF(14, 10), QPointF(7, 17)});
+  return image;
+}
+
+QImage taskIcon(const QColor& colour, const QString& text) {
+  return badge(colour, text).scaled(30, 30, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, QImage>> ActivityArt::all() {
+  return {{QStringLiteral("vorla+Title"), titleMark()},
+          {QStringLiteral("applySucceed"), tick()},
+          {QStringLiteral("firstDot"), dot(0)},
+          {QStringLiteral("secondDot"), dot(20)},
+          {QStringLiteral("thirdDot"), dot(40)},
+          {QStringLiteral("donate"), heart()},
+          {QStringLiteral("publicRun"), badge(QColor(255, 140, 60), QStringLiteral("跑"))},
+          {QStringLiteral("Vorla公益跑"), badge(QColor(255, 140, 60), QStringLiteral("跑"))},
+          {QStringLiteral("cycle"), badge(QColor(58, 134, 255), QStringLiteral("骑"))},
+          {QStringLiteral("plank"), badge(QColor(46, 170, 110), QStringLiteral("撑"))},
+          {QStringLiteral("sitUp"), badge(QColor(142, 80, 200), QStringLiteral("仰"))},
+          {QStringLiteral("pushUp"), badge(QColor(233, 84, 62), QStringLiteral("俯"))},
+          {QStringLiteral("cycling_gray"), bicycle(QColor(190, 190, 190))},
+          {QStringLiteral("cycling_yellow"), bicycle(QColor(245, 184, 0))},
+          {QStringLiteral("activityShare_yellow"), shareArrow()},
+          {QStringLiteral("date"), calendar()},
+          {QStringLiteral("love"), smallHeart()},
+          {QStringLiteral("launchImage_yellow"), checkMark(QColor(245, 184, 0))},
+          {QStringLiteral("launchImage_gray"), checkMark(QColor(210, 210, 210))},
+          {QStringLiteral("右"), rightArrow()},
+          {QStringLiteral("topic hot"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},
+          {QStringLiteral("task_0_1"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},
+          {QStringLiteral("task_0_2"), taskIcon(QColor(58, 134, 255), QStringLiteral("登"))},
+          {QStringLiteral("task_0_3"), taskIcon(QColor(46, 170, 110), QStringLiteral("信"))},
+          {QStringLiteral("task_1_1"), taskIcon(QColor(255, 140, 60), QStringLiteral("读"))},
+          {QStringLiteral("task_1_2"), taskIcon(QColor(142, 80, 200), QStringLiteral("藏"))},
+          {QStringLiteral("task_1_3"), taskIcon(QColor(58, 134, 255), QStringLiteral("评"))},
+          {QStringLiteral("task_1_4"), taskIcon(QColor(46, 170, 110), QStringLiteral("享"))},
+          {QStringLiteral("task_1_5"), taskIcon(QColor(233, 84, 62), QStringLiteral("赞"))},
+          {QStringLiteral("task_2_1"), taskIcon(QColor(255, 140, 60), QStringLiteral("报"))},
+          {QStringLiteral("task_2_2"), taskIcon(QColor(255, 140, 60), QStringLiteral("跑"))},
+          {QStringLiteral("task_2_3"), taskIcon(QColor(46, 170, 110), QStringLiteral("卡"))},
+          {QStringLiteral("task_2_4"), taskIcon(QColor(58, 134, 255), QStringLiteral("享"))}};
+}
