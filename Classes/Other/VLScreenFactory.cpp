@@ -9,6 +9,7 @@ struct Makers {
   VLScreenFactory::Maker login;
   VLScreenFactory::Maker root;
   VLScreenFactory::SegmentMaker subscription;
+  VLScreenFactory::CategoryMaker category;
 };
 
 Makers& makers() {
@@ -41,6 +42,13 @@ void VLScreenFactory::setSubscriptionScreenMaker(SegmentMaker maker) { makers().
 std::shared_ptr<UIViewController> VLScreenFactory::subscriptionScreen(int segmentIndex) {
   const auto& maker = makers().subscription;
   return made(maker ? Maker([&maker, segmentIndex] { return maker(segmentIndex); }) : Maker(), "subscription");
+}
+
+void VLScreenFactory::setCategoryScreenMaker(CategoryMaker maker) { makers().category = std::move(maker); }
+
+std::shared_ptr<UIViewController> VLScreenFactory::categoryScreen(const CategoryPage& page) {
+  const auto& maker = makers().category;
+  return made(maker ? Maker([&maker, &page] { return maker(page); }) : Maker(), "category");
 }
 
 void VLScreenFactory::reset(TestResetKey) { makers() = {}; }

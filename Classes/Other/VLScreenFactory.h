@@ -1,12 +1,14 @@
 #pragma once
 // Makers of the screens that the shell and the tab roots open but that belong to other parts of the
 // application: the article page (VLInfoWebViewController), the login and registration screen
-// (VL_RegisterAndLoginViewController) and the subscription screen (VLSubcriptionMainViewController). Each of
-// those registers its maker here when it is set up; until then an opener gets nullptr and stays where it is.
+// (VL_RegisterAndLoginViewController), the subscription screen (VLSubcriptionMainViewController) and the category
+// page (VLSortDetailViewControl). Each of those registers its maker here when it is set up; until then an opener
+// gets nullptr and stays where it is.
 // It sits with the shared classes so that a subsystem opens a later one's screen without depending on it.
 
 #include "Foundation/TestResetKey.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,18 @@ public:
 
   static void setSubscriptionScreenMaker(SegmentMaker maker);
   static std::shared_ptr<UIViewController> subscriptionScreen(int segmentIndex);
+
+  // The category page of a third-level category, opened from an article page.
+  struct CategoryPage {
+    QString thirdTypeName;
+    qint64 firstTypeId = 0;
+    qint64 secondTypeID = 0;
+    qint64 thirdTypeId = 0;
+    bool whetherFromInfoTable = true;
+  };
+  using CategoryMaker = std::function<std::shared_ptr<UIViewController>(const CategoryPage& page)>;
+  static void setCategoryScreenMaker(CategoryMaker maker);
+  static std::shared_ptr<UIViewController> categoryScreen(const CategoryPage& page);
 
   // Forgets every maker.
   static void reset(TestResetKey);

@@ -10,6 +10,7 @@ void addAll(ScreenTour& tour) {
   addArticleSteps(tour);
   addMediaSteps(tour);
   addAccountSteps(tour);
+  addArticleCommentSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

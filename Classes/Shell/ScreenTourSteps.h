@@ -10,10 +10,13 @@ void addAll(ScreenTour& tour);
 void addHomeSteps(ScreenTour& tour);
 // The category channels with subscriptions, and a second page loaded.
 void addChannelSteps(ScreenTour& tour);
-// The article page: opened, its font sheet, its photo browser.
+// The article page: opened, its font sheet, its photo browser, the block under it, the feedback form, the
+// comments.
 void addArticleSteps(ScreenTour& tour);
 // The image picker over the album: its grid and its crop page.
 void addMediaSteps(ScreenTour& tour);
 // The login screen and a login with the sample account; later pictures show a logged-in user.
 void addAccountSteps(ScreenTour& tour);
+// The article page of a logged-in reader: the comment input bar with the keyboard up, and a comment's replies.
+void addArticleCommentSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
