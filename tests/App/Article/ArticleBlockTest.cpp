@@ -145,7 +145,7 @@ TEST_F(ArticleBlockTest, FeedbackFormGrowsAtOnceAndShrinksAfterItsSlide) {
   EXPECT_EQ(block->feedBackImageView()->image(), UIImage::imageNamed("feedback_yellow"));
   page->commentTableView()->setContentOffset(CGPoint(0, 0), false);
   driver_.runFor(1.5);
-  driver_.saveScreenshot("article-feedback-form.png");
+  saveView(*block, "article-feedback-form.png");
 
   // Sending: an empty form is refused; one field is enough, and a sent form empties and stays open.
   page->pageFeed();
@@ -224,6 +224,9 @@ TEST_F(ArticleBlockTest, TransmitFollowsOnlyASuccessfulShare) {
   page->qqZoneShare();
   EXPECT_TRUE(page->alertView()->isVisible());
   EXPECT_EQ(page->alertView()->message(), "您未安装QZone客户端");
+  // Leaving the article takes the alert away.
+  navigation_->popViewControllerAnimated(false);
+  EXPECT_FALSE(page->alertView()->isVisible());
 }
 
 TEST_F(ArticleBlockTest, BlockRendersUnderTheArticle) {
@@ -233,7 +236,7 @@ TEST_F(ArticleBlockTest, BlockRendersUnderTheArticle) {
   driver_.runFor(0.2);
   EXPECT_TRUE(driver_.findByText("好文"));
   EXPECT_TRUE(driver_.findByText("分享到"));
-  driver_.saveScreenshot("article-block.png");
+  saveView(*page->bottomView(), "article-block.png");
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST_F(ArticleCommentsTest, InputBarOpensEditsParksAndIsCovered) {
   driver_.runFor(0.3);
   EXPECT_TRUE(page->isTextViewShow());
   EXPECT_EQ(bar->frame().bottom(), screen.height() - Keyboard::shared().frame().height());
-  driver_.saveScreenshot("article-comment-input.png");
+  saveView(*page->view(), "article-comment-input.png");
 
   // A drag with an empty text covers the bar again.
   page->scrollViewWillBeginDragging(*page->commentTableView());
@@ -265,7 +265,7 @@ TEST_F(ArticleCommentsTest, ReplyScreenListsPostsAndHandsTheCountBack) {
   EXPECT_EQ(replies->commentId(), 1171);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return replies->replyCount() == 1; }, 10.0));
   EXPECT_EQ(replies->replyHeadView()->refrenceReplyLabel()->text(), "    相关回复(1)");
-  driver_.saveScreenshot("reply-screen.png");
+  saveView(*replies->view(), "reply-screen.png");
 
   replies->publishReply();
   EXPECT_TRUE(driver_.findByText("回复不能为空"));
