@@ -1,5 +1,6 @@
 #include "ArticleRoutes.h"
 
+#include "CommentRoutes.h"
 #include "DevServer.h"
 #include "SampleContent.h"
 
@@ -8,32 +9,6 @@
 #include <QUrl>
 
 namespace {
-
-const QStringList& commentTexts() {
-  static const QStringList texts = {QStringLiteral("写得真好，开学第一周就用上了！"), QStringLiteral("图书馆那段太真实了"),
-                                    QStringLiteral("求下一篇食堂测评")};
-  return texts;
-}
-
-QJsonArray firstComments(qint64 pageId) {
-  const QStringList names = {QStringLiteral("小明"), QString(), QStringLiteral("阿华")};
-  QJsonArray comments;
-  for (int i = 0; i < commentTexts().size(); ++i) {
-    comments.append(QJsonObject{
-        {"comContent", QString::fromLatin1(QUrl::toPercentEncoding(commentTexts()[i]))},
-        {"userName", names[i]},
-        {"userPhoto", ""},
-        {"date", QStringLiteral("09:3%1  03-02").arg(i)},
-        {"praiseNum", 3 - i},
-        {"hasPraised", 0},
-        {"replyNum", i},
-        {"commentId", pageId * 10 + i},
-        {"senderId", 40 + i},
-        {"toComId", -1},
-    });
-  }
-  return comments;
-}
 
 DevServerReply jquery() {
   QFile file(ArticleRoutes::jqueryPath());
@@ -46,6 +21,8 @@ DevServerReply jquery() {
 void ArticleRoutes::install(DevServer& server) {
   const QString base = DevServer::longBasePath();
   auto routes = std::make_shared<ArticleRoutes>();
+  auto comments = std::make_shared<CommentRoutes>();
+  CommentRoutes::install(server, comments);
   DevServer* owner = &server;
   server.addRoute("GET", base + "/page/getPageInfo/%ld/%ld", [owner](const DevServerRequest& request) {
     return DevServerReply::html(
@@ -55,14 +32,28 @@ void ArticleRoutes::install(DevServer& server) {
     return DevServerReply::html(SampleContent::articlePage(request.integerArgument(0), -1, owner->rootUrl()));
   });
   server.addRoute("GET", "/js/jquery.min.js", [](const DevServerRequest&) { return jquery(); });
-  server.addJsonRoute("GET", base + "/page/getPageOtherInfo/%ld/%ld", [owner](const DevServerRequest& request) {
-    return DevServerReply(otherInfo(request.integerArgument(1), owner->rootUrl()));
+  server.addJsonRoute("GET", base + "/page/getPageOtherInfo/%ld/%ld", [owner, comments](const DevServerRequest& request) {
+    const qint64 pageId = request.integerArgument(1);
+    QJsonObject info = otherInfo(pageId, owner->rootUrl());
+    info["comNum"] = comments->commentCount(pageId);
+    info["comFirPage"] = comments->commentPage(request.integerArgument(0), pageId, 1, owner->rootUrl());
+    return DevServerReply(info);
   });
   server.addJsonRoute("POST", base + "/user/doCollect", [routes](const DevServerRequest& request) {
     return DevServerReply(routes->doCollect(request.json().toObject()));
   });
+  server.addJsonRoute("POST", base + "/page/pageContentComment/%ld/%ld/%ld", [routes](const DevServerRequest& request) {
+    return DevServerReply(routes->vote(request.integerArgument(0), request.integerArgument(1)));
+  });
+  server.addJsonRoute("POST", base + "/page/postComInPage", [](const DevServerRequest& request) {
+    return DevServerReply(feedback(request.json().toObject()));
+  });
+  server.addJsonRoute("POST", base + "/subscri/subscriThirdType/%ld/%ld/%ld", [](const DevServerRequest& request) {
+    const bool known = request.integerArgument(0) >= 0 && request.integerArgument(1) >= 1 && request.integerArgument(2) > 0;
+    return DevServerReply(QJsonObject{{"subscriResult", known ? 1 : 0}});
+  });
   server.addJsonRoute("POST", base + "/page/transmit/%ld/%ld",
-                      [](const DevServerRequest&) { return DevServerReply(QJsonObject{{"transmitResult", 1}}); });
+                      [](const DevServerRequest&) { return DevServerReply(QJsonObject{{"doTransmitResult", 1}}); });
 }
 
 QJsonObject ArticleRoutes::doCollect(const QJsonObject& body) {
@@ -87,6 +78,20 @@ bool ArticleRoutes::isCollected(qint64 userId, qint64 pageId) const {
   return collections_.value(userId).contains(pageId);
 }
 
+QJsonObject ArticleRoutes::vote(qint64 userId, qint64 pageId) {
+  if (userId < 0) return {{"pageContentCommentResult", 0}};
+  std::lock_guard lock(mutex_);
+  auto& pages = votes_[userId];
+  if (pages.contains(pageId)) return {{"pageContentCommentResult", 0}};
+  pages.insert(pageId);
+  return {{"pageContentCommentResult", 1}};
+}
+
+QJsonObject ArticleRoutes::feedback(const QJsonObject& body) {
+  const bool filled = !body.value("wantedInfo").toString().isEmpty() || !body.value("infoSource").toString().isEmpty();
+  return {{"postComInPageResult", filled ? 1 : 0}};
+}
+
 QJsonObject ArticleRoutes::otherInfo(qint64 pageId, const QString& rootUrl) {
   QJsonArray related;
   for (qint64 offset = 1; offset <= 3; ++offset) related.append(SampleContent::article(pageId + offset, rootUrl));
@@ -99,7 +104,5 @@ QJsonObject ArticleRoutes::otherInfo(qint64 pageId, const QString& rootUrl) {
       {"isSubscri", 0},
       {"typeBgImgSrc", QString(rootUrl + QStringLiteral("/images/streamer%1.png").arg(qAbs(pageId) % 5 + 1))},
       {"recomArtc", related},
-      {"comNum", commentTexts().size()},
-      {"comFirPage", firstComments(pageId)},
   };
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The article page's part of the content server: the article pages (and their share address), the jQuery the
 // pages load (Debian's libjs-jquery, read from the system at each request), the other-info reply with related
-// articles and a first page of comments, collecting ("/user/doCollect", kept per user in memory) and the
+// articles (the comment routes add the count and first page of comments), the votes (one per user and article),
+// the article feedback, subscribing a category from an article, collecting ("/user/doCollect", kept per user in memory) and the
 // transmit report. Handlers run on the server thread; the collections are guarded by a lock.
 
 #include <QHash>
@@ -23,9 +24,15 @@ public:
   // {"collectResult": 1} once the user's collection changed; 0 for a body that names no user, page or action.
   QJsonObject doCollect(const QJsonObject& body);
   bool isCollected(qint64 userId, qint64 pageId) const;
+  // {"pageContentCommentResult": 1} for a user's first vote on an article, else 0.
+  QJsonObject vote(qint64 userId, qint64 pageId);
+  // {"postComInPageResult": 1} when the body has a wanted kind of information or a source, else 0.
+  static QJsonObject feedback(const QJsonObject& body);
+  // The other-info reply without its comments.
   static QJsonObject otherInfo(qint64 pageId, const QString& rootUrl);
 
 private:
   mutable std::mutex mutex_;
   QHash<qint64, QSet<qint64>> collections_;
+  QHash<qint64, QSet<qint64>> votes_;
 };

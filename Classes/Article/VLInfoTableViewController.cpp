@@ -1,6 +1,7 @@
 #include "VLInfoTableViewController.h"
 
 #include "VLArticlePageScripts.h"
+#include "VLCommentInputBar.h"
 #include "VLCommentModel.h"
 #include "VLInfoTableViewFooterView.h"
 #include "VLWebViewLoadFailView.h"
@@ -24,9 +25,11 @@
 #include "Kits/AnalyticsKit.h"
 #include "Network/SynchronousRequest.h"
 #include "UIKit/CALayer.h"
+#include "UIKit/UIAlertView.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIFont.h"
+#include "UIKit/Keyboard.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
@@ -40,10 +43,7 @@
 namespace {
 
 const QColor kPageBackground = UIColor::colorWithRGB255(250, 250, 250);
-const QColor kRule = UIColor::colorWithRGB255(235, 235, 235);
-const QColor kAccent = UIColor::colorWithRGB255(255, 209, 69);
 const QString kPreviewScheme = QStringLiteral("image-preview");
-const QString kUnderWebCell = QStringLiteral("underWebCell");
 
 const QStringList& pageViews() {
   static const QStringList names = {
@@ -80,13 +80,14 @@ void VLInfoTableViewController::viewDidLoad() {
   pageNumber_ = 2;
   viewUnderWebHeight_ = 0;
   commentArray_.clear();
+  makeBottomView();
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   navigationItem()->setHidesBackButton(true);
   sendRequest();
   makeCommentTable();
   addTableFooterView();
   setToolBar();
-  commentTableView_->setFrame(CGRect(0, 0, screen.width(), screen.height()));
+  DidChangeStatusBarFrame();
   commentTableView_->setAlpha(0);
   view()->addSubview(commentTableView_);
   view()->bringSubviewToFront(toolBar_.get());
@@ -103,7 +104,6 @@ void VLInfoTableViewController::makeCommentTable() {
   commentTableView_->setBackgroundColor(kPageBackground);
   commentTableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
   commentTableView_->setContentInset({screenBounds().height(), 0, 0, 0});
-  commentTableView_->registerClass<UITableViewCell>(kUnderWebCell);
   commentTableView_->addSubview(webview());
 }
 
@@ -263,40 +263,13 @@ void VLInfoTableViewController::addTableFooterView() {
 }
 
 void VLInfoTableViewController::setToolBar() {
-  const CGFloat width = view()->frame().width();
-  toolBar_ = std::make_shared<UIView>(CGRect(0, screenBounds().height() - kInputBarHeight, width, kInputBarHeight));
-  toolBar_->setClipsToBounds(true);
-  toolBar_->setBackgroundColor(UIColor::colorWithRGB255(223, 224, 226, 0.9));
-  toolBar_->layer().setBorderColor(kRule);
-  toolBar_->layer().setBorderWidth(1);
-
-  textViewOriginRect_ = CGRect(10, 10, 0.8 * width - 10, 30);
-  textView_ = std::make_shared<UITextView>(textViewOriginRect_);
-  textView_->setTintColor(kAccent);
-  textView_->setBounces(false);
-  textView_->setDelegate(self());
-  textView_->layer().setBorderWidth(1);
-  textView_->layer().setBorderColor(kRule);
-  textView_->setBackgroundColor(UIColor::whiteColor());
-  textView_->layer().setCornerRadius(5);
-  textView_->setFont(UIFont::systemFontOfSize(15));
-
-  placeHolderLable_ = std::make_shared<UILabel>();
-  placeHolderLable_->setText(QStringLiteral("说点什么吧..."));
-  placeHolderLable_->setTextColor(UIColor::grayColor());
-  placeHolderLable_->setNumberOfLines(1);
-  const CGFloat textWidth = textView_->frame().width();
-  const CGSize fitting = placeHolderLable_->sizeThatFits(CGSize(textWidth, textView_->frame().height() - 10));
-  placeHolderLable_->setFrame(CGRect(5, 5, textWidth, std::min(fitting.height(), textView_->frame().height() - 10)));
-  textView_->addSubview(placeHolderLable_);
-
-  publishBtn_ = std::make_shared<UIButton>(CGRect(0.8 * width + 10, 10, 0.2 * width - 20, 30));
-  publishBtn_->setBackgroundColor(kAccent);
-  publishBtn_->setTitle(QStringLiteral("评论"), UIControlState::Normal);
-  publishBtn_->setTitleColor(UIColor::colorWithRGB255(51, 51, 51), UIControlState::Normal);
-
-  toolBar_->addSubview(publishBtn_);
-  toolBar_->addSubview(textView_);
+  toolBar_ = std::make_shared<VLCommentInputBar>(view()->frame().width(), QStringLiteral("说点什么吧..."),
+                                                 QStringLiteral("评论"));
+  toolBar_->textView()->setDelegate(self());
+  std::weak_ptr<VLInfoTableViewController> weak = self();
+  toolBar_->publishBtn()->addTarget(this, [weak](UIControl&) {
+    if (auto page = weak.lock()) page->publishComment();
+  }, UIControlEvents::TouchUpInside);
   view()->addSubview(toolBar_);
 }
 
@@ -328,30 +301,21 @@ void VLInfoTableViewController::takeOtherInfo() {
   recomArray_ = record->recomArray;
   comNum_ = record->comNum;
   commentArray_ = record->commentArray;
-  commentTableView_->reloadData();
-}
-
-// The table
-
-qint64 VLInfoTableViewController::numberOfRowsInSection(UITableView&, qint64) { return 1; }
-
-std::shared_ptr<UITableViewCell> VLInfoTableViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                  const NSIndexPath&) {
-  auto cell = tableView.dequeueReusableCellWithIdentifier(kUnderWebCell);
-  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(kPageBackground);
-  return cell;
-}
-
-std::optional<CGFloat> VLInfoTableViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&) {
-  return viewUnderWebHeight_;
+  viewUnderWeb();
 }
 
 // Appearance
 
 void VLInfoTableViewController::viewWillAppear(bool) {
   for (const QString& name : pageViews()) AnalyticsKit::beginLogPageView(name);
+  applySubscriptionChanges();
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
+  if (!keyboardShowObserver_.isActive()) {
+    keyboardShowObserver_ = NotificationCenter::defaultCenter().addObserver(
+        this, &VLInfoTableViewController::keyUp, UIKeyboardWillShowNotification);
+    keyboardHideObserver_ = NotificationCenter::defaultCenter().addObserver(
+        this, &VLInfoTableViewController::keyDown, UIKeyboardWillHideNotification);
+  }
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
 }
 
@@ -366,6 +330,7 @@ void VLInfoTableViewController::viewWillDisappear(bool) {
         QStringLiteral("FOCUS_UPDATE_%1").arg(interestItemNumber_ + 1));
   }
   commentTableView_->setScrollsToTop(false);
+  if (alertView_->isVisible()) alertView_->dismissWithClickedButtonIndex(alertView_->cancelButtonIndex(), false);
 }
 
 void VLInfoTableViewController::viewDidDisappear(bool) { commentTableView_->setScrollsToTop(false); }

@@ -13,7 +13,12 @@
 // the table's inset, schedules the end of the loading animation 1.1 s later, and collects the article's pictures
 // (from the third on) for the photo browser and hooks their taps.
 
+#include "VLWebViewCommentCellDelegate.h"
 #include "VLWebViewLadFailViewDelegte.h"
+#include "VLWebViewReferenceViewDelegate.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "UIKit/NSIndexPath.h"
 
 #include "Other/GalPhotoBroswerDelegate.h"
 #include "UIKit/UITableViewDataSource.h"
@@ -31,12 +36,16 @@
 class GalPhotoBroswer;
 class UIButton;
 class UILabel;
+class UIScrollView;
 class UITableView;
 class UITextView;
+class VLCommentInputBar;
 class VLCommentModel;
 class VLDefineGifView;
 class VLHomeArticleModel;
 class VLInfoTableViewFooterView;
+class UIAlertView;
+class VLWebViewBottomView;
 class VLWebViewLoadFailView;
 class VLWebviewInfoModel;
 
@@ -46,6 +55,8 @@ class VLInfoTableViewController : public UIViewController,
                                   public UITableViewDelegate,
                                   public UITextViewDelegate,
                                   public VLWebViewLadFailViewDelegte,
+                                  public VLWebViewCommentCellDelegate,
+                                  public VLWebViewReferenceViewDelegate,
                                   public GalPhotoBroswerDelegate {
 public:
   // Seconds between the body height being read and the loading animation going.
@@ -54,6 +65,14 @@ public:
   static constexpr double kToastFactor = 0.375;
   static constexpr qint64 kTableTag = 223;
   static constexpr CGFloat kInputBarHeight = 50;
+  // Seconds from showing the last comment row to asking for the next page, and to "请检查网络设置" without network.
+  static constexpr double kLoadMoreDelay = 0.3;
+  static constexpr double kPromoteDelay = 3.0;
+  // The feedback form: what it adds to the block's height, its slide, and the pause of table scrolling while a
+  // form field takes the keyboard.
+  static constexpr CGFloat kFeedBackGrowth = 230;
+  static constexpr double kFeedBackSlide = 0.5;
+  static constexpr double kFeedBackScrollPause = 0.6;
 
   VLInfoTableViewController() = default;
   ~VLInfoTableViewController() override;
@@ -69,9 +88,12 @@ public:
   // The article's web view, made on first use inside the table's top inset.
   std::shared_ptr<UIWebView> webview();
   std::shared_ptr<UITableView> commentTableView() const { return commentTableView_; }
-  std::shared_ptr<UIView> toolBar() const { return toolBar_; }
-  std::shared_ptr<UITextView> textView() const { return textView_; }
-  std::shared_ptr<UIButton> publishBtn() const { return publishBtn_; }
+  std::shared_ptr<VLCommentInputBar> toolBar() const { return toolBar_; }
+  std::shared_ptr<UITextView> textView() const;
+  std::shared_ptr<UIButton> publishBtn() const;
+  bool isTextViewShow() const { return isTextViewShow_; }
+  qint64 pageNumber() const { return pageNumber_; }
+  std::optional<NSIndexPath> discussSelectedIndex() const { return discussSelectedIndex_; }
   std::shared_ptr<VLInfoTableViewFooterView> infoTableViewFooterView() const { return infoTableViewFooterView_; }
   std::shared_ptr<VLWebViewLoadFailView> webviewLoadFailView() const { return webviewLoadFailView_; }
   std::shared_ptr<VLDefineGifView> defineGifView() const { return defineGifView_; }
@@ -100,6 +122,43 @@ public:
   void removeloadingIndicator();
   void setToolBar();
 
+  // Comments: rows 1 and on of the table.
+  void loadMoreComment();
+  void promote();
+  void publishComment();
+  void commentRequest();
+  void navigationBarHidden();
+  // Keyboard and status bar.
+  void keyUp(const Notification& notification);
+  void keyDown(const Notification& notification);
+  void DidChangeStatusBarFrame();
+  // What the reply screen hands back when it goes: the row it was opened for, the comments, the reply count.
+  void discussSelectedIndex(const NSIndexPath& indexPath) { discussSelectedIndex_ = indexPath; }
+  void discussArray(std::vector<std::shared_ptr<VLCommentModel>> comments) { commentArray_ = std::move(comments); }
+  void refreshReplyCount(qint32 count);
+
+  // The block under the article (row 0): its refresh from the other-info reply and its actions.
+  std::shared_ptr<VLWebViewBottomView> bottomView() const { return viewUnderWeb_; }
+  bool isFeedBackShow() const { return isFeedBackShow_; }
+  std::shared_ptr<UIAlertView> alertView() const { return alertView_; }
+  void viewUnderWeb();
+  void thumUp();
+  void footDown();
+  void changeFeedBackView();
+  void pageFeed();
+  void addInterest();
+  // A tap on the related row with this tag (its index in recomArray).
+  void pushPage(qint64 tag);
+  void WechatTimelineShare();
+  void sinaShare();
+  void qqZoneShare();
+  void shareSuccess();
+  // VLWebViewReferenceViewDelegate: opens the category page.
+  void touchTypeThree() override;
+
+  // VLWebViewCommentCellDelegate: praise or take the praise back.
+  void thumUpDiscuss(VLThumpButton& sender) override;
+
   // VLWebViewLadFailViewDelegte: loads the article again and records the visit.
   void sendRequest() override;
 
@@ -118,6 +177,12 @@ public:
 
   // UITableViewDelegate:
   std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+  void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+  void willDisplayCell(UITableView& tableView, UITableViewCell& cell, const NSIndexPath& forRowAtIndexPath) override;
+  // UIScrollViewDelegate (the table's): a drag closes the input.
+  void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
+  // UITextViewDelegate:
+  void textViewDidChange(UITextView& textView) override;
 
   // UIViewController:
   void viewDidLoad() override;
@@ -138,6 +203,29 @@ private:
   void takeOtherInfo();
   void toastOver(const std::shared_ptr<UIView>& view, const QString& text);
   void writeToAlbum(const std::optional<QByteArray>& bytes);
+  std::shared_ptr<UITableViewCell> commentCell(UITableView& tableView, const NSIndexPath& indexPath);
+  void takeCommentPage(const QJsonValue& reply);
+  void showCommentEnd();
+  void praiseAnswered(const std::shared_ptr<VLCommentModel>& comment, bool praise, const QJsonValue& reply);
+  void commentStored(const QString& escaped, const QJsonValue& reply);
+  void refetchFirstComments();
+  void openReplies(const NSIndexPath& indexPath);
+  std::shared_ptr<UIView> articleToolBar() const;
+  void setArticleToolBarHidden(bool hidden);
+  void toast(const QString& text);
+  void makeBottomView();
+  void applyVotes();
+  void vote(bool good);
+  void markVote(bool good);
+  void layOutReference();
+  void addRelatedRows();
+  void setSubscribed(bool subscribed);
+  void applySubscriptionChanges();
+  // A feedback field that takes the keyboard scrolls the form to the top.
+  void followFeedBackFields();
+  void focusFeedBackField(const QString& event);
+  void resignFeedBackFields();
+  void postShareTo(const QString& platform, const QString& text, const QString& event);
 
   std::shared_ptr<VLWebviewInfoModel> webviewInfoModel_;
   qint64 pageId_ = 0;
@@ -152,15 +240,19 @@ private:
   std::vector<std::shared_ptr<VLHomeArticleModel>> recomArray_;
   std::vector<std::shared_ptr<VLCommentModel>> commentArray_;
   qint32 interestItemNumber_ = 0;
-  CGRect textViewOriginRect_;
+  bool isTextViewShow_ = false;
+  bool isFeedBackShow_ = false;
+  std::shared_ptr<VLWebViewBottomView> viewUnderWeb_;
+  std::shared_ptr<UIAlertView> alertView_;
+  std::optional<NSIndexPath> discussSelectedIndex_;
+  Subscription statusBarObserver_;
+  Subscription keyboardShowObserver_;
+  Subscription keyboardHideObserver_;
 
   std::shared_ptr<UIWebView> webview_;
   std::shared_ptr<UITableView> commentTableView_;
   std::shared_ptr<VLInfoTableViewFooterView> infoTableViewFooterView_;
-  std::shared_ptr<UIView> toolBar_;
-  std::shared_ptr<UITextView> textView_;
-  std::shared_ptr<UILabel> placeHolderLable_;
-  std::shared_ptr<UIButton> publishBtn_;
+  std::shared_ptr<VLCommentInputBar> toolBar_;
   std::shared_ptr<VLDefineGifView> defineGifView_;
   std::shared_ptr<VLWebViewLoadFailView> webviewLoadFailView_;
   std::shared_ptr<GalPhotoBroswer> broser_;

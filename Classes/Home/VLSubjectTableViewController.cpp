@@ -196,7 +196,11 @@ void VLSubjectTableViewController::touchTypeThree(UIButtonWithIndexPath& button)
   const auto node = group ? VLSortDetailHeadModel::getThreeSortModelByTwoSortSecondType(group->thirdTypeName) : nullptr;
   auto navigation = navigationController();
   if (!node || !navigation) return;
-  auto screen = VLScreenFactory::categoryScreen(node->TypeOneID, node->TypeTowID, node->TypeThreeID, node->name);
+  auto screen = VLScreenFactory::categoryScreen({.thirdTypeName = node->name,
+                                                 .firstTypeId = node->TypeOneID,
+                                                 .secondTypeID = node->TypeTowID,
+                                                 .thirdTypeId = node->TypeThreeID,
+                                                 .whetherFromInfoTable = false});
   if (!screen) return;
   screen->setHidesBottomBarWhenPushed(true);
   navigation->pushViewController(screen, true);

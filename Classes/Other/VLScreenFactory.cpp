@@ -50,11 +50,9 @@ std::shared_ptr<UIViewController> VLScreenFactory::subscriptionScreen(int segmen
 
 void VLScreenFactory::setCategoryScreenMaker(CategoryMaker maker) { makers().category = std::move(maker); }
 
-std::shared_ptr<UIViewController> VLScreenFactory::categoryScreen(qint64 firstTypeId, qint64 secondTypeID,
-                                                                  qint64 thirdTypeId, const QString& thirdTypeName) {
+std::shared_ptr<UIViewController> VLScreenFactory::categoryScreen(const CategoryPage& page) {
   const auto& maker = makers().category;
-  return made(maker ? Maker([&] { return maker(firstTypeId, secondTypeID, thirdTypeId, thirdTypeName); }) : Maker(),
-              "category");
+  return made(maker ? Maker([&maker, &page] { return maker(page); }) : Maker(), "category");
 }
 
 void VLScreenFactory::setPersonalDataScreenMaker(PersonalDataMaker maker) { makers().personalData = std::move(maker); }

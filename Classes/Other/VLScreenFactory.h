@@ -46,12 +46,18 @@ public:
   static void setSubscriptionScreenMaker(SegmentMaker maker);
   static std::shared_ptr<UIViewController> subscriptionScreen(int segmentIndex);
 
-  // A new category page for one third-level category: the ids of its three levels and its name.
-  using CategoryMaker = std::function<std::shared_ptr<UIViewController>(
-      qint64 firstTypeId, qint64 secondTypeID, qint64 thirdTypeId, const QString& thirdTypeName)>;
+  // The category page of a third-level category, opened from a channel page or from an article page.
+  struct CategoryPage {
+    QString thirdTypeName;
+    qint64 firstTypeId = 0;
+    qint64 secondTypeID = 0;
+    qint64 thirdTypeId = 0;
+    bool whetherFromInfoTable = true;
+  };
+  using CategoryMaker = std::function<std::shared_ptr<UIViewController>(const CategoryPage& page)>;
   static void setCategoryScreenMaker(CategoryMaker maker);
-  static std::shared_ptr<UIViewController> categoryScreen(qint64 firstTypeId, qint64 secondTypeID, qint64 thirdTypeId,
-                                                          const QString& thirdTypeName);
+  static std::shared_ptr<UIViewController> categoryScreen(const CategoryPage& page);
+
   using PersonalDataMaker = std::function<std::shared_ptr<UIViewController>(VLPersonalDataHooks hooks)>;
   static void setPersonalDataScreenMaker(PersonalDataMaker maker);
   static std::shared_ptr<UIViewController> personalDataScreen(VLPersonalDataHooks hooks);

@@ -1,10 +1,13 @@
 // The article page in the picture tour: an article of the recommend channel opened as the channel opens it, the
-// page once loaded (or its failure view against a dead server), the font sheet and the photo browser.
+// page once loaded (or its failure view against a dead server), the font sheet, the photo browser, the block
+// under the article, its feedback form and the comments; after the login, the comment input bar with the
+// keyboard up and the reply screen of a comment.
 #include "ScreenTour.h"
 #include "ScreenTourSteps.h"
 
 #include "Article/VLInfoTableViewController.h"
 #include "Article/VLInfoWebViewController.h"
+#include "Article/VLReplyViewController.h"
 #include "Article/VLWebViewLoadFailView.h"
 #include "Home/VLHomeArticleModel.h"
 #include "Other/GalPhotoBroswer.h"
@@ -15,6 +18,8 @@
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
 #include "UIKit/UIActionSheet.h"
+#include "UIKit/UITableView.h"
+#include "UIKit/UITextView.h"
 #include "UIKit/UIToolbar.h"
 #include "UIKit/UINavigationController.h"
 
@@ -41,19 +46,94 @@ std::shared_ptr<VLInfoWebViewController> shownArticle(ScreenTour& tour) {
   return navigation ? std::dynamic_pointer_cast<VLInfoWebViewController>(navigation->topViewController()) : nullptr;
 }
 
-bool openArticle(ScreenTour& tour) {
+std::shared_ptr<VLInfoTableViewController> loadArticle(ScreenTour& tour) {
   tour.backToRoot();
   auto article = VLHomeArticleModel::arcticleModelWithDictionary(recommendedArticle(tour));
   VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(*article);
   auto screen = std::make_shared<VLInfoWebViewController>();
   screen->setHidesBottomBarWhenPushed(true);
-  if (!tour.push(screen)) return false;
+  if (!tour.push(screen)) return nullptr;
   auto page = screen->infoTableVC();
   RunLoop::main().runUntil([&] { return !page->webview()->isLoading(); }, ScreenTour::kAnswerLimit);
   // The loading animation leaves 1.1 s after the page has measured itself.
   RunLoop::main().runFor(VLInfoTableViewController::kLoadingEndDelay + VLInfoTableViewController::kLoadingFadeSeconds);
+  RunLoop::main().runUntil([&] { return page->viewUnderWebHeight() > 0; }, ScreenTour::kAnswerLimit);
   tour.settle();
+  return page;
+}
+
+bool openArticle(ScreenTour& tour) {
+  auto page = loadArticle(tour);
+  if (!page) return false;
   return tour.save(page->webviewLoadFailView() && page->webviewLoadFailView()->superview() ? "article-failed" : "article");
+}
+
+std::shared_ptr<VLInfoTableViewController> shownPage(ScreenTour& tour) {
+  auto screen = shownArticle(tour);
+  auto page = screen ? screen->infoTableVC() : nullptr;
+  return page && page->viewUnderWebHeight() > 0 ? page : nullptr;
+}
+
+bool underArticle(ScreenTour& tour) {
+  auto page = loadArticle(tour);
+  if (!page || page->viewUnderWebHeight() == 0) return tour.fail(QStringLiteral("the block under the article is empty"));
+  page->commentTableView()->setContentOffset(CGPoint(0, 0), false);
+  tour.settle();
+  return tour.save(QStringLiteral("article-block"));
+}
+
+bool feedbackForm(ScreenTour& tour) {
+  auto page = shownPage(tour);
+  if (!page) return tour.fail(QStringLiteral("no article block is shown"));
+  page->changeFeedBackView();
+  RunLoop::main().runFor(VLInfoTableViewController::kFeedBackSlide);
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("article-feedback"));
+  page->changeFeedBackView();
+  RunLoop::main().runFor(VLInfoTableViewController::kFeedBackSlide);
+  return saved;
+}
+
+bool comments(ScreenTour& tour) {
+  auto page = shownPage(tour);
+  if (!page) return tour.fail(QStringLiteral("no article block is shown"));
+  if (page->commentArray().empty()) return tour.fail(QStringLiteral("the article has no comments"));
+  page->commentTableView()->setContentOffset(CGPoint(0, page->viewUnderWebHeight() - 100), false);
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("article-comments"));
+  tour.backToRoot();
+  return saved;
+}
+
+bool inputBar(ScreenTour& tour) {
+  auto page = loadArticle(tour);
+  auto screen = shownArticle(tour);
+  if (!page || !screen) return tour.fail(QStringLiteral("no article is shown"));
+  page->commentTableView()->setContentOffset(CGPoint(0, page->viewUnderWebHeight() - 100), false);
+  // The tool bar's comment button, as a logged-in reader taps it.
+  screen->comment();
+  page->textView()->becomeFirstResponder();
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("article-input"));
+  page->scrollViewWillBeginDragging(*page->commentTableView());
+  tour.settle();
+  return saved;
+}
+
+bool replies(ScreenTour& tour) {
+  auto page = shownPage(tour);
+  if (!page || page->commentArray().size() < 2) return tour.fail(QStringLiteral("no comments to reply to"));
+  // The second sample comment has a reply.
+  page->didSelectRowAtIndexPath(*page->commentTableView(), NSIndexPath(0, 2));
+  tour.settle();
+  auto navigation = tour.visibleNavigationController();
+  auto screen = navigation ? std::dynamic_pointer_cast<VLReplyViewController>(navigation->topViewController()) : nullptr;
+  if (!screen) return tour.fail(QStringLiteral("the reply screen did not open"));
+  RunLoop::main().runUntil([&] { return !screen->replyArray().empty(); }, ScreenTour::kAnswerLimit);
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("reply-screen"));
+  tour.backToRoot();
+  return saved;
 }
 
 bool fontSheet(ScreenTour& tour) {
@@ -92,6 +172,14 @@ void addArticleSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("article"), openArticle);
   tour.addStep(QStringLiteral("article-font-sheet"), fontSheet);
   tour.addStep(QStringLiteral("article-photos"), photoBrowser);
+  tour.addStep(QStringLiteral("article-block"), underArticle);
+  tour.addStep(QStringLiteral("article-feedback"), feedbackForm);
+  tour.addStep(QStringLiteral("article-comments"), comments);
+}
+
+void addArticleCommentSteps(ScreenTour& tour) {
+  tour.addStep(QStringLiteral("article-input"), inputBar);
+  tour.addStep(QStringLiteral("reply-screen"), replies);
 }
 
 }  // namespace ScreenTourSteps

@@ -10,7 +10,8 @@ void addAll(ScreenTour& tour);
 void addHomeSteps(ScreenTour& tour);
 // The category channels with subscriptions, and a second page loaded.
 void addChannelSteps(ScreenTour& tour);
-// The article page: opened, its font sheet, its photo browser.
+// The article page: opened, its font sheet, its photo browser, the block under it, the feedback form, the
+// comments.
 void addArticleSteps(ScreenTour& tour);
 // The image picker over the album: its grid and its crop page.
 void addMediaSteps(ScreenTour& tour);
@@ -24,4 +25,6 @@ void addMineSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
 // after a check-in, my activities and the daily points page (logged in).
 void addActivitySteps(ScreenTour& tour);
+// The article page of a logged-in reader: the comment input bar with the keyboard up, and a comment's replies.
+void addArticleCommentSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

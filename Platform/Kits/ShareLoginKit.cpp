@@ -262,9 +262,13 @@ QStringList ShareLoginKit::lastSheetPlatforms() {
   return state().lastSheet;
 }
 
-void ShareLoginKit::presentSinaEditor(const QString& text, const QByteArray&,
-                                      const std::shared_ptr<UIViewController>&) {
+void ShareLoginKit::presentSinaEditor(const QString& text, const QByteArray& image,
+                                      const std::shared_ptr<UIViewController>&, Completion finished) {
   state().sinaEditorTexts.append(text);
+  ShareContent content;
+  content.text = text;
+  content.image = image;
+  deliver(std::move(finished), shareResponse({QStringLiteral("sina")}, content));
 }
 
 QStringList ShareLoginKit::sinaEditorTexts() {

@@ -76,9 +76,10 @@ public:
   static void setSheetPresenter(SheetPresenter presenter);
   static QStringList lastSheetPlatforms();
 
-  // Sina Weibo's own edit-and-send page; what it sends is not reported back.
+  // Sina Weibo's own edit-and-send page. When it closes, `finished` (if any) gets the post's outcome, as a share
+  // to "sina" of that text and image would.
   static void presentSinaEditor(const QString& text, const QByteArray& image,
-                                const std::shared_ptr<UIViewController>& presenter);
+                                const std::shared_ptr<UIViewController>& presenter, Completion finished = {});
   static QStringList sinaEditorTexts();
   // The Weibo accounts the Sina Weibo edit page offers to follow, by platform name ("sina" -> account name).
   static void setFollowWeiboUids(const QVariantMap& accounts);

@@ -1,10 +1,11 @@
 // Writes the project's drawn images into the folder given (the source tree's Resources/):
 // loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png, alert_failed_icon@2x.png and the article screen's
-// tool-bar icons and "no more comments" picture, the home screens', the login screen's, the "我" tab's and the
-// activity screens' pictures.
+// tool-bar icons and "no more comments" picture, the comment and under-article icons, the home screens', the
+// login screen's, the "我" tab's and the activity screens' pictures.
 
 #include "ActivityArt.h"
 #include "ArticleIcons.h"
+#include "CommentIcons.h"
 #include "HomeArt.h"
 #include "LoginArt.h"
 #include "LoadingGif.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   // The home screen's no-network notice shows the same white cross on its dark panel.
   ok = writePng(out.filePath("close_white@2x.png"), ShareIcons::failedIcon()) && ok;
   for (const auto& [name, image] : ArticleIcons::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : CommentIcons::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : HomeArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : ActivityArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : LoginArt::all()) ok = image.save(out.filePath(name)) && ok;

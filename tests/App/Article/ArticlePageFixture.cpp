@@ -9,8 +9,10 @@
 #include "Other/VLScreenFactory.h"
 
 #include "Foundation/RunLoop.h"
+#include "UIKit/Renderer.h"
 #include "Foundation/UserDefaults.h"
 
+#include <QDir>
 #include <sqlite3.h>
 
 void ArticlePageFixture::SetUp() {
@@ -75,6 +77,13 @@ QList<qint64> ArticlePageFixture::rows(const char* table) {
   sqlite3_finalize(statement);
   sqlite3_close(db);
   return ids;
+}
+
+void ArticlePageFixture::saveView(UIView& view, const QString& fileName) {
+  const QString folder = qEnvironmentVariableIsSet("VORLA_SCREENSHOTS") ? qEnvironmentVariable("VORLA_SCREENSHOTS")
+                                                                        : QStringLiteral("screens");
+  QDir().mkpath(folder);
+  EXPECT_TRUE(Renderer::renderView(view).save(QDir(folder).filePath(fileName)));
 }
 
 void ArticlePageFixture::serveHtml(const QString& path, const QString& html) {

@@ -27,6 +27,8 @@ protected:
   static QString evaluate(const VLInfoWebViewController& screen, const QString& script);
   // Page ids of a table of Footer.sqlite, oldest first.
   static QList<qint64> rows(const char* table);
+  // Draws one view on its own into the screenshot folder (the launched application's window may lie on top).
+  static void saveView(UIView& view, const QString& fileName);
   // A page of our own for a path under the long base.
   void serveHtml(const QString& path, const QString& html);
 

@@ -189,8 +189,8 @@ TEST_F(VLInfoTableViewControllerTest, OtherInfoIsAskedForThePagesOwnArticleAndKe
   EXPECT_EQ(page(screen)->commentArray().size(), 3u);
   EXPECT_EQ(page(screen)->recomArray().size(), 3u);
   EXPECT_EQ(page(screen)->userChoice(), -1);
-  // Row 0 waits for the block under the article; the footer says there is no more.
-  EXPECT_EQ(page(screen)->commentTableView()->numberOfRowsInSection(0), 1);
+  // Row 0 is the block under the article, the comments follow it.
+  EXPECT_EQ(page(screen)->commentTableView()->numberOfRowsInSection(0), 4);
   EXPECT_EQ(page(screen)->infoTableViewFooterView()->loadMoreTextLabel()->text(), "没有更多评论了(>...<.)");
 }
 

@@ -246,8 +246,13 @@ TEST_F(SubjectPageTest, CategoryNameOpensTheCategoryPageWithItsIds) {
   EXPECT_EQ(page->navigationController()->viewControllers().size(), 1u) << "no category page yet: nothing pushed";
 
   QStringList made;
-  VLScreenFactory::setCategoryScreenMaker([&](qint64 one, qint64 two, qint64 three, const QString& name) {
-    made << QStringLiteral("%1/%2/%3/%4").arg(one).arg(two).arg(three).arg(name);
+  VLScreenFactory::setCategoryScreenMaker([&](const VLScreenFactory::CategoryPage& category) {
+    EXPECT_FALSE(category.whetherFromInfoTable);
+    made << QStringLiteral("%1/%2/%3/%4")
+                .arg(category.firstTypeId)
+                .arg(category.secondTypeID)
+                .arg(category.thirdTypeId)
+                .arg(category.thirdTypeName);
     return std::make_shared<UIViewController>();
   });
   page->touchTypeThree(button);

@@ -1,0 +1,159 @@
+#include "VLCommentInputBar.h"
+
+#include "Other/VLCommonSingleValueModel.h"
+
+#include "UIKit/CALayer.h"
+#include "UIKit/Keyboard.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UIFont.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITextView.h"
+#include "UIKit/UIViewAnimation.h"
+
+namespace {
+
+const QColor kInputBarRule = UIColor::colorWithRGB255(235, 235, 235);
+const QColor kInputBarAccent = UIColor::colorWithRGB255(255, 209, 69);
+
+CGRect inputScreen() { return UIScreen::mainScreen().bounds(); }
+
+bool inCallStatusBar() {
+  return UIApplication::sharedApplication().statusBarFrame().height() == UIApplication::kInCallStatusBarHeight;
+}
+
+CGRect publishRest(CGFloat width) { return CGRect(0.8 * width + 10, 10, 0.2 * width - 20, 30); }
+
+}  // namespace
+
+VLCommentInputBar::VLCommentInputBar(CGFloat width, const QString& placeHolderStr, const QString& buttonTitle)
+    : UIView(CGRect(0, inputScreen().height() - kHeight, width, kHeight)),
+      ownerWidth_(width),
+      placeHolderStr_(placeHolderStr) {
+  setClipsToBounds(true);
+  setBackgroundColor(UIColor::colorWithRGB255(223, 224, 226, 0.9));
+  layer().setBorderColor(kInputBarRule);
+  layer().setBorderWidth(1);
+
+  textViewOriginRect_ = CGRect(10, 10, 0.8 * width - 10, 30);
+  textView_ = std::make_shared<UITextView>(textViewOriginRect_);
+  textView_->setTintColor(kInputBarAccent);
+  textView_->setBounces(false);
+  textView_->layer().setBorderWidth(1);
+  textView_->layer().setBorderColor(kInputBarRule);
+  textView_->setBackgroundColor(UIColor::whiteColor());
+  textView_->layer().setCornerRadius(5);
+  textView_->setFont(UIFont::systemFontOfSize(15));
+
+  placeHolderLable_ = std::make_shared<UILabel>();
+  placeHolderLable_->setText(placeHolderStr_);
+  placeHolderLable_->setTextColor(UIColor::grayColor());
+  placeHolderLable_->setNumberOfLines(1);
+  const CGFloat textWidth = textView_->frame().width();
+  const CGSize fitting = placeHolderLable_->sizeThatFits(CGSize(textWidth, textView_->frame().height() - 10));
+  placeHolderLable_->setFrame(CGRect(5, 5, textWidth, std::min(fitting.height(), textView_->frame().height() - 10)));
+  textView_->addSubview(placeHolderLable_);
+
+  publishBtn_ = std::make_shared<UIButton>(publishRest(width));
+  publishBtn_->setBackgroundColor(kInputBarAccent);
+  publishBtn_->setTitle(buttonTitle, UIControlState::Normal);
+  publishBtn_->setTitleColor(UIColor::colorWithRGB255(51, 51, 51), UIControlState::Normal);
+
+  addSubview(publishBtn_);
+  addSubview(textView_);
+  toolBarRect_ = frame();
+}
+
+bool VLCommentInputBar::hasText() const { return textView_->hasText(); }
+
+void VLCommentInputBar::showPlaceholder() { placeHolderLable_->setText(placeHolderStr_); }
+
+void VLCommentInputBar::textViewDidChange() {
+  if (!hasText()) {
+    showPlaceholder();
+    return;
+  }
+  placeHolderLable_->setText(QString());
+  const CGFloat c = textView_->contentSize().height();
+  const CGFloat h = textView_->frame().height();
+  if ((c < kGrowthLimit && c > h) || c < h) {
+    CGRect text = textView_->frame();
+    text.setHeight(c);
+    textView_->setFrame(text);
+    CGRect bar = frame();
+    bar.setTop(bar.top() + h - c);
+    setFrame(bar);
+    CGRect button = publishBtn_->frame();
+    button.moveTop(bar.height() - 42);
+    publishBtn_->setFrame(button);
+  }
+  toolBarRect_ = frame();
+}
+
+void VLCommentInputBar::animateLikeKeyboard(const Notification& notification, const std::function<void()>& change) {
+  const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
+  const int curve = notification.userInfo.value(UIKeyboardAnimationCurveUserInfoKey).toInt();
+  // The keyboard's own curve (7) has no named option; it eases in and out.
+  const auto curveOption = curve >= 0 && curve <= 3 ? UIViewAnimationOptions(unsigned(curve) << 16)
+                                                    : UIViewAnimationOptions::CurveEaseInOut;
+  UIViewAnimation::animateWithDuration(duration, 0, UIViewAnimationOptions::BeginFromCurrentState | curveOption,
+                                       change);
+}
+
+bool VLCommentInputBar::riseWithKeyboard(const Notification& notification) {
+  if (!textView_->isFirstResponder()) return false;
+  const CGFloat k = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF().height();
+  animateLikeKeyboard(notification, [this, k] {
+    if (!hasText()) {
+      setFrame(CGRect(0, inputScreen().height() - k - kHeight - inCallOffset(), inputScreen().width(), kHeight));
+    } else {
+      setFrame(toolBarRect_);
+    }
+  });
+  return true;
+}
+
+void VLCommentInputBar::lowerWithKeyboard(const Notification& notification, CGFloat viewHeight) {
+  animateLikeKeyboard(notification, [this, viewHeight] {
+    if (!hasText()) {
+      textView_->setFrame(textViewOriginRect_);
+      setFrame(restingFrame());
+    } else {
+      const CGFloat T = toolBarRect_.height();
+      setFrame(CGRect(0, viewHeight - T, toolBarRect_.width(), T));
+    }
+  });
+}
+
+void VLCommentInputBar::reset() {
+  textView_->setText(QString());
+  showPlaceholder();
+  textView_->setFrame(textViewOriginRect_);
+  publishBtn_->setFrame(publishRest(ownerWidth_));
+  setFrame(restingFrame());
+}
+
+void VLCommentInputBar::park() {
+  const CGFloat T = toolBarRect_.height();
+  const CGFloat s = inCallStatusBar() ? 40 : 20;
+  setFrame(CGRect(0, inputScreen().height() - T - s, ownerWidth_, T + s));
+}
+
+CGFloat VLCommentInputBar::inCallOffset() {
+  CGFloat offset = VLCommonSingleValueModel::newinstance()->isFinishLaunching ? 20 : 0;
+  if (inCallStatusBar()) offset += 20;
+  return offset;
+}
+
+CGRect VLCommentInputBar::restingFrame() {
+  const CGRect screen = inputScreen();
+  return CGRect(0, screen.height() - kHeight - inCallOffset(), screen.width(), kHeight);
+}
+
+CGRect VLCommentInputBar::tableFrameForStatusBar(CGFloat width) {
+  // The table ends where the resting bar begins; without the 40-point bar it tucks 20 under the status bar.
+  const CGFloat top = inCallStatusBar() ? 0 : -20;
+  return CGRect(0, top, width, restingFrame().top() - top);
+}

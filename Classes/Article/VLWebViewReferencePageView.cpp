@@ -1,0 +1,27 @@
+#include "VLWebViewReferencePageView.h"
+
+#include "Other/UITopLable.h"
+
+#include "UIKit/UIColor.h"
+#include "UIKit/UIFont.h"
+#include "UIKit/UIImageView.h"
+
+VLWebViewReferencePageView::VLWebViewReferencePageView(const CGRect& frame) : UIView(frame) {
+  const CGFloat r = frame.width();
+  referencePageImageView_ = std::make_shared<UIImageView>(CGRect(0, 10, 100, 75));
+  referencePageImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
+  referencePageImageView_->setClipsToBounds(true);
+  addSubview(referencePageImageView_);
+
+  referencePageLabel_ = std::make_shared<UITopLable>(CGRect(107, 10, r - 114, 70));
+  referencePageLabel_->setVerticalAlignment(0);
+  referencePageLabel_->setFont(UIFont::systemFontOfSize(15));
+  referencePageLabel_->setTextColor(UIColor::colorWithRGB255(51, 51, 51));
+  referencePageLabel_->setNumberOfLines(2);
+  addSubview(referencePageLabel_);
+
+  referencePageTimeLabel_ = std::make_shared<UILabel>(CGRect(r - 60, 65, 100, 20));
+  referencePageTimeLabel_->setFont(UIFont::systemFontOfSize(14));
+  referencePageTimeLabel_->setTextColor(UIColor::colorWithRGB255(170, 170, 170));
+  addSubview(referencePageTimeLabel_);
+}

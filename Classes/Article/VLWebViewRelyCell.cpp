@@ -1,0 +1,82 @@
+#include "VLWebViewRelyCell.h"
+
+#include "UICopyLable.h"
+#include "VLReplyModel.h"
+#include "VLWebViewCommentCell.h"
+
+#include "Other/VLLabelSizeHeight.h"
+#include "Other/VLLoginSingle.h"
+
+#include "Foundation/URLCoding.h"
+#include "UIKit/CALayer.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UIFont.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UIScreen.h"
+
+namespace {
+
+constexpr CGFloat kReplyFontSize = 14;
+
+CGFloat replyScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
+
+}  // namespace
+
+VLWebViewRelyCell::VLWebViewRelyCell(UITableViewCellStyle style, const QString& reuseIdentifier)
+    : UITableViewCell(style, reuseIdentifier) {
+  const CGFloat W = replyScreenWidth();
+  setFrame(CGRect(0, 0, W, 107));
+  contentView()->setFrame(CGRect(0, 0, W, 107));
+  setSelectionStyle(UITableViewCellSelectionStyle::None);
+  setBackgroundColor(UIColor::whiteColor());
+
+  replyerHeadImageView_ = std::make_shared<UIImageView>(CGRect(20, 20, 50, 50));
+  replyerHeadImageView_->layer().setCornerRadius(25);
+  replyerHeadImageView_->setClipsToBounds(true);
+
+  replyerNameLable_ = std::make_shared<UILabel>(CGRect(90, 20, 170, 10));
+  replyerNameLable_->setNumberOfLines(1);
+  replyerNameLable_->setFont(UIFont::systemFontOfSize(14));
+  replyerNameLable_->setTextColor(UIColor::colorWithRGB255(245, 184, 0));
+  replyerNameLable_->setTextAlignment(NSTextAlignment::Left);
+
+  const CGRect name = replyerNameLable_->frame();
+  timeLable_ = std::make_shared<UILabel>(CGRect(name.left(), name.bottom() + 10, 100, 15));
+  timeLable_->setTextColor(UIColor::grayColor());
+  timeLable_->setNumberOfLines(1);
+  timeLable_->setTextAlignment(NSTextAlignment::Left);
+  timeLable_->setFont(UIFont::systemFontOfSize(11));
+
+  replyLabel_ = std::make_shared<UICopyLable>();
+  replyLabel_->setNumberOfLines(0);
+  replyLabel_->tableDelegate = this;
+  replyLabel_->cellDelegate = this;
+  replyLabel_->setTextColor(UIColor::colorWithRGB255(51, 51, 51));
+  replyLabel_->setHighlightedTextColor(UIColor::grayColor());
+  replyLabel_->setFont(UIFont::systemFontOfSize(kReplyFontSize));
+
+  for (const std::shared_ptr<UIView>& view :
+       std::initializer_list<std::shared_ptr<UIView>>{replyerHeadImageView_, replyLabel_, replyerNameLable_, timeLable_}) {
+    contentView()->addSubview(view);
+  }
+}
+
+void VLWebViewRelyCell::setReplyCellWithModel(const VLReplyModel& model) {
+  const CGFloat W = replyScreenWidth();
+  const QString text = URLCoding::stringByRemovingPercentEncoding(model.replyContent);
+  NSTextAttributes attributes;
+  attributes.font = UIFont::systemFontOfSize(kReplyFontSize);
+  const CGFloat height = VLLabelSizeHeight::sizeWithTitle(text, float(W - 100), 500, attributes).height();
+  replyLabel_->setFrame(CGRect(90, timeLable_->frame().bottom() + 10, W - 100, height));
+  replyLabel_->setText(text);
+  replyLabel_->tableDelegate = this;
+  replyLabel_->respondNameStr = model.replyerName;
+
+  const auto session = VLLoginSingle::newinstance();
+  VLWebViewCommentCell::showAvatar(*replyerHeadImageView_, session->isLogined && model.replyerName == session->userName,
+                                   model.replyerPhoto);
+  timeLable_->setText(model.replyDate);
+  replyerNameLable_->setText(model.replyerName.isEmpty() ? QStringLiteral("匿名用户") : model.replyerName);
+  const CGFloat bottom = std::max(replyLabel_->frame().bottom(), replyerHeadImageView_->frame().bottom() + 20);
+  setFrame(CGRect(0, 0, W, bottom));
+}

@@ -1,0 +1,173 @@
+#include "CommentRoutes.h"
+
+#include "AccountRoutes.h"
+#include "DevServer.h"
+#include "DevServerReply.h"
+#include "DevServerRequest.h"
+
+#include <QUrl>
+
+namespace {
+
+const QStringList& sampleCommentTexts() {
+  static const QStringList texts = {
+      QStringLiteral("写得真好，开学第一周就用上了！"), QStringLiteral("图书馆那段太真实了"),
+      QStringLiteral("求下一篇食堂测评"), QStringLiteral("室友看完已经去占座了"),
+      QStringLiteral("我们学校的自习室晚上十点就关门，好羡慕"),
+      QStringLiteral("收藏了，考试周再来看一遍。顺便问一下，文中提到的那个预约小程序叫什么名字？"),
+      QStringLiteral("沙发！"),
+  };
+  return texts;
+}
+
+const QStringList& sampleNames() {
+  static const QStringList names = {QStringLiteral("小明"), QString(), QStringLiteral("阿华"), QStringLiteral("周周"),
+                                    QStringLiteral("林同学"), QStringLiteral("一只学霸"), QStringLiteral("豆豆")};
+  return names;
+}
+
+QString percentText(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+QString authorName(qint64 userId) {
+  return userId == AccountRoutes::kSampleUserId ? QStringLiteral("小薇") : QStringLiteral("读者%1").arg(userId);
+}
+
+qint64 sampleCommentId(qint64 pageId, int index) { return pageId * 10 + index; }
+
+QJsonArray sampleReplies(qint64 commentId, const QString& rootUrl) {
+  static const QStringList texts = {QStringLiteral("同感！"), QStringLiteral("哈哈哈哈"), QStringLiteral("我也想知道")};
+  QJsonArray replies;
+  if (commentId >= CommentRoutes::kFirstPostedId) return replies;
+  for (int i = 0; i < int(commentId % 10) && i < texts.size(); ++i) {
+    replies.append(QJsonObject{{"replyerName", i == 1 ? QString() : sampleNames()[(i + 2) % sampleNames().size()]},
+                               {"replyerPhoto", i == 0 ? QString(rootUrl + QStringLiteral("/images/logo.png")) : ""},
+                               {"replyContent", percentText(texts[i])},
+                               {"replyDate", QStringLiteral("10:0%1  03-02").arg(i)}});
+  }
+  return replies;
+}
+
+}  // namespace
+
+void CommentRoutes::install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes) {
+  const QString base = DevServer::longBasePath();
+  DevServer* owner = &server;
+  server.addJsonRoute("GET", base + "/page/getCommentList/%ld/%ld/%ld", [routes, owner](const DevServerRequest& request) {
+    return DevServerReply(QJsonObject{{"commentList", routes->commentPage(request.integerArgument(0), request.integerArgument(1),
+                                                                          request.integerArgument(2), owner->rootUrl())}});
+  });
+  server.addJsonRoute("POST", base + "/page/addComment", [routes, owner](const DevServerRequest& request) {
+    return DevServerReply(routes->addComment(request.json().toObject(), owner->rootUrl()));
+  });
+  server.addJsonRoute("POST", base + "/page/comPraise", [routes](const DevServerRequest& request) {
+    return DevServerReply(routes->praise(request.json().toObject()));
+  });
+  server.addJsonRoute("GET", base + "/page/comReply/%ld", [routes, owner](const DevServerRequest& request) {
+    return DevServerReply(routes->replies(request.integerArgument(0), owner->rootUrl()));
+  });
+}
+
+QList<CommentRoutes::Comment> CommentRoutes::commentsOf(qint64 pageId, const QString& rootUrl) const {
+  QList<Comment> comments = posted_.value(pageId);
+  for (int i = 0; i < kSampleComments; ++i) {
+    const qint64 id = sampleCommentId(pageId, i);
+    comments.append(Comment{QJsonObject{
+                                {"comContent", percentText(sampleCommentTexts()[i])},
+                                {"userName", sampleNames()[i]},
+                                {"userPhoto", i % 2 ? QString(rootUrl + QStringLiteral("/images/logo.png")) : ""},
+                                {"date", QStringLiteral("09:%1  03-02").arg(30 + i)},
+                                {"praiseNum", 3 + 2 * i},
+                                {"replyNum", sampleReplies(id, rootUrl).size() + postedReplies_.value(id).size()},
+                                {"commentId", id},
+                                {"senderId", 40 + i},
+                                {"toComId", -1},
+                            },
+                            pageId});
+  }
+  return comments;
+}
+
+QJsonObject CommentRoutes::shownComment(const Comment& comment, qint64 userId) const {
+  QJsonObject fields = comment.fields;
+  const qint64 id = fields.value("commentId").toInteger();
+  const QSet<qint64> praisers = praisedBy_.value(id);
+  fields["praiseNum"] = fields.value("praiseNum").toInteger() + praisers.size();
+  fields["hasPraised"] = praisers.contains(userId) ? 1 : 0;
+  if (id >= kFirstPostedId) fields["replyNum"] = postedReplies_.value(id).size();
+  return fields;
+}
+
+QJsonArray CommentRoutes::commentPage(qint64 userId, qint64 pageId, qint64 page, const QString& rootUrl) const {
+  std::lock_guard lock(mutex_);
+  const QList<Comment> comments = commentsOf(pageId, rootUrl);
+  QJsonArray shown;
+  const qint64 first = (page - 1) * kPageSize;
+  for (qint64 i = std::max<qint64>(first, 0); i < first + kPageSize && i < comments.size(); ++i) {
+    shown.append(shownComment(comments[i], userId));
+  }
+  return shown;
+}
+
+qint64 CommentRoutes::commentCount(qint64 pageId) const {
+  std::lock_guard lock(mutex_);
+  return kSampleComments + posted_.value(pageId).size();
+}
+
+bool CommentRoutes::knownComment(qint64 commentId) const {
+  if (commentId >= kFirstPostedId) return commentId < nextId_;
+  return commentId >= 0 && commentId % 10 < kSampleComments;
+}
+
+QJsonObject CommentRoutes::addComment(const QJsonObject& body, const QString& rootUrl) {
+  const qint64 userId = body.value("senderId").toInteger(-1);
+  const QString text = body.value("comment").toString();
+  const qint64 toComId = body.value("toComId").toInteger(-1);
+  if (userId < 0 || text.isEmpty() || !body.value("pageId").isDouble()) return {{"commentOK", 0}};
+  std::lock_guard lock(mutex_);
+  const QJsonObject photo{{"userPhoto", QString(rootUrl + QStringLiteral("/images/logo.png"))}};
+  if (toComId != -1) {
+    if (!knownComment(toComId)) return {{"commentOK", 0}};
+    QJsonArray& replies = postedReplies_[toComId];
+    replies.prepend(QJsonObject{{"replyerName", authorName(userId)},
+                                {"replyerPhoto", photo.value("userPhoto")},
+                                {"replyContent", text},
+                                {"replyDate", body.value("date")}});
+    return {{"commentOK", 1}};
+  }
+  const qint64 pageId = body.value("pageId").toInteger();
+  const qint64 id = nextId_++;
+  posted_[pageId].prepend(Comment{QJsonObject{{"comContent", text},
+                                              {"userName", authorName(userId)},
+                                              {"userPhoto", photo.value("userPhoto")},
+                                              {"date", body.value("date")},
+                                              {"praiseNum", 0},
+                                              {"replyNum", 0},
+                                              {"commentId", id},
+                                              {"senderId", userId},
+                                              {"toComId", -1}},
+                                  pageId});
+  return {{"commentOK", 1}, {"commentId", id}};
+}
+
+QJsonObject CommentRoutes::praise(const QJsonObject& body) {
+  const qint64 userId = body.value("senderId").toInteger(-1);
+  const qint64 commentId = body.value("commentId").toInteger(-1);
+  const qint64 type = body.value("commentType").toInteger(0);
+  std::lock_guard lock(mutex_);
+  if (userId < 0 || !knownComment(commentId) || (type != 1 && type != -1)) return {{"commentOK", 0}};
+  QSet<qint64>& praisers = praisedBy_[commentId];
+  if ((type == 1) == praisers.contains(userId)) return {{"commentOK", 0}};
+  if (type == 1) {
+    praisers.insert(userId);
+  } else {
+    praisers.remove(userId);
+  }
+  return {{"commentOK", 1}};
+}
+
+QJsonObject CommentRoutes::replies(qint64 commentId, const QString& rootUrl) const {
+  std::lock_guard lock(mutex_);
+  QJsonArray list = postedReplies_.value(commentId);
+  for (const QJsonValue& sample : sampleReplies(commentId, rootUrl)) list.append(sample);
+  return {{"comReplyList", list}, {"hasComReply", list.isEmpty() ? 0 : 1}};
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The comments of the article pages on the content server: seven sample comments per article (some with
+// replies), pages of three, newest posted first; posting a comment or a reply ("/page/addComment"), praising and
+// taking a praise back ("/page/comPraise", per user), and a comment's replies ("/page/comReply/%ld"). Everything
+// posted lives in memory. Handlers run on the server thread; the state is guarded by a lock.
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <mutex>
+
+class DevServer;
+
+class CommentRoutes {
+public:
+  static constexpr int kPageSize = 3;
+  static constexpr int kSampleComments = 7;
+  // Sample comments have the ids page id × 10 + 0…6; posted ones count up from here.
+  static constexpr qint64 kFirstPostedId = 900000;
+
+  static void install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes);
+
+  // Page `page` (from 1) of an article's comments as `userId` sees them (its praises).
+  QJsonArray commentPage(qint64 userId, qint64 pageId, qint64 page, const QString& rootUrl) const;
+  qint64 commentCount(qint64 pageId) const;
+  // {"commentOK": 1, "commentId": id} for a new comment, {"commentOK": 1} for a reply; 0 for a body without a
+  // user, an article or a text, or a reply to an unknown comment.
+  QJsonObject addComment(const QJsonObject& body, const QString& rootUrl);
+  // {"commentOK": 1} when the praise changed; 0 for a second praise, a take-back without praise, or a bad body.
+  QJsonObject praise(const QJsonObject& body);
+  QJsonObject replies(qint64 commentId, const QString& rootUrl) const;
+
+private:
+  struct Comment {
+    QJsonObject fields;
+    qint64 pageId = 0;
+  };
+  QList<Comment> commentsOf(qint64 pageId, const QString& rootUrl) const;
+  QJsonObject shownComment(const Comment& comment, qint64 userId) const;
+  bool knownComment(qint64 commentId) const;
+
+  mutable std::mutex mutex_;
+  QHash<qint64, QList<Comment>> posted_;
+  QHash<qint64, QJsonArray> postedReplies_;
+  QHash<qint64, QSet<qint64>> praisedBy_;
+  qint64 nextId_ = kFirstPostedId;
+};

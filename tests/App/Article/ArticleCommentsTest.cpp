@@ -1,0 +1,303 @@
+#include "ArticlePageFixture.h"
+
+#include "Article/VLCommentInputBar.h"
+#include "Article/VLCommentModel.h"
+#include "Article/VLInfoTableViewFooterView.h"
+#include "Article/VLReplyHeadView.h"
+#include "Article/VLReplyViewController.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLThumpButton.h"
+
+#include "DevServerReply.h"
+#include "Foundation/JSON.h"
+#include "Foundation/RunLoop.h"
+#include "KeyboardDriver.h"
+#include "UIKit/Keyboard.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITableView.h"
+#include "UIKit/UITextView.h"
+#include "UIKit/UIToolbar.h"
+
+#include <QUrl>
+
+namespace {
+
+const QString kCommentsBase = DevServer::longBasePath();
+
+class ArticleCommentsTest : public ArticlePageFixture {
+protected:
+  void TearDown() override {
+    UIApplication::sharedApplication().setInCall(false);
+    ArticlePageFixture::TearDown();
+  }
+
+  // Article `pageId` loaded, with its first comments in.
+  std::shared_ptr<VLInfoTableViewController> commentsOf(qint64 pageId) {
+    screen_ = openLoaded(pageId);
+    auto page = screen_->infoTableVC();
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return !page->commentArray().empty(); }, 10.0));
+    return page;
+  }
+  static void logInAs(qint64 userId) {
+    logIn(userId, "");
+    auto session = VLLoginSingle::newinstance();
+    session->userName = QStringLiteral("小薇");
+    session->userPhotoURL = TestServer::shared().rootUrl() + "/images/logo.png";
+  }
+  static bool waitForRequests(const QString& path, int count) {
+    return RunLoop::main().runUntil([&] { return TestServer::shared().requestCount(kCommentsBase + path) == count; }, 10.0);
+  }
+  static QJsonObject lastBody(const QString& path) {
+    const auto requests = TestServer::shared().requests(kCommentsBase + path);
+    return requests.isEmpty() ? QJsonObject() : requests.last().json().toObject();
+  }
+  static void showLastRow(VLInfoTableViewController& page) {
+    UITableViewCell cell;
+    const auto table = page.commentTableView();
+    page.willDisplayCell(*table, cell, NSIndexPath(0, qint64(page.commentArray().size())));
+  }
+  static void praise(VLInfoTableViewController& page, qint64 row) {
+    VLThumpButton button;
+    button.indexPath = NSIndexPath(0, row);
+    page.thumUpDiscuss(button);
+  }
+  static void write(VLInfoTableViewController& page, const QString& text) {
+    page.textView()->becomeFirstResponder();
+    KeyboardDriver::type(text);
+  }
+  static QString decoded(const QJsonValue& value) { return QUrl::fromPercentEncoding(jsonString(value).toLatin1()); }
+
+  std::shared_ptr<VLInfoWebViewController> screen_;
+};
+
+TEST_F(ArticleCommentsTest, PagesFollowTheLastRowAndAnEmptyPageIsAskedAgain) {
+  auto page = commentsOf(112);
+  EXPECT_EQ(page->numberOfRowsInSection(*page->commentTableView(), 0), 4);
+
+  auto footer = page->infoTableViewFooterView();
+  showLastRow(*page);
+  EXPECT_EQ(footer->loadMoreTextLabel()->text(), "正在加载...");
+  driver_.runFor(VLInfoTableViewController::kLoadMoreDelay - 0.05);
+  EXPECT_EQ(server().requestCount(kCommentsBase + "/page/getCommentList/-1/112/2"), 0);
+  ASSERT_TRUE(waitForRequests("/page/getCommentList/-1/112/2", 1));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->commentArray().size() == 6; }, 10.0));
+  EXPECT_EQ(page->pageNumber(), 3);
+
+  showLastRow(*page);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->commentArray().size() == 7; }, 10.0));
+  showLastRow(*page);
+  ASSERT_TRUE(waitForRequests("/page/getCommentList/-1/112/4", 1));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return footer->frame().height() == 40; }, 10.0));
+  EXPECT_EQ(footer->loadMoreTextLabel()->text(), "没有更多评论了(>...<.)");
+  EXPECT_EQ(footer->noCommentImageView()->superview(), nullptr);
+  EXPECT_EQ(page->pageNumber(), 4);
+  // The end is not remembered: the same page is asked for again.
+  showLastRow(*page);
+  ASSERT_TRUE(waitForRequests("/page/getCommentList/-1/112/4", 2));
+}
+
+TEST_F(ArticleCommentsTest, PraiseTogglesTheCommentItWasSentForWhereverItsRowMoved) {
+  auto page = commentsOf(113);
+  praise(*page, 1);
+  EXPECT_TRUE(driver_.findByText("请先登录再点赞"));
+  EXPECT_EQ(server().requestCount(kCommentsBase + "/page/comPraise"), 0);
+
+  logInAs(601);
+  const auto first = page->commentArray()[0];
+  const auto second = page->commentArray()[1];
+  EXPECT_EQ(jsonInt(first->praiseNum), 3);
+  praise(*page, 1);
+  // The rows move before the answer arrives.
+  page->discussArray({second, first, page->commentArray()[2]});
+  ASSERT_TRUE(waitForRequests("/page/comPraise", 1));
+  const QJsonObject body = lastBody("/page/comPraise");
+  EXPECT_EQ(body.value("commentType").toInt(), 1);
+  EXPECT_EQ(body.value("commentId").toInteger(), 1130);
+  EXPECT_EQ(body.value("receiverId").toInteger(), 40);
+  EXPECT_EQ(body.value("senderId").toInteger(), 601);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return jsonString(first->hasPraised) == "1"; }, 10.0));
+  EXPECT_EQ(jsonString(first->praiseNum), "4");
+  EXPECT_EQ(jsonInt(second->praiseNum), 5);
+  EXPECT_TRUE(driver_.findByText("点赞成功"));
+
+  driver_.runFor(1.5);
+  praise(*page, 2);
+  ASSERT_TRUE(waitForRequests("/page/comPraise", 2));
+  EXPECT_EQ(lastBody("/page/comPraise").value("commentType").toInt(), -1);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return jsonString(first->hasPraised) == "0"; }, 10.0));
+  EXPECT_EQ(jsonString(first->praiseNum), "3");
+
+  // A refused praise says so and changes nothing.
+  driver_.runFor(1.5);
+  server().setOverride(kCommentsBase + "/page/comPraise", DevServerReply::json(QJsonObject{{"commentOK", 0}}), "POST");
+  praise(*page, 2);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return driver_.findByText("点赞失败") != nullptr; }, 10.0));
+  EXPECT_EQ(jsonString(first->hasPraised), "0");
+}
+
+TEST_F(ArticleCommentsTest, PostedCommentLandsInRowOneWithTheServersIdAndSender) {
+  auto page = commentsOf(114);
+  logInAs(602);
+  page->publishComment();
+  EXPECT_TRUE(driver_.findByText("评论不能为空"));
+  driver_.runFor(1.5);
+
+  write(*page, QStringLiteral("食堂测评 100% 同意"));
+  page->publishComment();
+  ASSERT_TRUE(waitForRequests("/page/addComment", 1));
+  const QJsonObject body = lastBody("/page/addComment");
+  EXPECT_EQ(body.value("toComId").toInt(), -1);
+  EXPECT_EQ(body.value("senderId").toInteger(), 602);
+  EXPECT_EQ(decoded(body.value("comment")), "食堂测评 100% 同意");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->commentArray().size() == 4; }, 10.0));
+  const auto posted = page->commentArray()[0];
+  EXPECT_EQ(decoded(posted->comContent), "食堂测评 100% 同意");
+  EXPECT_GE(jsonInteger(posted->commentId), 900000);
+  EXPECT_EQ(jsonInteger(posted->receiverId), 602);
+  EXPECT_EQ(jsonString(posted->userPhoto), rootUrl() + "/images/logo.png");
+  EXPECT_EQ(jsonString(posted->praiseNum), "0");
+  EXPECT_EQ(jsonInteger(page->comNum()), 8);
+  EXPECT_EQ(page->textView()->text(), "");
+  EXPECT_FALSE(page->textView()->isFirstResponder());
+  EXPECT_TRUE(driver_.findByText("评论成功"));
+
+  // Praising it names its id and its author.
+  praise(*page, 1);
+  ASSERT_TRUE(waitForRequests("/page/comPraise", 1));
+  EXPECT_EQ(lastBody("/page/comPraise").value("commentId").toInteger(), jsonInteger(posted->commentId));
+  EXPECT_EQ(lastBody("/page/comPraise").value("receiverId").toInteger(), 602);
+
+  // A refused post says so and keeps the text.
+  driver_.runFor(1.5);
+  server().setOverride(kCommentsBase + "/page/addComment", DevServerReply::json(QJsonObject{{"commentOK", 0}}), "POST");
+  write(*page, QStringLiteral("再来一条"));
+  page->publishComment();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return driver_.findByText("评论失败") != nullptr; }, 10.0));
+  EXPECT_EQ(page->textView()->text(), "再来一条");
+  EXPECT_EQ(page->commentArray().size(), 4u);
+}
+
+TEST_F(ArticleCommentsTest, InputBarOpensEditsParksAndIsCovered) {
+  auto page = commentsOf(115);
+  logInAs(603);
+  const CGRect screen = UIScreen::mainScreen().bounds();
+  const CGRect rest(0, screen.height() - 50, screen.width(), 50);
+  auto bar = page->toolBar();
+  EXPECT_EQ(bar->frame(), rest);
+
+  screen_->comment();
+  EXPECT_TRUE(screen_->toolBar()->isHidden());
+  page->textView()->becomeFirstResponder();
+  driver_.runFor(0.3);
+  EXPECT_TRUE(page->isTextViewShow());
+  EXPECT_EQ(bar->frame().bottom(), screen.height() - Keyboard::shared().frame().height());
+  saveView(*page->view(), "article-comment-input.png");
+
+  // A drag with an empty text covers the bar again.
+  page->scrollViewWillBeginDragging(*page->commentTableView());
+  driver_.runFor(0.3);
+  EXPECT_FALSE(page->isTextViewShow());
+  EXPECT_FALSE(screen_->toolBar()->isHidden());
+  EXPECT_EQ(bar->frame(), rest);
+
+  // Lines grow the bar upwards, its bottom edge staying.
+  screen_->comment();
+  write(*page, QStringLiteral("第一行\n第二行"));
+  driver_.runFor(0.3);
+  const CGRect grown = bar->frame();
+  const double textHeight = page->textView()->frame().height();
+  EXPECT_GT(textHeight, 30);
+  EXPECT_LT(textHeight, VLCommentInputBar::kGrowthLimit);
+  EXPECT_EQ(grown.height(), 50 + textHeight - 30);
+  EXPECT_EQ(bar->toolBarRect(), grown);
+  // A drag with text parks the bar at the screen's bottom edge with its text.
+  page->scrollViewWillBeginDragging(*page->commentTableView());
+  driver_.runFor(0.3);
+  EXPECT_TRUE(screen_->toolBar()->isHidden());
+  EXPECT_EQ(bar->frame(), CGRect(0, screen.height() - grown.height() - 20, screen.width(), grown.height() + 20));
+  EXPECT_EQ(page->textView()->text(), "第一行\n第二行");
+  // Dragging while not editing drops the text and covers the bar.
+  page->scrollViewWillBeginDragging(*page->commentTableView());
+  EXPECT_EQ(page->textView()->text(), "");
+  EXPECT_EQ(bar->placeHolderLable()->text(), "说点什么吧...");
+  EXPECT_EQ(bar->frame(), rest);
+  EXPECT_EQ(page->textView()->frame(), bar->textViewOriginRect());
+  EXPECT_FALSE(screen_->toolBar()->isHidden());
+}
+
+TEST_F(ArticleCommentsTest, TableAndBarFollowTheStatusBar) {
+  auto page = commentsOf(116);
+  const CGRect screen = UIScreen::mainScreen().bounds();
+  const double W = page->view()->frame().width();
+  const double H = screen.height();
+  struct Case {
+    bool inCallFlag;
+    bool tallStatusBar;
+    CGRect table;
+    double barTop;
+  };
+  const Case cases[] = {{true, true, CGRect(0, 0, W, H - 90), H - 90},
+                        {true, false, CGRect(0, -20, W, H - 50), H - 70},
+                        {false, true, CGRect(0, 0, W, H - 70), H - 70},
+                        {false, false, CGRect(0, -20, W, H - 30), H - 50}};
+  for (const Case& c : cases) {
+    VLCommonSingleValueModel::newinstance()->isFinishLaunching = c.inCallFlag;
+    UIApplication::sharedApplication().setInCall(!c.tallStatusBar);
+    // The page follows the notice of the change by itself.
+    UIApplication::sharedApplication().setInCall(c.tallStatusBar);
+    page->DidChangeStatusBarFrame();
+    EXPECT_EQ(page->commentTableView()->frame(), c.table) << c.inCallFlag << c.tallStatusBar;
+    EXPECT_EQ(page->toolBar()->frame(), CGRect(0, c.barTop, screen.width(), 50)) << c.inCallFlag << c.tallStatusBar;
+  }
+}
+
+TEST_F(ArticleCommentsTest, ReplyScreenListsPostsAndHandsTheCountBack) {
+  auto page = commentsOf(117);
+  logInAs(604);
+  // The second comment has one sample reply.
+  page->didSelectRowAtIndexPath(*page->commentTableView(), NSIndexPath(0, 2));
+  driver_.runFor(0.6);
+  auto replies = std::dynamic_pointer_cast<VLReplyViewController>(navigation_->topViewController());
+  ASSERT_TRUE(replies);
+  EXPECT_EQ(replies->commentId(), 1171);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return replies->replyCount() == 1; }, 10.0));
+  EXPECT_EQ(replies->replyHeadView()->refrenceReplyLabel()->text(), "    相关回复(1)");
+  saveView(*replies->view(), "reply-screen.png");
+
+  replies->publishReply();
+  EXPECT_TRUE(driver_.findByText("回复不能为空"));
+  replies->toolBar()->textView()->becomeFirstResponder();
+  KeyboardDriver::type(QStringLiteral("我也这么觉得"));
+  replies->publishReply();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return replies->replyCount() == 2; }, 10.0));
+  const QJsonObject body = lastBody("/page/addComment");
+  EXPECT_EQ(body.value("toComId").toInteger(), 1171);
+  EXPECT_EQ(body.value("pageId").toInteger(), 117);
+  EXPECT_EQ(decoded(replies->replyArray()[0]->replyContent), "我也这么觉得");
+  EXPECT_EQ(replies->replyArray()[0]->replyerPhoto, rootUrl() + "/images/logo.png");
+  EXPECT_EQ(replies->replyHeadView()->refrenceReplyLabel()->text(), "    相关回复(2)");
+
+  replies->popToHot();
+  driver_.runFor(0.6);
+  EXPECT_EQ(jsonString(page->commentArray()[1]->replyNum), "2");
+  EXPECT_EQ(page->discussSelectedIndex(), NSIndexPath(0, 2));
+}
+
+TEST_F(ArticleCommentsTest, LeavingBeforeTheRepliesArriveKeepsTheCount) {
+  auto page = commentsOf(118);
+  server().setOverride(kCommentsBase + "/page/comReply/1182", DevServerReply::silence(), "GET");
+  page->didSelectRowAtIndexPath(*page->commentTableView(), NSIndexPath(0, 3));
+  driver_.runFor(0.6);
+  auto replies = std::dynamic_pointer_cast<VLReplyViewController>(navigation_->topViewController());
+  ASSERT_TRUE(replies);
+  replies->publishReply();
+  EXPECT_TRUE(driver_.findByText("请先登录再回复"));
+  replies->popToHot();
+  driver_.runFor(0.6);
+  EXPECT_EQ(jsonString(page->commentArray()[2]->replyNum), "2");
+}
+
+}  // namespace
