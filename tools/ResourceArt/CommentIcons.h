@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of the comments and of the block under an article: the praise thumb (grey and yellow), the weak-
-// article thumb down (grey and yellow), the anonymous avatar, the grey back arrow over pictures and the feedback
-// pencil (grey and yellow), drawn at twice their point size. The share row reuses the share sheet's icons.
+// article thumb down (grey and yellow) and the feedback pencil (grey and yellow), drawn at twice their point size.
+// The share row reuses the share sheet's icons; the anonymous avatar and the grey back arrow are drawn with the
+// "我" tab's pictures.
 
 #include <QImage>
 #include <QString>
