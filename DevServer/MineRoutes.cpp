@@ -20,7 +20,7 @@ bool hasFeedbackContent(const QJsonObject& fields) {
 
 QString escaped(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
-const QStringList& sampleNames() {
+const QStringList& messageSenderNames() {
   static const QStringList names{QStringLiteral("小拉"), QStringLiteral("图书馆常客"), QString(),
                                  QStringLiteral("小薇"), QStringLiteral("食堂评论家")};
   return names;
@@ -36,7 +36,7 @@ const QStringList& sampleComments() {
 
 // The n-th message of a list (0-based), its sender and its quoted comment.
 QJsonObject sampleMessage(int n, const QString& rootUrl, const QString& nameKey, const QString& photoKey) {
-  const QString name = sampleNames()[n % sampleNames().size()];
+  const QString name = messageSenderNames()[n % messageSenderNames().size()];
   QJsonObject message{
       {QStringLiteral("comment"), escaped(sampleComments()[n % sampleComments().size()])},
       {QStringLiteral("date"), QStringLiteral("%1:%2  03-0%3").arg(9 + n % 10).arg(10 + n * 7 % 50).arg(1 + n % 8)}};
@@ -61,7 +61,8 @@ QJsonObject MineRoutes::replyPage(qint64 page, const QString& rootUrl) {
     QJsonObject row = sampleMessage(n, rootUrl, QStringLiteral("replyerName"), QStringLiteral("replyerPhoto"));
     row.insert(QStringLiteral("replyContent"), escaped(answers[n % answers.size()]));
     row.insert(QStringLiteral("pageId"), 101 + n % 4);
-    row.insert(QStringLiteral("commentId"), QString::number(500 + n));
+    // Ids of the comment server's sample comments, so that a reply to one is taken by the comment routes.
+    row.insert(QStringLiteral("commentId"), QString::number(10 * (50 + n)));
     rows.append(row);
   }
   return {{QStringLiteral("isLast"), 0}, {QStringLiteral("replyList"), rows}};
@@ -75,14 +76,6 @@ QJsonObject MineRoutes::praisePage(qint64 page, const QString& rootUrl) {
     rows.append(sampleMessage(n, rootUrl, QStringLiteral("praiserName"), QStringLiteral("praiserPhoto")));
   }
   return {{QStringLiteral("isLast"), 0}, {QStringLiteral("praiseList"), rows}};
-}
-
-QJsonObject MineRoutes::addCommentReply(const QJsonValue& body) {
-  const QJsonObject fields = body.toObject();
-  const bool accepted = fields.value(QStringLiteral("pageId")).toInteger() > 0 &&
-                        fields.value(QStringLiteral("toComId")).toInteger() > 0 &&
-                        !fields.value(QStringLiteral("comment")).toString().isEmpty();
-  return {{QStringLiteral("commentOK"), accepted ? 1 : 0}};
 }
 
 QJsonObject MineRoutes::feedbackReply(const QJsonValue& body) {
@@ -126,8 +119,6 @@ void MineRoutes::install(DevServer& server) {
   server.addJsonRoute(
       "GET", DevServer::longBasePath() + "/user/message/praise/%ld/%ld",
       [host](const DevServerRequest& request) { return praisePage(request.integerArgument(1), host->rootUrl()); });
-  server.addJsonRoute("POST", DevServer::longBasePath() + "/page/addComment",
-                      [](const DevServerRequest& request) { return addCommentReply(request.json()); });
   // The link of a shared application: the same welcome for everybody.
   server.addRoute("GET", DevServer::shortBasePath() + "/share/shareApp",
                   [](const DevServerRequest&) { return DevServerReply::html(invitationPage(-1)); });

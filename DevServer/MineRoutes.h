@@ -1,7 +1,7 @@
 #pragma once
 // The "我" tab's sample routes: feedback, the report of an application share, the shared application's link,
 // the invitation web page of a user (which shows that user's invitation code), two pages each of replies to and
-// praise of the user's comments, and answers to replies.
+// praise of the user's comments. Answers to replies are posted to the comment routes.
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -25,9 +25,6 @@ public:
   static QJsonObject replyPage(qint64 page, const QString& rootUrl);
   // The praise of GET <long base>/user/message/praise/<user id>/<page>.
   static QJsonObject praisePage(qint64 page, const QString& rootUrl);
-  // The reply of POST <long base>/page/addComment: "commentOK" 1 for a comment with a page, a sender and an
-  // answered comment, 0 otherwise.
-  static QJsonObject addCommentReply(const QJsonValue& body);
   // The invitation code shown to a user: "VL" and the user id, in decimal.
   static QString invitationCode(qint64 userId);
   // The page of GET <short base>/share/invitePage/<user id>.

@@ -15,6 +15,7 @@
 #include "KeyboardDriver.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
