@@ -55,6 +55,9 @@ int firstFrame(const QElapsedTimer& sinceMain) {
 }
 
 int tour(const QString& directory) {
+  // The tour moves the clock itself, as the tests do: animations and timers take no real time, while the
+  // answers of the content server and the web engine still arrive in real time before the clock goes on.
+  RunLoop::main().useVirtualClock();
   ScreenTour tour(directory);
   if (!tour.run()) {
     say(stderr, QStringLiteral("vorla: picture tour failed: %1").arg(tour.error()));
