@@ -180,6 +180,19 @@ TEST_F(ArticleCommentsTest, PostedCommentLandsInRowOneWithTheServersIdAndSender)
   EXPECT_EQ(page->commentArray().size(), 4u);
 }
 
+TEST_F(ArticleCommentsTest, AnAnswerWithoutTheNewIdBringsTheFirstPageAgain) {
+  auto page = commentsOf(120);
+  logInAs(605);
+  server().setOverride(kCommentsBase + "/page/addComment", DevServerReply::json(QJsonObject{{"commentOK", 1}}), "POST");
+  write(*page, QStringLiteral("没有编号的评论"));
+  page->publishComment();
+  ASSERT_TRUE(waitForRequests("/page/getCommentList/605/120/1", 1));
+  // The rows are the server's again, each with its id.
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->commentArray().size() == 3; }, 10.0));
+  EXPECT_EQ(jsonInteger(page->commentArray()[0]->commentId), 1200);
+  EXPECT_EQ(page->pageNumber(), 2);
+}
+
 TEST_F(ArticleCommentsTest, InputBarOpensEditsParksAndIsCovered) {
   auto page = commentsOf(115);
   logInAs(603);
