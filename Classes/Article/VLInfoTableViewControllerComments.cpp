@@ -7,7 +7,9 @@
 #include "VLInfoTableViewFooterView.h"
 #include "VLInfoWebViewController.h"
 #include "VLReplyViewController.h"
+#include "VLWebViewBottomView.h"
 #include "VLWebViewCommentCell.h"
+#include "VLWebViewReferenceView.h"
 
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
@@ -265,6 +267,7 @@ void VLInfoTableViewController::commentStored(const QString& escaped, const QJso
                                                   {"senderId", session->userID},
                                                   {"commentId", commentId},
                                               }));
+  viewUnderWeb_->referenceView()->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(jsonInteger(comNum_)));
   commentTableView_->reloadData();
   toast(QStringLiteral("评论成功"));
   if (!jsonHasValue(commentId)) requestCommentPage(1, true);

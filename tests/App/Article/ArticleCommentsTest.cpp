@@ -5,6 +5,8 @@
 #include "Article/VLInfoTableViewFooterView.h"
 #include "Article/VLReplyHeadView.h"
 #include "Article/VLReplyViewController.h"
+#include "Article/VLWebViewBottomView.h"
+#include "Article/VLWebViewReferenceView.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLThumpButton.h"
@@ -160,6 +162,7 @@ TEST_F(ArticleCommentsTest, PostedCommentLandsInRowOneWithTheServersIdAndSender)
   EXPECT_EQ(jsonString(posted->userPhoto), rootUrl() + "/images/logo.png");
   EXPECT_EQ(jsonString(posted->praiseNum), "0");
   EXPECT_EQ(jsonInteger(page->comNum()), 8);
+  EXPECT_EQ(page->bottomView()->referenceView()->commentCountLabel()->text(), "评论(8)");
   EXPECT_EQ(page->textView()->text(), "");
   EXPECT_FALSE(page->textView()->isFirstResponder());
   EXPECT_TRUE(driver_.findByText("评论成功"));
