@@ -208,10 +208,15 @@ void VLInfoTableViewController::praiseAnswered(const std::shared_ptr<VLCommentMo
     return;
   }
   toast(praise ? QStringLiteral("点赞成功") : QStringLiteral("取消成功"));
-  // The comment the praise was sent for, wherever its row is now: rows may have moved while the answer was away.
-  comment->praiseNum = QString::number(jsonInt(comment->praiseNum) + (praise ? 1 : -1));
-  comment->hasPraised = praise ? QStringLiteral("1") : QStringLiteral("0");
-  const auto found = std::find(commentArray_.begin(), commentArray_.end(), comment);
+  // The comment the praise was sent for, found by its id wherever its row is now (rows may have moved, or been
+  // fetched again, while the answer was away).
+  const bool hasId = !jsonString(comment->commentId).isEmpty();
+  const auto found = std::find_if(commentArray_.begin(), commentArray_.end(), [&](const auto& shown) {
+    return shown == comment || (hasId && jsonString(shown->commentId) == jsonString(comment->commentId));
+  });
+  const auto target = found == commentArray_.end() ? comment : *found;
+  target->praiseNum = QString::number(jsonInt(target->praiseNum) + (praise ? 1 : -1));
+  target->hasPraised = praise ? QStringLiteral("1") : QStringLiteral("0");
   if (found == commentArray_.end()) return;
   const NSIndexPath row(0, qint64(found - commentArray_.begin()) + 1);
   commentTableView_->reloadRowsAtIndexPaths({row}, UITableViewRowAnimation::None);

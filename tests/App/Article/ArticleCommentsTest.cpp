@@ -132,12 +132,22 @@ TEST_F(ArticleCommentsTest, PraiseTogglesTheCommentItWasSentForWhereverItsRowMov
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return jsonString(first->hasPraised) == "0"; }, 10.0));
   EXPECT_EQ(jsonString(first->praiseNum), "3");
 
+  // Rows fetched again while the answer is away: the new record of that comment takes the praise.
+  driver_.runFor(1.5);
+  praise(*page, 2);
+  auto fresh = std::make_shared<VLCommentModel>(*first);
+  page->discussArray({second, fresh, page->commentArray()[2]});
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return jsonString(fresh->hasPraised) == "1"; }, 10.0));
+  EXPECT_EQ(jsonString(fresh->praiseNum), "4");
+  praise(*page, 2);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return jsonString(fresh->hasPraised) == "0"; }, 10.0));
+
   // A refused praise says so and changes nothing.
   driver_.runFor(1.5);
   server().setOverride(kCommentsBase + "/page/comPraise", DevServerReply::json(QJsonObject{{"commentOK", 0}}), "POST");
   praise(*page, 2);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return driver_.findByText("点赞失败") != nullptr; }, 10.0));
-  EXPECT_EQ(jsonString(first->hasPraised), "0");
+  EXPECT_EQ(jsonString(fresh->hasPraised), "0");
 }
 
 TEST_F(ArticleCommentsTest, PostedCommentLandsInRowOneWithTheServersIdAndSender) {
