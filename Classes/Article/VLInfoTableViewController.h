@@ -27,6 +27,7 @@
 #include "UIKit/UIViewController.h"
 #include "UIKit/UIWebView.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QStringList>
 #include <memory>
@@ -204,11 +205,12 @@ private:
   void toastOver(const std::shared_ptr<UIView>& view, const QString& text);
   void writeToAlbum(const std::optional<QByteArray>& bytes);
   std::shared_ptr<UITableViewCell> commentCell(UITableView& tableView, const NSIndexPath& indexPath);
-  void takeCommentPage(const QJsonValue& reply);
+  // A page of comments: appended, or replacing the rows (the first page asked again).
+  void requestCommentPage(qint64 page, bool replacing);
+  void takeCommentPage(const QJsonArray& list, bool replacing);
   void showCommentEnd();
   void praiseAnswered(const std::shared_ptr<VLCommentModel>& comment, bool praise, const QJsonValue& reply);
   void commentStored(const QString& escaped, const QJsonValue& reply);
-  void refetchFirstComments();
   void openReplies(const NSIndexPath& indexPath);
   std::shared_ptr<UIView> articleToolBar() const;
   void setArticleToolBarHidden(bool hidden);

@@ -7,7 +7,9 @@
 #include "VLInfoTableViewFooterView.h"
 #include "VLInfoWebViewController.h"
 #include "VLReplyViewController.h"
+#include "VLWebViewBottomView.h"
 #include "VLWebViewCommentCell.h"
+#include "VLWebViewReferenceView.h"
 
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
@@ -132,30 +134,37 @@ void VLInfoTableViewController::willDisplayCell(UITableView&, UITableViewCell&, 
 
 void VLInfoTableViewController::promote() { infoTableViewFooterView_->loadMoreTextLabel()->setText(kNoNetworkText); }
 
-void VLInfoTableViewController::loadMoreComment() {
+void VLInfoTableViewController::requestCommentPage(qint64 page, bool replacing) {
   const QString address = QStringLiteral("%1/page/getCommentList/%2/%3/%4")
                               .arg(VLServerBase::longBase())
                               .arg(commenterId())
                               .arg(webviewInfoModel_->pageId)
-                              .arg(pageNumber_);
+                              .arg(page);
   std::weak_ptr<VLInfoTableViewController> weak = self();
   VLHTTPTool::getRequestWithUrlStr(
       address, std::nullopt,
-      [weak](const QJsonValue& reply) {
-        if (auto page = weak.lock()) page->takeCommentPage(reply);
+      [weak, replacing](const QJsonValue& reply) {
+        if (auto owner = weak.lock()) owner->takeCommentPage(jsonArray(jsonObject(reply), u"commentList"), replacing);
       },
       [](const NSError&) {});
 }
 
-void VLInfoTableViewController::takeCommentPage(const QJsonValue& reply) {
-  const QJsonArray list = jsonArray(jsonObject(reply), u"commentList");
+void VLInfoTableViewController::loadMoreComment() { requestCommentPage(pageNumber_, false); }
+
+void VLInfoTableViewController::takeCommentPage(const QJsonArray& list, bool replacing) {
+  if (replacing) {
+    // The first page again: it holds a comment just posted, whose id the post's answer did not give.
+    if (list.isEmpty()) return;
+    commentArray_.clear();
+    pageNumber_ = 2;
+  }
   for (const QJsonValue& item : list) commentArray_.push_back(VLCommentModel::commentModelWithDictionary(jsonObject(item)));
   if (list.isEmpty()) {
     showCommentEnd();
     return;
   }
   commentTableView_->reloadData();
-  ++pageNumber_;
+  if (!replacing) ++pageNumber_;
 }
 
 void VLInfoTableViewController::showCommentEnd() {
@@ -199,10 +208,15 @@ void VLInfoTableViewController::praiseAnswered(const std::shared_ptr<VLCommentMo
     return;
   }
   toast(praise ? QStringLiteral("点赞成功") : QStringLiteral("取消成功"));
-  // The comment the praise was sent for, wherever its row is now: rows may have moved while the answer was away.
-  comment->praiseNum = QString::number(jsonInt(comment->praiseNum) + (praise ? 1 : -1));
-  comment->hasPraised = praise ? QStringLiteral("1") : QStringLiteral("0");
-  const auto found = std::find(commentArray_.begin(), commentArray_.end(), comment);
+  // The comment the praise was sent for, found by its id wherever its row is now (rows may have moved, or been
+  // fetched again, while the answer was away).
+  const bool hasId = !jsonString(comment->commentId).isEmpty();
+  const auto found = std::find_if(commentArray_.begin(), commentArray_.end(), [&](const auto& shown) {
+    return shown == comment || (hasId && jsonString(shown->commentId) == jsonString(comment->commentId));
+  });
+  const auto target = found == commentArray_.end() ? comment : *found;
+  target->praiseNum = QString::number(jsonInt(target->praiseNum) + (praise ? 1 : -1));
+  target->hasPraised = praise ? QStringLiteral("1") : QStringLiteral("0");
   if (found == commentArray_.end()) return;
   const NSIndexPath row(0, qint64(found - commentArray_.begin()) + 1);
   commentTableView_->reloadRowsAtIndexPaths({row}, UITableViewRowAnimation::None);
@@ -258,32 +272,10 @@ void VLInfoTableViewController::commentStored(const QString& escaped, const QJso
                                                   {"senderId", session->userID},
                                                   {"commentId", commentId},
                                               }));
+  viewUnderWeb_->referenceView()->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(jsonInteger(comNum_)));
   commentTableView_->reloadData();
   toast(QStringLiteral("评论成功"));
-  if (!jsonHasValue(commentId)) refetchFirstComments();
-}
-
-void VLInfoTableViewController::refetchFirstComments() {
-  // An answer without the new comment's id: the first page, which holds it, is asked again and replaces the rows.
-  const QString address = QStringLiteral("%1/page/getCommentList/%2/%3/1")
-                              .arg(VLServerBase::longBase())
-                              .arg(commenterId())
-                              .arg(webviewInfoModel_->pageId);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  VLHTTPTool::getRequestWithUrlStr(
-      address, std::nullopt,
-      [weak](const QJsonValue& reply) {
-        auto page = weak.lock();
-        const QJsonArray list = jsonArray(jsonObject(reply), u"commentList");
-        if (!page || list.isEmpty()) return;
-        page->commentArray_.clear();
-        for (const QJsonValue& item : list) {
-          page->commentArray_.push_back(VLCommentModel::commentModelWithDictionary(jsonObject(item)));
-        }
-        page->pageNumber_ = 2;
-        page->commentTableView_->reloadData();
-      },
-      [](const NSError&) {});
+  if (!jsonHasValue(commentId)) requestCommentPage(1, true);
 }
 
 // The input bar

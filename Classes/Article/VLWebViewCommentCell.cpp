@@ -38,31 +38,9 @@ VLWebViewCommentCell::VLWebViewCommentCell(UITableViewCellStyle style, const QSt
   separatorView_->setBackgroundColor(UIColor::colorWithRGB255(235, 235, 235));
   addSubview(separatorView_);
 
-  commentLabel_ = std::make_shared<UICopyLable>();
-  commentLabel_->setNumberOfLines(0);
-  commentLabel_->tableDelegate = this;
-  commentLabel_->cellDelegate = this;
-  commentLabel_->setTextColor(UIColor::colorWithRGB255(51, 51, 51));
-  commentLabel_->setHighlightedTextColor(UIColor::grayColor());
-  commentLabel_->setFont(UIFont::systemFontOfSize(kCommentFontSize));
+  commentLabel_ = makeTextLabel(this, kCommentFontSize);
   commentLabel_->isHaveHot = false;
-
-  userHeadImageView_ = std::make_shared<UIImageView>(CGRect(20, 20, 50, 50));
-  userHeadImageView_->layer().setCornerRadius(25);
-  userHeadImageView_->setClipsToBounds(true);
-
-  userNameLable_ = std::make_shared<UILabel>(CGRect(90, 20, 170, 10));
-  userNameLable_->setNumberOfLines(1);
-  userNameLable_->setFont(UIFont::systemFontOfSize(14));
-  userNameLable_->setTextColor(UIColor::colorWithRGB255(245, 184, 0));
-  userNameLable_->setTextAlignment(NSTextAlignment::Left);
-
-  const CGRect name = userNameLable_->frame();
-  timeLable_ = std::make_shared<UILabel>(CGRect(name.left(), name.bottom() + 10, 100, 15));
-  timeLable_->setTextColor(UIColor::grayColor());
-  timeLable_->setNumberOfLines(1);
-  timeLable_->setTextAlignment(NSTextAlignment::Left);
-  timeLable_->setFont(UIFont::systemFontOfSize(11));
+  buildAuthorViews(userHeadImageView_, userNameLable_, timeLable_);
 
   buildControls();
   for (const std::shared_ptr<UIView>& view : std::initializer_list<std::shared_ptr<UIView>>{
@@ -72,6 +50,37 @@ VLWebViewCommentCell::VLWebViewCommentCell(UITableViewCellStyle style, const QSt
   }
   setSelectionStyle(UITableViewCellSelectionStyle::None);
   setBackgroundColor(UIColor::colorWithRGB255(250, 250, 250));
+}
+
+std::shared_ptr<UICopyLable> VLWebViewCommentCell::makeTextLabel(UITableViewCell* cell, CGFloat fontSize) {
+  auto label = std::make_shared<UICopyLable>();
+  label->setNumberOfLines(0);
+  label->tableDelegate = cell;
+  label->cellDelegate = cell;
+  label->setTextColor(UIColor::colorWithRGB255(51, 51, 51));
+  label->setHighlightedTextColor(UIColor::grayColor());
+  label->setFont(UIFont::systemFontOfSize(fontSize));
+  return label;
+}
+
+void VLWebViewCommentCell::buildAuthorViews(std::shared_ptr<UIImageView>& avatar, std::shared_ptr<UILabel>& name,
+                                            std::shared_ptr<UILabel>& time) {
+  avatar = std::make_shared<UIImageView>(CGRect(20, 20, 50, 50));
+  avatar->layer().setCornerRadius(25);
+  avatar->setClipsToBounds(true);
+
+  name = std::make_shared<UILabel>(CGRect(90, 20, 170, 10));
+  name->setNumberOfLines(1);
+  name->setFont(UIFont::systemFontOfSize(14));
+  name->setTextColor(UIColor::colorWithRGB255(245, 184, 0));
+  name->setTextAlignment(NSTextAlignment::Left);
+
+  const CGRect nameFrame = name->frame();
+  time = std::make_shared<UILabel>(CGRect(nameFrame.left(), nameFrame.bottom() + 10, 100, 15));
+  time->setTextColor(UIColor::grayColor());
+  time->setNumberOfLines(1);
+  time->setTextAlignment(NSTextAlignment::Left);
+  time->setFont(UIFont::systemFontOfSize(11));
 }
 
 void VLWebViewCommentCell::buildControls() {

@@ -46,6 +46,11 @@ public:
   // Height of a comment or reply row for its percent-escaped text: the decoded text measured in the system font
   // 14 at the screen width − 100, plus 80, and at least 90.
   static CGFloat rowHeight(const QString& escapedText);
+  // The parts a reply row shares with a comment row: the copyable text label of that font size, and the round
+  // avatar with the name and time labels under it.
+  static std::shared_ptr<UICopyLable> makeTextLabel(UITableViewCell* cell, CGFloat fontSize);
+  static void buildAuthorViews(std::shared_ptr<UIImageView>& avatar, std::shared_ptr<UILabel>& name,
+                               std::shared_ptr<UILabel>& time);
 
   QString className() const override { return QStringLiteral("VLWebViewCommentCell"); }
 

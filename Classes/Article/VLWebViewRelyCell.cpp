@@ -8,7 +8,6 @@
 #include "Other/VLLoginSingle.h"
 
 #include "Foundation/URLCoding.h"
-#include "UIKit/CALayer.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImageView.h"
@@ -30,30 +29,8 @@ VLWebViewRelyCell::VLWebViewRelyCell(UITableViewCellStyle style, const QString& 
   setSelectionStyle(UITableViewCellSelectionStyle::None);
   setBackgroundColor(UIColor::whiteColor());
 
-  replyerHeadImageView_ = std::make_shared<UIImageView>(CGRect(20, 20, 50, 50));
-  replyerHeadImageView_->layer().setCornerRadius(25);
-  replyerHeadImageView_->setClipsToBounds(true);
-
-  replyerNameLable_ = std::make_shared<UILabel>(CGRect(90, 20, 170, 10));
-  replyerNameLable_->setNumberOfLines(1);
-  replyerNameLable_->setFont(UIFont::systemFontOfSize(14));
-  replyerNameLable_->setTextColor(UIColor::colorWithRGB255(245, 184, 0));
-  replyerNameLable_->setTextAlignment(NSTextAlignment::Left);
-
-  const CGRect name = replyerNameLable_->frame();
-  timeLable_ = std::make_shared<UILabel>(CGRect(name.left(), name.bottom() + 10, 100, 15));
-  timeLable_->setTextColor(UIColor::grayColor());
-  timeLable_->setNumberOfLines(1);
-  timeLable_->setTextAlignment(NSTextAlignment::Left);
-  timeLable_->setFont(UIFont::systemFontOfSize(11));
-
-  replyLabel_ = std::make_shared<UICopyLable>();
-  replyLabel_->setNumberOfLines(0);
-  replyLabel_->tableDelegate = this;
-  replyLabel_->cellDelegate = this;
-  replyLabel_->setTextColor(UIColor::colorWithRGB255(51, 51, 51));
-  replyLabel_->setHighlightedTextColor(UIColor::grayColor());
-  replyLabel_->setFont(UIFont::systemFontOfSize(kReplyFontSize));
+  VLWebViewCommentCell::buildAuthorViews(replyerHeadImageView_, replyerNameLable_, timeLable_);
+  replyLabel_ = VLWebViewCommentCell::makeTextLabel(this, kReplyFontSize);
 
   for (const std::shared_ptr<UIView>& view :
        std::initializer_list<std::shared_ptr<UIView>>{replyerHeadImageView_, replyLabel_, replyerNameLable_, timeLable_}) {

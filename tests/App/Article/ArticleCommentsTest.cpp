@@ -5,6 +5,8 @@
 #include "Article/VLInfoTableViewFooterView.h"
 #include "Article/VLReplyHeadView.h"
 #include "Article/VLReplyViewController.h"
+#include "Article/VLWebViewBottomView.h"
+#include "Article/VLWebViewReferenceView.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLThumpButton.h"
@@ -131,12 +133,22 @@ TEST_F(ArticleCommentsTest, PraiseTogglesTheCommentItWasSentForWhereverItsRowMov
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return jsonString(first->hasPraised) == "0"; }, 10.0));
   EXPECT_EQ(jsonString(first->praiseNum), "3");
 
+  // Rows fetched again while the answer is away: the new record of that comment takes the praise.
+  driver_.runFor(1.5);
+  praise(*page, 2);
+  auto fresh = std::make_shared<VLCommentModel>(*first);
+  page->discussArray({second, fresh, page->commentArray()[2]});
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return jsonString(fresh->hasPraised) == "1"; }, 10.0));
+  EXPECT_EQ(jsonString(fresh->praiseNum), "4");
+  praise(*page, 2);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return jsonString(fresh->hasPraised) == "0"; }, 10.0));
+
   // A refused praise says so and changes nothing.
   driver_.runFor(1.5);
   server().setOverride(kCommentsBase + "/page/comPraise", DevServerReply::json(QJsonObject{{"commentOK", 0}}), "POST");
   praise(*page, 2);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return driver_.findByText("点赞失败") != nullptr; }, 10.0));
-  EXPECT_EQ(jsonString(first->hasPraised), "0");
+  EXPECT_EQ(jsonString(fresh->hasPraised), "0");
 }
 
 TEST_F(ArticleCommentsTest, PostedCommentLandsInRowOneWithTheServersIdAndSender) {
@@ -161,6 +173,7 @@ TEST_F(ArticleCommentsTest, PostedCommentLandsInRowOneWithTheServersIdAndSender)
   EXPECT_EQ(jsonString(posted->userPhoto), rootUrl() + "/images/logo.png");
   EXPECT_EQ(jsonString(posted->praiseNum), "0");
   EXPECT_EQ(jsonInteger(page->comNum()), 8);
+  EXPECT_EQ(page->bottomView()->referenceView()->commentCountLabel()->text(), "评论(8)");
   EXPECT_EQ(page->textView()->text(), "");
   EXPECT_FALSE(page->textView()->isFirstResponder());
   EXPECT_TRUE(driver_.findByText("评论成功"));
@@ -179,6 +192,19 @@ TEST_F(ArticleCommentsTest, PostedCommentLandsInRowOneWithTheServersIdAndSender)
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return driver_.findByText("评论失败") != nullptr; }, 10.0));
   EXPECT_EQ(page->textView()->text(), "再来一条");
   EXPECT_EQ(page->commentArray().size(), 4u);
+}
+
+TEST_F(ArticleCommentsTest, AnAnswerWithoutTheNewIdBringsTheFirstPageAgain) {
+  auto page = commentsOf(120);
+  logInAs(605);
+  server().setOverride(kCommentsBase + "/page/addComment", DevServerReply::json(QJsonObject{{"commentOK", 1}}), "POST");
+  write(*page, QStringLiteral("没有编号的评论"));
+  page->publishComment();
+  ASSERT_TRUE(waitForRequests("/page/getCommentList/605/120/1", 1));
+  // The rows are the server's again, each with its id.
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->commentArray().size() == 3; }, 10.0));
+  EXPECT_EQ(jsonInteger(page->commentArray()[0]->commentId), 1200);
+  EXPECT_EQ(page->pageNumber(), 2);
 }
 
 TEST_F(ArticleCommentsTest, InputBarOpensEditsParksAndIsCovered) {

@@ -1,6 +1,8 @@
 #include "Article/UICopyLable.h"
 #include "Article/VLCommentModel.h"
+#include "Article/VLReplyModel.h"
 #include "Article/VLWebViewCommentCell.h"
+#include "Article/VLWebViewRelyCell.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLThumpButton.h"
 
@@ -125,6 +127,24 @@ TEST_F(VLWebViewCommentCellTest, DoubleTapAndPressCopiesTheWholeText) {
   driver_.saveScreenshot("comment-cell-copy-menu.png");
   driver_.tap(menu.buttonForAction(UIEditAction::Copy).get());
   EXPECT_EQ(UIPasteboard::generalPasteboard().string(), "图书馆那段太真实了");
+}
+
+TEST_F(VLWebViewCommentCellTest, ReplyRowsKnowTheReadersOwnRepliesByName) {
+  auto session = VLLoginSingle::newinstance();
+  session->isLogined = true;
+  session->userName = "小薇";
+  session->userPhoto = UIImage::imageNamed("已点赞");
+  VLWebViewRelyCell cell(UITableViewCellStyle::Default, QStringLiteral("replyCell"));
+  auto reply = VLReplyModel::replyModelWithDictionary(
+      {{"replyerName", ""}, {"replyerPhoto", ""}, {"replyContent", percentEscaped("同感 100%")}, {"replyDate", "10:00  03-02"}});
+  cell.setReplyCellWithModel(*reply);
+  EXPECT_EQ(cell.replyerNameLable()->text(), "匿名用户");
+  EXPECT_EQ(cell.replyerHeadImageView()->image(), UIImage::imageNamed("未登录"));
+  EXPECT_EQ(cell.replyLabel()->text(), "同感 100%");
+  EXPECT_EQ(cell.frame().height(), 90);
+  reply->replyerName = "小薇";
+  cell.setReplyCellWithModel(*reply);
+  EXPECT_EQ(cell.replyerHeadImageView()->image(), session->userPhoto);
 }
 
 }  // namespace
