@@ -82,7 +82,7 @@ void VLChannelTableViewController::makeLoader() {
   };
   const CGRect screen = UIScreen::mainScreen().bounds();
   loader_ = VLChannelLoader::make(itemNumber_, tableView(),
-                                  CGRect(screen.width() / 2 - 80, screen.height() / 2 - 200, 160, 200), std::move(page));
+                                  CGRect(screen.width() / 2 - 80, screen.height() / 2 - noSubscriptionRise(), 160, 200), std::move(page));
 }
 
 void VLChannelTableViewController::viewWillAppear(bool animated) {

@@ -60,6 +60,8 @@ protected:
   std::shared_ptr<VLJudgeTwoSortIdModel> groupAt(qint64 section) const;
   // The analytics event, the article-to-open record, the read count + 1, the article screen.
   void openColumnArticle(const std::shared_ptr<VLColumnModel>& model);
+  // How far above the screen's middle the empty state starts.
+  virtual CGFloat noSubscriptionRise() const { return 200; }
   // Runs after a list (cached or fresh) is taken, before the table reloads.
   virtual void listDidChange() {}
   std::shared_ptr<VLChannelTableViewController> channelSelf();

@@ -39,6 +39,7 @@ public:
 
 protected:
   void listDidChange() override;
+  CGFloat noSubscriptionRise() const override { return 170; }
 
 private:
   // What a move changed, to put back when the server does not confirm it.

@@ -136,6 +136,7 @@ TEST_F(SubjectPageTest, PlanningPageWithoutSubscriptionsShowsTheEmptyState) {
   EXPECT_TRUE(server().requests(kSubjectBase + "/page/mainPage/2/0/1/0").isEmpty());
   for (const auto& request : server().requests()) EXPECT_FALSE(request.path.contains("/page/mainPage")) << request.path.toStdString();
   EXPECT_TRUE(page->noSubscriptionImageview()->superview());
+  EXPECT_EQ(page->noSubscriptionImageview()->frame(), CGRect(375 / 2.0 - 80, 667 / 2.0 - 170, 160, 200));
   EXPECT_FALSE(page->tableView()->refreshFooter());
   driver_.saveScreenshot(QStringLiteral("home-planning-empty.png"));
 }
