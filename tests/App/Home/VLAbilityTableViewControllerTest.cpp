@@ -133,10 +133,16 @@ TEST_F(AbilityPageTest, RepliesWithNullsOrNoPageKeepWhatIsShown) {
   EXPECT_NE(page->tableView()->tableHeaderView(), std::static_pointer_cast<UIView>(page->scrollerView()));
 }
 
-TEST(ChannelRoutes, ServesThreePagesThenIsLast) {
+TEST(ChannelRoutes, ServesThreePagesThenIsLastWithPinnedCategoriesFirst) {
   for (qint64 item = 2; item <= 5; ++item) {
     EXPECT_EQ(ChannelRoutes::channelPage(item, 1, "http://h").value("isLast").toInt(), 0);
     EXPECT_FALSE(ChannelRoutes::channelPage(item, 3, "http://h").value("result").toArray().isEmpty());
     EXPECT_EQ(ChannelRoutes::channelPage(item, 4, "http://h").value("isLast").toInt(), 1);
   }
+  const auto first = [](const QList<qint64>& pinned) {
+    return ChannelRoutes::channelPage(2, 1, "http://h", pinned).value("result").toArray().at(0)["thirdTypeName"].toString();
+  };
+  EXPECT_EQ(first({}), QStringLiteral("物理"));
+  EXPECT_EQ(first({33}), QStringLiteral("金融学")) << "a pinned category leads";
+  EXPECT_EQ(first({19, 33}), QStringLiteral("计算机")) << "the latest pinned first";
 }

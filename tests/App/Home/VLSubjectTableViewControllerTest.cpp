@@ -198,6 +198,17 @@ TEST_F(SubjectPageTest, LoggedInPinIsSentAndARefusalOrFailurePutsFlagAndOrderBac
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return sectionNames(*page) == order; })) << "the failure puts it back";
   EXPECT_TRUE(pinned(QStringLiteral("计算机")));
   EXPECT_EQ(pinRequests().size(), 3);
+
+  // The server keeps the pin: the next first page leads with it, and no other category turns pinned.
+  focus(*page);
+  EXPECT_EQ(sectionNames(*page).value(0), QStringLiteral("计算机"));
+  EXPECT_FALSE(pinned(QStringLiteral("物理")));
+  server().clearOverrides();
+  unpin(*page, 0);
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return pinRequests().size() == 4; }));
+  driver_.runFor(0.3);
+  focus(*page);
+  EXPECT_EQ(sectionNames(*page).value(0), QStringLiteral("物理")) << "unpinned on the server too";
 }
 
 TEST_F(SubjectPageTest, WithoutNetworkPinningShowsTheAlertAndChangesNothing) {
