@@ -34,6 +34,8 @@ public:
 
   // UIViewController:
   void viewDidLoad() override;
+  // Reloads, so that a read count raised by an opened article shows.
+  void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   QString className() const override { return QStringLiteral("VLSubjectTableViewController"); }
 

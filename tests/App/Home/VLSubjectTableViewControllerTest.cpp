@@ -242,4 +242,13 @@ TEST_F(SubjectPageTest, CategoryNameOpensTheCategoryPageWithItsIds) {
   EXPECT_EQ(made, QStringList(QStringLiteral("%1/%2/%3/物理").arg(node->TypeOneID).arg(node->TypeTowID).arg(node->TypeThreeID)));
   ASSERT_EQ(page->navigationController()->viewControllers().size(), 2u);
   EXPECT_TRUE(page->navigationController()->topViewController()->hidesBottomBarWhenPushed());
+  page->navigationController()->popViewControllerAnimated(false);
+
+  // An opened article's read count is one higher when the page shows again.
+  const auto article = page->columnTypeArray().at(0)->subArticleArray.at(0);
+  const qint64 reads = article->readNumber.toInteger();
+  page->viewTapActionWithColumnModel(article);
+  page->viewWillAppear(false);
+  driver_.runFor(0.1);
+  EXPECT_TRUE(driver_.findByText(QString::number(reads + 1)));
 }
