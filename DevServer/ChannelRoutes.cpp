@@ -5,28 +5,59 @@
 #include <QBuffer>
 #include <QFont>
 #include <QImage>
+#include <QHash>
 #include <QJsonArray>
 #include <QMap>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace {
 
 struct ChannelCategory {
   qint64 secondType;
+  qint64 thirdType;
   const char* thirdTypeName;
 };
 
 // Categories of the built-in tree, per channel group.
 QList<ChannelCategory> channelCategories(qint64 itemNumber) {
   switch (itemNumber) {
-    case 2: return {{6, "物理"}, {6, "数学"}, {5, "计算机"}, {7, "金融学"}};
-    case 3: return {{13, "PPT"}, {14, "沟通口才"}, {15, "行动力"}, {17, "时间管理"}};
-    case 4: return {{18, "求职简历"}, {19, "考研英语"}, {20, "雅思"}, {21, "创业学堂"}};
-    case 5: return {{23, "电影频道"}, {24, "热血篮球"}, {24, "健身塑形"}, {23, "影视综艺"}};
+    case 2: return {{6, 25, "物理"}, {6, 26, "数学"}, {5, 19, "计算机"}, {7, 33, "金融学"}};
+    case 3: return {{13, 58, "PPT"}, {14, 62, "沟通口才"}, {15, 64, "行动力"}, {17, 71, "时间管理"}};
+    case 4: return {{18, 73, "求职简历"}, {19, 81, "考研英语"}, {20, 97, "雅思"}, {21, 99, "创业学堂"}};
+    case 5: return {{23, 110, "电影频道"}, {24, 113, "热血篮球"}, {24, 121, "健身塑形"}, {23, 111, "影视综艺"}};
     default: return {};
   }
 }
+
+// The categories each logged-in user pinned, per channel, the latest first. Handlers run on the server thread.
+class ChannelPins {
+public:
+  QList<qint64> pinned(qint64 userId, qint64 itemNumber) const {
+    std::lock_guard lock(mutex_);
+    return pins_.value(key(userId, itemNumber));
+  }
+  // False for a body without a user, a channel or a category number.
+  bool change(const QJsonObject& body, bool pin) {
+    const qint64 userId = body.value("userId").toInteger();
+    const qint64 itemNumber = body.value("firstType").toInteger();
+    bool isNumber = false;
+    const qint64 thirdType = body.value("thirdType").toString().toLongLong(&isNumber);
+    if (userId <= 0 || channelCategories(itemNumber).isEmpty() || !isNumber) return false;
+    std::lock_guard lock(mutex_);
+    auto& list = pins_[key(userId, itemNumber)];
+    list.removeAll(thirdType);
+    if (pin) list.prepend(thirdType);
+    return true;
+  }
+
+private:
+  static QString key(qint64 userId, qint64 itemNumber) { return QStringLiteral("%1/%2").arg(userId).arg(itemNumber); }
+  mutable std::mutex mutex_;
+  QHash<QString, QList<qint64>> pins_;
+};
 
 struct ChannelPicture {
   int width;
@@ -96,8 +127,14 @@ QJsonObject channelArticle(qint64 itemNumber, qint64 page, int index, const Chan
 
 }  // namespace
 
-QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl) {
-  const auto categories = channelCategories(itemNumber);
+QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl,
+                                       const QList<qint64>& pinnedThirdTypes) {
+  auto categories = channelCategories(itemNumber);
+  // Pinned categories lead, the latest pinned first; the others keep their order.
+  std::stable_sort(categories.begin(), categories.end(), [&](const ChannelCategory& a, const ChannelCategory& b) {
+    const qsizetype pa = pinnedThirdTypes.indexOf(a.thirdType), pb = pinnedThirdTypes.indexOf(b.thirdType);
+    return pa >= 0 && (pb < 0 || pa < pb);
+  });
   if (page < 1 || page > kPageCount || categories.isEmpty())
     return QJsonObject{{"isLast", 1}, {"result", QJsonArray()}, {"title", QJsonArray()}};
   // Page 1 runs A, B, A; each later page brings one more category and one seen before.
@@ -118,16 +155,20 @@ void ChannelRoutes::install(DevServer& server) {
     drawn->insert(channelPictureName(i), drawChannelPicture(channelPictures().at(i), i));
   const QString base = DevServer::longBasePath();
   DevServer* host = &server;
-  server.addJsonRoute("GET", base + "/page/mainPage/%ld/%ld/%ld/%ld", [host](const DevServerRequest& request) {
-    return channelPage(request.integerArgument(0), request.integerArgument(2), host->rootUrl());
+  auto pins = std::make_shared<ChannelPins>();
+  server.addJsonRoute("GET", base + "/page/mainPage/%ld/%ld/%ld/%ld", [host, pins](const DevServerRequest& request) {
+    const qint64 item = request.integerArgument(0);
+    return channelPage(item, request.integerArgument(2), host->rootUrl(), pins->pinned(request.integerArgument(1), item));
   });
   server.addJsonRoute("POST", base + "/page/mainPageNoLogin/%ld/%ld/%ld", [host](const DevServerRequest& request) {
     return channelPage(request.integerArgument(0), request.integerArgument(1), host->rootUrl());
   });
-  server.addJsonRoute("POST", base + "/user/topThirdType",
-                      [](const DevServerRequest&) { return QJsonObject{{"topThirdTypeResult", 1}}; });
-  server.addJsonRoute("POST", base + "/user/removeTopThirdType",
-                      [](const DevServerRequest&) { return QJsonObject{{"removeTopThirdTypeResult", 1}}; });
+  server.addJsonRoute("POST", base + "/user/topThirdType", [pins](const DevServerRequest& request) {
+    return QJsonObject{{"topThirdTypeResult", pins->change(request.json().toObject(), true) ? 1 : 0}};
+  });
+  server.addJsonRoute("POST", base + "/user/removeTopThirdType", [pins](const DevServerRequest& request) {
+    return QJsonObject{{"removeTopThirdTypeResult", pins->change(request.json().toObject(), false) ? 1 : 0}};
+  });
   server.addRoute("GET", "/channel-images/{name}", [drawn](const DevServerRequest& request) {
     const auto found = drawn->constFind(request.arguments.value(0));
     if (found == drawn->constEnd()) return DevServerReply::error(404);

@@ -2,9 +2,12 @@
 // Sample content of the category channels (item numbers 2 subject, 3 ability, 4 planning, 5 interest): three
 // pages of articles per channel, grouped by category in an order that brings a category back on a later page,
 // banners on the first page, pictures of varied shapes for the interest cascade, and "isLast" from page 4 on.
-// Pinning and unpinning a category answer success. The pictures are drawn when the routes are installed.
+// A logged-in user's pinned categories (kept in memory per user and channel) lead that user's pages; pinning and
+// unpinning answer 0 for a body without a user, channel or category. The pictures are drawn when the routes are
+// installed.
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 class DevServer;
@@ -17,6 +20,8 @@ public:
 
   static void install(DevServer& server);
 
-  // One page of a channel; past the last page only {"isLast": 1} with empty lists.
-  static QJsonObject channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl);
+  // One page of a channel, the pinned categories (third-level ids, the latest first) leading; past the last page
+  // only {"isLast": 1} with empty lists.
+  static QJsonObject channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl,
+                                 const QList<qint64>& pinnedThirdTypes = {});
 };

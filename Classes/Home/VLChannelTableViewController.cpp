@@ -1,14 +1,12 @@
 #include "VLChannelTableViewController.h"
 
 #include "VLArticleOpener.h"
-#include "VLChannelFeed.h"
+#include "VLChannelLoader.h"
 #include "VLColumnScrollerView.h"
 #include "VLNoSubscriptionImageView.h"
 
 #include "Foundation/JSON.h"
 #include "Kits/AnalyticsKit.h"
-#include "Other/VLDefineGifView.h"
-#include "UIKit/RefreshFooter.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIScreen.h"
 
@@ -26,8 +24,17 @@ std::shared_ptr<VLChannelTableViewController> VLChannelTableViewController::chan
   return std::static_pointer_cast<VLChannelTableViewController>(sharedController());
 }
 
-qint64 VLChannelTableViewController::pageNumber() const { return feed_ ? feed_->pageNumber() : 0; }
-QString VLChannelTableViewController::filename() const { return feed_ ? feed_->filename() : QString(); }
+qint64 VLChannelTableViewController::pageNumber() const { return loader_ ? loader_->pageNumber() : 0; }
+QString VLChannelTableViewController::filename() const { return loader_ ? loader_->filename() : QString(); }
+std::shared_ptr<VLNoSubscriptionImageView> VLChannelTableViewController::noSubscriptionImageview() const {
+  return loader_ ? loader_->noSubscriptionImageview() : nullptr;
+}
+std::shared_ptr<VLDefineGifView> VLChannelTableViewController::defineGifView() const {
+  return loader_ ? loader_->defineGifView() : nullptr;
+}
+std::shared_ptr<RefreshFooter> VLChannelTableViewController::footer() const {
+  return loader_ ? loader_->footer() : nullptr;
+}
 
 void VLChannelTableViewController::viewDidLoad() {
   const CGRect screen = UIScreen::mainScreen().bounds();
@@ -45,11 +52,37 @@ void VLChannelTableViewController::viewDidLoad() {
   table->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak] {
     if (auto page = weak.lock()) page->updateFocus();
   }));
-  footer_ = RefreshFooter::footerWithRefreshingBlock([weak] {
-    if (auto page = weak.lock()) page->loadMoreTypeData();
-  });
-  addNoSubscriptionImageView();
-  feed_ = std::make_shared<VLChannelFeed>(itemNumber_);
+  makeLoader();
+}
+
+void VLChannelTableViewController::makeLoader() {
+  std::weak_ptr<VLChannelTableViewController> weak = channelSelf();
+  VLChannelLoader::Page page;
+  page.take = [weak](const QJsonObject& reply, VLColumnAllData& parser, bool first) {
+    if (auto self = weak.lock())
+      VLChannelLoader::takePage(reply, parser, first, self->itemNumber_, self->columnTypeArray_,
+                                self->columnScrollerImageArray_);
+  };
+  page.clear = [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->columnTypeArray_.clear();
+    self->columnScrollerImageArray_.clear();
+    self->scrollerView_->buildScrollerViewImagesWith(self->columnScrollerImageArray_);
+  };
+  page.showBanner = [weak] {
+    if (auto self = weak.lock()) self->showBanner();
+  };
+  page.didChange = [weak](bool freshPage) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (freshPage) self->tableView()->setBackgroundColor(QColor(230, 230, 230));
+    self->listDidChange();
+    self->tableView()->reloadData();
+  };
+  const CGRect screen = UIScreen::mainScreen().bounds();
+  loader_ = VLChannelLoader::make(itemNumber_, tableView(),
+                                  CGRect(screen.width() / 2 - 80, screen.height() / 2 - noSubscriptionRise(), 160, 200), std::move(page));
 }
 
 void VLChannelTableViewController::viewWillAppear(bool animated) {
@@ -69,99 +102,9 @@ void VLChannelTableViewController::addTopView() {
                                                          std::static_pointer_cast<BnrCycleScrollViewDelegate>(channelSelf()));
 }
 
-void VLChannelTableViewController::addNoSubscriptionImageView() {
-  const CGRect screen = UIScreen::mainScreen().bounds();
-  noSubscriptionImageview_ = std::make_shared<VLNoSubscriptionImageView>(
-      CGRect(screen.width() / 2 - 80, screen.height() / 2 - 200, 160, 200), itemNumber_);
-}
-
 void VLChannelTableViewController::updateFocus() {
   view();
-  if (isFirstAddTable_) {
-    if (feed_->hasSubscription()) cacheRead();
-    isFirstAddTable_ = false;
-  }
-  loadFirstPage();
-}
-
-void VLChannelTableViewController::cacheRead() {
-  columnAllData_ = std::make_shared<VLColumnAllData>();
-  const auto cached = feed_->cacheRead();
-  if (!cached) {
-    showGifView();
-    return;
-  }
-  VLColumnList list = VLColumnGroupList();
-  columnAllData_->setDataWithDictionary(*cached, list, itemNumber_);
-  columnTypeArray_ = std::get<VLColumnGroupList>(list);
-  columnScrollerImageArray_ = columnAllData_->title;
-  showBanner();
-  tableView()->setRefreshFooter(footer_);
-  listDidChange();
-  tableView()->reloadData();
-}
-
-void VLChannelTableViewController::showGifView() {
-  removeGifView();
-  defineGifView_ = std::make_shared<VLDefineGifView>(UIScreen::mainScreen().bounds(), -100, QStringLiteral("loading"));
-  tableView()->addSubview(defineGifView_);
-}
-
-void VLChannelTableViewController::removeGifView() {
-  if (!defineGifView_) return;
-  defineGifView_->removeFromSuperview();
-  defineGifView_.reset();
-}
-
-void VLChannelTableViewController::endRefreshing() {
-  if (auto header = tableView()->refreshHeader()) header->endRefreshing();
-}
-
-void VLChannelTableViewController::showEmptyState() {
-  removeGifView();
-  columnTypeArray_.clear();
-  columnScrollerImageArray_.clear();
-  scrollerView_->buildScrollerViewImagesWith(columnScrollerImageArray_);
-  tableView()->setRefreshFooter(nullptr);
-  tableView()->setBackgroundColor(Qt::white);
-  tableView()->addSubview(noSubscriptionImageview_);
-  tableView()->setBounces(false);
-  listDidChange();
-  tableView()->reloadData();
-  endRefreshing();
-}
-
-void VLChannelTableViewController::loadFirstPage() {
-  columnAllData_ = std::make_shared<VLColumnAllData>();
-  if (!feed_->hasSubscription()) {
-    showEmptyState();
-    return;
-  }
-  noSubscriptionImageview_->removeFromSuperview();
-  tableView()->setBounces(true);
-  std::weak_ptr<VLChannelTableViewController> weak = channelSelf();
-  auto parser = columnAllData_;
-  feed_->loadFirstPage([weak, parser](const std::optional<QJsonObject>& reply, bool) {
-    auto page = weak.lock();
-    if (!page) return;
-    // A newer first page was asked for meanwhile: it owns the list now.
-    if (reply && parser == page->columnAllData_) page->showFirstPage(*reply);
-    page->removeGifView();
-    page->endRefreshing();
-  });
-}
-
-void VLChannelTableViewController::showFirstPage(const QJsonObject& reply) {
-  VLColumnList list = VLColumnGroupList();
-  columnAllData_->setDataWithDictionary(reply, list, itemNumber_);
-  columnTypeArray_ = std::get<VLColumnGroupList>(list);
-  columnScrollerImageArray_ = columnAllData_->title;
-  showBanner();
-  tableView()->setRefreshFooter(nullptr);
-  tableView()->setRefreshFooter(footer_);
-  tableView()->setBackgroundColor(QColor(230, 230, 230));
-  listDidChange();
-  tableView()->reloadData();
+  loader_->updateFocus(isFirstAddTable_);
 }
 
 void VLChannelTableViewController::showBanner() {
@@ -174,20 +117,8 @@ void VLChannelTableViewController::showBanner() {
 }
 
 void VLChannelTableViewController::loadMoreTypeData() {
-  std::weak_ptr<VLChannelTableViewController> weak = channelSelf();
-  auto parser = columnAllData_;
-  feed_->loadMore([weak, parser](const std::optional<QJsonObject>& reply, bool) {
-    auto page = weak.lock();
-    if (!page) return;
-    if (reply && parser && parser == page->columnAllData_) {
-      VLColumnList list = page->columnTypeArray_;
-      parser->setDataWithDictionary(*reply, list, page->itemNumber_);
-      page->columnTypeArray_ = std::get<VLColumnGroupList>(list);
-      page->listDidChange();
-      page->tableView()->reloadData();
-    }
-    if (page->footer_) page->footer_->endRefreshing();
-  });
+  view();
+  loader_->loadMoreTypeData();
 }
 
 std::optional<CGFloat> VLChannelTableViewController::heightForHeaderInSection(UITableView&, qint64) {

@@ -14,7 +14,7 @@
 #include <memory>
 
 class RefreshFooter;
-class VLChannelFeed;
+class VLChannelLoader;
 class VLColumnScrollerView;
 class VLDefineGifView;
 class VLNoSubscriptionImageView;
@@ -38,9 +38,9 @@ public:
   qint64 pageNumber() const;
   QString filename() const;
   std::shared_ptr<VLColumnScrollerView> scrollerView() const { return scrollerView_; }
-  std::shared_ptr<VLNoSubscriptionImageView> noSubscriptionImageview() const { return noSubscriptionImageview_; }
-  std::shared_ptr<VLDefineGifView> defineGifView() const { return defineGifView_; }
-  std::shared_ptr<RefreshFooter> footer() const { return footer_; }
+  std::shared_ptr<VLNoSubscriptionImageView> noSubscriptionImageview() const;
+  std::shared_ptr<VLDefineGifView> defineGifView() const;
+  std::shared_ptr<RefreshFooter> footer() const;
 
   // UIViewController:
   void viewDidLoad() override;
@@ -60,6 +60,8 @@ protected:
   std::shared_ptr<VLJudgeTwoSortIdModel> groupAt(qint64 section) const;
   // The analytics event, the article-to-open record, the read count + 1, the article screen.
   void openColumnArticle(const std::shared_ptr<VLColumnModel>& model);
+  // How far above the screen's middle the empty state starts.
+  virtual CGFloat noSubscriptionRise() const { return 200; }
   // Runs after a list (cached or fresh) is taken, before the table reloads.
   virtual void listDidChange() {}
   std::shared_ptr<VLChannelTableViewController> channelSelf();
@@ -68,23 +70,12 @@ protected:
 
 private:
   void addTopView();
-  void addNoSubscriptionImageView();
-  void cacheRead();
-  void showGifView();
-  void removeGifView();
-  void showEmptyState();
-  void loadFirstPage();
-  void showFirstPage(const QJsonObject& reply);
+  void makeLoader();
   void showBanner();
-  void endRefreshing();
 
   qint64 itemNumber_ = 0;
   bool isFirstAddTable_ = false;
-  std::shared_ptr<VLChannelFeed> feed_;
-  std::shared_ptr<VLColumnAllData> columnAllData_;
+  std::shared_ptr<VLChannelLoader> loader_;
   VLColumnItemList columnScrollerImageArray_;
   std::shared_ptr<VLColumnScrollerView> scrollerView_;
-  std::shared_ptr<VLNoSubscriptionImageView> noSubscriptionImageview_;
-  std::shared_ptr<VLDefineGifView> defineGifView_;
-  std::shared_ptr<RefreshFooter> footer_;
 };

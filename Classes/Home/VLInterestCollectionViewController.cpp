@@ -2,7 +2,7 @@
 
 #include "CascadeFlowLayout.h"
 #include "VLArticleOpener.h"
-#include "VLChannelFeed.h"
+#include "VLChannelLoader.h"
 #include "VLColumnScrollerView.h"
 #include "VLInterestViewCell.h"
 #include "VLNoSubscriptionImageView.h"
@@ -10,9 +10,7 @@
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/AnalyticsKit.h"
-#include "Other/VLDefineGifView.h"
 #include "Other/VLWebviewInfoModel.h"
-#include "UIKit/RefreshFooter.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIScreen.h"
 
@@ -36,8 +34,17 @@ std::shared_ptr<UICollectionView> VLInterestCollectionViewController::collection
   return collectionView_;
 }
 
-qint64 VLInterestCollectionViewController::pageNumber() const { return feed_ ? feed_->pageNumber() : 0; }
-QString VLInterestCollectionViewController::filename() const { return feed_ ? feed_->filename() : QString(); }
+qint64 VLInterestCollectionViewController::pageNumber() const { return loader_ ? loader_->pageNumber() : 0; }
+QString VLInterestCollectionViewController::filename() const { return loader_ ? loader_->filename() : QString(); }
+std::shared_ptr<VLNoSubscriptionImageView> VLInterestCollectionViewController::noSubscriptionImageview() const {
+  return loader_ ? loader_->noSubscriptionImageview() : nullptr;
+}
+std::shared_ptr<VLDefineGifView> VLInterestCollectionViewController::defineGifView() const {
+  return loader_ ? loader_->defineGifView() : nullptr;
+}
+std::shared_ptr<RefreshFooter> VLInterestCollectionViewController::footer() const {
+  return loader_ ? loader_->footer() : nullptr;
+}
 
 void VLInterestCollectionViewController::loadView() { buildInterstedView(); }
 
@@ -63,13 +70,33 @@ void VLInterestCollectionViewController::viewDidLoad() {
   collectionView_->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak] {
     if (auto page = weak.lock()) page->updateFocus();
   }));
-  footer_ = RefreshFooter::footerWithRefreshingBlock([weak] {
-    if (auto page = weak.lock()) page->loadMoreTypeData();
-  });
+  makeLoader();
+}
+
+void VLInterestCollectionViewController::makeLoader() {
+  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
+  VLChannelLoader::Page page;
+  page.take = [weak](const QJsonObject& reply, VLColumnAllData& parser, bool first) {
+    if (auto self = weak.lock())
+      VLChannelLoader::takePage(reply, parser, first, self->itemNumber_, self->columnTypeArray_,
+                                self->columnScrollerImageArray_);
+  };
+  page.clear = [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->columnTypeArray_.clear();
+    self->columnScrollerImageArray_.clear();
+    self->showBanner();
+  };
+  page.showBanner = [weak] {
+    if (auto self = weak.lock()) self->showBanner();
+  };
+  page.didChange = [weak](bool) {
+    if (auto self = weak.lock()) self->collectionView_->reloadData();
+  };
   const CGRect screen = UIScreen::mainScreen().bounds();
-  noSubscriptionImageview_ = std::make_shared<VLNoSubscriptionImageView>(
-      CGRect(screen.width() / 2 - 80, screen.height() / 2 - 170, 160, 200), itemNumber_);
-  feed_ = std::make_shared<VLChannelFeed>(itemNumber_);
+  loader_ = VLChannelLoader::make(itemNumber_, collectionView_,
+                                  CGRect(screen.width() / 2 - 80, screen.height() / 2 - 170, 160, 200), std::move(page));
 }
 
 void VLInterestCollectionViewController::setTopScrollerView() {
@@ -92,87 +119,12 @@ void VLInterestCollectionViewController::viewWillDisappear(bool animated) {
 
 void VLInterestCollectionViewController::updateFocus() {
   view();
-  if (isFirstAddTable_) {
-    if (feed_->hasSubscription()) cacheRead();
-    isFirstAddTable_ = false;
-  }
-  loadFirstPage();
+  loader_->updateFocus(isFirstAddTable_);
 }
 
-void VLInterestCollectionViewController::cacheRead() {
-  columnAllData_ = std::make_shared<VLColumnAllData>();
-  const auto cached = feed_->cacheRead();
-  if (!cached) {
-    showGifView();
-    return;
-  }
-  VLColumnList list = VLColumnItemList();
-  columnAllData_->setDataWithDictionary(*cached, list, itemNumber_);
-  columnTypeArray_ = std::get<VLColumnItemList>(list);
-  columnScrollerImageArray_ = columnAllData_->title;
-  showBanner();
-  collectionView_->setRefreshFooter(footer_);
-  collectionView_->reloadData();
-}
-
-void VLInterestCollectionViewController::showGifView() {
-  removeGifView();
-  defineGifView_ = std::make_shared<VLDefineGifView>(UIScreen::mainScreen().bounds(), -100, QStringLiteral("loading"));
-  collectionView_->addSubview(defineGifView_);
-}
-
-void VLInterestCollectionViewController::removeGifView() {
-  if (!defineGifView_) return;
-  defineGifView_->removeFromSuperview();
-  defineGifView_.reset();
-}
-
-void VLInterestCollectionViewController::endRefreshing() {
-  if (auto header = collectionView_->refreshHeader()) header->endRefreshing();
-}
-
-void VLInterestCollectionViewController::showEmptyState() {
-  removeGifView();
-  columnTypeArray_.clear();
-  columnScrollerImageArray_.clear();
-  showBanner();
-  collectionView_->setRefreshFooter(nullptr);
-  collectionView_->setBackgroundColor(Qt::white);
-  collectionView_->addSubview(noSubscriptionImageview_);
-  collectionView_->setBounces(false);
-  collectionView_->reloadData();
-  endRefreshing();
-}
-
-void VLInterestCollectionViewController::loadFirstPage() {
-  columnAllData_ = std::make_shared<VLColumnAllData>();
-  if (!feed_->hasSubscription()) {
-    showEmptyState();
-    return;
-  }
-  noSubscriptionImageview_->removeFromSuperview();
-  collectionView_->setBounces(true);
-  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
-  auto parser = columnAllData_;
-  feed_->loadFirstPage([weak, parser](const std::optional<QJsonObject>& reply, bool) {
-    auto page = weak.lock();
-    if (!page) return;
-    // A newer first page was asked for meanwhile: it owns the list now.
-    if (reply && parser == page->columnAllData_) page->showFirstPage(*reply);
-    page->removeGifView();
-    page->endRefreshing();
-  });
-}
-
-void VLInterestCollectionViewController::showFirstPage(const QJsonObject& reply) {
-  VLColumnList list = VLColumnItemList();
-  columnAllData_->setDataWithDictionary(reply, list, itemNumber_);
-  columnTypeArray_ = std::get<VLColumnItemList>(list);
-  columnScrollerImageArray_ = columnAllData_->title;
-  showBanner();
-  collectionView_->setRefreshFooter(nullptr);
-  collectionView_->setRefreshFooter(footer_);
-  collectionView_->reloadData();
+void VLInterestCollectionViewController::loadMoreTypeData() {
+  view();
+  loader_->loadMoreTypeData();
 }
 
 void VLInterestCollectionViewController::showBanner() {
@@ -183,22 +135,6 @@ void VLInterestCollectionViewController::showBanner() {
   } else {
     scrollerView_->removeFromSuperview();
   }
-}
-
-void VLInterestCollectionViewController::loadMoreTypeData() {
-  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
-  auto parser = columnAllData_;
-  feed_->loadMore([weak, parser](const std::optional<QJsonObject>& reply, bool) {
-    auto page = weak.lock();
-    if (!page) return;
-    if (reply && parser && parser == page->columnAllData_) {
-      VLColumnList list = page->columnTypeArray_;
-      parser->setDataWithDictionary(*reply, list, page->itemNumber_);
-      page->columnTypeArray_ = std::get<VLColumnItemList>(list);
-      page->collectionView_->reloadData();
-    }
-    if (page->footer_) page->footer_->endRefreshing();
-  });
 }
 
 qint64 VLInterestCollectionViewController::numberOfItemsInSection(UICollectionView&, qint64) {

@@ -1,8 +1,7 @@
 #pragma once
 // Page 4 ("兴趣", item number 5) of the "精选" tab's channel pager: the interest group's articles matching the
 // user's subscriptions as a two-column cascade of self-measuring cards under the banner. Loading, paging, the
-// cache ("5.plist") and the empty state follow the other category channels through VLChannelFeed; the list is
-// flat. An unmeasured card is laid out 150 x 185 scaled to the column; once its picture arrives it reports its
+// cache ("5.plist") and the empty state are the other category channels' (VLChannelLoader); the list is flat. An unmeasured card is laid out 150 x 185 scaled to the column; once its picture arrives it reports its
 // size and only that item is laid out again.
 
 #include "CascadeFlowLayoutDelegate.h"
@@ -19,7 +18,7 @@
 
 class CascadeFlowLayout;
 class RefreshFooter;
-class VLChannelFeed;
+class VLChannelLoader;
 class VLColumnScrollerView;
 class VLDefineGifView;
 class VLNoSubscriptionImageView;
@@ -51,9 +50,9 @@ public:
   qint64 pageNumber() const;
   QString filename() const;
   std::shared_ptr<VLColumnScrollerView> scrollerView() const { return scrollerView_; }
-  std::shared_ptr<VLNoSubscriptionImageView> noSubscriptionImageview() const { return noSubscriptionImageview_; }
-  std::shared_ptr<VLDefineGifView> defineGifView() const { return defineGifView_; }
-  std::shared_ptr<RefreshFooter> footer() const { return footer_; }
+  std::shared_ptr<VLNoSubscriptionImageView> noSubscriptionImageview() const;
+  std::shared_ptr<VLDefineGifView> defineGifView() const;
+  std::shared_ptr<RefreshFooter> footer() const;
 
   // UIViewController:
   void loadView() override;
@@ -86,25 +85,15 @@ private:
   std::shared_ptr<VLInterestCollectionViewController> interestSelf();
   void buildInterstedView();
   void setTopScrollerView();
-  void cacheRead();
-  void showGifView();
-  void removeGifView();
-  void showEmptyState();
-  void loadFirstPage();
-  void showFirstPage(const QJsonObject& reply);
+  void makeLoader();
   void showBanner();
-  void endRefreshing();
 
   qint64 itemNumber_ = 0;
   bool isFirstAddTable_ = false;
   std::shared_ptr<CascadeFlowLayout> layout_;
   std::shared_ptr<UICollectionView> collectionView_;
-  std::shared_ptr<VLChannelFeed> feed_;
-  std::shared_ptr<VLColumnAllData> columnAllData_;
+  std::shared_ptr<VLChannelLoader> loader_;
   VLColumnItemList columnTypeArray_;
   VLColumnItemList columnScrollerImageArray_;
   std::shared_ptr<VLColumnScrollerView> scrollerView_;
-  std::shared_ptr<VLNoSubscriptionImageView> noSubscriptionImageview_;
-  std::shared_ptr<VLDefineGifView> defineGifView_;
-  std::shared_ptr<RefreshFooter> footer_;
 };

@@ -45,6 +45,11 @@ void VLSubjectTableViewController::viewDidLoad() {
                                              std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("确定"));
 }
 
+void VLSubjectTableViewController::viewWillAppear(bool animated) {
+  VLChannelTableViewController::viewWillAppear(animated);
+  tableView()->reloadData();
+}
+
 void VLSubjectTableViewController::viewWillDisappear(bool animated) {
   VLChannelTableViewController::viewWillDisappear(animated);
   if (alterview_ && alterview_->isVisible()) alterview_->dismissWithClickedButtonIndex(0, false);

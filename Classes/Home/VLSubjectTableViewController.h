@@ -34,11 +34,14 @@ public:
 
   // UIViewController:
   void viewDidLoad() override;
+  // Reloads, so that a read count raised by an opened article shows.
+  void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   QString className() const override { return QStringLiteral("VLSubjectTableViewController"); }
 
 protected:
   void listDidChange() override;
+  CGFloat noSubscriptionRise() const override { return 170; }
 
 private:
   // What a move changed, to put back when the server does not confirm it.

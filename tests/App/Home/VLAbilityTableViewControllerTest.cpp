@@ -3,7 +3,7 @@
 #include "Home/VLSortDetailModel.h"
 
 #include "ChannelRoutes.h"
-#include "DevServerFixture.h"
+#include "ChannelPageFixture.h"
 #include "DevServerReply.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/RunLoop.h"
@@ -22,27 +22,9 @@ namespace {
 
 const QString kChannelBase = DevServer::longBasePath();
 
-// The ability page (item number 3) over a session record on a fresh tree, logged out unless a test logs in.
-class AbilityPageTest : public DevServerFixture {
+// The ability page (item number 3).
+class AbilityPageTest : public ChannelPageFixture {
 protected:
-  void SetUp() override {
-    Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    tree_ = std::make_shared<VLAllTypeInfoModel>();
-    auto record = std::make_shared<VLLoginSingle>();
-    record->userInterestStructArray = tree_->useFocuArrayReturnInterestStruct({});
-    record->userInterestNoStructArray = tree_->ReturnInterestNoStruct();
-    record->userAllTypeArray = tree_->allTypeArray;
-    VLLoginSingle::newinstanceWith(record);
-    VLCommonSingleValueModel::newinstance()->isChangeInterest = false;
-  }
-  void TearDown() override { VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>()); }
-
-  static void logIn(qint64 userId) {
-    auto record = VLLoginSingle::newinstance();
-    record->isLogined = true;
-    record->userID = userId;
-  }
-
   std::shared_ptr<VLAbilityTableViewController> makePage() {
     auto page = std::make_shared<VLAbilityTableViewController>();
     page->setItemNumber(3);
@@ -50,33 +32,13 @@ protected:
     driver_.show(std::make_shared<UINavigationController>(page));
     return page;
   }
-  // Reloads through the pull-down and waits until the answer (or failure) ended it.
-  void focus(VLAbilityTableViewController& page) {
-    auto header = page.tableView()->refreshHeader();
-    header->beginRefreshing();
-    RunLoop::main().runUntil([&] { return !header->isRefreshing(); });
-    driver_.runFor(0.3);
-  }
-  void loadMore(VLAbilityTableViewController& page) {
-    auto footer = page.footer();
-    footer->beginRefreshing();
-    RunLoop::main().runUntil([&] { return !footer->isRefreshing(); });
-    driver_.runFor(0.3);
-  }
-  QStringList channelPaths() {
-    QStringList paths;
-    for (const auto& request : server().requests())
-      if (request.path.contains("/page/mainPage")) paths << request.path.mid(kChannelBase.size());
-    return paths;
-  }
+  void focus(VLAbilityTableViewController& page) { pullDown(*page.tableView()); }
+  void loadMore(VLAbilityTableViewController& page) { pullUp(*page.footer()); }
   static QStringList groupNames(const VLAbilityTableViewController& page) {
     QStringList names;
     for (const auto& group : page.columnTypeArray()) names << QString::number(group->ID);
     return names;
   }
-
-  std::shared_ptr<VLAllTypeInfoModel> tree_;
-  ScreenDriver driver_;
 };
 
 }  // namespace
@@ -171,10 +133,16 @@ TEST_F(AbilityPageTest, RepliesWithNullsOrNoPageKeepWhatIsShown) {
   EXPECT_NE(page->tableView()->tableHeaderView(), std::static_pointer_cast<UIView>(page->scrollerView()));
 }
 
-TEST(ChannelRoutes, ServesThreePagesThenIsLast) {
+TEST(ChannelRoutes, ServesThreePagesThenIsLastWithPinnedCategoriesFirst) {
   for (qint64 item = 2; item <= 5; ++item) {
     EXPECT_EQ(ChannelRoutes::channelPage(item, 1, "http://h").value("isLast").toInt(), 0);
     EXPECT_FALSE(ChannelRoutes::channelPage(item, 3, "http://h").value("result").toArray().isEmpty());
     EXPECT_EQ(ChannelRoutes::channelPage(item, 4, "http://h").value("isLast").toInt(), 1);
   }
+  const auto first = [](const QList<qint64>& pinned) {
+    return ChannelRoutes::channelPage(2, 1, "http://h", pinned).value("result").toArray().at(0)["thirdTypeName"].toString();
+  };
+  EXPECT_EQ(first({}), QStringLiteral("物理"));
+  EXPECT_EQ(first({33}), QStringLiteral("金融学")) << "a pinned category leads";
+  EXPECT_EQ(first({19, 33}), QStringLiteral("计算机")) << "the latest pinned first";
 }

@@ -6,7 +6,7 @@
 #include "Home/VLSortDetailModel.h"
 
 #include "ChannelRoutes.h"
-#include "DevServerFixture.h"
+#include "ChannelPageFixture.h"
 #include "DevServerReply.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
@@ -31,21 +31,9 @@ public:
   QList<qint64> items;
 };
 
-// The interest page (item number 5) over a session record on a fresh tree, logged out.
-class InterestPageTest : public DevServerFixture {
+// The interest page (item number 5).
+class InterestPageTest : public ChannelPageFixture {
 protected:
-  void SetUp() override {
-    Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    tree_ = std::make_shared<VLAllTypeInfoModel>();
-    auto record = std::make_shared<VLLoginSingle>();
-    record->userInterestStructArray = tree_->useFocuArrayReturnInterestStruct({});
-    record->userInterestNoStructArray = tree_->ReturnInterestNoStruct();
-    record->userAllTypeArray = tree_->allTypeArray;
-    VLLoginSingle::newinstanceWith(record);
-    VLCommonSingleValueModel::newinstance()->isChangeInterest = false;
-  }
-  void TearDown() override { VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>()); }
-
   std::shared_ptr<VLInterestCollectionViewController> makePage() {
     auto page = std::make_shared<VLInterestCollectionViewController>(std::make_shared<CascadeFlowLayout>());
     page->setItemNumber(5);
@@ -54,26 +42,13 @@ protected:
     return page;
   }
   void focus(VLInterestCollectionViewController& page) {
-    auto header = page.collectionView()->refreshHeader();
-    header->beginRefreshing();
-    RunLoop::main().runUntil([&] { return !header->isRefreshing(); });
-    driver_.runFor(1.0);
+    pullDown(*page.collectionView());
+    driver_.runFor(0.7);
   }
   void loadMore(VLInterestCollectionViewController& page) {
-    auto footer = page.footer();
-    footer->beginRefreshing();
-    RunLoop::main().runUntil([&] { return !footer->isRefreshing(); });
-    driver_.runFor(1.0);
+    pullUp(*page.footer());
+    driver_.runFor(0.7);
   }
-  QStringList channelPaths() {
-    QStringList paths;
-    for (const auto& request : server().requests())
-      if (request.path.contains("/page/mainPage")) paths << request.path.mid(kInterestBase.size());
-    return paths;
-  }
-
-  std::shared_ptr<VLAllTypeInfoModel> tree_;
-  ScreenDriver driver_;
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "Home/VLSubjectTableViewController.h"
 #include "Home/VLSubjectViewCell.h"
 
-#include "DevServerFixture.h"
+#include "ChannelPageFixture.h"
 #include "DevServerReply.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
@@ -27,32 +27,19 @@ namespace {
 
 const QString kSubjectBase = DevServer::longBasePath();
 
-// The subject page (item number 2) over a session record on a fresh tree, logged out unless a test logs in;
-// the network is reachable unless a test says otherwise.
-class SubjectPageTest : public DevServerFixture {
+// The subject page (item number 2); the network is reachable unless a case says otherwise.
+class SubjectPageTest : public ChannelPageFixture {
 protected:
   void SetUp() override {
-    Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    tree_ = std::make_shared<VLAllTypeInfoModel>();
-    auto record = std::make_shared<VLLoginSingle>();
-    record->userInterestStructArray = tree_->useFocuArrayReturnInterestStruct({});
-    record->userInterestNoStructArray = tree_->ReturnInterestNoStruct();
-    record->userAllTypeArray = tree_->allTypeArray;
-    VLLoginSingle::newinstanceWith(record);
-    VLCommonSingleValueModel::newinstance()->isChangeInterest = false;
+    ChannelPageFixture::SetUp();
     VLWhetherReachableModel::setReachabilityQuestion([this] { return reachable_; });
   }
   void TearDown() override {
     VLWhetherReachableModel::setReachabilityQuestion({});
     VLScreenFactory::setCategoryScreenMaker({});
-    VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+    ChannelPageFixture::TearDown();
   }
 
-  static void logIn(qint64 userId) {
-    auto record = VLLoginSingle::newinstance();
-    record->isLogined = true;
-    record->userID = userId;
-  }
   static void subscribe(const QStringList& names) {
     for (const auto& name : names) VLSortDetailModel::threeTypeSubcription(name);
   }
@@ -64,18 +51,8 @@ protected:
     driver_.show(std::make_shared<UINavigationController>(page));
     return page;
   }
-  void focus(VLSubjectTableViewController& page) {
-    auto header = page.tableView()->refreshHeader();
-    header->beginRefreshing();
-    RunLoop::main().runUntil([&] { return !header->isRefreshing(); });
-    driver_.runFor(0.3);
-  }
-  void loadMore(VLSubjectTableViewController& page) {
-    auto footer = page.footer();
-    footer->beginRefreshing();
-    RunLoop::main().runUntil([&] { return !footer->isRefreshing(); });
-    driver_.runFor(0.3);
-  }
+  void focus(VLSubjectTableViewController& page) { pullDown(*page.tableView()); }
+  void loadMore(VLSubjectTableViewController& page) { pullUp(*page.footer()); }
   // Four sections in server order 物理, 数学, 计算机, 金融学: the first page and the second.
   std::shared_ptr<VLSubjectTableViewController> fourSectionPage() {
     subscribe({QStringLiteral("物理"), QStringLiteral("数学"), QStringLiteral("计算机"), QStringLiteral("金融学")});
@@ -111,8 +88,6 @@ protected:
     driver_.runFor(0.3);
   }
 
-  std::shared_ptr<VLAllTypeInfoModel> tree_;
-  ScreenDriver driver_;
   bool reachable_ = true;
 };
 
@@ -161,6 +136,7 @@ TEST_F(SubjectPageTest, PlanningPageWithoutSubscriptionsShowsTheEmptyState) {
   EXPECT_TRUE(server().requests(kSubjectBase + "/page/mainPage/2/0/1/0").isEmpty());
   for (const auto& request : server().requests()) EXPECT_FALSE(request.path.contains("/page/mainPage")) << request.path.toStdString();
   EXPECT_TRUE(page->noSubscriptionImageview()->superview());
+  EXPECT_EQ(page->noSubscriptionImageview()->frame(), CGRect(375 / 2.0 - 80, 667 / 2.0 - 170, 160, 200));
   EXPECT_FALSE(page->tableView()->refreshFooter());
   driver_.saveScreenshot(QStringLiteral("home-planning-empty.png"));
 }
@@ -222,6 +198,17 @@ TEST_F(SubjectPageTest, LoggedInPinIsSentAndARefusalOrFailurePutsFlagAndOrderBac
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return sectionNames(*page) == order; })) << "the failure puts it back";
   EXPECT_TRUE(pinned(QStringLiteral("计算机")));
   EXPECT_EQ(pinRequests().size(), 3);
+
+  // The server keeps the pin: the next first page leads with it, and no other category turns pinned.
+  focus(*page);
+  EXPECT_EQ(sectionNames(*page).value(0), QStringLiteral("计算机"));
+  EXPECT_FALSE(pinned(QStringLiteral("物理")));
+  server().clearOverrides();
+  unpin(*page, 0);
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return pinRequests().size() == 4; }));
+  driver_.runFor(0.3);
+  focus(*page);
+  EXPECT_EQ(sectionNames(*page).value(0), QStringLiteral("物理")) << "unpinned on the server too";
 }
 
 TEST_F(SubjectPageTest, WithoutNetworkPinningShowsTheAlertAndChangesNothing) {
@@ -260,4 +247,13 @@ TEST_F(SubjectPageTest, CategoryNameOpensTheCategoryPageWithItsIds) {
   EXPECT_EQ(made, QStringList(QStringLiteral("%1/%2/%3/物理").arg(node->TypeOneID).arg(node->TypeTowID).arg(node->TypeThreeID)));
   ASSERT_EQ(page->navigationController()->viewControllers().size(), 2u);
   EXPECT_TRUE(page->navigationController()->topViewController()->hidesBottomBarWhenPushed());
+  page->navigationController()->popViewControllerAnimated(false);
+
+  // An opened article's read count is one higher when the page shows again.
+  const auto article = page->columnTypeArray().at(0)->subArticleArray.at(0);
+  const qint64 reads = article->readNumber.toInteger();
+  page->viewTapActionWithColumnModel(article);
+  page->viewWillAppear(false);
+  driver_.runFor(0.1);
+  EXPECT_TRUE(driver_.findByText(QString::number(reads + 1)));
 }
