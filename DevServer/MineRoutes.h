@@ -1,10 +1,12 @@
 #pragma once
 // The "我" tab's sample routes: feedback, the report of an application share, the shared application's link,
 // the invitation web page of a user (which shows that user's invitation code), two pages each of replies to and
-// praise of the user's comments, and answers to replies.
+// praise of the user's comments, answers to replies, and each user's collections (twelve sample articles per user,
+// kept in memory, five a page, deleted by collection id).
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 class DevServer;
@@ -28,6 +30,12 @@ public:
   // The reply of POST <long base>/page/addComment: "commentOK" 1 for a comment with a page, a sender and an
   // answered comment, 0 otherwise.
   static QJsonObject addCommentReply(const QJsonValue& body);
+  static constexpr int kCollectionsPerPage = 5;
+  static constexpr qint64 kCollectIdBase = 9000;
+
+  // The sample collections every user starts with: pages 101 to 112, collection id 9000 + page id.
+  static QList<qint64> sampleCollectedPages();
+
   // The invitation code shown to a user: "VL" and the user id, in decimal.
   static QString invitationCode(qint64 userId);
   // The page of GET <short base>/share/invitePage/<user id>.
