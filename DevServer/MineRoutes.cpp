@@ -3,8 +3,12 @@
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
+#include "SampleContent.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <mutex>
+#include <optional>
 #include <QStringList>
 #include <QUrl>
 
@@ -45,6 +49,51 @@ QJsonObject sampleMessage(int n, const QString& rootUrl, const QString& nameKey,
   return message;
 }
 
+// Each user's collected page ids, newest first; the server thread reads and writes them.
+class CollectionShelves {
+public:
+  QList<qint64> pages(qint64 user) {
+    std::lock_guard lock(mutex_);
+    return shelf(user);
+  }
+  // True when every id named a collection of the user; those are then gone.
+  bool remove(qint64 user, const QList<qint64>& collectIds) {
+    std::lock_guard lock(mutex_);
+    QList<qint64>& pages = shelf(user);
+    for (qint64 id : collectIds) {
+      if (!pages.contains(id - MineRoutes::kCollectIdBase)) return false;
+    }
+    for (qint64 id : collectIds) pages.removeAll(id - MineRoutes::kCollectIdBase);
+    return !collectIds.isEmpty();
+  }
+
+private:
+  QList<qint64>& shelf(qint64 user) {
+    if (!shelves_.contains(user)) shelves_.insert(user, MineRoutes::sampleCollectedPages());
+    return shelves_[user];
+  }
+  std::mutex mutex_;
+  QHash<qint64, QList<qint64>> shelves_;
+};
+
+QJsonObject collectedArticle(qint64 page, const QString& rootUrl) {
+  QJsonObject article = SampleContent::article(page, rootUrl);
+  article.insert(QStringLiteral("collectId"), MineRoutes::kCollectIdBase + page);
+  article.insert(QStringLiteral("date"), QStringLiteral("08:%1  03-0%2").arg(10 + page % 50).arg(1 + page % 2));
+  return article;
+}
+
+// One page of `pages`, as the collection lists carry it; null past the last page.
+std::optional<QJsonArray> collectionPage(const QList<qint64>& pages, qint64 page, const QString& rootUrl) {
+  const qint64 first = (page - 1) * MineRoutes::kCollectionsPerPage;
+  if (page < 1 || (first >= pages.size() && page > 1)) return std::nullopt;
+  QJsonArray rows;
+  for (qint64 i = first; i < std::min<qint64>(first + MineRoutes::kCollectionsPerPage, pages.size()); ++i) {
+    rows.append(collectedArticle(pages[i], rootUrl));
+  }
+  return rows;
+}
+
 bool pastLastPage(qint64 page) { return page < 1 || page > MineRoutes::kMessagePages; }
 
 }  // namespace
@@ -76,6 +125,12 @@ QJsonObject MineRoutes::praisePage(qint64 page, const QString& rootUrl) {
     rows.append(sampleMessage(n, rootUrl, QStringLiteral("praiserName"), QStringLiteral("praiserPhoto")));
   }
   return {{QStringLiteral("isLast"), 0}, {QStringLiteral("praiseList"), rows}};
+}
+
+QList<qint64> MineRoutes::sampleCollectedPages() {
+  QList<qint64> pages;
+  for (qint64 page = 112; page >= 101; --page) pages.append(page);
+  return pages;
 }
 
 QJsonObject MineRoutes::feedbackReply(const QJsonValue& body) {
@@ -119,6 +174,45 @@ void MineRoutes::install(DevServer& server) {
   server.addJsonRoute(
       "GET", DevServer::longBasePath() + "/user/message/praise/%ld/%ld",
       [host](const DevServerRequest& request) { return praisePage(request.integerArgument(1), host->rootUrl()); });
+  auto shelves = std::make_shared<CollectionShelves>();
+  server.addJsonRoute("GET", DevServer::longBasePath() + "/user/getCollectList/%ld/%ld",
+                      [host, shelves](const DevServerRequest& request) {
+                        const QList<qint64> pages = shelves->pages(request.integerArgument(0));
+                        const auto rows = collectionPage(pages, request.integerArgument(1), host->rootUrl());
+                        QJsonObject counts;
+                        for (qint64 page : pages) {
+                          const QString type =
+                              QString::number(SampleContent::article(page, QString()).value("secondType").toInt());
+                          counts.insert(type, counts.value(type).toInt() + 1);
+                        }
+                        return QJsonObject{{QStringLiteral("isLast"), rows ? 0 : 1},
+                                           {QStringLiteral("count"), int(pages.size())},
+                                           {QStringLiteral("collectList"), rows.value_or(QJsonArray())},
+                                           {QStringLiteral("secondTypeList"), QJsonArray{counts}}};
+                      });
+  server.addJsonRoute(
+      "POST", DevServer::longBasePath() + "/user/getSecondTypeCollectList/%ld/%ld/%ld",
+      [host, shelves](const DevServerRequest& request) {
+        QList<qint64> pages;
+        for (qint64 page : shelves->pages(request.integerArgument(0))) {
+          if (SampleContent::article(page, QString()).value("secondType").toInteger() == request.integerArgument(1)) {
+            pages.append(page);
+          }
+        }
+        const auto rows = collectionPage(pages, request.integerArgument(2), host->rootUrl());
+        return QJsonObject{{QStringLiteral("isLast"), rows ? 0 : 1},
+                           {QStringLiteral("secondCollectList"), rows.value_or(QJsonArray())}};
+      });
+  server.addJsonRoute(
+      "POST", DevServer::longBasePath() + "/user/delCollect", [shelves](const DevServerRequest& request) {
+        const QJsonObject body = request.json().toObject();
+        QList<qint64> ids;
+        for (const QString& id : body.value(QStringLiteral("deleteList")).toString().split(u',', Qt::SkipEmptyParts)) {
+          ids.append(id.toLongLong());
+        }
+        const bool deleted = shelves->remove(body.value(QStringLiteral("userId")).toInteger(), ids);
+        return QJsonObject{{QStringLiteral("delResult"), deleted ? 1 : 0}};
+      });
   // The link of a shared application: the same welcome for everybody.
   server.addRoute("GET", DevServer::shortBasePath() + "/share/shareApp",
                   [](const DevServerRequest&) { return DevServerReply::html(invitationPage(-1)); });

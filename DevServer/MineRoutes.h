@@ -1,10 +1,12 @@
 #pragma once
 // The "我" tab's sample routes: feedback, the report of an application share, the shared application's link,
 // the invitation web page of a user (which shows that user's invitation code), two pages each of replies to and
-// praise of the user's comments. Answers to replies are posted to the comment routes.
+// praise of the user's comments, and each user's collections (twelve sample articles per user, kept in memory, five
+// a page, deleted by collection id). Answers to replies are posted to the comment routes.
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 class DevServer;
@@ -25,6 +27,12 @@ public:
   static QJsonObject replyPage(qint64 page, const QString& rootUrl);
   // The praise of GET <long base>/user/message/praise/<user id>/<page>.
   static QJsonObject praisePage(qint64 page, const QString& rootUrl);
+  static constexpr int kCollectionsPerPage = 5;
+  static constexpr qint64 kCollectIdBase = 9000;
+
+  // The sample collections every user starts with: pages 101 to 112, collection id 9000 + page id.
+  static QList<qint64> sampleCollectedPages();
+
   // The invitation code shown to a user: "VL" and the user id, in decimal.
   static QString invitationCode(qint64 userId);
   // The page of GET <short base>/share/invitePage/<user id>.

@@ -25,6 +25,12 @@ VLMyCollectionDeleteView::VLMyCollectionDeleteView(const CGRect& frame) : UIView
   addSubview(deleteButton_);
 }
 
+void VLMyCollectionDeleteView::showAllMarked(bool allMarked) {
+  allDeteleButton_->setTitle(allMarked ? kUnselectAll : kSelectAll, UIControlState::Normal);
+}
+
+bool VLMyCollectionDeleteView::selectsAll() const { return allDeteleButton_->currentTitle() == kSelectAll; }
+
 void VLMyCollectionDeleteView::allDelelte() {
   if (auto owner = delegate_.lock()) owner->allDelelte();
 }

@@ -24,6 +24,10 @@ public:
   std::weak_ptr<VLMyCollectionDeleteViewDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<VLMyCollectionDeleteViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
+  // "取消全选" when every row is marked (an empty list included), else "全选".
+  void showAllMarked(bool allMarked);
+  bool selectsAll() const;
+
   void allDelelte();
   void deleteMarked();
 

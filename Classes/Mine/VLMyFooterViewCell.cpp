@@ -89,7 +89,10 @@ void VLMyFooterViewCell::setCheckImageViewCenter(const CGPoint& center, double a
 
 void VLMyFooterViewCell::setEditing(bool editing, bool animated) {
   if (editing == isEditing()) return;
+  const size_t before = subviews().size();
   UITableViewCell::setEditing(editing, animated);
+  // The row shows its own check mark: what the base cell adds for editing (its delete control) stays hidden.
+  for (size_t i = before; i < subviews().size(); ++i) subviews()[i]->setHidden(true);
   const CGFloat middle = bounds().height() / 2;
   if (editing) {
     setSelectionStyle(UITableViewCellSelectionStyle::None);

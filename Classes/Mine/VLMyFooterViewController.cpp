@@ -1,5 +1,6 @@
 #include "VLMyFooterViewController.h"
 
+#include "VLFooterFile.h"
 #include "VLMineNavigationItem.h"
 #include "VLMyCollectionDeleteView.h"
 #include "VLMyFooterViewCell.h"
@@ -10,7 +11,6 @@
 #include "Other/SQLiteStatement.h"
 #include "Other/UITopLable.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLDataBase.h"
 #include "Other/VLMyCollectionDataModel.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "UIKit/UIApplication.h"
@@ -28,25 +28,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// Documents/"Footer.sqlite" from open to close.
-class FooterFile {
-public:
-  FooterFile() {
-    if (sqlite3_open(VLDataBase::kbPath().toUtf8().constData(), &db_) != SQLITE_OK) {
-      sqlite3_close(db_);
-      db_ = nullptr;
-      NSLog(QStringLiteral("数据库打开失败"));
-    }
-  }
-  ~FooterFile() { sqlite3_close(db_); }
-  FooterFile(const FooterFile&) = delete;
-  FooterFile& operator=(const FooterFile&) = delete;
-  sqlite3* handle() const { return db_; }
-
-private:
-  sqlite3* db_ = nullptr;
-};
 
 // One history entry from a row read by column position; null when the row has no category name. A NULL in a
 // later column ends the filling there.
@@ -79,7 +60,7 @@ VLMyFooterViewController::~VLMyFooterViewController() = default;
 
 QList<VLMyFooterViewController::Entry> VLMyFooterViewController::readFooter() {
   QList<Entry> entries;
-  FooterFile file;
+  VLFooterFile file;
   if (!file.handle()) return entries;
   SQLiteStatement select(file.handle(), QStringLiteral("SELECT * FROM Footer order by ID DESC"));
   if (!select.isValid()) return entries;
@@ -90,7 +71,7 @@ QList<VLMyFooterViewController::Entry> VLMyFooterViewController::readFooter() {
 }
 
 bool VLMyFooterViewController::deleteFromFooter(const QList<Entry>& entries) {
-  FooterFile file;
+  VLFooterFile file;
   if (!file.handle()) return false;
   bool all = true;
   for (const Entry& entry : entries) {
@@ -151,12 +132,10 @@ void VLMyFooterViewController::addTable() {
 
 void VLMyFooterViewController::footerInit() {
   rows_ = readFooter();
-  setCellNoChecked();
+  marks_.reset(rows_.size());
   footerLabel_->setText(QStringLiteral("全部加载完毕"));
   tableView_->reloadData();
 }
-
-void VLMyFooterViewController::setCellNoChecked() { checkFlags_ = QList<Item>(rows_.size()); }
 
 // Appearance
 
@@ -204,7 +183,7 @@ void VLMyFooterViewController::setEditing(bool, bool) {
   const bool on = !editing_;
   UIViewAnimation::animateWithDuration(kEditSeconds, [this, on] {
     if (on) {
-      deleteView_->allDeteleButton()->setTitle(VLMyCollectionDeleteView::kSelectAll, UIControlState::Normal);
+      deleteView_->showAllMarked(false);
       editing_ = true;
       DidChangeStatusBarFrame();
       tableView_->setEditing(true, true);
@@ -213,61 +192,39 @@ void VLMyFooterViewController::setEditing(bool, bool) {
     tableView_->setEditing(false, true);
     editing_ = false;
     DidChangeStatusBarFrame();
-    selectedRows_.clear();
-    setCellNoChecked();
+    marks_.reset(rows_.size());
     tableView_->reloadData();
   });
 }
 
-void VLMyFooterViewController::updateSelectAllTitle() {
-  const bool all = std::all_of(checkFlags_.begin(), checkFlags_.end(), [](const Item& item) { return item.isChecked; });
-  deleteView_->allDeteleButton()->setTitle(
-      all ? VLMyCollectionDeleteView::kUnselectAll : VLMyCollectionDeleteView::kSelectAll, UIControlState::Normal);
+void VLMyFooterViewController::showMark(qint64 row) {
+  auto cell = std::dynamic_pointer_cast<VLMyFooterViewCell>(tableView_->cellForRowAtIndexPath(NSIndexPath(0, row)));
+  if (cell) cell->setChecked(marks_.isMarked(row));
 }
 
 void VLMyFooterViewController::toggleRow(qint64 row) {
-  Item& item = checkFlags_[row];
-  item.isChecked = !item.isChecked;
-  if (item.isChecked) {
-    selectedRows_.insert(row);
-  } else {
-    selectedRows_.remove(row);
-  }
-  updateSelectAllTitle();
-  if (auto cell =
-          std::dynamic_pointer_cast<VLMyFooterViewCell>(tableView_->cellForRowAtIndexPath(NSIndexPath(0, row)))) {
-    cell->setChecked(item.isChecked);
-  }
+  marks_.toggle(row);
+  deleteView_->showAllMarked(marks_.allMarked());
+  showMark(row);
 }
 
 void VLMyFooterViewController::allDelelte() {
-  const bool select = deleteView_->allDeteleButton()->currentTitle() == VLMyCollectionDeleteView::kSelectAll;
-  for (qint64 row = 0; row < checkFlags_.size(); ++row) {
-    checkFlags_[row].isChecked = select;
-    if (select) {
-      selectedRows_.insert(row);
-    } else {
-      selectedRows_.remove(row);
-    }
-    auto cell = std::dynamic_pointer_cast<VLMyFooterViewCell>(tableView_->cellForRowAtIndexPath(NSIndexPath(0, row)));
-    if (cell) cell->setChecked(select);
-  }
-  updateSelectAllTitle();
+  marks_.setAll(deleteView_->selectsAll());
+  for (qint64 row = 0; row < rows_.size(); ++row) showMark(row);
+  deleteView_->showAllMarked(marks_.allMarked());
 }
 
 void VLMyFooterViewController::deleteCollect() {
-  QList<qint64> marked(selectedRows_.begin(), selectedRows_.end());
-  std::sort(marked.begin(), marked.end());
+  const QList<qsizetype> marked = marks_.markedRows();
   std::vector<NSIndexPath> paths;
-  for (qint64 row : marked) {
+  for (qsizetype row : marked) {
     pendingDeletes_.append(rows_[row]);
     paths.push_back(NSIndexPath(0, row));
   }
   for (auto it = marked.rbegin(); it != marked.rend(); ++it) rows_.removeAt(*it);
   if (!paths.empty()) tableView_->deleteRowsAtIndexPaths(paths, UITableViewRowAnimation::Fade);
-  selectedRows_.clear();
-  setCellNoChecked();
-  deleteView_->allDeteleButton()->setTitle(VLMyCollectionDeleteView::kSelectAll, UIControlState::Normal);
+  marks_.reset(rows_.size());
+  deleteView_->showAllMarked(false);
 }
 
 // Rows
@@ -280,7 +237,7 @@ std::shared_ptr<UITableViewCell> VLMyFooterViewController::cellForRowAtIndexPath
     cell = std::make_shared<VLMyFooterViewCell>(UITableViewCellStyle::Value1, VLMyFooterViewCell::kReuseIdentifier);
   const Entry& entry = rows_[indexPath.row()];
   cell->setAccessoryType(UITableViewCellAccessoryType::None);
-  cell->setChecked(checkFlags_.value(indexPath.row()).isChecked);
+  cell->setChecked(marks_.isMarked(indexPath.row()));
   cell->customImageView()->setImageWithURL(QUrl(entry->imageSrc), UIImage::imageNamed(QStringLiteral("载入中小图")));
   cell->titleLable()->setText(entry->pageTitle);
   cell->timeLable()->setText(entry->date);

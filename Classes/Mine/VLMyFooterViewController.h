@@ -5,14 +5,13 @@
 // pending deletes are then forgotten, so that a page visited again keeps its new row.
 
 #include "VLMyCollectionDeleteViewDelegate.h"
-#include "myCollectionItem.h"
+#include "VLMarkedRows.h"
 
 #include "Foundation/Subscription.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIViewController.h"
 
 #include <QList>
-#include <QSet>
 #include <memory>
 
 class UILabel;
@@ -38,7 +37,7 @@ public:
   static bool deleteFromFooter(const QList<Entry>& entries);
 
   const QList<Entry>& rows() const { return rows_; }
-  const QList<Item>& checkFlags() const { return checkFlags_; }
+  const QList<Item>& checkFlags() const { return marks_.items(); }
   const QList<Entry>& pendingDeletes() const { return pendingDeletes_; }
   bool isEditMode() const { return editing_; }
   std::shared_ptr<UITableView> tableView() const { return tableView_; }
@@ -82,14 +81,12 @@ private:
   void addNavigationItems();
   void addTable();
   void footerInit();
-  void setCellNoChecked();
-  void updateSelectAllTitle();
   void toggleRow(qint64 row);
+  void showMark(qint64 row);
   void openArticle(qint64 row);
 
   QList<Entry> rows_;
-  QList<Item> checkFlags_;
-  QSet<qint64> selectedRows_;
+  VLMarkedRows marks_;
   QList<Entry> pendingDeletes_;
   bool editing_ = false;
   std::shared_ptr<UITableView> tableView_;

@@ -3,6 +3,7 @@
 #include "VLAboutVorlaViewController.h"
 #include "VLInvationCodeViewController.h"
 #include "VLMainFeedBackViewController.h"
+#include "VLMyCollectionViewController.h"
 #include "VLMyFooterViewController.h"
 #include "VLSystemSettingViewController.h"
 #include "VLZMyHeadView.h"
@@ -238,7 +239,7 @@ void VLZMyViewController::pushMySubscribe() { push(VLScreenFactory::subscription
 
 void VLZMyViewController::pushCollection() {
   AnalyticsKit::event(QStringLiteral("clickSideSlideCollect"));
-  pushNamed(QStringLiteral("VLMyCollectionViewController"));
+  push(std::make_shared<VLMyCollectionViewController>());
 }
 
 void VLZMyViewController::pushFooter() {

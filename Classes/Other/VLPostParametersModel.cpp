@@ -132,10 +132,8 @@ std::optional<QJsonObject> VLPostParametersModel::setLoginDeleteCollectParameter
     const QList<std::shared_ptr<VLMyCollectionDataModel>>& items) {
   QStringList collectIds;
   for (const auto& item : items) collectIds << QString::number(jsonInt(item->collectId));
-  auto session = VLLoginSingle::newinstance();
-  for (const auto& item : items) session->userCollect = removingCollectedPage(session->userCollect, jsonInteger(item->pageId));
   if (collectIds.isEmpty()) return std::nullopt;
-  return QJsonObject{{"userId", session->userID}, {"deleteList", collectIds.join(',')}};
+  return QJsonObject{{"userId", VLLoginSingle::newinstance()->userID}, {"deleteList", collectIds.join(',')}};
 }
 
 QJsonObject VLPostParametersModel::setLaunchCardData(const QJsonValue& activityId, qint64 withUserId,

@@ -40,7 +40,8 @@ public:
                                                     const QString& withReplyContent);
   static QJsonObject setUserSubscriptionChangeParameters(const QList<NodeList>& groups, qint64 withUserId);
   static QJsonObject setThirdTypeToTopParameters(qint64 userId, qint64 withItemNumber, const QString& withThirdType);
-  // Also drops the items' page ids from the session's collected list; nothing when there are no items.
+  // Nothing when there are no items. The session's collected list is left alone: the caller drops the page ids
+  // once the server has accepted the delete.
   static std::optional<QJsonObject> setLoginDeleteCollectParameters(
       const QList<std::shared_ptr<VLMyCollectionDataModel>>& items);
   static QJsonObject setLaunchCardData(const QJsonValue& activityId, qint64 withUserId,

@@ -1,7 +1,7 @@
-// The "我" tab in the picture tour: the tab logged out (before the account steps log in) and logged in, the
-// settings with the font sheet, the feedback menu and its form with a screenshot picked from the album, the
-// about pictures, the invitation page, the browsing history after two articles were opened and both pages of
-// the messages.
+// The "我" tab in the picture tour: the tab and the collections (after collecting an article) logged out, before
+// the account steps log in; then the tab logged in, the settings with the font sheet, the feedback menu and its
+// form with a screenshot picked from the album, the about pictures, the invitation page, the browsing history
+// after two articles were opened, both pages of the messages, and the collections logged in and in edit mode.
 
 #include "ScreenTourSteps.h"
 
@@ -13,6 +13,7 @@
 #include "Mine/VLInvationCodeViewController.h"
 #include "Mine/VLMainFeedBackViewController.h"
 #include "Mine/VLMessageViewController.h"
+#include "Mine/VLMyCollectionViewController.h"
 #include "Mine/VLSystemSettingViewController.h"
 #include "Mine/VLZMyViewController.h"
 
@@ -24,6 +25,7 @@
 #include "Mine/VLMyFooterViewController.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLWebviewFootAndCollectModel.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "Foundation/RunLoop.h"
 #include "UIKit/PhotoAlbum.h"
@@ -137,17 +139,27 @@ bool invitation(ScreenTour& tour) {
   return tour.save(failed ? QStringLiteral("mine-invitation-failed") : QStringLiteral("mine-invitation"));
 }
 
-// The first two banner articles of the recommend page, opened one after the other as a reader opens them.
-bool openTwoArticles(ScreenTour& tour) {
+// The banner articles of the recommend page; empty when the server does not answer.
+QJsonArray recommendBanner(ScreenTour& tour) {
   QJsonArray banner;
   VLHTTPTool::getRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/recommend/getRecommendPage"), std::nullopt,
       [&banner](const QJsonValue& reply) { banner = jsonArray(jsonObject(reply), u"title"); }, [](const NSError&) {});
   tour.settle();
+  return banner;
+}
+
+void fillArticleRecord(const QJsonValue& article) {
+  VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(
+      *VLHomeArticleModel::arcticleModelWithDictionary(jsonObject(article)));
+}
+
+// The first two banner articles, opened one after the other as a reader opens them.
+bool openTwoArticles(ScreenTour& tour) {
+  const QJsonArray banner = recommendBanner(tour);
   if (banner.size() < 2) return tour.fail(QStringLiteral("the recommend page has no two articles"));
   for (int i = 0; i < 2; ++i) {
-    auto article = VLHomeArticleModel::arcticleModelWithDictionary(jsonObject(banner.at(i)));
-    VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(*article);
+    fillArticleRecord(banner.at(i));
     auto screen = std::make_shared<VLInfoWebViewController>();
     screen->setHidesBottomBarWhenPushed(true);
     if (!tour.push(screen)) return false;
@@ -156,6 +168,36 @@ bool openTwoArticles(ScreenTour& tour) {
     tour.backToRoot();
   }
   return true;
+}
+
+// Logged out: the first banner article collected as the article page collects it, then the local collections.
+bool collectionsLoggedOut(ScreenTour& tour) {
+  const QJsonArray banner = recommendBanner(tour);
+  if (banner.isEmpty()) return tour.fail(QStringLiteral("the recommend page has no article"));
+  fillArticleRecord(banner.at(0));
+  if (!VLWebviewFootAndCollectModel::insertCollect()) return tour.fail(QStringLiteral("the article was not collected"));
+  if (!openFromTab<VLMyCollectionViewController>(tour, &VLZMyViewController::pushCollection)) {
+    return tour.fail(QStringLiteral("the collections did not open"));
+  }
+  const bool saved = tour.save(QStringLiteral("mine-collections-logged-out"));
+  tour.backToRoot();
+  return saved;
+}
+
+bool collectionsLoggedIn(ScreenTour& tour) {
+  auto screen = openFromTab<VLMyCollectionViewController>(tour, &VLZMyViewController::pushCollection);
+  if (!screen) return tour.fail(QStringLiteral("the collections did not open"));
+  if (!tour.save(QStringLiteral("mine-collections"))) return false;
+  screen->beginDelete();
+  tour.settle();
+  for (qint64 row : {0, 1}) {
+    if (row < screen->dataSourceArray().size())
+      screen->didSelectRowAtIndexPath(*screen->tableView(), NSIndexPath(0, row));
+  }
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("mine-collections-edit"));
+  tour.backToRoot();
+  return saved;
 }
 
 bool history(ScreenTour& tour) {
@@ -183,6 +225,7 @@ bool messages(ScreenTour& tour) {
 namespace ScreenTourSteps {
 
 void addMineLoggedOutSteps(ScreenTour& tour) {
+  tour.addStep(QStringLiteral("mine-collections-logged-out"), collectionsLoggedOut);
   tour.addStep(QStringLiteral("mine-logged-out"),
                [](ScreenTour& t) { return saveTab(t, QStringLiteral("mine-logged-out")); });
 }
@@ -196,6 +239,7 @@ void addMineSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("mine-invitation"), invitation);
   tour.addStep(QStringLiteral("mine-history"), history);
   tour.addStep(QStringLiteral("mine-messages"), messages);
+  tour.addStep(QStringLiteral("mine-collections"), collectionsLoggedIn);
 }
 
 }  // namespace ScreenTourSteps

@@ -17,10 +17,10 @@ void addArticleSteps(ScreenTour& tour);
 void addMediaSteps(ScreenTour& tour);
 // The login screen and a login with the sample account; later pictures show a logged-in user.
 void addAccountSteps(ScreenTour& tour);
-// The "我" tab before anybody logs in.
+// The "我" tab and the local collections before anybody logs in.
 void addMineLoggedOutSteps(ScreenTour& tour);
-// The "我" tab logged in, its settings, feedback, about and invitation pages, the browsing history and the
-// messages.
+// The "我" tab logged in, its settings, feedback, about and invitation pages, the browsing history, the messages
+// and the collections.
 void addMineSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
 // after a check-in, my activities and the daily points page (logged in).

@@ -184,15 +184,33 @@ QImage checkMark(bool checked) {
   });
 }
 
-// A white bin for the dark bar: the edit switch of the history and the collections.
-QImage bin() {
-  return minePicture(20, 20, [](QPainter& p) {
-    p.setPen(inkPen(Qt::white, 1.6));
+// A bin: white for the dark bar's edit switch of the history, grey and yellow for the collections' tool bar.
+QImage bin(const QColor& colour) {
+  return minePicture(20, 20, [colour](QPainter& p) {
+    p.setPen(inkPen(colour, 1.6));
     p.drawLine(QPointF(3, 5), QPointF(17, 5));
     p.drawPolyline(QPolygonF({QPointF(8, 5), QPointF(8, 2.5), QPointF(12, 2.5), QPointF(12, 5)}));
     p.drawPolyline(QPolygonF({QPointF(5, 5), QPointF(6, 18), QPointF(14, 18), QPointF(15, 5)}));
     p.drawLine(QPointF(8.5, 8), QPointF(8.7, 15));
     p.drawLine(QPointF(11.5, 8), QPointF(11.3, 15));
+  });
+}
+
+// The collections' category filter: a grey funnel.
+QImage funnel() {
+  return minePicture(20, 20, [](QPainter& p) {
+    p.setPen(inkPen(QColor(128, 128, 128), 1.6));
+    p.drawPolygon(QPolygonF({QPointF(2.5, 3.5), QPointF(17.5, 3.5), QPointF(11.5, 10.5), QPointF(11.5, 17),
+                             QPointF(8.5, 15.5), QPointF(8.5, 10.5)}));
+  });
+}
+
+// The collections' refresh: a white circular arrow for the dark bar.
+QImage refreshArrow() {
+  return minePicture(20, 20, [](QPainter& p) {
+    p.setPen(inkPen(Qt::white, 1.8));
+    p.drawArc(QRectF(3, 3, 14, 14), 60 * 16, 290 * 16);
+    p.drawPolyline(QPolygonF({QPointF(13.5, 1.5), QPointF(14.2, 5.2), QPointF(10.5, 5.8)}));
   });
 }
 
@@ -208,7 +226,11 @@ std::vector<std::pair<QString, QImage>> MineArt::all() {
                                                       {QStringLiteral("勾"), tick()},
                                                       {QStringLiteral("图片"), addPictureTile()},
                                                       {QStringLiteral("chosen_white"), checkMark(false)},
-                                                      {QStringLiteral("删除"), bin()}};
+                                                      {QStringLiteral("删除"), bin(Qt::white)},
+                                                      {QStringLiteral("delete_gray"), bin(QColor(128, 128, 128))},
+                                                      {QStringLiteral("delete_yellow"), bin(QColor(245, 184, 0))},
+                                                      {QStringLiteral("choose_gray"), funnel()},
+                                                      {QStringLiteral("刷新"), refreshArrow()}};
   for (auto& icon : rowIcons()) pictures.push_back(std::move(icon));
   return pictures;
 }

@@ -33,7 +33,7 @@ class VLFeedBackViewControllerTest : public MineFixture {
 protected:
   void SetUp() override {
     MineFixture::SetUp();
-    // Five pictures of different colours in the album; the grid shows the newest (magenta) first.
+    // Five pictures of different colours in the album.
     for (const QColor colour : {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta}) {
       QImage image(300, 200, QImage::Format_RGB32);
       image.fill(colour);
@@ -142,13 +142,13 @@ TEST_F(VLFeedBackViewControllerTest, FourPicturesAreSentAsSmallJpegsInTheOrderPi
     EXPECT_EQ(image.size(), QSize(80, 80));
     colours.append(image.pixelColor(40, 40));
   }
-  // Picked from the grid's first four: magenta, yellow, blue, then green (removed and picked again).
-  const QList<QColor> picked{Qt::magenta, Qt::yellow, Qt::blue, Qt::green};
+  // The grid lists the album newest first; picks 0, 1, 2, then 3 (removed and picked again).
+  const QStringList grid = PhotoAlbum::picturePaths();
   for (int i = 0; i < 4; ++i) {
-    EXPECT_LT(std::abs(colours[i].red() - picked[i].red()) + std::abs(colours[i].green() - picked[i].green()) +
-                  std::abs(colours[i].blue() - picked[i].blue()),
-              60)
-        << "screenShot" << i + 1;
+    const QColor picked = QImage(grid[i]).pixelColor(150, 100);
+    const int distance = std::abs(colours[i].red() - picked.red()) + std::abs(colours[i].green() - picked.green()) +
+                         std::abs(colours[i].blue() - picked.blue());
+    EXPECT_LT(distance, 60) << "screenShot" << i + 1;
   }
 }
 

@@ -152,8 +152,15 @@ TEST_F(VLMyFooterViewControllerTest, TheRowCheckMarkFollowsEditMode) {
   VLMyFooterViewCell cell;
   cell.setChecked(true);
   EXPECT_EQ(cell.checkImageView(), nullptr) << "made on the first entry into edit mode";
+  const auto before = cell.subviews();
   cell.setEditing(true, false);
   ASSERT_TRUE(cell.checkImageView());
+  for (const auto& view : cell.subviews()) {
+    const bool added = std::find(before.begin(), before.end(), view) == before.end();
+    if (added && view != cell.checkImageView() && view != cell.backgroundView()) {
+      EXPECT_TRUE(view->isHidden()) << "only the row's own mark shows";
+    }
+  }
   EXPECT_EQ(cell.checkImageView()->image(), UIImage::imageNamed(QStringLiteral("chosen_hollow")));
   const auto background = cell.backgroundView();
   cell.setEditing(true, false);

@@ -37,11 +37,8 @@ class VLZMyViewControllerTest : public MineFixture {
 protected:
   void SetUp() override {
     MineFixture::SetUp();
-    for (const char* name :
-         {"VLDayAccumulateVorlaViewController", "VLMyCollectionViewController", "VLMyFooterViewController"}) {
-      const QString className = QString::fromLatin1(name);
-      VLScreenFactory::setScreenMaker(className, [className] { return std::make_shared<NamedScreen>(className); });
-    }
+    const QString points = QStringLiteral("VLDayAccumulateVorlaViewController");
+    VLScreenFactory::setScreenMaker(points, [points] { return std::make_shared<NamedScreen>(points); });
     VLScreenFactory::setSubscriptionScreenMaker([this](int segment) {
       segments_.append(segment);
       return std::make_shared<NamedScreen>(QStringLiteral("VLSubcriptionMainViewController"));

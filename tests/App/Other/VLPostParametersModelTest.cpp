@@ -60,7 +60,7 @@ TEST(VLPostParametersModel, DeletingCollectionsDropsWholeEntriesOnly) {
   const auto parameters = VLPostParametersModel::setLoginDeleteCollectParameters({collected(12, 31), collected(7, 32)});
   ASSERT_TRUE(parameters);
   EXPECT_EQ(parameters->value("deleteList").toString(), "31,32");
-  EXPECT_EQ(session->userCollect, "112,");
+  EXPECT_EQ(session->userCollect, "112,12,7,") << "the ids leave the list only when the server accepted";
   EXPECT_FALSE(VLPostParametersModel::setLoginDeleteCollectParameters({}));
 
   const std::tuple<const char*, qint64, const char*> cases[] = {

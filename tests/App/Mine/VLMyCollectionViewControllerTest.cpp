@@ -1,0 +1,181 @@
+#include "MineFixture.h"
+
+#include "DevServerReply.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
+#include "Mine/VLMyCollectionDeleteView.h"
+#include "Mine/VLMyCollectionSecondTypeSelectView.h"
+#include "Mine/VLMyCollectionViewController.h"
+#include "Mine/VLZMyViewController.h"
+#include "Other/VLAllTypeInfoModel.h"
+#include "Other/VLDataBase.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLMyCollectionDataModel.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationController.h"
+
+#include <QVariant>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCreateCollection = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS Collection(ID INTEGER PRIMARY KEY AUTOINCREMENT,pageid INTEGER , title TEXT, type "
+    "TEXT, secondType TEXT,time TEXT,imagestr TEXT,imagedata TEXT)");
+const QString kDeletePath = QStringLiteral("/vorlaversion1/version1_3/user/delCollect");
+
+class VLMyCollectionViewControllerTest : public MineFixture {
+protected:
+  void SetUp() override {
+    MineFixture::SetUp();
+    VLLoginSingle::newinstance()->userAllTypeArray = VLAllTypeInfoModel::newinstance()->allTypeArray;
+  }
+  void TearDown() override {
+    VLDataBase::shareInstance()->closeDb();
+    MineFixture::TearDown();
+  }
+
+  // A logged-out collect as the article page stores it.
+  static void collectLocally(qint64 pageId, qint64 secondType) {
+    auto db = VLDataBase::shareInstance();
+    ASSERT_TRUE(db->openDb());
+    ASSERT_TRUE(db->createWithString(kCreateCollection));
+    ASSERT_TRUE(
+        db->insert(QStringLiteral("INSERT INTO Collection(pageid,title,type,secondType,time,imagestr,imagedata) "
+                                  "VALUES(?,?,?,?,?,?,?)"),
+                   {pageId, QStringLiteral("文章%1").arg(pageId), QStringLiteral("类别"), QString::number(secondType),
+                    QStringLiteral("08:00  03-02"), QString(), QVariant()}));
+    db->closeDb();
+  }
+
+  static QList<qint64> pageIds(const QList<VLMyCollectionViewController::Entry>& entries) {
+    QList<qint64> ids;
+    for (const auto& entry : entries) ids.append(entry->pageId.toInteger());
+    return ids;
+  }
+
+  std::shared_ptr<VLMyCollectionViewController> open(qsizetype rows = 0) {
+    tab_->pushCollection();
+    driver_.runFor(1);
+    auto screen = std::dynamic_pointer_cast<VLMyCollectionViewController>(top());
+    EXPECT_TRUE(screen);
+    if (screen && rows) RunLoop::main().runUntil([&] { return screen->dataSourceArray().size() == rows; }, 5);
+    return screen;
+  }
+
+  void mark(VLMyCollectionViewController& screen, std::initializer_list<qint64> rows) {
+    if (!screen.isDelete()) screen.beginDelete();
+    driver_.runFor(0.5);
+    for (qint64 row : rows) screen.didSelectRowAtIndexPath(*screen.tableView(), NSIndexPath(0, row));
+  }
+};
+
+}  // namespace
+
+TEST_F(VLMyCollectionViewControllerTest, LoggedOutTheLocalRowsAreGroupedByCategoryNewestFirst) {
+  collectLocally(1, 10);
+  collectLocally(2, 11);
+  collectLocally(3, 10);
+  collectLocally(4, 99);  // a category the tree does not hold
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(pageIds(screen->dataSourceArray()), (QList<qint64>{4, 3, 2, 1}));
+  EXPECT_EQ(screen->categoryLabels(), (QStringList{QStringLiteral("法学"), QStringLiteral("外语学")}));
+  ASSERT_EQ(screen->typeStructArray().size(), 2);
+  EXPECT_EQ(pageIds(screen->typeStructArray()[0].rows), (QList<qint64>{3, 1}));
+  EXPECT_EQ(screen->selectView()->btnLabel()->text(), QStringLiteral("全 部  4"));
+  screen->beginSelect();
+  driver_.runFor(1);
+  EXPECT_NE(driver_.findByText(QStringLiteral("法学(2)")), nullptr);
+  driver_.saveScreenshot(QStringLiteral("mine-collections-logged-out.png"));
+
+  screen->chooseCategory(0);
+  EXPECT_EQ(pageIds(screen->dataSourceArray()), (QList<qint64>{3, 1}));
+  screen->showAll();
+  EXPECT_EQ(screen->dataSourceArray().size(), 4);
+}
+
+TEST_F(VLMyCollectionViewControllerTest, LoggedOutThreeRowsAreDeletedInOneGo) {
+  for (qint64 page : {1, 2, 3, 4}) collectLocally(page, 10);
+  VLLoginSingle::newinstance()->userCollect = QStringLiteral("1,2,3,4,112,");
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  mark(*screen, {0, 1, 2});
+  EXPECT_EQ(screen->deleteView()->allDeteleButton()->currentTitle(), VLMyCollectionDeleteView::kSelectAll);
+  driver_.saveScreenshot(QStringLiteral("mine-collections-edit.png"));
+  screen->deleteCollect();
+  driver_.runFor(1);
+  EXPECT_EQ(pageIds(VLMyCollectionViewController::readCollection()), QList<qint64>{1});
+  EXPECT_EQ(pageIds(screen->dataSourceArray()), QList<qint64>{1});
+  EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, QStringLiteral("1,112,"));
+  EXPECT_TRUE(screen->isDelete()) << "edit mode stays on";
+  for (const auto& item : screen->myCollectionItems()) EXPECT_FALSE(item.isChecked);
+}
+
+TEST_F(VLMyCollectionViewControllerTest, LoggedInTheServerPagesUntilItsLastPage) {
+  logIn(301, QStringLiteral("小薇"));
+  auto screen = open(5);
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->allcount(), 12);
+  EXPECT_EQ(screen->selectView()->btnLabel()->text(), QStringLiteral("全 部  12"));
+  EXPECT_FALSE(screen->categoryLabels().isEmpty());
+  driver_.saveScreenshot(QStringLiteral("mine-collections-logged-in.png"));
+  for (int expected : {10, 12, 12}) {
+    screen->loadMoreTypeData();
+    RunLoop::main().runUntil([&] { return screen->dataSourceArray().size() == expected; }, 5);
+    driver_.runFor(0.3);
+    EXPECT_EQ(screen->dataSourceArray().size(), expected);
+  }
+  EXPECT_EQ(screen->pageNumber(), 4) << "a last page leaves the page number";
+}
+
+TEST_F(VLMyCollectionViewControllerTest, LoggedInADeleteLeavesTheCollectedListOnlyWhenTheServerAccepts) {
+  logIn(302, QStringLiteral("小薇"));
+  auto session = VLLoginSingle::newinstance();
+  session->userCollect = QStringLiteral("112,111,110,");
+  auto screen = open(5);
+  ASSERT_TRUE(screen);
+
+  mark(*screen, {});
+  screen->deleteCollect();
+  driver_.runFor(1);
+  EXPECT_EQ(server().requestCount(kDeletePath), 0) << "nothing marked sends nothing";
+
+  server().setOverride(kDeletePath, DevServerReply::json(QJsonObject{{"delResult", 0}}));
+  mark(*screen, {2});
+  screen->deleteCollect();
+  RunLoop::main().runUntil([&] { return server().requestCount(kDeletePath) == 1; }, 5);
+  driver_.runFor(0.5);
+  EXPECT_EQ(session->userCollect, QStringLiteral("112,111,110,")) << "a refused delete keeps the ids";
+  EXPECT_EQ(pageIds(screen->dataSourceArray()), (QList<qint64>{112, 111, 109, 108}));
+
+  server().clearOverrides();
+  mark(*screen, {0, 1});
+  screen->deleteCollect();
+  RunLoop::main().runUntil([&] { return screen->allcount() == 10; }, 5);
+  const auto requests = server().requests(kDeletePath);
+  ASSERT_EQ(requests.size(), 2);
+  EXPECT_EQ(requests.back().json().toObject().value("deleteList").toString(), QStringLiteral("9112,9111"));
+  EXPECT_EQ(session->userCollect, QStringLiteral("110,"));
+  EXPECT_EQ(screen->allcount(), 10);
+}
+
+TEST_F(VLMyCollectionViewControllerTest, AnArticleUncollectedOnItsPageLosesItsRowHere) {
+  logIn(303, QStringLiteral("小薇"));
+  auto screen = open(5);
+  ASSERT_TRUE(screen);
+  const auto opened = screen->dataSourceArray()[1];
+  // As opening row 1 leaves it, then the article page un-collects another article: nothing goes.
+  screen->CancelCollect(1);
+  VLWebviewInfoModel::newinstance()->pageId = 999;
+  NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("REFRESH_COLLECT"));
+  EXPECT_EQ(screen->dataSourceArray().size(), 5);
+  screen->CancelCollect(1);
+  VLWebviewInfoModel::newinstance()->pageId = opened->pageId.toInteger();
+  NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("REFRESH_COLLECT"));
+  ASSERT_EQ(screen->dataSourceArray().size(), 4);
+  EXPECT_FALSE(screen->dataSourceArray().contains(opened));
+  EXPECT_EQ(screen->myCollectionItems().size(), 4);
+}
