@@ -7,6 +7,7 @@
 #include "VLVorlaAddMyIntegralView.h"
 
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"

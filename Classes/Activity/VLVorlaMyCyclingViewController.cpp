@@ -13,6 +13,7 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLProgressHUD.h"
 #include "Other/VLScreenFactory.h"
 #include "Other/VLVorlaTextFieldView.h"

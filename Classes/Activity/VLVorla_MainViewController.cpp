@@ -14,6 +14,7 @@
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLScreenFactory.h"
