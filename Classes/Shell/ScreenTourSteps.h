@@ -17,6 +17,6 @@ void addMediaSteps(ScreenTour& tour);
 // The login screen and a login with the sample account; later pictures show a logged-in user.
 void addAccountSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
-// after a check-in, my activities and the daily points page (logged in).
+// after a check-in, my activities, the daily points page and the points shop (logged in).
 void addActivitySteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
