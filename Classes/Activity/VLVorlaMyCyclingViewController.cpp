@@ -49,6 +49,7 @@ void VLVorlaMyCyclingViewController::registerScreen() {
                                              screen->setActivityID(destination.activityID);
                                              screen->setActivityName(destination.activityName);
                                              screen->setWhetherFromActivityDetailEnter(fromDetail);
+                                             screen->setDelegate(destination.delegate);
                                              return std::static_pointer_cast<UIViewController>(screen);
                                            });
 }
