@@ -7,6 +7,7 @@
 #include "VLDayAccumulateVorlaTableHeadView.h"
 
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/UIButtonWithIndexPath.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"

@@ -11,6 +11,7 @@
 #include "Foundation/DelayedPerform.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"

@@ -23,8 +23,8 @@ std::optional<VLVorlaAddActivityRouter::Destination> VLVorlaAddActivityRouter::d
   // The id is read as a 32-bit integer, as the server's numbers are.
   switch (qint32(activityID)) {
     case kRunActivity:
-    case kCyclingActivity: return Destination{activityID, activityTitle};
-    case kPublicFitnessActivity: return Destination{kPlankActivity, QStringLiteral("平板支撑")};
+    case kCyclingActivity: return Destination{activityID, activityTitle, {}};
+    case kPublicFitnessActivity: return Destination{kPlankActivity, QStringLiteral("平板支撑"), {}};
     default: return std::nullopt;
   }
 }
@@ -54,10 +54,11 @@ bool VLVorlaAddActivityRouter::route(UIViewController& from, qint64 activityID, 
   return target && pushCheckIn(from, qint32(activityID), *target, fromDetail);
 }
 
-bool VLVorlaAddActivityRouter::routeJoined(UIViewController& from, qint64 activityId, const QString& activityName) {
+bool VLVorlaAddActivityRouter::routeJoined(UIViewController& from, qint64 activityId, const QString& activityName,
+                                           std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate) {
   const qint32 id = qint32(activityId);
   const qint64 routedId = id == kRunActivity || id == kCyclingActivity ? id : kPublicFitnessActivity;
-  return pushCheckIn(from, routedId, Destination{activityId, activityName}, false);
+  return pushCheckIn(from, routedId, Destination{activityId, activityName, std::move(delegate)}, false);
 }
 
 void VLVorlaAddActivityRouter::reset(TestResetKey) { routerMakers().clear(); }

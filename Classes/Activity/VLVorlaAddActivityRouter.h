@@ -4,6 +4,8 @@
 // register their makers here when they are set up, so that the hub and the detail page open them without
 // depending on them; a route to a screen that is not registered is logged and pushes nothing.
 
+#include "VLVorlaLaunchSucceedDelegate.h"
+
 #include "Foundation/TestResetKey.h"
 
 #include <QString>
@@ -20,10 +22,12 @@ public:
   static constexpr qint64 kPlankActivity = 13;
   static constexpr qint64 kPublicFitnessActivity = 16;
 
-  // What the check-in screen is given: the activity it opens and the name it passes on.
+  // What the check-in screen is given: the activity it opens, the name it passes on, and whom it tells of an
+  // accepted check-in (the user's own list; nobody for the hub and the detail page).
   struct Destination {
     qint64 activityID = 0;
     QString activityName;
+    std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate;
   };
   // Makes the check-in screen; `fromDetail` is whetherFromActivityDetailEnter.
   using Maker = std::function<std::shared_ptr<UIViewController>(const Destination& destination, bool fromDetail)>;
@@ -38,7 +42,8 @@ public:
   // id has no route, its screen is not registered or there is no navigation controller.
   static bool route(UIViewController& from, qint64 activityID, const QString& activityTitle, bool fromDetail);
   // The user's own list hands every screen the row's own id: 11 the run, 12 cycling, any other public fitness.
-  static bool routeJoined(UIViewController& from, qint64 activityId, const QString& activityName);
+  static bool routeJoined(UIViewController& from, qint64 activityId, const QString& activityName,
+                          std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate);
 
   static void reset(TestResetKey);
 };

@@ -7,6 +7,7 @@
 #include "VLVorlaAddMyIntegralView.h"
 
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
@@ -108,5 +109,6 @@ std::shared_ptr<UIView> VLVorlaAddMyIntegralViewController::viewForHeaderInSecti
 void VLVorlaAddMyIntegralViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
   if (indexPath.row() < 0 || indexPath.row() >= allData_.size()) return;
   const auto& row = allData_.at(int(indexPath.row()));
-  VLVorlaAddActivityRouter::routeJoined(*this, row.activityId, row.activityName);
+  VLVorlaAddActivityRouter::routeJoined(*this, row.activityId, row.activityName,
+                                        std::static_pointer_cast<VLVorlaLaunchSucceedDelegate>(sharedSelf(this)));
 }

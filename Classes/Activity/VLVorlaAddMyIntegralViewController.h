@@ -6,6 +6,7 @@
 // twice, and a row drawn before the answer shows a placeholder. A failed request changes nothing.
 
 #include "VLVorlaAddMyActivityAllData.h"
+#include "VLVorlaLaunchSucceedDelegate.h"
 
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
@@ -18,11 +19,12 @@ class VLVorlaAddMyIntegralView;
 
 class VLVorlaAddMyIntegralViewController : public UIViewController,
                                            public UITableViewDataSource,
-                                           public UITableViewDelegate {
+                                           public UITableViewDelegate,
+                                           public VLVorlaLaunchSucceedDelegate {
 public:
   void loadNewData();
-  // A check-in succeeded in a screen this page opened.
-  void launchSucceed();
+  // VLVorlaLaunchSucceedDelegate: a check-in succeeded in a screen this page opened.
+  void launchSucceed() override;
 
   const QList<VLVorlaAddMyActivityModel>& allData() const { return allData_; }
   std::shared_ptr<UITableView> tableView() const { return tableView_; }

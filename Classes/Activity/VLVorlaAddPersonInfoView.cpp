@@ -3,6 +3,7 @@
 #include "VLVorlaAlertMotion.h"
 
 #include "Foundation/NumberText.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIButton.h"

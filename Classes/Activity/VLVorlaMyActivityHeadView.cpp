@@ -38,10 +38,13 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
   const CGRect date = DateImageView_->frame();
   loveDonateLabel_ = VLActivityPage::label(CGRect(date.x(), date.bottom() + 10, date.width(), 20), kHeadRed, 15, NSTextAlignment::Center);
   loveDonateLabel_->setText(QStringLiteral("爱心捐赠"));
+  // A short head makes the calendar, and so these two lines, narrow.
+  loveDonateLabel_->setAdjustsFontSizeToFitWidth(true);
   loveDonateImageView_ = std::make_shared<UIImageView>(CGRect(loveDonateLabel_->frame().right() + 5, date.bottom() + 10, 12, 12));
   loveDonateImageView_->setImage(UIImage::imageNamed(QStringLiteral("love")));
   loveDonateMoneyLabel_ = VLActivityPage::label(CGRect(date.x(), loveDonateLabel_->frame().bottom() + 5, date.width(), 20), kHeadRed, 17,
                                     NSTextAlignment::Center);
+  loveDonateMoneyLabel_->setAdjustsFontSizeToFitWidth(true);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            launchCardDaysLabel_, integrlTopLabel_, integrlCountLabel_, DateImageView_, loveDonateLabel_,
            loveDonateImageView_, loveDonateMoneyLabel_}) {

@@ -13,6 +13,7 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLProgressHUD.h"
 #include "Other/VLScreenFactory.h"
 #include "Other/VLVorlaTextFieldView.h"
@@ -48,6 +49,7 @@ void VLVorlaMyCyclingViewController::registerScreen() {
                                              screen->setActivityID(destination.activityID);
                                              screen->setActivityName(destination.activityName);
                                              screen->setWhetherFromActivityDetailEnter(fromDetail);
+                                             screen->setDelegate(destination.delegate);
                                              return std::static_pointer_cast<UIViewController>(screen);
                                            });
 }

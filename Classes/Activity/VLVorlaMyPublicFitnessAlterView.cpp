@@ -2,6 +2,7 @@
 
 #include "VLVorlaAlertMotion.h"
 
+#include "Foundation/WeakSelf.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIButton.h"

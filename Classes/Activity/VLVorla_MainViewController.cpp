@@ -14,6 +14,7 @@
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLScreenFactory.h"
@@ -67,6 +68,16 @@ QJsonValue hubWithoutNulls(const QJsonValue& value) {
 VLVorla_MainViewController::VLVorla_MainViewController() {
   clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(
       this, &VLVorla_MainViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification);
+  // From the start, not from the first showing: a logout before the tab is first opened must drop the cache too.
+  auto& center = NotificationCenter::defaultCenter();
+  subscriptions_.push_back(
+      center.addObserver(this, &VLVorla_MainViewController::userChanged, QStringLiteral("LOCAL_RELOGIN")));
+  subscriptions_.push_back(
+      center.addObserver(this, &VLVorla_MainViewController::userChanged, QStringLiteral("USER_RELOGIN_SUCCEED")));
+}
+
+QString VLVorla_MainViewController::cacheFilePath() {
+  return QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("%1.plist").arg(kCacheKey));
 }
 
 void VLVorla_MainViewController::viewDidLoad() {
@@ -76,17 +87,13 @@ void VLVorla_MainViewController::viewDidLoad() {
   addTableView();
   addTopView();
   addRefreshHeader();
-  filename_ = QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("%1.plist").arg(kCacheKey));
+  filename_ = cacheFilePath();
   cacheDictionary_ = QJsonObject();
   cacheRead();
   auto& center = NotificationCenter::defaultCenter();
   subscriptions_.push_back(center.addObserver(this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
                                               [this](const Notification&) { DidChangeStatusBarFrame(); }));
   DidChangeStatusBarFrame();
-  subscriptions_.push_back(
-      center.addObserver(this, &VLVorla_MainViewController::userChanged, QStringLiteral("LOCAL_RELOGIN")));
-  subscriptions_.push_back(
-      center.addObserver(this, &VLVorla_MainViewController::userChanged, QStringLiteral("USER_RELOGIN_SUCCEED")));
 }
 
 void VLVorla_MainViewController::addNavigationItem() {
@@ -167,10 +174,12 @@ void VLVorla_MainViewController::endRefreshing() {
 }
 
 void VLVorla_MainViewController::userChanged(const Notification&) {
-  QFile::remove(filename_);
+  QFile::remove(cacheFilePath());
   cacheDictionary_ = QJsonObject();
   vorlaAddAllData_ = VLVorlaAddAllData();
-  if (tableView_) tableView_->reloadData();
+  // A hub not yet shown loads for the new user when its view loads.
+  if (!tableView_) return;
+  tableView_->reloadData();
   loadVorlaAddData();
 }
 

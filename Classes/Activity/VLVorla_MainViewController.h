@@ -33,6 +33,9 @@ public:
 
   VLVorla_MainViewController();
 
+  // Caches "Vorla +.plist".
+  static QString cacheFilePath();
+
   // The cache file, known once the view has loaded.
   QString filename() const { return filename_; }
   const VLVorlaAddAllData& vorlaAddAllData() const { return vorlaAddAllData_; }

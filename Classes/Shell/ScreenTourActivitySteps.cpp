@@ -1,6 +1,6 @@
 // The activity pictures, for the logged-in sample user: the "Vorla+" hub, an activity's detail page with the
 // body information alert over it, the cycling check-in reached by signing up, before and after a check-in with
-// its result alert, "我的活动" and the daily points page.
+// its result alert, "我的活动", the daily points page and the points shop.
 
 #include "ScreenTourSteps.h"
 
@@ -13,6 +13,7 @@
 #include "Activity/VLVorlaMyCyclingView.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Activity/VLVorlaMyPublicFitnessAlterView.h"
+#include "Activity/VLShopViewController.h"
 #include "Activity/VLVorla_MainViewController.h"
 #include "Foundation/RunLoop.h"
 #include "Other/VLVorlaTextFieldView.h"
@@ -143,6 +144,18 @@ bool pointsPicture(ScreenTour& tour) {
   return saved;
 }
 
+// No screen opens the points shop yet; the tour opens it directly, on the activities tab.
+bool shopPicture(ScreenTour& tour) {
+  if (!activityHub(tour)) return tour.fail(QStringLiteral("no activities hub"));
+  auto shop = std::make_shared<VLShopViewController>();
+  shop->setHidesBottomBarWhenPushed(true);
+  if (!tour.push(shop)) return false;
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("activity-shop"));
+  tour.backToRoot();
+  return saved;
+}
+
 }  // namespace
 
 namespace ScreenTourSteps {
@@ -153,6 +166,7 @@ void addActivitySteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("activity-cycling"), cyclingPictures);
   tour.addStep(QStringLiteral("activity-mine"), myActivitiesPicture);
   tour.addStep(QStringLiteral("activity-points"), pointsPicture);
+  tour.addStep(QStringLiteral("activity-shop"), shopPicture);
 }
 
 }  // namespace ScreenTourSteps

@@ -23,7 +23,7 @@ void addMineLoggedOutSteps(ScreenTour& tour);
 // and the collections.
 void addMineSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
-// after a check-in, my activities and the daily points page (logged in).
+// after a check-in, my activities, the daily points page and the points shop (logged in).
 void addActivitySteps(ScreenTour& tour);
 // The article page of a logged-in reader: the comment input bar with the keyboard up, and a comment's replies.
 void addArticleCommentSteps(ScreenTour& tour);

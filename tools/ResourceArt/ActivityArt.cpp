@@ -147,6 +147,21 @@ QImage taskIcon(const QColor& colour, const QString& text) {
   return badge(colour, text).scaled(30, 30, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// Three footprints climbing to the right, for the start panel.
+QImage threeSteps() {
+  QImage image = activityCanvas(160, 120);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(245, 184, 0));
+  for (int i = 0; i < 3; ++i) {
+    const QPointF at(24 + i * 50, 90 - i * 30);
+    painter.drawEllipse(QRectF(at.x() - 12, at.y() - 20, 24, 34));
+    painter.drawEllipse(QRectF(at.x() - 8, at.y() + 16, 16, 12));
+  }
+  return image;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, QImage>> ActivityArt::all() {
@@ -169,6 +184,7 @@ std::vector<std::pair<QString, QImage>> ActivityArt::all() {
           {QStringLiteral("love"), smallHeart()},
           {QStringLiteral("launchImage_yellow"), checkMark(QColor(245, 184, 0))},
           {QStringLiteral("launchImage_gray"), checkMark(QColor(210, 210, 210))},
+          {QStringLiteral("threeStep"), threeSteps()},
           {QStringLiteral("右"), rightArrow()},
           {QStringLiteral("topic hot"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},
           {QStringLiteral("task_0_1"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},

@@ -123,6 +123,15 @@ TEST_F(ActivityHubTest, TheCacheIsShownFirstAndDroppedWhenTheUserChanges) {
   EXPECT_EQ(server().requestCount(kHubPrefix + "6001"), 1);
 }
 
+TEST_F(ActivityHubTest, ALogoutBeforeTheTabIsFirstShownDropsTheCacheToo) {
+  const QJsonObject previous{{"activities", QJsonArray{hubCard(11, QStringLiteral("上一位的活动"), 1, 9)}}};
+  ASSERT_TRUE(PropertyList::writeToFile(QJsonValue(QJsonObject{{"Vorla +", previous}}), cacheFile()));
+  auto hub = std::make_shared<VLVorla_MainViewController>();
+  NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("LOCAL_RELOGIN"));
+  EXPECT_FALSE(QFile::exists(cacheFile()));
+  EXPECT_TRUE(hub->vorlaAddAllData().activities.isEmpty());
+}
+
 TEST_F(ActivityHubTest, AJoinedCardRoutesAnyOtherCardAndEveryBannerOpenTheDetailPage) {
   std::vector<VLVorlaAddActivityRouter::Destination> routed;
   VLVorlaAddActivityRouter::setScreenMaker(12, [&](const auto& destination, bool) {

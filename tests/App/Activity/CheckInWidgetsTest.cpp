@@ -1,4 +1,5 @@
 #include "Activity/VLVorlaAddActivityModel.h"
+#include "Activity/VLVorlaMyActivityBottonView.h"
 #include "Activity/VLVorlaMyActivityHeadView.h"
 #include "Activity/VLVorlaMyActivityMiddleCollectionView.h"
 #include "Activity/VLVorlaMyActivityMiddleCollectionViewCell.h"
@@ -29,6 +30,12 @@ QStringList dayLabels(VLVorlaMyActivityMiddleCollectionView& list) {
   }
   return labels;
 }
+
+class StartCounter : public VLVorlaMyActivityBottonViewDelegate {
+public:
+  void startStep() override { ++starts; }
+  int starts = 0;
+};
 
 class AlertTaps : public VLVorlaMyPublicFitnessAlterViewDelegate {
 public:
@@ -86,6 +93,34 @@ TEST(CheckInHead, ShowsStreakPointsAndDonation) {
   EXPECT_EQ(head.DateLabel()->text(), QStringLiteral("12天"));
   EXPECT_EQ(head.integrlCountLabel()->text(), QStringLiteral("340"));
   EXPECT_EQ(head.loveDonateMoneyLabel()->text(), QStringLiteral("¥3.46"));
+}
+
+TEST(CheckInStartPanel, TheCapsuleButtonStartsAndTheWidgetsRenderTogether) {
+  RunLoop::main().setCurrentDate(dayWithWeekday(4));  // Wednesday: index 2
+  auto screen = std::make_shared<UIView>(CGRect(0, 0, 375, 667));
+  screen->setBackgroundColor(QColor(238, 238, 238));
+  auto head = std::make_shared<VLVorlaMyActivityHeadView>(CGRect(0, 20, 375, 100));
+  head->setHeadViewDetail(5, 120, 2.5);
+  auto strip = std::make_shared<VLVorlaMyActivityMiddleView>(CGRect(0, 140, 375, 107));
+  const QList<double> week{1, 0, 1, 0, 0, 0, 0};
+  strip->vorlaMiddleCollectionView()->setWeekDaysArray(week);
+  strip->setShowLaunchCardButton(week);
+  auto panel = std::make_shared<VLVorlaMyActivityBottonView>(CGRect(0, 267, 375, 200));
+  auto counter = std::make_shared<StartCounter>();
+  panel->setDelegate(counter);
+  for (const auto& view : {std::shared_ptr<UIView>(head), std::shared_ptr<UIView>(strip), std::shared_ptr<UIView>(panel)}) {
+    screen->addSubview(view);
+  }
+  ScreenDriver driver;
+  driver.show(screen);
+  strip->vorlaMiddleCollectionView()->reloadData();
+  driver.runFor(0.2);
+  EXPECT_EQ(panel->startStepButton()->frame(), CGRect(375 / 2.0 - 75, 20 + 40 + 15, 150, 70));
+  driver.tap(panel->startStepButton().get());
+  EXPECT_EQ(counter->starts, 1);
+  EXPECT_FALSE(strip->launchCardButton()->isHidden());
+  EXPECT_TRUE(driver.findByText(QStringLiteral("今天")));
+  driver.saveScreenshot(QStringLiteral("activity-checkin-widgets.png"));
 }
 
 TEST(CheckInResultAlert, TheShareButtonReportsZeroAndAnOutsideTapClosesSilently) {

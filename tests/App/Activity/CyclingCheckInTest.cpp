@@ -12,6 +12,8 @@
 #include "Foundation/Settings.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLScreenFactory.h"
+#include "Other/VLShareView.h"
+#include "Other/VLWhetherReachableModel.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "ScreenDriver.h"
 #include "TestResets.h"
@@ -195,4 +197,38 @@ TEST_F(CyclingCheckInTest, TheScreenRisesWithTheKeyboardAndATapLowersIt) {
   driver_.runFor(1.0);
   EXPECT_FALSE(field->isFirstResponder());
   EXPECT_EQ(screen_->view()->frame().y(), 0);
+}
+
+TEST_F(CyclingCheckInTest, ASuccessfulShareIsRecordedOnlyOnceTodaysCheckInIsDone) {
+  const QString record = DevServer::shortBasePath() + "/activity/recordShareLaunchCardInfo/12/9001";
+  VLWhetherReachableModel::setReachabilityQuestion([] { return true; });
+  showScreen(cyclingPage(0));
+  screen_->share();
+  driver_.runFor(0.5);
+  ASSERT_TRUE(VLShareView::shareInstance()->shareSuccess());
+  VLShareView::shareInstance()->shareSuccess()(true);
+  RunLoop::main().runUntil([] { return false; }, 0.5);
+  EXPECT_EQ(server().requestCount(record), 0) << "no check-in yet today";
+
+  VLShareView::shareInstance()->cancelBtnAction();
+  driver_.runFor(0.5);
+  QJsonObject after = cyclingPage(10, 1);
+  after.insert("launchResult", 1);
+  server().setOverride(kLaunchPath, DevServerReply::json(after));
+  type(QStringLiteral("10"));
+  screen_->submit();
+  RunLoop::main().runUntil([&] { return screen_->challengeResultalterView() != nullptr; }, 5);
+  driver_.runFor(1.0);
+  screen_->didClickButtonAtIndex(0);  // the alert's "分享"
+  driver_.runFor(0.5);
+  VLShareView::shareInstance()->shareSuccess()(true);
+  RunLoop::main().runUntil([&] { return server().requestCount(record) == 1; }, 5);
+  EXPECT_EQ(server().requestCount(record), 1);
+
+  VLWhetherReachableModel::setReachabilityQuestion([] { return false; });
+  VLShareView::shareInstance()->cancelBtnAction();
+  driver_.runFor(0.5);
+  screen_->share();
+  EXPECT_TRUE(toasts().contains(QStringLiteral("请检查网络设置")));
+  VLWhetherReachableModel::setReachabilityQuestion({});
 }

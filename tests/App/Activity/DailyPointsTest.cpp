@@ -11,7 +11,9 @@
 #include "ScreenDriver.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UILabel.h"
+#include "Other/UIButtonWithIndexPath.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
 
 #include <gtest/gtest.h>
@@ -116,4 +118,28 @@ TEST_F(DailyPointsTest, AFailedLoadKeepsTheZerosSaysSoAndTheProfileRowStillOpens
   page_->didSelectRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(3, 0));
   driver_.runFor(0.5);
   EXPECT_EQ(navigation_->topViewController(), profile);
+}
+
+TEST_F(DailyPointsTest, StartTaskShowsTheGroupsTabAndLeavesThePage) {
+  auto tabs = std::make_shared<UITabBarController>();
+  std::vector<std::shared_ptr<UIViewController>> roots;
+  for (int i = 0; i < 4; ++i) roots.push_back(std::make_shared<UINavigationController>(std::make_shared<UIViewController>()));
+  tabs->setViewControllers(roots);
+  tabs->setSelectedIndex(3);
+  driver_.show(tabs);
+  const std::pair<qint64, qint64> groups[] = {{1, 0}, {2, 2}};
+  for (const auto& [section, tab] : groups) {
+    auto mine = std::static_pointer_cast<UINavigationController>(roots[3]);
+    tabs->setSelectedIndex(3);
+    auto page = std::make_shared<VLDayAccumulateVorlaViewController>();
+    mine->pushViewController(page, false);
+    driver_.runFor(0.5);
+    auto cell = std::dynamic_pointer_cast<VLDayAccumulateVorlaTableCell>(
+        page->cellForRowAtIndexPath(*page->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(0, section)));
+    ASSERT_TRUE(cell && cell->button());
+    cell->button()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+    driver_.runFor(1.0);
+    EXPECT_EQ(tabs->selectedIndex(), tab) << section;
+    EXPECT_EQ(mine->viewControllers().size(), 1u) << section;
+  }
 }

@@ -77,16 +77,27 @@ TEST_F(ActivityRouterTest, JoinedCardsOpenTheirCheckInScreenAndOtherIdsNothing) 
   }
 }
 
-TEST_F(ActivityRouterTest, TheUsersOwnListHandsEveryScreenTheRowsOwnId) {
+namespace {
+
+class ListStandIn : public VLVorlaLaunchSucceedDelegate {
+public:
+  void launchSucceed() override {}
+};
+
+}  // namespace
+
+TEST_F(ActivityRouterTest, TheUsersOwnListHandsEveryScreenTheRowsOwnIdAndItselfAsDelegate) {
+  auto list = std::make_shared<ListStandIn>();
   const std::pair<qint64, qint64> cases[] = {{11, 11}, {12, 12}, {13, 16}, {14, 16}, {15, 16}};
   for (const auto& [id, screenId] : cases) {
     navigation_->popToRootViewControllerAnimated(false);
-    ASSERT_TRUE(VLVorlaAddActivityRouter::routeJoined(*root_, id, QStringLiteral("仰卧起坐")));
+    ASSERT_TRUE(VLVorlaAddActivityRouter::routeJoined(*root_, id, QStringLiteral("仰卧起坐"), list));
     auto screen = pushed();
     ASSERT_TRUE(screen) << id;
     EXPECT_EQ(screen->routedId, screenId);
     EXPECT_EQ(screen->destination.activityID, id);
     EXPECT_EQ(screen->destination.activityName, QStringLiteral("仰卧起坐"));
+    EXPECT_EQ(screen->destination.delegate.lock(), list);
     EXPECT_FALSE(screen->fromDetail);
   }
 }

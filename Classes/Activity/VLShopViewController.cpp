@@ -1,0 +1,125 @@
+#include "VLShopViewController.h"
+
+#include "VLActivityPage.h"
+#include "VLActivityStatusBar.h"
+#include "VLShopCollectionCell.h"
+#include "VLShopFooterView.h"
+#include "VLShopHeadView.h"
+
+#include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
+#include "Home/VLHomeAllData.h"
+#include "Home/VLHomeScrollerView.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLServerBase.h"
+#include "UIKit/UICollectionReusableView.h"
+#include "UIKit/UICollectionView.h"
+#include "UIKit/UICollectionViewFlowLayout.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UIScreen.h"
+
+namespace {
+
+constexpr CGFloat kShopNone = 0.0000001;
+
+CGRect shopScreen() { return UIScreen::mainScreen().bounds(); }
+
+}  // namespace
+
+void VLShopViewController::viewDidLoad() {
+  view()->setBackgroundColor(Qt::white);
+  VLActivityPage::addBackAndTitle(*this, QStringLiteral("助力商城"), [this] {
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+  });
+  const CGFloat W = shopScreen().width();
+  scrollerView_ = std::make_shared<VLHomeScrollerView>(CGRect(0, 0, W, W * 9 / 16),
+                                                       std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
+  auto layout = std::make_shared<UICollectionViewFlowLayout>();
+  layout->setScrollDirection(UICollectionViewScrollDirection::Vertical);
+  collectionView_ = std::make_shared<UICollectionView>(shopScreen(), layout);
+  collectionView_->setBackgroundColor(Qt::white);
+  collectionView_->setShowsVerticalScrollIndicator(false);
+  collectionView_->setScrollsToTop(false);
+  collectionView_->setDataSource(std::static_pointer_cast<UICollectionViewDataSource>(sharedSelf(this)));
+  collectionView_->setDelegate(std::static_pointer_cast<UICollectionViewDelegate>(sharedSelf(this)));
+  collectionView_->registerClass<VLShopCollectionCell>(QStringLiteral("cell"));
+  collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(UICollectionElementKindSectionHeader,
+                                                                                     QStringLiteral("ReusableViewHead"));
+  collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(UICollectionElementKindSectionFooter,
+                                                                                     QStringLiteral("ReusableViewFooter"));
+  view()->addSubview(collectionView_);
+  VLActivityStatusBar::startBelowBars(*collectionView_);
+  loadShopData();
+}
+
+void VLShopViewController::viewWillAppear(bool) {
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
+}
+
+void VLShopViewController::loadShopData() {
+  auto page = sharedSelf(this);
+  VLHTTPTool::getRequestWithUrlStr(
+      QStringLiteral("%1/recommend/getRecommendPage").arg(VLServerBase::longBase()), std::nullopt,
+      [page](const QJsonValue& reply) {
+        if (!reply.isObject()) return NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the recommend page is not a dictionary")));
+        auto record = VLHomeAllData::shareInstance();
+        record->setDataWithDictionary(reply.toObject());
+        page->scrollerView_->buildScrollerViewImagesWith(record->homeTopData);
+        page->collectionView_->reloadData();
+      },
+      [](const NSError& error) { NSLog(QStringLiteral("error:%1").arg(error.localizedDescription())); });
+}
+
+CGFloat VLShopViewController::zoneHeight() { return 0.15 * shopScreen().height() + VLShopHeadView::kBandHeight; }
+
+bool VLShopViewController::hasBanner() const { return !VLHomeAllData::shareInstance()->homeTopData.isEmpty(); }
+
+std::shared_ptr<UICollectionViewCell> VLShopViewController::cellForItemAtIndexPath(UICollectionView& collectionView,
+                                                                                   const NSIndexPath& indexPath) {
+  return collectionView.dequeueReusableCellWithReuseIdentifier(QStringLiteral("cell"), indexPath);
+}
+
+std::shared_ptr<UICollectionReusableView> VLShopViewController::viewForSupplementaryElementOfKind(
+    UICollectionView& collectionView, const QString& kind, const NSIndexPath& atIndexPath) {
+  const bool header = kind == UICollectionElementKindSectionHeader;
+  auto reusable = collectionView.dequeueReusableSupplementaryViewOfKind(
+      kind, header ? QStringLiteral("ReusableViewHead") : QStringLiteral("ReusableViewFooter"), atIndexPath);
+  // A reused view may still hold another section's content.
+  for (const auto& subview : std::vector<std::shared_ptr<UIView>>(reusable->subviews())) subview->removeFromSuperview();
+  const CGFloat W = shopScreen().width();
+  if (!header) {
+    reusable->addSubview(std::make_shared<VLShopFooterView>(CGRect(0, 0, W, atIndexPath.section() == 0 ? 1 : 60), atIndexPath));
+    return reusable;
+  }
+  CGFloat top = 0;
+  if (atIndexPath.section() == 0 && hasBanner()) {
+    scrollerView_->removeFromSuperview();
+    reusable->addSubview(scrollerView_);
+    top = scrollerView_->frame().height();
+  }
+  reusable->addSubview(std::make_shared<VLShopHeadView>(CGRect(0, top, W, zoneHeight()), atIndexPath));
+  return reusable;
+}
+
+std::optional<CGSize> VLShopViewController::sizeForItemAtIndexPath(UICollectionView&, UICollectionViewLayout&,
+                                                                   const NSIndexPath&) {
+  const CGFloat side = shopScreen().width() / 3 - 7;
+  return CGSize(side, 2 * side);
+}
+
+std::optional<CGSize> VLShopViewController::referenceSizeForHeaderInSection(UICollectionView&, UICollectionViewLayout&,
+                                                                            qint64 section) {
+  const CGFloat W = shopScreen().width();
+  const CGFloat zoneAndGap = 0.15 * shopScreen().height() + 80;
+  if (section == 0) return CGSize(W, (hasBanner() ? W * 9 / 16 : 0) + zoneAndGap);
+  if (section == 1) return CGSize(W, zoneAndGap);
+  return CGSize(W, kShopNone);
+}
+
+std::optional<CGSize> VLShopViewController::referenceSizeForFooterInSection(UICollectionView&, UICollectionViewLayout&,
+                                                                            qint64 section) {
+  const CGFloat W = shopScreen().width();
+  if (section == 0) return CGSize(W, 1);
+  if (section == 1) return CGSize(W, 60);
+  return CGSize(W, kShopNone);
+}

@@ -1,0 +1,32 @@
+#include "VLVorlaMyActivityBottonView.h"
+
+#include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UIScreen.h"
+
+VLVorlaMyActivityBottonView::VLVorlaMyActivityBottonView(const CGRect& frame) : UIView(frame) {
+  const CGFloat w = frame.width();
+  const CGFloat h = frame.height();
+  const bool narrow = UIScreen::mainScreen().bounds().width() == 320;
+  const QColor yellow(244, 185, 0);
+  threeStepImageview_ = std::make_shared<UIImageView>(CGRect(w / 2 - 40, 20, 80, 0.2 * h));
+  threeStepImageview_->setContentMode(UIViewContentMode::ScaleAspectFit);
+  threeStepImageview_->setImage(UIImage::imageNamed(QStringLiteral("threeStep")));
+  addSubview(threeStepImageview_);
+  const CGFloat buttonHeight = narrow ? 0.36 * h : 0.35 * h;
+  startStepButton_ = std::make_shared<UIButton>(
+      CGRect(w / 2 - 0.2 * w, threeStepImageview_->frame().bottom() + (narrow ? 5 : 15), 0.4 * w, buttonHeight));
+  startStepButton_->setBackgroundColor(Qt::white);
+  startStepButton_->setTitle(QStringLiteral("开始计步"), UIControlState::Normal);
+  startStepButton_->setTitleColor(yellow, UIControlState::Normal);
+  startStepButton_->titleLabel()->setFont(UIFont::systemFontOfSize(18));
+  startStepButton_->layer().setCornerRadius(0.175 * h);
+  startStepButton_->layer().setBorderWidth(1);
+  startStepButton_->layer().setBorderColor(yellow);
+  startStepButton_->addTarget(this, [this](UIControl&) {
+    if (auto delegate = delegate_.lock()) delegate->startStep();
+  }, UIControlEvents::TouchUpInside);
+  addSubview(startStepButton_);
+}

@@ -1,0 +1,79 @@
+#include "DevServerFixture.h"
+#include "Foundation/RunLoop.h"
+#include "Network/HTTPClient.h"
+#include "Network/SynchronousRequest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ActivityRoutesTest : public DevServerFixture {
+protected:
+  static QJsonObject get(const QString& path) {
+    const auto result = SynchronousRequest::sendSynchronousRequest(QUrl(shortBaseUrl() + path), 5);
+    return QJsonDocument::fromJson(result.data).object();
+  }
+  static QJsonObject post(const QString& path, const std::optional<QJsonObject>& body = std::nullopt) {
+    QJsonObject answer;
+    bool done = false;
+    HTTPClient::manager()->POST(
+        shortBaseUrl() + path, body,
+        [&](const QJsonValue& reply, const HTTPResponse&) {
+          answer = reply.toObject();
+          done = true;
+        },
+        [&](const NSError&, const HTTPResponse&) { done = true; });
+    RunLoop::main().runUntil([&] { return done; });
+    return answer;
+  }
+  static QJsonObject card(const QJsonObject& hub, qint64 id) {
+    for (const auto& value : hub.value("activities").toArray()) {
+      if (value.toObject().value("activityID").toInteger() == id) return value.toObject();
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+TEST_F(ActivityRoutesTest, AJoinAndACheckInChangeWhatTheUsersNextPagesShow) {
+  const qint64 user = 4711;
+  EXPECT_EQ(card(get(QStringLiteral("/activity/main/%1").arg(user)), 12).value("hasJoined").toInt(), 0);
+  EXPECT_EQ(post(QStringLiteral("/activity/joinActivity/-1/12")).value("joinActivityResult").toInt(), 0)
+      << "nobody logged in joins nothing";
+  EXPECT_EQ(post(QStringLiteral("/activity/launch"), QJsonObject{{"activityId", 12}, {"userId", user}, {"data", 5.0}})
+                .value("launchResult").toInt(),
+            0)
+      << "no check-in before joining";
+  EXPECT_EQ(post(QStringLiteral("/activity/joinActivity/%1/12").arg(user)).value("joinActivityResult").toInt(), 1);
+  EXPECT_EQ(card(get(QStringLiteral("/activity/main/%1").arg(user)), 12).value("hasJoined").toInt(), 1);
+  EXPECT_EQ(card(get(QStringLiteral("/activity/main/%1").arg(user + 1)), 12).value("hasJoined").toInt(), 0);
+
+  const auto launch = [&](double km) {
+    return post(QStringLiteral("/activity/launch"), QJsonObject{{"activityId", 12}, {"userId", user}, {"data", km}});
+  };
+  const QJsonObject first = launch(75);
+  EXPECT_EQ(first.value("launchResult").toInt(), 1);
+  EXPECT_EQ(first.value("currMileNumber").toDouble(), 75);
+  EXPECT_EQ(launch(6).value("launchResult").toInt(), 0) << "81 km in a day";
+  EXPECT_EQ(launch(5).value("launchResult").toInt(), 1);
+  EXPECT_EQ(get(QStringLiteral("/activity/activityPage/12/%1").arg(user)).value("currMileNumber").toDouble(), 80);
+  const QJsonArray mine = get(QStringLiteral("/activity/myActivity/%1").arg(user)).value("activities").toArray();
+  ASSERT_EQ(mine.size(), 1);
+  EXPECT_EQ(mine.at(0).toObject().value("hasLaunched").toInt(), 1);
+  EXPECT_EQ(get(QStringLiteral("/user/accumulate/%1").arg(user)).value("activityLaunchCardCoin").toInt(), 10);
+}
+
+TEST_F(ActivityRoutesTest, BodyDataOutsideItsRangesIsRefused) {
+  const auto body = [](qint64 height, qint64 weight) {
+    return post(QStringLiteral("/activity/setBodyInfo"), QJsonObject{{"userId", 4800}, {"height", height}, {"weight", weight}})
+        .value("setBodyInfoResult")
+        .toInt();
+  };
+  EXPECT_EQ(body(99, 60), 0);
+  EXPECT_EQ(body(170, 151), 0);
+  EXPECT_EQ(body(170, 60), 1);
+  EXPECT_EQ(get(QStringLiteral("/user/accumulate/4800")).value("completeUserInfo").toInt(), 1);
+}
