@@ -1,5 +1,6 @@
 #include "Home/CascadeFlowLayout.h"
 #include "Home/VLColumnModel.h"
+#include "Home/VLColumnScrollerView.h"
 #include "Home/VLInterestCollectionViewController.h"
 #include "Home/VLInterestViewCell.h"
 #include "Home/VLNoSubscriptionImageView.h"
@@ -15,6 +16,7 @@
 #include "ScreenDriver.h"
 #include "UIKit/RefreshFooter.h"
 #include "UIKit/RefreshHeader.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 
 #include <QFile>
