@@ -1,7 +1,8 @@
 // The account pictures: the login screen opened from the "精选" tab as a stale session opens it, its login form,
 // the registration form at both steps (a new number confirmed with the sample server's code), the school search
 // with results, the first profile form, the password reset form and the privacy page; then a login with the
-// sample account, so that the pictures after it show a logged-in user, and that user's nickname and sex editors.
+// sample account, so that the pictures after it show a logged-in user, and that user's nickname and sex editors and the
+// password change.
 
 #include "ScreenTourSteps.h"
 
@@ -9,6 +10,7 @@
 #include "Shell/rootViewController.h"
 
 #include "Account/VLChangeNameViewController.h"
+#include "Account/VLChangePassWordVIewController.h"
 #include "Account/VLCustomTextField.h"
 #include "Account/VLLoginView.h"
 #include "Account/VLPersonalSexChooseViewController.h"
@@ -132,7 +134,10 @@ bool profileEditors(ScreenTour& tour) {
   if (!tour.save(QStringLiteral("account-nickname-editor"))) return false;
   tour.backToRoot();
   if (!tour.push(std::make_shared<VLPersonalSexChooseViewController>())) return false;
-  const bool saved = tour.save(QStringLiteral("account-sex-chooser"));
+  if (!tour.save(QStringLiteral("account-sex-chooser"))) return false;
+  tour.backToRoot();
+  if (!tour.push(std::make_shared<VLChangePassWordVIewController>())) return false;
+  const bool saved = tour.save(QStringLiteral("account-change-password"));
   tour.backToRoot();
   return saved;
 }
