@@ -132,6 +132,13 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
     const bool saved = !name.isEmpty() && accounts->setName(fields.value(QStringLiteral("userId")).toInteger(), name);
     return QJsonObject{{QStringLiteral("updateResult"), saved ? 1 : 0}};
   });
+  server.addJsonRoute("POST", longBase + "/user/changePasswd", [accounts](const DevServerRequest& request) {
+    const QJsonObject fields = request.json().toObject();
+    const bool changed = accounts->changePassword(fields.value(QStringLiteral("userId")).toInteger(),
+                                                  fields.value(QStringLiteral("oldPasswd")).toString(),
+                                                  fields.value(QStringLiteral("newPasswd")).toString());
+    return QJsonObject{{QStringLiteral("updatePasswdResult"), changed ? 1 : 0}};
+  });
   server.addJsonRoute(
       "POST", longBase + "/user/forgetPass/{phone}/{password}", [accounts](const DevServerRequest& request) {
         const bool changed = accounts->setPassword(request.arguments.value(0), request.arguments.value(1));

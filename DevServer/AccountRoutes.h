@@ -1,6 +1,6 @@
 #pragma once
 // Sample accounts of the content server: the phone login, the WeChat, QQ and Sina Weibo account login, the
-// number check, SMS codes, registration, the first profile and the password reset.
+// number check, SMS codes, registration, the first profile, the password reset and the password change.
 // Phone account: "13800138000" with the password "vorla123". Any platform account logs in as one sample user;
 // an empty open id or token is refused. The SMS code of a number is its last four digits. A number registered
 // while the server runs logs in with its password until the server stops. Per-user state lives in memory only.

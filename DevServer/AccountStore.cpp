@@ -42,6 +42,18 @@ bool AccountStore::setPassword(const QString& phone, const QString& password) {
   return true;
 }
 
+bool AccountStore::changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword) {
+  if (newPassword.length() < 6) return false;
+  std::lock_guard lock(mutex_);
+  for (auto& account : accounts_) {
+    if (account.userId != userId) continue;
+    if (account.password != oldPassword) return false;
+    account.password = newPassword;
+    return true;
+  }
+  return false;
+}
+
 bool AccountStore::setName(qint64 userId, const QString& name) {
   std::lock_guard lock(mutex_);
   for (auto& account : accounts_) {

@@ -24,6 +24,8 @@ public:
   std::optional<qint64> add(const QString& phone, const QString& password);
   // False for an unknown number or a password of fewer than 6 characters.
   bool setPassword(const QString& phone, const QString& password);
+  // False for an unknown user, a wrong old password or a new one of fewer than 6 characters.
+  bool changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword);
   // The nickname shown after the next login; false for an unknown user.
   bool setName(qint64 userId, const QString& name);
 

@@ -16,18 +16,25 @@ VLAccountNavigationBar::Bar VLAccountNavigationBar::make(const QString& title, s
   UINavigationBar::appearance().titleTextAttributes = UITextAttributes{std::nullopt, QColor(Qt::white)};
 
   auto item = std::make_shared<UINavigationItem>(QString());
-  auto titleLabel = std::make_shared<UILabel>(CGRect(0, 0, 100, 50));
+  auto backButton = setUpItem(*item, title, 18, 50, std::move(back));
+  bar->pushNavigationItem(item, false);
+  return Bar{bar, backButton};
+}
+
+std::shared_ptr<UIButton> VLAccountNavigationBar::setUpItem(UINavigationItem& item, const QString& title,
+                                                            double titleSize, double titleHeight,
+                                                            std::function<void()> back) {
+  auto titleLabel = std::make_shared<UILabel>(CGRect(0, 0, 100, titleHeight));
   titleLabel->setTextColor(Qt::white);
   titleLabel->setTextAlignment(NSTextAlignment::Center);
   titleLabel->setText(title);
-  titleLabel->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
-  item->setTitleView(titleLabel);
+  titleLabel->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), titleSize));
+  item.setTitleView(titleLabel);
 
   auto backButton = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
   backButton->setImage(UIImage::imageNamed(QStringLiteral("返回")), UIControlState::Normal);
   backButton->setContentMode(UIViewContentMode::ScaleAspectFit);
   backButton->addTarget([back = std::move(back)](UIControl&) { back(); }, UIControlEvents::TouchUpInside);
-  item->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(backButton));
-  bar->pushNavigationItem(item, false);
-  return Bar{bar, backButton};
+  item.setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(backButton));
+  return backButton;
 }

@@ -1,15 +1,19 @@
 // The account pictures: the login screen opened from the "精选" tab as a stale session opens it, its login form,
 // the registration form at both steps (a new number confirmed with the sample server's code), the school search
 // with results, the first profile form, the password reset form and the privacy page; then a login with the
-// sample account, so that the pictures after it show a logged-in user.
+// sample account, so that the pictures after it show a logged-in user, and that user's nickname and sex editors and the
+// password change.
 
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
 #include "Shell/rootViewController.h"
 
+#include "Account/VLChangeNameViewController.h"
+#include "Account/VLChangePassWordVIewController.h"
 #include "Account/VLCustomTextField.h"
 #include "Account/VLLoginView.h"
+#include "Account/VLPersonalSexChooseViewController.h"
 #include "Account/VLPrivacyPolicyViewController.h"
 #include "Account/VLRegisterView.h"
 #include "Account/VLSchoolLocationHeadView.h"
@@ -123,6 +127,21 @@ bool logIn(ScreenTour& tour) {
   return tour.save(QStringLiteral("account-logged-in"));
 }
 
+// The personal data editors of the logged-in user, pushed on the "我" tab.
+bool profileEditors(ScreenTour& tour) {
+  if (!tour.selectTab(3)) return tour.fail(QStringLiteral("no 我 tab"));
+  if (!tour.push(std::make_shared<VLChangeNameViewController>())) return false;
+  if (!tour.save(QStringLiteral("account-nickname-editor"))) return false;
+  tour.backToRoot();
+  if (!tour.push(std::make_shared<VLPersonalSexChooseViewController>())) return false;
+  if (!tour.save(QStringLiteral("account-sex-chooser"))) return false;
+  tour.backToRoot();
+  if (!tour.push(std::make_shared<VLChangePassWordVIewController>())) return false;
+  const bool saved = tour.save(QStringLiteral("account-change-password"));
+  tour.backToRoot();
+  return saved;
+}
+
 }  // namespace
 
 namespace ScreenTourSteps {
@@ -132,6 +151,7 @@ void addAccountSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("account-register"), registrationForm);
   tour.addStep(QStringLiteral("account-pages"), otherAccountPages);
   tour.addStep(QStringLiteral("account-log-in"), logIn);
+  tour.addStep(QStringLiteral("account-editors"), profileEditors);
 }
 
 }  // namespace ScreenTourSteps

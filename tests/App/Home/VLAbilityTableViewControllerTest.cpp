@@ -1,4 +1,5 @@
 #include "Home/VLAbilityTableViewController.h"
+#include "Home/VLColumnScrollerView.h"
 #include "Home/VLNoSubscriptionImageView.h"
 #include "Home/VLSortDetailModel.h"
 
