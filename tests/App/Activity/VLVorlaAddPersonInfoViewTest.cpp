@@ -4,6 +4,7 @@
 #include "Other/VLVorlaTextFieldView.h"
 #include "ScreenDriver.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/UILabel.h"
 
 #include <gtest/gtest.h>
 
