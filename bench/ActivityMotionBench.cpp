@@ -43,9 +43,8 @@ void BM_StepDetectorHourOfSamples(benchmark::State& state) {
     detector.stopDetection();
     RunLoop::main().runPending();
   }
-  state.counters["per_sample"] =
-      benchmark::Counter(double(state.iterations()) * kHour * 5.0, benchmark::Counter::kIsRate |
-                                                                       benchmark::Counter::kInvert);
+  state.counters["per_sample"] = benchmark::Counter(double(state.iterations()) * kHour * 5.0,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["steps"] = double(steps) / double(state.iterations());
   CMMotionManager::useDefaultSource();
 }
@@ -63,9 +62,8 @@ void BM_MotionDetectorHourOfSamples(benchmark::State& state) {
     detector.stopDetection();
     RunLoop::main().runPending();
   }
-  state.counters["per_sample"] =
-      benchmark::Counter(double(state.iterations()) * kHour * 100.0, benchmark::Counter::kIsRate |
-                                                                         benchmark::Counter::kInvert);
+  state.counters["per_sample"] = benchmark::Counter(double(state.iterations()) * kHour * 100.0,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   CMMotionManager::useDefaultSource();
 }
 BENCHMARK(BM_MotionDetectorHourOfSamples)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -50,8 +50,8 @@ void BM_CascadePrepare(benchmark::State& state) {
     page.layout->prepareLayout();
     benchmark::DoNotOptimize(page.layout->allItemAttributes().data());
   }
-  state.counters["per_card"] =
-      benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_card"] = benchmark::Counter(
+      double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CascadePrepare)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -125,12 +125,14 @@ void BM_RecommendFirstFrameBareQt(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) {
       p.drawImage(tiles[i], tile);
       p.setPen(Qt::white);
-      p.drawText(tiles[i].adjusted(20, ih / 2, -20, -10), Qt::TextWordWrap, chosen.at(i).toObject().value("pageTitle").toString());
+      p.drawText(tiles[i].adjusted(20, ih / 2, -20, -10), Qt::TextWordWrap,
+                 chosen.at(i).toObject().value("pageTitle").toString());
     }
     const double top = 434 + ih * 2;
     p.drawImage(QRectF(10, top + 10, 730, 150), tile);
     p.drawImage(QRectF(0, top + 180, 750, 750 / 2.35), banner);
-    p.drawText(QRectF(20, top + 180 + 750 / 2.35 * 0.6, 710, 100), reply.value("confirmList").toArray().at(0).toObject().value("pageTitle").toString());
+    p.drawText(QRectF(20, top + 180 + 750 / 2.35 * 0.6, 710, 100),
+               reply.value("confirmList").toArray().at(0).toObject().value("pageTitle").toString());
     p.end();
     benchmark::DoNotOptimize(frame.bits());
   }

@@ -75,8 +75,11 @@ QByteArray readOutput(int fd, pid_t child) {
 Run runProgram(const QString& program, const QStringList& arguments) {
   QTemporaryDir scratch;
   const QString peakFile = scratch.filePath(QStringLiteral("peak"));
-  std::vector<QByteArray> argumentBytes{QByteArrayLiteral("/usr/bin/time"), QByteArrayLiteral("-f"),
-                                        QByteArrayLiteral("%M"), QByteArrayLiteral("-o"), peakFile.toLocal8Bit(),
+  std::vector<QByteArray> argumentBytes{QByteArrayLiteral("/usr/bin/time"),
+                                        QByteArrayLiteral("-f"),
+                                        QByteArrayLiteral("%M"),
+                                        QByteArrayLiteral("-o"),
+                                        peakFile.toLocal8Bit(),
                                         program.toLocal8Bit()};
   for (const QString& argument : arguments) argumentBytes.push_back(argument.toLocal8Bit());
   std::vector<QByteArray> environmentBytes{QByteArrayLiteral("QT_QPA_PLATFORM=offscreen")};
@@ -103,8 +106,7 @@ Run runProgram(const QString& program, const QStringList& arguments) {
   run.output = QString::fromUtf8(readOutput(pipeEnds[0], child));
   close(pipeEnds[0]);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   QFile peak(peakFile);
   if (peak.open(QIODevice::ReadOnly)) run.peakMiB = peak.readAll().trimmed().toDouble() / 1024.0;

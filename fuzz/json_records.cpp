@@ -28,10 +28,8 @@ struct Record {
 };
 
 const ModelMap<Comment>& commentMap() {
-  static const auto map = ModelMap<Comment>()
-                              .field("text", &Comment::text)
-                              .field("id", &Comment::id)
-                              .field("pictures", &Comment::pictures);
+  static const auto map =
+      ModelMap<Comment>().field("text", &Comment::text).field("id", &Comment::id).field("pictures", &Comment::pictures);
   return map;
 }
 

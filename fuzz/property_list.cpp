@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (SystemLog::setSink([](const QString&) {}), true);
   (void)quiet;
-  const QVariant plist = PropertyList::propertyListWithData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  const QVariant plist =
+      PropertyList::propertyListWithData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
   if (plist.isValid()) PropertyList::dataWithPropertyList(plist, PropertyListFormat::Binary);
   return 0;
 }

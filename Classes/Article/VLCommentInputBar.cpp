@@ -96,8 +96,8 @@ void VLCommentInputBar::animateLikeKeyboard(const Notification& notification, co
   const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
   const int curve = notification.userInfo.value(UIKeyboardAnimationCurveUserInfoKey).toInt();
   // The keyboard's own curve (7) has no named option; it eases in and out.
-  const auto curveOption = curve >= 0 && curve <= 3 ? UIViewAnimationOptions(unsigned(curve) << 16)
-                                                    : UIViewAnimationOptions::CurveEaseInOut;
+  const auto curveOption =
+      curve >= 0 && curve <= 3 ? UIViewAnimationOptions(unsigned(curve) << 16) : UIViewAnimationOptions::CurveEaseInOut;
   UIViewAnimation::animateWithDuration(duration, 0, UIViewAnimationOptions::BeginFromCurrentState | curveOption,
                                        change);
 }

@@ -47,11 +47,16 @@ const QString kPreviewScheme = QStringLiteral("image-preview");
 
 const QStringList& pageViews() {
   static const QStringList names = {
-      QStringLiteral("点击发表评论"),           QStringLiteral("点击好文成功"),
-      QStringLiteral("点击水文成功"),           QStringLiteral("点击正文中的分享_朋友圈"),
-      QStringLiteral("点击正文中的分享_新浪微博"), QStringLiteral("点击正文中的分享_QQ空间"),
-      QStringLiteral("点击正文中的反馈"),       QStringLiteral("点击正文中的反馈_To编辑"),
-      QStringLiteral("点击正文中的反馈_我有好货来推荐"), QStringLiteral("点击正文中的提交反馈"),
+      QStringLiteral("点击发表评论"),
+      QStringLiteral("点击好文成功"),
+      QStringLiteral("点击水文成功"),
+      QStringLiteral("点击正文中的分享_朋友圈"),
+      QStringLiteral("点击正文中的分享_新浪微博"),
+      QStringLiteral("点击正文中的分享_QQ空间"),
+      QStringLiteral("点击正文中的反馈"),
+      QStringLiteral("点击正文中的反馈_To编辑"),
+      QStringLiteral("点击正文中的反馈_我有好货来推荐"),
+      QStringLiteral("点击正文中的提交反馈"),
       QStringLiteral("点击正文中的相关推荐的分类的右边订阅按钮"),
   };
   return names;
@@ -139,7 +144,8 @@ void VLInfoTableViewController::webViewDidFinishLoad(UIWebView& webView) {
 void VLInfoTableViewController::runPageScripts(UIWebView& webView) {
   // The bundle scripts run here, in the article's own document: sent while the load starts they would reach the
   // page being replaced.
-  for (const QString& script : VLArticlePageScripts::bundleScripts()) webView.stringByEvaluatingJavaScriptFromString(script);
+  for (const QString& script : VLArticlePageScripts::bundleScripts())
+    webView.stringByEvaluatingJavaScriptFromString(script);
   webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::hideDownloadScript());
   webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::touchScript());
   const auto font = VLArticlePageScripts::fontSizeScript(VLCommonSingleValueModel::newinstance()->fontSizeStr);
@@ -224,7 +230,8 @@ void VLInfoTableViewController::writeToAlbum(const std::optional<QByteArray>& by
   }
   std::weak_ptr<VLInfoTableViewController> weak = self();
   UIImageWriteToSavedPhotosAlbum(image, [weak, over](const QString& error) {
-    if (auto page = weak.lock()) page->toastOver(over, error.isEmpty() ? QStringLiteral("图片存储成功") : QStringLiteral("图片存储失败"));
+    if (auto page = weak.lock())
+      page->toastOver(over, error.isEmpty() ? QStringLiteral("图片存储成功") : QStringLiteral("图片存储失败"));
   });
 }
 
@@ -236,8 +243,8 @@ void VLInfoTableViewController::toastOver(const std::shared_ptr<UIView>& view, c
 
 void VLInfoTableViewController::addGifView() {
   const CGRect screen = screenBounds();
-  defineGifView_ = std::make_shared<VLDefineGifView>(CGRect(0, 0, screen.width(), screen.height()), -50,
-                                                     QStringLiteral("loading"));
+  defineGifView_ =
+      std::make_shared<VLDefineGifView>(CGRect(0, 0, screen.width(), screen.height()), -50, QStringLiteral("loading"));
   view()->addSubview(defineGifView_);
 }
 
@@ -267,9 +274,12 @@ void VLInfoTableViewController::setToolBar() {
                                                  QStringLiteral("评论"));
   toolBar_->textView()->setDelegate(self());
   std::weak_ptr<VLInfoTableViewController> weak = self();
-  toolBar_->publishBtn()->addTarget(this, [weak](UIControl&) {
-    if (auto page = weak.lock()) page->publishComment();
-  }, UIControlEvents::TouchUpInside);
+  toolBar_->publishBtn()->addTarget(
+      this,
+      [weak](UIControl&) {
+        if (auto page = weak.lock()) page->publishComment();
+      },
+      UIControlEvents::TouchUpInside);
   view()->addSubview(toolBar_);
 }
 
@@ -311,10 +321,10 @@ void VLInfoTableViewController::viewWillAppear(bool) {
   applySubscriptionChanges();
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   if (!keyboardShowObserver_.isActive()) {
-    keyboardShowObserver_ = NotificationCenter::defaultCenter().addObserver(
-        this, &VLInfoTableViewController::keyUp, UIKeyboardWillShowNotification);
-    keyboardHideObserver_ = NotificationCenter::defaultCenter().addObserver(
-        this, &VLInfoTableViewController::keyDown, UIKeyboardWillHideNotification);
+    keyboardShowObserver_ = NotificationCenter::defaultCenter().addObserver(this, &VLInfoTableViewController::keyUp,
+                                                                            UIKeyboardWillShowNotification);
+    keyboardHideObserver_ = NotificationCenter::defaultCenter().addObserver(this, &VLInfoTableViewController::keyDown,
+                                                                            UIKeyboardWillHideNotification);
   }
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
 }

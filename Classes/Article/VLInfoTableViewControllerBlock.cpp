@@ -73,9 +73,12 @@ void VLInfoTableViewController::makeBottomView() {
   viewUnderWeb_ = std::make_shared<VLWebViewBottomView>();
   std::weak_ptr<VLInfoTableViewController> weak = self();
   const auto attach = [this, weak](UIButton& button, void (VLInfoTableViewController::*action)()) {
-    button.addTarget(this, [weak, action](UIControl&) {
-      if (auto page = weak.lock()) (page.get()->*action)();
-    }, UIControlEvents::TouchUpInside);
+    button.addTarget(
+        this,
+        [weak, action](UIControl&) {
+          if (auto page = weak.lock()) (page.get()->*action)();
+        },
+        UIControlEvents::TouchUpInside);
   };
   attach(*viewUnderWeb_->feedBackBtn(), &VLInfoTableViewController::changeFeedBackView);
   attach(*viewUnderWeb_->wxShareBtn(), &VLInfoTableViewController::WechatTimelineShare);
@@ -95,9 +98,12 @@ void VLInfoTableViewController::viewUnderWeb() {
   form->feedBackLabel()->setText(webviewInfoModel_->classString);
   std::weak_ptr<VLInfoTableViewController> weak = self();
   form->feedBackButton()->removeTarget(this);
-  form->feedBackButton()->addTarget(this, [weak](UIControl&) {
-    if (auto page = weak.lock()) page->pageFeed();
-  }, UIControlEvents::TouchUpInside);
+  form->feedBackButton()->addTarget(
+      this,
+      [weak](UIControl&) {
+        if (auto page = weak.lock()) page->pageFeed();
+      },
+      UIControlEvents::TouchUpInside);
 
   const auto reference = viewUnderWeb_->referenceView();
   reference->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(jsonString(comNum_)));
@@ -118,13 +124,19 @@ void VLInfoTableViewController::applyVotes() {
   if (userChoice_ == 0) viewUnderWeb_->footDownImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞水文")));
   std::weak_ptr<VLInfoTableViewController> weak = self();
   up->removeTarget(this);
-  up->addTarget(this, [weak](UIControl&) {
-    if (auto page = weak.lock()) page->thumUp();
-  }, UIControlEvents::TouchUpInside);
+  up->addTarget(
+      this,
+      [weak](UIControl&) {
+        if (auto page = weak.lock()) page->thumUp();
+      },
+      UIControlEvents::TouchUpInside);
   down->removeTarget(this);
-  down->addTarget(this, [weak](UIControl&) {
-    if (auto page = weak.lock()) page->footDown();
-  }, UIControlEvents::TouchUpInside);
+  down->addTarget(
+      this,
+      [weak](UIControl&) {
+        if (auto page = weak.lock()) page->footDown();
+      },
+      UIControlEvents::TouchUpInside);
 }
 
 void VLInfoTableViewController::layOutReference() {
@@ -258,27 +270,33 @@ void VLInfoTableViewController::changeFeedBackView() {
   if (isFeedBackShow_) {
     AnalyticsKit::event(QStringLiteral("clickArticle_feedBack"));
     const CGFloat height = viewUnderWebHeight_ + kFeedBackGrowth;
-    UIViewAnimation::animateWithDuration(kFeedBackSlide, [block, reference, shift, height] {
-      block->setFrame(CGRect(block->frame().topLeft(), QSizeF(block->frame().width(), height)));
-      reference->setFrame(reference->frame().translated(0, shift));
-      block->feedBackImageView()->setImage(UIImage::imageNamed(QStringLiteral("feedback_yellow")));
-    }, [button](bool) { button->setUserInteractionEnabled(true); });
+    UIViewAnimation::animateWithDuration(
+        kFeedBackSlide,
+        [block, reference, shift, height] {
+          block->setFrame(CGRect(block->frame().topLeft(), QSizeF(block->frame().width(), height)));
+          reference->setFrame(reference->frame().translated(0, shift));
+          block->feedBackImageView()->setImage(UIImage::imageNamed(QStringLiteral("feedback_yellow")));
+        },
+        [button](bool) { button->setUserInteractionEnabled(true); });
     viewUnderWebHeight_ += kFeedBackGrowth;
     commentTableView_->reloadRowsAtIndexPaths({NSIndexPath(0, 0)}, UITableViewRowAnimation::None);
     return;
   }
   const CGFloat height = viewUnderWebHeight_ - kFeedBackGrowth;
-  UIViewAnimation::animateWithDuration(kFeedBackSlide, [block, reference, shift, height] {
-    block->setFrame(CGRect(block->frame().topLeft(), QSizeF(block->frame().width(), height)));
-    reference->setFrame(reference->frame().translated(0, -shift));
-    block->feedBackImageView()->setImage(UIImage::imageNamed(QStringLiteral("feedback_gray")));
-  }, [weak, button](bool) {
-    button->setUserInteractionEnabled(true);
-    auto page = weak.lock();
-    if (!page) return;
-    page->viewUnderWebHeight_ -= kFeedBackGrowth;
-    page->commentTableView_->reloadRowsAtIndexPaths({NSIndexPath(0, 0)}, UITableViewRowAnimation::None);
-  });
+  UIViewAnimation::animateWithDuration(
+      kFeedBackSlide,
+      [block, reference, shift, height] {
+        block->setFrame(CGRect(block->frame().topLeft(), QSizeF(block->frame().width(), height)));
+        reference->setFrame(reference->frame().translated(0, -shift));
+        block->feedBackImageView()->setImage(UIImage::imageNamed(QStringLiteral("feedback_gray")));
+      },
+      [weak, button](bool) {
+        button->setUserInteractionEnabled(true);
+        auto page = weak.lock();
+        if (!page) return;
+        page->viewUnderWebHeight_ -= kFeedBackGrowth;
+        page->commentTableView_->reloadRowsAtIndexPaths({NSIndexPath(0, 0)}, UITableViewRowAnimation::None);
+      });
 }
 
 void VLInfoTableViewController::pageFeed() {
@@ -348,15 +366,18 @@ void VLInfoTableViewController::setSubscribed(bool subscribed) {
   button->setTitleColor(UIColor::colorWithRGB255(51, 51, 51), UIControlState::Normal);
   button->removeTarget(this);
   std::weak_ptr<VLInfoTableViewController> weak = self();
-  button->addTarget(this, [weak, subscribed](UIControl&) {
-    auto page = weak.lock();
-    if (!page) return;
-    if (subscribed) {
-      page->touchTypeThree();
-    } else {
-      page->addInterest();
-    }
-  }, UIControlEvents::TouchUpInside);
+  button->addTarget(
+      this,
+      [weak, subscribed](UIControl&) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (subscribed) {
+          page->touchTypeThree();
+        } else {
+          page->addInterest();
+        }
+      },
+      UIControlEvents::TouchUpInside);
 }
 
 void VLInfoTableViewController::applySubscriptionChanges() {
@@ -478,15 +499,17 @@ void VLInfoTableViewController::sinaShare() {
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
   navigationBarHidden();
   ShareLoginKit::setShareTheme(0);
-  const QString text = QStringLiteral("[%1]详情请见:%2").arg(webviewInfoModel_->textString, webviewInfoModel_->shareURL);
+  const QString text =
+      QStringLiteral("[%1]详情请见:%2").arg(webviewInfoModel_->textString, webviewInfoModel_->shareURL);
   std::weak_ptr<VLInfoTableViewController> weak = self();
-  ShareLoginKit::presentSinaEditor(text, webviewInfoModel_->imageData, self(), [weak](const ShareLoginResponse& response) {
-    UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
-    auto page = weak.lock();
-    if (!page || !response.succeeded()) return;
-    AnalyticsKit::event(QStringLiteral("clickArticle_sinaWeiBo"));
-    page->shareSuccess();
-  });
+  ShareLoginKit::presentSinaEditor(text, webviewInfoModel_->imageData, self(),
+                                   [weak](const ShareLoginResponse& response) {
+                                     UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
+                                     auto page = weak.lock();
+                                     if (!page || !response.succeeded()) return;
+                                     AnalyticsKit::event(QStringLiteral("clickArticle_sinaWeiBo"));
+                                     page->shareSuccess();
+                                   });
   ShareLoginKit::setFollowWeiboUids({{QStringLiteral("sina"), QStringLiteral("VorlaApp")}});
 }
 

@@ -56,8 +56,12 @@ bool answerAccepted(const QJsonValue& reply) { return jsonInteger(jsonObject(rep
 
 }  // namespace
 
-std::shared_ptr<UITextView> VLInfoTableViewController::textView() const { return toolBar_ ? toolBar_->textView() : nullptr; }
-std::shared_ptr<UIButton> VLInfoTableViewController::publishBtn() const { return toolBar_ ? toolBar_->publishBtn() : nullptr; }
+std::shared_ptr<UITextView> VLInfoTableViewController::textView() const {
+  return toolBar_ ? toolBar_->textView() : nullptr;
+}
+std::shared_ptr<UIButton> VLInfoTableViewController::publishBtn() const {
+  return toolBar_ ? toolBar_->publishBtn() : nullptr;
+}
 
 void VLInfoTableViewController::toast(const QString& text) { VLProgressHUD::setHud(view(), text, kToastFactor); }
 
@@ -158,7 +162,8 @@ void VLInfoTableViewController::takeCommentPage(const QJsonArray& list, bool rep
     commentArray_.clear();
     pageNumber_ = 2;
   }
-  for (const QJsonValue& item : list) commentArray_.push_back(VLCommentModel::commentModelWithDictionary(jsonObject(item)));
+  for (const QJsonValue& item : list)
+    commentArray_.push_back(VLCommentModel::commentModelWithDictionary(jsonObject(item)));
   if (list.isEmpty()) {
     showCommentEnd();
     return;
@@ -237,8 +242,8 @@ void VLInfoTableViewController::commentRequest() {
   AnalyticsKit::event(QStringLiteral("releaseComment"));
   const QString escaped = URLCoding::stringByAddingPercentEscapes(toolBar_->textView()->text());
   if (escaped.isEmpty()) return;
-  const QJsonObject body = VLPostParametersModel::setCommentParameters(
-      webviewInfoModel_->pageId, commenterId(), VLPostParametersModel::feedbackDate(), escaped);
+  const QJsonObject body = VLPostParametersModel::setCommentParameters(webviewInfoModel_->pageId, commenterId(),
+                                                                       VLPostParametersModel::feedbackDate(), escaped);
   std::weak_ptr<VLInfoTableViewController> weak = self();
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/page/addComment"), body,

@@ -14,7 +14,8 @@ VLInfoTableViewFooterView::VLInfoTableViewFooterView(const CGRect& frame) : UIVi
   noCommentImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   addSubview(noCommentImageView_);
 
-  loadMoreTextLabel_ = std::make_shared<UILabel>(CGRect(width / 2 - 100, noCommentImageView_->frame().bottom() - 30, 200, 40));
+  loadMoreTextLabel_ =
+      std::make_shared<UILabel>(CGRect(width / 2 - 100, noCommentImageView_->frame().bottom() - 30, 200, 40));
   loadMoreTextLabel_->setFont(UIFont::systemFontOfSize(18));
   loadMoreTextLabel_->setTextColor(UIColor::colorWithRGB255(170, 170, 170));
   loadMoreTextLabel_->setTextAlignment(NSTextAlignment::Center);

@@ -38,9 +38,9 @@ const QString kNoNetwork = QStringLiteral("请检查网络设置");
 
 const QStringList& articleScreenPageViews() {
   static const QStringList names = {
-      QStringLiteral("点击评论按钮"),       QStringLiteral("点击文章的收藏"),     QStringLiteral("点击取消收藏"),
-      QStringLiteral("点击分享"),           QStringLiteral("点击分享_微信好友"),  QStringLiteral("点击分享_微信朋友圈"),
-      QStringLiteral("点击分享_新浪微博"),  QStringLiteral("点击分享_人人"),      QStringLiteral("点击分享_QQ好友"),
+      QStringLiteral("点击评论按钮"),      QStringLiteral("点击文章的收藏"),    QStringLiteral("点击取消收藏"),
+      QStringLiteral("点击分享"),          QStringLiteral("点击分享_微信好友"), QStringLiteral("点击分享_微信朋友圈"),
+      QStringLiteral("点击分享_新浪微博"), QStringLiteral("点击分享_人人"),     QStringLiteral("点击分享_QQ好友"),
       QStringLiteral("点击分享_QQ空间"),
   };
   return names;
@@ -55,7 +55,6 @@ bool reachable() { return VLWhetherReachableModel::whetherReachable(); }
 void VLInfoWebViewController::registerScreen() {
   VLScreenFactory::setArticleScreenMaker([] { return std::make_shared<VLInfoWebViewController>(); });
 }
-
 
 void VLInfoWebViewController::viewDidLoad() {
   webviewInfoModel_ = VLWebviewInfoModel::newinstance()->copy();
@@ -92,7 +91,8 @@ std::shared_ptr<UIButton> VLInfoWebViewController::toolButton(const CGRect& fram
 
 void VLInfoWebViewController::setToolBar() {
   commentButton_ = toolButton(CGRect(30, 10, 25, 25), QStringLiteral("正文评论"), &VLInfoWebViewController::comment);
-  collectButton_ = toolButton(CGRect(commentButton_->frame().right() + 40, 8, 25, 25), {}, &VLInfoWebViewController::collect);
+  collectButton_ =
+      toolButton(CGRect(commentButton_->frame().right() + 40, 8, 25, 25), {}, &VLInfoWebViewController::collect);
   shareButton_ = toolButton(CGRect(collectButton_->frame().right() + 40, 10, 25, 25), QStringLiteral("share"),
                             &VLInfoWebViewController::share);
   settingButton_ = toolButton(CGRect(shareButton_->frame().right() + 38, 10, 25, 25), QStringLiteral("Aa"),
@@ -112,10 +112,10 @@ void VLInfoWebViewController::setToolBar() {
     return space;
   };
   const auto flexible = [] { return std::make_shared<UIBarButtonItem>(UIBarButtonSystemItem::FlexibleSpace, nullptr); };
-  toolBar_->setItems({item(backButton_), fixed((screen.width() - 140) / 5), fixed((screen.width() - 140) / 10),
-                      item(commentButton_), flexible(), item(collectButton_), flexible(), item(shareButton_),
-                      flexible(), item(settingButton_)},
-                     true);
+  toolBar_->setItems(
+      {item(backButton_), fixed((screen.width() - 140) / 5), fixed((screen.width() - 140) / 10), item(commentButton_),
+       flexible(), item(collectButton_), flexible(), item(shareButton_), flexible(), item(settingButton_)},
+      true);
   view()->addSubview(toolBar_);
 
   webviewPageId_ = QString::number(webviewInfoModel_->pageId);
@@ -237,7 +237,8 @@ void VLInfoWebViewController::share() {
 }
 
 void VLInfoWebViewController::shareSucceed(const QString& address) {
-  VLHTTPTool::postRequestWithUrlStr(address, std::nullopt, [](const QJsonValue&) {}, [](const NSError&) {});
+  VLHTTPTool::postRequestWithUrlStr(
+      address, std::nullopt, [](const QJsonValue&) {}, [](const NSError&) {});
 }
 
 void VLInfoWebViewController::setting() {

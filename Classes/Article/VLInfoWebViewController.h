@@ -65,7 +65,8 @@ public:
   QString className() const override { return QStringLiteral("VLInfoWebViewController"); }
 
 private:
-  std::shared_ptr<UIButton> toolButton(const CGRect& frame, const QString& imageName, void (VLInfoWebViewController::*action)());
+  std::shared_ptr<UIButton> toolButton(const CGRect& frame, const QString& imageName,
+                                       void (VLInfoWebViewController::*action)());
   void placeToolBar();
   void showCollected(bool collected);
   void toast(const QString& text);

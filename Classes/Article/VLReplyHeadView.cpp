@@ -32,7 +32,8 @@ VLReplyHeadView::VLReplyHeadView(const CGRect& frame) : UIView(frame) {
   auto arrow = std::make_shared<UIImageView>(CGRect(20, 0, 11, 19));
   arrow->setImage(UIImage::imageNamed(QStringLiteral("back_gray")));
   backButton_->addSubview(arrow);
-  backButton_->addTarget(this, [this](UIControl&) { popToHot(); }, UIControlEvents::TouchUpInside);
+  backButton_->addTarget(
+      this, [this](UIControl&) { popToHot(); }, UIControlEvents::TouchUpInside);
   replyImageView_->addSubview(backButton_);
 
   discusslabel_ = std::make_shared<UILabel>();

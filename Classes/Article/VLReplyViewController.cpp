@@ -77,9 +77,12 @@ void VLReplyViewController::setToolBar() {
   toolBar_ = std::make_shared<VLCommentInputBar>(view()->frame().width(), kReplyPlaceholder, QStringLiteral("回复"));
   toolBar_->textView()->setDelegate(self());
   std::weak_ptr<VLReplyViewController> weak = self();
-  toolBar_->publishBtn()->addTarget(this, [weak](UIControl&) {
-    if (auto screen = weak.lock()) screen->publishReply();
-  }, UIControlEvents::TouchUpInside);
+  toolBar_->publishBtn()->addTarget(
+      this,
+      [weak](UIControl&) {
+        if (auto screen = weak.lock()) screen->publishReply();
+      },
+      UIControlEvents::TouchUpInside);
   view()->addSubview(toolBar_);
 }
 
@@ -112,7 +115,8 @@ qint64 VLReplyViewController::numberOfRowsInSection(UITableView&, qint64) { retu
 
 std::shared_ptr<UITableViewCell> VLReplyViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                               const NSIndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<VLWebViewRelyCell>(tableView.dequeueReusableCellWithIdentifier(kReplyCellIdentifier));
+  auto cell =
+      std::dynamic_pointer_cast<VLWebViewRelyCell>(tableView.dequeueReusableCellWithIdentifier(kReplyCellIdentifier));
   if (!cell) cell = std::make_shared<VLWebViewRelyCell>(UITableViewCellStyle::Default, kReplyCellIdentifier);
   cell->setReplyCellWithModel(*replyArray_.at(size_t(indexPath.row())));
   return cell;
@@ -221,8 +225,8 @@ void VLReplyViewController::popToHot() {
 
 void VLReplyViewController::viewWillAppear(bool) {
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
-  keyboardShowObserver_ =
-      NotificationCenter::defaultCenter().addObserver(this, &VLReplyViewController::keyUp, UIKeyboardWillShowNotification);
+  keyboardShowObserver_ = NotificationCenter::defaultCenter().addObserver(this, &VLReplyViewController::keyUp,
+                                                                          UIKeyboardWillShowNotification);
   keyboardHideObserver_ = NotificationCenter::defaultCenter().addObserver(this, &VLReplyViewController::keyDown,
                                                                           UIKeyboardWillHideNotification);
 }

@@ -22,8 +22,8 @@ const QColor kBlockBackground = UIColor::colorWithRGB255(250, 250, 250);
 VLWebViewBottomView::VLWebViewBottomView(const CGRect& frame) : UIView(frame) {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   setBackgroundColor(kBlockBackground);
-  thumUpBtn_ = voteButton(QStringLiteral("好文"), CGRect(70, 20, (W - 160) / 2, 30), thumUpImageView_,
-                          QStringLiteral("点赞"));
+  thumUpBtn_ =
+      voteButton(QStringLiteral("好文"), CGRect(70, 20, (W - 160) / 2, 30), thumUpImageView_, QStringLiteral("点赞"));
   const CGRect up = thumUpBtn_->frame();
   footDownBtn_ = voteButton(QStringLiteral("水文"), CGRect(up.right() + 20, 20, up.width(), 30), footDownImageView_,
                             QStringLiteral("点赞水文"));
@@ -42,8 +42,8 @@ VLWebViewBottomView::VLWebViewBottomView(const CGRect& frame) : UIView(frame) {
   const CGFloat s = shareButtonSide(W);
   const CGFloat top = label.bottom() + 20;
   wxShareBtn_ = shareButton(CGRect(35, top, s, s), wxShareImageView_, QStringLiteral("friend"));
-  sinaShareBtn_ = shareButton(CGRect(wxShareBtn_->frame().right() + 20, top, s, s), sinaShareImageView_,
-                              QStringLiteral("weibo"));
+  sinaShareBtn_ =
+      shareButton(CGRect(wxShareBtn_->frame().right() + 20, top, s, s), sinaShareImageView_, QStringLiteral("weibo"));
   qZoneShareBtn_ = shareButton(CGRect(sinaShareBtn_->frame().right() + 20, top, s, s), qZoneShareImageView_,
                                QStringLiteral("Qzone"));
   feedBackBtn_ = shareButton(CGRect(qZoneShareBtn_->frame().right() + 20, top, s, s), feedBackImageView_,
@@ -53,8 +53,8 @@ VLWebViewBottomView::VLWebViewBottomView(const CGRect& frame) : UIView(frame) {
   feedBackView_->setFrame(CGRect(25, wxShareBtn_->frame().bottom() + 20, W - 48, 220));
   addSubview(feedBackView_);
   // Added after the form, so that it covers the form until the feedback button moves it down.
-  referenceView_ = std::make_shared<VLWebViewReferenceView>(
-      CGRect(25, feedBackView_->frame().top(), W - 48, (W - 48) / 2.37 + 300));
+  referenceView_ =
+      std::make_shared<VLWebViewReferenceView>(CGRect(25, feedBackView_->frame().top(), W - 48, (W - 48) / 2.37 + 300));
   addSubview(referenceView_);
 }
 

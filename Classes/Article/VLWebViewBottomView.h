@@ -36,10 +36,9 @@ public:
   QString className() const override { return QStringLiteral("VLWebViewBottomView"); }
 
 private:
-  std::shared_ptr<UIButton> voteButton(const QString& title, const CGRect& frame,
-                                       std::shared_ptr<UIImageView>& icon, const QString& image);
-  std::shared_ptr<UIButton> shareButton(const CGRect& frame, std::shared_ptr<UIImageView>& icon,
-                                        const QString& image);
+  std::shared_ptr<UIButton> voteButton(const QString& title, const CGRect& frame, std::shared_ptr<UIImageView>& icon,
+                                       const QString& image);
+  std::shared_ptr<UIButton> shareButton(const CGRect& frame, std::shared_ptr<UIImageView>& icon, const QString& image);
 
   std::shared_ptr<UIImageView> thumUpImageView_;
   std::shared_ptr<UIButton> thumUpBtn_;

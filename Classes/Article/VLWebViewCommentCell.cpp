@@ -90,7 +90,8 @@ void VLWebViewCommentCell::buildControls() {
   thumbUp_->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Center);
   thumbUp_->setClipsToBounds(true);
   // One registration for the cell's life, however often the row is filled again.
-  thumbUp_->addTarget(this, [this](UIControl&) { thumUpDiscuss(*thumbUp_); }, UIControlEvents::TouchUpInside);
+  thumbUp_->addTarget(
+      this, [this](UIControl&) { thumUpDiscuss(*thumbUp_); }, UIControlEvents::TouchUpInside);
   thumpImageView_ = std::make_shared<UIImageView>();
 
   replyButton_ = std::make_shared<VLThumpButton>();
@@ -118,8 +119,8 @@ void VLWebViewCommentCell::fillText(const VLCommentModel& model) {
   const QString text = URLCoding::stringByRemovingPercentEncoding(jsonString(model.comContent));
   NSTextAttributes attributes;
   attributes.font = UIFont::systemFontOfSize(kCommentFontSize);
-  const CGRect size = VLLabelSizeHeight::sizeWithTitle(text, float(commentScreenWidth() - 100), kCommentMaxHeight,
-                                                       attributes);
+  const CGRect size =
+      VLLabelSizeHeight::sizeWithTitle(text, float(commentScreenWidth() - 100), kCommentMaxHeight, attributes);
   commentLabel_->setText(text);
   commentLabel_->setFrame(CGRect(90, timeLable_->frame().bottom() + 10, size.width(), size.height()));
   commentLabel_->tableDelegate = this;
@@ -128,7 +129,8 @@ void VLWebViewCommentCell::fillText(const VLCommentModel& model) {
 
 bool VLWebViewCommentCell::isOwnComment(const VLCommentModel& model) {
   const auto session = VLLoginSingle::newinstance();
-  return session->isLogined && !jsonString(model.receiverId).isEmpty() && jsonInteger(model.receiverId) == session->userID;
+  return session->isLogined && !jsonString(model.receiverId).isEmpty() &&
+         jsonInteger(model.receiverId) == session->userID;
 }
 
 void VLWebViewCommentCell::fillAvatar(const VLCommentModel& model) {

@@ -32,8 +32,8 @@ VLWebViewRelyCell::VLWebViewRelyCell(UITableViewCellStyle style, const QString& 
   VLWebViewCommentCell::buildAuthorViews(replyerHeadImageView_, replyerNameLable_, timeLable_);
   replyLabel_ = VLWebViewCommentCell::makeTextLabel(this, kReplyFontSize);
 
-  for (const std::shared_ptr<UIView>& view :
-       std::initializer_list<std::shared_ptr<UIView>>{replyerHeadImageView_, replyLabel_, replyerNameLable_, timeLable_}) {
+  for (const std::shared_ptr<UIView>& view : std::initializer_list<std::shared_ptr<UIView>>{
+           replyerHeadImageView_, replyLabel_, replyerNameLable_, timeLable_}) {
     contentView()->addSubview(view);
   }
 }

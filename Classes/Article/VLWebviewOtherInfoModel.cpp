@@ -39,6 +39,7 @@ std::vector<std::shared_ptr<VLCommentModel>> VLWebviewOtherInfoModel::getModelAr
 std::vector<std::shared_ptr<VLHomeArticleModel>> VLWebviewOtherInfoModel::getModelArrWithRecomArray(
     const QJsonArray& array) const {
   std::vector<std::shared_ptr<VLHomeArticleModel>> models;
-  for (const QJsonValue& item : array) models.push_back(VLHomeArticleModel::arcticleModelWithDictionary(jsonObject(item)));
+  for (const QJsonValue& item : array)
+    models.push_back(VLHomeArticleModel::arcticleModelWithDictionary(jsonObject(item)));
   return models;
 }

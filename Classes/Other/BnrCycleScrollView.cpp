@@ -61,7 +61,9 @@ BnrCycleScrollView::~BnrCycleScrollView() {
   mainView_->setDelegate({});
 }
 
-std::shared_ptr<ByteCache> BnrCycleScrollView::bannerCache() { return ByteCache::inCaches(QStringLiteral("BnrBanners")); }
+std::shared_ptr<ByteCache> BnrCycleScrollView::bannerCache() {
+  return ByteCache::inCaches(QStringLiteral("BnrBanners"));
+}
 
 void BnrCycleScrollView::clearCache() { bannerCache()->clear(); }
 
@@ -160,10 +162,8 @@ void BnrCycleScrollView::loadImageAtIndex(qint64 index) {
     RunLoop::main().post([self, generation, index, answered, image] {
       auto carousel = self.lock();
       if (!carousel) return;
-      if (!answered)
-        carousel->imageDidFail(generation, index);
-      else if (image)
-        carousel->imageDidLoad(generation, index, image);
+      if (!answered) carousel->imageDidFail(generation, index);
+      else if (image) carousel->imageDidLoad(generation, index, image);
     });
   });
 }
@@ -204,10 +204,8 @@ void BnrCycleScrollView::setupTimer() {
   timer_ = NSTimer::scheduledTimer(
       autoScrollTimeInterval_, true,
       [self = weakSelf(this)](NSTimer& timer) {
-        if (auto carousel = self.lock())
-          carousel->automaticScroll();
-        else
-          timer.invalidate();
+        if (auto carousel = self.lock()) carousel->automaticScroll();
+        else timer.invalidate();
       },
       TimerModes::Common);
 }
@@ -223,8 +221,8 @@ void BnrCycleScrollView::automaticScroll() {
   qint64 target = qint64(mainView_->contentOffset().x() / itemWidth) + 1;
   if (target >= totalItemsCount_) {
     target = infiniteLoop_ ? qint64(totalItemsCount_ * 0.5) : 0;
-    mainView_->scrollToItemAtIndexPath(NSIndexPath::indexPathForItem(target, 0),
-                                       UICollectionViewScrollPosition::Left, false);
+    mainView_->scrollToItemAtIndexPath(NSIndexPath::indexPathForItem(target, 0), UICollectionViewScrollPosition::Left,
+                                       false);
   }
   mainView_->scrollToItemAtIndexPath(NSIndexPath::indexPathForItem(target, 0), UICollectionViewScrollPosition::Left,
                                      true);
@@ -301,8 +299,8 @@ void BnrCycleScrollView::layoutPageControl() {
     size = CGSize(slotCount() * pageControlDotSize_.width() * 1.2, pageControlDotSize_.height());
   }
   const CGRect area = mainView_->frame();
-  const double x = pageControlAliment_ == 1 ? (bounds().width() - size.width()) * 0.5
-                                            : area.width() - size.width() - 10;
+  const double x =
+      pageControlAliment_ == 1 ? (bounds().width() - size.width()) * 0.5 : area.width() - size.width() - 10;
   const double y = area.height() - size.height() - 10;
   control->setFrame(CGRect(x, y, size.width(), size.height()));
   control->setHidden(!showPageControl_);
@@ -333,8 +331,8 @@ void BnrCycleScrollView::layoutSubviews() {
   mainView_->setFrame(bounds());
   if (mainView_->contentOffset().x() == 0 && totalItemsCount_ > 0) {
     const qint64 target = infiniteLoop_ ? qint64(totalItemsCount_ * 0.5) : 0;
-    mainView_->scrollToItemAtIndexPath(NSIndexPath::indexPathForItem(target, 0),
-                                       UICollectionViewScrollPosition::Left, false);
+    mainView_->scrollToItemAtIndexPath(NSIndexPath::indexPathForItem(target, 0), UICollectionViewScrollPosition::Left,
+                                       false);
   }
   layoutPageControl();
 }

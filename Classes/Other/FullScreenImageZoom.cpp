@@ -7,8 +7,8 @@
 #include "UIKit/UIViewAnimation.h"
 #include "UIKit/UIWindow.h"
 
-void FullScreenImageZoom::show(const std::shared_ptr<UIImageView>& imageView, double backgroundAlpha,
-                               CGRect& keptFrame, UIGestureRecognizer::Action hide) {
+void FullScreenImageZoom::show(const std::shared_ptr<UIImageView>& imageView, double backgroundAlpha, CGRect& keptFrame,
+                               UIGestureRecognizer::Action hide) {
   const auto image = imageView ? imageView->image() : nullptr;
   const auto window = UIWindow::keyWindow();
   if (!image || image->size().isEmpty() || !window) return;

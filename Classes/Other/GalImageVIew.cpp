@@ -13,8 +13,9 @@
 
 GalImageVIew::GalImageVIew(const CGRect& frame) : AnimatedImageView(frame) {
   setUserInteractionEnabled(true);
-  pinch_ = std::make_shared<UIPinchGestureRecognizer>(
-      [this](UIGestureRecognizer& recognizer) { scaleImageViewAction(static_cast<UIPinchGestureRecognizer&>(recognizer)); });
+  pinch_ = std::make_shared<UIPinchGestureRecognizer>([this](UIGestureRecognizer& recognizer) {
+    scaleImageViewAction(static_cast<UIPinchGestureRecognizer&>(recognizer));
+  });
   addGestureRecognizer(pinch_);
 
   auto singleTap = std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer& tap) { singleClick(tap); });
@@ -34,7 +35,7 @@ void GalImageVIew::didMoveToWindow() {
 }
 
 bool GalImageVIew::gestureRecognizerShouldRecognizeSimultaneously(UIGestureRecognizer& recognizer,
-                                                                   UIGestureRecognizer& otherGestureRecognizer) {
+                                                                  UIGestureRecognizer& otherGestureRecognizer) {
   // The scrollers around and inside the page have pinches of their own that zoom nothing; they must not take
   // the page's pinch away.
   return &recognizer == pinch_.get() && dynamic_cast<UIPinchGestureRecognizer*>(&otherGestureRecognizer);

@@ -22,8 +22,8 @@ CGSize screenSize() { return UIScreen::mainScreen().bounds().size(); }
 
 }  // namespace
 
-std::shared_ptr<GalPhotoBroswer> GalPhotoBroswer::initWithImageArray(std::vector<Photo> imageArray,
-                                                                     qint64 currentIndex, qint64 photoType) {
+std::shared_ptr<GalPhotoBroswer> GalPhotoBroswer::initWithImageArray(std::vector<Photo> imageArray, qint64 currentIndex,
+                                                                     qint64 photoType) {
   auto browser = std::make_shared<GalPhotoBroswer>(PassKey{});
   browser->imageArray_ = std::move(imageArray);
   // A start page outside the list would show an empty pager and a position beyond the count.
@@ -72,7 +72,8 @@ std::shared_ptr<UIButton> GalPhotoBroswer::saveImageButton() {
   saveImageButton_->setTitleColor(Qt::white, UIControlState::Normal);
   saveImageButton_->titleLabel()->setFont(UIFont::systemFontOfSize(kFontSize));
   saveImageButton_->setBackgroundColor(kPanelColor);
-  saveImageButton_->addTarget(this, [this](UIControl&) { saveImage(); }, UIControlEvents::TouchUpInside);
+  saveImageButton_->addTarget(
+      this, [this](UIControl&) { saveImage(); }, UIControlEvents::TouchUpInside);
   return saveImageButton_;
 }
 

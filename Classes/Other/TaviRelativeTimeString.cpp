@@ -23,5 +23,6 @@ QString TaviRelativeTimeString(const QVariant& timeStamp) {
   if (days < 2) return QStringLiteral("昨天");
   if (days < 3) return QStringLiteral("前天");
   const bool thisYear = moment.date().year() == now.date().year();
-  return DateFormatter(thisYear ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm")).stringFromDate(moment);
+  return DateFormatter(thisYear ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm"))
+      .stringFromDate(moment);
 }

@@ -4,7 +4,9 @@
 
 static const QString kLocalizedFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
 
-qint64 TaviTools::getStringLengthWithString(const QString& string) { return StringMetrics::composedCharacterCount(string); }
+qint64 TaviTools::getStringLengthWithString(const QString& string) {
+  return StringMetrics::composedCharacterCount(string);
+}
 
 // The scanner reads leading hex digits and leaves the component at 0 when there are none.
 static int leadingHexValue(QStringView pair) {

@@ -6,7 +6,8 @@
 VLDefineGifView::VLDefineGifView(const CGRect& frame, double startTop, const QString& gifName) : UIView(frame) {
   const CGSize screen = UIScreen::mainScreen().bounds().size();
   const double width = screen.width() / kWidthDivisor;
-  showGifView_ = std::make_shared<GifView>(CGRect(screen.width() * 0.5 - width * 0.5, startTop, width, screen.height()));
+  showGifView_ =
+      std::make_shared<GifView>(CGRect(screen.width() * 0.5 - width * 0.5, startTop, width, screen.height()));
   showGifView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   showGifView_->loadData(Bundle::mainBundle().dataForResource(gifName, QStringLiteral("gif")).value_or(QByteArray()));
   addSubview(showGifView_);

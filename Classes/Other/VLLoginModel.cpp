@@ -13,7 +13,9 @@ std::shared_ptr<VLLoginModel> VLLoginModel::loginSingleModelWithDictionary(const
 void VLLoginModel::initWithDictionary(const QJsonObject& reply) {
   auto record = VLLoginSingle::newinstance();
   // A present key, even a null one, replaces the field; the null reads as empty.
-  auto text = [&reply](const char* key) { return reply.contains(key) ? jsonString(reply, QString::fromLatin1(key)) : QString(""); };
+  auto text = [&reply](const char* key) {
+    return reply.contains(key) ? jsonString(reply, QString::fromLatin1(key)) : QString("");
+  };
 
   record->userID = jsonInteger(reply, u"userId");
   record->userCoin = jsonInteger(reply, u"userCoin");

@@ -107,8 +107,10 @@ void VLLoginSingle::initWithCoder(KeyedUnarchiver& coder) {
     userAllTypeArray = groupsFrom<VLTwoSortModel>(allTypes);
   }
   // An archive from before any login may hold fewer groups than the screens index.
-  while (userInterestStructArray.size() < VLAllTypeInfoModel::kChannelGroupCount) userInterestStructArray.append(VLSortGroup());
-  while (userInterestNoStructArray.size() < VLAllTypeInfoModel::kChannelGroupCount) userInterestNoStructArray.append(VLThreeSortList());
+  while (userInterestStructArray.size() < VLAllTypeInfoModel::kChannelGroupCount)
+    userInterestStructArray.append(VLSortGroup());
+  while (userInterestNoStructArray.size() < VLAllTypeInfoModel::kChannelGroupCount)
+    userInterestNoStructArray.append(VLThreeSortList());
   userYearComeINSchool = coder.decodeIntegerForKey("userYearComeINSchool");
   userToken = coder.decodeObjectForKey("userToken").toString();
   userPhotoURL = coder.decodeObjectForKey("userPhotoURL").toString();

@@ -62,8 +62,11 @@ QJsonObject VLPostParametersModel::setFeedBackWebParameters(qint64 userId, const
 QJsonObject VLPostParametersModel::setThumbUpCommentParameters(qint64 commentType, qint64 withCommentId,
                                                                qint64 withSendId, qint64 withReceiverId,
                                                                const QString& withDate) {
-  return {{"commentType", commentType}, {"commentId", withCommentId}, {"senderId", withSendId},
-          {"receiverId", withReceiverId}, {"date", withDate}};
+  return {{"commentType", commentType},
+          {"commentId", withCommentId},
+          {"senderId", withSendId},
+          {"receiverId", withReceiverId},
+          {"date", withDate}};
 }
 
 QJsonObject VLPostParametersModel::setCommentParameters(qint64 pageId, qint64 withSendId, const QString& withdate,
@@ -98,8 +101,8 @@ QJsonObject VLPostParametersModel::setSaveUserInfoParameters(qint64 userId, cons
                                                              const QString& withUserPhoto, const QString& withUserSex,
                                                              const QString& withUserSchool,
                                                              const QString& withUserSchoolYear) {
-  return {{"userId", userId},           {"userName", withUserName},   {"userPhoto", singleLineBase64(withUserPhoto)},
-          {"userSex", withUserSex},     {"school", withUserSchool},   {"schoolYear", withUserSchoolYear}};
+  return {{"userId", userId},       {"userName", withUserName}, {"userPhoto", singleLineBase64(withUserPhoto)},
+          {"userSex", withUserSex}, {"school", withUserSchool}, {"schoolYear", withUserSchoolYear}};
 }
 
 QJsonObject VLPostParametersModel::setSaveUserNewPassWordParameters(qint64 userId, const QString& withOldPassWord,
@@ -145,7 +148,8 @@ QJsonObject VLPostParametersModel::setVorlaAddUserData(qint64 userId, qint64 wit
   return {{"userId", userId}, {"height", withUserHeight}, {"weight", withUserWeight}};
 }
 
-QJsonObject VLPostParametersModel::setLaunchCardPushUpData(const QJsonValue& progress, const QJsonValue& withNumPerGroup) {
+QJsonObject VLPostParametersModel::setLaunchCardPushUpData(const QJsonValue& progress,
+                                                           const QJsonValue& withNumPerGroup) {
   return {{"progress", progress}, {"numPerGroup", withNumPerGroup}};
 }
 

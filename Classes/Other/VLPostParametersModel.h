@@ -23,14 +23,16 @@ public:
 
   static QJsonObject setNoLoginParameters(const NodeList& focus, qint64 addItemNumber);
   static QJsonObject setCollectParameters(qint64 pageId, qint32 withActionType);
-  static QJsonObject setFeedBackWebParameters(qint64 userId, const QString& withTextField, const QString& withTextField1);
+  static QJsonObject setFeedBackWebParameters(qint64 userId, const QString& withTextField,
+                                              const QString& withTextField1);
   static QJsonObject setThumbUpCommentParameters(qint64 commentType, qint64 withCommentId, qint64 withSendId,
                                                  qint64 withReceiverId, const QString& withDate);
   static QJsonObject setCommentParameters(qint64 pageId, qint64 withSendId, const QString& withdate,
                                           const QString& withComment);
   static QJsonObject setLoginParameters(qint64 userId, const QString& withTelNumber, const QString& withPassWord);
-  static QJsonObject setFeedBackMenuParameters(qint64 userId, qint32 withFeedBackType, const QString& withFeedBackContent,
-                                               const ImageList& withScreenShot, qint32 withImageCount);
+  static QJsonObject setFeedBackMenuParameters(qint64 userId, qint32 withFeedBackType,
+                                               const QString& withFeedBackContent, const ImageList& withScreenShot,
+                                               qint32 withImageCount);
   static QJsonObject setSaveUserInfoParameters(qint64 userId, const QString& withUserName, const QString& withUserPhoto,
                                                const QString& withUserSex, const QString& withUserSchool,
                                                const QString& withUserSchoolYear);

@@ -17,8 +17,8 @@ bool VLScenceDataManager::saveObjectWith(const QString& text, const QString& tab
   const auto table = VLDataBase::quotedIdentifier(tableName);
   if (!table || !db->openDb()) return false;
   if (!db->createWithString(QStringLiteral("create table if not exists %1(%2);").arg(*table, kColumn))) return false;
-  const bool hasRow = db->selectewithsql(QStringLiteral("select * from %1 where %2 is not NULL;").arg(*table, kColumn))
-                          .has_value();
+  const bool hasRow =
+      db->selectewithsql(QStringLiteral("select * from %1 where %2 is not NULL;").arg(*table, kColumn)).has_value();
   // The text is a bound value, so quotes inside it are stored as they are.
   if (hasRow) return db->update(QStringLiteral("update %1 set %2 = ?").arg(*table, kColumn), {text});
   return db->insert(QStringLiteral("insert into %1(%2) values(?);").arg(*table, kColumn), {text});
@@ -50,7 +50,6 @@ std::optional<QJsonValue> VLScenceDataManager::dictionaryWithJsonString(const QS
 }
 
 QString VLScenceDataManager::dictionaryToJson(const QJsonValue& object) {
-  const QJsonDocument document =
-      object.isArray() ? QJsonDocument(object.toArray()) : QJsonDocument(object.toObject());
+  const QJsonDocument document = object.isArray() ? QJsonDocument(object.toArray()) : QJsonDocument(object.toObject());
   return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
 }

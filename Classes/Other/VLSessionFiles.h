@@ -21,14 +21,14 @@ public:
   VLSessionFiles() = delete;
 
   static QString documentsPath(const QString& fileName);
-  static QString loginPath();                 // "login.plist"
-  static QString thirdPartPath();             // "thirdPart.plist"
-  static QString localLoginSinglePath();      // "LocalLoginSingle.data"
-  static QString localThirdTypePath();        // "LocalThirdType.data"
-  static QString loginedLoginSinglePath();    // "loginedLoginSingle.data"
-  static QString loginedThirdTypePath();      // "loginedThirdType.data"
-  static QString footerPath();                // "Footer.sqlite"
-  static QString versionPath();               // "version.plist"
+  static QString loginPath();               // "login.plist"
+  static QString thirdPartPath();           // "thirdPart.plist"
+  static QString localLoginSinglePath();    // "LocalLoginSingle.data"
+  static QString localThirdTypePath();      // "LocalThirdType.data"
+  static QString loginedLoginSinglePath();  // "loginedLoginSingle.data"
+  static QString loginedThirdTypePath();    // "loginedThirdType.data"
+  static QString footerPath();              // "Footer.sqlite"
+  static QString versionPath();             // "version.plist"
 
   // A phone login: {"name": phone number} in "login.plist", the password in the keychain.
   struct PhoneLogin {

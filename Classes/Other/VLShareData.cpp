@@ -52,9 +52,9 @@ void VLShareData::setUpKit(const QString& url) {
   ShareLoginKit::setFinishToast(false, kFinishToastPosition);
 }
 
-void VLShareData::sharewithType(qint64 type, const std::shared_ptr<UIViewController>& andVC,
-                                const QString& imageUrl, const std::shared_ptr<UIImage>& image,
-                                const QString& content, const QString& title, const QString& url) {
+void VLShareData::sharewithType(qint64 type, const std::shared_ptr<UIViewController>& andVC, const QString& imageUrl,
+                                const std::shared_ptr<UIImage>& image, const QString& content, const QString& title,
+                                const QString& url) {
   const QString platform = platformName(type);
   if (platform.isEmpty()) {
     NSLog(QStringLiteral("share type %1 names no platform").arg(type));

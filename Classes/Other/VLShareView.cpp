@@ -101,8 +101,8 @@ void VLShareView::addPlatformButtons() {
 void VLShareView::share(ShareSuccessBlock block) { shareSuccess_ = std::move(block); }
 
 void VLShareView::shareViewWithVc(const std::shared_ptr<UIViewController>& vc, const QString& imageUrl,
-                                  const std::shared_ptr<UIImage>& image, const QString& content,
-                                  const QString& title, const QString& url) {
+                                  const std::shared_ptr<UIImage>& image, const QString& content, const QString& title,
+                                  const QString& url) {
   const auto weak = weakSelf(this);
   // The block outlives the screen that opened the sheet; it must not keep that screen alive.
   std::weak_ptr<UIViewController> presenter = vc;

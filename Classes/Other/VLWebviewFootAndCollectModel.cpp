@@ -64,7 +64,8 @@ std::shared_ptr<const VLWebviewInfoModel> articleOrShared(const std::shared_ptr<
 }
 
 // Deletes the article's rows; logs the given texts.
-bool deleteRows(qint64 pageId, const QString& sql, const QString& prepareFailure, const QString& done, const QString& failed) {
+bool deleteRows(qint64 pageId, const QString& sql, const QString& prepareFailure, const QString& done,
+                const QString& failed) {
   Connection connection;
   if (!connection.handle()) {
     NSLog(QStringLiteral("数据库打开失败"));
@@ -131,5 +132,6 @@ bool VLWebviewFootAndCollectModel::deleteHavecollect(const std::shared_ptr<const
 }
 
 bool VLWebviewFootAndCollectModel::deleteCollect(const std::shared_ptr<const VLWebviewInfoModel>& article) {
-  return deleteRows(articleOrShared(article)->pageId, QStringLiteral("delete from Collection   where pageid=?"), QString(), QString(), QString());
+  return deleteRows(articleOrShared(article)->pageId, QStringLiteral("delete from Collection   where pageid=?"),
+                    QString(), QString(), QString());
 }

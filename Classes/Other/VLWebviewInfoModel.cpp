@@ -18,9 +18,8 @@ void VLWebviewInfoModel::setWebviewInfoMyCollectionDataModel(const VLMyCollectio
   setWebviewInfoArticleModel(a);
 }
 
-void VLWebviewInfoModel::fillFromItem(const QJsonValue& itemPageId, const QString& pageTitle,
-                                      const QString& imageSrc, const QJsonValue& itemSecondType,
-                                      const QString& thirdTypeName) {
+void VLWebviewInfoModel::fillFromItem(const QJsonValue& itemPageId, const QString& pageTitle, const QString& imageSrc,
+                                      const QJsonValue& itemSecondType, const QString& thirdTypeName) {
   pageId = jsonInteger(itemPageId);
   textString = pageTitle;
   imagestr = imageSrc;
@@ -88,6 +87,4 @@ std::shared_ptr<VLWebviewInfoModel> VLWebviewInfoModel::copy() const {
   return other;
 }
 
-QByteArray VLWebviewInfoModel::currentImageData() const {
-  return imageDataURL == imagestr ? imageData : QByteArray();
-}
+QByteArray VLWebviewInfoModel::currentImageData() const { return imageDataURL == imagestr ? imageData : QByteArray(); }

@@ -17,7 +17,8 @@ CLLocation::CLLocation(const CLLocationCoordinate2D& coordinate, double altitude
       speed_(speed),
       timestamp_(timestamp) {}
 
-CLLocation::CLLocation(double latitude, double longitude) : coordinate_{latitude, longitude}, horizontalAccuracy_(0.0) {}
+CLLocation::CLLocation(double latitude, double longitude)
+    : coordinate_{latitude, longitude}, horizontalAccuracy_(0.0) {}
 
 double CLLocation::distanceFromLocation(const CLLocation& other) const {
   const QGeoCoordinate from(coordinate_.latitude, coordinate_.longitude);

@@ -20,7 +20,9 @@ void CMMotionActivityManager::setSourceFactory(SourceFactory f) { activitySource
 
 void CMMotionActivityManager::useDefaultSource() { activitySourceFactory() = defaultSource; }
 
-bool CMMotionActivityManager::isActivityAvailable() { return activitySourceFactory() && activitySourceFactory()() != nullptr; }
+bool CMMotionActivityManager::isActivityAvailable() {
+  return activitySourceFactory() && activitySourceFactory()() != nullptr;
+}
 
 CMMotionActivityManager::~CMMotionActivityManager() { stopActivityUpdates(); }
 

@@ -65,9 +65,8 @@ QString Keychain::itemPath(const QString& service, const QString& account) {
 
 bool Keychain::setData(const QByteArray& data, const QString& service, const QString& account) {
   if (!ensurePrivateDirectory(directory())) return false;
-  const QVariantMap item{{QStringLiteral("service"), service},
-                         {QStringLiteral("account"), account},
-                         {QStringLiteral("data"), data}};
+  const QVariantMap item{
+      {QStringLiteral("service"), service}, {QStringLiteral("account"), account}, {QStringLiteral("data"), data}};
   const auto bytes = PropertyList::dataWithPropertyList(item, PropertyListFormat::Binary);
   return bytes && writePrivateFile(itemPath(service, account), *bytes);
 }

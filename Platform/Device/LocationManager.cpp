@@ -90,8 +90,7 @@ void CLLocationManager::requestWhenInUseAuthorization() {
   if (authorizationStatus() != CLAuthorizationStatus::NotDetermined) return;
   // Asked only for use while in use, a user cannot grant more.
   const CLAuthorizationStatus answer = authorizationAnswer();
-  changeStatus(answer == CLAuthorizationStatus::AuthorizedAlways ? CLAuthorizationStatus::AuthorizedWhenInUse
-                                                                 : answer);
+  changeStatus(answer == CLAuthorizationStatus::AuthorizedAlways ? CLAuthorizationStatus::AuthorizedWhenInUse : answer);
 }
 
 void CLLocationManager::requestAlwaysAuthorization() {

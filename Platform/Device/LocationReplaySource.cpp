@@ -122,8 +122,8 @@ QList<LocationReplaySource::Fix> LocationReplaySource::parseNmea(const QByteArra
     }
     const double horizontal = p.hdop ? *p.hdop * kUserEquivalentRangeError : kUserEquivalentRangeError;
     const CLLocation location({*p.latitude, *p.longitude}, p.altitude.value_or(0.0), horizontal,
-                              p.altitude ? horizontal * 1.5 : -1.0, p.course.value_or(-1.0),
-                              p.speed.value_or(-1.0), QDateTime());
+                              p.altitude ? horizontal * 1.5 : -1.0, p.course.value_or(-1.0), p.speed.value_or(-1.0),
+                              QDateTime());
     fixes.append({offset, location});
   }
   return fixes;

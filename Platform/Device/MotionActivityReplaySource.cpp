@@ -36,8 +36,7 @@ MotionActivityReplaySource::MotionActivityReplaySource(const QList<Record>& reco
 
 MotionActivityReplaySource::~MotionActivityReplaySource() { stop(); }
 
-QList<MotionActivityReplaySource::Record> MotionActivityReplaySource::parse(
-    const QList<TimedRecording::Line>& lines) {
+QList<MotionActivityReplaySource::Record> MotionActivityReplaySource::parse(const QList<TimedRecording::Line>& lines) {
   QList<Record> records;
   for (const auto& line : lines) {
     if (line.fields.size() != 2) continue;

@@ -32,10 +32,9 @@ void SensorAccelerometerSource::start(double interval, SampleHandler onSample, F
     onSample({now, CMAcceleration{-reading->x() / kStandardGravity, -reading->y() / kStandardGravity,
                                   -reading->z() / kStandardGravity}});
   });
-  QObject::connect(sensor_.get(), &QSensor::sensorError, &context_,
-                   [onFailure](int code) {
-                     if (onFailure) onFailure(NSError(CMErrorDomain, CMErrorNULL + code));
-                   });
+  QObject::connect(sensor_.get(), &QSensor::sensorError, &context_, [onFailure](int code) {
+    if (onFailure) onFailure(NSError(CMErrorDomain, CMErrorNULL + code));
+  });
   sensor_->start();
 }
 

@@ -39,17 +39,11 @@ double ArchiveValue::toReal() const {
   }
 }
 
-QString ArchiveValue::toString() const {
-  return type() == Type::String ? std::get<QString>(value_) : QString();
-}
+QString ArchiveValue::toString() const { return type() == Type::String ? std::get<QString>(value_) : QString(); }
 
-QByteArray ArchiveValue::toData() const {
-  return type() == Type::Data ? std::get<QByteArray>(value_) : QByteArray();
-}
+QByteArray ArchiveValue::toData() const { return type() == Type::Data ? std::get<QByteArray>(value_) : QByteArray(); }
 
-QDateTime ArchiveValue::toDate() const {
-  return type() == Type::Date ? std::get<QDateTime>(value_) : QDateTime();
-}
+QDateTime ArchiveValue::toDate() const { return type() == Type::Date ? std::get<QDateTime>(value_) : QDateTime(); }
 
 const ArchiveValue::List& ArchiveValue::toList() const {
   static const List empty;

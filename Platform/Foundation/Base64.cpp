@@ -20,8 +20,8 @@ std::optional<QByteArray> decode(const QString& text) {
   qsizetype padding = 0;
   for (QChar c : text) {
     const char16_t u = c.unicode();
-    const bool alphabet = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
-                          u == u'+' || u == u'/';
+    const bool alphabet =
+        (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+' || u == u'/';
     if (alphabet) {
       // Data after padding is not base64.
       if (padding > 0) return std::nullopt;
@@ -32,7 +32,8 @@ std::optional<QByteArray> decode(const QString& text) {
   }
   // The phone's decoder wants whole quads: unpadded text is refused.
   if (padding > 2 || (clean.size() + padding) % 4 != 0) return std::nullopt;
-  auto result = QByteArray::fromBase64Encoding(clean, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+  auto result =
+      QByteArray::fromBase64Encoding(clean, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
   if (!result) return std::nullopt;
   return *result;
 }

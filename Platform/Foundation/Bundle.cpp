@@ -147,7 +147,8 @@ QHash<QString, QString> Bundle::stringTable(const QString& path) const {
   if (it != tables_.end() && it->stamp == stamp) return it->entries;
   CachedTable table;
   table.stamp = stamp;
-  if (const auto bytes = FileManager::contentsAtPath(path)) table.entries = StringsParser(QString::fromUtf8(*bytes)).parse();
+  if (const auto bytes = FileManager::contentsAtPath(path))
+    table.entries = StringsParser(QString::fromUtf8(*bytes)).parse();
   tables_.insert(path, table);
   return table.entries;
 }

@@ -18,14 +18,14 @@ bool isMainThread();
 
 }  // namespace DebugCheck
 
-#define VL_DCHECK(condition)                                                  \
-  do {                                                                        \
-    if (!(condition)) [[unlikely]]                                            \
-      ::DebugCheck::failed(__FILE__, __LINE__, #condition);                   \
+#define VL_DCHECK(condition)                                \
+  do {                                                      \
+    if (!(condition)) [[unlikely]]                          \
+      ::DebugCheck::failed(__FILE__, __LINE__, #condition); \
   } while (false)
 
-#define VL_DCHECK_MAIN_THREAD()                                               \
-  do {                                                                        \
-    if (!::DebugCheck::isMainThread()) [[unlikely]]                           \
-      ::DebugCheck::failed(__FILE__, __LINE__, "called on the main thread");  \
+#define VL_DCHECK_MAIN_THREAD()                                              \
+  do {                                                                       \
+    if (!::DebugCheck::isMainThread()) [[unlikely]]                          \
+      ::DebugCheck::failed(__FILE__, __LINE__, "called on the main thread"); \
   } while (false)

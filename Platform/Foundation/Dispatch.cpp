@@ -59,8 +59,6 @@ void OperationQueue::setMaxConcurrentOperationCount(int count) { pool_.setMaxThr
 
 int OperationQueue::maxConcurrentOperationCount() const { return pool_.maxThreadCount(); }
 
-void OperationQueue::cancelAllOperations() {
-  pool_.clear();
-}
+void OperationQueue::cancelAllOperations() { pool_.clear(); }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() { pool_.waitForDone(); }

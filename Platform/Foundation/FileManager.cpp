@@ -27,8 +27,7 @@ qint64 FileManager::sizeOfItemAtPath(const QString& path) {
   if (!info.exists()) return 0;
   if (!info.isDir()) return info.size();
   qint64 total = 0;
-  QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
+  QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     it.next();
     if (!it.fileInfo().isSymLink()) total += it.fileInfo().size();
@@ -55,8 +54,7 @@ bool FileManager::writeToFile(const QByteArray& data, const QString& path, bool 
   if (path.isEmpty()) return false;
   if (!atomically) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() &&
-           file.flush();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;

@@ -73,12 +73,9 @@ qint64 jsonInteger(const QJsonValue& value) {
       if (wholeNumber(value, &whole)) return whole;
       return NumberText::truncated<qint64>(value.toDouble());
     }
-    case QJsonValue::String:
-      return NumberText::integerValue(value.toString());
-    case QJsonValue::Bool:
-      return value.toBool() ? 1 : 0;
-    default:
-      return 0;
+    case QJsonValue::String: return NumberText::integerValue(value.toString());
+    case QJsonValue::Bool: return value.toBool() ? 1 : 0;
+    default: return 0;
   }
 }
 
@@ -90,54 +87,40 @@ int jsonInt(const QJsonValue& value) {
       if (wholeNumber(value, &whole)) return int(quint32(quint64(whole)));
       return NumberText::truncated<int>(value.toDouble());
     }
-    case QJsonValue::String:
-      return NumberText::intValue(value.toString());
-    case QJsonValue::Bool:
-      return value.toBool() ? 1 : 0;
-    default:
-      return 0;
+    case QJsonValue::String: return NumberText::intValue(value.toString());
+    case QJsonValue::Bool: return value.toBool() ? 1 : 0;
+    default: return 0;
   }
 }
 
 double jsonDouble(const QJsonValue& value) {
   switch (value.type()) {
-    case QJsonValue::Double:
-      return value.toDouble();
-    case QJsonValue::String:
-      return NumberText::doubleValue(value.toString());
-    case QJsonValue::Bool:
-      return value.toBool() ? 1.0 : 0.0;
-    default:
-      return 0.0;
+    case QJsonValue::Double: return value.toDouble();
+    case QJsonValue::String: return NumberText::doubleValue(value.toString());
+    case QJsonValue::Bool: return value.toBool() ? 1.0 : 0.0;
+    default: return 0.0;
   }
 }
 
 bool jsonBool(const QJsonValue& value) {
   switch (value.type()) {
-    case QJsonValue::Double:
-      return value.toDouble() != 0.0;
-    case QJsonValue::String:
-      return NumberText::boolValue(value.toString());
-    case QJsonValue::Bool:
-      return value.toBool();
-    default:
-      return false;
+    case QJsonValue::Double: return value.toDouble() != 0.0;
+    case QJsonValue::String: return NumberText::boolValue(value.toString());
+    case QJsonValue::Bool: return value.toBool();
+    default: return false;
   }
 }
 
 QString jsonString(const QJsonValue& value) {
   switch (value.type()) {
-    case QJsonValue::String:
-      return value.toString();
+    case QJsonValue::String: return value.toString();
     case QJsonValue::Double: {
       qint64 whole = 0;
       if (wholeNumber(value, &whole)) return NumberText::stringValue(whole);
       return NumberText::stringValue(value.toDouble());
     }
-    case QJsonValue::Bool:
-      return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-      return QString();
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return QString();
   }
 }
 
@@ -157,15 +140,10 @@ QJsonObject jsonObject(const QJsonObject& object, QStringView key) { return json
 
 QString jsonDescription(const QJsonValue& value) {
   switch (value.type()) {
-    case QJsonValue::Undefined:
-      return QStringLiteral("(null)");
-    case QJsonValue::Null:
-      return QStringLiteral("<null>");
-    case QJsonValue::Array:
-      return QString::fromUtf8(JSON::serialize(value.toArray()));
-    case QJsonValue::Object:
-      return QString::fromUtf8(JSON::serialize(value.toObject()));
-    default:
-      return jsonString(value);
+    case QJsonValue::Undefined: return QStringLiteral("(null)");
+    case QJsonValue::Null: return QStringLiteral("<null>");
+    case QJsonValue::Array: return QString::fromUtf8(JSON::serialize(value.toArray()));
+    case QJsonValue::Object: return QString::fromUtf8(JSON::serialize(value.toObject()));
+    default: return jsonString(value);
   }
 }

@@ -8,9 +8,7 @@ namespace {
 constexpr qint64 kReferenceDateMSecs = 978307200000LL;  // 2001-01-01 00:00:00 UTC
 
 // Keys the archive itself uses start with "$"; a coder key that does too gets one more, as the phone does.
-QByteArray escapedKey(const QString& key) {
-  return (key.startsWith(u'$') ? QStringLiteral("$") + key : key).toUtf8();
-}
+QByteArray escapedKey(const QString& key) { return (key.startsWith(u'$') ? QStringLiteral("$") + key : key).toUtf8(); }
 
 }  // namespace
 
@@ -109,8 +107,9 @@ struct KeyedArchiver::Impl {
         plist_t dict = plist_new_dict();
         plist_dict_set_item(dict, "NS.keys", keys.release());
         plist_dict_set_item(dict, "NS.objects", refs.release());
-        plist_dict_set_item(dict, "$class", plist_new_uid(classUid("NSMutableDictionary",
-                                                                   {"NSMutableDictionary", "NSDictionary", "NSObject"})));
+        plist_dict_set_item(
+            dict, "$class",
+            plist_new_uid(classUid("NSMutableDictionary", {"NSMutableDictionary", "NSDictionary", "NSObject"})));
         fill(uid, dict);
         return uid;
       }

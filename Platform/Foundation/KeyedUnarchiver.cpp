@@ -36,9 +36,7 @@ KeyedUnarchiver::Factory factoryFor(const QString& className) {
   return r.factories.value(className);
 }
 
-QByteArray escapedKey(const QString& key) {
-  return (key.startsWith(u'$') ? QStringLiteral("$") + key : key).toUtf8();
-}
+QByteArray escapedKey(const QString& key) { return (key.startsWith(u'$') ? QStringLiteral("$") + key : key).toUtf8(); }
 
 bool isType(plist_t node, plist_type type) { return node && plist_get_node_type(node) == type; }
 

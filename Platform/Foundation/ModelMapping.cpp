@@ -48,15 +48,15 @@ bool read(const QJsonValue& value, QStringList& out) {
   return true;
 }
 
-QJsonValue write(const QString& value) { return value.isNull() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(value); }
+QJsonValue write(const QString& value) {
+  return value.isNull() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(value);
+}
 QJsonValue write(int value) { return QJsonValue(value); }
 QJsonValue write(qint64 value) { return QJsonValue(value); }
 QJsonValue write(double value) { return QJsonValue(value); }
 QJsonValue write(bool value) { return QJsonValue(value); }
 
-QJsonValue write(const QJsonValue& value) {
-  return jsonHasValue(value) ? value : QJsonValue(QJsonValue::Undefined);
-}
+QJsonValue write(const QJsonValue& value) { return jsonHasValue(value) ? value : QJsonValue(QJsonValue::Undefined); }
 
 QJsonValue write(const QStringList& value) { return QJsonArray::fromStringList(value); }
 

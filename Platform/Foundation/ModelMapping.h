@@ -51,8 +51,7 @@ public:
   // A plain member: QString, int, qint64, double, bool, QJsonValue (kept as delivered) or QStringList.
   template <typename V>
   ModelMap& field(const QString& key, V T::*member) {
-    bindings_.push_back({key,
-                         [member](T& model, const QJsonValue& value) { ModelMapping::read(value, model.*member); },
+    bindings_.push_back({key, [member](T& model, const QJsonValue& value) { ModelMapping::read(value, model.*member); },
                          [member](const T& model) { return ModelMapping::write(model.*member); }});
     return *this;
   }
@@ -61,13 +60,12 @@ public:
   template <typename E>
   ModelMap& list(const QString& key, QList<E> T::*member, const ModelMap<E>& elementMap) {
     auto elements = std::make_shared<const ModelMap<E>>(elementMap);
-    bindings_.push_back({key,
-                         [member, elements](T& model, const QJsonValue& value) {
-                           if (value.isArray()) model.*member = elements->arrayFromJson(value.toArray());
-                         },
-                         [member, elements](const T& model) {
-                           return QJsonValue(elements->toJsonArray(model.*member));
-                         }});
+    bindings_.push_back(
+        {key,
+         [member, elements](T& model, const QJsonValue& value) {
+           if (value.isArray()) model.*member = elements->arrayFromJson(value.toArray());
+         },
+         [member, elements](const T& model) { return QJsonValue(elements->toJsonArray(model.*member)); }});
     return *this;
   }
 

@@ -7,13 +7,12 @@ NotificationCenter& NotificationCenter::defaultCenter() {
   return center;
 }
 
-Subscription NotificationCenter::addObserverForName(const QString& name, const void* object,
-                                                                 Block block) {
+Subscription NotificationCenter::addObserverForName(const QString& name, const void* object, Block block) {
   return addObserver(nullptr, name, object, std::move(block));
 }
 
-Subscription NotificationCenter::addObserver(const void* observer, const QString& name,
-                                                          const void* object, Block block) {
+Subscription NotificationCenter::addObserver(const void* observer, const QString& name, const void* object,
+                                             Block block) {
   const Token token = nextToken_++;
   registrations_.push_back({token, observer, name, object, std::make_shared<Block>(std::move(block))});
   return Subscription([center = weakFactory_.weakPtr(), token] {

@@ -35,7 +35,7 @@ public:
   [[nodiscard]] Subscription addObserver(const void* observer, const QString& name, const void* object, Block block);
   template <class T>
   [[nodiscard]] Subscription addObserver(T* observer, void (T::*method)(const Notification&), const QString& name,
-                    const void* object = nullptr) {
+                                         const void* object = nullptr) {
     return addObserver(static_cast<const void*>(observer), name, object,
                        [observer, method](const Notification& n) { (observer->*method)(n); });
   }

@@ -57,14 +57,12 @@ plist_t toNode(const QVariant& value) {
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-      return plist_new_uint(static_cast<uint64_t>(value.toLongLong()));
+    case QMetaType::LongLong: return plist_new_uint(static_cast<uint64_t>(value.toLongLong()));
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::UChar:
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-      return plist_new_uint(value.toULongLong());
+    case QMetaType::ULongLong: return plist_new_uint(value.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float: return plist_new_real(value.toDouble());
     case QMetaType::QString: return plist_new_string(value.toString().toUtf8().constData());
@@ -178,8 +176,8 @@ bool PropertyList::isValidPropertyList(const QVariant& plist) { return PlistHand
 std::optional<QByteArray> PropertyList::dataWithPropertyList(const QVariant& plist, PropertyListFormat format) {
   PlistHandle node(toNode(plist));
   if (!node) return std::nullopt;
-  QByteArray bytes = format == PropertyListFormat::XML ? PlistHandle::toXml(node.get())
-                                                        : PlistHandle::toBinary(node.get());
+  QByteArray bytes =
+      format == PropertyListFormat::XML ? PlistHandle::toXml(node.get()) : PlistHandle::toBinary(node.get());
   if (bytes.isEmpty()) return std::nullopt;
   return bytes;
 }

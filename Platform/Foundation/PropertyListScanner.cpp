@@ -191,8 +191,8 @@ std::optional<QString> PropertyListScanner::binaryProblem(const QByteArray& byte
   const uint64_t top = readBigEndian(trailer + 16, 8);
   const uint64_t tableOffset = readBigEndian(trailer + 24, 8);
   const uint64_t tableEnd = size - kTrailerSize;
-  if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count ||
-      tableOffset < 8 || tableOffset > tableEnd || count > (tableEnd - tableOffset) / uint64_t(offsetSize))
+  if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count || tableOffset < 8 ||
+      tableOffset > tableEnd || count > (tableEnd - tableOffset) / uint64_t(offsetSize))
     return QStringLiteral("damaged binary property list trailer");
 
   BinaryObjects objects(bytes, refSize, tableOffset);

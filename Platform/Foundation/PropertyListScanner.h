@@ -14,9 +14,9 @@
 class PropertyListScanner {
 public:
   struct Limits {
-    int depth = 512;             // containers inside containers
-    qint64 nodes = 200'000;      // values once every reference is expanded
-    qint64 bytes = 64ll << 20;   // of the file, and of its strings and data once expanded
+    int depth = 512;            // containers inside containers
+    qint64 nodes = 200'000;     // values once every reference is expanded
+    qint64 bytes = 64ll << 20;  // of the file, and of its strings and data once expanded
   };
 
   PropertyListScanner() = delete;

@@ -19,11 +19,10 @@ public:
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { loop_.turn(); });
   }
   void wake() {
-    QMetaObject::invokeMethod(this, [this] { loop_.turn(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { loop_.turn(); }, Qt::QueuedConnection);
   }
-  void arm(double seconds) {
-    timer_.start(int(std::clamp(seconds * 1000.0, 0.0, 2.0e9)));
-  }
+  void arm(double seconds) { timer_.start(int(std::clamp(seconds * 1000.0, 0.0, 2.0e9))); }
   void disarm() { timer_.stop(); }
 
 private:
@@ -89,9 +88,7 @@ void RunLoop::setCurrentMode(RunLoopMode mode) {
   armRealTimer();
 }
 
-bool RunLoop::admits(TimerModes modes) const {
-  return modes == TimerModes::Common || mode_ == RunLoopMode::Default;
-}
+bool RunLoop::admits(TimerModes modes) const { return modes == TimerModes::Common || mode_ == RunLoopMode::Default; }
 
 RunLoop::TaskId RunLoop::schedule(double delay, TimerModes modes, Task task) {
   VL_DCHECK_MAIN_THREAD();

@@ -60,8 +60,7 @@ void installUncaughtExceptionHandler() {
         std::rethrow_exception(current);
       } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
-      } catch (...) {
-      }
+      } catch (...) {}
     }
     logUncaughtException(reason, currentStackTrace());
     std::abort();

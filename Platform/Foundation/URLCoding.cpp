@@ -8,9 +8,7 @@ namespace {
 
 bool isAlphanumeric(uchar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-bool legalInURL(uchar c) {
-  return isAlphanumeric(c) || QByteArrayView("-_.!~*'();/?:@&=+$,#").contains(char(c));
-}
+bool legalInURL(uchar c) { return isAlphanumeric(c) || QByteArrayView("-_.!~*'();/?:@&=+$,#").contains(char(c)); }
 
 bool legalInSegment(uchar c) { return isAlphanumeric(c) || QByteArrayView("-_.!~*'():@&=+$,").contains(char(c)); }
 

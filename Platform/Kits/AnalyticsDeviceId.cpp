@@ -17,11 +17,9 @@ QString AnalyticsDeviceId::deviceId() {
   QFile file(path);
   if (file.open(QIODevice::ReadOnly)) {
     const QString stored = QString::fromLatin1(file.readAll()).trimmed();
-    if (isWellFormed(stored))
-      return stored;
+    if (isWellFormed(stored)) return stored;
   }
-  if (unwritten.contains(path))
-    return unwritten.value(path);
+  if (unwritten.contains(path)) return unwritten.value(path);
   const QString id = generate();
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile out(path);
@@ -30,9 +28,7 @@ QString AnalyticsDeviceId::deviceId() {
   return id;
 }
 
-QString AnalyticsDeviceId::filePath() {
-  return Sandbox::libraryDirectory() + QStringLiteral("/AnalyticsKit/deviceId");
-}
+QString AnalyticsDeviceId::filePath() { return Sandbox::libraryDirectory() + QStringLiteral("/AnalyticsKit/deviceId"); }
 
 bool AnalyticsDeviceId::isWellFormed(const QString& id) {
   static const QRegularExpression pattern(QStringLiteral("^[0-9A-F]{40}$"));

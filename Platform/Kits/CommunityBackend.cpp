@@ -24,21 +24,13 @@ CommunityBackendState& state() {
 
 }  // namespace
 
-void CommunityBackend::setLoginError(const NSError& error) {
-  state().loginError = error;
-}
+void CommunityBackend::setLoginError(const NSError& error) { state().loginError = error; }
 
-NSError CommunityBackend::loginError() {
-  return state().loginError;
-}
+NSError CommunityBackend::loginError() { return state().loginError; }
 
-void CommunityBackend::setUpdateError(const NSError& error) {
-  state().updateError = error;
-}
+void CommunityBackend::setUpdateError(const NSError& error) { state().updateError = error; }
 
-NSError CommunityBackend::updateError() {
-  return state().updateError;
-}
+NSError CommunityBackend::updateError() { return state().updateError; }
 
 CommunityUser CommunityBackend::userForAccount(const CommunityAccount& account) {
   auto& s = state();
@@ -60,34 +52,25 @@ CommunityUser CommunityBackend::userForAccount(const CommunityAccount& account) 
 
 std::optional<CommunityUser> CommunityBackend::userWithId(const QString& uid) {
   const auto it = state().users.constFind(uid);
-  if (it == state().users.constEnd())
-    return std::nullopt;
+  if (it == state().users.constEnd()) return std::nullopt;
   return *it;
 }
 
-void CommunityBackend::storeUser(const CommunityUser& user) {
-  state().users.insert(user.uid, user);
-}
+void CommunityBackend::storeUser(const CommunityUser& user) { state().users.insert(user.uid, user); }
 
-void CommunityBackend::addFeed(const CommunityFeed& feed) {
-  state().feeds.prepend(feed);
-}
+void CommunityBackend::addFeed(const CommunityFeed& feed) { state().feeds.prepend(feed); }
 
-QList<CommunityFeed> CommunityBackend::feeds() {
-  return state().feeds;
-}
+QList<CommunityFeed> CommunityBackend::feeds() { return state().feeds; }
 
 std::optional<CommunityFeed> CommunityBackend::feedWithId(const QString& feedId) {
   for (const CommunityFeed& feed : state().feeds)
-    if (feed.feedId == feedId)
-      return feed;
+    if (feed.feedId == feedId) return feed;
   return std::nullopt;
 }
 
 void CommunityBackend::storeFeed(const CommunityFeed& feed) {
   for (CommunityFeed& stored : state().feeds)
-    if (stored.feedId == feed.feedId)
-      stored = feed;
+    if (stored.feedId == feed.feedId) stored = feed;
 }
 
 CommunityComment CommunityBackend::addComment(CommunityComment comment) {
@@ -99,27 +82,16 @@ CommunityComment CommunityBackend::addComment(CommunityComment comment) {
 QList<CommunityComment> CommunityBackend::commentsOfFeed(const QString& feedId) {
   QList<CommunityComment> found;
   for (const CommunityComment& comment : state().comments)
-    if (comment.feedId == feedId)
-      found.append(comment);
+    if (comment.feedId == feedId) found.append(comment);
   return found;
 }
 
-void CommunityBackend::setActionError(const NSError& error) {
-  state().actionError = error;
-}
+void CommunityBackend::setActionError(const NSError& error) { state().actionError = error; }
 
-NSError CommunityBackend::actionError() {
-  return state().actionError;
-}
+NSError CommunityBackend::actionError() { return state().actionError; }
 
-void CommunityBackend::setResponseDelay(double seconds) {
-  state().delay = seconds < 0 ? 0 : seconds;
-}
+void CommunityBackend::setResponseDelay(double seconds) { state().delay = seconds < 0 ? 0 : seconds; }
 
-double CommunityBackend::responseDelay() {
-  return state().delay;
-}
+double CommunityBackend::responseDelay() { return state().delay; }
 
-void CommunityBackend::reset(TestResetKey) {
-  state() = CommunityBackendState{};
-}
+void CommunityBackend::reset(TestResetKey) { state() = CommunityBackendState{}; }

@@ -31,51 +31,32 @@ CommunityState& state() {
 void CommunityKit::setAppKey(const QString& appKey) {
   auto& s = state();
   s.appKey = appKey;
-  if (s.loginManagerHook)
-    s.loginManagerHook(appKey);
-  if (s.messageManagerHook)
-    s.messageManagerHook(appKey);
+  if (s.loginManagerHook) s.loginManagerHook(appKey);
+  if (s.messageManagerHook) s.messageManagerHook(appKey);
   const QString uid = CommunitySession::sharedSession().uid();
   if (UserDefaults::standardUserDefaults().boolForKey(aliasFailedDefaultsKey) && !uid.isEmpty() && s.addAliasHook)
     s.addAliasHook(uid, aliasType);
 }
 
-QString CommunityKit::appKey() {
-  return state().appKey;
-}
+QString CommunityKit::appKey() { return state().appKey; }
 
-void CommunityKit::setLogEnabled(bool enabled) {
-  state().log = enabled;
-}
+void CommunityKit::setLogEnabled(bool enabled) { state().log = enabled; }
 
-bool CommunityKit::logEnabled() {
-  return state().log;
-}
+bool CommunityKit::logEnabled() { return state().log; }
 
-void CommunityKit::setLoginManagerAppKeyHook(AppKeyHook hook) {
-  state().loginManagerHook = std::move(hook);
-}
+void CommunityKit::setLoginManagerAppKeyHook(AppKeyHook hook) { state().loginManagerHook = std::move(hook); }
 
-void CommunityKit::setMessageManagerAppKeyHook(AppKeyHook hook) {
-  state().messageManagerHook = std::move(hook);
-}
+void CommunityKit::setMessageManagerAppKeyHook(AppKeyHook hook) { state().messageManagerHook = std::move(hook); }
 
-void CommunityKit::setAddAliasHook(AliasHook hook) {
-  state().addAliasHook = std::move(hook);
-}
+void CommunityKit::setAddAliasHook(AliasHook hook) { state().addAliasHook = std::move(hook); }
 
-void CommunityKit::setRemoveAliasHook(AliasHook hook) {
-  state().removeAliasHook = std::move(hook);
-}
+void CommunityKit::setRemoveAliasHook(AliasHook hook) { state().removeAliasHook = std::move(hook); }
 
 void CommunityKit::unbindPushAlias(const QString& uid) {
-  if (state().removeAliasHook)
-    state().removeAliasHook(uid, aliasType);
+  if (state().removeAliasHook) state().removeAliasHook(uid, aliasType);
 }
 
-void CommunityKit::setFeedsViewControllerFactory(FeedsFactory factory) {
-  state().feedsFactory = std::move(factory);
-}
+void CommunityKit::setFeedsViewControllerFactory(FeedsFactory factory) { state().feedsFactory = std::move(factory); }
 
 std::shared_ptr<UIViewController> CommunityKit::feedsViewController() {
   return state().feedsFactory ? state().feedsFactory() : nullptr;
@@ -92,14 +73,12 @@ void CommunityKit::loginWithAccount(const CommunityAccount& account, LoginComple
     users.append(user);
   }
   if (state().log)
-    NSLog(QStringLiteral("Community: login %1").arg(error.isNull() ? QStringLiteral("succeeded")
-                                                                   : QString::number(error.code())));
+    NSLog(QStringLiteral("Community: login %1")
+              .arg(error.isNull() ? QStringLiteral("succeeded") : QString::number(error.code())));
   deliver([account, users, error, completion = std::move(completion)] {
     // The session changes when the answer arrives, as it would after the server's reply.
-    if (error.isNull())
-      CommunitySession::sharedSession().setLogin(users.first(), account);
-    if (completion)
-      completion(users, error);
+    if (error.isNull()) CommunitySession::sharedSession().setLogin(users.first(), account);
+    if (completion) completion(users, error);
   });
 }
 
@@ -112,11 +91,9 @@ void CommunityKit::updateUser(const CommunityUser& user, UpdateCompletion comple
   deliver([user, error, completion = std::move(completion)] {
     if (error.isNull()) {
       CommunityBackend::storeUser(user);
-      if (CommunitySession::sharedSession().uid() == user.uid)
-        CommunitySession::sharedSession().setLoggedInUser(user);
+      if (CommunitySession::sharedSession().uid() == user.uid) CommunitySession::sharedSession().setLoggedInUser(user);
     }
-    if (completion)
-      completion(error);
+    if (completion) completion(error);
   });
 }
 
@@ -124,8 +101,7 @@ void CommunityKit::fetchFeeds(FeedsCompletion completion) {
   const NSError error = CommunityBackend::actionError();
   const QList<CommunityFeed> feeds = error.isNull() ? CommunityBackend::feeds() : QList<CommunityFeed>{};
   deliver([feeds, error, completion = std::move(completion)] {
-    if (completion)
-      completion(feeds, error);
+    if (completion) completion(feeds, error);
   });
 }
 
@@ -149,8 +125,7 @@ void CommunityKit::likeFeed(const QString& feedId, bool like, UpdateCompletion c
       feed->likeCount = qMax(0, feed->likeCount + (like ? 1 : -1));
       CommunityBackend::storeFeed(*feed);
     }
-    if (completion)
-      completion(error);
+    if (completion) completion(error);
   });
 }
 
@@ -162,8 +137,7 @@ void CommunityKit::commentFeed(const QString& feedId, const QString& text, const
                                      QStringLiteral("empty comment"));
   if (!error.isNull()) {
     RunLoop::main().post([error, completion = std::move(completion)] {
-      if (completion)
-        completion({}, error);
+      if (completion) completion({}, error);
     });
     return;
   }
@@ -178,8 +152,7 @@ void CommunityKit::commentFeed(const QString& feedId, const QString& text, const
         CommunityBackend::storeFeed(*feed);
       }
     }
-    if (completion)
-      completion(comment, error);
+    if (completion) completion(comment, error);
   });
 }
 
@@ -189,8 +162,7 @@ void CommunityKit::reset(TestResetKey) {
 }
 
 NSError CommunityKit::actionRefusal(const QString& feedId) {
-  if (!CommunityBackend::actionError().isNull())
-    return CommunityBackend::actionError();
+  if (!CommunityBackend::actionError().isNull()) return CommunityBackend::actionError();
   if (!CommunitySession::sharedSession().isLoggedIn())
     return NSError::withDescription(CommunityKitErrorDomain, static_cast<int>(CommunityKitError::NotLoggedIn),
                                     QStringLiteral("not logged in"));
@@ -202,8 +174,6 @@ NSError CommunityKit::actionRefusal(const QString& feedId) {
 
 void CommunityKit::deliver(std::function<void()> task) {
   const double delay = CommunityBackend::responseDelay();
-  if (delay > 0)
-    RunLoop::main().schedule(delay, TimerModes::Common, std::move(task));
-  else
-    RunLoop::main().post(std::move(task));
+  if (delay > 0) RunLoop::main().schedule(delay, TimerModes::Common, std::move(task));
+  else RunLoop::main().post(std::move(task));
 }

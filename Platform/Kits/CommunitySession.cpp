@@ -13,8 +13,7 @@ void CommunitySession::setLoggedInUser(const CommunityUser& user) {
 }
 
 void CommunitySession::logout() {
-  if (!uid_.isEmpty())
-    CommunityKit::unbindPushAlias(uid_);
+  if (!uid_.isEmpty()) CommunityKit::unbindPushAlias(uid_);
   clear();
 }
 

@@ -11,13 +11,10 @@ QString KitKeys::weChatAppId() {
 }
 
 QString KitKeys::weChatAppSecret() {
-  return Settings::stringValue(QStringLiteral("weChatAppSecret"),
-                               QStringLiteral("9c2e7a41f0b36d58e1a4c7b2d9f03e6a"));
+  return Settings::stringValue(QStringLiteral("weChatAppSecret"), QStringLiteral("9c2e7a41f0b36d58e1a4c7b2d9f03e6a"));
 }
 
-QString KitKeys::qqAppId() {
-  return Settings::stringValue(QStringLiteral("qqAppId"), QStringLiteral("1104827365"));
-}
+QString KitKeys::qqAppId() { return Settings::stringValue(QStringLiteral("qqAppId"), QStringLiteral("1104827365")); }
 
 QString KitKeys::qqAppKey() {
   return Settings::stringValue(QStringLiteral("qqAppKey"), QStringLiteral("Vr7kQm2XpL9aTz4W"));

@@ -33,43 +33,32 @@ void MessagingBackend::markTokenIncorrect(const QString& token) {
 }
 
 MessagingBackend::ConnectAnswer MessagingBackend::answerForToken(const QString& token) {
-  if (token.isEmpty())
-    return {TokenAnswer::Incorrect, {}, 0};
-  return state().tokens.value(
-      token, {TokenAnswer::Failed, {}, static_cast<int>(MessagingErrorCode::NetworkUnavailable)});
+  if (token.isEmpty()) return {TokenAnswer::Incorrect, {}, 0};
+  return state().tokens.value(token,
+                              {TokenAnswer::Failed, {}, static_cast<int>(MessagingErrorCode::NetworkUnavailable)});
 }
 
 void MessagingBackend::setUnreadCount(int conversationType, int count) {
   state().unread.insert(conversationType, count < 0 ? 0 : count);
 }
 
-int MessagingBackend::unreadCount(int conversationType) {
-  return state().unread.value(conversationType, 0);
-}
+int MessagingBackend::unreadCount(int conversationType) { return state().unread.value(conversationType, 0); }
 
 bool MessagingBackend::deliverIncomingMessage(const MessagingMessage& message) {
-  if (MessagingKit::sharedKit().connectionStatus() != MessagingConnectionStatus::Connected)
-    return false;
+  if (MessagingKit::sharedKit().connectionStatus() != MessagingConnectionStatus::Connected) return false;
   setUnreadCount(message.conversationType, unreadCount(message.conversationType) + 1);
   MessagingKit::sharedKit().receive(message);
   return true;
 }
 
 bool MessagingBackend::kickOffline() {
-  if (MessagingKit::sharedKit().connectionStatus() != MessagingConnectionStatus::Connected)
-    return false;
+  if (MessagingKit::sharedKit().connectionStatus() != MessagingConnectionStatus::Connected) return false;
   MessagingKit::sharedKit().changeStatus(MessagingConnectionStatus::KickedOfflineByOtherClient);
   return true;
 }
 
-void MessagingBackend::setResponseDelay(double seconds) {
-  state().delay = seconds < 0 ? 0 : seconds;
-}
+void MessagingBackend::setResponseDelay(double seconds) { state().delay = seconds < 0 ? 0 : seconds; }
 
-double MessagingBackend::responseDelay() {
-  return state().delay;
-}
+double MessagingBackend::responseDelay() { return state().delay; }
 
-void MessagingBackend::reset(TestResetKey) {
-  state() = MessagingBackendState{};
-}
+void MessagingBackend::reset(TestResetKey) { state() = MessagingBackendState{}; }

@@ -14,7 +14,11 @@ struct MessagingMessage {
   qint64 sentTime = 0;  // milliseconds since 1970
 
   QVariantMap toVariantMap() const {
-    return {{"conversationType", conversationType}, {"targetId", targetId}, {"senderUserId", senderUserId},
-            {"messageId", messageId},               {"content", content},   {"sentTime", sentTime}};
+    return {{"conversationType", conversationType},
+            {"targetId", targetId},
+            {"senderUserId", senderUserId},
+            {"messageId", messageId},
+            {"content", content},
+            {"sentTime", sentTime}};
   }
 };

@@ -14,22 +14,12 @@ PushBackendState& state() {
 
 }  // namespace
 
-void PushBackend::setAliasError(const NSError& error) {
-  state().aliasError = error;
-}
+void PushBackend::setAliasError(const NSError& error) { state().aliasError = error; }
 
-NSError PushBackend::aliasError() {
-  return state().aliasError;
-}
+NSError PushBackend::aliasError() { return state().aliasError; }
 
-void PushBackend::setResponseDelay(double seconds) {
-  state().delay = seconds < 0 ? 0 : seconds;
-}
+void PushBackend::setResponseDelay(double seconds) { state().delay = seconds < 0 ? 0 : seconds; }
 
-double PushBackend::responseDelay() {
-  return state().delay;
-}
+double PushBackend::responseDelay() { return state().delay; }
 
-void PushBackend::reset(TestResetKey) {
-  state() = PushBackendState{};
-}
+void PushBackend::reset(TestResetKey) { state() = PushBackendState{}; }

@@ -40,17 +40,11 @@ void PushKit::startWithAppkey(const QString& appKey, const QVariantMap& launchOp
   log(QStringLiteral("Push: started"));
 }
 
-bool PushKit::isStarted() {
-  return state().started;
-}
+bool PushKit::isStarted() { return state().started; }
 
-QVariantMap PushKit::launchOptions() {
-  return state().launchOptions;
-}
+QVariantMap PushKit::launchOptions() { return state().launchOptions; }
 
-void PushKit::setLogEnabled(bool enabled) {
-  state().log = enabled;
-}
+void PushKit::setLogEnabled(bool enabled) { state().log = enabled; }
 
 void PushKit::registerForRemoteNotificationTypes(int types) {
   registerRemoteNotificationAndUserNotificationSettings(types, {});
@@ -60,101 +54,69 @@ void PushKit::registerRemoteNotificationAndUserNotificationSettings(int types, c
   auto& s = state();
   s.types = types;
   s.categories = categories;
-  if (s.registrationHook)
-    s.registrationHook(types, categories);
+  if (s.registrationHook) s.registrationHook(types, categories);
 }
 
-int PushKit::registeredTypes() {
-  return state().types;
-}
+int PushKit::registeredTypes() { return state().types; }
 
-QStringList PushKit::registeredCategories() {
-  return state().categories;
-}
+QStringList PushKit::registeredCategories() { return state().categories; }
 
-void PushKit::setRegistrationHook(RegistrationHook hook) {
-  state().registrationHook = std::move(hook);
-}
+void PushKit::setRegistrationHook(RegistrationHook hook) { state().registrationHook = std::move(hook); }
 
 void PushKit::registerDeviceToken(const QByteArray& deviceToken) {
   state().token = QString::fromLatin1(deviceToken.toHex());
   log(QStringLiteral("Push: device token registered"));
 }
 
-QString PushKit::deviceToken() {
-  return state().token;
-}
+QString PushKit::deviceToken() { return state().token; }
 
-void PushKit::setAutoAlert(bool enabled) {
-  state().autoAlert = enabled;
-}
+void PushKit::setAutoAlert(bool enabled) { state().autoAlert = enabled; }
 
-bool PushKit::autoAlert() {
-  return state().autoAlert;
-}
+bool PushKit::autoAlert() { return state().autoAlert; }
 
-void PushKit::setAlertHook(AlertHook hook) {
-  state().alertHook = std::move(hook);
-}
+void PushKit::setAlertHook(AlertHook hook) { state().alertHook = std::move(hook); }
 
 void PushKit::didReceiveRemoteNotification(const QVariantMap& payload) {
   auto& s = state();
   s.received.append(payload);
   log(QStringLiteral("Push: notification received"));
-  if (s.autoAlert && s.alertHook)
-    s.alertHook(payload.value("aps").toMap().value("alert").toString(), payload);
+  if (s.autoAlert && s.alertHook) s.alertHook(payload.value("aps").toMap().value("alert").toString(), payload);
 }
 
-QList<QVariantMap> PushKit::receivedNotifications() {
-  return state().received;
-}
+QList<QVariantMap> PushKit::receivedNotifications() { return state().received; }
 
-void PushKit::setBadgeHook(BadgeHook hook) {
-  state().badgeHook = std::move(hook);
-}
+void PushKit::setBadgeHook(BadgeHook hook) { state().badgeHook = std::move(hook); }
 
 void PushKit::clearBadge() {
-  if (state().badgeHook)
-    state().badgeHook(0);
+  if (state().badgeHook) state().badgeHook(0);
 }
 
-void PushKit::sendClickReportForRemoteNotification(const QVariantMap& payload) {
-  state().clicks.append(payload);
-}
+void PushKit::sendClickReportForRemoteNotification(const QVariantMap& payload) { state().clicks.append(payload); }
 
-QList<QVariantMap> PushKit::clickReports() {
-  return state().clicks;
-}
+QList<QVariantMap> PushKit::clickReports() { return state().clicks; }
 
 void PushKit::addAlias(const QString& alias, const QString& type, Response response) {
   const NSError error = aliasRefusal(alias);
-  if (error.isNull())
-    state().aliases.insert({type, alias});
-  answer(std::move(response), error.isNull() ? QVariantMap{{"success", "ok"}, {"alias", alias}, {"type", type}}
-                                             : QVariantMap{},
-         error);
+  if (error.isNull()) state().aliases.insert({type, alias});
+  answer(std::move(response),
+         error.isNull() ? QVariantMap{{"success", "ok"}, {"alias", alias}, {"type", type}} : QVariantMap{}, error);
 }
 
 void PushKit::removeAlias(const QString& alias, const QString& type, Response response) {
   const NSError error = aliasRefusal(alias);
-  if (error.isNull())
-    state().aliases.remove({type, alias});
-  answer(std::move(response), error.isNull() ? QVariantMap{{"success", "ok"}, {"alias", alias}, {"type", type}}
-                                             : QVariantMap{},
-         error);
+  if (error.isNull()) state().aliases.remove({type, alias});
+  answer(std::move(response),
+         error.isNull() ? QVariantMap{{"success", "ok"}, {"alias", alias}, {"type", type}} : QVariantMap{}, error);
 }
 
 bool PushKit::isAliasBound(const QString& alias, const QString& type) {
   return state().aliases.contains({type, alias});
 }
 
-void PushKit::reset(TestResetKey) {
-  state() = PushState{};
-}
+void PushKit::reset(TestResetKey) { state() = PushState{}; }
 
 NSError PushKit::aliasRefusal(const QString& alias) {
-  if (!PushBackend::aliasError().isNull())
-    return PushBackend::aliasError();
+  if (!PushBackend::aliasError().isNull()) return PushBackend::aliasError();
   if (!state().started)
     return NSError::withDescription(PushKitErrorDomain, static_cast<int>(PushKitError::NotStarted),
                                     QStringLiteral("push kit not started"));
@@ -168,17 +130,13 @@ NSError PushKit::aliasRefusal(const QString& alias) {
 }
 
 void PushKit::answer(Response response, const QVariantMap& responseObject, const NSError& error) {
-  if (!response)
-    return;
+  if (!response) return;
   auto deliver = [response = std::move(response), responseObject, error] { response(responseObject, error); };
   const double delay = PushBackend::responseDelay();
-  if (delay > 0)
-    RunLoop::main().schedule(delay, TimerModes::Common, std::move(deliver));
-  else
-    RunLoop::main().post(std::move(deliver));
+  if (delay > 0) RunLoop::main().schedule(delay, TimerModes::Common, std::move(deliver));
+  else RunLoop::main().post(std::move(deliver));
 }
 
 void PushKit::log(const QString& line) {
-  if (state().log)
-    NSLog(line);
+  if (state().log) NSLog(line);
 }

@@ -11,5 +11,7 @@ struct ShareContent {
   QString imageURL;
   QString url;
 
-  bool isEmpty() const { return title.isEmpty() && text.isEmpty() && image.isEmpty() && imageURL.isEmpty() && url.isEmpty(); }
+  bool isEmpty() const {
+    return title.isEmpty() && text.isEmpty() && image.isEmpty() && imageURL.isEmpty() && url.isEmpty();
+  }
 };

@@ -22,17 +22,13 @@ ShareLoginBackendState& state() {
 
 }  // namespace
 
-void ShareLoginBackend::setWeChatInstalled(bool installed) {
-  state().weChatInstalled = installed;
-}
+void ShareLoginBackend::setWeChatInstalled(bool installed) { state().weChatInstalled = installed; }
 
 bool ShareLoginBackend::isWeChatInstalled() {
   return state().weChatInstalled.value_or(Settings::value(QStringLiteral("weChatInstalled"), false).toBool());
 }
 
-void ShareLoginBackend::setQQInstalled(bool installed) {
-  state().qqInstalled = installed;
-}
+void ShareLoginBackend::setQQInstalled(bool installed) { state().qqInstalled = installed; }
 
 bool ShareLoginBackend::isQQInstalled() {
   return state().qqInstalled.value_or(Settings::value(QStringLiteral("qqInstalled"), false).toBool());
@@ -55,22 +51,12 @@ ShareLoginResponseCode ShareLoginBackend::shareOutcome(const QString& platformNa
   return state().shares.value(platformName, ShareLoginResponseCode::NetworkError);
 }
 
-void ShareLoginBackend::setSheetSelection(const QString& platformName) {
-  state().sheetSelection = platformName;
-}
+void ShareLoginBackend::setSheetSelection(const QString& platformName) { state().sheetSelection = platformName; }
 
-QString ShareLoginBackend::sheetSelection() {
-  return state().sheetSelection;
-}
+QString ShareLoginBackend::sheetSelection() { return state().sheetSelection; }
 
-void ShareLoginBackend::setResponseDelay(double seconds) {
-  state().delay = seconds < 0 ? 0 : seconds;
-}
+void ShareLoginBackend::setResponseDelay(double seconds) { state().delay = seconds < 0 ? 0 : seconds; }
 
-double ShareLoginBackend::responseDelay() {
-  return state().delay;
-}
+double ShareLoginBackend::responseDelay() { return state().delay; }
 
-void ShareLoginBackend::reset(TestResetKey) {
-  state() = ShareLoginBackendState{};
-}
+void ShareLoginBackend::reset(TestResetKey) { state() = ShareLoginBackendState{}; }

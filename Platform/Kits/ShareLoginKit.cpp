@@ -49,20 +49,15 @@ const QStringList& allPlatforms() {
 
 QJsonObject readAccounts(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return {};
+  if (!file.open(QIODevice::ReadOnly)) return {};
   return QJsonDocument::fromJson(file.readAll()).object();  // corrupt: no accounts
 }
 
 }  // namespace
 
-void ShareLoginKit::setAppKey(const QString& appKey) {
-  state().appKey = appKey;
-}
+void ShareLoginKit::setAppKey(const QString& appKey) { state().appKey = appKey; }
 
-QString ShareLoginKit::appKey() {
-  return state().appKey;
-}
+QString ShareLoginKit::appKey() { return state().appKey; }
 
 void ShareLoginKit::setWXAppId(const QString& appId, const QString& appSecret, const QString& url) {
   auto& s = state();
@@ -71,9 +66,7 @@ void ShareLoginKit::setWXAppId(const QString& appId, const QString& appSecret, c
   s.shareURL = url;
 }
 
-QString ShareLoginKit::weChatAppId() {
-  return state().weChatAppId;
-}
+QString ShareLoginKit::weChatAppId() { return state().weChatAppId; }
 
 void ShareLoginKit::setQQWithAppId(const QString& appId, const QString& appKey, const QString& url) {
   auto& s = state();
@@ -82,25 +75,15 @@ void ShareLoginKit::setQQWithAppId(const QString& appId, const QString& appKey, 
   s.shareURL = url;
 }
 
-QString ShareLoginKit::qqAppId() {
-  return state().qqAppId;
-}
+QString ShareLoginKit::qqAppId() { return state().qqAppId; }
 
-void ShareLoginKit::openNewSinaSSOWithRedirectURL(const QString& redirectURL) {
-  state().sinaRedirectURL = redirectURL;
-}
+void ShareLoginKit::openNewSinaSSOWithRedirectURL(const QString& redirectURL) { state().sinaRedirectURL = redirectURL; }
 
-QString ShareLoginKit::sinaRedirectURL() {
-  return state().sinaRedirectURL;
-}
+QString ShareLoginKit::sinaRedirectURL() { return state().sinaRedirectURL; }
 
-QString ShareLoginKit::shareURL() {
-  return state().shareURL;
-}
+QString ShareLoginKit::shareURL() { return state().shareURL; }
 
-void ShareLoginKit::setShareTheme(int theme) {
-  state().theme = theme;
-}
+void ShareLoginKit::setShareTheme(int theme) { state().theme = theme; }
 
 void ShareLoginKit::setFinishToast(bool hidden, int position) {
   state().finishToastHidden = hidden;
@@ -114,17 +97,14 @@ void ShareLoginKit::hideNotInstallPlatforms(const QStringList& platformNames) {
 bool ShareLoginKit::handleOpenURL(const QUrl& url) {
   const auto& s = state();
   QStringList schemes;
-  if (!s.weChatAppId.isEmpty())
-    schemes << s.weChatAppId;  // the WeChat app id already starts with "wx"
+  if (!s.weChatAppId.isEmpty()) schemes << s.weChatAppId;  // the WeChat app id already starts with "wx"
   if (!s.qqAppId.isEmpty()) {
     schemes << QStringLiteral("tencent") + s.qqAppId;
     bool numeric = false;
     const qulonglong id = s.qqAppId.toULongLong(&numeric);
-    if (numeric)
-      schemes << QStringLiteral("QQ%1").arg(id, 8, 16, QLatin1Char('0'));
+    if (numeric) schemes << QStringLiteral("QQ%1").arg(id, 8, 16, QLatin1Char('0'));
   }
-  if (!s.sinaRedirectURL.isEmpty())
-    schemes << QStringLiteral("wb") + KitKeys::sinaAppKey();
+  if (!s.sinaRedirectURL.isEmpty()) schemes << QStringLiteral("wb") + KitKeys::sinaAppKey();
   const QString scheme = url.scheme();
   for (const QString& candidate : schemes) {
     if (scheme.compare(candidate, Qt::CaseInsensitive) == 0) {
@@ -135,32 +115,23 @@ bool ShareLoginKit::handleOpenURL(const QUrl& url) {
   return false;
 }
 
-QList<QUrl> ShareLoginKit::handledURLs() {
-  return state().handledURLs;
-}
+QList<QUrl> ShareLoginKit::handledURLs() { return state().handledURLs; }
 
 void ShareLoginKit::applicationDidBecomeActive() {
   // A login or share the user left unfinished in the other app stays with its scripted outcome.
 }
 
-bool ShareLoginKit::isWeChatInstalled() {
-  return ShareLoginBackend::isWeChatInstalled();
-}
+bool ShareLoginKit::isWeChatInstalled() { return ShareLoginBackend::isWeChatInstalled(); }
 
-bool ShareLoginKit::isQQInstalled() {
-  return ShareLoginBackend::isQQInstalled();
-}
+bool ShareLoginKit::isQQInstalled() { return ShareLoginBackend::isQQInstalled(); }
 
-bool ShareLoginKit::isKnownPlatform(const QString& platformName) {
-  return allPlatforms().contains(platformName);
-}
+bool ShareLoginKit::isKnownPlatform(const QString& platformName) { return allPlatforms().contains(platformName); }
 
 void ShareLoginKit::login(const QString& platformName, const std::shared_ptr<UIViewController>&,
                           Completion completion) {
   const QString platform = canonicalPlatform(platformName);
   ShareLoginResponse response;
-  if (platform != QLatin1String("wxsession") && platform != QLatin1String("qq") &&
-      platform != QLatin1String("sina")) {
+  if (platform != QLatin1String("wxsession") && platform != QLatin1String("qq") && platform != QLatin1String("sina")) {
     response.responseCode = ShareLoginResponseCode::UnknownPlatform;
   } else {
     auto [code, account] = ShareLoginBackend::loginOutcome(platform);
@@ -169,9 +140,8 @@ void ShareLoginKit::login(const QString& platformName, const std::shared_ptr<UIV
       account.platformName = platform;
       storeAccount(account);
       response.account = account;
-      response.data.insert(platform, QVariantMap{{"usid", account.usid},
-                                                 {"username", account.userName},
-                                                 {"icon", account.iconURL}});
+      response.data.insert(
+          platform, QVariantMap{{"usid", account.usid}, {"username", account.userName}, {"icon", account.iconURL}});
     }
   }
   NSLog(QStringLiteral("ShareLogin: login %1 answered %2")
@@ -183,8 +153,7 @@ void ShareLoginKit::login(const QString& platformName, const std::shared_ptr<UIV
 std::optional<SocialAccount> ShareLoginKit::accountForPlatform(const QString& platformName) {
   const QString platform = canonicalPlatform(platformName);
   const QJsonObject stored = readAccounts(accountsFilePath()).value(platform).toObject();
-  if (stored.isEmpty())
-    return std::nullopt;
+  if (stored.isEmpty()) return std::nullopt;
   SocialAccount account;
   account.platformName = platform;
   account.userName = stored.value("userName").toString();
@@ -199,8 +168,7 @@ std::optional<SocialAccount> ShareLoginKit::accountForPlatform(const QString& pl
 
 bool ShareLoginKit::isTokenValid(const QString& platformName) {
   const auto account = accountForPlatform(platformName);
-  if (!account || account->accessToken.isEmpty())
-    return false;
+  if (!account || account->accessToken.isEmpty()) return false;
   return !account->expirationDate.isValid() || account->expirationDate > RunLoop::main().currentDate();
 }
 
@@ -229,38 +197,27 @@ QStringList ShareLoginKit::presentSnsIconSheet(const QString&, const ShareConten
                                                const QStringList& platformNames, Completion completion) {
   QStringList offered;
   for (const QString& name : platformNames.isEmpty() ? allPlatforms() : platformNames) {
-    if (isKnownPlatform(name) && !(state().hiddenWhenMissing.contains(name) && appMissingFor(name)))
-      offered << name;
+    if (isKnownPlatform(name) && !(state().hiddenWhenMissing.contains(name) && appMissingFor(name))) offered << name;
   }
   state().lastSheet = offered;
   auto answered = std::make_shared<bool>(false);
   auto choose = [offered, content, completion, answered](const QString& picked) {
-    if (*answered)
-      return;
+    if (*answered) return;
     *answered = true;
     ShareLoginResponse response;
-    if (picked.isEmpty())
-      response.responseCode = ShareLoginResponseCode::Cancel;
-    else if (!offered.contains(picked))
-      response.responseCode = ShareLoginResponseCode::UnknownPlatform;
-    else
-      response = shareResponse({picked}, content);
+    if (picked.isEmpty()) response.responseCode = ShareLoginResponseCode::Cancel;
+    else if (!offered.contains(picked)) response.responseCode = ShareLoginResponseCode::UnknownPlatform;
+    else response = shareResponse({picked}, content);
     deliver(completion, response);
   };
-  if (state().sheetPresenter)
-    state().sheetPresenter(offered, choose);
-  else if (!ShareLoginBackend::sheetSelection().isEmpty())
-    choose(ShareLoginBackend::sheetSelection());
+  if (state().sheetPresenter) state().sheetPresenter(offered, choose);
+  else if (!ShareLoginBackend::sheetSelection().isEmpty()) choose(ShareLoginBackend::sheetSelection());
   return offered;
 }
 
-void ShareLoginKit::setSheetPresenter(SheetPresenter presenter) {
-  state().sheetPresenter = std::move(presenter);
-}
+void ShareLoginKit::setSheetPresenter(SheetPresenter presenter) { state().sheetPresenter = std::move(presenter); }
 
-QStringList ShareLoginKit::lastSheetPlatforms() {
-  return state().lastSheet;
-}
+QStringList ShareLoginKit::lastSheetPlatforms() { return state().lastSheet; }
 
 void ShareLoginKit::presentSinaEditor(const QString& text, const QByteArray& image,
                                       const std::shared_ptr<UIViewController>&, Completion finished) {
@@ -271,21 +228,13 @@ void ShareLoginKit::presentSinaEditor(const QString& text, const QByteArray& ima
   deliver(std::move(finished), shareResponse({QStringLiteral("sina")}, content));
 }
 
-QStringList ShareLoginKit::sinaEditorTexts() {
-  return state().sinaEditorTexts;
-}
+QStringList ShareLoginKit::sinaEditorTexts() { return state().sinaEditorTexts; }
 
-void ShareLoginKit::setFollowWeiboUids(const QVariantMap& accounts) {
-  state().followWeiboUids = accounts;
-}
+void ShareLoginKit::setFollowWeiboUids(const QVariantMap& accounts) { state().followWeiboUids = accounts; }
 
-QVariantMap ShareLoginKit::followWeiboUids() {
-  return state().followWeiboUids;
-}
+QVariantMap ShareLoginKit::followWeiboUids() { return state().followWeiboUids; }
 
-void ShareLoginKit::reset(TestResetKey) {
-  state() = ShareLoginState{};
-}
+void ShareLoginKit::reset(TestResetKey) { state() = ShareLoginState{}; }
 
 QString ShareLoginKit::canonicalPlatform(const QString& platformName) {
   return platformName == QLatin1String("wechat") ? QStringLiteral("wxsession") : platformName;
@@ -294,8 +243,7 @@ QString ShareLoginKit::canonicalPlatform(const QString& platformName) {
 bool ShareLoginKit::appMissingFor(const QString& platformName) {
   if (platformName == QLatin1String("wxsession") || platformName == QLatin1String("wxtimeline"))
     return !isWeChatInstalled();
-  if (platformName == QLatin1String("qq") || platformName == QLatin1String("qzone"))
-    return !isQQInstalled();
+  if (platformName == QLatin1String("qq") || platformName == QLatin1String("qzone")) return !isQQInstalled();
   return false;
 }
 
@@ -311,10 +259,8 @@ ShareLoginResponse ShareLoginKit::shareResponse(const QStringList& platformNames
   }
   for (const QString& name : platformNames) {
     ShareLoginResponseCode code = ShareLoginBackend::shareOutcome(name);
-    if (!isKnownPlatform(name))
-      code = ShareLoginResponseCode::UnknownPlatform;
-    else if (appMissingFor(name))
-      code = ShareLoginResponseCode::NotInstalled;
+    if (!isKnownPlatform(name)) code = ShareLoginResponseCode::UnknownPlatform;
+    else if (appMissingFor(name)) code = ShareLoginResponseCode::NotInstalled;
     if (code != ShareLoginResponseCode::Success) {
       response.responseCode = code;
       response.data.clear();
@@ -327,14 +273,11 @@ ShareLoginResponse ShareLoginKit::shareResponse(const QStringList& platformNames
 }
 
 void ShareLoginKit::deliver(Completion completion, const ShareLoginResponse& response) {
-  if (!completion)
-    return;
+  if (!completion) return;
   auto task = [completion = std::move(completion), response] { completion(response); };
   const double delay = ShareLoginBackend::responseDelay();
-  if (delay > 0)
-    RunLoop::main().schedule(delay, TimerModes::Common, std::move(task));
-  else
-    RunLoop::main().post(std::move(task));
+  if (delay > 0) RunLoop::main().schedule(delay, TimerModes::Common, std::move(task));
+  else RunLoop::main().post(std::move(task));
 }
 
 void ShareLoginKit::storeAccount(const SocialAccount& account) {

@@ -12,6 +12,6 @@ struct SocialAccount {
   QString openId;
   QString accessToken;
   QString iconURL;
-  QString unionId;  // WeChat only
+  QString unionId;           // WeChat only
   QDateTime expirationDate;  // invalid: does not expire
 };

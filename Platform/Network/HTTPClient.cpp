@@ -130,17 +130,14 @@ QString percentEscaped(const QString& text) { return QString::fromLatin1(QUrl::t
 
 QString fieldText(const QJsonValue& value) {
   switch (value.type()) {
-    case QJsonValue::Bool:
-      return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QJsonValue::Double: {
       const double number = value.toDouble();
       if (number == double(qint64(number)) && qAbs(number) < 9.0e15) return QString::number(qint64(number));
       return QString::number(number, 'g', QLocale::FloatingPointShortest);
     }
-    case QJsonValue::String:
-      return value.toString();
-    default:
-      return {};
+    case QJsonValue::String: return value.toString();
+    default: return {};
   }
 }
 
@@ -292,7 +289,8 @@ void HTTPClient::send(const QByteArray& method, const QString& URLString, const 
     return;
   }
   if (scheme != u"http" && scheme != u"https") {
-    Task::failLater(std::move(failure), URLError::make(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), url));
+    Task::failLater(std::move(failure),
+                    URLError::make(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), url));
     return;
   }
 
@@ -318,11 +316,11 @@ void HTTPClient::send(const QByteArray& method, const QString& URLString, const 
 
   QNetworkRequest request(url);
   for (const auto& [field, value] : headerFields_) request.setRawHeader(field.toLatin1(), value.toUtf8());
-  if (!contentType.isEmpty() && !request.hasRawHeader("Content-Type")) request.setRawHeader("Content-Type", contentType);
+  if (!contentType.isEmpty() && !request.hasRawHeader("Content-Type"))
+    request.setRawHeader("Content-Type", contentType);
 
   auto manager = accessManager();
-  QNetworkReply* reply = method == "GET" ? manager->get(request)
-                                         : manager->sendCustomRequest(request, method, body);
+  QNetworkReply* reply = method == "GET" ? manager->get(request) : manager->sendCustomRequest(request, method, body);
   auto task = std::make_shared<Task>(manager, responseSerialization_, acceptableContentTypes_, std::move(success),
                                      std::move(failure));
   task->start(reply, timeoutInterval_);

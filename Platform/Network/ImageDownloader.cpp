@@ -73,18 +73,14 @@ NSError errorForReply(QNetworkReply* reply, bool timedOut) {
     return urlError(NSURLErrorBadServerResponse, QStringLiteral("HTTP status %1").arg(status), url);
   }
   switch (reply->error()) {
-    case QNetworkReply::NoError:
-      return {};
-    case QNetworkReply::HostNotFoundError:
-      return urlError(NSURLErrorCannotFindHost, reply->errorString(), url);
+    case QNetworkReply::NoError: return {};
+    case QNetworkReply::HostNotFoundError: return urlError(NSURLErrorCannotFindHost, reply->errorString(), url);
     case QNetworkReply::ConnectionRefusedError:
       return urlError(NSURLErrorCannotConnectToHost, reply->errorString(), url);
     case QNetworkReply::RemoteHostClosedError:
       return urlError(NSURLErrorNetworkConnectionLost, reply->errorString(), url);
-    case QNetworkReply::ProtocolUnknownError:
-      return urlError(NSURLErrorUnsupportedURL, reply->errorString(), url);
-    default:
-      return urlError(NSURLErrorUnknown, reply->errorString(), url);
+    case QNetworkReply::ProtocolUnknownError: return urlError(NSURLErrorUnsupportedURL, reply->errorString(), url);
+    default: return urlError(NSURLErrorUnknown, reply->errorString(), url);
   }
 }
 

@@ -31,7 +31,18 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ReachabilityFlags)
 
 // The telephony network information's current radio access technology; None when none is reported.
 enum class RadioAccessTechnology {
-  None, GPRS, Edge, WCDMA, HSDPA, HSUPA, CDMA1x, CDMAEVDORev0, CDMAEVDORevA, CDMAEVDORevB, eHRPD, LTE
+  None,
+  GPRS,
+  Edge,
+  WCDMA,
+  HSDPA,
+  HSUPA,
+  CDMA1x,
+  CDMAEVDORev0,
+  CDMAEVDORevA,
+  CDMAEVDORevB,
+  eHRPD,
+  LTE
 };
 
 class NetworkState {

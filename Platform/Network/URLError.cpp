@@ -19,13 +19,12 @@ NSError URLError::fromNetworkError(QNetworkReply::NetworkError error, const QUrl
     case QNetworkReply::HostNotFoundError:
       return make(NSURLErrorCannotFindHost, QStringLiteral("A server with the specified hostname could not be found."),
                   url);
-    case QNetworkReply::TimeoutError:
-      return timedOut(url);
-    case QNetworkReply::OperationCanceledError:
-      return make(NSURLErrorCancelled, QStringLiteral("cancelled"), url);
+    case QNetworkReply::TimeoutError: return timedOut(url);
+    case QNetworkReply::OperationCanceledError: return make(NSURLErrorCancelled, QStringLiteral("cancelled"), url);
     case QNetworkReply::SslHandshakeFailedError:
       return make(NSURLErrorSecureConnectionFailed,
-                  QStringLiteral("An SSL error has occurred and a secure connection to the server cannot be made."), url);
+                  QStringLiteral("An SSL error has occurred and a secure connection to the server cannot be made."),
+                  url);
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
       return make(NSURLErrorNotConnectedToInternet, QStringLiteral("The Internet connection appears to be offline."),
@@ -34,8 +33,7 @@ NSError URLError::fromNetworkError(QNetworkReply::NetworkError error, const QUrl
       return make(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), url);
     case QNetworkReply::ProtocolFailure:
       return make(NSURLErrorCannotParseResponse, QStringLiteral("cannot parse response"), url);
-    default:
-      return make(NSURLErrorUnknown, QStringLiteral("unknown error"), url);
+    default: return make(NSURLErrorUnknown, QStringLiteral("unknown error"), url);
   }
 }
 

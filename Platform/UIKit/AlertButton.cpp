@@ -18,6 +18,7 @@ void AlertButton::drawRect(QPainter& painter, const CGRect&) {
   QColor color = kind_ == AlertButtonKind::Destructive ? QColor(255, 59, 48) : QColor(0, 122, 255);
   if (!isEnabled()) color = QColor(0, 0, 0, 64);
   painter.setPen(color);
-  painter.setFont((bold_ ? UIFont::systemFontOfSize(17, UIFontWeight::Semibold) : UIFont::systemFontOfSize(17)).toQFont());
+  painter.setFont(
+      (bold_ ? UIFont::systemFontOfSize(17, UIFontWeight::Semibold) : UIFont::systemFontOfSize(17)).toQFont());
   painter.drawText(b.adjusted(8, 0, -8, 0), Qt::AlignCenter, title_);
 }

@@ -21,7 +21,9 @@ UIFont titleFont(AlertContentView::Style style) {
 UIFont messageFont() { return UIFont::systemFontOfSize(13); }
 }  // namespace
 
-AlertContentView::AlertContentView(Style style, const CGRect& frame) : UIView(frame), style_(style) { setOpaque(false); }
+AlertContentView::AlertContentView(Style style, const CGRect& frame) : UIView(frame), style_(style) {
+  setOpaque(false);
+}
 
 void AlertContentView::setTitle(const QString& title) {
   title_ = title;
@@ -85,8 +87,9 @@ void AlertContentView::layoutAlert() {
 
   // Two buttons side by side (cancel on the left), otherwise one per row with the cancel button last.
   std::vector<std::shared_ptr<AlertButton>> order = buttonViews_;
-  std::stable_partition(order.begin(), order.end(),
-                        [this](const auto& v) { return (v->kind() == AlertButtonKind::Cancel) == (buttonViews_.size() == 2); });
+  std::stable_partition(order.begin(), order.end(), [this](const auto& v) {
+    return (v->kind() == AlertButtonKind::Cancel) == (buttonViews_.size() == 2);
+  });
   const bool sideBySide = order.size() == 2;
   const CGFloat buttonsHeight = sideBySide ? kButtonHeight : kButtonHeight * order.size();
   const CGFloat height = y + buttonsHeight;
@@ -117,13 +120,15 @@ void AlertContentView::layoutSheet() {
   const CGFloat titleHeight = textHeight(title_, titleFont(style_), textWidth);
   const CGFloat messageHeight = textHeight(message_, messageFont(), textWidth);
   const bool hasHeader = titleHeight > 0 || messageHeight > 0;
-  const CGFloat headerHeight = hasHeader ? 28 + titleHeight + messageHeight + (titleHeight > 0 && messageHeight > 0 ? 4 : 0) : 0;
+  const CGFloat headerHeight =
+      hasHeader ? 28 + titleHeight + messageHeight + (titleHeight > 0 && messageHeight > 0 ? 4 : 0) : 0;
   const CGFloat panelHeight = headerHeight + kSheetRowHeight * rows.size();
   const CGFloat cancelHeight = cancel ? kSheetRowHeight + kSheetMargin : 0;
   const CGFloat top = b.height() - kSheetMargin - cancelHeight - panelHeight;
   panel_ = CGRect(kSheetMargin, top, width, panelHeight);
   titleRect_ = CGRect(kSheetMargin + kTextInset, top + 14, textWidth, titleHeight);
-  messageRect_ = CGRect(kSheetMargin + kTextInset, titleRect_.bottom() + (titleHeight > 0 ? 4 : 0), textWidth, messageHeight);
+  messageRect_ =
+      CGRect(kSheetMargin + kTextInset, titleRect_.bottom() + (titleHeight > 0 ? 4 : 0), textWidth, messageHeight);
   for (size_t i = 0; i < rows.size(); ++i) {
     const CGRect frame(kSheetMargin, top + headerHeight + i * kSheetRowHeight, width, kSheetRowHeight);
     rows[i]->setFrame(frame);

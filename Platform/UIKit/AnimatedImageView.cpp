@@ -86,7 +86,9 @@ void AnimatedImageView::stopAnimating() {
   cancelNextFrame();
 }
 
-void AnimatedImageView::showCurrentFrame() { UIImageView::setImage(frames_.empty() ? nullptr : frames_[size_t(current_)]); }
+void AnimatedImageView::showCurrentFrame() {
+  UIImageView::setImage(frames_.empty() ? nullptr : frames_[size_t(current_)]);
+}
 
 void AnimatedImageView::didMoveToWindow() {
   UIImageView::didMoveToWindow();

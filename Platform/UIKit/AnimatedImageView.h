@@ -41,7 +41,9 @@ public:
   static constexpr double kMinimumDelay = 0.02;
   static constexpr double kShortDelayReplacement = 0.1;
   // The one rule for a frame's delay in seconds as the file gives it.
-  static double playableDelay(double fileDelay) { return fileDelay < kMinimumDelay ? kShortDelayReplacement : fileDelay; }
+  static double playableDelay(double fileDelay) {
+    return fileDelay < kMinimumDelay ? kShortDelayReplacement : fileDelay;
+  }
 
   // Every frame of an image file with its playable delay; empty frames for bytes that hold no image.
   struct DecodedFrames {

@@ -29,7 +29,9 @@ public:
   void setTapAction(std::function<void()> action) { tapAction_ = std::move(action); }
 
   // UIView:
-  QString className() const override { return backButton_ ? QStringLiteral("UINavigationBarBackButton") : QStringLiteral("UINavigationButton"); }
+  QString className() const override {
+    return backButton_ ? QStringLiteral("UINavigationBarBackButton") : QStringLiteral("UINavigationButton");
+  }
   QString accessibilityText() const override { return title_; }
   CGSize sizeThatFits(const CGSize& size) const override;
   bool drawsContent() const override { return true; }

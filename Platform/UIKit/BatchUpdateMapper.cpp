@@ -7,8 +7,7 @@ void BatchUpdateMapper::add(Change change, const std::vector<NSIndexPath>& index
   for (const NSIndexPath& path : indexPaths) target[path.section()].insert(path.row());
 }
 
-const BatchUpdateMapper::Rows& BatchUpdateMapper::rowsIn(const std::map<qint64, Rows>& changes,
-                                                         qint64 section) const {
+const BatchUpdateMapper::Rows& BatchUpdateMapper::rowsIn(const std::map<qint64, Rows>& changes, qint64 section) const {
   static const Rows none;
   auto it = changes.find(section);
   return it == changes.end() ? none : it->second;

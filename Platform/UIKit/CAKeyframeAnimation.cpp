@@ -112,7 +112,8 @@ void CAKeyframeAnimation::tick() {
   // A running animation is kept by its layer, as on the phone: the caller need not hold it.
   auto self = shared_from_this();
   const double untilEnd = duration_ * runs - elapsed;
-  tickTask_ = RunLoop::main().schedule(std::min(kFrameInterval, untilEnd), TimerModes::Common, [self] { self->tick(); });
+  tickTask_ =
+      RunLoop::main().schedule(std::min(kFrameInterval, untilEnd), TimerModes::Common, [self] { self->tick(); });
 }
 
 void CAKeyframeAnimation::finish(bool finished) {

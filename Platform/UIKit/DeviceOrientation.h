@@ -17,7 +17,8 @@ enum class UIDeviceOrientation {
   FaceDown,
 };
 
-inline const QString UIDeviceOrientationDidChangeNotification = QStringLiteral("UIDeviceOrientationDidChangeNotification");
+inline const QString UIDeviceOrientationDidChangeNotification =
+    QStringLiteral("UIDeviceOrientationDidChangeNotification");
 
 class DeviceOrientation {
 public:

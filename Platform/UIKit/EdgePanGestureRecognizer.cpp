@@ -19,7 +19,8 @@ void EdgePanGestureRecognizer::touchesMoved(const UITouchList&, UIEvent*) {
   const CGFloat dy = now.y() - start_.y();
   if (state() == UIGestureRecognizerState::Possible) {
     if (dx < -10 || std::abs(dy) > std::max<CGFloat>(10, dx)) setState(UIGestureRecognizerState::Failed);
-    else if (dx > 10) setState(canBegin_ && !canBegin_() ? UIGestureRecognizerState::Failed : UIGestureRecognizerState::Began);
+    else if (dx > 10)
+      setState(canBegin_ && !canBegin_() ? UIGestureRecognizerState::Failed : UIGestureRecognizerState::Began);
   } else if (state() == UIGestureRecognizerState::Began || state() == UIGestureRecognizerState::Changed) {
     setState(UIGestureRecognizerState::Changed);
   }

@@ -13,7 +13,8 @@ std::vector<std::unique_ptr<ImageContext>>& contextStack() {
 }  // namespace
 
 ImageContext::ImageContext(const CGSize& size, bool opaque, double scale)
-    : size_(size), scale_(scale > 0 ? scale : UIScreen::mainScreen().scale()),
+    : size_(size),
+      scale_(scale > 0 ? scale : UIScreen::mainScreen().scale()),
       bitmap_(std::max(1, int(std::ceil(size.width() * scale_))), std::max(1, int(std::ceil(size.height() * scale_))),
               opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied) {
   bitmap_.fill(opaque ? Qt::black : Qt::transparent);
@@ -57,9 +58,7 @@ void UIGraphicsBeginImageContextWithOptions(const CGSize& size, bool opaque, dou
 
 void UIGraphicsBeginImageContext(const CGSize& size) { UIGraphicsBeginImageContextWithOptions(size, false, 1.0); }
 
-QPainter* UIGraphicsGetCurrentContext() {
-  return contextStack().empty() ? nullptr : &contextStack().back()->painter();
-}
+QPainter* UIGraphicsGetCurrentContext() { return contextStack().empty() ? nullptr : &contextStack().back()->painter(); }
 
 std::shared_ptr<UIImage> UIGraphicsGetImageFromCurrentImageContext() {
   return contextStack().empty() ? nullptr : contextStack().back()->image();

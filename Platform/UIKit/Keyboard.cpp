@@ -25,15 +25,15 @@ QString Keyboard::primaryLanguage() const {
 
 CGFloat Keyboard::heightForKeyboardType(UIKeyboardType type) {
   // Number pads never had the predictive bar.
-  const bool pad = type == UIKeyboardType::NumberPad || type == UIKeyboardType::PhonePad ||
-                   type == UIKeyboardType::DecimalPad;
+  const bool pad =
+      type == UIKeyboardType::NumberPad || type == UIKeyboardType::PhonePad || type == UIKeyboardType::DecimalPad;
   if (pad || UIDevice::currentDevice().systemVersionNumber() < 8.0) return kHeight;
   return kPredictiveHeight;
 }
 
 void Keyboard::inputDidBecomeFirstResponder(const std::shared_ptr<UIView>& inputView, UIKeyboardType type) {
-  const CGFloat height = inputView && inputView->frame().height() > 0 ? inputView->frame().height()
-                                                                      : heightForKeyboardType(type);
+  const CGFloat height =
+      inputView && inputView->frame().height() > 0 ? inputView->frame().height() : heightForKeyboardType(type);
   show(height, inputView);
 }
 

@@ -64,8 +64,7 @@ void LayerTransition::addToView(UIView& view) {
   // Fading and revealing uncover the view below the old picture; moving in covers it.
   if (type_ == LayerTransitionType::Fade || type_ == LayerTransitionType::Reveal)
     superview->insertSubviewAbove(snapshot_, &view);
-  else
-    superview->insertSubviewBelow(snapshot_, &view);
+  else superview->insertSubviewBelow(snapshot_, &view);
   startTime_ = RunLoop::main().now();
   tick();
 }
@@ -120,8 +119,8 @@ void LayerTransition::tick() {
   apply(UIViewAnimation::curveValue(curve_, elapsed / duration_));
   tickTask_ = RunLoop::main().schedule(std::min(kFrameInterval, duration_ - elapsed), TimerModes::Common,
                                        [weak = weakSelf(this)] {
-    if (auto self = weak.lock()) self->tick();
-  });
+                                         if (auto self = weak.lock()) self->tick();
+                                       });
 }
 
 void LayerTransition::stop() {

@@ -57,7 +57,8 @@ public:
   void stop();
 
 private:
-  LayerTransition(double duration, LayerTransitionType type, LayerTransitionSubtype subtype, UIViewAnimationCurve curve);
+  LayerTransition(double duration, LayerTransitionType type, LayerTransitionSubtype subtype,
+                  UIViewAnimationCurve curve);
   void tick();
   void apply(double progress);
   void finish(bool finished);

@@ -27,8 +27,7 @@ QStringList pictureFilters() {
 }
 
 QImage squareCut(const QImage& image, int pixels) {
-  const QImage scaled =
-      image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  const QImage scaled = image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
   return scaled.copy((scaled.width() - pixels) / 2, (scaled.height() - pixels) / 2, pixels, pixels);
 }
 
@@ -54,8 +53,7 @@ QStringList PhotoAlbum::picturePaths() {
 QString PhotoAlbum::thumbnailCachePath(const QString& path, int pixels) {
   const QFileInfo info(path);
   const QByteArray version = (info.absoluteFilePath() + '|' + QString::number(info.size()) + '|' +
-                              QString::number(info.lastModified().toMSecsSinceEpoch()) + '|' +
-                              QString::number(pixels))
+                              QString::number(info.lastModified().toMSecsSinceEpoch()) + '|' + QString::number(pixels))
                                  .toUtf8();
   const QString name = QString::fromLatin1(QCryptographicHash::hash(version, QCryptographicHash::Sha1).toHex());
   return QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("PhotoThumbnails/") + name + ".png");

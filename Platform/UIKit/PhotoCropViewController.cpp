@@ -70,8 +70,8 @@ void PhotoCropViewController::viewDidLayoutSubviews() {
   const CGRect bounds = view()->bounds();
   const CGRect square = squareFrame();
   scrollView_->setFrame(bounds);
-  scrollView_->setContentInset(
-      UIEdgeInsetsMake(square.top(), square.left(), bounds.height() - square.bottom(), bounds.width() - square.right()));
+  scrollView_->setContentInset(UIEdgeInsetsMake(square.top(), square.left(), bounds.height() - square.bottom(),
+                                                bounds.width() - square.right()));
   static_cast<PhotoCropOverlayView&>(*overlay_).setSquare(square);
   overlay_->setFrame(bounds);
   const double bar = bounds.height() - kButtonBarHeight;
@@ -113,8 +113,8 @@ void PhotoCropViewController::choose() {
   UIImagePickerMediaInfo info = info_;
   info.cropRect = cropRect();
   const double scale = info.originalImage->scale();
-  auto edited = info.originalImage->imageCroppedToRect(
-      CGRect(info.cropRect.topLeft() / scale, info.cropRect.size() / scale));
+  auto edited =
+      info.originalImage->imageCroppedToRect(CGRect(info.cropRect.topLeft() / scale, info.cropRect.size() / scale));
   const int limit = UIImagePickerController::kEditedImageMaximumPixels;
   if (edited && edited->qImage().width() > limit) edited = edited->imageRedrawnAtSize(CGSizeMake(limit, limit), 1.0);
   info.editedImage = edited;

@@ -82,8 +82,8 @@ std::shared_ptr<UIImagePickerController> PhotoGridViewController::picker() const
 
 qint64 PhotoGridViewController::numberOfItemsInSection(UICollectionView&, qint64) { return paths_.size(); }
 
-std::shared_ptr<UICollectionViewCell> PhotoGridViewController::cellForItemAtIndexPath(
-    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+std::shared_ptr<UICollectionViewCell> PhotoGridViewController::cellForItemAtIndexPath(UICollectionView& collectionView,
+                                                                                      const NSIndexPath& indexPath) {
   auto cell = std::static_pointer_cast<PhotoGridCell>(
       collectionView.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
   const int pixels = int(std::ceil(itemSide() * UIScreen::mainScreen().scale()));
@@ -91,8 +91,7 @@ std::shared_ptr<UICollectionViewCell> PhotoGridViewController::cellForItemAtInde
   return cell;
 }
 
-void PhotoGridViewController::didSelectItemAtIndexPath(UICollectionView& collectionView,
-                                                       const NSIndexPath& indexPath) {
+void PhotoGridViewController::didSelectItemAtIndexPath(UICollectionView& collectionView, const NSIndexPath& indexPath) {
   collectionView.deselectItemAtIndexPath(indexPath, false);
   if (auto owner = picker()) owner->choosePictureAtPath(paths_[indexPath.item()]);
 }

@@ -62,12 +62,14 @@ void ProgressHUD::hide(bool animated) {
     return;
   }
   const auto weak = weakSelf(this);
-  UIViewAnimation::animateWithDuration(kAnimationDuration, [this] { setAlpha(0); }, [weak](bool) {
-    if (auto self = weak.lock()) {
-      // Shown again while fading out: stay.
-      if (!self->showing_) self->done();
-    }
-  });
+  UIViewAnimation::animateWithDuration(
+      kAnimationDuration, [this] { setAlpha(0); },
+      [weak](bool) {
+        if (auto self = weak.lock()) {
+          // Shown again while fading out: stay.
+          if (!self->showing_) self->done();
+        }
+      });
 }
 
 void ProgressHUD::hide(bool animated, double afterDelay) {
@@ -204,8 +206,8 @@ void ProgressHUD::layoutSubviews() {
   const CGRect b = bounds();
   const double maxWidth = std::max(0.0, b.width() - 4 * margin_);
   UIView* top = mode_ == ProgressHUDMode::Indeterminate ? indicator_.get()
-                : mode_ == ProgressHUDMode::CustomView   ? customView_.get()
-                                                          : nullptr;
+                : mode_ == ProgressHUDMode::CustomView  ? customView_.get()
+                                                        : nullptr;
   const CGSize topSize = top ? top->bounds().size() : CGSize(0, 0);
   const CGSize label = textSize(labelText_, labelFont_, maxWidth, true);
   const CGSize details = textSize(detailsText_, detailsFont_, maxWidth, false);
@@ -255,7 +257,8 @@ void ProgressHUD::drawRect(QPainter& painter, const CGRect& rect) {
   painter.setPen(labelColor_);
   if (!labelText_.isEmpty()) {
     painter.setFont(labelFont_.toQFont());
-    const QString shown = painter.fontMetrics().elidedText(labelText_, Qt::ElideRight, int(std::ceil(labelRect_.width())) + 1);
+    const QString shown =
+        painter.fontMetrics().elidedText(labelText_, Qt::ElideRight, int(std::ceil(labelRect_.width())) + 1);
     painter.drawText(labelRect_, Qt::AlignCenter, shown);
   }
   if (!detailsText_.isEmpty()) {

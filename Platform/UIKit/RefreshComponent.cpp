@@ -2,9 +2,7 @@
 
 #include "UIFont.h"
 
-RefreshComponent::RefreshComponent(const CGRect& frame) : UIView(frame) {
-  setBackgroundColor(QColor(Qt::transparent));
-}
+RefreshComponent::RefreshComponent(const CGRect& frame) : UIView(frame) { setBackgroundColor(QColor(Qt::transparent)); }
 
 QString RefreshComponent::titleForState(RefreshState state) const {
   auto it = titles_.find(state);

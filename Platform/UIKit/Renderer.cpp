@@ -52,9 +52,9 @@ QImage Renderer::renderView(UIView& view, double scale) {
   if (scale <= 0) scale = UIScreen::mainScreen().scale();
   view.layoutIfNeeded();
   const CGRect bounds = view.bounds();
-  QImage image(QSize(std::max(1, int(std::ceil(bounds.width() * scale))),
-                     std::max(1, int(std::ceil(bounds.height() * scale)))),
-               QImage::Format_ARGB32_Premultiplied);
+  QImage image(
+      QSize(std::max(1, int(std::ceil(bounds.width() * scale))), std::max(1, int(std::ceil(bounds.height() * scale)))),
+      QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   prepare(painter);

@@ -106,8 +106,8 @@ bool TextEditor::deleteBackward(const ShouldChange& shouldChange) {
     const NSRange marked = *markedRange_;
     const qsizetype start = std::max(marked.location, previousGraphemeStart(text, marked.end()));
     text_.deleteCharactersInRange(start, marked.end() - start);
-    markedRange_ = start > marked.location ? std::optional(NSMakeRange(marked.location, start - marked.location))
-                                           : std::nullopt;
+    markedRange_ =
+        start > marked.location ? std::optional(NSMakeRange(marked.location, start - marked.location)) : std::nullopt;
     selectedRange_ = NSMakeRange(start, 0);
     return true;
   }
@@ -129,8 +129,7 @@ bool TextEditor::setMarkedText(const QString& markedText, const NSRange& selecte
   replace(range, markedText);
   if (markedText.isEmpty()) markedRange_.reset();
   else markedRange_ = NSMakeRange(range.location, markedText.size());
-  selectedRange_ =
-      NSMakeRange(range.location + std::clamp<qsizetype>(selectedRange.location, 0, markedText.size()), 0);
+  selectedRange_ = NSMakeRange(range.location + std::clamp<qsizetype>(selectedRange.location, 0, markedText.size()), 0);
   return true;
 }
 

@@ -28,7 +28,7 @@ QTextCharFormat charFormat(const NSTextAttributes& attributes, const TextStyle& 
 }  // namespace
 
 QList<QTextLayout::FormatRange> TextLayout::formatsFor(const NSAttributedString& text, const TextStyle& style,
-                                                        qint64 from, qint64 to) {
+                                                       qint64 from, qint64 to) {
   QList<QTextLayout::FormatRange> formats;
   for (const auto& run : text.runs()) {
     const qint64 start = std::max(run.location, from);
@@ -57,8 +57,9 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextStyle& givenSty
   QTextOption option;
   const bool singleLine = style.numberOfLines == 1 || width_ <= 0;
   option.setWrapMode(singleLine ? QTextOption::NoWrap
-                     : style.lineBreakMode == NSLineBreakMode::ByCharWrapping ? QTextOption::WrapAnywhere
-                                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                     : style.lineBreakMode == NSLineBreakMode::ByCharWrapping
+                         ? QTextOption::WrapAnywhere
+                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout_->setTextOption(option);
   layout_->setFormats(formatsFor(text, style, 0, text.length()));
 

@@ -47,8 +47,8 @@ private:
     int index;
     CGPoint position;
   };
-  static QList<QTextLayout::FormatRange> formatsFor(const NSAttributedString& text, const TextStyle& style,
-                                                     qint64 from, qint64 to);
+  static QList<QTextLayout::FormatRange> formatsFor(const NSAttributedString& text, const TextStyle& style, qint64 from,
+                                                    qint64 to);
   // Where a line starts within the layout width, by the alignment.
   double lineOffset(const QTextLine& line) const;
   void truncateLastLine(const NSAttributedString& text, const TextStyle& style, const QString& laidOut);

@@ -72,7 +72,8 @@ void UIActionSheet::showInView(UIView* view) {
   }
   if (visible_) return;
   // One sheet at a time: a new one takes the place of the old.
-  if (auto other = visibleSheet(); other && other.get() != this) other->dismissWithClickedButtonIndex(other->cancelButtonIndex_, false);
+  if (auto other = visibleSheet(); other && other.get() != this)
+    other->dismissWithClickedButtonIndex(other->cancelButtonIndex_, false);
   auto keep = sharedSelf(this);
   setFrame(window->bounds());
   rebuildContent();

@@ -21,9 +21,7 @@ UIActivityIndicatorView::UIActivityIndicatorView(UIActivityIndicatorViewStyle st
   setBackgroundColor(QColor());
 }
 
-UIActivityIndicatorView::UIActivityIndicatorView(const CGRect& frame) : UIView(frame) {
-  setHidden(true);
-}
+UIActivityIndicatorView::UIActivityIndicatorView(const CGRect& frame) : UIView(frame) { setHidden(true); }
 
 UIActivityIndicatorView::~UIActivityIndicatorView() {
   if (tickTask_) RunLoop::main().cancel(tickTask_);
@@ -103,8 +101,9 @@ void UIActivityIndicatorView::drawRect(QPainter& painter, const CGRect& rect) {
     pen.setColor(c);
     painter.setPen(pen);
     const double angle = qDegreesToRadians(i * 360.0 / kSpokes - 90);
-    painter.drawLine(QPointF(std::cos(angle) * inner, std::sin(angle) * inner),
-                     QPointF(std::cos(angle) * (outer - pen.widthF() / 2), std::sin(angle) * (outer - pen.widthF() / 2)));
+    painter.drawLine(
+        QPointF(std::cos(angle) * inner, std::sin(angle) * inner),
+        QPointF(std::cos(angle) * (outer - pen.widthF() / 2), std::sin(angle) * (outer - pen.widthF() / 2)));
   }
   painter.restore();
 }

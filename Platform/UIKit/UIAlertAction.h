@@ -11,7 +11,8 @@ class UIAlertAction {
 public:
   using Handler = std::function<void(UIAlertAction& action)>;
 
-  static std::shared_ptr<UIAlertAction> actionWithTitle(const QString& title, UIAlertActionStyle style, Handler handler) {
+  static std::shared_ptr<UIAlertAction> actionWithTitle(const QString& title, UIAlertActionStyle style,
+                                                        Handler handler) {
     return std::make_shared<UIAlertAction>(title, style, std::move(handler));
   }
   UIAlertAction(const QString& title, UIAlertActionStyle style, Handler handler)

@@ -6,7 +6,8 @@
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 
-UIAlertController::UIAlertController(const QString& title, const QString& message, UIAlertControllerStyle preferredStyle)
+UIAlertController::UIAlertController(const QString& title, const QString& message,
+                                     UIAlertControllerStyle preferredStyle)
     : message_(message), style_(preferredStyle) {
   UIViewController::setTitle(title);
   setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
@@ -39,8 +40,8 @@ void UIAlertController::addAction(const std::shared_ptr<UIAlertAction>& action) 
 }
 
 void UIAlertController::loadView() {
-  const auto style = style_ == UIAlertControllerStyle::Alert ? AlertContentView::Style::Alert
-                                                              : AlertContentView::Style::ActionSheet;
+  const auto style =
+      style_ == UIAlertControllerStyle::Alert ? AlertContentView::Style::Alert : AlertContentView::Style::ActionSheet;
   content_ = std::make_shared<AlertContentView>(style, UIScreen::mainScreen().bounds());
   const auto weak = weakSelf(this);
   content_->setTapHandler([weak](qint64 index) {

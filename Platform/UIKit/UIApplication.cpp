@@ -118,7 +118,7 @@ QByteArray UIApplication::deviceToken() const {
   const QByteArray configured = QByteArray::fromHex(Settings::stringValue(QStringLiteral("deviceToken")).toLatin1());
   if (configured.size() == 32) return configured;
   return QCryptographicHash::hash(QByteArray(QByteArrayLiteral("vorla-device-token:") +
-                                      Settings::stringValue(QStringLiteral("deviceMachineName")).toUtf8()),
+                                             Settings::stringValue(QStringLiteral("deviceMachineName")).toUtf8()),
                                   QCryptographicHash::Sha256);
 }
 

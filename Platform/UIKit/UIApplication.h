@@ -25,20 +25,30 @@ class UIWindow;
 enum class UIApplicationState { Active, Inactive, Background };
 enum class UIStatusBarStyle { Default = 0, LightContent = 1 };
 
-inline const QString UIApplicationDidFinishLaunchingNotification = QStringLiteral("UIApplicationDidFinishLaunchingNotification");
-inline const QString UIApplicationDidBecomeActiveNotification = QStringLiteral("UIApplicationDidBecomeActiveNotification");
-inline const QString UIApplicationWillResignActiveNotification = QStringLiteral("UIApplicationWillResignActiveNotification");
-inline const QString UIApplicationDidEnterBackgroundNotification = QStringLiteral("UIApplicationDidEnterBackgroundNotification");
-inline const QString UIApplicationWillEnterForegroundNotification = QStringLiteral("UIApplicationWillEnterForegroundNotification");
+inline const QString UIApplicationDidFinishLaunchingNotification =
+    QStringLiteral("UIApplicationDidFinishLaunchingNotification");
+inline const QString UIApplicationDidBecomeActiveNotification =
+    QStringLiteral("UIApplicationDidBecomeActiveNotification");
+inline const QString UIApplicationWillResignActiveNotification =
+    QStringLiteral("UIApplicationWillResignActiveNotification");
+inline const QString UIApplicationDidEnterBackgroundNotification =
+    QStringLiteral("UIApplicationDidEnterBackgroundNotification");
+inline const QString UIApplicationWillEnterForegroundNotification =
+    QStringLiteral("UIApplicationWillEnterForegroundNotification");
 inline const QString UIApplicationWillTerminateNotification = QStringLiteral("UIApplicationWillTerminateNotification");
-inline const QString UIApplicationDidReceiveMemoryWarningNotification = QStringLiteral("UIApplicationDidReceiveMemoryWarningNotification");
-inline const QString UIApplicationWillChangeStatusBarFrameNotification = QStringLiteral("UIApplicationWillChangeStatusBarFrameNotification");
-inline const QString UIApplicationDidChangeStatusBarFrameNotification = QStringLiteral("UIApplicationDidChangeStatusBarFrameNotification");
+inline const QString UIApplicationDidReceiveMemoryWarningNotification =
+    QStringLiteral("UIApplicationDidReceiveMemoryWarningNotification");
+inline const QString UIApplicationWillChangeStatusBarFrameNotification =
+    QStringLiteral("UIApplicationWillChangeStatusBarFrameNotification");
+inline const QString UIApplicationDidChangeStatusBarFrameNotification =
+    QStringLiteral("UIApplicationDidChangeStatusBarFrameNotification");
 // User info of the status-bar notifications: the new frame (will change) or the old one (did change), a QRectF.
 inline const QString UIApplicationStatusBarFrameUserInfoKey = QStringLiteral("UIApplicationStatusBarFrameUserInfoKey");
-inline const QString UIApplicationLaunchOptionsRemoteNotificationKey = QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
+inline const QString UIApplicationLaunchOptionsRemoteNotificationKey =
+    QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
 inline const QString UIApplicationLaunchOptionsURLKey = QStringLiteral("UIApplicationLaunchOptionsURLKey");
-inline const QString UIApplicationLaunchOptionsShortcutItemKey = QStringLiteral("UIApplicationLaunchOptionsShortcutItemKey");
+inline const QString UIApplicationLaunchOptionsShortcutItemKey =
+    QStringLiteral("UIApplicationLaunchOptionsShortcutItemKey");
 
 class UIApplication {
 public:

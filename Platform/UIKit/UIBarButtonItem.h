@@ -14,9 +14,31 @@ class UIImage;
 class UIView;
 
 enum class UIBarButtonItemStyle { Plain, Bordered, Done };
-enum class UIBarButtonSystemItem { Done, Cancel, Edit, Save, Add, FlexibleSpace, FixedSpace, Compose, Reply, Action,
-                                   Organize, Bookmarks, Search, Refresh, Stop, Camera, Trash, Play, Pause, Rewind,
-                                   FastForward, Undo, Redo };
+enum class UIBarButtonSystemItem {
+  Done,
+  Cancel,
+  Edit,
+  Save,
+  Add,
+  FlexibleSpace,
+  FixedSpace,
+  Compose,
+  Reply,
+  Action,
+  Organize,
+  Bookmarks,
+  Search,
+  Refresh,
+  Stop,
+  Camera,
+  Trash,
+  Play,
+  Pause,
+  Rewind,
+  FastForward,
+  Undo,
+  Redo
+};
 
 class UIBarButtonItem : public std::enable_shared_from_this<UIBarButtonItem> {
 public:

@@ -64,7 +64,8 @@ void UICollectionView::setBackgroundView(std::shared_ptr<UIView> view) {
 // Reuse
 
 void UICollectionView::registerClass(ViewFactory factory, const QString& forCellWithReuseIdentifier) {
-  pool_.registerFactory(forCellWithReuseIdentifier, [factory = std::move(factory)](const QString&) { return factory(); });
+  pool_.registerFactory(forCellWithReuseIdentifier,
+                        [factory = std::move(factory)](const QString&) { return factory(); });
 }
 
 void UICollectionView::registerClassForSupplementaryViewOfKind(ViewFactory factory, const QString& elementKind,
@@ -125,7 +126,8 @@ void UICollectionView::loadCounts() {
   itemCounts_.clear();
   if (!ds) return;
   const qint64 sections = std::max<qint64>(0, ds->numberOfSectionsInCollectionView(*this));
-  for (qint64 s = 0; s < sections; ++s) itemCounts_.push_back(std::max<qint64>(0, ds->numberOfItemsInSection(*this, s)));
+  for (qint64 s = 0; s < sections; ++s)
+    itemCounts_.push_back(std::max<qint64>(0, ds->numberOfItemsInSection(*this, s)));
 }
 
 void UICollectionView::reloadData() {
@@ -365,7 +367,8 @@ void UICollectionView::updateInteractiveMovementTargetPosition(const CGPoint& ta
     if (!attributes || attributes->representedElementCategory() != UICollectionElementCategory::Cell) continue;
     if (!CGRectContainsPoint(attributes->frame(), targetPosition) || !isValid(attributes->indexPath())) continue;
     NSIndexPath proposed = attributes->indexPath();
-    if (auto d = liveDelegate()) proposed = d->targetIndexPathForMoveFromItemAtIndexPath(*this, movement_->from, proposed);
+    if (auto d = liveDelegate())
+      proposed = d->targetIndexPathForMoveFromItemAtIndexPath(*this, movement_->from, proposed);
     // Only places inside one section's items can be taken; counts stay as they are until the end.
     if (proposed.section() == movement_->from.section() && isValid(proposed)) movement_->to = proposed;
     break;
@@ -474,11 +477,11 @@ void UICollectionView::scrollToItemAtIndexPath(const NSIndexPath& indexPath,
     case UICollectionViewScrollPosition::CenteredVertically: target.ry() = item.center().y() - size.height() / 2; break;
     case UICollectionViewScrollPosition::Bottom: target.ry() = item.bottom() - size.height(); break;
     case UICollectionViewScrollPosition::Left: target.rx() = item.left(); break;
-    case UICollectionViewScrollPosition::CenteredHorizontally: target.rx() = item.center().x() - size.width() / 2; break;
+    case UICollectionViewScrollPosition::CenteredHorizontally:
+      target.rx() = item.center().x() - size.width() / 2;
+      break;
     case UICollectionViewScrollPosition::Right: target.rx() = item.right() - size.width(); break;
-    case UICollectionViewScrollPosition::None:
-      scrollRectToVisible(item, animated);
-      return;
+    case UICollectionViewScrollPosition::None: scrollRectToVisible(item, animated); return;
   }
   const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
   target = CGPoint(std::clamp(target.x(), lo.x(), hi.x()), std::clamp(target.y(), lo.y(), hi.y()));

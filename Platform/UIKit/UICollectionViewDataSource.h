@@ -18,14 +18,13 @@ public:
   virtual std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView& collectionView,
                                                                        const NSIndexPath& indexPath) = 0;
   virtual qint64 numberOfSectionsInCollectionView(UICollectionView& collectionView) { return 1; }
-  virtual std::shared_ptr<UICollectionReusableView> viewForSupplementaryElementOfKind(
-      UICollectionView& collectionView, const QString& kind, const NSIndexPath& atIndexPath) {
+  virtual std::shared_ptr<UICollectionReusableView> viewForSupplementaryElementOfKind(UICollectionView& collectionView,
+                                                                                      const QString& kind,
+                                                                                      const NSIndexPath& atIndexPath) {
     return nullptr;
   }
   // Interactive movement starts only for items this allows.
-  virtual bool canMoveItemAtIndexPath(UICollectionView& collectionView, const NSIndexPath& indexPath) {
-    return false;
-  }
+  virtual bool canMoveItemAtIndexPath(UICollectionView& collectionView, const NSIndexPath& indexPath) { return false; }
   virtual void moveItemAtIndexPath(UICollectionView& collectionView, const NSIndexPath& sourceIndexPath,
                                    const NSIndexPath& toIndexPath) {}
 };

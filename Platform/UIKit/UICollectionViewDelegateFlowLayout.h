@@ -11,8 +11,8 @@ class UICollectionViewLayout;
 
 class UICollectionViewDelegateFlowLayout : public UICollectionViewDelegate {
 public:
-  virtual std::optional<CGSize> sizeForItemAtIndexPath(UICollectionView& collectionView,
-                                                       UICollectionViewLayout& layout, const NSIndexPath& indexPath) {
+  virtual std::optional<CGSize> sizeForItemAtIndexPath(UICollectionView& collectionView, UICollectionViewLayout& layout,
+                                                       const NSIndexPath& indexPath) {
     return std::nullopt;
   }
   virtual std::optional<UIEdgeInsets> insetForSectionAtIndex(UICollectionView& collectionView,

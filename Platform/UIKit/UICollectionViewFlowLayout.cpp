@@ -83,7 +83,8 @@ CGFloat UICollectionViewFlowLayout::layoutSection(qint64 section, CGFloat origin
   // Written for vertical scrolling; horizontal swaps the axes of every rectangle made.
   const bool vertical = scrollDirection_ == UICollectionViewScrollDirection::Vertical;
   auto place = [vertical](CGFloat along, CGFloat across, CGFloat alongLength, CGFloat acrossLength) {
-    return vertical ? CGRect(across, along, acrossLength, alongLength) : CGRect(along, across, alongLength, acrossLength);
+    return vertical ? CGRect(across, along, acrossLength, alongLength)
+                    : CGRect(along, across, alongLength, acrossLength);
   };
   auto alongOf = [vertical](const CGSize& s) { return vertical ? s.height() : s.width(); };
   auto acrossOf = [vertical](const CGSize& s) { return vertical ? s.width() : s.height(); };

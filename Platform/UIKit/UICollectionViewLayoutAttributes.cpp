@@ -1,7 +1,7 @@
 #include "UICollectionViewLayoutAttributes.h"
 
-std::shared_ptr<UICollectionViewLayoutAttributes> UICollectionViewLayoutAttributes::layoutAttributesForCellWithIndexPath(
-    const NSIndexPath& indexPath) {
+std::shared_ptr<UICollectionViewLayoutAttributes>
+UICollectionViewLayoutAttributes::layoutAttributesForCellWithIndexPath(const NSIndexPath& indexPath) {
   auto attributes = std::make_shared<UICollectionViewLayoutAttributes>();
   attributes->indexPath_ = indexPath;
   return attributes;
@@ -9,7 +9,7 @@ std::shared_ptr<UICollectionViewLayoutAttributes> UICollectionViewLayoutAttribut
 
 std::shared_ptr<UICollectionViewLayoutAttributes>
 UICollectionViewLayoutAttributes::layoutAttributesForSupplementaryViewOfKind(const QString& elementKind,
-                                                                           const NSIndexPath& withIndexPath) {
+                                                                             const NSIndexPath& withIndexPath) {
   auto attributes = std::make_shared<UICollectionViewLayoutAttributes>();
   attributes->indexPath_ = withIndexPath;
   attributes->category_ = UICollectionElementCategory::SupplementaryView;

@@ -93,7 +93,7 @@ void UIControl::touchesBegan(const UITouchList& touches, UIEvent* event) {
   touchInside_ = true;
   setHighlighted(true);
   sendActionsForControlEvents(touch.tapCount() > 1 ? UIControlEvents::TouchDown | UIControlEvents::TouchDownRepeat
-                                                    : UIControlEvents::TouchDown);
+                                                   : UIControlEvents::TouchDown);
   if (tracking_ && !beginTrackingWithTouch(touch, event)) tracking_ = false;
 }
 

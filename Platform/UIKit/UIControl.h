@@ -28,7 +28,9 @@ enum class UIControlEvents : unsigned {
   AllEditingEvents = 0x000F0000u,
   AllEvents = 0xFFFFFFFFu,
 };
-inline UIControlEvents operator|(UIControlEvents a, UIControlEvents b) { return UIControlEvents(unsigned(a) | unsigned(b)); }
+inline UIControlEvents operator|(UIControlEvents a, UIControlEvents b) {
+  return UIControlEvents(unsigned(a) | unsigned(b));
+}
 inline bool operator&(UIControlEvents a, UIControlEvents b) { return (unsigned(a) & unsigned(b)) != 0; }
 
 // A set of flags; Normal is the empty set.
@@ -38,7 +40,9 @@ enum class UIControlState : unsigned {
   Disabled = 1u << 1,
   Selected = 1u << 2,
 };
-inline UIControlState operator|(UIControlState a, UIControlState b) { return UIControlState(unsigned(a) | unsigned(b)); }
+inline UIControlState operator|(UIControlState a, UIControlState b) {
+  return UIControlState(unsigned(a) | unsigned(b));
+}
 inline bool operator&(UIControlState a, UIControlState b) { return (unsigned(a) & unsigned(b)) != 0; }
 
 enum class UIControlContentHorizontalAlignment { Center, Left, Right, Fill };

@@ -21,7 +21,9 @@ double UIDevice::systemVersionNumber() const {
   return ok ? value : 0.0;
 }
 
-QString UIDevice::model() const { return Settings::stringValue(QStringLiteral("deviceModel"), QStringLiteral("iPhone")); }
+QString UIDevice::model() const {
+  return Settings::stringValue(QStringLiteral("deviceModel"), QStringLiteral("iPhone"));
+}
 
 QString UIDevice::machineName() const {
   return Settings::stringValue(QStringLiteral("deviceMachineName"), QStringLiteral("iPhone8,1"));

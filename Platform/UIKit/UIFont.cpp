@@ -7,15 +7,15 @@ namespace {
 
 QFont::Weight qtWeight(UIFontWeight weight) {
   switch (weight) {
-  case UIFontWeight::UltraLight: return QFont::ExtraLight;
-  case UIFontWeight::Thin: return QFont::Thin;
-  case UIFontWeight::Light: return QFont::Light;
-  case UIFontWeight::Regular: return QFont::Normal;
-  case UIFontWeight::Medium: return QFont::Medium;
-  case UIFontWeight::Semibold: return QFont::DemiBold;
-  case UIFontWeight::Bold: return QFont::Bold;
-  case UIFontWeight::Heavy: return QFont::ExtraBold;
-  case UIFontWeight::Black: return QFont::Black;
+    case UIFontWeight::UltraLight: return QFont::ExtraLight;
+    case UIFontWeight::Thin: return QFont::Thin;
+    case UIFontWeight::Light: return QFont::Light;
+    case UIFontWeight::Regular: return QFont::Normal;
+    case UIFontWeight::Medium: return QFont::Medium;
+    case UIFontWeight::Semibold: return QFont::DemiBold;
+    case UIFontWeight::Bold: return QFont::Bold;
+    case UIFontWeight::Heavy: return QFont::ExtraBold;
+    case UIFontWeight::Black: return QFont::Black;
   }
   return QFont::Normal;
 }
@@ -23,7 +23,9 @@ QFont::Weight qtWeight(UIFontWeight weight) {
 }  // namespace
 
 UIFont::UIFont(const QString& family, double pointSize, UIFontWeight weight)
-    : family_(family.isEmpty() ? systemFamily() : family), pointSize_(pointSize), weight_(weight),
+    : family_(family.isEmpty() ? systemFamily() : family),
+      pointSize_(pointSize),
+      weight_(weight),
       font_(makeQFont(1.0)) {}
 
 UIFont UIFont::systemFontOfSize(double pointSize) { return UIFont(systemFamily(), pointSize); }
@@ -32,9 +34,7 @@ UIFont UIFont::systemFontOfSize(double pointSize, UIFontWeight weight) {
   return UIFont(systemFamily(), pointSize, weight);
 }
 
-UIFont UIFont::boldSystemFontOfSize(double pointSize) {
-  return UIFont(systemFamily(), pointSize, UIFontWeight::Bold);
-}
+UIFont UIFont::boldSystemFontOfSize(double pointSize) { return UIFont(systemFamily(), pointSize, UIFontWeight::Bold); }
 
 UIFont UIFont::fontWithName(const QString& fontName, double pointSize) {
   // The phone's bold face names end in "-Bold" / "-Medium"; keep the weight they ask for.

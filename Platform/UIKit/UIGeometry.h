@@ -51,9 +51,13 @@ inline bool CGRectIsEmpty(const CGRect& r) { return r.width() == 0 || r.height()
 inline bool CGRectContainsPoint(const CGRect& r, const CGPoint& p) {
   return p.x() >= CGRectGetMinX(r) && p.x() < CGRectGetMaxX(r) && p.y() >= CGRectGetMinY(r) && p.y() < CGRectGetMaxY(r);
 }
-inline bool CGRectContainsRect(const CGRect& outer, const CGRect& inner) { return outer.normalized().contains(inner.normalized()); }
+inline bool CGRectContainsRect(const CGRect& outer, const CGRect& inner) {
+  return outer.normalized().contains(inner.normalized());
+}
 inline bool CGRectIntersectsRect(const CGRect& a, const CGRect& b) { return a.normalized().intersects(b.normalized()); }
-inline CGRect CGRectIntersection(const CGRect& a, const CGRect& b) { return a.normalized().intersected(b.normalized()); }
+inline CGRect CGRectIntersection(const CGRect& a, const CGRect& b) {
+  return a.normalized().intersected(b.normalized());
+}
 inline CGRect CGRectUnion(const CGRect& a, const CGRect& b) { return a.normalized().united(b.normalized()); }
 inline CGRect CGRectInset(const CGRect& r, CGFloat dx, CGFloat dy) { return r.adjusted(dx, dy, -dx, -dy); }
 inline CGRect CGRectOffset(const CGRect& r, CGFloat dx, CGFloat dy) { return r.translated(dx, dy); }
@@ -67,11 +71,11 @@ inline const CGAffineTransform CGAffineTransformIdentity{};
 inline CGAffineTransform CGAffineTransformMake(CGFloat a, CGFloat b, CGFloat c, CGFloat d, CGFloat tx, CGFloat ty) {
   return CGAffineTransform(a, b, c, d, tx, ty);
 }
-inline CGAffineTransform CGAffineTransformMakeTranslation(CGFloat tx, CGFloat ty) { return QTransform::fromTranslate(tx, ty); }
-inline CGAffineTransform CGAffineTransformMakeScale(CGFloat sx, CGFloat sy) { return QTransform::fromScale(sx, sy); }
-inline CGAffineTransform CGAffineTransformMakeRotation(CGFloat radians) {
-  return QTransform().rotateRadians(radians);
+inline CGAffineTransform CGAffineTransformMakeTranslation(CGFloat tx, CGFloat ty) {
+  return QTransform::fromTranslate(tx, ty);
 }
+inline CGAffineTransform CGAffineTransformMakeScale(CGFloat sx, CGFloat sy) { return QTransform::fromScale(sx, sy); }
+inline CGAffineTransform CGAffineTransformMakeRotation(CGFloat radians) { return QTransform().rotateRadians(radians); }
 inline CGAffineTransform CGAffineTransformTranslate(const CGAffineTransform& t, CGFloat tx, CGFloat ty) {
   return QTransform(t).translate(tx, ty);
 }
@@ -81,7 +85,9 @@ inline CGAffineTransform CGAffineTransformScale(const CGAffineTransform& t, CGFl
 inline CGAffineTransform CGAffineTransformRotate(const CGAffineTransform& t, CGFloat radians) {
   return QTransform(t).rotateRadians(radians);
 }
-inline CGAffineTransform CGAffineTransformConcat(const CGAffineTransform& t1, const CGAffineTransform& t2) { return t1 * t2; }
+inline CGAffineTransform CGAffineTransformConcat(const CGAffineTransform& t1, const CGAffineTransform& t2) {
+  return t1 * t2;
+}
 inline CGAffineTransform CGAffineTransformInvert(const CGAffineTransform& t) { return t.inverted(); }
 inline bool CGAffineTransformIsIdentity(const CGAffineTransform& t) { return t.isIdentity(); }
 inline CGPoint CGPointApplyAffineTransform(const CGPoint& p, const CGAffineTransform& t) { return t.map(p); }

@@ -53,7 +53,8 @@ void UIGestureRecognizer::setEnabled(bool enabled) {
   enabled_ = enabled;
   if (enabled) return;
   if (isRecognizing(state_)) transition(UIGestureRecognizerState::Cancelled);
-  else if (state_ == UIGestureRecognizerState::Possible && !touches_.empty()) transition(UIGestureRecognizerState::Failed);
+  else if (state_ == UIGestureRecognizerState::Possible && !touches_.empty())
+    transition(UIGestureRecognizerState::Failed);
   resetInternal();
 }
 
@@ -120,11 +121,11 @@ void UIGestureRecognizer::deliver(UITouchPhase phase, const UITouchList& touches
   auto keep = shared_from_this();
   lastLocation_ = touches.back()->locationInWindow();
   switch (phase) {
-  case UITouchPhase::Began: touchesBegan(touches, event); break;
-  case UITouchPhase::Moved:
-  case UITouchPhase::Stationary: touchesMoved(touches, event); break;
-  case UITouchPhase::Ended: touchesEnded(touches, event); break;
-  case UITouchPhase::Cancelled: touchesCancelled(touches, event); break;
+    case UITouchPhase::Began: touchesBegan(touches, event); break;
+    case UITouchPhase::Moved:
+    case UITouchPhase::Stationary: touchesMoved(touches, event); break;
+    case UITouchPhase::Ended: touchesEnded(touches, event); break;
+    case UITouchPhase::Cancelled: touchesCancelled(touches, event); break;
   }
 }
 
@@ -225,7 +226,7 @@ bool UIGestureRecognizer::waitsForRequiredFailure() const {
 
 void UIGestureRecognizer::requiredRecognizerFinished(const UIGestureRecognizer& required) {
   const bool dependent = std::any_of(requiredToFail_.begin(), requiredToFail_.end(),
-                                    [&required](const auto& w) { return w.lock().get() == &required; });
+                                     [&required](const auto& w) { return w.lock().get() == &required; });
   if (!dependent || state_ != UIGestureRecognizerState::Possible) return;
   if (required.state_ != UIGestureRecognizerState::Failed) {
     transition(UIGestureRecognizerState::Failed);
@@ -262,7 +263,8 @@ bool UIGestureRecognizer::preventedByOther() const {
 
 void UIGestureRecognizer::failRivals() {
   for (auto& other : arenaMembers()) {
-    if (other.get() == this || other->state_ != UIGestureRecognizerState::Possible || !sharesTouchWith(*other)) continue;
+    if (other.get() == this || other->state_ != UIGestureRecognizerState::Possible || !sharesTouchWith(*other))
+      continue;
     if (!canRecognizeWith(*other)) other->transition(UIGestureRecognizerState::Failed);
   }
 }

@@ -178,9 +178,7 @@ void UIImage::drawInRect(QPainter& painter, const CGRect& rect, const QColor& ti
   painter.drawImage(rect, *source);
 }
 
-void UIImage::drawAtPoint(QPainter& painter, const CGPoint& point) const {
-  drawInRect(painter, CGRect(point, size()));
-}
+void UIImage::drawAtPoint(QPainter& painter, const CGPoint& point) const { drawInRect(painter, CGRect(point, size())); }
 
 void UIImage::drawNinePatch(QPainter& painter, const CGRect& rect, const QImage& source) const {
   const double s = scale_;

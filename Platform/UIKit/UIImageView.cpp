@@ -11,9 +11,7 @@ constexpr double kFadeDuration = 0.25;
 constexpr double kFadeStep = 1.0 / 60;
 }  // namespace
 
-UIImageView::UIImageView(const CGRect& frame) : UIView(frame) {
-  setUserInteractionEnabled(false);
-}
+UIImageView::UIImageView(const CGRect& frame) : UIView(frame) { setUserInteractionEnabled(false); }
 
 UIImageView::UIImageView(const std::shared_ptr<UIImage>& image)
     : UIView(image ? CGRect(QPointF(0, 0), image->size()) : CGRect()), image_(image) {
@@ -101,9 +99,7 @@ void UIImageView::showFrame() {
   scheduleNextFrame();
 }
 
-void UIImageView::didMoveToWindow() {
-  UIView::didMoveToWindow();
-}
+void UIImageView::didMoveToWindow() { UIView::didMoveToWindow(); }
 
 // Remote images
 
@@ -168,30 +164,42 @@ CGRect UIImageView::imageRectForContentMode(UIViewContentMode mode, const CGSize
   const double bw = bounds.width(), bh = bounds.height();
   if (iw <= 0 || ih <= 0) return bounds;
   switch (mode) {
-  case UIViewContentMode::ScaleToFill:
-  case UIViewContentMode::Redraw: return bounds;
-  case UIViewContentMode::ScaleAspectFit:
-  case UIViewContentMode::ScaleAspectFill: {
-    const double sx = bw / iw, sy = bh / ih;
-    const double s = mode == UIViewContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
-    const CGSize size(iw * s, ih * s);
-    return CGRect(bounds.x() + (bw - size.width()) / 2, bounds.y() + (bh - size.height()) / 2, size.width(),
-                  size.height());
-  }
-  default: break;
+    case UIViewContentMode::ScaleToFill:
+    case UIViewContentMode::Redraw: return bounds;
+    case UIViewContentMode::ScaleAspectFit:
+    case UIViewContentMode::ScaleAspectFill: {
+      const double sx = bw / iw, sy = bh / ih;
+      const double s = mode == UIViewContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+      const CGSize size(iw * s, ih * s);
+      return CGRect(bounds.x() + (bw - size.width()) / 2, bounds.y() + (bh - size.height()) / 2, size.width(),
+                    size.height());
+    }
+    default: break;
   }
   double x = bounds.x() + (bw - iw) / 2;
   double y = bounds.y() + (bh - ih) / 2;
   switch (mode) {
-  case UIViewContentMode::Top: y = bounds.y(); break;
-  case UIViewContentMode::Bottom: y = bounds.y() + bh - ih; break;
-  case UIViewContentMode::Left: x = bounds.x(); break;
-  case UIViewContentMode::Right: x = bounds.x() + bw - iw; break;
-  case UIViewContentMode::TopLeft: x = bounds.x(); y = bounds.y(); break;
-  case UIViewContentMode::TopRight: x = bounds.x() + bw - iw; y = bounds.y(); break;
-  case UIViewContentMode::BottomLeft: x = bounds.x(); y = bounds.y() + bh - ih; break;
-  case UIViewContentMode::BottomRight: x = bounds.x() + bw - iw; y = bounds.y() + bh - ih; break;
-  default: break;
+    case UIViewContentMode::Top: y = bounds.y(); break;
+    case UIViewContentMode::Bottom: y = bounds.y() + bh - ih; break;
+    case UIViewContentMode::Left: x = bounds.x(); break;
+    case UIViewContentMode::Right: x = bounds.x() + bw - iw; break;
+    case UIViewContentMode::TopLeft:
+      x = bounds.x();
+      y = bounds.y();
+      break;
+    case UIViewContentMode::TopRight:
+      x = bounds.x() + bw - iw;
+      y = bounds.y();
+      break;
+    case UIViewContentMode::BottomLeft:
+      x = bounds.x();
+      y = bounds.y() + bh - ih;
+      break;
+    case UIViewContentMode::BottomRight:
+      x = bounds.x() + bw - iw;
+      y = bounds.y() + bh - ih;
+      break;
+    default: break;
   }
   return CGRect(x, y, iw, ih);
 }

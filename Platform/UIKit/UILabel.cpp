@@ -68,9 +68,7 @@ void UILabel::changed() {
   setNeedsDisplay();
 }
 
-NSAttributedString UILabel::content() const {
-  return attributedText_ ? *attributedText_ : NSAttributedString(text_);
-}
+NSAttributedString UILabel::content() const { return attributedText_ ? *attributedText_ : NSAttributedString(text_); }
 
 UIFont UILabel::effectiveFont() const {
   if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1 || text().isEmpty() || attributedText_) return font_;

@@ -14,8 +14,10 @@
 class UIView;
 class UIControl;
 
-inline const QString UIMenuControllerWillShowMenuNotification = QStringLiteral("UIMenuControllerWillShowMenuNotification");
-inline const QString UIMenuControllerDidHideMenuNotification = QStringLiteral("UIMenuControllerDidHideMenuNotification");
+inline const QString UIMenuControllerWillShowMenuNotification =
+    QStringLiteral("UIMenuControllerWillShowMenuNotification");
+inline const QString UIMenuControllerDidHideMenuNotification =
+    QStringLiteral("UIMenuControllerDidHideMenuNotification");
 
 class UIMenuController {
 public:

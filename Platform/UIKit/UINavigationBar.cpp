@@ -59,9 +59,7 @@ std::shared_ptr<UINavigationItem> UINavigationBar::backItem() const {
   return items_.size() < 2 ? nullptr : items_[items_.size() - 2];
 }
 
-void UINavigationBar::adoptItem(const std::shared_ptr<UINavigationItem>& item) {
-  item->setOwningBar(sharedSelf(this));
-}
+void UINavigationBar::adoptItem(const std::shared_ptr<UINavigationItem>& item) { item->setOwningBar(sharedSelf(this)); }
 
 void UINavigationBar::setItems(const std::vector<std::shared_ptr<UINavigationItem>>& items, bool) {
   items_.clear();
@@ -272,13 +270,15 @@ void UINavigationBar::drawRect(QPainter& painter, const CGRect&) {
   else painter.fillRect(b, effectiveBarColor());
   const auto shadow = shadowImage();
   if (!shadow) painter.fillRect(CGRect(0, b.height() - 0.5, b.width(), 0.5), kHairlineColor);
-  else if (*shadow) (*shadow)->drawInRect(painter, CGRect(0, b.height(), b.width(), (*shadow)->size().height()), QColor());
+  else if (*shadow)
+    (*shadow)->drawInRect(painter, CGRect(0, b.height(), b.width(), (*shadow)->size().height()), QColor());
 
   auto top = topItem();
   if (!top || top->titleView() || top->title().isEmpty()) return;
   const UITextAttributes attributes = titleTextAttributes();
   const UIFont font = attributes.font.value_or(UIFont::systemFontOfSize(17, UIFontWeight::Semibold));
-  const QColor color = attributes.foregroundColor.value_or(barStyle_ == UIBarStyle::Black ? QColor(Qt::white) : QColor(Qt::black));
+  const QColor color =
+      attributes.foregroundColor.value_or(barStyle_ == UIBarStyle::Black ? QColor(Qt::white) : QColor(Qt::black));
   painter.setFont(font.toQFont());
   painter.setPen(color);
   const CGRect area = titleRect_.isEmpty() ? b : titleRect_;

@@ -19,7 +19,9 @@ bool contains(const std::vector<std::shared_ptr<UIViewController>>& list, const 
   return std::find(list.begin(), list.end(), c) != list.end();
 }
 
-CGFloat statusBarHeight() { return UIApplication::sharedApplication().isStatusBarHidden() ? 0 : UIApplication::kStatusBarHeight; }
+CGFloat statusBarHeight() {
+  return UIApplication::sharedApplication().isStatusBarHidden() ? 0 : UIApplication::kStatusBarHeight;
+}
 
 }  // namespace
 

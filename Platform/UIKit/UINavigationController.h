@@ -37,8 +37,8 @@ public:
   std::shared_ptr<UIViewController> popViewControllerAnimated(bool animated);
   // The screens taken off, bottom first.
   std::vector<std::shared_ptr<UIViewController>> popToRootViewControllerAnimated(bool animated);
-  std::vector<std::shared_ptr<UIViewController>> popToViewController(const std::shared_ptr<UIViewController>& controller,
-                                                                     bool animated);
+  std::vector<std::shared_ptr<UIViewController>> popToViewController(
+      const std::shared_ptr<UIViewController>& controller, bool animated);
 
   std::shared_ptr<UINavigationBar> navigationBar();
   bool isNavigationBarHidden() const { return navigationBarHidden_; }

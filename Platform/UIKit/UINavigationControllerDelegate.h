@@ -9,8 +9,8 @@ class UIViewController;
 class UINavigationControllerDelegate {
 public:
   virtual ~UINavigationControllerDelegate() = default;
-  virtual void willShowViewController(UINavigationController& navigationController,
-                                      UIViewController& viewController, bool animated) {}
-  virtual void didShowViewController(UINavigationController& navigationController,
-                                     UIViewController& viewController, bool animated) {}
+  virtual void willShowViewController(UINavigationController& navigationController, UIViewController& viewController,
+                                      bool animated) {}
+  virtual void didShowViewController(UINavigationController& navigationController, UIViewController& viewController,
+                                     bool animated) {}
 };

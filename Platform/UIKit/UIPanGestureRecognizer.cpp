@@ -59,9 +59,9 @@ void UIPanGestureRecognizer::touchesMoved(const UITouchList& touches, UIEvent* e
   }
   if (state() != UIGestureRecognizerState::Possible || qint64(numberOfTouches()) < minimumTouches_) return;
   switch (startDecision(location - origin_)) {
-  case StartDecision::Wait: return;
-  case StartDecision::Fail: setState(UIGestureRecognizerState::Failed); return;
-  case StartDecision::Begin: break;
+    case StartDecision::Wait: return;
+    case StartDecision::Fail: setState(UIGestureRecognizerState::Failed); return;
+    case StartDecision::Begin: break;
   }
   // The translation starts from where the drag was recognized, as on the phone.
   origin_ = location;

@@ -42,9 +42,9 @@ private:
 
   qint64 minimumTouches_ = 1;
   qint64 maximumTouches_ = 1 << 30;
-  CGPoint origin_;       // window point the translation is measured from
+  CGPoint origin_;  // window point the translation is measured from
   CGPoint last_;
   double lastTime_ = 0;
-  CGPoint velocity_;     // window points per second
+  CGPoint velocity_;  // window points per second
   bool haveOrigin_ = false;
 };

@@ -10,8 +10,7 @@ namespace {
 constexpr double kDragThreshold = 5;
 }
 
-UIPickerView::UIPickerView(const CGRect& frame)
-    : UIView(frame.isNull() ? CGRect(0, 0, 320, kDefaultHeight) : frame) {
+UIPickerView::UIPickerView(const CGRect& frame) : UIView(frame.isNull() ? CGRect(0, 0, 320, kDefaultHeight) : frame) {
   setBackgroundColor(Qt::white);
 }
 

@@ -56,7 +56,9 @@ public:
   // UIView:
   QString className() const override { return QStringLiteral("UIPickerView"); }
   QString accessibilityText() const override;
-  CGSize sizeThatFits(const CGSize& size) const override { return {size.width() > 0 ? size.width() : 320, kDefaultHeight}; }
+  CGSize sizeThatFits(const CGSize& size) const override {
+    return {size.width() > 0 ? size.width() : 320, kDefaultHeight};
+  }
   bool drawsContent() const override { return true; }
   void drawRect(QPainter& painter, const CGRect& rect) override;
   void touchesBegan(const UITouchList& touches, UIEvent* event) override;

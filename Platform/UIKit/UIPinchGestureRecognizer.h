@@ -32,8 +32,8 @@ private:
 
   double scale_ = 1;
   double velocity_ = 0;
-  double initialDistance_ = -1;   // when the second finger landed
-  double referenceDistance_ = -1; // when the scale was last set (or the gesture began)
+  double initialDistance_ = -1;    // when the second finger landed
+  double referenceDistance_ = -1;  // when the scale was last set (or the gesture began)
   double referenceScale_ = 1;
   double lastTime_ = 0;
 };

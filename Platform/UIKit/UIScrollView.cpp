@@ -48,9 +48,8 @@ UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame) {
   touchDelay_ = std::make_shared<UIScrollViewDelayedTouchesBeganGestureRecognizer>(*this);
   addGestureRecognizer(touchDelay_);
   // Two fingers zoom the delegate's view for zooming between the minimum and maximum scale.
-  pinch_ = std::make_shared<UIPinchGestureRecognizer>([this](UIGestureRecognizer& recognizer) {
-    handlePinch(static_cast<UIPinchGestureRecognizer&>(recognizer));
-  });
+  pinch_ = std::make_shared<UIPinchGestureRecognizer>(
+      [this](UIGestureRecognizer& recognizer) { handlePinch(static_cast<UIPinchGestureRecognizer&>(recognizer)); });
   addGestureRecognizer(pinch_);
 }
 
@@ -120,13 +119,11 @@ CGPoint UIScrollView::clampedOffset(const CGPoint& offset) const {
 }
 
 bool UIScrollView::canScrollHorizontally() const {
-  return alwaysBounceHorizontal_ ||
-         contentSize_.width() + contentInset_.left + contentInset_.right > bounds().width();
+  return alwaysBounceHorizontal_ || contentSize_.width() + contentInset_.left + contentInset_.right > bounds().width();
 }
 
 bool UIScrollView::canScrollVertically() const {
-  return alwaysBounceVertical_ ||
-         contentSize_.height() + contentInset_.top + contentInset_.bottom > bounds().height();
+  return alwaysBounceVertical_ || contentSize_.height() + contentInset_.top + contentInset_.bottom > bounds().height();
 }
 
 CGPoint UIScrollView::rubberBandedOffset(const CGPoint& proposed) const {
@@ -243,24 +240,24 @@ void UIScrollView::dragTouchesReset() {
 void UIScrollView::handlePan() {
   const CGPoint location = pan_->locationInView(nullptr);
   switch (pan_->state()) {
-  case UIGestureRecognizerState::Began: {
-    const CGPoint delta = location - touchStart_;
-    if (directionalLockEnabled_ && canScrollHorizontally() && canScrollVertically())
-      lock_ = std::abs(delta.x()) > std::abs(delta.y()) ? Lock::Horizontal : Lock::Vertical;
-    beginDragging();
-    followFinger(location);
-    break;
-  }
-  case UIGestureRecognizerState::Changed: followFinger(location); break;
-  case UIGestureRecognizerState::Ended:
-    tracking_ = false;
-    endDragging(currentVelocity());
-    break;
-  case UIGestureRecognizerState::Cancelled:
-    tracking_ = false;
-    endDragging(CGPoint());
-    break;
-  default: break;
+    case UIGestureRecognizerState::Began: {
+      const CGPoint delta = location - touchStart_;
+      if (directionalLockEnabled_ && canScrollHorizontally() && canScrollVertically())
+        lock_ = std::abs(delta.x()) > std::abs(delta.y()) ? Lock::Horizontal : Lock::Vertical;
+      beginDragging();
+      followFinger(location);
+      break;
+    }
+    case UIGestureRecognizerState::Changed: followFinger(location); break;
+    case UIGestureRecognizerState::Ended:
+      tracking_ = false;
+      endDragging(currentVelocity());
+      break;
+    case UIGestureRecognizerState::Cancelled:
+      tracking_ = false;
+      endDragging(CGPoint());
+      break;
+    default: break;
   }
 }
 

@@ -12,9 +12,7 @@ UIScrollViewDelayedTouchesBeganGestureRecognizer::UIScrollViewDelayedTouchesBega
   setDelaysTouchesEnded(false);
 }
 
-UIScrollViewDelayedTouchesBeganGestureRecognizer::~UIScrollViewDelayedTouchesBeganGestureRecognizer() {
-  cancelTimer();
-}
+UIScrollViewDelayedTouchesBeganGestureRecognizer::~UIScrollViewDelayedTouchesBeganGestureRecognizer() { cancelTimer(); }
 
 void UIScrollViewDelayedTouchesBeganGestureRecognizer::touchesBegan(const UITouchList& touches, UIEvent* event) {
   if (!scrollView_.delaysContentTouches()) {

@@ -3,7 +3,6 @@
 #include "UIKit/UITextField.h"
 #include "UIKit/UITouch.h"
 
-
 namespace {
 constexpr double kFieldInset = 8;
 constexpr double kCancelWidth = 52;

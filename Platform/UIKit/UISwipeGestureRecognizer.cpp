@@ -30,8 +30,7 @@ void UISwipeGestureRecognizer::touchesMoved(const UITouchList& touches, UIEvent*
   UISwipeGestureRecognizerDirection moved;
   if (std::abs(d.x()) >= std::abs(d.y()))
     moved = d.x() > 0 ? UISwipeGestureRecognizerDirection::Right : UISwipeGestureRecognizerDirection::Left;
-  else
-    moved = d.y() > 0 ? UISwipeGestureRecognizerDirection::Down : UISwipeGestureRecognizerDirection::Up;
+  else moved = d.y() > 0 ? UISwipeGestureRecognizerDirection::Down : UISwipeGestureRecognizerDirection::Up;
   // Mostly along one axis: the other may be at most half as far.
   const double across = std::min(std::abs(d.x()), std::abs(d.y()));
   if (!(direction_ & moved) || across > along / 2) {

@@ -4,7 +4,12 @@
 
 #include "UIGestureRecognizer.h"
 
-enum class UISwipeGestureRecognizerDirection : unsigned { Right = 1u << 0, Left = 1u << 1, Up = 1u << 2, Down = 1u << 3 };
+enum class UISwipeGestureRecognizerDirection : unsigned {
+  Right = 1u << 0,
+  Left = 1u << 1,
+  Up = 1u << 2,
+  Down = 1u << 3
+};
 inline UISwipeGestureRecognizerDirection operator|(UISwipeGestureRecognizerDirection a,
                                                    UISwipeGestureRecognizerDirection b) {
   return UISwipeGestureRecognizerDirection(unsigned(a) | unsigned(b));

@@ -110,5 +110,7 @@ void UITabBar::drawRect(QPainter& painter, const CGRect&) {
     painter.fillRect(b, color);
   }
   if (!shadowImageSet_) painter.fillRect(CGRect(0, 0, b.width(), 0.5), kHairlineColor);
-  else if (shadowImage_) shadowImage_->drawInRect(painter, CGRect(0, -shadowImage_->size().height(), b.width(), shadowImage_->size().height()), QColor());
+  else if (shadowImage_)
+    shadowImage_->drawInRect(
+        painter, CGRect(0, -shadowImage_->size().height(), b.width(), shadowImage_->size().height()), QColor());
 }

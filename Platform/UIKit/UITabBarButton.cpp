@@ -26,8 +26,8 @@ void UITabBarButton::drawRect(QPainter& painter, const CGRect&) {
   if (image) {
     const CGSize size = image->size();
     const UIEdgeInsets insets = item_->imageInsets();
-    imageRect = CGRect((b.width() - size.width()) / 2 + insets.left - insets.right, kImageTop + insets.top - insets.bottom,
-                       size.width(), size.height());
+    imageRect = CGRect((b.width() - size.width()) / 2 + insets.left - insets.right,
+                       kImageTop + insets.top - insets.bottom, size.width(), size.height());
     const bool original = image->renderingMode() == UIImageRenderingMode::AlwaysOriginal;
     image->drawInRect(painter, imageRect, original ? QColor() : tint);
   }

@@ -12,7 +12,8 @@
 std::shared_ptr<UITabBar> UITabBarController::tabBar() {
   if (!tabBar_) {
     const CGRect screen = UIScreen::mainScreen().bounds();
-    tabBar_ = std::make_shared<UITabBar>(CGRect(0, screen.height() - UITabBar::kHeight, screen.width(), UITabBar::kHeight));
+    tabBar_ =
+        std::make_shared<UITabBar>(CGRect(0, screen.height() - UITabBar::kHeight, screen.width(), UITabBar::kHeight));
     tabBar_->setDelegate(sharedSelf(this));
   }
   return tabBar_;
@@ -93,7 +94,8 @@ void UITabBarController::showSelected(const std::shared_ptr<UIViewController>& o
     if (old) old->beginAppearanceTransition(false, false);
     if (selected) selected->beginAppearanceTransition(true, false);
   }
-  if (old && old->isViewLoaded() && old->viewIfLoaded()->superview() == view) old->viewIfLoaded()->removeFromSuperview();
+  if (old && old->isViewLoaded() && old->viewIfLoaded()->superview() == view)
+    old->viewIfLoaded()->removeFromSuperview();
   layoutTabs();
   if (onScreen || coming) {
     if (old) old->endAppearanceTransition();
@@ -156,7 +158,8 @@ void UITabBarController::didSelectItem(UITabBar&, UITabBarItem& item) {
   if (delegate && !delegate->shouldSelectViewController(*this, *controller)) return;
   if (controller == selectedViewController()) {
     // A tap on the current tab takes its stack back to the root.
-    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(controller)) nav->popToRootViewControllerAnimated(true);
+    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(controller))
+      nav->popToRootViewControllerAnimated(true);
   } else {
     setSelectedIndex(it - controllers_.begin());
   }

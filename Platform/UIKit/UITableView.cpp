@@ -346,8 +346,9 @@ void UITableView::configureCell(UITableViewCell& cell, const NSIndexPath& indexP
   std::vector<UITableViewCell::EditActionButton> buttons;
   if (deleteConfirmation_ == indexPath && rowActions_.empty()) {
     auto d = liveDelegate();
-    buttons.push_back({d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath) : QStringLiteral("删除"),
-                       QColor(255, 59, 48)});
+    buttons.push_back(
+        {d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath) : QStringLiteral("删除"),
+         QColor(255, 59, 48)});
   } else if (deleteConfirmation_ == indexPath) {
     for (const auto& action : rowActions_) buttons.push_back({action->title(), action->backgroundColor()});
   }
@@ -463,15 +464,9 @@ void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath, UITableVi
       style_ == UITableViewStyle::Plain ? geometry_.rectForHeader(indexPath.section(), 0).height() : 0;
   CGFloat y = contentOffset().y();
   switch (atScrollPosition) {
-    case UITableViewScrollPosition::Top:
-      y = row.top() - contentInset().top - floating;
-      break;
-    case UITableViewScrollPosition::Middle:
-      y = row.center().y() - contentInset().top - visibleHeight / 2;
-      break;
-    case UITableViewScrollPosition::Bottom:
-      y = row.bottom() - contentInset().top - visibleHeight;
-      break;
+    case UITableViewScrollPosition::Top: y = row.top() - contentInset().top - floating; break;
+    case UITableViewScrollPosition::Middle: y = row.center().y() - contentInset().top - visibleHeight / 2; break;
+    case UITableViewScrollPosition::Bottom: y = row.bottom() - contentInset().top - visibleHeight; break;
     case UITableViewScrollPosition::None:
       if (row.top() - floating < y + contentInset().top) y = row.top() - contentInset().top - floating;
       else if (row.bottom() > y + contentInset().top + visibleHeight)
@@ -614,7 +609,8 @@ void UITableView::applyUpdates(std::vector<Update> updates) {
 
 void UITableView::moveRowAtIndexPath(const NSIndexPath& indexPath, const NSIndexPath& toIndexPath) {
   ensureLoaded();
-  if (!geometry_.contains(indexPath) || toIndexPath.section() < 0 || toIndexPath.section() >= geometry_.numberOfSections())
+  if (!geometry_.contains(indexPath) || toIndexPath.section() < 0 ||
+      toIndexPath.section() >= geometry_.numberOfSections())
     return;
   // Renumber the visible cells as the data now stands: the moved row leaves its section and enters the other.
   auto shift = [&](const NSIndexPath& old) { return BatchUpdateMapper::afterMove(indexPath, toIndexPath, old); };
@@ -769,7 +765,8 @@ bool UITableView::shouldBeginDragAt(const CGPoint& location) const {
   for (const auto& [path, cell] : cells_) {
     if (!cell->showsReorderControl()) continue;
     const CGRect frame = cell->frame();
-    if (location.y() >= frame.top() && location.y() < frame.bottom() && location.x() >= frame.right() - kReorderGripWidth)
+    if (location.y() >= frame.top() && location.y() < frame.bottom() &&
+        location.x() >= frame.right() - kReorderGripWidth)
       return false;
   }
   return true;

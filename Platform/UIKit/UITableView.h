@@ -93,9 +93,9 @@ public:
   void registerClass(CellFactory factory, const QString& forCellReuseIdentifier);
   template <class Cell>
   void registerClass(const QString& forCellReuseIdentifier) {
-    registerClass([](const QString& identifier) {
-      return std::make_shared<Cell>(UITableViewCellStyle::Default, identifier);
-    }, forCellReuseIdentifier);
+    registerClass(
+        [](const QString& identifier) { return std::make_shared<Cell>(UITableViewCellStyle::Default, identifier); },
+        forCellReuseIdentifier);
   }
   void registerClassForHeaderFooterView(ViewFactory factory, const QString& reuseIdentifier);
   // A queued cell (after prepareForReuse), a new one of the registered class, or null.

@@ -28,13 +28,13 @@ public:
     if (type_ == UITableViewCellAccessoryType::DisclosureIndicator) {
       painter.setPen(QPen(QColor(199, 199, 204), 2));
       const CGFloat midY = b.center().y();
-      painter.drawPolyline(QPolygonF({CGPoint(b.left() + 1, midY - 6), CGPoint(b.right() - 1, midY),
-                                      CGPoint(b.left() + 1, midY + 6)}));
+      painter.drawPolyline(
+          QPolygonF({CGPoint(b.left() + 1, midY - 6), CGPoint(b.right() - 1, midY), CGPoint(b.left() + 1, midY + 6)}));
     } else if (type_ == UITableViewCellAccessoryType::Checkmark) {
       painter.setPen(QPen(QColor(0, 122, 255), 2));
       const CGFloat midY = b.center().y();
-      painter.drawPolyline(QPolygonF({CGPoint(b.left(), midY), CGPoint(b.left() + 5, midY + 5),
-                                      CGPoint(b.right(), midY - 6)}));
+      painter.drawPolyline(
+          QPolygonF({CGPoint(b.left(), midY), CGPoint(b.left() + 5, midY + 5), CGPoint(b.right(), midY - 6)}));
     } else {
       painter.setPen(QPen(QColor(0, 122, 255), 1.5));
       const CGRect circle(b.left() + 1, b.center().y() - 10, 20, 20);
@@ -255,7 +255,8 @@ void UITableViewCell::layoutSubviews() {
   const CGFloat accessoryRight = right + accessoryWidth() - kMargin;
   if (accessoryView_) {
     const CGSize a = accessoryView_->frame().size();
-    accessoryView_->setFrame(CGRect(accessoryRight - a.width(), (size.height() - a.height()) / 2, a.width(), a.height()));
+    accessoryView_->setFrame(
+        CGRect(accessoryRight - a.width(), (size.height() - a.height()) / 2, a.width(), a.height()));
   } else if (standardAccessory_) {
     const CGFloat w = accessoryWidth() - kMargin - 10;
     standardAccessory_->setFrame(CGRect(accessoryRight - w, 0, w, size.height()));
@@ -307,8 +308,6 @@ void UITableViewCell::layoutStandardViews(const CGRect& content) {
       detailTextLabel_->setFrame(CGRect(x + half, 0, width - half, h));
       break;
     }
-    case UITableViewCellStyle::Default:
-      textLabel_->setFrame(CGRect(x, 0, width, h));
-      break;
+    case UITableViewCellStyle::Default: textLabel_->setFrame(CGRect(x, 0, width, h)); break;
   }
 }

@@ -30,7 +30,8 @@ public:
 
   // UITableViewDataSource: an empty table until a subclass says otherwise.
   qint64 numberOfRowsInSection(UITableView& tableView, qint64 section) override { return 0; }
-  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override {
+  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                         const NSIndexPath& indexPath) override {
     return nullptr;
   }
 

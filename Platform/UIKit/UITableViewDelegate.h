@@ -50,8 +50,8 @@ public:
     return UITableViewCellEditingStyle::Delete;
   }
   // The buttons a swipe reveals on the row; none gives the delete button, which commits the delete editing style.
-  virtual std::vector<std::shared_ptr<UITableViewRowAction>> editActionsForRowAtIndexPath(UITableView& tableView,
-                                                                                          const NSIndexPath& indexPath) {
+  virtual std::vector<std::shared_ptr<UITableViewRowAction>> editActionsForRowAtIndexPath(
+      UITableView& tableView, const NSIndexPath& indexPath) {
     return {};
   }
   virtual QString titleForDeleteConfirmationButtonForRowAtIndexPath(UITableView& tableView,

@@ -21,8 +21,9 @@ void UITableViewHeaderFooterView::setGroupedStyle(bool grouped) {
 void UITableViewHeaderFooterView::drawRect(QPainter& painter, const CGRect& rect) {
   if (title_.isEmpty()) return;
   painter.setPen(grouped_ ? QColor(109, 109, 114) : QColor(0x33, 0x33, 0x33));
-  painter.setFont(UIFont::systemFontOfSize(grouped_ ? 13 : 14, grouped_ ? UIFontWeight::Regular : UIFontWeight::Semibold)
-                      .toQFont());
+  painter.setFont(
+      UIFont::systemFontOfSize(grouped_ ? 13 : 14, grouped_ ? UIFontWeight::Regular : UIFontWeight::Semibold)
+          .toQFont());
   const CGRect textRect = bounds().adjusted(15, 0, -15, grouped_ ? -6 : 0);
   painter.drawText(textRect, Qt::AlignLeft | (grouped_ ? Qt::AlignBottom : Qt::AlignVCenter), title_);
 }

@@ -255,7 +255,8 @@ void UITextField::drawRect(QPainter& painter, const CGRect&) {
     const QString before = secureTextEntry_ ? displayText() : editor_.text().left(selectedRange().location);
     const CGFloat x = std::min(textRect.right() - 2, textRect.left() + metrics.horizontalAdvance(before));
     const CGFloat height = metrics.height();
-    painter.fillRect(CGRect(x, (b.height() - height) / 2, 2, height), tintColor().isValid() ? tintColor() : QColor(0, 122, 255));
+    painter.fillRect(CGRect(x, (b.height() - height) / 2, 2, height),
+                     tintColor().isValid() ? tintColor() : QColor(0, 122, 255));
   }
   if (isClearButtonVisible()) {
     const CGRect clear = clearButtonRectForBounds(b);

@@ -20,9 +20,11 @@
 enum class UITextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 enum class UITextBorderStyle { None, Line, Bezel, RoundedRect };
 
-inline const QString UITextFieldTextDidBeginEditingNotification = QStringLiteral("UITextFieldTextDidBeginEditingNotification");
+inline const QString UITextFieldTextDidBeginEditingNotification =
+    QStringLiteral("UITextFieldTextDidBeginEditingNotification");
 inline const QString UITextFieldTextDidChangeNotification = QStringLiteral("UITextFieldTextDidChangeNotification");
-inline const QString UITextFieldTextDidEndEditingNotification = QStringLiteral("UITextFieldTextDidEndEditingNotification");
+inline const QString UITextFieldTextDidEndEditingNotification =
+    QStringLiteral("UITextFieldTextDidEndEditingNotification");
 
 class UITextField : public UIControl {
 public:

@@ -107,7 +107,8 @@ std::unique_ptr<TextLayout> UITextView::layoutForWidth(CGFloat width) const {
 }
 
 CGRect UITextView::textContainerRect() const {
-  const CGFloat width = bounds().width() - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding;
+  const CGFloat width =
+      bounds().width() - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding;
   return CGRect(textContainerInset_.left + kLineFragmentPadding, textContainerInset_.top, std::max<CGFloat>(0, width),
                 textHeightForWidth(width));
 }

@@ -21,9 +21,11 @@
 #include <memory>
 #include <optional>
 
-inline const QString UITextViewTextDidBeginEditingNotification = QStringLiteral("UITextViewTextDidBeginEditingNotification");
+inline const QString UITextViewTextDidBeginEditingNotification =
+    QStringLiteral("UITextViewTextDidBeginEditingNotification");
 inline const QString UITextViewTextDidChangeNotification = QStringLiteral("UITextViewTextDidChangeNotification");
-inline const QString UITextViewTextDidEndEditingNotification = QStringLiteral("UITextViewTextDidEndEditingNotification");
+inline const QString UITextViewTextDidEndEditingNotification =
+    QStringLiteral("UITextViewTextDidEndEditingNotification");
 
 class UITextView : public UIScrollView {
 public:

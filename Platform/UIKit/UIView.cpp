@@ -33,8 +33,7 @@ private:
   std::optional<UIViewAnimatableState> before_;
 };
 
-UIView::UIView(const CGRect& frame)
-    : bounds_(0, 0, frame.width(), frame.height()), center_(frame.center()) {}
+UIView::UIView(const CGRect& frame) : bounds_(0, 0, frame.width(), frame.height()), center_(frame.center()) {}
 
 UIView::~UIView() {
   for (auto& subview : subviews_) subview->superview_ = nullptr;
@@ -386,9 +385,7 @@ UIViewAnimatableState UIView::animatableState() const {
   return {frame(), bounds_, center_, transform_, alpha_, backgroundColor_};
 }
 
-std::function<void(UIView&, const UIViewAnimatableState&)>& UIView::animationHook(UIViewInternalsKey) {
-  return hook();
-}
+std::function<void(UIView&, const UIViewAnimatableState&)>& UIView::animationHook(UIViewInternalsKey) { return hook(); }
 
 void UIView::setPresentationState(UIViewInternalsKey, std::optional<UIViewAnimatableState> state) {
   presentationState_ = std::move(state);

@@ -24,9 +24,24 @@ class UITabBarController;
 class UITabBarItem;
 
 enum class UIModalTransitionStyle { CoverVertical, FlipHorizontal, CrossDissolve, PartialCurl };
-enum class UIModalPresentationStyle { FullScreen, PageSheet, FormSheet, CurrentContext, Custom, OverFullScreen, OverCurrentContext };
+enum class UIModalPresentationStyle {
+  FullScreen,
+  PageSheet,
+  FormSheet,
+  CurrentContext,
+  Custom,
+  OverFullScreen,
+  OverCurrentContext
+};
 
-enum class UIRectEdge : unsigned { None = 0, Top = 1u << 0, Left = 1u << 1, Bottom = 1u << 2, Right = 1u << 3, All = 0xFu };
+enum class UIRectEdge : unsigned {
+  None = 0,
+  Top = 1u << 0,
+  Left = 1u << 1,
+  Bottom = 1u << 2,
+  Right = 1u << 3,
+  All = 0xFu
+};
 inline UIRectEdge operator|(UIRectEdge a, UIRectEdge b) { return UIRectEdge(unsigned(a) | unsigned(b)); }
 inline bool operator&(UIRectEdge a, UIRectEdge b) { return (unsigned(a) & unsigned(b)) != 0; }
 
@@ -40,9 +55,7 @@ public:
   UIViewController();
   ~UIViewController() override;
 
-  std::shared_ptr<UIViewController> sharedController() {
-    return sharedSelf(this);
-  }
+  std::shared_ptr<UIViewController> sharedController() { return sharedSelf(this); }
 
   // The view, loaded on first access.
   std::shared_ptr<UIView> view();

@@ -19,18 +19,12 @@ namespace {
 
 UIWebViewNavigationType typeFor(WebEngineHost::NavigationKind kind) {
   switch (kind) {
-    case WebEngineHost::NavigationKind::LinkClicked:
-      return UIWebViewNavigationType::LinkClicked;
-    case WebEngineHost::NavigationKind::FormSubmitted:
-      return UIWebViewNavigationType::FormSubmitted;
-    case WebEngineHost::NavigationKind::BackForward:
-      return UIWebViewNavigationType::BackForward;
-    case WebEngineHost::NavigationKind::Reload:
-      return UIWebViewNavigationType::Reload;
-    case WebEngineHost::NavigationKind::FormResubmitted:
-      return UIWebViewNavigationType::FormResubmitted;
-    default:
-      return UIWebViewNavigationType::Other;
+    case WebEngineHost::NavigationKind::LinkClicked: return UIWebViewNavigationType::LinkClicked;
+    case WebEngineHost::NavigationKind::FormSubmitted: return UIWebViewNavigationType::FormSubmitted;
+    case WebEngineHost::NavigationKind::BackForward: return UIWebViewNavigationType::BackForward;
+    case WebEngineHost::NavigationKind::Reload: return UIWebViewNavigationType::Reload;
+    case WebEngineHost::NavigationKind::FormResubmitted: return UIWebViewNavigationType::FormResubmitted;
+    default: return UIWebViewNavigationType::Other;
   }
 }
 
@@ -57,9 +51,7 @@ UIWebView::~UIWebView() { *alive_ = false; }
 WebEngineHost& UIWebView::host() {
   if (host_) return *host_;
   WebEngineHost::Callbacks callbacks;
-  callbacks.decide = [this](const QUrl& url, WebEngineHost::NavigationKind kind) {
-    return decide(url, typeFor(kind));
-  };
+  callbacks.decide = [this](const QUrl& url, WebEngineHost::NavigationKind kind) { return decide(url, typeFor(kind)); };
   callbacks.started = [this] { deliver({Event::Kind::Started, {}, {}, {}}); };
   callbacks.finished = [this] { deliver({Event::Kind::Finished, {}, {}, {}}); };
   callbacks.failed = [this](const NSError& error) { deliver({Event::Kind::Failed, {}, {}, error}); };

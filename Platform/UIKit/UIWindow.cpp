@@ -53,7 +53,8 @@ std::shared_ptr<UIWindow> UIWindow::keyWindow() { return keyWindowSlot().lock();
 
 std::vector<std::shared_ptr<UIWindow>> UIWindow::windows() {
   auto list = visibleWindows();
-  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->windowLevel_ < b->windowLevel_; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const auto& a, const auto& b) { return a->windowLevel_ < b->windowLevel_; });
   return list;
 }
 
@@ -87,8 +88,9 @@ bool UIWindow::isKeyWindow() const { return keyWindowSlot().lock().get() == this
 
 void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& controller) {
   if (rootViewController_ == controller) return;
-  const bool visible = std::find(visibleWindows().begin(), visibleWindows().end(), shared_from_this()) !=
-                           visibleWindows().end() && !isHidden();
+  const bool visible =
+      std::find(visibleWindows().begin(), visibleWindows().end(), shared_from_this()) != visibleWindows().end() &&
+      !isHidden();
   auto old = rootViewController_;
   if (old && old->isViewLoaded()) {
     if (visible) old->beginAppearanceTransition(false, false);
@@ -193,11 +195,11 @@ void UIWindow::deliverToViews(UITouchPhase phase, const UITouchList& touches, UI
   }
   for (auto& [view, group] : groupByView(deliver)) {
     switch (phase) {
-    case UITouchPhase::Began: view->touchesBegan(group, event); break;
-    case UITouchPhase::Moved:
-    case UITouchPhase::Stationary: view->touchesMoved(group, event); break;
-    case UITouchPhase::Ended: view->touchesEnded(group, event); break;
-    case UITouchPhase::Cancelled: view->touchesCancelled(group, event); break;
+      case UITouchPhase::Began: view->touchesBegan(group, event); break;
+      case UITouchPhase::Moved:
+      case UITouchPhase::Stationary: view->touchesMoved(group, event); break;
+      case UITouchPhase::Ended: view->touchesEnded(group, event); break;
+      case UITouchPhase::Cancelled: view->touchesCancelled(group, event); break;
     }
   }
 }

@@ -15,7 +15,7 @@ qint64 urlErrorCode(int netError) {
   switch (netError) {
     case -3:  // ERR_ABORTED
       return NSURLErrorCancelled;
-    case -7:  // ERR_TIMED_OUT
+    case -7:    // ERR_TIMED_OUT
     case -118:  // ERR_CONNECTION_TIMED_OUT
       return NSURLErrorTimedOut;
     case -100:  // ERR_CONNECTION_CLOSED
@@ -33,8 +33,7 @@ qint64 urlErrorCode(int netError) {
     case -301:  // ERR_DISALLOWED_URL_SCHEME
     case -302:  // ERR_UNKNOWN_URL_SCHEME
       return NSURLErrorUnsupportedURL;
-    default:
-      return netError <= -200 && netError > -300 ? NSURLErrorSecureConnectionFailed : NSURLErrorUnknown;
+    default: return netError <= -200 && netError > -300 ? NSURLErrorSecureConnectionFailed : NSURLErrorUnknown;
   }
 }
 
@@ -46,10 +45,8 @@ QString textOf(const QVariant& value) {
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Double:
-      return value.toString();
-    default:
-      return {};
+    case QMetaType::Double: return value.toString();
+    default: return {};
   }
 }
 
@@ -275,9 +272,9 @@ void WebEngineHost::loadingChanged(const WebPageBackend::LoadEvent& event) {
         return;
       }
       if (callbacks_.failed) {
-        callbacks_.failed(NSError(NSURLErrorDomain, urlErrorCode(event.errorCode),
-                                  {{NSLocalizedDescriptionKey, event.errorString},
-                                   {NSURLErrorFailingURLStringErrorKey, url.toString()}}));
+        callbacks_.failed(NSError(
+            NSURLErrorDomain, urlErrorCode(event.errorCode),
+            {{NSLocalizedDescriptionKey, event.errorString}, {NSURLErrorFailingURLStringErrorKey, url.toString()}}));
       }
       return;
   }

@@ -86,10 +86,10 @@ void WindowHost::keyPressEvent(QKeyEvent* event) {
   UIResponder* responder = UIResponder::currentFirstResponder();
   if (!responder) return;
   switch (event->key()) {
-  case Qt::Key_Backspace: responder->deleteBackward(); return;
-  case Qt::Key_Return:
-  case Qt::Key_Enter: responder->insertText(QStringLiteral("\n")); return;
-  default: break;
+    case Qt::Key_Backspace: responder->deleteBackward(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: responder->insertText(QStringLiteral("\n")); return;
+    default: break;
   }
   if (!event->text().isEmpty() && event->text().at(0).isPrint()) responder->insertText(event->text());
 }

@@ -15,16 +15,11 @@ namespace {
 
 WebPageBackend::NavigationKind kindFor(QWebEnginePage::NavigationType type) {
   switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked:
-      return WebPageBackend::NavigationKind::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
-      return WebPageBackend::NavigationKind::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward:
-      return WebPageBackend::NavigationKind::BackForward;
-    case QWebEnginePage::NavigationTypeReload:
-      return WebPageBackend::NavigationKind::Reload;
-    default:
-      return WebPageBackend::NavigationKind::Other;
+    case QWebEnginePage::NavigationTypeLinkClicked: return WebPageBackend::NavigationKind::LinkClicked;
+    case QWebEnginePage::NavigationTypeFormSubmitted: return WebPageBackend::NavigationKind::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward: return WebPageBackend::NavigationKind::BackForward;
+    case QWebEnginePage::NavigationTypeReload: return WebPageBackend::NavigationKind::Reload;
+    default: return WebPageBackend::NavigationKind::Other;
   }
 }
 
@@ -32,30 +27,18 @@ WebPageBackend::LoadEvent eventFor(const QWebEngineLoadingInfo& info) {
   WebPageBackend::LoadEvent event;
   event.url = info.url();
   switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-      event.status = WebPageBackend::LoadStatus::Started;
-      break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-      event.status = WebPageBackend::LoadStatus::Stopped;
-      break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-      event.status = WebPageBackend::LoadStatus::Succeeded;
-      break;
-    default:
-      event.status = WebPageBackend::LoadStatus::Failed;
-      break;
+    case QWebEngineLoadingInfo::LoadStartedStatus: event.status = WebPageBackend::LoadStatus::Started; break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus: event.status = WebPageBackend::LoadStatus::Stopped; break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus: event.status = WebPageBackend::LoadStatus::Succeeded; break;
+    default: event.status = WebPageBackend::LoadStatus::Failed; break;
   }
   event.errorCode = info.errorCode();
   switch (info.errorDomain()) {
-    case QWebEngineLoadingInfo::NoErrorDomain:
-      event.errorDomain = WebPageBackend::ErrorDomain::None;
-      break;
+    case QWebEngineLoadingInfo::NoErrorDomain: event.errorDomain = WebPageBackend::ErrorDomain::None; break;
     case QWebEngineLoadingInfo::HttpStatusCodeDomain:
       event.errorDomain = WebPageBackend::ErrorDomain::HttpStatus;
       break;
-    default:
-      event.errorDomain = WebPageBackend::ErrorDomain::Other;
-      break;
+    default: event.errorDomain = WebPageBackend::ErrorDomain::Other; break;
   }
   event.errorString = info.errorString();
   return event;
@@ -71,8 +54,7 @@ constexpr double kShortestPage = 96;
 constexpr double kPointsPerCssPixel = 72.0 / 96.0;
 
 QPageLayout layoutFor(double width, double height) {
-  const QPageSize size(QSizeF(width, height) * kPointsPerCssPixel, QPageSize::Point, QString(),
-                       QPageSize::ExactMatch);
+  const QPageSize size(QSizeF(width, height) * kPointsPerCssPixel, QPageSize::Point, QString(), QPageSize::ExactMatch);
   return QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point, QMarginsF());
 }
 
@@ -101,14 +83,9 @@ public:
   void noteLoading(const QWebEngineLoadingInfo& info) {
     loading_ = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
     switch (info.status()) {
-      case QWebEngineLoadingInfo::LoadStartedStatus:
-        printable_ = !stopped_.contains(info.url());
-        break;
-      case QWebEngineLoadingInfo::LoadStoppedStatus:
-        stopped_.insert(info.url());
-        break;
-      default:
-        break;
+      case QWebEngineLoadingInfo::LoadStartedStatus: printable_ = !stopped_.contains(info.url()); break;
+      case QWebEngineLoadingInfo::LoadStoppedStatus: stopped_.insert(info.url()); break;
+      default: break;
     }
   }
   bool isPrintable() const { return printable_ && !loading_; }

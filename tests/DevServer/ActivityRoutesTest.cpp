@@ -44,7 +44,8 @@ TEST_F(ActivityRoutesTest, AJoinAndACheckInChangeWhatTheUsersNextPagesShow) {
   EXPECT_EQ(post(QStringLiteral("/activity/joinActivity/-1/12")).value("joinActivityResult").toInt(), 0)
       << "nobody logged in joins nothing";
   EXPECT_EQ(post(QStringLiteral("/activity/launch"), QJsonObject{{"activityId", 12}, {"userId", user}, {"data", 5.0}})
-                .value("launchResult").toInt(),
+                .value("launchResult")
+                .toInt(),
             0)
       << "no check-in before joining";
   EXPECT_EQ(post(QStringLiteral("/activity/joinActivity/%1/12").arg(user)).value("joinActivityResult").toInt(), 1);
@@ -68,7 +69,8 @@ TEST_F(ActivityRoutesTest, AJoinAndACheckInChangeWhatTheUsersNextPagesShow) {
 
 TEST_F(ActivityRoutesTest, BodyDataOutsideItsRangesIsRefused) {
   const auto body = [](qint64 height, qint64 weight) {
-    return post(QStringLiteral("/activity/setBodyInfo"), QJsonObject{{"userId", 4800}, {"height", height}, {"weight", weight}})
+    return post(QStringLiteral("/activity/setBodyInfo"),
+                QJsonObject{{"userId", 4800}, {"height", height}, {"weight", weight}})
         .value("setBodyInfoResult")
         .toInt();
   };

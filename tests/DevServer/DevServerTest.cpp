@@ -38,8 +38,8 @@ TEST_F(DevServerTest, RecommendPageHasTheShapeTheHomePageReads) {
   for (const auto& item : page.value("breakList").toArray()) breakNums << item.toObject().value("breakNum").toInt();
   EXPECT_EQ(breakNums, QList<int>({1, 2, 3, 4, 5}));
   const QJsonObject article = page.value("chosenList").toArray().at(0).toObject();
-  for (const char* key : {"pageId", "secondType", "thirdTypeName", "recomPos", "pageTitle", "imageSrc", "readNumber",
-                          "pageDate"}) {
+  for (const char* key :
+       {"pageId", "secondType", "thirdTypeName", "recomPos", "pageTitle", "imageSrc", "readNumber", "pageDate"}) {
     EXPECT_TRUE(article.contains(key)) << key;
   }
   // Image addresses point back at this server and decode.
@@ -68,10 +68,12 @@ TEST_F(DevServerTest, ArticlePageCarriesTheElementsThePageScriptsUse) {
 TEST_F(DevServerTest, RoutesServeBothBasesWithPlaceholders) {
   DevServer local;
   ASSERT_TRUE(local.start());
-  local.addJsonRoute("GET", DevServer::shortBasePath() + "/activity/main/%ld",
-                     [](const DevServerRequest& r) { return QJsonObject{{"id", r.integerArgument(0)}}; });
-  local.addJsonRoute("GET", DevServer::longBasePath() + "/user/searchSchool/{text}",
-                     [](const DevServerRequest& r) { return QJsonObject{{"text", r.arguments.value(0)}}; });
+  local.addJsonRoute("GET", DevServer::shortBasePath() + "/activity/main/%ld", [](const DevServerRequest& r) {
+    return QJsonObject{{"id", r.integerArgument(0)}};
+  });
+  local.addJsonRoute("GET", DevServer::longBasePath() + "/user/searchSchool/{text}", [](const DevServerRequest& r) {
+    return QJsonObject{{"text", r.arguments.value(0)}};
+  });
   local.addJsonRoute("POST", DevServer::longBasePath() + "/user/login", [](const DevServerRequest& r) {
     if (r.json()["userName"].toString().isEmpty()) return DevServerReply::error(400);
     return DevServerReply(QJsonObject{{"loginResult", 1}});
@@ -79,7 +81,8 @@ TEST_F(DevServerTest, RoutesServeBothBasesWithPlaceholders) {
 
   EXPECT_EQ(fetchObject(local.shortBaseUrl() + "/activity/main/-1").value("id").toInt(), -1);
   EXPECT_EQ(fetchObject(local.baseUrl() + "/user/searchSchool/" + QUrl::toPercentEncoding("北京大学"))
-                .value("text").toString(),
+                .value("text")
+                .toString(),
             "北京大学");
   // Same path under the other base, wrong method, or no integer: nothing matches.
   EXPECT_EQ(fetch(local.baseUrl() + "/activity/main/3").response.statusCode(), 404);
@@ -100,8 +103,9 @@ TEST_F(DevServerTest, RequestsAreRecordedWithMethodPathQueryHeadersAndBody) {
   int done = 0;
   auto client = HTTPClient::manager();
   client->setValue("sid=1", "Cookie");
-  client->POST(baseUrl() + "/recommend/getRecommendPage?from=%E9%A6%96%E9%A1%B5", QJsonObject{{"pageId", 7}},
-               [&](auto&&...) { ++done; }, [&](auto&&...) { ++done; });
+  client->POST(
+      baseUrl() + "/recommend/getRecommendPage?from=%E9%A6%96%E9%A1%B5", QJsonObject{{"pageId", 7}},
+      [&](auto&&...) { ++done; }, [&](auto&&...) { ++done; });
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return done == 1; }));
   auto requests = server().requests(DevServer::longBasePath() + "/recommend/getRecommendPage");
   ASSERT_EQ(requests.size(), 1);
@@ -129,7 +133,9 @@ TEST_F(DevServerTest, OverridesReplaceAnswersUntilTheNextCase) {
   EXPECT_EQ(busy.data, "busy");
 
   server().setOverrideHandler("GET", DevServer::longBasePath() + "/page/getPageInfo/%ld/%ld",
-                              [](const DevServerRequest& r) { return QJsonObject{{"user", r.integerArgument(1)}}; });
+                              [](const DevServerRequest& r) {
+                                return QJsonObject{{"user", r.integerArgument(1)}};
+                              });
   EXPECT_EQ(fetchObject(baseUrl() + "/page/getPageInfo/1/42").value("user").toInt(), 42);
 
   // What the harness does before each case.
@@ -161,11 +167,12 @@ TEST_F(DevServerTest, DelayedSilentAndHungUpAnswers) {
   // A silent answer held while the server resets closes the connection instead of leaving it open.
   int failures = 0;
   NSError error;
-  HTTPClient::manager()->GET(rootUrl() + "/silent", std::nullopt, [](auto&&...) {},
-                             [&](const NSError& e, const HTTPResponse&) {
-                               ++failures;
-                               error = e;
-                             });
+  HTTPClient::manager()->GET(
+      rootUrl() + "/silent", std::nullopt, [](auto&&...) {},
+      [&](const NSError& e, const HTTPResponse&) {
+        ++failures;
+        error = e;
+      });
   ASSERT_TRUE(RunLoop::main().runUntil([] { return server().requestCount("/silent") == 2; }, 10.0));
   server().reset();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return failures == 1; }, 5.0));

@@ -44,15 +44,15 @@ struct Seen {
 };
 
 TEST(AccelerometerReplaySource, ReadsSamplesAndErrorsAndSkipsDamage) {
-  const auto samples = AccelerometerReplaySource::parse(TimedRecording::parse(
-      "0.0,0.1,0.2,-1.0\n"
-      "0.1,error\n"
-      "0.2, error , 103\n"
-      "0.05,1,1,1\n"  // goes back in time
-      "0.3,1,x,1\n"   // not a number
-      "0.4,1,1\n"     // a value short
-      "nan,1,1,1\n"
-      "0.5,-1.3,0,0\n"));
+  const auto samples =
+      AccelerometerReplaySource::parse(TimedRecording::parse("0.0,0.1,0.2,-1.0\n"
+                                                             "0.1,error\n"
+                                                             "0.2, error , 103\n"
+                                                             "0.05,1,1,1\n"  // goes back in time
+                                                             "0.3,1,x,1\n"   // not a number
+                                                             "0.4,1,1\n"     // a value short
+                                                             "nan,1,1,1\n"
+                                                             "0.5,-1.3,0,0\n"));
   ASSERT_EQ(samples.size(), 4);
   EXPECT_DOUBLE_EQ(samples[0].acceleration->y, 0.2);
   EXPECT_FALSE(samples[1].acceleration);
@@ -208,18 +208,19 @@ TEST(CMMotionManager, ShippedRecordingsWalkAtTwoStepsASecondAndLieStill) {
     int minimumSteps;
     int maximumSteps;
   };
-  for (const Case& c : {Case{"Recordings/accelerometer-walking", 36, 44},
-                        Case{"Recordings/accelerometer-lying-still", 0, 0}}) {
+  for (const Case& c :
+       {Case{"Recordings/accelerometer-walking", 36, 44}, Case{"Recordings/accelerometer-lying-still", 0, 0}}) {
     const QString path = Bundle::mainBundle().pathForResource(c.name, "csv");
     CMMotionManager::setSourceFactory([path] { return AccelerometerReplaySource::fromFile(path); });
     CMMotionManager manager;
     manager.setAccelerometerUpdateInterval(0.2);
     int steps = 0;
-    manager.startAccelerometerUpdatesToQueue(nullptr, [&](const std::optional<CMAccelerometerData>& data,
-                                                          const NSError&) {
-      const CMAcceleration a = data->acceleration;
-      if (std::abs(a.x) > 1.2 || std::abs(a.y) > 1.2 || std::abs(a.z) > 1.2) ++steps;
-    });
+    manager.startAccelerometerUpdatesToQueue(nullptr,
+                                             [&](const std::optional<CMAccelerometerData>& data, const NSError&) {
+                                               const CMAcceleration a = data->acceleration;
+                                               if (std::abs(a.x) > 1.2 || std::abs(a.y) > 1.2 || std::abs(a.z) > 1.2)
+                                                 ++steps;
+                                             });
     RunLoop::main().runFor(20.0);
     manager.stopAccelerometerUpdates();
     EXPECT_GE(steps, c.minimumSteps) << c.name;

@@ -181,7 +181,8 @@ TEST(CLLocationManager, DefaultSourceWalksTheConfiguredReplayLog) {
   const QString path = dir.filePath("walk.nmea");
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("$GPRMC,060500,A,3954.0000,N,11624.0000,E,,,020326,,\n$GPRMC,060502,A,3955.0000,N,11624.0000,E,,,020326,,\n");
+  file.write(
+      "$GPRMC,060500,A,3954.0000,N,11624.0000,E,,,020326,,\n$GPRMC,060502,A,3955.0000,N,11624.0000,E,,,020326,,\n");
   file.close();
   for (const QString& log : {path, dir.filePath("missing.nmea")}) {
     Settings::setValue("locationReplayLog", log);

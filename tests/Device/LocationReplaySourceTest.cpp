@@ -24,8 +24,7 @@ const QByteArray kLog = sentence("GPRMC,060500.00,A,3959.1000,N,11623.4000,E,2.0
                         sentence("GPRMC,060501.00,A,3959.1100,N,11623.4000,E,0.0,,020326,,,A") +
                         sentence("GPRMC,060503.00,A,3959.2000,N,11623.4000,E,0.0,,020326,,,A", true) +
                         sentence("GPRMC,060504.00,V,3959.3000,N,11623.4000,E,0.0,,020326,,,N") +
-                        sentence("GPGSV,1,1,00") +
-                        "$GNRMC,060506.00,A,3358.5000,S,15112.0000,W,,,020326,,,A\n";
+                        sentence("GPGSV,1,1,00") + "$GNRMC,060506.00,A,3358.5000,S,15112.0000,W,,,020326,,,A\n";
 
 TEST(LocationReplaySource, ParsesRMCAndGGAIntoFixes) {
   const auto fixes = LocationReplaySource::parseNmea(kLog);

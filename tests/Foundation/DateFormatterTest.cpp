@@ -38,8 +38,8 @@ TEST(DateFormatter, FormatsTheRunLoopsNow) {
 TEST(DateFormatter, ParsesOnlyTextThatMatchesTheWholePattern) {
   const DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
   EXPECT_EQ(formatter.dateFromString("2026-03-02 14:05:00"), afternoon);
-  for (const char* bad : {"", "2026-03-02", "2026-03-02 14:05:00 extra", "2026-13-02 14:05:00",
-                          "2026-02-30 10:00:00", "yesterday"}) {
+  for (const char* bad :
+       {"", "2026-03-02", "2026-03-02 14:05:00 extra", "2026-13-02 14:05:00", "2026-02-30 10:00:00", "yesterday"}) {
     EXPECT_FALSE(formatter.dateFromString(QString::fromLatin1(bad)).isValid()) << bad;
   }
 }

@@ -29,21 +29,21 @@ TEST_P(NumberFromText, ReadsLikeThePhone) {
   EXPECT_EQ(jsonInteger(QJsonValue(text)), c.integerValue) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NumberFromText,
-    ::testing::Values(NumberCase{"12", 12, 12, 12.0, true}, NumberCase{"12abc", 12, 12, 12.0, true},
-                      NumberCase{"", 0, 0, 0.0, false}, NumberCase{" 7", 7, 7, 7.0, true},
-                      NumberCase{"\n\t 7", 7, 7, 7.0, true}, NumberCase{"-3", -3, -3, -3.0, true},
-                      NumberCase{"+4", 4, 4, 4.0, true}, NumberCase{"3.9", 3, 3, 3.9, true},
-                      NumberCase{"0.5", 0, 0, 0.5, false}, NumberCase{"abc", 0, 0, 0.0, false},
-                      NumberCase{"- 3", 0, 0, 0.0, false}, NumberCase{"1.5e3x", 1, 1, 1500.0, true},
-                      NumberCase{"2e", 2, 2, 2.0, true}, NumberCase{".25", 0, 0, 0.25, false},
-                      NumberCase{"007", 7, 7, 7.0, true}, NumberCase{"yes", 0, 0, 0.0, true},
-                      NumberCase{"true", 0, 0, 0.0, true}, NumberCase{"NO", 0, 0, 0.0, false},
-                      NumberCase{"3000000000", INT_MAX, 3000000000LL, 3e9, true},
-                      NumberCase{"-3000000000", INT_MIN, -3000000000LL, -3e9, true},
-                      NumberCase{"99999999999999999999", INT_MAX, LLONG_MAX, 1e20, true},
-                      NumberCase{"１２", 0, 0, 0.0, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, NumberFromText,
+                         ::testing::Values(NumberCase{"12", 12, 12, 12.0, true},
+                                           NumberCase{"12abc", 12, 12, 12.0, true}, NumberCase{"", 0, 0, 0.0, false},
+                                           NumberCase{" 7", 7, 7, 7.0, true}, NumberCase{"\n\t 7", 7, 7, 7.0, true},
+                                           NumberCase{"-3", -3, -3, -3.0, true}, NumberCase{"+4", 4, 4, 4.0, true},
+                                           NumberCase{"3.9", 3, 3, 3.9, true}, NumberCase{"0.5", 0, 0, 0.5, false},
+                                           NumberCase{"abc", 0, 0, 0.0, false}, NumberCase{"- 3", 0, 0, 0.0, false},
+                                           NumberCase{"1.5e3x", 1, 1, 1500.0, true}, NumberCase{"2e", 2, 2, 2.0, true},
+                                           NumberCase{".25", 0, 0, 0.25, false}, NumberCase{"007", 7, 7, 7.0, true},
+                                           NumberCase{"yes", 0, 0, 0.0, true}, NumberCase{"true", 0, 0, 0.0, true},
+                                           NumberCase{"NO", 0, 0, 0.0, false},
+                                           NumberCase{"3000000000", INT_MAX, 3000000000LL, 3e9, true},
+                                           NumberCase{"-3000000000", INT_MIN, -3000000000LL, -3e9, true},
+                                           NumberCase{"99999999999999999999", INT_MAX, LLONG_MAX, 1e20, true},
+                                           NumberCase{"１２", 0, 0, 0.0, false}));
 
 TEST(NumberText, DoubleOutOfRangeSaturatesLikeStrtod) {
   EXPECT_EQ(NumberText::doubleValue(u"1e400"), HUGE_VAL);
@@ -111,12 +111,18 @@ TEST(JSONParse, GivesAValueOrAClearFailure) {
     JSON::ParseStatus status;
   };
   const Case cases[] = {
-      {R"({"a": [1, null]})", JSON::ParseStatus::Ok}, {"[]", JSON::ParseStatus::Ok},
-      {"12", JSON::ParseStatus::Ok},                  {"\"text\"", JSON::ParseStatus::Ok},
-      {"null", JSON::ParseStatus::Ok},                {"", JSON::ParseStatus::Empty},
-      {" \r\n", JSON::ParseStatus::Empty},            {"{\"a\": ", JSON::ParseStatus::Malformed},
-      {"<html>502</html>", JSON::ParseStatus::Malformed}, {"1 2", JSON::ParseStatus::Malformed},
-      {"{} []", JSON::ParseStatus::Malformed},        {"[1]]", JSON::ParseStatus::Malformed},
+      {R"({"a": [1, null]})", JSON::ParseStatus::Ok},
+      {"[]", JSON::ParseStatus::Ok},
+      {"12", JSON::ParseStatus::Ok},
+      {"\"text\"", JSON::ParseStatus::Ok},
+      {"null", JSON::ParseStatus::Ok},
+      {"", JSON::ParseStatus::Empty},
+      {" \r\n", JSON::ParseStatus::Empty},
+      {"{\"a\": ", JSON::ParseStatus::Malformed},
+      {"<html>502</html>", JSON::ParseStatus::Malformed},
+      {"1 2", JSON::ParseStatus::Malformed},
+      {"{} []", JSON::ParseStatus::Malformed},
+      {"[1]]", JSON::ParseStatus::Malformed},
   };
   for (const Case& c : cases) {
     const auto result = JSON::parse(c.body);

@@ -45,9 +45,8 @@ std::shared_ptr<TestSession> sampleSession() {
 
 TEST(KeyedArchiver, SessionRecordRoundTripsWithSharedNodesAndParentLinks) {
   const auto original = sampleSession();
-  const auto decoded =
-      std::dynamic_pointer_cast<TestSession>(KeyedUnarchiver::unarchiveObjectWithData(
-          KeyedArchiver::archivedDataWithRootObject(original)));
+  const auto decoded = std::dynamic_pointer_cast<TestSession>(
+      KeyedUnarchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(original)));
   ASSERT_TRUE(decoded);
 
   EXPECT_TRUE(decoded->isLogined);
@@ -124,13 +123,14 @@ TEST(KeyedArchiver, PlainRootValuesRoundTrip) {
                               {"data", QByteArray("\0\1\2", 3)},
                               {"date", QDateTime::fromMSecsSinceEpoch(0)},
                               {"nil in list", ArchiveValue::List{ArchiveValue(), "after"}}};
-  const QVariant decoded = KeyedUnarchiver::unarchiveRootValueWithData(
-                               KeyedArchiver::archivedDataWithRootObject(map)).toVariant();
+  const QVariant decoded =
+      KeyedUnarchiver::unarchiveRootValueWithData(KeyedArchiver::archivedDataWithRootObject(map)).toVariant();
   EXPECT_EQ(decoded, ArchiveValue(map).toVariant());
   EXPECT_EQ(decoded.toMap().value("int").toLongLong(), -5000000000);
 
   // A JSON reply with a null inside keeps its shape; the null comes back as nil.
-  const ArchiveValue reply = ArchiveValue::fromJson(QJsonArray{QJsonArray{QJsonObject{{"thirdTypeId", 3}}}, QJsonValue::Null});
+  const ArchiveValue reply =
+      ArchiveValue::fromJson(QJsonArray{QJsonArray{QJsonObject{{"thirdTypeId", 3}}}, QJsonValue::Null});
   const ArchiveValue back =
       KeyedUnarchiver::unarchiveRootValueWithData(KeyedArchiver::archivedDataWithRootObject(reply));
   ASSERT_EQ(back.toList().size(), 2u);

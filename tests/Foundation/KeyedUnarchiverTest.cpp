@@ -86,21 +86,20 @@ TEST(KeyedUnarchiver, ForeignAndDamagedArchivesDecodeToNothing) {
        edited(valid, [](plist_t, plist_t top) { plist_dict_set_item(top, "root", plist_new_uid(9999)); })},
       {"root not a reference",
        edited(valid, [](plist_t, plist_t top) { plist_dict_set_item(top, "root", plist_new_uint(1)); })},
-      {"class reference to a string",
-       edited(valid,
-              [](plist_t objects, plist_t) {
-                plist_t root = plist_array_get_item(objects, 1);
-                plist_dict_set_item(root, "$class", plist_new_uid(0));
-              })},
-      {"children list replaced by a number",
-       edited(valid,
-              [](plist_t objects, plist_t) {
-                for (uint32_t i = 0; i < plist_array_get_size(objects); ++i) {
-                  plist_t entry = plist_array_get_item(objects, i);
-                  if (plist_get_node_type(entry) == PLIST_DICT && plist_dict_get_item(entry, "NS.objects"))
-                    plist_dict_set_item(entry, "NS.objects", plist_new_uint(3));
-                }
-              })},
+      {"class reference to a string", edited(valid,
+                                             [](plist_t objects, plist_t) {
+                                               plist_t root = plist_array_get_item(objects, 1);
+                                               plist_dict_set_item(root, "$class", plist_new_uid(0));
+                                             })},
+      {"children list replaced by a number", edited(valid,
+                                                    [](plist_t objects, plist_t) {
+                                                      for (uint32_t i = 0; i < plist_array_get_size(objects); ++i) {
+                                                        plist_t entry = plist_array_get_item(objects, i);
+                                                        if (plist_get_node_type(entry) == PLIST_DICT &&
+                                                            plist_dict_get_item(entry, "NS.objects"))
+                                                          plist_dict_set_item(entry, "NS.objects", plist_new_uint(3));
+                                                      }
+                                                    })},
   };
   SystemLog::Capture quiet;
   for (const Case& c : cases) {

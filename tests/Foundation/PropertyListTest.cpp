@@ -58,7 +58,8 @@ TEST(PropertyList, EveryValueTypeRoundTripsInBothFormats) {
 
 TEST(PropertyList, AJsonReplyIsCachedAsReceived) {
   const QJsonObject reply = QJsonDocument::fromJson(R"({"result": [{"title": "标题", "id": 112, "score": 4.5,
-      "tags": ["a"], "chosen": true}], "isLast": 0, "title": "精选"})").object();
+      "tags": ["a"], "chosen": true}], "isLast": 0, "title": "精选"})")
+                                .object();
   // The page cache: {"0": reply}, with the reply held as JSON inside the map.
   ASSERT_TRUE(PropertyList::writeToFile(QVariantMap{{"0", QVariant::fromValue(reply)}}, cachePath("0.plist")));
   const auto cached = PropertyList::dictionaryWithContentsOfFile(cachePath("0.plist"));

@@ -24,7 +24,8 @@ TEST(RunLoop, DefaultModeTimersWaitWhileTrackingCommonOnesDoNot) {
   auto& loop = RunLoop::main();
   int defaultFires = 0, commonFires = 0;
   auto d = NSTimer::scheduledTimer(1.0, true, [&](NSTimer&) { ++defaultFires; });
-  auto c = NSTimer::scheduledTimer(1.0, true, [&](NSTimer&) { ++commonFires; }, TimerModes::Common);
+  auto c = NSTimer::scheduledTimer(
+      1.0, true, [&](NSTimer&) { ++commonFires; }, TimerModes::Common);
   loop.setCurrentMode(RunLoopMode::Tracking);
   loop.runFor(3.5);
   EXPECT_EQ(defaultFires, 0);
@@ -173,9 +174,8 @@ TEST(RunLoop, RunUntilWaitsForWhatALateWorkerAnswerStarts) {
   auto& loop = RunLoop::main();
   bool answered = false;
   auto retry = [&] {
-    loop.schedule(2.0, TimerModes::Common, [&] {
-      Dispatch::globalAsync([&] { RunLoop::main().post([&] { answered = true; }); });
-    });
+    loop.schedule(2.0, TimerModes::Common,
+                  [&] { Dispatch::globalAsync([&] { RunLoop::main().post([&] { answered = true; }); }); });
   };
   bool workerRan = false;
   auto predicate = [&] {

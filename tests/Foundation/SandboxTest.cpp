@@ -21,10 +21,8 @@ void writeFile(const QString& path, qsizetype bytes) {
 TEST(Sandbox, DirectoriesLieUnderOneRootAndExist) {
   const QDir root(Sandbox::root());
   const std::vector<std::pair<QString, QString>> layout = {
-      {Sandbox::documentsDirectory(), "Documents"},
-      {Sandbox::libraryDirectory(), "Library"},
-      {Sandbox::cachesDirectory(), "Library/Caches"},
-      {Sandbox::preferencesDirectory(), "Library/Preferences"},
+      {Sandbox::documentsDirectory(), "Documents"},   {Sandbox::libraryDirectory(), "Library"},
+      {Sandbox::cachesDirectory(), "Library/Caches"}, {Sandbox::preferencesDirectory(), "Library/Preferences"},
       {Sandbox::temporaryDirectory(), "tmp"},
   };
   for (const auto& [path, relative] : layout) {

@@ -14,12 +14,12 @@ TEST(StringMetrics, CountsComposedCharacters) {
       {QString(), 0, 0},
       {"abc", 3, 3},
       {"中文评论", 4, 4},
-      {"😀", 2, 1},                                 // surrogate pair
-      {"👍🏽", 4, 1},                                // emoji with skin tone
-      {"👨‍👩‍👧", 8, 1},                                // joined family
-      {QString::fromUtf16(u"e\u0301"), 2, 1},     // combining accent
-      {"🇨🇳", 4, 1},                                 // flag
-      {"a😀b\r\n", 6, 4},                           // CR LF counts once
+      {"😀", 2, 1},                             // surrogate pair
+      {"👍🏽", 4, 1},                      // emoji with skin tone
+      {"👨‍👩‍👧", 8, 1},            // joined family
+      {QString::fromUtf16(u"e\u0301"), 2, 1},  // combining accent
+      {"🇨🇳", 4, 1},                            // flag
+      {"a😀b\r\n", 6, 4},                       // CR LF counts once
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.text.size(), c.utf16) << qPrintable(c.text);

@@ -23,13 +23,20 @@ TEST(TextMatching, MatchesIsAWholeStringTest) {
   const char* nickname = "(^[a-zA-Z0-9_一-龥]+$)";
   const char* mobile = "^((13[0-9])|(15[^4,\\D])|(18[0,0-9]))\\d{8}$";
   const Case cases[] = {
-      {chineseName, "张三", true},          {chineseName, "张", false},
-      {chineseName, "张三abc", false},      {chineseName, "欧阳娜娜娜娜娜娜娜", false},
-      {nickname, "vorla_用户1", true},      {nickname, "", false},
-      {nickname, "a b", false},             {nickname, "表情😀", false},
-      {mobile, "13812345678", true},        {mobile, "15412345678", false},
-      {mobile, "1381234567", false},        {mobile, "138123456789", false},
-      {"abc", "xabcx", false},              {"a|ab", "ab", true},
+      {chineseName, "张三", true},
+      {chineseName, "张", false},
+      {chineseName, "张三abc", false},
+      {chineseName, "欧阳娜娜娜娜娜娜娜", false},
+      {nickname, "vorla_用户1", true},
+      {nickname, "", false},
+      {nickname, "a b", false},
+      {nickname, "表情😀", false},
+      {mobile, "13812345678", true},
+      {mobile, "15412345678", false},
+      {mobile, "1381234567", false},
+      {mobile, "138123456789", false},
+      {"abc", "xabcx", false},
+      {"a|ab", "ab", true},
       {"[", "[", false},
   };
   for (const Case& c : cases) {
@@ -84,8 +91,8 @@ TEST(TextMatching, NumericComparison) {
     int result;
   };
   const Case cases[] = {
-      {"file2", "file10", -1}, {"8.0", "10.3", -1}, {"9.3.5", "8.0", 1},  {"7.0", "7.0", 0},
-      {"7.0", "7.0.1", -1},    {"007", "7", 0},     {"a", "b", -1},       {"", "", 0},
+      {"file2", "file10", -1}, {"8.0", "10.3", -1}, {"9.3.5", "8.0", 1},     {"7.0", "7.0", 0},
+      {"7.0", "7.0.1", -1},    {"007", "7", 0},     {"a", "b", -1},          {"", "", 0},
       {"", "1", -1},           {"10", "9a", 1},     {"x12y3", "x12y20", -1},
   };
   for (const Case& c : cases) {

@@ -56,8 +56,7 @@ TEST(AnalyticsKit, NestedViewsOfOnePageEndInnermostFirst) {
 
   QList<double> durations;
   for (const QJsonObject& r : AnalyticsKit::loggedRecords())
-    if (r.value("kind") == QLatin1String("pageEnd"))
-      durations << r.value("duration").toDouble();
+    if (r.value("kind") == QLatin1String("pageEnd")) durations << r.value("duration").toDouble();
   EXPECT_EQ(durations, (QList<double>{1.0, 2.0}));
 }
 
@@ -73,8 +72,7 @@ TEST(AnalyticsKit, RecordsThatCannotBeWrittenWaitAndGoOutWithTheNext) {
   AnalyticsKit::event("third");
   EXPECT_EQ(AnalyticsKit::pendingRecordCount(), 0);
   QStringList ids;
-  for (const QJsonObject& r : AnalyticsKit::loggedRecords())
-    ids << r.value("id").toString();
+  for (const QJsonObject& r : AnalyticsKit::loggedRecords()) ids << r.value("id").toString();
   EXPECT_EQ(ids, (QStringList{"first", "second", "third"}));
 }
 
@@ -86,8 +84,7 @@ TEST(AnalyticsKit, SkipsTornAndForeignLinesWhenReading) {
   file.close();
   AnalyticsKit::event("after");
   QStringList ids;
-  for (const QJsonObject& r : AnalyticsKit::loggedRecords())
-    ids << r.value("id").toString();
+  for (const QJsonObject& r : AnalyticsKit::loggedRecords()) ids << r.value("id").toString();
   EXPECT_EQ(ids, (QStringList{"kept", "after"}));
 }
 

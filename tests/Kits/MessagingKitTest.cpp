@@ -23,11 +23,9 @@ public:
 
 class NameBook : public MessagingUserInfoDataSource {
 public:
-  void getUserInfoWithUserId(const QString& userId,
-                             std::function<void(const MessagingUserInfo&)> completion) override {
+  void getUserInfoWithUserId(const QString& userId, std::function<void(const MessagingUserInfo&)> completion) override {
     asked << userId;
-    if (userId != "unknown")
-      completion({userId, "用户" + userId, "http://img.example/" + userId});
+    if (userId != "unknown") completion({userId, "用户" + userId, "http://img.example/" + userId});
   }
   QStringList asked;
 };
@@ -40,8 +38,7 @@ QStringList connect(const QString& token, bool run = true) {
       [answers](int code) { answers->append("error:" + QString::number(code)); },
       [answers] { answers->append("incorrect"); });
   EXPECT_TRUE(answers->isEmpty()) << "answered before the run loop turned";
-  if (run)
-    RunLoop::main().runFor(1.0);
+  if (run) RunLoop::main().runFor(1.0);
   return *answers;
 }
 
@@ -78,10 +75,9 @@ TEST(MessagingKit, StatusDelegateSeesTheConnectionAndTheForcedOffline) {
   EXPECT_TRUE(MessagingBackend::kickOffline());
   EXPECT_EQ(MessagingKit::sharedKit().connectionStatus(), MessagingConnectionStatus::KickedOfflineByOtherClient);
   RunLoop::main().runFor(1.0);
-  EXPECT_EQ(recorder->statuses,
-            (QList<MessagingConnectionStatus>{MessagingConnectionStatus::Connecting,
-                                              MessagingConnectionStatus::Connected,
-                                              MessagingConnectionStatus::KickedOfflineByOtherClient}));
+  EXPECT_EQ(recorder->statuses, (QList<MessagingConnectionStatus>{
+                                    MessagingConnectionStatus::Connecting, MessagingConnectionStatus::Connected,
+                                    MessagingConnectionStatus::KickedOfflineByOtherClient}));
   EXPECT_EQ(static_cast<int>(recorder->statuses.last()), 6);
   EXPECT_FALSE(MessagingBackend::kickOffline()) << "kicked once";
 }

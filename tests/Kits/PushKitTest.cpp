@@ -16,10 +16,8 @@ struct AliasAnswer {
 QList<AliasAnswer> runAlias(bool add, const QString& alias) {
   QList<AliasAnswer> answers;
   auto block = [&answers](const QVariantMap& response, const NSError& error) { answers.append({response, error}); };
-  if (add)
-    PushKit::addAlias(alias, "TV_COMMUNITY", block);
-  else
-    PushKit::removeAlias(alias, "TV_COMMUNITY", block);
+  if (add) PushKit::addAlias(alias, "TV_COMMUNITY", block);
+  else PushKit::removeAlias(alias, "TV_COMMUNITY", block);
   EXPECT_TRUE(answers.isEmpty()) << "answered before the run loop turned";
   RunLoop::main().runFor(1.0);
   return answers;
@@ -28,8 +26,8 @@ QList<AliasAnswer> runAlias(bool add, const QString& alias) {
 }  // namespace
 
 TEST(PushKit, KeepsTheDeviceTokenAsHexText) {
-  PushKit::startWithAppkey("5a1f3c9e8b2d4f6a0c7e9b13", {{"UIApplicationLaunchOptionsRemoteNotificationKey",
-                                                         QVariantMap{{"pageId", "7"}}}});
+  PushKit::startWithAppkey("5a1f3c9e8b2d4f6a0c7e9b13",
+                           {{"UIApplicationLaunchOptionsRemoteNotificationKey", QVariantMap{{"pageId", "7"}}}});
   PushKit::registerDeviceToken(QByteArray::fromHex("00ff10ab"));
   EXPECT_EQ(PushKit::deviceToken(), "00ff10ab");
   EXPECT_TRUE(PushKit::isStarted());

@@ -69,8 +69,7 @@ TEST(ShareLoginKit, HandsOverOnlyItsOwnCallbackSchemes) {
   };
   EXPECT_FALSE(ShareLoginKit::handleOpenURL(QUrl("wx3f8a2c6e9d1b4a70://oauth"))) << "not set up yet";
   setUpAsTheApplicationDoes();
-  for (const auto& c : cases)
-    EXPECT_EQ(ShareLoginKit::handleOpenURL(QUrl(c.url)), c.handled) << c.url;
+  for (const auto& c : cases) EXPECT_EQ(ShareLoginKit::handleOpenURL(QUrl(c.url)), c.handled) << c.url;
   EXPECT_EQ(ShareLoginKit::handledURLs().size(), 4);
 }
 
@@ -177,9 +176,8 @@ TEST(ShareLoginKit, DirectPostOutcomes) {
   };
   for (const auto& c : cases) {
     ShareLoginBackend::setWeChatInstalled(c.weChatInstalled);
-    const auto r = collect([&](ShareLoginKit::Completion done) {
-      ShareLoginKit::postShare(c.platforms, c.content, nullptr, done);
-    });
+    const auto r = collect(
+        [&](ShareLoginKit::Completion done) { ShareLoginKit::postShare(c.platforms, c.content, nullptr, done); });
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].responseCode, c.code) << c.platforms.join(',').toStdString();
     QStringList reached = r[0].succeeded() ? c.platforms : QStringList{};

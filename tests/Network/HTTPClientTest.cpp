@@ -116,15 +116,19 @@ TEST_F(HTTPClientTest, RepliesAreJudgedByStatusContentTypeAndBody) {
        NSPropertyListReadCorruptError, "correct format"},
       {"html that is no json", DevServerReply::html("<p>你好</p>"), kAppContentTypes, NSCocoaErrorDomain,
        NSPropertyListReadCorruptError, "correct format"},
-      {"html carrying json", DevServerReply::data("text/html; charset=utf-8", "{\"a\":1}"), kAppContentTypes, {}, 0, ""},
+      {"html carrying json",
+       DevServerReply::data("text/html; charset=utf-8", "{\"a\":1}"),
+       kAppContentTypes,
+       {},
+       0,
+       ""},
       {"json only html may carry", DevServerReply::data("text/html", "{\"code\":\"200\"}"), htmlOnly, {}, 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server().setOverride(path("/case"), c.reply);
-    Outcome outcome = get(url("/case"), std::nullopt, [&](HTTPClient& client) {
-      client.setAcceptableContentTypes(c.acceptable);
-    });
+    Outcome outcome =
+        get(url("/case"), std::nullopt, [&](HTTPClient& client) { client.setAcceptableContentTypes(c.acceptable); });
     if (c.domain.isEmpty()) {
       EXPECT_EQ(outcome.successes, 1) << qPrintable(outcome.error.localizedDescription());
       EXPECT_EQ(outcome.object.toObject().size(), 1);
@@ -169,7 +173,8 @@ TEST_F(HTTPClientTest, UnusableAddressesFailAfterTheCallReturns) {
   const struct {
     QString address;
     qint64 code;
-  } cases[] = {{"", NSURLErrorBadURL}, {"not a url", NSURLErrorBadURL}, {"ftp://127.0.0.1/x", NSURLErrorUnsupportedURL}};
+  } cases[] = {
+      {"", NSURLErrorBadURL}, {"not a url", NSURLErrorBadURL}, {"ftp://127.0.0.1/x", NSURLErrorUnsupportedURL}};
   for (const auto& c : cases) {
     SCOPED_TRACE(qPrintable(c.address));
     EXPECT_EQ(get(c.address).error.code(), c.code);
@@ -252,9 +257,8 @@ TEST_F(HTTPClientTest, PostSendsTheParametersAsJsonOrNoBodyAtAll) {
 TEST_F(HTTPClientTest, FormPostAndQueryGetEscapeChineseTextAsUtf8) {
   const QJsonObject parameters{{"username", "小明 同学"}, {"id", 12}, {"is_access", "1"}, {"email", "a+b&c@x.cn"}};
   server().setOverride("/form", DevServerReply(QJsonObject{{"code", "200"}}));
-  post(rootUrl() + "/form", parameters, [](HTTPClient& client) {
-    client.setRequestSerialization(HTTPClient::RequestSerialization::Form);
-  });
+  post(rootUrl() + "/form", parameters,
+       [](HTTPClient& client) { client.setRequestSerialization(HTTPClient::RequestSerialization::Form); });
   auto form = server().requests("/form");
   ASSERT_EQ(form.size(), 1);
   EXPECT_EQ(form[0].header("Content-Type"), "application/x-www-form-urlencoded");
@@ -267,7 +271,8 @@ TEST_F(HTTPClientTest, FormPostAndQueryGetEscapeChineseTextAsUtf8) {
   ASSERT_EQ(query.size(), 2);
   EXPECT_EQ(query[1].method, "GET");
   EXPECT_TRUE(query[1].body.isEmpty());
-  EXPECT_TRUE(query[1].query.contains("username=%E5%B0%8F%E6%98%8E%20%E5%90%8C%E5%AD%A6")) << qPrintable(query[1].query);
+  EXPECT_TRUE(query[1].query.contains("username=%E5%B0%8F%E6%98%8E%20%E5%90%8C%E5%AD%A6"))
+      << qPrintable(query[1].query);
   EXPECT_TRUE(query[1].query.startsWith("page=1&"));
   EXPECT_EQ(query[1].queryItem("username"), "小明 同学");
   EXPECT_EQ(query[1].queryItem("email"), "a+b&c@x.cn");
@@ -296,20 +301,22 @@ TEST_F(HTTPClientTest, RequestsRunInParallelAndAnswerInArrivalOrder) {
   QStringList order;
   std::vector<Outcome> slow(8);
   for (auto& outcome : slow) {
-    HTTPClient::manager()->GET(url("/slow"), std::nullopt,
-                               [&](const QJsonValue& v, const HTTPResponse&) {
-                                 ++outcome.successes;
-                                 order << v["n"].toString();
-                               },
-                               outcome.failure());
+    HTTPClient::manager()->GET(
+        url("/slow"), std::nullopt,
+        [&](const QJsonValue& v, const HTTPResponse&) {
+          ++outcome.successes;
+          order << v["n"].toString();
+        },
+        outcome.failure());
   }
   Outcome fast;
-  HTTPClient::manager()->GET(url("/fast"), std::nullopt,
-                             [&](const QJsonValue& v, const HTTPResponse&) {
-                               ++fast.successes;
-                               order << v["n"].toString();
-                             },
-                             fast.failure());
+  HTTPClient::manager()->GET(
+      url("/fast"), std::nullopt,
+      [&](const QJsonValue& v, const HTTPResponse&) {
+        ++fast.successes;
+        order << v["n"].toString();
+      },
+      fast.failure());
   // Every slow request reaches the server before the first slow answer leaves it: no shared connection limit.
   ASSERT_TRUE(RunLoop::main().runUntil([] { return server().requestCount(path("/slow")) == 8; }, 10.0));
   int answered = 0;
@@ -325,7 +332,8 @@ TEST_F(HTTPClientTest, OneClientSendsRequestAfterRequestOnItsConnection) {
   auto client = HTTPClient::manager(QUrl(baseUrl() + "/"));
   int answers = 0;
   for (int i = 0; i < 3; ++i) {
-    client->GET("recommend/getRecommendPage", std::nullopt, [&](auto&&...) { ++answers; }, [](auto&&...) {});
+    client->GET(
+        "recommend/getRecommendPage", std::nullopt, [&](auto&&...) { ++answers; }, [](auto&&...) {});
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers == i + 1; }, 10.0));
   }
   EXPECT_EQ(server().requestCount(path("/recommend/getRecommendPage")), 3);
@@ -356,7 +364,8 @@ TEST_F(HTTPClientTest, SynchronousRequestFailsOnClosedPortAndOnItsTimeout) {
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   const quint16 port = probe.serverPort();
   probe.close();
-  auto refused = SynchronousRequest::sendSynchronousRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)), 5.0);
+  auto refused =
+      SynchronousRequest::sendSynchronousRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)), 5.0);
   ASSERT_FALSE(refused.succeeded());
   EXPECT_EQ(refused.error->code(), NSURLErrorCannotConnectToHost);
   EXPECT_TRUE(refused.data.isEmpty());

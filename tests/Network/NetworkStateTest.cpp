@@ -39,8 +39,11 @@ TEST_F(NetworkStateTest, ForcedStatesGiveTheSystemFlags) {
       {"no connection", {false, false, RAT::None}, none, none, RAT::None},
       {"LTE", {true, true, RAT::LTE}, F::Reachable | F::IsWWAN, none, RAT::LTE},
       {"EDGE", {true, true, RAT::Edge}, F::Reachable | F::IsWWAN, none, RAT::Edge},
-      {"cellular, transient, needs connection", {true, true, RAT::None, true, true},
-       F::Reachable | F::IsWWAN | F::ConnectionRequired | F::TransientConnection, none, RAT::None},
+      {"cellular, transient, needs connection",
+       {true, true, RAT::None, true, true},
+       F::Reachable | F::IsWWAN | F::ConnectionRequired | F::TransientConnection,
+       none,
+       RAT::None},
       // A radio reported while Wi-Fi carries the traffic is not the connection's technology.
       {"wifi with a radio", {true, false, RAT::LTE}, F::Reachable, F::Reachable | F::IsDirect, RAT::None},
   };

@@ -22,8 +22,12 @@ class AlertRecorder : public UIAlertViewDelegate, public UIActionSheetDelegate {
 public:
   void clickedButtonAtIndex(UIAlertView& alert, qint64 index) override { alertClicks.push_back({alert.tag(), index}); }
   void didDismissWithButtonIndex(UIAlertView& alert, qint64 index) override { dismissed.push_back(index); }
-  void clickedButtonAtIndex(UIActionSheet& sheet, qint64 index) override { sheetClicks.push_back({sheet.tag(), index}); }
-  void willPresentActionSheet(UIActionSheet& sheet) override { sheet.addSubview(std::make_shared<UIView>(CGRect(0, 0, 10, 10))); }
+  void clickedButtonAtIndex(UIActionSheet& sheet, qint64 index) override {
+    sheetClicks.push_back({sheet.tag(), index});
+  }
+  void willPresentActionSheet(UIActionSheet& sheet) override {
+    sheet.addSubview(std::make_shared<UIView>(CGRect(0, 0, 10, 10)));
+  }
   std::vector<Click> alertClicks;
   std::vector<qint64> dismissed;
   std::vector<Click> sheetClicks;
@@ -41,8 +45,8 @@ TEST(AlertTest, AlertViewTellsItsDelegateTheButtonIndexAndKeepsItsTag) {
   ScreenDriver driver;
   driver.show(plainScreen());
   auto recorder = std::make_shared<AlertRecorder>();
-  auto alert = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("自动登录失败，请重新登录"), recorder,
-                                             QStringLiteral("取消"), QStringList{QStringLiteral("好")});
+  auto alert = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("自动登录失败，请重新登录"),
+                                             recorder, QStringLiteral("取消"), QStringList{QStringLiteral("好")});
   alert->setTag(123);
   EXPECT_EQ(alert->cancelButtonIndex(), 0);
   EXPECT_EQ(alert->firstOtherButtonIndex(), 1);
@@ -90,8 +94,16 @@ TEST(AlertTest, ActionSheetIndexesPutDestructiveFirstAndCancelLast) {
     qint64 cancelIndex;
   };
   const std::vector<Case> cases = {
-      {{}, {QStringLiteral("小号字体"), QStringLiteral("中号字体"), QStringLiteral("大号字体")}, QStringLiteral("中号字体"), 1, 3},
-      {{}, {QStringLiteral("小号字体"), QStringLiteral("中号字体"), QStringLiteral("大号字体")}, QStringLiteral("取消"), 3, 3},
+      {{},
+       {QStringLiteral("小号字体"), QStringLiteral("中号字体"), QStringLiteral("大号字体")},
+       QStringLiteral("中号字体"),
+       1,
+       3},
+      {{},
+       {QStringLiteral("小号字体"), QStringLiteral("中号字体"), QStringLiteral("大号字体")},
+       QStringLiteral("取消"),
+       3,
+       3},
       {QStringLiteral("保存图片到相册"), {}, QStringLiteral("保存图片到相册"), 0, 1},
       {QStringLiteral("确定"), {}, QStringLiteral("取消"), 1, 1},
   };
@@ -118,7 +130,8 @@ TEST(AlertTest, AlertControllerRunsTheActionHandlerAfterItHasGone) {
   ScreenDriver driver;
   auto screen = plainScreen();
   driver.show(screen);
-  auto alert = UIAlertController::alertControllerWithTitle(QStringLiteral("选择图片"), {}, UIAlertControllerStyle::Alert);
+  auto alert =
+      UIAlertController::alertControllerWithTitle(QStringLiteral("选择图片"), {}, UIAlertControllerStyle::Alert);
   QStringList handled;
   bool presenterWasCovered = false;
   for (const QString& title : {QStringLiteral("取消"), QStringLiteral("拍照"), QStringLiteral("从相册选择")}) {
@@ -133,7 +146,8 @@ TEST(AlertTest, AlertControllerRunsTheActionHandlerAfterItHasGone) {
 
   screen->presentViewController(alert, true);
   RunLoop::main().runFor(1);
-  EXPECT_EQ(AlertDriver::buttonTitles(), (QStringList{QStringLiteral("取消"), QStringLiteral("拍照"), QStringLiteral("从相册选择")}));
+  EXPECT_EQ(AlertDriver::buttonTitles(),
+            (QStringList{QStringLiteral("取消"), QStringLiteral("拍照"), QStringLiteral("从相册选择")}));
   EXPECT_TRUE(screen->view()->window()) << "the presenter stays on screen under an alert";
   EXPECT_TRUE(AlertDriver::pressButton(QStringLiteral("从相册选择"), false));
   EXPECT_TRUE(handled.isEmpty()) << "the alert is still going away";

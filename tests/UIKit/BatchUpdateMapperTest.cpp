@@ -26,7 +26,10 @@ TEST(BatchUpdateMapperTest, OldPositionsTakeTheirPlaceInTheNewNumbering) {
   const std::vector<Case> cases{
       {"deletions close up, an insertion at the top pushes down",
        {{Change::Delete, {{0, 1}, {0, 3}}}, {Change::Insert, {{0, 0}}}},
-       {{{0, 0}, NSIndexPath(0, 1)}, {{0, 1}, std::nullopt}, {{0, 2}, NSIndexPath(0, 2)}, {{0, 3}, std::nullopt},
+       {{{0, 0}, NSIndexPath(0, 1)},
+        {{0, 1}, std::nullopt},
+        {{0, 2}, NSIndexPath(0, 2)},
+        {{0, 3}, std::nullopt},
         {{0, 4}, NSIndexPath(0, 3)}}},
       {"insertions count in the new order",
        {{Change::Insert, {{0, 1}, {0, 2}}}},
@@ -65,8 +68,11 @@ TEST(BatchUpdateMapperTest, CountsAfterTheUpdateMustFollowFromIt) {
     bool matches;
   };
   const std::vector<Case> cases{
-      {"deletions and insertions add up", {{Change::Delete, {{0, 0}, {0, 2}}}, {Change::Insert, {{1, 0}}}},
-       {3, 1}, {1, 2}, true},
+      {"deletions and insertions add up",
+       {{Change::Delete, {{0, 0}, {0, 2}}}, {Change::Insert, {{1, 0}}}},
+       {3, 1},
+       {1, 2},
+       true},
       {"reloads change no count", {{Change::Reload, {{0, 0}}}}, {2}, {2}, true},
       {"nothing changed", {}, {0, 4}, {0, 4}, true},
       {"the data source kept a deleted row", {{Change::Delete, {{0, 0}}}}, {3}, {3}, false},

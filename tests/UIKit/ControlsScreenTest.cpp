@@ -59,7 +59,8 @@ TEST(ControlsScreen, EveryControlPaints) {
   picker->setDataSource(years);
   picker->setDelegate(years);
   picker->selectRow(2, 0);
-  for (const auto& v : std::vector<std::shared_ptr<UIView>>{search, button, toggle, segments, pages, dots, spinner, picker})
+  for (const auto& v :
+       std::vector<std::shared_ptr<UIView>>{search, button, toggle, segments, pages, dots, spinner, picker})
     screen->addSubview(v);
   auto hud = ProgressHUD::showHUDAddedTo(screen, false);
   hud->setMode(ProgressHUDMode::Text);
@@ -74,12 +75,12 @@ TEST(ControlsScreen, EveryControlPaints) {
   const QImage image = Renderer::renderView(*screen, 2);
   ASSERT_EQ(image.size(), QSize(750, 1334));
   auto at = [&](double x, double y) { return QColor(image.pixel(int(x * 2), int(y * 2))); };
-  EXPECT_EQ(at(170, 100), QColor(76, 217, 100));                   // the switch's track left of its thumb, on
-  EXPECT_EQ(at(240, 100).blue(), 255);                             // the selected segment's fill
+  EXPECT_EQ(at(170, 100), QColor(76, 217, 100));  // the switch's track left of its thumb, on
+  EXPECT_EQ(at(240, 100).blue(), 255);            // the selected segment's fill
   const QColor panel = at(187.5, 333.5 + 250);
-  EXPECT_LT(panel.red(), 100);                                     // the dark toast panel
-  EXPECT_EQ(at(25, 85), QColor(255, 209, 69));                     // the button's background
-  int dark = 0;                                                     // the title's strokes
+  EXPECT_LT(panel.red(), 100);                  // the dark toast panel
+  EXPECT_EQ(at(25, 85), QColor(255, 209, 69));  // the button's background
+  int dark = 0;                                 // the title's strokes
   for (int x = 60; x < 100; ++x)
     if (at(x, 100).red() < 128) ++dark;
   EXPECT_GT(dark, 0);

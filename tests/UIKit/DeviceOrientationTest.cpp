@@ -5,8 +5,8 @@
 
 TEST(DeviceOrientation, ChangesAreAnnouncedOnlyWhileGenerating) {
   int posts = 0;
-  auto subscription = NotificationCenter::defaultCenter().addObserverForName(UIDeviceOrientationDidChangeNotification, nullptr,
-                                                         [&](const Notification&) { ++posts; });
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(
+      UIDeviceOrientationDidChangeNotification, nullptr, [&](const Notification&) { ++posts; });
   DeviceOrientation::setOrientation(UIDeviceOrientation::LandscapeLeft);
   EXPECT_EQ(posts, 0);
   EXPECT_EQ(DeviceOrientation::orientation(), UIDeviceOrientation::LandscapeLeft);

@@ -45,9 +45,8 @@ QString stateName(UIGestureRecognizerState state) {
 TEST(UITapGestureRecognizer, SingleTapWaitsForTheDoubleTapToFail) {
   GestureFixture f;
   QStringList fired;
-  auto single = std::make_shared<UITapGestureRecognizer>([&](UIGestureRecognizer&) {
-    fired << QString("single@%1").arg(RunLoop::main().now(), 0, 'f', 2);
-  });
+  auto single = std::make_shared<UITapGestureRecognizer>(
+      [&](UIGestureRecognizer&) { fired << QString("single@%1").arg(RunLoop::main().now(), 0, 'f', 2); });
   auto twice = std::make_shared<UITapGestureRecognizer>([&](UIGestureRecognizer&) { fired << "double"; });
   twice->setNumberOfTapsRequired(2);
   single->requireGestureRecognizerToFail(twice);
@@ -107,8 +106,8 @@ TEST(UITapGestureRecognizer, MovingTooFarFailsAndCancelsTouchesInViewOnlyWhenRec
 TEST(UILongPressGestureRecognizer, BeginsAfterTheMinimumDurationThenChangesAndEnds) {
   GestureFixture f;
   QStringList states;
-  auto press = std::make_shared<UILongPressGestureRecognizer>(
-      [&](UIGestureRecognizer& r) { states << stateName(r.state()); });
+  auto press =
+      std::make_shared<UILongPressGestureRecognizer>([&](UIGestureRecognizer& r) { states << stateName(r.state()); });
   press->setMinimumPressDuration(0.8);
   f.view->addGestureRecognizer(press);
 

@@ -63,8 +63,8 @@ protected:
     QDir().mkpath(PhotoAlbum::directory());
     const QString path = PhotoAlbum::directory() + "/" + name;
     ASSERT_TRUE(image.save(path));
-    std::filesystem::last_write_time(path.toStdString(),
-                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(secondsLater));
+    std::filesystem::last_write_time(
+        path.toStdString(), std::filesystem::file_time_type::clock::now() + std::chrono::seconds(secondsLater));
   }
 
   std::shared_ptr<UIImagePickerController> present(bool allowsEditing, bool withDelegate = true) {
@@ -159,8 +159,8 @@ TEST_F(ImagePickerScreen, CancelGoesBackFromTheCropPageThenClosesThePicker) {
 
 TEST_F(ImagePickerScreen, EmptyAlbumsDamagedPicturesAndTheMissingCamera) {
   EXPECT_FALSE(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType::Camera));
-  EXPECT_TRUE(UIImagePickerController::availableMediaTypesForSourceType(UIImagePickerControllerSourceType::Camera)
-                  .isEmpty());
+  EXPECT_TRUE(
+      UIImagePickerController::availableMediaTypesForSourceType(UIImagePickerControllerSourceType::Camera).isEmpty());
   EXPECT_TRUE(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType::PhotoLibrary));
   SystemLog::Capture log;
   auto picker = std::make_shared<UIImagePickerController>();

@@ -47,8 +47,8 @@ TEST(LayerTransition, MoveInPushAndRevealMoveTheRightPicture) {
   struct Case {
     LayerTransitionType type;
     LayerTransitionSubtype subtype;
-    CGPoint viewOffsetAtStart;   // of the new content
-    CGPoint snapshotOffsetAtEnd; // of the old picture
+    CGPoint viewOffsetAtStart;    // of the new content
+    CGPoint snapshotOffsetAtEnd;  // of the old picture
     bool snapshotAbove;
   };
   const Case cases[] = {

@@ -109,7 +109,8 @@ TEST(PhotoAlbum, RedrawnPicturesRoundTripThroughPNGAndBase64Lines) {
   ASSERT_TRUE(bytes);
   auto back = UIImage::imageWithData(*bytes);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->qImage().convertToFormat(QImage::Format_RGB32), small->qImage().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(back->qImage().convertToFormat(QImage::Format_RGB32),
+            small->qImage().convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(back->qImage().pixelColor(10, 40), QColor(15, 86, 208));
   EXPECT_EQ(back->qImage().pixelColor(70, 40), QColor(Qt::white));
 }

@@ -40,9 +40,9 @@ std::shared_ptr<UIView> sampleScreen() {
     image->setClipsToBounds(true);
     row->addSubview(image);
     row->addSubview(makeLabel(CGRectMake(84, 15, 280, 24), titles[i], 16, Qt::black));
-    auto summary = makeLabel(CGRectMake(84, 42, 280, 36),
-                             QStringLiteral("期末考试期间，图书馆每天开放到晚上十一点，欢迎同学们前来自习。"), 13,
-                             Qt::darkGray);
+    auto summary =
+        makeLabel(CGRectMake(84, 42, 280, 36),
+                  QStringLiteral("期末考试期间，图书馆每天开放到晚上十一点，欢迎同学们前来自习。"), 13, Qt::darkGray);
     summary->setNumberOfLines(2);
     row->addSubview(summary);
     auto rule = std::make_shared<UIView>(CGRectMake(12, 89.5, 363, 0.5));
@@ -69,10 +69,10 @@ TEST(Renderer, SampleScreenShowsChineseTextAndLayerStyle) {
   screen.show(sampleScreen());
   const QImage image = screen.screenshot();
   ASSERT_EQ(image.size(), QSize(750, 1334));
-  EXPECT_EQ(image.pixelColor(700, 20), UIColor::colorWithRGB255(255, 209, 69));  // bar at scale 2
-  EXPECT_EQ(image.pixelColor(2 * 40, 2 * (64 + 45)), QColor(70, 130, 180));    // thumbnail
+  EXPECT_EQ(image.pixelColor(700, 20), UIColor::colorWithRGB255(255, 209, 69));      // bar at scale 2
+  EXPECT_EQ(image.pixelColor(2 * 40, 2 * (64 + 45)), QColor(70, 130, 180));          // thumbnail
   EXPECT_NE(image.pixelColor(2 * 12 + 1, 2 * (64 + 15) + 1), QColor(70, 130, 180));  // rounded corner cut
-  EXPECT_EQ(image.pixelColor(2 * 330, 2 * 590), QColor(Qt::red));              // badge centre
+  EXPECT_EQ(image.pixelColor(2 * 330, 2 * 590), QColor(Qt::red));                    // badge centre
 
   // Glyphs drawn: dark pixels in the first title's box, none in an empty stretch of the row.
   auto darkIn = [&image](const QRect& box) {

@@ -36,8 +36,7 @@ public:
     const CGPoint d = t.front()->locationInWindow() - start;
     if (state() == UIGestureRecognizerState::Possible && std::hypot(d.x(), d.y()) >= 10)
       setState(UIGestureRecognizerState::Began);
-    else if (state() != UIGestureRecognizerState::Possible)
-      setState(UIGestureRecognizerState::Changed);
+    else if (state() != UIGestureRecognizerState::Possible) setState(UIGestureRecognizerState::Changed);
   }
   void touchesEnded(const UITouchList&, UIEvent*) override {
     setState(state() == UIGestureRecognizerState::Possible ? UIGestureRecognizerState::Failed

@@ -74,13 +74,15 @@ TEST(UIApplicationTest, HostDrivesTheLifeCycleInThePhonesOrder) {
   app.enterForeground();
   app.terminate();
   EXPECT_TRUE(app.isTerminated());
-  EXPECT_EQ(delegate->calls, (QStringList{"launch", "active", "resign", "background", "foreground", "active", "terminate"}));
+  EXPECT_EQ(delegate->calls,
+            (QStringList{"launch", "active", "resign", "background", "foreground", "active", "terminate"}));
   EXPECT_EQ(delegate->launchOptions.value(UIApplicationLaunchOptionsURLKey).toUrl(), QUrl(QStringLiteral("Vorla://x")));
-  EXPECT_EQ(posted, (QStringList{UIApplicationDidFinishLaunchingNotification, UIApplicationWillChangeStatusBarFrameNotification,
-                                 UIApplicationDidBecomeActiveNotification, UIApplicationWillResignActiveNotification,
-                                 UIApplicationDidEnterBackgroundNotification, UIApplicationWillEnterForegroundNotification,
-                                 UIApplicationWillChangeStatusBarFrameNotification, UIApplicationDidBecomeActiveNotification,
-                                 UIApplicationWillTerminateNotification}));
+  EXPECT_EQ(posted,
+            (QStringList{UIApplicationDidFinishLaunchingNotification, UIApplicationWillChangeStatusBarFrameNotification,
+                         UIApplicationDidBecomeActiveNotification, UIApplicationWillResignActiveNotification,
+                         UIApplicationDidEnterBackgroundNotification, UIApplicationWillEnterForegroundNotification,
+                         UIApplicationWillChangeStatusBarFrameNotification, UIApplicationDidBecomeActiveNotification,
+                         UIApplicationWillTerminateNotification}));
   app.setApplicationIconBadgeNumber(-3);
   EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
 }
@@ -93,12 +95,15 @@ TEST(UIApplicationTest, CallDoublesTheStatusBarWithNotificationsAroundTheChange)
   EXPECT_EQ(app.statusBarFrame(), CGRect(0, 0, 375, 20));
   std::vector<std::pair<QString, double>> seen;
   std::vector<Subscription> subscriptions;
-  for (const QString& name : {UIApplicationWillChangeStatusBarFrameNotification, UIApplicationDidChangeStatusBarFrameNotification}) {
-    subscriptions.push_back(NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [&, name](const Notification& n) {
-      seen.push_back({name, n.userInfo.value(UIApplicationStatusBarFrameUserInfoKey).toRectF().height()});
-      // Will-change carries the frame to come, did-change the frame that was: neither is the current one.
-      EXPECT_NE(app.statusBarFrame().height(), n.userInfo.value(UIApplicationStatusBarFrameUserInfoKey).toRectF().height());
-    }));
+  for (const QString& name :
+       {UIApplicationWillChangeStatusBarFrameNotification, UIApplicationDidChangeStatusBarFrameNotification}) {
+    subscriptions.push_back(
+        NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [&, name](const Notification& n) {
+          seen.push_back({name, n.userInfo.value(UIApplicationStatusBarFrameUserInfoKey).toRectF().height()});
+          // Will-change carries the frame to come, did-change the frame that was: neither is the current one.
+          EXPECT_NE(app.statusBarFrame().height(),
+                    n.userInfo.value(UIApplicationStatusBarFrameUserInfoKey).toRectF().height());
+        }));
   }
   app.setInCall(true);
   EXPECT_EQ(app.statusBarFrame().height(), 40);
@@ -136,9 +141,9 @@ TEST(UIApplicationTest, RegistrationAnswersOnALaterTurnAndShortcutsReachTheDeleg
   auto& app = UIApplication::sharedApplication();
   auto delegate = std::make_shared<RecordingDelegate>();
   app.setDelegate(delegate);
-  app.registerUserNotificationSettings({UIUserNotificationSettings::Badge | UIUserNotificationSettings::Sound |
-                                            UIUserNotificationSettings::Alert,
-                                        {QStringLiteral("category1")}});
+  app.registerUserNotificationSettings(
+      {UIUserNotificationSettings::Badge | UIUserNotificationSettings::Sound | UIUserNotificationSettings::Alert,
+       {QStringLiteral("category1")}});
   EXPECT_EQ(delegate->registeredTypes, -1);
   RunLoop::main().runFor(0);
   EXPECT_EQ(delegate->registeredTypes, 7);

@@ -32,14 +32,17 @@ struct Items : UICollectionViewDataSource, UICollectionViewDelegateFlowLayout {
 
   qint64 numberOfSectionsInCollectionView(UICollectionView&) override { return qint64(sections.size()); }
   qint64 numberOfItemsInSection(UICollectionView&, qint64 section) override { return sections[size_t(section)].size(); }
-  std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView& view, const NSIndexPath& path) override {
+  std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView& view,
+                                                               const NSIndexPath& path) override {
     auto cell = std::static_pointer_cast<TextCell>(view.dequeueReusableCellWithReuseIdentifier("item", path));
     cell->text = sections[size_t(path.section())][path.item()];
     return cell;
   }
-  std::shared_ptr<UICollectionReusableView> viewForSupplementaryElementOfKind(UICollectionView& view, const QString& kind,
+  std::shared_ptr<UICollectionReusableView> viewForSupplementaryElementOfKind(UICollectionView& view,
+                                                                              const QString& kind,
                                                                               const NSIndexPath& path) override {
-    auto header = std::static_pointer_cast<HeaderView>(view.dequeueReusableSupplementaryViewOfKind(kind, "header", path));
+    auto header =
+        std::static_pointer_cast<HeaderView>(view.dequeueReusableSupplementaryViewOfKind(kind, "header", path));
     header->section = path.section();
     return header;
   }
@@ -82,9 +85,7 @@ public:
       attributes.push_back(a);
     }
   }
-  CGSize collectionViewContentSize() override {
-    return CGSize(attributes.size() * step, attributes.size() * step);
-  }
+  CGSize collectionViewContentSize() override { return CGSize(attributes.size() * step, attributes.size() * step); }
   std::vector<Attributes> layoutAttributesForElementsInRect(const CGRect& rect) override {
     std::vector<Attributes> found;
     for (const auto& a : attributes) {
@@ -114,10 +115,12 @@ protected:
   std::shared_ptr<UICollectionView> makeView(std::shared_ptr<UICollectionViewLayout> layout,
                                              const CGRect& frame = CGRect(0, 0, 375, 667)) {
     auto view = std::make_shared<UICollectionView>(frame, layout);
-    view->registerClass([] {
-      ++TextCell::made;
-      return std::make_shared<TextCell>();
-    }, "item");
+    view->registerClass(
+        [] {
+          ++TextCell::made;
+          return std::make_shared<TextCell>();
+        },
+        "item");
     view->registerClassForSupplementaryViewOfKind<HeaderView>(UICollectionElementKindSectionHeader, "header");
     view->setDataSource(source);
     view->setDelegate(source);

@@ -93,8 +93,10 @@ TEST(UIControl, TargetsAreRemovedByOwnerAndEvents) {
   auto control = std::make_shared<UIControl>();
   int a = 0, b = 0;
   int ownerA = 0, ownerB = 0;
-  control->addTarget(&ownerA, [&](UIControl&) { ++a; }, UIControlEvents::ValueChanged | UIControlEvents::EditingChanged);
-  control->addTarget(&ownerB, [&](UIControl&) { ++b; }, UIControlEvents::ValueChanged);
+  control->addTarget(
+      &ownerA, [&](UIControl&) { ++a; }, UIControlEvents::ValueChanged | UIControlEvents::EditingChanged);
+  control->addTarget(
+      &ownerB, [&](UIControl&) { ++b; }, UIControlEvents::ValueChanged);
   control->removeTarget(&ownerA, UIControlEvents::ValueChanged);
   control->sendActionsForControlEvents(UIControlEvents::ValueChanged);
   control->sendActionsForControlEvents(UIControlEvents::EditingChanged);

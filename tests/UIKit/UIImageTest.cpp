@@ -35,8 +35,8 @@ QByteArray encode(const QImage& image, const char* format) {
 TEST(UIImage, DecodesCommonFormatsAndRefusesGarbage) {
   const QImage source = checker(40, 20);
   // A 1 x 1 GIF (Qt reads GIFs but cannot write them).
-  const QByteArray gif = QByteArray::fromHex(
-      "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+  const QByteArray gif =
+      QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
   struct Case {
     const char* name;
     QByteArray data;
@@ -74,7 +74,10 @@ TEST(UIImage, NamedImagesComeFromResourcesWithTheirScale) {
     double scale;
   };
   const Case cases[] = {
-      {"tab_home", {20, 20}, 2}, {"tab_home.png", {20, 20}, 2}, {"plain", {10, 10}, 1}, {"photo", {30, 30}, 1},
+      {"tab_home", {20, 20}, 2},
+      {"tab_home.png", {20, 20}, 2},
+      {"plain", {10, 10}, 1},
+      {"photo", {30, 30}, 1},
   };
   for (const auto& c : cases) {
     auto image = UIImage::imageNamed(c.name);

@@ -7,7 +7,8 @@
 
 namespace {
 
-const QString kLong = QStringLiteral("大学生活不只是上课和考试，还有社团、讲座、实习和很多新朋友。每一天都值得好好记录。");
+const QString kLong =
+    QStringLiteral("大学生活不只是上课和考试，还有社团、讲座、实习和很多新朋友。每一天都值得好好记录。");
 
 std::shared_ptr<UILabel> label(const QString& text, double width, qint64 lines) {
   auto l = std::make_shared<UILabel>(CGRectMake(0, 0, width, 100));
@@ -67,7 +68,8 @@ TEST(UILabel, SizesFollowLinesFontAndSpacing) {
   NSParagraphStyle paragraph;
   paragraph.lineSpacing = 6;
   auto spaced = label({}, 200, 2);
-  spaced->setAttributedText(NSAttributedString(kLong, {.font = UIFont::systemFontOfSize(15), .paragraphStyle = paragraph}));
+  spaced->setAttributedText(
+      NSAttributedString(kLong, {.font = UIFont::systemFontOfSize(15), .paragraphStyle = paragraph}));
   EXPECT_EQ(spaced->sizeThatFits(CGSizeMake(200, 0)).height(), std::ceil(2 * lineHeight + 6));
 
   // Hard line breaks count as lines.

@@ -69,8 +69,8 @@ protected:
 TEST_F(ScrollViewTest, PagingSettlesOnAPageBoundaryByDistanceOrFlick) {
   struct Case {
     const char* name;
-    double fingerDx;   // negative: towards the next page
-    double duration;   // of the drag
+    double fingerDx;  // negative: towards the next page
+    double duration;  // of the drag
     double startPage;
     double expectedPage;
   };
@@ -110,7 +110,8 @@ TEST_F(ScrollViewTest, DefaultModeTimersWaitWhileDraggingAndDecelerating) {
   scroll->setContentSize(CGSize(375, 5000));
   int defaultFires = 0, commonFires = 0;
   auto defaultTimer = NSTimer::scheduledTimer(0.25, true, [&](NSTimer&) { ++defaultFires; });
-  auto commonTimer = NSTimer::scheduledTimer(0.25, true, [&](NSTimer&) { ++commonFires; }, TimerModes::Common);
+  auto commonTimer = NSTimer::scheduledTimer(
+      0.25, true, [&](NSTimer&) { ++commonFires; }, TimerModes::Common);
 
   ScrollTestFinger f(window);
   f.down(CGPoint(200, 600));

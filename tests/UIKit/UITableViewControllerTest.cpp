@@ -35,8 +35,8 @@ TEST(UITableViewControllerTest, TheViewIsATableOfTheStyleFedByTheController) {
     UITableViewStyle style;
     QColor background;
   };
-  for (const Case& c : {Case{UITableViewStyle::Plain, QColor(Qt::white)},
-                        Case{UITableViewStyle::Grouped, QColor(239, 239, 244)}}) {
+  for (const Case& c :
+       {Case{UITableViewStyle::Plain, QColor(Qt::white)}, Case{UITableViewStyle::Grouped, QColor(239, 239, 244)}}) {
     auto controller = std::make_shared<ListController>(c.style);
     auto table = controller->tableView();
     ASSERT_TRUE(table);

@@ -191,16 +191,19 @@ TEST_F(TableViewTest, HeaderViewsScrolledOffAreReusedByIdentifier) {
   for (int s = 0; s < 20; ++s) source->sections.push_back(rows(3));
   source->headerHeight = 30;
   source->headerView = [&](UITableView& table, qint64 section) {
-    auto view = std::static_pointer_cast<UITableViewHeaderFooterView>(table.dequeueReusableHeaderFooterViewWithIdentifier("header"));
+    auto view = std::static_pointer_cast<UITableViewHeaderFooterView>(
+        table.dequeueReusableHeaderFooterViewWithIdentifier("header"));
     view->setTitle(QString("section %1").arg(section));
     distinct.insert(view.get());
     return view;
   };
   auto table = std::make_shared<UITableView>(CGRect(0, 0, 375, 667));
-  table->registerClassForHeaderFooterView([&](const QString&) {
-    ++made;
-    return std::make_shared<Header>(&prepared);
-  }, "header");
+  table->registerClassForHeaderFooterView(
+      [&](const QString&) {
+        ++made;
+        return std::make_shared<Header>(&prepared);
+      },
+      "header");
   table->setDataSource(source);
   table->setDelegate(source);
   window->addSubview(table);
@@ -298,7 +301,8 @@ TEST_F(TableViewTest, DeletingRowsMovesTheRowsBelowUpAndRecyclesTheCells) {
   EXPECT_EQ(table->contentSize().height(), 8 * 44);
   RunLoop::main().runFor(0.5);
   EXPECT_EQ(rowTwo->superview(), nullptr);
-  EXPECT_EQ(visibleTexts(*table), QStringList({"row 0", "row 1", "row 4", "row 5", "row 6", "row 7", "row 8", "row 9"}));
+  EXPECT_EQ(visibleTexts(*table),
+            QStringList({"row 0", "row 1", "row 4", "row 5", "row 6", "row 7", "row 8", "row 9"}));
 
   // An update that does not match the data falls back to reloading everything.
   source->sections[0] = rows(3);
@@ -354,13 +358,13 @@ protected:
           source->sections[0].removeAt(path.row());
           table->deleteRowsAtIndexPaths({path}, UITableViewRowAnimation::Automatic);
         });
-    auto pin = UITableViewRowAction::rowActionWithStyle(
-        UITableViewRowActionStyle::Normal, "置顶", [this](UITableViewRowAction&, const NSIndexPath& path) {
-          source->events << "pin " + path.description();
-          source->sections[0].move(path.row(), 0);
-          table->moveRowAtIndexPath(path, NSIndexPath(0, 0));
-          table->setEditing(false, true);
-        });
+    auto pin = UITableViewRowAction::rowActionWithStyle(UITableViewRowActionStyle::Normal, "置顶",
+                                                        [this](UITableViewRowAction&, const NSIndexPath& path) {
+                                                          source->events << "pin " + path.description();
+                                                          source->sections[0].move(path.row(), 0);
+                                                          table->moveRowAtIndexPath(path, NSIndexPath(0, 0));
+                                                          table->setEditing(false, true);
+                                                        });
     source->actions = {remove, pin};
     table = makeTable();
     finger = std::make_unique<ScrollTestFinger>(window);

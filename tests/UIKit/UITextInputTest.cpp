@@ -47,10 +47,11 @@ struct KeyboardLog {
   KeyboardLog() {
     for (const QString& name : {UIKeyboardWillShowNotification, UIKeyboardDidShowNotification,
                                 UIKeyboardWillHideNotification, UIKeyboardDidHideNotification}) {
-      subscriptions.push_back(NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [this, name](const Notification& n) {
-        names.append(name);
-        last = n.userInfo;
-      }));
+      subscriptions.push_back(
+          NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [this, name](const Notification& n) {
+            names.append(name);
+            last = n.userInfo;
+          }));
     }
   }
   QStringList names;
@@ -74,8 +75,8 @@ TEST(UITextInputTest, DelegateLimitsTheLengthAndCanRefuseEdits) {
   int changed = 0;
   field->addTarget([&](UIControl&) { ++changed; }, UIControlEvents::EditingChanged);
   int notified = 0;
-  auto subscription = NotificationCenter::defaultCenter().addObserverForName(UITextFieldTextDidChangeNotification, field.get(),
-                                                         [&](const Notification&) { ++notified; });
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(
+      UITextFieldTextDidChangeNotification, field.get(), [&](const Notification&) { ++notified; });
   driver.tap(field.get());
   ASSERT_TRUE(field->isFirstResponder());
   EXPECT_TRUE(field->isEditing());
@@ -170,7 +171,8 @@ TEST(UITextInputTest, KeyboardPostsFramesDurationAndCurve) {
   other->setKeyboardType(UIKeyboardType::NumberPad);
   other->becomeFirstResponder();
   EXPECT_FALSE(field->isEditing());
-  EXPECT_EQ(log.names, (QStringList{UIKeyboardWillShowNotification, UIKeyboardDidShowNotification})) << "no hide between fields";
+  EXPECT_EQ(log.names, (QStringList{UIKeyboardWillShowNotification, UIKeyboardDidShowNotification}))
+      << "no hide between fields";
   EXPECT_EQ(log.last.value(UIKeyboardFrameEndUserInfoKey).toRectF(), CGRect(0, 667 - 216, 375, 216));
 
   log.names.clear();
@@ -200,9 +202,10 @@ TEST(UITextInputTest, MarkedTextIsPartOfTheTextUntilCommitted) {
   auto field = showField(driver);
   field->becomeFirstResponder();
   QStringList seen;
-  auto subscription = NotificationCenter::defaultCenter().addObserverForName(UITextFieldTextDidChangeNotification, field.get(), [&](const Notification&) {
-    seen.append(field->markedTextRange() ? QStringLiteral("marked:") + field->text() : field->text());
-  });
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(
+      UITextFieldTextDidChangeNotification, field.get(), [&](const Notification&) {
+        seen.append(field->markedTextRange() ? QStringLiteral("marked:") + field->text() : field->text());
+      });
   KeyboardDriver::type(QStringLiteral("我"));
   KeyboardDriver::compose({QStringLiteral("n"), QStringLiteral("ni")}, {});
   ASSERT_TRUE(field->markedTextRange());
@@ -211,7 +214,8 @@ TEST(UITextInputTest, MarkedTextIsPartOfTheTextUntilCommitted) {
   field->insertText(QStringLiteral("你"));
   EXPECT_FALSE(field->markedTextRange());
   EXPECT_EQ(field->text(), QStringLiteral("我你"));
-  EXPECT_EQ(seen, (QStringList{QStringLiteral("我"), QStringLiteral("marked:我n"), QStringLiteral("marked:我ni"), QStringLiteral("我你")}));
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("我"), QStringLiteral("marked:我n"), QStringLiteral("marked:我ni"),
+                               QStringLiteral("我你")}));
 }
 
 TEST(UITextInputTest, TextViewSelectedRangeCountsUtf16Units) {

@@ -19,7 +19,11 @@ TEST(UIViewAnimation, ModelChangesAtOnceWhilePresentationMovesOverTheDuration) {
   auto view = makeView();
   QList<bool> completions;
   UIViewAnimation::animateWithDuration(
-      0.5, [&] { view->setFrame(CGRectMake(100, 0, 100, 100)); view->setAlpha(0); },
+      0.5,
+      [&] {
+        view->setFrame(CGRectMake(100, 0, 100, 100));
+        view->setAlpha(0);
+      },
       [&](bool finished) { completions << finished; });
   EXPECT_EQ(view->frame(), CGRectMake(100, 0, 100, 100));
   EXPECT_EQ(view->alpha(), 0);
@@ -62,12 +66,12 @@ TEST(UIViewAnimation, DelayHoldsTheStartAndCompletionWaitsForIt) {
 TEST(UIViewAnimation, NewAnimationOfTheSameViewInterruptsTheOld) {
   auto view = makeView();
   QList<QString> log;
-  UIViewAnimation::animateWithDuration(1.0, [&] { view->setAlpha(0); },
-                                       [&](bool finished) { log << QString("first %1").arg(finished); });
+  UIViewAnimation::animateWithDuration(
+      1.0, [&] { view->setAlpha(0); }, [&](bool finished) { log << QString("first %1").arg(finished); });
   RunLoop::main().runFor(0.5);
   const double shown = view->presentationState()->alpha;
-  UIViewAnimation::animateWithDuration(1.0, [&] { view->setAlpha(1); },
-                                       [&](bool finished) { log << QString("second %1").arg(finished); });
+  UIViewAnimation::animateWithDuration(
+      1.0, [&] { view->setAlpha(1); }, [&](bool finished) { log << QString("second %1").arg(finished); });
   // The new one starts from what is on screen.
   EXPECT_DOUBLE_EQ(view->presentationState()->alpha, shown);
   RunLoop::main().runFor(0.01);
@@ -81,10 +85,12 @@ TEST(UIViewAnimation, NothingChangedCompletesOnTheNextTurnAndOtherViewsAreUntouc
   auto view = makeView();
   auto other = makeView();
   int completions = 0;
-  UIViewAnimation::animateWithDuration(0.5, [&] { view->setAlpha(1); }, [&](bool finished) {
-    EXPECT_TRUE(finished);
-    ++completions;
-  });
+  UIViewAnimation::animateWithDuration(
+      0.5, [&] { view->setAlpha(1); },
+      [&](bool finished) {
+        EXPECT_TRUE(finished);
+        ++completions;
+      });
   EXPECT_FALSE(view->presentationState());
   RunLoop::main().runPending();
   EXPECT_EQ(completions, 1);
@@ -92,9 +98,8 @@ TEST(UIViewAnimation, NothingChangedCompletesOnTheNextTurnAndOtherViewsAreUntouc
   UIViewAnimation::animateWithDuration(0.5, [&] { view->setAlpha(0.5); });
   other->setAlpha(0.2);  // outside the block: not animated
   EXPECT_FALSE(other->presentationState());
-  UIViewAnimation::performWithoutAnimation([&] {
-    UIViewAnimation::animateWithDuration(0.5, [&] { other->setAlpha(0.7); });
-  });
+  UIViewAnimation::performWithoutAnimation(
+      [&] { UIViewAnimation::animateWithDuration(0.5, [&] { other->setAlpha(0.7); }); });
   EXPECT_FALSE(UIViewAnimation::isAnimating(*other));
   EXPECT_EQ(UIViewAnimation::runningAnimationCount(), 1);
 }
@@ -102,8 +107,9 @@ TEST(UIViewAnimation, NothingChangedCompletesOnTheNextTurnAndOtherViewsAreUntouc
 TEST(UIViewAnimation, RemovingAnimationsShowsTheModelAndReportsUnfinished) {
   auto view = makeView();
   QList<bool> completions;
-  UIViewAnimation::animateWithDuration(1.0, [&] { view->setTransform(CGAffineTransformMakeScale(2, 2)); },
-                                       [&](bool finished) { completions << finished; });
+  UIViewAnimation::animateWithDuration(
+      1.0, [&] { view->setTransform(CGAffineTransformMakeScale(2, 2)); },
+      [&](bool finished) { completions << finished; });
   RunLoop::main().runFor(0.3);
   UIViewAnimation::removeAllAnimations(*view);
   EXPECT_FALSE(view->presentationState());
@@ -116,15 +122,17 @@ TEST(UIViewAnimation, SpringOvershootsWhenUnderdampedAndSettlesAtTheEnd) {
   for (double t = 0; t <= 1.0; t += 0.01) peak = std::max(peak, UIViewAnimation::springValue(0.3, 0, t));
   EXPECT_GT(peak, 1.1);
   double criticalPeak = 0;
-  for (double t = 0; t <= 1.0; t += 0.01) criticalPeak = std::max(criticalPeak, UIViewAnimation::springValue(1.0, 0, t));
+  for (double t = 0; t <= 1.0; t += 0.01)
+    criticalPeak = std::max(criticalPeak, UIViewAnimation::springValue(1.0, 0, t));
   EXPECT_LE(criticalPeak, 1.0);
   EXPECT_DOUBLE_EQ(UIViewAnimation::springValue(0.7, 0, 1.0), 1.0);
   EXPECT_DOUBLE_EQ(UIViewAnimation::springValue(0.7, 0, 0.0), 0.0);
 
   auto view = makeView();
   bool done = false;
-  UIViewAnimation::animateWithDuration(0.5, 0, 0.5, 0, UIViewAnimationOptions::None,
-                                       [&] { view->setCenter(CGPointMake(250, 50)); }, [&](bool f) { done = f; });
+  UIViewAnimation::animateWithDuration(
+      0.5, 0, 0.5, 0, UIViewAnimationOptions::None, [&] { view->setCenter(CGPointMake(250, 50)); },
+      [&](bool f) { done = f; });
   RunLoop::main().runFor(0.5);
   EXPECT_TRUE(done);
   EXPECT_EQ(view->center(), CGPointMake(250, 50));

@@ -226,7 +226,8 @@ TEST(UIViewControllerTest, RendersNavigationAndTabBarsWithChineseTitles) {
   Log log;
   auto tab = std::make_shared<UITabBarController>();
   std::vector<std::shared_ptr<UIViewController>> navs;
-  for (const QString& title : {QStringLiteral("精选"), QStringLiteral("话题"), QStringLiteral("Vorla+"), QStringLiteral("我")}) {
+  for (const QString& title :
+       {QStringLiteral("精选"), QStringLiteral("话题"), QStringLiteral("Vorla+"), QStringLiteral("我")}) {
     auto root = controller(title, log);
     root->navigationItem()->setTitle(title);
     root->tabBarItem()->setTitle(title);

@@ -25,7 +25,9 @@ public:
   using UIView::UIView;
   std::vector<QString> calls;
   int layouts = 0;
-  void willMoveToSuperview(UIView* s) override { calls.push_back(s ? "willMoveToSuperview" : "willMoveToSuperview(nil)"); }
+  void willMoveToSuperview(UIView* s) override {
+    calls.push_back(s ? "willMoveToSuperview" : "willMoveToSuperview(nil)");
+  }
   void didMoveToSuperview() override { calls.push_back("didMoveToSuperview"); }
   void willMoveToWindow(UIWindow* w) override { calls.push_back(w ? "willMoveToWindow" : "willMoveToWindow(nil)"); }
   void didMoveToWindow() override { calls.push_back("didMoveToWindow"); }
@@ -85,8 +87,8 @@ TEST(UIViewTree, MoveHooksAndWindowReachSubtrees) {
   parent->calls.clear();
   child->calls.clear();
   window->addSubview(parent);
-  EXPECT_EQ(parent->calls, (std::vector<QString>{"willMoveToSuperview", "willMoveToWindow", "didMoveToWindow",
-                                                 "didMoveToSuperview"}));
+  EXPECT_EQ(parent->calls,
+            (std::vector<QString>{"willMoveToSuperview", "willMoveToWindow", "didMoveToWindow", "didMoveToSuperview"}));
   EXPECT_EQ(child->calls, (std::vector<QString>{"willMoveToWindow", "didMoveToWindow"}));
   EXPECT_EQ(child->window(), window.get());
   parent->removeFromSuperview();
@@ -107,7 +109,7 @@ TEST(UIViewGeometry, FrameBoundsCenterAndTransformStayConsistent) {
   view->setTransform(CGAffineTransformMakeScale(0.5, 2));
   EXPECT_EQ(view->frame(), CGRectMake(50, 50, 100, 100));
   EXPECT_EQ(view->bounds().size(), CGSizeMake(200, 50));  // bounds ignore the transform
-  view->setFrame(CGRectMake(0, 0, 100, 100));              // moves, keeps the size and transform
+  view->setFrame(CGRectMake(0, 0, 100, 100));             // moves, keeps the size and transform
   EXPECT_EQ(view->center(), CGPointMake(50, 50));
   EXPECT_EQ(view->bounds().size(), CGSizeMake(200, 50));
 }

@@ -126,7 +126,8 @@ TEST_F(UIWebViewTest, TheViewDrawsItsPageAsTheEngineDrewIt) {
   EXPECT_EQ(colourAt(150, 50), QColor(Qt::white));
 
   // The next page's picture replaces the last.
-  ASSERT_TRUE(loadPage("<html><body style='margin:0'><div style='height:600px;background:#ffff00'></div></body></html>"));
+  ASSERT_TRUE(
+      loadPage("<html><body style='margin:0'><div style='height:600px;background:#ffff00'></div></body></html>"));
   ASSERT_TRUE(pictureSettled());
   EXPECT_EQ(colourAt(150, 50), QColor(Qt::yellow));
 }
@@ -140,7 +141,8 @@ TEST_F(UIWebViewTest, RefusedNavigationsAreNoFailuresAndScriptNavigationsReachTh
   ASSERT_TRUE(waitFor("should " + page.toString()));
   delegate->allow = [](const QUrl& url) { return url.scheme() != "myweb" && url.scheme() != "image-preview"; };
   webView->loadRequest(page);
-  ASSERT_TRUE(waitFor("finish")) << delegate->log.join(" | ").toStdString() << " work " << RunLoop::main().externalWork();
+  ASSERT_TRUE(waitFor("finish")) << delegate->log.join(" | ").toStdString() << " work "
+                                 << RunLoop::main().externalWork();
   EXPECT_EQ(delegate->log, (QStringList{"should " + page.toString(), "should " + page.toString(), "start", "finish",
                                         "finish returned"}));
   EXPECT_EQ(webView->request(), page);
@@ -168,7 +170,8 @@ TEST_F(UIWebViewTest, CallsArisingDuringAnEvaluationComeAfterItReturns) {
     for (int i = 0; i < 20; ++i) view.stringByEvaluatingJavaScriptFromString("document.body.scrollHeight");
   };
   ASSERT_TRUE(loadPage("<html><head><title>first</title></head><body>x</body></html>"));
-  ASSERT_TRUE(waitFor("should myweb:touch:start:10:20")) << sent.toStdString() << delegate->log.join(" | ").toStdString();
+  ASSERT_TRUE(waitFor("should myweb:touch:start:10:20"))
+      << sent.toStdString() << delegate->log.join(" | ").toStdString();
   const qsizetype returned = delegate->log.indexOf("finish returned");
   const qsizetype asked = delegate->log.indexOf("should myweb:touch:start:10:20");
   EXPECT_LT(returned, asked) << delegate->log.join(" | ").toStdString();
@@ -208,9 +211,10 @@ TEST_F(UIWebViewTest, WebViewLetGoByItsDelegateDuringACallback) {
 TEST_F(UIWebViewTest, UnreachableServerReachesDidFail) {
   webView->loadRequest(QUrl("http://127.0.0.1:1/page.html"));
   ASSERT_TRUE(RunLoop::main().runUntil(
-      [&] { return std::any_of(delegate->log.begin(), delegate->log.end(), [](const QString& e) {
-              return e.startsWith("fail");
-            }); },
+      [&] {
+        return std::any_of(delegate->log.begin(), delegate->log.end(),
+                           [](const QString& e) { return e.startsWith("fail"); });
+      },
       30.0));
   EXPECT_TRUE(delegate->has("fail " + QString::number(NSURLErrorCannotConnectToHost)));
   EXPECT_FALSE(delegate->has("finish"));

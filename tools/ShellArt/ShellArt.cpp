@@ -35,7 +35,8 @@ QFont cjkFont(double pointSize, bool bold = false) {
 void draw(const QString& fileName, double w, double h, const std::function<void(QPainter&)>& paint,
           const QColor& ground = Qt::transparent) {
   const bool jpeg = fileName.endsWith(QLatin1String(".jpg"));
-  QImage image(qRound(w * kScale), qRound(h * kScale), jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  QImage image(qRound(w * kScale), qRound(h * kScale),
+               jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
   image.fill(ground);
   {
     QPainter painter(&image);
@@ -139,7 +140,8 @@ void tabIcons() {
     draw(QStringLiteral("%1_gray@2x.png").arg(QLatin1String(name)), 25, 25,
          [&](QPainter& p) { icon(p, what, kGrey, QRectF(0, 0, 25, 25)); });
   }
-  draw(QStringLiteral("subscribe@2x.png"), 22, 22, [](QPainter& p) { icon(p, subscribeMark, kYellow, QRectF(0, 0, 22, 22)); });
+  draw(QStringLiteral("subscribe@2x.png"), 22, 22,
+       [](QPainter& p) { icon(p, subscribeMark, kYellow, QRectF(0, 0, 22, 22)); });
 }
 
 void text(QPainter& p, const QRectF& rect, const QString& s, double size, const QColor& c, bool bold = false,
@@ -163,46 +165,53 @@ void upHint(QPainter& p, const QColor& c) {
 }
 
 void featurePage(int number, const Icon& what, const QString& title, const QString& line1, const QString& line2) {
-  draw(QStringLiteral("引导%1@2x.jpg").arg(number), W, H, [&](QPainter& p) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(kYellow);
-    p.drawEllipse(QPointF(W / 2, 250), 105, 105);
-    p.setBrush(QColor(255, 228, 150));
-    p.drawEllipse(QPointF(W / 2 + 92, 170), 18, 18);
-    p.drawEllipse(QPointF(W / 2 - 100, 330), 10, 10);
-    icon(p, what, Qt::white, QRectF(W / 2 - 62, 188, 124, 124));
-    text(p, QRectF(0, 395, W, 50), title, 30, kDark, true);
-    text(p, QRectF(40, 450, W - 80, 28), line1, 16, QColor(102, 102, 102));
-    text(p, QRectF(40, 480, W - 80, 28), line2, 16, QColor(102, 102, 102));
-    for (int dot = 1; dot <= 4; ++dot) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(dot == number ? kDeepYellow : QColor(220, 220, 220));
-      p.drawEllipse(QPointF(W / 2 + (dot - 2.5) * 16, 545), 4, 4);
-    }
-    upHint(p, kDeepYellow);
-  }, Qt::white);
+  draw(
+      QStringLiteral("引导%1@2x.jpg").arg(number), W, H,
+      [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kYellow);
+        p.drawEllipse(QPointF(W / 2, 250), 105, 105);
+        p.setBrush(QColor(255, 228, 150));
+        p.drawEllipse(QPointF(W / 2 + 92, 170), 18, 18);
+        p.drawEllipse(QPointF(W / 2 - 100, 330), 10, 10);
+        icon(p, what, Qt::white, QRectF(W / 2 - 62, 188, 124, 124));
+        text(p, QRectF(0, 395, W, 50), title, 30, kDark, true);
+        text(p, QRectF(40, 450, W - 80, 28), line1, 16, QColor(102, 102, 102));
+        text(p, QRectF(40, 480, W - 80, 28), line2, 16, QColor(102, 102, 102));
+        for (int dot = 1; dot <= 4; ++dot) {
+          p.setPen(Qt::NoPen);
+          p.setBrush(dot == number ? kDeepYellow : QColor(220, 220, 220));
+          p.drawEllipse(QPointF(W / 2 + (dot - 2.5) * 16, 545), 4, 4);
+        }
+        upHint(p, kDeepYellow);
+      },
+      Qt::white);
 }
 
 void lastPage() {
-  draw(QStringLiteral("引导4@2x.jpg"), W, H, [](QPainter& p) {
-    text(p, QRectF(0, 170, W, 80), QStringLiteral("Vorla"), 56, kDark, true);
-    p.setPen(stroke(kDark, 3));
-    p.drawLine(QPointF(W / 2 - 40, 262), QPointF(W / 2 + 40, 262));
-    text(p, QRectF(0, 290, W, 36), QStringLiteral("上大学，下Vorla！"), 22, kDark, true);
-    text(p, QRectF(40, 340, W - 80, 60), QStringLiteral("新鲜资讯话题活动\n让你的大学活出彩"), 16, QColor(90, 70, 0));
-    // Enter: over (W - 100, H - 170, 100, 50).
-    text(p, QRectF(W - 100, H - 170, 92, 50), QStringLiteral("立即体验 ›"), 16, kDark, true,
-         Qt::AlignRight | Qt::AlignVCenter);
-    // Register and log in: over (W / 2 - 150, H - 80, 130, 50) and (W / 2 + 30, H - 80, 130, 50).
-    p.setPen(stroke(kDark, 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(W / 2 - 145, H - 75, 120, 40), 20, 20);
-    text(p, QRectF(W / 2 - 145, H - 75, 120, 40), QStringLiteral("注册"), 17, kDark);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kDark);
-    p.drawRoundedRect(QRectF(W / 2 + 35, H - 75, 120, 40), 20, 20);
-    text(p, QRectF(W / 2 + 35, H - 75, 120, 40), QStringLiteral("登录"), 17, kYellow);
-  }, kYellow);
+  draw(
+      QStringLiteral("引导4@2x.jpg"), W, H,
+      [](QPainter& p) {
+        text(p, QRectF(0, 170, W, 80), QStringLiteral("Vorla"), 56, kDark, true);
+        p.setPen(stroke(kDark, 3));
+        p.drawLine(QPointF(W / 2 - 40, 262), QPointF(W / 2 + 40, 262));
+        text(p, QRectF(0, 290, W, 36), QStringLiteral("上大学，下Vorla！"), 22, kDark, true);
+        text(p, QRectF(40, 340, W - 80, 60), QStringLiteral("新鲜资讯话题活动\n让你的大学活出彩"), 16,
+             QColor(90, 70, 0));
+        // Enter: over (W - 100, H - 170, 100, 50).
+        text(p, QRectF(W - 100, H - 170, 92, 50), QStringLiteral("立即体验 ›"), 16, kDark, true,
+             Qt::AlignRight | Qt::AlignVCenter);
+        // Register and log in: over (W / 2 - 150, H - 80, 130, 50) and (W / 2 + 30, H - 80, 130, 50).
+        p.setPen(stroke(kDark, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(W / 2 - 145, H - 75, 120, 40), 20, 20);
+        text(p, QRectF(W / 2 - 145, H - 75, 120, 40), QStringLiteral("注册"), 17, kDark);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kDark);
+        p.drawRoundedRect(QRectF(W / 2 + 35, H - 75, 120, 40), 20, 20);
+        text(p, QRectF(W / 2 + 35, H - 75, 120, 40), QStringLiteral("登录"), 17, kYellow);
+      },
+      kYellow);
 }
 
 void dashedCurve(QPainter& p, const QPointF& from, const QPointF& c1, const QPointF& c2, const QPointF& to) {
@@ -234,16 +243,13 @@ void overlayPictures() {
   frameBox(QStringLiteral("引导主界面分类框@2x.png"), W, 45);
   frameBox(QStringLiteral("引导订阅分类方框@2x.png"), W, 55);
   // Channel bar down to the text on its right.
-  draw(QStringLiteral("引导主界面线条@2x.png"), 112.5, 120, [](QPainter& p) {
-    dashedCurve(p, QPointF(12, 8), QPointF(8, 80), QPointF(60, 112), QPointF(108, 100));
-  });
-  draw(QStringLiteral("引导订阅一级分类线条@2x.png"), 150, 120, [](QPainter& p) {
-    dashedCurve(p, QPointF(14, 8), QPointF(10, 80), QPointF(80, 112), QPointF(145, 96));
-  });
+  draw(QStringLiteral("引导主界面线条@2x.png"), 112.5, 120,
+       [](QPainter& p) { dashedCurve(p, QPointF(12, 8), QPointF(8, 80), QPointF(60, 112), QPointF(108, 100)); });
+  draw(QStringLiteral("引导订阅一级分类线条@2x.png"), 150, 120,
+       [](QPainter& p) { dashedCurve(p, QPointF(14, 8), QPointF(10, 80), QPointF(80, 112), QPointF(145, 96)); });
   // Subscribe button (top right) down to the text at the lower left.
-  draw(QStringLiteral("引导主界面线条2@2x.png"), 90, 120, [](QPainter& p) {
-    dashedCurve(p, QPointF(78, 6), QPointF(84, 70), QPointF(40, 104), QPointF(4, 114));
-  });
+  draw(QStringLiteral("引导主界面线条2@2x.png"), 90, 120,
+       [](QPainter& p) { dashedCurve(p, QPointF(78, 6), QPointF(84, 70), QPointF(40, 104), QPointF(4, 114)); });
   draw(QStringLiteral("引导主界面点击右滑@2x.png"), 150, 46.7, [](QPainter& p) {
     text(p, QRectF(0, 0, 150, 46.7), QStringLiteral("点击频道名称\n或左右滑动切换频道"), 13, Qt::white, false,
          Qt::AlignLeft | Qt::AlignVCenter);
@@ -303,14 +309,18 @@ void loadingPlaceholders() {
   const QColor ground(240, 240, 240);
   const QColor mark(214, 214, 214);
   // Article rows (about 116 x 87 and 142.5 x 90) and small category icons.
-  draw(QStringLiteral("载入中小图@2x.png"), 120, 90, [&](QPainter& p) { pictureMark(p, 120, 90, 40, mark); }, ground);
+  draw(
+      QStringLiteral("载入中小图@2x.png"), 120, 90, [&](QPainter& p) { pictureMark(p, 120, 90, 40, mark); }, ground);
   // Banners: the screen width by nine sixteenths of it.
-  draw(QStringLiteral("载入中大图@2x.png"), 375, 211, [&](QPainter& p) {
-    pictureMark(p, 375, 211, 72, mark);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 209, 69, 150));
-    for (int dot = 0; dot < 3; ++dot) p.drawEllipse(QPointF(375 / 2.0 + (dot - 1) * 12, 211 / 2.0 + 48), 2.5, 2.5);
-  }, ground);
+  draw(
+      QStringLiteral("载入中大图@2x.png"), 375, 211,
+      [&](QPainter& p) {
+        pictureMark(p, 375, 211, 72, mark);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 209, 69, 150));
+        for (int dot = 0; dot < 3; ++dot) p.drawEllipse(QPointF(375 / 2.0 + (dot - 1) * 12, 211 / 2.0 + 48), 2.5, 2.5);
+      },
+      ground);
 }
 
 // Darkens the lower part of a 16:9 banner so that the white title over it stays readable.
@@ -363,9 +373,12 @@ int main(int argc, char** argv) {
   outputDir = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(outputDir);
   tabIcons();
-  featurePage(1, star, QStringLiteral("精选"), QStringLiteral("价值资讯，每日精选"), QStringLiteral("订阅你感兴趣的分类"));
-  featurePage(2, bubble, QStringLiteral("话题"), QStringLiteral("新鲜话题，畅所欲言"), QStringLiteral("结识同校的小伙伴"));
-  featurePage(3, vorlaPlus, QStringLiteral("Vorla+"), QStringLiteral("公益跑步、骑行打卡"), QStringLiteral("独家活动，赢取积分"));
+  featurePage(1, star, QStringLiteral("精选"), QStringLiteral("价值资讯，每日精选"),
+              QStringLiteral("订阅你感兴趣的分类"));
+  featurePage(2, bubble, QStringLiteral("话题"), QStringLiteral("新鲜话题，畅所欲言"),
+              QStringLiteral("结识同校的小伙伴"));
+  featurePage(3, vorlaPlus, QStringLiteral("Vorla+"), QStringLiteral("公益跑步、骑行打卡"),
+              QStringLiteral("独家活动，赢取积分"));
   lastPage();
   overlayPictures();
   loadingPlaceholders();

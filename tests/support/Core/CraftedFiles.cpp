@@ -64,7 +64,9 @@ QByteArray CraftedFiles::binaryArray(const std::vector<uint16_t>& refs) {
   return out;
 }
 
-QByteArray CraftedFiles::binaryString(const QByteArray& ascii) { return markerWithCount(0x5, uint64_t(ascii.size())) + ascii; }
+QByteArray CraftedFiles::binaryString(const QByteArray& ascii) {
+  return markerWithCount(0x5, uint64_t(ascii.size())) + ascii;
+}
 
 QByteArray CraftedFiles::deepBinary(int depth) {
   std::vector<QByteArray> objects;
@@ -75,7 +77,8 @@ QByteArray CraftedFiles::deepBinary(int depth) {
 
 QByteArray CraftedFiles::expandingBinary(int levels, int copies) {
   std::vector<QByteArray> objects;
-  for (int i = 0; i < levels; ++i) objects.push_back(binaryArray(std::vector<uint16_t>(size_t(copies), uint16_t(i + 1))));
+  for (int i = 0; i < levels; ++i)
+    objects.push_back(binaryArray(std::vector<uint16_t>(size_t(copies), uint16_t(i + 1))));
   objects.push_back(binaryString("x"));
   return binary(objects);
 }
@@ -85,10 +88,10 @@ QByteArray CraftedFiles::crossReferencingArchive(int width) {
   plist_array_append_item(objects, plist_new_string("$null"));
   plist_t info = plist_new_dict();
   plist_dict_set_item(info, "$classname", plist_new_string("NSArray"));
-  plist_array_append_item(objects, info);                        // 1: the class
-  plist_array_append_item(objects, archiveArray(3, width));      // 2: the root list
-  plist_array_append_item(objects, archiveArray(4, width));      // 3: the list it repeats
-  plist_array_append_item(objects, plist_new_string("repeated")); // 4
+  plist_array_append_item(objects, info);                          // 1: the class
+  plist_array_append_item(objects, archiveArray(3, width));        // 2: the root list
+  plist_array_append_item(objects, archiveArray(4, width));        // 3: the list it repeats
+  plist_array_append_item(objects, plist_new_string("repeated"));  // 4
   PlistHandle archive(plist_new_dict());
   plist_dict_set_item(archive.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
   plist_dict_set_item(archive.get(), "$version", plist_new_uint(100000));

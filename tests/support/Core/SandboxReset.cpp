@@ -28,4 +28,3 @@ struct SandboxReset {
 const SandboxReset registrar;
 
 }  // namespace
-

@@ -49,7 +49,9 @@ bool tap(UIView& button, bool settle) {
 }
 
 struct ControllerStateReset {
-  ControllerStateReset() { TestEnvironment::registerPerTestReset([] { AlertDriver::resetControllerState(); }); }
+  ControllerStateReset() {
+    TestEnvironment::registerPerTestReset([] { AlertDriver::resetControllerState(); });
+  }
 } controllerStateReset;
 
 }  // namespace
