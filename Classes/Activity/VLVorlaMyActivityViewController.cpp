@@ -1,7 +1,6 @@
 #include "VLVorlaMyActivityViewController.h"
 
 #include "VLActivityPage.h"
-#include "VLVorlaAddActivityDetailViewController.h"
 #include "VLVorlaAddActivityRouter.h"
 #include "VLVorlaCheckInRequests.h"
 #include "VLVorlaMyActivityBehindView.h"
@@ -31,15 +30,7 @@ CGRect runScreenBounds() { return UIScreen::mainScreen().bounds(); }
 }  // namespace
 
 void VLVorlaMyActivityViewController::registerScreen() {
-  VLVorlaAddActivityRouter::setScreenMaker(VLVorlaAddActivityRouter::kRunActivity,
-                                           [](const VLVorlaAddActivityRouter::Destination& destination, bool fromDetail) {
-                                             auto screen = std::make_shared<VLVorlaMyActivityViewController>();
-                                             screen->setActivityID(destination.activityID);
-                                             screen->setActivityName(destination.activityName);
-                                             screen->setWhetherFromActivityDetailEnter(fromDetail);
-                                             screen->setDelegate(destination.delegate);
-                                             return std::static_pointer_cast<UIViewController>(screen);
-                                           });
+  VLVorlaAddActivityRouter::setCheckInScreen<VLVorlaMyActivityViewController>(VLVorlaAddActivityRouter::kRunActivity);
 }
 
 void VLVorlaMyActivityViewController::viewDidLoad() {
@@ -54,13 +45,7 @@ void VLVorlaMyActivityViewController::viewDidLoad() {
 
 void VLVorlaMyActivityViewController::addNavigationItem() {
   VLActivityPage::addBackAndTitle(*this, QStringLiteral("我的公益跑"), [this] { popVorlaAdd(); });
-  auto detail = std::make_shared<UIButton>(CGRect(0, 0, 80, 20));
-  detail->setTitle(QStringLiteral("详情"), UIControlState::Normal);
-  detail->setTitleColor(Qt::white, UIControlState::Normal);
-  detail->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-  detail->setTitleEdgeInsets(UIEdgeInsetsMake(5, 50, 0, 0));
-  detail->addTarget(this, [this](UIControl&) { vorlaAddActivityDetail(); }, UIControlEvents::TouchUpInside);
-  navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(detail));
+  VLActivityPage::addDetailButton(*this, 14, [this] { vorlaAddActivityDetail(); });
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
 }
 
@@ -175,24 +160,10 @@ void VLVorlaMyActivityViewController::didClickButtonAtIndex(quint64 index) {
   if (index == 0) share();
 }
 
-void VLVorlaMyActivityViewController::popVorlaAdd() {
-  auto navigation = navigationController();
-  if (!navigation) return;
-  if (whetherFromActivityDetailEnter_) {
-    navigation->popToRootViewControllerAnimated(true);
-  } else {
-    navigation->popViewControllerAnimated(true);
-  }
-}
+void VLVorlaMyActivityViewController::popVorlaAdd() { VLActivityPage::popCheckIn(*this, whetherFromActivityDetailEnter_); }
 
 void VLVorlaMyActivityViewController::vorlaAddActivityDetail() {
-  auto navigation = navigationController();
-  if (!navigation) return;
-  auto detail = std::make_shared<VLVorlaAddActivityDetailViewController>();
-  detail->setActivityID(activityID_);
-  detail->setActivityName(activityName_);
-  detail->setWhetherApplySucceed(true);
-  navigation->pushViewController(detail, true);
+  VLActivityPage::pushActivityDetail(*this, activityID_, activityName_);
 }
 
 void VLVorlaMyActivityViewController::toast(const QString& text) {
