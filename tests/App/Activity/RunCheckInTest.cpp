@@ -48,13 +48,21 @@ QJsonObject runPage(double todaySteps) {
           {"todayCount", 1.05}};
 }
 
-// One step every second: a sample beyond 1.2 g, then four quiet ones (the detector samples five times a second).
-QByteArray stepEverySecond(int seconds) {
+// A sample beyond 1.2 g every `stepEvery` samples, quiet ones between (the detector samples five times a second).
+QByteArray stepsEvery(int stepEvery, int seconds) {
   QByteArray text;
   for (int i = 0; i < 5 * seconds; ++i) {
-    text += QByteArray::number(i * 0.2) + (i % 5 == 0 ? ",0.1,-1.5,0.0\n" : ",0.0,-1.0,0.0\n");
+    text += QByteArray::number(i * 0.2) + (i % stepEvery == 0 ? ",0.1,-1.5,0.0\n" : ",0.0,-1.0,0.0\n");
   }
   return text;
+}
+
+void replayWalk(const QByteArray& recording) {
+  CMMotionManager::setSourceFactory([recording] {
+    return std::make_shared<AccelerometerReplaySource>(
+        AccelerometerReplaySource::parse(TimedRecording::parse(recording)));
+  });
+  PdStepDetector::sharedInstance().setMotionManager(std::make_shared<CMMotionManager>());
 }
 
 class RunCheckInTest : public DevServerFixture {
@@ -65,12 +73,7 @@ protected:
     session->isLogined = true;
     session->userID = 9002;
     VLLoginSingle::newinstanceWith(session);
-    const QByteArray recording = stepEverySecond(60);
-    CMMotionManager::setSourceFactory([recording] {
-      return std::make_shared<AccelerometerReplaySource>(
-          AccelerometerReplaySource::parse(TimedRecording::parse(recording)));
-    });
-    PdStepDetector::sharedInstance().setMotionManager(std::make_shared<CMMotionManager>());
+    replayWalk(stepsEvery(5, 60));
   }
   void TearDown() override {
     PdStepDetector::sharedInstance().stopDetection();
@@ -136,6 +139,7 @@ TEST(StepCountDigits, TheFiveLowestDigitsAreReversedForTheUnitsFirstCounter) {
 }
 
 TEST_F(RunCheckInTest, EndingSteppingSendsTheCountOnceRefreshesAndShowsTheResult) {
+  replayWalk(stepsEvery(1, 60));
   showScreen();
   EXPECT_EQ(screen_->behindView()->stepCountLabel()->text(), QStringLiteral("0步"));
   EXPECT_EQ(screen_->behindView()->mscView()->valueLabels()[0]->text(), QStringLiteral("2.500公里"));
@@ -143,7 +147,7 @@ TEST_F(RunCheckInTest, EndingSteppingSendsTheCountOnceRefreshesAndShowsTheResult
   EXPECT_EQ(screen_->behindView()->mscView()->valueLabels()[2]->text(), QStringLiteral("142千卡"));
   auto stepping = startStepping();
   ASSERT_EQ(navigation_->topViewController(), stepping);
-  driver_.runFor(9.0);
+  RunLoop::main().runUntil([&] { return stepping->stepCount() >= 9; }, 20);
   const qint32 counted = stepping->stepCount();
   EXPECT_GE(counted, 9);
   EXPECT_EQ(stepping->scrollNumView()->numberValue(), VLVorlaMyActivityStepingViewController::convertStepCount(counted));
@@ -155,6 +159,7 @@ TEST_F(RunCheckInTest, EndingSteppingSendsTheCountOnceRefreshesAndShowsTheResult
   const auto sent = sentSteps();
   ASSERT_EQ(sent.size(), 1);
   EXPECT_GE(sent.front(), counted);
+  EXPECT_EQ(sent.front(), screen_->stepCount());
   EXPECT_EQ(counter_->count, 1);
   EXPECT_EQ(screen_->behindView()->stepCountLabel()->text(), QStringLiteral("37步"));
   driver_.runFor(1.0);
@@ -164,11 +169,18 @@ TEST_F(RunCheckInTest, EndingSteppingSendsTheCountOnceRefreshesAndShowsTheResult
 TEST_F(RunCheckInTest, LeavingSteppingStopsItsTimerAndSensorsAndTheNextVisitStartsAtZero) {
   showScreen();
   auto stepping = startStepping();
-  driver_.runFor(3.0);
+  RunLoop::main().runUntil([&] { return stepping->stepCount() > 0; }, 20);
   EXPECT_TRUE(PdStepDetector::sharedInstance().isDetecting());
   EXPECT_TRUE(PdMotionDetector::sharedInstance().isDetecting());
   EXPECT_TRUE(stepping->backgroundView()->isScrolling());
-  EXPECT_GT(stepping->stepCount(), 0);
+  const qint32 beforeStaying = stepping->stepCount();
+  EXPECT_GT(beforeStaying, 0);
+  stepping->popVorlaAdd();
+  stepping->clickedButtonAtIndex(*stepping->leaveAlert(), 1);  // "留下"
+  stepping->leaveAlert()->dismissWithClickedButtonIndex(1, false);
+  RunLoop::main().runUntil([&] { return stepping->stepCount() > beforeStaying; }, 20);
+  EXPECT_EQ(navigation_->topViewController(), stepping);
+  EXPECT_GT(stepping->stepCount(), beforeStaying) << "staying keeps counting";
   stepping->popVorlaAdd();
   ASSERT_TRUE(stepping->leaveAlert()->isVisible());
   stepping->clickedButtonAtIndex(*stepping->leaveAlert(), 0);  // "离开"
