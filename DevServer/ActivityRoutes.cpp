@@ -188,6 +188,17 @@ QJsonObject activityCard(const SampleActivity& activity, qint64 userId, const Ac
                                 : 0}};
 }
 
+// The run counts steps: the page shows them with the distance and calories they make.
+void addRunFigures(QJsonObject& page, double todaySteps, double totalSteps) {
+  constexpr double kKilometresPerStep = 0.0007;
+  constexpr double kCaloriesPerStep = 0.04;
+  page.insert("currStepNumber", todaySteps);
+  page.insert("stepsCount", totalSteps);
+  page.insert("mileCount", totalSteps * kKilometresPerStep);
+  page.insert("todayCount", todaySteps * kKilometresPerStep);
+  page.insert("calorie", totalSteps * kCaloriesPerStep);
+}
+
 QJsonObject checkInPage(qint64 userId, qint64 activityId, const ActivityRoutes::State& state) {
   const auto record = state.record(userId, activityId);
   const QDate today = QDate::currentDate();
@@ -200,6 +211,7 @@ QJsonObject checkInPage(qint64 userId, qint64 activityId, const ActivityRoutes::
                    {"currMileNumber", record.amounts.value(today)},
                    {"mileCount", total},
                    {"todayCount", record.amounts.value(today)}};
+  if (activityId == 11) addRunFigures(page, record.amounts.value(today), total);
   const QDate monday = today.addDays(1 - today.dayOfWeek());
   const char* names[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
   for (int i = 0; i < 7; ++i) page.insert(QString::fromLatin1(names[i]), record.amounts.contains(monday.addDays(i)) ? 1 : 0);

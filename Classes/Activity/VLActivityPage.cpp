@@ -1,7 +1,10 @@
 #include "VLActivityPage.h"
 
+#include "VLVorlaAddActivityDetailViewController.h"
+
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/UIFont.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -23,6 +26,36 @@ void VLActivityPage::addBackAndTitle(UIViewController& page, const QString& titl
   if (auto navigation = page.navigationController()) {
     navigation->navigationBar()->setBarTintColor(QColor::fromRgbF(0.062745, 0.062745, 0.062745));
   }
+}
+
+void VLActivityPage::addDetailButton(UIViewController& page, double fontSize, std::function<void()> tapped) {
+  auto detail = std::make_shared<UIButton>(CGRect(0, 0, 80, 20));
+  detail->setTitle(QStringLiteral("详情"), UIControlState::Normal);
+  detail->setTitleColor(Qt::white, UIControlState::Normal);
+  detail->titleLabel()->setFont(UIFont::systemFontOfSize(fontSize));
+  detail->setTitleEdgeInsets(UIEdgeInsetsMake(5, 50, 0, 0));
+  detail->addTarget(&page, [tapped = std::move(tapped)](UIControl&) { tapped(); }, UIControlEvents::TouchUpInside);
+  page.navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(detail));
+}
+
+void VLActivityPage::popCheckIn(UIViewController& page, bool fromDetail) {
+  auto navigation = page.navigationController();
+  if (!navigation) return;
+  if (fromDetail) {
+    navigation->popToRootViewControllerAnimated(true);
+  } else {
+    navigation->popViewControllerAnimated(true);
+  }
+}
+
+void VLActivityPage::pushActivityDetail(UIViewController& page, qint64 activityID, const QString& activityName) {
+  auto navigation = page.navigationController();
+  if (!navigation) return;
+  auto detail = std::make_shared<VLVorlaAddActivityDetailViewController>();
+  detail->setActivityID(activityID);
+  detail->setActivityName(activityName);
+  detail->setWhetherApplySucceed(true);
+  navigation->pushViewController(detail, true);
 }
 
 std::shared_ptr<UITableView> VLActivityPage::makeTable(const CGRect& frame, UITableViewStyle style) {

@@ -1,7 +1,8 @@
 #pragma once
 // The parts the pushed activity pages build alike: the dark navigation bar with the "返回" button and a white
 // title (TrebuchetMS-Bold 16 in a 100 x 40 view), their plain lists (no separators, no scroll indicator,
-// scroll-to-top off, the page as data source and delegate) and their small one-line labels.
+// scroll-to-top off, the page as data source and delegate) and their small one-line labels; the check-in
+// screens' "详情" button, their way back and the detail page they open.
 
 #include "Foundation/WeakSelf.h"
 #include "UIKit/NSParagraphStyle.h"
@@ -21,6 +22,12 @@ public:
   VLActivityPage() = delete;
 
   static void addBackAndTitle(UIViewController& page, const QString& title, std::function<void()> back);
+  // The white "详情" text button on the right of the navigation bar.
+  static void addDetailButton(UIViewController& page, double fontSize, std::function<void()> tapped);
+  // Back from a check-in screen: to the navigation root when it was opened from the detail page, else one screen.
+  static void popCheckIn(UIViewController& page, bool fromDetail);
+  // Pushes the activity's detail page, as joined.
+  static void pushActivityDetail(UIViewController& page, qint64 activityID, const QString& activityName);
   // Adds the list to the page's view.
   template <class Page>
   static std::shared_ptr<UITableView> addTable(Page& page, const CGRect& frame, UITableViewStyle style) {

@@ -36,6 +36,18 @@ public:
 
   // `routedActivityId` is the id a card carries: 11, 12 or 16.
   static void setScreenMaker(qint64 routedActivityId, Maker maker);
+  // Registers a check-in screen class that takes the destination through its own setters.
+  template <class Screen>
+  static void setCheckInScreen(qint64 routedActivityId) {
+    setScreenMaker(routedActivityId, [](const Destination& destination, bool fromDetail) {
+      auto screen = std::make_shared<Screen>();
+      screen->setActivityID(destination.activityID);
+      screen->setActivityName(destination.activityName);
+      screen->setWhetherFromActivityDetailEnter(fromDetail);
+      screen->setDelegate(destination.delegate);
+      return std::static_pointer_cast<UIViewController>(screen);
+    });
+  }
   // Nothing for an id without a check-in screen.
   static std::optional<Destination> destination(qint64 activityID, const QString& activityTitle);
   // Pushes the check-in screen (bottom bar hidden, animated) on `from`'s navigation controller. False when the

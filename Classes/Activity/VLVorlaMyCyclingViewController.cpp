@@ -1,7 +1,6 @@
 #include "VLVorlaMyCyclingViewController.h"
 
 #include "VLActivityPage.h"
-#include "VLVorlaAddActivityDetailViewController.h"
 #include "VLVorlaAddActivityRouter.h"
 #include "VLVorlaCheckInRequests.h"
 #include "VLVorlaMyActivityHeadView.h"
@@ -43,15 +42,7 @@ QDate cyclingToday() { return RunLoop::main().currentDate().toLocalTime().date()
 }  // namespace
 
 void VLVorlaMyCyclingViewController::registerScreen() {
-  VLVorlaAddActivityRouter::setScreenMaker(VLVorlaAddActivityRouter::kCyclingActivity,
-                                           [](const VLVorlaAddActivityRouter::Destination& destination, bool fromDetail) {
-                                             auto screen = std::make_shared<VLVorlaMyCyclingViewController>();
-                                             screen->setActivityID(destination.activityID);
-                                             screen->setActivityName(destination.activityName);
-                                             screen->setWhetherFromActivityDetailEnter(fromDetail);
-                                             screen->setDelegate(destination.delegate);
-                                             return std::static_pointer_cast<UIViewController>(screen);
-                                           });
+  VLVorlaAddActivityRouter::setCheckInScreen<VLVorlaMyCyclingViewController>(VLVorlaAddActivityRouter::kCyclingActivity);
 }
 
 void VLVorlaMyCyclingViewController::viewDidLoad() {
@@ -66,13 +57,7 @@ void VLVorlaMyCyclingViewController::viewDidLoad() {
 
 void VLVorlaMyCyclingViewController::addNavigationItem() {
   VLActivityPage::addBackAndTitle(*this, QStringLiteral("我的骑行"), [this] { popVorlaAdd(); });
-  auto detail = std::make_shared<UIButton>(CGRect(0, 0, 80, 20));
-  detail->setTitle(QStringLiteral("详情"), UIControlState::Normal);
-  detail->setTitleColor(Qt::white, UIControlState::Normal);
-  detail->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-  detail->setTitleEdgeInsets(UIEdgeInsetsMake(5, 50, 0, 0));
-  detail->addTarget(this, [this](UIControl&) { vorlaAddActivityDetail(); }, UIControlEvents::TouchUpInside);
-  navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(detail));
+  VLActivityPage::addDetailButton(*this, 12, [this] { vorlaAddActivityDetail(); });
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
 }
 
@@ -249,24 +234,10 @@ void VLVorlaMyCyclingViewController::tapKeyDown() {
   if (field->isFirstResponder()) field->resignFirstResponder();
 }
 
-void VLVorlaMyCyclingViewController::popVorlaAdd() {
-  auto navigation = navigationController();
-  if (!navigation) return;
-  if (whetherFromActivityDetailEnter_) {
-    navigation->popToRootViewControllerAnimated(true);
-  } else {
-    navigation->popViewControllerAnimated(true);
-  }
-}
+void VLVorlaMyCyclingViewController::popVorlaAdd() { VLActivityPage::popCheckIn(*this, whetherFromActivityDetailEnter_); }
 
 void VLVorlaMyCyclingViewController::vorlaAddActivityDetail() {
-  auto navigation = navigationController();
-  if (!navigation) return;
-  auto detail = std::make_shared<VLVorlaAddActivityDetailViewController>();
-  detail->setActivityID(activityID_);
-  detail->setActivityName(activityName_);
-  detail->setWhetherApplySucceed(true);
-  navigation->pushViewController(detail, true);
+  VLActivityPage::pushActivityDetail(*this, activityID_, activityName_);
 }
 
 void VLVorlaMyCyclingViewController::presentLogin() {

@@ -1,6 +1,7 @@
 // The activity pictures, for the logged-in sample user: the "Vorla+" hub, an activity's detail page with the
 // body information alert over it, the cycling check-in reached by signing up, before and after a check-in with
-// its result alert, "我的活动", the daily points page and the points shop.
+// its result alert, the stepping screen counting the replayed walk and the run check-in's result, "我的活动", the
+// daily points page and the points shop.
 
 #include "ScreenTourSteps.h"
 
@@ -10,12 +11,18 @@
 #include "Activity/VLVorlaAddActivityDetailViewController.h"
 #include "Activity/VLVorlaAddMyIntegralViewController.h"
 #include "Activity/VLVorlaAddPersonInfoView.h"
+#include "Activity/Motion/PdStepDetector.h"
+#include "Activity/VLVorlaMyActivityStepingBackgrounView.h"
+#include "Activity/VLVorlaMyActivityStepingViewController.h"
+#include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingView.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Activity/VLVorlaMyPublicFitnessAlterView.h"
 #include "Activity/VLShopViewController.h"
 #include "Activity/VLVorla_MainViewController.h"
+#include "Device/CMMotionManager.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/Settings.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UIButton.h"
@@ -75,33 +82,35 @@ bool detailPictures(ScreenTour& tour) {
   return saved;
 }
 
-std::shared_ptr<VLVorlaMyCyclingViewController> visibleCyclingScreen(ScreenTour& tour) {
+template <class Screen>
+std::shared_ptr<Screen> visibleCheckInScreen(ScreenTour& tour) {
   auto navigation = tour.visibleNavigationController();
-  return navigation ? std::dynamic_pointer_cast<VLVorlaMyCyclingViewController>(navigation->topViewController()) : nullptr;
+  return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
 }
 
-// Opens the cycling check-in as the user reaches it: through signing up on its detail page the first time, from
-// its joined card afterwards. Then checks in 12.5 km.
-std::shared_ptr<VLVorlaMyCyclingViewController> openCycling(ScreenTour& tour) {
+// Opens a check-in screen as the user reaches it: through signing up on its detail page the first time, from
+// its joined card afterwards.
+template <class Screen>
+std::shared_ptr<Screen> openCheckIn(ScreenTour& tour, qint64 activityID) {
   auto hub = activityHub(tour);
   if (!hub) return nullptr;
   const auto& cards = hub->vorlaAddAllData().activities;
   for (int row = 0; row < cards.size(); ++row) {
-    if (cards.at(row).activityID == 12 && cards.at(row).hasJoined != 0) {
+    if (cards.at(row).activityID == activityID && cards.at(row).hasJoined != 0) {
       hub->didSelectRowAtIndexPath(*hub->tableView(), NSIndexPath::indexPathForRow(row, 0));
       tour.settle();
-      return visibleCyclingScreen(tour);
+      return visibleCheckInScreen<Screen>(tour);
     }
   }
-  auto detail = openDetail(tour, 12);
+  auto detail = openDetail(tour, activityID);
   if (!detail || !detail->participantButton()) return nullptr;
   detail->participantButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
-  RunLoop::main().runUntil([&] { return visibleCyclingScreen(tour) != nullptr; }, ScreenTour::kAnswerLimit);
-  return visibleCyclingScreen(tour);
+  RunLoop::main().runUntil([&] { return visibleCheckInScreen<Screen>(tour) != nullptr; }, ScreenTour::kAnswerLimit);
+  return visibleCheckInScreen<Screen>(tour);
 }
 
 bool cyclingPictures(ScreenTour& tour) {
-  auto screen = openCycling(tour);
+  auto screen = openCheckIn<VLVorlaMyCyclingViewController>(tour, 12);
   if (!screen) return tour.fail(QStringLiteral("the cycling check-in did not open"));
   tour.settle();
   if (!tour.save(QStringLiteral("activity-cycling"))) return false;
@@ -114,6 +123,53 @@ bool cyclingPictures(ScreenTour& tour) {
   screen->challengeResultalterView()->dismiss();
   tour.settle();
   const bool saved = tour.save(QStringLiteral("activity-cycling-after"));
+  tour.backToRoot();
+  return saved;
+}
+
+// The accelerometer replays the walking recording while it lives; the setting is restored afterwards.
+class ReplayedWalk {
+public:
+  ReplayedWalk() : previous_(Settings::stringValue(kKey)) {
+    Settings::setValue(kKey, QStringLiteral("replay"));
+    PdStepDetector::sharedInstance().setMotionManager(std::make_shared<CMMotionManager>());
+  }
+  ~ReplayedWalk() {
+    if (previous_.isEmpty()) {
+      Settings::removeValue(kKey);
+    } else {
+      Settings::setValue(kKey, previous_);
+    }
+    PdStepDetector::sharedInstance().setMotionManager(std::make_shared<CMMotionManager>());
+  }
+  ReplayedWalk(const ReplayedWalk&) = delete;
+  ReplayedWalk& operator=(const ReplayedWalk&) = delete;
+
+private:
+  static inline const QString kKey = QStringLiteral("accelerometerSource");
+  QString previous_;
+};
+
+// The stepping screen counts the replayed walking recording for a while; ending it checks the steps in.
+bool runPictures(ScreenTour& tour) {
+  const ReplayedWalk walk;
+  auto screen = openCheckIn<VLVorlaMyActivityViewController>(tour, 11);
+  if (!screen) return tour.fail(QStringLiteral("the run check-in did not open"));
+  tour.settle();
+  screen->startStep();
+  auto stepping = visibleCheckInScreen<VLVorlaMyActivityStepingViewController>(tour);
+  if (!stepping) return tour.fail(QStringLiteral("the stepping screen did not open"));
+  RunLoop::main().runUntil([&] { return stepping->stepCount() >= 12; }, 20);
+  if (stepping->stepCount() == 0) return tour.fail(QStringLiteral("the replayed walk counted no steps"));
+  tour.settle();
+  if (!tour.save(QStringLiteral("activity-stepping"))) return false;
+  stepping->stopStep();
+  RunLoop::main().runUntil([&] { return screen->challengeResultalterView() != nullptr; }, ScreenTour::kAnswerLimit);
+  if (!screen->challengeResultalterView()) return tour.fail(QStringLiteral("the run check-in was not accepted"));
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("activity-run-result"));
+  screen->challengeResultalterView()->dismiss();
+  tour.settle();
   tour.backToRoot();
   return saved;
 }
@@ -164,6 +220,7 @@ void addActivitySteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("activity-hub"), hubPicture);
   tour.addStep(QStringLiteral("activity-detail"), detailPictures);
   tour.addStep(QStringLiteral("activity-cycling"), cyclingPictures);
+  tour.addStep(QStringLiteral("activity-run"), runPictures);
   tour.addStep(QStringLiteral("activity-mine"), myActivitiesPicture);
   tour.addStep(QStringLiteral("activity-points"), pointsPicture);
   tour.addStep(QStringLiteral("activity-shop"), shopPicture);

@@ -1,6 +1,7 @@
 // The program: starts the application with its delegate, in a desktop window or headless for the picture tour.
 
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Article/VLArticlePageScripts.h"
 #include "Article/VLInfoWebViewController.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
 
   VLInfoWebViewController::registerScreen();
   VL_RegisterAndLoginViewController::registerScreen();
+  VLVorlaMyActivityViewController::registerScreen();
   VLVorlaMyCyclingViewController::registerScreen();
   VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
   auto& application = UIApplication::sharedApplication();

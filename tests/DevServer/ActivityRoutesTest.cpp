@@ -79,3 +79,21 @@ TEST_F(ActivityRoutesTest, BodyDataOutsideItsRangesIsRefused) {
   EXPECT_EQ(body(170, 60), 1);
   EXPECT_EQ(get(QStringLiteral("/user/accumulate/4800")).value("completeUserInfo").toInt(), 1);
 }
+
+TEST_F(ActivityRoutesTest, TheRunsStepsAddUpPerUserWithTheirDistanceAndCalories) {
+  const qint64 user = 4712;
+  ASSERT_EQ(post(QStringLiteral("/activity/joinActivity/%1/11").arg(user)).value("joinActivityResult").toInt(), 1);
+  const auto launch = [&](qint64 steps) {
+    return post(QStringLiteral("/activity/launch"), QJsonObject{{"activityId", 11}, {"userId", user}, {"data", steps}});
+  };
+  EXPECT_EQ(launch(1000).value("launchResult").toInt(), 1);
+  const QJsonObject second = launch(500);
+  EXPECT_EQ(second.value("launchResult").toInt(), 1);
+  EXPECT_EQ(second.value("currStepNumber").toDouble(), 1500);
+  EXPECT_EQ(second.value("stepsCount").toDouble(), 1500);
+  EXPECT_NEAR(second.value("todayCount").toDouble(), 1.05, 1e-9);
+  EXPECT_NEAR(second.value("calorie").toDouble(), 60, 1e-9);
+  EXPECT_EQ(launch(0).value("launchResult").toInt(), 0) << "no steps, no check-in";
+  EXPECT_EQ(get(QStringLiteral("/activity/activityPage/11/%1").arg(user + 1)).value("currStepNumber").toDouble(), 0)
+      << "another user's page";
+}

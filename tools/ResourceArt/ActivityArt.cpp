@@ -162,7 +162,58 @@ QImage threeSteps() {
   return image;
 }
 
+// A running track seen from the side: sky, grass and the red lane with its white lines, for the treadmill strip.
+QImage stepBackground() {
+  QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  painter.fillRect(QRectF(0, 0, 640, 200), QColor(186, 224, 250));
+  painter.fillRect(QRectF(0, 200, 640, 60), QColor(120, 190, 90));
+  painter.fillRect(QRectF(0, 260, 640, 100), QColor(196, 82, 58));
+  painter.setPen(QPen(Qt::white, 4));
+  painter.drawLine(QPointF(0, 290), QPointF(640, 290));
+  painter.drawLine(QPointF(0, 330), QPointF(640, 330));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  for (int i = 0; i < 4; ++i) painter.drawEllipse(QRectF(40 + i * 160, 40 + (i % 2) * 30, 90, 34));
+  return image;
+}
+
+// One footprint in the accent colour, over "今日步数".
+QImage todayStepCount() {
+  QImage image = activityCanvas(48, 48);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(245, 184, 0));
+  painter.drawEllipse(QRectF(14, 4, 20, 28));
+  painter.drawEllipse(QRectF(17, 34, 14, 10));
+  return image;
+}
+
 }  // namespace
+
+std::vector<QImage> ActivityArt::runnerFrames() {
+  std::vector<QImage> frames;
+  for (int frame = 0; frame < kRunnerFrameCount; ++frame) {
+    QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(245, 184, 0), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double swing = (frame % 2 == 0 ? 1 : -1) * 22.0;
+    const QPointF hip(80, 92);
+    painter.drawLine(QPointF(84, 50), hip);
+    painter.drawLine(hip, QPointF(80 + swing, 140));
+    painter.drawLine(hip, QPointF(80 - swing, 140));
+    painter.drawLine(QPointF(83, 62), QPointF(83 - swing, 86));
+    painter.drawLine(QPointF(83, 62), QPointF(83 + swing, 80));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(245, 184, 0));
+    painter.drawEllipse(QPointF(86, 34), 13, 13);
+    frames.push_back(image);
+  }
+  return frames;
+}
 
 std::vector<std::pair<QString, QImage>> ActivityArt::all() {
   return {{QStringLiteral("vorla+Title"), titleMark()},
@@ -185,6 +236,8 @@ std::vector<std::pair<QString, QImage>> ActivityArt::all() {
           {QStringLiteral("launchImage_yellow"), checkMark(QColor(245, 184, 0))},
           {QStringLiteral("launchImage_gray"), checkMark(QColor(210, 210, 210))},
           {QStringLiteral("threeStep"), threeSteps()},
+          {QStringLiteral("stepBackground"), stepBackground()},
+          {QStringLiteral("todayStepCount_yellow"), todayStepCount()},
           {QStringLiteral("右"), rightArrow()},
           {QStringLiteral("topic hot"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},
           {QStringLiteral("task_0_1"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},

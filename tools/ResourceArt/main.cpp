@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = writeFile(out.filePath("loading.gif"), LoadingGif::encode(LoadingGif::frames()));
+  ok = writeFile(out.filePath("running.gif"), LoadingGif::encode(ActivityArt::runnerFrames())) && ok;
   for (int i = 0; i < 5; ++i)
     ok = writePng(out.filePath(QStringLiteral("shareimage_%1@2x.png").arg(i)), ShareIcons::platformIcon(i)) && ok;
   ok = writePng(out.filePath("alert_failed_icon@2x.png"), ShareIcons::failedIcon()) && ok;

@@ -1,5 +1,6 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Activity/VLVorlaAddActivityRouter.h"
+#include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ScreenTour.h"
@@ -35,6 +36,7 @@ protected:
   // As the program does: the screens of later subsystems, then the launch.
   static void launch() {
     VL_RegisterAndLoginViewController::registerScreen();
+    VLVorlaMyActivityViewController::registerScreen();
     VLVorlaMyCyclingViewController::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
