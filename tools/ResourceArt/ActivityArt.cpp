@@ -195,8 +195,9 @@ QImage todayStepCount() {
 std::vector<QImage> ActivityArt::runnerFrames() {
   std::vector<QImage> frames;
   for (int frame = 0; frame < kRunnerFrameCount; ++frame) {
+    // Transparent around the figure: it runs over the track picture.
     QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(245, 184, 0), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
