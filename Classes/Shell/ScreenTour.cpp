@@ -68,9 +68,13 @@ void ScreenTour::settle() {
   auto& loop = RunLoop::main();
   const auto quiet = [&loop] { return loop.externalWork() == 0; };
   const auto limit = [this] { return qBound(0.0, secondsLeft(), kAnswerLimit); };
-  loop.runUntil(quiet, limit());
-  loop.runFor(kSettleTime);
-  loop.runUntil(quiet, limit());
+  // An answer that arrives starts animations and timers of its own (a refresh header closing, pictures
+  // fading in): the clock runs on after the last answer, and again if that started more outside work.
+  for (int pass = 0; pass < kSettlePasses; ++pass) {
+    loop.runUntil(quiet, limit());
+    loop.runFor(kSettleTime);
+    if (quiet()) break;
+  }
 }
 
 bool ScreenTour::run() {

@@ -27,6 +27,7 @@ public:
   // Seconds to wait for outstanding requests before a picture, and for animations to end.
   static constexpr double kAnswerLimit = 20.0;
   static constexpr double kSettleTime = 0.6;
+  static constexpr int kSettlePasses = 4;
   // Real seconds for the whole tour, so that the program ends within two minutes whatever the server does.
   static constexpr double kDeadline = 100.0;
 

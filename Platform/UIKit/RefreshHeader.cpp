@@ -90,7 +90,11 @@ void RefreshHeader::endRefreshing() {
   inset.top -= insetAdded_;
   insetAdded_ = 0;
   scroll->setContentInset(inset);
-  if (!scroll->isDragging() && scroll->contentOffset().y() < -inset.top)
-    scroll->setContentOffset(CGPoint(scroll->contentOffset().x(), -inset.top), true);
+  // Also when the header's own opening animation is still under way (a quick answer): it must not go on to
+  // open the header after the refresh ended.
+  if (!scroll->isDragging()) {
+    const CGPoint offset = scroll->contentOffset();
+    scroll->setContentOffset(CGPoint(offset.x(), std::max(offset.y(), -inset.top)), true);
+  }
   if (automaticallyChangeAlpha_) setAlpha(std::clamp(pulledDistance() / kHeight, 0.0, 1.0));
 }

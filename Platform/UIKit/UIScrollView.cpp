@@ -77,7 +77,11 @@ void UIScrollView::setContentOffset(const CGPoint& offset, bool animated) {
     applyContentOffset(offset);
     return;
   }
-  if (nearlyEqual(offset, contentOffset())) return;
+  if (nearlyEqual(offset, contentOffset())) {
+    // Already there: an animation heading elsewhere stops here, as the caller's newer wish says.
+    if (motion_ == Motion::Animating) finishMotion(false);
+    return;
+  }
   startMotion(Motion::Animating, offset, kAnimationDuration);
 }
 

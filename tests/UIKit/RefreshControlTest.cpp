@@ -86,6 +86,20 @@ TEST_F(RefreshControlTest, AShortPullDoesNotRefreshAndCodeCanBeginOne) {
   EXPECT_EQ(header->superview(), nullptr);
 }
 
+TEST_F(RefreshControlTest, ARefreshEndedWhileTheHeaderStillOpensLeavesItClosed) {
+  scroll->setContentSize(CGSize(375, 2000));
+  std::shared_ptr<RefreshHeader> header;
+  // A quick answer: the refresh ends before the header's opening animation has moved the list.
+  header = RefreshHeader::headerWithRefreshingBlock([&] { RunLoop::main().post([&] { header->endRefreshing(); }); });
+  scroll->setRefreshHeader(header);
+  header->beginRefreshing();
+  RunLoop::main().runPending();
+  EXPECT_FALSE(header->isRefreshing());
+  RunLoop::main().runFor(1);
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y(), 0);
+  EXPECT_DOUBLE_EQ(scroll->contentInset().top, 0);
+}
+
 TEST_F(RefreshControlTest, FooterLoadsMoreAtTheEndUntilThereIsNoMoreData) {
   scroll->setContentSize(CGSize(375, 2000));
   int loads = 0;
