@@ -4,6 +4,7 @@
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Article/VLArticlePageScripts.h"
 #include "Article/VLInfoWebViewController.h"
+#include "Home/VLSortDetailViewControl.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/ScreenTour.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   VLInfoWebViewController::registerScreen();
   VL_RegisterAndLoginViewController::registerScreen();
   VLVorlaMyCyclingViewController::registerScreen();
+  VLSortDetailViewControl::registerScreen();
   VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
   auto& application = UIApplication::sharedApplication();
   application.setDelegate(std::make_shared<AppDelegate>());
