@@ -103,6 +103,9 @@ void VLThreeSortRoundDetailView::threeSortDesribeLabel(const QString& text) {
   describeThreeSortLabel_->setAttributedText(VLLabelSizeHeight::lineSpacing(text, 5));
   describeThreeSortLabel_->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
   describeThreeSortLabel_->sizeToFit();
+  // Fitting may grow the label past the measured box; the box is the limit, the text is cut with an ellipsis.
+  if (describeThreeSortLabel_->frame().height() > measured.height())
+    Layout::setHeight(*describeThreeSortLabel_, measured.height());
   quotesLeftImageView_->setFrame(
       CGRect(Layout::left(*describeThreeSortLabel_) - 25, Layout::top(*describeThreeSortLabel_) + 5, 15, 15));
   quotesRightImageView_->setFrame(
