@@ -1,6 +1,7 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
+#include "Home/VLSortDetailViewControl.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ScreenTour.h"
 #include "Shell/rootViewController.h"
@@ -36,6 +37,7 @@ protected:
   static void launch() {
     VL_RegisterAndLoginViewController::registerScreen();
     VLVorlaMyCyclingViewController::registerScreen();
+    VLSortDetailViewControl::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(std::make_shared<AppDelegate>());
