@@ -13,7 +13,7 @@
 
 namespace {
 
-class TapRecorder : public VLThreeSortRoundDetailViewDelegate {
+class HeaderTapRecorder : public VLThreeSortRoundDetailViewDelegate {
 public:
   void touchRefreshThreeType(qint64 tag) override { tags.append(tag); }
   QList<qint64> tags;
@@ -33,7 +33,7 @@ protected:
     driver_.runFor(0.1);
     return header;
   }
-  std::shared_ptr<TapRecorder> recorder_ = std::make_shared<TapRecorder>();
+  std::shared_ptr<HeaderTapRecorder> recorder_ = std::make_shared<HeaderTapRecorder>();
 };
 
 }  // namespace
