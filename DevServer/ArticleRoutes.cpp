@@ -48,10 +48,6 @@ void ArticleRoutes::install(DevServer& server) {
   server.addJsonRoute("POST", base + "/page/postComInPage", [](const DevServerRequest& request) {
     return DevServerReply(feedback(request.json().toObject()));
   });
-  server.addJsonRoute("POST", base + "/subscri/subscriThirdType/%ld/%ld/%ld", [](const DevServerRequest& request) {
-    const bool known = request.integerArgument(0) >= 0 && request.integerArgument(1) >= 1 && request.integerArgument(2) > 0;
-    return DevServerReply(QJsonObject{{"subscriResult", known ? 1 : 0}});
-  });
   server.addJsonRoute("POST", base + "/page/transmit/%ld/%ld",
                       [](const DevServerRequest&) { return DevServerReply(QJsonObject{{"doTransmitResult", 1}}); });
 }

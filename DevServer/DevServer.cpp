@@ -3,6 +3,7 @@
 #include "AccountRoutes.h"
 #include "ActivityRoutes.h"
 #include "ArticleRoutes.h"
+#include "CategoryRoutes.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
 #include "MineRoutes.h"
@@ -247,6 +248,7 @@ void DevServer::installSampleRoutes() {
   });
   HomeRoutes::install(*this);
   ChannelRoutes::install(*this);
+  CategoryRoutes::install(*this);
   AccountRoutes::install(*this);
   MineRoutes::install(*this);
   ActivityRoutes::install(*this);

@@ -415,7 +415,7 @@ void VLInfoTableViewController::addInterest() {
   const QString name = webviewInfoModel_->classString;
   const auto category = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(name);
   if (!VLWhetherLoginModel::userWhetherLogin()) {
-    interestItemNumber_ = qint32(VLSortDetailModel::threeTypeSubcription(name));
+    interestItemNumber_ = qint32(VLSortDetailModel::threeTypeSubcription(name).value_or(interestItemNumber_));
     setSubscribed(true);
     return;
   }
@@ -438,7 +438,7 @@ void VLInfoTableViewController::addInterest() {
         }
         NSLog(QStringLiteral("订阅成功"));
         AnalyticsKit::event(QStringLiteral("clickArticleReferenceType_right_subscribe"));
-        page->interestItemNumber_ = qint32(VLSortDetailModel::threeTypeSubcription(name));
+        page->interestItemNumber_ = qint32(VLSortDetailModel::threeTypeSubcription(name).value_or(page->interestItemNumber_));
         page->setSubscribed(true);
         state->isChangeInterest = true;
       },

@@ -38,10 +38,10 @@ bool VLSortDetailModel::whetherThreeTypeSubscription(const QString& name) {
   return false;
 }
 
-qint64 VLSortDetailModel::threeTypeSubcription(const QString& name) {
+std::optional<qint64> VLSortDetailModel::threeTypeSubcription(const QString& name) {
   auto record = VLLoginSingle::newinstance();
   const auto slot = findSubscriptionSlot(*record, name);
-  if (!slot.node) return 0;
+  if (!slot.node) return std::nullopt;
   slot.node->isIntrest = true;
   slot.node->whetherToTop = false;
   while (record->userInterestNoStructArray.size() <= slot.group) record->userInterestNoStructArray.append(VLThreeSortList());
@@ -50,10 +50,10 @@ qint64 VLSortDetailModel::threeTypeSubcription(const QString& name) {
   return slot.group;
 }
 
-qint64 VLSortDetailModel::threeTypeCancelSubcription(const QString& name) {
+std::optional<qint64> VLSortDetailModel::threeTypeCancelSubcription(const QString& name) {
   auto record = VLLoginSingle::newinstance();
   const auto slot = findSubscriptionSlot(*record, name);
-  if (!slot.node) return 0;
+  if (!slot.node) return std::nullopt;
   slot.node->isIntrest = false;
   slot.node->whetherToTop = false;
   if (slot.group < record->userInterestNoStructArray.size())

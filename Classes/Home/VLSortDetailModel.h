@@ -3,6 +3,7 @@
 // record. Subscribing and unsubscribing change the record in place; syncing with the server is the caller's.
 
 #include <QString>
+#include <optional>
 
 class VLSortDetailModel {
 public:
@@ -11,7 +12,7 @@ public:
   // True when a flat subscription list holds a subscribed node of that name.
   static bool whetherThreeTypeSubscription(const QString& name);
   // Subscribe or unsubscribe the first node of that name among the four channel groups; both answer the node's
-  // group index (0 when the name is not found, and nothing changes then).
-  static qint64 threeTypeSubcription(const QString& name);
-  static qint64 threeTypeCancelSubcription(const QString& name);
+  // group index, or nothing when the name is not found (nothing changes then; group 0 is the subject group).
+  static std::optional<qint64> threeTypeSubcription(const QString& name);
+  static std::optional<qint64> threeTypeCancelSubcription(const QString& name);
 };

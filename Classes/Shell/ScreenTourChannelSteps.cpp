@@ -1,5 +1,5 @@
 // The category channels' pictures: each channel page for a logged-out user who subscribed a few categories of
-// every group, and the subject and ability pages again after they loaded their second page.
+// every group, the subject and ability pages again after they loaded their second page, and a category page.
 
 #include "ScreenTourSteps.h"
 
@@ -11,8 +11,12 @@
 #include "Home/VLChannelTableViewController.h"
 #include "Home/VLInterestCollectionViewController.h"
 #include "Home/VLMainViewController.h"
+#include "Home/VLSortDetailHeadModel.h"
+#include "Home/VLSortDetailViewControl.h"
 #include "Home/VLSortDetailModel.h"
 #include "Home/VLUserWhetherSubscriptionModel.h"
+#include "Other/VLScreenFactory.h"
+#include "Other/VLThreeSortModel.h"
 #include "UIKit/RefreshFooter.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UINavigationController.h"
@@ -101,12 +105,36 @@ bool channelPagesWithSubscriptions(ScreenTour& tour) {
   return true;
 }
 
+// The category page of 物理 opened from the subject channel, with its first page of articles.
+bool categoryPage(ScreenTour& tour) {
+  auto container = tourChannelContainer(tour);
+  auto navigation = container ? container->navigationController() : nullptr;
+  if (!navigation) return tour.fail(QStringLiteral("no channel container"));
+  const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("物理"));
+  if (!node) return tour.fail(QStringLiteral("the category tree has no 物理"));
+  auto screen = VLScreenFactory::categoryScreen({.thirdTypeName = node->name,
+                                                 .firstTypeId = node->TypeOneID,
+                                                 .secondTypeID = node->TypeTowID,
+                                                 .thirdTypeId = node->TypeThreeID,
+                                                 .whetherFromInfoTable = false});
+  auto page = std::dynamic_pointer_cast<VLSortDetailViewControl>(screen);
+  if (!page) return tour.fail(QStringLiteral("no category page"));
+  navigation->pushViewController(page, false);
+  if (!RunLoop::main().runUntil([&] { return !page->threeArray().isEmpty(); }))
+    return tour.fail(QStringLiteral("the category page did not answer"));
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("home-category"));
+  navigation->popToRootViewControllerAnimated(false);
+  return saved;
+}
+
 }  // namespace
 
 namespace ScreenTourSteps {
 
 void addChannelSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("home-channels"), channelPagesWithSubscriptions);
+  tour.addStep(QStringLiteral("home-category"), categoryPage);
 }
 
 }  // namespace ScreenTourSteps

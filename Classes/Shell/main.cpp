@@ -5,6 +5,7 @@
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Article/VLArticlePageScripts.h"
 #include "Article/VLInfoWebViewController.h"
+#include "Home/VLSortDetailViewControl.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/ScreenTour.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   VL_RegisterAndLoginViewController::registerScreen();
   VLVorlaMyActivityViewController::registerScreen();
   VLVorlaMyCyclingViewController::registerScreen();
+  VLSortDetailViewControl::registerScreen();
   VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
   auto& application = UIApplication::sharedApplication();
   application.setDelegate(std::make_shared<AppDelegate>());

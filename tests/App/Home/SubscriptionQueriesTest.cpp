@@ -67,8 +67,9 @@ TEST_F(SubscriptionQueries, SubscribeTwiceThenUnsubscribeOnceRemovesEveryEntry) 
 TEST_F(SubscriptionQueries, NamesOutsideTheChannelGroupsChangeNothing) {
   const auto newsNode = record->userAllTypeArray->at(4).first()->subArray.first();
   for (const QString& name : {newsNode->name, QStringLiteral("不存在的类别")}) {
-    EXPECT_EQ(VLSortDetailModel::threeTypeSubcription(name), 0);
-    EXPECT_EQ(VLSortDetailModel::threeTypeCancelSubcription(name), 0);
+    // Not found is told apart from the subject group's index 0.
+    EXPECT_EQ(VLSortDetailModel::threeTypeSubcription(name), std::nullopt);
+    EXPECT_EQ(VLSortDetailModel::threeTypeCancelSubcription(name), std::nullopt);
   }
   EXPECT_FALSE(newsNode->isIntrest);
   for (qint64 item = 2; item <= 5; ++item) EXPECT_FALSE(VLUserWhetherSubscriptionModel::noLoginUserWhetherSubscription(item));

@@ -2,6 +2,7 @@
 #include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
+#include "Home/VLSortDetailViewControl.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ScreenTour.h"
 #include "Shell/rootViewController.h"
@@ -38,6 +39,7 @@ protected:
     VL_RegisterAndLoginViewController::registerScreen();
     VLVorlaMyActivityViewController::registerScreen();
     VLVorlaMyCyclingViewController::registerScreen();
+    VLSortDetailViewControl::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(std::make_shared<AppDelegate>());

@@ -1,0 +1,89 @@
+#include "CategoryRoutes.h"
+
+#include "DevServer.h"
+#include "DevServerRequest.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QSet>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr qint64 kLastCategoryId = 147;
+constexpr int kCategoryArticlesPerPage = 6;
+// The channel routes draw six pictures under "/channel-images/".
+constexpr int kChannelPictureCount = 6;
+
+QString categoryDescription(qint64 thirdTypeId) {
+  static const QHash<qint64, QString> descriptions{
+      {25, QStringLiteral("从经典力学到量子世界，理解万物运行的规律，用实验和推理看清身边的现象。")},
+      {26, QStringLiteral("数学是思维的体操：从微积分到线性代数，一步步搭起解决问题的工具箱。")},
+      {27, QStringLiteral("分子之间的相遇与变化，实验室里的安全守则与有趣的反应。")},
+  };
+  return descriptions.value(thirdTypeId, QStringLiteral("这里汇集了同学们在这个方向上的学习笔记、经验分享和实用资料。"));
+}
+
+const QStringList& categoryTitleWords() {
+  static const QStringList words{
+      QStringLiteral("入门书单"),   QStringLiteral("期末复习提纲"), QStringLiteral("学霸的笔记"),
+      QStringLiteral("一道经典题"), QStringLiteral("实验报告怎么写"), QStringLiteral("考研经验与长期规划的分享"),
+  };
+  return words;
+}
+
+// Subscriptions per user, by third-level id. Handlers run on the server thread.
+class CategorySubscriptions {
+public:
+  // False for a negative user id, a first-level type below 1 or a category id below 1.
+  bool change(const DevServerRequest& request, bool subscribe) {
+    const qint64 userId = request.integerArgument(0), thirdTypeId = request.integerArgument(2);
+    if (userId < 0 || request.integerArgument(1) < 1 || thirdTypeId < 1) return false;
+    std::lock_guard lock(mutex_);
+    auto& set = subscribed_[userId];
+    if (subscribe) set.insert(thirdTypeId);
+    else set.remove(thirdTypeId);
+    return true;
+  }
+
+private:
+  std::mutex mutex_;
+  QHash<qint64, QSet<qint64>> subscribed_;
+};
+
+}  // namespace
+
+QJsonObject CategoryRoutes::categoryPage(qint64 thirdTypeId, qint64 page, const QString& rootUrl) {
+  if (thirdTypeId < 1 || thirdTypeId > kLastCategoryId || page < 1 || page > kPageCount)
+    return QJsonObject{{"isLast", 1}, {"result", QJsonArray()}};
+  QJsonArray result;
+  for (int i = 0; i < kCategoryArticlesPerPage; ++i) {
+    const qint64 pageId = 50000 + thirdTypeId * 100 + page * 10 + i;
+    result.append(QJsonObject{
+        {"pageId", pageId},
+        {"pageTitle", categoryTitleWords().at(int(pageId % categoryTitleWords().size()))},
+        {"imageSrc", QStringLiteral("%1/channel-images/channel%2.png").arg(rootUrl).arg(pageId % kChannelPictureCount)},
+        {"readNumber", 30 + pageId * 7 % 500},
+        {"pageDate", QStringLiteral("2026-04-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
+    });
+  }
+  return QJsonObject{{"isLast", 0}, {"result", result}, {"description", categoryDescription(thirdTypeId)}};
+}
+
+void CategoryRoutes::install(DevServer& server) {
+  const QString base = DevServer::longBasePath();
+  DevServer* host = &server;
+  auto subscriptions = std::make_shared<CategorySubscriptions>();
+  server.addJsonRoute("GET", base + "/page/thirdPage/%ld/%ld", [host](const DevServerRequest& request) {
+    return categoryPage(request.integerArgument(0), request.integerArgument(1), host->rootUrl());
+  });
+  server.addJsonRoute("POST", base + "/subscri/subscriThirdType/%ld/%ld/%ld", [subscriptions](const DevServerRequest& request) {
+    const bool done = subscriptions->change(request, true);
+    return QJsonObject{{"subscriResult", done ? 1 : 0}};
+  });
+  server.addJsonRoute("POST", base + "/subscri/removeSubscri/%ld/%ld/%ld", [subscriptions](const DevServerRequest& request) {
+    const bool done = subscriptions->change(request, false);
+    return QJsonObject{{"removeSubscriResult", done ? 1 : 0}};
+  });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Sample content of the category pages: two pages of articles per third-level category with the category's
+// description ("isLast" 1 from page 3 on, and for ids outside the tree's 1 ... 147), and subscribing and
+// unsubscribing a category, kept in memory per user; a negative user id, a first-level type or category id
+// below 1 answers 0.
+
+#include <QJsonObject>
+#include <QString>
+
+class DevServer;
+
+class CategoryRoutes {
+public:
+  CategoryRoutes() = delete;
+
+  static constexpr qint64 kPageCount = 2;
+
+  static void install(DevServer& server);
+
+  // One page of a category's articles with its description.
+  static QJsonObject categoryPage(qint64 thirdTypeId, qint64 page, const QString& rootUrl);
+};

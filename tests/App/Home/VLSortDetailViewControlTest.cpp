@@ -1,0 +1,185 @@
+#include "Home/VLSortDetailHeadModel.h"
+#include "Home/VLSortDetailModel.h"
+#include "Home/VLSortDetailViewControl.h"
+#include "Home/VLThreeSortRoundDetailView.h"
+
+#include "ChannelPageFixture.h"
+#include "DevServerReply.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/NotificationCenter.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLScreenFactory.h"
+#include "Other/VLThreeSortModel.h"
+#include "Other/VLWhetherReachableModel.h"
+#include "TestResets.h"
+#include "UIKit/RefreshFooter.h"
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UICollectionView.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCategoryBase = DevServer::longBasePath();
+
+class CategoryPageTest : public ChannelPageFixture {
+protected:
+  void SetUp() override {
+    ChannelPageFixture::SetUp();
+    VLWhetherReachableModel::setReachabilityQuestion([] { return true; });
+    VLCommonSingleValueModel::newinstance()->istouchDownInterest = false;
+    VLSortDetailViewControl::registerScreen();
+  }
+  void TearDown() override {
+    VLScreenFactory::reset(TestResets::key());
+    ChannelPageFixture::TearDown();
+  }
+
+  // The page of a category of the tree, as the channels open it; secondTypeId overrides the node's.
+  std::shared_ptr<VLSortDetailViewControl> open(const QString& name, std::optional<qint64> secondTypeId = {},
+                                                bool expectArticles = true) {
+    const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(name);
+    VLScreenFactory::CategoryPage request;
+    request.thirdTypeName = name;
+    request.firstTypeId = node ? node->TypeOneID : 0;
+    request.secondTypeID = secondTypeId.value_or(node ? node->TypeTowID : 0);
+    request.thirdTypeId = node ? node->TypeThreeID : 0;
+    request.whetherFromInfoTable = false;
+    auto screen = VLScreenFactory::categoryScreen(request);
+    auto page = std::dynamic_pointer_cast<VLSortDetailViewControl>(screen);
+    root_ = std::make_shared<UIViewController>();
+    navigation_ = std::make_shared<UINavigationController>(root_);
+    driver_.show(navigation_);
+    navigation_->pushViewController(page, false);
+    if (expectArticles) RunLoop::main().runUntil([&] { return !page->threeArray().isEmpty(); });
+    else RunLoop::main().runUntil([&] { return requestsTo(QStringLiteral("/page/thirdPage/")) > 0; });
+    driver_.runFor(1.5);
+    return page;
+  }
+  static QStringList shownNames(const VLSortDetailViewControl& page) {
+    QStringList names;
+    for (const auto& node : page.referenceThreeSortArray()) names << node->name;
+    return names;
+  }
+  int requestsTo(const QString& part) {
+    int count = 0;
+    for (const auto& request : server().requests()) count += request.path.contains(part) ? 1 : 0;
+    return count;
+  }
+
+  std::shared_ptr<UIViewController> root_;
+  std::shared_ptr<UINavigationController> navigation_;
+};
+
+}  // namespace
+
+TEST_F(CategoryPageTest, LoadsPagesUntilTheLastAndAsksForTheSamePageAgain) {
+  auto page = open(QStringLiteral("物理"));
+  ASSERT_EQ(page->threeArray().size(), 6);
+  EXPECT_FALSE(page->threeSortDesribeText().isEmpty());
+  EXPECT_EQ(page->collectionView()->refreshFooter(), page->footer());
+  // Three of the eight 理学 siblings: the previous one wraps around to the last.
+  EXPECT_EQ(shownNames(*page), (QStringList{QStringLiteral("统计学"), QStringLiteral("物理"), QStringLiteral("数学")}));
+
+  pullUp(*page->footer());
+  EXPECT_EQ(page->threeArray().size(), 12);
+  EXPECT_EQ(page->pageNumber(), 3);
+  pullUp(*page->footer());
+  pullUp(*page->footer());
+  EXPECT_EQ(page->threeArray().size(), 12);
+  EXPECT_EQ(page->pageNumber(), 3);
+  EXPECT_EQ(requestsTo(QStringLiteral("/page/thirdPage/25/3")), 2);
+}
+
+TEST_F(CategoryPageTest, FirstPageThatIsLastOrFailsLeavesTheGridEmptyWithoutFooter) {
+  for (const auto& reply : {DevServerReply::json(QJsonObject{{"isLast", 1}}), DevServerReply::error(500),
+                            DevServerReply::data("application/json", "{not json")}) {
+    server().setOverride(kCategoryBase + "/page/thirdPage/25/1", reply);
+    server().clearRequests();
+    auto page = open(QStringLiteral("物理"), std::nullopt, false);
+    EXPECT_TRUE(page->threeArray().isEmpty());
+    EXPECT_EQ(page->pageNumber(), 1);
+    EXPECT_EQ(page->collectionView()->refreshFooter(), nullptr);
+  }
+}
+
+TEST_F(CategoryPageTest, TappingASideSiblingSwitchesTheCategoryAndTheMiddleDoesNothing) {
+  auto page = open(QStringLiteral("物理"));
+  auto header = page->threeSortRoundDetailView();
+  driver_.tap(header->referenceSecondImageView().get());
+  driver_.runFor(1.5);
+  EXPECT_EQ(page->thirdTypeName, QStringLiteral("物理"));
+
+  driver_.tap(header->referenceThirdImageView().get());
+  RunLoop::main().runUntil([&] { return page->pageNumber() == 2 && page->thirdTypeId == 26; });
+  driver_.runFor(2.0);
+  EXPECT_EQ(page->thirdTypeName, QStringLiteral("数学"));
+  EXPECT_EQ(page->thirdTypeId, 26);
+  EXPECT_EQ(page->titleLable()->text(), QStringLiteral("数学"));
+  EXPECT_EQ(shownNames(*page), (QStringList{QStringLiteral("物理"), QStringLiteral("数学"), QStringLiteral("化学")}));
+  EXPECT_EQ(requestsTo(QStringLiteral("/page/thirdPage/26/1")), 1);
+  // The pictures come back opaque in their slots.
+  EXPECT_DOUBLE_EQ(page->threeSortRoundDetailView()->referenceFirstImageView()->alpha(), 1.0);
+}
+
+TEST_F(CategoryPageTest, SecondLevelWithoutSiblingsShowsNoPicturesAndStillLoads) {
+  auto page = open(QStringLiteral("物理"), 999);
+  EXPECT_TRUE(page->referenceThreeSortArray().isEmpty());
+  EXPECT_EQ(page->threeSortRoundDetailView()->referenceFirstImageView(), nullptr);
+  EXPECT_EQ(page->threeArray().size(), 6);
+}
+
+TEST_F(CategoryPageTest, LoggedOutSubscribeIsLocalAndLeavingTellsTheCategorysGroup) {
+  auto page = open(QStringLiteral("PPT"));
+  int posted = 0;
+  const Subscription focus = NotificationCenter::defaultCenter().addObserverForName(
+      "FOCUS_UPDATE_2", nullptr, [&](const Notification&) { ++posted; });
+  driver_.tap(page->rightBarButton().get());
+  EXPECT_EQ(page->rightBarButton()->currentTitle(), QStringLiteral("已订阅"));
+  EXPECT_TRUE(VLSortDetailModel::whetherThreeTypeSubscription(QStringLiteral("PPT")));
+  EXPECT_EQ(requestsTo(QStringLiteral("/subscri/")), 0);
+  EXPECT_TRUE(VLCommonSingleValueModel::newinstance()->whetherChangeSubscribe_success);
+
+  driver_.tap(page->rightBarButton().get());
+  EXPECT_EQ(page->rightBarButton()->currentTitle(), QStringLiteral("订阅"));
+  EXPECT_FALSE(VLSortDetailModel::whetherThreeTypeSubscription(QStringLiteral("PPT")));
+  navigation_->popViewControllerAnimated(false);
+  EXPECT_EQ(posted, 1);
+}
+
+TEST_F(CategoryPageTest, LoggedInSubscribeAppliesOnlyWhatTheServerAccepted) {
+  logIn(7);
+  struct Case {
+    DevServerReply reply;
+    bool subscribed;
+  };
+  const QString path = kCategoryBase + "/subscri/subscriThirdType/7/2/25";
+  for (const auto& [reply, subscribed] : {Case{DevServerReply::error(500), false},
+                                          Case{DevServerReply::json(QJsonObject{{"subscriResult", 0}}), false},
+                                          Case{DevServerReply::json(QJsonObject{{"subscriResult", 1}}), true}}) {
+    server().setOverride(path, reply);
+    auto page = open(QStringLiteral("物理"));
+    const int sent = requestsTo(QStringLiteral("/subscri/subscriThirdType/"));
+    driver_.tap(page->rightBarButton().get());
+    RunLoop::main().runUntil(
+        [&] { return requestsTo(QStringLiteral("/subscri/subscriThirdType/")) > sent && page->isSubscribedShown(); }, 2.0);
+    EXPECT_EQ(page->isSubscribedShown(), subscribed);
+    EXPECT_EQ(VLSortDetailModel::whetherThreeTypeSubscription(QStringLiteral("物理")), subscribed);
+    EXPECT_TRUE(VLCommonSingleValueModel::newinstance()->istouchDownInterest);
+  }
+  EXPECT_TRUE(VLCommonSingleValueModel::newinstance()->isChangeInterest);
+}
+
+TEST_F(CategoryPageTest, WithoutNetworkTheButtonShowsTheAlertAndChangesNothing) {
+  VLWhetherReachableModel::setReachabilityQuestion([] { return false; });
+  auto page = open(QStringLiteral("物理"));
+  driver_.tap(page->rightBarButton().get());
+  EXPECT_TRUE(page->alertView()->isVisible());
+  EXPECT_FALSE(page->isSubscribedShown());
+  EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->istouchDownInterest);
+  page->alertView()->dismissWithClickedButtonIndex(0, false);
+}
