@@ -116,7 +116,8 @@ public:
   bool launch(qint64 userId, qint64 activityId, double amount, const QDate& day) {
     if (userId <= 0 || !(amount > 0)) return false;
     std::lock_guard lock(mutex_);
-    if (!joined_.value(userId).contains(activityId == 13 || activityId == 14 || activityId == 15 ? 16 : activityId)) return false;
+    if (!joined_.value(userId).contains(activityId == 13 || activityId == 14 || activityId == 15 ? 16 : activityId))
+      return false;
     Record& record = records_[{userId, activityId}];
     const double today = record.amounts.value(day);
     if (activityId == 12 && today + amount > 80.0) return false;
@@ -183,9 +184,8 @@ QJsonObject activityCard(const SampleActivity& activity, qint64 userId, const Ac
           {"date", activity.date},
           {"address", activity.address},
           {"activityDescription", activity.description},
-          {"insistDays", joined ? streakDays(state.record(userId, activity.id == 16 ? 13 : activity.id),
-                                             QDate::currentDate())
-                                : 0}};
+          {"insistDays",
+           joined ? streakDays(state.record(userId, activity.id == 16 ? 13 : activity.id), QDate::currentDate()) : 0}};
 }
 
 // The run counts steps: the page shows them with the distance and calories they make.
@@ -214,7 +214,8 @@ QJsonObject checkInPage(qint64 userId, qint64 activityId, const ActivityRoutes::
   if (activityId == 11) addRunFigures(page, record.amounts.value(today), total);
   const QDate monday = today.addDays(1 - today.dayOfWeek());
   const char* names[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
-  for (int i = 0; i < 7; ++i) page.insert(QString::fromLatin1(names[i]), record.amounts.contains(monday.addDays(i)) ? 1 : 0);
+  for (int i = 0; i < 7; ++i)
+    page.insert(QString::fromLatin1(names[i]), record.amounts.contains(monday.addDays(i)) ? 1 : 0);
   return page;
 }
 
@@ -240,8 +241,8 @@ QJsonObject myActivities(qint64 userId, const ActivityRoutes::State& state) {
     }
     const QString exercises[] = {QStringLiteral("平板支撑"), QStringLiteral("仰卧起坐"), QStringLiteral("俯卧撑")};
     for (int i = 0; i < 3; ++i) {
-      rows.append(QJsonObject{{"activityId", 13 + i}, {"activityName", exercises[i]}, {"insistDays", "0"},
-                              {"hasLaunched", 0}});
+      rows.append(
+          QJsonObject{{"activityId", 13 + i}, {"activityName", exercises[i]}, {"insistDays", "0"}, {"hasLaunched", 0}});
     }
   }
   return {{"moneyCount", 0.5 * rows.size()}, {"coin", 10 * rows.size()}, {"activities", rows}};
@@ -274,7 +275,8 @@ QJsonObject accumulatedPoints(qint64 userId, const ActivityRoutes::State& state)
 
 void ActivityRoutes::install(DevServer& server) {
   auto drawn = std::make_shared<QMap<QString, QByteArray>>();
-  for (const auto& activity : sampleActivities()) drawn->insert(activityPictureName(activity.id), drawActivityPicture(activity));
+  for (const auto& activity : sampleActivities())
+    drawn->insert(activityPictureName(activity.id), drawActivityPicture(activity));
   auto state = std::make_shared<State>();
   const QString base = DevServer::shortBasePath() + "/activity";
   DevServer* host = &server;
@@ -287,7 +289,8 @@ void ActivityRoutes::install(DevServer& server) {
     return DevServerReply::json(activityCard(*activity, -1, *state, host->rootUrl()));
   });
   server.addJsonRoute("POST", base + "/joinActivity/%ld/%ld", [state](const DevServerRequest& request) {
-    return QJsonObject{{"joinActivityResult", state->join(request.integerArgument(0), request.integerArgument(1)) ? 1 : 0}};
+    return QJsonObject{
+        {"joinActivityResult", state->join(request.integerArgument(0), request.integerArgument(1)) ? 1 : 0}};
   });
   server.addJsonRoute("POST", base + "/setBodyInfo", [state](const DevServerRequest& request) {
     const QJsonObject body = request.json().toObject();
@@ -319,11 +322,12 @@ void ActivityRoutes::install(DevServer& server) {
     state->recordShare(request.integerArgument(1), request.integerArgument(0));
     return QJsonObject{{"result", 1}};
   });
-  server.addJsonRoute("GET", DevServer::shortBasePath() + "/user/accumulate/%ld", [state](const DevServerRequest& request) {
-    return accumulatedPoints(request.integerArgument(0), *state);
+  server.addJsonRoute(
+      "GET", DevServer::shortBasePath() + "/user/accumulate/%ld",
+      [state](const DevServerRequest& request) { return accumulatedPoints(request.integerArgument(0), *state); });
+  server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld", [](const DevServerRequest&) {
+    return QJsonObject{{"result", 1}};
   });
-  server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld",
-                      [](const DevServerRequest&) { return QJsonObject{{"result", 1}}; });
   server.addRoute("GET", "/activity-images/{name}", [drawn](const DevServerRequest& request) {
     const auto found = drawn->constFind(request.arguments.value(0));
     if (found == drawn->constEnd()) return DevServerReply::error(404);

@@ -32,13 +32,14 @@ void ArticleRoutes::install(DevServer& server) {
     return DevServerReply::html(SampleContent::articlePage(request.integerArgument(0), -1, owner->rootUrl()));
   });
   server.addRoute("GET", "/js/jquery.min.js", [](const DevServerRequest&) { return jquery(); });
-  server.addJsonRoute("GET", base + "/page/getPageOtherInfo/%ld/%ld", [owner, comments](const DevServerRequest& request) {
-    const qint64 pageId = request.integerArgument(1);
-    QJsonObject info = otherInfo(pageId, owner->rootUrl());
-    info["comNum"] = comments->commentCount(pageId);
-    info["comFirPage"] = comments->commentPage(request.integerArgument(0), pageId, 1, owner->rootUrl());
-    return DevServerReply(info);
-  });
+  server.addJsonRoute(
+      "GET", base + "/page/getPageOtherInfo/%ld/%ld", [owner, comments](const DevServerRequest& request) {
+        const qint64 pageId = request.integerArgument(1);
+        QJsonObject info = otherInfo(pageId, owner->rootUrl());
+        info["comNum"] = comments->commentCount(pageId);
+        info["comFirPage"] = comments->commentPage(request.integerArgument(0), pageId, 1, owner->rootUrl());
+        return DevServerReply(info);
+      });
   server.addJsonRoute("POST", base + "/user/doCollect", [routes](const DevServerRequest& request) {
     return DevServerReply(routes->doCollect(request.json().toObject()));
   });
@@ -48,8 +49,9 @@ void ArticleRoutes::install(DevServer& server) {
   server.addJsonRoute("POST", base + "/page/postComInPage", [](const DevServerRequest& request) {
     return DevServerReply(feedback(request.json().toObject()));
   });
-  server.addJsonRoute("POST", base + "/page/transmit/%ld/%ld",
-                      [](const DevServerRequest&) { return DevServerReply(QJsonObject{{"doTransmitResult", 1}}); });
+  server.addJsonRoute("POST", base + "/page/transmit/%ld/%ld", [](const DevServerRequest&) {
+    return DevServerReply(QJsonObject{{"doTransmitResult", 1}});
+  });
 }
 
 QJsonObject ArticleRoutes::doCollect(const QJsonObject& body) {

@@ -3,7 +3,8 @@
 // pages load (Debian's libjs-jquery, read from the system at each request), the other-info reply with related
 // articles (the comment routes add the count and first page of comments), the votes (one per user and article),
 // the article feedback, collecting ("/user/doCollect", kept per user in memory) and the transmit report
-// (subscribing a category is the category routes'). Handlers run on the server thread; the collections are guarded by a lock.
+// (subscribing a category is the category routes'). Handlers run on the server thread; the collections are guarded by a
+// lock.
 
 #include <QHash>
 #include <QJsonObject>

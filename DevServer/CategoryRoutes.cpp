@@ -22,12 +22,13 @@ QString categoryDescription(qint64 thirdTypeId) {
       {26, QStringLiteral("数学是思维的体操：从微积分到线性代数，一步步搭起解决问题的工具箱。")},
       {27, QStringLiteral("分子之间的相遇与变化，实验室里的安全守则与有趣的反应。")},
   };
-  return descriptions.value(thirdTypeId, QStringLiteral("这里汇集了同学们在这个方向上的学习笔记、经验分享和实用资料。"));
+  return descriptions.value(thirdTypeId,
+                            QStringLiteral("这里汇集了同学们在这个方向上的学习笔记、经验分享和实用资料。"));
 }
 
 const QStringList& categoryTitleWords() {
   static const QStringList words{
-      QStringLiteral("入门书单"),   QStringLiteral("期末复习提纲"), QStringLiteral("学霸的笔记"),
+      QStringLiteral("入门书单"),   QStringLiteral("期末复习提纲"),   QStringLiteral("学霸的笔记"),
       QStringLiteral("一道经典题"), QStringLiteral("实验报告怎么写"), QStringLiteral("考研经验与长期规划的分享"),
   };
   return words;
@@ -78,12 +79,14 @@ void CategoryRoutes::install(DevServer& server) {
   server.addJsonRoute("GET", base + "/page/thirdPage/%ld/%ld", [host](const DevServerRequest& request) {
     return categoryPage(request.integerArgument(0), request.integerArgument(1), host->rootUrl());
   });
-  server.addJsonRoute("POST", base + "/subscri/subscriThirdType/%ld/%ld/%ld", [subscriptions](const DevServerRequest& request) {
-    const bool done = subscriptions->change(request, true);
-    return QJsonObject{{"subscriResult", done ? 1 : 0}};
-  });
-  server.addJsonRoute("POST", base + "/subscri/removeSubscri/%ld/%ld/%ld", [subscriptions](const DevServerRequest& request) {
-    const bool done = subscriptions->change(request, false);
-    return QJsonObject{{"removeSubscriResult", done ? 1 : 0}};
-  });
+  server.addJsonRoute("POST", base + "/subscri/subscriThirdType/%ld/%ld/%ld",
+                      [subscriptions](const DevServerRequest& request) {
+                        const bool done = subscriptions->change(request, true);
+                        return QJsonObject{{"subscriResult", done ? 1 : 0}};
+                      });
+  server.addJsonRoute("POST", base + "/subscri/removeSubscri/%ld/%ld/%ld",
+                      [subscriptions](const DevServerRequest& request) {
+                        const bool done = subscriptions->change(request, false);
+                        return QJsonObject{{"removeSubscriResult", done ? 1 : 0}};
+                      });
 }

@@ -102,8 +102,10 @@ QByteArray drawChannelPicture(const ChannelPicture& picture, int index) {
 
 const QStringList& channelTitleWords() {
   static const QStringList words{
-      QStringLiteral("入门指南"), QStringLiteral("十个小技巧"), QStringLiteral("学长的经验谈"), QStringLiteral("常见误区"),
-      QStringLiteral("一周计划"),  QStringLiteral("读书笔记"),   QStringLiteral("实战案例分析"), QStringLiteral("从零开始的长路与坚持"),
+      QStringLiteral("入门指南"),     QStringLiteral("十个小技巧"),
+      QStringLiteral("学长的经验谈"), QStringLiteral("常见误区"),
+      QStringLiteral("一周计划"),     QStringLiteral("读书笔记"),
+      QStringLiteral("实战案例分析"), QStringLiteral("从零开始的长路与坚持"),
   };
   return words;
 }
@@ -117,7 +119,8 @@ QJsonObject channelArticle(qint64 itemNumber, qint64 page, int index, const Chan
       {"pageId", pageId},
       {"secondType", category.secondType},
       {"thirdTypeName", name},
-      {"pageTitle", QString(name + QStringLiteral("：") + channelTitleWords().at(int(pageId % channelTitleWords().size())))},
+      {"pageTitle",
+       QString(name + QStringLiteral("：") + channelTitleWords().at(int(pageId % channelTitleWords().size())))},
       {"imageSrc", QString(rootUrl + QStringLiteral("/channel-images/") + channelPictureName(picture))},
       {"readNumber", 50 + pageId * 13 % 700},
       {"pageDate", QStringLiteral("2026-03-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
@@ -158,7 +161,8 @@ void ChannelRoutes::install(DevServer& server) {
   auto pins = std::make_shared<ChannelPins>();
   server.addJsonRoute("GET", base + "/page/mainPage/%ld/%ld/%ld/%ld", [host, pins](const DevServerRequest& request) {
     const qint64 item = request.integerArgument(0);
-    return channelPage(item, request.integerArgument(2), host->rootUrl(), pins->pinned(request.integerArgument(1), item));
+    return channelPage(item, request.integerArgument(2), host->rootUrl(),
+                       pins->pinned(request.integerArgument(1), item));
   });
   server.addJsonRoute("POST", base + "/page/mainPageNoLogin/%ld/%ld/%ld", [host](const DevServerRequest& request) {
     return channelPage(request.integerArgument(0), request.integerArgument(1), host->rootUrl());

@@ -11,8 +11,10 @@ namespace {
 
 const QStringList& sampleCommentTexts() {
   static const QStringList texts = {
-      QStringLiteral("写得真好，开学第一周就用上了！"), QStringLiteral("图书馆那段太真实了"),
-      QStringLiteral("求下一篇食堂测评"), QStringLiteral("室友看完已经去占座了"),
+      QStringLiteral("写得真好，开学第一周就用上了！"),
+      QStringLiteral("图书馆那段太真实了"),
+      QStringLiteral("求下一篇食堂测评"),
+      QStringLiteral("室友看完已经去占座了"),
       QStringLiteral("我们学校的自习室晚上十点就关门，好羡慕"),
       QStringLiteral("收藏了，考试周再来看一遍。顺便问一下，文中提到的那个预约小程序叫什么名字？"),
       QStringLiteral("沙发！"),
@@ -21,8 +23,10 @@ const QStringList& sampleCommentTexts() {
 }
 
 const QStringList& sampleNames() {
-  static const QStringList names = {QStringLiteral("小明"), QString(), QStringLiteral("阿华"), QStringLiteral("周周"),
-                                    QStringLiteral("林同学"), QStringLiteral("一只学霸"), QStringLiteral("豆豆")};
+  static const QStringList names = {QStringLiteral("小明"),   QString(),
+                                    QStringLiteral("阿华"),   QStringLiteral("周周"),
+                                    QStringLiteral("林同学"), QStringLiteral("一只学霸"),
+                                    QStringLiteral("豆豆")};
   return names;
 }
 
@@ -52,10 +56,12 @@ QJsonArray sampleReplies(qint64 commentId, const QString& rootUrl) {
 void CommentRoutes::install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes) {
   const QString base = DevServer::longBasePath();
   DevServer* owner = &server;
-  server.addJsonRoute("GET", base + "/page/getCommentList/%ld/%ld/%ld", [routes, owner](const DevServerRequest& request) {
-    return DevServerReply(QJsonObject{{"commentList", routes->commentPage(request.integerArgument(0), request.integerArgument(1),
-                                                                          request.integerArgument(2), owner->rootUrl())}});
-  });
+  server.addJsonRoute(
+      "GET", base + "/page/getCommentList/%ld/%ld/%ld", [routes, owner](const DevServerRequest& request) {
+        return DevServerReply(
+            QJsonObject{{"commentList", routes->commentPage(request.integerArgument(0), request.integerArgument(1),
+                                                            request.integerArgument(2), owner->rootUrl())}});
+      });
   server.addJsonRoute("POST", base + "/page/addComment", [routes, owner](const DevServerRequest& request) {
     return DevServerReply(routes->addComment(request.json().toObject(), owner->rootUrl()));
   });

@@ -118,7 +118,8 @@ bool DevServer::start(quint16 port, const QHostAddress& address) {
   core_ = new Core(*this);
   core_->moveToThread(thread_);
   quint16 bound = 0;
-  QMetaObject::invokeMethod(core_, [&] { bound = core_->listen(address, port); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      core_, [&] { bound = core_->listen(address, port); }, Qt::BlockingQueuedConnection);
   port_ = bound;
   if (bound == 0) stop();
   return bound != 0;
@@ -126,7 +127,8 @@ bool DevServer::start(quint16 port, const QHostAddress& address) {
 
 void DevServer::stop() {
   if (!thread_) return;
-  QMetaObject::invokeMethod(core_, [this] { core_->shutdown(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      core_, [this] { core_->shutdown(); }, Qt::BlockingQueuedConnection);
   thread_->quit();
   thread_->wait();
   // The thread has ended: its objects can go from here.
@@ -212,7 +214,9 @@ void DevServer::clearRequests() {
 void DevServer::reset() {
   clearOverrides();
   clearRequests();
-  if (core_) QMetaObject::invokeMethod(core_, [this] { core_->closeSilent(); }, Qt::BlockingQueuedConnection);
+  if (core_)
+    QMetaObject::invokeMethod(
+        core_, [this] { core_->closeSilent(); }, Qt::BlockingQueuedConnection);
 }
 
 DevServerReply DevServer::answer(DevServerRequest request) {

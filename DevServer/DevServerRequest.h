@@ -10,9 +10,9 @@
 #include <utility>
 
 struct DevServerRequest {
-  QString method;      // "GET", "POST"...
-  QString path;        // decoded, without the query
-  QString query;       // as sent, percent-escaped, without "?"
+  QString method;  // "GET", "POST"...
+  QString path;    // decoded, without the query
+  QString query;   // as sent, percent-escaped, without "?"
   QList<std::pair<QByteArray, QByteArray>> headers;
   QByteArray body;
   QStringList arguments;  // what the route's placeholders matched, in order

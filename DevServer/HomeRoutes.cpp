@@ -65,7 +65,9 @@ QByteArray drawBreak(const BreakPicture& picture) {
   return bytes;
 }
 
-QString pictureUrl(const QString& rootUrl, const QString& name) { return rootUrl + QStringLiteral("/home-images/") + name; }
+QString pictureUrl(const QString& rootUrl, const QString& name) {
+  return rootUrl + QStringLiteral("/home-images/") + name;
+}
 
 }  // namespace
 

@@ -66,7 +66,8 @@ SampleContent::SampleContent() {
     images_.insert(QStringLiteral("break%1.png").arg(i),
                    {"image/png", encode(draw(320, 64, colour.lighter(110), QStringLiteral("Vorla")), "PNG")});
   }
-  images_.insert(QStringLiteral("logo.png"), {"image/png", encode(draw(64, 64, palette[3], QStringLiteral("V")), "PNG")});
+  images_.insert(QStringLiteral("logo.png"),
+                 {"image/png", encode(draw(64, 64, palette[3], QStringLiteral("V")), "PNG")});
 }
 
 std::optional<SampleContent::Image> SampleContent::image(const QString& name) const {
@@ -75,9 +76,7 @@ std::optional<SampleContent::Image> SampleContent::image(const QString& name) co
   return *found;
 }
 
-QString SampleContent::articleTitle(qint64 pageId) {
-  return titles().at(int(qAbs(pageId) % titles().size()));
-}
+QString SampleContent::articleTitle(qint64 pageId) { return titles().at(int(qAbs(pageId) % titles().size())); }
 
 QJsonObject SampleContent::article(qint64 pageId, const QString& rootUrl) {
   const int index = int(qAbs(pageId) % 5);
@@ -127,14 +126,18 @@ QString SampleContent::articlePage(qint64 pageId, qint64 userId, const QString& 
   // The first two images are page chrome; the article's own five pictures come after them, the last two marked
   // for lazy loading ("data-src") as article pages often do.
   QString pictures;
-  const QStringList captions = {QStringLiteral("新学期的第一堂课，教室里坐满了人。"), QStringLiteral("图书馆的自习区一早就没有空位。"),
+  const QStringList captions = {QStringLiteral("新学期的第一堂课，教室里坐满了人。"),
+                                QStringLiteral("图书馆的自习区一早就没有空位。"),
                                 QStringLiteral("食堂的新窗口排起了长队。"), QStringLiteral("操场上的晨跑小分队。"),
                                 QStringLiteral("傍晚的校园，社团活动刚刚开始。")};
   for (int i = 0; i < 5; ++i) {
     const QString address = imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg((qAbs(pageId) + i) % 5 + 1));
-    const QString source = i < 3 ? QStringLiteral("src=\"%1\"").arg(address)
-                                 : QStringLiteral("src=\"%1\" data-src=\"%2\"").arg(imageUrl(rootUrl, QStringLiteral("logo.png")), address);
-    pictures += QStringLiteral("<p><img %1 width=\"320\" height=\"180\" alt=\"\"></p><p>%2</p>").arg(source, captions[i]);
+    const QString source =
+        i < 3
+            ? QStringLiteral("src=\"%1\"").arg(address)
+            : QStringLiteral("src=\"%1\" data-src=\"%2\"").arg(imageUrl(rootUrl, QStringLiteral("logo.png")), address);
+    pictures +=
+        QStringLiteral("<p><img %1 width=\"320\" height=\"180\" alt=\"\"></p><p>%2</p>").arg(source, captions[i]);
   }
   return QStringLiteral(
              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"

@@ -17,7 +17,8 @@ void VLActivityPage::addBackAndTitle(UIViewController& page, const QString& titl
   auto button = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
   button->setImage(UIImage::imageNamed(QStringLiteral("返回")), UIControlState::Normal);
   button->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
-  button->addTarget(&page, [back = std::move(back)](UIControl&) { back(); }, UIControlEvents::TouchUpInside);
+  button->addTarget(
+      &page, [back = std::move(back)](UIControl&) { back(); }, UIControlEvents::TouchUpInside);
   page.navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(button));
   auto titleView = label(CGRect(0, 0, 100, 40), Qt::white, 16, NSTextAlignment::Center);
   titleView->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 16));
@@ -34,7 +35,8 @@ void VLActivityPage::addDetailButton(UIViewController& page, double fontSize, st
   detail->setTitleColor(Qt::white, UIControlState::Normal);
   detail->titleLabel()->setFont(UIFont::systemFontOfSize(fontSize));
   detail->setTitleEdgeInsets(UIEdgeInsetsMake(5, 50, 0, 0));
-  detail->addTarget(&page, [tapped = std::move(tapped)](UIControl&) { tapped(); }, UIControlEvents::TouchUpInside);
+  detail->addTarget(
+      &page, [tapped = std::move(tapped)](UIControl&) { tapped(); }, UIControlEvents::TouchUpInside);
   page.navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(detail));
 }
 

@@ -37,8 +37,7 @@ CGFloat VLDayAccumulateVorlaTableCell::rowHeight(const NSIndexPath& indexPath) {
   return (indexPath.section() == 0 && indexPath.row() == 1 ? 90 : 60) * taskScale();
 }
 
-VLDayAccumulateVorlaTableCell::VLDayAccumulateVorlaTableCell(UITableViewCellStyle style,
-                                                             const QString& reuseIdentifier,
+VLDayAccumulateVorlaTableCell::VLDayAccumulateVorlaTableCell(UITableViewCellStyle style, const QString& reuseIdentifier,
                                                              const NSIndexPath& andIndexPath)
     : UITableViewCell(style, reuseIdentifier), indexPath_(andIndexPath) {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
@@ -82,7 +81,8 @@ void VLDayAccumulateVorlaTableCell::buildTaskRow() {
     contentView()->addSubview(view);
   }
   if (section != 0) {
-    doneLabel_ = VLActivityPage::label(CGRect(C - 70, name.y(), 30, 15), taskGrey(0.333333), 10, NSTextAlignment::Right);
+    doneLabel_ =
+        VLActivityPage::label(CGRect(C - 70, name.y(), 30, 15), taskGrey(0.333333), 10, NSTextAlignment::Right);
     doneLabel_->setText(QStringLiteral("0"));
     targetLabel_ = VLActivityPage::label(CGRect(C - 40, name.y(), 30, 15), kTaskOrange, 10);
     targetLabel_->setText(QStringLiteral("/20"));
@@ -110,9 +110,12 @@ void VLDayAccumulateVorlaTableCell::addButton(const QString& title, const CGRect
   auto arrow = std::make_shared<UIImageView>(CGRect(frame.width() - 15, 5, 10, 10));
   arrow->setImage(UIImage::imageNamed(QStringLiteral("右")));
   button_->addSubview(arrow);
-  button_->addTarget(this, [this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->skip(*button_);
-  }, UIControlEvents::TouchUpInside);
+  button_->addTarget(
+      this,
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->skip(*button_);
+      },
+      UIControlEvents::TouchUpInside);
   contentView()->addSubview(button_);
 }
 

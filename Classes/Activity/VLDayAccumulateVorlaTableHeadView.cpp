@@ -63,9 +63,9 @@ VLDayAccumulateVorlaTableHeadView::VLDayAccumulateVorlaTableHeadView(const CGRec
   stepCountLabel_ = dayLabel(kDayOrange, 13, NSTextAlignment::Left);
   stepUnitLabel_ = dayLabel(kDayYellow, 13, NSTextAlignment::Left);
   stepUnitLabel_->setText(QStringLiteral("步"));
-  for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
-           avatarImageView_, nameLabel_, gradeLabel_, gradeTrackView_, gradeCountLabel_, todayLabel_, stepCountLabel_,
-           stepUnitLabel_}) {
+  for (const auto& view :
+       std::initializer_list<std::shared_ptr<UIView>>{avatarImageView_, nameLabel_, gradeLabel_, gradeTrackView_,
+                                                      gradeCountLabel_, todayLabel_, stepCountLabel_, stepUnitLabel_}) {
     addSubview(view);
   }
   setHeadViewData(0, 0, 0, 0, 0);

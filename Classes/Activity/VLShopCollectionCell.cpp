@@ -27,7 +27,8 @@ VLShopCollectionCell::VLShopCollectionCell(const CGRect& frame) : UICollectionVi
   exchange->setBackgroundColor(QColor::fromRgbF(0.945098, 0.627451, 0.321569));
   exchange->layer().setCornerRadius(10);
   exchangeButton_ = exchange;
-  for (const auto& view : {goodsImageView_, goodsNameLabel_, gradeLable_, exchangeButton_}) contentView()->addSubview(view);
+  for (const auto& view : {goodsImageView_, goodsNameLabel_, gradeLable_, exchangeButton_})
+    contentView()->addSubview(view);
 }
 
 void VLShopCollectionCell::layoutSubviews() {

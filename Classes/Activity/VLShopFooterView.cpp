@@ -11,8 +11,8 @@ VLShopFooterView::VLShopFooterView(const CGRect& frame, const NSIndexPath& andIn
     addSubview(footerLineView);
     return;
   }
-  auto footerLabel = VLActivityPage::label(CGRect(0, 10, frame.width(), 40), QColor::fromRgbF(0.333333, 0.333333, 0.333333),
-                                           13, NSTextAlignment::Center);
+  auto footerLabel = VLActivityPage::label(CGRect(0, 10, frame.width(), 40),
+                                           QColor::fromRgbF(0.333333, 0.333333, 0.333333), 13, NSTextAlignment::Center);
   footerLabel->setText(QStringLiteral("所有奖品将由Vorla直接寄出"));
   addSubview(footerLabel);
 }

@@ -31,7 +31,8 @@ VLShopHeadView::VLShopHeadView(const CGRect& frame, const NSIndexPath& andIndexP
   auto name = VLActivityPage::label(CGRect(left, gradeFront->frame().bottom() + 10, w - left, 20), kShopGrey, 13);
   name->setAdjustsFontSizeToFitWidth(true);
   name->setText(QStringLiteral("surfacebook 13.5英寸"));
-  exchangeButtonIndexPath_ = std::make_shared<UIButtonWithIndexPath>(CGRect(w - 60, name->frame().bottom() + 10, 45, 20));
+  exchangeButtonIndexPath_ =
+      std::make_shared<UIButtonWithIndexPath>(CGRect(w - 60, name->frame().bottom() + 10, 45, 20));
   exchangeButtonIndexPath_->indexPath = andIndexPath;
   exchangeButtonIndexPath_->setTitle(QStringLiteral("兑换"), UIControlState::Normal);
   exchangeButtonIndexPath_->setTitleColor(Qt::white, UIControlState::Normal);
@@ -43,7 +44,8 @@ VLShopHeadView::VLShopHeadView(const CGRect& frame, const NSIndexPath& andIndexP
   sectionBottomLabel_ = VLActivityPage::label(CGRect(20, 10, w - 40, 20), kShopGrey, 15);
   sectionBottomLabel_->setText(andIndexPath.section() == 0 ? QStringLiteral("大奖专区") : QStringLiteral("热门专区"));
   band->addSubview(sectionBottomLabel_);
-  for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{gradeFront, grade, name, exchangeButtonIndexPath_, band}) {
+  for (const auto& view :
+       std::initializer_list<std::shared_ptr<UIView>>{gradeFront, grade, name, exchangeButtonIndexPath_, band}) {
     addSubview(view);
   }
 }

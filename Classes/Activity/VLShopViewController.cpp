@@ -32,8 +32,8 @@ void VLShopViewController::viewDidLoad() {
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
   });
   const CGFloat W = shopScreen().width();
-  scrollerView_ = std::make_shared<VLHomeScrollerView>(CGRect(0, 0, W, W * 9 / 16),
-                                                       std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
+  scrollerView_ = std::make_shared<VLHomeScrollerView>(
+      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
   auto layout = std::make_shared<UICollectionViewFlowLayout>();
   layout->setScrollDirection(UICollectionViewScrollDirection::Vertical);
   collectionView_ = std::make_shared<UICollectionView>(shopScreen(), layout);
@@ -43,10 +43,10 @@ void VLShopViewController::viewDidLoad() {
   collectionView_->setDataSource(std::static_pointer_cast<UICollectionViewDataSource>(sharedSelf(this)));
   collectionView_->setDelegate(std::static_pointer_cast<UICollectionViewDelegate>(sharedSelf(this)));
   collectionView_->registerClass<VLShopCollectionCell>(QStringLiteral("cell"));
-  collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(UICollectionElementKindSectionHeader,
-                                                                                     QStringLiteral("ReusableViewHead"));
-  collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(UICollectionElementKindSectionFooter,
-                                                                                     QStringLiteral("ReusableViewFooter"));
+  collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
+      UICollectionElementKindSectionHeader, QStringLiteral("ReusableViewHead"));
+  collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
+      UICollectionElementKindSectionFooter, QStringLiteral("ReusableViewFooter"));
   view()->addSubview(collectionView_);
   VLActivityStatusBar::startBelowBars(*collectionView_);
   loadShopData();
@@ -61,7 +61,8 @@ void VLShopViewController::loadShopData() {
   VLHTTPTool::getRequestWithUrlStr(
       QStringLiteral("%1/recommend/getRecommendPage").arg(VLServerBase::longBase()), std::nullopt,
       [page](const QJsonValue& reply) {
-        if (!reply.isObject()) return NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the recommend page is not a dictionary")));
+        if (!reply.isObject())
+          return NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the recommend page is not a dictionary")));
         auto record = VLHomeAllData::shareInstance();
         record->setDataWithDictionary(reply.toObject());
         page->scrollerView_->buildScrollerViewImagesWith(record->homeTopData);
@@ -88,7 +89,8 @@ std::shared_ptr<UICollectionReusableView> VLShopViewController::viewForSupplemen
   for (const auto& subview : std::vector<std::shared_ptr<UIView>>(reusable->subviews())) subview->removeFromSuperview();
   const CGFloat W = shopScreen().width();
   if (!header) {
-    reusable->addSubview(std::make_shared<VLShopFooterView>(CGRect(0, 0, W, atIndexPath.section() == 0 ? 1 : 60), atIndexPath));
+    reusable->addSubview(
+        std::make_shared<VLShopFooterView>(CGRect(0, 0, W, atIndexPath.section() == 0 ? 1 : 60), atIndexPath));
     return reusable;
   }
   CGFloat top = 0;

@@ -26,7 +26,8 @@ VLVorlaAddActivityDetailApplySucceedView::VLVorlaAddActivityDetailApplySucceedVi
   firstDotImageView_ = applyDot(QStringLiteral("firstDot"), middleX, applySucceddImageView_->frame().bottom() + 10);
   secondImageView_ = applyDot(QStringLiteral("secondDot"), middleX, firstDotImageView_->frame().bottom() + 10);
   thirdImageView_ = applyDot(QStringLiteral("thirdDot"), middleX, secondImageView_->frame().bottom() + 10);
-  enterActivityPageLabel_ = std::make_shared<UILabel>(CGRect(middleX - 50, thirdImageView_->frame().bottom() + 15, 100, 20));
+  enterActivityPageLabel_ =
+      std::make_shared<UILabel>(CGRect(middleX - 50, thirdImageView_->frame().bottom() + 15, 100, 20));
   enterActivityPageLabel_->setText(QStringLiteral("进入活动页"));
   enterActivityPageLabel_->setTextAlignment(NSTextAlignment::Center);
   enterActivityPageLabel_->setTextColor(Qt::white);

@@ -92,8 +92,8 @@ void VLVorlaAddActivityDetailTableViewCell::setVorlaAddActivityDetailCellFrame()
   }
   const CGFloat width = W - 2 * activityBriefLabel_->frame().x();
   const CGSize fitted = activityBriefLabel_->sizeThatFits(CGSize(width, 1e6));
-  activityBriefLabel_->setFrame(
-      CGRect(activityBriefLabel_->frame().x(), activityBriefTitleLabel_->frame().bottom(), width, std::ceil(fitted.height())));
+  activityBriefLabel_->setFrame(CGRect(activityBriefLabel_->frame().x(), activityBriefTitleLabel_->frame().bottom(),
+                                       width, std::ceil(fitted.height())));
   CGRect frame = this->frame();
   frame.setHeight(activityBriefLabel_->frame().bottom() + 20);
   setFrame(frame);

@@ -72,7 +72,8 @@ void VLVorlaAddActivityDetailViewController::addNavigationItem() {
 
 void VLVorlaAddActivityDetailViewController::addTableView() {
   const CGRect screen = detailScreen();
-  tableView_ = VLActivityPage::addTable(*this, CGRect(0, 0, screen.width(), screen.height() - 50), UITableViewStyle::Grouped);
+  tableView_ =
+      VLActivityPage::addTable(*this, CGRect(0, 0, screen.width(), screen.height() - 50), UITableViewStyle::Grouped);
   VLActivityStatusBar::startBelowBars(*tableView_);
 }
 
@@ -96,7 +97,8 @@ void VLVorlaAddActivityDetailViewController::addParticipantButton() {
   } else {
     participantButton_->setTitle(QStringLiteral("立即报名"), UIControlState::Normal);
     participantButton_->setTitleColor(QColor::fromRgbF(0.333333, 0.333333, 0.333333), UIControlState::Normal);
-    participantButton_->addTarget(this, [this](UIControl&) { participant(); }, UIControlEvents::TouchUpInside);
+    participantButton_->addTarget(
+        this, [this](UIControl&) { participant(); }, UIControlEvents::TouchUpInside);
   }
   view()->addSubview(participantButton_);
   DidChangeStatusBarFrame();
@@ -115,7 +117,8 @@ void VLVorlaAddActivityDetailViewController::DidChangeStatusBarFrame() {
     frame.setHeight(screen.height() - reserved);
     tableView_->setFrame(frame);
   }
-  if (participantButton_) participantButton_->setFrame(CGRect(10, screen.height() - reserved - 10, screen.width() - 20, 40));
+  if (participantButton_)
+    participantButton_->setFrame(CGRect(10, screen.height() - reserved - 10, screen.width() - 20, 40));
 }
 
 void VLVorlaAddActivityDetailViewController::loadActivityDatail() {
@@ -143,7 +146,7 @@ std::shared_ptr<UITableViewCell> VLVorlaAddActivityDetailViewController::cellFor
 }
 
 std::optional<CGFloat> VLVorlaAddActivityDetailViewController::heightForRowAtIndexPath(UITableView&,
-                                                                                      const NSIndexPath& indexPath) {
+                                                                                       const NSIndexPath& indexPath) {
   if (indexPath.row() == 0) return VLVorlaAddActivityDetailTableViewCell::kFirstRowHeight;
   return introductionHeight();
 }
@@ -166,12 +169,13 @@ void VLVorlaAddActivityDetailViewController::participant() {
     return;
   }
   auto page = sharedSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(QStringLiteral("%1/activity/joinActivity/%2/%3")
-                                        .arg(VLServerBase::shortBase())
-                                        .arg(VLLoginSingle::newinstance()->userID)
-                                        .arg(qint32(activityID_)),
-                                    std::nullopt, [page](const QJsonValue& reply) { page->joinAnswered(reply); },
-                                    [page](const NSError&) { page->toast(QStringLiteral("请检查网络设置")); });
+  VLHTTPTool::postRequestWithUrlStr(
+      QStringLiteral("%1/activity/joinActivity/%2/%3")
+          .arg(VLServerBase::shortBase())
+          .arg(VLLoginSingle::newinstance()->userID)
+          .arg(qint32(activityID_)),
+      std::nullopt, [page](const QJsonValue& reply) { page->joinAnswered(reply); },
+      [page](const NSError&) { page->toast(QStringLiteral("请检查网络设置")); });
 }
 
 void VLVorlaAddActivityDetailViewController::joinAnswered(const QJsonValue& reply) {
@@ -223,7 +227,8 @@ void VLVorlaAddActivityDetailViewController::sure() {
 
 void VLVorlaAddActivityDetailViewController::bodyInfoAnswered(const QJsonValue& reply, qint64 height, qint64 weight) {
   // Only data the server holds goes into the session; a refusal leaves the height unknown, so it is asked again.
-  if (jsonInt(jsonObject(reply), u"setBodyInfoResult") == 0) return toast(QStringLiteral("身高体重保存失败,请重新报名"));
+  if (jsonInt(jsonObject(reply), u"setBodyInfoResult") == 0)
+    return toast(QStringLiteral("身高体重保存失败,请重新报名"));
   auto session = VLLoginSingle::newinstance();
   session->userHeight = height;
   session->userWeight = weight;
@@ -233,7 +238,8 @@ void VLVorlaAddActivityDetailViewController::bodyInfoAnswered(const QJsonValue& 
 
 void VLVorlaAddActivityDetailViewController::activityApplySucceedView() {
   auto window = UIApplication::sharedApplication().keyWindow();
-  applySucceedView_ = std::make_shared<VLVorlaAddActivityDetailApplySucceedView>(window ? window->frame() : detailScreen());
+  applySucceedView_ =
+      std::make_shared<VLVorlaAddActivityDetailApplySucceedView>(window ? window->frame() : detailScreen());
   view()->addSubview(applySucceedView_);
 }
 

@@ -35,7 +35,8 @@ void VLVorlaAddMyIntegralViewController::viewDidLoad() {
   tableView_ = VLActivityPage::addTable(*this, screen, UITableViewStyle::Grouped);
   tableView_->setBackgroundColor(kIntegralGround);
   tableView_->setTableFooterView(std::make_shared<UIView>());
-  myIntegralView_ = std::make_shared<VLVorlaAddMyIntegralView>(CGRect(0, 0, screen.width(), screen.height() * 0.2 + 70));
+  myIntegralView_ =
+      std::make_shared<VLVorlaAddMyIntegralView>(CGRect(0, 0, screen.width(), screen.height() * 0.2 + 70));
   tableView_->setTableHeaderView(myIntegralView_);
   VLActivityStatusBar::startBelowBars(*tableView_);
   loadNewData();
@@ -54,10 +55,13 @@ void VLVorlaAddMyIntegralViewController::addNavigationItem() {
 void VLVorlaAddMyIntegralViewController::loadNewData() {
   auto page = sharedSelf(this);
   VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/activity/myActivity/%2").arg(VLServerBase::shortBase()).arg(VLLoginSingle::newinstance()->userID),
+      QStringLiteral("%1/activity/myActivity/%2")
+          .arg(VLServerBase::shortBase())
+          .arg(VLLoginSingle::newinstance()->userID),
       std::nullopt,
       [page](const QJsonValue& reply) {
-        if (!reply.isObject()) return NSLog(QStringLiteral("error:%1").arg(QStringLiteral("my activities are not a dictionary")));
+        if (!reply.isObject())
+          return NSLog(QStringLiteral("error:%1").arg(QStringLiteral("my activities are not a dictionary")));
         page->showData(VLVorlaAddMyActivityAllData::fromReply(reply.toObject()));
       },
       [](const NSError& error) { NSLog(QStringLiteral("error:%1").arg(error.localizedDescription())); });
@@ -79,7 +83,8 @@ qint64 VLVorlaAddMyIntegralViewController::numberOfRowsInSection(UITableView&, q
 std::shared_ptr<UITableViewCell> VLVorlaAddMyIntegralViewController::cellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
   const QString identifier = QStringLiteral("integralCell");
-  auto cell = std::dynamic_pointer_cast<VLVorlaAddMyIntegralTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
+  auto cell = std::dynamic_pointer_cast<VLVorlaAddMyIntegralTableViewCell>(
+      tableView.dequeueReusableCellWithIdentifier(identifier));
   if (!cell) cell = std::make_shared<VLVorlaAddMyIntegralTableViewCell>(UITableViewCellStyle::Default, identifier);
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
   cell->setCellData(allData_, indexPath);

@@ -67,8 +67,9 @@ void VLVorlaAddPersonInfoView::setUp() {
   messageLabel->setTextColor(QColor::fromRgbF(0.333333, 0.333333, 0.333333));
   messageLabel->setFont(UIFont::systemFontOfSize(12));
   alertView_->addSubview(messageLabel);
-  const CGFloat heightBottom = addEntryRow(messageLabel->frame().bottom() + 10, heightOfUser_,
-                                           QStringLiteral("请输入您的身高(100-250)cm"), heightTextField_, heightPromptLabel_);
+  const CGFloat heightBottom =
+      addEntryRow(messageLabel->frame().bottom() + 10, heightOfUser_, QStringLiteral("请输入您的身高(100-250)cm"),
+                  heightTextField_, heightPromptLabel_);
   const CGFloat weightBottom = addEntryRow(heightBottom + 10, weightOfUser_, QStringLiteral("请输入您的体重(30-150)kg"),
                                            weightTextField_, weightPromptLabel_);
   const CGFloat buttonTop = weightBottom + 10;
@@ -113,7 +114,8 @@ std::shared_ptr<UIButton> VLVorlaAddPersonInfoView::createButtonWithFrame(const 
   button->setTitleColor(QColor::fromRgbF(0.2, 0.2, 0.2), UIControlState::Normal);
   button->setBackgroundColor(QColor::fromRgbF(1.0, 0.819608, 0.270588));
   button->setTag(tag);
-  button->addTarget(this, [this, tag](UIControl&) { clickButton(tag); }, UIControlEvents::TouchUpInside);
+  button->addTarget(
+      this, [this, tag](UIControl&) { clickButton(tag); }, UIControlEvents::TouchUpInside);
   alertView_->addSubview(button);
   return button;
 }
@@ -123,7 +125,7 @@ void VLVorlaAddPersonInfoView::clickButton(qint64 tag) {
 }
 
 VLVorlaAddPersonInfoView::Check VLVorlaAddPersonInfoView::checkEntries(const QString& heightText,
-                                                                      const QString& weightText) {
+                                                                       const QString& weightText) {
   const qint64 height = NumberText::integerValue(heightText);
   const qint64 weight = NumberText::integerValue(weightText);
   if (heightText.isEmpty()) return {QStringLiteral("请输入身高!"), {}, {}};

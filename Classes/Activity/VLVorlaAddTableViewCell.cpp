@@ -49,7 +49,8 @@ VLVorlaAddTableViewCell::VLVorlaAddTableViewCell(UITableViewCellStyle style, con
 CGFloat VLVorlaAddTableViewCell::cellHeight() { return cardScreenWidth() * 9 / 16; }
 
 void VLVorlaAddTableViewCell::setVorlaAddCellWithModel(const VLVorlaAddMainModel& model) {
-  activityImageView_->setImageWithURL(QUrl(model.activityTitleImage), UIImage::imageNamed(QStringLiteral("载入中大图")));
+  activityImageView_->setImageWithURL(QUrl(model.activityTitleImage),
+                                      UIImage::imageNamed(QStringLiteral("载入中大图")));
   activityLabel_->setText(model.activityTitle);
   activityParticipantsLabel_->setText(QStringLiteral("已参与%1人").arg(model.joinNumber));
   auto& badge = *activityWhetherParticipantButton_;
@@ -68,8 +69,8 @@ void VLVorlaAddTableViewCell::activityParticipantButton() {
   const CGFloat pictureWidth = activityImageView_->frame().width();
   NSTextAttributes attributes;
   attributes.font = UIFont::systemFontOfSize(10);
-  const CGRect needed = VLLabelSizeHeight::sizeWithTitle(activityWhetherParticipantButton_->currentTitle(),
-                                                         pictureWidth, 15, attributes);
+  const CGRect needed =
+      VLLabelSizeHeight::sizeWithTitle(activityWhetherParticipantButton_->currentTitle(), pictureWidth, 15, attributes);
   const CGFloat width = needed.width() + 10;
   activityWhetherParticipantButton_->setFrame(CGRect(pictureWidth - 10 - width, 20, width, 15));
 }

@@ -29,7 +29,8 @@ void VLVorlaAlertMotion::spinOut(const std::shared_ptr<UIDynamicAnimator>& anima
       [overlay, card] {
         overlay->setAlpha(0);
         if (card) {
-          card->setTransform(CGAffineTransformMakeRotation(0.9 * std::numbers::pi) * CGAffineTransformMakeScale(0.1, 0.1));
+          card->setTransform(CGAffineTransformMakeRotation(0.9 * std::numbers::pi) *
+                             CGAffineTransformMakeScale(0.1, 0.1));
         }
       },
       [overlay, removed = std::move(removed)](bool) {

@@ -56,7 +56,8 @@ void VLVorlaCheckInRequests::share(const std::shared_ptr<UIViewController>& scre
   auto sheet = VLShareView::shareInstance();
   sheet->share([record](bool success) {
     if (!success || record.isEmpty()) return;
-    VLHTTPTool::postRequestWithUrlStr(record, std::nullopt, [](const QJsonValue&) {}, [](const NSError&) {});
+    VLHTTPTool::postRequestWithUrlStr(
+        record, std::nullopt, [](const QJsonValue&) {}, [](const NSError&) {});
   });
   sheet->shareViewWithVc(screen, QString(), UIImage::imageNamed(QStringLiteral("icon")), QString(), title,
                          shareLink(activityId));

@@ -50,9 +50,12 @@ void VLVorlaMyActivityBehindView::addShareButton() {
   shareButton_->setTitleColor(amber, UIControlState::Normal);
   shareButton_->titleLabel()->setFont(UIFont::systemFontOfSize(10));
   shareButton_->setTitleEdgeInsets(UIEdgeInsetsMake(30, 0, 0, 0));
-  shareButton_->addTarget(this, [this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->share();
-  }, UIControlEvents::TouchUpInside);
+  shareButton_->addTarget(
+      this,
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->share();
+      },
+      UIControlEvents::TouchUpInside);
   auto picture = std::make_shared<UIImageView>(CGRect(2.5, 0, 20, 20));
   picture->setContentMode(UIViewContentMode::ScaleAspectFit);
   picture->setImage(UIImage::imageNamed(QStringLiteral("activityShare_yellow")));

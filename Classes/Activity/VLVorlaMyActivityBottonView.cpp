@@ -25,8 +25,11 @@ VLVorlaMyActivityBottonView::VLVorlaMyActivityBottonView(const CGRect& frame) : 
   startStepButton_->layer().setCornerRadius(0.175 * h);
   startStepButton_->layer().setBorderWidth(1);
   startStepButton_->layer().setBorderColor(yellow);
-  startStepButton_->addTarget(this, [this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->startStep();
-  }, UIControlEvents::TouchUpInside);
+  startStepButton_->addTarget(
+      this,
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->startStep();
+      },
+      UIControlEvents::TouchUpInside);
   addSubview(startStepButton_);
 }

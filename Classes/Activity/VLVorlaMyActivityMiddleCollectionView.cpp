@@ -27,7 +27,8 @@ VLVorlaMyActivityMiddleCollectionView::VLVorlaMyActivityMiddleCollectionView(con
   registerClass<VLVorlaMyActivityMiddleCollectionViewCell>(QStringLiteral("cell"));
 }
 
-std::shared_ptr<VLVorlaMyActivityMiddleCollectionView> VLVorlaMyActivityMiddleCollectionView::make(const CGRect& frame) {
+std::shared_ptr<VLVorlaMyActivityMiddleCollectionView> VLVorlaMyActivityMiddleCollectionView::make(
+    const CGRect& frame) {
   auto list = std::make_shared<VLVorlaMyActivityMiddleCollectionView>(frame);
   list->setDataSource(std::static_pointer_cast<UICollectionViewDataSource>(list));
   return list;

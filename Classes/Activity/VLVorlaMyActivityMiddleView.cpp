@@ -27,8 +27,8 @@ VLVorlaMyActivityMiddleView::VLVorlaMyActivityMiddleView(const CGRect& frame) : 
   launchCardButton_->setHidden(true);
   addSubview(launchCardButton_);
   const CGFloat gap = UIScreen::mainScreen().bounds().width() == 320 ? 5 : 10;
-  vorlaMiddleCollectionView_ =
-      VLVorlaMyActivityMiddleCollectionView::make(CGRect(30, launchCardLabel_->frame().bottom() + gap, w - 60, 0.6 * h));
+  vorlaMiddleCollectionView_ = VLVorlaMyActivityMiddleCollectionView::make(
+      CGRect(30, launchCardLabel_->frame().bottom() + gap, w - 60, 0.6 * h));
   addSubview(vorlaMiddleCollectionView_);
 }
 

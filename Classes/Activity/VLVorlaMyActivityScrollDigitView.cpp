@@ -16,8 +16,8 @@ void VLVorlaMyActivityScrollDigitView::didConfigFinish() {
   digitHeight_ = eight.height();
   const double plateWidth = eight.width() + 5;
   const double plateHeight = eight.height() + 10;
-  plate_ = std::make_shared<UIView>(CGRect((bounds().width() - plateWidth) / 2, (bounds().height() - plateHeight) / 2,
-                                           plateWidth, plateHeight));
+  plate_ = std::make_shared<UIView>(
+      CGRect((bounds().width() - plateWidth) / 2, (bounds().height() - plateHeight) / 2, plateWidth, plateHeight));
   plate_->layer().setCornerRadius(plateWidth / 2);
   plate_->setClipsToBounds(true);
   plate_->setBackgroundColor(kScrollDigitPlateColor);

@@ -74,9 +74,12 @@ void VLVorlaMyActivityStepingBackgrounView::addPromptAndButton() {
   stopButton_->layer().setBorderWidth(1);
   stopButton_->layer().setBorderColor(amber);
   stopButton_->layer().setCornerRadius(0.05 * H);
-  stopButton_->addTarget(this, [this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->stopStep();
-  }, UIControlEvents::TouchUpInside);
+  stopButton_->addTarget(
+      this,
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->stopStep();
+      },
+      UIControlEvents::TouchUpInside);
   addSubview(stopButton_);
 }
 

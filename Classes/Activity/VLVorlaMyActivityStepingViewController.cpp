@@ -41,10 +41,10 @@ qint32 VLVorlaMyActivityStepingViewController::convertStepCount(qint32 count) {
 void VLVorlaMyActivityStepingViewController::viewDidLoad() {
   view()->setBackgroundColor(Qt::white);
   addNavigationItem();
-  leaveAlert_ = std::make_shared<UIAlertView>(
-      QStringLiteral("温馨提示"), QStringLiteral("您确定要离开么？您还没结束计步呢？请先结束计步,再离开"),
-      std::static_pointer_cast<UIAlertViewDelegate>(sharedSelf(this)), QStringLiteral("离开"),
-      QStringList{QStringLiteral("留下")});
+  leaveAlert_ = std::make_shared<UIAlertView>(QStringLiteral("温馨提示"),
+                                              QStringLiteral("您确定要离开么？您还没结束计步呢？请先结束计步,再离开"),
+                                              std::static_pointer_cast<UIAlertViewDelegate>(sharedSelf(this)),
+                                              QStringLiteral("离开"), QStringList{QStringLiteral("留下")});
   leaveAlert_->setTag(kLeaveAlertTag);
   addScrollDigitView();
   addStepingBackgrounView();
@@ -70,9 +70,10 @@ void VLVorlaMyActivityStepingViewController::addScrollDigitView() {
 void VLVorlaMyActivityStepingViewController::addStepingBackgrounView() {
   const CGRect screen = stepingScreenBounds();
   const CGFloat top = scrollNumView_->frame().bottom() + (screen.height() == 480 ? 0 : 20);
-  backgroundView_ = std::make_shared<VLVorlaMyActivityStepingBackgrounView>(
-      CGRect(0, top, screen.width(), screen.height() - top));
-  backgroundView_->setDelegate(std::static_pointer_cast<VLVorlaMyActivityStepingBackgrounViewDelegate>(sharedSelf(this)));
+  backgroundView_ =
+      std::make_shared<VLVorlaMyActivityStepingBackgrounView>(CGRect(0, top, screen.width(), screen.height() - top));
+  backgroundView_->setDelegate(
+      std::static_pointer_cast<VLVorlaMyActivityStepingBackgrounViewDelegate>(sharedSelf(this)));
   view()->addSubview(backgroundView_);
 }
 

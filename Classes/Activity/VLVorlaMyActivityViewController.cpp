@@ -64,11 +64,13 @@ void VLVorlaMyActivityViewController::addCheckInViews() {
   vorlaMyActivityBehindView_ = std::make_shared<VLVorlaMyActivityBehindView>(
       CGRect(0, vorlaMyActivityMiddleView_->frame().bottom() + 20, W, 0.27 * H));
   vorlaMyActivityBehindView_->setBehindView(0, 0, 0, 0);
-  vorlaMyActivityBehindView_->setDelegate(std::static_pointer_cast<VLVorlaMyActivityBehindViewDelegate>(sharedSelf(this)));
+  vorlaMyActivityBehindView_->setDelegate(
+      std::static_pointer_cast<VLVorlaMyActivityBehindViewDelegate>(sharedSelf(this)));
   view()->addSubview(vorlaMyActivityBehindView_);
   const CGFloat panelTop = vorlaMyActivityBehindView_->frame().bottom() + 10;
   vorlaMyActivityBottonView_ = std::make_shared<VLVorlaMyActivityBottonView>(CGRect(0, panelTop, W, H - panelTop));
-  vorlaMyActivityBottonView_->setDelegate(std::static_pointer_cast<VLVorlaMyActivityBottonViewDelegate>(sharedSelf(this)));
+  vorlaMyActivityBottonView_->setDelegate(
+      std::static_pointer_cast<VLVorlaMyActivityBottonViewDelegate>(sharedSelf(this)));
   view()->addSubview(vorlaMyActivityBottonView_);
 }
 
@@ -140,7 +142,8 @@ void VLVorlaMyActivityViewController::checkInAccepted(const QJsonObject& reply) 
       QString::asprintf("今日共奔跑%.3f公里，为免费午餐基金会捐赠%.2f元，感谢您奉献的爱心！", float(model.todayCount),
                         float(model.money)),
       model.coin, QStringLiteral("分享"), QString());
-  challengeResultalterView_->setDelegate(std::static_pointer_cast<VLVorlaMyPublicFitnessAlterViewDelegate>(sharedSelf(this)));
+  challengeResultalterView_->setDelegate(
+      std::static_pointer_cast<VLVorlaMyPublicFitnessAlterViewDelegate>(sharedSelf(this)));
   challengeResultalterView_->show();
   launchSucceed();
 }
@@ -150,17 +153,19 @@ void VLVorlaMyActivityViewController::launchSucceed() {
 }
 
 void VLVorlaMyActivityViewController::share() {
-  VLVorlaCheckInRequests::share(
-      sharedSelf(this), activityID_,
-      QString::asprintf("我在VorlaApp上通过跑步为山区孩子奉献了%.2f元，你也一起来吧!", float(vorlaAddActivityModel_.money)),
-      !vorlaMyActivityMiddleView_->launchCardButton()->isHidden());
+  VLVorlaCheckInRequests::share(sharedSelf(this), activityID_,
+                                QString::asprintf("我在VorlaApp上通过跑步为山区孩子奉献了%.2f元，你也一起来吧!",
+                                                  float(vorlaAddActivityModel_.money)),
+                                !vorlaMyActivityMiddleView_->launchCardButton()->isHidden());
 }
 
 void VLVorlaMyActivityViewController::didClickButtonAtIndex(quint64 index) {
   if (index == 0) share();
 }
 
-void VLVorlaMyActivityViewController::popVorlaAdd() { VLActivityPage::popCheckIn(*this, whetherFromActivityDetailEnter_); }
+void VLVorlaMyActivityViewController::popVorlaAdd() {
+  VLActivityPage::popCheckIn(*this, whetherFromActivityDetailEnter_);
+}
 
 void VLVorlaMyActivityViewController::vorlaAddActivityDetail() {
   VLActivityPage::pushActivityDetail(*this, activityID_, activityName_);

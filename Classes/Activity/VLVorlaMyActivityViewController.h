@@ -49,12 +49,16 @@ public:
   qint64 unsentStepCount() const { return unsentStepCount_; }
 
   const VLVorlaAddActivityModel& vorlaAddActivityModel() const { return vorlaAddActivityModel_; }
-  std::shared_ptr<VLVorlaMyActivityStepingViewController> stepingViewController() const { return stepingViewController_; }
+  std::shared_ptr<VLVorlaMyActivityStepingViewController> stepingViewController() const {
+    return stepingViewController_;
+  }
   std::shared_ptr<VLVorlaMyActivityHeadView> headView() const { return vorlaMyActivityHeadView_; }
   std::shared_ptr<VLVorlaMyActivityMiddleView> middleView() const { return vorlaMyActivityMiddleView_; }
   std::shared_ptr<VLVorlaMyActivityBehindView> behindView() const { return vorlaMyActivityBehindView_; }
   std::shared_ptr<VLVorlaMyActivityBottonView> bottomView() const { return vorlaMyActivityBottonView_; }
-  std::shared_ptr<VLVorlaMyPublicFitnessAlterView> challengeResultalterView() const { return challengeResultalterView_; }
+  std::shared_ptr<VLVorlaMyPublicFitnessAlterView> challengeResultalterView() const {
+    return challengeResultalterView_;
+  }
 
   void loadMyPublicRun();
   void showData(const QJsonObject& reply);

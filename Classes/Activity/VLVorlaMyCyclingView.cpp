@@ -49,14 +49,19 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
   shareButton_->setTitleColor(QColor(245, 184, 0), UIControlState::Normal);
   shareButton_->titleLabel()->setFont(UIFont::systemFontOfSize(10));
   shareButton_->setTitleEdgeInsets(UIEdgeInsetsMake(30, 0, 0, 0));
-  shareButton_->addTarget(this, [this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->share();
-  }, UIControlEvents::TouchUpInside);
-  totalMileageTopLabel_ = cyclingLabel(CGRect(w / 2 - 100, mileageCountLabel_->frame().bottom(), 200, 20), QColor(153, 153, 153), 15);
+  shareButton_->addTarget(
+      this,
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->share();
+      },
+      UIControlEvents::TouchUpInside);
+  totalMileageTopLabel_ =
+      cyclingLabel(CGRect(w / 2 - 100, mileageCountLabel_->frame().bottom(), 200, 20), QColor(153, 153, 153), 15);
   totalMileageTopLabel_->setText(QStringLiteral("总里程数"));
-  totalMileageCountLabel_ = cyclingLabel(CGRect(0, totalMileageTopLabel_->frame().bottom() + 10, w, 20), kCyclingBrown, 17);
-  inputMyMileageTextField_ =
-      std::make_shared<VLVorlaTextFieldView>(CGRect(w / 2 - 120, totalMileageCountLabel_->frame().bottom() + 10, 180, 30));
+  totalMileageCountLabel_ =
+      cyclingLabel(CGRect(0, totalMileageTopLabel_->frame().bottom() + 10, w, 20), kCyclingBrown, 17);
+  inputMyMileageTextField_ = std::make_shared<VLVorlaTextFieldView>(
+      CGRect(w / 2 - 120, totalMileageCountLabel_->frame().bottom() + 10, 180, 30));
   inputMyMileageTextField_->setTextFieldWithTag(0, QStringLiteral("输入我的里程数"), false, UIKeyboardType::NumberPad,
                                                 NSTextAlignment::Left, 15, kCyclingYellowBorder, 1, kCyclingBrown,
                                                 UIFont::systemFontOfSize(15));
@@ -70,9 +75,12 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
   submitButton_->layer().setCornerRadius(field.height() / 2);
   submitButton_->layer().setBorderWidth(1);
   submitButton_->layer().setBorderColor(kCyclingYellowBorder);
-  submitButton_->addTarget(this, [this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->submit();
-  }, UIControlEvents::TouchUpInside);
+  submitButton_->addTarget(
+      this,
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->submit();
+      },
+      UIControlEvents::TouchUpInside);
   restLabel_ = cyclingLabel(CGRect(0, sheet->frame().bottom() + (narrow ? 5 : 10), w, 20), QColor(153, 153, 153), 13);
   restLabel_->setText(QStringLiteral("注:当日输入骑行的总里程≤80km"));
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
@@ -93,7 +101,8 @@ void VLVorlaMyCyclingView::setCheckedIn(bool checkedIn) {
 void VLVorlaMyCyclingView::setMyCyclingViewData(double todayMileage, double andTotalMileageCount,
                                                 const QList<double>& withWeeksArray) {
   mileageCountLabel_->setText(QStringLiteral("%1公里").arg(VLVorlaAddActivityModel::numberText(todayMileage)));
-  totalMileageCountLabel_->setText(QStringLiteral("%1公里").arg(VLVorlaAddActivityModel::numberText(andTotalMileageCount)));
+  totalMileageCountLabel_->setText(
+      QStringLiteral("%1公里").arg(VLVorlaAddActivityModel::numberText(andTotalMileageCount)));
   if (withWeeksArray.isEmpty()) {
     setCheckedIn(false);
   } else if (VLVorlaWeekDays::todayIsMarked(withWeeksArray, judgeWeekDay())) {

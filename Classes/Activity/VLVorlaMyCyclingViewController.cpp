@@ -42,7 +42,8 @@ QDate cyclingToday() { return RunLoop::main().currentDate().toLocalTime().date()
 }  // namespace
 
 void VLVorlaMyCyclingViewController::registerScreen() {
-  VLVorlaAddActivityRouter::setCheckInScreen<VLVorlaMyCyclingViewController>(VLVorlaAddActivityRouter::kCyclingActivity);
+  VLVorlaAddActivityRouter::setCheckInScreen<VLVorlaMyCyclingViewController>(
+      VLVorlaAddActivityRouter::kCyclingActivity);
 }
 
 void VLVorlaMyCyclingViewController::viewDidLoad() {
@@ -193,7 +194,8 @@ void VLVorlaMyCyclingViewController::checkInAccepted(const QJsonObject& reply) {
   challengeResultalterView_ = std::make_shared<VLVorlaMyPublicFitnessAlterView>(
       QStringLiteral("完成"), QStringLiteral("坚持骑行，欣赏更美好的风景！"), vorlaAddActivityModel_.coin,
       QStringLiteral("分享"), QString());
-  challengeResultalterView_->setDelegate(std::static_pointer_cast<VLVorlaMyPublicFitnessAlterViewDelegate>(sharedSelf(this)));
+  challengeResultalterView_->setDelegate(
+      std::static_pointer_cast<VLVorlaMyPublicFitnessAlterViewDelegate>(sharedSelf(this)));
   challengeResultalterView_->show();
   if (auto delegate = delegate_.lock()) delegate->launchSucceed();
 }
@@ -214,9 +216,10 @@ void VLVorlaMyCyclingViewController::keyUp(const Notification& notification) {
   const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
   const CGRect screen = cyclingScreen();
   auto content = view();
-  UIViewAnimation::animateWithDuration(duration, 0, UIViewAnimationOptions::BeginFromCurrentState, [content, keyboard, screen] {
-    content->setFrame(CGRect(0, content->frame().y() - keyboard, screen.width(), screen.height() + keyboard));
-  });
+  UIViewAnimation::animateWithDuration(
+      duration, 0, UIViewAnimationOptions::BeginFromCurrentState, [content, keyboard, screen] {
+        content->setFrame(CGRect(0, content->frame().y() - keyboard, screen.width(), screen.height() + keyboard));
+      });
   content->addGestureRecognizer(tapKeydown_);
 }
 
@@ -234,7 +237,9 @@ void VLVorlaMyCyclingViewController::tapKeyDown() {
   if (field->isFirstResponder()) field->resignFirstResponder();
 }
 
-void VLVorlaMyCyclingViewController::popVorlaAdd() { VLActivityPage::popCheckIn(*this, whetherFromActivityDetailEnter_); }
+void VLVorlaMyCyclingViewController::popVorlaAdd() {
+  VLActivityPage::popCheckIn(*this, whetherFromActivityDetailEnter_);
+}
 
 void VLVorlaMyCyclingViewController::vorlaAddActivityDetail() {
   VLActivityPage::pushActivityDetail(*this, activityID_, activityName_);

@@ -49,7 +49,9 @@ public:
   std::shared_ptr<VLVorlaMyActivityHeadView> headView() const { return vorlaMyActivityHeadView_; }
   std::shared_ptr<VLVorlaMyActivityMiddleView> middleView() const { return vorlaMyActivityMiddleView_; }
   std::shared_ptr<VLVorlaMyCyclingView> cyclingView() const { return vorlaMyCyclingView_; }
-  std::shared_ptr<VLVorlaMyPublicFitnessAlterView> challengeResultalterView() const { return challengeResultalterView_; }
+  std::shared_ptr<VLVorlaMyPublicFitnessAlterView> challengeResultalterView() const {
+    return challengeResultalterView_;
+  }
 
   void loadMyCyclingData();
   void showData(const QJsonObject& reply);

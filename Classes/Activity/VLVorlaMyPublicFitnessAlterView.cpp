@@ -48,9 +48,8 @@ VLVorlaMyPublicFitnessAlterView::VLVorlaMyPublicFitnessAlterView(const QString& 
 void VLVorlaMyPublicFitnessAlterView::setUp() {
   backgroundView_ = std::make_shared<UIView>(bounds());
   backgroundView_->setBackgroundColor(QColor(0, 0, 0, 102));
-  auto tap = std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer& recogniser) {
-    click(recogniser.locationInView(backgroundView_.get()));
-  });
+  auto tap = std::make_shared<UITapGestureRecognizer>(
+      [this](UIGestureRecognizer& recogniser) { click(recogniser.locationInView(backgroundView_.get())); });
   backgroundView_->addGestureRecognizer(tap);
   addSubview(backgroundView_);
   alertView_ = std::make_shared<UIView>(CGRect(0, 0, kResultCardWidth, 200));
@@ -108,7 +107,8 @@ void VLVorlaMyPublicFitnessAlterView::addButton(const CGRect& frame, const QStri
   button->setTitleColor(QColor(51, 51, 51), UIControlState::Normal);
   button->setBackgroundColor(QColor(255, 209, 69));
   button->setTag(tag);
-  button->addTarget(this, [this, tag](UIControl&) { clickButton(tag); }, UIControlEvents::TouchUpInside);
+  button->addTarget(
+      this, [this, tag](UIControl&) { clickButton(tag); }, UIControlEvents::TouchUpInside);
   alertView_->addSubview(button);
 }
 
@@ -125,8 +125,7 @@ void VLVorlaMyPublicFitnessAlterView::show() { animator_ = VLVorlaAlertMotion::s
 
 void VLVorlaMyPublicFitnessAlterView::dismiss() {
   if (!alertView_) return;
-  VLVorlaAlertMotion::spinOut(animator_, sharedSelf(this), alertView_,
-                              [weak = weakSelf(this)] {
-                                if (auto alert = weak.lock()) alert->alertView_.reset();
-                              });
+  VLVorlaAlertMotion::spinOut(animator_, sharedSelf(this), alertView_, [weak = weakSelf(this)] {
+    if (auto alert = weak.lock()) alert->alertView_.reset();
+  });
 }

@@ -105,14 +105,16 @@ void VLVorla_MainViewController::addNavigationItem() {
   mine->setTitle(QStringLiteral("我的活动"), UIControlState::Normal);
   mine->setTitleColor(Qt::white, UIControlState::Normal);
   mine->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-  mine->addTarget(this, [this](UIControl&) { vorlaMyActivity(); }, UIControlEvents::TouchUpInside);
+  mine->addTarget(
+      this, [this](UIControl&) { vorlaMyActivity(); }, UIControlEvents::TouchUpInside);
   navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(mine));
   if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kHubBarTint);
 }
 
 void VLVorla_MainViewController::addTableView() {
   const CGRect screen = hubScreen();
-  tableView_ = VLActivityPage::addTable(*this, CGRect(0, 0, screen.width(), screen.height() - 49), UITableViewStyle::Plain);
+  tableView_ =
+      VLActivityPage::addTable(*this, CGRect(0, 0, screen.width(), screen.height() - 49), UITableViewStyle::Plain);
   VLActivityStatusBar::startBelowBars(*tableView_);
 }
 
@@ -205,9 +207,10 @@ qint64 VLVorla_MainViewController::numberOfRowsInSection(UITableView&, qint64) {
 }
 
 std::shared_ptr<UITableViewCell> VLVorla_MainViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                  const NSIndexPath& indexPath) {
+                                                                                   const NSIndexPath& indexPath) {
   const QString identifier = QStringLiteral("vorlaAdd");
-  auto cell = std::dynamic_pointer_cast<VLVorlaAddTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
+  auto cell =
+      std::dynamic_pointer_cast<VLVorlaAddTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
   if (!cell) cell = std::make_shared<VLVorlaAddTableViewCell>(UITableViewCellStyle::Default, identifier);
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
   if (indexPath.row() < vorlaAddAllData_.activities.size()) {

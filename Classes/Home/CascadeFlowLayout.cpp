@@ -58,8 +58,9 @@ void CascadeFlowLayout::prepareLayout() {
   delegate_ = std::dynamic_pointer_cast<CascadeFlowLayoutDelegate>(collectionView->delegate().lock());
   auto delegate = delegate_.lock();
   const double width = collectionView->frame().width();
-  itemWidth_ = cascadeFloor((width - sectionInset_.left - sectionInset_.right -
-                             double(columnCount_ - 1) * minimumColumnSpacing_) / double(columnCount_));
+  itemWidth_ = cascadeFloor(
+      (width - sectionInset_.left - sectionInset_.right - double(columnCount_ - 1) * minimumColumnSpacing_) /
+      double(columnCount_));
   columnHeights_.assign(static_cast<size_t>(columnCount_), 0.0);
   double top = 0;
   for (qint64 s = 0; s < sections; ++s) {
@@ -138,8 +139,7 @@ std::vector<UICollectionViewLayout::Attributes> CascadeFlowLayout::layoutAttribu
   return found;
 }
 
-UICollectionViewLayout::Attributes CascadeFlowLayout::layoutAttributesForItemAtIndexPath(
-    const NSIndexPath& indexPath) {
+UICollectionViewLayout::Attributes CascadeFlowLayout::layoutAttributesForItemAtIndexPath(const NSIndexPath& indexPath) {
   const auto section = indexPath.section(), item = indexPath.item();
   if (section < 0 || section >= static_cast<qint64>(sectionItemAttributes_.size())) return nullptr;
   const auto& items = sectionItemAttributes_[static_cast<size_t>(section)];

@@ -14,7 +14,7 @@ std::shared_ptr<VLColumnModel> VLAbilityTableViewController::articleAt(const NSI
 }
 
 std::shared_ptr<UITableViewCell> VLAbilityTableViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                    const NSIndexPath& indexPath) {
+                                                                                     const NSIndexPath& indexPath) {
   const QString identifier = QStringLiteral("abilityIdentifier");
   auto cell = std::dynamic_pointer_cast<VLAbilityViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
   if (!cell) cell = std::make_shared<VLAbilityViewCell>(UITableViewCellStyle::Default, identifier);
@@ -24,7 +24,8 @@ std::shared_ptr<UITableViewCell> VLAbilityTableViewController::cellForRowAtIndex
   return cell;
 }
 
-std::optional<CGFloat> VLAbilityTableViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+std::optional<CGFloat> VLAbilityTableViewController::heightForRowAtIndexPath(UITableView&,
+                                                                             const NSIndexPath& indexPath) {
   const auto model = articleAt(indexPath);
   return model ? VLAbilityViewCell::rowHeight(model->pageTitle) : 0;
 }

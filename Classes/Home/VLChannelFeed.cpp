@@ -37,7 +37,8 @@ std::optional<QJsonObject> VLChannelFeed::cacheRead() {
     return std::nullopt;
   }
   const auto file = PropertyList::dictionaryWithContentsOfFile(filename_);
-  const QJsonValue cached = file ? QJsonObject::fromVariantMap(*file).value(QString::number(itemNumber_)) : QJsonValue();
+  const QJsonValue cached =
+      file ? QJsonObject::fromVariantMap(*file).value(QString::number(itemNumber_)) : QJsonValue();
   if (!cached.isObject()) return std::nullopt;
   ++pageNumber_;
   return cached.toObject();
@@ -64,7 +65,11 @@ QString VLChannelFeed::pagePath(bool loggedIn, qint64 page, bool changed) const 
         .arg(VLLoginSingle::newinstance()->userID)
         .arg(page)
         .arg(flag);
-  return QStringLiteral("%1/page/mainPageNoLogin/%2/%3/%4").arg(VLServerBase::longBase()).arg(itemNumber_).arg(page).arg(flag);
+  return QStringLiteral("%1/page/mainPageNoLogin/%2/%3/%4")
+      .arg(VLServerBase::longBase())
+      .arg(itemNumber_)
+      .arg(page)
+      .arg(flag);
 }
 
 void VLChannelFeed::loadFirstPage(PageHandler handler) {
@@ -111,5 +116,6 @@ void VLChannelFeed::request(bool first, PageHandler handler) {
   const auto& flat = VLLoginSingle::newinstance()->userInterestNoStructArray;
   const qint64 g = itemNumber_ - 2;
   const auto focus = g >= 0 && g < flat.size() ? flat[g] : VLPostParametersModel::NodeList();
-  VLHTTPTool::postRequestWithUrlStr(path, VLPostParametersModel::setNoLoginParameters(focus, itemNumber_), done, failed);
+  VLHTTPTool::postRequestWithUrlStr(path, VLPostParametersModel::setNoLoginParameters(focus, itemNumber_), done,
+                                    failed);
 }

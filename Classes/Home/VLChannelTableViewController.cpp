@@ -82,7 +82,8 @@ void VLChannelTableViewController::makeLoader() {
   };
   const CGRect screen = UIScreen::mainScreen().bounds();
   loader_ = VLChannelLoader::make(itemNumber_, tableView(),
-                                  CGRect(screen.width() / 2 - 80, screen.height() / 2 - noSubscriptionRise(), 160, 200), std::move(page));
+                                  CGRect(screen.width() / 2 - 80, screen.height() / 2 - noSubscriptionRise(), 160, 200),
+                                  std::move(page));
 }
 
 void VLChannelTableViewController::viewWillAppear(bool animated) {
@@ -98,8 +99,8 @@ void VLChannelTableViewController::viewWillDisappear(bool animated) {
 
 void VLChannelTableViewController::addTopView() {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
-  scrollerView_ = std::make_shared<VLColumnScrollerView>(CGRect(0, 0, W, W * 9 / 16),
-                                                         std::static_pointer_cast<BnrCycleScrollViewDelegate>(channelSelf()));
+  scrollerView_ = std::make_shared<VLColumnScrollerView>(
+      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(channelSelf()));
 }
 
 void VLChannelTableViewController::updateFocus() {

@@ -33,7 +33,8 @@ VLColumnItemList VLColumnAllData::getModelArrWithTopArray(const QJsonArray& arti
   return models;
 }
 
-VLColumnGroupList& VLColumnAllData::getModelArrWithSubjectTypeArray(const QJsonArray& articles, VLColumnGroupList& list) {
+VLColumnGroupList& VLColumnAllData::getModelArrWithSubjectTypeArray(const QJsonArray& articles,
+                                                                    VLColumnGroupList& list) {
   return group(articles, list, GroupKey::ThirdTypeName);
 }
 
@@ -41,7 +42,8 @@ VLColumnGroupList& VLColumnAllData::getModelArrWithTypeArray(const QJsonArray& a
   return group(articles, list, GroupKey::SecondTypeId);
 }
 
-VLColumnItemList& VLColumnAllData::getModelArrWithInterestTypeArray(const QJsonArray& articles, VLColumnItemList& list) {
+VLColumnItemList& VLColumnAllData::getModelArrWithInterestTypeArray(const QJsonArray& articles,
+                                                                    VLColumnItemList& list) {
   for (const auto& article : articles) list.append(VLColumnModel::arcticleModelWithDictionary(jsonObject(article)));
   return list;
 }

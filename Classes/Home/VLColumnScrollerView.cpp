@@ -2,8 +2,7 @@
 
 #include "UIKit/UIImage.h"
 
-VLColumnScrollerView::VLColumnScrollerView(const CGRect& frame,
-                                           std::weak_ptr<BnrCycleScrollViewDelegate> andTableView)
+VLColumnScrollerView::VLColumnScrollerView(const CGRect& frame, std::weak_ptr<BnrCycleScrollViewDelegate> andTableView)
     : UIView(frame) {
   scrollerView_ = BnrCycleScrollView::cycleScrollViewWithFrame(frame, QStringList());
   scrollerView_->setDelegate(std::move(andTableView));

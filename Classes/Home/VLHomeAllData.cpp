@@ -28,8 +28,8 @@ VLHomeArticleList VLHomeAllData::getModelArrWithArray(const QJsonArray& articles
 void VLHomeAllData::getBottomCellModelListArray(const QJsonArray& subjects) {
   for (const QJsonValue& value : subjects) {
     const QJsonObject subject = jsonObject(value);
-    VLHomeArticleList list{VLHomeArticleModel::arcticleModelWithDictionary(
-        QJsonObject{{"imageSrc", jsonString(subject, u"streamer")}})};
+    VLHomeArticleList list{
+        VLHomeArticleModel::arcticleModelWithDictionary(QJsonObject{{"imageSrc", jsonString(subject, u"streamer")}})};
     list.append(getModelArrWithArray(jsonArray(subject, u"pageList")));
     subJectList.append(list);
   }

@@ -31,8 +31,7 @@ CGRect VLHomeArcticleView::labelRectWithTitle(const QString& title) const {
 void VLHomeArcticleView::setViewWithartModel(const VLHomeArticleModel& model) {
   const CGRect measured = labelRectWithTitle(model.pageTitle);
   const CGFloat imageHeight = arcticleImage_->frame().height();
-  arcticleLabel_->setFrame(
-      CGRect(10, imageHeight - measured.height() - 10, measured.width() - 5, measured.height()));
+  arcticleLabel_->setFrame(CGRect(10, imageHeight - measured.height() - 10, measured.width() - 5, measured.height()));
   arcticleImage_->setImageWithURL(QUrl(model.imageSrc));
   arcticleLabel_->setText(model.pageTitle);
   arcticleLabel_->setAttributedText(VLLabelSizeHeight::lineSpacing(model.pageTitle, 2));

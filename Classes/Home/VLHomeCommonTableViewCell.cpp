@@ -65,8 +65,8 @@ void VLHomeCommonTableViewCell::buildArticleRow(CGFloat W) {
   readNumLabel_ = std::make_shared<UILabel>(CGRect(title.left() + 86, button.top() + 2, 100, 13));
   readNumLabel_->setTextColor(QColor(Qt::gray));
   readNumLabel_->setFont(UIFont::systemFontOfSize(11));
-  for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
-           artImageView_, artTitleLabel_, artTypeButton_, readNumImageView_, readNumLabel_}) {
+  for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{artImageView_, artTitleLabel_, artTypeButton_,
+                                                                         readNumImageView_, readNumLabel_}) {
     card->addSubview(view);
   }
 }

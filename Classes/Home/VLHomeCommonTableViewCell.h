@@ -19,7 +19,8 @@ public:
   static constexpr CGFloat kArticleHeight = 95;
   static CGFloat streamerHeight(CGFloat width) { return width / 2.727 + 5; }
 
-  VLHomeCommonTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier, const NSIndexPath& andIndexPath);
+  VLHomeCommonTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier,
+                            const NSIndexPath& andIndexPath);
 
   NSIndexPath indexPath() const { return indexPath_; }
   std::shared_ptr<UIImageView> headImageView() const { return headImageView_; }

@@ -23,7 +23,10 @@ VLHomeHeadView::VLHomeHeadView(const CGRect& frame) : UIView(frame) {
 
 CGFloat VLHomeHeadView::sideInset(qint64 section) {
   switch (section) {
-    case 2: case 3: case 5: case 7: return 0;
+    case 2:
+    case 3:
+    case 5:
+    case 7: return 0;
     default: return 5;
   }
 }
@@ -35,7 +38,7 @@ CGFloat VLHomeHeadView::setSectionImageWith(const VLHomeArticleModel& model, qin
   const CGFloat a = sideInset(andSection);
   const auto& data = *VLHomeAllData::shareInstance();
   const double g = andSection >= 1 && andSection <= data.scaleNum.size() ? data.scaleNum.at(int(andSection - 1))
-                                                                          : VLHomeAllData::kBannerMarker;
+                                                                         : VLHomeAllData::kBannerMarker;
   const CGFloat height = g < VLHomeAllData::kBannerMarker ? W / g : W * 9 / g;
   sectionHeadImage_->setFrame(CGRect(a, 5, W - 2 * a, height));
   sectionHeadLabel_->setFrame(CGRect(10, height - 60, W - 2 * a - 20, 50));

@@ -26,8 +26,8 @@ public:
   void setDelegate(std::weak_ptr<VLHomeHeadViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
   // Lays out and fills the header for `section` (1 to 7) from `model`; returns the header's new height.
-  CGFloat setSectionImageWith(const VLHomeArticleModel& model, qint64 andSection, const VLHomeArticleList& withBreakArray,
-                              UIView& withVLHomeHeadView);
+  CGFloat setSectionImageWith(const VLHomeArticleModel& model, qint64 andSection,
+                              const VLHomeArticleList& withBreakArray, UIView& withVLHomeHeadView);
   void headViewTapDo(const UIGestureRecognizer& recognizer);
 
   // UIView:

@@ -85,7 +85,8 @@ void VLHomeMainTableViewController::addRefreshControl() {
 void VLHomeMainTableViewController::cacheRead() {
   // A missing or unreadable file, or one without a dictionary under the key, counts as no cache.
   const auto file = PropertyList::dictionaryWithContentsOfFile(filename_);
-  const QJsonValue cached = file ? QJsonObject::fromVariantMap(*file).value(QString::number(itemNumber_)) : QJsonValue();
+  const QJsonValue cached =
+      file ? QJsonObject::fromVariantMap(*file).value(QString::number(itemNumber_)) : QJsonValue();
   if (cached.isObject()) {
     showReply(cached.toObject());
   } else {
@@ -183,13 +184,15 @@ qint64 VLHomeMainTableViewController::numberOfRowsInSection(UITableView&, qint64
   return section < kFooterSection && list ? list->size() : 0;
 }
 
-std::optional<CGFloat> VLHomeMainTableViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+std::optional<CGFloat> VLHomeMainTableViewController::heightForRowAtIndexPath(UITableView&,
+                                                                              const NSIndexPath& indexPath) {
   const CGFloat W = screenWidth();
   switch (indexPath.section()) {
     case 0: return data().chosenList.size() == 3 ? W * 0.58 / 1.8 * 2 + 2 : 0;
     case 1: return data().confirmList.size() == 5 ? VLHomeFiveViewTableViewCell::cellHeight(W) : 0;
     default:
-      return indexPath.row() == 0 ? VLHomeCommonTableViewCell::streamerHeight(W) : VLHomeCommonTableViewCell::kArticleHeight;
+      return indexPath.row() == 0 ? VLHomeCommonTableViewCell::streamerHeight(W)
+                                  : VLHomeCommonTableViewCell::kArticleHeight;
   }
 }
 
@@ -221,11 +224,12 @@ std::shared_ptr<UIView> VLHomeMainTableViewController::viewForFooterInSection(UI
 }
 
 std::shared_ptr<UITableViewCell> VLHomeMainTableViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                     const NSIndexPath& indexPath) {
+                                                                                      const NSIndexPath& indexPath) {
   if (indexPath.section() == 0) {
     auto cell = std::dynamic_pointer_cast<VLHomeThreeViewTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(QStringLiteral("oneCell")));
-    if (!cell) cell = std::make_shared<VLHomeThreeViewTableViewCell>(UITableViewCellStyle::Default, QStringLiteral("oneCell"));
+    if (!cell)
+      cell = std::make_shared<VLHomeThreeViewTableViewCell>(UITableViewCellStyle::Default, QStringLiteral("oneCell"));
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
     cell->setDelegate(std::static_pointer_cast<RecommendThreeDelegate>(self()));
     if (data().chosenList.size() == 3) cell->setAcrticleViewWithArray(data().chosenList);
@@ -234,7 +238,8 @@ std::shared_ptr<UITableViewCell> VLHomeMainTableViewController::cellForRowAtInde
   if (indexPath.section() == 1) {
     auto cell = std::dynamic_pointer_cast<VLHomeFiveViewTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(QStringLiteral("fiveCell")));
-    if (!cell) cell = std::make_shared<VLHomeFiveViewTableViewCell>(UITableViewCellStyle::Default, QStringLiteral("fiveCell"));
+    if (!cell)
+      cell = std::make_shared<VLHomeFiveViewTableViewCell>(UITableViewCellStyle::Default, QStringLiteral("fiveCell"));
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
     cell->setDelegate(std::static_pointer_cast<RecommendFiveDelegate>(self()));
     if (data().confirmList.size() == 5) cell->setFiveViewWithArray(data().confirmList);
@@ -244,9 +249,10 @@ std::shared_ptr<UITableViewCell> VLHomeMainTableViewController::cellForRowAtInde
 }
 
 std::shared_ptr<UITableViewCell> VLHomeMainTableViewController::subjectCell(UITableView& tableView,
-                                                                           const NSIndexPath& indexPath) {
+                                                                            const NSIndexPath& indexPath) {
   const QString identifier = indexPath.row() == 0 ? QStringLiteral("OneCommonCell") : QStringLiteral("commonCell");
-  auto cell = std::dynamic_pointer_cast<VLHomeCommonTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
+  auto cell =
+      std::dynamic_pointer_cast<VLHomeCommonTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
   if (!cell) cell = std::make_shared<VLHomeCommonTableViewCell>(UITableViewCellStyle::Default, identifier, indexPath);
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
   const auto* list = subjectList(indexPath.section());

@@ -46,7 +46,8 @@ void VLHomeThreeViewTableViewCell::setAcrticleViewWithArray(const VLHomeArticleL
 void VLHomeThreeViewTableViewCell::setarctModelWithTag(qint64 index, VLHomeArcticleView& view) {
   view.setTag(index);
   view.setUserInteractionEnabled(true);
-  if (index >= 0 && index < articles_.size() && articles_.at(int(index))) view.setViewWithartModel(*articles_.at(int(index)));
+  if (index >= 0 && index < articles_.size() && articles_.at(int(index)))
+    view.setViewWithartModel(*articles_.at(int(index)));
 }
 
 void VLHomeThreeViewTableViewCell::arctViewTapDo(qint64 tag) {

@@ -95,14 +95,15 @@ void VLInterestCollectionViewController::makeLoader() {
     if (auto self = weak.lock()) self->collectionView_->reloadData();
   };
   const CGRect screen = UIScreen::mainScreen().bounds();
-  loader_ = VLChannelLoader::make(itemNumber_, collectionView_,
-                                  CGRect(screen.width() / 2 - 80, screen.height() / 2 - 170, 160, 200), std::move(page));
+  loader_ =
+      VLChannelLoader::make(itemNumber_, collectionView_,
+                            CGRect(screen.width() / 2 - 80, screen.height() / 2 - 170, 160, 200), std::move(page));
 }
 
 void VLInterestCollectionViewController::setTopScrollerView() {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
-  scrollerView_ = std::make_shared<VLColumnScrollerView>(CGRect(0, 0, W, W * 9 / 16),
-                                                         std::static_pointer_cast<BnrCycleScrollViewDelegate>(interestSelf()));
+  scrollerView_ = std::make_shared<VLColumnScrollerView>(
+      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(interestSelf()));
 }
 
 void VLInterestCollectionViewController::viewWillAppear(bool animated) {
@@ -161,12 +162,13 @@ CGSize VLInterestCollectionViewController::sizeForItemAtIndexPath(UICollectionVi
 }
 
 std::optional<CGFloat> VLInterestCollectionViewController::heightForHeaderInSection(UICollectionView&,
-                                                                                     CascadeFlowLayout&, qint64 section) {
+                                                                                    CascadeFlowLayout&,
+                                                                                    qint64 section) {
   return section == 0 && !columnScrollerImageArray_.isEmpty() ? scrollerView_->frame().height() : 0;
 }
 
 std::optional<CGFloat> VLInterestCollectionViewController::heightForFooterInSection(UICollectionView&,
-                                                                                     CascadeFlowLayout&, qint64) {
+                                                                                    CascadeFlowLayout&, qint64) {
   return 0.00000001;
 }
 
@@ -175,7 +177,8 @@ void VLInterestCollectionViewController::setCellSizeWithIndexPath(const NSIndexP
   std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
   RunLoop::main().post([weak, indexPath] {
     auto page = weak.lock();
-    if (page && indexPath.item() < page->columnTypeArray_.size()) page->collectionView_->reloadItemsAtIndexPaths({indexPath});
+    if (page && indexPath.item() < page->columnTypeArray_.size())
+      page->collectionView_->reloadItemsAtIndexPaths({indexPath});
   });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Page 4 ("兴趣", item number 5) of the "精选" tab's channel pager: the interest group's articles matching the
 // user's subscriptions as a two-column cascade of self-measuring cards under the banner. Loading, paging, the
-// cache ("5.plist") and the empty state are the other category channels' (VLChannelLoader); the list is flat. An unmeasured card is laid out 150 x 185 scaled to the column; once its picture arrives it reports its
-// size and only that item is laid out again.
+// cache ("5.plist") and the empty state are the other category channels' (VLChannelLoader); the list is flat. An
+// unmeasured card is laid out 150 x 185 scaled to the column; once its picture arrives it reports its size and only
+// that item is laid out again.
 
 #include "CascadeFlowLayoutDelegate.h"
 #include "VLColumnAllData.h"

@@ -106,7 +106,8 @@ void VLInterestViewCell::pictureDidArrive(const std::shared_ptr<VLColumnModel>& 
   readNumberLabel_->setFrame(CGRect(icon.left() + 24, icon.top() - 2, countRect.width(), 13));
   readNumberLabel_->setText(QString::number(jsonInteger(model->readNumber)));
   readNumberLabel_->setAdjustsFontSizeToFitWidth(true);
-  const CGFloat dateLeft = interestNarrowScreen() ? readNumberLabel_->frame().right() - 2 : readNumberLabel_->frame().right() + 5;
+  const CGFloat dateLeft =
+      interestNarrowScreen() ? readNumberLabel_->frame().right() - 2 : readNumberLabel_->frame().right() + 5;
   timeLabel_->setFrame(CGRect(dateLeft, icon.top() - 2, 40, 13));
   timeLabel_->setText(model->pageDate);
   if (model->imageSize == QSizeF(card.width(), card.height())) return;

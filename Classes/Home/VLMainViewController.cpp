@@ -33,10 +33,12 @@ namespace {
 
 const QStringList& pageViewNames() {
   static const QStringList names{
-      QStringLiteral("老用户点击订阅"), QStringLiteral("注册成功后点击订阅"), QStringLiteral("点击主界面学科"),
-      QStringLiteral("点击主界面能力"), QStringLiteral("点击主界面规划"), QStringLiteral("点击主界面兴趣"),
-      QStringLiteral("滑动到主界面的学科"), QStringLiteral("滑动到主界面的能力"), QStringLiteral("滑动到主界面的规划"),
-      QStringLiteral("滑动到主界面的兴趣"), QStringLiteral("点击出现侧滑"), QStringLiteral("点击侧滑的头像进入登录或者注册")};
+      QStringLiteral("老用户点击订阅"),     QStringLiteral("注册成功后点击订阅"),
+      QStringLiteral("点击主界面学科"),     QStringLiteral("点击主界面能力"),
+      QStringLiteral("点击主界面规划"),     QStringLiteral("点击主界面兴趣"),
+      QStringLiteral("滑动到主界面的学科"), QStringLiteral("滑动到主界面的能力"),
+      QStringLiteral("滑动到主界面的规划"), QStringLiteral("滑动到主界面的兴趣"),
+      QStringLiteral("点击出现侧滑"),       QStringLiteral("点击侧滑的头像进入登录或者注册")};
   return names;
 }
 
@@ -83,16 +85,17 @@ void VLMainViewController::viewDidLoad() {
       scrol_->addContentOffsetObserver([weak = weakSelf(this)](const CGPoint&, const CGPoint& offset) {
         if (auto container = weak.lock()) container->pagerDidMove(offset);
       }));
-  subscriptions_.push_back(NotificationCenter::defaultCenter().addObserver(
-      this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
-      [this](const Notification&) { DidChangeStatusBarFrame(); }));
+  subscriptions_.push_back(
+      NotificationCenter::defaultCenter().addObserver(this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
+                                                      [this](const Notification&) { DidChangeStatusBarFrame(); }));
   DidChangeStatusBarFrame();
   if (!VLWhetherReachableModel::whetherReachable()) showNoNetworkOverlay();
 }
 
 void VLMainViewController::addNavigationItem() {
-  auto button = std::make_shared<UIBarButtonItem>(
-      UIImage::imageNamed(QStringLiteral("subscribe")), UIBarButtonItemStyle::Plain, [this](UIBarButtonItem&) { subscribe(); });
+  auto button =
+      std::make_shared<UIBarButtonItem>(UIImage::imageNamed(QStringLiteral("subscribe")), UIBarButtonItemStyle::Plain,
+                                        [this](UIBarButtonItem&) { subscribe(); });
   navigationItem()->setRightBarButtonItem(button);
   auto title = std::make_shared<UIImageView>(CGRect(0, 0, 40, 20));
   title->setContentMode(UIViewContentMode::ScaleAspectFit);
@@ -106,8 +109,7 @@ void VLMainViewController::addChannelBar() {
   const CGFloat barTop = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
   navView_ = std::make_shared<navViews>(CGRect(0, barTop, W, navViews::kHeight));
   navView_->setDelegate(sharedSelf(this));
-  navView_->setNavDelegate(std::static_pointer_cast<navViewsDelegate>(
-      sharedSelf(this)));
+  navView_->setNavDelegate(std::static_pointer_cast<navViewsDelegate>(sharedSelf(this)));
   const CGRect bar = navView_->frame();
   sliderView_ = std::make_shared<UIView>(CGRect(5, bar.bottom() - 3, W / 5 - 10, 3));
   sliderView_->setBackgroundColor(kSliderColor);
@@ -130,8 +132,7 @@ void VLMainViewController::addPager() {
   scrol_->setContentOffset(CGPoint(0, 0));
   scrol_->setDirectionalLockEnabled(true);
   scrol_->setScrollsToTop(false);
-  scrol_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(
-      sharedSelf(this)));
+  scrol_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(sharedSelf(this)));
 }
 
 void VLMainViewController::addRecommendPage() {
@@ -172,7 +173,8 @@ void VLMainViewController::placePage(int index, const std::shared_ptr<UIViewCont
 }
 
 void VLMainViewController::addChannelPage(int index, const std::shared_ptr<UIViewController>& page,
-                                          const std::shared_ptr<UIScrollView>& list, std::function<void()> updateFocus) {
+                                          const std::shared_ptr<UIScrollView>& list,
+                                          std::function<void()> updateFocus) {
   if (index < 1 || index >= kPageCount || !page || !list || !scrol_ || tableVCArray_[size_t(index)]) return;
   placePage(index, page, list);
   subscriptions_.push_back(NotificationCenter::defaultCenter().addObserver(
@@ -284,7 +286,9 @@ void VLMainViewController::clickOneRemote(const Notification&) {
   if (pushArticleScreen(true)) record->TitleIsroot = false;
 }
 
-bool VLMainViewController::pushArticleScreen(bool animated) { return VLArticleOpener::pushArticleScreen(*this, animated); }
+bool VLMainViewController::pushArticleScreen(bool animated) {
+  return VLArticleOpener::pushArticleScreen(*this, animated);
+}
 
 void VLMainViewController::presentLogin(const Notification&) {
   AnalyticsKit::event(QStringLiteral("clickSideSlideHeadToLoginOrRegister"));

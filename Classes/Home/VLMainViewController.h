@@ -49,8 +49,8 @@ public:
 
   // Places a channel page's controller and list as page `index` (1 to 4) and registers it for
   // "FOCUS_UPDATE_%d" with `updateFocus`.
-  void addChannelPage(int index, const std::shared_ptr<UIViewController>& page, const std::shared_ptr<UIScrollView>& list,
-                      std::function<void()> updateFocus);
+  void addChannelPage(int index, const std::shared_ptr<UIViewController>& page,
+                      const std::shared_ptr<UIScrollView>& list, std::function<void()> updateFocus);
 
   // Whether page `page`, now current, must announce "FOCUS_UPDATE_%d": with the network, by the stale list
   // of the login state; without it, by the lost-network list. Clears the flag it used. Out-of-range pages: false.

@@ -60,7 +60,8 @@ void VLSearchViewController::addNavigationItem() {
   auto back = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
   back->setImage(UIImage::imageNamed(QStringLiteral("返回.png")), UIControlState::Normal);
   back->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
-  back->addTarget(this, [this](UIControl&) { popsearch(); }, UIControlEvents::TouchUpInside);
+  back->addTarget(
+      this, [this](UIControl&) { popsearch(); }, UIControlEvents::TouchUpInside);
   navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
   auto title = std::make_shared<UILabel>(CGRect(0, 0, 40, 40));
   title->setTextColor(Qt::white);
@@ -221,11 +222,12 @@ std::optional<CGFloat> VLSearchViewController::heightForRowAtIndexPath(UITableVi
 }
 
 std::shared_ptr<UITableViewCell> VLSearchViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                              const NSIndexPath& indexPath) {
+                                                                               const NSIndexPath& indexPath) {
   return indexPath.section() == 0 ? categoryCell(tableView, indexPath) : articleCell(tableView, indexPath);
 }
 
-std::shared_ptr<UITableViewCell> VLSearchViewController::categoryCell(UITableView& tableView, const NSIndexPath& indexPath) {
+std::shared_ptr<UITableViewCell> VLSearchViewController::categoryCell(UITableView& tableView,
+                                                                      const NSIndexPath& indexPath) {
   auto cell = tableView.dequeueReusableCellWithIdentifier(kCategoryIdentifier);
   if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, kCategoryIdentifier);
   const auto& node = searchTypeArray_.at(int(indexPath.row()));
@@ -238,8 +240,10 @@ std::shared_ptr<UITableViewCell> VLSearchViewController::categoryCell(UITableVie
   return cell;
 }
 
-std::shared_ptr<UITableViewCell> VLSearchViewController::articleCell(UITableView& tableView, const NSIndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<VLSeachViewCell>(tableView.dequeueReusableCellWithIdentifier(kArticleIdentifier));
+std::shared_ptr<UITableViewCell> VLSearchViewController::articleCell(UITableView& tableView,
+                                                                     const NSIndexPath& indexPath) {
+  auto cell =
+      std::dynamic_pointer_cast<VLSeachViewCell>(tableView.dequeueReusableCellWithIdentifier(kArticleIdentifier));
   if (!cell) cell = std::make_shared<VLSeachViewCell>(UITableViewCellStyle::Default, kArticleIdentifier);
   const auto& model = titleArray_.at(int(indexPath.row()));
   if (model) cell->setSearchCellWithModel(*model);

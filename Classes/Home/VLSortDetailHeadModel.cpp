@@ -53,7 +53,8 @@ VLThreeSortList VLSortDetailHeadModel::referenceThirdTypeArray(const QString& na
 
 std::shared_ptr<VLThreeSortModel> VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(const QString& name) {
   std::shared_ptr<VLThreeSortModel> found;
-  walkTree(5, [&](const auto&, const auto& three) { return (found = three->name == name ? three : nullptr) != nullptr; });
+  walkTree(5,
+           [&](const auto&, const auto& three) { return (found = three->name == name ? three : nullptr) != nullptr; });
   return found;
 }
 
@@ -80,7 +81,8 @@ std::shared_ptr<VLTwoSortModel> VLSortDetailHeadModel::getTwoSortModel(const QJs
 
 std::shared_ptr<VLTwoSortModel> VLSortDetailHeadModel::getThreeSortModel(const QString& name) {
   std::shared_ptr<VLTwoSortModel> found;
-  walkTree(5, [&](const auto& two, const auto& three) { return (found = three->name == name ? two : nullptr) != nullptr; });
+  walkTree(
+      5, [&](const auto& two, const auto& three) { return (found = three->name == name ? two : nullptr) != nullptr; });
   return found;
 }
 
@@ -100,8 +102,7 @@ qint64 VLSortDetailHeadModel::getThreeSortModelToTopCount(const VLJudgeGroupList
   return std::count_if(groups.cbegin(), groups.cend(), [](const auto& group) { return isGroupPinned(*group); });
 }
 
-void VLSortDetailHeadModel::numberSubscribedNodes(const VLJudgeGroupList& groups, qint64 itemNumber,
-                                                  bool newNumbers) {
+void VLSortDetailHeadModel::numberSubscribedNodes(const VLJudgeGroupList& groups, qint64 itemNumber, bool newNumbers) {
   const auto& structured = VLLoginSingle::newinstance()->userInterestStructArray;
   const qint64 g = itemNumber - 2;
   if (g < 0 || g >= structured.size()) return;

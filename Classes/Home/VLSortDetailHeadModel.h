@@ -28,7 +28,7 @@ public:
   // The second-level parent of the first third-level node of that name.
   static std::shared_ptr<VLTwoSortModel> getThreeSortModel(const QString& name);
   static std::shared_ptr<VLTwoSortModel> getThreeSortModelByTwoSortSecondTypeAndArray(qint64 secondTypeId,
-                                                                                     const VLSortGroup& list);
+                                                                                      const VLSortGroup& list);
   // How many groups of the list belong to a pinned category.
   static qint64 getThreeSortModelToTopCount(const VLJudgeGroupList& groups);
   // Numbers the subscribed nodes of each group's second-level category (partSortId / newPartSortID).

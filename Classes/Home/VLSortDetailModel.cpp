@@ -44,7 +44,8 @@ std::optional<qint64> VLSortDetailModel::threeTypeSubcription(const QString& nam
   if (!slot.node) return std::nullopt;
   slot.node->isIntrest = true;
   slot.node->whetherToTop = false;
-  while (record->userInterestNoStructArray.size() <= slot.group) record->userInterestNoStructArray.append(VLThreeSortList());
+  while (record->userInterestNoStructArray.size() <= slot.group)
+    record->userInterestNoStructArray.append(VLThreeSortList());
   record->userInterestNoStructArray[slot.group].append(slot.node);
   if (auto copy = structuredCopy(*record, slot)) copy->subArray.append(slot.node);
   return slot.group;

@@ -111,7 +111,11 @@ void VLSortDetailViewControl::addNavgationItem() {
   back->setImage(UIImage::imageNamed(QStringLiteral("返回")), UIControlState::Normal);
   back->setContentMode(UIViewContentMode::ScaleAspectFit);
   std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
-  back->addTarget([weak](UIControl&) { if (auto page = weak.lock()) page->popTypeThree(); }, UIControlEvents::TouchUpInside);
+  back->addTarget(
+      [weak](UIControl&) {
+        if (auto page = weak.lock()) page->popTypeThree();
+      },
+      UIControlEvents::TouchUpInside);
   item->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
   rightBarButton_ = std::make_shared<UIButton>(CGRect(W - 60, 30, 58, 25));
   rightBarButton_->layer().setBorderColor(Qt::white);
@@ -180,7 +184,8 @@ void VLSortDetailViewControl::viewWillDisappear(bool animated) {
   auto state = VLCommonSingleValueModel::newinstance();
   state->isThreeEnterTitle = false;
   if (state->istouchDownInterest)
-    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("FOCUS_UPDATE_%1").arg(interestItemNumber_ + 1));
+    NotificationCenter::defaultCenter().postNotificationName(
+        QStringLiteral("FOCUS_UPDATE_%1").arg(interestItemNumber_ + 1));
 }
 
 void VLSortDetailViewControl::viewDidDisappear(bool animated) {
@@ -196,7 +201,8 @@ void VLSortDetailViewControl::popTypeThree() {
 
 void VLSortDetailViewControl::addTopView() {
   // A second-level id the tree does not hold (or an empty one) leaves no siblings; the header then shows none.
-  const VLThreeSortList siblings = VLSortDetailHeadModel::referenceThreeTypeArray(secondTypeID).value_or(VLThreeSortList());
+  const VLThreeSortList siblings =
+      VLSortDetailHeadModel::referenceThreeTypeArray(secondTypeID).value_or(VLThreeSortList());
   referenceThreeSortArray_ = referenceTypeThreeArray(siblings, thirdTypeName);
   threeSortRoundDetailView_ = std::make_shared<VLThreeSortRoundDetailView>(CGRect(0, 0, sortDetailScreenWidth(), 245),
                                                                            referenceThreeSortArray_, thirdTypeName);
@@ -275,7 +281,8 @@ void VLSortDetailViewControl::takeFirstPage(const QJsonValue& reply) {
   collectionView_->setRefreshFooter(footer_);
   threeSortDesribeText_ = data.threeTypeDescriptionStr();
   collectionView_->reloadData();
-  if (threeSortRoundDetailView_ && headerHolder_.lock()) threeSortRoundDetailView_->threeSortDesribeLabel(threeSortDesribeText_);
+  if (threeSortRoundDetailView_ && headerHolder_.lock())
+    threeSortRoundDetailView_->threeSortDesribeLabel(threeSortDesribeText_);
 }
 
 void VLSortDetailViewControl::loadMoreTypeData() {
@@ -316,7 +323,8 @@ void VLSortDetailViewControl::navigationBarRightButton(const QString& name) {
   subscribedShown_ = VLSortDetailModel::whetherThreeTypeSubscription(name);
   rightBarButton_->removeTarget(nullptr, UIControlEvents::TouchUpInside);
   rightBarButton_->setBackgroundColor(subscribedShown_ ? QColor(Qt::transparent) : QColor(Qt::white));
-  rightBarButton_->setTitle(subscribedShown_ ? QStringLiteral("已订阅") : QStringLiteral("订阅"), UIControlState::Normal);
+  rightBarButton_->setTitle(subscribedShown_ ? QStringLiteral("已订阅") : QStringLiteral("订阅"),
+                            UIControlState::Normal);
   rightBarButton_->setTitleColor(subscribedShown_ ? QColor(Qt::white) : categoryColour(), UIControlState::Normal);
   std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
   const bool subscribed = subscribedShown_;
@@ -424,8 +432,7 @@ void VLSortDetailViewControl::scrollViewDidScroll(UIScrollView& scrollView) {
   if (y > kBandLow && y < kBandHigh) smallTopView();
   if (y > kBandHigh) {
     scrollView.setBounces(true);
-    if (auto band = topView_)
-      UIViewAnimation::animateWithDuration(2.0, [band] { Layout::setHeight(*band, 0); });
+    if (auto band = topView_) UIViewAnimation::animateWithDuration(2.0, [band] { Layout::setHeight(*band, 0); });
   }
 }
 

@@ -87,8 +87,8 @@ public:
   std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView& collectionView,
                                                                const NSIndexPath& indexPath) override;
   std::shared_ptr<UICollectionReusableView> viewForSupplementaryElementOfKind(UICollectionView& collectionView,
-                                                                             const QString& kind,
-                                                                             const NSIndexPath& atIndexPath) override;
+                                                                              const QString& kind,
+                                                                              const NSIndexPath& atIndexPath) override;
   void didSelectItemAtIndexPath(UICollectionView& collectionView, const NSIndexPath& indexPath) override;
   void scrollViewDidScroll(UIScrollView& scrollView) override;
 

@@ -72,8 +72,8 @@ std::shared_ptr<UITableViewCell> VLSubjectTableViewController::cellForRowAtIndex
   const VLSubjectViewCell::Articles articles = group ? group->subArticleArray : VLSubjectViewCell::Articles();
   if (group) group->whetherToTop = VLSortDetailHeadModel::isGroupPinned(*group);
   // The card's views depend on its article count, so every row gets a card of its own.
-  auto cell = std::make_shared<VLSubjectViewCell>(UITableViewCellStyle::Default, QStringLiteral("subjectIdentifier"),
-                                                  articles);
+  auto cell =
+      std::make_shared<VLSubjectViewCell>(UITableViewCellStyle::Default, QStringLiteral("subjectIdentifier"), articles);
   cell->TopButtonWithIndexpath()->whetherTotTop = group && group->whetherToTop;
   cell->setDelegate(std::dynamic_pointer_cast<VLSubjectViewCellDelegate>(channelSelf()));
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
@@ -82,7 +82,7 @@ std::shared_ptr<UITableViewCell> VLSubjectTableViewController::cellForRowAtIndex
 }
 
 std::optional<CGFloat> VLSubjectTableViewController::heightForRowAtIndexPath(UITableView&,
-                                                                              const NSIndexPath& indexPath) {
+                                                                             const NSIndexPath& indexPath) {
   const auto group = groupAt(indexPath.section());
   return group ? VLSubjectViewCell::cardHeight(group->subArticleArray) : 0;
 }
@@ -145,8 +145,8 @@ void VLSubjectTableViewController::topDealWithData(qint64 section, qint64 target
   }
   if (g >= 0 && g < record->userInterestStructArray.size()) {
     VLSortDetailHeadModel::getNewThirdTypeIdInTwoTypeArray(copyColumnTypeArray_, itemNumber());
-    undo->parent = VLSortDetailHeadModel::getThreeSortModelByTwoSortSecondTypeAndArray(node->TypeTowID,
-                                                                                        record->userInterestStructArray[g]);
+    undo->parent = VLSortDetailHeadModel::getThreeSortModelByTwoSortSecondTypeAndArray(
+        node->TypeTowID, record->userInterestStructArray[g]);
     if (undo->parent) {
       undo->parentBefore = undo->parent->subArray;
       moveNamedNode(undo->parent->subArray, node->name, pin ? to : node->partSortId);
@@ -159,11 +159,11 @@ void VLSubjectTableViewController::topDealWithData(qint64 section, qint64 target
 
 void VLSubjectTableViewController::sendPin(const std::shared_ptr<VLThreeSortModel>& node, bool pin,
                                            std::shared_ptr<PinUndo> undo) {
-  const QString path = VLServerBase::longBase() + (pin ? QStringLiteral("/user/topThirdType")
-                                                       : QStringLiteral("/user/removeTopThirdType"));
+  const QString path = VLServerBase::longBase() +
+                       (pin ? QStringLiteral("/user/topThirdType") : QStringLiteral("/user/removeTopThirdType"));
   const QString key = pin ? QStringLiteral("topThirdTypeResult") : QStringLiteral("removeTopThirdTypeResult");
-  const auto body = VLPostParametersModel::setThirdTypeToTopParameters(VLLoginSingle::newinstance()->userID, itemNumber(),
-                                                                      QString::number(node->TypeThreeID));
+  const auto body = VLPostParametersModel::setThirdTypeToTopParameters(
+      VLLoginSingle::newinstance()->userID, itemNumber(), QString::number(node->TypeThreeID));
   std::weak_ptr<VLChannelTableViewController> weak = channelSelf();
   auto refused = [weak, undo] {
     if (auto page = std::static_pointer_cast<VLSubjectTableViewController>(weak.lock())) page->undoPin(*undo);

@@ -60,7 +60,8 @@ VLSubjectViewCell::VLSubjectViewCell(UITableViewCellStyle style, const QString& 
     if (large_) {
       buildLargeArticle();
     } else {
-      articles_[0] = buildRow(CGRect(12, thirdImageBackView_->frame().bottom() + 7, W - 10 - 24, kSubjectRowHeight), true);
+      articles_[0] =
+          buildRow(CGRect(12, thirdImageBackView_->frame().bottom() + 7, W - 10 - 24, kSubjectRowHeight), true);
     }
     for (qint64 k = 1; k < builtArticles_; ++k) {
       const CGFloat above = articles_[size_t(k - 1)].block->frame().bottom();
@@ -130,7 +131,7 @@ void VLSubjectViewCell::buildLargeArticle() {
   first.readNumber = subjectLabel(11, Qt::white, NSTextAlignment::Left);
   first.readIcon = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{first.shadow, first.title, first.time,
-                                                                        first.readNumber, first.readIcon})
+                                                                         first.readNumber, first.readIcon})
     first.picture->addSubview(view);
   colorView_->addSubview(first.picture);
 }
@@ -141,7 +142,8 @@ VLSubjectViewCell::ArticleViews VLSubjectViewCell::buildRow(const CGRect& frame,
   row.picture = std::make_shared<UIImageView>(CGRect(0, 0, kSubjectThumbWidth, kSubjectRowHeight));
   row.picture->setContentMode(UIViewContentMode::ScaleAspectFill);
   row.picture->setClipsToBounds(true);
-  auto title = std::make_shared<UITopLable>(CGRect(kSubjectThumbWidth + 7, 0, frame.width() - 7 - kSubjectThumbWidth, 82));
+  auto title =
+      std::make_shared<UITopLable>(CGRect(kSubjectThumbWidth + 7, 0, frame.width() - 7 - kSubjectThumbWidth, 82));
   title->setNumberOfLines(2);
   title->setFont(UIFont::systemFontOfSize(16));
   title->setTextColor(QColor(51, 51, 51));
@@ -150,8 +152,8 @@ VLSubjectViewCell::ArticleViews VLSubjectViewCell::buildRow(const CGRect& frame,
   row.time = subjectLabel(11, first ? QColor(Qt::black) : kSubjectGrey, NSTextAlignment::Right);
   row.readNumber = subjectLabel(11, first ? QColor(Qt::black) : kSubjectGrey, NSTextAlignment::Left);
   row.readIcon = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("浏览量.png")));
-  for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{row.picture, row.title, row.time,
-                                                                        row.readNumber, row.readIcon})
+  for (const auto& view :
+       std::initializer_list<std::shared_ptr<UIView>>{row.picture, row.title, row.time, row.readNumber, row.readIcon})
     row.block->addSubview(view);
   colorView_->addSubview(row.block);
   return row;
@@ -187,9 +189,12 @@ void VLSubjectViewCell::fillHead(const VLColumnModel& first, const NSIndexPath& 
   thirdNameButton_->setTitle(first.thirdTypeName, UIControlState::Normal);
   thirdNameButton_->indexPath = indexPath;
   thirdNameButton_->removeTarget(this);
-  thirdNameButton_->addTarget(this, [this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->touchTypeThree(*thirdNameButton_);
-  }, UIControlEvents::TouchUpInside);
+  thirdNameButton_->addTarget(
+      this,
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->touchTypeThree(*thirdNameButton_);
+      },
+      UIControlEvents::TouchUpInside);
   const CGRect name = thirdNameButton_->frame();
   betweenSecondAndThirdView_->setFrame(CGRect(name.right() + 3, name.top(), 1, name.height()));
   betweenSecondAndThirdView_->setBackgroundColor(QColor(191, 191, 191));
@@ -207,15 +212,18 @@ void VLSubjectViewCell::fillPinButton(const NSIndexPath& indexPath) {
   topButtonImageView_->setImage(UIImage::imageNamed(pinned ? QStringLiteral("置顶后") : QStringLiteral("置顶")));
   colorView_->setBackgroundColor(pinned ? QColor(253, 253, 241) : QColor(Qt::white));
   topButton_->removeTarget(this);
-  topButton_->addTarget(this, [this, pinned](UIControl&) {
-    auto delegate = delegate_.lock();
-    if (!delegate) return;
-    if (pinned) {
-      delegate->touchCancelToTopButton(topButton_->indexPath);
-    } else {
-      delegate->touchToTopButton(topButton_->indexPath);
-    }
-  }, UIControlEvents::TouchUpInside);
+  topButton_->addTarget(
+      this,
+      [this, pinned](UIControl&) {
+        auto delegate = delegate_.lock();
+        if (!delegate) return;
+        if (pinned) {
+          delegate->touchCancelToTopButton(topButton_->indexPath);
+        } else {
+          delegate->touchToTopButton(topButton_->indexPath);
+        }
+      },
+      UIControlEvents::TouchUpInside);
 }
 
 void VLSubjectViewCell::fillArticle(qint64 k, const VLColumnModel& article) {
@@ -225,8 +233,9 @@ void VLSubjectViewCell::fillArticle(qint64 k, const VLColumnModel& article) {
   views.title->setAttributedText(text);
   views.title->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
   const bool bigPicture = k == 0 && large_;
-  views.picture->setImageWithURL(QUrl(article.imageSrc), UIImage::imageNamed(bigPicture ? QStringLiteral("载入中大图")
-                                                                                        : QStringLiteral("载入中小图")));
+  views.picture->setImageWithURL(
+      QUrl(article.imageSrc),
+      UIImage::imageNamed(bigPicture ? QStringLiteral("载入中大图") : QStringLiteral("载入中小图")));
   if (bigPicture && views.picture->image()) views.shadow->setImage(UIImage::imageNamed(QStringLiteral("16比9阴影")));
   if (k == 0 && !large_) {
     views.time->setTextColor(kSubjectGrey);
@@ -246,9 +255,8 @@ void VLSubjectViewCell::fillArticle(qint64 k, const VLColumnModel& article) {
   views.readIcon->setFrame(CGRect(count.left() - 23, count.top() + 2, 20, 10));
   // One recogniser per block: a refill finds it in place.
   if (views.block->gestureRecognizers().empty()) {
-    views.block->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([this, k](UIGestureRecognizer&) {
-      viewTapDo(k);
-    }));
+    views.block->addGestureRecognizer(
+        std::make_shared<UITapGestureRecognizer>([this, k](UIGestureRecognizer&) { viewTapDo(k); }));
   }
   views.block->setTag(k);
   views.block->setUserInteractionEnabled(true);

@@ -36,7 +36,8 @@ VLThreeSortRoundDetailView::VLThreeSortRoundDetailView(const CGRect& frame,
                                                        const QString& withThirdTypeName)
     : UIView(frame), referenceThreeSortArray_(withReferenceThreeSortArray) {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
-  threeSortRoundView_ = std::make_shared<VLThreeSortRoundView>(CGRect(0, 0, W, 245), headerBandColour(withThirdTypeName));
+  threeSortRoundView_ =
+      std::make_shared<VLThreeSortRoundView>(CGRect(0, 0, W, 245), headerBandColour(withThirdTypeName));
   threeSortRoundView_->setBackgroundColor(Qt::transparent);
   addSubview(threeSortRoundView_);
   addPictures();
@@ -61,20 +62,23 @@ void VLThreeSortRoundDetailView::addPictures() {
     addPicture(0, CGRect((W - kHeaderLargeSide) / 2, kHeaderLargeTop, kHeaderLargeSide, kHeaderLargeSide), true);
   } else if (n == 2) {
     addPicture(0, CGRect((W - 136) / 2, kHeaderLargeTop, kHeaderLargeSide, kHeaderLargeSide), true);
-    addPicture(1, CGRect(Layout::right(*pictures_[0]) - kHeaderOverlap, kHeaderSmallTop, kHeaderSmallSide, kHeaderSmallSide),
-               false);
+    addPicture(
+        1, CGRect(Layout::right(*pictures_[0]) - kHeaderOverlap, kHeaderSmallTop, kHeaderSmallSide, kHeaderSmallSide),
+        false);
   } else if (n >= 3) {
     addPicture(0, CGRect((W - 189) / 2, kHeaderSmallTop, kHeaderSmallSide, kHeaderSmallSide), false);
-    addPicture(1, CGRect(Layout::right(*pictures_[0]) - kHeaderOverlap, kHeaderLargeTop, kHeaderLargeSide, kHeaderLargeSide),
-               true);
-    addPicture(2, CGRect(Layout::right(*pictures_[1]) - kHeaderOverlap, kHeaderSmallTop, kHeaderSmallSide, kHeaderSmallSide),
-               false);
+    addPicture(
+        1, CGRect(Layout::right(*pictures_[0]) - kHeaderOverlap, kHeaderLargeTop, kHeaderLargeSide, kHeaderLargeSide),
+        true);
+    addPicture(
+        2, CGRect(Layout::right(*pictures_[1]) - kHeaderOverlap, kHeaderSmallTop, kHeaderSmallSide, kHeaderSmallSide),
+        false);
   }
 }
 
 void VLThreeSortRoundDetailView::addPicture(int index, const CGRect& frame, bool large) {
-  auto picture = std::make_shared<UIImageView>(
-      UIImage::imageNamed(pictureName(referenceThreeSortArray_.at(index)->name, large)));
+  auto picture =
+      std::make_shared<UIImageView>(UIImage::imageNamed(pictureName(referenceThreeSortArray_.at(index)->name, large)));
   picture->setFrame(frame);
   picture->setContentMode(UIViewContentMode::ScaleAspectFill);
   picture->setClipsToBounds(true);

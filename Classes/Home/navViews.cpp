@@ -16,8 +16,8 @@ navViews::navViews(const CGRect& frame) : UIView(frame) {
     button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
     button->setAdjustsImageWhenHighlighted(false);
     button->setTitleColor(kTitleColor, UIControlState::Normal);
-    button->addTarget(this, [this](UIControl& sender) { changeView(static_cast<UIButton&>(sender)); },
-                      UIControlEvents::TouchDown);
+    button->addTarget(
+        this, [this](UIControl& sender) { changeView(static_cast<UIButton&>(sender)); }, UIControlEvents::TouchDown);
     buttonArray_.push_back(button);
   }
   for (int i = 0; i < kTitles.size(); ++i) {

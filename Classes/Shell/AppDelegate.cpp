@@ -112,8 +112,7 @@ void AppDelegate::startPushKit(const QVariantMap& launchOptions) {
 
 void AppDelegate::makeAutoLoginAlert() {
   alertV_ = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("自动登录失败，请重新登录"),
-                                          sharedSelf(this),
-                                          QStringLiteral("取消"), QStringList{QStringLiteral("好")});
+                                          sharedSelf(this), QStringLiteral("取消"), QStringList{QStringLiteral("好")});
   alertV_->setTag(kAutoLoginAlertTag);
 }
 
@@ -175,4 +174,3 @@ void AppDelegate::topic() {
   CommunityKit::setAppKey(KitKeys::communityAppKey());
   VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
 }
-

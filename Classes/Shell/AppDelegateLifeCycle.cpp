@@ -89,9 +89,8 @@ bool AppDelegate::handleOpenURL(UIApplication&, const QUrl& url) {
   // A host given in Unicode arrives in its ASCII form: it is shown as written.
   const QString host =
       QUrl::fromAce(URLCoding::stringByReplacingPercentEscapes(rawHost(url)).toUtf8(), QUrl::IgnoreIDNWhitelist);
-  auto alert = std::make_shared<UIAlertView>(QStringLiteral("新消息"), host,
-                                             sharedSelf(this),
-                                             QStringLiteral("知道了"));
+  auto alert =
+      std::make_shared<UIAlertView>(QStringLiteral("新消息"), host, sharedSelf(this), QStringLiteral("知道了"));
   alert->show();
   return true;
 }

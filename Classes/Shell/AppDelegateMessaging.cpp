@@ -61,7 +61,8 @@ void AppDelegate::Imkit() {
   kit.setShowUnknownMessage(true);
   kit.setShowUnknownMessageNotification(true);
   auto& bars = UINavigationBar::appearance();
-  bars.titleTextAttributes = UITextAttributes{UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 20), QColor(Qt::white)};
+  bars.titleTextAttributes =
+      UITextAttributes{UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 20), QColor(Qt::white)};
   bars.tintColor = QColor(Qt::white);
   bars.barTintColor = UIColor::colorWithRGB255(49, 110, 214);
 }
@@ -77,8 +78,9 @@ void AppDelegate::applicationDidEnterBackground(UIApplication& application) {
 
 void AppDelegate::onConnectionStatusChanged(MessagingConnectionStatus status) {
   if (status != MessagingConnectionStatus::KickedOfflineByOtherClient) return;
-  auto alert = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"),
-                                             std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("知道了"));
+  auto alert =
+      std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"),
+                                    std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("知道了"));
   alert->show();
 }
 

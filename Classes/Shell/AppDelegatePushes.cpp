@@ -63,8 +63,7 @@ void AppDelegate::didReceiveRemoteNotification(UIApplication& application, const
 }
 
 void AppDelegate::showPushAlert(const QVariantMap& payload) {
-  auto alert = std::make_shared<UIAlertView>(QStringLiteral("推送消息"), alertText(payload),
-                                             sharedSelf(this),
+  auto alert = std::make_shared<UIAlertView>(QStringLiteral("推送消息"), alertText(payload), sharedSelf(this),
                                              QStringLiteral("忽略"), QStringList{QStringLiteral("查看")});
   alert->setTag(kPushAlertTag);
   alert->show();
@@ -176,4 +175,3 @@ void AppDelegate::pushScreen(const std::shared_ptr<UIViewController>& screen, bo
     NSLog(QStringLiteral("no navigation controller to open %1 on").arg(screen->className()));
   }
 }
-

@@ -29,8 +29,8 @@ bool watcherReachable() {
 }  // namespace
 
 void AppDelegate::startWatchingNetwork() {
-  reachabilitySubscription_ = NotificationCenter::defaultCenter().addObserver(
-      this, &AppDelegate::reachabilityChanged, kNetworkReachabilityChangedNotification);
+  reachabilitySubscription_ = NotificationCenter::defaultCenter().addObserver(this, &AppDelegate::reachabilityChanged,
+                                                                              kNetworkReachabilityChangedNotification);
   reach_ = Reachability::reachabilityWithHostName(
       Settings::stringValue(QStringLiteral("reachabilityHost"), kDefaultReachabilityHost));
   if (reach_) reach_->startNotifier();

@@ -61,7 +61,7 @@ int Reachability::currentReachabilityStatus() const {
 
 int Reachability::localWiFiStatusForFlags(ReachabilityFlags flags) const {
   return has(flags, ReachabilityFlag::Reachable) && has(flags, ReachabilityFlag::IsDirect) ? ReachableViaWiFi
-                                                                                            : NotReachable;
+                                                                                           : NotReachable;
 }
 
 int Reachability::networkStatusForFlags(ReachabilityFlags flags) const {
@@ -76,16 +76,11 @@ int Reachability::networkStatusForFlags(ReachabilityFlags flags) const {
     case RadioAccessTechnology::None:
       if (!has(flags, ReachabilityFlag::TransientConnection)) return ReachableViaWWAN;
       return has(flags, ReachabilityFlag::ConnectionRequired) ? ReachableVia2G : ReachableVia3G;
-    case RadioAccessTechnology::LTE:
-      return ReachableVia4G;
+    case RadioAccessTechnology::LTE: return ReachableVia4G;
     case RadioAccessTechnology::Edge:
-    case RadioAccessTechnology::GPRS:
-      return ReachableVia2G;
-    default:
-      return ReachableVia3G;
+    case RadioAccessTechnology::GPRS: return ReachableVia2G;
+    default: return ReachableVia3G;
   }
 }
 
-bool Reachability::connectionRequired() const {
-  return has(reachabilityFlags(), ReachabilityFlag::ConnectionRequired);
-}
+bool Reachability::connectionRequired() const { return has(reachabilityFlags(), ReachabilityFlag::ConnectionRequired); }

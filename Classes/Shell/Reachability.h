@@ -11,7 +11,8 @@
 #include <variant>
 
 // Posted on the main run loop with the watcher as object whenever the flags of its target change.
-inline const QString kNetworkReachabilityChangedNotification = QStringLiteral("kNetworkReachabilityChangedNotification");
+inline const QString kNetworkReachabilityChangedNotification =
+    QStringLiteral("kNetworkReachabilityChangedNotification");
 
 class Reachability : public std::enable_shared_from_this<Reachability> {
 public:

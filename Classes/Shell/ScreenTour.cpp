@@ -124,7 +124,8 @@ void ScreenTour::addShellSteps() {
 bool ScreenTour::selectTab(int index) {
   if (!enterRootScreen()) return false;
   auto tabs = rootScreen()->rootTabBarController();
-  if (!tabs || index >= int(tabs->viewControllers().size())) return fail(QStringLiteral("the root screen has no tab %1").arg(index + 1));
+  if (!tabs || index >= int(tabs->viewControllers().size()))
+    return fail(QStringLiteral("the root screen has no tab %1").arg(index + 1));
   tabs->setSelectedIndex(index);
   settle();
   return true;

@@ -37,8 +37,10 @@ std::shared_ptr<VLVorla_MainViewController> activityHub(ScreenTour& tour) {
   if (!tour.selectTab(kActivityTab)) return nullptr;
   tour.backToRoot();
   auto navigation = tour.visibleNavigationController();
-  auto hub = navigation ? std::dynamic_pointer_cast<VLVorla_MainViewController>(navigation->topViewController()) : nullptr;
-  if (hub) RunLoop::main().runUntil([&] { return !hub->vorlaAddAllData().activities.isEmpty(); }, ScreenTour::kAnswerLimit);
+  auto hub =
+      navigation ? std::dynamic_pointer_cast<VLVorla_MainViewController>(navigation->topViewController()) : nullptr;
+  if (hub)
+    RunLoop::main().runUntil([&] { return !hub->vorlaAddAllData().activities.isEmpty(); }, ScreenTour::kAnswerLimit);
   return hub;
 }
 
@@ -62,7 +64,8 @@ std::shared_ptr<VLVorlaAddActivityDetailViewController> openDetail(ScreenTour& t
     tour.settle();
     auto navigation = hub->navigationController();
     auto detail = std::dynamic_pointer_cast<VLVorlaAddActivityDetailViewController>(navigation->topViewController());
-    if (detail) RunLoop::main().runUntil([&] { return !detail->activity().activityTitle.isEmpty(); }, ScreenTour::kAnswerLimit);
+    if (detail)
+      RunLoop::main().runUntil([&] { return !detail->activity().activityTitle.isEmpty(); }, ScreenTour::kAnswerLimit);
     return detail;
   }
   return nullptr;
@@ -179,7 +182,8 @@ bool myActivitiesPicture(ScreenTour& tour) {
   if (!hub) return tour.fail(QStringLiteral("no activities hub"));
   hub->vorlaMyActivity();
   tour.settle();
-  auto page = std::dynamic_pointer_cast<VLVorlaAddMyIntegralViewController>(hub->navigationController()->topViewController());
+  auto page =
+      std::dynamic_pointer_cast<VLVorlaAddMyIntegralViewController>(hub->navigationController()->topViewController());
   if (!page) return tour.fail(QStringLiteral("my activities did not open (not logged in?)"));
   const bool saved = tour.save(QStringLiteral("activity-mine"));
   tour.backToRoot();

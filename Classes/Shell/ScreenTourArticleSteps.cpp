@@ -65,7 +65,8 @@ std::shared_ptr<VLInfoTableViewController> loadArticle(ScreenTour& tour) {
 bool openArticle(ScreenTour& tour) {
   auto page = loadArticle(tour);
   if (!page) return false;
-  return tour.save(page->webviewLoadFailView() && page->webviewLoadFailView()->superview() ? "article-failed" : "article");
+  return tour.save(page->webviewLoadFailView() && page->webviewLoadFailView()->superview() ? "article-failed"
+                                                                                           : "article");
 }
 
 std::shared_ptr<VLInfoTableViewController> shownPage(ScreenTour& tour) {
@@ -76,7 +77,8 @@ std::shared_ptr<VLInfoTableViewController> shownPage(ScreenTour& tour) {
 
 bool underArticle(ScreenTour& tour) {
   auto page = loadArticle(tour);
-  if (!page || page->viewUnderWebHeight() == 0) return tour.fail(QStringLiteral("the block under the article is empty"));
+  if (!page || page->viewUnderWebHeight() == 0)
+    return tour.fail(QStringLiteral("the block under the article is empty"));
   page->commentTableView()->setContentOffset(CGPoint(0, 0), false);
   tour.settle();
   return tour.save(QStringLiteral("article-block"));
@@ -127,7 +129,8 @@ bool replies(ScreenTour& tour) {
   page->didSelectRowAtIndexPath(*page->commentTableView(), NSIndexPath(0, 2));
   tour.settle();
   auto navigation = tour.visibleNavigationController();
-  auto screen = navigation ? std::dynamic_pointer_cast<VLReplyViewController>(navigation->topViewController()) : nullptr;
+  auto screen =
+      navigation ? std::dynamic_pointer_cast<VLReplyViewController>(navigation->topViewController()) : nullptr;
   if (!screen) return tour.fail(QStringLiteral("the reply screen did not open"));
   RunLoop::main().runUntil([&] { return !screen->replyArray().empty(); }, ScreenTour::kAnswerLimit);
   tour.settle();
@@ -142,7 +145,8 @@ bool fontSheet(ScreenTour& tour) {
   screen->setting();
   tour.settle();
   const bool saved = tour.save(QStringLiteral("article-font-sheet"));
-  if (auto sheet = UIActionSheet::visibleActionSheet()) sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+  if (auto sheet = UIActionSheet::visibleActionSheet())
+    sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
   tour.settle();
   return saved;
 }
@@ -153,7 +157,8 @@ bool photoBrowser(ScreenTour& tour) {
   auto page = screen->infoTableVC();
   if (page->imageUrlArray().isEmpty()) return tour.fail(QStringLiteral("the article has no pictures"));
   // A tap on the article's first own picture, through the page's click hook.
-  page->webview()->stringByEvaluatingJavaScriptFromString(QStringLiteral("document.getElementsByTagName('img')[2].click()"));
+  page->webview()->stringByEvaluatingJavaScriptFromString(
+      QStringLiteral("document.getElementsByTagName('img')[2].click()"));
   RunLoop::main().runUntil([&] { return page->broser() != nullptr; }, ScreenTour::kAnswerLimit);
   if (!page->broser()) return tour.fail(QStringLiteral("the photo browser did not open"));
   RunLoop::main().runFor(GalPhotoBroswer::kShowDuration);

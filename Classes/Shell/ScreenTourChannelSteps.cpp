@@ -40,7 +40,8 @@ std::shared_ptr<VLMainViewController> tourChannelContainer(ScreenTour& tour) {
   auto root = ScreenTour::rootScreen();
   auto container = root ? root->mainViewController() : nullptr;
   // Earlier steps may have left a screen pushed over the channels.
-  if (container && container->navigationController()) container->navigationController()->popToRootViewControllerAnimated(false);
+  if (container && container->navigationController())
+    container->navigationController()->popToRootViewControllerAnimated(false);
   return container;
 }
 

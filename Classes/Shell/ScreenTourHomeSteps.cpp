@@ -73,7 +73,8 @@ bool recommendChannel(ScreenTour& tour) {
   table->setContentOffset(CGPoint(0, 0));
   tour.settle();
   if (!tour.save(QStringLiteral("home-recommend"))) return false;
-  table->setContentOffset(CGPoint(0, std::min(table->maximumContentOffset().y(), UIScreen::mainScreen().bounds().height())));
+  table->setContentOffset(
+      CGPoint(0, std::min(table->maximumContentOffset().y(), UIScreen::mainScreen().bounds().height())));
   tour.settle();
   const bool saved = tour.save(QStringLiteral("home-recommend-scrolled"));
   table->setContentOffset(CGPoint(0, 0));

@@ -15,8 +15,8 @@ VLGuideFirstView::VLGuideFirstView(const CGRect& frame) : VLGuideOverlayView(fra
   textImageView_ = addPicture(CGRect(line.right() + 10, line.bottom() - 30, 0.4 * W, 0.07 * H),
                               QStringLiteral("引导订阅一级分类文字"), true, false);
   const CGRect text = textImageView_->frame();
-  slipRightImageView_ = addPicture(CGRect(text.right() - 100, text.bottom() + 0.05 * H, 100, 60),
-                                   QStringLiteral("引导右滑"), true, true);
+  slipRightImageView_ =
+      addPicture(CGRect(text.right() - 100, text.bottom() + 0.05 * H, 100, 60), QStringLiteral("引导右滑"), true, true);
   onTap([this] { dismissFirst(); });
 }
 

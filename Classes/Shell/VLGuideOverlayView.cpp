@@ -20,5 +20,6 @@ std::shared_ptr<UIImageView> VLGuideOverlayView::addPicture(const CGRect& frame,
 }
 
 void VLGuideOverlayView::onTap(std::function<void()> action) {
-  addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([action = std::move(action)](UIGestureRecognizer&) { action(); }));
+  addGestureRecognizer(
+      std::make_shared<UITapGestureRecognizer>([action = std::move(action)](UIGestureRecognizer&) { action(); }));
 }

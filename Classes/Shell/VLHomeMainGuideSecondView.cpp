@@ -11,8 +11,8 @@ VLHomeMainGuideSecondView::VLHomeMainGuideSecondView(const CGRect& frame) : VLGu
   lineImageView_ = addPicture(CGRect(subscription.left() - 80, subscription.bottom(), 90, 120),
                               QStringLiteral("引导主界面线条2"), true, true);
   const CGRect line = lineImageView_->frame();
-  textImageView_ = addPicture(CGRect(line.left() - 130, line.bottom(), 130, 50), QStringLiteral("引导主界面文字"),
-                              true, true);
+  textImageView_ =
+      addPicture(CGRect(line.left() - 130, line.bottom(), 130, 50), QStringLiteral("引导主界面文字"), true, true);
   onTap([this] { dismissSecond(); });
 }
 

@@ -23,9 +23,8 @@ void missing(const char* what) { NSLog(QStringLiteral("no %1 set up").arg(QLatin
 
 void VLShellHooks::setChatScreenMaker(ChatScreenMaker maker) { hooks().chat = std::move(maker); }
 
-std::shared_ptr<UIViewController> VLShellHooks::chatScreen(std::optional<int> conversationType,
-                                                           const QString& targetId, const QString& userName,
-                                                           const QString& title) {
+std::shared_ptr<UIViewController> VLShellHooks::chatScreen(std::optional<int> conversationType, const QString& targetId,
+                                                           const QString& userName, const QString& title) {
   if (hooks().chat) return hooks().chat(conversationType, targetId, userName, title);
   missing("chat screen");
   return nullptr;

@@ -12,7 +12,8 @@ VLUserGuideImageView::VLUserGuideImageView(const CGRect& frame, qint64 tag, cons
   const CGRect screen = UIScreen::mainScreen().bounds();
   downTapView_ = std::make_shared<UIView>(CGRect(screen.width() / 2 - 75, screen.height() - 150, 150, 150));
   downTapView_->setTag(tag);
-  downTapView_->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) { pageTurn(); }));
+  downTapView_->addGestureRecognizer(
+      std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) { pageTurn(); }));
   if (tag != kLastPage) addSubview(downTapView_);
 }
 

@@ -22,7 +22,8 @@ struct ButtonFrames {
 // The buttons lie over the places the last picture draws them, which differ by screen width.
 ButtonFrames buttonFrames(CGFloat W, CGFloat H) {
   if (W == 414)
-    return {CGRect(W - 120, H - 170, 120, 50), CGRect(W / 2 - 170, H - 80, 150, 50), CGRect(W / 2 + 30, H - 80, 150, 50)};
+    return {CGRect(W - 120, H - 170, 120, 50), CGRect(W / 2 - 170, H - 80, 150, 50),
+            CGRect(W / 2 + 30, H - 80, 150, 50)};
   const CGRect registration(W / 2 - 150, H - 80, 130, 50);
   const CGRect login(W / 2 + 30, H - 80, 130, 50);
   if (W == 375) return {CGRect(W - 100, H - 170, 100, 50), registration, login};
@@ -62,12 +63,10 @@ void VLUserGuideViewController::initGuide() {
   permissionToplace();
 
   for (int k = 1; k <= kPageCount; ++k) {
-    auto page = std::make_shared<VLUserGuideImageView>(CGRect(0, (k - 1) * H, W, H), k,
-                                                       QStringLiteral("引导%1.jpg").arg(k));
-    if (k < kPageCount)
-      page->setDelegate(std::dynamic_pointer_cast<VLUserGuideViewController>(sharedController()));
-    else
-      addButtons(*page);
+    auto page =
+        std::make_shared<VLUserGuideImageView>(CGRect(0, (k - 1) * H, W, H), k, QStringLiteral("引导%1.jpg").arg(k));
+    if (k < kPageCount) page->setDelegate(std::dynamic_pointer_cast<VLUserGuideViewController>(sharedController()));
+    else addButtons(*page);
     scrollView_->addSubview(page);
   }
   view()->addSubview(scrollView_);
@@ -94,9 +93,8 @@ void VLUserGuideViewController::pageTurn(qint64 tag) {
 void VLUserGuideViewController::enter() {
   auto root = std::make_shared<rootViewController>();
   root->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
-  presentViewController(root, true, [] {
-    UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
-  });
+  presentViewController(root, true,
+                        [] { UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent); });
 }
 
 void VLUserGuideViewController::enterRegister() { presentLogin(&VLCommonSingleValueModel::whetherTouchRegister); }

@@ -55,9 +55,9 @@ void rootViewController::buildTabBarController() {
   std::shared_ptr<UIViewController> feeds = CommunityKit::feedsViewController();
   // A community kit set up without its feeds maker still gets the community tab's own screen.
   if (!feeds) feeds = std::make_shared<TaviHomeFeedViewController>();
-  const std::vector<std::shared_ptr<UIViewController>> roots = {
-      mainViewController_, feeds, std::make_shared<VLVorla_MainViewController>(),
-      std::make_shared<VLZMyViewController>()};
+  const std::vector<std::shared_ptr<UIViewController>> roots = {mainViewController_, feeds,
+                                                                std::make_shared<VLVorla_MainViewController>(),
+                                                                std::make_shared<VLZMyViewController>()};
   std::vector<std::shared_ptr<UIViewController>> navigationControllers;
   for (size_t i = 0; i < roots.size(); ++i) navigationControllers.push_back(makeTab(roots[i], tabs()[i]));
   mainNavigationController_ = std::static_pointer_cast<UINavigationController>(navigationControllers.front());

@@ -45,7 +45,8 @@ QPainterPath star(const QPointF& centre, double outer) {
     const double radius = i % 2 == 0 ? outer : outer * 0.45;
     const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
     const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
-    if (i == 0) path.moveTo(point); else path.lineTo(point);
+    if (i == 0) path.moveTo(point);
+    else path.lineTo(point);
   }
   path.closeSubpath();
   return path;
@@ -118,8 +119,11 @@ QImage noMoreComments() {
 }  // namespace
 
 std::vector<std::pair<QString, QImage>> ArticleIcons::all() {
-  return {{QStringLiteral("正文评论"), comment()},       {QStringLiteral("收藏空心"), collect(false)},
-          {QStringLiteral("收藏实心"), collect(true)},    {QStringLiteral("share"), share()},
-          {QStringLiteral("Aa"), fontSize()},            {QStringLiteral("back article"), back()},
+  return {{QStringLiteral("正文评论"), comment()},
+          {QStringLiteral("收藏空心"), collect(false)},
+          {QStringLiteral("收藏实心"), collect(true)},
+          {QStringLiteral("share"), share()},
+          {QStringLiteral("Aa"), fontSize()},
+          {QStringLiteral("back article"), back()},
           {QStringLiteral("没有更多评论了"), noMoreComments()}};
 }

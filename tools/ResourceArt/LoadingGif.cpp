@@ -13,7 +13,8 @@ const QColor kTail(214, 214, 214);
 constexpr int kSteps = 20;  // palette steps along each blend axis
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                          float(a.greenF() + (b.greenF() - a.greenF()) * t),
                           float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
@@ -79,8 +80,8 @@ std::vector<QImage> LoadingGif::frames() {
       const double angle = 2 * std::numbers::pi * dot / kDots - std::numbers::pi / 2;
       const double radius = 6.0 + 5.0 * freshness;
       painter.setBrush(mix(kTail, kAccent, freshness));
-      painter.drawEllipse(QPointF(kSize / 2.0 + kRing * std::cos(angle), kSize / 2.0 + kRing * std::sin(angle)),
-                          radius, radius);
+      painter.drawEllipse(QPointF(kSize / 2.0 + kRing * std::cos(angle), kSize / 2.0 + kRing * std::sin(angle)), radius,
+                          radius);
     }
     painter.end();
     result.push_back(image);

@@ -81,7 +81,7 @@ void drawWeChatMoments(QPainter& painter) {
   painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(QPointF(kCentre, kCentre), kCentre - 3, kCentre - 3);
   // An aperture of six coloured blades.
-  const QColor blades[6] = {QColor(244, 67, 54), QColor(255, 152, 0), QColor(255, 209, 69),
+  const QColor blades[6] = {QColor(244, 67, 54), QColor(255, 152, 0),  QColor(255, 209, 69),
                             QColor(76, 175, 80), QColor(33, 150, 243), QColor(156, 39, 176)};
   painter.setPen(Qt::NoPen);
   const QRectF ring(kCentre - 38, kCentre - 38, 76, 76);

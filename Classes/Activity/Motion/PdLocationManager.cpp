@@ -69,7 +69,8 @@ void PdLocationManager::locationManager(CLLocationManager& manager, const QList<
   lastLocation_ = didUpdateLocations.last();
   lastCoordinate_ = lastLocation_->coordinate();
   NotificationCenter::defaultCenter().postNotificationName(
-      kLocationDidChangedNotification, &*lastLocation_, {{QStringLiteral("location"), QVariant::fromValue(*lastLocation_)}});
+      kLocationDidChangedNotification, &*lastLocation_,
+      {{QStringLiteral("location"), QVariant::fromValue(*lastLocation_)}});
 }
 
 void PdLocationManager::locationManager(CLLocationManager&, const NSError& didFailWithError) {

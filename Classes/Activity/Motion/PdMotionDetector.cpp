@@ -80,9 +80,7 @@ void PdMotionDetector::startDetection() {
       nullptr, [this](const CMMotionActivity& activity) { handleActivity(activity); });
 }
 
-void PdMotionDetector::stopDetection() {
-  stopSensors();
-}
+void PdMotionDetector::stopDetection() { stopSensors(); }
 
 void PdMotionDetector::stopSensors() {
   if (shakeDetectingTimer_) shakeDetectingTimer_->invalidate();

@@ -82,9 +82,11 @@ protected:
   void signUp(const std::shared_ptr<VLVorlaAddActivityDetailViewController>& page) {
     const int shown = toasts(page).size();
     driver_.tap(page->participantButton().get());
-    RunLoop::main().runUntil([&] {
-      return page->participantButton()->currentTitle() == QStringLiteral("已报名") || toasts(page).size() > shown;
-    }, 5);
+    RunLoop::main().runUntil(
+        [&] {
+          return page->participantButton()->currentTitle() == QStringLiteral("已报名") || toasts(page).size() > shown;
+        },
+        5);
   }
 
   static int joins() {

@@ -89,8 +89,9 @@ TEST_F(ActivityHubTest, ALoggedOutUserIsAskedForAsMinusOneAndTheReplyIsShownAndC
 TEST_F(ActivityHubTest, AReplyHoldingNullsIsShownAndStillCached) {
   QJsonObject card = hubCard(12, QStringLiteral("校园骑行"), 0);
   card.insert("activityTitleImage", QJsonValue::Null);
-  server().setOverride(kHubPrefix + "-1", DevServerReply::json(QJsonObject{
-                                              {"banner", QJsonArray{card}}, {"activities", QJsonArray{card, QJsonValue()}}}));
+  server().setOverride(
+      kHubPrefix + "-1",
+      DevServerReply::json(QJsonObject{{"banner", QJsonArray{card}}, {"activities", QJsonArray{card, QJsonValue()}}}));
   auto hub = showHub();
   ASSERT_EQ(hub->tableView()->numberOfRowsInSection(0), 1);
   const auto file = PropertyList::dictionaryWithContentsOfFile(cacheFile());
@@ -138,12 +139,11 @@ TEST_F(ActivityHubTest, AJoinedCardRoutesAnyOtherCardAndEveryBannerOpenTheDetail
     routed.push_back(destination);
     return std::make_shared<UIViewController>();
   });
-  server().setOverride(kHubPrefix + "-1",
-                       DevServerReply::json(QJsonObject{
-                           {"banner", QJsonArray{hubCard(12, QStringLiteral("校园骑行"), 1)}},
-                           {"activities", QJsonArray{hubCard(12, QStringLiteral("校园骑行"), 1),
-                                                     hubCard(11, QStringLiteral("Vorla公益跑"), 0),
-                                                     hubCard(20, QStringLiteral("线下活动"), 1)}}}));
+  server().setOverride(kHubPrefix + "-1", DevServerReply::json(QJsonObject{
+                                              {"banner", QJsonArray{hubCard(12, QStringLiteral("校园骑行"), 1)}},
+                                              {"activities", QJsonArray{hubCard(12, QStringLiteral("校园骑行"), 1),
+                                                                        hubCard(11, QStringLiteral("Vorla公益跑"), 0),
+                                                                        hubCard(20, QStringLiteral("线下活动"), 1)}}}));
   auto hub = showHub();
   auto& table = *hub->tableView();
 

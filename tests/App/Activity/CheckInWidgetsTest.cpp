@@ -17,9 +17,7 @@
 namespace {
 
 // A date whose Gregorian weekday is `weekday` (1 = Sunday ... 7 = Saturday).
-QDateTime dayWithWeekday(int weekday) {
-  return QDateTime(QDate(2024, 1, 7).addDays(weekday - 1), QTime(12, 0));
-}
+QDateTime dayWithWeekday(int weekday) { return QDateTime(QDate(2024, 1, 7).addDays(weekday - 1), QTime(12, 0)); }
 
 QStringList dayLabels(VLVorlaMyActivityMiddleCollectionView& list) {
   QStringList labels;
@@ -76,7 +74,8 @@ TEST(CheckInWeekStrip, AnEmptyOrShortWeekIsNeverReadPastItsEnd) {
   RunLoop::main().setCurrentDate(dayWithWeekday(1));  // Sunday: index 6
   VLVorlaMyActivityMiddleView strip(CGRect(0, 0, 375, 107));
   auto list = strip.vorlaMiddleCollectionView();
-  EXPECT_EQ(dayLabels(*list), (QStringList{"一", "二", "三", "四", "五", "六", "日"})) << "no 今天 before the first reply";
+  EXPECT_EQ(dayLabels(*list), (QStringList{"一", "二", "三", "四", "五", "六", "日"}))
+      << "no 今天 before the first reply";
   const QList<double> shortWeek{1, 1, 1};
   list->setWeekDaysArray(shortWeek);
   strip.setShowLaunchCardButton(shortWeek);
@@ -108,7 +107,8 @@ TEST(CheckInStartPanel, TheCapsuleButtonStartsAndTheWidgetsRenderTogether) {
   auto panel = std::make_shared<VLVorlaMyActivityBottonView>(CGRect(0, 267, 375, 200));
   auto counter = std::make_shared<StartCounter>();
   panel->setDelegate(counter);
-  for (const auto& view : {std::shared_ptr<UIView>(head), std::shared_ptr<UIView>(strip), std::shared_ptr<UIView>(panel)}) {
+  for (const auto& view :
+       {std::shared_ptr<UIView>(head), std::shared_ptr<UIView>(strip), std::shared_ptr<UIView>(panel)}) {
     screen->addSubview(view);
   }
   ScreenDriver driver;
@@ -127,8 +127,8 @@ TEST(CheckInResultAlert, TheShareButtonReportsZeroAndAnOutsideTapClosesSilently)
   ScreenDriver driver;
   driver.show(std::make_shared<UIViewController>());
   auto taps = std::make_shared<AlertTaps>();
-  auto alert = std::make_shared<VLVorlaMyPublicFitnessAlterView>(QStringLiteral("完成"), QStringLiteral("坚持骑行，欣赏更美好的风景！"),
-                                                                 30, QStringLiteral("分享"), QString());
+  auto alert = std::make_shared<VLVorlaMyPublicFitnessAlterView>(
+      QStringLiteral("完成"), QStringLiteral("坚持骑行，欣赏更美好的风景！"), 30, QStringLiteral("分享"), QString());
   alert->setDelegate(taps);
   alert->show();
   driver.runFor(1.0);

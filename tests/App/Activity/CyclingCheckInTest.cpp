@@ -144,9 +144,11 @@ TEST_F(CyclingCheckInTest, TheDailyLimitHoldsAcrossTwoQuickSubmitsAndStartsAgain
 
 TEST_F(CyclingCheckInTest, OnlyAPositiveNumberIsSent) {
   showScreen(cyclingPage(0));
-  const std::pair<QString, QString> refused[] = {
-      {"", "输入不能为空"}, {"abc", "请输入大于0的里程数"}, {"-5", "请输入大于0的里程数"},
-      {"0", "请输入大于0的里程数"}, {"12km", "请输入大于0的里程数"}};
+  const std::pair<QString, QString> refused[] = {{"", "输入不能为空"},
+                                                 {"abc", "请输入大于0的里程数"},
+                                                 {"-5", "请输入大于0的里程数"},
+                                                 {"0", "请输入大于0的里程数"},
+                                                 {"12km", "请输入大于0的里程数"}};
   for (const auto& [text, message] : refused) {
     type(text);
     screen_->submit();
@@ -163,7 +165,8 @@ TEST_F(CyclingCheckInTest, ALoggedOutUserMeetsTheLoginScreenInsteadOfACheckInFor
   type(QStringLiteral("10"));
   screen_->submit();
   driver_.runFor(1.0);
-  EXPECT_TRUE(std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(screen_->navigationController()->presentedViewController()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(
+      screen_->navigationController()->presentedViewController()));
   EXPECT_EQ(launches(), 0);
 }
 

@@ -45,8 +45,8 @@ protected:
   }
 
   std::shared_ptr<VLDayAccumulateVorlaTableCell> row(qint64 section, qint64 index) {
-    return std::dynamic_pointer_cast<VLDayAccumulateVorlaTableCell>(
-        page_->cellForRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(index, section)));
+    return std::dynamic_pointer_cast<VLDayAccumulateVorlaTableCell>(page_->cellForRowAtIndexPath(
+        *page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(index, section)));
   }
 
   QStringList toasts() const {
@@ -80,10 +80,13 @@ TEST(DailyPointsLevelBar, TheFillFollowsThePointsAndStaysOnItsTrack) {
 }
 
 TEST_F(DailyPointsTest, ShowsTheLevelTodayAndEachTasksProgress) {
-  server().setOverride(kPointsPath,
-                       DevServerReply::json(QJsonObject{{"level", 3}, {"userCoin", 30}, {"levelTopCoin", 60},
-                                                        {"todayCoin", 23}, {"readArticleCoin", 3},
-                                                        {"activityTopCoin", 0}, {"completeUserInfo", 1}}));
+  server().setOverride(kPointsPath, DevServerReply::json(QJsonObject{{"level", 3},
+                                                                     {"userCoin", 30},
+                                                                     {"levelTopCoin", 60},
+                                                                     {"todayCoin", 23},
+                                                                     {"readArticleCoin", 3},
+                                                                     {"activityTopCoin", 0},
+                                                                     {"completeUserInfo", 1}}));
   showPage();
   auto head = page_->headView();
   EXPECT_EQ(head->gradeLabel()->text(), QStringLiteral("lv.3"));
@@ -123,7 +126,8 @@ TEST_F(DailyPointsTest, AFailedLoadKeepsTheZerosSaysSoAndTheProfileRowStillOpens
 TEST_F(DailyPointsTest, StartTaskShowsTheGroupsTabAndLeavesThePage) {
   auto tabs = std::make_shared<UITabBarController>();
   std::vector<std::shared_ptr<UIViewController>> roots;
-  for (int i = 0; i < 4; ++i) roots.push_back(std::make_shared<UINavigationController>(std::make_shared<UIViewController>()));
+  for (int i = 0; i < 4; ++i)
+    roots.push_back(std::make_shared<UINavigationController>(std::make_shared<UIViewController>()));
   tabs->setViewControllers(roots);
   tabs->setSelectedIndex(3);
   driver_.show(tabs);

@@ -68,8 +68,8 @@ TEST_F(MotionDetectorsTest, AStepIsASampleWithAnAxisStrictlyBeyondTheThreshold) 
     CMAcceleration sample;
     bool step;
   } const cases[] = {
-      {{0.0, 0.0, -1.0}, false},  {{0.1, 1.25, 0.3}, true}, {{-1.3, 0.0, 0.0}, true},
-      {{1.2, 0.5, -1.2}, false},  // exactly 1.2 is no step
+      {{0.0, 0.0, -1.0}, false}, {{0.1, 1.25, 0.3}, true},
+      {{-1.3, 0.0, 0.0}, true},  {{1.2, 0.5, -1.2}, false},  // exactly 1.2 is no step
       {{0.0, 0.0, -1.21}, true},
   };
   for (const auto& c : cases) {
@@ -80,7 +80,9 @@ TEST_F(MotionDetectorsTest, AStepIsASampleWithAnAxisStrictlyBeyondTheThreshold) 
 TEST_F(MotionDetectorsTest, EveryQualifyingSampleOfAWalkIsOneStepAndErrorsPassThrough) {
   // Ten qualifying samples in two seconds, a still one, a failed one, then one more step.
   QList<QByteArray> walk(10, "0.2,1.4,-0.9");
-  walk << "0,0,-1" << "error,104" << "0,-1.6,0";
+  walk << "0,0,-1"
+       << "error,104"
+       << "0,-1.6,0";
   replayAccelerometer(samplesEveryFifthOfASecond(walk));
   auto& detector = PdStepDetector::sharedInstance();
   int steps = 0;
@@ -127,12 +129,12 @@ TEST_F(MotionDetectorsTest, SpeedBandsIncludeTheirTop) {
     bool shaking;
     PdMotionType type;
   } const cases[] = {
-      {0.2, false, PdMotionTypeNotMoving}, {0.2, true, PdMotionTypeNotMoving},
-      {0.3, false, PdMotionTypeWalking},   {1.0, false, PdMotionTypeWalking},
-      {1.0, true, PdMotionTypeRunning},    {1.9, false, PdMotionTypeWalking},  // the walking band's top
+      {0.2, false, PdMotionTypeNotMoving},   {0.2, true, PdMotionTypeNotMoving},
+      {0.3, false, PdMotionTypeWalking},     {1.0, false, PdMotionTypeWalking},
+      {1.0, true, PdMotionTypeRunning},      {1.9, false, PdMotionTypeWalking},  // the walking band's top
       {1.95, false, PdMotionTypeAutomotive}, {5.0, false, PdMotionTypeAutomotive},
-      {5.0, true, PdMotionTypeRunning},    {7.5, true, PdMotionTypeRunning},
-      {7.6, true, PdMotionTypeAutomotive}, {10.0, false, PdMotionTypeAutomotive},
+      {5.0, true, PdMotionTypeRunning},      {7.5, true, PdMotionTypeRunning},
+      {7.6, true, PdMotionTypeAutomotive},   {10.0, false, PdMotionTypeAutomotive},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PdMotionDetector::motionTypeForSpeed(c.speed, c.shaking), c.type) << c.speed << " " << c.shaking;

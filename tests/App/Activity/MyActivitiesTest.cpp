@@ -40,12 +40,13 @@ protected:
   ScreenDriver driver_;
 };
 
-const QJsonObject kTwoRows{{"moneyCount", 3.456},
-                           {"coin", 42},
-                           {"activities", QJsonArray{QJsonObject{{"activityId", 12}, {"activityName", "校园骑行"},
-                                                                 {"insistDays", "12"}, {"hasLaunched", 1}},
-                                                     QJsonObject{{"activityId", 14}, {"activityName", "仰卧起坐"},
-                                                                 {"insistDays", "3"}, {"hasLaunched", 0}}}}};
+const QJsonObject kTwoRows{
+    {"moneyCount", 3.456},
+    {"coin", 42},
+    {"activities",
+     QJsonArray{
+         QJsonObject{{"activityId", 12}, {"activityName", "校园骑行"}, {"insistDays", "12"}, {"hasLaunched", 1}},
+         QJsonObject{{"activityId", 14}, {"activityName", "仰卧起坐"}, {"insistDays", "3"}, {"hasLaunched", 0}}}}};
 
 }  // namespace
 

@@ -23,17 +23,19 @@ struct Heard {
   Heard() {
     for (const QString& name : {kLocationDidChangedNotification, kLocationDidFailedNotification,
                                 kLocationAuthorizationStatusChangedNotification}) {
-      subscriptions.push_back(NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [this](const Notification& n) {
-        notes.append(n);
-        if (n.name == kLocationDidChangedNotification) {
-          objectLatitudes.append(static_cast<const CLLocation*>(n.object)->coordinate().latitude);
-        }
-      }));
+      subscriptions.push_back(
+          NotificationCenter::defaultCenter().addObserverForName(name, nullptr, [this](const Notification& n) {
+            notes.append(n);
+            if (n.name == kLocationDidChangedNotification) {
+              objectLatitudes.append(static_cast<const CLLocation*>(n.object)->coordinate().latitude);
+            }
+          }));
     }
   }
   QList<Notification> named(const QString& name) const {
     QList<Notification> found;
-    for (const auto& n : notes) if (n.name == name) found.append(n);
+    for (const auto& n : notes)
+      if (n.name == name) found.append(n);
     return found;
   }
   QList<Notification> notes;

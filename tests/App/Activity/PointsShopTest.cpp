@@ -51,7 +51,8 @@ TEST_F(PointsShopTest, TheBannerArticlesTopTheFirstZoneAndThePrizesAreFixed) {
   EXPECT_DOUBLE_EQ(headerHeight(*shop, 0), screen.width() * 9 / 16 + 0.15 * screen.height() + 80);
   EXPECT_DOUBLE_EQ(headerHeight(*shop, 1), 0.15 * screen.height() + 80);
   auto& list = *shop->collectionView();
-  const CGSize item = *shop->sizeForItemAtIndexPath(list, *list.collectionViewLayout(), NSIndexPath::indexPathForItem(0, 0));
+  const CGSize item =
+      *shop->sizeForItemAtIndexPath(list, *list.collectionViewLayout(), NSIndexPath::indexPathForItem(0, 0));
   EXPECT_EQ(item, CGSize(118, 236));
   EXPECT_EQ(list.numberOfItemsInSection(1), 3);
   EXPECT_TRUE(driver_.findByText(QStringLiteral("大奖专区")));
@@ -66,5 +67,6 @@ TEST_F(PointsShopTest, WithoutBannerArticlesTheFirstZoneStandsAtTheTop) {
   EXPECT_FALSE(shop->scrollerView()->superview());
   auto* zone = driver_.findByText(QStringLiteral("大奖专区"));
   ASSERT_TRUE(zone);
-  EXPECT_LT(zone->convertRectToView(zone->bounds(), nullptr).y(), 0.15 * UIScreen::mainScreen().bounds().height() + 120);
+  EXPECT_LT(zone->convertRectToView(zone->bounds(), nullptr).y(),
+            0.15 * UIScreen::mainScreen().bounds().height() + 120);
 }

@@ -43,9 +43,9 @@ public:
 };
 
 QJsonObject runPage(double todaySteps) {
-  return {{"days", 2},          {"coin", 20},         {"money", 0.5},      {"moneyCount", 1.0},
-          {"currStepNumber", todaySteps}, {"mileCount", 2.5}, {"stepsCount", 3571}, {"calorie", 142.8},
-          {"todayCount", 1.05}};
+  return {
+      {"days", 2},        {"coin", 20},         {"money", 0.5},     {"moneyCount", 1.0}, {"currStepNumber", todaySteps},
+      {"mileCount", 2.5}, {"stepsCount", 3571}, {"calorie", 142.8}, {"todayCount", 1.05}};
 }
 
 // A sample beyond 1.2 g every `stepEvery` samples, quiet ones between (the detector samples five times a second).
@@ -135,7 +135,8 @@ TEST(StepCountDigits, TheFiveLowestDigitsAreReversedForTheUnitsFirstCounter) {
     qint32 count;
     qint32 shown;
   } const cases[] = {{0, 0}, {10, 1000}, {123, 32100}, {99999, 99999}, {12345, 54321}, {100007, 70000}};
-  for (const auto& c : cases) EXPECT_EQ(VLVorlaMyActivityStepingViewController::convertStepCount(c.count), c.shown) << c.count;
+  for (const auto& c : cases)
+    EXPECT_EQ(VLVorlaMyActivityStepingViewController::convertStepCount(c.count), c.shown) << c.count;
 }
 
 TEST_F(RunCheckInTest, EndingSteppingSendsTheCountOnceRefreshesAndShowsTheResult) {
@@ -150,7 +151,8 @@ TEST_F(RunCheckInTest, EndingSteppingSendsTheCountOnceRefreshesAndShowsTheResult
   RunLoop::main().runUntil([&] { return stepping->stepCount() >= 9; }, 20);
   const qint32 counted = stepping->stepCount();
   EXPECT_GE(counted, 9);
-  EXPECT_EQ(stepping->scrollNumView()->numberValue(), VLVorlaMyActivityStepingViewController::convertStepCount(counted));
+  EXPECT_EQ(stepping->scrollNumView()->numberValue(),
+            VLVorlaMyActivityStepingViewController::convertStepCount(counted));
   answerLaunch(1);
   driver_.tap(stepping->backgroundView()->stopButton().get());
   // Steps in the half second before the pop go with the rest.

@@ -42,8 +42,8 @@ TEST(BodyInfoAlert, EntriesAreCheckedInOrderAndTheFirstFailingRuleSetsBothPrompt
   };
   ScreenDriver driver;
   driver.show(std::make_shared<UIViewController>());
-  auto alert = std::make_shared<VLVorlaAddPersonInfoView>("请输入您的信息", "请准确填写您的身高和体重", "身高:", "体重:",
-                                                          "确定", QString());
+  auto alert = std::make_shared<VLVorlaAddPersonInfoView>("请输入您的信息", "请准确填写您的身高和体重",
+                                                          "身高:", "体重:", "确定", QString());
   alert->show();
   for (const auto& c : cases) {
     SCOPED_TRACE(QString(c.height + "/" + c.weight).toStdString());
@@ -64,8 +64,8 @@ TEST(BodyInfoAlert, OneTitleMakesOneFullWidthButtonThatReportsIndexZero) {
   ScreenDriver driver;
   driver.show(std::make_shared<UIViewController>());
   auto counter = std::make_shared<TapCounter>();
-  auto alert = std::make_shared<VLVorlaAddPersonInfoView>("请输入您的信息", "请准确填写您的身高和体重", "身高:", "体重:",
-                                                          "确定", QString());
+  auto alert = std::make_shared<VLVorlaAddPersonInfoView>("请输入您的信息", "请准确填写您的身高和体重",
+                                                          "身高:", "体重:", "确定", QString());
   alert->setDelegate(counter);
   alert->show();
   driver.runFor(1.0);

@@ -61,7 +61,8 @@ protected:
     return referenceHeight + 110 + (W - 130) / 4 + 20 + 40;
   }
   static bool waitForRequests(const QString& path, int count) {
-    return RunLoop::main().runUntil([&] { return TestServer::shared().requestCount(kBlockBase + path) == count; }, 10.0);
+    return RunLoop::main().runUntil([&] { return TestServer::shared().requestCount(kBlockBase + path) == count; },
+                                    10.0);
   }
 
   std::shared_ptr<VLInfoWebViewController> screen_;
@@ -195,10 +196,8 @@ TEST_F(ArticleBlockTest, SubscribingFromTheCardMarksTheCategoryAndReloadsItsChan
   second->addInterest();
   const auto physics = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("物理"));
   ASSERT_TRUE(physics);
-  ASSERT_TRUE(waitForRequests(QStringLiteral("/subscri/subscriThirdType/702/%1/%2")
-                                  .arg(physics->TypeOneID + 1)
-                                  .arg(physics->TypeThreeID),
-                              1));
+  ASSERT_TRUE(waitForRequests(
+      QStringLiteral("/subscri/subscriThirdType/702/%1/%2").arg(physics->TypeOneID + 1).arg(physics->TypeThreeID), 1));
   ASSERT_TRUE(RunLoop::main().runUntil([] { return VLCommonSingleValueModel::newinstance()->isChangeInterest; }, 10.0));
   EXPECT_EQ(second->bottomView()->referenceView()->subscriptionButton()->titleForState(UIControlState::Normal), "进入");
 }

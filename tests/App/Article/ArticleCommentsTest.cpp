@@ -51,7 +51,8 @@ protected:
     session->userPhotoURL = TestServer::shared().rootUrl() + "/images/logo.png";
   }
   static bool waitForRequests(const QString& path, int count) {
-    return RunLoop::main().runUntil([&] { return TestServer::shared().requestCount(kCommentsBase + path) == count; }, 10.0);
+    return RunLoop::main().runUntil([&] { return TestServer::shared().requestCount(kCommentsBase + path) == count; },
+                                    10.0);
   }
   static QJsonObject lastBody(const QString& path) {
     const auto requests = TestServer::shared().requests(kCommentsBase + path);

@@ -35,7 +35,8 @@ void ArticlePageFixture::TearDown() {
 }
 
 void ArticlePageFixture::fillRecord(qint64 pageId) {
-  auto article = VLHomeArticleModel::arcticleModelWithDictionary(SampleContent::article(pageId, TestServer::shared().rootUrl()));
+  auto article =
+      VLHomeArticleModel::arcticleModelWithDictionary(SampleContent::article(pageId, TestServer::shared().rootUrl()));
   VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(*article);
 }
 

@@ -63,10 +63,10 @@ TEST_F(VLInfoTableViewControllerTest, LoadedArticleSetsTheInsetToItsBodyHeightAn
 
 TEST_F(VLInfoTableViewControllerTest, BundleScriptsActOnTheArticleNotOnThePageItReplaces) {
   // A page that the old document would not know: its lazy picture loads only if changeSrc ran in it.
-  serveHtml("/page/getPageInfo/5/-1",
-            "<html><body><img><img><div class=entry><img data-src='" + rootUrl() +
-                "/images/cover2.jpg' width=320 height=180></div><div id=download></div>"
-                "<script src='" + rootUrl() + "/js/jquery.min.js'></script></body></html>");
+  serveHtml("/page/getPageInfo/5/-1", "<html><body><img><img><div class=entry><img data-src='" + rootUrl() +
+                                          "/images/cover2.jpg' width=320 height=180></div><div id=download></div>"
+                                          "<script src='" +
+                                          rootUrl() + "/js/jquery.min.js'></script></body></html>");
   auto screen = openLoaded(5);
   EXPECT_EQ(page(screen)->imageUrlArray(), QStringList{rootUrl() + "/images/cover2.jpg"});
   EXPECT_TRUE(evaluate(*screen, "document.querySelector('meta[name=viewport]') ? 'yes' : 'no'") == "yes");
@@ -115,8 +115,8 @@ TEST_F(VLInfoTableViewControllerTest, NavigationDecisions) {
 
 TEST_F(VLInfoTableViewControllerTest, ATappedPictureOpensTheBrowserAtItsPlaceOnceEvenWhenListedTwice) {
   const QString picture = rootUrl() + "/images/cover3.jpg";
-  serveHtml("/page/getPageInfo/6/-1", "<html><body><img><img><div class=entry><img src='" + picture +
-                                          "'><img src='" + rootUrl() + "/images/cover4.jpg'><img src='" + picture +
+  serveHtml("/page/getPageInfo/6/-1", "<html><body><img><img><div class=entry><img src='" + picture + "'><img src='" +
+                                          rootUrl() + "/images/cover4.jpg'><img src='" + picture +
                                           "'></div></body></html>");
   auto screen = openLoaded(6);
   clickPicture(*screen, 4);

@@ -65,7 +65,8 @@ TEST_F(VLWebViewCommentCellTest, FillsNameCountsIconsAndDecodedText) {
   EXPECT_EQ(cell->thumbUp()->frame(), CGRect(w - 50, 16, 60, 20));
   EXPECT_EQ(cell->replyImageView()->frame(), CGRect(w - 100, 20, 15, 15));
 
-  cell->setCommentCellWithModel(comment({{"userName", "小明"}, {"hasPraised", "0"}, {"praiseNum", 7}}), NSIndexPath(0, 2));
+  cell->setCommentCellWithModel(comment({{"userName", "小明"}, {"hasPraised", "0"}, {"praiseNum", 7}}),
+                                NSIndexPath(0, 2));
   EXPECT_EQ(cell->userNameLable()->text(), "小明");
   EXPECT_EQ(cell->thumpImageView()->image(), UIImage::imageNamed("点赞"));
   EXPECT_EQ(cell->thumbUp()->count, 7);
@@ -135,8 +136,10 @@ TEST_F(VLWebViewCommentCellTest, ReplyRowsKnowTheReadersOwnRepliesByName) {
   session->userName = "小薇";
   session->userPhoto = UIImage::imageNamed("已点赞");
   VLWebViewRelyCell cell(UITableViewCellStyle::Default, QStringLiteral("replyCell"));
-  auto reply = VLReplyModel::replyModelWithDictionary(
-      {{"replyerName", ""}, {"replyerPhoto", ""}, {"replyContent", percentEscaped("同感 100%")}, {"replyDate", "10:00  03-02"}});
+  auto reply = VLReplyModel::replyModelWithDictionary({{"replyerName", ""},
+                                                       {"replyerPhoto", ""},
+                                                       {"replyContent", percentEscaped("同感 100%")},
+                                                       {"replyDate", "10:00  03-02"}});
   cell.setReplyCellWithModel(*reply);
   EXPECT_EQ(cell.replyerNameLable()->text(), "匿名用户");
   EXPECT_EQ(cell.replyerHeadImageView()->image(), UIImage::imageNamed("未登录"));

@@ -89,8 +89,7 @@ TEST_F(CascadeLayoutFixture, RectangleQueriesTestOnlyTheUnionsThatMeetThem) {
   const auto& all = layout->allItemAttributes();
   ASSERT_EQ(all.size(), 45u);
   ASSERT_EQ(layout->unionRects().size(), 3u);
-  for (size_t i = 0; i < all.size(); ++i)
-    EXPECT_TRUE(layout->unionRects()[i / 20].contains(all[i]->frame())) << i;
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(layout->unionRects()[i / 20].contains(all[i]->frame())) << i;
 
   const CGRect screen(0, 1000, 375, 667);
   std::vector<UICollectionViewLayout::Attributes> expected;

@@ -72,7 +72,8 @@ TEST_F(SubscriptionQueries, NamesOutsideTheChannelGroupsChangeNothing) {
     EXPECT_EQ(VLSortDetailModel::threeTypeCancelSubcription(name), std::nullopt);
   }
   EXPECT_FALSE(newsNode->isIntrest);
-  for (qint64 item = 2; item <= 5; ++item) EXPECT_FALSE(VLUserWhetherSubscriptionModel::noLoginUserWhetherSubscription(item));
+  for (qint64 item = 2; item <= 5; ++item)
+    EXPECT_FALSE(VLUserWhetherSubscriptionModel::noLoginUserWhetherSubscription(item));
 }
 
 TEST_F(SubscriptionQueries, SubscribingIntoGroupsTheRecordLacksIndexesNothingPastThem) {
@@ -103,13 +104,18 @@ TEST_F(SubscriptionQueries, SiblingWindowWrapsAroundTheEnds) {
   };
   EXPECT_EQ(VLSortDetailHeadModel::referenceThirdTypeArray(QStringLiteral("A"), one), one);
   EXPECT_EQ(VLSortDetailHeadModel::referenceThirdTypeArray(QStringLiteral("B"), two), two);
-  const struct { const char* name; const VLThreeSortList& list; const char* window; } cases[] = {
+  const struct {
+    const char* name;
+    const VLThreeSortList& list;
+    const char* window;
+  } cases[] = {
       {"A", three, "CAB"}, {"B", three, "ABC"}, {"C", three, "BCA"}, {"Z", three, "BCA"},
       {"A", four, "DAB"},  {"C", four, "BCD"},  {"D", four, "CDA"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(names(VLSortDetailHeadModel::referenceThirdTypeArray(QString::fromUtf8(c.name), c.list)),
-              QString::fromUtf8(c.window)) << c.name;
+              QString::fromUtf8(c.window))
+        << c.name;
 }
 
 TEST_F(SubscriptionQueries, LookupsByIdAndName) {
@@ -131,7 +137,10 @@ TEST_F(SubscriptionQueries, LookupsByIdAndName) {
 
 TEST_F(SubscriptionQueries, PinnedCategoriesAreMadeToLeadTheList) {
   const char* names[] = {"物理", "化学", "数学"};
-  const struct { bool before[3]; bool after[3]; } cases[] = {
+  const struct {
+    bool before[3];
+    bool after[3];
+  } cases[] = {
       {{false, true, false}, {true, true, false}},
       {{true, false, true}, {true, true, true}},
       {{true, true, false}, {true, true, false}},

@@ -80,9 +80,9 @@ TEST_F(AbilityPageTest, PagesGroupAcrossRepliesAndAnEmptyPageIsAskedForAgain) {
   EXPECT_EQ(page->pageNumber(), 4) << "isLast keeps the page number";
   EXPECT_EQ(page->columnTypeArray(), before);
   focus(*page);
-  EXPECT_EQ(channelPaths(), QStringList({"/page/mainPageNoLogin/3/1/1", "/page/mainPageNoLogin/3/2/0",
-                                         "/page/mainPageNoLogin/3/3/0", "/page/mainPageNoLogin/3/4/0",
-                                         "/page/mainPageNoLogin/3/4/0", "/page/mainPageNoLogin/3/1/0"}));
+  EXPECT_EQ(channelPaths(),
+            QStringList({"/page/mainPageNoLogin/3/1/1", "/page/mainPageNoLogin/3/2/0", "/page/mainPageNoLogin/3/3/0",
+                         "/page/mainPageNoLogin/3/4/0", "/page/mainPageNoLogin/3/4/0", "/page/mainPageNoLogin/3/1/0"}));
   EXPECT_EQ(server().requests(kChannelBase + "/page/mainPageNoLogin/3/1/1").at(0).json().toObject().value("focusStr"),
             QJsonValue(QJsonArray{58}));
   EXPECT_FALSE(QFile::exists(page->filename())) << "a logged-out page is never cached";
@@ -123,9 +123,9 @@ TEST_F(AbilityPageTest, RepliesWithNullsOrNoPageKeepWhatIsShown) {
   focus(*page);
   EXPECT_EQ(page->columnTypeArray().size(), 2);
   EXPECT_EQ(page->pageNumber(), 1);
-  for (const auto& reply : {DevServerReply::json(QJsonObject{{"result", QJsonValue()}, {"title", QJsonValue()},
-                                                             {"isLast", QJsonValue()}}),
-                            DevServerReply::json(QJsonArray{}), DevServerReply::error(500)}) {
+  for (const auto& reply :
+       {DevServerReply::json(QJsonObject{{"result", QJsonValue()}, {"title", QJsonValue()}, {"isLast", QJsonValue()}}),
+        DevServerReply::json(QJsonArray{}), DevServerReply::error(500)}) {
     server().setOverride(path, reply);
     focus(*page);
   }
@@ -141,7 +141,11 @@ TEST(ChannelRoutes, ServesThreePagesThenIsLastWithPinnedCategoriesFirst) {
     EXPECT_EQ(ChannelRoutes::channelPage(item, 4, "http://h").value("isLast").toInt(), 1);
   }
   const auto first = [](const QList<qint64>& pinned) {
-    return ChannelRoutes::channelPage(2, 1, "http://h", pinned).value("result").toArray().at(0)["thirdTypeName"].toString();
+    return ChannelRoutes::channelPage(2, 1, "http://h", pinned)
+        .value("result")
+        .toArray()
+        .at(0)["thirdTypeName"]
+        .toString();
   };
   EXPECT_EQ(first({}), QStringLiteral("物理"));
   EXPECT_EQ(first({33}), QStringLiteral("金融学")) << "a pinned category leads";

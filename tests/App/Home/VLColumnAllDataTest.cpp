@@ -18,7 +18,8 @@ QJsonObject reply(std::initializer_list<std::pair<const char*, int>> articles, i
     if (name) a.insert("thirdTypeName", QString::fromUtf8(name));
     result.append(a);
   }
-  return {{"result", result}, {"title", QJsonArray{QJsonObject{{"pageTitle", "横幅"}, {"imageSrc", "http://x/b.png"}}}},
+  return {{"result", result},
+          {"title", QJsonArray{QJsonObject{{"pageTitle", "横幅"}, {"imageSrc", "http://x/b.png"}}}},
           {"isLast", isLast}};
 }
 

@@ -20,7 +20,9 @@ namespace {
 
 struct BannerOwner : BnrCycleScrollViewDelegate {
   std::vector<qint64> taps;
-  void cycleScrollView(BnrCycleScrollView&, qint64 didSelectItemAtIndex) override { taps.push_back(didSelectItemAtIndex); }
+  void cycleScrollView(BnrCycleScrollView&, qint64 didSelectItemAtIndex) override {
+    taps.push_back(didSelectItemAtIndex);
+  }
 };
 
 VLColumnItemList articlesWith(const QStringList& imageUrls, const QStringList& titles, const QStringList& categories) {
@@ -69,7 +71,8 @@ TEST_F(VLColumnScrollerViewTest, ShowsChannelArticlesAsBannersWithCategoryOverla
   second.insert("pageTitle", QStringLiteral("考研经验"));
   articles << VLColumnModel::arcticleModelWithDictionary(first) << VLColumnModel::arcticleModelWithDictionary(second);
   header->buildScrollerViewImagesWith(articles);
-  EXPECT_EQ(carousel->imageURLStringsGroup(), (QStringList{rootUrl() + "/banners/a.png", rootUrl() + "/banners/b.png"}));
+  EXPECT_EQ(carousel->imageURLStringsGroup(),
+            (QStringList{rootUrl() + "/banners/a.png", rootUrl() + "/banners/b.png"}));
   EXPECT_EQ(carousel->defineNewTitleArray(), (QStringList{"社团招新", "考研经验"}));
   EXPECT_EQ(carousel->defineNewTypeButtonArray(), (QStringList{"社团", ""}));
 

@@ -38,15 +38,19 @@ TEST(VLHomeAllData, BreakSlotsTakeTheirNumberedEntryAndNeverAnotherSlot) {
     QStringList expected;
   };
   const Case cases[] = {
-      {"all five", R"([{"breakNum":1,"imageSrc":"b1"},{"breakNum":2,"imageSrc":"b2"},{"breakNum":3,"imageSrc":"b3"},
+      {"all five",
+       R"([{"breakNum":1,"imageSrc":"b1"},{"breakNum":2,"imageSrc":"b2"},{"breakNum":3,"imageSrc":"b3"},
                        {"breakNum":4,"imageSrc":"b4"},{"breakNum":5,"imageSrc":"b5"}])",
        {"f0", "f1", "b1", "b2", "b3", "b4", "b5"}},
       {"missing", R"([{"breakNum":3,"imageSrc":"b3"}])", {"f0", "f1", "-", "-", "b3", "-", "-"}},
-      {"duplicate: the later one wins", R"([{"breakNum":2,"imageSrc":"old"},{"breakNum":2,"imageSrc":"new"}])",
+      {"duplicate: the later one wins",
+       R"([{"breakNum":2,"imageSrc":"old"},{"breakNum":2,"imageSrc":"new"}])",
        {"f0", "f1", "-", "new", "-", "-", "-"}},
-      {"out of range", R"([{"breakNum":6,"imageSrc":"x"},{"breakNum":99,"imageSrc":"y"},{"breakNum":-4,"imageSrc":"z"}])",
+      {"out of range",
+       R"([{"breakNum":6,"imageSrc":"x"},{"breakNum":99,"imageSrc":"y"},{"breakNum":-4,"imageSrc":"z"}])",
        {"f0", "f1", "-", "-", "-", "-", "-"}},
-      {"without a number it takes no one's slot", R"([{"breakNum":1,"imageSrc":"b1"},{"imageSrc":"loose"},
+      {"without a number it takes no one's slot",
+       R"([{"breakNum":1,"imageSrc":"b1"},{"imageSrc":"loose"},
                        {"breakNum":0,"imageSrc":"zero"},{"breakNum":2,"imageSrc":"b2"}])",
        {"f0", "f1", "b1", "b2", "-", "-", "-"}},
       {"not a list", R"("breakList")", {"f0", "f1", "-", "-", "-", "-", "-"}},
@@ -54,8 +58,8 @@ TEST(VLHomeAllData, BreakSlotsTakeTheirNumberedEntryAndNeverAnotherSlot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VLHomeAllData data;
-    const QByteArray json = QByteArray(R"({"chosen-confirm-break":"f0","confirm-subject_break":"f1","breakList":)") +
-                            c.breakList + "}";
+    const QByteArray json =
+        QByteArray(R"({"chosen-confirm-break":"f0","confirm-subject_break":"f1","breakList":)") + c.breakList + "}";
     data.setDataWithDictionary(replyObject(json.constData()));
     ASSERT_EQ(data.breakList.size(), VLHomeAllData::kBreakSlots);
     EXPECT_EQ(slots(data), c.expected);

@@ -21,7 +21,8 @@ protected:
   void SetUp() override {
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
     screen_ = std::make_shared<VLSearchViewController>();
-    QStringList names{QStringLiteral("Python编程"), QStringLiteral("考研"), QStringLiteral("PYTHON进阶"), QStringLiteral("考研英语")};
+    QStringList names{QStringLiteral("Python编程"), QStringLiteral("考研"), QStringLiteral("PYTHON进阶"),
+                      QStringLiteral("考研英语")};
     VLThreeSortList nodes;
     for (const QString& name : names) {
       auto node = std::make_shared<VLThreeSortModel>();
@@ -99,7 +100,8 @@ TEST_F(SearchScreenTest, CategoriesMatchRegardlessOfCaseAndEarlierMatchesStayUnt
 }
 
 TEST_F(SearchScreenTest, TheTextIsOneEscapedPathSegment) {
-  for (const QString& text : {QStringLiteral("a/b"), QStringLiteral("x?y=1"), QStringLiteral("t#f"), QStringLiteral("中 文")}) {
+  for (const QString& text :
+       {QStringLiteral("a/b"), QStringLiteral("x?y=1"), QStringLiteral("t#f"), QStringLiteral("中 文")}) {
     SCOPED_TRACE(text.toStdString());
     const QString url = VLSearchViewController::searchURL(text);
     const QString segment = url.mid(url.indexOf("/page/search/") + 13);
@@ -131,9 +133,12 @@ TEST_F(SearchScreenTest, ALateAnswerToAnOlderSearchNeverReplacesTheNewerOne) {
 }
 
 TEST_F(SearchScreenTest, AFailedSearchShowsItsTextOverTheEarlierResults) {
-  server().setOverrideHandler("GET", kSearchPrefix + "{text}", [](const DevServerRequest&) { return DevServerReply::error(500); });
+  server().setOverrideHandler("GET", kSearchPrefix + "{text}",
+                              [](const DevServerRequest&) { return DevServerReply::error(500); });
   driver_.type("x");
   screen_->searchBarSearchButtonClicked(*screen_->searchBar());
-  RunLoop::main().runUntil([&] { return screen_->tableView()->tableHeaderView().get() == static_cast<UIView*>(screen_->loadingFailedLable().get()); });
+  RunLoop::main().runUntil([&] {
+    return screen_->tableView()->tableHeaderView().get() == static_cast<UIView*>(screen_->loadingFailedLable().get());
+  });
   EXPECT_EQ(screen_->tableView()->tableHeaderView().get(), static_cast<UIView*>(screen_->loadingFailedLable().get()));
 }

@@ -158,15 +158,16 @@ TEST_F(CategoryPageTest, LoggedInSubscribeAppliesOnlyWhatTheServerAccepted) {
     bool subscribed;
   };
   const QString path = kCategoryBase + "/subscri/subscriThirdType/7/2/25";
-  for (const auto& [reply, subscribed] : {Case{DevServerReply::error(500), false},
-                                          Case{DevServerReply::json(QJsonObject{{"subscriResult", 0}}), false},
-                                          Case{DevServerReply::json(QJsonObject{{"subscriResult", 1}}), true}}) {
+  for (const auto& [reply, subscribed] :
+       {Case{DevServerReply::error(500), false}, Case{DevServerReply::json(QJsonObject{{"subscriResult", 0}}), false},
+        Case{DevServerReply::json(QJsonObject{{"subscriResult", 1}}), true}}) {
     server().setOverride(path, reply);
     auto page = open(QStringLiteral("物理"));
     const int sent = requestsTo(QStringLiteral("/subscri/subscriThirdType/"));
     driver_.tap(page->rightBarButton().get());
     RunLoop::main().runUntil(
-        [&] { return requestsTo(QStringLiteral("/subscri/subscriThirdType/")) > sent && page->isSubscribedShown(); }, 2.0);
+        [&] { return requestsTo(QStringLiteral("/subscri/subscriThirdType/")) > sent && page->isSubscribedShown(); },
+        2.0);
     EXPECT_EQ(page->isSubscribedShown(), subscribed);
     EXPECT_EQ(VLSortDetailModel::whetherThreeTypeSubscription(QStringLiteral("物理")), subscribed);
     EXPECT_TRUE(VLCommonSingleValueModel::newinstance()->istouchDownInterest);

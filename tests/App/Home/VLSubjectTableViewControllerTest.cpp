@@ -125,7 +125,8 @@ TEST_F(SubjectPageTest, TheChangeFlagGoesWithTheFirstChannelToReloadOnly) {
   EXPECT_EQ(server().requests(kSubjectBase + "/page/mainPageNoLogin/4/1/0").size(), 1);
   EXPECT_EQ(sectionNames(*planning).value(0), QStringLiteral("求职简历"));
   EXPECT_EQ(server().requests(kSubjectBase + "/page/mainPageNoLogin/4/1/1").at(0).json().toObject().value("focusStr"),
-            QJsonValue(QJsonArray{VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("求职简历"))->TypeThreeID}));
+            QJsonValue(QJsonArray{
+                VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("求职简历"))->TypeThreeID}));
 }
 
 TEST_F(SubjectPageTest, PlanningPageWithoutSubscriptionsShowsTheEmptyState) {
@@ -134,7 +135,8 @@ TEST_F(SubjectPageTest, PlanningPageWithoutSubscriptionsShowsTheEmptyState) {
   page->updateFocus();
   driver_.runFor(0.5);
   EXPECT_TRUE(server().requests(kSubjectBase + "/page/mainPage/2/0/1/0").isEmpty());
-  for (const auto& request : server().requests()) EXPECT_FALSE(request.path.contains("/page/mainPage")) << request.path.toStdString();
+  for (const auto& request : server().requests())
+    EXPECT_FALSE(request.path.contains("/page/mainPage")) << request.path.toStdString();
   EXPECT_TRUE(page->noSubscriptionImageview()->superview());
   EXPECT_EQ(page->noSubscriptionImageview()->frame(), CGRect(375 / 2.0 - 80, 667 / 2.0 - 170, 160, 200));
   EXPECT_FALSE(page->tableView()->refreshFooter());
@@ -179,13 +181,15 @@ TEST_F(SubjectPageTest, LoggedInPinIsSentAndARefusalOrFailurePutsFlagAndOrderBac
   const QJsonObject body = pinRequests().at(0).json().toObject();
   EXPECT_EQ(body.value("userId").toInteger(), 7);
   EXPECT_EQ(body.value("firstType").toInteger(), 2);
-  EXPECT_EQ(body.value("thirdType").toString(),
-            QString::number(VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("计算机"))->TypeThreeID));
+  EXPECT_EQ(
+      body.value("thirdType").toString(),
+      QString::number(VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("计算机"))->TypeThreeID));
   EXPECT_TRUE(pinned(QStringLiteral("计算机")));
 
   const QStringList order = sectionNames(*page);
   const QStringList flat = flatNames();
-  server().setOverride(kSubjectBase + "/user/topThirdType", DevServerReply::json(QJsonObject{{"topThirdTypeResult", 0}}));
+  server().setOverride(kSubjectBase + "/user/topThirdType",
+                       DevServerReply::json(QJsonObject{{"topThirdTypeResult", 0}}));
   pin(*page, 3);
   EXPECT_TRUE(pinned(QStringLiteral("金融学")));
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return sectionNames(*page) == order; })) << "the refusal puts it back";
@@ -244,7 +248,9 @@ TEST_F(SubjectPageTest, CategoryNameOpensTheCategoryPageWithItsIds) {
   });
   page->touchTypeThree(button);
   const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("物理"));
-  EXPECT_EQ(made, QStringList(QStringLiteral("%1/%2/%3/物理").arg(node->TypeOneID).arg(node->TypeTowID).arg(node->TypeThreeID)));
+  EXPECT_EQ(
+      made,
+      QStringList(QStringLiteral("%1/%2/%3/物理").arg(node->TypeOneID).arg(node->TypeTowID).arg(node->TypeThreeID)));
   ASSERT_EQ(page->navigationController()->viewControllers().size(), 2u);
   EXPECT_TRUE(page->navigationController()->topViewController()->hidesBottomBarWhenPushed());
   page->navigationController()->popViewControllerAnimated(false);

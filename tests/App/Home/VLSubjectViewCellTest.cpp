@@ -46,7 +46,8 @@ TEST(VLSubjectViewCell, CardHeightsForNoneToFourArticles) {
   for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 136}, Case{2, 0, 236}, Case{3, 0, 336}, Case{4, 0, 336},
                         Case{1, 1, big + 44}, Case{2, 1, big + 139}, Case{3, 1, big + 244}, Case{5, 1, big + 244}}) {
     const auto articles = subjectArticles(c.count, c.infoImgType);
-    EXPECT_DOUBLE_EQ(VLSubjectViewCell::cardHeight(articles), c.height) << c.count << " articles, big " << c.infoImgType;
+    EXPECT_DOUBLE_EQ(VLSubjectViewCell::cardHeight(articles), c.height)
+        << c.count << " articles, big " << c.infoImgType;
     VLSubjectViewCell cell(UITableViewCellStyle::Default, QStringLiteral("subjectIdentifier"), articles);
     EXPECT_DOUBLE_EQ(cell.colorView()->frame().height(), c.height);
     EXPECT_DOUBLE_EQ(cell.frame().height(), c.count == 0 ? 0 : c.height + 20);
@@ -67,15 +68,16 @@ TEST(VLSubjectViewCell, PinButtonAndArticleTapsReachTheDelegate) {
     cell->TopButtonWithIndexpath()->whetherTotTop = pinned;
     cell->setDelegate(listener);
     cell->setSubjectCellWithModel(articles, NSIndexPath(4, 0));
-    EXPECT_EQ(cell->TopButtonWithIndexpath()->currentTitle(), pinned ? QStringLiteral("取消置顶") : QStringLiteral("置顶"));
+    EXPECT_EQ(cell->TopButtonWithIndexpath()->currentTitle(),
+              pinned ? QStringLiteral("取消置顶") : QStringLiteral("置顶"));
     EXPECT_EQ(cell->colorView()->backgroundColor(), pinned ? QColor(253, 253, 241) : QColor(Qt::white));
     cell->TopButtonWithIndexpath()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   }
   EXPECT_EQ(listener->pinned, QList<qint64>({4}));
   EXPECT_EQ(listener->unpinned, QList<qint64>({4}));
 
-  auto cell = std::make_shared<VLSubjectViewCell>(UITableViewCellStyle::Default, QStringLiteral("subjectIdentifier"),
-                                                  articles);
+  auto cell =
+      std::make_shared<VLSubjectViewCell>(UITableViewCellStyle::Default, QStringLiteral("subjectIdentifier"), articles);
   cell->setDelegate(listener);
   cell->setSubjectCellWithModel(articles, NSIndexPath(0, 0));
   ScreenDriver driver;

@@ -47,13 +47,14 @@ TEST_F(CategoryHeaderTest, LaysOutOneTwoAndThreeCategoriesAndReportsTheTappedInd
   const QList<Case> cases{
       {1, {CGRect((W - 83) / 2, 35, 83, 83)}},
       {2, {CGRect((W - 136) / 2, 35, 83, 83), CGRect((W - 136) / 2 + 73, 45, 63, 63)}},
-      {3, {CGRect((W - 189) / 2, 45, 63, 63), CGRect((W - 189) / 2 + 53, 35, 83, 83),
-           CGRect((W - 189) / 2 + 126, 45, 63, 63)}},
+      {3,
+       {CGRect((W - 189) / 2, 45, 63, 63), CGRect((W - 189) / 2 + 53, 35, 83, 83),
+        CGRect((W - 189) / 2 + 126, 45, 63, 63)}},
   };
   for (const auto& [count, frames] : cases) {
     auto header = show(siblings(count));
-    const std::shared_ptr<UIImageView> pictures[3] = {header->referenceFirstImageView(), header->referenceSecondImageView(),
-                                                      header->referenceThirdImageView()};
+    const std::shared_ptr<UIImageView> pictures[3] = {
+        header->referenceFirstImageView(), header->referenceSecondImageView(), header->referenceThirdImageView()};
     recorder_->tags.clear();
     for (qint64 i = 0; i < 3; ++i) {
       ASSERT_EQ(pictures[i] != nullptr, i < count) << count;

@@ -50,7 +50,8 @@ BnrCollectionViewCell* cellAt(BnrCycleScrollView& carousel, qint64 item) {
   BnrCycleScrollViewTestAPI api(carousel);
   api.showItem(item);
   api.mainView().layoutIfNeeded();
-  return dynamic_cast<BnrCollectionViewCell*>(api.mainView().cellForItemAtIndexPath(NSIndexPath::indexPathForItem(item, 0)).get());
+  return dynamic_cast<BnrCollectionViewCell*>(
+      api.mainView().cellForItemAtIndexPath(NSIndexPath::indexPathForItem(item, 0)).get());
 }
 
 struct TapRecorder : BnrCycleScrollViewDelegate {
@@ -74,8 +75,8 @@ TEST_F(BnrCycleScrollViewTest, BannerCountsGiveItemsScrollingIndicatorAndTicks) 
     int banners;
     qint64 items;
     bool scrollEnabled;
-    double firstItem;          // after the first layout pass
-    double afterOneInterval;   // a fresh single banner starts no timer
+    double firstItem;         // after the first layout pass
+    double afterOneInterval;  // a fresh single banner starts no timer
   };
   const Case cases[] = {
       {"no banners", 0, 0, true, 0, 0},

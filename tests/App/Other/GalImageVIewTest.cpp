@@ -98,7 +98,8 @@ TEST_F(GalImageVIewTest, PinchStopsAtDoubleAndHalfSizeAndContinuesFromTheCurrent
   EXPECT_GT(afterOne, 1.1);
   EXPECT_LT(afterOne, 1.5);
   ASSERT_TRUE(page->scaleScrollView());
-  EXPECT_TRUE(log.lines().filter(QRegularExpression("^--------\\d+\\.\\d{6}$")).size() > 0) << log.lines().join('\n').toStdString();
+  EXPECT_TRUE(log.lines().filter(QRegularExpression("^--------\\d+\\.\\d{6}$")).size() > 0)
+      << log.lines().join('\n').toStdString();
 
   // The second pinch starts over the zoom layer and adds to the zoom reached.
   pinch(100, 130);

@@ -157,7 +157,7 @@ TEST_F(GalPhotoBroswerTest, EmptyListShowsABlackViewerWithoutPages) {
 
 TEST_F(GalPhotoBroswerTest, PagesShowThePicturesOfImageViews) {
   auto photos = imageViews(2);
-  photos.emplace_back(std::shared_ptr<UIImageView>());  // a missing view
+  photos.emplace_back(std::shared_ptr<UIImageView>());                       // a missing view
   photos.emplace_back(QStringLiteral("http://127.0.0.1:1/not-a-view.png"));  // wrong kind for image views
   auto browser = GalPhotoBroswer::initWithImageArray(photos, 0, 1);
   const auto pages = pagesOf(*browser);

@@ -15,7 +15,8 @@ TEST(UITopLable, PlacesTheTextRectByAlignment) {
   const double textHeight = label->textRectForBounds(bounds, 1).height();
   ASSERT_GT(textHeight, 0);
   ASSERT_LT(textHeight, 100);
-  const std::pair<int, double> cases[] = {{0, 0}, {1, (100 - textHeight) / 2}, {2, 100 - textHeight}, {7, (100 - textHeight) / 2}};
+  const std::pair<int, double> cases[] = {
+      {0, 0}, {1, (100 - textHeight) / 2}, {2, 100 - textHeight}, {7, (100 - textHeight) / 2}};
   for (const auto& [alignment, y] : cases) {
     label->setVerticalAlignment(alignment);
     EXPECT_DOUBLE_EQ(label->textRectForBounds(bounds, 1).y(), y) << alignment;
@@ -62,7 +63,8 @@ TEST(VLVorlaTextFieldView, DrawsAndEditsTenPointsFurtherRight) {
   const CGRect fieldText = field->textRectForBounds(field->bounds());
   EXPECT_DOUBLE_EQ(fieldText.x(), plainText.x() + 10);
   EXPECT_DOUBLE_EQ(fieldText.width(), plainText.width());
-  EXPECT_DOUBLE_EQ(field->editingRectForBounds(field->bounds()).x(), plain->editingRectForBounds(plain->bounds()).x() + 10);
+  EXPECT_DOUBLE_EQ(field->editingRectForBounds(field->bounds()).x(),
+                   plain->editingRectForBounds(plain->bounds()).x() + 10);
 
   field->setTextFieldWithTag(3, "身高", false, UIKeyboardType::NumberPad, NSTextAlignment::Center, 4, Qt::gray, 1,
                              Qt::black, UIFont::systemFontOfSize(14));

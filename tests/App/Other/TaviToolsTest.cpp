@@ -7,9 +7,14 @@
 
 TEST(TaviTools, ColourFromHexText) {
   const std::pair<const char*, QColor> cases[] = {
-      {"  #4a90e2\n", QColor(74, 144, 226)}, {"4A90E2", QColor(74, 144, 226)}, {"#4a90e", Qt::white},
-      {"", Qt::white},                       {"FFFFFF", Qt::white},            {"0F56D0", QColor(15, 86, 208)},
-      {"GG0000", QColor(0, 0, 0)},           {"#4a90e2ff", Qt::white},
+      {"  #4a90e2\n", QColor(74, 144, 226)},
+      {"4A90E2", QColor(74, 144, 226)},
+      {"#4a90e", Qt::white},
+      {"", Qt::white},
+      {"FFFFFF", Qt::white},
+      {"0F56D0", QColor(15, 86, 208)},
+      {"GG0000", QColor(0, 0, 0)},
+      {"#4a90e2ff", Qt::white},
   };
   for (const auto& [text, colour] : cases) EXPECT_EQ(TaviTools::colorWithHexString(text).rgb(), colour.rgb()) << text;
 }
@@ -31,9 +36,16 @@ TEST(TaviRelativeTimeString, Boundaries) {
     return TaviRelativeTimeString(DateFormatter("yyyy-MM-dd HH:mm:ss").stringFromDate(now.addSecs(-seconds)));
   };
   const std::pair<qint64, const char*> cases[] = {
-      {59, "59秒前"},          {60, "1分钟前"},      {3599, "59分钟前"}, {3600, "1小时前 "},
-      {23 * 3600 + 3540, "23小时前 "}, {24 * 3600, "昨天"}, {47 * 3600, "昨天"},   {48 * 3600, "前天"},
-      {-30, "0秒前"},          {0, "0秒前"},
+      {59, "59秒前"},
+      {60, "1分钟前"},
+      {3599, "59分钟前"},
+      {3600, "1小时前 "},
+      {23 * 3600 + 3540, "23小时前 "},
+      {24 * 3600, "昨天"},
+      {47 * 3600, "昨天"},
+      {48 * 3600, "前天"},
+      {-30, "0秒前"},
+      {0, "0秒前"},
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(ago(seconds), QString::fromUtf8(text)) << seconds;
   EXPECT_EQ(ago(72 * 3600), DateFormatter("MM-dd HH:mm").stringFromDate(now.addSecs(-72 * 3600)));

@@ -47,7 +47,8 @@ TEST(VLAllTypeInfoModel, LooksUpThirdLevelIds) {
   struct Case {
     qint64 id;
     const char* name;
-  } cases[] = {{1, "天朝要闻"}, {147, "每日爆笑"}, {19, "计算机"}, {121, "健身塑形"}, {9, nullptr}, {148, nullptr}, {0, nullptr}};
+  } cases[] = {{1, "天朝要闻"}, {147, "每日爆笑"}, {19, "计算机"}, {121, "健身塑形"},
+               {9, nullptr},    {148, nullptr},    {0, nullptr}};
   for (const auto& c : cases) {
     auto node = tree.getThreeSortModelByThirdTypeId(c.id);
     if (c.name) {

@@ -14,10 +14,8 @@ TEST(VLCommonSingleValueModel, OneFreshRecordForTheProcess) {
 
 TEST(VLCommonSingleValueModel, MapsMachineIdentifiersToModelNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"iPhone3,2", "iPhone 4 (A1332)"},
-      {"iPhone7,2", "iPhone 6 (A1549/A1586)"},
-      {"iPad4,6", "iPad Mini 2G (A1491)"},
-      {"x86_64", "iPhone Simulator"},
+      {"iPhone3,2", "iPhone 4 (A1332)"},   {"iPhone7,2", "iPhone 6 (A1549/A1586)"},
+      {"iPad4,6", "iPad Mini 2G (A1491)"}, {"x86_64", "iPhone Simulator"},
       {"iPhone8,1", "iPhone8,1"},
   };
   for (const auto& [machine, name] : cases)

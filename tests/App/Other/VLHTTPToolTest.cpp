@@ -34,7 +34,11 @@ protected:
   Outcome post(const QString& path, const std::optional<QJsonObject>& parameters) {
     Outcome outcome;
     VLHTTPTool::postRequestWithUrlStr(
-        baseUrl() + path, parameters, [&](const QJsonValue& r) { ++outcome.completions; outcome.reply = r; },
+        baseUrl() + path, parameters,
+        [&](const QJsonValue& r) {
+          ++outcome.completions;
+          outcome.reply = r;
+        },
         [&](const NSError&) { ++outcome.errors; });
     RunLoop::main().runUntil([&] { return outcome.completions + outcome.errors > 0; }, 30.0);
     return outcome;
@@ -72,7 +76,9 @@ TEST_F(VLHTTPToolTest, PostBodiesAreSentAsBuilt) {
   five->TypeThreeID = 5;
   server().setOverride(DevServer::longBasePath() + "/page/mainPageNoLogin/3/0/0",
                        DevServerReply::data("application/json", R"({"isLast":1})", 200));
-  EXPECT_EQ(post("/page/mainPageNoLogin/3/0/0", VLPostParametersModel::setNoLoginParameters({three, five}, 3)).completions, 1);
+  EXPECT_EQ(
+      post("/page/mainPageNoLogin/3/0/0", VLPostParametersModel::setNoLoginParameters({three, five}, 3)).completions,
+      1);
   const auto sent = server().requests(DevServer::longBasePath() + "/page/mainPageNoLogin/3/0/0");
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent[0].json().toObject(), (QJsonObject{{"focusStr", QJsonArray{3, 5}}}));

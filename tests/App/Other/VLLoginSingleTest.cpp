@@ -113,8 +113,7 @@ TEST_F(VLLoginSingleTest, TreesOfEarlierLoginsAndRestoresAreFreed) {
   // The subscribed node and its parent of the tree a record holds, watched without holding them.
   const auto watch = [] {
     const auto node = VLLoginSingle::newinstance()->userInterestNoStructArray[0].at(0);
-    return std::pair<std::weak_ptr<VLThreeSortModel>, std::weak_ptr<VLTwoSortModel>>(
-        node, node->parentFind_2Delegate);
+    return std::pair<std::weak_ptr<VLThreeSortModel>, std::weak_ptr<VLTwoSortModel>>(node, node->parentFind_2Delegate);
   };
   VLLoginModel::loginSingleModelWithDictionary(reply(login));
   const auto [firstNode, firstParent] = watch();

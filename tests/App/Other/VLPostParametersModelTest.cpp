@@ -12,7 +12,8 @@
 namespace {
 
 std::shared_ptr<VLMyCollectionDataModel> collected(int pageId, int collectId) {
-  return VLMyCollectionDataModel::arcticleModelWithDictionary(QJsonObject{{"pageId", pageId}, {"collectId", collectId}});
+  return VLMyCollectionDataModel::arcticleModelWithDictionary(
+      QJsonObject{{"pageId", pageId}, {"collectId", collectId}});
 }
 
 }  // namespace
@@ -29,8 +30,10 @@ TEST(VLPostParametersModel, DatesUseTheTwelveHourClockWithoutMark) {
 TEST(VLPostParametersModel, ListBuildersKeepOrderAndEmptiness) {
   EXPECT_EQ(VLPostParametersModel::setNoLoginParameters({}, 3), (QJsonObject{{"focusStr", QJsonArray()}}));
   const auto emptyGroups = VLPostParametersModel::setUserSubscriptionChangeParameters({{}, {}, {}, {}}, 42);
-  EXPECT_EQ(emptyGroups, (QJsonObject{{"updateFocusStr", QJsonArray{QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray()}}}));
-  EXPECT_EQ(VLPostParametersModel::setRegisterParameters("code", "复旦大学", "uuid-1", 0), (QJsonObject{{"uuid", "uuid-1"}}));
+  EXPECT_EQ(emptyGroups,
+            (QJsonObject{{"updateFocusStr", QJsonArray{QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray()}}}));
+  EXPECT_EQ(VLPostParametersModel::setRegisterParameters("code", "复旦大学", "uuid-1", 0),
+            (QJsonObject{{"uuid", "uuid-1"}}));
   EXPECT_EQ(VLPostParametersModel::setRegisterParameters("code", "复旦大学", "uuid-1", 1).size(), 3);
   EXPECT_EQ(VLPostParametersModel::setCommentParameters(1, 2, "d", "c").value("toComId").toInt(), -1);
 }
@@ -70,7 +73,8 @@ TEST(VLPostParametersModel, DeletingCollectionsDropsWholeEntriesOnly) {
 }
 
 TEST(VLPostParametersModel, AvatarTextLosesLineBreakCharacters) {
-  const auto body = VLPostParametersModel::setSaveUserInfoParameters(1, "名", "QUJD\r\nREVG\t\a\x1b", "男", "校", "2014");
+  const auto body =
+      VLPostParametersModel::setSaveUserInfoParameters(1, "名", "QUJD\r\nREVG\t\a\x1b", "男", "校", "2014");
   EXPECT_EQ(body.value("userPhoto").toString(), "QUJDREVG");
   EXPECT_EQ(body.value("schoolYear").toString(), "2014");
 }
@@ -92,34 +96,56 @@ TEST(VLPostParametersModel, EveryBuilderSendsTheServersKeys) {
   const Case cases[] = {
       {"setNoLoginParameters", P::setNoLoginParameters({computer, fitness}, 3), {{"focusStr", QJsonArray{19, 121}}}},
       {"setCollectParameters", P::setCollectParameters(112, 1), {{"userId", 42}, {"pageId", 112}, {"actionType", 1}}},
-      {"setFeedBackWebParameters", P::setFeedBackWebParameters(42, "想看的", "来源"),
+      {"setFeedBackWebParameters",
+       P::setFeedBackWebParameters(42, "想看的", "来源"),
        {{"userId", 42}, {"wantedInfo", "想看的"}, {"infoSource", "来源"}}},
-      {"setThumbUpCommentParameters", P::setThumbUpCommentParameters(-1, 9, 42, 43, "d"),
+      {"setThumbUpCommentParameters",
+       P::setThumbUpCommentParameters(-1, 9, 42, 43, "d"),
        {{"commentType", -1}, {"commentId", 9}, {"senderId", 42}, {"receiverId", 43}, {"date", "d"}}},
-      {"setCommentParameters", P::setCommentParameters(112, 42, "d", "好文"),
+      {"setCommentParameters",
+       P::setCommentParameters(112, 42, "d", "好文"),
        {{"pageId", 112}, {"senderId", 42}, {"toComId", -1}, {"date", "d"}, {"comment", "好文"}}},
-      {"setLoginParameters", P::setLoginParameters(-1, "13800001111", "pw"),
+      {"setLoginParameters",
+       P::setLoginParameters(-1, "13800001111", "pw"),
        {{"userId", -1}, {"telnumber", "13800001111"}, {"password", "pw"}}},
-      {"setFeedBackMenuParameters", P::setFeedBackMenuParameters(42, 2, "内容", {}, 0),
-       {{"userId", 42}, {"feedbackType", 2}, {"feedbackDate", "02:05  03-02"}, {"feedbackContent", "内容"},
-        {"screenShot1", ""}, {"screenShot2", ""}, {"screenShot3", ""}, {"screenShot4", ""}}},
-      {"setSaveUserInfoParameters", P::setSaveUserInfoParameters(42, "名", "QUJD", "男", "校", "2014"),
-       {{"userId", 42}, {"userName", "名"}, {"userPhoto", "QUJD"}, {"userSex", "男"}, {"school", "校"},
+      {"setFeedBackMenuParameters",
+       P::setFeedBackMenuParameters(42, 2, "内容", {}, 0),
+       {{"userId", 42},
+        {"feedbackType", 2},
+        {"feedbackDate", "02:05  03-02"},
+        {"feedbackContent", "内容"},
+        {"screenShot1", ""},
+        {"screenShot2", ""},
+        {"screenShot3", ""},
+        {"screenShot4", ""}}},
+      {"setSaveUserInfoParameters",
+       P::setSaveUserInfoParameters(42, "名", "QUJD", "男", "校", "2014"),
+       {{"userId", 42},
+        {"userName", "名"},
+        {"userPhoto", "QUJD"},
+        {"userSex", "男"},
+        {"school", "校"},
         {"schoolYear", "2014"}}},
-      {"setSaveUserNewPassWordParameters", P::setSaveUserNewPassWordParameters(42, "old", "new"),
+      {"setSaveUserNewPassWordParameters",
+       P::setSaveUserNewPassWordParameters(42, "old", "new"),
        {{"userId", 42}, {"oldPasswd", "old"}, {"newPasswd", "new"}}},
-      {"setUserReplyToOthersParameters", P::setUserReplyToOthersParameters(112, 42, 9, "回复"),
+      {"setUserReplyToOthersParameters",
+       P::setUserReplyToOthersParameters(112, 42, 9, "回复"),
        {{"pageId", 112}, {"senderId", 42}, {"toComId", 9}, {"date", "02:05 03-02"}, {"comment", "回复"}}},
-      {"setUserSubscriptionChangeParameters", P::setUserSubscriptionChangeParameters({{computer}, {}, {}, {fitness}}, 42),
+      {"setUserSubscriptionChangeParameters",
+       P::setUserSubscriptionChangeParameters({{computer}, {}, {}, {fitness}}, 42),
        {{"updateFocusStr", QJsonArray{QJsonArray{19}, QJsonArray(), QJsonArray(), QJsonArray{121}}}}},
-      {"setThirdTypeToTopParameters", P::setThirdTypeToTopParameters(42, 2, "19"),
+      {"setThirdTypeToTopParameters",
+       P::setThirdTypeToTopParameters(42, 2, "19"),
        {{"userId", 42}, {"firstType", 2}, {"thirdType", "19"}}},
-      {"setLoginDeleteCollectParameters", P::setLoginDeleteCollectParameters({collected(12, 31)}).value_or(QJsonObject()),
+      {"setLoginDeleteCollectParameters",
+       P::setLoginDeleteCollectParameters({collected(12, 31)}).value_or(QJsonObject()),
        {{"userId", 42}, {"deleteList", "31"}}},
       {"setLaunchCardData", P::setLaunchCardData(5, 42, 20), {{"activityId", 5}, {"userId", 42}, {"data", 20}}},
       {"setVorlaAddUserData", P::setVorlaAddUserData(42, 170, 60), {{"userId", 42}, {"height", 170}, {"weight", 60}}},
       {"setLaunchCardPushUpData", P::setLaunchCardPushUpData(3, 15), {{"progress", 3}, {"numPerGroup", 15}}},
-      {"setRegisterParameters", P::setRegisterParameters("code", "复旦大学", "uuid-1", 1),
+      {"setRegisterParameters",
+       P::setRegisterParameters("code", "复旦大学", "uuid-1", 1),
        {{"inviteCode", "code"}, {"school", "复旦大学"}, {"uuid", "uuid-1"}}},
   };
   EXPECT_EQ(std::size(cases), 17u);

@@ -62,12 +62,12 @@ TEST_F(VLSessionFilesTest, FilesWithSecretsInsideAreReadOnceAndCleaned) {
   for (const auto& c : cases) {
     ASSERT_TRUE(PropertyList::writeToFile(c.legacy, c.path));
     const QString secret = c.legacy.value(c.secretKey).toString();
-    const QString read = c.secretKey == "pass" ? VLSessionFiles::phoneLogin()->password
-                                               : VLSessionFiles::thirdPartLogin()->token;
+    const QString read =
+        c.secretKey == "pass" ? VLSessionFiles::phoneLogin()->password : VLSessionFiles::thirdPartLogin()->token;
     EXPECT_EQ(read, secret);
     EXPECT_FALSE(PropertyList::dictionaryWithContentsOfFile(c.path)->contains(c.secretKey));
-    const QString again = c.secretKey == "pass" ? VLSessionFiles::phoneLogin()->password
-                                                : VLSessionFiles::thirdPartLogin()->token;
+    const QString again =
+        c.secretKey == "pass" ? VLSessionFiles::phoneLogin()->password : VLSessionFiles::thirdPartLogin()->token;
     EXPECT_EQ(again, secret);
   }
 }
@@ -82,21 +82,25 @@ TEST_F(VLSessionFilesTest, MissingOrDamagedFilesReadAsNothing) {
 
   const auto current = VLLoginSingle::newinstance();
   EXPECT_FALSE(VLSessionFiles::hasLocalSession());
-  EXPECT_FALSE(VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  EXPECT_FALSE(
+      VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   ASSERT_TRUE(FileManager::writeToFile("damaged", VLSessionFiles::localLoginSinglePath()));
   EXPECT_TRUE(VLSessionFiles::hasLocalSession());
-  EXPECT_FALSE(VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  EXPECT_FALSE(
+      VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   EXPECT_EQ(VLLoginSingle::newinstance(), current);
 }
 
 TEST_F(VLSessionFilesTest, ArchivedSessionComesBackAsTheCurrentRecordAndNode) {
   VLLoginSingle::newinstance()->userCollect = "3,5,";
   VLThreeSortModel::shareInstance()->name = "心理学";
-  ASSERT_TRUE(VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  ASSERT_TRUE(
+      VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
 
   VLLoginSingle::newinstanceWith(nullptr);
   VLThreeSortModel::newinstanceWith(nullptr);
-  ASSERT_TRUE(VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  ASSERT_TRUE(
+      VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, QStringLiteral("3,5,"));
   EXPECT_EQ(VLThreeSortModel::shareInstance()->name, QStringLiteral("心理学"));
 }
@@ -154,11 +158,13 @@ TEST_F(VLSessionFilesTest, TheSharedNodeRestoredAloneKeepsItsParent) {
   shared->name = "心理学";
   shared->parentFind_2Delegate = parent;
   parent->subArray.append(shared);
-  ASSERT_TRUE(VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  ASSERT_TRUE(
+      VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   parent.reset();
   shared.reset();
 
-  ASSERT_TRUE(VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  ASSERT_TRUE(
+      VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   std::weak_ptr<VLTwoSortModel> restoredParent = VLThreeSortModel::shareInstance()->parentFind_2Delegate;
   ASSERT_FALSE(restoredParent.expired());
   EXPECT_EQ(restoredParent.lock()->name, QStringLiteral("理学"));

@@ -110,8 +110,11 @@ TEST(VLWebviewFootAndCollectModel, CollectingTwiceLeavesOneRowAndDeletesReportTh
 }
 
 TEST(VLWebviewFootAndCollectModel, CollectionRowsHoldEachColumnAtItsPosition) {
-  VLColumnModel item(QJsonObject{{"pageId", 31}, {"pageTitle", "收藏的文章"}, {"thirdTypeName", "计算机"},
-                                 {"secondType", 5}, {"imageSrc", "http://127.0.0.1:1/c.png"}});
+  VLColumnModel item(QJsonObject{{"pageId", 31},
+                                 {"pageTitle", "收藏的文章"},
+                                 {"thirdTypeName", "计算机"},
+                                 {"secondType", 5},
+                                 {"imageSrc", "http://127.0.0.1:1/c.png"}});
   auto article = VLWebviewInfoModel::newinstance();
   article->setWebviewInfoColumnModel(item);
   article->imageData = "picture bytes";
@@ -122,14 +125,14 @@ TEST(VLWebviewFootAndCollectModel, CollectionRowsHoldEachColumnAtItsPosition) {
   ASSERT_EQ(rows.size(), 1);
   const QVariantList& row = rows[0];
   ASSERT_EQ(row.size(), 8);
-  EXPECT_GT(row[0].toLongLong(), 0);                            // ID
-  EXPECT_EQ(row[1], QVariant(qint64(31)));                      // pageid
-  EXPECT_EQ(row[2], QVariant(QString("收藏的文章")));            // title
-  EXPECT_EQ(row[3], QVariant(QString("计算机")));                // type
-  EXPECT_EQ(row[4], QVariant(QString("5")));                     // secondType
-  EXPECT_EQ(row[5], QVariant(QString("02:05  03-02")));          // time
+  EXPECT_GT(row[0].toLongLong(), 0);                                 // ID
+  EXPECT_EQ(row[1], QVariant(qint64(31)));                           // pageid
+  EXPECT_EQ(row[2], QVariant(QString("收藏的文章")));                // title
+  EXPECT_EQ(row[3], QVariant(QString("计算机")));                    // type
+  EXPECT_EQ(row[4], QVariant(QString("5")));                         // secondType
+  EXPECT_EQ(row[5], QVariant(QString("02:05  03-02")));              // time
   EXPECT_EQ(row[6], QVariant(QString("http://127.0.0.1:1/c.png")));  // imagestr
-  EXPECT_EQ(row[7], QVariant(QByteArray("picture bytes")));      // imagedata
+  EXPECT_EQ(row[7], QVariant(QByteArray("picture bytes")));          // imagedata
 }
 
 TEST(VLWebviewFootAndCollectModel, ACorruptStoreIsReportedAndLeftAsItWas) {

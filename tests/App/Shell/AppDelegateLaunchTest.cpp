@@ -125,7 +125,8 @@ TEST_F(AppDelegateLaunchTest, StoredSettingsReachTheAppState) {
     UserDefaults::standardUserDefaults().setObject(c.stored, "isOnlyImageInWiFi");
     UserDefaults::standardUserDefaults().setObject(QStringLiteral("大号字体"), "fontSizeStr");
     launch();
-    EXPECT_EQ(VLCommonSingleValueModel::newinstance()->isOnlyImageInWiFi, c.expected) << c.stored.toString().toStdString();
+    EXPECT_EQ(VLCommonSingleValueModel::newinstance()->isOnlyImageInWiFi, c.expected)
+        << c.stored.toString().toStdString();
     EXPECT_EQ(VLCommonSingleValueModel::newinstance()->fontSizeStr, QStringLiteral("大号字体"));
   }
 }
@@ -164,9 +165,10 @@ TEST_F(AppDelegateLaunchTest, DevicesWithoutForceTouchGetNoQuickActions) {
 TEST_F(AppDelegateLaunchTest, EveryActivationPostsBothStatusBarNotificationsAndKeyboardsAreRefused) {
   const auto delegate = launch();
   QStringList order;
-  auto subscription = NotificationCenter::defaultCenter().addObserverForName(QString(), nullptr, [&](const Notification& n) {
-    if (n.name.contains("StatusBarFrame")) order.append(n.name);
-  });
+  auto subscription =
+      NotificationCenter::defaultCenter().addObserverForName(QString(), nullptr, [&](const Notification& n) {
+        if (n.name.contains("StatusBarFrame")) order.append(n.name);
+      });
   auto& application = UIApplication::sharedApplication();
   application.enterBackground();
   application.enterForeground();

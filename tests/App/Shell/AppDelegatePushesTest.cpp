@@ -50,9 +50,9 @@ protected:
   void SetUp() override {
     ShellTestFixture::SetUp();
     // The visible tab root consumes the flag as it hears "ClickOneRemote": what it saw is what counts.
-    clickSubscription_ = NotificationCenter::defaultCenter().addObserverForName("ClickOneRemote", nullptr, [this](const Notification&) {
-      flagsAtClick_.append(VLCommonSingleValueModel::newinstance()->TitleIsroot);
-    });
+    clickSubscription_ = NotificationCenter::defaultCenter().addObserverForName(
+        "ClickOneRemote", nullptr,
+        [this](const Notification&) { flagsAtClick_.append(VLCommonSingleValueModel::newinstance()->TitleIsroot); });
     UserDefaults::standardUserDefaults().setBool(true, "firstLaunch");
     VLScreenFactory::setArticleScreenMaker([] { return std::make_shared<OpenedScreen>("article"); });
   }
@@ -157,9 +157,8 @@ TEST_F(AppDelegatePushesTest, ACommunityPushAlsoGoesToTheCommunityLayer) {
 TEST_F(AppDelegatePushesTest, ACommunityPushWhileActiveShowsBothAlerts) {
   // The community layer forwards community pushes to its message handler.
   auto handler = TaviZuvoMessageHandler::makeForClassName("TaviZuvoMessageHandler");
-  VLShellHooks::setCommunityRemoteNotificationHandler([handler](const QVariantMap& p) {
-    handler->didReceiveRemoteNotification(p);
-  });
+  VLShellHooks::setCommunityRemoteNotificationHandler(
+      [handler](const QVariantMap& p) { handler->didReceiveRemoteNotification(p); });
   launchWithNavigation();
   QVariantMap community = kArticlePush;
   community["tvwsq"] = 1;
@@ -236,11 +235,11 @@ TEST_F(AppDelegatePushesTest, AMessagingNotificationOpensTheChatWithTheLastLooke
     QString target, name, title;
   };
   QList<Opened> chats;
-  VLShellHooks::setChatScreenMaker([&](std::optional<int> type, const QString& target, const QString& name,
-                                       const QString& title) {
-    chats.append({type, target, name, title});
-    return std::make_shared<OpenedScreen>("chat");
-  });
+  VLShellHooks::setChatScreenMaker(
+      [&](std::optional<int> type, const QString& target, const QString& name, const QString& title) {
+        chats.append({type, target, name, title});
+        return std::make_shared<OpenedScreen>("chat");
+      });
   const auto navigation = launchWithNavigation();
   answerUser(26, {{"code", 1}, {"userName", "阿华"}, {"userPhoto", "http://img.example/a.png"}});
   answerUser(27, {{"code", 0}});
@@ -267,7 +266,8 @@ TEST_F(AppDelegatePushesTest, AMessagingNotificationOpensTheChatWithTheLastLooke
   // A lookup that fails keeps the remembered name.
   server().setOverride(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/28", DevServerReply::error(500));
   application.receiveLocalNotification(messagingNotification("PR", "28"));
-  RunLoop::main().runUntil([&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/28") > 0; }, 10.0);
+  RunLoop::main().runUntil(
+      [&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/28") > 0; }, 10.0);
   RunLoop::main().runFor(1.0);
   EXPECT_EQ(delegate_->tId_fId_userName(), QStringLiteral("Vorla小伙伴"));
 
@@ -303,7 +303,8 @@ TEST_F(AppDelegatePushesTest, TheMessagingKitsUserLookupsAnswerWithNameAndPortra
   EXPECT_TRUE(answers[1].portraitUri.isEmpty());
 
   ask("31");
-  RunLoop::main().runUntil([&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/31") > 0; }, 10.0);
+  RunLoop::main().runUntil(
+      [&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/31") > 0; }, 10.0);
   RunLoop::main().runFor(1.0);
   EXPECT_EQ(answers.size(), 2);
 }

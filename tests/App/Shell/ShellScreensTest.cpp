@@ -35,7 +35,8 @@ TEST(ShellScreens, RootTabsOverlayAndGuidePages) {
       driver.runFor(0.5);
       const QImage shot = saved(driver, QStringLiteral("shell_root_tab%1.png").arg(tab));
       EXPECT_EQ(at(shot, 2, 665), QColor(51, 51, 51)) << "opaque tab bar";
-      EXPECT_EQ(at(shot, 187, 500), QColor(Qt::white)) << "the tab root's page, below the channel page's no-network notice";
+      EXPECT_EQ(at(shot, 187, 500), QColor(Qt::white))
+          << "the tab root's page, below the channel page's no-network notice";
     }
   }
   {

@@ -168,7 +168,8 @@ TEST(TabRoots, ReloginAndNetworkLossMarkTheChannelPagesStale) {
     bool reachable;
     bool loggedIn;
   };
-  const Case cases[] = {{"USER_RELOGIN_SUCCEED", true, true}, {"LOCAL_RELOGIN", true, false}, {"NotReachable", false, true}};
+  const Case cases[] = {
+      {"USER_RELOGIN_SUCCEED", true, true}, {"LOCAL_RELOGIN", true, false}, {"NotReachable", false, true}};
   for (const Case& posted : cases) {
     SCOPED_TRACE(posted.name);
     NotificationCenter::defaultCenter().postNotificationName(posted.name);

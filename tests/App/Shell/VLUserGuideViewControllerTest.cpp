@@ -40,7 +40,8 @@ TEST(VLUserGuideViewController, BuildingItRegistersForNotificationsAndWatchesSig
   driver.show(guide);
   EXPECT_EQ(PushKit::registeredTypes(), 7);
   EXPECT_EQ(PushKit::registeredCategories(), QStringList{"category1"});
-  EXPECT_TRUE(PdLocationManager::sharedInstance().significantLocationManager()->isMonitoringSignificantLocationChanges());
+  EXPECT_TRUE(
+      PdLocationManager::sharedInstance().significantLocationManager()->isMonitoringSignificantLocationChanges());
   EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::Default);
 }
 

@@ -24,7 +24,8 @@
 namespace {
 
 std::shared_ptr<UIViewController> tabRoot(const rootViewController& root, size_t index) {
-  auto navigation = std::dynamic_pointer_cast<UINavigationController>(root.rootTabBarController()->viewControllers()[index]);
+  auto navigation =
+      std::dynamic_pointer_cast<UINavigationController>(root.rootTabBarController()->viewControllers()[index]);
   return navigation ? navigation->viewControllers().front() : nullptr;
 }
 
@@ -173,7 +174,8 @@ TEST(rootViewController, OverlayStepsAdvanceByTapAndFadeAway) {
     EXPECT_EQ(strip->frame(), CGRect(0, 0, 375, 64));
     EXPECT_EQ(step1->frame(), CGRect(0, 100, 375, 567));
     EXPECT_EQ(strip->superview(), root->view().get());
-    EXPECT_GT(root->view()->indexOfSubview(step1.get()), root->view()->indexOfSubview(root->rootTabBarController()->view().get()));
+    EXPECT_GT(root->view()->indexOfSubview(step1.get()),
+              root->view()->indexOfSubview(root->rootTabBarController()->view().get()));
 
     driver.tap(first == FirstTap::Overlay ? CGPoint(200, 400) : CGPoint(100, 30));
     EXPECT_FALSE(root->homeMainGuideFirstView());
@@ -215,8 +217,8 @@ TEST(rootViewController, OverlayPicturesLieWhereTheyPoint) {
   EXPECT_EQ(step1->textImageView()->frame(), CGRect(167.5, 4 + 0.18 * 667 - 50, 150, 0.07 * 667));
   EXPECT_EQ(step1->slipRightImageView()->frame(),
             CGRect(267.5, 4 + 0.18 * 667 - 50 + 0.07 * 667 + 0.05 * 667, 100, 60));
-  for (auto* picture : {step1->typeFrameImageView().get(), step1->lineImageView().get(),
-                        step1->textImageView().get(), step1->slipRightImageView().get()})
+  for (auto* picture : {step1->typeFrameImageView().get(), step1->lineImageView().get(), step1->textImageView().get(),
+                        step1->slipRightImageView().get()})
     EXPECT_TRUE(picture->image()) << "bundle picture missing";
   EXPECT_EQ(step1->lineImageView()->contentMode(), UIViewContentMode::ScaleAspectFill);
   EXPECT_TRUE(step1->lineImageView()->clipsToBounds());
@@ -227,6 +229,7 @@ TEST(rootViewController, OverlayPicturesLieWhereTheyPoint) {
   EXPECT_EQ(step2->subscriptionImageView()->frame(), CGRect(333, 28, 25, 25));
   EXPECT_EQ(step2->lineImageView()->frame(), CGRect(253, 53, 90, 120));
   EXPECT_EQ(step2->textImageView()->frame(), CGRect(123, 173, 130, 50));
-  for (auto* picture : {step2->subscriptionImageView().get(), step2->lineImageView().get(), step2->textImageView().get()})
+  for (auto* picture :
+       {step2->subscriptionImageView().get(), step2->lineImageView().get(), step2->textImageView().get()})
     EXPECT_TRUE(picture->image()) << "bundle picture missing";
 }
