@@ -27,6 +27,7 @@
 #include "Other/VLSessionFiles.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLWhetherReachableModel.h"
+#include "UIKit/AlertContentView.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIAlertAction.h"
 #include "UIKit/UIAlertController.h"
@@ -52,6 +53,9 @@ namespace {
 const QString kPersonalPlaceholderAvatar = QStringLiteral("默认头像-大有阴影");
 constexpr qint64 kPersonalDefaultYearRow = 112;  // 2012
 constexpr double kPersonalToastOffset = 0.375;
+constexpr double kYearPickerHeight = 216;
+// The table starts under the status and navigation bars, which lie over the view.
+constexpr double kPersonalTableTop = 64;
 
 const char16_t* const kPersonalRowTitles[2][5] = {
     {u"   头像", u"   昵称", u"   性别", u"   学校", u"   入学年份"},
@@ -110,7 +114,9 @@ void VLPersonalDataViewController::viewDidLoad() {
         if (auto self = weak.lock()) self->saveChanges();
       }));
 
-  personDataTableView_ = std::make_shared<UITableView>(view()->bounds(), UITableViewStyle::Grouped);
+  const CGRect bounds = view()->bounds();
+  personDataTableView_ = std::make_shared<UITableView>(
+      CGRect(0, kPersonalTableTop, bounds.width(), bounds.height() - kPersonalTableTop), UITableViewStyle::Grouped);
   personDataTableView_->setScrollsToTop(false);
   personDataTableView_->setShowsVerticalScrollIndicator(false);
   personDataTableView_->setDataSource(weak);
@@ -257,7 +263,7 @@ void VLPersonalDataViewController::imagePickerControllerDidCancel(UIImagePickerC
 void VLPersonalDataViewController::customTime() {
   yearPicker_ = UIAlertController::alertControllerWithTitle(QString(12, QLatin1Char('\n')), QString(),
                                                             UIAlertControllerStyle::ActionSheet);
-  yearPickerView_ = std::make_shared<UIPickerView>(CGRect(0, 0, UIScreen::mainScreen().bounds().width() - 20, 216));
+  yearPickerView_ = std::make_shared<UIPickerView>(CGRect(0, 0, UIScreen::mainScreen().bounds().width(), kYearPickerHeight));
   const auto weak = weakSelf(this);
   yearPickerView_->setDataSource(weak);
   yearPickerView_->setDelegate(weak);
@@ -273,6 +279,12 @@ void VLPersonalDataViewController::customTime() {
   yearPicker_->addAction(
       UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel, [](UIAlertAction&) {}));
   presentViewController(yearPicker_, true);
+  // The title's blank lines leave room for the picker at the top of the sheet's panel.
+  if (auto sheet = std::dynamic_pointer_cast<AlertContentView>(yearPicker_->view())) {
+    sheet->layoutIfNeeded();
+    const CGRect panel = sheet->panelFrame();
+    yearPickerView_->setFrame(CGRect(panel.x(), panel.y(), panel.width(), kYearPickerHeight));
+  }
 }
 
 void VLPersonalDataViewController::selectrow(qint64 row) {
