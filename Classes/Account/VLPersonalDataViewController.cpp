@@ -395,8 +395,10 @@ void VLPersonalDataViewController::overTime() {
 
 void VLPersonalDataViewController::zuvoAccountUpdate() {
   if (!isPickPhoto_ && !commonSingleValueModel_->namechangeBool && !commonSingleValueModel_->sexchangeBool) return;
-  CommunityUser user;
-  user.uid = QString::number(loginSingle_->userID);
+  // The kit updates its session user: the one the login made for this account. Its portrait address stays.
+  auto& session = CommunitySession::sharedSession();
+  CommunityUser user = session.loggedInUser().value_or(CommunityUser{});
+  user.uid = session.uid();
   user.name = nameLable_ ? nameLable_->text() : QString();
   user.customText = user.name;
   user.gender = sexLable_ && sexLable_->text() == u"男" ? 1 : 0;

@@ -6,14 +6,18 @@
 #include "Foundation/FileManager.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/CommunityKit.h"
+#include "Kits/CommunitySession.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLSessionFiles.h"
+#include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIImage.h"
+#include "UIKit/UIImagePickerController.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +57,11 @@ protected:
     driver_.runFor(1);
   }
   bool popped() const { return navigation_->viewControllers().size() == 1; }
+  // Screens pushed on a navigation controller present through it.
+  std::shared_ptr<UIViewController> presented() const {
+    auto shown = screen_->presentedViewController();
+    return shown ? shown : navigation_->presentedViewController();
+  }
   static std::shared_ptr<UIAlertView> shownAlert() {
     const auto alerts = UIAlertView::pendingAlerts();
     return alerts.empty() ? nullptr : alerts.front();
@@ -222,4 +231,47 @@ TEST_F(PersonalDataTest, LogoutWithoutLocalArchivesFailsAndWithOneStillEndsLogge
   EXPECT_EQ(record->userInterestStructArray.size(), 4);
   EXPECT_FALSE(VLSessionFiles::phoneLogin());
   EXPECT_TRUE(popped());
+}
+
+TEST_F(PersonalDataTest, APickedAvatarIsShownAtOnceUploadedAsPickedAndMirroredToTheCommunity) {
+  CommunityAccount account;
+  account.usid = QString::number(AccountRoutes::kSampleUserId);
+  account.name = QStringLiteral("小薇");
+  account.gender = 1;
+  CommunityKit::loginWithAccount(account, {});
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return CommunitySession::sharedSession().isLoggedIn(); }));
+
+  QDir().mkpath(PhotoAlbum::directory());
+  QImage picture(300, 300, QImage::Format_RGB32);
+  picture.fill(QColor(40, 120, 200));
+  const QString picturePath = PhotoAlbum::directory() + "/personal-avatar.png";
+  ASSERT_TRUE(picture.save(picturePath));
+  open();
+  screen_->pickHeadPhoto();
+  driver_.runFor(1);
+  auto picker = std::dynamic_pointer_cast<UIImagePickerController>(presented());
+  ASSERT_TRUE(picker);
+  picker->finishWithInfo(UIImagePickerMediaInfo{
+      kUTTypeImage, UIImage::imageWithQImage(picture), UIImage::imageWithQImage(picture), {}, picturePath});
+  driver_.runFor(1);
+  EXPECT_EQ(presented(), nullptr);
+  EXPECT_TRUE(screen_->isPickPhoto());
+  ASSERT_TRUE(VLLoginSingle::newinstance()->userPhoto);
+  EXPECT_EQ(VLLoginSingle::newinstance()->userPhoto->qImage().size(), QSize(300, 300));
+
+  VLCommonSingleValueModel::newinstance()->userSex = QStringLiteral("女");
+  VLCommonSingleValueModel::newinstance()->sexchangeBool = true;
+  screen_->viewWillAppear(false);
+  screen_->saveChanges();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return toasts(*screen_->view()).contains("您的信息更新成功"); }));
+  const QJsonObject body = server().requests(kUpdatePath).last().json().toObject();
+  const auto sent = UIImage::imageWithData(QByteArray::fromBase64(body.value("userPhoto").toString().toLatin1()));
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->qImage().size(), QSize(300, 300));
+  EXPECT_FALSE(screen_->isPickPhoto());
+  const auto community = CommunitySession::sharedSession().loggedInUser();
+  ASSERT_TRUE(community);
+  EXPECT_EQ(community->name, QStringLiteral("小薇"));
+  EXPECT_EQ(community->gender, 0);
+  EXPECT_EQ(VLLoginSingle::newinstance()->userSex, QStringLiteral("女"));
 }
