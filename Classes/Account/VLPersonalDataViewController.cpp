@@ -472,6 +472,8 @@ void VLPersonalDataViewController::logout() {
   const bool hadRecord = FileManager::fileExistsAtPath(VLSessionFiles::localLoginSinglePath());
   VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath());
   if (!hadRecord || VLLoginSingle::newinstance() == loginSingle_) freshLocalRecord();
+  // Whatever the archive says, the session after a logout is a logged-out one.
+  VLLoginSingle::newinstance()->isLogined = false;
   NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("LOCAL_RELOGIN"));
   CommunitySession::sharedSession().logout();
   NotificationCenter::defaultCenter().postNotificationName(CommunityKit::userLogoutSucceedNotification);

@@ -166,7 +166,11 @@ bool personalData(ScreenTour& tour) {
   if (alerts.empty()) return tour.fail(QStringLiteral("no logout prompt"));
   alerts.front()->buttonTapped(1);
   tour.settle();
-  if (VLLoginSingle::newinstance()->isLogined) return tour.fail(QStringLiteral("the logout did not end the session"));
+  if (VLLoginSingle::newinstance()->isLogined) {
+    const auto shown = UIAlertView::pendingAlerts();
+    return tour.fail(QStringLiteral("the logout did not end the session: %1")
+                         .arg(shown.empty() ? QString() : shown.front()->message()));
+  }
   tour.backToRoot();
   if (!tour.save(QStringLiteral("account-mine-logged-out"))) return false;
   return signIn(tour);

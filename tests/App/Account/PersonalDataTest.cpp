@@ -29,7 +29,7 @@ protected:
   void SetUp() override {
     LoginScreenFixture::SetUp();
     auto record = VLLoginSingle::newinstance();
-    record->userID = AccountRoutes::kSampleUserId;
+    record->userID = AccountRoutes::kPlatformUserId;  // saves of this user change no stored account
     record->isLogined = true;
     record->userName = QStringLiteral("小薇");
     record->userSex.clear();
@@ -178,6 +178,7 @@ TEST_F(PersonalDataTest, LogoutRestoresTheLocalSessionAndForgetsBothLogins) {
   // The local user's archives, as a login writes them.
   auto local = std::make_shared<VLLoginSingle>();
   local->userID = -1;
+  local->isLogined = true;  // an archive written at the wrong moment must not log anybody back in
   VLLoginSingle::newinstanceWith(local);
   ASSERT_TRUE(VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   auto logged = std::make_shared<VLLoginSingle>();
@@ -201,6 +202,7 @@ TEST_F(PersonalDataTest, LogoutRestoresTheLocalSessionAndForgetsBothLogins) {
   EXPECT_EQ(events_, (QStringList{"LOCAL_RELOGIN", "community", "getOutLogin"}));
   EXPECT_FALSE(logged->isLogined);
   EXPECT_EQ(VLLoginSingle::newinstance()->userID, -1);
+  EXPECT_FALSE(VLLoginSingle::newinstance()->isLogined);
   EXPECT_FALSE(VLSessionFiles::phoneLogin());
   EXPECT_FALSE(VLSessionFiles::thirdPartLogin());
   EXPECT_TRUE(popped());
@@ -227,7 +229,7 @@ TEST_F(PersonalDataTest, LogoutWithoutLocalArchivesFailsAndWithOneStillEndsLogge
   driver_.runFor(1);
   const auto record = VLLoginSingle::newinstance();
   EXPECT_FALSE(record->isLogined);
-  EXPECT_NE(record->userID, AccountRoutes::kSampleUserId);
+  EXPECT_NE(record->userID, AccountRoutes::kPlatformUserId);
   EXPECT_EQ(record->userInterestStructArray.size(), 4);
   EXPECT_FALSE(VLSessionFiles::phoneLogin());
   EXPECT_TRUE(popped());

@@ -1,3 +1,4 @@
+#include "Account/VLPersonalDataViewController.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
@@ -35,6 +36,7 @@ protected:
   // As the program does: the screens of later subsystems, then the launch.
   static void launch() {
     VL_RegisterAndLoginViewController::registerScreen();
+    VLPersonalDataViewController::registerScreen();
     VLVorlaMyCyclingViewController::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
