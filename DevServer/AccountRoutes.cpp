@@ -135,8 +135,8 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
     const QString sex = fields.value(QStringLiteral("userSex")).toString();
     const QString school = fields.value(QStringLiteral("school")).toString();
     const qint64 year = fields.value(QStringLiteral("schoolYear")).toString().toLongLong();
-    const bool saved =
-        !name.isEmpty() && accounts->setProfile(fields.value(QStringLiteral("userId")).toInteger(), name, sex, school, year);
+    const bool saved = !name.isEmpty() && accounts->setProfile(fields.value(QStringLiteral("userId")).toInteger(), name,
+                                                               sex, school, year);
     return QJsonObject{{QStringLiteral("updateResult"), saved ? 1 : 0}};
   });
   server.addJsonRoute("POST", longBase + "/user/changePasswd", [accounts](const DevServerRequest& request) {

@@ -57,9 +57,8 @@ constexpr double kYearPickerHeight = 216;
 // The table starts under the status and navigation bars, which lie over the view.
 constexpr double kPersonalTableTop = 64;
 
-const char16_t* const kPersonalRowTitles[2][5] = {
-    {u"   头像", u"   昵称", u"   性别", u"   学校", u"   入学年份"},
-    {u"   更改密码", u"   注销登录", nullptr, nullptr, nullptr}};
+const char16_t* const kPersonalRowTitles[2][5] = {{u"   头像", u"   昵称", u"   性别", u"   学校", u"   入学年份"},
+                                                  {u"   更改密码", u"   注销登录", nullptr, nullptr, nullptr}};
 
 QString personalPngBase64(const std::shared_ptr<UIImage>& image) {
   return Base64::encode(UIImagePNGRepresentation(image), Base64::LineLength::Length64);
@@ -263,19 +262,20 @@ void VLPersonalDataViewController::imagePickerControllerDidCancel(UIImagePickerC
 void VLPersonalDataViewController::customTime() {
   yearPicker_ = UIAlertController::alertControllerWithTitle(QString(12, QLatin1Char('\n')), QString(),
                                                             UIAlertControllerStyle::ActionSheet);
-  yearPickerView_ = std::make_shared<UIPickerView>(CGRect(0, 0, UIScreen::mainScreen().bounds().width(), kYearPickerHeight));
+  yearPickerView_ =
+      std::make_shared<UIPickerView>(CGRect(0, 0, UIScreen::mainScreen().bounds().width(), kYearPickerHeight));
   const auto weak = weakSelf(this);
   yearPickerView_->setDataSource(weak);
   yearPickerView_->setDelegate(weak);
   yearPickerView_->selectRow(selectRow_, 0, true);
   yearPicker_->view()->addSubview(yearPickerView_);
-  yearPicker_->addAction(UIAlertAction::actionWithTitle(QStringLiteral("确定"), UIAlertActionStyle::Default,
-                                                        [weak](UIAlertAction&) {
-                                                          if (auto self = weak.lock()) {
-                                                            self->commonSingleValueModel_->yearschoolchangeBool = true;
-                                                            self->selectrow(self->selectRow_);
-                                                          }
-                                                        }));
+  yearPicker_->addAction(
+      UIAlertAction::actionWithTitle(QStringLiteral("确定"), UIAlertActionStyle::Default, [weak](UIAlertAction&) {
+        if (auto self = weak.lock()) {
+          self->commonSingleValueModel_->yearschoolchangeBool = true;
+          self->selectrow(self->selectRow_);
+        }
+      }));
   yearPicker_->addAction(
       UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel, [](UIAlertAction&) {}));
   presentViewController(yearPicker_, true);
@@ -313,7 +313,8 @@ bool VLPersonalDataViewController::hasUnsavedChanges() const {
 QString VLPersonalDataViewController::avatarText() const {
   if (isPickPhoto_) return userphoto_;
   // Without a stored avatar the placeholder that the row shows is sent, never a blank picture.
-  const auto shown = loginSingle_->userPhoto ? loginSingle_->userPhoto : UIImage::imageNamed(kPersonalPlaceholderAvatar);
+  const auto shown =
+      loginSingle_->userPhoto ? loginSingle_->userPhoto : UIImage::imageNamed(kPersonalPlaceholderAvatar);
   return personalPngBase64(VLCustomButton::scaleFromImage(shown, CGSize(80, 80)));
 }
 
@@ -336,10 +337,10 @@ void VLPersonalDataViewController::sendSave() {
   const auto weak = weakSelf(this);
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/user/updateInfo"),
-      VLPostParametersModel::setSaveUserInfoParameters(loginSingle_->userID, nameLable_ ? nameLable_->text() : QString(),
-                                                       avatarText(), sexLable_ ? sexLable_->text() : QString(),
-                                                       schoollable_ ? schoollable_->text() : QString(),
-                                                       yearLabel_ ? yearLabel_->text() : QString()),
+      VLPostParametersModel::setSaveUserInfoParameters(
+          loginSingle_->userID, nameLable_ ? nameLable_->text() : QString(), avatarText(),
+          sexLable_ ? sexLable_->text() : QString(), schoollable_ ? schoollable_->text() : QString(),
+          yearLabel_ ? yearLabel_->text() : QString()),
       [weak](const QJsonValue& reply) {
         auto self = weak.lock();
         if (!self) return;

@@ -180,7 +180,8 @@ TEST_F(PersonalDataTest, LogoutRestoresTheLocalSessionAndForgetsBothLogins) {
   local->userID = -1;
   local->isLogined = true;  // an archive written at the wrong moment must not log anybody back in
   VLLoginSingle::newinstanceWith(local);
-  ASSERT_TRUE(VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  ASSERT_TRUE(
+      VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   auto logged = std::make_shared<VLLoginSingle>();
   logged->userID = AccountRoutes::kSampleUserId;
   logged->isLogined = true;
@@ -188,10 +189,10 @@ TEST_F(PersonalDataTest, LogoutRestoresTheLocalSessionAndForgetsBothLogins) {
   VLSessionFiles::savePhoneLogin(AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
   VLSessionFiles::saveThirdPartLogin(QStringLiteral("openid"), QStringLiteral("token"), QStringLiteral("qq"));
   auto& center = NotificationCenter::defaultCenter();
-  const Subscription relogin =
-      center.addObserverForName(QStringLiteral("LOCAL_RELOGIN"), nullptr, [this](const Notification&) { events_ << "LOCAL_RELOGIN"; });
-  const Subscription community = center.addObserverForName(
-      CommunityKit::userLogoutSucceedNotification, nullptr, [this](const Notification&) { events_ << "community"; });
+  const Subscription relogin = center.addObserverForName(QStringLiteral("LOCAL_RELOGIN"), nullptr,
+                                                         [this](const Notification&) { events_ << "LOCAL_RELOGIN"; });
+  const Subscription community = center.addObserverForName(CommunityKit::userLogoutSucceedNotification, nullptr,
+                                                           [this](const Notification&) { events_ << "community"; });
 
   open();
   screen_->askLogout();
@@ -222,7 +223,8 @@ TEST_F(PersonalDataTest, LogoutWithoutLocalArchivesFailsAndWithOneStillEndsLogge
   EXPECT_FALSE(popped());
 
   // Only the subscription archive: the session becomes a fresh logged-out record with the four groups.
-  ASSERT_TRUE(VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  ASSERT_TRUE(
+      VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   FileManager::removeItemAtPath(VLSessionFiles::localLoginSinglePath());
   screen_->askLogout();
   shownAlert()->buttonTapped(1);
