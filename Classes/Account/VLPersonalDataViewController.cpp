@@ -64,6 +64,9 @@ QString personalPngBase64(const std::shared_ptr<UIImage>& image) {
   return Base64::encode(UIImagePNGRepresentation(image), Base64::LineLength::Length64);
 }
 
+// A value row's text; empty while the row has not been shown.
+QString shownText(const std::shared_ptr<UILabel>& label) { return label ? label->text() : QString(); }
+
 void lightStatusBar() { UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent); }
 
 // The local user's session when its archive is missing or unreadable: a fresh record with the four groups.
@@ -337,10 +340,9 @@ void VLPersonalDataViewController::sendSave() {
   const auto weak = weakSelf(this);
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/user/updateInfo"),
-      VLPostParametersModel::setSaveUserInfoParameters(
-          loginSingle_->userID, nameLable_ ? nameLable_->text() : QString(), avatarText(),
-          sexLable_ ? sexLable_->text() : QString(), schoollable_ ? schoollable_->text() : QString(),
-          yearLabel_ ? yearLabel_->text() : QString()),
+      VLPostParametersModel::setSaveUserInfoParameters(loginSingle_->userID, shownText(nameLable_), avatarText(),
+                                                       shownText(sexLable_), shownText(schoollable_),
+                                                       shownText(yearLabel_)),
       [weak](const QJsonValue& reply) {
         auto self = weak.lock();
         if (!self) return;
@@ -360,10 +362,10 @@ void VLPersonalDataViewController::saveAccepted() {
   stopTimer();
   toast(QStringLiteral("您的信息更新成功"));
   loginSingle_->userPhoto = userImage_;
-  loginSingle_->userName = nameLable_->text();
-  loginSingle_->userSex = sexLable_->text();
-  loginSingle_->userSchool = schoollable_->text();
-  loginSingle_->userYearComeINSchool = yearLabel_->text().toLongLong();
+  loginSingle_->userName = shownText(nameLable_);
+  loginSingle_->userSex = shownText(sexLable_);
+  loginSingle_->userSchool = shownText(schoollable_);
+  loginSingle_->userYearComeINSchool = shownText(yearLabel_).toLongLong();
   clearChangeFlags();
   isPickPhoto_ = false;
   lightStatusBar();
@@ -400,9 +402,9 @@ void VLPersonalDataViewController::zuvoAccountUpdate() {
   auto& session = CommunitySession::sharedSession();
   CommunityUser user = session.loggedInUser().value_or(CommunityUser{});
   user.uid = session.uid();
-  user.name = nameLable_ ? nameLable_->text() : QString();
+  user.name = shownText(nameLable_);
   user.customText = user.name;
-  user.gender = sexLable_ && sexLable_->text() == u"男" ? 1 : 0;
+  user.gender = shownText(sexLable_) == u"男" ? 1 : 0;
   CommunityKit::updateUser(user, [](const NSError&) {});
 }
 

@@ -158,7 +158,7 @@ TEST_F(PersonalDataTest, TheLeavePromptSavesOrDropsTheEdits) {
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->message(), QStringLiteral("是否保存对资料的修改"));
   alert->buttonTapped(1);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(kUpdatePath) == 1; }));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return toasts(*screen_->view()).contains("您的信息更新成功"); }));
   driver_.runFor(VLPersonalDataViewController::kPopDelay + 1);
   EXPECT_TRUE(popped());
 
