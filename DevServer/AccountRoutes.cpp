@@ -13,15 +13,15 @@ QJsonObject refusal(int errorType) {
   return {{QStringLiteral("userId"), -1}, {QStringLiteral("errorType"), errorType}};
 }
 
-QJsonObject sampleUser(qint64 userId, const QString& name, const QString& rootUrl) {
-  return {{QStringLiteral("userId"), userId},
+QJsonObject sampleUser(const AccountStore::Account& account, const QString& rootUrl) {
+  return {{QStringLiteral("userId"), account.userId},
           {QStringLiteral("userCoin"), 120},
-          {QStringLiteral("userName"), name},
-          {QStringLiteral("token"), QStringLiteral("sample-messaging-token-%1").arg(userId)},
-          {QStringLiteral("school"), QStringLiteral("北京大学")},
-          {QStringLiteral("schoolYear"), 2015},
+          {QStringLiteral("userName"), account.name},
+          {QStringLiteral("token"), QStringLiteral("sample-messaging-token-%1").arg(account.userId)},
+          {QStringLiteral("school"), account.school},
+          {QStringLiteral("schoolYear"), account.schoolYear},
           {QStringLiteral("userPhoto"), QString(rootUrl + QStringLiteral("/images/logo.png"))},
-          {QStringLiteral("userSex"), QStringLiteral("男")},
+          {QStringLiteral("userSex"), account.sex},
           {QStringLiteral("userFocusId"), QJsonArray{}},
           {QStringLiteral("userCollect"), QString()},
           {QStringLiteral("userCollectedNum"), 0},
@@ -83,14 +83,17 @@ QJsonObject AccountRoutes::loginReply(const QJsonValue& body, const QString& roo
   const auto account = accounts.account(fields.value(QStringLiteral("telnumber")).toString());
   if (!account) return refusal(0);
   if (fields.value(QStringLiteral("password")).toString() != account->password) return refusal(1);
-  return sampleUser(account->userId, account->name, rootUrl);
+  return sampleUser(*account, rootUrl);
 }
 
 QJsonObject AccountRoutes::platformLoginReply(const QString& platform, const QString& openId, const QString& token,
                                               const QString& rootUrl) {
   const bool known = platform == u"qq" || platform == u"wechat" || platform == u"sina";
   if (!known || openId.isEmpty() || token.isEmpty()) return refusal(0);
-  return sampleUser(kPlatformUserId, QStringLiteral("小拉"), rootUrl);
+  AccountStore::Account platformUser;
+  platformUser.userId = kPlatformUserId;
+  platformUser.name = QStringLiteral("小拉");
+  return sampleUser(platformUser, rootUrl);
 }
 
 void AccountRoutes::install(DevServer& server) {
@@ -129,7 +132,11 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
   server.addJsonRoute("POST", longBase + "/user/updateInfo", [accounts](const DevServerRequest& request) {
     const QJsonObject fields = request.json().toObject();
     const QString name = fields.value(QStringLiteral("userName")).toString();
-    const bool saved = !name.isEmpty() && accounts->setName(fields.value(QStringLiteral("userId")).toInteger(), name);
+    const QString sex = fields.value(QStringLiteral("userSex")).toString();
+    const QString school = fields.value(QStringLiteral("school")).toString();
+    const qint64 year = fields.value(QStringLiteral("schoolYear")).toString().toLongLong();
+    const bool saved = !name.isEmpty() && accounts->setProfile(fields.value(QStringLiteral("userId")).toInteger(), name,
+                                                               sex, school, year);
     return QJsonObject{{QStringLiteral("updateResult"), saved ? 1 : 0}};
   });
   server.addJsonRoute("POST", longBase + "/user/changePasswd", [accounts](const DevServerRequest& request) {

@@ -54,11 +54,15 @@ bool AccountStore::changePassword(qint64 userId, const QString& oldPassword, con
   return false;
 }
 
-bool AccountStore::setName(qint64 userId, const QString& name) {
+bool AccountStore::setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school,
+                              qint64 schoolYear) {
   std::lock_guard lock(mutex_);
   for (auto& account : accounts_) {
     if (account.userId != userId) continue;
     account.name = name;
+    account.sex = sex;
+    account.school = school;
+    account.schoolYear = schoolYear;
     return true;
   }
   return userId == AccountRoutes::kPlatformUserId;

@@ -14,6 +14,9 @@ public:
     qint64 userId = 0;
     QString password;
     QString name;
+    QString sex = QStringLiteral("男");
+    QString school = QStringLiteral("北京大学");
+    qint64 schoolYear = 2015;
   };
 
   AccountStore();
@@ -26,8 +29,8 @@ public:
   bool setPassword(const QString& phone, const QString& password);
   // False for an unknown user, a wrong old password or a new one of fewer than 6 characters.
   bool changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword);
-  // The nickname shown after the next login; false for an unknown user.
-  bool setName(qint64 userId, const QString& name);
+  // The profile shown after the next login (nickname, sex, school, entrance year); false for an unknown user.
+  bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
 
   // What the SMS carries for a number: its last four digits.
   static QString confirmCode(const QString& phone);

@@ -1,8 +1,8 @@
 // The account pictures: the login screen opened from the "精选" tab as a stale session opens it, its login form,
 // the registration form at both steps (a new number confirmed with the sample server's code), the school search
 // with results, the first profile form, the password reset form and the privacy page; then a login with the
-// sample account, so that the pictures after it show a logged-in user, and that user's nickname and sex editors and the
-// password change.
+// sample account, so that the pictures after it show a logged-in user, and that user's nickname and sex editors, the
+// password change and the personal data screen with its logout.
 
 #include "ScreenTourSteps.h"
 
@@ -13,6 +13,7 @@
 #include "Account/VLChangePassWordVIewController.h"
 #include "Account/VLCustomTextField.h"
 #include "Account/VLLoginView.h"
+#include "Account/VLPersonalDataViewController.h"
 #include "Account/VLPersonalSexChooseViewController.h"
 #include "Account/VLPrivacyPolicyViewController.h"
 #include "Account/VLRegisterView.h"
@@ -23,6 +24,8 @@
 #include "Foundation/RunLoop.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLScreenFactory.h"
+#include "UIKit/UIAlertView.h"
 #include "UIKit/UITextView.h"
 
 namespace {
@@ -113,7 +116,8 @@ bool otherAccountPages(ScreenTour& tour) {
   return saved;
 }
 
-bool logIn(ScreenTour& tour) {
+// Logs the sample account in and goes back to the tab's root.
+bool signIn(ScreenTour& tour) {
   auto screen = openLoginScreen(tour);
   if (!screen) return tour.fail(QStringLiteral("no login screen"));
   auto form = screen->loginView();
@@ -124,8 +128,10 @@ bool logIn(ScreenTour& tour) {
   tour.settle();
   if (!VLLoginSingle::newinstance()->isLogined) return tour.fail(QStringLiteral("the sample login was refused"));
   tour.backToRoot();
-  return tour.save(QStringLiteral("account-logged-in"));
+  return true;
 }
+
+bool logIn(ScreenTour& tour) { return signIn(tour) && tour.save(QStringLiteral("account-logged-in")); }
 
 // The personal data editors of the logged-in user, pushed on the "我" tab.
 bool profileEditors(ScreenTour& tour) {
@@ -142,6 +148,34 @@ bool profileEditors(ScreenTour& tour) {
   return saved;
 }
 
+// The personal data screen as the "我" tab opens it, its year picker, then the logout and the logged-out "我"
+// tab; the sample account logs in again for the pictures that follow.
+bool personalData(ScreenTour& tour) {
+  if (!tour.selectTab(3)) return tour.fail(QStringLiteral("no 我 tab"));
+  auto screen = std::dynamic_pointer_cast<VLPersonalDataViewController>(VLScreenFactory::personalDataScreen({}));
+  if (!screen) return tour.fail(QStringLiteral("no personal data screen"));
+  if (!tour.push(screen) || !tour.save(QStringLiteral("account-personal-data"))) return false;
+  screen->customTime();
+  tour.settle();
+  if (!tour.save(QStringLiteral("account-year-picker"))) return false;
+  screen->dismissViewControllerAnimated(false);
+  tour.settle();
+  screen->askLogout();
+  tour.settle();
+  const auto alerts = UIAlertView::pendingAlerts();
+  if (alerts.empty()) return tour.fail(QStringLiteral("no logout prompt"));
+  alerts.front()->buttonTapped(1);
+  tour.settle();
+  if (VLLoginSingle::newinstance()->isLogined) {
+    const auto shown = UIAlertView::pendingAlerts();
+    return tour.fail(QStringLiteral("the logout did not end the session: %1")
+                         .arg(shown.empty() ? QString() : shown.front()->message()));
+  }
+  tour.backToRoot();
+  if (!tour.save(QStringLiteral("account-mine-logged-out"))) return false;
+  return signIn(tour);
+}
+
 }  // namespace
 
 namespace ScreenTourSteps {
@@ -152,6 +186,7 @@ void addAccountSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("account-pages"), otherAccountPages);
   tour.addStep(QStringLiteral("account-log-in"), logIn);
   tour.addStep(QStringLiteral("account-editors"), profileEditors);
+  tour.addStep(QStringLiteral("account-personal-data"), personalData);
 }
 
 }  // namespace ScreenTourSteps

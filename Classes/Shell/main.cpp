@@ -1,6 +1,8 @@
 // The program: starts the application with its delegate, in a desktop window or headless for the picture tour.
 
+#include "Account/VLPersonalDataViewController.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "Activity/VLDayAccumulateVorlaViewController.h"
 #include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Article/VLArticlePageScripts.h"
@@ -121,6 +123,9 @@ int main(int argc, char** argv) {
   VLInfoWebViewController::registerScreen();
   VL_RegisterAndLoginViewController::registerScreen();
   VLVorlaMyActivityViewController::registerScreen();
+  VLPersonalDataViewController::registerScreen();
+  VLDayAccumulateVorlaViewController::setPersonalDataScreenMaker(
+      [] { return std::make_shared<VLPersonalDataViewController>(); });
   VLVorlaMyCyclingViewController::registerScreen();
   VLSortDetailViewControl::registerScreen();
   VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });

@@ -1,3 +1,4 @@
+#include "Account/VLPersonalDataViewController.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaMyActivityViewController.h"
@@ -38,6 +39,7 @@ protected:
   static void launch() {
     VL_RegisterAndLoginViewController::registerScreen();
     VLVorlaMyActivityViewController::registerScreen();
+    VLPersonalDataViewController::registerScreen();
     VLVorlaMyCyclingViewController::registerScreen();
     VLSortDetailViewControl::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
