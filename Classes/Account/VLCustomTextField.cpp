@@ -26,8 +26,8 @@ std::shared_ptr<UIView> labelLeftView(const QString& text) {
 }  // namespace
 
 std::shared_ptr<VLCustomTextField> VLCustomTextField::initWithFrame(const CGRect& frame,
-                                                                   const QString& drawingLeftViewString,
-                                                                   bool andIsImage) {
+                                                                    const QString& drawingLeftViewString,
+                                                                    bool andIsImage) {
   auto field = std::make_shared<VLCustomTextField>(frame);
   field->setLeftView(andIsImage ? iconLeftView(drawingLeftViewString) : labelLeftView(drawingLeftViewString));
   field->setLeftViewMode(UITextFieldViewMode::Always);

@@ -68,7 +68,7 @@ void VLLoginView::buildFields() {
   userName_->setText(VLCommonSingleValueModel::newinstance()->remainUserName);
   userName_->setTextFieldWithTag(1, QStringLiteral("手机"), false, UIKeyboardType::NumberPad, NSTextAlignment::Left);
   password_ = VLCustomTextField::initWithFrame(phoneFrame.translated(0, phoneFrame.height() + 20),
-                                              QStringLiteral("lock0"), true);
+                                               QStringLiteral("lock0"), true);
   password_->setTextFieldWithTag(2, QStringLiteral("密码"), true, UIKeyboardType::Default, NSTextAlignment::Left);
   password_->setReturnKeyType(UIReturnKeyType::Go);
   for (const auto& field : {userName_, password_}) {

@@ -15,8 +15,8 @@ VLLogoAndBackView::VLLogoAndBackView(const CGRect& frame) : UIView(frame) {
 
   const CGRect screen = UIScreen::mainScreen().bounds();
   const double side = 130 * screen.height() / 667;
-  logoImageView_ = std::make_shared<UIImageView>(
-      CGRect(0.5 * screen.width() - side / 2, 102 * screen.height() / 667, side, side));
+  logoImageView_ =
+      std::make_shared<UIImageView>(CGRect(0.5 * screen.width() - side / 2, 102 * screen.height() / 667, side, side));
   logoImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   addSubview(logoImageView_);
 }

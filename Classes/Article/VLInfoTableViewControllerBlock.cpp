@@ -438,7 +438,8 @@ void VLInfoTableViewController::addInterest() {
         }
         NSLog(QStringLiteral("订阅成功"));
         AnalyticsKit::event(QStringLiteral("clickArticleReferenceType_right_subscribe"));
-        page->interestItemNumber_ = qint32(VLSortDetailModel::threeTypeSubcription(name).value_or(page->interestItemNumber_));
+        page->interestItemNumber_ =
+            qint32(VLSortDetailModel::threeTypeSubcription(name).value_or(page->interestItemNumber_));
         page->setSubscribed(true);
         state->isChangeInterest = true;
       },
