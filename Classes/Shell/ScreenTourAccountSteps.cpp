@@ -22,6 +22,7 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
+#include "Mine/VLZMyViewController.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLScreenFactory.h"
@@ -152,9 +153,15 @@ bool profileEditors(ScreenTour& tour) {
 // tab; the sample account logs in again for the pictures that follow.
 bool personalData(ScreenTour& tour) {
   if (!tour.selectTab(3)) return tour.fail(QStringLiteral("no 我 tab"));
-  auto screen = std::dynamic_pointer_cast<VLPersonalDataViewController>(VLScreenFactory::personalDataScreen({}));
+  auto navigation = tour.visibleNavigationController();
+  auto tab = navigation ? std::dynamic_pointer_cast<VLZMyViewController>(navigation->topViewController()) : nullptr;
+  if (!tab) return tour.fail(QStringLiteral("no 我 tab"));
+  // Opened by the tab's profile row, so that the tab hears of the logout.
+  tab->personLogin();
+  tour.settle();
+  auto screen = std::dynamic_pointer_cast<VLPersonalDataViewController>(navigation->topViewController());
   if (!screen) return tour.fail(QStringLiteral("no personal data screen"));
-  if (!tour.push(screen) || !tour.save(QStringLiteral("account-personal-data"))) return false;
+  if (!tour.save(QStringLiteral("account-personal-data"))) return false;
   screen->customTime();
   tour.settle();
   if (!tour.save(QStringLiteral("account-year-picker"))) return false;
