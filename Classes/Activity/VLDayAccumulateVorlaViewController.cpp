@@ -25,6 +25,7 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLScreenFactory.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
 
@@ -32,18 +33,7 @@ namespace {
 
 constexpr double kDayToastOffset = 0.375;
 
-VLDayAccumulateVorlaViewController::Maker& personalDataMaker() {
-  static VLDayAccumulateVorlaViewController::Maker maker;
-  return maker;
-}
-
 }  // namespace
-
-void VLDayAccumulateVorlaViewController::setPersonalDataScreenMaker(Maker maker) {
-  personalDataMaker() = std::move(maker);
-}
-
-void VLDayAccumulateVorlaViewController::reset(TestResetKey) { personalDataMaker() = nullptr; }
 
 void VLDayAccumulateVorlaViewController::viewDidLoad() {
   view()->setBackgroundColor(Qt::white);
@@ -137,7 +127,8 @@ std::shared_ptr<UIView> VLDayAccumulateVorlaViewController::viewForHeaderInSecti
 void VLDayAccumulateVorlaViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
   if (indexPath.section() != 0 || indexPath.row() != 3) return;
   if (model_ && model_->completeUserInfo != 0) return;
-  auto screen = personalDataMaker() ? personalDataMaker()() : nullptr;
+  // The points page needs to hear of nothing the screen does.
+  auto screen = VLScreenFactory::personalDataScreen({});
   auto navigation = navigationController();
   if (!screen || !navigation) return NSLog(QStringLiteral("no personal data screen to open"));
   navigation->pushViewController(screen, true);

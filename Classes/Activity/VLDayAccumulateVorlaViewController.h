@@ -8,7 +8,6 @@
 #include "VLDayAccumulateVorlaModel.h"
 #include "VLDayAccumulateVorlaTableCellDelegate.h"
 
-#include "Foundation/TestResetKey.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
 #include "UIKit/UIViewController.h"
@@ -25,11 +24,7 @@ class VLDayAccumulateVorlaViewController : public UIViewController,
                                            public UITableViewDelegate,
                                            public VLDayAccumulateVorlaTableCellDelegate {
 public:
-  using Maker = std::function<std::shared_ptr<UIViewController>()>;
   static inline const QString kShareTitle = QStringLiteral("上大学，下Vorla！新鲜资讯话题活动，让你的大学活出彩");
-
-  static void setPersonalDataScreenMaker(Maker maker);
-  static void reset(TestResetKey);
 
   void loadData();
   void share();

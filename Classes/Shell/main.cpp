@@ -2,7 +2,6 @@
 
 #include "Account/VLPersonalDataViewController.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
-#include "Activity/VLDayAccumulateVorlaViewController.h"
 #include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Article/VLArticlePageScripts.h"
@@ -124,8 +123,6 @@ int main(int argc, char** argv) {
   VL_RegisterAndLoginViewController::registerScreen();
   VLVorlaMyActivityViewController::registerScreen();
   VLPersonalDataViewController::registerScreen();
-  VLDayAccumulateVorlaViewController::setPersonalDataScreenMaker(
-      [] { return std::make_shared<VLPersonalDataViewController>(); });
   VLVorlaMyCyclingViewController::registerScreen();
   VLSortDetailViewControl::registerScreen();
   VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });

@@ -2,6 +2,7 @@
 #include "Activity/VLDayAccumulateVorlaTableCell.h"
 #include "Activity/VLDayAccumulateVorlaTableHeadView.h"
 #include "Activity/VLDayAccumulateVorlaViewController.h"
+#include "Other/VLScreenFactory.h"
 
 #include "DevServerFixture.h"
 #include "DevServerReply.h"
@@ -32,7 +33,7 @@ protected:
     session->userName = QStringLiteral("小薇");
     VLLoginSingle::newinstanceWith(session);
   }
-  void TearDown() override { VLDayAccumulateVorlaViewController::reset(TestResets::key()); }
+  void TearDown() override { VLScreenFactory::reset(TestResets::key()); }
 
   std::shared_ptr<VLDayAccumulateVorlaViewController> showPage() {
     page_ = std::make_shared<VLDayAccumulateVorlaViewController>();
@@ -100,7 +101,7 @@ TEST_F(DailyPointsTest, ShowsTheLevelTodayAndEachTasksProgress) {
   EXPECT_EQ(row(2, 3)->targetLabel()->textColor(), QColor::fromRgbF(0.6, 0.6, 0.6));
   EXPECT_TRUE(row(2, 1)->doneLabel()->isHidden());
   int opened = 0;
-  VLDayAccumulateVorlaViewController::setPersonalDataScreenMaker([&] {
+  VLScreenFactory::setPersonalDataScreenMaker([&](VLPersonalDataHooks) {
     ++opened;
     return std::make_shared<UIViewController>();
   });
@@ -117,7 +118,7 @@ TEST_F(DailyPointsTest, AFailedLoadKeepsTheZerosSaysSoAndTheProfileRowStillOpens
   EXPECT_EQ(page_->headView()->gradeFillView()->frame().width(), 0);
   EXPECT_EQ(row(0, 3)->stateLabel()->text(), QStringLiteral("未完成"));
   auto profile = std::make_shared<UIViewController>();
-  VLDayAccumulateVorlaViewController::setPersonalDataScreenMaker([&] { return profile; });
+  VLScreenFactory::setPersonalDataScreenMaker([&](VLPersonalDataHooks) { return profile; });
   page_->didSelectRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(3, 0));
   driver_.runFor(0.5);
   EXPECT_EQ(navigation_->topViewController(), profile);
