@@ -49,6 +49,8 @@ public:
   TaskId schedule(double delay, TimerModes modes, Task task);
   bool cancel(TaskId id);
   bool isScheduled(TaskId id) const;
+  // Timers and delayed calls still waiting: screens that have gone must leave none of theirs behind.
+  std::size_t scheduledTaskCount() const { return entries_.size(); }
   // Any thread: queues `task` to run on the main thread as soon as possible, in the common modes.
   void post(Task task);
 
