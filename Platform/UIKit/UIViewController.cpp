@@ -370,13 +370,20 @@ void UIViewController::dismissPresented(bool animated, Completion completion) {
 
   top->beingDismissed_ = true;
   top->beginAppearanceTransition(false, animated);
-  UIView* firstView = first->viewIfLoaded();
-  UIWindow* window = firstView ? firstView->window() : nullptr;
+  // Screens covered by a later one left the window; the lowest one still in it marks where this one returns.
+  UIView* lowestShown = nullptr;
+  for (const auto& c : chain) {
+    UIView* shown = c->viewIfLoaded();
+    if (shown && shown->window()) {
+      lowestShown = shown;
+      break;
+    }
+  }
   if (transition.presenterChanges) {
     auto presenterView = view();
-    if (window && !presenterView->superview()) {
-      presenterView->setFrame(firstView->frame());
-      window->insertSubviewBelow(presenterView, firstView);
+    if (lowestShown && !presenterView->superview()) {
+      presenterView->setFrame(lowestShown->frame());
+      lowestShown->window()->insertSubviewBelow(presenterView, lowestShown);
     }
     beginAppearanceTransition(true, animated);
   }

@@ -261,3 +261,40 @@ TEST(UIViewControllerTest, RendersNavigationAndTabBarsWithChineseTitles) {
   EXPECT_EQ(QColor(shot.pixel(4, 2 * 30)), QColor(16, 16, 16));
   EXPECT_FALSE(driver.saveScreenshot(QStringLiteral("controllers-tabs.png")).isEmpty());
 }
+
+TEST(UIViewControllerTest, DismissingAChainFromTheRootLetsTheRootPresentAgain) {
+  Log log;
+  auto root = controller("R", log);
+  ScreenDriver driver;
+  driver.show(root);
+  auto first = controller("A", log);
+  root->presentViewController(first, false);
+  auto second = controller("B", log);
+  first->presentViewController(second, false);
+  take(log);
+
+  bool dismissed = false;
+  root->dismissViewControllerAnimated(true, [&] { dismissed = true; });
+  RunLoop::main().runFor(1);
+  EXPECT_TRUE(dismissed);
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_EQ(first->presentedViewController(), nullptr);
+  EXPECT_FALSE(first->viewIfLoaded()->window());
+  EXPECT_FALSE(second->viewIfLoaded()->window());
+  EXPECT_TRUE(root->viewIfLoaded()->window());
+  take(log);
+
+  auto again = controller("C", log);
+  root->presentViewController(again, true);
+  RunLoop::main().runFor(1);
+  EXPECT_EQ(root->presentedViewController(), again);
+  EXPECT_TRUE(again->viewIfLoaded()->window());
+  EXPECT_EQ(take(log), (Log{"C.didLoad", "R.willDisappear", "C.willAppear", "R.didDisappear", "C.didAppear"}));
+
+  // The first screen, presented anew by the root, shows again too.
+  again->dismissViewControllerAnimated(false);
+  take(log);
+  root->presentViewController(first, false);
+  EXPECT_EQ(root->presentedViewController(), first);
+  EXPECT_TRUE(first->viewIfLoaded()->window());
+}
