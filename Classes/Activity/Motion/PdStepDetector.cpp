@@ -24,6 +24,11 @@ PdStepDetector::PdStepDetector()
   motionManager_->setAccelerometerUpdateInterval(kUpdateInterval);
 }
 
+void PdStepDetector::setMotionManager(std::shared_ptr<CMMotionManager> manager) {
+  motionManager_ = std::move(manager);
+  motionManager_->setAccelerometerUpdateInterval(kUpdateInterval);
+}
+
 bool PdStepDetector::isStep(const CMAcceleration& a) {
   const double threshold = kStepThreshold;
   return std::fabs(a.x) > threshold || std::fabs(a.y) > threshold || std::fabs(a.z) > threshold;

@@ -34,7 +34,8 @@ public:
   static bool isStep(const CMAcceleration& acceleration);
 
   const std::shared_ptr<CMMotionManager>& motionManager() const { return motionManager_; }
-  void setMotionManager(std::shared_ptr<CMMotionManager> manager) { motionManager_ = std::move(manager); }
+  // The manager is set to the detector's rate: the rule was tuned on five samples a second.
+  void setMotionManager(std::shared_ptr<CMMotionManager> manager);
   const std::shared_ptr<OperationQueue>& queue() const { return queue_; }
   void setQueue(std::shared_ptr<OperationQueue> queue) { queue_ = std::move(queue); }
 
