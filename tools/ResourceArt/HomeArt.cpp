@@ -126,19 +126,6 @@ QImage pinMark(const QColor& colour) {
   });
 }
 
-// A category's round picture for the category page's header: a white disc with a tinted ring and the category's
-// first character, `side` points across (83 large, 63 small).
-QImage categoryDisc(const QString& name, double side, const QColor& tint) {
-  return picture(side, side, [&](QPainter& p) {
-    p.setPen(QPen(tint, side * 0.06));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(side * 0.05, side * 0.05, side * 0.9, side * 0.9));
-    p.setFont(font(QStringLiteral("Noto Sans CJK SC"), side * 0.42, true));
-    p.setPen(tint);
-    p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, name.left(1));
-  });
-}
-
 // An opening or closing quotation mark in white for the category description.
 QImage quoteMark(bool opening) {
   return picture(25, 25, [&](QPainter& p) {
@@ -168,13 +155,6 @@ std::vector<std::pair<QString, QImage>> HomeArt::all() {
   pictures.emplace_back(QStringLiteral("vorlaTitle"), titleMark());
   pictures.emplace_back(QStringLiteral("置顶"), pinMark(kEyeGrey));
   pictures.emplace_back(QStringLiteral("置顶后"), pinMark(kYellow));
-  // The categories of the sample content's category pages, large and small.
-  const QColor tint(89, 184, 195);
-  for (const char* name : {"物理", "数学", "化学", "地理学", "药学", "生物学", "心理学", "统计学"}) {
-    const QString category = QString::fromUtf8(name);
-    pictures.emplace_back(category + QStringLiteral("60x60填充"), categoryDisc(category, 83, tint));
-    pictures.emplace_back(category + QStringLiteral("40x40"), categoryDisc(category, 63, tint));
-  }
   pictures.emplace_back(QStringLiteral("引号左"), quoteMark(true));
   pictures.emplace_back(QStringLiteral("引号右"), quoteMark(false));
   return pictures;

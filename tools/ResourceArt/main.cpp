@@ -1,10 +1,11 @@
 // Writes the project's drawn images into the folder given (the source tree's Resources/):
 // loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png, alert_failed_icon@2x.png and the article screen's
 // tool-bar icons and "no more comments" picture, the comment and under-article icons, the home screens', the
-// login screen's, the "我" tab's and the activity screens' pictures.
+// login screen's, the "我" tab's and the activity screens' pictures, and every category's icon and discs.
 
 #include "ActivityArt.h"
 #include "ArticleIcons.h"
+#include "CategoryArt.h"
 #include "CommentIcons.h"
 #include "HomeArt.h"
 #include "LoginArt.h"
@@ -25,6 +26,11 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool writePng(const QString& path, const QImage& image) { return !image.isNull() && image.save(path, "PNG"); }
+
+// Many small pictures: the strongest compression keeps them light.
+bool writeSmallestPng(const QString& path, const QImage& image) {
+  return !image.isNull() && image.save(path, "PNG", 0);
+}
 
 }  // namespace
 
@@ -53,6 +59,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : ActivityArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : LoginArt::all()) ok = image.save(out.filePath(name)) && ok;
   for (const auto& [name, image] : MineArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : CategoryArt::all())
+    ok = writeSmallestPng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");
   return ok ? 0 : 1;
 }
