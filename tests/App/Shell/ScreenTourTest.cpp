@@ -3,6 +3,7 @@
 #include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
+#include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Home/VLSortDetailViewControl.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ScreenTour.h"
@@ -41,6 +42,7 @@ protected:
     VLVorlaMyActivityViewController::registerScreen();
     VLPersonalDataViewController::registerScreen();
     VLVorlaMyCyclingViewController::registerScreen();
+    VLVorlaMyPublicFitnessViewController::registerScreen();
     VLSortDetailViewControl::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
