@@ -1,4 +1,5 @@
 #include "Activity/VLVorlaAddActivityModel.h"
+#include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaLaunchSucceedDelegate.h"
 #include "Activity/VLVorlaMyActivityBottonView.h"
 #include "Activity/VLVorlaMyActivityMiddleView.h"
@@ -63,7 +64,10 @@ protected:
     session->userID = 9003;
     VLLoginSingle::newinstanceWith(session);
   }
-  void TearDown() override { VLScreenFactory::reset(TestResets::key()); }
+  void TearDown() override {
+    VLScreenFactory::reset(TestResets::key());
+    VLVorlaAddActivityRouter::reset(TestResets::key());
+  }
 
   void showScreen(qint64 activityId, const QString& name, const QJsonObject& page) {
     server().setOverride(fitnessPagePath(activityId), DevServerReply::json(fitnessPage(page)));
@@ -394,4 +398,28 @@ TEST_F(PublicFitnessTest, AtTheStartOfACycleTheSizeChosenHereIsSent) {
   completeGroup();
   ASSERT_EQ(sentData().size(), 1);
   EXPECT_EQ(sentData().back(), groupData(1, 20)) << "the size of this screen, not the last cycle's";
+}
+
+TEST_F(PublicFitnessTest, ActivitySixteenOpensTheScreenAtThePlankAndMyActivitiesAtTheRowsExercise) {
+  VLVorlaMyPublicFitnessViewController::registerScreen();
+  root_ = std::make_shared<UIViewController>();
+  navigation_ = std::make_shared<UINavigationController>(root_);
+  driver_.show(navigation_);
+  ASSERT_TRUE(VLVorlaAddActivityRouter::route(*root_, 16, QStringLiteral("全民健身"), true));
+  driver_.runFor(1.0);
+  auto fromDetail = std::dynamic_pointer_cast<VLVorlaMyPublicFitnessViewController>(navigation_->topViewController());
+  ASSERT_NE(fromDetail, nullptr);
+  EXPECT_EQ(fromDetail->activityID(), 13);
+  EXPECT_EQ(fromDetail->titleButton()->titleForState(UIControlState::Normal), QStringLiteral("平板支撑"));
+  EXPECT_TRUE(fromDetail->whetherFromActivityDetailEnter());
+  EXPECT_NE(fromDetail->behindView(), nullptr);
+  navigation_->popToRootViewControllerAnimated(false);
+  ASSERT_TRUE(VLVorlaAddActivityRouter::routeJoined(*root_, 15, QStringLiteral("俯卧撑"), counter_));
+  driver_.runFor(1.0);
+  auto mine = std::dynamic_pointer_cast<VLVorlaMyPublicFitnessViewController>(navigation_->topViewController());
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->activityID(), 15);
+  EXPECT_FALSE(mine->whetherFromActivityDetailEnter());
+  EXPECT_NE(mine->pushUpView(), nullptr);
+  waitForAnswers();
 }
