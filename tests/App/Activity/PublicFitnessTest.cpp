@@ -20,6 +20,7 @@
 #include "Other/VLScreenFactory.h"
 #include "ScreenDriver.h"
 #include "TestResets.h"
+#include "UIKit/CALayer.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIActionSheet.h"
@@ -205,6 +206,10 @@ TEST_F(PublicFitnessTest, PlankCountsDownThenTimesAndTheDotStandsAtTwelveEachMin
   EXPECT_FALSE(screen_->isCountingDown());
   EXPECT_EQ(screen_->bottomView()->startStepButton()->titleForState(UIControlState::Normal), QStringLiteral("结束"));
   EXPECT_FALSE(panel->rotationView()->isHidden());
+  // Turning about its anchor point, the dot starts straight above it: 12 o'clock.
+  const CGPoint pivot = panel->rotationView()->layer().position();
+  EXPECT_NEAR(panel->rotationView()->frame().center().x(), pivot.x(), 0.01);
+  EXPECT_LT(panel->rotationView()->frame().center().y(), pivot.y() - 40);
   driver_.runFor(2.505);
   EXPECT_EQ(panel->timeLabel()->text(), QStringLiteral("00:02:50"));
   EXPECT_EQ(screen_->duringTime(), QStringLiteral("00:02:50"));
