@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QJsonArray>
+#include <QList>
 #include <QLinearGradient>
 #include <QMap>
 #include <QPainter>
@@ -103,10 +104,18 @@ public:
     joined_[userId].insert(activityId);
     return true;
   }
-  // One user's check-ins in one activity: the days checked in and the amounts per day.
+  // One user's check-ins in one activity: the days checked in and the amounts per day; the plank's best hold;
+  // the group exercises' cycle of four groups today, its group size and the day's repetitions (a day counts as
+  // checked in once its fourth group is done).
   struct Record {
     QMap<QDate, double> amounts;
     qint64 shares = 0;
+    double topRecord = 0;
+    qint64 progress = 0;
+    QDate progressDay;
+    qint64 numPerGroup = 20;
+    QMap<QDate, double> repetitions;
+    qint64 progressOn(const QDate& day) const { return progressDay == day ? progress : 0; }
   };
   Record record(qint64 userId, qint64 activityId) const {
     std::lock_guard lock(mutex_);
@@ -122,6 +131,24 @@ public:
     const double today = record.amounts.value(day);
     if (activityId == 12 && today + amount > 80.0) return false;
     record.amounts[day] = today + amount;
+    if (activityId == 13) record.topRecord = std::max(record.topRecord, amount);
+    return true;
+  }
+  // Sit-ups and push-ups: the next group of today's cycle (the first of a new one after the fourth), of 20, 30,
+  // 40 or 50; a cycle keeps the size of its first group.
+  bool launchGroup(qint64 userId, qint64 activityId, qint64 progress, qint64 numPerGroup, const QDate& day) {
+    if (userId <= 0 || !QList<qint64>{20, 30, 40, 50}.contains(numPerGroup)) return false;
+    std::lock_guard lock(mutex_);
+    if (!joined_.value(userId).contains(16)) return false;
+    Record& record = records_[{userId, activityId}];
+    const qint64 done = record.progressOn(day);
+    if (progress != (done == 4 ? 1 : done + 1)) return false;
+    if (progress > 1 && numPerGroup != record.numPerGroup) return false;
+    record.progress = progress;
+    record.progressDay = day;
+    record.numPerGroup = numPerGroup;
+    record.repetitions[day] += double(numPerGroup);
+    if (progress == 4) record.amounts[day] = record.repetitions.value(day);
     return true;
   }
   void recordShare(qint64 userId, qint64 activityId) {
@@ -212,6 +239,12 @@ QJsonObject checkInPage(qint64 userId, qint64 activityId, const ActivityRoutes::
                    {"mileCount", total},
                    {"todayCount", record.amounts.value(today)}};
   if (activityId == 11) addRunFigures(page, record.amounts.value(today), total);
+  if (activityId == 13) page.insert("topRecord", record.topRecord);
+  if (activityId == 14 || activityId == 15) {
+    page.insert("progress", record.progressOn(today));
+    page.insert("numPerGroup", record.numPerGroup);
+    page.insert("todayCount", record.repetitions.value(today));
+  }
   const QDate monday = today.addDays(1 - today.dayOfWeek());
   const char* names[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
   for (int i = 0; i < 7; ++i)
@@ -241,8 +274,11 @@ QJsonObject myActivities(qint64 userId, const ActivityRoutes::State& state) {
     }
     const QString exercises[] = {QStringLiteral("平板支撑"), QStringLiteral("仰卧起坐"), QStringLiteral("俯卧撑")};
     for (int i = 0; i < 3; ++i) {
-      rows.append(
-          QJsonObject{{"activityId", 13 + i}, {"activityName", exercises[i]}, {"insistDays", "0"}, {"hasLaunched", 0}});
+      const auto record = state.record(userId, 13 + i);
+      rows.append(QJsonObject{{"activityId", 13 + i},
+                              {"activityName", exercises[i]},
+                              {"insistDays", QString::number(streakDays(record, QDate::currentDate()))},
+                              {"hasLaunched", record.amounts.contains(QDate::currentDate()) ? 1 : 0}});
     }
   }
   return {{"moneyCount", 0.5 * rows.size()}, {"coin", 10 * rows.size()}, {"activities", rows}};
@@ -308,7 +344,12 @@ void ActivityRoutes::install(DevServer& server) {
     const QJsonObject body = request.json().toObject();
     const qint64 userId = body.value("userId").toInteger();
     const qint64 activityId = body.value("activityId").toInteger();
-    const bool accepted = state->launch(userId, activityId, body.value("data").toDouble(), QDate::currentDate());
+    const QJsonValue data = body.value("data");
+    const bool accepted =
+        activityId == 14 || activityId == 15
+            ? state->launchGroup(userId, activityId, data.toObject().value("progress").toInteger(),
+                                 data.toObject().value("numPerGroup").toInteger(), QDate::currentDate())
+            : state->launch(userId, activityId, data.toDouble(), QDate::currentDate());
     QJsonObject reply = checkInPage(userId, activityId, *state);
     reply.insert("launchResult", accepted ? 1 : 0);
     return reply;

@@ -3,9 +3,10 @@
 // data), the check-in page, check-ins (the run's steps, shown with the distance and calories they make; cycling
 // at most 80 km a day), the share card and its record, the user's own activities, and the daily points page
 // with the app share's report. Activities: 11 the public-welfare run, 12 campus cycling, 13 to 15 the exercises
-// of 16, public fitness. Joins, body data, check-ins and shares live in memory per user, so each changes what
-// the next page shows; the logged-out user (-1) can do none of them. The activity pictures are drawn when the
-// routes are installed (on the main thread); the handlers only read them.
+// of 16, public fitness (the plank's best hold, the sit-ups' and push-ups' cycle of four groups). Joins, body
+// data, check-ins and shares live in memory per user, so each changes what the next page shows; the logged-out user
+// (-1) can do none of them. The activity pictures are drawn when the routes are installed (on the main thread); the
+// handlers only read them.
 
 #include <QJsonObject>
 #include <QString>

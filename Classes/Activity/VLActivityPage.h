@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class UIButton;
 class UILabel;
 class UIViewController;
 
@@ -39,6 +40,8 @@ public:
   }
   static std::shared_ptr<UILabel> label(const CGRect& frame, const QColor& colour, double fontSize,
                                         NSTextAlignment alignment = NSTextAlignment::Left);
+  // The fitness panels' "分享" at their top right: the picture "activityShare_yellow" over an amber title.
+  static std::shared_ptr<UIButton> fitnessShareButton(CGFloat panelWidth, std::function<void()> tapped);
 
 private:
   static std::shared_ptr<UITableView> makeTable(const CGRect& frame, UITableViewStyle style);

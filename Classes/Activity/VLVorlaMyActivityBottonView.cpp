@@ -25,11 +25,16 @@ VLVorlaMyActivityBottonView::VLVorlaMyActivityBottonView(const CGRect& frame) : 
   startStepButton_->layer().setCornerRadius(0.175 * h);
   startStepButton_->layer().setBorderWidth(1);
   startStepButton_->layer().setBorderColor(yellow);
-  startStepButton_->addTarget(
-      this,
-      [this](UIControl&) {
-        if (auto delegate = delegate_.lock()) delegate->startStep();
-      },
-      UIControlEvents::TouchUpInside);
+  restoreStartAction();
   addSubview(startStepButton_);
+}
+
+void VLVorlaMyActivityBottonView::startStep() {
+  if (auto delegate = delegate_.lock()) delegate->startStep();
+}
+
+void VLVorlaMyActivityBottonView::restoreStartAction() {
+  startStepButton_->removeTarget(this);
+  startStepButton_->addTarget(
+      this, [this](UIControl&) { startStep(); }, UIControlEvents::TouchUpInside);
 }

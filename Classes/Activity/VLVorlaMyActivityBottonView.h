@@ -17,6 +17,10 @@ public:
   explicit VLVorlaMyActivityBottonView(const CGRect& frame);
 
   void setDelegate(std::weak_ptr<VLVorlaMyActivityBottonViewDelegate> delegate) { delegate_ = std::move(delegate); }
+  // The button's own action: tells the delegate startStep. A screen that gives the button another action
+  // hands it back with restoreStartAction.
+  void startStep();
+  void restoreStartAction();
 
   std::shared_ptr<UIImageView> threeStepImageview() const { return threeStepImageview_; }
   std::shared_ptr<UIButton> startStepButton() const { return startStepButton_; }

@@ -13,6 +13,7 @@ void addAll(ScreenTour& tour) {
   addAccountSteps(tour);
   addMineSteps(tour);
   addActivitySteps(tour);
+  addFitnessSteps(tour);
   addArticleCommentSteps(tour);
 }
 

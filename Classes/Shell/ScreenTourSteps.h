@@ -25,6 +25,9 @@ void addMineSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
 // after a check-in, my activities, the daily points page and the points shop (logged in).
 void addActivitySteps(ScreenTour& tour);
+// Public fitness: the plank with its pull-down list, countdown, stopwatch and result; sit-ups with the group-size
+// sheet and the day's result; push-ups.
+void addFitnessSteps(ScreenTour& tour);
 // The article page of a logged-in reader: the comment input bar with the keyboard up, and a comment's replies.
 void addArticleCommentSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -4,6 +4,7 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
+#include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Article/VLArticlePageScripts.h"
 #include "Article/VLInfoWebViewController.h"
 #include "Home/VLSortDetailViewControl.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   VLVorlaMyActivityViewController::registerScreen();
   VLPersonalDataViewController::registerScreen();
   VLVorlaMyCyclingViewController::registerScreen();
+  VLVorlaMyPublicFitnessViewController::registerScreen();
   VLSortDetailViewControl::registerScreen();
   VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
   auto& application = UIApplication::sharedApplication();

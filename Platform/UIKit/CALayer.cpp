@@ -52,3 +52,36 @@ double CALayer::opacity() const { return view_ ? view_->alpha() : 1.0; }
 void CALayer::setOpacity(double opacity) {
   if (view_) view_->setAlpha(opacity);
 }
+
+void CALayer::setAnchorPoint(const CGPoint& anchorPoint) {
+  anchorPoint_ = anchorPoint;
+  if (!view_) return;
+  view_->setNeedsDisplay();
+  if (auto* superview = view_->superview()) superview->setNeedsDisplay();
+}
+
+CGPoint CALayer::position() const { return view_ ? view_->center() : CGPoint(); }
+void CALayer::setPosition(const CGPoint& position) {
+  if (view_) view_->setCenter(position);
+}
+
+QTransform CALayer::transformToSuperlayer(const CGRect& bounds, const CGPoint& position,
+                                          const CGAffineTransform& transform) const {
+  QTransform t = QTransform::fromTranslate(-(bounds.x() + anchorPoint_.x() * bounds.width()),
+                                           -(bounds.y() + anchorPoint_.y() * bounds.height()));
+  if (!transform.isIdentity()) t *= transform;
+  t *= QTransform::fromTranslate(position.x(), position.y());
+  return t;
+}
+
+CGRect CALayer::frameInSuperlayer(const CGRect& bounds, const CGPoint& position,
+                                  const CGAffineTransform& transform) const {
+  const QRectF local(-anchorPoint_.x() * bounds.width(), -anchorPoint_.y() * bounds.height(), bounds.width(),
+                     bounds.height());
+  if (transform.isIdentity()) return local.translated(position);
+  return transform.mapRect(local).translated(position);
+}
+
+CGPoint CALayer::positionForFrame(const CGRect& frame) const {
+  return {frame.x() + anchorPoint_.x() * frame.width(), frame.y() + anchorPoint_.y() * frame.height()};
+}

@@ -1,6 +1,8 @@
 #pragma once
 // A view's layer style: rounded corners, border, shadow, masking and a contents image. Every view has exactly
-// one, owned by the view; the renderer reads it when it paints the view.
+// one, owned by the view; the renderer reads it when it paints the view. Its anchor point (unit coordinates of
+// the bounds, the middle by default) is the point that stands at the position (the view's centre) and that the
+// view's transform turns and scales about; changing it keeps the position, so the frame moves.
 
 #include "UIColor.h"
 #include "UIGeometry.h"
@@ -47,6 +49,19 @@ public:
   std::shared_ptr<UIImage> contents() const { return contents_; }
   void setContents(const std::shared_ptr<UIImage>& contents);
 
+  CGPoint anchorPoint() const { return anchorPoint_; }
+  void setAnchorPoint(const CGPoint& anchorPoint);
+  // The view's centre.
+  CGPoint position() const;
+  void setPosition(const CGPoint& position);
+  // From bounds coordinates to the superlayer's, for a geometry (the view's own, or a presentation state's).
+  QTransform transformToSuperlayer(const CGRect& bounds, const CGPoint& position,
+                                   const CGAffineTransform& transform) const;
+  // The bounding box of the transformed bounds in the superlayer, and the position that puts an untransformed
+  // layer of that size at `frame`.
+  CGRect frameInSuperlayer(const CGRect& bounds, const CGPoint& position, const CGAffineTransform& transform) const;
+  CGPoint positionForFrame(const CGRect& frame) const;
+
   // Layer-level properties that forward to the view, for code written against the layer.
   CGRect frame() const;
   CGRect bounds() const;
@@ -57,6 +72,7 @@ private:
   void changed();
 
   UIView* view_ = nullptr;
+  CGPoint anchorPoint_{0.5, 0.5};
   double cornerRadius_ = 0;
   double borderWidth_ = 0;
   QColor borderColor_ = Qt::black;

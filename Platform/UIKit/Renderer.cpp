@@ -12,12 +12,8 @@
 
 namespace {
 
-QTransform toSuperview(const UIViewAnimatableState& state) {
-  const CGPoint c = state.bounds.center();
-  QTransform t = QTransform::fromTranslate(-c.x(), -c.y());
-  if (!state.transform.isIdentity()) t *= state.transform;
-  t *= QTransform::fromTranslate(state.center.x(), state.center.y());
-  return t;
+QTransform toSuperview(const UIView& view, const UIViewAnimatableState& state) {
+  return view.layer().transformToSuperlayer(state.bounds, state.center, state.transform);
 }
 
 QPainterPath roundedPath(const CGRect& rect, double radius) {
@@ -60,7 +56,7 @@ QImage Renderer::renderView(UIView& view, double scale) {
   prepare(painter);
   painter.scale(scale, scale);
   // Undo the view's own placement so that its bounds land at the image's origin.
-  painter.setTransform(toSuperview(view.renderState()).inverted() * painter.transform());
+  painter.setTransform(toSuperview(view, view.renderState()).inverted() * painter.transform());
   paintView(painter, view);
   painter.end();
   return image;
@@ -84,7 +80,7 @@ void Renderer::paintView(QPainter& painter, UIView& view) {
   const CGRect& bounds = state.bounds;
 
   painter.save();
-  painter.setTransform(toSuperview(state), true);
+  painter.setTransform(toSuperview(view, state), true);
   if (state.alpha < 1.0) painter.setOpacity(painter.opacity() * state.alpha);
 
   // Leaves wholly outside the visible area cost nothing.

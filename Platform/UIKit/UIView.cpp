@@ -42,15 +42,11 @@ UIView::~UIView() {
 
 // Geometry
 
-CGRect UIView::frame() const {
-  const QRectF local(-bounds_.width() / 2, -bounds_.height() / 2, bounds_.width(), bounds_.height());
-  if (transform_.isIdentity()) return local.translated(center_);
-  return transform_.mapRect(local).translated(center_);
-}
+CGRect UIView::frame() const { return layer_.frameInSuperlayer(bounds_, center_, transform_); }
 
 void UIView::setFrame(const CGRect& frame) {
   AnimationGuard guard(*this);
-  setCenterInternal(frame.center());
+  setCenterInternal(layer_.positionForFrame(frame));
   if (transform_.isIdentity()) setBoundsInternal(CGRect(bounds_.topLeft(), frame.size()));
 }
 
@@ -324,13 +320,7 @@ UIResponder* UIView::nextResponder() const {
 
 // Conversion
 
-QTransform UIView::transformToSuperview() const {
-  const CGPoint boundsCenter = bounds_.center();
-  QTransform t = QTransform::fromTranslate(-boundsCenter.x(), -boundsCenter.y());
-  if (!transform_.isIdentity()) t *= transform_;
-  t *= QTransform::fromTranslate(center_.x(), center_.y());
-  return t;
-}
+QTransform UIView::transformToSuperview() const { return layer_.transformToSuperlayer(bounds_, center_, transform_); }
 
 QTransform UIView::transformToWindow() const {
   QTransform t;

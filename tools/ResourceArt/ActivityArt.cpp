@@ -190,6 +190,85 @@ QImage todayStepCount() {
   return image;
 }
 
+// The small white arrow beside the fitness screen's title.
+QImage pullDownArrow() {
+  QImage image = activityCanvas(30, 30);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(QPolygonF{QPointF(6, 10), QPointF(24, 10), QPointF(15, 21)});
+  return image;
+}
+
+// The countdown's ring, drawn at the size it grows to.
+QImage countDownRing() {
+  QImage image = activityCanvas(400, 400);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(245, 184, 0), 18));
+  painter.drawEllipse(QRectF(20, 20, 360, 360));
+  painter.setPen(QPen(QColor(255, 255, 255, 90), 4));
+  painter.drawEllipse(QRectF(46, 46, 308, 308));
+  return image;
+}
+
+// A big white figure or word of the countdown.
+QImage countDownText(const QString& text, int pixelSize) {
+  QImage image = activityCanvas(300, 300);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font;
+  font.setPixelSize(pixelSize);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(image.rect(), Qt::AlignCenter, text);
+  return image;
+}
+
+// The plank's clock face: a ring with twelve marks, grey at rest and yellow while timing.
+QImage clockFace(const QColor& colour) {
+  QImage image = activityCanvas(300, 300);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colour, 10));
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(QRectF(10, 10, 280, 280));
+  painter.translate(150, 150);
+  for (int mark = 0; mark < 12; ++mark) {
+    painter.setPen(QPen(colour, mark % 3 == 0 ? 8 : 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0, -118), QPointF(0, mark % 3 == 0 ? -100 : -108));
+    painter.rotate(30);
+  }
+  return image;
+}
+
+// The dot that circles the clock face.
+QImage clockDot() {
+  QImage image = activityCanvas(24, 24);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(232, 99, 41));
+  painter.drawEllipse(QRectF(2, 2, 20, 20));
+  return image;
+}
+
+// The group-size button: three stacked bars with a dot each.
+QImage groupSizes() {
+  QImage image = activityCanvas(36, 36);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(245, 184, 0));
+  for (int row = 0; row < 3; ++row) {
+    painter.drawEllipse(QRectF(2, 5 + row * 11, 6, 6));
+    painter.drawRoundedRect(QRectF(12, 6 + row * 11, 22, 4), 2, 2);
+  }
+  return image;
+}
+
 }  // namespace
 
 std::vector<QImage> ActivityArt::runnerFrames() {
@@ -239,6 +318,16 @@ std::vector<std::pair<QString, QImage>> ActivityArt::all() {
           {QStringLiteral("threeStep"), threeSteps()},
           {QStringLiteral("stepBackground"), stepBackground()},
           {QStringLiteral("todayStepCount_yellow"), todayStepCount()},
+          {QStringLiteral("pullDown"), pullDownArrow()},
+          {QStringLiteral("countDownRing"), countDownRing()},
+          {QStringLiteral("countDown3"), countDownText(QStringLiteral("3"), 220)},
+          {QStringLiteral("countDown2"), countDownText(QStringLiteral("2"), 220)},
+          {QStringLiteral("countDown1"), countDownText(QStringLiteral("1"), 220)},
+          {QStringLiteral("start"), countDownText(QStringLiteral("开始"), 110)},
+          {QStringLiteral("time_gray"), clockFace(QColor(200, 200, 200))},
+          {QStringLiteral("time_yellow"), clockFace(QColor(245, 184, 0))},
+          {QStringLiteral("countDown"), clockDot()},
+          {QStringLiteral("mutipleSelection"), groupSizes()},
           {QStringLiteral("右"), rightArrow()},
           {QStringLiteral("topic hot"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},
           {QStringLiteral("task_0_1"), taskIcon(QColor(233, 84, 62), QStringLiteral("邀"))},

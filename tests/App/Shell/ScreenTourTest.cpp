@@ -3,12 +3,13 @@
 #include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
+#include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Home/VLSortDetailViewControl.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ScreenTour.h"
 #include "Shell/rootViewController.h"
 
-#include "DevServerFixture.h"
+#include "DevServer.h"
 #include "TestResets.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
@@ -26,9 +27,14 @@
 
 namespace {
 
-class ScreenTourTest : public DevServerFixture {
+// Each tour gets a content server of its own: a tour signs the sample user up for activities, and the next tour
+// must find the hub as the first one did.
+class ScreenTourTest : public ::testing::Test {
 protected:
-  void SetUp() override { Settings::setValue(QStringLiteral("serverRoot"), rootUrl()); }
+  void SetUp() override {
+    ASSERT_TRUE(server_.start());
+    Settings::setValue(QStringLiteral("serverRoot"), server_.rootUrl());
+  }
   void TearDown() override {
     Settings::removeValue(QStringLiteral("serverRoot"));
     UIApplication::sharedApplication().reset();
@@ -41,6 +47,7 @@ protected:
     VLVorlaMyActivityViewController::registerScreen();
     VLPersonalDataViewController::registerScreen();
     VLVorlaMyCyclingViewController::registerScreen();
+    VLVorlaMyPublicFitnessViewController::registerScreen();
     VLSortDetailViewControl::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
@@ -56,6 +63,8 @@ protected:
     }
     return int(seen.size());
   }
+
+  DevServer server_;
 };
 
 }  // namespace
@@ -84,7 +93,7 @@ TEST_F(ScreenTourTest, PicturesTheLaunchScreenAndTheFourTabsThenEnds) {
   auto root = ScreenTour::rootScreen();
   ASSERT_TRUE(root);
   EXPECT_TRUE(UIApplication::sharedApplication().isTerminated());
-  EXPECT_GT(server().requestCount(DevServer::longBasePath() + "/recommend/getRecommendPage"), 0);
+  EXPECT_GT(server_.requestCount(DevServer::longBasePath() + "/recommend/getRecommendPage"), 0);
 }
 
 TEST_F(ScreenTourTest, TheFirstLaunchPicturesTheGuideAndEntersTheRootScreen) {
