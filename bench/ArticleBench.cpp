@@ -1,7 +1,8 @@
 // Opening an article: from the push of a new article screen to the moment its page has read back the body height
 // and set its table's inset (the 1.1 s before the loading animation leaves is not counted). The first opening
 // starts the web engine; later ones find it running. Next to them, a bare QWebEnginePage loads the same page
-// offscreen, to the end of its load and one script answer.
+// offscreen, to the end of its load and one script answer: the same page again and again, and a new page for
+// each load as each article screen makes.
 
 #include "Article/VLArticlePageScripts.h"
 #include "Article/VLInfoTableViewController.h"
@@ -84,25 +85,40 @@ void BM_ArticleOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_ArticleOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The bare peer: one page loaded and asked for its body height, without our web view around it. A new page
+// starts a renderer of its own, as every article screen's web view does; a reused one is warm.
+bool loadBarePage(QWebEnginePage& page, const QUrl& url) {
+  QEventLoop loop;
+  bool ok = false;
+  auto connection = QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool finished) {
+    ok = finished;
+    page.runJavaScript(QStringLiteral("document.body.scrollHeight"), [&](const QVariant&) { loop.quit(); });
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  page.load(url);
+  loop.exec();
+  QObject::disconnect(connection);
+  return ok;
+}
+
+QUrl barePageUrl() { return QUrl(server().baseUrl() + QStringLiteral("/page/getPageInfo/%1/-1").arg(kPageId)); }
+
 void BM_BareWebEnginePageLoad(benchmark::State& state) {
-  const QUrl url(server().baseUrl() + QStringLiteral("/page/getPageInfo/%1/-1").arg(kPageId));
-  // The bare peer: a page of its own, without our web view around it.
   QWebEngineProfile profile;
   QWebEnginePage page(&profile);
   for (auto _ : state) {
-    QEventLoop loop;
-    bool ok = false;
-    auto connection = QObject::connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool finished) {
-      ok = finished;
-      page.runJavaScript(QStringLiteral("document.body.scrollHeight"), [&](const QVariant&) { loop.quit(); });
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    page.load(url);
-    loop.exec();
-    QObject::disconnect(connection);
-    if (!ok) state.SkipWithError("the page did not load");
+    if (!loadBarePage(page, barePageUrl())) state.SkipWithError("the page did not load");
   }
 }
 BENCHMARK(BM_BareWebEnginePageLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareNewWebEnginePageLoad(benchmark::State& state) {
+  QWebEngineProfile profile;
+  for (auto _ : state) {
+    QWebEnginePage page(&profile);
+    if (!loadBarePage(page, barePageUrl())) state.SkipWithError("the page did not load");
+  }
+}
+BENCHMARK(BM_BareNewWebEnginePageLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "Foundation/Bundle.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 QStringList VLArticlePageScripts::applicationSchemes() {
   return {QStringLiteral("myweb"), QStringLiteral("image-preview")};
 }
@@ -60,4 +63,29 @@ QStringList VLArticlePageScripts::bundleScripts() {
 
 QStringList VLArticlePageScripts::imageList(const QString& collected) {
   return collected.split(u'+', Qt::SkipEmptyParts);
+}
+
+namespace {
+
+// A part of the loaded-page script; the line break ends a trailing comment of the part.
+QString tryPart(const QString& part) { return QStringLiteral("try{%1\n}catch(e){}\n").arg(part); }
+
+}  // namespace
+
+QString VLArticlePageScripts::loadedPageScript(const QString& fontSizeStr) {
+  QString script = QStringLiteral("{let vlLoaded={height:0,images:''};\n");
+  QStringList parts = bundleScripts();
+  parts << hideDownloadScript() << touchScript();
+  if (const auto font = fontSizeScript(fontSizeStr)) parts << *font;
+  parts << QStringLiteral("vlLoaded.height=%1;").arg(bodyHeightScript())
+        << imageCollectorScript() + QStringLiteral("\nvlLoaded.images=String(%1);").arg(imageCollectorCall())
+        << clickHookScript() + QStringLiteral("\n") + clickHookCall();
+  for (const QString& part : parts) script += tryPart(part);
+  return script + QStringLiteral("JSON.stringify(vlLoaded);}");
+}
+
+VLArticlePageScripts::LoadedPage VLArticlePageScripts::loadedPage(const QString& answer) {
+  const QJsonObject values = QJsonDocument::fromJson(answer.toUtf8()).object();
+  return {values.value(QStringLiteral("height")).toDouble(),
+          imageList(values.value(QStringLiteral("images")).toString())};
 }

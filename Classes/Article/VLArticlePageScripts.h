@@ -33,4 +33,17 @@ public:
 
   // The collector's answer ("a+b+") as the picture list: every address, the last one included.
   static QStringList imageList(const QString& collected);
+
+  // Everything a page runs once its article has loaded, as one script: the bundle scripts, the banner hider,
+  // the touch reporter, the font size named (if any), the body height, the image collector and the click hook,
+  // in that order. Each part runs in the document's global scope in a try block of its own, so that a part that
+  // throws (a page without jQuery) does not stop the others. One script is one answer to wait for: the engine
+  // starts drawing the page's picture as soon as the first answer is awaited, and a later script would wait
+  // for that drawing.
+  static QString loadedPageScript(const QString& fontSizeStr);
+  struct LoadedPage {
+    double height = 0;  // document.body.scrollHeight; 0 when the page did not answer
+    QStringList images;
+  };
+  static LoadedPage loadedPage(const QString& answer);
 };

@@ -132,24 +132,16 @@ void VLInfoTableViewController::sendRequest() {
 // Loading finished
 
 void VLInfoTableViewController::webViewDidFinishLoad(UIWebView& webView) {
-  runPageScripts(webView);
-  applyBodyHeight(webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::bodyHeightScript()).toDouble());
+  // The scripts run here, in the article's own document (sent while the load starts they would reach the page
+  // being replaced), all in one evaluation.
+  const auto loaded = VLArticlePageScripts::loadedPage(webView.stringByEvaluatingJavaScriptFromString(
+      VLArticlePageScripts::loadedPageScript(VLCommonSingleValueModel::newinstance()->fontSizeStr)));
+  applyBodyHeight(loaded.height);
   std::weak_ptr<VLInfoTableViewController> weak = self();
   RunLoop::main().schedule(kLoadingEndDelay, TimerModes::Common, [weak] {
     if (auto page = weak.lock()) page->removeloadingIndicator();
   });
-  collectImages(webView);
-}
-
-void VLInfoTableViewController::runPageScripts(UIWebView& webView) {
-  // The bundle scripts run here, in the article's own document: sent while the load starts they would reach the
-  // page being replaced.
-  for (const QString& script : VLArticlePageScripts::bundleScripts())
-    webView.stringByEvaluatingJavaScriptFromString(script);
-  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::hideDownloadScript());
-  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::touchScript());
-  const auto font = VLArticlePageScripts::fontSizeScript(VLCommonSingleValueModel::newinstance()->fontSizeStr);
-  if (font) webView.stringByEvaluatingJavaScriptFromString(*font);
+  imageUrlArray_ = loaded.images;
 }
 
 void VLInfoTableViewController::applyBodyHeight(double height) {
@@ -159,14 +151,6 @@ void VLInfoTableViewController::applyBodyHeight(double height) {
   webview_->setFrame(CGRect(0, -height, screenBounds().width(), height));
   webview_->scrollView().setScrollEnabled(false);
   commentTableView_->setContentOffset(CGPoint(0, -height), false);
-}
-
-void VLInfoTableViewController::collectImages(UIWebView& webView) {
-  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::imageCollectorScript());
-  imageUrlArray_ = VLArticlePageScripts::imageList(
-      webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::imageCollectorCall()));
-  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::clickHookScript());
-  webView.stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::clickHookCall());
 }
 
 // Navigation decisions

@@ -8,10 +8,11 @@
 // over by its screen first): a later opener that refills the shared record does not move this page's requests,
 // footprints or previews to another article.
 //
-// When a load has finished the page runs, in the article's document: the bundle scripts, the download-banner
-// hider, the touch reporter, the font size of the app-state record, then reads document.body.scrollHeight into
-// the table's inset, schedules the end of the loading animation 1.1 s later, and collects the article's pictures
-// (from the third on) for the photo browser and hooks their taps.
+// When a load has finished the page runs, in the article's document and in one evaluation: the bundle scripts,
+// the download-banner hider, the touch reporter, the font size of the app-state record, the body height, the
+// collector of the article's pictures (from the third on) for the photo browser and the hook of their taps. It
+// then takes document.body.scrollHeight into the table's inset and schedules the end of the loading animation
+// 1.1 s later.
 
 #include "VLWebViewCommentCellDelegate.h"
 #include "VLWebViewLadFailViewDelegte.h"
@@ -197,9 +198,7 @@ private:
   friend class VLInfoTableViewControllerTestAPI;
   std::shared_ptr<VLInfoTableViewController> self();
   void makeCommentTable();
-  void runPageScripts(UIWebView& webView);
   void applyBodyHeight(double height);
-  void collectImages(UIWebView& webView);
   void previewImage(const QUrl& request);
   void takeOtherInfo();
   void toastOver(const std::shared_ptr<UIView>& view, const QString& text);

@@ -158,8 +158,8 @@ void VLInfoWebViewController::collect() {
   if (!reachable()) return toast(kNoNetwork);
   if (collecting_) return;
   const bool collected = collectState_ == 0;
-  AnalyticsKit::event(collected ? QStringLiteral("cancelCollect") : QStringLiteral("collect"));
   if (VLWhetherLoginModel::userWhetherLogin()) {
+    AnalyticsKit::event(collected ? QStringLiteral("cancelCollect") : QStringLiteral("collect"));
     collectOnServer(!collected);
   } else {
     collectLocally(!collected);
@@ -169,6 +169,7 @@ void VLInfoWebViewController::collect() {
 void VLInfoWebViewController::collectLocally(bool collect) {
   auto session = VLLoginSingle::newinstance();
   if (collect) {
+    AnalyticsKit::event(QStringLiteral("collect"));
     VLWebviewFootAndCollectModel::deleteHavecollect(webviewInfoModel_);
     if (!VLWebviewFootAndCollectModel::insertCollect(webviewInfoModel_)) return toast(QStringLiteral("收藏失败"));
     showCollected(true);
@@ -176,7 +177,9 @@ void VLInfoWebViewController::collectLocally(bool collect) {
     session->userCollect = VLCollectedList::appending(session->userCollect, webviewInfoModel_->pageId);
     return;
   }
+  // Un-collecting counts only once the row is gone.
   if (!VLWebviewFootAndCollectModel::deleteCollect(webviewInfoModel_)) return toast(QStringLiteral("取消收藏失败"));
+  AnalyticsKit::event(QStringLiteral("cancelCollect"));
   showCollected(false);
   toast(QStringLiteral("取消收藏"));
   session->userCollect = VLCollectedList::removing(session->userCollect, webviewInfoModel_->pageId);

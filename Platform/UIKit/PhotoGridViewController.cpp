@@ -4,7 +4,7 @@
 #include "PhotoAlbum.h"
 #include "PhotoGridCell.h"
 #include "UIBarButtonItem.h"
-#include "UICollectionViewFlowLayout.h"
+#include "PhotoGridLayout.h"
 #include "UIImagePickerController.h"
 #include "UINavigationItem.h"
 #include "UIScreen.h"
@@ -25,10 +25,7 @@ PhotoGridViewController::PhotoGridViewController() {
 void PhotoGridViewController::loadView() {
   UIViewController::loadView();
   view()->setBackgroundColor(Qt::white);
-  auto layout = std::make_shared<UICollectionViewFlowLayout>();
-  layout->setMinimumLineSpacing(kSpacing);
-  layout->setMinimumInteritemSpacing(kSpacing);
-  grid_ = std::make_shared<UICollectionView>(view()->bounds(), layout);
+  grid_ = std::make_shared<UICollectionView>(view()->bounds(), std::make_shared<PhotoGridLayout>(kColumns, kSpacing));
   grid_->setBackgroundColor(Qt::white);
   grid_->registerClass<PhotoGridCell>(kCellIdentifier);
   view()->addSubview(grid_);
@@ -57,9 +54,6 @@ void PhotoGridViewController::viewWillAppear(bool animated) { reload(); }
 void PhotoGridViewController::viewDidLayoutSubviews() {
   grid_->setFrame(view()->bounds());
   emptyLabel_->setFrame(view()->bounds());
-  const double side = itemSide();
-  auto layout = std::static_pointer_cast<UICollectionViewFlowLayout>(grid_->collectionViewLayout());
-  if (layout->itemSize() != CGSizeMake(side, side)) layout->setItemSize(CGSizeMake(side, side));
 }
 
 void PhotoGridViewController::reload() {
@@ -69,11 +63,6 @@ void PhotoGridViewController::reload() {
   if (!isViewLoaded()) return;
   emptyLabel_->setHidden(!paths_.isEmpty());
   grid_->reloadData();
-}
-
-double PhotoGridViewController::itemSide() const {
-  const double width = viewIfLoaded() ? viewIfLoaded()->bounds().width() : 0.0;
-  return std::max(1.0, std::floor((width - kSpacing * (kColumns - 1)) / kColumns));
 }
 
 std::shared_ptr<UIImagePickerController> PhotoGridViewController::picker() const {
@@ -86,7 +75,8 @@ std::shared_ptr<UICollectionViewCell> PhotoGridViewController::cellForItemAtInde
                                                                                       const NSIndexPath& indexPath) {
   auto cell = std::static_pointer_cast<PhotoGridCell>(
       collectionView.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
-  const int pixels = int(std::ceil(itemSide() * UIScreen::mainScreen().scale()));
+  const CGFloat side = std::static_pointer_cast<PhotoGridLayout>(collectionView.collectionViewLayout())->itemSide();
+  const int pixels = int(std::ceil(side * UIScreen::mainScreen().scale()));
   cell->showPicture(paths_[indexPath.item()], pixels);
   return cell;
 }

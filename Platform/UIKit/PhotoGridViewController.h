@@ -41,7 +41,6 @@ public:
 
 private:
   std::shared_ptr<UIImagePickerController> picker() const;
-  double itemSide() const;
 
   std::shared_ptr<UICollectionView> grid_;
   std::shared_ptr<UILabel> emptyLabel_;

@@ -3,6 +3,7 @@
 
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/PhotoCropViewController.h"
+#include "UIKit/PhotoGridCell.h"
 #include "UIKit/PhotoGridViewController.h"
 #include "UIKit/UIImagePickerController.h"
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <QFile>
@@ -90,6 +93,15 @@ TEST_F(ImagePickerScreen, ChoosingAPictureHandsOverTheOriginal) {
   EXPECT_EQ(driver.pictureNames(), (QStringList{"split.png", "tall.jpg", "square.png"}));
   EXPECT_TRUE(screen.findByText("照片"));
   EXPECT_FALSE(screen.saveScreenshot("image-picker-grid.png").isEmpty());
+  // Four columns filled from the left: an unfilled row keeps its pictures under the first columns.
+  auto cells = screen.findAll<PhotoGridCell>([](const PhotoGridCell& cell) { return ScreenDriver::isVisible(cell); });
+  ASSERT_EQ(cells.size(), 3u);
+  std::sort(cells.begin(), cells.end(),
+            [](PhotoGridCell* a, PhotoGridCell* b) { return a->frame().x() < b->frame().x(); });
+  const double spacing = PhotoGridViewController::kSpacing;
+  const double side = std::floor((driver.picker()->view()->bounds().width() - 3 * spacing) / 4);
+  for (size_t i = 0; i < cells.size(); ++i)
+    EXPECT_EQ(cells[i]->frame(), CGRect(double(i) * (side + spacing), 0, side, side));
 
   ASSERT_TRUE(driver.choosePicture(1));
   ASSERT_EQ(outcome->picked.size(), 1u);

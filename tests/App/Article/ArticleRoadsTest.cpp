@@ -6,16 +6,27 @@
 
 #include "Home/VLHomeAllData.h"
 #include "Home/VLHomeArticleModel.h"
+#include "Home/VLChannelTableViewController.h"
+#include "Home/VLColumnModel.h"
+#include "Home/VLColumnScrollerView.h"
 #include "Home/VLHomeMainTableViewController.h"
 #include "Home/VLMainViewController.h"
+#include "Home/VLSearchViewController.h"
+#include "Home/VLSortDetailHeadModel.h"
+#include "Home/VLSortDetailModel.h"
+#include "Home/VLSortDetailViewControl.h"
 
 #include "AlertDriver.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLScreenFactory.h"
+#include "Other/VLThreeSortModel.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "Foundation/JSON.h"
 #include "UIKit/NSIndexPath.h"
 #include "Foundation/UserDefaults.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UICollectionView.h"
+#include "UIKit/UISearchBar.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UIWindow.h"
 
@@ -36,6 +47,7 @@ protected:
     ShellTestFixture::SetUp();
     UserDefaults::standardUserDefaults().setBool(true, "firstLaunch");
     VLInfoWebViewController::registerScreen();
+    VLSortDetailViewControl::registerScreen();
   }
   std::shared_ptr<UINavigationController> tab(size_t index) const {
     return std::dynamic_pointer_cast<UINavigationController>(
@@ -97,4 +109,51 @@ TEST_F(ArticleRoadsTest, AnArticleTappedInTheRecommendChannelOpensOnTheChannelsT
   const qint64 pageId = jsonInteger(VLHomeAllData::shareInstance()->subJectList.at(0).at(1)->pageId);
   page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(1, 2));
   EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), pageId));
+}
+
+TEST_F(ArticleRoadsTest, ABannerArticleOfASubjectChannelOpensOnTheChannelsTab) {
+  launch();
+  // A subject the reader subscribed, so that the channel has articles to show.
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("物理"));
+  auto channel = std::dynamic_pointer_cast<VLChannelTableViewController>(
+      delegate_->rootVC()->mainViewController()->tableVCArray()[1]);
+  ASSERT_TRUE(channel);
+  channel->updateFocus();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !channel->columnScrollerImageArray().isEmpty(); }, 20));
+  const qint64 pageId = jsonInteger(channel->columnScrollerImageArray().at(0)->pageId);
+  channel->cycleScrollView(*channel->scrollerView()->scrollerView(), 0);
+  EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), pageId));
+}
+
+TEST_F(ArticleRoadsTest, ASearchResultOpensOverTheSearch) {
+  launch();
+  auto search = std::make_shared<VLSearchViewController>();
+  tab(0)->pushViewController(search, false);
+  search->searchBar()->setText(QStringLiteral("校园"));
+  search->searchBarSearchButtonClicked(*search->searchBar());
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !search->titleArray().isEmpty(); }, 20));
+  RunLoop::main().runFor(VLSearchViewController::kShowResultsDelay);
+  const qint64 pageId = jsonInteger(search->titleArray().at(0)->pageId);
+  search->didSelectRowAtIndexPath(*search->tableView(), NSIndexPath::indexPathForRow(0, 1));
+  EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), pageId));
+  EXPECT_EQ(tab(0)->viewControllers().size(), 3u);
+}
+
+TEST_F(ArticleRoadsTest, AnArticleOfACategoryPageOpensOverThePage) {
+  launch();
+  const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("物理"));
+  ASSERT_TRUE(node);
+  auto category = std::dynamic_pointer_cast<VLSortDetailViewControl>(
+      VLScreenFactory::categoryScreen({.thirdTypeName = node->name,
+                                       .firstTypeId = node->TypeOneID,
+                                       .secondTypeID = node->TypeTowID,
+                                       .thirdTypeId = node->TypeThreeID,
+                                       .whetherFromInfoTable = false}));
+  ASSERT_TRUE(category);
+  tab(0)->pushViewController(category, false);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !category->threeArray().isEmpty(); }, 20));
+  const qint64 pageId = jsonInteger(category->threeArray().at(0)->pageId);
+  category->didSelectItemAtIndexPath(*category->collectionView(), NSIndexPath::indexPathForItem(0, 0));
+  EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), pageId));
+  EXPECT_EQ(tab(0)->viewControllers().size(), 3u);
 }

@@ -5,6 +5,7 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLShareView.h"
 #include "Other/VLWebviewInfoModel.h"
+#include "Other/VLWhetherReachableModel.h"
 
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
@@ -125,6 +126,22 @@ TEST_F(VLInfoWebViewControllerTest, LoggedOutCollectUsesTheLocalTable) {
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, "");
   EXPECT_EQ(refreshCollect_, 1);
   EXPECT_TRUE(driver_.findByText("取消收藏"));
+}
+
+TEST_F(VLInfoWebViewControllerTest, WithoutNetworkCollectAndShareOnlySaySo) {
+  logIn(42, "7,");
+  auto screen = openLoaded(12);
+  VLWhetherReachableModel::setReachabilityQuestion([] { return false; });
+  tapCollect(*screen);
+  EXPECT_TRUE(driver_.findByText("请检查网络设置"));
+  driver_.runFor(1.5);
+  driver_.tap(screen->toolBar()->items()[7]->barView().get());
+  EXPECT_TRUE(driver_.findByText("请检查网络设置"));
+  driver_.runFor(1.0);
+  EXPECT_EQ(screen->collectState(), 1);
+  EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, "7,");
+  EXPECT_EQ(server().requestCount(collectPath()), 0);
+  EXPECT_FALSE(VLShareView::shareInstance()->isShow());
 }
 
 TEST_F(VLInfoWebViewControllerTest, AScreenKeepsItsOwnArticleAfterARelatedOneWasOpenedAndClosed) {
