@@ -31,22 +31,22 @@ QPen roundPen(const QColor& colour, double width) {
   return pen;
 }
 
-// An open book with a pencil over it, 50 x 30.
+// A small open book with a pencil, in the corner left of the name (which begins 22 points in), 50 x 30.
 QImage studyUp() {
   return tabArt(50, 30, [](QPainter& p) {
-    p.setPen(roundPen(kTabInk, 1.5));
+    p.setPen(roundPen(kTabInk, 1.2));
     p.setBrush(Qt::white);
-    QPainterPath book(QPointF(6, 10));
-    book.quadTo(QPointF(16, 6), QPointF(25, 11));
-    book.quadTo(QPointF(34, 6), QPointF(44, 10));
-    book.lineTo(44, 26);
-    book.quadTo(QPointF(34, 22), QPointF(25, 27));
-    book.quadTo(QPointF(16, 22), QPointF(6, 26));
+    QPainterPath book(QPointF(1, 8));
+    book.quadTo(QPointF(5, 6), QPointF(10, 9));
+    book.quadTo(QPointF(15, 6), QPointF(19, 8));
+    book.lineTo(19, 17);
+    book.quadTo(QPointF(15, 15), QPointF(10, 18));
+    book.quadTo(QPointF(5, 15), QPointF(1, 17));
     book.closeSubpath();
     p.drawPath(book);
-    p.drawLine(QPointF(25, 11), QPointF(25, 27));
-    p.setPen(roundPen(kTabOrange, 3));
-    p.drawLine(QPointF(30, 8), QPointF(42, 2));
+    p.drawLine(QPointF(10, 9), QPointF(10, 18));
+    p.setPen(roundPen(kTabOrange, 2.5));
+    p.drawLine(QPointF(13, 5), QPointF(20, 1));
   });
 }
 
@@ -63,13 +63,13 @@ QImage studyDown() {
   });
 }
 
-// A lightning bolt, 40 x 30.
+// A lightning bolt left of the name, 40 x 30.
 QImage abilityUp() {
   return tabArt(40, 30, [](QPainter& p) {
-    p.setPen(roundPen(kTabInk, 1.5));
+    p.setPen(roundPen(kTabInk, 1.2));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(22, 2), QPointF(10, 17), QPointF(19, 17), QPointF(15, 28), QPointF(30, 12),
-                             QPointF(21, 12), QPointF(26, 2)}));
+    p.drawPolygon(QPolygonF({QPointF(12, 1), QPointF(3, 13), QPointF(9, 13), QPointF(6, 23), QPointF(18, 9),
+                             QPointF(12, 9), QPointF(16, 1)}));
   });
 }
 
@@ -88,18 +88,18 @@ QImage abilityDown() {
   });
 }
 
-// A flag on its pole, 50 x 40.
+// A small flag on its pole left of the name, 50 x 40.
 QImage planUp() {
   return tabArt(50, 40, [](QPainter& p) {
-    p.setPen(roundPen(kTabInk, 2));
-    p.drawLine(QPointF(10, 4), QPointF(10, 37));
-    p.setPen(roundPen(kTabInk, 1.5));
+    p.setPen(roundPen(kTabInk, 1.8));
+    p.drawLine(QPointF(4, 3), QPointF(4, 26));
+    p.setPen(roundPen(kTabInk, 1.2));
     p.setBrush(Qt::white);
-    QPainterPath flag(QPointF(10, 5));
-    flag.quadTo(QPointF(24, 0), QPointF(38, 7));
-    flag.lineTo(32, 13);
-    flag.lineTo(38, 20);
-    flag.quadTo(QPointF(24, 14), QPointF(10, 19));
+    QPainterPath flag(QPointF(4, 4));
+    flag.quadTo(QPointF(11, 1), QPointF(19, 5));
+    flag.lineTo(15, 9);
+    flag.lineTo(19, 13);
+    flag.quadTo(QPointF(11, 10), QPointF(4, 13));
     flag.closeSubpath();
     p.drawPath(flag);
   });
@@ -122,16 +122,15 @@ QImage planDown() {
   });
 }
 
-// A music note, 30 x 30.
+// A music note left of the name, 30 x 30.
 QImage interestUp() {
   return tabArt(30, 30, [](QPainter& p) {
-    p.setPen(roundPen(kTabInk, 1.5));
+    p.setPen(roundPen(kTabInk, 1.2));
     p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(9, 23), 5, 4);
-    p.drawEllipse(QPointF(22, 20), 5, 4);
-    p.setBrush(kTabInk);
-    p.drawPolygon(QPolygonF({QPointF(13, 23), QPointF(13, 5), QPointF(26, 2), QPointF(26, 20), QPointF(25, 20),
-                             QPointF(25, 7), QPointF(14, 10), QPointF(14, 23)}));
+    p.drawEllipse(QPointF(5, 19), 3.5, 2.8);
+    p.drawEllipse(QPointF(15, 17), 3.5, 2.8);
+    p.setPen(roundPen(kTabInk, 1.5));
+    p.drawPolyline(QPolygonF({QPointF(8.5, 19), QPointF(8.5, 5), QPointF(18.5, 3), QPointF(18.5, 17)}));
   });
 }
 
