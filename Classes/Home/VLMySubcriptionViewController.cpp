@@ -70,6 +70,9 @@ void VLMySubcriptionViewController::setSubscriptionGroup(std::shared_ptr<VLLogin
   record_ = std::move(record);
   group_ = group;
   rebuildSections();
+  if (!isViewLoaded()) return;
+  collectionView_->reloadData();
+  updateEmptyState();
 }
 
 int VLMySubcriptionViewController::itemNumber() const { return group_ + 2; }
@@ -136,7 +139,7 @@ void VLMySubcriptionViewController::viewWillAppear(bool animated) {
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
   rebuildSections();
   collectionView_->reloadData();
-  showEmptyStateIfNothingLeft();
+  updateEmptyState();
 }
 
 void VLMySubcriptionViewController::viewWillDisappear(bool animated) {
@@ -167,8 +170,9 @@ void VLMySubcriptionViewController::noSubscribe() {
   noSubscribeLabel_->setAdjustsFontSizeToFitWidth(true);
 }
 
-void VLMySubcriptionViewController::showEmptyStateIfNothingLeft() {
-  if (!typeOneInterestStructArray_.isEmpty() || !noSubscribeImageView_) return;
+void VLMySubcriptionViewController::updateEmptyState() {
+  if (!noSubscribeImageView_) return;
+  if (!typeOneInterestStructArray_.isEmpty()) return removeEmptyState();
   view()->addSubview(noSubscribeImageView_);
   view()->addSubview(noSubscribeLabel_);
 }
@@ -279,7 +283,7 @@ void VLMySubcriptionViewController::mySubscriptionCellDelete(const NSIndexPath& 
   }
   if (typeOneInterestStructArray_.isEmpty()) {
     NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("IntersetedEditNotComplete"));
-    showEmptyStateIfNothingLeft();
+    updateEmptyState();
   }
 }
 

@@ -87,7 +87,8 @@ private:
   void rebuildSections();
   // Builds the empty state's picture and text (shown only when the grid is empty).
   void noSubscribe();
-  void showEmptyStateIfNothingLeft();
+  // Shown while the grid has no section.
+  void updateEmptyState();
   void removeEmptyState();
   void beginEditing(UIGestureRecognizer& recognizer);
   void removeSubscription(const NSIndexPath& indexPath);
