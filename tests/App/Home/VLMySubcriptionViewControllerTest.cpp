@@ -233,6 +233,13 @@ TEST_F(MySubscriptionPageTest, ADropIntoAnotherSectionOrPastTheListChangesNothin
   logIn(7);
   subscribePlanning({kA});
   auto page = show();
+  // Over the section's last item, then on into the next section: the drop there is refused.
+  auto touch = press(*page, 0, 1);
+  driver_.touchMove(touch, centreOf(*cell(*page, 0, 3)));
+  driver_.touchMove(touch, centreOf(*cell(*page, 1, 0)));
+  driver_.touchUp(touch);
+  driver_.runFor(0.1);
+  EXPECT_EQ(cell(*page, 1, 0)->thirdTypeName()->text(), kE) << "the dragged item went back";
   for (const auto& [from, to] : {std::pair{NSIndexPath(0, 0), NSIndexPath(1, 0)},
                                  {NSIndexPath(1, 0), NSIndexPath(0, 2)},
                                  {NSIndexPath(0, 0), NSIndexPath(0, 9)},
