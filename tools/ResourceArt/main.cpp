@@ -1,7 +1,8 @@
 // Writes the project's drawn images into the folder given (the source tree's Resources/):
 // loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png, alert_failed_icon@2x.png and the article screen's
 // tool-bar icons and "no more comments" picture, the comment and under-article icons, the home screens', the
-// login screen's, the "我" tab's and the activity screens' pictures.
+// login screen's, the "我" tab's and the activity screens' pictures, and the subscription detail page's
+// follow-state icons.
 
 #include "ActivityArt.h"
 #include "ArticleIcons.h"
@@ -11,6 +12,7 @@
 #include "LoadingGif.h"
 #include "MineArt.h"
 #include "ShareIcons.h"
+#include "SubscriptionDetailArt.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : ActivityArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : LoginArt::all()) ok = image.save(out.filePath(name)) && ok;
   for (const auto& [name, image] : MineArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : SubscriptionDetailArt::all())
+    ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");
   return ok ? 0 : 1;
 }
