@@ -74,6 +74,10 @@ void VLDetailSubsctiptionTableViewController::viewWillAppear(bool animated) {
 
 void VLDetailSubsctiptionTableViewController::FEFRASH_NOT() { isRefresh_ = true; }
 
+bool VLDetailSubsctiptionTableViewController::isRight(const UIScrollView& view) const {
+  return &view == rightTableView_.get();
+}
+
 // The columns
 
 void VLDetailSubsctiptionTableViewController::buildColumns() {

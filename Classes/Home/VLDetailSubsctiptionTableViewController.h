@@ -73,7 +73,7 @@ private:
   std::shared_ptr<VLDetailSubsctiptionTableViewController> detailSelf();
   // The "FEFRASH_NOT" observer.
   void FEFRASH_NOT();
-  bool isRight(const UIScrollView& view) const { return &view == rightTableView_.get(); }
+  bool isRight(const UIScrollView& view) const;
   void buildColumns();
   void makeLeftTableView();
   void makeRightTableView();

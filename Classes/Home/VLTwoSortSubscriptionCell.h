@@ -2,6 +2,7 @@
 // A row of the subscription detail page's left column: one second-level category's name on grey; the selected
 // row turns white with a bar in the accent colour at its left edge.
 
+#include "UIKit/NSIndexPath.h"
 #include "UIKit/UITableViewCell.h"
 
 #include <memory>
