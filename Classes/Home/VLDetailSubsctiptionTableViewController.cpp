@@ -207,10 +207,14 @@ void VLDetailSubsctiptionTableViewController::onekeyConcern(VLColumnSortButton& 
 
 // Moving between the columns
 
+CGFloat VLDetailSubsctiptionTableViewController::rightSectionHeight(qint64 section) const {
+  const auto node = lists_.treeNode(section);
+  return kDetailHeaderHeight + kDetailRowHeight * (node ? node->subArray.size() : 0);
+}
+
 CGFloat VLDetailSubsctiptionTableViewController::rightSectionTop(qint64 section) const {
   CGFloat top = 0;
-  for (qint64 s = 0; s < section && s < lists_.tree().size(); ++s)
-    top += kDetailHeaderHeight + kDetailRowHeight * lists_.tree()[s]->subArray.size();
+  for (qint64 s = 0; s < section && s < lists_.tree().size(); ++s) top += rightSectionHeight(s);
   return top;
 }
 
@@ -218,7 +222,7 @@ qint64 VLDetailSubsctiptionTableViewController::rightSectionAtOffset(CGFloat off
   const qint64 count = lists_.tree().size();
   CGFloat bottom = 0;
   for (qint64 s = 0; s < count; ++s) {
-    bottom += kDetailHeaderHeight + kDetailRowHeight * lists_.tree()[s]->subArray.size();
+    bottom += rightSectionHeight(s);
     if (bottom > offset) return s;
   }
   return count - 1;
@@ -243,6 +247,7 @@ void VLDetailSubsctiptionTableViewController::openCategory(const NSIndexPath& in
   const auto parent = lists_.treeNode(indexPath.section());
   if (!parent || indexPath.row() < 0 || indexPath.row() >= parent->subArray.size()) return;
   const auto node = parent->subArray[indexPath.row()];
+  if (!node) return;
   auto page = VLScreenFactory::categoryScreen({.thirdTypeName = node->name,
                                                .firstTypeId = node->TypeOneID,
                                                .secondTypeID = node->TypeTowID,

@@ -38,6 +38,7 @@ public:
   bool isChanged() const { return isChanged_; }
   bool isRefresh() const { return isRefresh_; }
   bool isLeftTableViewTouchDown() const { return isLeftTableViewTouchDown_; }
+  // The columns; null until the first appearance, replaced when the page rebuilds them.
   std::shared_ptr<UITableView> rightTableView() const { return rightTableView_; }
   std::shared_ptr<UITableView> leftTableView() const { return leftTableView_; }
   std::shared_ptr<UIAlertView> alterview() const { return alterview_; }
@@ -74,6 +75,7 @@ private:
   // The "FEFRASH_NOT" observer.
   void FEFRASH_NOT();
   bool isRight(const UIScrollView& view) const;
+  CGFloat rightSectionHeight(qint64 section) const;
   void buildColumns();
   void makeLeftTableView();
   void makeRightTableView();
