@@ -2,7 +2,7 @@
 // loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png, alert_failed_icon@2x.png and the article screen's
 // tool-bar icons and "no more comments" picture, the comment and under-article icons, the home screens', the
 // login screen's, the "我" tab's, the activity screens', the subscription screen's and the my-subscriptions grid's
-// pictures.
+// pictures, and the subscription detail page's follow-state icons.
 
 #include "ActivityArt.h"
 #include "ArticleIcons.h"
@@ -14,6 +14,7 @@
 #include "ShareIcons.h"
 #include "SubscriptionArt.h"
 #include "SubscriptionGridArt.h"
+#include "SubscriptionDetailArt.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : MineArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : SubscriptionArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : SubscriptionGridArt::all()) ok = image.save(out.filePath(name)) && ok;
+  for (const auto& [name, image] : SubscriptionDetailArt::all())
+    ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");
   return ok ? 0 : 1;
 }
