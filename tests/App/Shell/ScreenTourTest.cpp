@@ -4,6 +4,7 @@
 #include "Activity/VLVorlaMyActivityViewController.h"
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Home/VLSortDetailViewControl.h"
+#include "Home/VLSubcriptionMainViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ScreenTour.h"
 #include "Shell/rootViewController.h"
@@ -42,6 +43,7 @@ protected:
     VLPersonalDataViewController::registerScreen();
     VLVorlaMyCyclingViewController::registerScreen();
     VLSortDetailViewControl::registerScreen();
+    VLSubcriptionMainViewController::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(std::make_shared<AppDelegate>());
