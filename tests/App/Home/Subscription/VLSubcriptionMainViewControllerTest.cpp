@@ -8,6 +8,7 @@
 #include "Home/VLMySubcriptionViewController.h"
 #include "Home/VLNavigationView.h"
 #include "Home/VLSearchViewController.h"
+#include "Home/VLSortDetailModel.h"
 #include "Home/VLSubcriptionMainViewController.h"
 #include "Home/VLSubscriptionDrawTriangle.h"
 #include "Home/VLSubscriptionTypeOneView.h"
@@ -137,6 +138,8 @@ TEST_F(SubscriptionScreenTest, OpenedOnMySubscriptionsShowsTheGridsAndNoGuideUnt
   state()->isFirstUsing = true;
   const qsizetype before = AnalyticsKit::loggedRecords().size();
   auto screen = open(1, 2);
+  EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
+  EXPECT_EQ(screen->segmentedControl()->selectedSegmentIndex(), 1);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(inPagingView(*screen, *screen->interestCollectArray()[size_t(i)]));
   EXPECT_EQ(eventsSince(before), QStringList{"mySubscribe"});
   EXPECT_FALSE(screen->guideFirstView());
@@ -284,4 +287,20 @@ TEST_F(SubscriptionScreenTest, TheGuideStepsShowOnceOnTheFirstRun) {
 
   auto again = open(0);
   EXPECT_FALSE(again->guideFirstView());
+}
+
+TEST_F(SubscriptionScreenTest, ALongPressOnAGridStartsEditModeAndDoneEndsItInThePageToo) {
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("物理"));
+  auto screen = open(1, 1);
+  const auto& grid = screen->interestCollectArray()[0];
+  ASSERT_FALSE(grid->collectionView()->visibleCells().empty());
+  driver_.longPress(grid->collectionView()->visibleCells().front().get());
+  driver_.runFor(0.3);
+  ASSERT_TRUE(screen->isEditing());
+  EXPECT_TRUE(grid->isEditing());
+  driver_.tap(screen->rightButtonItem().get());
+  driver_.runFor(0.3);
+  EXPECT_FALSE(screen->isEditing());
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_TRUE(screen->findScroll()->isScrollEnabled());
 }
