@@ -13,7 +13,7 @@ QJsonObject refusal(int errorType) {
   return {{QStringLiteral("userId"), -1}, {QStringLiteral("errorType"), errorType}};
 }
 
-QJsonObject sampleUser(const AccountStore::Account& account, const QString& rootUrl) {
+QJsonObject sampleUser(const AccountStore::Account& account, const QString& rootUrl, const AccountStore& accounts) {
   return {{QStringLiteral("userId"), account.userId},
           {QStringLiteral("userCoin"), 120},
           {QStringLiteral("userName"), account.name},
@@ -22,7 +22,7 @@ QJsonObject sampleUser(const AccountStore::Account& account, const QString& root
           {QStringLiteral("schoolYear"), account.schoolYear},
           {QStringLiteral("userPhoto"), QString(rootUrl + QStringLiteral("/images/logo.png"))},
           {QStringLiteral("userSex"), account.sex},
-          {QStringLiteral("userFocusId"), QJsonArray{}},
+          {QStringLiteral("userFocusId"), accounts.focusList(account.userId)},
           {QStringLiteral("userCollect"), QString()},
           {QStringLiteral("userCollectedNum"), 0},
           {QStringLiteral("height"), 175},
@@ -83,20 +83,20 @@ QJsonObject AccountRoutes::loginReply(const QJsonValue& body, const QString& roo
   const auto account = accounts.account(fields.value(QStringLiteral("telnumber")).toString());
   if (!account) return refusal(0);
   if (fields.value(QStringLiteral("password")).toString() != account->password) return refusal(1);
-  return sampleUser(*account, rootUrl);
+  return sampleUser(*account, rootUrl, accounts);
 }
 
 QJsonObject AccountRoutes::platformLoginReply(const QString& platform, const QString& openId, const QString& token,
-                                              const QString& rootUrl) {
+                                              const QString& rootUrl, const AccountStore& accounts) {
   const bool known = platform == u"qq" || platform == u"wechat" || platform == u"sina";
   if (!known || openId.isEmpty() || token.isEmpty()) return refusal(0);
   AccountStore::Account platformUser;
   platformUser.userId = kPlatformUserId;
   platformUser.name = QStringLiteral("小拉");
-  return sampleUser(platformUser, rootUrl);
+  return sampleUser(platformUser, rootUrl, accounts);
 }
 
-void AccountRoutes::install(DevServer& server) {
+std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
   DevServer* host = &server;
   auto accounts = std::make_shared<AccountStore>();
   server.addJsonRoute("POST", DevServer::longBasePath() + "/user/login",
@@ -109,10 +109,11 @@ void AccountRoutes::install(DevServer& server) {
   server.addRoute("GET", "/PrivacyPolicy.html",
                   [](const DevServerRequest&) { return DevServerReply::html(privacyPolicyPage()); });
   server.addJsonRoute("POST", DevServer::shortBasePath() + "/user/thirdPart/register/{platform}/{openid}/{token}",
-                      [host](const DevServerRequest& request) {
+                      [host, accounts](const DevServerRequest& request) {
                         return platformLoginReply(request.arguments.value(0), request.arguments.value(1),
-                                                  request.arguments.value(2), host->rootUrl());
+                                                  request.arguments.value(2), host->rootUrl(), *accounts);
                       });
+  return accounts;
 }
 
 void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {

@@ -23,7 +23,8 @@ public:
   static constexpr qint64 kSampleUserId = 1001;
   static constexpr qint64 kPlatformUserId = 1002;
 
-  static void install(DevServer& server);
+  // The accounts, for the routes that keep per-user state the login reply carries.
+  static std::shared_ptr<AccountStore> install(DevServer& server);
 
   // The reply of POST <long base>/user/login for a JSON body (undefined when none came), against the sample
   // account or the given accounts.
@@ -31,7 +32,7 @@ public:
   static QJsonObject loginReply(const QJsonValue& body, const QString& rootUrl, const AccountStore& accounts);
   // The reply of POST <short base>/user/thirdPart/register/<platform>/<openid>/<token>.
   static QJsonObject platformLoginReply(const QString& platform, const QString& openId, const QString& token,
-                                        const QString& rootUrl);
+                                        const QString& rootUrl, const AccountStore& accounts);
   // The reply of GET <long base>/user/searchSchool/<text>.
   static QJsonObject searchSchoolReply(const QString& text);
   static QString privacyPolicyPage();

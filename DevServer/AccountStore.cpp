@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 
+#include <QJsonObject>
 #include <QRegularExpression>
 
 AccountStore::AccountStore() : nextUserId_(AccountRoutes::kPlatformUserId + 1) {
@@ -66,6 +67,22 @@ bool AccountStore::setProfile(qint64 userId, const QString& name, const QString&
     return true;
   }
   return userId == AccountRoutes::kPlatformUserId;
+}
+
+void AccountStore::setFocus(qint64 userId, const QList<QList<qint64>>& groups) {
+  std::lock_guard lock(mutex_);
+  focus_.insert(userId, groups);
+}
+
+QJsonArray AccountStore::focusList(qint64 userId) const {
+  std::lock_guard lock(mutex_);
+  QJsonArray list;
+  for (const auto& group : focus_.value(userId)) {
+    QJsonArray entries;
+    for (qint64 id : group) entries.append(QJsonObject{{"thirdTypeId", id}, {"isToped", 0}});
+    list.append(entries);
+  }
+  return list;
 }
 
 QString AccountStore::confirmCode(const QString& phone) { return phone.right(4); }

@@ -1,9 +1,11 @@
 #pragma once
 // The content server's phone accounts, in memory: the sample account from the start, then every number
-// registered while the server runs. Passwords are kept as given; this is sample data for the demo and tests.
-// Safe from any thread.
+// registered while the server runs, with each user's subscriptions. Passwords are kept as given; this is sample data
+// for the demo and tests. Safe from any thread.
 
 #include <QHash>
+#include <QJsonArray>
+#include <QList>
 #include <QString>
 #include <mutex>
 #include <optional>
@@ -32,11 +34,18 @@ public:
   // The profile shown after the next login (nickname, sex, school, entrance year); false for an unknown user.
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
 
+  // The user's subscribed category ids, four groups (subject, ability, planning, interest), as the last
+  // "/subscri/changeUserFocus" set them.
+  void setFocus(qint64 userId, const QList<QList<qint64>>& groups);
+  // The login reply's "userFocusId": per group a list of {"thirdTypeId", "isToped"}; empty before any change.
+  QJsonArray focusList(qint64 userId) const;
+
   // What the SMS carries for a number: its last four digits.
   static QString confirmCode(const QString& phone);
 
 private:
   mutable std::mutex mutex_;
   QHash<QString, Account> accounts_;
+  QHash<qint64, QList<QList<qint64>>> focus_;
   qint64 nextUserId_;
 };

@@ -7,6 +7,7 @@
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
 #include "MineRoutes.h"
+#include "SubscriptionRoutes.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -253,7 +254,7 @@ void DevServer::installSampleRoutes() {
   HomeRoutes::install(*this);
   ChannelRoutes::install(*this);
   CategoryRoutes::install(*this);
-  AccountRoutes::install(*this);
+  SubscriptionRoutes::install(*this, AccountRoutes::install(*this));
   MineRoutes::install(*this);
   ActivityRoutes::install(*this);
 }

@@ -7,6 +7,7 @@ namespace ScreenTourSteps {
 void addAll(ScreenTour& tour) {
   addHomeSteps(tour);
   addChannelSteps(tour);
+  addSubscriptionSteps(tour);
   addArticleSteps(tour);
   addMediaSteps(tour);
   addMineLoggedOutSteps(tour);

@@ -10,6 +10,9 @@ void addAll(ScreenTour& tour);
 void addHomeSteps(ScreenTour& tour);
 // The category channels with subscriptions, and a second page loaded.
 void addChannelSteps(ScreenTour& tour);
+// The subscription screen on both segments (with the first-use overlay on a first run) and the
+// my-subscriptions grid in edit mode.
+void addSubscriptionSteps(ScreenTour& tour);
 // The article page: opened, its font sheet, its photo browser, the block under it, the feedback form, the
 // comments.
 void addArticleSteps(ScreenTour& tour);

@@ -2,7 +2,7 @@
 // First step of the home overlay of a first run: frames the channel bar of the "精选" tab and shows how to move
 // between channels. A tap anywhere on it tells the delegate dismissFirst.
 
-#include "Shell/VLGuideOverlayView.h"
+#include "Home/VLGuideOverlayView.h"
 #include "Shell/VLHomeMainGuideFirstViewDelegate.h"
 
 class VLHomeMainGuideFirstView : public VLGuideOverlayView {

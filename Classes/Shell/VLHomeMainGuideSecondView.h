@@ -2,8 +2,8 @@
 // Second step of the home overlay of a first run, over the whole screen: points at the subscribe button of the
 // "精选" tab's navigation bar. A tap anywhere on it tells the delegate dismissSecond.
 
-#include "Shell/VLGuideOverlayView.h"
-#include "Shell/VLGuideSecondViewDelegate.h"
+#include "Home/VLGuideOverlayView.h"
+#include "Home/VLGuideSecondViewDelegate.h"
 
 class VLHomeMainGuideSecondView : public VLGuideOverlayView {
 public:

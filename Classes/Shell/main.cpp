@@ -8,6 +8,7 @@
 #include "Article/VLArticlePageScripts.h"
 #include "Article/VLInfoWebViewController.h"
 #include "Home/VLSortDetailViewControl.h"
+#include "Home/VLSubcriptionMainViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/ScreenTour.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   VLVorlaMyCyclingViewController::registerScreen();
   VLVorlaMyPublicFitnessViewController::registerScreen();
   VLSortDetailViewControl::registerScreen();
+  VLSubcriptionMainViewController::registerScreen();
   VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
   auto& application = UIApplication::sharedApplication();
   application.setDelegate(std::make_shared<AppDelegate>());

@@ -10,7 +10,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Shell/VLHomeMainGuideFirstView.h"
 #include "Shell/VLHomeMainGuideSecondView.h"
-#include "Shell/VLNavigationView.h"
+#include "Home/VLNavigationView.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIDevice.h"
 #include "UIKit/UIImage.h"

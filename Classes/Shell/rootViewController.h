@@ -5,7 +5,7 @@
 // set, it lays the two-step first-use overlay over the "精选" tab: the strip over the bars with the first step,
 // then the second step, each moved on by a tap.
 
-#include "Shell/VLGuideSecondViewDelegate.h"
+#include "Home/VLGuideSecondViewDelegate.h"
 #include "Shell/VLHomeMainGuideFirstViewDelegate.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UIViewController.h"

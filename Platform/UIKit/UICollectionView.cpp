@@ -219,7 +219,12 @@ void UICollectionView::tile() {
   for (const auto& attributes : layout_->layoutAttributesForElementsInRect(visible)) {
     if (!attributes || !attributes->frame().intersects(visible)) continue;
     if (attributes->representedElementCategory() == UICollectionElementCategory::Cell) {
-      if (isValid(attributes->indexPath())) wantedCells[shownToData(attributes->indexPath())] = attributes;
+      // While an item is carried into another section, that section's last item has no place and the last
+      // place of the item's own section has no item.
+      if (isValid(attributes->indexPath())) {
+        const NSIndexPath dataPath = shownToData(attributes->indexPath());
+        if (isValid(dataPath)) wantedCells[dataPath] = attributes;
+      }
     } else if (attributes->representedElementCategory() == UICollectionElementCategory::SupplementaryView) {
       wantedSupplementaries[{attributes->representedElementKind(), attributes->indexPath()}] = attributes;
     }
@@ -369,8 +374,9 @@ void UICollectionView::updateInteractiveMovementTargetPosition(const CGPoint& ta
     NSIndexPath proposed = attributes->indexPath();
     if (auto d = liveDelegate())
       proposed = d->targetIndexPathForMoveFromItemAtIndexPath(*this, movement_->from, proposed);
-    // Only places inside one section's items can be taken; counts stay as they are until the end.
-    if (proposed.section() == movement_->from.section() && isValid(proposed)) movement_->to = proposed;
+    // Any item's place can be taken, in another section too (the data source decides at the end); counts stay
+    // as they are until then.
+    if (isValid(proposed)) movement_->to = proposed;
     break;
   }
   tile();
@@ -424,7 +430,8 @@ std::optional<NSIndexPath> UICollectionView::indexPathForItemAtPoint(const CGPoi
   ensureLayout();
   for (const auto& attributes : layout_->layoutAttributesForElementsInRect(CGRect(point, CGSize(1, 1)))) {
     if (attributes && attributes->representedElementCategory() == UICollectionElementCategory::Cell &&
-        CGRectContainsPoint(attributes->frame(), point) && isValid(attributes->indexPath()))
+        CGRectContainsPoint(attributes->frame(), point) && isValid(attributes->indexPath()) &&
+        isValid(shownToData(attributes->indexPath())))
       return shownToData(attributes->indexPath());
   }
   return std::nullopt;

@@ -106,8 +106,9 @@ public:
                              UICollectionViewScrollPosition scrollPosition);
   void deselectItemAtIndexPath(const NSIndexPath& indexPath, bool animated);
 
-  // Interactive movement: the item follows the point and the others make room; the end asks the data source to
-  // move it. False when the data source does not allow moving that item.
+  // Interactive movement: the item follows the point and the others make room, in another section too; the end
+  // asks the data source to move it (which may refuse and reload). False when the data source does not allow
+  // moving that item.
   bool beginInteractiveMovementForItemAtIndexPath(const NSIndexPath& indexPath);
   void updateInteractiveMovementTargetPosition(const CGPoint& targetPosition);
   void endInteractiveMovement();

@@ -30,7 +30,8 @@ public:
   bool isEnabledForSegmentAtIndex(qint64 index) const;
   using UIControl::setEnabled;
 
-  // Selected segments are filled with the tint colour; titles are drawn in it (white when selected).
+  // Selected segments are filled with the tint colour; titles are drawn in it (the selected one white, or black
+  // on a light tint).
   QColor segmentTintColor() const { return tint_; }
   void setSegmentTintColor(const QColor& color);
   UIFont font() const { return font_; }

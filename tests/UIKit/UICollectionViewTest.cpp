@@ -273,6 +273,27 @@ TEST_F(CollectionViewTest, InteractiveMovementShiftsTheOthersAndAsksTheDataSourc
   EXPECT_FALSE(view->beginInteractiveMovementForItemAtIndexPath(NSIndexPath(0, 1)));
 }
 
+TEST_F(CollectionViewTest, InteractiveMovementIntoAnotherSectionIsPassedToTheDataSourceAtTheEnd) {
+  source->sections = {{"a0", "a1", "a2"}, {"b0", "b1"}};
+  auto view = makeView(gridLayout());
+  auto moving = view->cellForItemAtIndexPath(NSIndexPath(0, 0));
+  ASSERT_TRUE(view->beginInteractiveMovementForItemAtIndexPath(NSIndexPath(0, 0)));
+  view->updateInteractiveMovementTargetPosition(CGPoint(300, 290));  // over b1
+  // a1 and a2 move up one place; b1 has no place until the drop and the last place of section 0 stays empty.
+  EXPECT_EQ(textOf(view->cellForItemAtIndexPath(NSIndexPath(0, 1))), "a1");
+  EXPECT_EQ(view->cellForItemAtIndexPath(NSIndexPath(0, 1))->frame(), CGRect(10, 50, 115, 100));
+  EXPECT_EQ(view->cellForItemAtIndexPath(NSIndexPath(1, 1)), nullptr);
+  EXPECT_EQ(view->visibleCells().size(), 4u);
+  EXPECT_EQ(view->indexPathForItemAtPoint(CGPoint(300, 100)), std::nullopt);
+  EXPECT_EQ(moving->center(), CGPoint(300, 290));
+  view->endInteractiveMovement();
+  EXPECT_EQ(source->events, QStringList({"move {0, 0} {1, 1}"}));
+  EXPECT_EQ(source->sections[1], QStringList({"b0", "a0", "b1"}));
+  EXPECT_EQ(view->cellForItemAtIndexPath(NSIndexPath(1, 1)), moving);
+  EXPECT_EQ(moving->frame(), CGRect(130, 240, 115, 100));
+  EXPECT_EQ(textOf(view->cellForItemAtIndexPath(NSIndexPath(1, 2))), "b1");
+}
+
 TEST_F(CollectionViewTest, ACustomLayoutPlacesCellsAndIsPreparedAgainWhenInvalidated) {
   source->sections = {items(20)};
   auto layout = std::make_shared<DiagonalLayout>();

@@ -1,7 +1,8 @@
 // Writes the project's drawn images into the folder given (the source tree's Resources/):
 // loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png, alert_failed_icon@2x.png and the article screen's
 // tool-bar icons and "no more comments" picture, the comment and under-article icons, the home screens', the
-// login screen's, the "我" tab's and the activity screens' pictures, and every category's icon and discs.
+// login screen's, the "我" tab's, the activity screens', the subscription screen's and the my-subscriptions grid's
+// pictures, the subscription detail page's follow-state icons, and every category's icon and discs.
 
 #include "ActivityArt.h"
 #include "ArticleIcons.h"
@@ -12,6 +13,9 @@
 #include "LoadingGif.h"
 #include "MineArt.h"
 #include "ShareIcons.h"
+#include "SubscriptionArt.h"
+#include "SubscriptionGridArt.h"
+#include "SubscriptionDetailArt.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +63,10 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : ActivityArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : LoginArt::all()) ok = image.save(out.filePath(name)) && ok;
   for (const auto& [name, image] : MineArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : SubscriptionArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : SubscriptionGridArt::all()) ok = image.save(out.filePath(name)) && ok;
+  for (const auto& [name, image] : SubscriptionDetailArt::all())
+    ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CategoryArt::all())
     ok = writeSmallestPng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");

@@ -1,8 +1,8 @@
 #include "ScreenDriver.h"
-#include "Shell/VLGuideFirstView.h"
+#include "Home/VLGuideFirstView.h"
 #include "Shell/VLHomeMainGuideFirstView.h"
 #include "Shell/VLHomeMainGuideSecondView.h"
-#include "Shell/VLNavigationView.h"
+#include "Home/VLNavigationView.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UIScreen.h"
 

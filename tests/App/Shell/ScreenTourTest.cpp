@@ -5,6 +5,7 @@
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Home/VLSortDetailViewControl.h"
+#include "Home/VLSubcriptionMainViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ScreenTour.h"
 #include "Shell/rootViewController.h"
@@ -49,6 +50,7 @@ protected:
     VLVorlaMyCyclingViewController::registerScreen();
     VLVorlaMyPublicFitnessViewController::registerScreen();
     VLSortDetailViewControl::registerScreen();
+    VLSubcriptionMainViewController::registerScreen();
     VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(std::make_shared<AppDelegate>());

@@ -11,7 +11,7 @@
 #include "ScreenDriver.h"
 #include "Shell/VLHomeMainGuideFirstView.h"
 #include "Shell/VLHomeMainGuideSecondView.h"
-#include "Shell/VLNavigationView.h"
+#include "Home/VLNavigationView.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"

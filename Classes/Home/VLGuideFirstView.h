@@ -2,8 +2,8 @@
 // First step of the subscription screen's overlay of a first run: frames the group tabs of the subscription
 // screen and shows how to move between groups. A tap anywhere on it tells the delegate dismissFirst.
 
-#include "Shell/VLGuideFirstViewDelegate.h"
-#include "Shell/VLGuideOverlayView.h"
+#include "VLGuideFirstViewDelegate.h"
+#include "VLGuideOverlayView.h"
 
 class VLGuideFirstView : public VLGuideOverlayView {
 public:

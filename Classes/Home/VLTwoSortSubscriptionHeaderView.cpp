@@ -1,0 +1,36 @@
+#include "VLTwoSortSubscriptionHeaderView.h"
+
+#include "Other/VLColumnSortButton.h"
+#include "Other/VLTwoSortModel.h"
+#include "UIKit/UIFont.h"
+#include "UIKit/UILabel.h"
+
+namespace {
+
+constexpr CGFloat kOnekeyWidth = 100;
+constexpr CGFloat kOnekeyHeight = 20;
+constexpr CGFloat kHeaderNameInset = 15;
+
+}  // namespace
+
+VLTwoSortSubscriptionHeaderView::VLTwoSortSubscriptionHeaderView(const QString& reuseIdentifier, CGFloat width)
+    : UITableViewHeaderFooterView(reuseIdentifier) {
+  setFrame(CGRect(0, 0, width, kHeight));
+  setBackgroundColor(QColor(246, 246, 246));
+  nameLabel_ = std::make_shared<UILabel>(CGRect(kHeaderNameInset, 0, width - kOnekeyWidth - kHeaderNameInset, kHeight));
+  nameLabel_->setTextColor(QColor(102, 102, 102));
+  nameLabel_->setFont(UIFont::systemFontOfSize(15));
+  onekeyButton_ = std::make_shared<VLColumnSortButton>(
+      CGRect(width - kOnekeyWidth, kHeight / 2 - kOnekeyHeight / 2, kOnekeyWidth, kOnekeyHeight));
+  onekeyButton_->setTitle(QStringLiteral("一键订阅"), UIControlState::Normal);
+  onekeyButton_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+  onekeyButton_->titleLabel()->setTextAlignment(NSTextAlignment::Center);
+  onekeyButton_->setTitleColor(QColor(255, 209, 69), UIControlState::Normal);
+  addSubview(nameLabel_);
+  addSubview(onekeyButton_);
+}
+
+void VLTwoSortSubscriptionHeaderView::setTwoSortModel(const VLTwoSortModel& model, qint64 section) {
+  nameLabel_->setText(model.name);
+  onekeyButton_->section = section;
+}

@@ -1,0 +1,49 @@
+#include "SubscriptionRoutes.h"
+
+#include "AccountStore.h"
+#include "DevServer.h"
+#include "DevServerReply.h"
+#include "DevServerRequest.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+constexpr int kFocusGroupCount = 4;
+
+std::optional<QList<qint64>> focusIds(const QJsonValue& group) {
+  if (!group.isArray()) return std::nullopt;
+  QList<qint64> ids;
+  for (const QJsonValue& id : group.toArray()) {
+    if (!id.isDouble() || id.toDouble() != double(id.toInteger()) || id.toInteger() < 1) return std::nullopt;
+    ids.append(id.toInteger());
+  }
+  return ids;
+}
+
+}  // namespace
+
+std::optional<QList<QList<qint64>>> SubscriptionRoutes::focusGroups(const QJsonValue& body) {
+  const QJsonValue focus = body.toObject().value(QStringLiteral("updateFocusStr"));
+  if (!focus.isArray() || focus.toArray().size() != kFocusGroupCount) return std::nullopt;
+  QList<QList<qint64>> groups;
+  for (const QJsonValue& group : focus.toArray()) {
+    auto ids = focusIds(group);
+    if (!ids) return std::nullopt;
+    groups.append(*ids);
+  }
+  return groups;
+}
+
+void SubscriptionRoutes::install(DevServer& server, std::shared_ptr<AccountStore> accounts) {
+  server.addJsonRoute("POST", DevServer::longBasePath() + "/subscri/changeUserFocus/%ld",
+                      [accounts](const DevServerRequest& request) -> DevServerReply {
+                        const qint64 userId = request.integerArgument(0);
+                        if (!accounts->hasUser(userId)) return DevServerReply::error(404);
+                        const auto groups = focusGroups(request.json());
+                        if (!groups) return DevServerReply::error(400);
+                        accounts->setFocus(userId, *groups);
+                        return DevServerReply::json(QJsonObject{{"changeResult", 1}});
+                      });
+}

@@ -1,0 +1,64 @@
+#include "SubscriptionDetailArt.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kFollowAccent(255, 209, 69);
+constexpr int kFollowSide = 40;  // 20 points at scale 2
+constexpr double kFollowStroke = 3;
+
+// A square transparent picture with antialiased drawing in its own pixels.
+QImage followCanvas() {
+  QImage image(kFollowSide, kFollowSide, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+QPen followPen(const QColor& colour) {
+  QPen pen(colour, kFollowStroke);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  return pen;
+}
+
+QRectF followDisc() {
+  const double inset = kFollowStroke / 2 + 1;
+  return QRectF(inset, inset, kFollowSide - 2 * inset, kFollowSide - 2 * inset);
+}
+
+QImage followIcon() {
+  QImage image = followCanvas();
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(followPen(kFollowAccent));
+  p.drawEllipse(followDisc());
+  const double c = kFollowSide / 2.0;
+  const double arm = kFollowSide * 0.22;
+  p.drawLine(QPointF(c - arm, c), QPointF(c + arm, c));
+  p.drawLine(QPointF(c, c - arm), QPointF(c, c + arm));
+  return image;
+}
+
+QImage followedIcon() {
+  QImage image = followCanvas();
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kFollowAccent);
+  p.drawEllipse(followDisc());
+  QPainterPath tick(QPointF(kFollowSide * 0.28, kFollowSide * 0.52));
+  tick.lineTo(kFollowSide * 0.44, kFollowSide * 0.67);
+  tick.lineTo(kFollowSide * 0.73, kFollowSide * 0.36);
+  p.setPen(followPen(Qt::white));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(tick);
+  return image;
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, QImage>> SubscriptionDetailArt::all() {
+  return {{QStringLiteral("关注"), followIcon()}, {QStringLiteral("取消关注"), followedIcon()}};
+}
