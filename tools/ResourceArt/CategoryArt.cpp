@@ -129,7 +129,9 @@ QImage paletted(const QImage& picture) {
     for (int x = 0; x < argb.width(); ++x) ++counts[qAlpha(line[x]) == 0 ? 0u : line[x]];
   }
   QList<QRgb> colours = counts.keys();
-  std::sort(colours.begin(), colours.end(), [&](QRgb a, QRgb b) { return counts[a] > counts[b]; });
+  // Ties broken by the colour itself: the hash's order changes from run to run, the pictures must not.
+  std::sort(colours.begin(), colours.end(),
+            [&](QRgb a, QRgb b) { return counts[a] != counts[b] ? counts[a] > counts[b] : a < b; });
   if (colours.size() > kPaletteSize) colours.resize(kPaletteSize);
   QHash<QRgb, int> index;
   QImage out(argb.size(), QImage::Format_Indexed8);
