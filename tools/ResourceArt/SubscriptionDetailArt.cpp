@@ -1,7 +1,6 @@
 #include "SubscriptionDetailArt.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -41,24 +40,24 @@ QImage followIcon() {
   return image;
 }
 
-QImage followedIcon() {
+// "取消关注" names the action: the same picture is the subscribed row's button and the grid's delete badge, so it
+// shows a minus on the filled disc.
+QImage unfollowIcon() {
   QImage image = followCanvas();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
   p.setBrush(kFollowAccent);
   p.drawEllipse(followDisc());
-  QPainterPath tick(QPointF(kFollowSide * 0.28, kFollowSide * 0.52));
-  tick.lineTo(kFollowSide * 0.44, kFollowSide * 0.67);
-  tick.lineTo(kFollowSide * 0.73, kFollowSide * 0.36);
+  const double c = kFollowSide / 2.0;
+  const double arm = kFollowSide * 0.22;
   p.setPen(followPen(Qt::white));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(tick);
+  p.drawLine(QPointF(c - arm, c), QPointF(c + arm, c));
   return image;
 }
 
 }  // namespace
 
 std::vector<std::pair<QString, QImage>> SubscriptionDetailArt::all() {
-  return {{QStringLiteral("关注"), followIcon()}, {QStringLiteral("取消关注"), followedIcon()}};
+  return {{QStringLiteral("关注"), followIcon()}, {QStringLiteral("取消关注"), unfollowIcon()}};
 }
