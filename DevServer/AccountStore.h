@@ -37,6 +37,8 @@ public:
   // The user's subscribed category ids, four groups (subject, ability, planning, interest), as the last
   // "/subscri/changeUserFocus" set them.
   void setFocus(qint64 userId, const QList<QList<qint64>>& groups);
+  // One category subscribed or unsubscribed on its own page; `group` 0 ... 3. False for a group outside them.
+  bool changeFocus(qint64 userId, int group, qint64 thirdTypeId, bool subscribe);
   // The login reply's "userFocusId": per group a list of {"thirdTypeId", "isToped"}; empty before any change.
   QJsonArray focusList(qint64 userId) const;
 

@@ -1,13 +1,12 @@
 #include "CategoryRoutes.h"
 
+#include "AccountStore.h"
 #include "DevServer.h"
 #include "DevServerRequest.h"
 
 #include <QHash>
 #include <QJsonArray>
-#include <QSet>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -34,24 +33,18 @@ const QStringList& categoryTitleWords() {
   return words;
 }
 
-// Subscriptions per user, by third-level id. Handlers run on the server thread.
-class CategorySubscriptions {
-public:
-  // False for a negative user id, a first-level type below 1 or a category id below 1.
-  bool change(const DevServerRequest& request, bool subscribe) {
-    const qint64 userId = request.integerArgument(0), thirdTypeId = request.integerArgument(2);
-    if (userId < 0 || request.integerArgument(1) < 1 || thirdTypeId < 1) return false;
-    std::lock_guard lock(mutex_);
-    auto& set = subscribed_[userId];
-    if (subscribe) set.insert(thirdTypeId);
-    else set.remove(thirdTypeId);
-    return true;
-  }
-
-private:
-  std::mutex mutex_;
-  QHash<qint64, QSet<qint64>> subscribed_;
-};
+// A category (un)subscribed on its page changes the user's subscription set, which the next login answers with.
+// False for a negative user id, a first-level type below 1 or a category id below 1; first-level types beyond
+// the four channel groups are accepted and not kept.
+bool changeCategorySubscription(AccountStore& accounts, const DevServerRequest& request, bool subscribe) {
+  const qint64 userId = request.integerArgument(0), firstType = request.integerArgument(1);
+  const qint64 thirdTypeId = request.integerArgument(2);
+  if (userId < 0 || firstType < 1 || thirdTypeId < 1) return false;
+  // The server's first-level types 2 ... 5 are the groups subject, ability, planning and interest.
+  constexpr qint64 kFirstGroupType = 2;
+  accounts.changeFocus(userId, int(firstType - kFirstGroupType), thirdTypeId, subscribe);
+  return true;
+}
 
 }  // namespace
 
@@ -72,21 +65,19 @@ QJsonObject CategoryRoutes::categoryPage(qint64 thirdTypeId, qint64 page, const 
   return QJsonObject{{"isLast", 0}, {"result", result}, {"description", categoryDescription(thirdTypeId)}};
 }
 
-void CategoryRoutes::install(DevServer& server) {
+void CategoryRoutes::install(DevServer& server, std::shared_ptr<AccountStore> accounts) {
   const QString base = DevServer::longBasePath();
   DevServer* host = &server;
-  auto subscriptions = std::make_shared<CategorySubscriptions>();
   server.addJsonRoute("GET", base + "/page/thirdPage/%ld/%ld", [host](const DevServerRequest& request) {
     return categoryPage(request.integerArgument(0), request.integerArgument(1), host->rootUrl());
   });
   server.addJsonRoute("POST", base + "/subscri/subscriThirdType/%ld/%ld/%ld",
-                      [subscriptions](const DevServerRequest& request) {
-                        const bool done = subscriptions->change(request, true);
+                      [accounts](const DevServerRequest& request) {
+                        const bool done = changeCategorySubscription(*accounts, request, true);
                         return QJsonObject{{"subscriResult", done ? 1 : 0}};
                       });
-  server.addJsonRoute("POST", base + "/subscri/removeSubscri/%ld/%ld/%ld",
-                      [subscriptions](const DevServerRequest& request) {
-                        const bool done = subscriptions->change(request, false);
-                        return QJsonObject{{"removeSubscriResult", done ? 1 : 0}};
-                      });
+  server.addJsonRoute("POST", base + "/subscri/removeSubscri/%ld/%ld/%ld", [accounts](const DevServerRequest& request) {
+    const bool done = changeCategorySubscription(*accounts, request, false);
+    return QJsonObject{{"removeSubscriResult", done ? 1 : 0}};
+  });
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Sample content of the category pages: two pages of articles per third-level category with the category's
 // description ("isLast" 1 from page 3 on, and for ids outside the tree's 1 ... 147), and subscribing and
-// unsubscribing a category, kept in memory per user; a negative user id, a first-level type or category id
-// below 1 answers 0.
+// unsubscribing a category, kept in the user's subscription set of the account store (the next login answers with
+// it); a negative user id, a first-level type or category id below 1 answers 0.
 
 #include <QJsonObject>
 #include <QString>
+#include <memory>
 
+class AccountStore;
 class DevServer;
 
 class CategoryRoutes {
@@ -15,7 +17,7 @@ public:
 
   static constexpr qint64 kPageCount = 2;
 
-  static void install(DevServer& server);
+  static void install(DevServer& server, std::shared_ptr<AccountStore> accounts);
 
   // One page of a category's articles with its description.
   static QJsonObject categoryPage(qint64 thirdTypeId, qint64 page, const QString& rootUrl);

@@ -253,8 +253,9 @@ void DevServer::installSampleRoutes() {
   });
   HomeRoutes::install(*this);
   ChannelRoutes::install(*this);
-  CategoryRoutes::install(*this);
-  SubscriptionRoutes::install(*this, AccountRoutes::install(*this));
+  const auto accounts = AccountRoutes::install(*this);
+  CategoryRoutes::install(*this, accounts);
+  SubscriptionRoutes::install(*this, accounts);
   MineRoutes::install(*this);
   ActivityRoutes::install(*this);
 }
