@@ -50,10 +50,6 @@ void VLDetailSubsctiptionTableViewController::setSubscriptionGroup(std::shared_p
   isRefresh_ = true;
 }
 
-std::shared_ptr<VLDetailSubsctiptionTableViewController> VLDetailSubsctiptionTableViewController::detailSelf() {
-  return sharedSelf(this);
-}
-
 void VLDetailSubsctiptionTableViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   alterview_ = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("无法连接到网络,请检查网络设置"),
@@ -97,7 +93,7 @@ void VLDetailSubsctiptionTableViewController::makeLeftTableView() {
   leftTableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
   // An empty footer, so that no empty rows show below the last category.
   leftTableView_->setTableFooterView(std::make_shared<UIView>());
-  auto self = detailSelf();
+  auto self = sharedSelf(this);
   leftTableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self));
   leftTableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
   leftTableView_->registerClass<VLTwoSortSubscriptionCell>(kDetailLeftCell);
@@ -108,13 +104,12 @@ void VLDetailSubsctiptionTableViewController::makeRightTableView() {
   const CGFloat left = detailLeftWidth();
   const CGFloat width = UIScreen::mainScreen().bounds().width() - left;
   rightTableView_ = detailColumn(CGRect(left, 0, width, view()->bounds().height()), kDetailRightTag);
-  auto self = detailSelf();
+  auto self = sharedSelf(this);
   rightTableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self));
   rightTableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
   rightTableView_->registerClass<VLThreeSortSubscriptionViewCell>(kDetailRightCell);
-  std::weak_ptr<VLDetailSubsctiptionTableViewController> weak = self;
   rightTableView_->registerClassForHeaderFooterView(
-      [weak, width](const QString& identifier) {
+      [weak = weakSelf(this), width](const QString& identifier) {
         auto header = std::make_shared<VLTwoSortSubscriptionHeaderView>(identifier, width);
         header->onekeyButton()->addTarget(
             [weak](UIControl& sender) {
@@ -149,7 +144,7 @@ std::shared_ptr<UITableViewCell> VLDetailSubsctiptionTableViewController::cellFo
   auto cell = tableView.dequeueReusableCellWithIdentifier(kDetailRightCell, indexPath);
   auto right = std::dynamic_pointer_cast<VLThreeSortSubscriptionViewCell>(cell);
   if (right && parent && indexPath.row() >= 0 && indexPath.row() < parent->subArray.size()) {
-    right->delegate = std::static_pointer_cast<VLthreeSortSubscriptionDelegate>(detailSelf());
+    right->delegate = std::static_pointer_cast<VLthreeSortSubscriptionDelegate>(sharedSelf(this));
     right->setThreeSortSubscriptionWithModel(parent->subArray[indexPath.row()], parent);
   }
   return cell;

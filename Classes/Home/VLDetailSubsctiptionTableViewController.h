@@ -71,7 +71,6 @@ public:
   void scrollViewDidEndDragging(UIScrollView& scrollView, bool willDecelerate) override;
 
 private:
-  std::shared_ptr<VLDetailSubsctiptionTableViewController> detailSelf();
   // The "FEFRASH_NOT" observer.
   void FEFRASH_NOT();
   bool isRight(const UIScrollView& view) const;

@@ -7,6 +7,7 @@
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
@@ -62,10 +63,6 @@ VLMySubcriptionViewController::VLMySubcriptionViewController()
 
 VLMySubcriptionViewController::~VLMySubcriptionViewController() = default;
 
-std::shared_ptr<VLMySubcriptionViewController> VLMySubcriptionViewController::pageSelf() {
-  return std::static_pointer_cast<VLMySubcriptionViewController>(sharedController());
-}
-
 void VLMySubcriptionViewController::setSubscriptionGroup(std::shared_ptr<VLLoginSingle> record, int group) {
   record_ = std::move(record);
   group_ = group;
@@ -105,7 +102,7 @@ std::shared_ptr<VLThreeSortModel> VLMySubcriptionViewController::nodeAt(const NS
 // Lifecycle
 
 void VLMySubcriptionViewController::loadView() {
-  auto self = pageSelf();
+  auto self = sharedSelf(this);
   collectionView_->setDataSource(std::static_pointer_cast<UICollectionViewDataSource>(self));
   collectionView_->setDelegate(std::static_pointer_cast<UICollectionViewDelegateFlowLayout>(self));
   setView(collectionView_);
@@ -126,12 +123,10 @@ void VLMySubcriptionViewController::viewDidLoad() {
   // The host turns it on for the page in view.
   collectionView_->setScrollsToTop(false);
   noSubscribe();
-  std::weak_ptr<VLMySubcriptionViewController> weak = pageSelf();
-  editCompleteObserver_ = NotificationCenter::defaultCenter().addObserverForName(QStringLiteral("editComplete"),
-                                                                                 nullptr, [weak](const Notification&) {
-                                                                                   if (auto page = weak.lock())
-                                                                                     page->editComplete();
-                                                                                 });
+  editCompleteObserver_ = NotificationCenter::defaultCenter().addObserverForName(
+      QStringLiteral("editComplete"), nullptr, [weak = weakSelf(this)](const Notification&) {
+        if (auto page = weak.lock()) page->editComplete();
+      });
 }
 
 void VLMySubcriptionViewController::viewWillAppear(bool animated) {
@@ -199,7 +194,7 @@ std::shared_ptr<UICollectionViewCell> VLMySubcriptionViewController::cellForItem
   auto cell = collectionView.dequeueReusableCellWithReuseIdentifier(kMyCellIdentifier, indexPath);
   auto item = std::dynamic_pointer_cast<VLMySubscriptionViewCell>(cell);
   if (!item) return cell;
-  item->setDelegate(std::static_pointer_cast<VLMySubscriptionViewDelegate>(pageSelf()));
+  item->setDelegate(std::static_pointer_cast<VLMySubscriptionViewDelegate>(sharedSelf(this)));
   item->setMySubscriptionViewWithModel(nodeAt(indexPath), indexPath);
   item->setDeleteButtonHidden(!isEditing_);
   return item;

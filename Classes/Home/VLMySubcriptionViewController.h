@@ -79,7 +79,6 @@ public:
   void mySubscriptionCellDelete(const NSIndexPath& indexPath) override;
 
 private:
-  std::shared_ptr<VLMySubcriptionViewController> pageSelf();
   // The record's lists of the group; null when the record has no such group.
   VLSortGroup* typeOneInterestStruct() const;
   VLThreeSortList* typeThreeInterestedStruct() const;
