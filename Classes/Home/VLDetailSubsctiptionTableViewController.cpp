@@ -243,11 +243,7 @@ void VLDetailSubsctiptionTableViewController::openCategory(const NSIndexPath& in
   if (!parent || indexPath.row() < 0 || indexPath.row() >= parent->subArray.size()) return;
   const auto node = parent->subArray[indexPath.row()];
   if (!node) return;
-  auto page = VLScreenFactory::categoryScreen({.thirdTypeName = node->name,
-                                               .firstTypeId = node->TypeOneID,
-                                               .secondTypeID = node->TypeTowID,
-                                               .thirdTypeId = node->TypeThreeID,
-                                               .whetherFromInfoTable = false});
+  auto page = VLScreenFactory::channelCategoryScreen(*node);
   rightTableView_->deselectRowAtIndexPath(indexPath, true);
   isRefresh_ = false;
   VLCommonSingleValueModel::newinstance()->istouchDownInterest = false;

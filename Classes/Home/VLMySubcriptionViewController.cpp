@@ -216,11 +216,7 @@ std::shared_ptr<UICollectionReusableView> VLMySubcriptionViewController::viewFor
 void VLMySubcriptionViewController::didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath) {
   const auto node = nodeAt(indexPath);
   if (isEditing_ || !node) return;
-  auto page = VLScreenFactory::categoryScreen({.thirdTypeName = node->name,
-                                               .firstTypeId = node->TypeOneID,
-                                               .secondTypeID = node->TypeTowID,
-                                               .thirdTypeId = node->TypeThreeID,
-                                               .whetherFromInfoTable = false});
+  auto page = VLScreenFactory::channelCategoryScreen(*node);
   // Without a registered category page the factory has logged it and the grid stays.
   auto navigation = navigationController();
   if (page && navigation) navigation->pushViewController(page, true);

@@ -201,11 +201,7 @@ void VLSubjectTableViewController::touchTypeThree(UIButtonWithIndexPath& button)
   const auto node = group ? VLSortDetailHeadModel::getThreeSortModelByTwoSortSecondType(group->thirdTypeName) : nullptr;
   auto navigation = navigationController();
   if (!node || !navigation) return;
-  auto screen = VLScreenFactory::categoryScreen({.thirdTypeName = node->name,
-                                                 .firstTypeId = node->TypeOneID,
-                                                 .secondTypeID = node->TypeTowID,
-                                                 .thirdTypeId = node->TypeThreeID,
-                                                 .whetherFromInfoTable = false});
+  auto screen = VLScreenFactory::channelCategoryScreen(*node);
   if (!screen) return;
   screen->setHidesBottomBarWhenPushed(true);
   navigation->pushViewController(screen, true);

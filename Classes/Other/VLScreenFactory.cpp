@@ -1,5 +1,7 @@
 #include "VLScreenFactory.h"
 
+#include "VLThreeSortModel.h"
+
 #include "Foundation/SystemLog.h"
 
 #include <QHash>
@@ -53,6 +55,14 @@ void VLScreenFactory::setCategoryScreenMaker(CategoryMaker maker) { makers().cat
 std::shared_ptr<UIViewController> VLScreenFactory::categoryScreen(const CategoryPage& page) {
   const auto& maker = makers().category;
   return made(maker ? Maker([&maker, &page] { return maker(page); }) : Maker(), "category");
+}
+
+std::shared_ptr<UIViewController> VLScreenFactory::channelCategoryScreen(const VLThreeSortModel& node) {
+  return categoryScreen({.thirdTypeName = node.name,
+                         .firstTypeId = node.TypeOneID,
+                         .secondTypeID = node.TypeTowID,
+                         .thirdTypeId = node.TypeThreeID,
+                         .whetherFromInfoTable = false});
 }
 
 void VLScreenFactory::setPersonalDataScreenMaker(PersonalDataMaker maker) { makers().personalData = std::move(maker); }

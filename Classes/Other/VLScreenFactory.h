@@ -15,6 +15,7 @@
 
 class UIImage;
 class UIViewController;
+class VLThreeSortModel;
 
 // What the personal data screen tells its opener: a logout (the logged-out session is in place) and a saved
 // profile (with the avatar then in force).
@@ -57,6 +58,8 @@ public:
   using CategoryMaker = std::function<std::shared_ptr<UIViewController>(const CategoryPage& page)>;
   static void setCategoryScreenMaker(CategoryMaker maker);
   static std::shared_ptr<UIViewController> categoryScreen(const CategoryPage& page);
+  // The page of a category chosen in a channel's lists rather than from an article.
+  static std::shared_ptr<UIViewController> channelCategoryScreen(const VLThreeSortModel& node);
 
   using PersonalDataMaker = std::function<std::shared_ptr<UIViewController>(VLPersonalDataHooks hooks)>;
   static void setPersonalDataScreenMaker(PersonalDataMaker maker);

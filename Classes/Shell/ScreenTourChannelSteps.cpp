@@ -113,11 +113,7 @@ bool categoryPage(ScreenTour& tour) {
   if (!navigation) return tour.fail(QStringLiteral("no channel container"));
   const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("物理"));
   if (!node) return tour.fail(QStringLiteral("the category tree has no 物理"));
-  auto screen = VLScreenFactory::categoryScreen({.thirdTypeName = node->name,
-                                                 .firstTypeId = node->TypeOneID,
-                                                 .secondTypeID = node->TypeTowID,
-                                                 .thirdTypeId = node->TypeThreeID,
-                                                 .whetherFromInfoTable = false});
+  auto screen = VLScreenFactory::channelCategoryScreen(*node);
   auto page = std::dynamic_pointer_cast<VLSortDetailViewControl>(screen);
   if (!page) return tour.fail(QStringLiteral("no category page"));
   navigation->pushViewController(page, false);
