@@ -52,8 +52,7 @@ void VLDetailSubsctiptionTableViewController::setSubscriptionGroup(std::shared_p
 
 void VLDetailSubsctiptionTableViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
-  alterview_ = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("无法连接到网络,请检查网络设置"),
-                                             std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("确定"));
+  alterview_ = VLWhetherReachableModel::makeNoNetworkAlert();
   isRefresh_ = true;
 }
 

@@ -111,8 +111,7 @@ void VLMySubcriptionViewController::loadView() {
 void VLMySubcriptionViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   isEditing_ = false;
-  alterview_ = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("无法连接到网络,请检查网络设置"),
-                                             std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("确定"));
+  alterview_ = VLWhetherReachableModel::makeNoNetworkAlert();
   collectionView_->registerClass<VLMySubscriptionViewCell>(kMyCellIdentifier);
   collectionView_->registerClassForSupplementaryViewOfKind<VLMyCollectionReusableView>(
       UICollectionElementKindSectionHeader, kMyHeaderIdentifier);

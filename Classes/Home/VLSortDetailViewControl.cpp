@@ -89,8 +89,7 @@ VLThreeSortList VLSortDetailViewControl::referenceTypeThreeArray(const VLThreeSo
 void VLSortDetailViewControl::viewDidLoad() {
   UIViewController::viewDidLoad();
   const CGFloat W = sortDetailScreenWidth();
-  alertView_ = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("无法连接到网络,请检查网络设置"),
-                                             std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("确定"));
+  alertView_ = VLWhetherReachableModel::makeNoNetworkAlert();
   indicator_ = std::make_shared<UIActivityIndicatorView>(CGRect(W * 0.5 - 15, 255, 30, 30));
   indicator_->setColor(Qt::gray);
   indicator_->setHidesWhenStopped(true);

@@ -41,8 +41,7 @@ struct VLSubjectTableViewController::PinUndo {
 
 void VLSubjectTableViewController::viewDidLoad() {
   VLChannelTableViewController::viewDidLoad();
-  alterview_ = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("无法连接到网络,请检查网络设置"),
-                                             std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("确定"));
+  alterview_ = VLWhetherReachableModel::makeNoNetworkAlert();
 }
 
 void VLSubjectTableViewController::viewWillAppear(bool animated) {

@@ -4,6 +4,9 @@
 // every subsystem, so it hands its question down here when it starts watching.
 
 #include <functional>
+#include <memory>
+
+class UIAlertView;
 
 class VLWhetherReachableModel {
 public:
@@ -13,4 +16,6 @@ public:
   VLWhetherReachableModel() = delete;
   static void setReachabilityQuestion(Question question);
   static bool whetherReachable();
+  // A new alert ("提示", "无法连接到网络,请检查网络设置", "确定") for a screen to show when whetherReachable says no.
+  static std::shared_ptr<UIAlertView> makeNoNetworkAlert();
 };
