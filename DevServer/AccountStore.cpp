@@ -75,11 +75,10 @@ void AccountStore::setFocus(qint64 userId, const QList<QList<qint64>>& groups) {
 }
 
 bool AccountStore::changeFocus(qint64 userId, int group, qint64 thirdTypeId, bool subscribe) {
-  constexpr int kGroups = 4;
-  if (group < 0 || group >= kGroups) return false;
+  if (group < 0 || group >= kFocusGroupCount) return false;
   std::lock_guard lock(mutex_);
   auto& groups = focus_[userId];
-  while (groups.size() < kGroups) groups.append(QList<qint64>());
+  while (groups.size() < kFocusGroupCount) groups.append(QList<qint64>());
   auto& ids = groups[group];
   ids.removeAll(thirdTypeId);
   if (subscribe) ids.append(thirdTypeId);

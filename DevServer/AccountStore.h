@@ -34,10 +34,13 @@ public:
   // The profile shown after the next login (nickname, sex, school, entrance year); false for an unknown user.
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
 
-  // The user's subscribed category ids, four groups (subject, ability, planning, interest), as the last
-  // "/subscri/changeUserFocus" set them.
+  // Subscription groups: subject, ability, planning, interest.
+  static constexpr int kFocusGroupCount = 4;
+
+  // The user's subscribed category ids, one list per group, as the last "/subscri/changeUserFocus" set them.
   void setFocus(qint64 userId, const QList<QList<qint64>>& groups);
-  // One category subscribed or unsubscribed on its own page; `group` 0 ... 3. False for a group outside them.
+  // One category subscribed or unsubscribed on its own page; `group` 0 ... kFocusGroupCount - 1. False for a group
+  // outside them.
   bool changeFocus(qint64 userId, int group, qint64 thirdTypeId, bool subscribe);
   // The login reply's "userFocusId": per group a list of {"thirdTypeId", "isToped"}; empty before any change.
   QJsonArray focusList(qint64 userId) const;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kFocusGroupCount = 4;
-
 std::optional<QList<qint64>> focusIds(const QJsonValue& group) {
   if (!group.isArray()) return std::nullopt;
   QList<qint64> ids;
@@ -26,7 +24,7 @@ std::optional<QList<qint64>> focusIds(const QJsonValue& group) {
 
 std::optional<QList<QList<qint64>>> SubscriptionRoutes::focusGroups(const QJsonValue& body) {
   const QJsonValue focus = body.toObject().value(QStringLiteral("updateFocusStr"));
-  if (!focus.isArray() || focus.toArray().size() != kFocusGroupCount) return std::nullopt;
+  if (!focus.isArray() || focus.toArray().size() != AccountStore::kFocusGroupCount) return std::nullopt;
   QList<QList<qint64>> groups;
   for (const QJsonValue& group : focus.toArray()) {
     auto ids = focusIds(group);

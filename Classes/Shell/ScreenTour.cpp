@@ -8,8 +8,11 @@
 #include "Foundation/SystemLog.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIEvent.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITabBarController.h"
+#include "UIKit/UITouch.h"
+#include "UIKit/UIView.h"
 #include "UIKit/UIWindow.h"
 
 #include <QDir>
@@ -60,6 +63,29 @@ std::shared_ptr<rootViewController> ScreenTour::rootScreen() {
     if (auto root = std::dynamic_pointer_cast<rootViewController>(controller)) return root;
   }
   return nullptr;
+}
+
+namespace {
+
+void sendTourTouchPhase(const std::shared_ptr<UITouch>& touch, UITouchPhase phase, UIWindow& window) {
+  touch->setPhase(phase);
+  touch->setTimestamp(RunLoop::main().now());
+  UIEvent event({touch}, touch->timestamp());
+  window.sendEvent(event);
+}
+
+}  // namespace
+
+bool ScreenTour::touchView(const std::shared_ptr<UIView>& view, double seconds) {
+  auto window = UIWindow::keyWindow();
+  if (!view || !window || !view->window()) return false;
+  auto touch = std::make_shared<UITouch>();
+  touch->setLocationInWindow(view->convertPointToView(view->bounds().center(), nullptr));
+  sendTourTouchPhase(touch, UITouchPhase::Began, *window);
+  RunLoop::main().runFor(seconds);
+  sendTourTouchPhase(touch, UITouchPhase::Ended, *window);
+  RunLoop::main().runFor(0);
+  return true;
 }
 
 double ScreenTour::secondsLeft() const { return kDeadline - clock_.elapsed() / 1000.0; }

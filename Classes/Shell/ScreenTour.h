@@ -17,6 +17,7 @@
 
 class rootViewController;
 class UINavigationController;
+class UIView;
 class UIViewController;
 
 class ScreenTour {
@@ -67,6 +68,9 @@ public:
   static std::shared_ptr<rootViewController> rootScreen();
   // Resign active, enter the background, terminate.
   static void endApplication();
+  // A finger put on the centre of the view, held for `seconds` of the clock and lifted, as a user touches; false
+  // when the view is not in the key window's hierarchy.
+  static bool touchView(const std::shared_ptr<UIView>& view, double seconds);
 
 private:
   struct NamedStep {

@@ -13,10 +13,7 @@
 #include "Home/VLMainViewController.h"
 #include "Home/VLSearchViewController.h"
 #include "Other/VLAllTypeInfoModel.h"
-#include "UIKit/UIEvent.h"
 #include "UIKit/UIScreen.h"
-#include "UIKit/UITouch.h"
-#include "UIKit/UIWindow.h"
 
 #include <algorithm>
 
@@ -25,30 +22,8 @@ namespace {
 // Seconds for the delayed search, its answer and the results' own delay.
 constexpr double kSearchWait = 2.0;
 
-void send(const std::shared_ptr<UITouch>& touch, UITouchPhase phase, UIWindow& window) {
-  touch->setPhase(phase);
-  touch->setTimestamp(RunLoop::main().now());
-  UIEvent event({touch}, touch->timestamp());
-  window.sendEvent(event);
-}
-
-// A finger down and up at a point of the key window.
-bool tapAt(const CGPoint& point) {
-  auto window = UIWindow::keyWindow();
-  if (!window) return false;
-  auto touch = std::make_shared<UITouch>();
-  touch->setLocationInWindow(point);
-  send(touch, UITouchPhase::Began, *window);
-  RunLoop::main().runFor(0.05);
-  send(touch, UITouchPhase::Ended, *window);
-  RunLoop::main().runFor(0);
-  return true;
-}
-
-bool tapView(const std::shared_ptr<UIView>& view) {
-  if (!view || !view->window()) return false;
-  return tapAt(view->convertPointToView(view->bounds().center(), nullptr));
-}
+// A short tap, as a user dismisses an overlay step.
+constexpr double kTourTapSeconds = 0.05;
 
 std::shared_ptr<VLMainViewController> channelContainer(ScreenTour& tour) {
   if (!tour.selectTab(0)) return nullptr;
@@ -60,8 +35,8 @@ bool dismissGuide(ScreenTour& tour) {
   if (!tour.selectTab(0)) return false;
   auto root = ScreenTour::rootScreen();
   // No overlay after the first launch: nothing to dismiss.
-  if (tapView(root->homeMainGuideFirstView())) tour.settle();
-  if (tapView(root->homeMainGuideSecondView())) tour.settle();
+  if (ScreenTour::touchView(root->homeMainGuideFirstView(), kTourTapSeconds)) tour.settle();
+  if (ScreenTour::touchView(root->homeMainGuideSecondView(), kTourTapSeconds)) tour.settle();
   return true;
 }
 

@@ -7,7 +7,6 @@
 
 #include "ScreenTour.h"
 
-#include "Foundation/RunLoop.h"
 #include "Home/VLMySubcriptionViewController.h"
 #include "Home/VLSortDetailModel.h"
 #include "Home/VLSubcriptionMainViewController.h"
@@ -15,10 +14,7 @@
 #include "Other/VLScreenFactory.h"
 #include "UIKit/UICollectionView.h"
 #include "UIKit/UICollectionViewCell.h"
-#include "UIKit/UIEvent.h"
 #include "UIKit/UISegmentedControl.h"
-#include "UIKit/UITouch.h"
-#include "UIKit/UIWindow.h"
 
 namespace {
 
@@ -72,26 +68,6 @@ bool subscriptionSegments(ScreenTour& tour) {
   return saved;
 }
 
-void sendTourTouch(const std::shared_ptr<UITouch>& touch, UITouchPhase phase, UIWindow& window) {
-  touch->setPhase(phase);
-  touch->setTimestamp(RunLoop::main().now());
-  UIEvent event({touch}, touch->timestamp());
-  window.sendEvent(event);
-}
-
-// A finger held on the view's centre, then lifted.
-bool pressView(const std::shared_ptr<UIView>& view) {
-  auto window = UIWindow::keyWindow();
-  if (!view || !window || !view->window()) return false;
-  auto touch = std::make_shared<UITouch>();
-  touch->setLocationInWindow(view->convertPointToView(view->bounds().center(), nullptr));
-  sendTourTouch(touch, UITouchPhase::Began, *window);
-  RunLoop::main().runFor(kTourPressSeconds);
-  sendTourTouch(touch, UITouchPhase::Ended, *window);
-  RunLoop::main().runFor(0);
-  return true;
-}
-
 bool mySubscriptionsEditing(ScreenTour& tour) {
   auto screen = openSubscriptionScreen(tour, 1);
   if (!screen) return tour.fail(QStringLiteral("no subscription screen"));
@@ -102,7 +78,8 @@ bool mySubscriptionsEditing(ScreenTour& tour) {
   auto grid = screen->interestCollectArray()[size_t(group)]->collectionView();
   if (!grid || grid->visibleCells().empty()) return tour.fail(QStringLiteral("no subscriptions to arrange"));
   const std::shared_ptr<UIView> cell = grid->visibleCells().front();
-  if (!pressView(cell) || !screen->isEditing()) return tour.fail(QStringLiteral("no edit mode"));
+  if (!ScreenTour::touchView(cell, kTourPressSeconds) || !screen->isEditing())
+    return tour.fail(QStringLiteral("no edit mode"));
   tour.settle();
   const bool saved = tour.save(QStringLiteral("subscription-edit"));
   screen->editComplete();

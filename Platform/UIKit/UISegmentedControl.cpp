@@ -130,10 +130,10 @@ void UISegmentedControl::drawRect(QPainter& painter, const CGRect& rect) {
     painter.drawLine(QPointF(x, outline.top()), QPointF(x, outline.bottom()));
   }
   painter.setFont(font_.toQFont());
+  // The selected title shows through its fill, as the phone draws it: dark on a light tint, else white.
+  const QColor throughFill = tint_.lightnessF() > 0.7 ? QColor(Qt::black) : QColor(Qt::white);
   for (qint64 i = 0; i < numberOfSegments(); ++i) {
     const auto& s = segments_[size_t(i)];
-    // The selected title shows through its fill, as the phone draws it: dark on a light tint, else white.
-    const QColor throughFill = tint_.lightnessF() > 0.7 ? QColor(Qt::black) : QColor(Qt::white);
     QColor text = (i == selected_ && !momentary_) ? throughFill : tint_;
     if (!s.enabled) text.setAlphaF(0.4f);
     painter.setPen(text);
