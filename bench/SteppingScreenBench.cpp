@@ -33,13 +33,6 @@ const QString kAccelerometerSourceKey = QStringLiteral("accelerometerSource");
 
 // A logged-in user on the local content server, the accelerometer replaying the walking recording and no
 // positioning service, as long as it lives; the settings it changed are restored afterwards.
-// A replacement motion manager starts at the platform's fastest rate: the step detector's five a second is set.
-std::shared_ptr<CMMotionManager> stepMotionManager() {
-  auto manager = std::make_shared<CMMotionManager>();
-  manager->setAccelerometerUpdateInterval(PdStepDetector::kUpdateInterval);
-  return manager;
-}
-
 class SteppingSession {
 public:
   SteppingSession() : previousSource_(Settings::stringValue(kAccelerometerSourceKey)) {
@@ -50,7 +43,7 @@ public:
     session->userID = 9002;
     VLLoginSingle::newinstanceWith(session);
     Settings::setValue(kAccelerometerSourceKey, QStringLiteral("replay"));
-    PdStepDetector::sharedInstance().setMotionManager(stepMotionManager());
+    PdStepDetector::sharedInstance().setMotionManager(std::make_shared<CMMotionManager>());
     CLLocationManager::setSourceFactory({});
   }
   ~SteppingSession() {
@@ -63,7 +56,7 @@ public:
     } else {
       Settings::setValue(kAccelerometerSourceKey, previousSource_);
     }
-    PdStepDetector::sharedInstance().setMotionManager(stepMotionManager());
+    PdStepDetector::sharedInstance().setMotionManager(std::make_shared<CMMotionManager>());
     CLLocationManager::useDefaultSource();
     VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
   }

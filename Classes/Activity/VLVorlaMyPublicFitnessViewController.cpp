@@ -471,9 +471,7 @@ void VLVorlaMyPublicFitnessViewController::setStartButtonTiming(bool timing) {
 
 void VLVorlaMyPublicFitnessViewController::stopTime() {
   if (!isTiming()) return;
-  seconds_ = stopwatch_.stop();
-  vorlaMyPublicFitnessBehindView_->stopTiming();
-  setStartButtonTiming(false);
+  seconds_ = endTiming();
   // The better of the attempt and the best time the server sent goes up; the server's answer moves the best.
   qint64 value = topRecord_;
   if (topRecord_ == 0) {
@@ -494,8 +492,12 @@ void VLVorlaMyPublicFitnessViewController::stopPlank() {
     vorlaMyPublicPlankView_->removeFromSuperview();
     vorlaMyPublicPlankView_.reset();
   }
-  if (!isTiming()) return;
-  stopwatch_.stop();
+  if (isTiming()) endTiming();
+}
+
+qint64 VLVorlaMyPublicFitnessViewController::endTiming() {
+  const qint64 held = stopwatch_.stop();
   vorlaMyPublicFitnessBehindView_->stopTiming();
   setStartButtonTiming(false);
+  return held;
 }

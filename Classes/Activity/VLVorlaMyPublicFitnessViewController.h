@@ -145,6 +145,8 @@ private:
   void runAction(qint64 hundredths);
   // Ends a countdown or a timing without sending anything.
   void stopPlank();
+  // Stops the stopwatch and puts the face and the start button at rest; the time held.
+  qint64 endTiming();
   void setStartButtonTiming(bool timing);
 
   void checkInAccepted(const QJsonObject& reply);

@@ -15,16 +15,20 @@ QImage activityCanvas(int width, int height) {
   return image;
 }
 
+// Bold text of `pixelSize` pixels, centred in `box`.
+void drawActivityText(QPainter& painter, const QRect& box, const QString& text, int pixelSize, const QColor& colour) {
+  QFont font;
+  font.setPixelSize(pixelSize);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(colour);
+  painter.drawText(box, Qt::AlignCenter, text);
+}
 QImage titleMark() {
   QImage image = activityCanvas(160, 132);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  QFont font;
-  font.setPixelSize(64);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(kActivityAccent);
-  painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("V+"));
+  drawActivityText(painter, image.rect(), QStringLiteral("V+"), 64, kActivityAccent);
   return image;
 }
 
@@ -71,12 +75,7 @@ QImage badge(const QColor& colour, const QString& text) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(colour);
   painter.drawEllipse(QRectF(4, 4, 92, 92));
-  QFont font;
-  font.setPixelSize(44);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(image.rect(), Qt::AlignCenter, text);
+  drawActivityText(painter, image.rect(), text, 44, Qt::white);
   return image;
 }
 
@@ -218,12 +217,7 @@ QImage countDownText(const QString& text, int pixelSize) {
   QImage image = activityCanvas(300, 300);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  QFont font;
-  font.setPixelSize(pixelSize);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(image.rect(), Qt::AlignCenter, text);
+  drawActivityText(painter, image.rect(), text, pixelSize, Qt::white);
   return image;
 }
 
