@@ -5,6 +5,7 @@
 #include "VLLoginView.h"
 #include "VLPersonInfoSetView.h"
 #include "VLRegisterAndLoginDelegate.h"
+#include "VLRegisterAndLoginView.h"
 #include "VLPrivacyPolicyViewController.h"
 #include "VLRegisterView.h"
 #include "VLSchoolLocationViewController.h"
@@ -30,6 +31,7 @@
 #include "Other/VLUserThirdPartLoginData.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIScrollView.h"
 
@@ -115,6 +117,9 @@ void VL_RegisterAndLoginViewController::buildForms() {
   setNewPasswordView_ = VLSetNewPasswordView::initWithFrame(page(kNewPasswordPage), this);
   setNewPasswordView_->setDelegate(self);
   setNewPasswordView_->setTag(5);
+  registerAndLoginView_ = VLRegisterAndLoginView::initWithFrame(page(kLoginPage));
+  registerAndLoginView_->setTag(2);
+  registerAndLoginView_->setDelegate(self);
   for (const auto& form : std::initializer_list<std::shared_ptr<UIView>>{personInfoSetView_, registerView_, loginView_,
                                                                          forgetPasswordView_, setNewPasswordView_}) {
     scrollView_->addSubview(form);
@@ -124,6 +129,7 @@ void VL_RegisterAndLoginViewController::buildForms() {
 void VL_RegisterAndLoginViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
   for (const QString& name : pageViewNames()) AnalyticsKit::beginLogPageView(name);
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   // The school picker hands its choice over through the session record.
   registerView_->schoolName()->setText(VLLoginSingle::newinstance()->userSchool);
 }
@@ -135,6 +141,7 @@ void VL_RegisterAndLoginViewController::viewWillDisappear(bool animated) {
 
 void VL_RegisterAndLoginViewController::viewDidDisappear(bool animated) {
   UIViewController::viewDidDisappear(animated);
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
 }
 
 int VL_RegisterAndLoginViewController::currentPage() const {
@@ -284,11 +291,16 @@ void VL_RegisterAndLoginViewController::postLogin(const QString& url, const QJso
       [current, onReply](const QJsonValue& reply) {
         auto self = current();
         if (!self) return;
+        // Whatever the answer, this request is over: during a code countdown no time-out would ever forget it.
+        self->pendingLogin_ = 0;
         // Anything but a dictionary is no answer: the guard's time-out tells the user.
         if (reply.isObject()) onReply(*self, reply.toObject());
       },
       [current](const NSError&) {
-        if (auto self = current()) self->toast(QStringLiteral("请检查网络设置"));
+        auto self = current();
+        if (!self) return;
+        self->pendingLogin_ = 0;
+        self->toast(QStringLiteral("请检查网络设置"));
       });
 }
 
@@ -300,16 +312,12 @@ void VL_RegisterAndLoginViewController::refuseGuarded(const QString& message) {
 bool VL_RegisterAndLoginViewController::judgeLoginReply(const QJsonObject& reply) {
   const qint64 userId = jsonInteger(reply, u"userId");
   if (userId > 0) {
-    pendingLogin_ = 0;
     stopTimer();
     if (hud_) hud_->hide(true);
     return true;
   }
   if (userId != kRefusedUserId) return false;
-  if (const auto message = refusalMessage(jsonInteger(reply, u"errorType"))) {
-    pendingLogin_ = 0;
-    hudHide(*message);
-  }
+  if (const auto message = refusalMessage(jsonInteger(reply, u"errorType"))) hudHide(*message);
   return false;
 }
 

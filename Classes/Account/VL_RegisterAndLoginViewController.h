@@ -8,11 +8,12 @@
 // sent during the countdown has neither overlay nor time-out. An answer that comes after the time-out is
 // ignored, and a second request while one runs starts nothing. A typed code matches only the code received for
 // that phone number. Opened from the first-use guide (whetherTouchLogin / whetherTouchRegister), it ends on a new
-// root screen.
+// root screen. A navigation bar of a controller the screen may sit in is hidden while it shows.
 
 #include "VLForgetPasswordDelegte.h"
 #include "VLLoginDelegte.h"
 #include "VLPersonInfoSetDelegte.h"
+#include "VLRegisterAndLoginDelegte.h"
 #include "VLRegisterDelegte.h"
 #include "VLSetNewPasswordDelegte.h"
 
@@ -36,6 +37,7 @@ class VLForgetPasswordView;
 class VLLoginView;
 class VLPersonInfoSetView;
 class VLRegisterAndLoginDelegate;
+class VLRegisterAndLoginView;
 class VLRegisterView;
 class VLSetNewPasswordView;
 
@@ -45,6 +47,7 @@ class VL_RegisterAndLoginViewController : public UIViewController,
                                           public VLForgetPasswordDelegte,
                                           public VLSetNewPasswordDelegte,
                                           public VLPersonInfoSetDelegte,
+                                          public VLRegisterAndLoginDelegte,
                                           public UIImagePickerControllerDelegate,
                                           public UIScrollViewDelegate {
 public:
@@ -73,6 +76,8 @@ public:
   std::shared_ptr<VLForgetPasswordView> forgetPasswordView() const { return forgetPasswordView_; }
   std::shared_ptr<VLSetNewPasswordView> setNewPasswordView() const { return setNewPasswordView_; }
   std::shared_ptr<VLPersonInfoSetView> personInfoSetView() const { return personInfoSetView_; }
+  // Made for page 2 and kept, never shown.
+  std::shared_ptr<VLRegisterAndLoginView> registerAndLoginView() const { return registerAndLoginView_; }
   int currentPage() const;
   bool requestGuardRunning() const;
 
@@ -102,7 +107,7 @@ public:
   void weiboLogin() override { loginWithType(3); }
   void privacyPolicy() override;
 
-  // VLRegisterDelegte and VLForgetPasswordDelegte:
+  // VLRegisterDelegte, VLForgetPasswordDelegte and VLRegisterAndLoginDelegte:
   void pushToOtherView(qint64 tag) override;
   void startEditUserNameTextField() override;
   void startEditUserPasswordTextField() override;
@@ -150,7 +155,7 @@ private:
   void setIdentifyingCodeButton();
   void setForgetIdentifyingCodeButton();
   void resetCodeButton(VLCustomButton& button, VLCustomTextField& codeField);
-  bool codeMatches(const QString& phone, const QString& typed) const;
+  bool codeMatches(const QString& phone, const QString& typed, bool forForgetPw) const;
   void loginAfterRegistration(const QString& phone, const QString& password);
   void sendPasswordReset(const QString& password);
   void profileSaved(const QString& nickName, const QString& sex);
@@ -165,6 +170,7 @@ private:
   std::shared_ptr<VLForgetPasswordView> forgetPasswordView_;
   std::shared_ptr<VLSetNewPasswordView> setNewPasswordView_;
   std::shared_ptr<VLPersonInfoSetView> personInfoSetView_;
+  std::shared_ptr<VLRegisterAndLoginView> registerAndLoginView_;
   std::shared_ptr<NSTimer> timer_;
   std::shared_ptr<ProgressHUD> hud_;
   // The login request whose answer is awaited; 0 when none. A time-out forgets it.
@@ -173,9 +179,11 @@ private:
   // The code countdown: the count shown next, the form it belongs to.
   qint64 sixtySecondCount_ = kCodeSeconds;
   bool countdownForForgetPw_ = false;
-  // The code received last and the phone number it was sent to.
+  // The code received last, the phone number it was sent to and the form that asked for it.
   QString confirmCode_;
   QString confirmCodePhone_;
+  bool confirmCodeForForgetPw_ = false;
+  // The number whose reset code matched: the only one a new password may go to.
   QString forgetUserTel_;
   // The first profile's avatar: base64 of its PNG (empty until one is picked) and the picture.
   QString userPhotoString_;

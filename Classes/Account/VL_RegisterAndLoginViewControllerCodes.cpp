@@ -107,7 +107,6 @@ void VL_RegisterAndLoginViewController::sendPhoneCheck(const QString& phone, boo
         const qint64 existed = jsonInteger(reply.toObject(), u"isExisted");
         if (forForgetPw && existed == 1) {
           self->identifyCodeSend(phone, true);
-          self->forgetUserTel_ = phone;
         } else if (forForgetPw && existed == 0) {
           self->toast(QStringLiteral("该手机号还没注册,请前去注册"));
         } else if (!forForgetPw && existed == 1) {
@@ -138,6 +137,7 @@ void VL_RegisterAndLoginViewController::identifyCodeSend(const QString& phone, b
         }
         self->confirmCode_ = code;
         self->confirmCodePhone_ = phone;
+        self->confirmCodeForForgetPw_ = forForgetPw;
         self->countdownForForgetPw_ = forForgetPw;
         if (!self->requestGuardRunning()) {
           self->timer_ = NSTimer::scheduledTimer(1.0, true, [weak](NSTimer&) {
@@ -180,16 +180,18 @@ void VL_RegisterAndLoginViewController::setForgetIdentifyingCodeButton() {
   resetCodeButton(*forgetPasswordView_->getIdentifyingCodeButton(), *forgetPasswordView_->identifyingCode());
 }
 
-// Only a code received for this very number can match; with none received nothing does.
-bool VL_RegisterAndLoginViewController::codeMatches(const QString& phone, const QString& typed) const {
+// Only a code received for this very number on this very form can match; with none received nothing does.
+bool VL_RegisterAndLoginViewController::codeMatches(const QString& phone, const QString& typed,
+                                                    bool forForgetPw) const {
   const auto received = codeNumber(confirmCode_);
-  return received && phone == confirmCodePhone_ && codeNumber(typed) == received;
+  return received && phone == confirmCodePhone_ && forForgetPw == confirmCodeForForgetPw_ &&
+         codeNumber(typed) == received;
 }
 
 // Registration
 
 void VL_RegisterAndLoginViewController::registernextStep(const QString& phone, const QString& withIdentifyCode) {
-  const bool matches = codeMatches(phone, withIdentifyCode);
+  const bool matches = codeMatches(phone, withIdentifyCode, false);
   setIdentifyingCodeButton();
   if (matches) {
     registerView_->nextStepDone();
@@ -217,7 +219,6 @@ void VL_RegisterAndLoginViewController::registerJudge(const QString& phone, cons
           self.refuseGuarded(QStringLiteral("注册失败,请稍后重试"));
           return;
         }
-        self.pendingLogin_ = 0;
         self.stopTimer();
         if (self.hud_) self.hud_->hide(true);
         AnalyticsKit::event(QStringLiteral("register"));
@@ -296,7 +297,6 @@ void VL_RegisterAndLoginViewController::pushMainView(const QString& nickName, co
           self.refuseGuarded(QStringLiteral("资料保存失败,请重新提交"));
           return;
         }
-        self.pendingLogin_ = 0;
         self.stopTimer();
         if (self.hud_) self.hud_->hide(true);
         self.profileSaved(nickName, withUserSex);
@@ -323,9 +323,10 @@ void VL_RegisterAndLoginViewController::nextStep(const QString& phone, const QSt
     toast(*problem);
     return;
   }
-  const bool matches = codeMatches(phone, withIdentifyCode);
+  const bool matches = codeMatches(phone, withIdentifyCode, true);
   setForgetIdentifyingCodeButton();
   if (matches) {
+    forgetUserTel_ = phone;
     moveToPage(kNewPasswordPage, true);
   } else {
     toast(QStringLiteral("验证码不正确"));

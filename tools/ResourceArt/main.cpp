@@ -1,5 +1,6 @@
 // Writes the project's drawn images into the folder given (the source tree's Resources/):
-// loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png, alert_failed_icon@2x.png and the article screen's
+// loading.gif, shareimage_0@2x.png ... shareimage_4@2x.png (three of them also as the login landing view's
+// "QQ空间1", "朋友圈" and "微博1"), alert_failed_icon@2x.png and the article screen's
 // tool-bar icons and "no more comments" picture, the comment and under-article icons, the home screens', the
 // login screen's, the "我" tab's, the activity screens', the subscription screen's and the my-subscriptions grid's
 // pictures, the subscription detail page's follow-state icons, and every category's icon and discs.
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
   ok = writeFile(out.filePath("running.gif"), LoadingGif::encode(ActivityArt::runnerFrames())) && ok;
   for (int i = 0; i < 5; ++i)
     ok = writePng(out.filePath(QStringLiteral("shareimage_%1@2x.png").arg(i)), ShareIcons::platformIcon(i)) && ok;
+  // The login screen's landing view shows the same platform icons under its own names.
+  const std::pair<const char*, int> landingIcons[] = {{"QQ空间1", 4}, {"朋友圈", 2}, {"微博1", 0}};
+  for (const auto& [name, index] : landingIcons) {
+    ok = writePng(out.filePath(QString::fromUtf8(name) + "@2x.png"), ShareIcons::platformIcon(index)) && ok;
+  }
   ok = writePng(out.filePath("alert_failed_icon@2x.png"), ShareIcons::failedIcon()) && ok;
   // The home screen's no-network notice shows the same white cross on its dark panel.
   ok = writePng(out.filePath("close_white@2x.png"), ShareIcons::failedIcon()) && ok;

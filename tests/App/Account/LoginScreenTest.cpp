@@ -1,6 +1,7 @@
 #include "Account/VLCustomTextField.h"
 #include "Account/VLLoginView.h"
 #include "Account/VLLogoAndBackView.h"
+#include "Account/VLRegisterAndLoginView.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Shell/VLUserGuideViewController.h"
 
@@ -21,6 +22,8 @@
 #include "Other/VLSessionFiles.h"
 #include "ScreenDriver.h"
 #include "UIKit/ProgressHUD.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIScrollView.h"
 #include "UIKit/UITextField.h"
@@ -246,4 +249,39 @@ TEST_F(LoginScreenTest, BackFromTheLoginPageDismissesOrEndsOnTheRootScreenForThe
   driver_.runFor(1);
   EXPECT_EQ(screen->presentedViewController(), root);
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);
+}
+
+TEST_F(LoginScreenTest, TheLandingViewIsMadeForPageTwoButNeverShownAndItsButtonsMovePages) {
+  auto screen = open();
+  auto landing = screen->registerAndLoginView();
+  ASSERT_TRUE(landing);
+  const double w = UIScreen::mainScreen().bounds().width();
+  EXPECT_EQ(landing->frame().x(), 2 * w);
+  EXPECT_EQ(landing->tag(), 2);
+  EXPECT_EQ(landing->superview(), nullptr);
+  EXPECT_EQ(landing->registerButton()->currentTitle(), QStringLiteral("注   册"));
+  EXPECT_EQ(landing->loginButton()->currentTitle(), QStringLiteral("登   录"));
+  EXPECT_EQ(landing->platformButtons().size(), 3u);
+  for (const auto& platform : landing->platformButtons()) {
+    EXPECT_TRUE(platform->currentBackgroundImage()) << "its picture is in the resources";
+  }
+
+  landing->registerButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  driver_.runFor(1);
+  EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kRegisterPage);
+  landing->loginButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  driver_.runFor(1);
+  EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kForgetPasswordPage);
+}
+
+TEST_F(LoginScreenTest, ANavigationBarItSitsUnderIsHiddenWhileItShowsAndBackAfterwards) {
+  auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
+  auto navigation = std::make_shared<UINavigationController>(screen);
+  ASSERT_FALSE(navigation->isNavigationBarHidden());
+  host_->presentViewController(navigation, false);
+  driver_.runFor(0.5);
+  EXPECT_TRUE(navigation->isNavigationBarHidden());
+  host_->dismissViewControllerAnimated(false);
+  driver_.runFor(0.5);
+  EXPECT_FALSE(navigation->isNavigationBarHidden());
 }

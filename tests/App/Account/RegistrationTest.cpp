@@ -169,15 +169,43 @@ TEST_F(RegistrationTest, TheCountdownShowsThirtyToOneAndEndsOnTheThirtyFirstTick
   EXPECT_TRUE(form->atStepTwo());
 }
 
-TEST_F(RegistrationTest, ALoginDuringTheCountdownHasNoGuard) {
+// During the countdown no time-out forgets a login: each end of it must, or the screen goes dead.
+TEST_F(RegistrationTest, ALoginDuringTheCountdownHasNoGuardAndEveryEndOfItLetsTheNextOneGo) {
   auto screen = open();
   askCode(*screen, freshPhone());
+  screen->pushToOtherView(VLRegisterView::kLoginLinkTag);
+  driver_.runFor(1);
+  const std::pair<const char*, DevServerReply> ends[] = {
+      {"not a dictionary", DevServerReply::json(QJsonArray{1})},
+      {"user id 0", DevServerReply::json(QJsonObject{{"userId", 0}})},
+      {"unknown errorType", DevServerReply::json(QJsonObject{{"userId", -1}, {"errorType", 9}})},
+      {"server error", DevServerReply::error(500)},
+  };
+  for (const auto& [what, reply] : ends) {
+    SCOPED_TRACE(what);
+    const int sent = requestsTo(kSignInPath);
+    server().setOverride(kSignInPath, reply);
+    logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return requestsTo(kSignInPath) == sent + 1; }, 2));
+    RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 5);
+    driver_.runFor(2);  // a toast no longer covers the form
+  }
+  EXPECT_TRUE(screen->requestGuardRunning()) << "still within the countdown";
+
   server().setOverride(kSignInPath, DevServerReply::silence());
   logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
-  RunLoop::main().runUntil([&] { return requestsTo(kSignInPath) == 1; });
+  RunLoop::main().runUntil([&] { return requestsTo(kSignInPath) == 5; });
   driver_.runFor(VL_RegisterAndLoginViewController::kRequestTimeout + 1);
   EXPECT_FALSE(toasts(*screen->view()).contains(QStringLiteral("请求超时,请检查你的网络状态")));
   EXPECT_FALSE(toasts(*screen->view()).contains(QStringLiteral("正在登录...")));
+  logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
+  driver_.runFor(0.5);
+  EXPECT_EQ(requestsTo(kSignInPath), 5) << "one login at a time";
+  // The client's own time-out ends the silent one.
+  driver_.runFor(60);
+  server().clearOverrides();
+  logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return loggedIn(); }));
 }
 
 TEST_F(RegistrationTest, StepTwoChecksItsTextsThenRegistersLogsInAndShowsTheFirstProfile) {
@@ -424,6 +452,55 @@ TEST_F(RegistrationTest, APasswordResetChecksBothStepsAndChangesThePassword) {
   driver_.runFor(2);
   logIn(*screen, phone, QStringLiteral("new#pw1"));
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return loggedIn(); }));
+}
+
+// Code for A, then a check of B whose code never comes: A's code resets A, never B, and it opens no registration.
+TEST_F(RegistrationTest, AResetGoesToTheNumberWhoseCodeMatchedAndTheCodeServesOnlyItsForm) {
+  auto screen = open();
+  const QString first = freshPhone();
+  const QString second = freshPhone();
+  for (const QString& phone : {first, second}) {
+    registerNumber(*screen, phone);
+    host_->dismissViewControllerAnimated(false);
+    VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+    screen = open();
+  }
+  screen->forgetPassword();
+  auto forget = screen->forgetPasswordView();
+  forget->userName()->setText(first);
+  tapControl(*forget->getIdentifyingCodeButton());
+  ASSERT_TRUE(
+      RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(QStringLiteral("验证码发送成功")); }));
+  driver_.runFor(VL_RegisterAndLoginViewController::kCodeSeconds + 2);
+  server().setOverride(kCodePrefix + second, DevServerReply::silence());
+  forget->userName()->setText(second);
+  tapControl(*forget->getIdentifyingCodeButton());
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return requestsTo(kCodePrefix + second) == 1; }));
+  driver_.runFor(2);
+
+  forget->userName()->setText(first);
+  forget->identifyingCode()->setText(AccountStore::confirmCode(first));
+  tapControl(*forget->nextButton());
+  driver_.runFor(1);
+  ASSERT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kNewPasswordPage);
+  screen->setNewPasswordView()->newPassword()->setText(QStringLiteral("reset77"));
+  screen->setNewPasswordView()->confirmPassword()->setText(QStringLiteral("reset77"));
+  tapControl(*screen->setNewPasswordView()->confirmButton());
+  ASSERT_TRUE(
+      RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(QStringLiteral("修改密码成功")); }));
+  EXPECT_EQ(lastPathUnder(kForgetPrefix), kForgetPrefix + first + "/reset77");
+  EXPECT_EQ(requestsTo(kForgetPrefix + second), 0);
+
+  // A code received on the forgotten-password form does not pass registration step one.
+  driver_.runFor(2);
+  screen->haveNoCounter();
+  driver_.runFor(1);
+  auto form = screen->registerView();
+  form->userName()->setText(first);
+  form->identifyingCode()->setText(AccountStore::confirmCode(first));
+  tapControl(*form->registerButton());
+  EXPECT_TRUE(formToasts(*screen).contains(QStringLiteral("验证码不正确")));
+  EXPECT_FALSE(form->atStepTwo());
 }
 
 TEST_F(RegistrationTest, BackButtonsMoveBetweenPagesAndTheGuidesRegisterButtonEndsOnTheRootScreen) {
