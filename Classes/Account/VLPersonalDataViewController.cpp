@@ -181,7 +181,6 @@ std::shared_ptr<UITableViewCell> VLPersonalDataViewController::cellForRowAtIndex
   if (avatarRow) {
     if (!headImageView_) {
       headImageView_ = std::make_shared<UIImageView>(CGRect(tableView.frame().width() - 110, 10, 80, 80));
-      if (!isPickPhoto_) userImage_ = loginSingle_->userPhoto;
     }
     headImageView_->setImage(loginSingle_->userPhoto ? loginSingle_->userPhoto
                                                      : UIImage::imageNamed(kPersonalPlaceholderAvatar));
@@ -247,7 +246,6 @@ void VLPersonalDataViewController::imagePickerControllerDidFinishPickingMediaWit
     UIImagePickerController& picker, const UIImagePickerMediaInfo& info) {
   if (info.mediaType == kUTTypeImage && info.editedImage) {
     userphoto_ = personalPngBase64(info.editedImage);
-    userImage_ = info.editedImage;
     loginSingle_->userPhoto = info.editedImage;
     if (headImageView_) headImageView_->setImage(info.editedImage);
     isPickPhoto_ = true;
@@ -315,10 +313,10 @@ bool VLPersonalDataViewController::hasUnsavedChanges() const {
 
 QString VLPersonalDataViewController::avatarText() const {
   if (isPickPhoto_) return userphoto_;
-  // Without a stored avatar the placeholder that the row shows is sent, never a blank picture.
-  const auto shown =
-      loginSingle_->userPhoto ? loginSingle_->userPhoto : UIImage::imageNamed(kPersonalPlaceholderAvatar);
-  return personalPngBase64(VLCustomButton::scaleFromImage(shown, CGSize(80, 80)));
+  // A session without its picture (the login's download pending or failed) sends none: neither the placeholder
+  // the row shows nor a blank one may replace the avatar the server holds.
+  if (!loginSingle_->userPhoto) return QString();
+  return personalPngBase64(VLCustomButton::scaleFromImage(loginSingle_->userPhoto, CGSize(80, 80)));
 }
 
 void VLPersonalDataViewController::saveChanges() {
@@ -361,7 +359,8 @@ void VLPersonalDataViewController::sendSave() {
 void VLPersonalDataViewController::saveAccepted() {
   stopTimer();
   toast(QStringLiteral("您的信息更新成功"));
-  loginSingle_->userPhoto = userImage_;
+  // A picked avatar is in the session already; any other save keeps the session's photo, which may be newer than
+  // the one the row showed.
   loginSingle_->userName = shownText(nameLable_);
   loginSingle_->userSex = shownText(sexLable_);
   loginSingle_->userSchool = shownText(schoollable_);
@@ -369,7 +368,7 @@ void VLPersonalDataViewController::saveAccepted() {
   clearChangeFlags();
   isPickPhoto_ = false;
   lightStatusBar();
-  if (hooks_.updatedInfo) hooks_.updatedInfo(userImage_);
+  if (hooks_.updatedInfo) hooks_.updatedInfo(loginSingle_->userPhoto);
   const auto weak = weakSelf(this);
   DelayedPerform::performAfterDelay(this, QStringLiteral("popPersonal"), kPopDelay, [weak] {
     if (auto self = weak.lock()) self->popPersonal();

@@ -121,7 +121,6 @@ private:
   std::shared_ptr<UILabel> sexLable_;
   std::shared_ptr<UILabel> schoollable_;
   std::shared_ptr<UILabel> yearLabel_;
-  std::shared_ptr<UIImage> userImage_;
   QString userphoto_;
   bool isPickPhoto_ = false;
   QStringList pickerArray_;

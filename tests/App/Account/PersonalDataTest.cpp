@@ -18,6 +18,7 @@
 #include "UIKit/UINavigationController.h"
 
 #include <QDir>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,16 +138,35 @@ TEST_F(PersonalDataTest, ASaveNeedsAChangeAndClearsTheFlagsOnlyWhenAccepted) {
   EXPECT_EQ(body.value("userSex").toString(), QStringLiteral("男"));
   EXPECT_EQ(body.value("school").toString(), QStringLiteral("无"));
   EXPECT_EQ(body.value("schoolYear").toString(), QStringLiteral("0"));
-  // Without an avatar the placeholder goes up, never a blank picture.
-  const auto sent = UIImage::imageWithData(QByteArray::fromBase64(body.value("userPhoto").toString().toLatin1()));
-  ASSERT_TRUE(sent);
-  EXPECT_EQ(sent->size(), CGSize(80, 80));
-  EXPECT_NE(sent->qImage().pixelColor(40, 40).alpha(), 0);
+  // A session without its picture sends none: neither the placeholder nor a blank one replaces the server's.
+  EXPECT_EQ(body.value("userPhoto").toString(), QString());
   EXPECT_FALSE(app->namechangeBool);
   EXPECT_EQ(VLLoginSingle::newinstance()->userName, QStringLiteral("新名字"));
   EXPECT_EQ(updates_, 1);
   driver_.runFor(VLPersonalDataViewController::kPopDelay + 0.5);
   EXPECT_TRUE(popped());
+}
+
+// The login's avatar download ends after the screen opened: the save sends that photo and the session keeps it.
+TEST_F(PersonalDataTest, ASaveSendsThePhotoTheSessionHasNowAndKeepsIt) {
+  VLLoginSingle::newinstance()->userPhoto.reset();
+  open();
+  QImage red(120, 120, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  const auto downloaded = UIImage::imageWithQImage(red);
+  VLLoginSingle::newinstance()->userPhoto = downloaded;
+  auto app = VLCommonSingleValueModel::newinstance();
+  app->userName = QStringLiteral("新名字");
+  app->namechangeBool = true;
+  screen_->viewWillAppear(false);
+  screen_->saveChanges();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return toasts(*screen_->view()).contains("您的信息更新成功"); }));
+  const QJsonObject body = server().requests(kUpdatePath).last().json().toObject();
+  const auto sent = UIImage::imageWithData(QByteArray::fromBase64(body.value("userPhoto").toString().toLatin1()));
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->size(), CGSize(80, 80));
+  EXPECT_EQ(sent->qImage().pixelColor(40, 40), QColor(Qt::red));
+  EXPECT_EQ(VLLoginSingle::newinstance()->userPhoto, downloaded);
 }
 
 TEST_F(PersonalDataTest, TheLeavePromptSavesOrDropsTheEdits) {
