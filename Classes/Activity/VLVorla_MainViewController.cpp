@@ -14,6 +14,7 @@
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/UserDefaults.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
@@ -35,6 +36,7 @@
 #include "UIKit/UITableView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 
 namespace {
@@ -42,6 +44,9 @@ namespace {
 const QColor kHubBarTint = QColor::fromRgbF(0.062745, 0.062745, 0.062745);
 
 CGRect hubScreen() { return UIScreen::mainScreen().bounds(); }
+
+// The user id whose list the cache file holds; the file itself keeps only the reply.
+const QString kCacheOwnerKey = QStringLiteral("VorlaAddCacheUserId");
 
 // A property list holds no null: the cached copy leaves them out, which the mapper reads as absent anyway.
 QJsonValue hubWithoutNulls(const QJsonValue& value) {
@@ -137,12 +142,18 @@ void VLVorla_MainViewController::cacheRead() {
   loadVorlaAddData();
 }
 
+qint64 VLVorla_MainViewController::currentUserId() {
+  return VLWhetherLoginModel::userWhetherLogin() ? VLLoginSingle::newinstance()->userID : -1;
+}
+
 void VLVorla_MainViewController::loadVorlaAddData() {
-  const qint64 userId = VLWhetherLoginModel::userWhetherLogin() ? VLLoginSingle::newinstance()->userID : -1;
+  const qint64 userId = currentUserId();
   auto hub = sharedSelf(this);
   VLHTTPTool::getRequestWithUrlStr(
       QStringLiteral("%1/activity/main/%2").arg(VLServerBase::shortBase()).arg(userId), std::nullopt,
-      [hub](const QJsonValue& reply) {
+      [hub, userId](const QJsonValue& reply) {
+        // The list of a user who has gone since is neither shown nor kept.
+        if (userId != currentUserId()) return;
         if (!reply.isObject()) {
           NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the activity list is not a dictionary")));
           hub->endRefreshing();
@@ -168,7 +179,10 @@ void VLVorla_MainViewController::showReply(const QJsonObject& reply) {
 
 void VLVorla_MainViewController::writeCache(const QJsonObject& reply) {
   cacheDictionary_.insert(kCacheKey, hubWithoutNulls(reply));
-  PropertyList::writeToFile(QJsonValue(cacheDictionary_), filename_, true);
+  if (!PropertyList::writeToFile(QJsonValue(cacheDictionary_), filename_, true)) return;
+  auto& defaults = UserDefaults::standardUserDefaults();
+  defaults.setInteger(currentUserId(), kCacheOwnerKey);
+  defaults.synchronize();
 }
 
 void VLVorla_MainViewController::endRefreshing() {
@@ -176,13 +190,18 @@ void VLVorla_MainViewController::endRefreshing() {
 }
 
 void VLVorla_MainViewController::userChanged(const Notification&) {
+  const QVariant owner = UserDefaults::standardUserDefaults().objectForKey(kCacheOwnerKey);
+  if (!owner.isValid() || owner.toLongLong() != currentUserId()) dropCache();
+  // A hub not yet shown loads for the user of the moment when its view loads.
+  if (tableView_) loadVorlaAddData();
+}
+
+void VLVorla_MainViewController::dropCache() {
   QFile::remove(cacheFilePath());
+  UserDefaults::standardUserDefaults().removeObjectForKey(kCacheOwnerKey);
   cacheDictionary_ = QJsonObject();
   vorlaAddAllData_ = VLVorlaAddAllData();
-  // A hub not yet shown loads for the new user when its view loads.
-  if (!tableView_) return;
-  tableView_->reloadData();
-  loadVorlaAddData();
+  if (tableView_) tableView_->reloadData();
 }
 
 void VLVorla_MainViewController::DidChangeStatusBarFrame() {
@@ -238,7 +257,7 @@ std::shared_ptr<UIView> VLVorla_MainViewController::viewForHeaderInSection(UITab
 void VLVorla_MainViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
   if (indexPath.row() < 0 || indexPath.row() >= vorlaAddAllData_.activities.size()) return;
   const VLVorlaAddMainModel activity = vorlaAddAllData_.activities.at(int(indexPath.row()));
-  if (qint32(activity.hasJoined) != 0) {
+  if (activity.hasJoined != 0) {
     VLVorlaAddActivityRouter::route(*this, activity.activityID, activity.activityTitle, false);
     return;
   }

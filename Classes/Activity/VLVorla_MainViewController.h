@@ -1,11 +1,12 @@
 #pragma once
 // The "Vorla+" tab root: the activities hub. A banner of featured activities over the "活动推荐" cards, all from
 // GET "/activity/main/<user>" (-1 when logged out). The last reply is kept in Caches "Vorla +.plist" (key
-// "Vorla +") and shown first when the view loads; a logout or a new login drops it with the list, so one
-// user's joined badges never show for another. A joined card opens its check-in screen (VLVorlaAddActivityRouter),
-// any other card and every banner page the detail page; "我的活动" opens the user's activities or the login
-// screen. It marks itself visible when about to appear and, while visible, pushes an article from a push on
-// "ClickOneRemote". A failed request keeps what is shown.
+// "Vorla +") and shown first when the view loads; the settings remember whose it is, and when another user (or
+// nobody) takes over, the cache goes with the list, so one user's joined badges never show for another. A launch or
+// a regained network that brings back the same user keeps it. A joined card opens its check-in screen
+// (VLVorlaAddActivityRouter), any other card and every banner page the detail page; "我的活动" opens the user's
+// activities or the login screen. It marks itself visible when about to appear and, while visible, pushes an article
+// from a push on "ClickOneRemote". A failed request keeps what is shown.
 
 #include "VLVorlaAddAllData.h"
 
@@ -73,8 +74,11 @@ public:
 
 private:
   void clickOneRemote(const Notification& notification);
-  // Another user (or nobody) from now on: the cached and shown list belonged to the one before.
+  // A login, logout, launch or regained network: drops the cache when it is another user's, then reloads.
   void userChanged(const Notification& notification);
+  void dropCache();
+  // The id the list is asked for: the logged-in user's, or -1.
+  static qint64 currentUserId();
   void showReply(const QJsonObject& reply);
   void writeCache(const QJsonObject& reply);
   void endRefreshing();
