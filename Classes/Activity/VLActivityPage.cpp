@@ -2,6 +2,8 @@
 
 #include "VLVorlaAddActivityDetailViewController.h"
 
+#include "Account/VL_RegisterAndLoginViewController.h"
+#include "Other/VLScreenFactory.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -58,6 +60,14 @@ void VLActivityPage::pushActivityDetail(UIViewController& page, qint64 activityI
   detail->setActivityName(activityName);
   detail->setWhetherApplySucceed(true);
   navigation->pushViewController(detail, true);
+}
+
+void VLActivityPage::presentLogin(UIViewController& page) {
+  auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
+  if (!login) return;
+  login->view()->setBackgroundColor(Qt::white);
+  login->setLoginStyle(1);
+  page.presentViewController(login, true);
 }
 
 std::shared_ptr<UITableView> VLActivityPage::makeTable(const CGRect& frame, UITableViewStyle style) {

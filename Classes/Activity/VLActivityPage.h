@@ -27,6 +27,8 @@ public:
   static void addDetailButton(UIViewController& page, double fontSize, std::function<void()> tapped);
   // Back from a check-in screen: to the navigation root when it was opened from the detail page, else one screen.
   static void popCheckIn(UIViewController& page, bool fromDetail);
+  // The login screen over a check-in screen whose user has logged out: white, telling no opener.
+  static void presentLogin(UIViewController& page);
   // Pushes the activity's detail page, as joined.
   static void pushActivityDetail(UIViewController& page, qint64 activityID, const QString& activityName);
   // Adds the list to the page's view.

@@ -66,7 +66,7 @@ void VLVorlaAddActivityDetailTableViewCell::buildSecondRow() {
 void VLVorlaAddActivityDetailTableViewCell::setVorlaAddActivityDetailCellWithModel(VLVorlaAddMainModel& model) {
   if (indexPath_.row() == 0) {
     activityTitleLabel_->setText(model.activityTitle);
-    activityParticipantsLabel_->setText(QStringLiteral("已有%1人参加").arg(qint32(model.joinNumber)));
+    activityParticipantsLabel_->setText(QStringLiteral("已有%1人参加").arg(model.joinNumber));
     activityPlaceLabel_->setText(QStringLiteral("地点:") + model.address);
     activityTimeLabel_->setText(QStringLiteral("时间:") + model.date);
     setVorlaAddActivityDetailCellFrame();

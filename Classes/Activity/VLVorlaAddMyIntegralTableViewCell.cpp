@@ -8,7 +8,7 @@
 namespace {
 
 QString myActivityPicture(qint64 activityId) {
-  switch (qint32(activityId)) {
+  switch (activityId) {
     case 11: return QStringLiteral("publicRun");
     case 12: return QStringLiteral("cycle");
     case 13: return QStringLiteral("plank");
@@ -66,7 +66,7 @@ void VLVorlaAddMyIntegralTableViewCell::setCellData(const QList<VLVorlaAddMyActi
   const auto& model = allData.at(int(row));
   nameLabel_->setText(model.activityName);
   insistDaysLabel_->setText(QStringLiteral("已坚持%1天").arg(model.insistDays));
-  if (qint32(model.hasLaunched) != 0) {
+  if (model.hasLaunched != 0) {
     launchCardLabel_->setText(QStringLiteral("已打卡"));
     launchCardLabel_->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
   } else {

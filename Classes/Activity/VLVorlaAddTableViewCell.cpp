@@ -54,7 +54,7 @@ void VLVorlaAddTableViewCell::setVorlaAddCellWithModel(const VLVorlaAddMainModel
   activityLabel_->setText(model.activityTitle);
   activityParticipantsLabel_->setText(QStringLiteral("已参与%1人").arg(model.joinNumber));
   auto& badge = *activityWhetherParticipantButton_;
-  if (qint32(model.hasJoined) != 0) {
+  if (model.hasJoined != 0) {
     badge.setBackgroundColor(QColor::fromRgbF(0.964706, 0.741176, 0.411765));
     badge.setTitle(QStringLiteral("已坚持%1天").arg(model.insistDays), UIControlState::Normal);
     activityParticipantButton();

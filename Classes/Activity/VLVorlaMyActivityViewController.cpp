@@ -10,9 +10,12 @@
 #include "VLVorlaMyActivityMiddleView.h"
 #include "VLVorlaMyActivityStepingViewController.h"
 #include "VLVorlaMyPublicFitnessAlterView.h"
+#include "VLUnsentRunSteps.h"
 
 #include "Foundation/WeakSelf.h"
+#include "Other/VLLoginSingle.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLWhetherLoginModel.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
@@ -27,6 +30,8 @@ namespace {
 
 CGRect runScreenBounds() { return UIScreen::mainScreen().bounds(); }
 
+qint64 loggedInUser() { return VLWhetherLoginModel::userWhetherLogin() ? VLLoginSingle::newinstance()->userID : -1; }
+
 }  // namespace
 
 void VLVorlaMyActivityViewController::registerScreen() {
@@ -34,6 +39,7 @@ void VLVorlaMyActivityViewController::registerScreen() {
 }
 
 void VLVorlaMyActivityViewController::viewDidLoad() {
+  stepsOwner_ = loggedInUser();
   vorlaAddActivityModel_ = VLVorlaAddActivityModel();
   view()->setBackgroundColor(QColor(238, 238, 238));
   stepingViewController_ = std::make_shared<VLVorlaMyActivityStepingViewController>();
@@ -115,21 +121,33 @@ void VLVorlaMyActivityViewController::showData(const QJsonObject& reply) {
   vorlaMyActivityBehindView_->setBehindView(model.currStepNumber, model.mileCount, model.stepsCount, model.calorie);
 }
 
+qint64 VLVorlaMyActivityViewController::unsentStepCount() const {
+  return VLUnsentRunSteps::count(VLLoginSingle::newinstance()->userID, activityID_);
+}
+
 void VLVorlaMyActivityViewController::startStep() {
+  stepsOwner_ = loggedInUser();
   stepingViewController_->setVorlaMyActivityViewController(weakSelf(this));
   if (auto navigation = navigationController()) navigation->pushViewController(stepingViewController_, true);
 }
 
 void VLVorlaMyActivityViewController::launchCardSendToServer(qint64 steps) {
+  if (!VLWhetherLoginModel::userWhetherLogin()) {
+    // Logged out on "我" meanwhile: the steps wait for their user, who is asked to log in again.
+    VLUnsentRunSteps::keep(stepsOwner_, activityID_, steps);
+    VLActivityPage::presentLogin(*this);
+    return;
+  }
+  const qint64 user = VLLoginSingle::newinstance()->userID;
   // Steps a failed request could not deliver go along with these.
-  const qint64 sent = steps + unsentStepCount_;
-  unsentStepCount_ = 0;
+  const qint64 sent = steps + VLUnsentRunSteps::take(user, activityID_);
   auto screen = sharedSelf(this);
+  const qint64 activity = activityID_;
   VLVorlaCheckInRequests::launch(
-      activityID_, QJsonValue(sent), [screen](const QJsonObject& reply) { screen->checkInAccepted(reply); },
+      activity, QJsonValue(sent), [screen](const QJsonObject& reply) { screen->checkInAccepted(reply); },
       [screen] { screen->toast(QStringLiteral("打卡失败")); },
-      [screen, sent] {
-        screen->unsentStepCount_ += sent;
+      [screen, user, activity, sent] {
+        VLUnsentRunSteps::keep(user, activity, sent);
         screen->toast(QStringLiteral("请检查网络设置"));
       });
 }

@@ -45,8 +45,8 @@ public:
   void setStepCount(qint32 count) { stepCount_ = count; }
   bool whetherFromStopStepBack() const { return whetherFromStopStepBack_; }
   void setWhetherFromStopStepBack(bool back) { whetherFromStopStepBack_ = back; }
-  // Steps of failed requests, waiting for the next check-in.
-  qint64 unsentStepCount() const { return unsentStepCount_; }
+  // Steps of failed requests of the user of the moment, waiting for that user's next check-in.
+  qint64 unsentStepCount() const;
 
   const VLVorlaAddActivityModel& vorlaAddActivityModel() const { return vorlaAddActivityModel_; }
   std::shared_ptr<VLVorlaMyActivityStepingViewController> stepingViewController() const {
@@ -92,7 +92,8 @@ private:
   std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate_;
   qint32 stepCount_ = 0;
   bool whetherFromStopStepBack_ = false;
-  qint64 unsentStepCount_ = 0;
+  // Who was logged in when the steps began: steps counted before a logout stay that user's.
+  qint64 stepsOwner_ = -1;
   VLVorlaAddActivityModel vorlaAddActivityModel_;
   std::shared_ptr<VLVorlaMyActivityStepingViewController> stepingViewController_;
   std::shared_ptr<VLVorlaMyActivityHeadView> vorlaMyActivityHeadView_;

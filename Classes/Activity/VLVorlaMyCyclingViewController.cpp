@@ -9,12 +9,10 @@
 #include "VLVorlaMyCyclingView.h"
 #include "VLVorlaMyPublicFitnessAlterView.h"
 
-#include "Account/VL_RegisterAndLoginViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLProgressHUD.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "UIKit/Keyboard.h"
@@ -156,7 +154,7 @@ std::optional<double> VLVorlaMyCyclingViewController::typedMileage() {
 
 void VLVorlaMyCyclingViewController::submit() {
   vorlaMyCyclingView_->inputMyMileageTextField()->resignFirstResponder();
-  if (!VLWhetherLoginModel::userWhetherLogin()) return presentLogin();
+  if (!VLWhetherLoginModel::userWhetherLogin()) return VLActivityPage::presentLogin(*this);
   const auto mileage = typedMileage();
   if (!mileage) return;
   // A figure loaded on an earlier day says nothing about today.
@@ -243,14 +241,6 @@ void VLVorlaMyCyclingViewController::popVorlaAdd() {
 
 void VLVorlaMyCyclingViewController::vorlaAddActivityDetail() {
   VLActivityPage::pushActivityDetail(*this, activityID_, activityName_);
-}
-
-void VLVorlaMyCyclingViewController::presentLogin() {
-  auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
-  if (!login) return;
-  login->view()->setBackgroundColor(Qt::white);
-  login->setLoginStyle(1);
-  presentViewController(login, true);
 }
 
 void VLVorlaMyCyclingViewController::toast(const QString& text) {

@@ -82,7 +82,6 @@ private:
   void keyUp(const Notification& notification);
   void keyDown(const Notification& notification);
   void toast(const QString& text);
-  void presentLogin();
 
   qint64 activityID_ = 0;
   QString activityName_;

@@ -1,5 +1,7 @@
 #include "VLVorlaMyPublicFitnessBehindView.h"
 
+#include "Other/VLCheckedNumber.h"
+
 #include "VLActivityPage.h"
 
 #include "UIKit/CALayer.h"
@@ -93,7 +95,8 @@ void VLVorlaMyPublicFitnessBehindView::compactLayout() {
 }
 
 void VLVorlaMyPublicFitnessBehindView::setBehindViewData(double topRecord) {
-  heighestRecordLabel_->setText(QStringLiteral("最高纪录 ") + timeText(qint64(topRecord)));
+  heighestRecordLabel_->setText(QStringLiteral("最高纪录 ") +
+                                timeText(VLCheckedNumber::clamped(topRecord, 0, kLongestShownTime)));
 }
 
 void VLVorlaMyPublicFitnessBehindView::startTiming() {

@@ -18,6 +18,8 @@ public:
   // The dot's steps in one turn (one a hundredth, so a turn a minute) and its place at the start: 12 o'clock.
   static constexpr double kStepsPerTurn = 6000;
   static constexpr double kStartAngle = 750;
+  // The longest time the "mm:ss:hh" labels can show, in hundredths of a second.
+  static constexpr qint64 kLongestShownTime = 359999;
 
   explicit VLVorlaMyPublicFitnessBehindView(const CGRect& frame);
 

@@ -14,8 +14,10 @@
 #include "VLVorlaMyPublicPlankView.h"
 
 #include "Foundation/WeakSelf.h"
+#include "Other/VLCheckedNumber.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLWhetherLoginModel.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIActionSheet.h"
 #include "UIKit/UIApplication.h"
@@ -278,7 +280,7 @@ void VLVorlaMyPublicFitnessViewController::loadMyPublicFitness() {
         if (screen->activityID_ != asked) return;
         screen->showData(reply);
         if (screen->isPlank()) {
-          screen->topRecord_ = qint64(screen->vorlaAddActivityModel_.topRecord);
+          screen->topRecord_ = screen->serverTopRecord();
           screen->middleViewData();
         } else if (screen->vorlaAddActivityModel_.progress == kGroupsPerDay) {
           screen->middleViewData();
@@ -299,9 +301,14 @@ void VLVorlaMyPublicFitnessViewController::showData(const QJsonObject& reply) {
   if (isPlank() && vorlaMyPublicFitnessBehindView_) {
     vorlaMyPublicFitnessBehindView_->setBehindViewData(model.topRecord);
   } else if (isGroupExercise() && vorlaMyPublicFitnessPushUpView_) {
-    vorlaMyPublicFitnessPushUpView_->setPushUpViewData(float(model.progress * 0.25),
-                                                       groupSizeText(QString::number(qint32(model.numPerGroup))));
+    vorlaMyPublicFitnessPushUpView_->setPushUpViewData(
+        float(model.progress * 0.25), groupSizeText(QString::number(VLCheckedNumber::count32(model.numPerGroup))));
   }
+}
+
+qint64 VLVorlaMyPublicFitnessViewController::serverTopRecord() const {
+  return VLCheckedNumber::clamped(vorlaAddActivityModel_.topRecord, 0,
+                                  VLVorlaMyPublicFitnessBehindView::kLongestShownTime);
 }
 
 void VLVorlaMyPublicFitnessViewController::middleViewData() {
@@ -310,6 +317,8 @@ void VLVorlaMyPublicFitnessViewController::middleViewData() {
 }
 
 void VLVorlaMyPublicFitnessViewController::launchCardSendToServer(const QJsonValue& data) {
+  // Logged out on "我" meanwhile: no check-in goes out as nobody.
+  if (!VLWhetherLoginModel::userWhetherLogin()) return VLActivityPage::presentLogin(*this);
   auto screen = sharedSelf(this);
   const qint64 sent = activityID_;
   VLVorlaCheckInRequests::launch(
@@ -335,7 +344,7 @@ void VLVorlaMyPublicFitnessViewController::checkInAccepted(const QJsonObject& re
                                          .arg(QString::asprintf("%.f", model.todayCount / 100.0), exerciseTitle(),
                                               QString::asprintf("%.2f", float(model.money))));
     // Only now, with the server's answer, does the best time move.
-    topRecord_ = qint64(model.topRecord);
+    topRecord_ = serverTopRecord();
   } else {
     if (model.progress != kGroupsPerDay) return;
     showResultAlert(QStringLiteral("完成!"), QStringLiteral("今日共完成%1个%2，为残疾儿童捐赠%3元，感谢您奉献的爱心！")
@@ -384,13 +393,13 @@ void VLVorlaMyPublicFitnessViewController::vorlaAddActivityDetail() {
 // Sit-ups and push-ups
 
 qint64 VLVorlaMyPublicFitnessViewController::cycleProgress() const {
-  const auto progress = qint64(vorlaAddActivityModel_.progress);
+  const qint64 progress = VLCheckedNumber::clamped(vorlaAddActivityModel_.progress, 0, kGroupsPerDay);
   return newCycleChosen_ && progress == kGroupsPerDay ? 0 : progress;
 }
 
 qint64 VLVorlaMyPublicFitnessViewController::groupSizeToSend() const {
   const qint64 progress = cycleProgress();
-  const auto shown = qint64(vorlaAddActivityModel_.numPerGroup);
+  const qint64 shown = VLCheckedNumber::count32(vorlaAddActivityModel_.numPerGroup);
   // Mid-cycle the groups keep the size the server holds for the cycle, whatever this screen last chose.
   if (progress > 0 && progress < kGroupsPerDay && shown > 0) return shown;
   return currentCount_.toLongLong();

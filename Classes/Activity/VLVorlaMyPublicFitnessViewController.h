@@ -92,6 +92,8 @@ public:
   void loadMyPublicFitness();
   void showData(const QJsonObject& reply);
   void middleViewData();
+  // The server's best plank time, held to what the labels can show.
+  qint64 serverTopRecord() const;
   void launchCardSendToServer(const QJsonValue& data);
   void launchSucceed();
   void choose(std::function<void()> block) { chooseCount_ = std::move(block); }

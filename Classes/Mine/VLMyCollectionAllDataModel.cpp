@@ -1,11 +1,12 @@
 #include "VLMyCollectionAllDataModel.h"
 
 #include "Foundation/JSON.h"
+#include "Other/VLCheckedNumber.h"
 #include "Other/VLMyCollectionDataModel.h"
 
 void VLMyCollectionAllDataModel::setDataWithDictionary(const QJsonObject& reply) {
   collectArray = getModelArrWithArray(jsonArray(reply, u"collectList"));
-  allcount = qint32(jsonInteger(reply, u"count"));
+  allcount = VLCheckedNumber::count32(jsonDouble(reply, u"count"));
   secondTypeArray = getModelArrWithArray(jsonArray(reply, u"secondCollectList"));
 }
 

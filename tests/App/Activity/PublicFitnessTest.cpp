@@ -1,3 +1,4 @@
+#include "Account/VL_RegisterAndLoginViewController.h"
 #include "Activity/VLVorlaAddActivityModel.h"
 #include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaLaunchSucceedDelegate.h"
@@ -403,6 +404,42 @@ TEST_F(PublicFitnessTest, AtTheStartOfACycleTheSizeChosenHereIsSent) {
   completeGroup();
   ASSERT_EQ(sentData().size(), 1);
   EXPECT_EQ(sentData().back(), groupData(1, 20)) << "the size of this screen, not the last cycle's";
+}
+
+// Server numbers that become integers are held to their field: the best time to what its label can show, a
+// group size to a 32-bit count; never garbage or a negative figure.
+TEST_F(PublicFitnessTest, HostileBestTimesAndGroupSizesAreHeldToTheirFields) {
+  const struct {
+    QJsonValue topRecord;
+    const char* shown;
+    qint64 kept;
+  } bests[] = {{1e300, "59:59:99", 359999}, {"1e999", "59:59:99", 359999}, {-5, "00:00:00", 0},
+               {1e10, "59:59:99", 359999},  {"nan", "00:00:00", 0},        {6123, "01:01:23", 6123}};
+  for (const auto& best : bests) {
+    SCOPED_TRACE(best.shown);
+    showScreen(13, QStringLiteral("平板支撑"), {{"topRecord", best.topRecord}});
+    EXPECT_EQ(screen_->behindView()->heighestRecordLabel()->text(),
+              QStringLiteral("最高纪录 ") + QString::fromLatin1(best.shown));
+    EXPECT_EQ(screen_->topRecord(), best.kept);
+  }
+
+  showScreen(14, QStringLiteral("仰卧起坐"), {{"progress", 2}, {"numPerGroup", 1e10}});
+  EXPECT_EQ(screen_->pushUpView()->pushUpCountLabel()->text(),
+            QStringLiteral("2147483647个一组(一组需要做四次才能打卡哦！)"));
+  answerLaunch({{"progress", 3}, {"numPerGroup", 30}}, 1);
+  completeGroup();
+  ASSERT_EQ(sentData().size(), 1);
+  EXPECT_EQ(sentData().back(), groupData(3, 2147483647));
+}
+
+// A logout on "我" with the screen open: the check-in asks for a login instead of going out for user -1.
+TEST_F(PublicFitnessTest, ALoggedOutCheckInMeetsTheLoginScreenAndSendsNothing) {
+  VL_RegisterAndLoginViewController::registerScreen();
+  showScreen(14, QStringLiteral("仰卧起坐"), {{"progress", 0}, {"numPerGroup", 30}});
+  VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+  completeGroup();
+  EXPECT_TRUE(sentData().isEmpty());
+  EXPECT_TRUE(std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(navigation_->presentedViewController()));
 }
 
 TEST_F(PublicFitnessTest, ActivitySixteenOpensTheScreenAtThePlankAndMyActivitiesAtTheRowsExercise) {

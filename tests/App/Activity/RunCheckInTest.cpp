@@ -1,3 +1,4 @@
+#include "Account/VL_RegisterAndLoginViewController.h"
 #include "Activity/Motion/PdMotionDetector.h"
 #include "Activity/Motion/PdStepDetector.h"
 #include "Activity/VLVorlaAddActivityModel.h"
@@ -219,6 +220,63 @@ TEST_F(RunCheckInTest, StepsOfAFailedCheckInGoWithTheNextOne) {
   EXPECT_EQ(sentSteps(), (QList<qint64>{120, 150}));
   EXPECT_EQ(screen_->unsentStepCount(), 0);
   EXPECT_EQ(counter_->count, 1);
+}
+
+// A logout on "我" with the run screen open: the steps neither go out as user -1 nor get lost; they wait, past
+// the screen's end, for their own user's next check-in, and never go out under another user's id.
+TEST_F(RunCheckInTest, StepsEndedAfterALogoutWaitForTheirUserBeyondTheScreen) {
+  VL_RegisterAndLoginViewController::registerScreen();
+  showScreen();
+  VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+  screen_->setStepCount(80);
+  screen_->setWhetherFromStopStepBack(true);
+  screen_->viewWillAppear(false);
+  driver_.runFor(1.0);
+  EXPECT_TRUE(std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(navigation_->presentedViewController()));
+  EXPECT_TRUE(sentSteps().isEmpty());
+  navigation_->dismissViewControllerAnimated(false);
+  screen_.reset();
+  navigation_.reset();
+  driver_.runFor(0.5);
+
+  answerLaunch(1);
+  const struct {
+    qint64 user;
+    qint64 expected;
+  } visits[] = {{9003, 10}, {9002, 90}, {9002, 10}};
+  for (const auto& visit : visits) {
+    SCOPED_TRACE(visit.user);
+    auto session = std::make_shared<VLLoginSingle>();
+    session->isLogined = true;
+    session->userID = visit.user;
+    VLLoginSingle::newinstanceWith(session);
+    showScreen();
+    answerLaunch(1);
+    const int before = sentSteps().size();
+    screen_->launchCardSendToServer(10);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return sentSteps().size() == before + 1; }, 5));
+    EXPECT_EQ(sentSteps().last(), visit.expected);
+    EXPECT_EQ(screen_->unsentStepCount(), 0);
+    driver_.runFor(0.5);
+  }
+}
+
+TEST(RunTotals, StepAndCalorieTotalsBeyond32BitsShowTheLargestCountNotGarbage) {
+  VLVorlaMyActivityBehindView totals(CGRect(0, 0, 375, 200));
+  const struct {
+    double value;
+    const char* steps;
+    const char* calories;
+  } cases[] = {{3e9, "2147483647步", "2147483647千卡"},
+               {1e300, "2147483647步", "2147483647千卡"},
+               {-7, "0步", "0千卡"},
+               {12345.9, "12345步", "12345千卡"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    totals.setBehindView(0, 0, c.value, c.value);
+    EXPECT_EQ(totals.mscView()->valueLabels()[1]->text(), QString::fromUtf8(c.steps));
+    EXPECT_EQ(totals.mscView()->valueLabels()[2]->text(), QString::fromUtf8(c.calories));
+  }
 }
 
 TEST_F(RunCheckInTest, ARefusedCheckInChangesNothing) {
