@@ -173,7 +173,7 @@ void VLVorlaAddActivityDetailViewController::participant() {
       QStringLiteral("%1/activity/joinActivity/%2/%3")
           .arg(VLServerBase::shortBase())
           .arg(VLLoginSingle::newinstance()->userID)
-          .arg(qint32(activityID_)),
+          .arg(activityID_),
       std::nullopt, [page](const QJsonValue& reply) { page->joinAnswered(reply); },
       [page](const NSError&) { page->toast(QStringLiteral("请检查网络设置")); });
 }
@@ -228,7 +228,7 @@ void VLVorlaAddActivityDetailViewController::sure() {
 void VLVorlaAddActivityDetailViewController::bodyInfoAnswered(const QJsonValue& reply, qint64 height, qint64 weight) {
   // Only data the server holds goes into the session; a refusal leaves the height unknown, so it is asked again.
   if (jsonInt(jsonObject(reply), u"setBodyInfoResult") == 0)
-    return toast(QStringLiteral("身高体重保存失败,请重新报名"));
+    return toast(QStringLiteral("身高体重未保存,打卡时会再请您填写"));
   auto session = VLLoginSingle::newinstance();
   session->userHeight = height;
   session->userWeight = weight;

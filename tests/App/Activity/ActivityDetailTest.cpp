@@ -151,7 +151,7 @@ TEST_F(ActivityDetailTest, RefusedBodyDataStaysOutOfTheSessionAndTheRefusalSaysS
   page->personInfoView()->heightTextField()->setText("180");
   page->personInfoView()->weightTextField()->setText("70");
   page->didClickButtonAtIndex(0);
-  const QString refusal = QStringLiteral("身高体重保存失败,请重新报名");
+  const QString refusal = QStringLiteral("身高体重未保存,打卡时会再请您填写");
   RunLoop::main().runUntil([&] { return toasts(page).contains(refusal); }, 5);
   EXPECT_EQ(server().requestCount(kBodyPath), 1);
   EXPECT_EQ(session->userHeight, 0);
