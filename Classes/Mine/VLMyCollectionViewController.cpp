@@ -64,8 +64,7 @@ std::shared_ptr<VLMyCollectionDataModel> collectionEntry(const SQLiteStatement& 
   entry->secondType = row.text(4);
   if (stopsAt(6)) return entry;
   entry->imageSrc = row.text(6);
-  const QByteArray image = row.blob(7);
-  if (!image.isEmpty()) entry->imageData = UIImage::imageWithData(image);
+  entry->imageData = row.blob(7);
   return entry;
 }
 
@@ -624,7 +623,7 @@ void VLMyCollectionViewController::unloginedDelete() {
         continue;
       }
       const qint64 page = jsonInteger(entry->pageId);
-      statement.bind(1, QVariant::fromValue<qint32>(qint32(page)));
+      statement.bind(1, QVariant::fromValue<qint64>(page));
       if (statement.step() != SQLITE_DONE) continue;
       NSLog(QStringLiteral("done!!!!"));
       session->userCollect = VLPostParametersModel::removingCollectedPage(session->userCollect, page);

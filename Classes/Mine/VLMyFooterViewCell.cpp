@@ -1,5 +1,7 @@
 #include "VLMyFooterViewCell.h"
 
+#include "VLStoredCover.h"
+
 #include "Other/UITopLable.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
@@ -60,7 +62,7 @@ void VLMyFooterViewCell::setUsualCellWithModel(const VLMyCollectionDataModel& mo
     customImageView_->setImageWithURL(QUrl(model.imageSrc), UIImage::imageNamed(QStringLiteral("载入中小图")));
   } else {
     customImageView_->cancelImageLoad();
-    customImageView_->setImage(model.imageData);
+    customImageView_->setImage(VLStoredCover::image(model.imageData, customImageView_->bounds().size()));
   }
   titleLable_->setText(model.pageTitle);
   TypeBtn_->setTitle(model.thirdTypeName, UIControlState::Normal);

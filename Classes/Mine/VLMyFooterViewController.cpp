@@ -49,8 +49,7 @@ std::shared_ptr<VLMyCollectionDataModel> footerEntry(const SQLiteStatement& row)
   entry->secondType = row.text(7);
   if (stopsAt(5, "imagestr")) return entry;
   entry->imageSrc = row.text(5);
-  const QByteArray image = row.blob(6);
-  if (!image.isEmpty()) entry->imageData = UIImage::imageWithData(image);
+  entry->imageData = row.blob(6);
   return entry;
 }
 
@@ -70,22 +69,23 @@ QList<VLMyFooterViewController::Entry> VLMyFooterViewController::readFooter() {
   return entries;
 }
 
-bool VLMyFooterViewController::deleteFromFooter(const QList<Entry>& entries) {
+QList<VLMyFooterViewController::Entry> VLMyFooterViewController::deleteFromFooter(const QList<Entry>& entries) {
   VLFooterFile file;
-  if (!file.handle()) return false;
-  bool all = true;
+  if (!file.handle()) return entries;
+  QList<Entry> failed;
   for (const Entry& entry : entries) {
     SQLiteStatement statement(file.handle(), QStringLiteral("DELETE FROM Footer WHERE pageid =?"));
     if (!statement.isValid()) {
       NSLog(QStringLiteral("Error: failed to delete:testTable"));
-      return false;
+      failed.append(entry);
+      continue;
     }
     statement.bind(1, QVariant::fromValue<qint64>(entry->pageId.toInteger()));
     const bool done = statement.step() == SQLITE_DONE;
     NSLog(done ? QStringLiteral("done!!!!") : QStringLiteral("删除SQL语句有问题"));
-    all = all && done;
+    if (!done) failed.append(entry);
   }
-  return all;
+  return failed;
 }
 
 // Building
@@ -147,8 +147,8 @@ void VLMyFooterViewController::viewDidDisappear(bool) { tableView_->setScrollsTo
 
 void VLMyFooterViewController::viewWillDisappear(bool) {
   if (pendingDeletes_.isEmpty()) return;
-  // Once done they are forgotten: running them again would delete the new row of a page visited since.
-  if (deleteFromFooter(pendingDeletes_)) pendingDeletes_.clear();
+  // Done deletes are forgotten: running them again would delete the new row of a page visited since.
+  pendingDeletes_ = deleteFromFooter(pendingDeletes_);
 }
 
 void VLMyFooterViewController::viewDidLayoutSubviews() { DidChangeStatusBarFrame(); }

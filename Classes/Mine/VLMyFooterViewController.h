@@ -33,8 +33,9 @@ public:
 
   // The entries of Documents/"Footer.sqlite", newest first; none when it cannot be read.
   static QList<Entry> readFooter();
-  // Deletes the rows of these pages; false when the file cannot be opened or a statement failed.
-  static bool deleteFromFooter(const QList<Entry>& entries);
+  // Deletes the rows of these pages; returns the entries whose delete failed (all of them when the file cannot be
+  // opened).
+  static QList<Entry> deleteFromFooter(const QList<Entry>& entries);
 
   const QList<Entry>& rows() const { return rows_; }
   const QList<Item>& checkFlags() const { return marks_.items(); }

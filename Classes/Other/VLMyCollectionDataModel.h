@@ -4,12 +4,11 @@
 
 #include "Foundation/NSCoding.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <memory>
-
-class UIImage;
 
 class VLMyCollectionDataModel : public NSCoding {
 public:
@@ -27,7 +26,8 @@ public:
   QString date;
   QString thirdTypeName;
   QString imageSrc;
-  std::shared_ptr<UIImage> imageData;
+  // The stored cover as the local table keeps it, decoded only when its row shows.
+  QByteArray imageData;
   QJsonValue secondType;
 
   // NSCoding: only "date", "thirdTypeName", "pageTitle" and "imageSrc" are kept.

@@ -17,6 +17,8 @@
 #include "UIKit/UINavigationController.h"
 
 #include <QVariant>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +65,12 @@ protected:
     EXPECT_TRUE(screen);
     if (screen && rows) RunLoop::main().runUntil([&] { return screen->dataSourceArray().size() == rows; }, 5);
     return screen;
+  }
+
+  // Requests go to a real socket: the loop waits for their answers, then lets the screen take them.
+  void waitForAnswers() {
+    RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 5);
+    driver_.runFor(0.3);
   }
 
   void mark(VLMyCollectionViewController& screen, std::initializer_list<qint64> rows) {
@@ -114,6 +122,20 @@ TEST_F(VLMyCollectionViewControllerTest, LoggedOutThreeRowsAreDeletedInOneGo) {
   for (const auto& item : screen->myCollectionItems()) EXPECT_FALSE(item.isChecked);
 }
 
+// Rows are stored by their 64-bit page id: a delete by its low 32 bits would take page 1 instead.
+TEST_F(VLMyCollectionViewControllerTest, LoggedOutADeleteTakesTheRowOfTheWhole64BitPageId) {
+  constexpr qint64 kWide = (qint64(1) << 32) + 1;
+  collectLocally(1, 10);
+  collectLocally(kWide, 10);
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(pageIds(screen->dataSourceArray()), (QList<qint64>{kWide, 1}));
+  mark(*screen, {0});
+  screen->deleteCollect();
+  driver_.runFor(1);
+  EXPECT_EQ(pageIds(VLMyCollectionViewController::readCollection()), QList<qint64>{1});
+}
+
 TEST_F(VLMyCollectionViewControllerTest, LoggedInTheServerPagesUntilItsLastPage) {
   logIn(301, QStringLiteral("小薇"));
   auto screen = open(5);
@@ -129,6 +151,60 @@ TEST_F(VLMyCollectionViewControllerTest, LoggedInTheServerPagesUntilItsLastPage)
     EXPECT_EQ(screen->dataSourceArray().size(), expected);
   }
   EXPECT_EQ(screen->pageNumber(), 4) << "a last page leaves the page number";
+}
+
+// A logged-in user's category filter: its own first page, the next pages until the last, and a refresh that
+// starts again from its first page (with the counts of every category).
+TEST_F(VLMyCollectionViewControllerTest, LoggedInACategoryPagesOnItsOwnAndARefreshStartsFromItsFirstPage) {
+  const auto row = [](qint64 page) {
+    return QJsonObject{
+        {"pageId", page},         {"collectId", 9000 + page}, {"pageTitle", QStringLiteral("文章%1").arg(page)},
+        {"date", "08:00  03-02"}, {"thirdTypeName", "法学"},  {"secondType", 10}};
+  };
+  const QString list = DevServer::longBasePath() + "/user/getCollectList/303/1";
+  const QString category = DevServer::longBasePath() + "/user/getSecondTypeCollectList/303/10/";
+  server().setOverride(list, DevServerReply::json(QJsonObject{{"isLast", 0},
+                                                              {"count", 3},
+                                                              {"collectList", QJsonArray{row(501), row(502)}},
+                                                              {"secondTypeList", QJsonArray{QJsonObject{{"10", 3}}}}}));
+  server().setOverride(category + "1", DevServerReply::json(QJsonObject{
+                                           {"isLast", 0}, {"secondCollectList", QJsonArray{row(501), row(502)}}}));
+  server().setOverride(category + "2",
+                       DevServerReply::json(QJsonObject{{"isLast", 0}, {"secondCollectList", QJsonArray{row(503)}}}));
+  server().setOverride(category + "3",
+                       DevServerReply::json(QJsonObject{{"isLast", 1}, {"secondCollectList", QJsonArray{}}}));
+  logIn(303, QStringLiteral("小薇"));
+  auto screen = open(2);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->categoryLabels().size(), 1);
+
+  screen->chooseCategory(0);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(category + "1") == 1; }, 5));
+  waitForAnswers();
+  EXPECT_EQ(pageIds(screen->dataSourceArray()), (QList<qint64>{501, 502}));
+  EXPECT_EQ(screen->pageNumber(), 2);
+
+  const struct {
+    const char* page;
+    QList<qint64> rows;
+    qint64 next;
+  } more[] = {{"2", {501, 502, 503}, 3}, {"3", {501, 502, 503}, 3}};
+  for (const auto& step : more) {
+    SCOPED_TRACE(step.page);
+    screen->loadMoreTypeData();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(category + step.page) == 1; }, 5));
+    waitForAnswers();
+    EXPECT_EQ(pageIds(screen->dataSourceArray()), step.rows);
+    EXPECT_EQ(screen->pageNumber(), step.next);
+  }
+
+  const int listed = server().requestCount(list);
+  screen->refreshCollect();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(category + "1") == 2; }, 5));
+  waitForAnswers();
+  EXPECT_EQ(pageIds(screen->dataSourceArray()), (QList<qint64>{501, 502}));
+  EXPECT_EQ(screen->pageNumber(), 2);
+  EXPECT_EQ(server().requestCount(list), listed + 1) << "the category counts come again too";
 }
 
 TEST_F(VLMyCollectionViewControllerTest, LoggedInADeleteLeavesTheCollectedListOnlyWhenTheServerAccepts) {

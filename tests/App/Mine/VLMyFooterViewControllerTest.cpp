@@ -15,10 +15,12 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
 #include <QVariant>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,6 +150,39 @@ TEST_F(VLMyFooterViewControllerTest, DeletedRowsLeaveTheTableWhenTheScreenGoesAw
   EXPECT_EQ(pageIds(VLMyFooterViewController::readFooter()), (QList<qint64>{3, 2}));
 }
 
+// A batch that fails in part keeps only its failed deletes: a later run must not take the new row of a page
+// visited since.
+TEST_F(VLMyFooterViewControllerTest, APartlyFailedBatchKeepsOnlyTheDeletesThatFailed) {
+  for (qint64 page : {1, 2, 3}) visit(page, QStringLiteral("文章%1").arg(page));
+  auto db = VLDataBase::shareInstance();
+  ASSERT_TRUE(db->openDb());
+  ASSERT_TRUE(db->createWithString(QStringLiteral(
+      "CREATE TRIGGER keepThree BEFORE DELETE ON Footer WHEN old.pageid = 3 BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+  db->closeDb();
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  screen->setEditing(true, true);
+  driver_.runFor(1);
+  tapRow(*screen, 0);
+  tapRow(*screen, 2);
+  screen->deleteCollect();
+  driver_.runFor(1);
+  navigation_->pushViewController(std::make_shared<UIViewController>(), false);
+  driver_.runFor(1);
+  EXPECT_EQ(pageIds(VLMyFooterViewController::readFooter()), (QList<qint64>{3, 2}));
+  EXPECT_EQ(pageIds(screen->pendingDeletes()), QList<qint64>{3});
+
+  ASSERT_TRUE(db->openDb());
+  ASSERT_TRUE(db->createWithString(QStringLiteral("DROP TRIGGER keepThree")));
+  db->closeDb();
+  visit(1, QStringLiteral("文章1"));
+  navigation_->popViewControllerAnimated(false);
+  driver_.runFor(1);
+  navigation_->popViewControllerAnimated(false);
+  driver_.runFor(1);
+  EXPECT_EQ(pageIds(VLMyFooterViewController::readFooter()), (QList<qint64>{1, 2}));
+}
+
 TEST_F(VLMyFooterViewControllerTest, TheRowCheckMarkFollowsEditMode) {
   VLMyFooterViewCell cell;
   cell.setChecked(true);
@@ -174,10 +209,24 @@ TEST_F(VLMyFooterViewControllerTest, ASavedRowShowsTheDownloadedPictureLoggedInA
   VLMyCollectionDataModel item;
   item.pageTitle = QStringLiteral("图书馆占座指南");
   item.imageSrc = rootUrl() + QStringLiteral("/images/cover1.jpg");
-  item.imageData = UIImage::imageWithQImage(QImage(80, 59, QImage::Format_RGB32));
+  // A stored cover far larger than the row is decoded at the row's size, once.
+  QImage cover(1600, 1200, QImage::Format_RGB32);
+  cover.fill(Qt::darkGreen);
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  cover.save(&bytes, "JPG");
+  item.imageData = bytes.data();
   VLMyFooterViewCell cell;
   cell.setUsualCellWithModel(item);
-  EXPECT_EQ(cell.customImageView()->image(), item.imageData);
+  const auto shown = cell.customImageView()->image();
+  ASSERT_TRUE(shown);
+  const CGSize row = cell.customImageView()->bounds().size();
+  const double scale = UIScreen::mainScreen().scale();
+  EXPECT_EQ(shown->qImage().size(), QSize(int(std::ceil(row.width() * scale)), int(std::ceil(row.height() * scale))));
+  EXPECT_EQ(shown->size(), row);
+  VLMyFooterViewCell other;
+  other.setUsualCellWithModel(item);
+  EXPECT_EQ(other.customImageView()->image(), shown) << "the second row showing it takes it from the cache";
   logIn(42, QStringLiteral("小薇"));
   cell.setUsualCellWithModel(item);
   EXPECT_EQ(cell.customImageView()->imageURL(), QUrl(item.imageSrc));
