@@ -66,6 +66,11 @@ void VLVorlaMyActivityScrollDigitView::setDigit(qint32 digit, qint32 from) {
   frame.setHeight(double(lines) * digitHeight_);
   digitLabel_->setFrame(frame);
   digit_ = digit;
+  ++rolls_;
+}
+
+void VLVorlaMyActivityScrollDigitView::settle(quint64 roll) {
+  if (roll == rolls_) setDigitAndCommit(digit_);
 }
 
 void VLVorlaMyActivityScrollDigitView::setDigitFromLast(qint32 digit) { setDigit(digit, digit_); }

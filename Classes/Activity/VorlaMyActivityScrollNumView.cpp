@@ -39,8 +39,15 @@ void VorlaMyActivityScrollNumView::setNumber(qint32 number, qint32 animationType
     }
   }
   const auto badges = numberViews_;
-  UIViewAnimation::animateWithDuration(animationTime, [badges] {
-    for (const auto& badge : badges) badge->commitChange();
-  });
+  std::vector<quint64> rolls;
+  for (const auto& badge : badges) rolls.push_back(badge->rollCount());
+  UIViewAnimation::animateWithDuration(
+      animationTime,
+      [badges] {
+        for (const auto& badge : badges) badge->commitChange();
+      },
+      [badges, rolls](bool) {
+        for (size_t i = 0; i < badges.size(); ++i) badges[i]->settle(rolls[i]);
+      });
   numberValue_ = number;
 }

@@ -76,6 +76,27 @@ TEST(RollingDigits, OnlyChangedDigitsRollFromTheShownOrFromZero) {
   EXPECT_EQ(fromZero->numberValue(), 3);
 }
 
+// The column stays only while it rolls: once still, each badge holds its one digit at rest, and nothing of the
+// digit before it shows above.
+TEST(RollingDigits, AnEndedRollLeavesOnlyTheDigitAndALaterRollIsNotCutShort) {
+  ScreenDriver screen;
+  auto row = counterRow(5);
+  screen.show(row);
+  row->setNumber(9, 1, 0.0);
+  const double restingY = row->numberViews()[2]->digitLabel()->frame().y();
+  row->setNumber(10, 1, 0.3);
+  screen.runFor(0.2);
+  row->setNumber(11, 1, 0.3);
+  screen.runFor(0.15);
+  EXPECT_EQ(badgeTexts(*row)[0], QStringLiteral("0\n1")) << "the first roll's end leaves the second rolling";
+  screen.runFor(0.5);
+  EXPECT_EQ(badgeTexts(*row), QStringList({"1", "1", "0", "0", "0"}));
+  for (const auto& badge : row->numberViews()) {
+    EXPECT_DOUBLE_EQ(badge->digitLabel()->frame().y(), restingY);
+    EXPECT_EQ(badge->digitLabel()->numberOfLines(), 1);
+  }
+}
+
 TEST(RollingDigits, RendersTheRowOfBadges) {
   ScreenDriver screen;
   auto row = counterRow(5);
