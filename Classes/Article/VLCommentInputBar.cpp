@@ -1,5 +1,6 @@
 #include "VLCommentInputBar.h"
 
+#include "Other/VLKeyboardAnimation.h"
 #include "Other/VLCommonSingleValueModel.h"
 
 #include "UIKit/CALayer.h"
@@ -11,7 +12,6 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITextView.h"
-#include "UIKit/UIViewAnimation.h"
 
 namespace {
 
@@ -93,13 +93,7 @@ void VLCommentInputBar::textViewDidChange() {
 }
 
 void VLCommentInputBar::animateLikeKeyboard(const Notification& notification, const std::function<void()>& change) {
-  const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
-  const int curve = notification.userInfo.value(UIKeyboardAnimationCurveUserInfoKey).toInt();
-  // The keyboard's own curve (7) has no named option; it eases in and out.
-  const auto curveOption =
-      curve >= 0 && curve <= 3 ? UIViewAnimationOptions(unsigned(curve) << 16) : UIViewAnimationOptions::CurveEaseInOut;
-  UIViewAnimation::animateWithDuration(duration, 0, UIViewAnimationOptions::BeginFromCurrentState | curveOption,
-                                       change);
+  VLKeyboardAnimation::animateLikeKeyboard(notification, change);
 }
 
 bool VLCommentInputBar::riseWithKeyboard(const Notification& notification) {

@@ -6,6 +6,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/URLCoding.h"
+#include "Other/VLKeyboardAnimation.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
@@ -19,7 +20,6 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITapGestureRecognizer.h"
-#include "UIKit/UIViewAnimation.h"
 
 namespace {
 
@@ -116,13 +116,11 @@ void VLMyMessageReplyViewController::didSelectRowAtIndexPath(UITableView&, const
 void VLMyMessageReplyViewController::keyUp(const Notification& notification) {
   NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("MESSAGE_NO_ENABLE"));
   const CGRect keyboard = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF();
-  const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
   const CGFloat hostHeight = barHost().bounds().height();
   const CGFloat width = tableView()->bounds().width();
   auto bar = toolBar_;
-  UIViewAnimation::animateWithDuration(duration, 0, UIViewAnimationOptions::BeginFromCurrentState, [=] {
-    bar->setFrame(CGRect(0, hostHeight - keyboard.height() - kBarHeight, width, kBarHeight));
-  });
+  VLKeyboardAnimation::animateLikeKeyboard(
+      notification, [=] { bar->setFrame(CGRect(0, hostHeight - keyboard.height() - kBarHeight, width, kBarHeight)); });
   if (selectedSection_) {
     const CGRect row = tableView()->rectForRowAtIndexPath(NSIndexPath(*selectedSection_, 0));
     tableView()->setContentOffset(CGPoint(0, row.y() - 40), true);
@@ -133,11 +131,9 @@ void VLMyMessageReplyViewController::keyUp(const Notification& notification) {
 void VLMyMessageReplyViewController::keyDown(const Notification& notification) {
   UIView& host = barHost();
   host.bringSubviewToFront(toolBar_.get());
-  const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
   const CGRect rest(0, host.bounds().height() - kBarHeight, tableView()->bounds().width(), kBarHeight);
   auto bar = toolBar_;
-  UIViewAnimation::animateWithDuration(duration, 0, UIViewAnimationOptions::BeginFromCurrentState,
-                                       [bar, rest] { bar->setFrame(rest); });
+  VLKeyboardAnimation::animateLikeKeyboard(notification, [bar, rest] { bar->setFrame(rest); });
   tableView()->removeGestureRecognizer(tapKeydown_);
   toolBar_->removeFromSuperview();
   NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("MESSAGE_ENABLE"));
