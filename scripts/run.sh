@@ -11,5 +11,12 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 shots="${VORLA_SHOTS:-$PWD/build/shots}"
 echo "No display: taking the picture tour into $shots"
+mkdir -p "$shots"
+started="$(mktemp)"
 build/Classes/vorla --demo --shots "$shots" "$@"
-echo "Pictures of the launch screen and the four tabs are in $shots"
+taken="$(find "$shots" -maxdepth 1 -name '*.png' -newer "$started" | wc -l)"
+rm -f "$started"
+echo "The tour took $taken pictures: the launch screen and the four tabs, the five channel pages and the search," \
+  "the subscriptions, an article page with its sheets and comments, the login, registration and password reset," \
+  "the \"我\" tab logged out and in with its settings, history, messages and collections, the activities with" \
+  "their check-ins and public fitness. They are in $shots"
