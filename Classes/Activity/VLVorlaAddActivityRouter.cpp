@@ -20,8 +20,8 @@ void VLVorlaAddActivityRouter::setScreenMaker(qint64 routedActivityId, Maker mak
 
 std::optional<VLVorlaAddActivityRouter::Destination> VLVorlaAddActivityRouter::destination(
     qint64 activityID, const QString& activityTitle) {
-  // The whole id decides: one beyond 32 bits is no known activity, not its low bits.
-  switch (activityID) {
+  // The id is read as a 32-bit integer, as the server's numbers are.
+  switch (qint32(activityID)) {
     case kRunActivity:
     case kCyclingActivity: return Destination{activityID, activityTitle, {}};
     case kPublicFitnessActivity: return Destination{kPlankActivity, QStringLiteral("平板支撑"), {}};
@@ -51,13 +51,13 @@ bool pushCheckIn(UIViewController& from, qint64 routedId, const VLVorlaAddActivi
 bool VLVorlaAddActivityRouter::route(UIViewController& from, qint64 activityID, const QString& activityTitle,
                                      bool fromDetail) {
   const auto target = destination(activityID, activityTitle);
-  return target && pushCheckIn(from, activityID, *target, fromDetail);
+  return target && pushCheckIn(from, qint32(activityID), *target, fromDetail);
 }
 
 bool VLVorlaAddActivityRouter::routeJoined(UIViewController& from, qint64 activityId, const QString& activityName,
                                            std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate) {
-  const qint64 routedId =
-      activityId == kRunActivity || activityId == kCyclingActivity ? activityId : kPublicFitnessActivity;
+  const qint32 id = qint32(activityId);
+  const qint64 routedId = id == kRunActivity || id == kCyclingActivity ? id : kPublicFitnessActivity;
   return pushCheckIn(from, routedId, Destination{activityId, activityName, std::move(delegate)}, false);
 }
 
