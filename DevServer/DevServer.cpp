@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "ActivityRoutes.h"
 #include "ArticleRoutes.h"
 #include "BoundedInteger.h"
