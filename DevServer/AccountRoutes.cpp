@@ -1,11 +1,14 @@
 #include "AccountRoutes.h"
 
 #include "AccountStore.h"
+#include "BoundedInteger.h"
+#include "CollectionStore.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
 
 #include <QJsonArray>
+#include <QStringList>
 
 namespace {
 
@@ -13,7 +16,15 @@ QJsonObject refusal(int errorType) {
   return {{QStringLiteral("userId"), -1}, {QStringLiteral("errorType"), errorType}};
 }
 
+// The page ids of the user's collections, newest first, separated by ",".
+QString collectedList(const QList<qint64>& pages) {
+  QStringList ids;
+  for (qint64 page : pages) ids.append(QString::number(page));
+  return ids.join(u',');
+}
+
 QJsonObject sampleUser(const AccountStore::Account& account, const QString& rootUrl, const AccountStore& accounts) {
+  const QList<qint64> collected = accounts.collections()->pages(account.userId);
   return {{QStringLiteral("userId"), account.userId},
           {QStringLiteral("userCoin"), 120},
           {QStringLiteral("userName"), account.name},
@@ -23,8 +34,8 @@ QJsonObject sampleUser(const AccountStore::Account& account, const QString& root
           {QStringLiteral("userPhoto"), QString(rootUrl + QStringLiteral("/images/logo.png"))},
           {QStringLiteral("userSex"), account.sex},
           {QStringLiteral("userFocusId"), accounts.focusList(account.userId)},
-          {QStringLiteral("userCollect"), QString()},
-          {QStringLiteral("userCollectedNum"), 0},
+          {QStringLiteral("userCollect"), collectedList(collected)},
+          {QStringLiteral("userCollectedNum"), qint64(collected.size())},
           {QStringLiteral("height"), 175},
           {QStringLiteral("weight"), 65}};
 }
@@ -135,14 +146,14 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
     const QString name = fields.value(QStringLiteral("userName")).toString();
     const QString sex = fields.value(QStringLiteral("userSex")).toString();
     const QString school = fields.value(QStringLiteral("school")).toString();
-    const qint64 year = fields.value(QStringLiteral("schoolYear")).toString().toLongLong();
-    const bool saved = !name.isEmpty() && accounts->setProfile(fields.value(QStringLiteral("userId")).toInteger(), name,
-                                                               sex, school, year);
+    const qint64 year = BoundedInteger::text(fields.value(QStringLiteral("schoolYear")).toString(), 0);
+    const qint64 userId = BoundedInteger::field(fields, QStringLiteral("userId"), 0);
+    const bool saved = !name.isEmpty() && accounts->setProfile(userId, name, sex, school, year);
     return QJsonObject{{QStringLiteral("updateResult"), saved ? 1 : 0}};
   });
   server.addJsonRoute("POST", longBase + "/user/changePasswd", [accounts](const DevServerRequest& request) {
     const QJsonObject fields = request.json().toObject();
-    const bool changed = accounts->changePassword(fields.value(QStringLiteral("userId")).toInteger(),
+    const bool changed = accounts->changePassword(BoundedInteger::field(fields, QStringLiteral("userId"), 0),
                                                   fields.value(QStringLiteral("oldPasswd")).toString(),
                                                   fields.value(QStringLiteral("newPasswd")).toString());
     return QJsonObject{{QStringLiteral("updatePasswdResult"), changed ? 1 : 0}};

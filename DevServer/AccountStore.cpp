@@ -1,11 +1,13 @@
 #include "AccountStore.h"
 
 #include "AccountRoutes.h"
+#include "CollectionStore.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
 
-AccountStore::AccountStore() : nextUserId_(AccountRoutes::kPlatformUserId + 1) {
+AccountStore::AccountStore()
+    : nextUserId_(AccountRoutes::kPlatformUserId + 1), collections_(std::make_shared<CollectionStore>()) {
   accounts_.insert(AccountRoutes::kSamplePhone,
                    Account{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇")});
 }
@@ -74,7 +76,7 @@ void AccountStore::setFocus(qint64 userId, const QList<QList<qint64>>& groups) {
   focus_.insert(userId, groups);
 }
 
-bool AccountStore::changeFocus(qint64 userId, int group, qint64 thirdTypeId, bool subscribe) {
+bool AccountStore::changeFocus(qint64 userId, qint64 group, qint64 thirdTypeId, bool subscribe) {
   if (group < 0 || group >= kFocusGroupCount) return false;
   std::lock_guard lock(mutex_);
   auto& groups = focus_[userId];

@@ -1,14 +1,17 @@
 #pragma once
 // The content server's phone accounts, in memory: the sample account from the start, then every number
-// registered while the server runs, with each user's subscriptions. Passwords are kept as given; this is sample data
-// for the demo and tests. Safe from any thread.
+// registered while the server runs, with each user's subscriptions and collections. Passwords are kept as given;
+// this is sample data for the demo and tests. Safe from any thread.
 
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <mutex>
 #include <optional>
+
+class CollectionStore;
 
 class AccountStore {
 public:
@@ -41,9 +44,12 @@ public:
   void setFocus(qint64 userId, const QList<QList<qint64>>& groups);
   // One category subscribed or unsubscribed on its own page; `group` 0 ... kFocusGroupCount - 1. False for a group
   // outside them.
-  bool changeFocus(qint64 userId, int group, qint64 thirdTypeId, bool subscribe);
+  bool changeFocus(qint64 userId, qint64 group, qint64 thirdTypeId, bool subscribe);
   // The login reply's "userFocusId": per group a list of {"thirdTypeId", "isToped"}; empty before any change.
   QJsonArray focusList(qint64 userId) const;
+
+  // The users' collections, which the login reply lists as "userCollect".
+  const std::shared_ptr<CollectionStore>& collections() const { return collections_; }
 
   // What the SMS carries for a number: its last four digits.
   static QString confirmCode(const QString& phone);
@@ -53,4 +59,5 @@ private:
   QHash<QString, Account> accounts_;
   QHash<qint64, QList<QList<qint64>>> focus_;
   qint64 nextUserId_;
+  std::shared_ptr<CollectionStore> collections_;
 };

@@ -1,5 +1,6 @@
 #include "ActivityRoutes.h"
 
+#include "BoundedInteger.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
@@ -330,8 +331,9 @@ void ActivityRoutes::install(DevServer& server) {
   });
   server.addJsonRoute("POST", base + "/setBodyInfo", [state](const DevServerRequest& request) {
     const QJsonObject body = request.json().toObject();
-    const bool stored = state->setBody(body.value("userId").toInteger(), body.value("height").toInteger(),
-                                       body.value("weight").toInteger());
+    const bool stored =
+        state->setBody(BoundedInteger::field(body, "userId", 0), BoundedInteger::field(body, "height", 0),
+                       BoundedInteger::field(body, "weight", 0));
     return QJsonObject{{"setBodyInfoResult", stored ? 1 : 0}};
   });
   server.addJsonRoute("GET", base + "/myActivity/%ld", [state](const DevServerRequest& request) {
@@ -342,13 +344,13 @@ void ActivityRoutes::install(DevServer& server) {
   });
   server.addJsonRoute("POST", base + "/launch", [state](const DevServerRequest& request) {
     const QJsonObject body = request.json().toObject();
-    const qint64 userId = body.value("userId").toInteger();
-    const qint64 activityId = body.value("activityId").toInteger();
+    const qint64 userId = BoundedInteger::field(body, "userId", 0);
+    const qint64 activityId = BoundedInteger::field(body, "activityId", 0);
     const QJsonValue data = body.value("data");
     const bool accepted =
         activityId == 14 || activityId == 15
-            ? state->launchGroup(userId, activityId, data.toObject().value("progress").toInteger(),
-                                 data.toObject().value("numPerGroup").toInteger(), QDate::currentDate())
+            ? state->launchGroup(userId, activityId, BoundedInteger::field(data.toObject(), "progress", 0),
+                                 BoundedInteger::field(data.toObject(), "numPerGroup", 0), QDate::currentDate())
             : state->launch(userId, activityId, data.toDouble(), QDate::currentDate());
     QJsonObject reply = checkInPage(userId, activityId, *state);
     reply.insert("launchResult", accepted ? 1 : 0);

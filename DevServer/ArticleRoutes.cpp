@@ -1,5 +1,7 @@
 #include "ArticleRoutes.h"
 
+#include "BoundedInteger.h"
+#include "CollectionStore.h"
 #include "CommentRoutes.h"
 #include "DevServer.h"
 #include "SampleContent.h"
@@ -18,9 +20,11 @@ DevServerReply jquery() {
 
 }  // namespace
 
-void ArticleRoutes::install(DevServer& server) {
+ArticleRoutes::ArticleRoutes(std::shared_ptr<CollectionStore> collections) : collections_(std::move(collections)) {}
+
+void ArticleRoutes::install(DevServer& server, const std::shared_ptr<CollectionStore>& collections) {
   const QString base = DevServer::longBasePath();
-  auto routes = std::make_shared<ArticleRoutes>();
+  auto routes = std::make_shared<ArticleRoutes>(collections);
   auto comments = std::make_shared<CommentRoutes>();
   CommentRoutes::install(server, comments);
   DevServer* owner = &server;
@@ -55,25 +59,11 @@ void ArticleRoutes::install(DevServer& server) {
 }
 
 QJsonObject ArticleRoutes::doCollect(const QJsonObject& body) {
-  const QJsonValue userId = body.value("userId");
-  const QJsonValue pageId = body.value("pageId");
   const QJsonValue action = body.value("actionType");
-  if (!userId.isDouble() || !pageId.isDouble() || !action.isDouble() || userId.toInteger() < 0) {
-    return {{"collectResult", 0}};
-  }
-  std::lock_guard lock(mutex_);
-  auto& pages = collections_[userId.toInteger()];
-  if (action.toInt() == 1) {
-    pages.insert(pageId.toInteger());
-  } else {
-    pages.remove(pageId.toInteger());
-  }
+  const qint64 userId = BoundedInteger::field(body, "userId", -1);
+  if (!body.value("pageId").isDouble() || !action.isDouble() || userId < 0) return {{"collectResult", 0}};
+  collections_->setCollected(userId, BoundedInteger::field(body, "pageId", 0), action.toInt() == 1);
   return {{"collectResult", 1}};
-}
-
-bool ArticleRoutes::isCollected(qint64 userId, qint64 pageId) const {
-  std::lock_guard lock(mutex_);
-  return collections_.value(userId).contains(pageId);
 }
 
 QJsonObject ArticleRoutes::vote(qint64 userId, qint64 pageId) {
@@ -94,13 +84,14 @@ QJsonObject ArticleRoutes::otherInfo(qint64 pageId, const QString& rootUrl) {
   QJsonArray related;
   for (qint64 offset = 1; offset <= 3; ++offset) related.append(SampleContent::article(pageId + offset, rootUrl));
   return QJsonObject{
-      {"praNum", 12 + pageId % 7},
-      {"criNum", pageId % 3},
+      {"praNum", 12 + BoundedInteger::remainder(pageId, 7)},
+      {"criNum", BoundedInteger::remainder(pageId, 3)},
       {"userChoice", -1},
       {"adPicUrl", ""},
       {"adLink", ""},
       {"isSubscri", 0},
-      {"typeBgImgSrc", QString(rootUrl + QStringLiteral("/images/streamer%1.png").arg(qAbs(pageId) % 5 + 1))},
+      {"typeBgImgSrc",
+       QString(rootUrl + QStringLiteral("/images/streamer%1.png").arg(BoundedInteger::remainder(pageId, 5) + 1))},
       {"recomArtc", related},
   };
 }

@@ -2,9 +2,9 @@
 // The article page's part of the content server: the article pages (and their share address), the jQuery the
 // pages load (Debian's libjs-jquery, read from the system at each request), the other-info reply with related
 // articles (the comment routes add the count and first page of comments), the votes (one per user and article),
-// the article feedback, collecting ("/user/doCollect", kept per user in memory) and the transmit report
-// (subscribing a category is the category routes'). Handlers run on the server thread; the collections are guarded by a
-// lock.
+// the article feedback, collecting ("/user/doCollect", in the users' collections that the "收藏" lists show) and the
+// transmit report (subscribing a category is the category routes'). Handlers run on the server thread; the votes are
+// guarded by a lock.
 
 #include <QHash>
 #include <QJsonObject>
@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+class CollectionStore;
 class DevServer;
 
 class ArticleRoutes {
@@ -20,11 +21,12 @@ public:
   // Where the system's jQuery lives.
   static QString jqueryPath() { return QStringLiteral("/usr/share/javascript/jquery/jquery.min.js"); }
 
-  static void install(DevServer& server);
+  explicit ArticleRoutes(std::shared_ptr<CollectionStore> collections);
+
+  static void install(DevServer& server, const std::shared_ptr<CollectionStore>& collections);
 
   // {"collectResult": 1} once the user's collection changed; 0 for a body that names no user, page or action.
   QJsonObject doCollect(const QJsonObject& body);
-  bool isCollected(qint64 userId, qint64 pageId) const;
   // {"pageContentCommentResult": 1} for a user's first vote on an article, else 0.
   QJsonObject vote(qint64 userId, qint64 pageId);
   // {"postComInPageResult": 1} when the body has a wanted kind of information or a source, else 0.
@@ -33,7 +35,7 @@ public:
   static QJsonObject otherInfo(qint64 pageId, const QString& rootUrl);
 
 private:
-  mutable std::mutex mutex_;
-  QHash<qint64, QSet<qint64>> collections_;
+  std::shared_ptr<CollectionStore> collections_;
+  std::mutex mutex_;
   QHash<qint64, QSet<qint64>> votes_;
 };

@@ -42,7 +42,7 @@ bool changeCategorySubscription(AccountStore& accounts, const DevServerRequest& 
   if (userId < 0 || firstType < 1 || thirdTypeId < 1) return false;
   // The server's first-level types 2 ... 5 are the groups subject, ability, planning and interest.
   constexpr qint64 kFirstGroupType = 2;
-  accounts.changeFocus(userId, int(firstType - kFirstGroupType), thirdTypeId, subscribe);
+  accounts.changeFocus(userId, firstType - kFirstGroupType, thirdTypeId, subscribe);
   return true;
 }
 

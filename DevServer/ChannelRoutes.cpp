@@ -1,5 +1,6 @@
 #include "ChannelRoutes.h"
 
+#include "BoundedInteger.h"
 #include "DevServer.h"
 
 #include <QBuffer>
@@ -41,15 +42,14 @@ public:
   }
   // False for a body without a user, a channel or a category number.
   bool change(const QJsonObject& body, bool pin) {
-    const qint64 userId = body.value("userId").toInteger();
-    const qint64 itemNumber = body.value("firstType").toInteger();
-    bool isNumber = false;
-    const qint64 thirdType = body.value("thirdType").toString().toLongLong(&isNumber);
-    if (userId <= 0 || channelCategories(itemNumber).isEmpty() || !isNumber) return false;
+    const qint64 userId = BoundedInteger::field(body, "userId", 0);
+    const qint64 itemNumber = BoundedInteger::field(body, "firstType", 0);
+    const auto thirdType = BoundedInteger::fromText(body.value("thirdType").toString());
+    if (userId <= 0 || channelCategories(itemNumber).isEmpty() || !thirdType) return false;
     std::lock_guard lock(mutex_);
     auto& list = pins_[key(userId, itemNumber)];
-    list.removeAll(thirdType);
-    if (pin) list.prepend(thirdType);
+    list.removeAll(*thirdType);
+    if (pin) list.prepend(*thirdType);
     return true;
   }
 

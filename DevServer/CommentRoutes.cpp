@@ -1,6 +1,7 @@
 #include "CommentRoutes.h"
 
 #include "AccountRoutes.h"
+#include "BoundedInteger.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
@@ -125,9 +126,9 @@ bool CommentRoutes::knownComment(qint64 commentId) const {
 }
 
 QJsonObject CommentRoutes::addComment(const QJsonObject& body, const QString& rootUrl) {
-  const qint64 userId = body.value("senderId").toInteger(-1);
+  const qint64 userId = BoundedInteger::field(body, "senderId", -1);
   const QString text = body.value("comment").toString();
-  const qint64 toComId = body.value("toComId").toInteger(-1);
+  const qint64 toComId = BoundedInteger::field(body, "toComId", -1);
   if (userId < 0 || text.isEmpty() || !body.value("pageId").isDouble()) return {{"commentOK", 0}};
   std::lock_guard lock(mutex_);
   const QJsonObject photo{{"userPhoto", QString(rootUrl + QStringLiteral("/images/logo.png"))}};
@@ -140,7 +141,7 @@ QJsonObject CommentRoutes::addComment(const QJsonObject& body, const QString& ro
                                 {"replyDate", body.value("date")}});
     return {{"commentOK", 1}};
   }
-  const qint64 pageId = body.value("pageId").toInteger();
+  const qint64 pageId = BoundedInteger::field(body, "pageId", 0);
   const qint64 id = nextId_++;
   posted_[pageId].prepend(Comment{QJsonObject{{"comContent", text},
                                               {"userName", authorName(userId)},
@@ -156,9 +157,9 @@ QJsonObject CommentRoutes::addComment(const QJsonObject& body, const QString& ro
 }
 
 QJsonObject CommentRoutes::praise(const QJsonObject& body) {
-  const qint64 userId = body.value("senderId").toInteger(-1);
-  const qint64 commentId = body.value("commentId").toInteger(-1);
-  const qint64 type = body.value("commentType").toInteger(0);
+  const qint64 userId = BoundedInteger::field(body, "senderId", -1);
+  const qint64 commentId = BoundedInteger::field(body, "commentId", -1);
+  const qint64 type = BoundedInteger::field(body, "commentType", 0);
   std::lock_guard lock(mutex_);
   if (userId < 0 || !knownComment(commentId) || (type != 1 && type != -1)) return {{"commentOK", 0}};
   QSet<qint64>& praisers = praisedBy_[commentId];

@@ -1,8 +1,10 @@
 #include "DevServer.h"
 
 #include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "ActivityRoutes.h"
 #include "ArticleRoutes.h"
+#include "BoundedInteger.h"
 #include "CategoryRoutes.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
@@ -151,7 +153,7 @@ QRegularExpression DevServer::compile(const QString& pathPattern) {
     const auto match = it.next();
     expression += QRegularExpression::escape(pathPattern.mid(last, match.capturedStart() - last));
     const QString token = match.captured();
-    expression += token.startsWith(u'%') && token != u"%@" ? QStringLiteral("(-?\\d+)") : QStringLiteral("([^/]+)");
+    expression += token.startsWith(u'%') && token != u"%@" ? QStringLiteral("(-?[0-9]+)") : QStringLiteral("([^/]+)");
     last = match.capturedEnd();
   }
   expression += QRegularExpression::escape(pathPattern.mid(last)) + u'$';
@@ -236,14 +238,19 @@ DevServerReply DevServer::answer(DevServerRequest request) {
     log_.append(logged);
   }
   if (!handler) return DevServerReply::error(404);
-  return handler(request);
+  try {
+    return handler(request);
+  } catch (const BoundedInteger::OutOfRange&) {
+    return DevServerReply::error(400);
+  }
 }
 
 void DevServer::installSampleRoutes() {
   const QString base = longBasePath();
   addJsonRoute("GET", base + "/recommend/getRecommendPage",
                [this](const DevServerRequest&) { return SampleContent::recommendPage(rootUrl()); });
-  ArticleRoutes::install(*this);
+  const auto accounts = AccountRoutes::install(*this);
+  ArticleRoutes::install(*this, accounts->collections());
   std::weak_ptr<SampleContent> content = content_;
   addRoute("GET", "/images/{name}", [content](const DevServerRequest& request) {
     auto sample = content.lock();
@@ -253,9 +260,8 @@ void DevServer::installSampleRoutes() {
   });
   HomeRoutes::install(*this);
   ChannelRoutes::install(*this);
-  const auto accounts = AccountRoutes::install(*this);
   CategoryRoutes::install(*this, accounts);
   SubscriptionRoutes::install(*this, accounts);
-  MineRoutes::install(*this);
+  MineRoutes::install(*this, accounts->collections());
   ActivityRoutes::install(*this);
 }

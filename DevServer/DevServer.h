@@ -7,7 +7,8 @@
 // path answers: another status, content type or body (malformed JSON included), a delay, or silence.
 //
 // Routes and overrides match the decoded path. In a pattern "%ld" and "%d" match a decimal integer (a minus sign
-// allowed), "%@" and "{name}" one path segment; what they matched is in DevServerRequest::arguments.
+// allowed), "%@" and "{name}" one path segment; what they matched is in DevServerRequest::arguments. A number in a
+// path or body beyond the range of BoundedInteger is answered with 400.
 // Handlers run on the server thread: they must only touch what is safe from there.
 
 #include "DevServerReply.h"
@@ -73,6 +74,10 @@ public:
 
   const SampleContent& sampleContent() const { return *content_; }
 
+  // Logs the request and answers it as the listening server would, without a socket (the server thread calls it;
+  // so may a caller that drives the routes in process).
+  DevServerReply answer(DevServerRequest request);
+
 private:
   struct Rule {
     QString method;
@@ -83,8 +88,6 @@ private:
 
   static QRegularExpression compile(const QString& pathPattern);
   static bool matches(const Rule& rule, DevServerRequest& request);
-  // Server thread: logs the request and picks the answer.
-  DevServerReply answer(DevServerRequest request);
   void installSampleRoutes();
 
   std::shared_ptr<SampleContent> content_;

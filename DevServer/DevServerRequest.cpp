@@ -1,5 +1,7 @@
 #include "DevServerRequest.h"
 
+#include "BoundedInteger.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,4 +40,4 @@ QJsonValue DevServerRequest::json() const {
   return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
 }
 
-qint64 DevServerRequest::integerArgument(int index) const { return arguments.value(index).toLongLong(); }
+qint64 DevServerRequest::integerArgument(int index) const { return BoundedInteger::argument(arguments.value(index)); }

@@ -26,5 +26,6 @@ struct DevServerRequest {
   QMap<QString, QString> formFields() const;
   // The body read as JSON; undefined when it is none.
   QJsonValue json() const;
+  // An integer placeholder's value; throws BoundedInteger::OutOfRange (a 400) beyond the bounded range.
   qint64 integerArgument(int index) const;
 };

@@ -1,5 +1,7 @@
 #include "MineRoutes.h"
 
+#include "BoundedInteger.h"
+#include "CollectionStore.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
@@ -7,7 +9,6 @@
 
 #include <QHash>
 #include <QJsonArray>
-#include <mutex>
 #include <optional>
 #include <QStringList>
 #include <QUrl>
@@ -49,37 +50,12 @@ QJsonObject sampleMessage(int n, const QString& rootUrl, const QString& nameKey,
   return message;
 }
 
-// Each user's collected page ids, newest first; the server thread reads and writes them.
-class CollectionShelves {
-public:
-  QList<qint64> pages(qint64 user) {
-    std::lock_guard lock(mutex_);
-    return shelf(user);
-  }
-  // True when every id named a collection of the user; those are then gone.
-  bool remove(qint64 user, const QList<qint64>& collectIds) {
-    std::lock_guard lock(mutex_);
-    QList<qint64>& pages = shelf(user);
-    for (qint64 id : collectIds) {
-      if (!pages.contains(id - MineRoutes::kCollectIdBase)) return false;
-    }
-    for (qint64 id : collectIds) pages.removeAll(id - MineRoutes::kCollectIdBase);
-    return !collectIds.isEmpty();
-  }
-
-private:
-  QList<qint64>& shelf(qint64 user) {
-    if (!shelves_.contains(user)) shelves_.insert(user, MineRoutes::sampleCollectedPages());
-    return shelves_[user];
-  }
-  std::mutex mutex_;
-  QHash<qint64, QList<qint64>> shelves_;
-};
-
 QJsonObject collectedArticle(qint64 page, const QString& rootUrl) {
   QJsonObject article = SampleContent::article(page, rootUrl);
   article.insert(QStringLiteral("collectId"), MineRoutes::kCollectIdBase + page);
-  article.insert(QStringLiteral("date"), QStringLiteral("08:%1  03-0%2").arg(10 + page % 50).arg(1 + page % 2));
+  article.insert(QStringLiteral("date"), QStringLiteral("08:%1  03-0%2")
+                                             .arg(10 + BoundedInteger::remainder(page, 50))
+                                             .arg(1 + BoundedInteger::remainder(page, 2)));
   return article;
 }
 
@@ -127,12 +103,6 @@ QJsonObject MineRoutes::praisePage(qint64 page, const QString& rootUrl) {
   return {{QStringLiteral("isLast"), 0}, {QStringLiteral("praiseList"), rows}};
 }
 
-QList<qint64> MineRoutes::sampleCollectedPages() {
-  QList<qint64> pages;
-  for (qint64 page = 112; page >= 101; --page) pages.append(page);
-  return pages;
-}
-
 QJsonObject MineRoutes::feedbackReply(const QJsonValue& body) {
   const QJsonObject fields = body.toObject();
   const int kind = fields.value(QStringLiteral("feedbackType")).toInt();
@@ -158,7 +128,7 @@ QString MineRoutes::invitationPage(qint64 userId) {
       .arg(body);
 }
 
-void MineRoutes::install(DevServer& server) {
+void MineRoutes::install(DevServer& server, const std::shared_ptr<CollectionStore>& collections) {
   server.addJsonRoute("POST", DevServer::longBasePath() + "/user/feedback",
                       [](const DevServerRequest& request) { return feedbackReply(request.json()); });
   server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld", [](const DevServerRequest&) {
@@ -174,10 +144,9 @@ void MineRoutes::install(DevServer& server) {
   server.addJsonRoute(
       "GET", DevServer::longBasePath() + "/user/message/praise/%ld/%ld",
       [host](const DevServerRequest& request) { return praisePage(request.integerArgument(1), host->rootUrl()); });
-  auto shelves = std::make_shared<CollectionShelves>();
   server.addJsonRoute("GET", DevServer::longBasePath() + "/user/getCollectList/%ld/%ld",
-                      [host, shelves](const DevServerRequest& request) {
-                        const QList<qint64> pages = shelves->pages(request.integerArgument(0));
+                      [host, collections](const DevServerRequest& request) {
+                        const QList<qint64> pages = collections->pages(request.integerArgument(0));
                         const auto rows = collectionPage(pages, request.integerArgument(1), host->rootUrl());
                         QJsonObject counts;
                         for (qint64 page : pages) {
@@ -192,9 +161,9 @@ void MineRoutes::install(DevServer& server) {
                       });
   server.addJsonRoute(
       "POST", DevServer::longBasePath() + "/user/getSecondTypeCollectList/%ld/%ld/%ld",
-      [host, shelves](const DevServerRequest& request) {
+      [host, collections](const DevServerRequest& request) {
         QList<qint64> pages;
-        for (qint64 page : shelves->pages(request.integerArgument(0))) {
+        for (qint64 page : collections->pages(request.integerArgument(0))) {
           if (SampleContent::article(page, QString()).value("secondType").toInteger() == request.integerArgument(1)) {
             pages.append(page);
           }
@@ -204,13 +173,13 @@ void MineRoutes::install(DevServer& server) {
                            {QStringLiteral("secondCollectList"), rows.value_or(QJsonArray())}};
       });
   server.addJsonRoute(
-      "POST", DevServer::longBasePath() + "/user/delCollect", [shelves](const DevServerRequest& request) {
+      "POST", DevServer::longBasePath() + "/user/delCollect", [collections](const DevServerRequest& request) {
         const QJsonObject body = request.json().toObject();
-        QList<qint64> ids;
+        QList<qint64> pages;
         for (const QString& id : body.value(QStringLiteral("deleteList")).toString().split(u',', Qt::SkipEmptyParts)) {
-          ids.append(id.toLongLong());
+          pages.append(BoundedInteger::argument(id) - kCollectIdBase);
         }
-        const bool deleted = shelves->remove(body.value(QStringLiteral("userId")).toInteger(), ids);
+        const bool deleted = collections->remove(BoundedInteger::field(body, QStringLiteral("userId"), 0), pages);
         return QJsonObject{{QStringLiteral("delResult"), deleted ? 1 : 0}};
       });
   // The link of a shared application: the same welcome for everybody.

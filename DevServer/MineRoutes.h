@@ -1,21 +1,23 @@
 #pragma once
 // The "我" tab's sample routes: feedback, the report of an application share, the shared application's link,
 // the invitation web page of a user (which shows that user's invitation code), two pages each of replies to and
-// praise of the user's comments, and each user's collections (twelve sample articles per user, kept in memory, five
-// a page, deleted by collection id). Answers to replies are posted to the comment routes.
+// praise of the user's comments, and the "收藏" lists of each user's collections (five a page, deleted by collection
+// id). Answers to replies are posted to the comment routes.
 
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <memory>
 
+class CollectionStore;
 class DevServer;
 
 class MineRoutes {
 public:
   MineRoutes() = delete;
 
-  static void install(DevServer& server);
+  static void install(DevServer& server, const std::shared_ptr<CollectionStore>& collections);
 
   // The reply of POST <long base>/user/feedback: "feedbackResult" 1 for a kind of 1 to 5 with a text or a
   // picture, 0 otherwise (a body that is not an object included).
@@ -28,10 +30,8 @@ public:
   // The praise of GET <long base>/user/message/praise/<user id>/<page>.
   static QJsonObject praisePage(qint64 page, const QString& rootUrl);
   static constexpr int kCollectionsPerPage = 5;
+  // A collection's id is this base plus its page id.
   static constexpr qint64 kCollectIdBase = 9000;
-
-  // The sample collections every user starts with: pages 101 to 112, collection id 9000 + page id.
-  static QList<qint64> sampleCollectedPages();
 
   // The invitation code shown to a user: "VL" and the user id, in decimal.
   static QString invitationCode(qint64 userId);

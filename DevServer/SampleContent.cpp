@@ -1,5 +1,7 @@
 #include "SampleContent.h"
 
+#include "BoundedInteger.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QFont>
@@ -76,19 +78,21 @@ std::optional<SampleContent::Image> SampleContent::image(const QString& name) co
   return *found;
 }
 
-QString SampleContent::articleTitle(qint64 pageId) { return titles().at(int(qAbs(pageId) % titles().size())); }
+QString SampleContent::articleTitle(qint64 pageId) {
+  return titles().at(int(BoundedInteger::remainder(pageId, titles().size())));
+}
 
 QJsonObject SampleContent::article(qint64 pageId, const QString& rootUrl) {
-  const int index = int(qAbs(pageId) % 5);
+  const int index = int(BoundedInteger::remainder(pageId, 5));
   return QJsonObject{
       {"pageId", pageId},
       {"secondType", 10 + index},
       {"thirdTypeName", categories().at(index)},
-      {"recomPos", int(qAbs(pageId) % 10)},
+      {"recomPos", int(BoundedInteger::remainder(pageId, 10))},
       {"pageTitle", articleTitle(pageId)},
       {"imageSrc", imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg(index + 1))},
-      {"readNumber", 100 + pageId * 7 % 900},
-      {"pageDate", QStringLiteral("2026-03-0%1").arg(1 + qAbs(pageId) % 2)},
+      {"readNumber", 100 + BoundedInteger::remainder(pageId, 900) * 7 % 900},
+      {"pageDate", QStringLiteral("2026-03-0%1").arg(1 + BoundedInteger::remainder(pageId, 2))},
   };
 }
 
@@ -131,7 +135,8 @@ QString SampleContent::articlePage(qint64 pageId, qint64 userId, const QString& 
                                 QStringLiteral("食堂的新窗口排起了长队。"), QStringLiteral("操场上的晨跑小分队。"),
                                 QStringLiteral("傍晚的校园，社团活动刚刚开始。")};
   for (int i = 0; i < 5; ++i) {
-    const QString address = imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg((qAbs(pageId) + i) % 5 + 1));
+    const QString address =
+        imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg((BoundedInteger::remainder(pageId, 5) + i) % 5 + 1));
     const QString source =
         i < 3
             ? QStringLiteral("src=\"%1\"").arg(address)

@@ -1,6 +1,7 @@
 #include "SubscriptionRoutes.h"
 
 #include "AccountStore.h"
+#include "BoundedInteger.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
@@ -14,8 +15,9 @@ std::optional<QList<qint64>> focusIds(const QJsonValue& group) {
   if (!group.isArray()) return std::nullopt;
   QList<qint64> ids;
   for (const QJsonValue& id : group.toArray()) {
-    if (!id.isDouble() || id.toDouble() != double(id.toInteger()) || id.toInteger() < 1) return std::nullopt;
-    ids.append(id.toInteger());
+    const auto categoryId = BoundedInteger::fromJson(id);
+    if (!categoryId || *categoryId < 1) return std::nullopt;
+    ids.append(*categoryId);
   }
   return ids;
 }

@@ -1,0 +1,40 @@
+#include "CollectionStore.h"
+
+QList<qint64> CollectionStore::samplePages() {
+  QList<qint64> pages;
+  for (qint64 page = 112; page >= 101; --page) pages.append(page);
+  return pages;
+}
+
+QList<qint64> CollectionStore::pages(qint64 userId) const {
+  std::lock_guard lock(mutex_);
+  const auto found = shelves_.constFind(userId);
+  return found == shelves_.cend() ? samplePages() : *found;
+}
+
+bool CollectionStore::contains(qint64 userId, qint64 pageId) const { return pages(userId).contains(pageId); }
+
+void CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected) {
+  std::lock_guard lock(mutex_);
+  QList<qint64>& pages = shelf(userId);
+  if (!collected) {
+    pages.removeAll(pageId);
+  } else if (!pages.contains(pageId)) {
+    pages.prepend(pageId);
+  }
+}
+
+bool CollectionStore::remove(qint64 userId, const QList<qint64>& pageIds) {
+  std::lock_guard lock(mutex_);
+  QList<qint64>& pages = shelf(userId);
+  for (qint64 id : pageIds) {
+    if (!pages.contains(id)) return false;
+  }
+  for (qint64 id : pageIds) pages.removeAll(id);
+  return !pageIds.isEmpty();
+}
+
+QList<qint64>& CollectionStore::shelf(qint64 userId) {
+  if (!shelves_.contains(userId)) shelves_.insert(userId, samplePages());
+  return shelves_[userId];
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Each user's collected articles on the content server, one set for every route that reads or changes them: the
+// article page's collect ("/user/doCollect"), the "收藏" lists and their deletes, and the login reply's
+// "userCollect". Newest first; every user starts with the sample collections (pages 112 down to 101). Kept in
+// memory; safe from any thread.
+
+#include <QHash>
+#include <QList>
+#include <mutex>
+
+class CollectionStore {
+public:
+  CollectionStore() = default;
+  CollectionStore(const CollectionStore&) = delete;
+  CollectionStore& operator=(const CollectionStore&) = delete;
+
+  static QList<qint64> samplePages();
+
+  QList<qint64> pages(qint64 userId) const;
+  bool contains(qint64 userId, qint64 pageId) const;
+  // Collects the page (as the newest, when it was not collected) or takes it out.
+  void setCollected(qint64 userId, qint64 pageId, bool collected);
+  // True when every page was collected by the user; those are then gone. Nothing changes otherwise.
+  bool remove(qint64 userId, const QList<qint64>& pageIds);
+
+private:
+  // The user's list, made from the samples at the first change.
+  QList<qint64>& shelf(qint64 userId);
+
+  mutable std::mutex mutex_;
+  QHash<qint64, QList<qint64>> shelves_;
+};

@@ -1,0 +1,96 @@
+// The article page's collect and the "收藏" lists are one set per user: what one changes the other shows, and the
+// next login's "userCollect" lists it.
+#include "AccountRoutes.h"
+#include "DevServer.h"
+#include "MineRoutes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLong = DevServer::longBasePath();
+
+class CollectionStoreTest : public ::testing::Test {
+protected:
+  QJsonObject post(const QString& path, const QJsonObject& body) {
+    DevServerRequest request;
+    request.method = "POST";
+    request.path = kLong + path;
+    request.body = QJsonDocument(body).toJson();
+    return QJsonDocument::fromJson(server_.answer(request).body).object();
+  }
+  QJsonObject get(const QString& path) {
+    DevServerRequest request;
+    request.method = "GET";
+    request.path = kLong + path;
+    return QJsonDocument::fromJson(server_.answer(request).body).object();
+  }
+  // Every page of the user's "收藏" list, as the screen pages through it.
+  QList<qint64> listedPages() {
+    QList<qint64> pages;
+    for (int page = 1;; ++page) {
+      const QJsonObject reply = get(QStringLiteral("/user/getCollectList/%1/%2").arg(kUser).arg(page));
+      if (reply.value("isLast").toInt() != 0) return pages;
+      for (const QJsonValue& row : reply.value("collectList").toArray()) pages.append(row["pageId"].toInteger());
+    }
+  }
+  QString loginCollect() {
+    return post("/user/login",
+                {{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}})
+        .value("userCollect")
+        .toString();
+  }
+  void collect(qint64 pageId, int action) {
+    ASSERT_EQ(post("/user/doCollect", {{"userId", kUser}, {"pageId", pageId}, {"actionType", action}})
+                  .value("collectResult")
+                  .toInt(),
+              1);
+  }
+
+  static constexpr qint64 kUser = AccountRoutes::kSampleUserId;
+  DevServer server_;
+};
+
+TEST_F(CollectionStoreTest, ACollectOnTheArticlePageLeadsTheListAndTheLogin) {
+  ASSERT_EQ(listedPages().size(), 12);
+  EXPECT_TRUE(loginCollect().startsWith("112,111,"));
+  collect(7, 1);
+  const QList<qint64> pages = listedPages();
+  ASSERT_EQ(pages.size(), 13);
+  EXPECT_EQ(pages.first(), 7);
+  EXPECT_EQ(get(QStringLiteral("/user/getCollectList/%1/1").arg(kUser)).value("count").toInt(), 13);
+  EXPECT_TRUE(loginCollect().startsWith("7,112,"));
+  collect(7, 1);
+  EXPECT_EQ(listedPages().size(), 13) << "collected once";
+  // Another user's list is untouched.
+  EXPECT_EQ(get("/user/getCollectList/2/1").value("count").toInt(), 12);
+}
+
+TEST_F(CollectionStoreTest, WhatTheListDeletesOrThePageUncollectsIsGoneFromBoth) {
+  collect(7, 1);
+  const QJsonObject deleted =
+      post("/user/delCollect",
+           {{"userId", kUser}, {"deleteList", QStringLiteral("%1,9112").arg(MineRoutes::kCollectIdBase + 7)}});
+  EXPECT_EQ(deleted.value("delResult").toInt(), 1);
+  collect(111, 0);
+  const QList<qint64> pages = listedPages();
+  EXPECT_FALSE(pages.contains(7));
+  EXPECT_FALSE(pages.contains(112));
+  EXPECT_FALSE(pages.contains(111));
+  EXPECT_EQ(pages.size(), 10);
+  const QStringList login = loginCollect().split(u',');
+  EXPECT_FALSE(login.contains("7") || login.contains("112") || login.contains("111"));
+  EXPECT_EQ(
+      post("/user/login", {{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}})
+          .value("userCollectedNum")
+          .toInt(),
+      10);
+  // A delete naming a page no longer collected changes nothing.
+  EXPECT_EQ(post("/user/delCollect", {{"userId", kUser}, {"deleteList", "9110,9111"}}).value("delResult").toInt(), 0);
+  EXPECT_TRUE(listedPages().contains(110));
+}
+
+}  // namespace
