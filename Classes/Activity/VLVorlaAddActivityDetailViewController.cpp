@@ -8,9 +8,9 @@
 #include "VLVorlaAddPersonInfoView.h"
 
 #include "Account/VL_RegisterAndLoginViewController.h"
-#include "Foundation/DelayedPerform.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
@@ -255,10 +255,9 @@ void VLVorlaAddActivityDetailViewController::applySucceedAnimation() {
                                        [shown] { shown->secondImageView()->setAlpha(1); });
   UIViewAnimation::animateWithDuration(0.2, 0.3, UIViewAnimationOptions::None,
                                        [shown] { shown->thirdImageView()->setAlpha(1); });
-  DelayedPerform::performAfterDelay(this, QStringLiteral("enterActivityPage"), kAnimationSeconds,
-                                    [weak = weakSelf(this)] {
-                                      if (auto page = weak.lock()) page->enterActivityPage();
-                                    });
+  enterActivityPage_ = RunLoop::main().schedule(kAnimationSeconds, TimerModes::Default, [weak = weakSelf(this)] {
+    if (auto page = weak.lock()) page->enterActivityPage();
+  });
 }
 
 void VLVorlaAddActivityDetailViewController::enterActivityPage() {

@@ -138,7 +138,7 @@ void VLInfoTableViewController::webViewDidFinishLoad(UIWebView& webView) {
       VLArticlePageScripts::loadedPageScript(VLCommonSingleValueModel::newinstance()->fontSizeStr)));
   applyBodyHeight(loaded.height);
   std::weak_ptr<VLInfoTableViewController> weak = self();
-  RunLoop::main().schedule(kLoadingEndDelay, TimerModes::Common, [weak] {
+  dispatchAfter(kLoadingEndDelay, [weak] {
     if (auto page = weak.lock()) page->removeloadingIndicator();
   });
   imageUrlArray_ = loaded.images;

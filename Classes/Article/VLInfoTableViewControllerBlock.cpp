@@ -340,7 +340,7 @@ void VLInfoTableViewController::focusFeedBackField(const QString& event) {
   AnalyticsKit::event(event);
   commentTableView_->setScrollEnabled(false);
   std::weak_ptr<VLInfoTableViewController> weak = self();
-  RunLoop::main().schedule(kFeedBackScrollPause, TimerModes::Common, [weak] {
+  dispatchAfter(kFeedBackScrollPause, [weak] {
     if (auto page = weak.lock()) page->commentTableView_->setScrollEnabled(true);
   });
   commentTableView_->setContentOffset(CGPoint(0, viewUnderWeb_->feedBackView()->frame().top()), false);

@@ -126,13 +126,13 @@ void VLInfoTableViewController::willDisplayCell(UITableView&, UITableViewCell&, 
   std::weak_ptr<VLInfoTableViewController> weak = self();
   if (VLWhetherReachableModel::whetherReachable()) {
     infoTableViewFooterView_->loadMoreTextLabel()->setText(QStringLiteral("正在加载..."));
-    RunLoop::main().schedule(kLoadMoreDelay, TimerModes::Default, [weak] {
+    dispatchAfter(kLoadMoreDelay, [weak] {
       if (auto page = weak.lock()) page->loadMoreComment();
-    });
+    }, TimerModes::Default);
   } else {
-    RunLoop::main().schedule(kPromoteDelay, TimerModes::Default, [weak] {
+    dispatchAfter(kPromoteDelay, [weak] {
       if (auto page = weak.lock()) page->promote();
-    });
+    }, TimerModes::Default);
   }
 }
 

@@ -3,8 +3,7 @@
 #include "VLArticleOpener.h"
 #include "VLSeachViewCell.h"
 
-#include "Foundation/DelayedPerform.h"
-#include "Foundation/NSTimer.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/URLCoding.h"
 #include "Other/VLHTTPTool.h"
@@ -27,14 +26,8 @@ namespace {
 
 const QString kCategoryIdentifier = QStringLiteral("FindAllIdentifier");
 const QString kArticleIdentifier = QStringLiteral("UsualIdentifier");
-const QString kShowResults = QStringLiteral("searchComplete");
 
 }  // namespace
-
-VLSearchViewController::~VLSearchViewController() {
-  cancelDelayedSearch();
-  DelayedPerform::cancelPreviousPerformRequests(this);
-}
 
 QString VLSearchViewController::searchURL(const QString& text) {
   return QStringLiteral("%1/page/search/%2").arg(VLServerBase::longBase(), URLCoding::pathSegment(text));
@@ -132,7 +125,6 @@ void VLSearchViewController::endEditing() {
 }
 
 void VLSearchViewController::cancelDelayedSearch() {
-  if (timer_) timer_->invalidate();
   timer_.reset();
 }
 
@@ -147,7 +139,7 @@ void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchTe
   matchCategories(searchText);
   tableView_->reloadData();
   std::weak_ptr<VLSearchViewController> weak = self();
-  timer_ = NSTimer::scheduledTimer(kSearchDelay, false, [weak](NSTimer&) {
+  timer_ = RunLoop::main().schedule(kSearchDelay, TimerModes::Default, [weak] {
     if (auto screen = weak.lock()) screen->sendSearchRequest();
   });
 }
@@ -190,8 +182,7 @@ void VLSearchViewController::answerArrived(quint64 generation, const QJsonValue&
   titleArray_ = searchWebInfoAllData_.searchWebInfoArray;
   endEditing();
   std::weak_ptr<VLSearchViewController> weak = self();
-  DelayedPerform::cancelPreviousPerformRequests(this, kShowResults);
-  DelayedPerform::performAfterDelay(this, kShowResults, kShowResultsDelay, [weak] {
+  showResults_ = RunLoop::main().schedule(kShowResultsDelay, TimerModes::Default, [weak] {
     if (auto screen = weak.lock()) screen->searchComplete();
   });
 }

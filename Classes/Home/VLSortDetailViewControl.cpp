@@ -237,9 +237,9 @@ void VLSortDetailViewControl::animateSwitch(qint64 tag, qint64 middle) {
       if (picture) picture->setAlpha(0);
   });
   std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
-  RunLoop::main().schedule(0.5, TimerModes::Default, [weak] {
+  dispatchAfter(0.5, [weak] {
     if (auto page = weak.lock()) page->changeReferenceTypeThreeImage();
-  });
+  }, TimerModes::Default);
 }
 
 // The pictures come back for the new shown list, each in its slot and opaque.
@@ -311,9 +311,9 @@ void VLSortDetailViewControl::removeLoading() { indicator_->stopAnimating(); }
 
 void VLSortDetailViewControl::removeLoadingLater() {
   std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
-  RunLoop::main().schedule(1.0, TimerModes::Default, [weak] {
+  dispatchAfter(1.0, [weak] {
     if (auto page = weak.lock()) page->removeLoading();
-  });
+  }, TimerModes::Default);
 }
 
 // Subscribing

@@ -3,13 +3,10 @@
 #include "VLMainFeedBackViewController.h"
 #include "VLMineNavigationItem.h"
 
-#include "Foundation/DelayedPerform.h"
-#include "Foundation/JSON.h"
+#include "Foundation/RunLoop.h"
 #include "Kits/AnalyticsKit.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLProgressHUD.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/TextMeasure.h"
@@ -54,8 +51,6 @@ std::shared_ptr<UIImage> screenshotOf(const std::shared_ptr<UIImage>& picked, in
 }  // namespace
 
 VLFeedBackViewController::VLFeedBackViewController(UITableViewStyle style) : UITableViewController(style) {}
-
-VLFeedBackViewController::~VLFeedBackViewController() { DelayedPerform::cancelPreviousPerformRequests(this); }
 
 void VLFeedBackViewController::viewDidLoad() {
   auto table = tableView();
@@ -264,32 +259,24 @@ QJsonObject VLFeedBackViewController::requestBody() const {
                                                           pictureCount_);
 }
 
-void VLFeedBackViewController::toast(const QString& text) { VLProgressHUD::setHud(view(), text, kToastFactor); }
-
 void VLFeedBackViewController::submit() {
   const QJsonObject body = requestBody();
   if ((!textView_ || textView_->text().isEmpty()) && pictureCount_ == 0) {
-    toast(QStringLiteral("请填写反馈内容"));
+    requests_.toast(QStringLiteral("请填写反馈内容"));
     return;
   }
-  auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/feedback"), body,
-      [weak](const QJsonValue& reply) {
-        if (auto form = weak.lock()) form->sent(reply);
-      },
-      [weak](const NSError&) {
-        if (auto form = weak.lock()) form->toast(QStringLiteral("请检查网络设置"));
-      });
+  requests_.post(VLServerBase::longBase() + QStringLiteral("/user/feedback"), body)
+      .judge(u"feedbackResult")
+      .onAccepted([this](const QJsonObject&) { sent(); })
+      .onRefused([this](const QJsonObject&) { requests_.toast(QStringLiteral("反馈失败")); })
+      .send();
 }
 
-void VLFeedBackViewController::sent(const QJsonValue& reply) {
-  if (jsonInteger(jsonObject(reply), u"feedbackResult") != 1) {
-    toast(QStringLiteral("反馈失败"));
-    return;
-  }
+void VLFeedBackViewController::sent() {
   const QString event = VLMainFeedBackViewController::kindOfType(feedbackType_).submitEvent;
   if (!event.isEmpty()) AnalyticsKit::event(event);
-  toast(QStringLiteral("反馈成功"));
-  DelayedPerform::performAfterDelay(this, QStringLiteral("popFeedVC"), kPopDelay, [this] { popFeedVC(); });
+  requests_.toast(QStringLiteral("反馈成功"));
+  pop_ = RunLoop::main().schedule(kPopDelay, TimerModes::Default, [weak = weakSelf(this)] {
+    if (auto form = weak.lock()) form->popFeedVC();
+  });
 }

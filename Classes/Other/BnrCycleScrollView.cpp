@@ -176,7 +176,7 @@ void BnrCycleScrollView::imageDidLoad(quint64 generation, qint64 index, const st
 
 void BnrCycleScrollView::imageDidFail(quint64 generation, qint64 index) {
   if (generation != generation_) return;
-  RunLoop::main().schedule(kRetryDelay, TimerModes::Common, [self = weakSelf(this), generation, index] {
+  dispatchAfter(kRetryDelay, [self = weakSelf(this), generation, index] {
     auto carousel = self.lock();
     if (!carousel || generation != carousel->generation_ || carousel->retryCount_ >= kRetryBudget) return;
     ++carousel->retryCount_;
