@@ -35,7 +35,7 @@ FNR == 1 { inDestructor = 0; ownFile = FILENAME }
     if ($0 ~ /(cancel|invalidate|removeObserver)[A-Za-z]*\(/) report("destructor that cancels by hand, hold a Subscription")
     if ($0 ~ /^}/ || ($0 ~ /::~/ && $0 ~ /}[[:space:]]*$/)) inDestructor = 0
   }
-  if (FILENAME ~ /\.cpp$/ && $0 ~ /^[A-Za-z].*::toast\([^)]*\)[[:space:]]*(const[[:space:]]*)?\{/) report("screen-local toast(), use VLToast or the screen'"'"'s VLRequestSender")
+  if (FILENAME ~ /\.cpp$/ && FILENAME !~ /Other\/VLRequestSender\.cpp$/ && $0 ~ /^[A-Za-z].*::toast\([^)]*\)[[:space:]]*(const[[:space:]]*)?\{/) report("screen-local toast(), use VLToast or the screen'"'"'s VLRequestSender")
   if (FILENAME !~ /Other\/VLToast\.h$/) {
     if ($0 ~ /"请检查网络设置"/) report("network-failure text, use VLToast::kNetworkFailure")
     if ($0 ~ /0\.375/ && tolower($0) ~ /toast|hud|offset|factor/) report("bare toast offset, use VLToast::kOffset")

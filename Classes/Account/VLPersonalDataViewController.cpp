@@ -9,8 +9,8 @@
 #include "Foundation/Base64.h"
 #include "Foundation/FileManager.h"
 #include "Foundation/JSON.h"
-#include "Foundation/RunLoop.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityKit.h"
@@ -20,6 +20,7 @@
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLThreeSortModel.h"
@@ -143,7 +144,7 @@ std::optional<CGFloat> VLPersonalDataViewController::heightForHeaderInSection(UI
 std::optional<CGFloat> VLPersonalDataViewController::heightForRowAtIndexPath(UITableView&,
                                                                              const NSIndexPath& indexPath) {
   if (indexPath.section() == 0 && indexPath.row() == 0) return 100;
-  return UIScreen::mainScreen().bounds().width() == 320 ? 60 : 70;
+  return VLScreenClass::isNarrow() ? 60 : 70;
 }
 
 std::shared_ptr<UILabel> VLPersonalDataViewController::valueLabel(const UITableViewCell& cell, double height) {
@@ -292,7 +293,7 @@ qint64 VLPersonalDataViewController::numberOfRowsInComponent(UIPickerView&, qint
 
 QString VLPersonalDataViewController::titleForRow(UIPickerView&, qint64 row, qint64) {
   const QString year = pickerArray_.value(row);
-  return UIScreen::mainScreen().bounds().width() == 320 ? QStringLiteral("   ") + year : year;
+  return VLScreenClass::isNarrow() ? QStringLiteral("   ") + year : year;
 }
 
 void VLPersonalDataViewController::didSelectRow(UIPickerView&, qint64 row, qint64) { selectRow_ = row; }

@@ -14,6 +14,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLScreenFactory.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "Other/VLWhetherLoginModel.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-CGRect cyclingScreen() { return UIScreen::mainScreen().bounds(); }
 
 QDate cyclingToday() { return RunLoop::main().currentDate().toLocalTime().date(); }
 
@@ -53,7 +53,7 @@ void VLVorlaMyCyclingViewController::viewDidLoad() {
   addNavigationItem();
   addCheckInViews();
   loadMyCyclingData();
-  if (cyclingScreen().height() == 480) fitShortScreen();
+  if (VLScreenClass::isShort()) fitShortScreen();
 }
 
 void VLVorlaMyCyclingViewController::addNavigationItem() {
@@ -63,7 +63,7 @@ void VLVorlaMyCyclingViewController::addNavigationItem() {
 }
 
 void VLVorlaMyCyclingViewController::addCheckInViews() {
-  const CGRect screen = cyclingScreen();
+  const CGRect screen = VLScreenClass::bounds();
   const CGFloat W = screen.width();
   const CGFloat H = screen.height();
   const CGFloat top = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
@@ -93,8 +93,8 @@ void VLVorlaMyCyclingViewController::addCheckInViews() {
 }
 
 void VLVorlaMyCyclingViewController::fitShortScreen() {
-  const CGFloat H = cyclingScreen().height();
-  const CGFloat W = cyclingScreen().width();
+  const CGFloat H = VLScreenClass::bounds().height();
+  const CGFloat W = VLScreenClass::bounds().width();
   vorlaMyActivityMiddleView_->setFrame(CGRect(0, vorlaMyActivityHeadView_->frame().bottom() + 5, W, 0.19 * H));
   CGRect panel(0, vorlaMyActivityMiddleView_->frame().bottom() + 5, W, 0.5 * H);
   vorlaMyCyclingView_->setFrame(panel);
@@ -214,7 +214,7 @@ void VLVorlaMyCyclingViewController::keyUp(const Notification& notification) {
   NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("MESSAGE_NO_ENABLE"));
   const CGFloat keyboard = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF().height();
   const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
-  const CGRect screen = cyclingScreen();
+  const CGRect screen = VLScreenClass::bounds();
   auto content = view();
   UIViewAnimation::animateWithDuration(
       duration, 0, UIViewAnimationOptions::BeginFromCurrentState, [content, keyboard, screen] {
@@ -226,7 +226,7 @@ void VLVorlaMyCyclingViewController::keyUp(const Notification& notification) {
 void VLVorlaMyCyclingViewController::keyDown(const Notification& notification) {
   const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
   auto content = view();
-  const CGRect screen = cyclingScreen();
+  const CGRect screen = VLScreenClass::bounds();
   UIViewAnimation::animateWithDuration(duration, [content, screen] { content->setFrame(screen); });
   content->removeGestureRecognizer(tapKeydown_);
   NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("MESSAGE_ENABLE"));

@@ -7,6 +7,7 @@
 #include "Foundation/SystemLog.h"
 #include "Foundation/URLCoding.h"
 #include "Other/VLHTTPTool.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UIActivityIndicatorView.h"
 #include "UIKit/UIApplication.h"
@@ -50,11 +51,7 @@ void VLSearchViewController::viewDidLoad() {
 }
 
 void VLSearchViewController::addNavigationItem() {
-  auto back = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
-  back->setImage(UIImage::imageNamed(QStringLiteral("返回.png")), UIControlState::Normal);
-  back->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
-  back->addTarget(
-      this, [this](UIControl&) { popsearch(); }, UIControlEvents::TouchUpInside);
+  auto back = VLNavigationBarStyle::backButton([this] { popsearch(); }, QStringLiteral("返回.png"));
   navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
   auto title = std::make_shared<UILabel>(CGRect(0, 0, 40, 40));
   title->setTextColor(Qt::white);
