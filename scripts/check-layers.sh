@@ -3,6 +3,9 @@
 # of the layers it builds on (and theirs), never another's. Headers are spelled with their folder
 # ("UIKit/UIView.h", "Community/Feeds/X.h"); an include relative to the including file ("X.h", "../Home/X.h")
 # counts for the folder it lands in. Source files under Platform/ or Classes/ outside every layer fail as well.
+# Every other folder is covered too: product code (Platform, Classes, DevServer) never includes a header of tests/
+# or tools/, and a DevServer header is included only by the program's main (Classes/Shell/main.cpp), by DevServer
+# itself and by tests/, bench/ and fuzz/.
 #   scripts/check-layers.sh [root]     (default: the repository holding this script)
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -86,4 +89,28 @@ END {
   if (!prepared) prepare()
   if (bad) { print bad " include(s) break the layers of cmake/Layers.txt"; exit 1 }
 }
-' cmake/Layers.txt <(printf '%s\n' "$includes")
+' cmake/Layers.txt <(printf '%s\n' "$includes") || failed=1
+
+# Headers by the name an include spells (the folders add their own roots), for the folders outside the layers.
+names() { find "$@" -type f -name '*.h' 2>/dev/null | sed 's|.*/||' | sort -u; }
+product=$(names Platform Classes DevServer)
+outside=$(comm -23 <(names tests tools) <(printf '%s\n' "$product"))
+devserver=$(comm -23 <(names DevServer) <(names Platform Classes))
+productFiles=$(find Platform Classes DevServer -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+# shellcheck disable=SC2086
+grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' $productFiles /dev/null | awk -v outside="$outside" -v devserver="$devserver" '
+BEGIN {
+  n = split(outside, list, "\n"); for (i = 1; i <= n; i++) if (list[i] != "") fromTests[list[i]] = 1
+  n = split(devserver, list, "\n"); for (i = 1; i <= n; i++) if (list[i] != "") fromServer[list[i]] = 1
+}
+{
+  file = $0; sub(/:.*/, "", file)
+  match($0, /"[^"]+"/); header = substr($0, RSTART + 1, RLENGTH - 2); name = header; sub(/.*\//, "", name)
+  if (header ~ /^(\.\.\/)*(tests|tools)\// || (name in fromTests)) { print $0 ": product code includes tests/ or tools/"; bad++ }
+  else if ((name in fromServer) && file !~ /^DevServer\// && file != "Classes/Shell/main.cpp") {
+    print $0 ": DevServer is included only by the program'"'"'s main and the tests"; bad++
+  }
+}
+END { if (bad) { print bad " include(s) cross the outer folders"; exit 1 } }
+' || failed=1
+exit ${failed:-0}

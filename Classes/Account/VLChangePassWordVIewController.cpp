@@ -2,8 +2,8 @@
 
 #include "VLAccountNavigationBar.h"
 
-#include "Foundation/DelayedPerform.h"
 #include "Foundation/JSON.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLHTTPTool.h"
@@ -52,10 +52,6 @@ std::optional<QString> passwordLengthProblem(const QString& old, const QString& 
 }
 
 }  // namespace
-
-VLChangePassWordVIewController::~VLChangePassWordVIewController() {
-  DelayedPerform::cancelPreviousPerformRequests(this);
-}
 
 void VLChangePassWordVIewController::viewDidLoad() {
   UIViewController::viewDidLoad();
@@ -175,7 +171,7 @@ void VLChangePassWordVIewController::sendChange(const QString& oldPassword, cons
         }
         self->toast(QStringLiteral("修改密码成功"));
         VLSessionFiles::savePhoneLogin(name, newPassword);
-        DelayedPerform::performAfterDelay(self.get(), QStringLiteral("popAccountSafe"), kPopDelay, [weak] {
+        self->popAccountSafe_ = RunLoop::main().schedule(kPopDelay, TimerModes::Default, [weak] {
           if (auto screen = weak.lock()) screen->popAccountSafe();
         });
       },

@@ -5,6 +5,7 @@
 // the screen closes a second later. Without a phone login no old password matches and nothing is sent. A refused
 // change says so; nothing else changes.
 
+#include "Foundation/Subscription.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
 #include "UIKit/UIViewController.h"
@@ -21,7 +22,6 @@ class VLChangePassWordVIewController : public UIViewController,
 public:
   static constexpr double kPopDelay = 1.0;
 
-  ~VLChangePassWordVIewController() override;
 
   std::shared_ptr<UITextField> oldPassword() const { return oldPassword_; }
   std::shared_ptr<UITextField> newPassword1() const { return newPassword1_; }
@@ -52,4 +52,5 @@ private:
   std::shared_ptr<UITextField> newPassword1_;
   std::shared_ptr<UITextField> newPassword2_;
   std::shared_ptr<UIButton> backButton_;
+  Subscription popAccountSafe_;
 };

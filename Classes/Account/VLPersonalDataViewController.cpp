@@ -7,11 +7,10 @@
 #include "VLSchoolLocationViewController.h"
 
 #include "Foundation/Base64.h"
-#include "Foundation/DelayedPerform.h"
 #include "Foundation/FileManager.h"
 #include "Foundation/JSON.h"
-#include "Foundation/NSTimer.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityKit.h"
@@ -19,16 +18,15 @@
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLProgressHUD.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLThreeSortModel.h"
+#include "Other/VLToast.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/AlertContentView.h"
-#include "UIKit/ProgressHUD.h"
 #include "UIKit/UIAlertAction.h"
 #include "UIKit/UIAlertController.h"
 #include "UIKit/UIAlertView.h"
@@ -52,7 +50,6 @@ namespace {
 
 const QString kPersonalPlaceholderAvatar = QStringLiteral("默认头像-大有阴影");
 constexpr qint64 kPersonalDefaultYearRow = 112;  // 2012
-constexpr double kPersonalToastOffset = 0.375;
 constexpr double kYearPickerHeight = 216;
 // The table starts under the status and navigation bars, which lie over the view.
 constexpr double kPersonalTableTop = 64;
@@ -82,11 +79,6 @@ void freshLocalRecord() {
 }  // namespace
 
 VLPersonalDataViewController::VLPersonalDataViewController(VLPersonalDataHooks hooks) : hooks_(std::move(hooks)) {}
-
-VLPersonalDataViewController::~VLPersonalDataViewController() {
-  DelayedPerform::cancelPreviousPerformRequests(this);
-  if (timer_) timer_->invalidate();
-}
 
 void VLPersonalDataViewController::registerScreen() {
   VLScreenFactory::setPersonalDataScreenMaker(
@@ -152,7 +144,7 @@ std::optional<CGFloat> VLPersonalDataViewController::heightForHeaderInSection(UI
 std::optional<CGFloat> VLPersonalDataViewController::heightForRowAtIndexPath(UITableView&,
                                                                              const NSIndexPath& indexPath) {
   if (indexPath.section() == 0 && indexPath.row() == 0) return 100;
-  return UIScreen::mainScreen().bounds().width() == 320 ? 60 : 70;
+  return VLScreenClass::isNarrow() ? 60 : 70;
 }
 
 std::shared_ptr<UILabel> VLPersonalDataViewController::valueLabel(const UITableViewCell& cell, double height) {
@@ -299,7 +291,7 @@ qint64 VLPersonalDataViewController::numberOfRowsInComponent(UIPickerView&, qint
 
 QString VLPersonalDataViewController::titleForRow(UIPickerView&, qint64 row, qint64) {
   const QString year = pickerArray_.value(row);
-  return UIScreen::mainScreen().bounds().width() == 320 ? QStringLiteral("   ") + year : year;
+  return VLScreenClass::isNarrow() ? QStringLiteral("   ") + year : year;
 }
 
 void VLPersonalDataViewController::didSelectRow(UIPickerView&, qint64 row, qint64) { selectRow_ = row; }
@@ -321,43 +313,25 @@ QString VLPersonalDataViewController::avatarText() const {
 
 void VLPersonalDataViewController::saveChanges() {
   if (!hasUnsavedChanges()) return;
-  if (!timer_ || !timer_->isValid()) {
-    const auto weak = weakSelf(this);
-    timer_ = NSTimer::scheduledTimer(kSaveTimeout, false, [weak](NSTimer&) {
-      if (auto self = weak.lock()) self->overTime();
-    });
-    hud_ = ProgressHUD::showHUDAddedTo(view(), true);
-    hud_->setLabelText(QStringLiteral("更新中..."));
-    hud_->setRemoveFromSuperViewOnHide(true);
-  }
   sendSave();
   zuvoAccountUpdate();
 }
 
 void VLPersonalDataViewController::sendSave() {
-  const auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/updateInfo"),
-      VLPostParametersModel::setSaveUserInfoParameters(loginSingle_->userID, shownText(nameLable_), avatarText(),
-                                                       shownText(sexLable_), shownText(schoollable_),
-                                                       shownText(yearLabel_)),
-      [weak](const QJsonValue& reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (jsonInteger(reply.toObject(), u"updateResult") == 1) {
-          self->saveAccepted();
-        } else {
-          self->saveFailed();
-        }
-      },
-      [weak](const NSError& error) {
-        NSLog(QStringLiteral("error:%1").arg(error.localizedDescription()));
-        if (auto self = weak.lock()) self->saveFailed();
-      });
+  requests_
+      .post(VLServerBase::longBase() + QStringLiteral("/user/updateInfo"),
+            VLPostParametersModel::setSaveUserInfoParameters(loginSingle_->userID, shownText(nameLable_),
+                                                             avatarText(), shownText(sexLable_),
+                                                             shownText(schoollable_), shownText(yearLabel_)))
+      .judge(u"updateResult")
+      .guard(QStringLiteral("更新中..."), kSaveTimeout)
+      .onAccepted([this](const QJsonObject&) { saveAccepted(); })
+      .onRefused([this](const QJsonObject&) { saveFailed(); })
+      .onFailed([this] { saveFailed(); })
+      .send();
 }
 
 void VLPersonalDataViewController::saveAccepted() {
-  stopTimer();
   toast(QStringLiteral("您的信息更新成功"));
   // A picked avatar is in the session already; any other save keeps the session's photo, which may be newer than
   // the one the row showed.
@@ -369,30 +343,14 @@ void VLPersonalDataViewController::saveAccepted() {
   isPickPhoto_ = false;
   lightStatusBar();
   if (hooks_.updatedInfo) hooks_.updatedInfo(loginSingle_->userPhoto);
-  const auto weak = weakSelf(this);
-  DelayedPerform::performAfterDelay(this, QStringLiteral("popPersonal"), kPopDelay, [weak] {
+  popPersonal_ = RunLoop::main().schedule(kPopDelay, TimerModes::Default, [weak = weakSelf(this)] {
     if (auto self = weak.lock()) self->popPersonal();
   });
 }
 
 // A refused or failed save ends the guard at once: waiting for the time-out would only add a wrong message.
 void VLPersonalDataViewController::saveFailed() {
-  stopTimer();
   toast(QStringLiteral("您的信息更新失败"));
-}
-
-void VLPersonalDataViewController::stopTimer() {
-  if (timer_) timer_->invalidate();
-  timer_.reset();
-  if (hud_) hud_->hide(true);
-  hud_.reset();
-}
-
-void VLPersonalDataViewController::overTime() {
-  timer_.reset();
-  if (hud_) hud_->hide(true);
-  hud_.reset();
-  toast(QStringLiteral("请求超时,请检查你的网络状态"));
 }
 
 void VLPersonalDataViewController::zuvoAccountUpdate() {
@@ -408,7 +366,7 @@ void VLPersonalDataViewController::zuvoAccountUpdate() {
 }
 
 void VLPersonalDataViewController::toast(const QString& text) {
-  VLProgressHUD::setHud(view(), text, kPersonalToastOffset);
+  VLToast::show(view(), text);
 }
 
 // Leaving and logging out

@@ -7,6 +7,8 @@
 // their keychain entries, restores the local user's archives (a fresh local record stands in for a missing
 // one), posts "LOCAL_RELOGIN" and the community logout, and tells the opener.
 
+#include "Foundation/Subscription.h"
+#include "Other/VLRequestSender.h"
 #include "Other/VLScreenFactory.h"
 #include "UIKit/UIAlertViewDelegate.h"
 #include "UIKit/UIImagePickerControllerDelegate.h"
@@ -18,8 +20,6 @@
 #include <QStringList>
 #include <memory>
 
-class NSTimer;
-class ProgressHUD;
 class UIAlertController;
 class UIAlertView;
 class UIImageView;
@@ -36,7 +36,7 @@ class VLPersonalDataViewController : public UIViewController,
                                      public UIPickerViewDataSource,
                                      public UIPickerViewDelegate {
 public:
-  static constexpr double kSaveTimeout = 8.0;
+  static constexpr double kSaveTimeout = VLRequestGuard::kSeconds;
   static constexpr double kPopDelay = 1.0;
   static constexpr int kFirstYear = 1900;
   static constexpr int kYearCount = 201;
@@ -44,7 +44,6 @@ public:
   static constexpr qint64 kLeaveAlertTag = 111;
 
   explicit VLPersonalDataViewController(VLPersonalDataHooks hooks = {});
-  ~VLPersonalDataViewController() override;
 
   // Registers the screen with the "我" tab and the settings screen.
   static void registerScreen();
@@ -101,8 +100,6 @@ private:
   void sendSave();
   void saveAccepted();
   void saveFailed();
-  void stopTimer();
-  void overTime();
   void zuvoAccountUpdate();
   void logout();
   void clearChangeFlags();
@@ -127,8 +124,8 @@ private:
   qint64 selectRow_ = 0;
   std::shared_ptr<UIAlertController> yearPicker_;
   std::shared_ptr<UIPickerView> yearPickerView_;
-  std::shared_ptr<NSTimer> timer_;
-  std::shared_ptr<ProgressHUD> hud_;
   std::shared_ptr<UIAlertView> alert_;
   qint64 alertTag_ = 0;
+  VLRequestSender requests_{this};
+  Subscription popPersonal_;
 };

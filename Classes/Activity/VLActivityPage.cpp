@@ -3,6 +3,9 @@
 #include "VLVorlaAddActivityDetailViewController.h"
 
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenFactory.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
@@ -16,19 +19,8 @@
 #include "UIKit/UIViewController.h"
 
 void VLActivityPage::addBackAndTitle(UIViewController& page, const QString& title, std::function<void()> back) {
-  auto button = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
-  button->setImage(UIImage::imageNamed(QStringLiteral("返回")), UIControlState::Normal);
-  button->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
-  button->addTarget(
-      &page, [back = std::move(back)](UIControl&) { back(); }, UIControlEvents::TouchUpInside);
-  page.navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(button));
-  auto titleView = label(CGRect(0, 0, 100, 40), Qt::white, 16, NSTextAlignment::Center);
-  titleView->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 16));
-  titleView->setText(title);
-  page.navigationItem()->setTitleView(titleView);
-  if (auto navigation = page.navigationController()) {
-    navigation->navigationBar()->setBarTintColor(QColor::fromRgbF(0.062745, 0.062745, 0.062745));
-  }
+  VLNavigationBarStyle::setUpItem(*page.navigationItem(), title, VLFontScale::kTitle, std::move(back));
+  if (auto navigation = page.navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
 }
 
 void VLActivityPage::addDetailButton(UIViewController& page, double fontSize, std::function<void()> tapped) {

@@ -11,6 +11,7 @@
 #include "Home/VLHomeAllData.h"
 #include "Home/VLHomeScrollerView.h"
 #include "Other/VLHTTPTool.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UICollectionReusableView.h"
 #include "UIKit/UICollectionView.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr CGFloat kShopNone = 0.0000001;
 
-CGRect shopScreen() { return UIScreen::mainScreen().bounds(); }
 
 }  // namespace
 
@@ -31,12 +31,12 @@ void VLShopViewController::viewDidLoad() {
   VLActivityPage::addBackAndTitle(*this, QStringLiteral("助力商城"), [this] {
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
   });
-  const CGFloat W = shopScreen().width();
+  const CGFloat W = VLScreenClass::bounds().width();
   scrollerView_ = std::make_shared<VLHomeScrollerView>(
       CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
   auto layout = std::make_shared<UICollectionViewFlowLayout>();
   layout->setScrollDirection(UICollectionViewScrollDirection::Vertical);
-  collectionView_ = std::make_shared<UICollectionView>(shopScreen(), layout);
+  collectionView_ = std::make_shared<UICollectionView>(VLScreenClass::bounds(), layout);
   collectionView_->setBackgroundColor(Qt::white);
   collectionView_->setShowsVerticalScrollIndicator(false);
   collectionView_->setScrollsToTop(false);
@@ -71,7 +71,7 @@ void VLShopViewController::loadShopData() {
       [](const NSError& error) { NSLog(QStringLiteral("error:%1").arg(error.localizedDescription())); });
 }
 
-CGFloat VLShopViewController::zoneHeight() { return 0.15 * shopScreen().height() + VLShopHeadView::kBandHeight; }
+CGFloat VLShopViewController::zoneHeight() { return 0.15 * VLScreenClass::bounds().height() + VLShopHeadView::kBandHeight; }
 
 bool VLShopViewController::hasBanner() const { return !VLHomeAllData::shareInstance()->homeTopData.isEmpty(); }
 
@@ -87,7 +87,7 @@ std::shared_ptr<UICollectionReusableView> VLShopViewController::viewForSupplemen
       kind, header ? QStringLiteral("ReusableViewHead") : QStringLiteral("ReusableViewFooter"), atIndexPath);
   // A reused view may still hold another section's content.
   for (const auto& subview : std::vector<std::shared_ptr<UIView>>(reusable->subviews())) subview->removeFromSuperview();
-  const CGFloat W = shopScreen().width();
+  const CGFloat W = VLScreenClass::bounds().width();
   if (!header) {
     reusable->addSubview(
         std::make_shared<VLShopFooterView>(CGRect(0, 0, W, atIndexPath.section() == 0 ? 1 : 60), atIndexPath));
@@ -105,14 +105,14 @@ std::shared_ptr<UICollectionReusableView> VLShopViewController::viewForSupplemen
 
 std::optional<CGSize> VLShopViewController::sizeForItemAtIndexPath(UICollectionView&, UICollectionViewLayout&,
                                                                    const NSIndexPath&) {
-  const CGFloat side = shopScreen().width() / 3 - 7;
+  const CGFloat side = VLScreenClass::bounds().width() / 3 - 7;
   return CGSize(side, 2 * side);
 }
 
 std::optional<CGSize> VLShopViewController::referenceSizeForHeaderInSection(UICollectionView&, UICollectionViewLayout&,
                                                                             qint64 section) {
-  const CGFloat W = shopScreen().width();
-  const CGFloat zoneAndGap = 0.15 * shopScreen().height() + 80;
+  const CGFloat W = VLScreenClass::bounds().width();
+  const CGFloat zoneAndGap = 0.15 * VLScreenClass::bounds().height() + 80;
   if (section == 0) return CGSize(W, (hasBanner() ? W * 9 / 16 : 0) + zoneAndGap);
   if (section == 1) return CGSize(W, zoneAndGap);
   return CGSize(W, kShopNone);
@@ -120,7 +120,7 @@ std::optional<CGSize> VLShopViewController::referenceSizeForHeaderInSection(UICo
 
 std::optional<CGSize> VLShopViewController::referenceSizeForFooterInSection(UICollectionView&, UICollectionViewLayout&,
                                                                             qint64 section) {
-  const CGFloat W = shopScreen().width();
+  const CGFloat W = VLScreenClass::bounds().width();
   if (section == 0) return CGSize(W, 1);
   if (section == 1) return CGSize(W, 60);
   return CGSize(W, kShopNone);

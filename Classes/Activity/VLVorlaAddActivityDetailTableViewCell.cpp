@@ -1,6 +1,7 @@
 #include "VLVorlaAddActivityDetailTableViewCell.h"
 
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-CGFloat detailScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 std::shared_ptr<UILabel> detailLabel(const CGRect& frame, double grey, double fontSize) {
   auto label = std::make_shared<UILabel>(frame);
@@ -31,7 +31,7 @@ VLVorlaAddActivityDetailTableViewCell::VLVorlaAddActivityDetailTableViewCell(UIT
                                                                              const QString& reuseIdentifier,
                                                                              const NSIndexPath& withIndexPath)
     : UITableViewCell(style, reuseIdentifier), indexPath_(withIndexPath) {
-  setFrame(CGRect(0, 0, detailScreenWidth(), kFirstRowHeight));
+  setFrame(CGRect(0, 0, VLScreenClass::width(), kFirstRowHeight));
   if (indexPath_.row() == 0) {
     buildFirstRow();
   } else {
@@ -40,7 +40,7 @@ VLVorlaAddActivityDetailTableViewCell::VLVorlaAddActivityDetailTableViewCell(UIT
 }
 
 void VLVorlaAddActivityDetailTableViewCell::buildFirstRow() {
-  const CGFloat W = detailScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   activityTitleLabel_ = detailLabel(CGRect(20, 0, W - 40, 20), 0.2, 15);
   activityParticipantsLabel_ = detailLabel(CGRect(20, 30, 0, 20), 0.4, 12);
   activityPlaceLabel_ = detailLabel(CGRect(25, 30, 0, 20), 0.4, 12);
@@ -55,7 +55,7 @@ void VLVorlaAddActivityDetailTableViewCell::buildFirstRow() {
 }
 
 void VLVorlaAddActivityDetailTableViewCell::buildSecondRow() {
-  const CGFloat W = detailScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   activityBriefTitleLabel_ = detailLabel(CGRect(20, 10, W - 40, 20), 0.6, 10);
   activityBriefLabel_ = detailLabel(CGRect(20, 30, W - 40, 0), 0.333333, 16);
   activityBriefLabel_->setNumberOfLines(0);
@@ -79,7 +79,7 @@ void VLVorlaAddActivityDetailTableViewCell::setVorlaAddActivityDetailCellWithMod
 }
 
 void VLVorlaAddActivityDetailTableViewCell::setVorlaAddActivityDetailCellFrame() {
-  const CGFloat W = detailScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   if (indexPath_.row() == 0) {
     const CGFloat top = activityTitleLabel_->frame().bottom() + 10;
     const CGFloat participants = detailTextWidth(activityParticipantsLabel_->text(), CGSize(150, 40));

@@ -8,14 +8,15 @@
 #include "VLVorlaAddPersonInfoView.h"
 
 #include "Account/VL_RegisterAndLoginViewController.h"
-#include "Foundation/DelayedPerform.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLVorlaTextFieldView.h"
@@ -41,7 +42,6 @@ namespace {
 const QColor kJoinedColour = QColor::fromRgbF(0.921569, 0.666667, 0.243137);
 const QString kDetailCellIdentifier = QStringLiteral("vorlaAddActivityDetailIdentifier");
 
-CGRect detailScreen() { return UIScreen::mainScreen().bounds(); }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void VLVorlaAddActivityDetailViewController::viewDidLoad() {
   DidChangeStatusBarFrame();
   if (offLineActivity_) {
     CGRect frame = tableView_->frame();
-    frame.setHeight(detailScreen().height());
+    frame.setHeight(VLScreenClass::bounds().height());
     tableView_->setFrame(frame);
   } else {
     addParticipantButton();
@@ -71,14 +71,14 @@ void VLVorlaAddActivityDetailViewController::addNavigationItem() {
 }
 
 void VLVorlaAddActivityDetailViewController::addTableView() {
-  const CGRect screen = detailScreen();
+  const CGRect screen = VLScreenClass::bounds();
   tableView_ =
       VLActivityPage::addTable(*this, CGRect(0, 0, screen.width(), screen.height() - 50), UITableViewStyle::Grouped);
   VLActivityStatusBar::startBelowBars(*tableView_);
 }
 
 void VLVorlaAddActivityDetailViewController::addTableViewHead() {
-  const CGFloat W = detailScreen().width();
+  const CGFloat W = VLScreenClass::bounds().width();
   headImageView_ = std::make_shared<UIImageView>(CGRect(0, 0, W, W * 9 / 16));
   headImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   headImageView_->setClipsToBounds(true);
@@ -87,7 +87,7 @@ void VLVorlaAddActivityDetailViewController::addTableViewHead() {
 }
 
 void VLVorlaAddActivityDetailViewController::addParticipantButton() {
-  const CGRect screen = detailScreen();
+  const CGRect screen = VLScreenClass::bounds();
   participantButton_ = std::make_shared<UIButton>(CGRect(10, screen.height() - 50, screen.width() - 20, 40));
   participantButton_->setBackgroundColor(QColor::fromRgbF(1.0, 0.819608, 0.270588));
   participantButton_->titleLabel()->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
@@ -110,7 +110,7 @@ void VLVorlaAddActivityDetailViewController::DidChangeStatusBarFrame() {
         this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
         [this](const Notification&) { DidChangeStatusBarFrame(); });
   }
-  const CGRect screen = detailScreen();
+  const CGRect screen = VLScreenClass::bounds();
   const CGFloat reserved = VLActivityStatusBar::reservedHeight();
   if (!offLineActivity_) {
     CGRect frame = tableView_->frame();
@@ -239,7 +239,7 @@ void VLVorlaAddActivityDetailViewController::bodyInfoAnswered(const QJsonValue& 
 void VLVorlaAddActivityDetailViewController::activityApplySucceedView() {
   auto window = UIApplication::sharedApplication().keyWindow();
   applySucceedView_ =
-      std::make_shared<VLVorlaAddActivityDetailApplySucceedView>(window ? window->frame() : detailScreen());
+      std::make_shared<VLVorlaAddActivityDetailApplySucceedView>(window ? window->frame() : VLScreenClass::bounds());
   view()->addSubview(applySucceedView_);
 }
 
@@ -255,10 +255,9 @@ void VLVorlaAddActivityDetailViewController::applySucceedAnimation() {
                                        [shown] { shown->secondImageView()->setAlpha(1); });
   UIViewAnimation::animateWithDuration(0.2, 0.3, UIViewAnimationOptions::None,
                                        [shown] { shown->thirdImageView()->setAlpha(1); });
-  DelayedPerform::performAfterDelay(this, QStringLiteral("enterActivityPage"), kAnimationSeconds,
-                                    [weak = weakSelf(this)] {
-                                      if (auto page = weak.lock()) page->enterActivityPage();
-                                    });
+  enterActivityPage_ = RunLoop::main().schedule(kAnimationSeconds, TimerModes::Default, [weak = weakSelf(this)] {
+    if (auto page = weak.lock()) page->enterActivityPage();
+  });
 }
 
 void VLVorlaAddActivityDetailViewController::enterActivityPage() {

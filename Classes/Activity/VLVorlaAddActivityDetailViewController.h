@@ -102,4 +102,5 @@ private:
   std::shared_ptr<VLVorlaAddPersonInfoView> personInfoView_;
   std::shared_ptr<VLVorlaAddActivityDetailApplySucceedView> applySucceedView_;
   Subscription statusBarSubscription_;
+  Subscription enterActivityPage_;
 };

@@ -1,6 +1,7 @@
 #include "VLVorlaAddTableViewCell.h"
 
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-CGFloat cardScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 std::shared_ptr<UILabel> cardWhiteLabel(const CGRect& frame, double fontSize) {
   auto label = std::make_shared<UILabel>(frame);
@@ -25,9 +25,9 @@ std::shared_ptr<UILabel> cardWhiteLabel(const CGRect& frame, double fontSize) {
 
 VLVorlaAddTableViewCell::VLVorlaAddTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {
-  const CGFloat pictureWidth = cardScreenWidth() - 20;
+  const CGFloat pictureWidth = VLScreenClass::width() - 20;
   const CGFloat pictureHeight = pictureWidth * 9 / 16;
-  setFrame(CGRect(0, 0, cardScreenWidth(), cellHeight()));
+  setFrame(CGRect(0, 0, VLScreenClass::width(), cellHeight()));
   activityImageView_ = std::make_shared<UIImageView>(CGRect(10, 0, pictureWidth, pictureHeight));
   activityImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   activityImageView_->setClipsToBounds(true);
@@ -46,7 +46,7 @@ VLVorlaAddTableViewCell::VLVorlaAddTableViewCell(UITableViewCellStyle style, con
   shadeImageView_->addSubview(activityWhetherParticipantButton_);
 }
 
-CGFloat VLVorlaAddTableViewCell::cellHeight() { return cardScreenWidth() * 9 / 16; }
+CGFloat VLVorlaAddTableViewCell::cellHeight() { return VLScreenClass::width() * 9 / 16; }
 
 void VLVorlaAddTableViewCell::setVorlaAddCellWithModel(const VLVorlaAddMainModel& model) {
   activityImageView_->setImageWithURL(QUrl(model.activityTitleImage),

@@ -2,6 +2,7 @@
 
 #include "VLActivityPage.h"
 
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
@@ -10,7 +11,7 @@ VLVorlaMyActivityBehindMSCView::VLVorlaMyActivityBehindMSCView(const CGRect& fra
   setBackgroundColor(Qt::white);
   const CGFloat W = frame.width();
   const CGFloat H = frame.height();
-  const bool narrow = UIScreen::mainScreen().bounds().width() == 320;
+  const bool narrow = VLScreenClass::isNarrow();
   const QString captions[] = {QStringLiteral("总里程数"), QStringLiteral("总步数"), QStringLiteral("消耗卡路里")};
   const CGFloat column = W / 3;
   for (int i = 0; i < 3; ++i) {

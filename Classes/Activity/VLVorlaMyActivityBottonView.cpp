@@ -1,5 +1,6 @@
 #include "VLVorlaMyActivityBottonView.h"
 
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -9,7 +10,7 @@
 VLVorlaMyActivityBottonView::VLVorlaMyActivityBottonView(const CGRect& frame) : UIView(frame) {
   const CGFloat w = frame.width();
   const CGFloat h = frame.height();
-  const bool narrow = UIScreen::mainScreen().bounds().width() == 320;
+  const bool narrow = VLScreenClass::isNarrow();
   const QColor yellow(244, 185, 0);
   threeStepImageview_ = std::make_shared<UIImageView>(CGRect(w / 2 - 40, 20, 80, 0.2 * h));
   threeStepImageview_->setContentMode(UIViewContentMode::ScaleAspectFit);

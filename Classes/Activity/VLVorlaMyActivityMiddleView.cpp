@@ -3,6 +3,7 @@
 #include "VLVorlaMyActivityMiddleCollectionView.h"
 #include "VLVorlaWeekDays.h"
 
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
@@ -26,7 +27,7 @@ VLVorlaMyActivityMiddleView::VLVorlaMyActivityMiddleView(const CGRect& frame) : 
   launchCardButton_->layer().setBorderColor(lightGrey);
   launchCardButton_->setHidden(true);
   addSubview(launchCardButton_);
-  const CGFloat gap = UIScreen::mainScreen().bounds().width() == 320 ? 5 : 10;
+  const CGFloat gap = VLScreenClass::isNarrow() ? 5 : 10;
   vorlaMiddleCollectionView_ = VLVorlaMyActivityMiddleCollectionView::make(
       CGRect(30, launchCardLabel_->frame().bottom() + gap, w - 60, 0.6 * h));
   addSubview(vorlaMiddleCollectionView_);

@@ -10,6 +10,7 @@
 #include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/AnimatedImageView.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr double kStepRollTime = 0.1;
 constexpr qint32 kRollFromShown = 1;
 
-CGRect stepingScreenBounds() { return UIScreen::mainScreen().bounds(); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void VLVorlaMyActivityStepingViewController::addNavigationItem() {
 }
 
 void VLVorlaMyActivityStepingViewController::addScrollDigitView() {
-  const CGRect screen = stepingScreenBounds();
+  const CGRect screen = VLScreenClass::bounds();
   const CGFloat top = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
   scrollNumView_ = std::make_shared<VorlaMyActivityScrollNumView>(CGRect(0, top, screen.width(), screen.height() / 4));
   scrollNumView_->numberCount = 5;
@@ -68,8 +68,8 @@ void VLVorlaMyActivityStepingViewController::addScrollDigitView() {
 }
 
 void VLVorlaMyActivityStepingViewController::addStepingBackgrounView() {
-  const CGRect screen = stepingScreenBounds();
-  const CGFloat top = scrollNumView_->frame().bottom() + (screen.height() == 480 ? 0 : 20);
+  const CGRect screen = VLScreenClass::bounds();
+  const CGFloat top = scrollNumView_->frame().bottom() + (VLScreenClass::isShort() ? 0 : 20);
   backgroundView_ =
       std::make_shared<VLVorlaMyActivityStepingBackgrounView>(CGRect(0, top, screen.width(), screen.height() - top));
   backgroundView_->setDelegate(
@@ -78,7 +78,7 @@ void VLVorlaMyActivityStepingViewController::addStepingBackgrounView() {
 }
 
 void VLVorlaMyActivityStepingViewController::addGifView() {
-  const CGRect screen = stepingScreenBounds();
+  const CGRect screen = VLScreenClass::bounds();
   gifView_ = std::make_shared<AnimatedImageView>(CGRect(0, 0, screen.width() / 3, screen.height() / 3));
   gifView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   gifView_->setCenter(view()->center());

@@ -16,6 +16,7 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLProgressHUD.h"
 #include "Other/VLWhetherLoginModel.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-CGRect runScreenBounds() { return UIScreen::mainScreen().bounds(); }
 
 qint64 loggedInUser() { return VLWhetherLoginModel::userWhetherLogin() ? VLLoginSingle::newinstance()->userID : -1; }
 
@@ -46,7 +46,7 @@ void VLVorlaMyActivityViewController::viewDidLoad() {
   addNavigationItem();
   addCheckInViews();
   loadMyPublicRun();
-  if (runScreenBounds().height() == 480) iphoneAdjustment();
+  if (VLScreenClass::isShort()) iphoneAdjustment();
 }
 
 void VLVorlaMyActivityViewController::addNavigationItem() {
@@ -56,8 +56,8 @@ void VLVorlaMyActivityViewController::addNavigationItem() {
 }
 
 void VLVorlaMyActivityViewController::addCheckInViews() {
-  const CGFloat W = runScreenBounds().width();
-  const CGFloat H = runScreenBounds().height();
+  const CGFloat W = VLScreenClass::bounds().width();
+  const CGFloat H = VLScreenClass::bounds().height();
   const CGFloat top = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
   vorlaMyActivityHeadView_ = std::make_shared<VLVorlaMyActivityHeadView>(CGRect(0, top, W, 0.22 * H));
   vorlaMyActivityHeadView_->setHeadViewDetail(0, 0, 0);
@@ -81,8 +81,8 @@ void VLVorlaMyActivityViewController::addCheckInViews() {
 }
 
 void VLVorlaMyActivityViewController::iphoneAdjustment() {
-  const CGFloat W = runScreenBounds().width();
-  const CGFloat H = runScreenBounds().height();
+  const CGFloat W = VLScreenClass::bounds().width();
+  const CGFloat H = VLScreenClass::bounds().height();
   vorlaMyActivityHeadView_->setFrame(CGRect(0, vorlaMyActivityHeadView_->frame().y(), W, 0.25 * H));
   vorlaMyActivityMiddleView_->setFrame(CGRect(0, vorlaMyActivityHeadView_->frame().bottom() + 20, W, 0.19 * H));
   vorlaMyActivityBehindView_->setFrame(CGRect(0, vorlaMyActivityMiddleView_->frame().bottom() + 5, W, 0.25 * H));

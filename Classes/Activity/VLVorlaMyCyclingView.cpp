@@ -3,6 +3,7 @@
 #include "VLVorlaAddActivityModel.h"
 #include "VLVorlaWeekDays.h"
 
+#include "Other/VLScreenClass.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
@@ -29,7 +30,7 @@ std::shared_ptr<UILabel> cyclingLabel(const CGRect& frame, const QColor& colour,
 VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) {
   const CGFloat w = frame.width();
   const CGFloat h = frame.height();
-  const bool narrow = UIScreen::mainScreen().bounds().width() == 320;
+  const bool narrow = VLScreenClass::isNarrow();
   auto sheet = std::make_shared<UIView>(CGRect(0, 0, w, h - 20));
   sheet->setBackgroundColor(Qt::white);
   addSubview(sheet);

@@ -13,6 +13,8 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLScreenClass.h"
+#include "Other/VLScreenFactory.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "UIKit/Keyboard.h"
@@ -33,7 +35,6 @@
 
 namespace {
 
-CGRect cyclingScreen() { return UIScreen::mainScreen().bounds(); }
 
 QDate cyclingToday() { return RunLoop::main().currentDate().toLocalTime().date(); }
 
@@ -51,7 +52,7 @@ void VLVorlaMyCyclingViewController::viewDidLoad() {
   addNavigationItem();
   addCheckInViews();
   loadMyCyclingData();
-  if (cyclingScreen().height() == 480) fitShortScreen();
+  if (VLScreenClass::isShort()) fitShortScreen();
 }
 
 void VLVorlaMyCyclingViewController::addNavigationItem() {
@@ -61,7 +62,7 @@ void VLVorlaMyCyclingViewController::addNavigationItem() {
 }
 
 void VLVorlaMyCyclingViewController::addCheckInViews() {
-  const CGRect screen = cyclingScreen();
+  const CGRect screen = VLScreenClass::bounds();
   const CGFloat W = screen.width();
   const CGFloat H = screen.height();
   const CGFloat top = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
@@ -91,8 +92,8 @@ void VLVorlaMyCyclingViewController::addCheckInViews() {
 }
 
 void VLVorlaMyCyclingViewController::fitShortScreen() {
-  const CGFloat H = cyclingScreen().height();
-  const CGFloat W = cyclingScreen().width();
+  const CGFloat H = VLScreenClass::bounds().height();
+  const CGFloat W = VLScreenClass::bounds().width();
   vorlaMyActivityMiddleView_->setFrame(CGRect(0, vorlaMyActivityHeadView_->frame().bottom() + 5, W, 0.19 * H));
   CGRect panel(0, vorlaMyActivityMiddleView_->frame().bottom() + 5, W, 0.5 * H);
   vorlaMyCyclingView_->setFrame(panel);
@@ -212,7 +213,7 @@ void VLVorlaMyCyclingViewController::keyUp(const Notification& notification) {
   NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("MESSAGE_NO_ENABLE"));
   const CGFloat keyboard = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF().height();
   const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
-  const CGRect screen = cyclingScreen();
+  const CGRect screen = VLScreenClass::bounds();
   auto content = view();
   UIViewAnimation::animateWithDuration(
       duration, 0, UIViewAnimationOptions::BeginFromCurrentState, [content, keyboard, screen] {
@@ -224,7 +225,7 @@ void VLVorlaMyCyclingViewController::keyUp(const Notification& notification) {
 void VLVorlaMyCyclingViewController::keyDown(const Notification& notification) {
   const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble();
   auto content = view();
-  const CGRect screen = cyclingScreen();
+  const CGRect screen = VLScreenClass::bounds();
   UIViewAnimation::animateWithDuration(duration, [content, screen] { content->setFrame(screen); });
   content->removeGestureRecognizer(tapKeydown_);
   NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("MESSAGE_ENABLE"));

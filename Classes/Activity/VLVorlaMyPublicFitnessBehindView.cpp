@@ -4,6 +4,7 @@
 
 #include "VLActivityPage.h"
 
+#include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -20,9 +21,8 @@ const QColor kPlankGrey(102, 102, 102);
 const QColor kPlankAmber(245, 184, 0);
 
 CGFloat plankDotSide() {
-  const CGFloat width = UIScreen::mainScreen().bounds().width();
-  if (width == 320) return 6;
-  return width == 414 ? 7.5 : 7;
+  if (VLScreenClass::isNarrow()) return 6;
+  return VLScreenClass::isPlus() ? 7.5 : 7;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "VLActivityPage.h"
 #include "VLVorlaProgressView.h"
 
+#include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -21,7 +22,7 @@ const QColor kPushUpLightGrey(153, 153, 153);
 VLVorlaMyPublicFitnessPushUpView::VLVorlaMyPublicFitnessPushUpView(const CGRect& frame) : UIView(frame) {
   const CGFloat W = frame.width();
   const CGFloat H = frame.height();
-  const bool narrow = UIScreen::mainScreen().bounds().width() == 320;
+  const bool narrow = VLScreenClass::isNarrow();
   auto box = std::make_shared<UIView>(CGRect(0, 0, W, H - 30));
   box->setBackgroundColor(Qt::white);
   addSubview(box);

@@ -18,6 +18,7 @@
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
 #include "Other/VLWhetherLoginModel.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIActionSheet.h"
 #include "UIKit/UIApplication.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-CGRect fitnessScreenBounds() { return UIScreen::mainScreen().bounds(); }
 
 CGFloat fitnessNavigationBottom() { return UIApplication::kStatusBarHeight + UINavigationBar::kHeight; }
 
@@ -63,7 +63,7 @@ void VLVorlaMyPublicFitnessViewController::viewDidLoad() {
   addNavigationItem();
   addCorrespondenceView();
   loadMyPublicFitness();
-  if (fitnessScreenBounds().height() == 480) iphoneAdjustment();
+  if (VLScreenClass::isShort()) iphoneAdjustment();
 }
 
 void VLVorlaMyPublicFitnessViewController::addNavigationItem() {
@@ -85,8 +85,8 @@ void VLVorlaMyPublicFitnessViewController::addNavigationItem() {
 }
 
 void VLVorlaMyPublicFitnessViewController::addCorrespondenceView() {
-  const CGFloat W = fitnessScreenBounds().width();
-  const CGFloat H = fitnessScreenBounds().height();
+  const CGFloat W = VLScreenClass::bounds().width();
+  const CGFloat H = VLScreenClass::bounds().height();
   vorlaMyActivityHeadView_ =
       std::make_shared<VLVorlaMyActivityHeadView>(CGRect(0, fitnessNavigationBottom(), W, 0.22 * H));
   vorlaMyActivityHeadView_->setHeadViewDetail(0, 0, 0);
@@ -126,8 +126,8 @@ void VLVorlaMyPublicFitnessViewController::removeExercisePanels() {
 }
 
 void VLVorlaMyPublicFitnessViewController::addBehindView() {
-  const CGFloat W = fitnessScreenBounds().width();
-  const CGFloat H = fitnessScreenBounds().height();
+  const CGFloat W = VLScreenClass::bounds().width();
+  const CGFloat H = VLScreenClass::bounds().height();
   vorlaMyPublicFitnessBehindView_ = std::make_shared<VLVorlaMyPublicFitnessBehindView>(
       CGRect(0, vorlaMyActivityMiddleView_->frame().bottom() + 20, W, 0.35 * H));
   vorlaMyPublicFitnessBehindView_->setBehindViewData(0);
@@ -142,8 +142,8 @@ void VLVorlaMyPublicFitnessViewController::addPanel(const std::shared_ptr<UIView
 }
 
 void VLVorlaMyPublicFitnessViewController::addBottomView() {
-  const CGFloat W = fitnessScreenBounds().width();
-  const CGFloat H = fitnessScreenBounds().height();
+  const CGFloat W = VLScreenClass::bounds().width();
+  const CGFloat H = VLScreenClass::bounds().height();
   const CGFloat top = vorlaMyPublicFitnessBehindView_->frame().bottom() + 10;
   vorlaMyActivityBottonView_ = std::make_shared<VLVorlaMyActivityBottonView>(CGRect(0, top, W, H - top));
   vorlaMyActivityBottonView_->threeStepImageview()->removeFromSuperview();
@@ -158,7 +158,7 @@ void VLVorlaMyPublicFitnessViewController::addBottomView() {
 void VLVorlaMyPublicFitnessViewController::layOutStartButton() {
   const CGFloat w = vorlaMyActivityBottonView_->frame().width();
   const CGFloat h = vorlaMyActivityBottonView_->frame().height();
-  const bool narrow = fitnessScreenBounds().width() == 320;
+  const bool narrow = VLScreenClass::isNarrow();
   const CGFloat buttonHeight = (narrow ? 0.8 : 0.6) * h;
   auto button = vorlaMyActivityBottonView_->startStepButton();
   button->setFrame(CGRect(w / 2 - 0.2 * w, narrow ? 0 : 10, 0.4 * w, buttonHeight));
@@ -166,8 +166,8 @@ void VLVorlaMyPublicFitnessViewController::layOutStartButton() {
 }
 
 void VLVorlaMyPublicFitnessViewController::addPushUpView() {
-  const CGFloat W = fitnessScreenBounds().width();
-  const CGFloat H = fitnessScreenBounds().height();
+  const CGFloat W = VLScreenClass::bounds().width();
+  const CGFloat H = VLScreenClass::bounds().height();
   vorlaMyPublicFitnessPushUpView_ = std::make_shared<VLVorlaMyPublicFitnessPushUpView>(
       CGRect(0, vorlaMyActivityMiddleView_->frame().bottom() + 20, W, 0.36 * H + 30));
   vorlaMyPublicFitnessPushUpView_->setPushUpViewData(0, groupSizeText(QStringLiteral("20")));
@@ -188,7 +188,7 @@ void VLVorlaMyPublicFitnessViewController::addActionSheet() {
 }
 
 void VLVorlaMyPublicFitnessViewController::addPullDownTableView() {
-  const CGFloat W = fitnessScreenBounds().width();
+  const CGFloat W = VLScreenClass::bounds().width();
   pullDownTableView_ =
       VLVorlaMyPublicFitnessPullDownTableView::make(CGRect(W / 2 - 60, fitnessNavigationBottom() - 120, 120, 120));
   pullDownTableView_->setVorlaMyPublicFitnessVC(weakSelf(this));
@@ -198,8 +198,8 @@ void VLVorlaMyPublicFitnessViewController::addPullDownTableView() {
 }
 
 void VLVorlaMyPublicFitnessViewController::iphoneAdjustment() {
-  const CGFloat W = fitnessScreenBounds().width();
-  const CGFloat H = fitnessScreenBounds().height();
+  const CGFloat W = VLScreenClass::bounds().width();
+  const CGFloat H = VLScreenClass::bounds().height();
   vorlaMyActivityHeadView_->setFrame(CGRect(0, vorlaMyActivityHeadView_->frame().y(), W, 0.25 * H));
   vorlaMyActivityMiddleView_->setFrame(CGRect(0, vorlaMyActivityHeadView_->frame().bottom() + 20, W, 0.19 * H));
   const CGFloat panelTop = vorlaMyActivityMiddleView_->frame().bottom() + 5;
@@ -252,7 +252,7 @@ void VLVorlaMyPublicFitnessViewController::selectFitness(const QString& title) {
   activityID_ = title == kPushUpTitle ? kPushUpActivity : title == kSitUpTitle ? kSitUpActivity : kPlankActivity;
   newCycleChosen_ = false;
   addExercisePanel();
-  if (fitnessScreenBounds().height() == 480) iphoneAdjustment();
+  if (VLScreenClass::isShort()) iphoneAdjustment();
   vorlaAddActivityModel_.weeksArray.clear();
   auto list = vorlaMyActivityMiddleView_->vorlaMiddleCollectionView();
   list->setWeekDaysArray(vorlaAddActivityModel_.weeksArray);

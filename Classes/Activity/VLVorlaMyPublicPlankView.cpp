@@ -1,6 +1,6 @@
 #include "VLVorlaMyPublicPlankView.h"
 
-#include "Foundation/DelayedPerform.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -30,8 +30,6 @@ VLVorlaMyPublicPlankView::VLVorlaMyPublicPlankView(const CGRect& frame) : UIView
   for (const auto& image : {count3ImageView_, count2ImageView_, count1ImageView_, startImageView_}) image->setAlpha(0);
 }
 
-VLVorlaMyPublicPlankView::~VLVorlaMyPublicPlankView() { DelayedPerform::cancelPreviousPerformRequests(this); }
-
 std::shared_ptr<UIImageView> VLVorlaMyPublicPlankView::centredImage(const QString& name, CGFloat side) {
   const CGPoint middle = bounds().center();
   auto image = std::make_shared<UIImageView>(CGRect(middle.x() - side / 2, middle.y() - side / 2, side, side));
@@ -41,17 +39,16 @@ std::shared_ptr<UIImageView> VLVorlaMyPublicPlankView::centredImage(const QStrin
   return image;
 }
 
-void VLVorlaMyPublicPlankView::after(const QString& name, double delay,
-                                     std::function<void(VLVorlaMyPublicPlankView&)> step) {
-  DelayedPerform::performAfterDelay(this, name, delay, [weak = weakSelf(this), step = std::move(step)] {
+void VLVorlaMyPublicPlankView::after(double delay, std::function<void(VLVorlaMyPublicPlankView&)> step) {
+  steps_.push_back(RunLoop::main().schedule(delay, TimerModes::Default, [weak = weakSelf(this), step = std::move(step)] {
     if (auto self = weak.lock()) step(*self);
-  });
+  }));
 }
 
 // A fade that starts after `delay`: a second animation of a view begun at once would cut its first one short.
 void VLVorlaMyPublicPlankView::fadeLater(const std::shared_ptr<UIImageView>& image, double alpha, double duration,
                                          double delay) {
-  after(QStringLiteral("fade"), delay,
+  after(delay,
         [image, alpha, duration](VLVorlaMyPublicPlankView&) { fadePlankImage(image, alpha, duration, 0); });
 }
 
@@ -63,21 +60,21 @@ void VLVorlaMyPublicPlankView::countDownAnimation(std::function<void()> finished
   UIViewAnimation::animateWithDuration(
       0.5, [ring, side, middle] { ring->setFrame(CGRect(middle.x() - side / 2, middle.y() - side / 2, side, side)); });
   fadeLater(count3ImageView_, 1, kPlankDefaultDuration, 0.5);
-  after(QStringLiteral("countDown3Animation"), 1.5, [](VLVorlaMyPublicPlankView& self) { self.countDown3Animation(); });
+  after(1.5, [](VLVorlaMyPublicPlankView& self) { self.countDown3Animation(); });
 }
 
 void VLVorlaMyPublicPlankView::countDown3Animation() {
   fadePlankImage(count3ImageView_, 0, 0.1, 0);
   fadeLater(count2ImageView_, 1, 1.0, 0.1);
   fadeLater(count2ImageView_, 0, 0.1, 1.1);
-  after(QStringLiteral("countDown2Animation"), 1.2, [](VLVorlaMyPublicPlankView& self) { self.countDown2Animation(); });
+  after(1.2, [](VLVorlaMyPublicPlankView& self) { self.countDown2Animation(); });
 }
 
 void VLVorlaMyPublicPlankView::countDown2Animation() {
   fadePlankImage(count1ImageView_, 1, 1.0, 0);
   fadeLater(count1ImageView_, 0, 0.1, 1.0);
   fadeLater(startImageView_, 1, kPlankDefaultDuration, 1.1);
-  after(QStringLiteral("start"), 1.5, [](VLVorlaMyPublicPlankView& self) { self.start(); });
+  after(1.5, [](VLVorlaMyPublicPlankView& self) { self.start(); });
 }
 
 void VLVorlaMyPublicPlankView::start() {
@@ -88,7 +85,7 @@ void VLVorlaMyPublicPlankView::start() {
 
 void VLVorlaMyPublicPlankView::cancelCountDown() {
   finished_ = nullptr;
-  DelayedPerform::cancelPreviousPerformRequests(this);
+  steps_.clear();
   for (const auto& image :
        {countDownRingImageView_, count3ImageView_, count2ImageView_, count1ImageView_, startImageView_}) {
     UIViewAnimation::removeAllAnimations(*image);

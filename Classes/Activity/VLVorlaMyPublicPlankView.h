@@ -3,10 +3,12 @@
 // and "start" shows; 4.2 s after it began it tells its caller to start timing. It takes the touches of the view
 // it covers. A cancelled countdown stops its steps and animations and never tells the caller.
 
+#include "Foundation/Subscription.h"
 #include "UIKit/UIView.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class UIImageView;
 
@@ -16,7 +18,6 @@ public:
   static constexpr double kCountDownSeconds = 4.2;
 
   explicit VLVorlaMyPublicPlankView(const CGRect& frame);
-  ~VLVorlaMyPublicPlankView() override;
 
   void countDownAnimation(std::function<void()> finished);
   void cancelCountDown();
@@ -38,7 +39,7 @@ private:
   void start();
   void fadeLater(const std::shared_ptr<UIImageView>& image, double alpha, double duration, double delay);
   // Runs `step` after `delay` seconds unless the countdown is cancelled first.
-  void after(const QString& name, double delay, std::function<void(VLVorlaMyPublicPlankView&)> step);
+  void after(double delay, std::function<void(VLVorlaMyPublicPlankView&)> step);
 
   std::shared_ptr<UIImageView> countDownRingImageView_;
   std::shared_ptr<UIImageView> count3ImageView_;
@@ -46,4 +47,5 @@ private:
   std::shared_ptr<UIImageView> count1ImageView_;
   std::shared_ptr<UIImageView> startImageView_;
   std::function<void()> finished_;
+  std::vector<Subscription> steps_;
 };

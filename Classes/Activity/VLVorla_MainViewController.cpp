@@ -18,6 +18,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLVisibleTab.h"
@@ -43,7 +44,6 @@ namespace {
 
 const QColor kHubBarTint = QColor::fromRgbF(0.062745, 0.062745, 0.062745);
 
-CGRect hubScreen() { return UIScreen::mainScreen().bounds(); }
 
 // The user id whose list the cache file holds; the file itself keeps only the reply.
 const QString kCacheOwnerKey = QStringLiteral("VorlaAddCacheUserId");
@@ -117,14 +117,14 @@ void VLVorla_MainViewController::addNavigationItem() {
 }
 
 void VLVorla_MainViewController::addTableView() {
-  const CGRect screen = hubScreen();
+  const CGRect screen = VLScreenClass::bounds();
   tableView_ =
       VLActivityPage::addTable(*this, CGRect(0, 0, screen.width(), screen.height() - 49), UITableViewStyle::Plain);
   VLActivityStatusBar::startBelowBars(*tableView_);
 }
 
 void VLVorla_MainViewController::addTopView() {
-  const CGFloat W = hubScreen().width();
+  const CGFloat W = VLScreenClass::bounds().width();
   scrollerView_ = std::make_shared<VLVorlaAddScrollerView>(
       CGRect(0, 0, W, W / 2), std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
 }
@@ -206,7 +206,7 @@ void VLVorla_MainViewController::dropCache() {
 
 void VLVorla_MainViewController::DidChangeStatusBarFrame() {
   CGRect frame = tableView_->frame();
-  frame.setHeight(hubScreen().height() - VLActivityStatusBar::reservedHeight());
+  frame.setHeight(VLScreenClass::bounds().height() - VLActivityStatusBar::reservedHeight());
   tableView_->setFrame(frame);
 }
 
@@ -251,7 +251,7 @@ std::optional<CGFloat> VLVorla_MainViewController::heightForFooterInSection(UITa
 }
 
 std::shared_ptr<UIView> VLVorla_MainViewController::viewForHeaderInSection(UITableView&, qint64) {
-  return std::make_shared<VLVorlaAddHeadView>(CGRect(0, 0, hubScreen().width(), VLVorlaAddHeadView::kHeight));
+  return std::make_shared<VLVorlaAddHeadView>(CGRect(0, 0, VLScreenClass::bounds().width(), VLVorlaAddHeadView::kHeight));
 }
 
 void VLVorla_MainViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {

@@ -1,8 +1,8 @@
 #include "VLCommentInputBar.h"
 
-#include "Other/VLKeyboardAnimation.h"
 #include "Other/VLCommonSingleValueModel.h"
-
+#include "Other/VLKeyboardAnimation.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/UIApplication.h"
@@ -18,7 +18,6 @@ namespace {
 const QColor kInputBarRule = UIColor::colorWithRGB255(235, 235, 235);
 const QColor kInputBarAccent = UIColor::colorWithRGB255(255, 209, 69);
 
-CGRect inputScreen() { return UIScreen::mainScreen().bounds(); }
 
 bool inCallStatusBar() {
   return UIApplication::sharedApplication().statusBarFrame().height() == UIApplication::kInCallStatusBarHeight;
@@ -29,7 +28,7 @@ CGRect publishRest(CGFloat width) { return CGRect(0.8 * width + 10, 10, 0.2 * wi
 }  // namespace
 
 VLCommentInputBar::VLCommentInputBar(CGFloat width, const QString& placeHolderStr, const QString& buttonTitle)
-    : UIView(CGRect(0, inputScreen().height() - kHeight, width, kHeight)),
+    : UIView(CGRect(0, VLScreenClass::bounds().height() - kHeight, width, kHeight)),
       ownerWidth_(width),
       placeHolderStr_(placeHolderStr) {
   setClipsToBounds(true);
@@ -101,7 +100,7 @@ bool VLCommentInputBar::riseWithKeyboard(const Notification& notification) {
   const CGFloat k = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF().height();
   animateLikeKeyboard(notification, [this, k] {
     if (!hasText()) {
-      setFrame(CGRect(0, inputScreen().height() - k - kHeight - inCallOffset(), inputScreen().width(), kHeight));
+      setFrame(CGRect(0, VLScreenClass::bounds().height() - k - kHeight - inCallOffset(), VLScreenClass::bounds().width(), kHeight));
     } else {
       setFrame(toolBarRect_);
     }
@@ -132,7 +131,7 @@ void VLCommentInputBar::reset() {
 void VLCommentInputBar::park() {
   const CGFloat T = toolBarRect_.height();
   const CGFloat s = inCallStatusBar() ? 40 : 20;
-  setFrame(CGRect(0, inputScreen().height() - T - s, ownerWidth_, T + s));
+  setFrame(CGRect(0, VLScreenClass::bounds().height() - T - s, ownerWidth_, T + s));
 }
 
 CGFloat VLCommentInputBar::inCallOffset() {
@@ -142,7 +141,7 @@ CGFloat VLCommentInputBar::inCallOffset() {
 }
 
 CGRect VLCommentInputBar::restingFrame() {
-  const CGRect screen = inputScreen();
+  const CGRect screen = VLScreenClass::bounds();
   return CGRect(0, screen.height() - kHeight - inCallOffset(), screen.width(), kHeight);
 }
 

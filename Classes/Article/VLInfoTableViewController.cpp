@@ -7,29 +7,30 @@
 #include "VLWebViewLoadFailView.h"
 #include "VLWebviewOtherInfoModel.h"
 
-#include "Other/GalPhotoBroswer.h"
-#include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLDefineGifView.h"
-#include "Other/VLHTTPTool.h"
-#include "Other/VLLoginSingle.h"
-#include "Other/VLProgressHUD.h"
-#include "Other/VLServerBase.h"
-#include "Other/VLWebviewFootAndCollectModel.h"
-#include "Other/VLWebviewInfoModel.h"
-#include "Other/VLWhetherLoginModel.h"
-#include "Other/VLWhetherReachableModel.h"
 
 #include "Foundation/Dispatch.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
 #include "Kits/AnalyticsKit.h"
 #include "Network/SynchronousRequest.h"
+#include "Other/GalPhotoBroswer.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLDefineGifView.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLProgressHUD.h"
+#include "Other/VLScreenClass.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLWebviewFootAndCollectModel.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "Other/VLWhetherLoginModel.h"
+#include "Other/VLWhetherReachableModel.h"
 #include "UIKit/CALayer.h"
+#include "UIKit/Keyboard.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIFont.h"
-#include "UIKit/Keyboard.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
@@ -62,7 +63,6 @@ const QStringList& pageViews() {
   return names;
 }
 
-CGRect screenBounds() { return UIScreen::mainScreen().bounds(); }
 
 // One spelling of an address, so that the page's own escapes and the engine's compare equal.
 QString normalizedAddress(const QString& address) { return QString::fromLatin1(QUrl(address).toEncoded()); }
@@ -78,7 +78,7 @@ std::shared_ptr<VLInfoTableViewController> VLInfoTableViewController::self() {
 }
 
 void VLInfoTableViewController::viewDidLoad() {
-  const CGRect screen = screenBounds();
+  const CGRect screen = VLScreenClass::bounds();
   cellHeight_ = screen.height();
   view()->setBackgroundColor(UIColor::whiteColor());
   if (!webviewInfoModel_) webviewInfoModel_ = VLWebviewInfoModel::newinstance()->copy();
@@ -108,13 +108,13 @@ void VLInfoTableViewController::makeCommentTable() {
   commentTableView_->setTag(kTableTag);
   commentTableView_->setBackgroundColor(kPageBackground);
   commentTableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-  commentTableView_->setContentInset({screenBounds().height(), 0, 0, 0});
+  commentTableView_->setContentInset({VLScreenClass::bounds().height(), 0, 0, 0});
   commentTableView_->addSubview(webview());
 }
 
 std::shared_ptr<UIWebView> VLInfoTableViewController::webview() {
   if (webview_) return webview_;
-  const CGRect screen = screenBounds();
+  const CGRect screen = VLScreenClass::bounds();
   webview_ = std::make_shared<UIWebView>(CGRect(0, -screen.height(), screen.width(), screen.height()));
   webview_->scrollView().setScrollEnabled(false);
   webview_->scrollView().setScrollsToTop(false);
@@ -138,7 +138,7 @@ void VLInfoTableViewController::webViewDidFinishLoad(UIWebView& webView) {
       VLArticlePageScripts::loadedPageScript(VLCommonSingleValueModel::newinstance()->fontSizeStr)));
   applyBodyHeight(loaded.height);
   std::weak_ptr<VLInfoTableViewController> weak = self();
-  RunLoop::main().schedule(kLoadingEndDelay, TimerModes::Common, [weak] {
+  dispatchAfter(kLoadingEndDelay, [weak] {
     if (auto page = weak.lock()) page->removeloadingIndicator();
   });
   imageUrlArray_ = loaded.images;
@@ -148,7 +148,7 @@ void VLInfoTableViewController::applyBodyHeight(double height) {
   if (height == 0) return;
   cellHeight_ = height;
   commentTableView_->setContentInset({height, 0, 0, 0});
-  webview_->setFrame(CGRect(0, -height, screenBounds().width(), height));
+  webview_->setFrame(CGRect(0, -height, VLScreenClass::bounds().width(), height));
   webview_->scrollView().setScrollEnabled(false);
   commentTableView_->setContentOffset(CGPoint(0, -height), false);
 }
@@ -186,7 +186,7 @@ void VLInfoTableViewController::didFailLoadWithError(UIWebView&, const NSError& 
 }
 
 void VLInfoTableViewController::showFail() {
-  const CGRect screen = screenBounds();
+  const CGRect screen = VLScreenClass::bounds();
   webviewLoadFailView_ = std::make_shared<VLWebViewLoadFailView>(CGRect(0, 0, screen.width(), screen.height() - 100));
   webviewLoadFailView_->setDelegate(self());
   view()->addSubview(webviewLoadFailView_);
@@ -226,7 +226,7 @@ void VLInfoTableViewController::toastOver(const std::shared_ptr<UIView>& view, c
 // Loading animation, footer, input bar
 
 void VLInfoTableViewController::addGifView() {
-  const CGRect screen = screenBounds();
+  const CGRect screen = VLScreenClass::bounds();
   defineGifView_ =
       std::make_shared<VLDefineGifView>(CGRect(0, 0, screen.width(), screen.height()), -50, QStringLiteral("loading"));
   view()->addSubview(defineGifView_);
@@ -242,7 +242,7 @@ void VLInfoTableViewController::removeloadingIndicator() {
 }
 
 void VLInfoTableViewController::addTableFooterView() {
-  const CGRect screen = screenBounds();
+  const CGRect screen = VLScreenClass::bounds();
   infoTableViewFooterView_ = std::make_shared<VLInfoTableViewFooterView>(CGRect(0, -30, screen.width(), 170));
   infoTableViewFooterView_->setBackgroundColor(kPageBackground);
   commentTableView_->setTableFooterView(infoTableViewFooterView_);

@@ -8,15 +8,23 @@
 #include "VLWebViewReferencePageView.h"
 #include "VLWebViewReferenceView.h"
 
+
+#include "Foundation/JSON.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/SystemLog.h"
 #include "Home/VLHomeArticleModel.h"
 #include "Home/VLSortDetailHeadModel.h"
 #include "Home/VLSortDetailModel.h"
+#include "Kits/AnalyticsKit.h"
+#include "Kits/KitKeys.h"
+#include "Kits/ShareLoginKit.h"
 #include "Other/UITopLable.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLShareData.h"
@@ -24,13 +32,6 @@
 #include "Other/VLWebviewInfoModel.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
-
-#include "Foundation/JSON.h"
-#include "Foundation/RunLoop.h"
-#include "Foundation/SystemLog.h"
-#include "Kits/AnalyticsKit.h"
-#include "Kits/KitKeys.h"
-#include "Kits/ShareLoginKit.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
@@ -55,7 +56,6 @@ const QColor kVoteYellow = UIColor::colorWithRGB255(255, 209, 69);
 const QString kBlockNoNetwork = QStringLiteral("请检查网络设置");
 constexpr CGFloat kRelatedPitch = 96;
 
-CGFloat blockScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 qint64 readerId() { return VLWhetherLoginModel::userWhetherLogin() ? VLLoginSingle::newinstance()->userID : -1; }
 
@@ -107,7 +107,7 @@ void VLInfoTableViewController::viewUnderWeb() {
 
   const auto reference = viewUnderWeb_->referenceView();
   reference->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(jsonString(comNum_)));
-  const CGFloat W = blockScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   reference->setFrame(CGRect(25, form->frame().top(), W - 48, reference->recommendView()->frame().bottom()));
   viewUnderWebHeight_ = reference->frame().height() + 110 + VLWebViewBottomView::shareButtonSide(W) + 20 + 40;
   viewUnderWeb_->setFrame(CGRect(0, 0, W, viewUnderWebHeight_));
@@ -340,7 +340,7 @@ void VLInfoTableViewController::focusFeedBackField(const QString& event) {
   AnalyticsKit::event(event);
   commentTableView_->setScrollEnabled(false);
   std::weak_ptr<VLInfoTableViewController> weak = self();
-  RunLoop::main().schedule(kFeedBackScrollPause, TimerModes::Common, [weak] {
+  dispatchAfter(kFeedBackScrollPause, [weak] {
     if (auto page = weak.lock()) page->commentTableView_->setScrollEnabled(true);
   });
   commentTableView_->setContentOffset(CGPoint(0, viewUnderWeb_->feedBackView()->frame().top()), false);

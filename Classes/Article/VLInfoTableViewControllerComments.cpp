@@ -11,20 +11,21 @@
 #include "VLWebViewCommentCell.h"
 #include "VLWebViewReferenceView.h"
 
-#include "Other/VLHTTPTool.h"
-#include "Other/VLLoginSingle.h"
-#include "Other/VLPostParametersModel.h"
-#include "Other/VLProgressHUD.h"
-#include "Other/VLServerBase.h"
-#include "Other/VLThumpButton.h"
-#include "Other/VLWebviewInfoModel.h"
-#include "Other/VLWhetherLoginModel.h"
-#include "Other/VLWhetherReachableModel.h"
 
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/URLCoding.h"
 #include "Kits/AnalyticsKit.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLPostParametersModel.h"
+#include "Other/VLProgressHUD.h"
+#include "Other/VLScreenClass.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLThumpButton.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "Other/VLWhetherLoginModel.h"
+#include "Other/VLWhetherReachableModel.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIColor.h"
@@ -45,7 +46,6 @@ namespace {
 const QString kCommentCellIdentifier = QStringLiteral("commentCell");
 const QString kNoNetworkText = QStringLiteral("请检查网络设置");
 
-CGFloat pageScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 qint64 commenterId() {
   const auto session = VLLoginSingle::newinstance();
@@ -126,13 +126,13 @@ void VLInfoTableViewController::willDisplayCell(UITableView&, UITableViewCell&, 
   std::weak_ptr<VLInfoTableViewController> weak = self();
   if (VLWhetherReachableModel::whetherReachable()) {
     infoTableViewFooterView_->loadMoreTextLabel()->setText(QStringLiteral("正在加载..."));
-    RunLoop::main().schedule(kLoadMoreDelay, TimerModes::Default, [weak] {
+    dispatchAfter(kLoadMoreDelay, [weak] {
       if (auto page = weak.lock()) page->loadMoreComment();
-    });
+    }, TimerModes::Default);
   } else {
-    RunLoop::main().schedule(kPromoteDelay, TimerModes::Default, [weak] {
+    dispatchAfter(kPromoteDelay, [weak] {
       if (auto page = weak.lock()) page->promote();
-    });
+    }, TimerModes::Default);
   }
 }
 
@@ -173,7 +173,7 @@ void VLInfoTableViewController::takeCommentPage(const QJsonArray& list, bool rep
 }
 
 void VLInfoTableViewController::showCommentEnd() {
-  const CGFloat W = pageScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   infoTableViewFooterView_->noCommentImageView()->removeFromSuperview();
   infoTableViewFooterView_->setFrame(CGRect(0, 0, W, 40));
   infoTableViewFooterView_->loadMoreTextLabel()->setFrame(CGRect(W * 0.5 - 100, 0, 200, 40));

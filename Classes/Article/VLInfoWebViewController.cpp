@@ -4,22 +4,23 @@
 #include "VLCollectedList.h"
 #include "VLInfoTableViewController.h"
 
+
+#include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
+#include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLScreenClass.h"
+#include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLShareView.h"
 #include "Other/VLWebviewFootAndCollectModel.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
-#include "Other/VLScreenFactory.h"
-
-#include "Foundation/JSON.h"
-#include "Foundation/NotificationCenter.h"
-#include "Kits/AnalyticsKit.h"
 #include "UIKit/UIActionSheet.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIColor.h"
@@ -46,7 +47,6 @@ const QStringList& articleScreenPageViews() {
   return names;
 }
 
-CGRect articleScreenBounds() { return UIScreen::mainScreen().bounds(); }
 
 bool reachable() { return VLWhetherReachableModel::whetherReachable(); }
 
@@ -102,7 +102,7 @@ void VLInfoWebViewController::setToolBar() {
   backImage->setImage(UIImage::imageNamed(QStringLiteral("back article")));
   backButton_->addSubview(backImage);
 
-  const CGRect screen = articleScreenBounds();
+  const CGRect screen = VLScreenClass::bounds();
   toolBar_ = std::make_shared<UIToolbar>(CGRect(0, screen.height() - kToolBarHeight, screen.width(), kToolBarHeight));
   toolBar_->setTranslucent(false);
   const auto item = [](const std::shared_ptr<UIButton>& button) { return std::make_shared<UIBarButtonItem>(button); };
@@ -131,7 +131,7 @@ void VLInfoWebViewController::showCollected(bool collected) {
 void VLInfoWebViewController::DidChangeStatusBarFrame(const Notification&) { placeToolBar(); }
 
 void VLInfoWebViewController::placeToolBar() {
-  const CGRect screen = articleScreenBounds();
+  const CGRect screen = VLScreenClass::bounds();
   CGFloat y = screen.height() - kToolBarHeight;
   if (VLCommonSingleValueModel::newinstance()->isFinishLaunching) y -= 20;
   if (UIApplication::sharedApplication().statusBarFrame().height() == UIApplication::kInCallStatusBarHeight) y -= 20;

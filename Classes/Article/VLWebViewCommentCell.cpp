@@ -3,12 +3,13 @@
 #include "UICopyLable.h"
 #include "VLCommentModel.h"
 
-#include "Other/VLLabelSizeHeight.h"
-#include "Other/VLLoginSingle.h"
-#include "Other/VLThumpButton.h"
 
 #include "Foundation/JSON.h"
 #include "Foundation/URLCoding.h"
+#include "Other/VLLabelSizeHeight.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLScreenClass.h"
+#include "Other/VLThumpButton.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIFont.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr CGFloat kCommentFontSize = 12.5;
 constexpr CGFloat kCommentMaxHeight = 500;
 
-CGFloat commentScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 std::shared_ptr<UIImage> unknownAvatar() { return UIImage::imageNamed(QStringLiteral("未登录")); }
 
@@ -31,7 +31,7 @@ std::shared_ptr<UIImage> unknownAvatar() { return UIImage::imageNamed(QStringLit
 
 VLWebViewCommentCell::VLWebViewCommentCell(UITableViewCellStyle style, const QString& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {
-  const CGFloat W = commentScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   setFrame(CGRect(0, 0, W, kBuiltHeight));
   contentView()->setFrame(CGRect(0, 0, W, kBuiltHeight));
   separatorView_ = std::make_shared<UIView>(CGRect(10, 0, W - 20, 1));
@@ -112,7 +112,7 @@ void VLWebViewCommentCell::setCommentCellWithModel(const VLCommentModel& model, 
   thumbUp_->indexPath = withIndexPath;
   const CGFloat textBottom = commentLabel_->frame().bottom();
   const CGFloat avatarBottom = userHeadImageView_->frame().bottom();
-  setFrame(CGRect(0, 0, commentScreenWidth(), std::max(textBottom, avatarBottom) + 20));
+  setFrame(CGRect(0, 0, VLScreenClass::width(), std::max(textBottom, avatarBottom) + 20));
 }
 
 void VLWebViewCommentCell::fillText(const VLCommentModel& model) {
@@ -120,7 +120,7 @@ void VLWebViewCommentCell::fillText(const VLCommentModel& model) {
   NSTextAttributes attributes;
   attributes.font = UIFont::systemFontOfSize(kCommentFontSize);
   const CGRect size =
-      VLLabelSizeHeight::sizeWithTitle(text, float(commentScreenWidth() - 100), kCommentMaxHeight, attributes);
+      VLLabelSizeHeight::sizeWithTitle(text, float(VLScreenClass::width() - 100), kCommentMaxHeight, attributes);
   commentLabel_->setText(text);
   commentLabel_->setFrame(CGRect(90, timeLable_->frame().bottom() + 10, size.width(), size.height()));
   commentLabel_->tableDelegate = this;
@@ -153,7 +153,7 @@ CGFloat VLWebViewCommentCell::rowHeight(const QString& escapedText) {
   NSTextAttributes attributes;
   attributes.font = UIFont::systemFontOfSize(14);
   const CGFloat h = VLLabelSizeHeight::sizeWithTitle(URLCoding::stringByRemovingPercentEncoding(escapedText),
-                                                     float(commentScreenWidth() - 100), kCommentMaxHeight, attributes)
+                                                     float(VLScreenClass::width() - 100), kCommentMaxHeight, attributes)
                         .height();
   return h > 10 ? h + 80 : 90;
 }

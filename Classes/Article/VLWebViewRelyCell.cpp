@@ -4,10 +4,11 @@
 #include "VLReplyModel.h"
 #include "VLWebViewCommentCell.h"
 
-#include "Other/VLLabelSizeHeight.h"
-#include "Other/VLLoginSingle.h"
 
 #include "Foundation/URLCoding.h"
+#include "Other/VLLabelSizeHeight.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImageView.h"
@@ -17,13 +18,12 @@ namespace {
 
 constexpr CGFloat kReplyFontSize = 14;
 
-CGFloat replyScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 }  // namespace
 
 VLWebViewRelyCell::VLWebViewRelyCell(UITableViewCellStyle style, const QString& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {
-  const CGFloat W = replyScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   setFrame(CGRect(0, 0, W, 107));
   contentView()->setFrame(CGRect(0, 0, W, 107));
   setSelectionStyle(UITableViewCellSelectionStyle::None);
@@ -39,7 +39,7 @@ VLWebViewRelyCell::VLWebViewRelyCell(UITableViewCellStyle style, const QString& 
 }
 
 void VLWebViewRelyCell::setReplyCellWithModel(const VLReplyModel& model) {
-  const CGFloat W = replyScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   const QString text = URLCoding::stringByRemovingPercentEncoding(model.replyContent);
   NSTextAttributes attributes;
   attributes.font = UIFont::systemFontOfSize(kReplyFontSize);

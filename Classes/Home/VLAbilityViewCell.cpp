@@ -5,6 +5,7 @@
 #include "Foundation/JSON.h"
 #include "Other/UITopLable.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -14,14 +15,13 @@
 
 namespace {
 
-CGFloat abilityScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
-CGFloat abilityImageHeight() { return (abilityScreenWidth() - 14) * 9 / 16; }
+CGFloat abilityImageHeight() { return (VLScreenClass::width() - 14) * 9 / 16; }
 
 }  // namespace
 
 VLAbilityViewCell::VLAbilityViewCell(UITableViewCellStyle style, const QString& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {
-  const CGFloat W = abilityScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   setBackgroundColor(QColor(230, 230, 230));
   colorView_ = std::make_shared<UIView>();
   colorView_->setBackgroundColor(Qt::white);
@@ -60,7 +60,7 @@ VLAbilityViewCell::VLAbilityViewCell(UITableViewCellStyle style, const QString& 
 CGFloat VLAbilityViewCell::titleHeight(const QString& pageTitle) {
   NSTextAttributes attributes;
   attributes.font = UIFont::systemFontOfSize(16);
-  return VLLabelSizeHeight::sizeWithTitle(pageTitle, float(abilityScreenWidth() - 28), 150, attributes).height();
+  return VLLabelSizeHeight::sizeWithTitle(pageTitle, float(VLScreenClass::width() - 28), 150, attributes).height();
 }
 
 CGFloat VLAbilityViewCell::rowHeight(const QString& pageTitle) {
@@ -68,7 +68,7 @@ CGFloat VLAbilityViewCell::rowHeight(const QString& pageTitle) {
 }
 
 void VLAbilityViewCell::setViewWithColumnModel(const VLColumnModel& model) {
-  const CGFloat W = abilityScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   const CGFloat T = titleHeight(model.pageTitle);
   artTitleLabel_->setFrame(CGRect(14, artImageView_->frame().bottom() + 10, W - 28, T));
   const CGRect type(14, artTitleLabel_->frame().bottom() + 10, 60, 20);

@@ -16,6 +16,7 @@
 #include "Other/UIImageViewAddView.h"
 #include "Other/VLDefineGifView.h"
 #include "Other/VLHTTPTool.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIImageView.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr CGFloat kNoHeight = 0.000001;
 constexpr CGFloat kFirstHeaderHeight = 0.1;
 
-CGFloat screenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 const VLHomeAllData& data() { return *VLHomeAllData::shareInstance(); }
 
@@ -70,7 +70,7 @@ void VLHomeMainTableViewController::viewWillDisappear(bool animated) {
 }
 
 void VLHomeMainTableViewController::addTopView() {
-  const CGFloat W = screenWidth();
+  const CGFloat W = VLScreenClass::width();
   scrollerView_ = std::make_shared<VLHomeScrollerView>(CGRect(0, 0, W, W * 9 / 16),
                                                        std::static_pointer_cast<BnrCycleScrollViewDelegate>(self()));
 }
@@ -149,7 +149,7 @@ void VLHomeMainTableViewController::writeCache(const QJsonObject& reply) {
 
 const std::vector<std::shared_ptr<VLHomeHeadView>>& VLHomeMainTableViewController::sectionHeadArr() {
   if (!sectionHeadArr_.empty()) return sectionHeadArr_;
-  const CGFloat W = screenWidth();
+  const CGFloat W = VLScreenClass::width();
   for (int i = 0; i < VLHomeAllData::kBreakSlots; ++i) {
     auto header = std::make_shared<VLHomeHeadView>(CGRect(0, 0, W, W * 9 / 16 + 5));
     sectionHeadArr_.push_back(header);
@@ -186,7 +186,7 @@ qint64 VLHomeMainTableViewController::numberOfRowsInSection(UITableView&, qint64
 
 std::optional<CGFloat> VLHomeMainTableViewController::heightForRowAtIndexPath(UITableView&,
                                                                               const NSIndexPath& indexPath) {
-  const CGFloat W = screenWidth();
+  const CGFloat W = VLScreenClass::width();
   switch (indexPath.section()) {
     case 0: return data().chosenList.size() == 3 ? W * 0.58 / 1.8 * 2 + 2 : 0;
     case 1: return data().confirmList.size() == 5 ? VLHomeFiveViewTableViewCell::cellHeight(W) : 0;
@@ -204,7 +204,7 @@ std::optional<CGFloat> VLHomeMainTableViewController::heightForHeaderInSection(U
   header->setSectionImageWith(*breaks.at(int(section - 1)), section, breaks, *header);
   const double g = data().scaleNum.value(int(section - 1), VLHomeAllData::kBannerMarker);
   if (g == VLHomeAllData::kBannerMarker) header->setDelegate(std::static_pointer_cast<VLHomeHeadViewDelegate>(self()));
-  const CGFloat W = screenWidth();
+  const CGFloat W = VLScreenClass::width();
   const CGFloat d = section == 1 ? 10 : 5;
   return (g < VLHomeAllData::kBannerMarker ? W / g : W * 9 / 16) + d;
 }

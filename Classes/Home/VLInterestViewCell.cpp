@@ -5,6 +5,7 @@
 
 #include "Foundation/JSON.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-CGFloat interestScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
-bool interestNarrowScreen() { return interestScreenWidth() == 320; }
 
 CGRect interestTextRect(const QString& text, CGFloat fontSize, CGFloat width, CGFloat height) {
   NSTextAttributes attributes;
@@ -28,7 +27,7 @@ CGRect interestTextRect(const QString& text, CGFloat fontSize, CGFloat width, CG
 
 VLInterestViewCell::VLInterestViewCell(const CGRect& frame) : UICollectionViewCell(frame) {
   const CGRect content = contentView()->bounds();
-  const bool narrow = interestNarrowScreen();
+  const bool narrow = VLScreenClass::isNarrow();
   backView_ = std::make_shared<UIView>();
   backView_->setBackgroundColor(Qt::white);
   backView_->layer().setCornerRadius(8);
@@ -62,7 +61,7 @@ VLInterestViewCell::VLInterestViewCell(const CGRect& frame) : UICollectionViewCe
     backView_->addSubview(view);
 }
 
-CGFloat VLInterestViewCell::columnWidth() { return (interestScreenWidth() - 30) / 2; }
+CGFloat VLInterestViewCell::columnWidth() { return (VLScreenClass::width() - 30) / 2; }
 
 CGSize VLInterestViewCell::cardSize(const CGSize& pictureSize, CGFloat titleHeight) {
   const CGFloat c = columnWidth();
@@ -89,7 +88,7 @@ void VLInterestViewCell::setInterestCellWithModel(const std::shared_ptr<VLColumn
 
 void VLInterestViewCell::pictureDidArrive(const std::shared_ptr<VLColumnModel>& model, const NSIndexPath& indexPath,
                                           const CGSize& pictureSize, const CGRect& titleRect, const CGRect& countRect) {
-  const CGFloat W = interestScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   const CGFloat contentWidth = contentView()->bounds().width();
   const CGSize card = cardSize(pictureSize, titleRect.height());
   backView_->setFrame(CGRect(0, 0, card.width(), card.height()));
@@ -107,7 +106,7 @@ void VLInterestViewCell::pictureDidArrive(const std::shared_ptr<VLColumnModel>& 
   readNumberLabel_->setText(QString::number(jsonInteger(model->readNumber)));
   readNumberLabel_->setAdjustsFontSizeToFitWidth(true);
   const CGFloat dateLeft =
-      interestNarrowScreen() ? readNumberLabel_->frame().right() - 2 : readNumberLabel_->frame().right() + 5;
+      VLScreenClass::isNarrow() ? readNumberLabel_->frame().right() - 2 : readNumberLabel_->frame().right() + 5;
   timeLabel_->setFrame(CGRect(dateLeft, icon.top() - 2, 40, 13));
   timeLabel_->setText(model->pageDate);
   if (model->imageSize == QSizeF(card.width(), card.height())) return;

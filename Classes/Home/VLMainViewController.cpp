@@ -12,9 +12,10 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLScreenClass.h"
+#include "Other/VLScreenFactory.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
-#include "Other/VLScreenFactory.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -42,7 +43,6 @@ const QStringList& pageViewNames() {
   return names;
 }
 
-CGFloat pagerWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 QString focusUpdateName(int page) { return QStringLiteral("FOCUS_UPDATE_%1").arg(page); }
 
@@ -105,7 +105,7 @@ void VLMainViewController::addNavigationItem() {
 }
 
 void VLMainViewController::addChannelBar() {
-  const CGFloat W = pagerWidth();
+  const CGFloat W = VLScreenClass::width();
   const CGFloat barTop = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
   navView_ = std::make_shared<navViews>(CGRect(0, barTop, W, navViews::kHeight));
   navView_->setDelegate(sharedSelf(this));
@@ -120,7 +120,7 @@ void VLMainViewController::addChannelBar() {
 }
 
 void VLMainViewController::addPager() {
-  const CGFloat W = pagerWidth();
+  const CGFloat W = VLScreenClass::width();
   const CGFloat top = navView_->frame().bottom();
   pagerHeight_ = UIScreen::mainScreen().bounds().height() - top;
   scrol_ = std::make_shared<UIScrollView>(CGRect(0, top, W, pagerHeight_));
@@ -163,7 +163,7 @@ void VLMainViewController::addCategoryPages() {
 
 void VLMainViewController::placePage(int index, const std::shared_ptr<UIViewController>& page,
                                      const std::shared_ptr<UIScrollView>& list) {
-  const CGFloat W = pagerWidth();
+  const CGFloat W = VLScreenClass::width();
   list->setFrame(CGRect(index * W, 0, W, pagerHeight_ - kTabBarRoom));
   list->setScrollsToTop(index == currentPage());
   tableVCArray_[size_t(index)] = page;
@@ -206,11 +206,11 @@ void VLMainViewController::DidChangeStatusBarFrame() {
 
 int VLMainViewController::currentPage() const {
   if (!scrol_) return 0;
-  return int(std::floor(scrol_->contentOffset().x() / pagerWidth() + 0.5));
+  return int(std::floor(scrol_->contentOffset().x() / VLScreenClass::width() + 0.5));
 }
 
 void VLMainViewController::pagerDidMove(const CGPoint& offset) {
-  const CGFloat W = pagerWidth();
+  const CGFloat W = VLScreenClass::width();
   if (offset.x() > 0) {
     const CGRect slider = sliderView_->frame();
     sliderView_->setFrame(CGRect(offset.x() / 5 + 5, slider.top(), W / 5 - 10, 3));

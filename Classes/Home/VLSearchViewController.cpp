@@ -3,11 +3,11 @@
 #include "VLArticleOpener.h"
 #include "VLSeachViewCell.h"
 
-#include "Foundation/DelayedPerform.h"
-#include "Foundation/NSTimer.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/URLCoding.h"
 #include "Other/VLHTTPTool.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UIActivityIndicatorView.h"
 #include "UIKit/UIApplication.h"
@@ -27,14 +27,8 @@ namespace {
 
 const QString kCategoryIdentifier = QStringLiteral("FindAllIdentifier");
 const QString kArticleIdentifier = QStringLiteral("UsualIdentifier");
-const QString kShowResults = QStringLiteral("searchComplete");
 
 }  // namespace
-
-VLSearchViewController::~VLSearchViewController() {
-  cancelDelayedSearch();
-  DelayedPerform::cancelPreviousPerformRequests(this);
-}
 
 QString VLSearchViewController::searchURL(const QString& text) {
   return QStringLiteral("%1/page/search/%2").arg(VLServerBase::longBase(), URLCoding::pathSegment(text));
@@ -57,11 +51,7 @@ void VLSearchViewController::viewDidLoad() {
 }
 
 void VLSearchViewController::addNavigationItem() {
-  auto back = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
-  back->setImage(UIImage::imageNamed(QStringLiteral("返回.png")), UIControlState::Normal);
-  back->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
-  back->addTarget(
-      this, [this](UIControl&) { popsearch(); }, UIControlEvents::TouchUpInside);
+  auto back = VLNavigationBarStyle::backButton([this] { popsearch(); }, QStringLiteral("返回.png"));
   navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
   auto title = std::make_shared<UILabel>(CGRect(0, 0, 40, 40));
   title->setTextColor(Qt::white);
@@ -132,7 +122,6 @@ void VLSearchViewController::endEditing() {
 }
 
 void VLSearchViewController::cancelDelayedSearch() {
-  if (timer_) timer_->invalidate();
   timer_.reset();
 }
 
@@ -147,7 +136,7 @@ void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchTe
   matchCategories(searchText);
   tableView_->reloadData();
   std::weak_ptr<VLSearchViewController> weak = self();
-  timer_ = NSTimer::scheduledTimer(kSearchDelay, false, [weak](NSTimer&) {
+  timer_ = RunLoop::main().schedule(kSearchDelay, TimerModes::Default, [weak] {
     if (auto screen = weak.lock()) screen->sendSearchRequest();
   });
 }
@@ -190,8 +179,7 @@ void VLSearchViewController::answerArrived(quint64 generation, const QJsonValue&
   titleArray_ = searchWebInfoAllData_.searchWebInfoArray;
   endEditing();
   std::weak_ptr<VLSearchViewController> weak = self();
-  DelayedPerform::cancelPreviousPerformRequests(this, kShowResults);
-  DelayedPerform::performAfterDelay(this, kShowResults, kShowResultsDelay, [weak] {
+  showResults_ = RunLoop::main().schedule(kShowResultsDelay, TimerModes::Default, [weak] {
     if (auto screen = weak.lock()) screen->searchComplete();
   });
 }

@@ -11,6 +11,7 @@
 #include "VLHomeAllData.h"
 #include "VLSearchWebInfoAllData.h"
 
+#include "Foundation/Subscription.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "UIKit/UISearchBar.h"
 #include "UIKit/UITableView.h"
@@ -19,7 +20,6 @@
 #include <QStringList>
 #include <memory>
 
-class NSTimer;
 class UIActivityIndicatorView;
 class UILabel;
 
@@ -33,7 +33,6 @@ public:
   static constexpr CGFloat kCategoryRowHeight = 70;
 
   VLSearchViewController() = default;
-  ~VLSearchViewController() override;
 
   // The request URL for a typed text.
   static QString searchURL(const QString& text);
@@ -97,7 +96,8 @@ private:
   VLHomeArticleList titleArray_;
   std::shared_ptr<UISearchBar> searchBar_;
   std::shared_ptr<UITableView> tableView_;
-  std::shared_ptr<NSTimer> timer_;
+  Subscription timer_;
+  Subscription showResults_;
   std::shared_ptr<UILabel> loadingLable_;
   std::shared_ptr<UILabel> loadingFailedLable_;
   std::shared_ptr<UIActivityIndicatorView> indicator_;

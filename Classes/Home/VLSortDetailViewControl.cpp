@@ -10,14 +10,16 @@
 #include "VLThreeSortRoundDetailView.h"
 
 #include "Foundation/JSON.h"
-#include "Foundation/SystemLog.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/SystemLog.h"
 #include "Other/TaviTools.h"
 #include "Other/UIViewLayout.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLNavigationBarStyle.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLThreeSortModel.h"
@@ -51,7 +53,6 @@ const QString kSortDetailFooter = QStringLiteral("ReusableViewFooter");
 // Content offsets between which the coloured band under the bar appears.
 constexpr CGFloat kBandLow = 190, kBandHigh = 205;
 
-CGFloat sortDetailScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 }  // namespace
 
@@ -88,7 +89,7 @@ VLThreeSortList VLSortDetailViewControl::referenceTypeThreeArray(const VLThreeSo
 
 void VLSortDetailViewControl::viewDidLoad() {
   UIViewController::viewDidLoad();
-  const CGFloat W = sortDetailScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   alertView_ = VLWhetherReachableModel::makeNoNetworkAlert();
   indicator_ = std::make_shared<UIActivityIndicatorView>(CGRect(W * 0.5 - 15, 255, 30, 30));
   indicator_->setColor(Qt::gray);
@@ -100,21 +101,16 @@ void VLSortDetailViewControl::viewDidLoad() {
 
 void VLSortDetailViewControl::addNavgationItem() {
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
-  const CGFloat W = sortDetailScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   bar_ = std::make_shared<UINavigationBar>(CGRect(0, 0, view()->bounds().width(), 64));
   bar_->setBarTintColor(categoryColour());
   bar_->setTintColor(Qt::white);
   UINavigationBar::appearance().titleTextAttributes = UITextAttributes{std::nullopt, QColor(Qt::white)};
   auto item = std::make_shared<UINavigationItem>(QString());
-  auto back = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
-  back->setImage(UIImage::imageNamed(QStringLiteral("返回")), UIControlState::Normal);
-  back->setContentMode(UIViewContentMode::ScaleAspectFit);
   std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
-  back->addTarget(
-      [weak](UIControl&) {
-        if (auto page = weak.lock()) page->popTypeThree();
-      },
-      UIControlEvents::TouchUpInside);
+  auto back = VLNavigationBarStyle::backButton([weak] {
+    if (auto page = weak.lock()) page->popTypeThree();
+  });
   item->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
   rightBarButton_ = std::make_shared<UIButton>(CGRect(W - 60, 30, 58, 25));
   rightBarButton_->layer().setBorderColor(Qt::white);
@@ -137,7 +133,7 @@ void VLSortDetailViewControl::addNavgationItem() {
 }
 
 void VLSortDetailViewControl::addCollectionView() {
-  const CGFloat W = sortDetailScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   const CGFloat itemWidth = W * 0.5 - 2;
   auto layout = std::make_shared<UICollectionViewFlowLayout>();
   layout->setItemSize(CGSize(itemWidth, itemWidth * 3 * 0.25 + 50));
@@ -203,7 +199,7 @@ void VLSortDetailViewControl::addTopView() {
   const VLThreeSortList siblings =
       VLSortDetailHeadModel::referenceThreeTypeArray(secondTypeID).value_or(VLThreeSortList());
   referenceThreeSortArray_ = referenceTypeThreeArray(siblings, thirdTypeName);
-  threeSortRoundDetailView_ = std::make_shared<VLThreeSortRoundDetailView>(CGRect(0, 0, sortDetailScreenWidth(), 245),
+  threeSortRoundDetailView_ = std::make_shared<VLThreeSortRoundDetailView>(CGRect(0, 0, VLScreenClass::width(), 245),
                                                                            referenceThreeSortArray_, thirdTypeName);
   threeSortRoundDetailView_->setDelegate(std::static_pointer_cast<VLThreeSortRoundDetailViewDelegate>(detailSelf()));
   if (auto holder = headerHolder_.lock()) {
@@ -237,9 +233,9 @@ void VLSortDetailViewControl::animateSwitch(qint64 tag, qint64 middle) {
       if (picture) picture->setAlpha(0);
   });
   std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
-  RunLoop::main().schedule(0.5, TimerModes::Default, [weak] {
+  dispatchAfter(0.5, [weak] {
     if (auto page = weak.lock()) page->changeReferenceTypeThreeImage();
-  });
+  }, TimerModes::Default);
 }
 
 // The pictures come back for the new shown list, each in its slot and opaque.
@@ -311,9 +307,9 @@ void VLSortDetailViewControl::removeLoading() { indicator_->stopAnimating(); }
 
 void VLSortDetailViewControl::removeLoadingLater() {
   std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
-  RunLoop::main().schedule(1.0, TimerModes::Default, [weak] {
+  dispatchAfter(1.0, [weak] {
     if (auto page = weak.lock()) page->removeLoading();
-  });
+  }, TimerModes::Default);
 }
 
 // Subscribing
@@ -436,7 +432,7 @@ void VLSortDetailViewControl::scrollViewDidScroll(UIScrollView& scrollView) {
 }
 
 void VLSortDetailViewControl::smallTopView() {
-  topView_ = std::make_shared<VLThreeSortEllipseView>(CGRect(0, 64, sortDetailScreenWidth(), 110), categoryColour());
+  topView_ = std::make_shared<VLThreeSortEllipseView>(CGRect(0, 64, VLScreenClass::width(), 110), categoryColour());
   topView_->setBackgroundColor(Qt::transparent);
   view()->addSubview(topView_);
 }

@@ -16,6 +16,8 @@
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLNavigationBarStyle.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLScreenFactory.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
@@ -65,8 +67,6 @@ const QStringList& subscriptionTabEvents() {
   return groups;
 }
 
-CGFloat subscriptionScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
-CGFloat subscriptionScreenHeight() { return UIScreen::mainScreen().bounds().height(); }
 CGFloat subscriptionBarBottom() { return UIApplication::kStatusBarHeight + UINavigationBar::kHeight; }
 
 }  // namespace
@@ -89,7 +89,7 @@ std::shared_ptr<VLSubcriptionMainViewController> VLSubcriptionMainViewController
 
 int VLSubcriptionMainViewController::groupInView() const {
   if (!findScroll_) return 0;
-  const int group = int(std::floor(findScroll_->contentOffset().x() / subscriptionScreenWidth()));
+  const int group = int(std::floor(findScroll_->contentOffset().x() / VLScreenClass::width()));
   return std::clamp(group, 0, kGroupCount - 1);
 }
 
@@ -118,15 +118,11 @@ void VLSubcriptionMainViewController::addNavigationItems() {
     navigation->setNavigationBarHidden(false);
     navigation->navigationBar()->setBarTintColor(kSubscriptionBarTint);
   }
-  auto back = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
-  back->setImage(UIImage::imageNamed(QStringLiteral("返回.png")), UIControlState::Normal);
-  back->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
-  back->addTarget(
-      this,
-      [this](UIControl&) {
+  auto back = VLNavigationBarStyle::backButton(
+      [this] {
         if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
       },
-      UIControlEvents::TouchUpInside);
+      QStringLiteral("返回.png"));
   navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
   segmentedControl_ =
       std::make_shared<UISegmentedControl>(QStringList{QStringLiteral("订阅频道"), QStringLiteral("我的订阅")});
@@ -139,7 +135,7 @@ void VLSubcriptionMainViewController::addNavigationItems() {
 
 void VLSubcriptionMainViewController::addSearchBar() {
   searchBar_ =
-      std::make_shared<UISearchBar>(CGRect(0, subscriptionBarBottom(), subscriptionScreenWidth(), kSearchBarHeight));
+      std::make_shared<UISearchBar>(CGRect(0, subscriptionBarBottom(), VLScreenClass::width(), kSearchBarHeight));
   searchBar_->setPlaceholder(QStringLiteral("搜索你感兴趣的分类或文章"));
   searchBar_->setBackgroundColor(Qt::white);
   searchBar_->searchField()->setAutocapitalizationType(UITextAutocapitalizationType::None);
@@ -149,7 +145,7 @@ void VLSubcriptionMainViewController::addSearchBar() {
 }
 
 void VLSubcriptionMainViewController::addTypeOneTabs() {
-  const CGFloat W = subscriptionScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   for (int i = 0; i < kGroupCount; ++i) {
     auto tab =
         std::make_shared<VLSubscriptionTypeOneView>(CGRect(i * W / 4, searchBar_->frame().bottom(), W / 4, kTabHeight));
@@ -170,9 +166,9 @@ void VLSubcriptionMainViewController::addTypeOneTabs() {
 }
 
 void VLSubcriptionMainViewController::addFindScroll() {
-  const CGFloat W = subscriptionScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   const CGFloat top = allImageButton_.front()->frame().bottom();
-  findScroll_ = std::make_shared<UIScrollView>(CGRect(0, top, W, subscriptionScreenHeight() - top));
+  findScroll_ = std::make_shared<UIScrollView>(CGRect(0, top, W, VLScreenClass::height() - top));
   findScroll_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(mainSelf()));
   findScroll_->setBounces(true);
   findScroll_->setScrollsToTop(false);
@@ -186,7 +182,7 @@ void VLSubcriptionMainViewController::addFindScroll() {
 }
 
 void VLSubcriptionMainViewController::addPages() {
-  const CGFloat W = subscriptionScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   const CGFloat h = findScroll_->frame().height();
   for (int i = 0; i < kGroupCount; ++i) {
     auto chooser = std::make_shared<VLDetailSubsctiptionTableViewController>();
@@ -281,7 +277,7 @@ void VLSubcriptionMainViewController::updateScrollsToTop(const CGPoint& offset) 
 
 void VLSubcriptionMainViewController::changeOffset(qint64 tag) {
   if (tag < 1 || tag > kGroupCount) return;
-  findScroll_->setContentOffset(CGPoint((tag - 1) * subscriptionScreenWidth(), 0), true);
+  findScroll_->setContentOffset(CGPoint((tag - 1) * VLScreenClass::width(), 0), true);
   const QString prefix = isNewFindView_ ? QStringLiteral("mySubscribe_") : QStringLiteral("subscribe_");
   AnalyticsKit::event(prefix + subscriptionTabEvents().at(int(tag - 1)));
 }
@@ -410,9 +406,9 @@ bool VLSubcriptionMainViewController::searchBarShouldBeginEditing(UISearchBar&) 
 
 void VLSubcriptionMainViewController::firstUsingCheck() {
   if (!commonSingleValueModel_->isFirstUsing || segmentedControl_->selectedSegmentIndex() != 0) return;
-  const CGFloat W = subscriptionScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   guideFirstView_ =
-      std::make_shared<VLGuideFirstView>(CGRect(0, kGuideFirstTop, W, subscriptionScreenHeight() - kGuideFirstTop));
+      std::make_shared<VLGuideFirstView>(CGRect(0, kGuideFirstTop, W, VLScreenClass::height() - kGuideFirstTop));
   guideFirstView_->setDelegate(std::static_pointer_cast<VLGuideFirstViewDelegate>(mainSelf()));
   view()->addSubview(guideFirstView_);
   guideThirdView_ = std::make_shared<VLGuideThirdView>(CGRect(0, subscriptionBarBottom(), W, kSearchBarHeight));
@@ -440,7 +436,7 @@ void VLSubcriptionMainViewController::dismissFirst() {
   guideFirstView_.reset();
   guideThirdView_.reset();
   guideSecondView_ =
-      std::make_shared<VLGuideSecondView>(CGRect(0, 0, subscriptionScreenWidth(), subscriptionScreenHeight()));
+      std::make_shared<VLGuideSecondView>(CGRect(0, 0, VLScreenClass::width(), VLScreenClass::height()));
   guideSecondView_->setDelegate(std::static_pointer_cast<VLGuideSecondViewDelegate>(mainSelf()));
   view()->addSubview(guideSecondView_);
 }

@@ -8,6 +8,7 @@
 #include "Other/UIButtonWithIndexPath.h"
 #include "Other/UITopLable.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -23,7 +24,6 @@ constexpr CGFloat kSubjectRowHeight = 85;
 constexpr CGFloat kSubjectThumbWidth = 113.33;
 const QColor kSubjectGrey(128, 128, 128);
 
-CGFloat subjectScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 // The width a text needs in the system font of that size, at most `maxWidth`.
 CGFloat subjectTextWidth(const QString& text, CGFloat fontSize, CGFloat maxWidth, CGFloat maxHeight) {
@@ -45,7 +45,7 @@ std::shared_ptr<UILabel> subjectLabel(CGFloat fontSize, const QColor& colour, NS
 VLSubjectViewCell::VLSubjectViewCell(UITableViewCellStyle style, const QString& reuseIdentifier,
                                      const Articles& withIndexpathArray)
     : UITableViewCell(style, reuseIdentifier) {
-  const CGFloat W = subjectScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   setBackgroundColor(QColor(230, 230, 230));
   colorView_ = std::make_shared<UIView>(CGRect(kSubjectCardInset, kSubjectCardInset, W - 10, 336));
   colorView_->setBackgroundColor(Qt::white);
@@ -79,14 +79,14 @@ CGFloat VLSubjectViewCell::cardHeight(const Articles& articles) {
   const qint64 n = qMin<qint64>(articles.size(), kShownArticles);
   if (n == 0) return 0;
   if (articles.first()->infoImgType == 0) return 136 + (n - 1) * 100;
-  const CGFloat big = (subjectScreenWidth() - 24) * 5 / 12;
+  const CGFloat big = (VLScreenClass::width() - 24) * 5 / 12;
   static constexpr CGFloat kBelowBig[] = {44, 139, 244};
   return big + kBelowBig[n - 1];
 }
 
 void VLSubjectViewCell::calculateIndexPathArray(const Articles& articles) {
   const CGFloat h = cardHeight(articles);
-  colorView_->setFrame(h > 0 ? CGRect(kSubjectCardInset, kSubjectCardInset, subjectScreenWidth() - 10, h) : CGRectZero);
+  colorView_->setFrame(h > 0 ? CGRect(kSubjectCardInset, kSubjectCardInset, VLScreenClass::width() - 10, h) : CGRectZero);
 }
 
 void VLSubjectViewCell::buildHeadRow() {

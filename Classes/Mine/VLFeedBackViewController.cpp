@@ -3,13 +3,11 @@
 #include "VLMainFeedBackViewController.h"
 #include "VLMineNavigationItem.h"
 
-#include "Foundation/DelayedPerform.h"
-#include "Foundation/JSON.h"
+#include "Foundation/RunLoop.h"
 #include "Kits/AnalyticsKit.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLProgressHUD.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/TextMeasure.h"
@@ -42,7 +40,6 @@ const QStringList& formPageNames() {
   return names;
 }
 
-bool narrowScreen() { return UIScreen::mainScreen().bounds().width() == 320; }
 
 // The picked picture drawn into side x side pixels at scale 1.
 std::shared_ptr<UIImage> screenshotOf(const std::shared_ptr<UIImage>& picked, int side) {
@@ -54,8 +51,6 @@ std::shared_ptr<UIImage> screenshotOf(const std::shared_ptr<UIImage>& picked, in
 }  // namespace
 
 VLFeedBackViewController::VLFeedBackViewController(UITableViewStyle style) : UITableViewController(style) {}
-
-VLFeedBackViewController::~VLFeedBackViewController() { DelayedPerform::cancelPreviousPerformRequests(this); }
 
 void VLFeedBackViewController::viewDidLoad() {
   auto table = tableView();
@@ -81,8 +76,8 @@ void VLFeedBackViewController::popFeedVC() { VLMineNavigationItem::pop(*this); }
 // The table
 
 std::optional<CGFloat> VLFeedBackViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
-  if (indexPath.section() == 0) return narrowScreen() ? 200 : 250;
-  return narrowScreen() ? 120 : 150;
+  if (indexPath.section() == 0) return VLScreenClass::isNarrow() ? 200 : 250;
+  return VLScreenClass::isNarrow() ? 120 : 150;
 }
 
 std::optional<CGFloat> VLFeedBackViewController::heightForFooterInSection(UITableView&, qint64 section) {
@@ -93,7 +88,7 @@ std::shared_ptr<UIView> VLFeedBackViewController::viewForFooterInSection(UITable
   if (section != 1) return nullptr;
   const CGFloat width = UIScreen::mainScreen().bounds().width();
   auto footer = std::make_shared<UIView>(CGRect(0, 0, table.bounds().width(), 150));
-  sendButton_ = std::make_shared<UIButton>(CGRect(20, 50, width - 40, narrowScreen() ? 40 : 50));
+  sendButton_ = std::make_shared<UIButton>(CGRect(20, 50, width - 40, VLScreenClass::isNarrow() ? 40 : 50));
   sendButton_->setBackgroundColor(kFeedbackAccent);
   sendButton_->setTitle(QStringLiteral("提交反馈"), UIControlState::Normal);
   sendButton_->setTitleColor(kFeedbackInk, UIControlState::Normal);
@@ -111,7 +106,7 @@ std::shared_ptr<UITableViewCell> VLFeedBackViewController::cellForRowAtIndexPath
 // Rows are made once and kept, so that the text and the strip survive reloads.
 std::shared_ptr<UITableViewCell> VLFeedBackViewController::textCell() {
   if (textCell_) return textCell_;
-  const CGFloat height = narrowScreen() ? 200 : 250;
+  const CGFloat height = VLScreenClass::isNarrow() ? 200 : 250;
   const CGFloat width = UIScreen::mainScreen().bounds().width();
   textCell_ = std::make_shared<UITableViewCell>(CGRect(0, 0, width, height));
   textCell_->setSelectionStyle(UITableViewCellSelectionStyle::None);
@@ -138,7 +133,7 @@ std::shared_ptr<UITableViewCell> VLFeedBackViewController::textCell() {
 std::shared_ptr<UITableViewCell> VLFeedBackViewController::picturesCell() {
   if (picturesCell_) return picturesCell_;
   const CGFloat width = UIScreen::mainScreen().bounds().width();
-  picturesCell_ = std::make_shared<UITableViewCell>(CGRect(0, 0, width, narrowScreen() ? 120 : 150));
+  picturesCell_ = std::make_shared<UITableViewCell>(CGRect(0, 0, width, VLScreenClass::isNarrow() ? 120 : 150));
   picturesCell_->setSelectionStyle(UITableViewCellSelectionStyle::None);
   auto label = std::make_shared<UILabel>(CGRect(20, 20, width - 40, 30));
   label->setTextColor(kFeedbackInk);
@@ -264,32 +259,24 @@ QJsonObject VLFeedBackViewController::requestBody() const {
                                                           pictureCount_);
 }
 
-void VLFeedBackViewController::toast(const QString& text) { VLProgressHUD::setHud(view(), text, kToastFactor); }
-
 void VLFeedBackViewController::submit() {
   const QJsonObject body = requestBody();
   if ((!textView_ || textView_->text().isEmpty()) && pictureCount_ == 0) {
-    toast(QStringLiteral("请填写反馈内容"));
+    requests_.toast(QStringLiteral("请填写反馈内容"));
     return;
   }
-  auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/feedback"), body,
-      [weak](const QJsonValue& reply) {
-        if (auto form = weak.lock()) form->sent(reply);
-      },
-      [weak](const NSError&) {
-        if (auto form = weak.lock()) form->toast(QStringLiteral("请检查网络设置"));
-      });
+  requests_.post(VLServerBase::longBase() + QStringLiteral("/user/feedback"), body)
+      .judge(u"feedbackResult")
+      .onAccepted([this](const QJsonObject&) { sent(); })
+      .onRefused([this](const QJsonObject&) { requests_.toast(QStringLiteral("反馈失败")); })
+      .send();
 }
 
-void VLFeedBackViewController::sent(const QJsonValue& reply) {
-  if (jsonInteger(jsonObject(reply), u"feedbackResult") != 1) {
-    toast(QStringLiteral("反馈失败"));
-    return;
-  }
+void VLFeedBackViewController::sent() {
   const QString event = VLMainFeedBackViewController::kindOfType(feedbackType_).submitEvent;
   if (!event.isEmpty()) AnalyticsKit::event(event);
-  toast(QStringLiteral("反馈成功"));
-  DelayedPerform::performAfterDelay(this, QStringLiteral("popFeedVC"), kPopDelay, [this] { popFeedVC(); });
+  requests_.toast(QStringLiteral("反馈成功"));
+  pop_ = RunLoop::main().schedule(kPopDelay, TimerModes::Default, [weak = weakSelf(this)] {
+    if (auto form = weak.lock()) form->popFeedVC();
+  });
 }

@@ -6,6 +6,8 @@
 // not sent ("请填写反馈内容"); a refusal ("反馈失败") or a failure ("请检查网络设置") keeps text and pictures;
 // success ("反馈成功") pops the form one second later.
 
+#include "Foundation/Subscription.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UICollectionViewDataSource.h"
 #include "UIKit/UICollectionViewDelegate.h"
 #include "UIKit/UIImagePickerControllerDelegate.h"
@@ -31,11 +33,9 @@ class VLFeedBackViewController : public UITableViewController,
 public:
   static constexpr int kMaximumPictures = 4;
   static constexpr int kPictureSide = 80;
-  static constexpr double kToastFactor = -0.42;
   static constexpr double kPopDelay = 1.0;
 
   explicit VLFeedBackViewController(UITableViewStyle style = UITableViewStyle::Grouped);
-  ~VLFeedBackViewController() override;
 
   QString proTypeStr() const { return proTypeStr_; }
   void setProTypeStr(const QString& title) { proTypeStr_ = title; }
@@ -99,8 +99,7 @@ private:
   std::shared_ptr<UITableViewCell> textCell();
   std::shared_ptr<UITableViewCell> picturesCell();
   std::shared_ptr<UIButton> makeTile(const std::shared_ptr<UIImage>& background);
-  void toast(const QString& text);
-  void sent(const QJsonValue& reply);
+  void sent();
 
   QString proTypeStr_;
   qint32 feedbackType_ = 0;
@@ -118,4 +117,7 @@ private:
   std::shared_ptr<UITableViewCell> textCell_;
   std::shared_ptr<UITableViewCell> picturesCell_;
   CGFloat tileSize_ = 0;
+  // Toasts sit above the keyboard the text view raises.
+  VLRequestSender requests_{this, VLToast::kOverKeyboardOffset};
+  Subscription pop_;
 };

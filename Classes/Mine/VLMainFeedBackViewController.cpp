@@ -4,6 +4,7 @@
 #include "VLMineNavigationItem.h"
 
 #include "Kits/AnalyticsKit.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
@@ -66,7 +67,7 @@ void VLMainFeedBackViewController::viewWillDisappear(bool) {
 }
 
 std::optional<CGFloat> VLMainFeedBackViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&) {
-  return UIScreen::mainScreen().bounds().width() == 320 ? 60 : 70;
+  return VLScreenClass::isNarrow() ? 60 : 70;
 }
 
 std::shared_ptr<UITableViewCell> VLMainFeedBackViewController::cellForRowAtIndexPath(UITableView&,

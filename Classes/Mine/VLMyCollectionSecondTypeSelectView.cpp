@@ -1,13 +1,14 @@
 #include "VLMyCollectionSecondTypeSelectView.h"
 
+#include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 
 VLMyCollectionSecondTypeSelectView::VLMyCollectionSecondTypeSelectView(const CGRect& frame) : UIView(frame) {
-  const CGFloat W = UIScreen::mainScreen().bounds().width();
-  const bool narrow = W == 320;
+  const CGFloat W = VLScreenClass::width();
+  const bool narrow = VLScreenClass::isNarrow();
   allBtn_ = std::make_shared<UIButton>(CGRect(10, 20, W / 3 - (narrow ? 0.05 : 0.08) * W, 20));
   allBtn_->layer().setBorderWidth(1);
   allBtn_->layer().setCornerRadius(5);

@@ -18,6 +18,7 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLMyCollectionDataModel.h"
 #include "Other/VLPostParametersModel.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLTwoSortModel.h"
 #include "Other/VLWebviewInfoModel.h"
@@ -494,7 +495,7 @@ std::shared_ptr<UITableViewCell> VLMyCollectionViewController::cellForRowAtIndex
     cell->textLabel()->setText(
         loggedIn() ? label : QStringLiteral("%1(%2)").arg(label).arg(typeStructArray_.value(row).rows.size()));
     cell->textLabel()->setTextColor(selectedIndex_ == row ? kAccent : kCollectGrey);
-    if (UIScreen::mainScreen().bounds().width() == 320) cell->textLabel()->setFont(UIFont::systemFontOfSize(15));
+    if (VLScreenClass::isNarrow()) cell->textLabel()->setFont(UIFont::systemFontOfSize(15));
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<VLMyFooterViewCell>(

@@ -2,6 +2,7 @@
 
 #include "Foundation/URLCoding.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -12,12 +13,11 @@
 
 namespace {
 
-CGFloat messageScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 }  // namespace
 
 VLMyMessageViewCell::VLMyMessageViewCell() : UITableViewCell(UITableViewCellStyle::Default, kReuseIdentifier) {
-  const CGFloat W = messageScreenWidth();
+  const CGFloat W = VLScreenClass::width();
   setSelectionStyle(UITableViewCellSelectionStyle::None);
   userHeadView_ = std::make_shared<UIImageView>(CGRect(15, 20, 50, 50));
   userHeadView_->layer().setCornerRadius(25);
@@ -62,8 +62,8 @@ void VLMyMessageViewCell::placeBody(CGFloat textHeight, const QString& escapedCo
   CGRect text = userRespondLable_->frame();
   text.setHeight(textHeight);
   userRespondLable_->setFrame(text);
-  orignRespondView_->setFrame(CGRect(15, text.bottom() + 20, messageScreenWidth() - 30, 40));
+  orignRespondView_->setFrame(CGRect(15, text.bottom() + 20, VLScreenClass::width() - 30, 40));
   orignRespondLable_->setText(URLCoding::stringByRemovingPercentEncoding(escapedComment));
-  timeLable_->setFrame(CGRect(messageScreenWidth() - 132, orignRespondView_->frame().bottom() + 10, 200, 20));
+  timeLable_->setFrame(CGRect(VLScreenClass::width() - 132, orignRespondView_->frame().bottom() + 10, 200, 20));
   timeLable_->setText(date);
 }

@@ -5,15 +5,15 @@
 
 #include "Article/VLArticlePageScripts.h"
 #include "Foundation/Bundle.h"
-#include "Foundation/DelayedPerform.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/FileManager.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/UserDefaults.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLProgressHUD.h"
 #include "Other/VLScreenFactory.h"
+#include "Other/VLToast.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIActionSheet.h"
@@ -41,8 +41,6 @@ const NSIndexPath kMyProfileRow(0, 0);
 }  // namespace
 
 VLSystemSettingViewController::VLSystemSettingViewController(UITableViewStyle style) : UITableViewController(style) {}
-
-VLSystemSettingViewController::~VLSystemSettingViewController() { DelayedPerform::cancelPreviousPerformRequests(this); }
 
 // The cache folder
 
@@ -222,13 +220,15 @@ void VLSystemSettingViewController::cleaning() {
 
 void VLSystemSettingViewController::clearingEnded(bool removed) {
   if (removed) {
-    DelayedPerform::performAfterDelay(this, QStringLiteral("refreshLable:"), kRefreshDelay, [this] { refreshLable(); });
+    refresh_ = RunLoop::main().schedule(kRefreshDelay, TimerModes::Default, [weak = weakSelf(this)] {
+      if (auto screen = weak.lock()) screen->refreshLable();
+    });
     return;
   }
   clearing_ = false;
   if (overlay_) overlay_->hide(true);
   overlay_.reset();
-  VLProgressHUD::setHud(view(), QStringLiteral("清除缓存失败"), VLZMyViewController::kToastFactor);
+  VLToast::show(view(), QStringLiteral("清除缓存失败"));
   measureCache();
 }
 

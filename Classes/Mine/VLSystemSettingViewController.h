@@ -9,6 +9,7 @@
 // opened over https.
 
 #include "Account/VLRegisterAndLoginDelegate.h"
+#include "Foundation/Subscription.h"
 #include "UIKit/UIActionSheetDelegate.h"
 #include "UIKit/UITableViewController.h"
 
@@ -32,7 +33,6 @@ public:
   static inline const QString kAppStoreId = QStringLiteral("1050417302");
 
   explicit VLSystemSettingViewController(UITableViewStyle style = UITableViewStyle::Grouped);
-  ~VLSystemSettingViewController() override;
 
   std::shared_ptr<VLZMyViewController> myVC() const { return myVC_; }
   void setMyVC(std::shared_ptr<VLZMyViewController> tab) { myVC_ = std::move(tab); }
@@ -108,4 +108,5 @@ private:
   std::shared_ptr<ProgressHUD> overlay_;
   bool measuring_ = false;
   bool clearing_ = false;
+  Subscription refresh_;
 };

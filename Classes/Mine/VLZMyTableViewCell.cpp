@@ -1,6 +1,7 @@
 #include "VLZMyTableViewCell.h"
 
 #include "Other/VLLoginSingle.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UIImage.h"
@@ -15,8 +16,6 @@ namespace {
 const QColor kRowLineColor = QColor::fromRgbF(0.898, 0.890, 0.902);
 const QColor kRowTextColor = QColor::fromRgbF(0.2, 0.2, 0.2);
 
-CGFloat screenHeight() { return UIScreen::mainScreen().bounds().height(); }
-CGFloat screenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 // Rows per section of the tab; the last row of sections 1 and 3 draws its line from the left edge.
 bool isLastRow(const NSIndexPath& indexPath) {
@@ -25,9 +24,9 @@ bool isLastRow(const NSIndexPath& indexPath) {
 
 }  // namespace
 
-CGFloat VLZMyTableViewCell::profileRowHeight() { return screenHeight() * 85 / 736; }
+CGFloat VLZMyTableViewCell::profileRowHeight() { return VLScreenClass::height() * 85 / 736; }
 
-CGFloat VLZMyTableViewCell::rowHeight() { return screenHeight() * 60 / 736; }
+CGFloat VLZMyTableViewCell::rowHeight() { return VLScreenClass::height() * 60 / 736; }
 
 VLZMyTableViewCell::VLZMyTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier,
                                        const NSIndexPath& indexPath)
@@ -43,34 +42,34 @@ VLZMyTableViewCell::VLZMyTableViewCell(UITableViewCellStyle style, const QString
 
 void VLZMyTableViewCell::buildProfileRow() {
   const CGFloat height = profileRowHeight();
-  const CGFloat diameter = screenHeight() * 60 / 736;
+  const CGFloat diameter = VLScreenClass::height() * 60 / 736;
   userImageView_ = std::make_shared<UIImageView>(CGRect(20, (height - diameter) / 2, diameter, diameter));
   userImageView_->layer().setCornerRadius(diameter / 2);
   userImageView_->setClipsToBounds(true);
   contentView()->addSubview(userImageView_);
   const CGFloat nameX = userImageView_->frame().right() + 20;
-  nameLabel_ = std::make_shared<UILabel>(CGRect(nameX, 0, screenWidth() - nameX, height));
+  nameLabel_ = std::make_shared<UILabel>(CGRect(nameX, 0, VLScreenClass::width() - nameX, height));
   nameLabel_->setFont(UIFont::systemFontOfSize(15));
   nameLabel_->setTextColor(kRowTextColor);
   contentView()->addSubview(nameLabel_);
-  line_ = std::make_shared<UIView>(CGRect(0, height - 1, screenWidth(), 1));
+  line_ = std::make_shared<UIView>(CGRect(0, height - 1, VLScreenClass::width(), 1));
   line_->setBackgroundColor(kRowLineColor);
   contentView()->addSubview(line_);
 }
 
 void VLZMyTableViewCell::buildOrdinaryRow(const NSIndexPath& indexPath) {
   const CGFloat height = rowHeight();
-  userImageView_ = std::make_shared<UIImageView>(CGRect(screenHeight() * 48 / 736, (height - 20) / 2, 20, 20));
+  userImageView_ = std::make_shared<UIImageView>(CGRect(VLScreenClass::height() * 48 / 736, (height - 20) / 2, 20, 20));
   userImageView_->setImage(
       UIImage::imageNamed(QStringLiteral("my_%1_%2").arg(indexPath.section()).arg(indexPath.row())));
   contentView()->addSubview(userImageView_);
   const CGFloat titleX = userImageView_->frame().right() + 20;
-  nameLabel_ = std::make_shared<UILabel>(CGRect(titleX, 0, screenWidth() - titleX - 150, height));
-  nameLabel_->setFont(UIFont::systemFontOfSize(screenWidth() == 320 ? 12 : 14));
+  nameLabel_ = std::make_shared<UILabel>(CGRect(titleX, 0, VLScreenClass::width() - titleX - 150, height));
+  nameLabel_->setFont(UIFont::systemFontOfSize(VLScreenClass::isNarrow() ? 12 : 14));
   nameLabel_->setTextColor(kRowTextColor);
   contentView()->addSubview(nameLabel_);
   const CGFloat lineX = isLastRow(indexPath) ? 0 : 10;
-  line_ = std::make_shared<UIView>(CGRect(lineX, height - 1, screenWidth() - lineX, 1));
+  line_ = std::make_shared<UIView>(CGRect(lineX, height - 1, VLScreenClass::width() - lineX, 1));
   line_->setBackgroundColor(kRowLineColor);
   contentView()->addSubview(line_);
 }
@@ -80,7 +79,7 @@ void VLZMyTableViewCell::setNameLabelandGrade() {
   const QString stored = VLLoginSingle::newinstance()->userName;
   const QString name = stored.isEmpty() ? kAnonymousName : stored;
   nameLabel_->setText(name);
-  const CGFloat widest = screenWidth() - userImageView_->frame().right() - 20 - 50;
+  const CGFloat widest = VLScreenClass::width() - userImageView_->frame().right() - 20 - 50;
   const CGFloat needed = TextMeasure::sizeWithAttributes(name, UIFont::systemFontOfSize(15)).width();
   CGRect frame = nameLabel_->frame();
   frame.setWidth(std::min(std::ceil(needed), widest));

@@ -12,9 +12,10 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Kits/AnalyticsKit.h"
-#include "Other/VLLoginSingle.h"
 #include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLShareView.h"
@@ -51,7 +52,6 @@ const QList<QStringList>& myRowTitles() {
   return titles;
 }
 
-CGFloat myScreenHeight() { return UIScreen::mainScreen().bounds().height(); }
 
 }  // namespace
 
@@ -148,7 +148,7 @@ std::optional<CGFloat> VLZMyViewController::heightForRowAtIndexPath(UITableView&
 }
 
 std::optional<CGFloat> VLZMyViewController::heightForHeaderInSection(UITableView&, qint64 section) {
-  return section == 0 ? kAlmostNothing : myScreenHeight() * 30 / 736;
+  return section == 0 ? kAlmostNothing : VLScreenClass::height() * 30 / 736;
 }
 
 std::optional<CGFloat> VLZMyViewController::heightForFooterInSection(UITableView&, qint64) { return kAlmostNothing; }
@@ -156,7 +156,7 @@ std::optional<CGFloat> VLZMyViewController::heightForFooterInSection(UITableView
 std::shared_ptr<UIView> VLZMyViewController::viewForHeaderInSection(UITableView&, qint64 section) {
   if (section == 0) return nullptr;
   return std::make_shared<VLZMyHeadView>(
-      CGRect(0, 0, UIScreen::mainScreen().bounds().width(), myScreenHeight() * 30 / 736), section);
+      CGRect(0, 0, UIScreen::mainScreen().bounds().width(), VLScreenClass::height() * 30 / 736), section);
 }
 
 void VLZMyViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {

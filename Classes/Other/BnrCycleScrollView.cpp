@@ -7,6 +7,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Network/ByteCache.h"
 #include "Network/SynchronousRequest.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/PageDotsView.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UICollectionView.h"
@@ -31,7 +32,6 @@ QString entry(const QStringList& list, qint64 index) {
 
 bool isEmptyImage(const std::shared_ptr<UIImage>& image) { return !image || image->size().width() <= 0; }
 
-double screenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
 }  // namespace
 
@@ -176,7 +176,7 @@ void BnrCycleScrollView::imageDidLoad(quint64 generation, qint64 index, const st
 
 void BnrCycleScrollView::imageDidFail(quint64 generation, qint64 index) {
   if (generation != generation_) return;
-  RunLoop::main().schedule(kRetryDelay, TimerModes::Common, [self = weakSelf(this), generation, index] {
+  dispatchAfter(kRetryDelay, [self = weakSelf(this), generation, index] {
     auto carousel = self.lock();
     if (!carousel || generation != carousel->generation_ || carousel->retryCount_ >= kRetryBudget) return;
     ++carousel->retryCount_;
@@ -366,13 +366,13 @@ void BnrCycleScrollView::configureCell(BnrCollectionViewCell& cell, qint64 index
   UILabel measure;
   measure.setNumberOfLines(0);
   measure.setText(entry(defineNewTitleArray_, index));
-  const double titleHeight = measure.sizeThatFits(CGSize(0.7 * screenWidth(), 60)).height();
+  const double titleHeight = measure.sizeThatFits(CGSize(0.7 * VLScreenClass::width(), 60)).height();
   if (!isHomeScroller_) applyCategoryOverlay(cell, index, titleHeight);
   if (isVorlaAddScroller_) applyActivityOverlay(cell, index, titleHeight);
 }
 
 void BnrCycleScrollView::applyCategoryOverlay(BnrCollectionViewCell& cell, qint64 index, double titleHeight) {
-  const double W = screenWidth();
+  const double W = VLScreenClass::width();
   const double bannerBottom = W * 9 / 16;
   auto label = cell.scrollerViewLabel();
   label->setFrame(titleHeight > 25 ? CGRect(0.06 * W, bannerBottom - 85, 0.88 * W, 50)
@@ -397,7 +397,7 @@ void BnrCycleScrollView::applyCategoryOverlay(BnrCollectionViewCell& cell, qint6
 }
 
 void BnrCycleScrollView::applyActivityOverlay(BnrCollectionViewCell& cell, qint64 index, double titleHeight) {
-  const double W = screenWidth();
+  const double W = VLScreenClass::width();
   const double bannerBottom = W * 0.5;
   auto label = cell.scrollerViewLabel();
   label->setFrame(titleHeight > 25 ? CGRect(0.06 * W, bannerBottom - 85, 0.88 * W, 50)

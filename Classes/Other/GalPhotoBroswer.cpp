@@ -3,6 +3,7 @@
 #include "GalImageVIew.h"
 
 #include "Foundation/WeakSelf.h"
+#include "Other/VLScreenClass.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr double kFontSize = 12;
 const QColor kPanelColor = QColor::fromRgbF(0, 0, 0, 0.6f);
 
-CGSize screenSize() { return UIScreen::mainScreen().bounds().size(); }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ GalPhotoBroswer::GalPhotoBroswer(PassKey) {}
 
 std::shared_ptr<UIScrollView> GalPhotoBroswer::scrollView() {
   if (scrollView_) return scrollView_;
-  const CGSize screen = screenSize();
+  const CGSize screen = VLScreenClass::size();
   scrollView_ = std::make_shared<UIScrollView>(CGRect(CGPointZero, screen));
   scrollView_->setBackgroundColor(Qt::black);
   scrollView_->setDelegate(sharedSelf(this));
@@ -55,7 +55,7 @@ std::shared_ptr<UIScrollView> GalPhotoBroswer::scrollView() {
 
 std::shared_ptr<UILabel> GalPhotoBroswer::numberLabel() {
   if (numberLabel_) return numberLabel_;
-  numberLabel_ = std::make_shared<UILabel>(CGRect(20, screenSize().height() - 40, 40, 25));
+  numberLabel_ = std::make_shared<UILabel>(CGRect(20, VLScreenClass::size().height() - 40, 40, 25));
   numberLabel_->setTextAlignment(NSTextAlignment::Center);
   numberLabel_->setBackgroundColor(kPanelColor);
   numberLabel_->setFont(UIFont::systemFontOfSize(kFontSize));
@@ -67,7 +67,7 @@ std::shared_ptr<UILabel> GalPhotoBroswer::numberLabel() {
 std::shared_ptr<UIButton> GalPhotoBroswer::saveImageButton() {
   if (saveImageButton_) return saveImageButton_;
   saveImageButton_ = UIButton::buttonWithType(UIButtonType::Custom);
-  saveImageButton_->setFrame(CGRect(screenSize().width() - 50, numberLabel()->frame().top(), 40, 25));
+  saveImageButton_->setFrame(CGRect(VLScreenClass::size().width() - 50, numberLabel()->frame().top(), 40, 25));
   saveImageButton_->setTitle(QStringLiteral("保存"), UIControlState::Normal);
   saveImageButton_->setTitleColor(Qt::white, UIControlState::Normal);
   saveImageButton_->titleLabel()->setFont(UIFont::systemFontOfSize(kFontSize));
@@ -82,7 +82,7 @@ void GalPhotoBroswer::addPages() {
 }
 
 std::shared_ptr<GalImageVIew> GalPhotoBroswer::makePage(const Photo& photo, qint64 tag) {
-  const CGSize screen = screenSize();
+  const CGSize screen = VLScreenClass::size();
   auto page = std::make_shared<GalImageVIew>(CGRect(double(tag) * screen.width(), 0, screen.width(), screen.height()));
   page->setDelegate(sharedSelf(this));
   if (photoType_ != 0) {
@@ -110,7 +110,7 @@ std::vector<GalImageVIew*> GalPhotoBroswer::pages() const {
 }
 
 void GalPhotoBroswer::layoutSubviews() {
-  const CGSize screen = screenSize();
+  const CGSize screen = VLScreenClass::size();
   const auto pager = scrollView();
   pager->setBounds(CGRect(CGPointZero, screen));
   pager->setCenter(bounds().center());
@@ -124,7 +124,7 @@ void GalPhotoBroswer::layoutSubviews() {
 QString GalPhotoBroswer::numberText() const { return QStringLiteral("%1/%2").arg(index_ + 1).arg(count()); }
 
 void GalPhotoBroswer::followPaging(const UIScrollView& scrollView) {
-  const double width = screenSize().width();
+  const double width = VLScreenClass::size().width();
   if (width <= 0) return;
   const qint64 page = qint64(scrollView.contentOffset().x() / width);
   index_ = std::clamp<qint64>(page, 0, std::max<qint64>(0, count() - 1));
@@ -142,7 +142,7 @@ void GalPhotoBroswer::scrollViewDidEndDragging(UIScrollView& scrollView, bool wi
 void GalPhotoBroswer::show() {
   const auto window = UIWindow::keyWindow();
   if (!window) return;
-  setFrame(CGRect(CGPointZero, screenSize()));
+  setFrame(CGRect(CGPointZero, VLScreenClass::size()));
   window->addSubview(sharedView());
   setTransform(CGAffineTransformMakeScale(0, 0));
   UIViewAnimation::animateWithDuration(kShowDuration, [this] { setTransform(CGAffineTransformIdentity); });

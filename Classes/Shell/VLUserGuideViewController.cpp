@@ -2,6 +2,7 @@
 
 #include "Activity/Motion/PdLocationManager.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLScreenClass.h"
 #include "Other/VLScreenFactory.h"
 #include "Shell/VLNotificationManager.h"
 #include "Shell/VLUserGuideImageView.h"
@@ -21,12 +22,12 @@ struct ButtonFrames {
 
 // The buttons lie over the places the last picture draws them, which differ by screen width.
 ButtonFrames buttonFrames(CGFloat W, CGFloat H) {
-  if (W == 414)
+  if (W == VLScreenClass::kPlusWidth)
     return {CGRect(W - 120, H - 170, 120, 50), CGRect(W / 2 - 170, H - 80, 150, 50),
             CGRect(W / 2 + 30, H - 80, 150, 50)};
   const CGRect registration(W / 2 - 150, H - 80, 130, 50);
   const CGRect login(W / 2 + 30, H - 80, 130, 50);
-  if (W == 375) return {CGRect(W - 100, H - 170, 100, 50), registration, login};
+  if (W == VLScreenClass::kRegularWidth) return {CGRect(W - 100, H - 170, 100, 50), registration, login};
   return {CGRect(W - 100, H - 150, 100, 60), registration, login};
 }
 

@@ -50,14 +50,13 @@ void AccelerometerReplaySource::start(double interval, SampleHandler onSample, F
 
 void AccelerometerReplaySource::setUpdateInterval(double interval) {
   interval_ = interval;
-  if (pending_ == 0) return;
-  RunLoop::main().cancel(pending_);
+  if (!pending_.isActive()) return;
+  pending_.reset();
   scheduleTick(lastTick_ + interval_);
 }
 
 void AccelerometerReplaySource::stop() {
-  if (pending_ != 0) RunLoop::main().cancel(pending_);
-  pending_ = 0;
+  pending_.reset();
 }
 
 void AccelerometerReplaySource::scheduleTick(double fireTime) {
@@ -65,7 +64,7 @@ void AccelerometerReplaySource::scheduleTick(double fireTime) {
   const double delay = std::max(0.0, fireTime - RunLoop::main().now());
   pending_ = RunLoop::main().schedule(delay, TimerModes::Common, [this, alive] {
     if (alive.expired()) return;
-    pending_ = 0;
+    pending_.reset();
     tick();
   });
 }
@@ -95,8 +94,8 @@ void AccelerometerReplaySource::tick() {
   const SampleHandler onSample = onSample_;
   const FailureHandler onFailure = onFailure_;
   for (const NSError& error : errors) {
-    if (alive.expired() || pending_ == 0) return;
+    if (alive.expired() || !pending_.isActive()) return;
     if (onFailure) onFailure(error);
   }
-  if (newest && !alive.expired() && pending_ != 0 && onSample) onSample({now, *newest});
+  if (newest && !alive.expired() && pending_.isActive() && onSample) onSample({now, *newest});
 }

@@ -51,7 +51,7 @@ private:
   qsizetype next_ = 0;
   SampleHandler onSample_;
   FailureHandler onFailure_;
-  RunLoop::TaskId pending_ = 0;
+  Subscription pending_;
   // Scheduled tasks check it, since the run loop may outlive the source.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

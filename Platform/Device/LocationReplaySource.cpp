@@ -138,8 +138,7 @@ void LocationReplaySource::start(FixHandler onFix, FailureHandler) {
 }
 
 void LocationReplaySource::stop() {
-  if (pending_ != 0) RunLoop::main().cancel(pending_);
-  pending_ = 0;
+  pending_.reset();
 }
 
 void LocationReplaySource::scheduleNext() {
@@ -147,7 +146,7 @@ void LocationReplaySource::scheduleNext() {
   const double delay = std::max(0.0, startTime_ + fixes_[next_].offset - RunLoop::main().now());
   pending_ = RunLoop::main().schedule(delay, TimerModes::Common, [source = weakFactory_.weakPtr()] {
     if (!source) return;
-    source->pending_ = 0;
+    source->pending_.reset();
     CLLocation location = source->fixes_[source->next_++].location;
     location.setTimestamp(RunLoop::main().currentDate());
     source->scheduleNext();

@@ -46,7 +46,7 @@ private:
   qsizetype next_ = 0;
   double startTime_ = 0.0;
   FixHandler onFix_;
-  RunLoop::TaskId pending_ = 0;
+  Subscription pending_;
   // Scheduled tasks hold these, since the run loop may outlive the source. Last member: invalidated first.
   WeakPtrFactory<LocationReplaySource> weakFactory_{this};
 };

@@ -67,8 +67,7 @@ void MotionActivityReplaySource::start(ActivityHandler onActivity) {
 }
 
 void MotionActivityReplaySource::stop() {
-  if (pending_ != 0) RunLoop::main().cancel(pending_);
-  pending_ = 0;
+  pending_.reset();
 }
 
 void MotionActivityReplaySource::scheduleNext() {
@@ -77,7 +76,7 @@ void MotionActivityReplaySource::scheduleNext() {
   std::weak_ptr<bool> alive = alive_;
   pending_ = RunLoop::main().schedule(delay, TimerModes::Common, [this, alive] {
     if (alive.expired()) return;
-    pending_ = 0;
+    pending_.reset();
     CMMotionActivity activity = records_[next_++].activity;
     activity.startDate = RunLoop::main().now();
     scheduleNext();

@@ -42,6 +42,6 @@ private:
   qsizetype next_ = 0;
   double startTime_ = 0.0;
   ActivityHandler onActivity_;
-  RunLoop::TaskId pending_ = 0;
+  Subscription pending_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -9,9 +9,7 @@ static constexpr double kMinimumInterval = 0.0001;
 NSTimer::NSTimer(double interval, bool repeats, Block block)
     : interval_(std::max(interval, kMinimumInterval)), repeats_(repeats), block_(std::move(block)) {}
 
-NSTimer::~NSTimer() {
-  if (taskId_) RunLoop::main().cancel(taskId_);
-}
+NSTimer::~NSTimer() = default;
 
 std::shared_ptr<NSTimer> NSTimer::timer(double interval, bool repeats, Block block) {
   return std::shared_ptr<NSTimer>(new NSTimer(interval, repeats, std::move(block)));
@@ -33,16 +31,15 @@ void NSTimer::addToRunLoop(TimerModes modes) {
 
 void NSTimer::scheduleAt(double loopTime) {
   auto& loop = RunLoop::main();
-  if (taskId_) loop.cancel(taskId_);
   fireDate_ = loopTime;
   scheduled_ = true;
   // The run loop keeps a scheduled timer alive.
   auto self = shared_from_this();
-  taskId_ = loop.schedule(loopTime - loop.now(), modes_, [self] { self->onFire(); });
+  task_ = loop.schedule(loopTime - loop.now(), modes_, [self] { self->onFire(); });
 }
 
 void NSTimer::onFire() {
-  taskId_ = 0;
+  task_.reset();
   if (!valid_) return;
   auto keepAlive = shared_from_this();
   if (repeats_) {
@@ -76,8 +73,7 @@ void NSTimer::invalidate() {
   if (!valid_) return;
   valid_ = false;
   scheduled_ = false;
-  if (taskId_) RunLoop::main().cancel(taskId_);
-  taskId_ = 0;
+  task_.reset();
   block_ = nullptr;
 }
 

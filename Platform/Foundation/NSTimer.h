@@ -44,5 +44,5 @@ private:
   bool scheduled_ = false;
   TimerModes modes_ = TimerModes::Default;
   double fireDate_ = 0.0;
-  RunLoop::TaskId taskId_ = 0;
+  Subscription task_;
 };

@@ -90,7 +90,12 @@ void RunLoop::setCurrentMode(RunLoopMode mode) {
 
 bool RunLoop::admits(TimerModes modes) const { return modes == TimerModes::Common || mode_ == RunLoopMode::Default; }
 
-RunLoop::TaskId RunLoop::schedule(double delay, TimerModes modes, Task task) {
+Subscription RunLoop::schedule(double delay, TimerModes modes, Task task) {
+  const TaskId id = enqueue(delay, modes, std::move(task));
+  return Subscription([this, id] { cancel(id); });
+}
+
+RunLoop::TaskId RunLoop::enqueue(double delay, TimerModes modes, Task task) {
   VL_DCHECK_MAIN_THREAD();
   const TaskId id = nextId_++;
   const double fireTime = now() + std::max(0.0, delay);
@@ -113,8 +118,6 @@ bool RunLoop::cancel(TaskId id) {
   return true;
 }
 
-bool RunLoop::isScheduled(TaskId id) const { return fireTimes_.count(id) != 0; }
-
 void RunLoop::post(Task task) {
   {
     std::lock_guard lock(postedMutex_);
@@ -129,7 +132,7 @@ bool RunLoop::drainPosted() {
     std::lock_guard lock(postedMutex_);
     tasks.swap(posted_);
   }
-  for (auto& task : tasks) schedule(0.0, TimerModes::Common, std::move(task));
+  for (auto& task : tasks) enqueue(0.0, TimerModes::Common, std::move(task));
   return !tasks.empty();
 }
 
@@ -284,6 +287,6 @@ void RunLoop::reset() {
 
 void dispatchAsyncMain(RunLoop::Task task) { RunLoop::main().post(std::move(task)); }
 
-RunLoop::TaskId dispatchAfter(double seconds, RunLoop::Task task) {
-  return RunLoop::main().schedule(seconds, TimerModes::Common, std::move(task));
+void dispatchAfter(double seconds, RunLoop::Task task, TimerModes modes) {
+  RunLoop::main().enqueue(seconds, modes, std::move(task));
 }

@@ -9,6 +9,8 @@
 // Only post() and the outstanding-work count may be used from other threads; every other call is checked to
 // come from the main thread (see DebugCheck.h).
 
+#include "Subscription.h"
+
 #include <QDateTime>
 #include <atomic>
 #include <functional>
@@ -45,10 +47,12 @@ public:
   // Scroll views enter Tracking while a drag is in progress; returning to Default runs what waited.
   void setCurrentMode(RunLoopMode mode);
 
-  // Main thread only. Runs `task` after `delay` seconds when the loop is in a mode `modes` admits.
-  TaskId schedule(double delay, TimerModes modes, Task task);
-  bool cancel(TaskId id);
-  bool isScheduled(TaskId id) const;
+  // Main thread only. Runs `task` after `delay` seconds when the loop is in a mode `modes` admits. Ending the
+  // subscription (destroying, resetting or replacing it) cancels the task if it has not run: hold it as a member
+  // of the object the task works on, and the task can never outlive it.
+  //
+  //   refresh_ = RunLoop::main().schedule(1.0, TimerModes::Default, [weak = weakSelf(this)] { ... });
+  [[nodiscard]] Subscription schedule(double delay, TimerModes modes, Task task);
   // Timers and delayed calls still waiting: screens that have gone must leave none of theirs behind.
   std::size_t scheduledTaskCount() const { return entries_.size(); }
   // Any thread: queues `task` to run on the main thread as soon as possible, in the common modes.
@@ -75,6 +79,10 @@ public:
 
 private:
   RunLoop();
+  friend void dispatchAfter(double seconds, Task task, TimerModes modes);
+  TaskId enqueue(double delay, TimerModes modes, Task task);
+  bool cancel(TaskId id);
+
   struct Entry {
     double fireTime;
     TimerModes modes;
@@ -110,6 +118,7 @@ private:
   int exitCode_ = 0;
 };
 
-// Shorthands for the main queue.
+// Shorthands for the main queue. dispatchAfter cannot be cancelled: its task runs whoever is gone by then, so it
+// captures its objects weakly (never `this`); a task that must end with its object is scheduled and held.
 void dispatchAsyncMain(RunLoop::Task task);
-RunLoop::TaskId dispatchAfter(double seconds, RunLoop::Task task);
+void dispatchAfter(double seconds, RunLoop::Task task, TimerModes modes = TimerModes::Common);

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class Subscription {
+class [[nodiscard]] Subscription {
 public:
   using Unsubscribe = std::function<void()>;
 

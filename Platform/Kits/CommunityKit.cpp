@@ -174,6 +174,6 @@ NSError CommunityKit::actionRefusal(const QString& feedId) {
 
 void CommunityKit::deliver(std::function<void()> task) {
   const double delay = CommunityBackend::responseDelay();
-  if (delay > 0) RunLoop::main().schedule(delay, TimerModes::Common, std::move(task));
+  if (delay > 0) dispatchAfter(delay, std::move(task));
   else RunLoop::main().post(std::move(task));
 }

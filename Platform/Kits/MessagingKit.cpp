@@ -120,6 +120,6 @@ void MessagingKit::receive(const MessagingMessage& message) {
 
 void MessagingKit::later(std::function<void()> task) {
   const double delay = MessagingBackend::responseDelay();
-  if (delay > 0) RunLoop::main().schedule(delay, TimerModes::Common, std::move(task));
+  if (delay > 0) dispatchAfter(delay, std::move(task));
   else RunLoop::main().post(std::move(task));
 }

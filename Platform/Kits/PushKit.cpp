@@ -133,7 +133,7 @@ void PushKit::answer(Response response, const QVariantMap& responseObject, const
   if (!response) return;
   auto deliver = [response = std::move(response), responseObject, error] { response(responseObject, error); };
   const double delay = PushBackend::responseDelay();
-  if (delay > 0) RunLoop::main().schedule(delay, TimerModes::Common, std::move(deliver));
+  if (delay > 0) dispatchAfter(delay, std::move(deliver));
   else RunLoop::main().post(std::move(deliver));
 }
 

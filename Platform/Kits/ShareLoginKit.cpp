@@ -276,7 +276,7 @@ void ShareLoginKit::deliver(Completion completion, const ShareLoginResponse& res
   if (!completion) return;
   auto task = [completion = std::move(completion), response] { completion(response); };
   const double delay = ShareLoginBackend::responseDelay();
-  if (delay > 0) RunLoop::main().schedule(delay, TimerModes::Common, std::move(task));
+  if (delay > 0) dispatchAfter(delay, std::move(task));
   else RunLoop::main().post(std::move(task));
 }
 

@@ -51,7 +51,7 @@ public:
   void abandon() {
     if (done_) return;
     done_ = true;
-    RunLoop::main().cancel(timeout_);
+    timeout_.reset();
     if (reply_) {
       QObject::disconnect(reply_, nullptr, nullptr, nullptr);
       reply_->abort();
@@ -73,7 +73,7 @@ private:
   void finished() {
     if (done_) return;
     done_ = true;
-    RunLoop::main().cancel(timeout_);
+    timeout_.reset();
     QNetworkReply& reply = *reply_;
     const HTTPResponse response = HTTPResponse::fromReply(reply);
     std::optional<NSError> error;
@@ -122,7 +122,7 @@ private:
   HTTPClient::Failure failure_;
   QPointer<QNetworkReply> reply_;
   QUrl url_;
-  RunLoop::TaskId timeout_ = 0;
+  Subscription timeout_;
   bool done_ = false;
 };
 

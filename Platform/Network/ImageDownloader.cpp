@@ -96,7 +96,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     QUrl url;
     std::vector<Waiter> waiters;
     QPointer<QNetworkReply> reply;
-    RunLoop::TaskId timeout = 0;
+    Subscription timeout;
     bool timedOut = false;
   };
 
@@ -115,7 +115,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
       QObject::disconnect(entry.reply, nullptr, nullptr, nullptr);
       entry.reply->abort();
       entry.reply->deleteLater();
-      RunLoop::main().cancel(entry.timeout);
+      entry.timeout.reset();
       RunLoop::main().endExternalWork();
     }
   }
@@ -205,7 +205,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
 
   void downloaded(const QString& key, QNetworkReply* reply) {
     auto& entry = pending.at(key);
-    RunLoop::main().cancel(entry.timeout);
+    entry.timeout.reset();
     entry.reply = nullptr;
     const NSError error = errorForReply(reply, entry.timedOut);
     if (!error.isNull()) {

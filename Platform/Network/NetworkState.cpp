@@ -40,7 +40,7 @@ void notifyIfChanged() {
   const Status now = effective();
   if (now == m.lastSeen) return;
   m.lastSeen = now;
-  RunLoop::main().schedule(0.0, TimerModes::Default, [] { monitor().observers.notify(); });
+  dispatchAfter(0.0, [] { monitor().observers.notify(); }, TimerModes::Default);
 }
 
 // Loads the system backend once, when an application object exists to carry its signals.

@@ -97,19 +97,18 @@ void AnimatedImageView::didMoveToWindow() {
 }
 
 void AnimatedImageView::scheduleNextFrame() {
-  if (!animating_ || !window() || nextFrameTask_) return;
+  if (!animating_ || !window() || nextFrameTask_.isActive()) return;
   const auto weak = weakSelf(this);
   nextFrameTask_ = RunLoop::main().schedule(frameDelay(current_), TimerModes::Default, [weak] {
     if (auto self = weak.lock()) {
-      self->nextFrameTask_ = 0;
+      self->nextFrameTask_.reset();
       self->advance();
     }
   });
 }
 
 void AnimatedImageView::cancelNextFrame() {
-  if (nextFrameTask_) RunLoop::main().cancel(nextFrameTask_);
-  nextFrameTask_ = 0;
+  nextFrameTask_.reset();
 }
 
 void AnimatedImageView::advance() {

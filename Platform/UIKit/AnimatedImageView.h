@@ -69,6 +69,6 @@ private:
   int current_ = 0;
   int completedLoops_ = 0;
   bool animating_ = false;
-  RunLoop::TaskId nextFrameTask_ = 0;
+  Subscription nextFrameTask_;
   quint64 loadGeneration_ = 0;
 };

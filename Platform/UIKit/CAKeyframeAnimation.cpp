@@ -37,7 +37,7 @@ std::shared_ptr<CAKeyframeAnimation> CAKeyframeAnimation::shakeAnimation(const C
 }
 
 CAKeyframeAnimation::~CAKeyframeAnimation() {
-  if (tickTask_) RunLoop::main().cancel(tickTask_);
+  tickTask_.reset();
 }
 
 CGPoint CAKeyframeAnimation::valueAt(double fraction) const {
@@ -88,7 +88,7 @@ void CAKeyframeAnimation::stop() {
 }
 
 void CAKeyframeAnimation::tick() {
-  tickTask_ = 0;
+  tickTask_.reset();
   if (!view_) return;
   if (viewAlive_.expired()) {
     view_ = nullptr;
@@ -118,8 +118,7 @@ void CAKeyframeAnimation::tick() {
 
 void CAKeyframeAnimation::finish(bool finished) {
   auto keep = shared_from_this();
-  if (tickTask_) RunLoop::main().cancel(tickTask_);
-  tickTask_ = 0;
+  tickTask_.reset();
   UIView* view = view_;
   view_ = nullptr;
   if (view && !viewAlive_.expired()) {

@@ -66,5 +66,5 @@ private:
   std::weak_ptr<void> viewAlive_;
   QString key_;
   double startTime_ = 0;
-  RunLoop::TaskId tickTask_ = 0;
+  Subscription tickTask_;
 };

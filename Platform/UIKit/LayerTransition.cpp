@@ -38,7 +38,7 @@ LayerTransition::LayerTransition(double duration, LayerTransitionType type, Laye
     : duration_(duration), type_(type), subtype_(subtype), curve_(curve) {}
 
 LayerTransition::~LayerTransition() {
-  if (tickTask_) RunLoop::main().cancel(tickTask_);
+  tickTask_.reset();
   if (snapshot_) snapshot_->removeFromSuperview();
 }
 
@@ -103,7 +103,7 @@ void LayerTransition::apply(double p) {
 }
 
 void LayerTransition::tick() {
-  tickTask_ = 0;
+  tickTask_.reset();
   if (!view_) return;
   if (viewAlive_.expired()) {
     view_ = nullptr;
@@ -129,8 +129,7 @@ void LayerTransition::stop() {
 
 void LayerTransition::finish(bool finished) {
   auto keep = shared_from_this();
-  if (tickTask_) RunLoop::main().cancel(tickTask_);
-  tickTask_ = 0;
+  tickTask_.reset();
   if (view_ && !viewAlive_.expired() && type_ != LayerTransitionType::Fade && type_ != LayerTransitionType::Reveal)
     view_->setPresentationState({}, std::nullopt);
   view_ = nullptr;

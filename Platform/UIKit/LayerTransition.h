@@ -74,7 +74,7 @@ private:
   std::shared_ptr<UIImageView> snapshot_;
   CGPoint snapshotCenter_;
   double startTime_ = 0;
-  RunLoop::TaskId tickTask_ = 0;
+  Subscription tickTask_;
 };
 
 using CATransition = LayerTransition;

@@ -77,15 +77,14 @@ void ProgressHUD::hide(bool animated, double afterDelay) {
   const auto weak = weakSelf(this);
   hideTask_ = RunLoop::main().schedule(afterDelay, TimerModes::Default, [weak, animated] {
     if (auto self = weak.lock()) {
-      self->hideTask_ = 0;
+      self->hideTask_.reset();
       self->hide(animated);
     }
   });
 }
 
 void ProgressHUD::cancelDelayedHide() {
-  if (hideTask_) RunLoop::main().cancel(hideTask_);
-  hideTask_ = 0;
+  hideTask_.reset();
 }
 
 void ProgressHUD::done() {

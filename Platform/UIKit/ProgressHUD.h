@@ -114,5 +114,5 @@ private:
   CGRect panel_;
   CGRect labelRect_;
   CGRect detailsRect_;
-  RunLoop::TaskId hideTask_ = 0;
+  Subscription hideTask_;
 };

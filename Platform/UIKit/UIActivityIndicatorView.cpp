@@ -24,7 +24,7 @@ UIActivityIndicatorView::UIActivityIndicatorView(UIActivityIndicatorViewStyle st
 UIActivityIndicatorView::UIActivityIndicatorView(const CGRect& frame) : UIView(frame) { setHidden(true); }
 
 UIActivityIndicatorView::~UIActivityIndicatorView() {
-  if (tickTask_) RunLoop::main().cancel(tickTask_);
+  tickTask_.reset();
 }
 
 CGSize UIActivityIndicatorView::sizeForStyle(UIActivityIndicatorViewStyle style) {
@@ -65,19 +65,18 @@ void UIActivityIndicatorView::didMoveToWindow() { updateTicking(); }
 
 void UIActivityIndicatorView::updateTicking() {
   const bool shouldTick = animating_ && window();
-  if (shouldTick && !tickTask_) {
+  if (shouldTick && !tickTask_.isActive()) {
     const auto weak = weakSelf(this);
     tickTask_ = RunLoop::main().schedule(kTickInterval, TimerModes::Common, [weak] {
       if (auto self = weak.lock()) self->tick();
     });
-  } else if (!shouldTick && tickTask_) {
-    RunLoop::main().cancel(tickTask_);
-    tickTask_ = 0;
+  } else if (!shouldTick && tickTask_.isActive()) {
+    tickTask_.reset();
   }
 }
 
 void UIActivityIndicatorView::tick() {
-  tickTask_ = 0;
+  tickTask_.reset();
   phase_ = (phase_ + 1) % kSpokes;
   setNeedsDisplay();
   updateTicking();

@@ -44,5 +44,5 @@ private:
   bool hidesWhenStopped_ = true;
   bool animating_ = false;
   int phase_ = 0;
-  RunLoop::TaskId tickTask_ = 0;
+  Subscription tickTask_;
 };

@@ -19,8 +19,8 @@ UIImageView::UIImageView(const std::shared_ptr<UIImage>& image)
 }
 
 UIImageView::~UIImageView() {
-  if (frameTask_) RunLoop::main().cancel(frameTask_);
-  if (fadeTask_) RunLoop::main().cancel(fadeTask_);
+  frameTask_.reset();
+  fadeTask_.reset();
   if (loading_) ImageDownloader::shared().cancel(loadToken_);
 }
 
@@ -67,8 +67,7 @@ void UIImageView::startAnimating() {
 }
 
 void UIImageView::stopAnimating() {
-  if (frameTask_) RunLoop::main().cancel(frameTask_);
-  frameTask_ = 0;
+  frameTask_.reset();
   if (!animating_) return;
   animating_ = false;
   setNeedsDisplay();
@@ -85,7 +84,7 @@ void UIImageView::scheduleNextFrame() {
 }
 
 void UIImageView::showFrame() {
-  frameTask_ = 0;
+  frameTask_.reset();
   const qint64 count = qint64(animationImages_.size());
   if (!animating_ || count == 0) return;
   if (animationRepeatCount_ > 0 && framesShown_ >= count * animationRepeatCount_) {
@@ -111,8 +110,7 @@ void UIImageView::cancelImageLoad() {
 void UIImageView::setImageWithURL(const QUrl& url, const std::shared_ptr<UIImage>& placeholder, Completion completion) {
   cancelImageLoad();
   imageURL_ = url;
-  if (fadeTask_) RunLoop::main().cancel(fadeTask_);
-  fadeTask_ = 0;
+  fadeTask_.reset();
   imageOpacity_ = 1.0;
   const QImage cached = url.isValid() ? ImageDownloader::shared().imageFromMemoryCache(url) : QImage();
   if (!cached.isNull()) {
@@ -147,7 +145,7 @@ void UIImageView::fadeIn(double startTime) {
   imageOpacity_ = progress;
   markDisplayDirty();
   if (progress >= 1.0) {
-    fadeTask_ = 0;
+    fadeTask_.reset();
     return;
   }
   const auto weak = weakSelf(this);

@@ -78,12 +78,12 @@ private:
   bool animating_ = false;
   size_t frameIndex_ = 0;
   qint64 framesShown_ = 0;
-  RunLoop::TaskId frameTask_ = 0;
+  Subscription frameTask_;
   QUrl imageURL_;
   quint64 loadToken_ = 0;
   bool loading_ = false;
   double imageOpacity_ = 1.0;
-  RunLoop::TaskId fadeTask_ = 0;
+  Subscription fadeTask_;
   // The picture at the size it covers on the device, made once per picture and size.
   static QImage deviceSizedImage(const QImage& source, const QSize& size);
 

@@ -80,15 +80,14 @@ void UILongPressGestureRecognizer::schedule(double delay, void (UILongPressGestu
   const auto weak = weakSelf(this);
   timer_ = RunLoop::main().schedule(delay, TimerModes::Common, [weak, method] {
     if (auto self = weak.lock()) {
-      self->timer_ = 0;
+      self->timer_.reset();
       ((*self).*method)();
     }
   });
 }
 
 void UILongPressGestureRecognizer::cancelTimer() {
-  if (timer_) RunLoop::main().cancel(timer_);
-  timer_ = 0;
+  timer_.reset();
 }
 
 void UILongPressGestureRecognizer::pressTimeReached() {

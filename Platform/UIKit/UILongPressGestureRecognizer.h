@@ -44,5 +44,5 @@ private:
   bool pressing_ = false;
   CGPoint start_;
   bool haveStart_ = false;
-  RunLoop::TaskId timer_ = 0;
+  Subscription timer_;
 };

@@ -33,7 +33,7 @@ UINavigationController::UINavigationController(std::shared_ptr<UIViewController>
 }
 
 UINavigationController::~UINavigationController() {
-  if (transition_ && transition_->task) RunLoop::main().cancel(transition_->task);
+  if (transition_) transition_->task.reset();
 }
 
 std::shared_ptr<UIViewController> UINavigationController::topViewController() const {
@@ -293,7 +293,7 @@ void UINavigationController::finishRunningTransition() {
   if (!transition_) return;
   auto transition = std::move(transition_);
   transition_.reset();
-  if (transition->task) RunLoop::main().cancel(transition->task);
+  transition->task.reset();
   auto keep = sharedController();
   auto from = transition->from;
   auto to = transition->to;

@@ -73,7 +73,7 @@ private:
     std::vector<std::shared_ptr<UIViewController>> removed;
     bool appearance = false;
     bool animated = false;
-    RunLoop::TaskId task = 0;
+    Subscription task;
   };
 
   void replaceStack(std::vector<std::shared_ptr<UIViewController>> stack, bool animated, bool forward);

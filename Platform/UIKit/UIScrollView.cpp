@@ -419,7 +419,7 @@ void UIScrollView::startMotion(Motion motion, const CGPoint& target, double dura
   *step = [this, weak, step] {
     auto alive = weak.lock();
     if (!alive) return;
-    motionTimer_ = 0;
+    motionTimer_.reset();
     stepMotion();
     if (motion_ != Motion::None) motionTimer_ = RunLoop::main().schedule(kFrameInterval, TimerModes::Common, *step);
   };
@@ -486,8 +486,7 @@ void UIScrollView::stopScrolling() {
 }
 
 void UIScrollView::stopMotionTimer() {
-  if (motionTimer_) RunLoop::main().cancel(motionTimer_);
-  motionTimer_ = 0;
+  motionTimer_.reset();
 }
 
 void UIScrollView::setTrackingMode(bool tracking) {

@@ -229,7 +229,7 @@ private:
   CGFloat zoomFrom_ = 1;
   CGFloat pinchStartScale_ = 1;
   CGFloat zoomTo_ = 1;
-  RunLoop::TaskId motionTimer_ = 0;
+  Subscription motionTimer_;
 
   CGFloat minimumZoomScale_ = 1;
   CGFloat maximumZoomScale_ = 1;

@@ -19,12 +19,12 @@ void UIScrollViewDelayedTouchesBeganGestureRecognizer::touchesBegan(const UITouc
     releaseTouches();
     return;
   }
-  if (timer_) return;
+  if (timer_.isActive()) return;
   const auto weak = weakSelf(this);
   timer_ = RunLoop::main().schedule(kDelay, TimerModes::Common, [weak] {
     auto self = weak.lock();
     if (!self) return;
-    self->timer_ = 0;
+    self->timer_.reset();
     self->releaseTouches();
   });
 }
@@ -36,6 +36,5 @@ void UIScrollViewDelayedTouchesBeganGestureRecognizer::releaseTouches() {
 }
 
 void UIScrollViewDelayedTouchesBeganGestureRecognizer::cancelTimer() {
-  if (timer_) RunLoop::main().cancel(timer_);
-  timer_ = 0;
+  timer_.reset();
 }

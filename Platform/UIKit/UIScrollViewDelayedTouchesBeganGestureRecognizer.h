@@ -33,5 +33,5 @@ private:
   void cancelTimer();
 
   UIScrollView& scrollView_;
-  RunLoop::TaskId timer_ = 0;
+  Subscription timer_;
 };

@@ -58,7 +58,7 @@ void UITapGestureRecognizer::touchesEnded(const UITouchList& touches, UIEvent* e
   const auto weak = weakSelf(this);
   timer_ = RunLoop::main().schedule(kTapInterval, TimerModes::Common, [weak] {
     if (auto self = weak.lock()) {
-      self->timer_ = 0;
+      self->timer_.reset();
       self->fail();
     }
   });
@@ -75,8 +75,7 @@ void UITapGestureRecognizer::reset() {
 }
 
 void UITapGestureRecognizer::cancelTimer() {
-  if (timer_) RunLoop::main().cancel(timer_);
-  timer_ = 0;
+  timer_.reset();
 }
 
 void UITapGestureRecognizer::fail() {

@@ -39,5 +39,5 @@ private:
   qint64 touchesDown_ = 0;
   bool haveStart_ = false;
   CGPoint start_;
-  RunLoop::TaskId timer_ = 0;
+  Subscription timer_;
 };

@@ -32,7 +32,7 @@ struct Group {
   Timing timing;
   int liveTracks = 0;
   bool finished = true;
-  RunLoop::TaskId endTask = 0;
+  Subscription endTask;
 };
 
 struct Track {
@@ -142,7 +142,7 @@ public:
     enabled_ = true;
     tracks_.clear();
     ticking_ = false;
-    tickTask_ = 0;
+    tickTask_.reset();
   }
 
 private:
@@ -181,7 +181,7 @@ private:
   void interrupt(const std::shared_ptr<Group>& group) {
     group->finished = false;
     if (--group->liveTracks > 0) return;
-    RunLoop::main().cancel(group->endTask);
+    group->endTask.reset();
     group->endTask = RunLoop::main().schedule(0, TimerModes::Common, [this, group] { complete(group); });
   }
 
@@ -198,7 +198,7 @@ private:
   }
 
   void complete(const std::shared_ptr<Group>& group) {
-    group->endTask = 0;
+    group->endTask.reset();
     auto completion = std::move(group->completion);
     group->completion = nullptr;
     if (completion) completion(group->finished);
@@ -228,7 +228,7 @@ private:
   UIViewInternalsKey key_;
   std::map<const UIView*, Track> tracks_;
   bool ticking_ = false;
-  RunLoop::TaskId tickTask_ = 0;
+  Subscription tickTask_;
 };
 
 UIViewAnimationCurve curveOf(UIViewAnimationOptions options) {

@@ -23,7 +23,7 @@ struct UIViewController::Presentation {
   std::vector<std::shared_ptr<UIViewController>> chain;
   bool presenterChanges = false;
   Completion completion;
-  RunLoop::TaskId task = 0;
+  Subscription task;
 };
 
 namespace {
@@ -61,7 +61,7 @@ UIViewController::~UIViewController() {
     if (child->parent_ == this) child->parent_ = nullptr;
   }
   if (presented_ && presented_->presenting_ == this) presented_->presenting_ = nullptr;
-  if (transition_ && transition_->task) RunLoop::main().cancel(transition_->task);
+  if (transition_) transition_->task.reset();
 }
 
 // View
@@ -199,7 +199,7 @@ void UIViewController::transitionFromViewController(const std::shared_ptr<UIView
     }
     if (completion) completion(true);
   };
-  if (duration > 0) RunLoop::main().schedule(duration, TimerModes::Common, finish);
+  if (duration > 0) dispatchAfter(duration, finish);
   else finish();
 }
 
@@ -402,7 +402,7 @@ void UIViewController::finishPresentationTransition() {
   if (!transition_) return;
   auto transition = std::move(transition_);
   transition_.reset();
-  if (transition->task) RunLoop::main().cancel(transition->task);
+  transition->task.reset();
   auto keep = sharedController();
   auto moving = transition->moving;
   if (transition->presenting) {

@@ -24,7 +24,7 @@ WindowHost::WindowHost() {
 }
 
 WindowHost::~WindowHost() {
-  if (tickTask_) RunLoop::main().cancel(tickTask_);
+  tickTask_.reset();
 }
 
 bool WindowHost::hasDisplay() {

@@ -40,5 +40,5 @@ private:
   std::shared_ptr<UITouch> touch_;
   quint64 paintedGeneration_ = 0;
   quint64 framesPainted_ = 0;
-  RunLoop::TaskId tickTask_ = 0;
+  Subscription tickTask_;
 };

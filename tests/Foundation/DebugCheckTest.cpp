@@ -11,7 +11,7 @@ TEST(DebugCheckDeathTest, ABrokenCheckNamesItsPlaceAndCondition) {
 }
 
 TEST(DebugCheckDeathTest, SchedulingFromAnotherThreadIsRefused) {
-  auto scheduleElsewhere = [] { std::thread([] { RunLoop::main().schedule(1.0, TimerModes::Common, [] {}); }).join(); };
+  auto scheduleElsewhere = [] { std::thread([] { auto task = RunLoop::main().schedule(1.0, TimerModes::Common, [] {}); }).join(); };
   EXPECT_DEATH(scheduleElsewhere(), "RunLoop\\.cpp:[0-9]+: check failed: called on the main thread");
 }
 

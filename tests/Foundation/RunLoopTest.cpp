@@ -1,4 +1,3 @@
-#include "Foundation/DelayedPerform.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/NSTimer.h"
 #include "Foundation/RunLoop.h"
@@ -10,9 +9,9 @@
 TEST(RunLoop, VirtualClockRunsTasksInTimeOrder) {
   auto& loop = RunLoop::main();
   QStringList order;
-  loop.schedule(2.0, TimerModes::Default, [&] { order << "b"; });
-  loop.schedule(1.0, TimerModes::Default, [&] { order << "a"; });
-  loop.schedule(1.0, TimerModes::Common, [&] { order << "a2"; });
+  auto b = loop.schedule(2.0, TimerModes::Default, [&] { order << "b"; });
+  auto a = loop.schedule(1.0, TimerModes::Default, [&] { order << "a"; });
+  dispatchAfter(1.0, [&] { order << "a2"; });
   loop.runFor(1.5);
   EXPECT_EQ(order, QStringList({"a", "a2"}));
   EXPECT_DOUBLE_EQ(loop.now(), 1.5);
@@ -87,18 +86,22 @@ TEST(NSTimer, ABlockMayInvalidateItsOwnTimer) {
   EXPECT_EQ(fires, 2);
 }
 
-TEST(DelayedPerform, CancelPreviousPerformKeepsOnlyTheLastRequest) {
-  int target = 0;
+// A held delayed call ends with its holder; replacing it cancels the previous one, as a debounce does.
+TEST(RunLoop, ScheduledTaskEndsWithItsSubscription) {
   QStringList ran;
+  Subscription search;
   for (int i = 0; i < 3; ++i) {
-    DelayedPerform::cancelPreviousPerformRequests(&target, "search");
-    DelayedPerform::performAfterDelay(&target, "search", 0.5, [&ran, i] { ran << QString::number(i); });
+    search = RunLoop::main().schedule(0.5, TimerModes::Default, [&ran, i] { ran << QString::number(i); });
     RunLoop::main().runFor(0.2);
   }
-  DelayedPerform::performAfterDelay(&target, "other", 0.5, [&ran] { ran << "other"; });
+  {
+    auto dropped = RunLoop::main().schedule(0.5, TimerModes::Default, [&ran] { ran << "dropped"; });
+  }
+  auto other = RunLoop::main().schedule(0.5, TimerModes::Default, [&ran] { ran << "other"; });
   RunLoop::main().runFor(1.0);
   EXPECT_EQ(ran, QStringList({"2", "other"}));
-  EXPECT_EQ(DelayedPerform::pendingCount(&target), 0);
+  other.reset();  // after it ran: nothing left to cancel, and nothing breaks
+  EXPECT_EQ(RunLoop::main().scheduledTaskCount(), 0u);
 }
 
 TEST(Dispatch, BackgroundResultHopsBackToTheMainThread) {
@@ -156,7 +159,7 @@ TEST(OperationQueue, SerialQueueRunsOneOperationAtATime) {
 TEST(RunLoop, RunUntilFollowsRealTimeWhileRealWorkIsOutstanding) {
   auto& loop = RunLoop::main();
   bool timedOut = false;
-  loop.schedule(60.0, TimerModes::Common, [&] { timedOut = true; });
+  auto timeout = loop.schedule(60.0, TimerModes::Common, [&] { timedOut = true; });
   bool answered = false;
   Dispatch::globalAsync([&] {
     QThread::msleep(20);
@@ -174,7 +177,7 @@ TEST(RunLoop, RunUntilWaitsForWhatALateWorkerAnswerStarts) {
   auto& loop = RunLoop::main();
   bool answered = false;
   auto retry = [&] {
-    loop.schedule(2.0, TimerModes::Common,
+    dispatchAfter(2.0,
                   [&] { Dispatch::globalAsync([&] { RunLoop::main().post([&] { answered = true; }); }); });
   };
   bool workerRan = false;
