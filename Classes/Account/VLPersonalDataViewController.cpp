@@ -88,11 +88,6 @@ VLPersonalDataViewController::~VLPersonalDataViewController() {
   if (timer_) timer_->invalidate();
 }
 
-void VLPersonalDataViewController::registerScreen() {
-  VLScreenFactory::setPersonalDataScreenMaker(
-      [](VLPersonalDataHooks hooks) { return std::make_shared<VLPersonalDataViewController>(std::move(hooks)); });
-}
-
 void VLPersonalDataViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   loginSingle_ = VLLoginSingle::newinstance();

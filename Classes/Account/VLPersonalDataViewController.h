@@ -7,7 +7,7 @@
 // their keychain entries, restores the local user's archives (a fresh local record stands in for a missing
 // one), posts "LOCAL_RELOGIN" and the community logout, and tells the opener.
 
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/UIAlertViewDelegate.h"
 #include "UIKit/UIImagePickerControllerDelegate.h"
 #include "UIKit/UIPickerView.h"
@@ -45,9 +45,6 @@ public:
 
   explicit VLPersonalDataViewController(VLPersonalDataHooks hooks = {});
   ~VLPersonalDataViewController() override;
-
-  // Registers the screen with the "我" tab and the settings screen.
-  static void registerScreen();
 
   std::shared_ptr<UITableView> personDataTableView() const { return personDataTableView_; }
   std::shared_ptr<UILabel> nameLable() const { return nameLable_; }

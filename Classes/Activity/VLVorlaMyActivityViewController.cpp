@@ -29,10 +29,6 @@ CGRect runScreenBounds() { return UIScreen::mainScreen().bounds(); }
 
 }  // namespace
 
-void VLVorlaMyActivityViewController::registerScreen() {
-  VLVorlaAddActivityRouter::setCheckInScreen<VLVorlaMyActivityViewController>(VLVorlaAddActivityRouter::kRunActivity);
-}
-
 void VLVorlaMyActivityViewController::viewDidLoad() {
   vorlaAddActivityModel_ = VLVorlaAddActivityModel();
   view()->setBackgroundColor(QColor(238, 238, 238));

@@ -14,7 +14,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLProgressHUD.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "UIKit/Keyboard.h"
@@ -40,11 +40,6 @@ CGRect cyclingScreen() { return UIScreen::mainScreen().bounds(); }
 QDate cyclingToday() { return RunLoop::main().currentDate().toLocalTime().date(); }
 
 }  // namespace
-
-void VLVorlaMyCyclingViewController::registerScreen() {
-  VLVorlaAddActivityRouter::setCheckInScreen<VLVorlaMyCyclingViewController>(
-      VLVorlaAddActivityRouter::kCyclingActivity);
-}
 
 void VLVorlaMyCyclingViewController::viewDidLoad() {
   vorlaAddActivityModel_ = VLVorlaAddActivityModel();
@@ -246,11 +241,7 @@ void VLVorlaMyCyclingViewController::vorlaAddActivityDetail() {
 }
 
 void VLVorlaMyCyclingViewController::presentLogin() {
-  auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
-  if (!login) return;
-  login->view()->setBackgroundColor(Qt::white);
-  login->setLoginStyle(1);
-  presentViewController(login, true);
+  VLRoutes::present(*this, VLLoginRoute{.loginStyle = 1, .whiteBackground = true});
 }
 
 void VLVorlaMyCyclingViewController::toast(const QString& text) {

@@ -15,7 +15,6 @@
 #include "Other/VLWebviewInfoModel.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
-#include "Other/VLScreenFactory.h"
 
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
@@ -51,10 +50,6 @@ CGRect articleScreenBounds() { return UIScreen::mainScreen().bounds(); }
 bool reachable() { return VLWhetherReachableModel::whetherReachable(); }
 
 }  // namespace
-
-void VLInfoWebViewController::registerScreen() {
-  VLScreenFactory::setArticleScreenMaker([] { return std::make_shared<VLInfoWebViewController>(); });
-}
 
 void VLInfoWebViewController::viewDidLoad() {
   webviewInfoModel_ = VLWebviewInfoModel::newinstance()->copy();

@@ -13,7 +13,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLProgressHUD.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIActionSheet.h"
@@ -165,7 +165,7 @@ void VLSystemSettingViewController::account() {
   hooks.updatedInfo = [tab = std::weak_ptr<VLZMyViewController>(myVC_)](const std::shared_ptr<UIImage>&) {
     if (auto me = tab.lock()) me->profileSaved();
   };
-  auto screen = VLScreenFactory::personalDataScreen(std::move(hooks));
+  auto screen = VLRoutes::make(VLPersonalDataRoute{std::move(hooks)});
   auto navigation = navigationController();
   if (screen && navigation) navigation->pushViewController(screen, true);
 }

@@ -32,7 +32,6 @@ protected:
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
     QFile::remove(cacheFile());
   }
-  void TearDown() override { VLScreenFactory::reset(TestResets::key()); }
 
   static QString cacheFile() { return QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("0.plist")); }
 
