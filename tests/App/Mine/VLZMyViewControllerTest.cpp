@@ -16,6 +16,7 @@
 #include "Other/VLShareView.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "Foundation/RunLoop.h"
+#include "UIKit/UIAlertView.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -141,7 +142,10 @@ TEST_F(VLZMyViewControllerTest, ALoginRefreshesTheProfileRowAndALogoutClearsIt) 
   select(0, 0);
   auto profile = std::dynamic_pointer_cast<VLPersonalDataViewController>(top());
   ASSERT_TRUE(profile);
-  profile->logout();
+  profile->askLogout();
+  const auto alerts = UIAlertView::pendingAlerts();
+  ASSERT_FALSE(alerts.empty());
+  alerts.front()->buttonTapped(1);
   driver_.runFor(1);
   EXPECT_EQ(top(), tab_);
   EXPECT_EQ(profileCell()->nameLabel()->text(), QStringLiteral("点击登录"));
