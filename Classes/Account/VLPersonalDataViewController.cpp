@@ -80,11 +80,6 @@ void freshLocalRecord() {
 
 VLPersonalDataViewController::VLPersonalDataViewController(VLPersonalDataHooks hooks) : hooks_(std::move(hooks)) {}
 
-void VLPersonalDataViewController::registerScreen() {
-  VLScreenFactory::setPersonalDataScreenMaker(
-      [](VLPersonalDataHooks hooks) { return std::make_shared<VLPersonalDataViewController>(std::move(hooks)); });
-}
-
 void VLPersonalDataViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   loginSingle_ = VLLoginSingle::newinstance();

@@ -9,7 +9,7 @@
 
 #include "Foundation/Subscription.h"
 #include "Other/VLRequestSender.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/UIAlertViewDelegate.h"
 #include "UIKit/UIImagePickerControllerDelegate.h"
 #include "UIKit/UIPickerView.h"
@@ -44,9 +44,6 @@ public:
   static constexpr qint64 kLeaveAlertTag = 111;
 
   explicit VLPersonalDataViewController(VLPersonalDataHooks hooks = {});
-
-  // Registers the screen with the "我" tab and the settings screen.
-  static void registerScreen();
 
   std::shared_ptr<UITableView> personDataTableView() const { return personDataTableView_; }
   std::shared_ptr<UILabel> nameLable() const { return nameLable_; }

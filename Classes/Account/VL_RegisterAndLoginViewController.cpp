@@ -25,7 +25,7 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLUserThirdPartLoginData.h"
@@ -74,10 +74,6 @@ std::optional<QString> refusalMessage(qint64 errorType) {
 }
 
 }  // namespace
-
-void VL_RegisterAndLoginViewController::registerScreen() {
-  VLScreenFactory::setLoginScreenMaker([] { return std::make_shared<VL_RegisterAndLoginViewController>(); });
-}
 
 void VL_RegisterAndLoginViewController::viewDidLoad() {
   commonSingleValueModel_ = VLCommonSingleValueModel::newinstance();
@@ -191,7 +187,7 @@ void VL_RegisterAndLoginViewController::pushToOtherView(qint64 tag) {
 }
 
 void VL_RegisterAndLoginViewController::presentRootScreen(bool VLCommonSingleValueModel::*flag) {
-  auto root = VLScreenFactory::rootScreen();
+  auto root = VLRoutes::make(VLRootRoute{});
   if (!root) {
     dismissViewControllerAnimated(true);
     return;

@@ -61,9 +61,6 @@ public:
   static constexpr int kForgetPasswordPage = 3;
   static constexpr int kNewPasswordPage = 4;
 
-  // Makes VLScreenFactory's login screen this one.
-  static void registerScreen();
-
   void setLoginStyle(qint64 style) { loginStyle_ = style; }
   qint64 loginStyle() const { return loginStyle_; }
   void setDelegate(std::weak_ptr<VLRegisterAndLoginDelegate> delegate) { delegate_ = std::move(delegate); }

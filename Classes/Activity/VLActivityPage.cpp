@@ -6,7 +6,7 @@
 #include "Other/VLFontScale.h"
 #include "Other/VLNavigationBarStyle.h"
 #include "Other/VLPalette.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -55,11 +55,7 @@ void VLActivityPage::pushActivityDetail(UIViewController& page, qint64 activityI
 }
 
 void VLActivityPage::presentLogin(UIViewController& page) {
-  auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
-  if (!login) return;
-  login->view()->setBackgroundColor(Qt::white);
-  login->setLoginStyle(1);
-  page.presentViewController(login, true);
+  VLRoutes::present(page, VLLoginRoute{.loginStyle = 1, .whiteBackground = true});
 }
 
 std::shared_ptr<UITableView> VLActivityPage::makeTable(const CGRect& frame, UITableViewStyle style) {

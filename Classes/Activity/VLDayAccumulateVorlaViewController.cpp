@@ -25,7 +25,7 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UIScreen.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
 
@@ -128,7 +128,7 @@ void VLDayAccumulateVorlaViewController::didSelectRowAtIndexPath(UITableView&, c
   if (indexPath.section() != 0 || indexPath.row() != 3) return;
   if (model_ && model_->completeUserInfo != 0) return;
   // The points page needs to hear of nothing the screen does.
-  auto screen = VLScreenFactory::personalDataScreen({});
+  auto screen = VLRoutes::make(VLPersonalDataRoute{});
   auto navigation = navigationController();
   if (!screen || !navigation) return NSLog(QStringLiteral("no personal data screen to open"));
   navigation->pushViewController(screen, true);

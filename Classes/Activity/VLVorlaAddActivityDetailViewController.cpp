@@ -16,8 +16,8 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "Other/VLWhetherLoginModel.h"
@@ -160,12 +160,10 @@ CGFloat VLVorlaAddActivityDetailViewController::introductionHeight() {
 
 void VLVorlaAddActivityDetailViewController::participant() {
   if (!VLWhetherLoginModel::userWhetherLogin()) {
-    auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
-    if (!login) return;
-    login->view()->setBackgroundColor(Qt::white);
-    login->setLoginStyle(1);
-    login->setDelegate(std::static_pointer_cast<VLRegisterAndLoginDelegate>(sharedSelf(this)));
-    presentViewController(login, true);
+    VLRoutes::present(*this,
+                      VLLoginRoute{.loginStyle = 1,
+                                   .whiteBackground = true,
+                                   .delegate = std::static_pointer_cast<VLRegisterAndLoginDelegate>(sharedSelf(this))});
     return;
   }
   auto page = sharedSelf(this);

@@ -1,22 +1,6 @@
 #include "VLVorlaAddActivityRouter.h"
 
-#include "Foundation/SystemLog.h"
-#include "UIKit/UINavigationController.h"
-
-#include <QMap>
-
-namespace {
-
-QMap<qint64, VLVorlaAddActivityRouter::Maker>& routerMakers() {
-  static QMap<qint64, VLVorlaAddActivityRouter::Maker> makers;
-  return makers;
-}
-
-}  // namespace
-
-void VLVorlaAddActivityRouter::setScreenMaker(qint64 routedActivityId, Maker maker) {
-  routerMakers().insert(routedActivityId, std::move(maker));
-}
+#include "Other/VLRoutes.h"
 
 std::optional<VLVorlaAddActivityRouter::Destination> VLVorlaAddActivityRouter::destination(
     qint64 activityID, const QString& activityTitle) {
@@ -33,17 +17,12 @@ namespace {
 
 bool pushCheckIn(UIViewController& from, qint64 routedId, const VLVorlaAddActivityRouter::Destination& target,
                  bool fromDetail) {
-  const auto maker = routerMakers().value(routedId);
-  auto screen = maker ? maker(target, fromDetail) : nullptr;
-  if (!screen) {
-    NSLog(QStringLiteral("no check-in screen for activity %1").arg(target.activityID));
-    return false;
+  const VLCheckInArguments arguments{target.activityID, target.activityName, target.delegate, fromDetail};
+  switch (routedId) {
+    case VLVorlaAddActivityRouter::kRunActivity: return VLRoutes::push(from, VLRunCheckInRoute{arguments});
+    case VLVorlaAddActivityRouter::kCyclingActivity: return VLRoutes::push(from, VLCyclingCheckInRoute{arguments});
+    default: return VLRoutes::push(from, VLPublicFitnessCheckInRoute{arguments});
   }
-  auto navigation = from.navigationController();
-  if (!navigation) return false;
-  screen->setHidesBottomBarWhenPushed(true);
-  navigation->pushViewController(screen, true);
-  return true;
 }
 
 }  // namespace
@@ -60,5 +39,3 @@ bool VLVorlaAddActivityRouter::routeJoined(UIViewController& from, qint64 activi
   const qint64 routedId = id == kRunActivity || id == kCyclingActivity ? id : kPublicFitnessActivity;
   return pushCheckIn(from, routedId, Destination{activityId, activityName, std::move(delegate)}, false);
 }
-
-void VLVorlaAddActivityRouter::reset(TestResetKey) { routerMakers().clear(); }

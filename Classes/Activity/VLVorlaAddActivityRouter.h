@@ -1,15 +1,11 @@
 #pragma once
 // The one rule that takes a joined activity to its check-in screen, by activity id: 11 the run, 12 cycling, 16
-// public fitness (opened at the plank exercise, 13 "平板支撑"); any other id has no screen. The check-in screens
-// register their makers here when they are set up, so that the hub and the detail page open them without
-// depending on them; a route to a screen that is not registered is logged and pushes nothing.
+// public fitness (opened at the plank exercise, 13 "平板支撑"); any other id has no screen. The screens come from
+// their routes in VLRoutes (VLRunCheckInRoute, VLCyclingCheckInRoute, VLPublicFitnessCheckInRoute).
 
 #include "VLVorlaLaunchSucceedDelegate.h"
 
-#include "Foundation/TestResetKey.h"
-
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,33 +25,15 @@ public:
     QString activityName;
     std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate;
   };
-  // Makes the check-in screen; `fromDetail` is whetherFromActivityDetailEnter.
-  using Maker = std::function<std::shared_ptr<UIViewController>(const Destination& destination, bool fromDetail)>;
 
   VLVorlaAddActivityRouter() = delete;
 
-  // `routedActivityId` is the id a card carries: 11, 12 or 16.
-  static void setScreenMaker(qint64 routedActivityId, Maker maker);
-  // Registers a check-in screen class that takes the destination through its own setters.
-  template <class Screen>
-  static void setCheckInScreen(qint64 routedActivityId) {
-    setScreenMaker(routedActivityId, [](const Destination& destination, bool fromDetail) {
-      auto screen = std::make_shared<Screen>();
-      screen->setActivityID(destination.activityID);
-      screen->setActivityName(destination.activityName);
-      screen->setWhetherFromActivityDetailEnter(fromDetail);
-      screen->setDelegate(destination.delegate);
-      return std::static_pointer_cast<UIViewController>(screen);
-    });
-  }
   // Nothing for an id without a check-in screen.
   static std::optional<Destination> destination(qint64 activityID, const QString& activityTitle);
   // Pushes the check-in screen (bottom bar hidden, animated) on `from`'s navigation controller. False when the
-  // id has no route, its screen is not registered or there is no navigation controller.
+  // id has no check-in screen or there is no navigation controller.
   static bool route(UIViewController& from, qint64 activityID, const QString& activityTitle, bool fromDetail);
   // The user's own list hands every screen the row's own id: 11 the run, 12 cycling, any other public fitness.
   static bool routeJoined(UIViewController& from, qint64 activityId, const QString& activityName,
                           std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate);
-
-  static void reset(TestResetKey);
 };

@@ -34,10 +34,6 @@ qint64 loggedInUser() { return VLWhetherLoginModel::userWhetherLogin() ? VLLogin
 
 }  // namespace
 
-void VLVorlaMyActivityViewController::registerScreen() {
-  VLVorlaAddActivityRouter::setCheckInScreen<VLVorlaMyActivityViewController>(VLVorlaAddActivityRouter::kRunActivity);
-}
-
 void VLVorlaMyActivityViewController::viewDidLoad() {
   stepsOwner_ = loggedInUser();
   vorlaAddActivityModel_ = VLVorlaAddActivityModel();

@@ -29,15 +29,13 @@ class VLVorlaMyActivityViewController : public UIViewController,
                                         public VLVorlaMyActivityBottonViewDelegate,
                                         public VLVorlaMyPublicFitnessAlterViewDelegate {
 public:
-  // Makes the screen the route for activity 11.
-  static void registerScreen();
-
   qint64 activityID() const { return activityID_; }
   void setActivityID(qint64 activityID) { activityID_ = activityID; }
   QString activityName() const { return activityName_; }
   void setActivityName(const QString& activityName) { activityName_ = activityName; }
   bool whetherFromActivityDetailEnter() const { return whetherFromActivityDetailEnter_; }
   void setWhetherFromActivityDetailEnter(bool fromDetail) { whetherFromActivityDetailEnter_ = fromDetail; }
+  std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate) { delegate_ = std::move(delegate); }
 
   // Set by the stepping screen when the user ends a visit.

@@ -13,8 +13,8 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "UIKit/Keyboard.h"
@@ -39,11 +39,6 @@ namespace {
 QDate cyclingToday() { return RunLoop::main().currentDate().toLocalTime().date(); }
 
 }  // namespace
-
-void VLVorlaMyCyclingViewController::registerScreen() {
-  VLVorlaAddActivityRouter::setCheckInScreen<VLVorlaMyCyclingViewController>(
-      VLVorlaAddActivityRouter::kCyclingActivity);
-}
 
 void VLVorlaMyCyclingViewController::viewDidLoad() {
   vorlaAddActivityModel_ = VLVorlaAddActivityModel();

@@ -46,11 +46,6 @@ const QString kPushUpTitle = QStringLiteral("俯卧撑");
 
 }  // namespace
 
-void VLVorlaMyPublicFitnessViewController::registerScreen() {
-  VLVorlaAddActivityRouter::setCheckInScreen<VLVorlaMyPublicFitnessViewController>(
-      VLVorlaAddActivityRouter::kPublicFitnessActivity);
-}
-
 // Building
 
 void VLVorlaMyPublicFitnessViewController::viewDidLoad() {

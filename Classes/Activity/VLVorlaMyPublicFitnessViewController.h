@@ -53,15 +53,13 @@ public:
   static constexpr qint64 kPushUpActivity = 15;
   static constexpr int kGroupsPerDay = 4;
 
-  // Makes the screen the route for activity 16.
-  static void registerScreen();
-
   qint64 activityID() const { return activityID_; }
   void setActivityID(qint64 activityID) { activityID_ = activityID; }
   QString activityName() const { return activityName_; }
   void setActivityName(const QString& activityName) { activityName_ = activityName; }
   bool whetherFromActivityDetailEnter() const { return whetherFromActivityDetailEnter_; }
   void setWhetherFromActivityDetailEnter(bool fromDetail) { whetherFromActivityDetailEnter_ = fromDetail; }
+  std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate) { delegate_ = std::move(delegate); }
 
   const VLVorlaAddActivityModel& vorlaAddActivityModel() const { return vorlaAddActivityModel_; }

@@ -18,8 +18,8 @@
 #include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLVisibleTab.h"
 #include "Other/VLWhetherLoginModel.h"
@@ -295,14 +295,9 @@ void VLVorla_MainViewController::vorlaMyActivity() {
     }
     return;
   }
-  auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
-  if (!login) return;
-  login->view()->setBackgroundColor(Qt::white);
-  login->setLoginStyle(1);
-  login->getLoginWithBlock([weak = weakSelf(this)] {
-    if (auto hub = weak.lock()) hub->loadVorlaAddData();
-  });
-  presentViewController(login, true);
+  VLRoutes::present(*this, VLLoginRoute{.loginStyle = 1, .whiteBackground = true, .onLogin = [weak = weakSelf(this)] {
+                                          if (auto hub = weak.lock()) hub->loadVorlaAddData();
+                                        }});
 }
 
 void VLVorla_MainViewController::clickOneRemote(const Notification&) {

@@ -8,10 +8,10 @@
 #include "VLWebViewReferencePageView.h"
 #include "VLWebViewReferenceView.h"
 
-
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
+#include "Home/VLArticleOpener.h"
 #include "Home/VLHomeArticleModel.h"
 #include "Home/VLSortDetailHeadModel.h"
 #include "Home/VLSortDetailModel.h"
@@ -24,8 +24,8 @@
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLShareData.h"
 #include "Other/VLThreeSortModel.h"
@@ -395,15 +395,11 @@ void VLInfoTableViewController::applySubscriptionChanges() {
 void VLInfoTableViewController::touchTypeThree() {
   const QString name = webviewInfoModel_->classString;
   const auto category = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(name);
-  VLScreenFactory::CategoryPage request;
-  request.thirdTypeName = name;
-  request.firstTypeId = category ? category->TypeOneID : 0;
-  request.thirdTypeId = category ? category->TypeThreeID : 0;
-  request.secondTypeID = jsonInteger(webviewInfoModel_->secondType);
-  request.whetherFromInfoTable = true;
-  auto screen = VLScreenFactory::categoryScreen(request);
-  auto navigation = navigationController();
-  if (screen && navigation) navigation->pushViewController(screen, true);
+  VLRoutes::push(*this, VLCategoryRoute{.thirdTypeName = name,
+                                        .firstTypeId = category ? category->TypeOneID : 0,
+                                        .secondTypeID = jsonInteger(webviewInfoModel_->secondType),
+                                        .thirdTypeId = category ? category->TypeThreeID : 0,
+                                        .whetherFromInfoTable = true});
 }
 
 void VLInfoTableViewController::addInterest() {
@@ -450,10 +446,7 @@ void VLInfoTableViewController::addInterest() {
 
 void VLInfoTableViewController::pushPage(qint64 tag) {
   if (tag < 0 || tag >= qint64(recomArray_.size())) return;
-  VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(*recomArray_[size_t(tag)]);
-  auto screen = std::make_shared<VLInfoWebViewController>();
-  screen->setHidesBottomBarWhenPushed(true);
-  if (auto navigation = navigationController()) navigation->pushViewController(screen, true);
+  VLArticleOpener::openArticle(*this, *recomArray_[size_t(tag)]);
 }
 
 // In-page sharing

@@ -14,13 +14,16 @@
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLShareView.h"
 #include "Other/VLWebviewFootAndCollectModel.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
+
+#include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
+#include "Kits/AnalyticsKit.h"
 #include "UIKit/UIActionSheet.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIColor.h"
@@ -51,10 +54,6 @@ const QStringList& articleScreenPageViews() {
 bool reachable() { return VLWhetherReachableModel::whetherReachable(); }
 
 }  // namespace
-
-void VLInfoWebViewController::registerScreen() {
-  VLScreenFactory::setArticleScreenMaker([] { return std::make_shared<VLInfoWebViewController>(); });
-}
 
 void VLInfoWebViewController::viewDidLoad() {
   webviewInfoModel_ = VLWebviewInfoModel::newinstance()->copy();

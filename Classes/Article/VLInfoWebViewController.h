@@ -30,9 +30,6 @@ public:
 
   VLInfoWebViewController() = default;
 
-  // Makes the screen the one VLScreenFactory gives every opener of an article.
-  static void registerScreen();
-
   std::shared_ptr<VLWebviewInfoModel> webviewInfoModel() const { return webviewInfoModel_; }
   std::shared_ptr<VLInfoTableViewController> infoTableVC() const { return infoTableVC_; }
   std::shared_ptr<UIToolbar> toolBar() const { return toolBar_; }

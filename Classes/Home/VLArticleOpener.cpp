@@ -3,18 +3,12 @@
 #include "VLColumnModel.h"
 #include "VLHomeArticleModel.h"
 
+#include "Other/VLMyCollectionDataModel.h"
 #include "Other/VLWebviewInfoModel.h"
-#include "Other/VLScreenFactory.h"
-#include "UIKit/UINavigationController.h"
+#include "Other/VLRoutes.h"
 
 bool VLArticleOpener::pushArticleScreen(UIViewController& from, bool animated) {
-  auto navigation = from.navigationController();
-  if (!navigation) return false;
-  auto article = VLScreenFactory::articleScreen();
-  if (!article) return false;
-  article->setHidesBottomBarWhenPushed(true);
-  navigation->pushViewController(article, animated);
-  return true;
+  return VLRoutes::push(from, VLArticleRoute{}, animated);
 }
 
 bool VLArticleOpener::openArticle(UIViewController& from, const VLHomeArticleModel& article) {
@@ -24,5 +18,10 @@ bool VLArticleOpener::openArticle(UIViewController& from, const VLHomeArticleMod
 
 bool VLArticleOpener::openArticle(UIViewController& from, const VLColumnModel& article) {
   VLWebviewInfoModel::newinstance()->setWebviewInfoColumnModel(article);
+  return pushArticleScreen(from, true);
+}
+
+bool VLArticleOpener::openArticle(UIViewController& from, const VLMyCollectionDataModel& article) {
+  VLWebviewInfoModel::newinstance()->setWebviewInfoMyCollectionDataModel(article);
   return pushArticleScreen(from, true);
 }

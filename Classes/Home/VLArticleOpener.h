@@ -1,11 +1,11 @@
 #pragma once
-// The one road from the home screens to the article screen: fill the article-to-open record, then push the
-// screen the article page registered with the screen factory, bottom bar hidden. Until that screen exists the
-// factory logs the attempt and nothing is pushed.
+// The one road to the article screen: fill the article-to-open record, then push the article route's screen,
+// bottom bar hidden.
 
 class UIViewController;
 class VLColumnModel;
 class VLHomeArticleModel;
+class VLMyCollectionDataModel;
 
 class VLArticleOpener {
 public:
@@ -16,4 +16,5 @@ public:
   // Fills the record from the summary, then pushes (animated).
   static bool openArticle(UIViewController& from, const VLHomeArticleModel& article);
   static bool openArticle(UIViewController& from, const VLColumnModel& article);
+  static bool openArticle(UIViewController& from, const VLMyCollectionDataModel& article);
 };

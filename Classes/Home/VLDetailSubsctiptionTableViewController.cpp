@@ -9,7 +9,7 @@
 #include "Other/VLColumnSortButton.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
 #include "Other/VLWhetherReachableModel.h"
@@ -242,7 +242,7 @@ void VLDetailSubsctiptionTableViewController::openCategory(const NSIndexPath& in
   if (!parent || indexPath.row() < 0 || indexPath.row() >= parent->subArray.size()) return;
   const auto node = parent->subArray[indexPath.row()];
   if (!node) return;
-  auto page = VLScreenFactory::channelCategoryScreen(*node);
+  auto page = VLRoutes::make(VLCategoryRoute::fromChannel(*node));
   rightTableView_->deselectRowAtIndexPath(indexPath, true);
   isRefresh_ = false;
   VLCommonSingleValueModel::newinstance()->istouchDownInterest = false;

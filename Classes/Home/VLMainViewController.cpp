@@ -13,9 +13,9 @@
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -292,12 +292,9 @@ bool VLMainViewController::pushArticleScreen(bool animated) {
 
 void VLMainViewController::presentLogin(const Notification&) {
   AnalyticsKit::event(QStringLiteral("clickSideSlideHeadToLoginOrRegister"));
-  auto login = VLScreenFactory::loginScreen();
-  if (!login) return;
-  login->setHidesBottomBarWhenPushed(true);
-  login->view()->setBackgroundColor(Qt::white);
-  login->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
-  presentViewController(login, true);
+  VLRoutes::present(*this, VLLoginRoute{.whiteBackground = true,
+                                        .hidesBottomBarWhenPushed = true,
+                                        .transitionStyle = UIModalTransitionStyle::CrossDissolve});
 }
 
 void VLMainViewController::subscribe() {
@@ -308,9 +305,5 @@ void VLMainViewController::subscribe() {
   } else {
     AnalyticsKit::event(QStringLiteral("subscribe"));
   }
-  auto navigation = navigationController();
-  auto subscription = VLScreenFactory::subscriptionScreen(0);
-  if (!navigation || !subscription) return;
-  subscription->setHidesBottomBarWhenPushed(true);
-  navigation->pushViewController(subscription, true);
+  VLRoutes::push(*this, VLSubscriptionRoute{.segmentIndex = 0});
 }

@@ -11,7 +11,7 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
@@ -215,7 +215,7 @@ std::shared_ptr<UICollectionReusableView> VLMySubcriptionViewController::viewFor
 void VLMySubcriptionViewController::didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath) {
   const auto node = nodeAt(indexPath);
   if (isEditing_ || !node) return;
-  auto page = VLScreenFactory::channelCategoryScreen(*node);
+  auto page = VLRoutes::make(VLCategoryRoute::fromChannel(*node));
   // Without a registered category page the factory has logged it and the grid stays.
   auto navigation = navigationController();
   if (page && navigation) navigation->pushViewController(page, true);

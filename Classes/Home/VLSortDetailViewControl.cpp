@@ -20,7 +20,6 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLNavigationBarStyle.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
@@ -58,19 +57,6 @@ constexpr CGFloat kBandLow = 190, kBandHigh = 205;
 
 VLSortDetailViewControl::VLSortDetailViewControl() = default;
 VLSortDetailViewControl::~VLSortDetailViewControl() = default;
-
-void VLSortDetailViewControl::registerScreen() {
-  VLScreenFactory::setCategoryScreenMaker([](const VLScreenFactory::CategoryPage& request) {
-    auto page = std::make_shared<VLSortDetailViewControl>();
-    page->thirdTypeName = request.thirdTypeName;
-    page->firstTypeId = request.firstTypeId;
-    page->secondTypeID = request.secondTypeID;
-    page->thirdTypeId = request.thirdTypeId;
-    page->whetherFromInfoTable = request.whetherFromInfoTable;
-    page->setHidesBottomBarWhenPushed(true);
-    return page;
-  });
-}
 
 std::shared_ptr<VLSortDetailViewControl> VLSortDetailViewControl::detailSelf() {
   return std::static_pointer_cast<VLSortDetailViewControl>(sharedController());

@@ -37,9 +37,6 @@ public:
   VLSortDetailViewControl();
   ~VLSortDetailViewControl() override;
 
-  // Makes the screen factory open this page for a category.
-  static void registerScreen();
-
   qint64 firstTypeId = 0;
   qint64 secondTypeID = 0;
   qint64 thirdTypeId = 0;

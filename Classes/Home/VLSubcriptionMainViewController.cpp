@@ -18,7 +18,6 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLNavigationBarStyle.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
 #include "UIKit/UIApplication.h"
@@ -73,15 +72,6 @@ CGFloat subscriptionBarBottom() { return UIApplication::kStatusBarHeight + UINav
 
 VLSubcriptionMainViewController::VLSubcriptionMainViewController() = default;
 VLSubcriptionMainViewController::~VLSubcriptionMainViewController() = default;
-
-void VLSubcriptionMainViewController::registerScreen() {
-  VLScreenFactory::setSubscriptionScreenMaker([](int segmentIndex) {
-    auto screen = std::make_shared<VLSubcriptionMainViewController>();
-    screen->setSegmentIndex(segmentIndex);
-    screen->setHidesBottomBarWhenPushed(true);
-    return screen;
-  });
-}
 
 std::shared_ptr<VLSubcriptionMainViewController> VLSubcriptionMainViewController::mainSelf() {
   return std::static_pointer_cast<VLSubcriptionMainViewController>(sharedController());

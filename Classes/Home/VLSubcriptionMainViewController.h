@@ -8,7 +8,7 @@
 // server and tells the channel pages. On the first run of an installation it shows the two-step first-use overlay
 // the first time its channel segment shows.
 //
-// Made anew for every visit by the screen factory (registerScreen), with the segment to show first.
+// Made anew for every visit by its route (VLSubscriptionRoute), with the segment to show first.
 
 #include "VLGuideFirstViewDelegate.h"
 #include "VLGuideSecondViewDelegate.h"
@@ -57,9 +57,6 @@ public:
 
   VLSubcriptionMainViewController();
   ~VLSubcriptionMainViewController() override;
-
-  // Makes the screen factory open this screen (segment 0 from the channels, 1 from the "我" tab).
-  static void registerScreen();
 
   qint64 segmentIndex() const { return segmentIndex_; }
   void setSegmentIndex(qint64 segmentIndex) { segmentIndex_ = segmentIndex; }

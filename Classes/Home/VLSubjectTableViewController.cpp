@@ -9,7 +9,7 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
@@ -200,7 +200,7 @@ void VLSubjectTableViewController::touchTypeThree(UIButtonWithIndexPath& button)
   const auto node = group ? VLSortDetailHeadModel::getThreeSortModelByTwoSortSecondType(group->thirdTypeName) : nullptr;
   auto navigation = navigationController();
   if (!node || !navigation) return;
-  auto screen = VLScreenFactory::channelCategoryScreen(*node);
+  auto screen = VLRoutes::make(VLCategoryRoute::fromChannel(*node));
   if (!screen) return;
   screen->setHidesBottomBarWhenPushed(true);
   navigation->pushViewController(screen, true);

@@ -7,7 +7,7 @@
 #include "VLMyCollectionSecondTypeSelectView.h"
 #include "VLMyFooterViewCell.h"
 
-#include "Article/VLInfoWebViewController.h"
+#include "Home/VLArticleOpener.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
@@ -522,9 +522,7 @@ void VLMyCollectionViewController::openArticle(qint64 row) {
   AnalyticsKit::event(QStringLiteral("clickSideSlideCollectArticle"));
   VLWebviewInfoModel::newinstance()->setWebviewInfoMyCollectionDataModel(*dataSourceArray_[row]);
   CancelCollect(row);
-  auto article = std::make_shared<VLInfoWebViewController>();
-  article->setHidesBottomBarWhenPushed(true);
-  if (auto navigation = navigationController()) navigation->pushViewController(article, true);
+  VLArticleOpener::pushArticleScreen(*this, true);
   tableView_->reloadData();
 }
 

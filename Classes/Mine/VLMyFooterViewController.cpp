@@ -5,7 +5,7 @@
 #include "VLMyCollectionDeleteView.h"
 #include "VLMyFooterViewCell.h"
 
-#include "Article/VLInfoWebViewController.h"
+#include "Home/VLArticleOpener.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 #include "Other/SQLiteStatement.h"
@@ -259,9 +259,6 @@ void VLMyFooterViewController::didSelectRowAtIndexPath(UITableView& table, const
 }
 
 void VLMyFooterViewController::openArticle(qint64 row) {
-  VLWebviewInfoModel::newinstance()->setWebviewInfoMyCollectionDataModel(*rows_[row]);
-  auto article = std::make_shared<VLInfoWebViewController>();
-  article->setHidesBottomBarWhenPushed(true);
-  if (auto navigation = navigationController()) navigation->pushViewController(article, true);
+  VLArticleOpener::openArticle(*this, *rows_[row]);
   tableView_->reloadData();
 }

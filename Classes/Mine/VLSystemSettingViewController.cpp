@@ -12,7 +12,8 @@
 #include "Foundation/UserDefaults.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLProgressHUD.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLToast.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "UIKit/ProgressHUD.h"
@@ -163,7 +164,7 @@ void VLSystemSettingViewController::account() {
   hooks.updatedInfo = [tab = std::weak_ptr<VLZMyViewController>(myVC_)](const std::shared_ptr<UIImage>&) {
     if (auto me = tab.lock()) me->profileSaved();
   };
-  auto screen = VLScreenFactory::personalDataScreen(std::move(hooks));
+  auto screen = VLRoutes::make(VLPersonalDataRoute{std::move(hooks)});
   auto navigation = navigationController();
   if (screen && navigation) navigation->pushViewController(screen, true);
 }

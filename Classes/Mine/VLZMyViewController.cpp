@@ -15,8 +15,8 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLShareView.h"
 #include "Other/VLVisibleTab.h"
@@ -207,17 +207,14 @@ void VLZMyViewController::personLogin() {
   hooks.updatedInfo = [weak](const std::shared_ptr<UIImage>&) {
     if (auto tab = weak.lock()) tab->profileSaved();
   };
-  push(VLScreenFactory::personalDataScreen(std::move(hooks)));
+  VLRoutes::push(*this, VLPersonalDataRoute{std::move(hooks)});
 }
 
 void VLZMyViewController::presentLogin(UIViewController& opener, std::weak_ptr<VLRegisterAndLoginDelegate> delegate) {
-  auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
-  if (!login) return;
-  login->setLoginStyle(1);
-  login->setHidesBottomBarWhenPushed(true);
-  login->setDelegate(std::move(delegate));
-  login->view()->setBackgroundColor(Qt::white);
-  opener.presentViewController(login, true);
+  VLRoutes::present(
+      opener,
+      VLLoginRoute{
+          .loginStyle = 1, .whiteBackground = true, .hidesBottomBarWhenPushed = true, .delegate = std::move(delegate)});
 }
 
 void VLZMyViewController::presentLogin() {
@@ -233,9 +230,7 @@ void VLZMyViewController::push(const std::shared_ptr<UIViewController>& screen) 
   navigation->pushViewController(screen, true);
 }
 
-void VLZMyViewController::pushNamed(const QString& className) { push(VLScreenFactory::screenNamed(className)); }
-
-void VLZMyViewController::pushMySubscribe() { push(VLScreenFactory::subscriptionScreen(1)); }
+void VLZMyViewController::pushMySubscribe() { VLRoutes::push(*this, VLSubscriptionRoute{.segmentIndex = 1}); }
 
 void VLZMyViewController::pushCollection() {
   AnalyticsKit::event(QStringLiteral("clickSideSlideCollect"));
@@ -249,10 +244,10 @@ void VLZMyViewController::pushFooter() {
 
 void VLZMyViewController::pushDayAccumulateVorla() {
   if (!VLWhetherLoginModel::userWhetherLogin()) return presentLogin();
-  pushNamed(QStringLiteral("VLDayAccumulateVorlaViewController"));
+  VLRoutes::push(*this, VLDayAccumulateVorlaRoute{});
 }
 
-void VLZMyViewController::pushShop() { pushNamed(QStringLiteral("VLShopViewController")); }
+void VLZMyViewController::pushShop() { VLRoutes::push(*this, VLShopRoute{}); }
 
 void VLZMyViewController::systemSetting() {
   auto settings = std::make_shared<VLSystemSettingViewController>(UITableViewStyle::Grouped);

@@ -88,7 +88,6 @@ private:
   void addNavigationItem();
   void presentLogin();
   void push(const std::shared_ptr<UIViewController>& screen);
-  void pushNamed(const QString& className);
   void fillProfileCell(VLZMyTableViewCell& cell);
   std::shared_ptr<VLZMyTableViewCell> profileCell();
 

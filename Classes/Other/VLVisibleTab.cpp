@@ -1,7 +1,7 @@
 #include "VLVisibleTab.h"
 
 #include "VLCommonSingleValueModel.h"
-#include "VLScreenFactory.h"
+#include "VLRoutes.h"
 
 #include "UIKit/UINavigationController.h"
 
@@ -36,7 +36,7 @@ bool VLVisibleTab::openPushedArticle(VLTab tab, UIViewController& root) {
 bool VLVisibleTab::pushArticle(UIViewController& root) {
   auto navigation = root.navigationController();
   if (!navigation) return false;
-  auto article = VLScreenFactory::articleScreen();
+  auto article = VLRoutes::make(VLArticleRoute{});
   if (!article) return false;
   article->setHidesBottomBarWhenPushed(true);
   article->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);

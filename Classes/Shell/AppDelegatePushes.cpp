@@ -7,7 +7,7 @@
 #include "rootViewController.h"
 
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLWebviewInfoModel.h"
 
 #include "Device/SystemSound.h"
@@ -51,7 +51,7 @@ void AppDelegate::didReceiveRemoteNotification(UIApplication& application, const
     PushKit::sendClickReportForRemoteNotification(userInfo_);
     commonSingleValueModel_->TitleIsroot = true;
     webviewInfoModel_->setWebviewInfo(QJsonObject::fromVariantMap(userInfo_));
-    if (auto article = VLScreenFactory::articleScreen()) {
+    if (auto article = VLRoutes::make(VLArticleRoute{})) {
       article->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
       article->setHidesBottomBarWhenPushed(true);
       pushScreen(article, false);

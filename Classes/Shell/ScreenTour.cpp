@@ -1,6 +1,7 @@
 #include "ScreenTour.h"
 
 #include "Shell/ScreenTourSteps.h"
+#include "Shell/VLAppRoutes.h"
 #include "Shell/VLUserGuideViewController.h"
 #include "Shell/rootViewController.h"
 
@@ -105,6 +106,8 @@ void ScreenTour::settle() {
 
 bool ScreenTour::run() {
   clock_.start();
+  // The steps open screens by route, whoever started the tour.
+  VLAppRoutes::registerAll();
   if (!QDir().mkpath(directory_)) {
     error_ = QStringLiteral("cannot make the folder %1").arg(directory_);
     return false;

@@ -25,7 +25,6 @@
 #include "Mine/VLZMyViewController.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UITextView.h"
 

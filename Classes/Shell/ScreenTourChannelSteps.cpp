@@ -15,7 +15,7 @@
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLSortDetailModel.h"
 #include "Home/VLUserWhetherSubscriptionModel.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "UIKit/RefreshFooter.h"
 #include "UIKit/RefreshHeader.h"
@@ -113,7 +113,7 @@ bool categoryPage(ScreenTour& tour) {
   if (!navigation) return tour.fail(QStringLiteral("no channel container"));
   const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("物理"));
   if (!node) return tour.fail(QStringLiteral("the category tree has no 物理"));
-  auto screen = VLScreenFactory::channelCategoryScreen(*node);
+  auto screen = VLRoutes::make(VLCategoryRoute::fromChannel(*node));
   auto page = std::dynamic_pointer_cast<VLSortDetailViewControl>(screen);
   if (!page) return tour.fail(QStringLiteral("no category page"));
   navigation->pushViewController(page, false);

@@ -11,7 +11,7 @@
 #include "Home/VLSortDetailModel.h"
 #include "Home/VLSubcriptionMainViewController.h"
 #include "Home/VLUserWhetherSubscriptionModel.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/UICollectionView.h"
 #include "UIKit/UICollectionViewCell.h"
 #include "UIKit/UISegmentedControl.h"
@@ -38,7 +38,7 @@ std::shared_ptr<VLSubcriptionMainViewController> openSubscriptionScreen(ScreenTo
   if (!tour.selectTab(0)) return nullptr;
   tour.backToRoot();
   auto screen =
-      std::dynamic_pointer_cast<VLSubcriptionMainViewController>(VLScreenFactory::subscriptionScreen(segment));
+      std::dynamic_pointer_cast<VLSubcriptionMainViewController>(VLRoutes::make(VLSubscriptionRoute{segment}));
   if (!screen || !tour.push(screen)) return nullptr;
   return screen;
 }

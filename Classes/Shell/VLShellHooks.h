@@ -3,7 +3,7 @@
 // of the shell: the chat screen for a tapped messaging notification (ZelChatViewController) and the community
 // message manager's class calls (TaviMessageManager, TaviLoginManager). Each of those fills its entry when it is
 // set up; until then the delegate does the rest of its work and skips the call. The article page comes from
-// VLScreenFactory.
+// VLRoutes.
 
 #include "Foundation/TestResetKey.h"
 

@@ -2,8 +2,8 @@
 
 #include "Activity/Motion/PdLocationManager.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLScreenFactory.h"
 #include "Shell/VLNotificationManager.h"
 #include "Shell/VLUserGuideImageView.h"
 #include "Shell/rootViewController.h"
@@ -105,12 +105,7 @@ void VLUserGuideViewController::enterLogin() { presentLogin(&VLCommonSingleValue
 void VLUserGuideViewController::presentLogin(bool VLCommonSingleValueModel::*flag) {
   auto& record = *VLCommonSingleValueModel::newinstance();
   record.*flag = true;
-  auto login = VLScreenFactory::loginScreen();
-  if (!login) {
-    // A flag left behind would steer a later, unrelated login.
+  // A flag left behind would steer a later, unrelated login.
+  if (!VLRoutes::present(*this, VLLoginRoute{.transitionStyle = UIModalTransitionStyle::CrossDissolve}))
     record.*flag = false;
-    return;
-  }
-  login->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
-  presentViewController(login, true);
 }

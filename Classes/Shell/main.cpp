@@ -1,24 +1,15 @@
 // The program: starts the application with its delegate, in a desktop window or headless for the picture tour.
 
-#include "Account/VLPersonalDataViewController.h"
-#include "Account/VL_RegisterAndLoginViewController.h"
-#include "Activity/VLVorlaMyActivityViewController.h"
-#include "Activity/VLVorlaMyCyclingViewController.h"
-#include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Article/VLArticlePageScripts.h"
-#include "Article/VLInfoWebViewController.h"
-#include "Home/VLSortDetailViewControl.h"
-#include "Home/VLSubcriptionMainViewController.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/ScreenTour.h"
-#include "Shell/rootViewController.h"
+#include "Shell/VLAppRoutes.h"
 
 #include "DevServer.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
-#include "Other/VLScreenFactory.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIWebView.h"
@@ -121,15 +112,7 @@ int main(int argc, char** argv) {
     Settings::setValue(QStringLiteral("serverRoot"), options.serverRoot());
   }
 
-  VLInfoWebViewController::registerScreen();
-  VL_RegisterAndLoginViewController::registerScreen();
-  VLVorlaMyActivityViewController::registerScreen();
-  VLPersonalDataViewController::registerScreen();
-  VLVorlaMyCyclingViewController::registerScreen();
-  VLVorlaMyPublicFitnessViewController::registerScreen();
-  VLSortDetailViewControl::registerScreen();
-  VLSubcriptionMainViewController::registerScreen();
-  VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
+  VLAppRoutes::registerAll();
   auto& application = UIApplication::sharedApplication();
   application.setDelegate(std::make_shared<AppDelegate>());
   application.launch();

@@ -1,8 +1,10 @@
 #pragma once
 // A list of callbacks told in the order they were added, each registration held by the Subscription that add()
 // returns. Callbacks may add or drop registrations while being told: one dropped meanwhile is not told, one added
-// meanwhile waits for the next notify. A subscription that outlives its list does nothing.
+// meanwhile waits for the next notify. A subscription that outlives its list does nothing. Main thread only (a
+// debug check).
 
+#include "DebugCheck.h"
 #include "Subscription.h"
 #include "WeakPtrFactory.h"
 
@@ -22,6 +24,7 @@ public:
   CallbackList& operator=(const CallbackList&) = delete;
 
   [[nodiscard]] Subscription add(Callback callback) {
+    VL_DCHECK_MAIN_THREAD();
     const quint64 id = nextId_++;
     callbacks_.emplace(id, std::make_shared<Callback>(std::move(callback)));
     return Subscription([list = weakFactory_.weakPtr(), id] {
@@ -30,6 +33,7 @@ public:
   }
 
   void notify(Args... args) {
+    VL_DCHECK_MAIN_THREAD();
     std::vector<std::pair<quint64, std::shared_ptr<Callback>>> snapshot(callbacks_.begin(), callbacks_.end());
     auto alive = weakFactory_.weakPtr();
     for (const auto& [id, callback] : snapshot) {

@@ -1,5 +1,7 @@
 #include "NotificationCenter.h"
 
+#include "DebugCheck.h"
+
 #include <algorithm>
 
 NotificationCenter& NotificationCenter::defaultCenter() {
@@ -13,6 +15,7 @@ Subscription NotificationCenter::addObserverForName(const QString& name, const v
 
 Subscription NotificationCenter::addObserver(const void* observer, const QString& name, const void* object,
                                              Block block) {
+  VL_DCHECK_MAIN_THREAD();
   const Token token = nextToken_++;
   registrations_.push_back({token, observer, name, object, std::make_shared<Block>(std::move(block))});
   return Subscription([center = weakFactory_.weakPtr(), token] {
@@ -21,21 +24,25 @@ Subscription NotificationCenter::addObserver(const void* observer, const QString
 }
 
 void NotificationCenter::removeRegistration(Token token) {
+  VL_DCHECK_MAIN_THREAD();
   std::erase_if(registrations_, [token](const Registration& r) { return r.token == token; });
 }
 
 void NotificationCenter::removeObserver(const void* observer) {
+  VL_DCHECK_MAIN_THREAD();
   if (!observer) return;
   std::erase_if(registrations_, [observer](const Registration& r) { return r.observer == observer; });
 }
 
 void NotificationCenter::removeObserver(const void* observer, const QString& name, const void* object) {
+  VL_DCHECK_MAIN_THREAD();
   std::erase_if(registrations_, [&](const Registration& r) {
     return r.observer == observer && (name.isEmpty() || r.name == name) && (!object || r.object == object);
   });
 }
 
 void NotificationCenter::postNotification(const Notification& notification) {
+  VL_DCHECK_MAIN_THREAD();
   // Observers may add or remove registrations while being told; a removed one is not told afterwards.
   std::vector<std::pair<Token, std::shared_ptr<Block>>> matching;
   for (const auto& r : registrations_) {

@@ -1,7 +1,8 @@
 #pragma once
 // The application-wide notification centre: observers by name and sending object, delivered synchronously in
 // the order they registered. Each registration is held by the Subscription it returns: dropping that ends it.
-// Registrations made with an owner can also be ended together with `removeObserver(owner)`.
+// Registrations made with an owner can also be ended together with `removeObserver(owner)`. Main thread only (a
+// debug check).
 
 #include <QString>
 #include <QVariantMap>

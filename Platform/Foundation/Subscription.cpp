@@ -1,5 +1,7 @@
 #include "Subscription.h"
 
+#include "DebugCheck.h"
+
 #include <utility>
 
 Subscription::Subscription(Unsubscribe unsubscribe) : unsubscribe_(std::move(unsubscribe)) {}
@@ -18,5 +20,8 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
 
 void Subscription::reset() {
   // Taken out first: unregistering may destroy the callback that owns this subscription.
-  if (auto unsubscribe = std::exchange(unsubscribe_, {})) unsubscribe();
+  if (auto unsubscribe = std::exchange(unsubscribe_, {})) {
+    VL_DCHECK_MAIN_THREAD();
+    unsubscribe();
+  }
 }

@@ -2,7 +2,8 @@
 // An observer registration that ends itself: destroying or resetting the subscription unregisters the callback,
 // so a screen keeps its subscriptions as members and writes no "remove observer" destructor. Move-only; an empty
 // (default-constructed or moved-from) subscription does nothing. Unsubscribing after the source is gone is safe:
-// sources hand out subscriptions that hold them weakly. Main thread only, like the sources.
+// sources hand out subscriptions that hold them weakly. Ended on the main thread only, like the sources (a debug
+// check).
 
 #include <functional>
 

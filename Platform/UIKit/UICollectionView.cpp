@@ -1,5 +1,6 @@
 #include "UICollectionView.h"
 
+#include "Foundation/DebugCheck.h"
 #include "Foundation/SystemLog.h"
 #include "UICollectionViewFlowLayout.h"
 
@@ -79,6 +80,7 @@ std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithR
   auto cell = std::dynamic_pointer_cast<UICollectionViewCell>(pool_.dequeue(identifier));
   if (!cell) {
     NSLog(QStringLiteral("UICollectionView: no cell class registered for \"%1\"").arg(identifier));
+    VL_DCHECK(!"a dequeued cell identifier is registered");
     cell = std::make_shared<UICollectionViewCell>();
   }
   cell->reuseIdentifier_ = identifier;
@@ -91,6 +93,7 @@ std::shared_ptr<UICollectionReusableView> UICollectionView::dequeueReusableSuppl
   auto view = pool_.dequeue(key);
   if (!view) {
     NSLog(QStringLiteral("UICollectionView: no %1 class registered for \"%2\"").arg(elementKind, withReuseIdentifier));
+    VL_DCHECK(!"a dequeued supplementary view identifier is registered");
     view = std::make_shared<UICollectionReusableView>();
   }
   view->reuseIdentifier_ = key;
@@ -281,6 +284,7 @@ std::shared_ptr<UICollectionViewCell> UICollectionView::makeCell(const NSIndexPa
   if (auto ds = liveDataSource()) cell = ds->cellForItemAtIndexPath(*this, indexPath);
   if (!cell) {
     NSLog(QStringLiteral("UICollectionView: the data source gave no cell for %1").arg(indexPath.description()));
+    VL_DCHECK(!"the data source returns a cell for every item");
     cell = std::make_shared<UICollectionViewCell>();
   }
   return cell;

@@ -62,7 +62,7 @@ public:
   void registerClassForSupplementaryViewOfKind(const QString& elementKind, const QString& withReuseIdentifier) {
     registerClassForSupplementaryViewOfKind([] { return std::make_shared<View>(); }, elementKind, withReuseIdentifier);
   }
-  // Never null: an unregistered identifier gets a plain cell (and a log line).
+  // The identifier must be registered (a debug check); a release program gets a plain cell and a log line.
   std::shared_ptr<UICollectionViewCell> dequeueReusableCellWithReuseIdentifier(const QString& identifier,
                                                                                const NSIndexPath& forIndexPath);
   std::shared_ptr<UICollectionReusableView> dequeueReusableSupplementaryViewOfKind(const QString& elementKind,

@@ -1,5 +1,6 @@
 #include "UITableView.h"
 
+#include "Foundation/DebugCheck.h"
 #include "Foundation/WeakSelf.h"
 #include "Foundation/SystemLog.h"
 #include "UITableViewHeaderFooterView.h"
@@ -131,6 +132,7 @@ std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(
                                                                                 const NSIndexPath& forIndexPath) {
   if (auto cell = dequeueReusableCellWithIdentifier(identifier)) return cell;
   NSLog(QStringLiteral("UITableView: no class registered for cell identifier \"%1\"").arg(identifier));
+  VL_DCHECK(!"a cell identifier dequeued for an index path is registered");
   return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, identifier);
 }
 
@@ -327,6 +329,7 @@ std::shared_ptr<UITableViewCell> UITableView::makeCell(const NSIndexPath& indexP
   if (auto ds = liveDataSource()) cell = ds->cellForRowAtIndexPath(*this, indexPath);
   if (!cell) {
     NSLog(QStringLiteral("UITableView: the data source gave no cell for %1").arg(indexPath.description()));
+    VL_DCHECK(!"the data source returns a cell for every row");
     cell = std::make_shared<UITableViewCell>();
   }
   return cell;

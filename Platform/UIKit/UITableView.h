@@ -100,7 +100,8 @@ public:
   void registerClassForHeaderFooterView(ViewFactory factory, const QString& reuseIdentifier);
   // A queued cell (after prepareForReuse), a new one of the registered class, or null.
   std::shared_ptr<UITableViewCell> dequeueReusableCellWithIdentifier(const QString& identifier);
-  // As above but never null: an unregistered identifier gets a default-style cell (and a log line).
+  // As above, for an identifier that must be registered (a debug check); a release program gets a default-style
+  // cell and a log line.
   std::shared_ptr<UITableViewCell> dequeueReusableCellWithIdentifier(const QString& identifier,
                                                                      const NSIndexPath& forIndexPath);
   std::shared_ptr<UIView> dequeueReusableHeaderFooterViewWithIdentifier(const QString& identifier);

@@ -8,6 +8,7 @@
 #include "UIViewAnimation.h"
 #include "UIWindow.h"
 
+#include "Foundation/DebugCheck.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
@@ -173,6 +174,7 @@ void UIViewController::transitionFromViewController(const std::shared_ptr<UIView
                                                     std::function<void(bool)> completion) {
   if (!from || !to || from->parent_ != this || to->parent_ != this || from == to) {
     NSLog(QStringLiteral("transitionFromViewController: both controllers must be children of the receiver"));
+    VL_DCHECK(!"both transition partners are distinct children of the receiver");
     return;
   }
   auto fromView = from->view();

@@ -108,7 +108,8 @@ public:
   void removeFromParentViewController();
   virtual void willMoveToParentViewController(UIViewController* parent) {}
   virtual void didMoveToParentViewController(UIViewController* parent) {}
-  // Swaps two children's views in this controller's view; both must be children already.
+  // Swaps two children's views in this controller's view; both must be distinct children already (a debug check;
+  // a release program logs and does nothing).
   void transitionFromViewController(const std::shared_ptr<UIViewController>& from,
                                     const std::shared_ptr<UIViewController>& to, double duration,
                                     const std::function<void()>& animations, std::function<void(bool)> completion);

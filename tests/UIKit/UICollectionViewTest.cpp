@@ -122,6 +122,7 @@ protected:
         },
         "item");
     view->registerClassForSupplementaryViewOfKind<HeaderView>(UICollectionElementKindSectionHeader, "header");
+    view->registerClassForSupplementaryViewOfKind<HeaderView>(UICollectionElementKindSectionFooter, "header");
     view->setDataSource(source);
     view->setDelegate(source);
     window->addSubview(view);

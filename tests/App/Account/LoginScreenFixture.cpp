@@ -6,7 +6,7 @@
 #include "Foundation/Settings.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/ProgressHUD.h"
 
@@ -15,7 +15,6 @@ void LoginScreenFixture::SetUp() {
   VLWhetherReachableModel::setReachabilityQuestion([] { return true; });
   // Nobody logged in: the local user's session.
   VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
-  VL_RegisterAndLoginViewController::registerScreen();
   host_ = std::make_shared<UIViewController>();
   driver_.show(host_);
   reloginSubscription_ = NotificationCenter::defaultCenter().addObserver(
@@ -23,7 +22,7 @@ void LoginScreenFixture::SetUp() {
 }
 
 std::shared_ptr<VL_RegisterAndLoginViewController> LoginScreenFixture::open() {
-  auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
+  auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLRoutes::make(VLLoginRoute{}));
   host_->presentViewController(screen, false);
   driver_.runFor(0.5);
   return screen;

@@ -30,6 +30,10 @@ protected:
   // The path of the last request under `prefix` (the avatar's download may come after it).
   QString lastPathUnder(const QString& prefix) const;
   bool loggedIn() const;
+  // The four-tab root screen the login screen ends on when the first-use guide opened it.
+  static bool isRootScreen(const std::shared_ptr<UIViewController>& screen) {
+    return screen && screen->className() == QStringLiteral("rootViewController");
+  }
 
   ScreenDriver driver_;
   std::shared_ptr<UIViewController> host_;

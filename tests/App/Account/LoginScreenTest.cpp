@@ -18,7 +18,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
 #include "ScreenDriver.h"
 #include "UIKit/ProgressHUD.h"
@@ -216,8 +216,6 @@ TEST_F(LoginScreenTest, EachPlatformLogsInWithItsWordAndIgnoresCancelAndRefusal)
 }
 
 TEST_F(LoginScreenTest, TheGuidesLoginButtonOpensTheLoginPageAndEndsOnTheRootScreen) {
-  auto root = std::make_shared<UIViewController>();
-  VLScreenFactory::setRootScreenMaker([root] { return root; });
   auto guide = std::make_shared<VLUserGuideViewController>();
   driver_.show(guide);
   guide->enterLogin();
@@ -230,7 +228,7 @@ TEST_F(LoginScreenTest, TheGuidesLoginButtonOpensTheLoginPageAndEndsOnTheRootScr
   logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return relogins_ == 1; }));
   driver_.runFor(1);
-  EXPECT_EQ(screen->presentedViewController(), root);
+  EXPECT_TRUE(isRootScreen(screen->presentedViewController()));
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchLogin);
 }
 
@@ -240,14 +238,12 @@ TEST_F(LoginScreenTest, BackFromTheLoginPageDismissesOrEndsOnTheRootScreenForThe
   driver_.runFor(1);
   EXPECT_EQ(host_->presentedViewController(), nullptr);
 
-  auto root = std::make_shared<UIViewController>();
-  VLScreenFactory::setRootScreenMaker([root] { return root; });
   VLCommonSingleValueModel::newinstance()->whetherTouchRegister = true;
   screen = open();
   // The guide's register button opens the registration page; the login page's back button is off screen.
   screen->loginView()->header()->leftBarBtn()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   driver_.runFor(1);
-  EXPECT_EQ(screen->presentedViewController(), root);
+  EXPECT_TRUE(isRootScreen(screen->presentedViewController()));
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);
 }
 
@@ -275,7 +271,7 @@ TEST_F(LoginScreenTest, TheLandingViewIsMadeForPageTwoButNeverShownAndItsButtons
 }
 
 TEST_F(LoginScreenTest, ANavigationBarItSitsUnderIsHiddenWhileItShowsAndBackAfterwards) {
-  auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLScreenFactory::loginScreen());
+  auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(VLRoutes::make(VLLoginRoute{}));
   auto navigation = std::make_shared<UINavigationController>(screen);
   ASSERT_FALSE(navigation->isNavigationBarHidden());
   host_->presentViewController(navigation, false);

@@ -17,7 +17,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/PhotoAlbum.h"
@@ -525,8 +525,6 @@ TEST_F(RegistrationTest, BackButtonsMoveBetweenPagesAndTheGuidesRegisterButtonEn
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kLoginPage);
   host_->dismissViewControllerAnimated(false);
 
-  auto root = std::make_shared<UIViewController>();
-  VLScreenFactory::setRootScreenMaker([root] { return root; });
   auto guide = std::make_shared<VLUserGuideViewController>();
   driver_.show(guide);
   guide->enterRegister();
@@ -536,13 +534,11 @@ TEST_F(RegistrationTest, BackButtonsMoveBetweenPagesAndTheGuidesRegisterButtonEn
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kRegisterPage);
   tapControl(*screen->registerView()->header()->leftBarBtn());
   driver_.runFor(1);
-  EXPECT_EQ(screen->presentedViewController(), root);
+  EXPECT_TRUE(isRootScreen(screen->presentedViewController()));
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);
 }
 
 TEST_F(RegistrationTest, ARegistrationFromTheGuideEndsOnTheRootScreenWithoutTheSuccessStep) {
-  auto root = std::make_shared<UIViewController>();
-  VLScreenFactory::setRootScreenMaker([root] { return root; });
   auto guide = std::make_shared<VLUserGuideViewController>();
   driver_.show(guide);
   guide->enterRegister();
@@ -554,7 +550,7 @@ TEST_F(RegistrationTest, ARegistrationFromTheGuideEndsOnTheRootScreenWithoutTheS
   profile->nickName()->setText(QStringLiteral("新生"));
   tapControl(*profile->sexButton(VLPersonInfoSetView::kMaleTag));
   tapControl(*profile->loginButton());
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen->presentedViewController() == root; }));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return isRootScreen(screen->presentedViewController()); }));
   driver_.runFor(1);
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);
   EXPECT_EQ(VLLoginSingle::newinstance()->userSex, QStringLiteral("男"));

@@ -4,12 +4,13 @@
 #include "Activity/VLVorlaAddPersonInfoView.h"
 
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "CheckInScreenReader.h"
 #include "DevServerFixture.h"
 #include "DevServerReply.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "ScreenDriver.h"
 #include "UIKit/ProgressHUD.h"
@@ -26,29 +27,12 @@ namespace {
 const QString kJoinPrefix = DevServer::shortBasePath() + "/activity/joinActivity/";
 const QString kBodyPath = DevServer::shortBasePath() + "/activity/setBodyInfo";
 
-class CheckInStandIn : public UIViewController {
-public:
-  CheckInStandIn(VLVorlaAddActivityRouter::Destination destination, bool fromDetail)
-      : destination(std::move(destination)), fromDetail(fromDetail) {}
-  VLVorlaAddActivityRouter::Destination destination;
-  bool fromDetail;
-};
-
 class ActivityDetailTest : public DevServerFixture {
 protected:
   void SetUp() override {
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    for (qint64 id : {11, 12, 16}) {
-      VLVorlaAddActivityRouter::setScreenMaker(id, [](const auto& destination, bool fromDetail) {
-        return std::make_shared<CheckInStandIn>(destination, fromDetail);
-      });
-    }
     navigation_ = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
     driver_.show(navigation_);
-  }
-  void TearDown() override {
-    VLVorlaAddActivityRouter::reset(TestResets::key());
-    VLScreenFactory::reset(TestResets::key());
   }
 
   static std::shared_ptr<VLLoginSingle> logIn(qint64 userId, qint64 height) {
@@ -95,8 +79,8 @@ protected:
     return count;
   }
 
-  std::shared_ptr<CheckInStandIn> checkIn() const {
-    return std::dynamic_pointer_cast<CheckInStandIn>(navigation_->topViewController());
+  std::optional<CheckInScreenReading> checkIn() const {
+    return CheckInScreenReader::read(navigation_->topViewController());
   }
 
   ScreenDriver driver_;
@@ -120,7 +104,7 @@ TEST_F(ActivityDetailTest, TheFirstSignUpAsksForTheBodyDataOnceThenOpensTheCheck
   alert->weightTextField()->setText("61");
   page->didClickButtonAtIndex(0);
   EXPECT_EQ(session->userHeight, 0) << "the session waits for the server's answer";
-  RunLoop::main().runUntil([&] { return checkIn() != nullptr; }, 5);
+  RunLoop::main().runUntil([&] { return checkIn().has_value(); }, 5);
   const auto sent = server().requests(kBodyPath);
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(QJsonDocument::fromJson(sent.front().body).object(),
@@ -128,7 +112,7 @@ TEST_F(ActivityDetailTest, TheFirstSignUpAsksForTheBodyDataOnceThenOpensTheCheck
   EXPECT_EQ(session->userHeight, 172);
   EXPECT_EQ(session->userWeight, 61);
   ASSERT_TRUE(checkIn());
-  EXPECT_EQ(checkIn()->destination.activityID, 12);
+  EXPECT_EQ(checkIn()->activityID, 12);
   EXPECT_TRUE(checkIn()->fromDetail);
   EXPECT_EQ(applied_, std::vector<bool>{true});
 
@@ -136,9 +120,9 @@ TEST_F(ActivityDetailTest, TheFirstSignUpAsksForTheBodyDataOnceThenOpensTheCheck
   page = open(16, QStringLiteral("全民健身"));
   signUp(page);
   EXPECT_FALSE(page->personInfoView());
-  RunLoop::main().runUntil([&] { return checkIn() && checkIn()->destination.activityID == 13; }, 5);
+  RunLoop::main().runUntil([&] { return checkIn() && checkIn()->activityID == 13; }, 5);
   ASSERT_TRUE(checkIn());
-  EXPECT_EQ(checkIn()->destination.activityName, QStringLiteral("平板支撑"));
+  EXPECT_EQ(checkIn()->activityName, QStringLiteral("平板支撑"));
   EXPECT_EQ(server().requestCount(kBodyPath), 1);
 }
 
@@ -177,7 +161,6 @@ TEST_F(ActivityDetailTest, ARefusedOrFailedJoinKeepsTheButton) {
 
 TEST_F(ActivityDetailTest, ALoggedOutUserMeetsTheLoginScreenAndNothingIsSent) {
   VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
-  VL_RegisterAndLoginViewController::registerScreen();
   auto page = open(12, QStringLiteral("校园骑行"));
   driver_.tap(page->participantButton().get());
   driver_.runFor(1.0);

@@ -7,6 +7,7 @@
 #include "Activity/VLVorla_MainViewController.h"
 
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "CheckInScreenReader.h"
 #include "DevServerFixture.h"
 #include "DevServerReply.h"
 #include "Foundation/NotificationCenter.h"
@@ -15,7 +16,7 @@
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "ScreenDriver.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
@@ -39,10 +40,6 @@ protected:
   void SetUp() override {
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
     VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
-  }
-  void TearDown() override {
-    VLVorlaAddActivityRouter::reset(TestResets::key());
-    VLScreenFactory::reset(TestResets::key());
   }
 
   static QString cacheFile() { return QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("Vorla +.plist")); }
@@ -134,11 +131,6 @@ TEST_F(ActivityHubTest, ALogoutBeforeTheTabIsFirstShownDropsTheCacheToo) {
 }
 
 TEST_F(ActivityHubTest, AJoinedCardRoutesAnyOtherCardAndEveryBannerOpenTheDetailPage) {
-  std::vector<VLVorlaAddActivityRouter::Destination> routed;
-  VLVorlaAddActivityRouter::setScreenMaker(12, [&](const auto& destination, bool) {
-    routed.push_back(destination);
-    return std::make_shared<UIViewController>();
-  });
   server().setOverride(kHubPrefix + "-1", DevServerReply::json(QJsonObject{
                                               {"banner", QJsonArray{hubCard(12, QStringLiteral("校园骑行"), 1)}},
                                               {"activities", QJsonArray{hubCard(12, QStringLiteral("校园骑行"), 1),
@@ -151,8 +143,10 @@ TEST_F(ActivityHubTest, AJoinedCardRoutesAnyOtherCardAndEveryBannerOpenTheDetail
   EXPECT_EQ(navigation_->viewControllers().size(), 1u) << "a joined card without a check-in screen does nothing";
 
   hub->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(0, 0));
-  ASSERT_EQ(routed.size(), 1u);
-  EXPECT_EQ(routed.front().activityName, QStringLiteral("校园骑行"));
+  const auto routed = CheckInScreenReader::read(navigation_->topViewController());
+  ASSERT_TRUE(routed);
+  EXPECT_EQ(routed->routedId, 12);
+  EXPECT_EQ(routed->activityName, QStringLiteral("校园骑行"));
   navigation_->popToRootViewControllerAnimated(false);
 
   hub->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(1, 0));
@@ -166,11 +160,9 @@ TEST_F(ActivityHubTest, AJoinedCardRoutesAnyOtherCardAndEveryBannerOpenTheDetail
   detail = std::dynamic_pointer_cast<VLVorlaAddActivityDetailViewController>(navigation_->topViewController());
   ASSERT_TRUE(detail) << "a banner opens the detail page even for a joined activity";
   EXPECT_TRUE(detail->offLineActivity());
-  EXPECT_EQ(routed.size(), 1u);
 }
 
 TEST_F(ActivityHubTest, MyActivitiesNeedALogin) {
-  VL_RegisterAndLoginViewController::registerScreen();
   auto hub = showHub();
   hub->vorlaMyActivity();
   driver_.runFor(1.0);

@@ -11,7 +11,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLShareView.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "Other/VLVorlaTextFieldView.h"
@@ -57,7 +57,6 @@ protected:
     session->userID = 9001;
     VLLoginSingle::newinstanceWith(session);
   }
-  void TearDown() override { VLScreenFactory::reset(TestResets::key()); }
 
   std::shared_ptr<VLVorlaMyCyclingViewController> showScreen(const QJsonObject& page) {
     server().setOverride(kPagePath, DevServerReply::json(page));
@@ -159,7 +158,6 @@ TEST_F(CyclingCheckInTest, OnlyAPositiveNumberIsSent) {
 }
 
 TEST_F(CyclingCheckInTest, ALoggedOutUserMeetsTheLoginScreenInsteadOfACheckInForMinusOne) {
-  VL_RegisterAndLoginViewController::registerScreen();
   showScreen(cyclingPage(0));
   VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
   type(QStringLiteral("10"));

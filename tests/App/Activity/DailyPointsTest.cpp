@@ -2,7 +2,7 @@
 #include "Activity/VLDayAccumulateVorlaTableCell.h"
 #include "Activity/VLDayAccumulateVorlaTableHeadView.h"
 #include "Activity/VLDayAccumulateVorlaViewController.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 
 #include "DevServerFixture.h"
 #include "DevServerReply.h"
@@ -33,7 +33,6 @@ protected:
     session->userName = QStringLiteral("小薇");
     VLLoginSingle::newinstanceWith(session);
   }
-  void TearDown() override { VLScreenFactory::reset(TestResets::key()); }
 
   std::shared_ptr<VLDayAccumulateVorlaViewController> showPage() {
     page_ = std::make_shared<VLDayAccumulateVorlaViewController>();
@@ -100,13 +99,10 @@ TEST_F(DailyPointsTest, ShowsTheLevelTodayAndEachTasksProgress) {
   EXPECT_EQ(row(2, 3)->targetLabel()->text(), QStringLiteral("/0"));
   EXPECT_EQ(row(2, 3)->targetLabel()->textColor(), QColor::fromRgbF(0.6, 0.6, 0.6));
   EXPECT_TRUE(row(2, 1)->doneLabel()->isHidden());
-  int opened = 0;
-  VLScreenFactory::setPersonalDataScreenMaker([&](VLPersonalDataHooks) {
-    ++opened;
-    return std::make_shared<UIViewController>();
-  });
+  const auto before = navigation_->topViewController();
   page_->didSelectRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(3, 0));
-  EXPECT_EQ(opened, 0) << "a complete profile opens nothing";
+  driver_.runFor(0.5);
+  EXPECT_EQ(navigation_->topViewController(), before) << "a complete profile opens nothing";
   driver_.saveScreenshot(QStringLiteral("activity-points.png"));
 }
 
@@ -117,11 +113,9 @@ TEST_F(DailyPointsTest, AFailedLoadKeepsTheZerosSaysSoAndTheProfileRowStillOpens
   EXPECT_EQ(page_->headView()->gradeCountLabel()->text(), QStringLiteral("0/0"));
   EXPECT_EQ(page_->headView()->gradeFillView()->frame().width(), 0);
   EXPECT_EQ(row(0, 3)->stateLabel()->text(), QStringLiteral("未完成"));
-  auto profile = std::make_shared<UIViewController>();
-  VLScreenFactory::setPersonalDataScreenMaker([&](VLPersonalDataHooks) { return profile; });
   page_->didSelectRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(3, 0));
   driver_.runFor(0.5);
-  EXPECT_EQ(navigation_->topViewController(), profile);
+  EXPECT_EQ(navigation_->topViewController()->className(), QStringLiteral("VLPersonalDataViewController"));
 }
 
 TEST_F(DailyPointsTest, StartTaskShowsTheGroupsTabAndLeavesThePage) {

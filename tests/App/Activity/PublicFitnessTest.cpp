@@ -18,7 +18,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "ScreenDriver.h"
 #include "TestResets.h"
 #include "UIKit/CALayer.h"
@@ -65,10 +65,6 @@ protected:
     session->isLogined = true;
     session->userID = 9003;
     VLLoginSingle::newinstanceWith(session);
-  }
-  void TearDown() override {
-    VLScreenFactory::reset(TestResets::key());
-    VLVorlaAddActivityRouter::reset(TestResets::key());
   }
 
   void showScreen(qint64 activityId, const QString& name, const QJsonObject& page) {
@@ -443,7 +439,6 @@ TEST_F(PublicFitnessTest, ALoggedOutCheckInMeetsTheLoginScreenAndSendsNothing) {
 }
 
 TEST_F(PublicFitnessTest, ActivitySixteenOpensTheScreenAtThePlankAndMyActivitiesAtTheRowsExercise) {
-  VLVorlaMyPublicFitnessViewController::registerScreen();
   root_ = std::make_shared<UIViewController>();
   navigation_ = std::make_shared<UINavigationController>(root_);
   driver_.show(navigation_);

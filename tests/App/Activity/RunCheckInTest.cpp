@@ -19,7 +19,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "ScreenDriver.h"
 #include "TestResets.h"
 #include "UIKit/ProgressHUD.h"
@@ -80,7 +80,6 @@ protected:
     PdStepDetector::sharedInstance().stopDetection();
     PdMotionDetector::sharedInstance().stopDetection();
     CMMotionManager::setSourceFactory({});
-    VLScreenFactory::reset(TestResets::key());
   }
 
   void showScreen() {

@@ -1,6 +1,8 @@
-#include "TestResets.h"
 #include "Activity/VLVorlaAddActivityRouter.h"
 
+#include "CheckInScreenReader.h"
+#include "DevServerFixture.h"
+#include "Foundation/Settings.h"
 #include "ScreenDriver.h"
 #include "UIKit/UINavigationController.h"
 
@@ -8,31 +10,17 @@
 
 namespace {
 
-class RoutedScreen : public UIViewController {
-public:
-  RoutedScreen(qint64 routedId, VLVorlaAddActivityRouter::Destination destination, bool fromDetail)
-      : routedId(routedId), destination(std::move(destination)), fromDetail(fromDetail) {}
-  qint64 routedId;
-  VLVorlaAddActivityRouter::Destination destination;
-  bool fromDetail;
-};
-
-class ActivityRouterTest : public ::testing::Test {
+class ActivityRouterTest : public DevServerFixture {
 protected:
   void SetUp() override {
-    for (qint64 id : {11, 12, 16}) {
-      VLVorlaAddActivityRouter::setScreenMaker(id, [id](const auto& destination, bool fromDetail) {
-        return std::make_shared<RoutedScreen>(id, destination, fromDetail);
-      });
-    }
+    Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
     root_ = std::make_shared<UIViewController>();
     navigation_ = std::make_shared<UINavigationController>(root_);
     driver_.show(navigation_);
   }
-  void TearDown() override { VLVorlaAddActivityRouter::reset(TestResets::key()); }
 
-  std::shared_ptr<RoutedScreen> pushed() const {
-    return std::dynamic_pointer_cast<RoutedScreen>(navigation_->topViewController());
+  std::optional<CheckInScreenReading> pushed() const {
+    return CheckInScreenReader::read(navigation_->topViewController());
   }
 
   ScreenDriver driver_;
@@ -70,10 +58,10 @@ TEST_F(ActivityRouterTest, JoinedCardsOpenTheirCheckInScreenAndOtherIdsNothing) 
     auto screen = pushed();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->routedId, c.screen);
-    EXPECT_EQ(screen->destination.activityID, c.givenId);
-    EXPECT_EQ(screen->destination.activityName, c.givenName);
+    EXPECT_EQ(screen->activityID, c.givenId);
+    EXPECT_EQ(screen->activityName, c.givenName);
     EXPECT_TRUE(screen->fromDetail);
-    EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
+    EXPECT_TRUE(screen->hidesBottomBar);
   }
 }
 
@@ -95,15 +83,9 @@ TEST_F(ActivityRouterTest, TheUsersOwnListHandsEveryScreenTheRowsOwnIdAndItselfA
     auto screen = pushed();
     ASSERT_TRUE(screen) << id;
     EXPECT_EQ(screen->routedId, screenId);
-    EXPECT_EQ(screen->destination.activityID, id);
-    EXPECT_EQ(screen->destination.activityName, QStringLiteral("仰卧起坐"));
-    EXPECT_EQ(screen->destination.delegate.lock(), list);
+    EXPECT_EQ(screen->activityID, id);
+    EXPECT_EQ(screen->activityName, QStringLiteral("仰卧起坐"));
+    EXPECT_EQ(screen->delegate.lock(), list);
     EXPECT_FALSE(screen->fromDetail);
   }
-}
-
-TEST_F(ActivityRouterTest, AScreenThatIsNotRegisteredPushesNothing) {
-  VLVorlaAddActivityRouter::reset(TestResets::key());
-  EXPECT_FALSE(VLVorlaAddActivityRouter::route(*root_, 11, QStringLiteral("公益跑"), false));
-  EXPECT_EQ(navigation_->topViewController(), root_);
 }

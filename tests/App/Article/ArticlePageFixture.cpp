@@ -6,7 +6,7 @@
 #include "Other/VLDataBase.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLWebviewInfoModel.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 
 #include "Foundation/RunLoop.h"
 #include "UIKit/Renderer.h"

@@ -18,7 +18,7 @@
 
 #include "AlertDriver.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "Foundation/JSON.h"
@@ -46,8 +46,6 @@ protected:
   void SetUp() override {
     ShellTestFixture::SetUp();
     UserDefaults::standardUserDefaults().setBool(true, "firstLaunch");
-    VLInfoWebViewController::registerScreen();
-    VLSortDetailViewControl::registerScreen();
   }
   std::shared_ptr<UINavigationController> tab(size_t index) const {
     return std::dynamic_pointer_cast<UINavigationController>(
@@ -143,12 +141,8 @@ TEST_F(ArticleRoadsTest, AnArticleOfACategoryPageOpensOverThePage) {
   launch();
   const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("物理"));
   ASSERT_TRUE(node);
-  auto category = std::dynamic_pointer_cast<VLSortDetailViewControl>(
-      VLScreenFactory::categoryScreen({.thirdTypeName = node->name,
-                                       .firstTypeId = node->TypeOneID,
-                                       .secondTypeID = node->TypeTowID,
-                                       .thirdTypeId = node->TypeThreeID,
-                                       .whetherFromInfoTable = false}));
+  auto category =
+      std::dynamic_pointer_cast<VLSortDetailViewControl>(VLRoutes::make(VLCategoryRoute::fromChannel(*node)));
   ASSERT_TRUE(category);
   tab(0)->pushViewController(category, false);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !category->threeArray().isEmpty(); }, 20));

@@ -9,7 +9,7 @@
 #include "Other/VLColumnSortButton.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
 #include "Other/VLWhetherReachableModel.h"
@@ -40,7 +40,6 @@ protected:
   }
   void TearDown() override {
     VLWhetherReachableModel::setReachabilityQuestion({});
-    VLScreenFactory::reset(TestResets::key());
     ChannelPageFixture::TearDown();
   }
 
@@ -285,7 +284,6 @@ TEST_F(SubscriptionDetailTest, RightScrollingMovesTheLeftSelectionOnlyAfterADrag
 }
 
 TEST_F(SubscriptionDetailTest, ComingBackFromACategoryPageWhereTheUserSubscribedShowsTheNewState) {
-  VLSortDetailViewControl::registerScreen();
   open();
   auto* cell = row(1, 0);
   ASSERT_NE(cell, nullptr);

@@ -5,7 +5,6 @@
 #include "Home/VLHomeMainTableViewController.h"
 #include "Home/VLHomeScrollerView.h"
 
-#include "../Shell/ShellScreens.h"
 #include "DevServerFixture.h"
 #include "DevServerReply.h"
 #include "Foundation/JSON.h"
@@ -32,7 +31,6 @@ protected:
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
     QFile::remove(cacheFile());
   }
-  void TearDown() override { VLScreenFactory::reset(TestResets::key()); }
 
   static QString cacheFile() { return QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("0.plist")); }
 
@@ -111,9 +109,11 @@ TEST_F(RecommendPageTest, FewerSubjectListsShowEmptySectionsAndAWrongLengthBlock
 }
 
 TEST_F(RecommendPageTest, ATappedTileOrRowFillsTheArticleRecordAndAsksForTheArticleScreen) {
-  ScreenMakers makers;
-  makers.install();
   auto page = showPage();
+  auto articleOnTop = [this] {
+    return navigation_->viewControllers().size() == 2u &&
+           navigation_->topViewController()->className() == QStringLiteral("VLInfoWebViewController");
+  };
   const auto& data = *VLHomeAllData::shareInstance();
   ASSERT_EQ(data.confirmList.size(), 5);
 
@@ -123,12 +123,11 @@ TEST_F(RecommendPageTest, ATappedTileOrRowFillsTheArticleRecordAndAsksForTheArti
   ASSERT_TRUE(cell);
   driver_.tap(cell->tile(3).get());
   driver_.runFor(1);
-  ASSERT_EQ(makers.articles.size(), 1u);
+  ASSERT_TRUE(articleOnTop());
   auto record = VLWebviewInfoModel::newinstance();
   EXPECT_EQ(record->pageId, jsonInteger(data.confirmList.at(3)->pageId));
   EXPECT_EQ(record->textString, data.confirmList.at(3)->pageTitle);
-  EXPECT_EQ(navigation_->topViewController(), makers.articles.back());
-  EXPECT_TRUE(makers.articles.back()->hidesBottomBarWhenPushed());
+  EXPECT_TRUE(navigation_->topViewController()->hidesBottomBarWhenPushed());
 
   // A second fill of the cell still reports one article per tap.
   navigation_->popToRootViewControllerAnimated(false);
@@ -138,7 +137,7 @@ TEST_F(RecommendPageTest, ATappedTileOrRowFillsTheArticleRecordAndAsksForTheArti
   ASSERT_TRUE(refilled);
   driver_.tap(refilled->tile(4).get());
   driver_.runFor(1);
-  EXPECT_EQ(makers.articles.size(), 2u);
+  EXPECT_TRUE(articleOnTop());
   EXPECT_EQ(record->pageId, jsonInteger(data.confirmList.at(4)->pageId));
 
   // An article row of a subject list counts the read.
@@ -148,8 +147,12 @@ TEST_F(RecommendPageTest, ATappedTileOrRowFillsTheArticleRecordAndAsksForTheArti
   page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(1, 2));
   EXPECT_EQ(jsonInteger(row->readNumber), reads + 1);
   EXPECT_EQ(record->pageId, jsonInteger(row->pageId));
+  driver_.runFor(1);
+  EXPECT_TRUE(articleOnTop());
+  navigation_->popToRootViewControllerAnimated(false);
   page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(0, 2));
-  EXPECT_EQ(makers.articles.size(), 3u) << "the streamer row opens nothing";
+  driver_.runFor(1);
+  EXPECT_EQ(navigation_->viewControllers().size(), 1u) << "the streamer row opens nothing";
 }
 
 TEST(HomeRoutes, SearchFindsSampleTitlesRegardlessOfCase) {

@@ -1,13 +1,14 @@
 #include "Home/VLMyCollectionReusableView.h"
 #include "Home/VLMySubcriptionViewController.h"
 #include "Home/VLMySubscriptionViewCell.h"
+#include "Home/VLSortDetailViewControl.h"
 
 #include "AlertDriver.h"
 #include "ChannelPageFixture.h"
 #include "DevServerReply.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/UICollectionView.h"
@@ -39,7 +40,6 @@ protected:
   }
   void TearDown() override {
     VLWhetherReachableModel::setReachabilityQuestion({});
-    VLScreenFactory::setCategoryScreenMaker({});
     ChannelPageFixture::TearDown();
   }
 
@@ -253,15 +253,6 @@ TEST_F(MySubscriptionPageTest, ADropIntoAnotherSectionOrPastTheListChangesNothin
 }
 
 TEST_F(MySubscriptionPageTest, LongPressEntersEditModeAndEditCompleteLeavesIt) {
-  QStringList opened;
-  VLScreenFactory::setCategoryScreenMaker([&](const VLScreenFactory::CategoryPage& category) {
-    opened << QStringLiteral("%1 %2/%3/%4")
-                  .arg(category.thirdTypeName)
-                  .arg(category.firstTypeId)
-                  .arg(category.secondTypeID)
-                  .arg(category.thirdTypeId);
-    return std::make_shared<UIViewController>();
-  });
   auto page = show();
   enterEditMode(*page);
   EXPECT_TRUE(page->isEditing());
@@ -269,14 +260,21 @@ TEST_F(MySubscriptionPageTest, LongPressEntersEditModeAndEditCompleteLeavesIt) {
   EXPECT_FALSE(cell(*page, 0, 2)->deleteButton()->isHidden());
   EXPECT_FALSE(cell(*page, 0, 0)->longPress()->isEnabled()) << "the press that ended is switched off";
   driver_.tap(cell(*page, 0, 2));
-  EXPECT_TRUE(opened.isEmpty()) << "a tap does nothing while editing";
+  EXPECT_EQ(navigation_->viewControllers().size(), 1u) << "a tap does nothing while editing";
 
   NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("editComplete"));
   EXPECT_FALSE(page->isEditing());
   EXPECT_TRUE(cell(*page, 0, 2)->deleteButton()->isHidden());
   driver_.tap(cell(*page, 0, 2));
-  EXPECT_EQ(opened, QStringList{kC + " 3/18/75"});
-  EXPECT_EQ(navigation_->viewControllers().size(), 2u);
+  ASSERT_EQ(navigation_->viewControllers().size(), 2u);
+  auto category = std::dynamic_pointer_cast<VLSortDetailViewControl>(navigation_->topViewController());
+  ASSERT_TRUE(category);
+  EXPECT_EQ(QStringLiteral("%1 %2/%3/%4")
+                .arg(category->thirdTypeName)
+                .arg(category->firstTypeId)
+                .arg(category->secondTypeID)
+                .arg(category->thirdTypeId),
+            kC + " 3/18/75");
 
   // Leaving the page while editing asks the host to end edit mode.
   navigation_->popViewControllerAnimated(false);

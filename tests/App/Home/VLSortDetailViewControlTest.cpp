@@ -8,7 +8,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/NotificationCenter.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "TestResets.h"
@@ -32,24 +32,17 @@ protected:
     ChannelPageFixture::SetUp();
     VLWhetherReachableModel::setReachabilityQuestion([] { return true; });
     VLCommonSingleValueModel::newinstance()->istouchDownInterest = false;
-    VLSortDetailViewControl::registerScreen();
-  }
-  void TearDown() override {
-    VLScreenFactory::reset(TestResets::key());
-    ChannelPageFixture::TearDown();
   }
 
   // The page of a category of the tree, as the channels open it; secondTypeId overrides the node's.
   std::shared_ptr<VLSortDetailViewControl> open(const QString& name, std::optional<qint64> secondTypeId = {},
                                                 bool expectArticles = true) {
     const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(name);
-    VLScreenFactory::CategoryPage request;
-    request.thirdTypeName = name;
-    request.firstTypeId = node ? node->TypeOneID : 0;
-    request.secondTypeID = secondTypeId.value_or(node ? node->TypeTowID : 0);
-    request.thirdTypeId = node ? node->TypeThreeID : 0;
-    request.whetherFromInfoTable = false;
-    auto screen = VLScreenFactory::categoryScreen(request);
+    auto screen = VLRoutes::make(VLCategoryRoute{.thirdTypeName = name,
+                                                 .firstTypeId = node ? node->TypeOneID : 0,
+                                                 .secondTypeID = secondTypeId.value_or(node ? node->TypeTowID : 0),
+                                                 .thirdTypeId = node ? node->TypeThreeID : 0,
+                                                 .whetherFromInfoTable = false});
     auto page = std::dynamic_pointer_cast<VLSortDetailViewControl>(screen);
     root_ = std::make_shared<UIViewController>();
     navigation_ = std::make_shared<UINavigationController>(root_);

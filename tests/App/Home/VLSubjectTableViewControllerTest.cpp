@@ -1,6 +1,7 @@
 #include "Home/VLNoSubscriptionImageView.h"
 #include "Home/VLSortDetailHeadModel.h"
 #include "Home/VLSortDetailModel.h"
+#include "Home/VLSortDetailViewControl.h"
 #include "Home/VLSubjectTableViewController.h"
 #include "Home/VLSubjectViewCell.h"
 
@@ -11,7 +12,7 @@
 #include "Other/UIButtonWithIndexPath.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "ScreenDriver.h"
@@ -36,7 +37,6 @@ protected:
   }
   void TearDown() override {
     VLWhetherReachableModel::setReachabilityQuestion({});
-    VLScreenFactory::setCategoryScreenMaker({});
     ChannelPageFixture::TearDown();
   }
 
@@ -234,24 +234,17 @@ TEST_F(SubjectPageTest, CategoryNameOpensTheCategoryPageWithItsIds) {
   UIButtonWithIndexPath button;
   button.indexPath = NSIndexPath(0, 0);
   page->touchTypeThree(button);
-  EXPECT_EQ(page->navigationController()->viewControllers().size(), 1u) << "no category page yet: nothing pushed";
-
-  QStringList made;
-  VLScreenFactory::setCategoryScreenMaker([&](const VLScreenFactory::CategoryPage& category) {
-    EXPECT_FALSE(category.whetherFromInfoTable);
-    made << QStringLiteral("%1/%2/%3/%4")
-                .arg(category.firstTypeId)
-                .arg(category.secondTypeID)
-                .arg(category.thirdTypeId)
-                .arg(category.thirdTypeName);
-    return std::make_shared<UIViewController>();
-  });
-  page->touchTypeThree(button);
   const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("物理"));
-  EXPECT_EQ(
-      made,
-      QStringList(QStringLiteral("%1/%2/%3/物理").arg(node->TypeOneID).arg(node->TypeTowID).arg(node->TypeThreeID)));
   ASSERT_EQ(page->navigationController()->viewControllers().size(), 2u);
+  auto category = std::dynamic_pointer_cast<VLSortDetailViewControl>(page->navigationController()->topViewController());
+  ASSERT_TRUE(category);
+  EXPECT_FALSE(category->whetherFromInfoTable);
+  EXPECT_EQ(QStringLiteral("%1/%2/%3/%4")
+                .arg(category->firstTypeId)
+                .arg(category->secondTypeID)
+                .arg(category->thirdTypeId)
+                .arg(category->thirdTypeName),
+            QStringLiteral("%1/%2/%3/物理").arg(node->TypeOneID).arg(node->TypeTowID).arg(node->TypeThreeID));
   EXPECT_TRUE(page->navigationController()->topViewController()->hidesBottomBarWhenPushed());
   page->navigationController()->popViewControllerAnimated(false);
 

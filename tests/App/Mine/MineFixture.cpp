@@ -12,7 +12,6 @@ void MineFixture::SetUp() {
   Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
   VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
   VLLoginSingle::newinstance()->userID = -1;
-  VL_RegisterAndLoginViewController::registerScreen();
   tab_ = std::make_shared<VLZMyViewController>();
   navigation_ = std::make_shared<UINavigationController>(tab_);
   driver_.show(navigation_);

@@ -1,6 +1,8 @@
 #include "MineFixture.h"
 
+#include "Account/VLPersonalDataViewController.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "Home/VLSubcriptionMainViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Mine/VLAboutVorlaViewController.h"
 #include "Mine/VLInvationCodeViewController.h"
@@ -10,10 +12,11 @@
 #include "Mine/VLZMyViewController.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLSessionFiles.h"
 #include "Other/VLShareView.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "Foundation/RunLoop.h"
+#include "UIKit/UIAlertView.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -23,32 +26,8 @@
 
 namespace {
 
-// A screen registered under a class name, so that a test sees which maker was asked.
-class NamedScreen : public UIViewController {
-public:
-  explicit NamedScreen(QString name) : name_(std::move(name)) {}
-  QString className() const override { return name_; }
-
-private:
-  QString name_;
-};
-
 class VLZMyViewControllerTest : public MineFixture {
 protected:
-  void SetUp() override {
-    MineFixture::SetUp();
-    const QString points = QStringLiteral("VLDayAccumulateVorlaViewController");
-    VLScreenFactory::setScreenMaker(points, [points] { return std::make_shared<NamedScreen>(points); });
-    VLScreenFactory::setSubscriptionScreenMaker([this](int segment) {
-      segments_.append(segment);
-      return std::make_shared<NamedScreen>(QStringLiteral("VLSubcriptionMainViewController"));
-    });
-    VLScreenFactory::setPersonalDataScreenMaker([this](VLPersonalDataHooks hooks) {
-      hooks_ = std::move(hooks);
-      return std::make_shared<NamedScreen>(QStringLiteral("VLPersonalDataViewController"));
-    });
-  }
-
   void select(qint64 section, qint64 row) {
     tab_->didSelectRowAtIndexPath(*tab_->tableView(), NSIndexPath(section, row));
     driver_.runFor(1);
@@ -57,9 +36,6 @@ protected:
   std::shared_ptr<VLZMyTableViewCell> profileCell() {
     return std::dynamic_pointer_cast<VLZMyTableViewCell>(tab_->tableView()->cellForRowAtIndexPath(NSIndexPath(0, 0)));
   }
-
-  QList<int> segments_;
-  VLPersonalDataHooks hooks_;
 };
 
 }  // namespace
@@ -112,9 +88,18 @@ TEST_F(VLZMyViewControllerTest, EachRowOpensItsPage) {
     EXPECT_EQ(top()->className(), screen);
     EXPECT_TRUE(top()->hidesBottomBarWhenPushed()) << screen.toStdString();
     EXPECT_EQ(presented(), nullptr);
+    if (auto subscriptions = std::dynamic_pointer_cast<VLSubcriptionMainViewController>(top()))
+      EXPECT_EQ(subscriptions->segmentIndex(), 1) << "my subscriptions open on their own segment";
     backToTab();
   }
-  EXPECT_EQ(segments_, QList<int>{1}) << "my subscriptions open on their own segment";
+}
+
+TEST_F(VLZMyViewControllerTest, TheShopOpensWithoutALogin) {
+  tab_->pushShop();
+  driver_.runFor(1);
+  EXPECT_EQ(top()->className(), QStringLiteral("VLShopViewController"));
+  EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
+  EXPECT_EQ(presented(), nullptr);
 }
 
 TEST_F(VLZMyViewControllerTest, FeedbackAndAboutNeedNoLogin) {
@@ -141,6 +126,9 @@ TEST_F(VLZMyViewControllerTest, AnAnonymousUserIsShownPlaceholdersThatAreNotStor
 }
 
 TEST_F(VLZMyViewControllerTest, ALoginRefreshesTheProfileRowAndALogoutClearsIt) {
+  // The local user's archive, which the logout restores.
+  ASSERT_TRUE(
+      VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
   logIn(42, QStringLiteral("小薇"));
   auto avatar = UIImage::imageWithQImage(QImage(40, 40, QImage::Format_RGB32));
   VLLoginSingle::newinstance()->userPhoto = avatar;
@@ -152,26 +140,25 @@ TEST_F(VLZMyViewControllerTest, ALoginRefreshesTheProfileRowAndALogoutClearsIt) 
   driver_.saveScreenshot(QStringLiteral("mine-tab-logged-in.png"));
 
   select(0, 0);
-  ASSERT_TRUE(hooks_.getOutLogin);
-  VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
-  hooks_.getOutLogin();
+  auto profile = std::dynamic_pointer_cast<VLPersonalDataViewController>(top());
+  ASSERT_TRUE(profile);
+  profile->askLogout();
+  const auto alerts = UIAlertView::pendingAlerts();
+  ASSERT_FALSE(alerts.empty());
+  alerts.front()->buttonTapped(1);
   driver_.runFor(1);
+  EXPECT_EQ(top(), tab_);
   EXPECT_EQ(profileCell()->nameLabel()->text(), QStringLiteral("点击登录"));
 }
 
 TEST_F(VLZMyViewControllerTest, APushedArticleOpensOnlyWhileTheTabIsVisible) {
-  int made = 0;
-  VLScreenFactory::setArticleScreenMaker([&made] {
-    ++made;
-    return std::make_shared<UIViewController>();
-  });
   auto state = VLCommonSingleValueModel::newinstance();
   for (const bool visible : {false, true}) {
     state->isMyView = visible;
     state->TitleIsroot = true;
     NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("ClickOneRemote"));
     driver_.runFor(1);
-    EXPECT_EQ(made, visible ? 1 : 0);
+    EXPECT_EQ(top()->className(), visible ? QStringLiteral("VLInfoWebViewController") : tab_->className());
     EXPECT_EQ(state->TitleIsroot, !visible);
   }
 }

@@ -7,7 +7,7 @@
 
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLWebviewInfoModel.h"
 
 #include "Device/SystemSound.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-// Stands for the screens of the article page and the chat, which are made elsewhere.
+// Stands for the chat screen, which is made elsewhere.
 class OpenedScreen : public UIViewController {
 public:
   explicit OpenedScreen(QString kind) : kind(std::move(kind)) {}
@@ -54,7 +54,6 @@ protected:
         "ClickOneRemote", nullptr,
         [this](const Notification&) { flagsAtClick_.append(VLCommonSingleValueModel::newinstance()->TitleIsroot); });
     UserDefaults::standardUserDefaults().setBool(true, "firstLaunch");
-    VLScreenFactory::setArticleScreenMaker([] { return std::make_shared<OpenedScreen>("article"); });
   }
   std::shared_ptr<UINavigationController> launchWithNavigation(const QVariantMap& options = {}) {
     launch(options);
@@ -118,10 +117,10 @@ TEST_F(AppDelegatePushesTest, ATappedPushFromTheBackgroundOpensTheArticleWithout
 
   EXPECT_FALSE(AlertDriver::isShowing());
   EXPECT_TRUE(VLCommonSingleValueModel::newinstance()->TitleIsroot);
-  ASSERT_TRUE(top(navigation));
-  EXPECT_EQ(top(navigation)->kind, QStringLiteral("article"));
-  EXPECT_TRUE(top(navigation)->hidesBottomBarWhenPushed());
-  EXPECT_EQ(top(navigation)->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
+  const auto article = navigation->topViewController();
+  EXPECT_EQ(article->className(), QStringLiteral("VLInfoWebViewController"));
+  EXPECT_TRUE(article->hidesBottomBarWhenPushed());
+  EXPECT_EQ(article->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
   EXPECT_EQ(PushKit::clickReports().size(), 1);
   EXPECT_EQ(VLWebviewInfoModel::newinstance()->pageId, 112);
 }
@@ -136,8 +135,7 @@ TEST_F(AppDelegatePushesTest, WithoutItsOwnNavigationControllerTheDelegateOpensO
   application.receiveRemoteNotification(kArticlePush);
   auto navigation = std::dynamic_pointer_cast<UINavigationController>(tabs->selectedViewController());
   ASSERT_TRUE(navigation);
-  ASSERT_TRUE(top(navigation));
-  EXPECT_EQ(top(navigation)->kind, QStringLiteral("article"));
+  EXPECT_EQ(navigation->topViewController()->className(), QStringLiteral("VLInfoWebViewController"));
 }
 
 TEST_F(AppDelegatePushesTest, ACommunityPushAlsoGoesToTheCommunityLayer) {

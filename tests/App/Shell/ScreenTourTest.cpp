@@ -16,7 +16,6 @@
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
 #include "Foundation/UserDefaults.h"
-#include "Other/VLScreenFactory.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UITabBarController.h"
 
@@ -39,19 +38,10 @@ protected:
   void TearDown() override {
     Settings::removeValue(QStringLiteral("serverRoot"));
     UIApplication::sharedApplication().reset();
-    VLVorlaAddActivityRouter::reset(TestResets::key());
   }
 
-  // As the program does: the screens of later subsystems, then the launch.
+  // As the program does (the harness filled the route table as main does).
   static void launch() {
-    VL_RegisterAndLoginViewController::registerScreen();
-    VLVorlaMyActivityViewController::registerScreen();
-    VLPersonalDataViewController::registerScreen();
-    VLVorlaMyCyclingViewController::registerScreen();
-    VLVorlaMyPublicFitnessViewController::registerScreen();
-    VLSortDetailViewControl::registerScreen();
-    VLSubcriptionMainViewController::registerScreen();
-    VLScreenFactory::setRootScreenMaker([] { return std::make_shared<rootViewController>(); });
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(std::make_shared<AppDelegate>());
     application.launch();

@@ -7,7 +7,7 @@
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLThreeSortModel.h"
 
@@ -28,7 +28,6 @@ void resetProcessState() {
   VLLoginSingle::newinstanceWith(nullptr);
   VLThreeSortModel::newinstanceWith(nullptr);
   VLAllTypeInfoModel::resetinstance();
-  VLScreenFactory::reset(TestResets::key());
   VLShellHooks::reset(TestResets::key());
   SystemSound::clear();
   UserDefaults::resetStandardUserDefaults(TestResets::key());

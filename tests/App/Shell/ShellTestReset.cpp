@@ -1,11 +1,10 @@
 // Every case starts with the app-state flags the shell reads and writes as a fresh launch has them, an empty
-// recommend-page record (it lives for the process), no screen makers of other parts, a community kit without its
-// feeds maker and a push kit that registered nothing.
+// recommend-page record (it lives for the process), a community kit without its feeds maker and a push kit that
+// registered nothing.
 #include "Home/VLHomeAllData.h"
 #include "Kits/CommunityKit.h"
 #include "Kits/PushKit.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLScreenFactory.h"
 
 #include "TestEnvironment.h"
 #include "TestResets.h"
@@ -21,7 +20,6 @@ const bool registered = [] {
     record->isFinishLaunching = false;
     record->whetherTouchRegister = record->whetherTouchLogin = false;
     record->whetherRegisterSuccess = false;
-    VLScreenFactory::reset(TestResets::key());
     VLHomeAllData::shareInstance()->setDataWithDictionary(QJsonObject());
     CommunityKit::reset(TestResets::key());
     PushKit::reset(TestResets::key());

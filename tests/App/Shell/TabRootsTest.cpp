@@ -1,10 +1,11 @@
 #include "Foundation/NotificationCenter.h"
+#include "Account/VL_RegisterAndLoginViewController.h"
 #include "Home/VLMainViewController.h"
+#include "Home/VLSubcriptionMainViewController.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLVisibleTab.h"
 #include "ScreenDriver.h"
-#include "ShellScreens.h"
 #include "Shell/rootViewController.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UINavigationController.h"
@@ -53,8 +54,6 @@ TEST(TabRoots, TheShowingRootAloneIsMarkedVisible) {
 }
 
 TEST(TabRoots, ClickOneRemoteIsHandledByTheVisibleRootOnly) {
-  ScreenMakers makers;
-  makers.install();
   auto root = std::make_shared<rootViewController>();
   ScreenDriver driver;
   driver.show(root);
@@ -64,67 +63,51 @@ TEST(TabRoots, ClickOneRemoteIsHandledByTheVisibleRootOnly) {
     SCOPED_TRACE(testing::Message() << "visible tab " << visible);
     root->rootTabBarController()->setSelectedIndex(qint64(visible));
     driver.runFor(0.1);
-    makers.articles.clear();
     record->TitleIsroot = true;
     NotificationCenter::defaultCenter().postNotificationName("ClickOneRemote");
-    ASSERT_EQ(makers.articles.size(), 1u) << "one article page, from one root";
     EXPECT_FALSE(record->TitleIsroot);
     for (size_t other = 0; other < 4; ++other) {
       auto stack = tab(*root, other)->viewControllers();
-      EXPECT_EQ(stack.size(), other == visible ? 2u : 1u) << "tab " << other;
+      EXPECT_EQ(stack.size(), other == visible ? 2u : 1u) << "one article page, from one root: tab " << other;
     }
     auto article = tab(*root, visible)->topViewController();
-    EXPECT_EQ(article, makers.articles.front());
+    EXPECT_EQ(article->className(), QStringLiteral("VLInfoWebViewController"));
     EXPECT_TRUE(article->hidesBottomBarWhenPushed());
     tab(*root, visible)->popToRootViewControllerAnimated(false);
   }
 
   // Without an article waiting the notification changes nothing.
-  makers.articles.clear();
   NotificationCenter::defaultCenter().postNotificationName("ClickOneRemote");
-  EXPECT_TRUE(makers.articles.empty());
-}
-
-TEST(TabRoots, ArticleWaitsWhenThereIsNoArticlePage) {
-  auto root = std::make_shared<rootViewController>();
-  ScreenDriver driver;
-  driver.show(root);
-  auto record = VLCommonSingleValueModel::newinstance();
-  record->TitleIsroot = true;
-  NotificationCenter::defaultCenter().postNotificationName("ClickOneRemote");
-  EXPECT_TRUE(record->TitleIsroot);
-  EXPECT_EQ(tab(*root, 0)->viewControllers().size(), 1u);
+  for (size_t other = 0; other < 4; ++other) EXPECT_EQ(tab(*root, other)->viewControllers().size(), 1u);
 }
 
 TEST(TabRoots, MainRootOpensTheArticleOfALaunchPushWhenItLoads) {
-  ScreenMakers makers;
-  makers.install();
   auto record = VLCommonSingleValueModel::newinstance();
   record->TitleIsroot = true;
   auto root = std::make_shared<rootViewController>();
   ScreenDriver driver;
   driver.show(root);
-  ASSERT_EQ(makers.articles.size(), 1u);
-  EXPECT_EQ(root->mainNavigationController()->topViewController(), makers.articles.front());
+  ASSERT_EQ(root->mainNavigationController()->viewControllers().size(), 2u);
+  EXPECT_EQ(root->mainNavigationController()->topViewController()->className(),
+            QStringLiteral("VLInfoWebViewController"));
   EXPECT_TRUE(record->TitleIsroot) << "left for the visible root";
 }
 
 TEST(TabRoots, MainRootPresentsTheLoginScreenOnChongxindenglu) {
-  ScreenMakers makers;
-  makers.install();
   auto root = std::make_shared<rootViewController>();
   ScreenDriver driver;
   driver.show(root);
   NotificationCenter::defaultCenter().postNotificationName("chongxindenglu");
   driver.runFor(1);
-  ASSERT_EQ(makers.logins.size(), 1u);
-  EXPECT_EQ(root->presentedViewController(), makers.logins.front());
-  EXPECT_EQ(makers.logins.front()->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
+  auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(root->presentedViewController());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
+  EXPECT_EQ(login->loginStyle(), 0);
+  EXPECT_TRUE(login->hidesBottomBarWhenPushed());
+  EXPECT_EQ(login->view()->backgroundColor(), QColor(Qt::white));
 }
 
 TEST(TabRoots, SubscribeButtonRecordsItsEventAndOpensTheChannelsSegment) {
-  ScreenMakers makers;
-  makers.install();
   auto root = std::make_shared<rootViewController>();
   ScreenDriver driver;
   driver.show(root);
@@ -142,10 +125,11 @@ TEST(TabRoots, SubscribeButtonRecordsItsEventAndOpensTheChannelsSegment) {
     driver.runFor(1);
     EXPECT_EQ(analyticsEvents().mid(before), QStringList{event});
     EXPECT_FALSE(record->whetherRegisterSuccess);
-    ASSERT_FALSE(makers.subscriptions.empty());
-    EXPECT_EQ(makers.subscriptions.back()->segment, 0);
-    EXPECT_EQ(root->mainNavigationController()->topViewController(), makers.subscriptions.back());
-    EXPECT_TRUE(makers.subscriptions.back()->hidesBottomBarWhenPushed());
+    auto subscriptions = std::dynamic_pointer_cast<VLSubcriptionMainViewController>(
+        root->mainNavigationController()->topViewController());
+    ASSERT_TRUE(subscriptions);
+    EXPECT_EQ(subscriptions->segmentIndex(), 0);
+    EXPECT_TRUE(subscriptions->hidesBottomBarWhenPushed());
     root->mainNavigationController()->popToRootViewControllerAnimated(false);
   }
 }

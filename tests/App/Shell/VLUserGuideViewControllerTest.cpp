@@ -1,11 +1,14 @@
 #include "Shell/VLUserGuideViewController.h"
 
+#include "Account/VL_RegisterAndLoginViewController.h"
 #include "Activity/Motion/PdLocationManager.h"
+#include "Foundation/DebugCheck.h"
 #include "Kits/PushKit.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "ScreenDriver.h"
+#include "TestResets.h"
 #include "Shell/VLHomeMainGuideFirstView.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Shell/VLUserGuideImageView.h"
 #include "Shell/rootViewController.h"
 #include "UIKit/UIApplication.h"
@@ -172,33 +175,31 @@ TEST(VLUserGuideViewController, RegisterAndLoginOpenTheLoginScreenOnTheirForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     record->whetherTouchRegister = record->whetherTouchLogin = false;
-    std::vector<std::pair<bool, bool>> flagsWhenMade;
-    std::shared_ptr<UIViewController> made;
-    VLScreenFactory::setLoginScreenMaker([&] {
-      flagsWhenMade.emplace_back(record->whetherTouchRegister, record->whetherTouchLogin);
-      made = std::make_shared<UIViewController>();
-      return made;
-    });
     auto guide = std::make_shared<VLUserGuideViewController>();
     ScreenDriver driver;
     driver.show(guide);
     showLastPage(*guide, driver);
     driver.tap((guide.get()->*c.button)().get());
     driver.runFor(1);
-    ASSERT_EQ(flagsWhenMade.size(), 1u);
-    EXPECT_EQ(flagsWhenMade.front(), std::make_pair(c.registerForm, !c.registerForm));
-    EXPECT_EQ(guide->presentedViewController(), made);
-    EXPECT_EQ(made->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
+    auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(guide->presentedViewController());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->currentPage(), c.registerForm ? VL_RegisterAndLoginViewController::kRegisterPage
+                                                   : VL_RegisterAndLoginViewController::kLoginPage);
+    EXPECT_EQ(login->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
+    guide->dismissViewControllerAnimated(false);
   }
 }
 
-TEST(VLUserGuideViewController, WithoutALoginScreenTheGuideStaysAndNoFlagIsLeft) {
+TEST(VLUserGuideViewController, InAReleaseProgramWithoutALoginScreenTheGuideStaysAndNoFlagIsLeft) {
+  VLRoutes::reset(TestResets::key());
+  DebugCheck::setFatal(false);
   auto guide = std::make_shared<VLUserGuideViewController>();
   ScreenDriver driver;
   driver.show(guide);
   guide->enterRegister();
   guide->enterLogin();
   driver.runFor(1);
+  DebugCheck::setFatal(true);
   EXPECT_FALSE(guide->presentedViewController());
   auto record = VLCommonSingleValueModel::newinstance();
   EXPECT_FALSE(record->whetherTouchRegister);

@@ -11,7 +11,7 @@
 #include "Home/VLSubscriptionSync.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLProgressHUD.h"
-#include "Other/VLScreenFactory.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
 #include "TestResets.h"
 #include "UIKit/UIViewController.h"
@@ -38,7 +38,6 @@ protected:
   void TearDown() override {
     if (server().requestCount(reportPath()) > 0) clearStoredFocus();
     VLSubscriptionSync::reset(TestResets::key());
-    VLScreenFactory::reset(TestResets::key());
     ChannelPageFixture::TearDown();
   }
 

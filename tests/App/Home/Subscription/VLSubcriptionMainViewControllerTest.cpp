@@ -35,7 +35,6 @@ protected:
   void SetUp() override {
     SubscriptionSyncFixture::SetUp();
     VLWhetherReachableModel::setReachabilityQuestion([] { return true; });
-    VLSubcriptionMainViewController::registerScreen();
     state()->FindContentOffSet = 0;
     state()->isFirstUsing = false;
     root_ = std::make_shared<UIViewController>();
@@ -49,7 +48,7 @@ protected:
   std::shared_ptr<VLSubcriptionMainViewController> open(int segment, int channelPage = 0) {
     state()->FindContentOffSet = channelPage;
     auto screen =
-        std::dynamic_pointer_cast<VLSubcriptionMainViewController>(VLScreenFactory::subscriptionScreen(segment));
+        std::dynamic_pointer_cast<VLSubcriptionMainViewController>(VLRoutes::make(VLSubscriptionRoute{segment}));
     navigation_->pushViewController(screen, false);
     driver_.runFor(1.0);
     return screen;

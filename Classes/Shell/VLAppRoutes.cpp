@@ -1,0 +1,84 @@
+#include "VLAppRoutes.h"
+
+#include "rootViewController.h"
+
+#include "Account/VLPersonalDataViewController.h"
+#include "Account/VL_RegisterAndLoginViewController.h"
+#include "Activity/VLDayAccumulateVorlaViewController.h"
+#include "Activity/VLShopViewController.h"
+#include "Activity/VLVorlaMyActivityViewController.h"
+#include "Activity/VLVorlaMyCyclingViewController.h"
+#include "Activity/VLVorlaMyPublicFitnessViewController.h"
+#include "Article/VLInfoWebViewController.h"
+#include "Home/VLSortDetailViewControl.h"
+#include "Home/VLSubcriptionMainViewController.h"
+#include "Other/VLRoutes.h"
+#include "UIKit/UIView.h"
+
+namespace {
+
+template <class Screen>
+std::shared_ptr<UIViewController> plainScreen() {
+  return std::make_shared<Screen>();
+}
+
+std::shared_ptr<UIViewController> loginScreen(const VLLoginRoute& route) {
+  auto login = std::make_shared<VL_RegisterAndLoginViewController>();
+  login->setLoginStyle(route.loginStyle);
+  login->setDelegate(route.delegate);
+  if (route.onLogin) login->getLoginWithBlock(route.onLogin);
+  if (route.hidesBottomBarWhenPushed) login->setHidesBottomBarWhenPushed(true);
+  login->setModalTransitionStyle(route.transitionStyle);
+  if (route.whiteBackground) login->view()->setBackgroundColor(Qt::white);
+  return login;
+}
+
+std::shared_ptr<UIViewController> subscriptionScreen(const VLSubscriptionRoute& route) {
+  auto screen = std::make_shared<VLSubcriptionMainViewController>();
+  screen->setSegmentIndex(route.segmentIndex);
+  screen->setHidesBottomBarWhenPushed(true);
+  return screen;
+}
+
+std::shared_ptr<UIViewController> categoryScreen(const VLCategoryRoute& route) {
+  auto page = std::make_shared<VLSortDetailViewControl>();
+  page->thirdTypeName = route.thirdTypeName;
+  page->firstTypeId = route.firstTypeId;
+  page->secondTypeID = route.secondTypeID;
+  page->thirdTypeId = route.thirdTypeId;
+  page->whetherFromInfoTable = route.whetherFromInfoTable;
+  page->setHidesBottomBarWhenPushed(true);
+  return page;
+}
+
+std::shared_ptr<UIViewController> personalDataScreen(const VLPersonalDataRoute& route) {
+  return std::make_shared<VLPersonalDataViewController>(route.hooks);
+}
+
+// The check-in screens take their arguments through their own setters.
+template <class Screen>
+std::shared_ptr<UIViewController> checkInScreen(const VLCheckInArguments& arguments) {
+  auto screen = std::make_shared<Screen>();
+  screen->setActivityID(arguments.activityID);
+  screen->setActivityName(arguments.activityName);
+  screen->setWhetherFromActivityDetailEnter(arguments.fromDetail);
+  screen->setDelegate(arguments.delegate);
+  return screen;
+}
+
+}  // namespace
+
+void VLAppRoutes::registerAll() {
+  VLRoutes::setMaker<VLArticleRoute>([](const auto&) { return plainScreen<VLInfoWebViewController>(); });
+  VLRoutes::setMaker<VLLoginRoute>(loginScreen);
+  VLRoutes::setMaker<VLRootRoute>([](const auto&) { return plainScreen<rootViewController>(); });
+  VLRoutes::setMaker<VLSubscriptionRoute>(subscriptionScreen);
+  VLRoutes::setMaker<VLCategoryRoute>(categoryScreen);
+  VLRoutes::setMaker<VLPersonalDataRoute>(personalDataScreen);
+  VLRoutes::setMaker<VLDayAccumulateVorlaRoute>(
+      [](const auto&) { return plainScreen<VLDayAccumulateVorlaViewController>(); });
+  VLRoutes::setMaker<VLShopRoute>([](const auto&) { return plainScreen<VLShopViewController>(); });
+  VLRoutes::setMaker<VLRunCheckInRoute>(checkInScreen<VLVorlaMyActivityViewController>);
+  VLRoutes::setMaker<VLCyclingCheckInRoute>(checkInScreen<VLVorlaMyCyclingViewController>);
+  VLRoutes::setMaker<VLPublicFitnessCheckInRoute>(checkInScreen<VLVorlaMyPublicFitnessViewController>);
+}
