@@ -1,7 +1,6 @@
 #pragma once
 // The one road from the home screens to the article screen: fill the article-to-open record, then push the
-// screen the article page registered with the screen factory, bottom bar hidden. Until that screen exists the
-// factory logs the attempt and nothing is pushed.
+// screen the article page registered with the screen factory, bottom bar hidden.
 
 class UIViewController;
 class VLColumnModel;

@@ -8,6 +8,7 @@
 #include "Foundation/SystemLog.h"
 #include "Foundation/URLCoding.h"
 #include "Other/VLHTTPTool.h"
+#include "Other/VLScreenFactory.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UIActivityIndicatorView.h"
 #include "UIKit/UIApplication.h"
@@ -139,6 +140,7 @@ void VLSearchViewController::cancelDelayedSearch() {
 void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchText) {
   cancelDelayedSearch();
   if (searchText.isEmpty()) {
+    dropPendingSearch();
     searchTypeArray_.clear();
     titleArray_.clear();
     tableView_->reloadData();
@@ -150,6 +152,14 @@ void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchTe
   timer_ = NSTimer::scheduledTimer(kSearchDelay, false, [weak](NSTimer&) {
     if (auto screen = weak.lock()) screen->sendSearchRequest();
   });
+}
+
+void VLSearchViewController::dropPendingSearch() {
+  ++requestGeneration_;
+  DelayedPerform::cancelPreviousPerformRequests(this, kShowResults);
+  indicator_->stopAnimating();
+  indicator_->removeFromSuperview();
+  tableView_->setTableHeaderView(nullptr);
 }
 
 void VLSearchViewController::matchCategories(const QString& text) {
@@ -254,9 +264,14 @@ void VLSearchViewController::didSelectRowAtIndexPath(UITableView& tableView, con
   endEditing();
   if (indexPath.section() == 1 && indexPath.row() < titleArray_.size() && titleArray_.at(int(indexPath.row()))) {
     VLArticleOpener::openArticle(*this, *titleArray_.at(int(indexPath.row())));
-  } else if (indexPath.section() == 0) {
-    // The third-level category page comes with the category screens; until then the tap is logged.
-    NSLog(QStringLiteral("no category screen to open"));
+  } else if (indexPath.section() == 0 && indexPath.row() < searchTypeArray_.size()) {
+    openCategory(searchTypeArray_.at(int(indexPath.row())));
   }
   tableView.reloadData();
+}
+
+void VLSearchViewController::openCategory(const std::shared_ptr<VLThreeSortModel>& node) {
+  auto navigation = navigationController();
+  if (!node || !navigation) return;
+  if (auto page = VLScreenFactory::channelCategoryScreen(*node)) navigation->pushViewController(page, true);
 }
