@@ -18,6 +18,7 @@
 #include "Other/VLWebviewInfoModel.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
+#include "Other/VLServerNumber.h"
 
 #include "Foundation/Dispatch.h"
 #include "Foundation/JSON.h"
@@ -289,7 +290,7 @@ void VLInfoTableViewController::webviewOtherInfo() {
 
 void VLInfoTableViewController::takeOtherInfo() {
   const auto record = VLWebviewOtherInfoModel::shareInstance();
-  userChoice_ = qint32(jsonInteger(record->userChoice));
+  userChoice_ = VLServerNumber::integer<qint32>(record->userChoice);
   isSubscri_ = record->isSubscri;
   typeBgImgSrc_ = record->typeBgImgSrc;
   recomArray_ = record->recomArray;
