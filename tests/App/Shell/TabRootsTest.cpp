@@ -10,6 +10,7 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITabBarController.h"
+#include "UIKit/UIViewAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,9 @@ TEST(TabRoots, ClickOneRemoteIsHandledByTheVisibleRootOnly) {
     auto article = tab(*root, visible)->topViewController();
     EXPECT_EQ(article, makers.articles.front());
     EXPECT_TRUE(article->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(article->isViewLoaded());
+    EXPECT_TRUE(UIViewAnimation::isAnimating(*article->view())) << "the article slides in";
+    driver.runFor(1.0);
     tab(*root, visible)->popToRootViewControllerAnimated(false);
   }
 
