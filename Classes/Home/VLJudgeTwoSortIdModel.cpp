@@ -25,14 +25,17 @@ void VLJudgeTwoSortIdModel::encodeWithCoder(KeyedArchiver& coder) const {
 
 void VLJudgeTwoSortIdModel::initWithCoder(KeyedUnarchiver& coder) {
   imageDic = coder.decodeObjectForKey("imageDic").toVariant().toMap();
+  // Held here: a list read from a temporary would not outlive the loop's first step.
+  const ArchiveValue articles = coder.decodeObjectForKey("subArticleArray");
+  const ArchiveValue names = coder.decodeObjectForKey("sameThirdNameArray");
   subArticleArray.clear();
-  for (const ArchiveValue& article : coder.decodeObjectForKey("subArticleArray").toList())
+  for (const ArchiveValue& article : articles.toList())
     subArticleArray.append(VLColumnModel::arcticleModelWithDictionary(
         QJsonObject::fromVariantMap(article.toVariant().toMap())));
   ID = coder.decodeIntegerForKey("ID");
   thirdTypeName = coder.decodeObjectForKey("thirdTypeName").toString();
   sameThirdNameArray.clear();
-  for (const ArchiveValue& name : coder.decodeObjectForKey("sameThirdNameArray").toList())
+  for (const ArchiveValue& name : names.toList())
     sameThirdNameArray.append(name.toString());
   whetherToTop = coder.decodeBoolForKey("whetherToTop");
   thirdTypeId = coder.decodeIntegerForKey("thirdTypeId");

@@ -140,24 +140,27 @@ TEST_F(AbilityPageTest, AnAnswerToAReplacedReloadChangesNeitherThePageNumberNorT
   const QJsonObject full = ChannelRoutes::channelPage(3, 1, rootUrl());
   QJsonObject partial = full;
   partial["result"] = QJsonArray{full["result"].toArray().at(0)};
-  int asked = 0;
-  server().setOverrideHandler("GET", kChannelBase + "/page/mainPage/3/7/1/0", [&](const DevServerRequest&) {
-    // The first reload answers last, with another page.
-    DevServerReply reply = DevServerReply::json(++asked == 1 ? partial : full);
-    if (asked == 1) reply.delay = 0.8;
-    return reply;
-  });
+  // The first reload (the one that carries the change flag) answers last, with another page.
+  DevServerReply late = DevServerReply::json(partial);
+  late.delay = 0.8;
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/1", late);
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/0", DevServerReply::json(full));
+  VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
   auto page = makePage();
   page->updateFocus();
   page->updateFocus();
-  RunLoop::main().runUntil([&] { return asked == 2 && RunLoop::main().externalWork() == 0; }, 5);
+  RunLoop::main().runUntil([&] { return channelPaths().size() == 2 && RunLoop::main().externalWork() == 0; }, 10);
   driver_.runFor(0.3);
 
+  QStringList asked = channelPaths();
+  asked.sort();
+  EXPECT_EQ(asked, (QStringList{"/page/mainPage/3/7/1/0", "/page/mainPage/3/7/1/1"}));
   EXPECT_EQ(page->pageNumber(), 2) << "the next pull asks for page 2";
   EXPECT_EQ(page->columnTypeArray().size(), 2);
   const auto cache = PropertyList::dictionaryWithContentsOfFile(page->filename());
   ASSERT_TRUE(cache);
-  EXPECT_EQ(QJsonObject::fromVariantMap(*cache)["3"]["result"].toArray().size(), full["result"].toArray().size());
+  const QJsonObject cached = QJsonObject::fromVariantMap(*cache)["3"].toObject();
+  EXPECT_EQ(cached["result"].toArray().size(), full["result"].toArray().size());
 }
 
 TEST_F(AbilityPageTest, ALoggedInPageWithNullsIsCachedWithoutThem) {
@@ -178,7 +181,7 @@ TEST_F(AbilityPageTest, ALoggedInPageWithNullsIsCachedWithoutThem) {
   const QJsonObject cached = QJsonObject::fromVariantMap(*cache)["3"].toObject();
   EXPECT_FALSE(cached.contains("title"));
   EXPECT_EQ(cached["result"].toArray().size(), result.size());
-  EXPECT_FALSE(cached["result"][0].toObject().contains("imageSrc"));
+  EXPECT_FALSE(cached["result"].toArray().at(0).toObject().contains("imageSrc"));
 }
 
 TEST(ChannelRoutes, ServesThreePagesThenIsLastWithPinnedCategoriesFirst) {
