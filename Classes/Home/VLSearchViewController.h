@@ -31,6 +31,8 @@ public:
   static constexpr double kSearchDelay = 0.5;
   static constexpr double kShowResultsDelay = 1.0;
   static constexpr CGFloat kCategoryRowHeight = 70;
+  // Tall enough for the section titles, which the grouped style's default height cuts at the top.
+  static constexpr CGFloat kSectionHeaderHeight = 30;
 
   VLSearchViewController() = default;
   ~VLSearchViewController() override;
@@ -74,6 +76,9 @@ public:
 
   // UITableViewDelegate:
   std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> heightForHeaderInSection(UITableView& tableView, qint64 section) override {
+    return kSectionHeaderHeight;
+  }
   void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
   void scrollViewWillBeginDragging(UIScrollView& scrollView) override { endEditing(); }
 
