@@ -3,12 +3,12 @@
 // Grouping is linear: the per-article time (a counter) stays flat as the page grows. The peer is bare Qt: the
 // same JSON array grouped into a QHash of lists, no models.
 
-#include "Foundation/JSON.h"
 #include "Home/VLColumnAllData.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 namespace {
