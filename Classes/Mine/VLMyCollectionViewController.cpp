@@ -134,7 +134,10 @@ void VLMyCollectionViewController::viewDidLoad() {
   tap->setCancelsTouchesInView(false);
   tableView_->addGestureRecognizer(tap);
   subscriptions_.push_back(NotificationCenter::defaultCenter().addObserver(
-      this, QStringLiteral("REFRESH_COLLECT"), nullptr, [this](const Notification&) { refreshFormCancelCollect(); }));
+      this, QStringLiteral("REFRESH_COLLECT"), nullptr, [this](const Notification& notification) {
+        refreshFormCancelCollect(
+            notification.userInfo.value(VLInfoWebViewController::kRefreshCollectPageId).toLongLong());
+      }));
   subscriptions_.push_back(
       NotificationCenter::defaultCenter().addObserver(this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
                                                       [this](const Notification&) { DidChangeStatusBarFrame(); }));
@@ -414,13 +417,11 @@ void VLMyCollectionViewController::refreshCollect() {
   loginedcollect();
 }
 
-void VLMyCollectionViewController::refreshFormCancelCollect() {
+void VLMyCollectionViewController::refreshFormCancelCollect(qint64 uncollectedPageId) {
   if (!loggedIn()) return unloginedcollect();
-  // The article page reports an un-collect of the article it shows; the row opened from here goes when it is
-  // that article.
-  const qint64 shown = VLWebviewInfoModel::newinstance()->pageId;
+  // The row opened from here goes when it is the article that was un-collected.
   if (cancelPath_ && *cancelPath_ < dataSourceArray_.size() &&
-      jsonInteger(dataSourceArray_[*cancelPath_]->pageId) == shown) {
+      jsonInteger(dataSourceArray_[*cancelPath_]->pageId) == uncollectedPageId) {
     dataSourceArray_.removeAt(*cancelPath_);
     marks_.removeRow(*cancelPath_);
     tableView_->reloadData();

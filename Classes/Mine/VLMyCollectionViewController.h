@@ -70,7 +70,7 @@ public:
 
   void refreshCollect();
   void CancelCollect(qint64 row) { cancelPath_ = row; }
-  void refreshFormCancelCollect();
+  void refreshFormCancelCollect(qint64 uncollectedPageId);
   void unloginedcollect();
   void loginedcollect();
   void loadMoreTypeData();

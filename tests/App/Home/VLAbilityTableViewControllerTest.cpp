@@ -134,6 +134,56 @@ TEST_F(AbilityPageTest, RepliesWithNullsOrNoPageKeepWhatIsShown) {
   EXPECT_NE(page->tableView()->tableHeaderView(), std::static_pointer_cast<UIView>(page->scrollerView()));
 }
 
+TEST_F(AbilityPageTest, AnAnswerToAReplacedReloadChangesNeitherThePageNumberNorTheCache) {
+  logIn(7);
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  const QJsonObject full = ChannelRoutes::channelPage(3, 1, rootUrl());
+  QJsonObject partial = full;
+  partial["result"] = QJsonArray{full["result"].toArray().at(0)};
+  // The first reload (the one that carries the change flag) answers last, with another page.
+  DevServerReply late = DevServerReply::json(partial);
+  late.delay = 0.8;
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/1", late);
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/0", DevServerReply::json(full));
+  VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
+  auto page = makePage();
+  page->updateFocus();
+  page->updateFocus();
+  RunLoop::main().runUntil([&] { return channelPaths().size() == 2 && RunLoop::main().externalWork() == 0; }, 10);
+  driver_.runFor(0.3);
+
+  QStringList asked = channelPaths();
+  asked.sort();
+  EXPECT_EQ(asked, (QStringList{"/page/mainPage/3/7/1/0", "/page/mainPage/3/7/1/1"}));
+  EXPECT_EQ(page->pageNumber(), 2) << "the next pull asks for page 2";
+  EXPECT_EQ(page->columnTypeArray().size(), 2);
+  const auto cache = PropertyList::dictionaryWithContentsOfFile(page->filename());
+  ASSERT_TRUE(cache);
+  const QJsonObject cached = QJsonObject::fromVariantMap(*cache)["3"].toObject();
+  EXPECT_EQ(cached["result"].toArray().size(), full["result"].toArray().size());
+}
+
+TEST_F(AbilityPageTest, ALoggedInPageWithNullsIsCachedWithoutThem) {
+  logIn(7);
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  QJsonObject reply = ChannelRoutes::channelPage(3, 1, rootUrl());
+  QJsonArray result = reply["result"].toArray();
+  QJsonObject first = result[0].toObject();
+  first["imageSrc"] = QJsonValue();
+  result[0] = first;
+  reply["result"] = result;
+  reply["title"] = QJsonValue();
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/0", DevServerReply::json(reply));
+  auto page = makePage();
+  focus(*page);
+  const auto cache = PropertyList::dictionaryWithContentsOfFile(page->filename());
+  ASSERT_TRUE(cache) << "the cache was written";
+  const QJsonObject cached = QJsonObject::fromVariantMap(*cache)["3"].toObject();
+  EXPECT_FALSE(cached.contains("title"));
+  EXPECT_EQ(cached["result"].toArray().size(), result.size());
+  EXPECT_FALSE(cached["result"].toArray().at(0).toObject().contains("imageSrc"));
+}
+
 TEST(ChannelRoutes, ServesThreePagesThenIsLastWithPinnedCategoriesFirst) {
   for (qint64 item = 2; item <= 5; ++item) {
     EXPECT_EQ(ChannelRoutes::channelPage(item, 1, "http://h").value("isLast").toInt(), 0);
