@@ -7,6 +7,8 @@
 #include "Foundation/RunLoop.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 struct UIWebView::Event {
   enum class Kind { Decide, Started, Finished, Failed } kind;
@@ -230,6 +232,7 @@ void UIWebView::renderPicture() {
     if (!picture.isNull()) {
       picture_ = picture;
       picture_.setDevicePixelRatio(scale);
+      scrollView_.setContentSize(picture_.deviceIndependentSize());
       setNeedsDisplay();
     }
     if (renderAgain_) {
@@ -237,6 +240,19 @@ void UIWebView::renderPicture() {
       setNeedsPicture();
     }
   });
+}
+
+bool UIWebView::ScrollView::canScrollByWheel(const CGPoint& delta) const {
+  const CGSize room = contentSize_ - owner_.bounds().size();
+  const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+  return scrollEnabled_ && !delta.isNull() && (vertical ? room.height() : room.width()) > 0;
+}
+
+void UIWebView::ScrollView::scrollByWheel(const CGPoint& delta) {
+  const CGSize room = contentSize_ - owner_.bounds().size();
+  const CGPoint moved = contentOffset_ + delta;
+  setContentOffset(CGPoint(std::clamp(moved.x(), 0.0, std::max(0.0, room.width())),
+                           std::clamp(moved.y(), 0.0, std::max(0.0, room.height()))));
 }
 
 void UIWebView::layoutSubviews() {
