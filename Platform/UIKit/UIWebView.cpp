@@ -6,6 +6,7 @@
 
 #include "Foundation/RunLoop.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -223,7 +224,8 @@ void UIWebView::renderPicture() {
   if (!host_ || host_->isNavigating() || !queue_.empty()) return;
   rendering_ = true;
   const double width = bounds().width();
-  const double scale = UIScreen::mainScreen().scale();
+  // At least the screen's scale, more where the desktop's screen is denser, so the page stays sharp there.
+  const double scale = std::max(UIScreen::mainScreen().scale(), qGuiApp->devicePixelRatio());
   pictureWidth_ = width;
   auto work = std::make_shared<PictureWorkHold>();
   host().renderPicture(width, scale, [this, alive = std::weak_ptr<bool>(alive_), scale, work](const QImage& picture) {

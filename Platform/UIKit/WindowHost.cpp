@@ -2,7 +2,6 @@
 
 #include "Renderer.h"
 #include "UIEvent.h"
-#include "UIResponder.h"
 #include "UIScreen.h"
 #include "UITouch.h"
 #include "UIView.h"
