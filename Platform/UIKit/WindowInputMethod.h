@@ -12,6 +12,7 @@
 #include "NSRange.h"
 
 #include <QObject>
+#include <QString>
 #include <optional>
 
 class QInputMethodEvent;
