@@ -5,6 +5,7 @@
 
 #include "ChannelRoutes.h"
 #include "ChannelPageFixture.h"
+#include "DesktopDriver.h"
 #include "DevServerReply.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/RunLoop.h"
@@ -55,6 +56,25 @@ TEST_F(AbilityPageTest, LoggedOutWithoutSubscriptionsShowsTheEmptyStateAndAsksNo
   EXPECT_FALSE(page->tableView()->bounces());
   EXPECT_TRUE(driver_.findByText(VLNoSubscriptionImageView::textForItemNumber(3)));
   driver_.saveScreenshot(QStringLiteral("home-ability-empty.png"));
+}
+
+TEST_F(AbilityPageTest, AWheelToTheEndOfTheListLoadsTheNextPage) {
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
+  auto page = makePage();
+  focus(*page);
+  ASSERT_EQ(page->pageNumber(), 2);
+  const qsizetype asked = channelPaths().size();
+  DesktopDriver desktop;
+  const CGPoint middle = page->tableView()->convertRectToView(page->tableView()->bounds(), nullptr).center();
+  for (int notch = 0; notch < 200 && !page->footer()->isRefreshing(); ++notch) desktop.wheel(middle, {0, -1});
+  EXPECT_GT(page->tableView()->contentOffset().y(), 0);
+  driver_.runFor(0.2);
+  RunLoop::main().runUntil([&] { return !page->footer()->isRefreshing(); });
+  driver_.runFor(0.3);
+  EXPECT_EQ(channelPaths().size(), asked + 1);
+  EXPECT_EQ(page->pageNumber(), 3);
+  EXPECT_EQ(groupNames(*page), QStringList({"13", "14", "15", "17"}));
 }
 
 TEST_F(AbilityPageTest, PagesGroupAcrossRepliesAndAnEmptyPageIsAskedForAgain) {
