@@ -27,6 +27,7 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLScreenFactory.h"
 #include "UIKit/UIAlertView.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UITextView.h"
 
 namespace {
