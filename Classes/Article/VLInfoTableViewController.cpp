@@ -172,8 +172,9 @@ bool VLInfoTableViewController::shouldStartLoadWithRequest(UIWebView&, const QUr
     previewImage(request);
     return false;
   }
-  const QStringList parts = request.toString(QUrl::FullyEncoded).split(u':');
-  return !(parts.size() >= 2 && parts.first() == QLatin1String("myweb"));
+  // The page's own "myweb:" signals are heard, never loaded; only the web may be loaded, never the machine's files.
+  const QString scheme = request.scheme().toLower();
+  return scheme == u"http" || scheme == u"https";
 }
 
 void VLInfoTableViewController::previewImage(const QUrl& request) {
