@@ -35,6 +35,7 @@ private:
   CTRun::Metrics lineMetrics(const QTextLine& line) const;
   std::vector<CTRun> glyphRuns(const QTextLine& line) const;
   double lineSpacingAfter(const QTextLine& line) const;
+  void drawLine(QPainter& painter, const CTLine& line) const;
 
   std::shared_ptr<const CTFramesetter> framesetter_;
   CGRect rect_;

@@ -27,11 +27,25 @@ QTextOption::WrapMode wrapMode(NSLineBreakMode mode) {
   }
 }
 
+// Whether two attribute sets lay out alike. Colours are left to drawing, so that runs differing only in colour
+// or in named attributes are one item for Qt to shape.
+bool layOutAlike(const NSTextAttributes& a, const NSTextAttributes& b) {
+  return a.font == b.font && a.kern == b.kern && a.underline == b.underline && a.strikethrough == b.strikethrough;
+}
+
 TextStyle frameStyle() {
   TextStyle style;
   style.font = UIFont::systemFontOfSize(12);
-  style.color = Qt::black;
   return style;
+}
+
+QTextCharFormat layoutFormat(const NSTextAttributes& attributes, const TextStyle& style) {
+  NSTextAttributes shape;
+  shape.font = attributes.font;
+  shape.kern = attributes.kern;
+  shape.underline = attributes.underline;
+  shape.strikethrough = attributes.strikethrough;
+  return TextLayout::charFormat(shape, style);
 }
 
 }  // namespace
@@ -52,6 +66,13 @@ void CTFramesetter::prepare() {
   textOption_.setWrapMode(wrapMode(paragraph.lineBreakMode));
   runMetrics_.reserve(string_.runs().size());
   formats_.reserve(qsizetype(string_.runs().size()));
+  // Runs that lay out alike share one format and its metrics.
+  struct Look {
+    const NSTextAttributes* attributes;
+    QTextCharFormat format;
+    CTRun::Metrics metrics;
+  };
+  std::vector<Look> looks;
   for (const auto& run : string_.runs()) {
     if (const auto& delegate = run.attributes.runDelegate) {
       std::fill(layoutText_.begin() + run.location, layoutText_.begin() + run.location + run.length,
@@ -60,20 +81,40 @@ void CTFramesetter::prepare() {
       runMetrics_.push_back({0, delegate->ascent(), delegate->descent(), 0});
       continue;
     }
-    formats_.append({int(run.location), int(run.length), TextLayout::charFormat(run.attributes, style)});
-    const QFontMetricsF metrics(run.attributes.font.value_or(style.font).toQFont());
-    runMetrics_.push_back({0, metrics.ascent(), metrics.descent(), metrics.leading()});
+    auto look = std::find_if(looks.begin(), looks.end(),
+                             [&run](const Look& known) { return layOutAlike(*known.attributes, run.attributes); });
+    if (look == looks.end()) {
+      const QFontMetricsF metrics(run.attributes.font.value_or(style.font).toQFont());
+      looks.push_back({&run.attributes, layoutFormat(run.attributes, style),
+                       {0, metrics.ascent(), metrics.descent(), metrics.leading()}});
+      look = looks.end() - 1;
+    }
+    appendFormat(int(run.location), int(run.length), look->format);
+    runMetrics_.push_back(look->metrics);
+  }
+}
+
+// Neighbours of one format make one range: fewer ranges, fewer items for Qt to shape.
+void CTFramesetter::appendFormat(int start, int length, const QTextCharFormat& format) {
+  if (!formats_.isEmpty() && formats_.last().start + formats_.last().length == start &&
+      formats_.last().format == format) {
+    formats_.last().length += length;
+  } else {
+    formats_.append({start, length, format});
   }
 }
 
 QTextLayout::FormatRange CTFramesetter::placeholderFormat(const NSRangeAttributes& run) const {
   static const QFont font = placeholderFont();
   static const double advance = QFontMetricsF(font).horizontalAdvance(QChar(kPlaceholder));
-  QTextCharFormat format;
-  format.setFont(font);
-  format.setForeground(Qt::transparent);
+  static const QTextCharFormat base = [] {
+    QTextCharFormat made;
+    made.setFont(font);
+    made.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    return made;
+  }();
+  QTextCharFormat format = base;
   // Letter spacing widens each placeholder to the delegate's width, so line breaking counts it whole.
-  format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
   format.setFontLetterSpacing(run.attributes.runDelegate->width() - advance);
   return {int(run.location), int(run.length), format};
 }

@@ -41,6 +41,7 @@ public:
 private:
   void prepare();
   QTextLayout::FormatRange placeholderFormat(const NSRangeAttributes& run) const;
+  void appendFormat(int start, int length, const QTextCharFormat& format);
 
   NSAttributedString string_;
   QString layoutText_;

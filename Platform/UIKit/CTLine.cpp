@@ -12,6 +12,10 @@ NSRange CTLine::stringRange() const {
 }
 
 double CTLine::offsetForStringIndex(qint64 index) const {
+  // Run starts are known already; asking Qt walks the line's items again.
+  const auto run = std::lower_bound(glyphRuns_.begin(), glyphRuns_.end(), index,
+                                    [](const CTRun& r, qint64 at) { return r.stringRange().location < at; });
+  if (run != glyphRuns_.end() && run->stringRange().location == index) return run->lineOffset();
   const QTextLine line = textLine();
   const qint64 clamped = std::clamp<qint64>(index, line.textStart(), line.textStart() + line.textLength());
   return line.cursorToX(int(clamped)) - line.x();

@@ -6,6 +6,8 @@
 #include "NSAttributedString.h"
 #include "NSRange.h"
 
+#include <memory>
+
 class CTRun {
 public:
   struct Metrics {
@@ -15,18 +17,22 @@ public:
     double leading = 0;
   };
 
-  CTRun(NSRange stringRange, NSTextAttributes attributes, Metrics metrics)
-      : stringRange_(stringRange), attributes_(std::move(attributes)), metrics_(metrics) {}
+  // `attributes` is shared with the string the run was laid out from, which it keeps alive.
+  CTRun(NSRange stringRange, std::shared_ptr<const NSTextAttributes> attributes, Metrics metrics, double lineOffset)
+      : stringRange_(stringRange), attributes_(std::move(attributes)), metrics_(metrics), lineOffset_(lineOffset) {}
 
   NSRange stringRange() const { return stringRange_; }
-  const NSTextAttributes& attributes() const { return attributes_; }
+  const NSTextAttributes& attributes() const { return *attributes_; }
   double typographicWidth() const { return metrics_.width; }
   double ascent() const { return metrics_.ascent; }
   double descent() const { return metrics_.descent; }
   double leading() const { return metrics_.leading; }
+  // Where the run starts from its line's origin: its line's offset for the run's first index.
+  double lineOffset() const { return lineOffset_; }
 
 private:
   NSRange stringRange_;
-  NSTextAttributes attributes_;
+  std::shared_ptr<const NSTextAttributes> attributes_;
   Metrics metrics_;
+  double lineOffset_ = 0;
 };

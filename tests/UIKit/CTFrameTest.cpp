@@ -170,9 +170,10 @@ TEST(CTFrameTest, FrameHeightDecidesWhichLinesAreKept) {
   const double pitch = lineHeight + line.leading() + 3;
   EXPECT_EQ(frameFor(text, 245, pitch + lineHeight)->lines().size(), 2u);
   EXPECT_EQ(frameFor(text, 245, pitch + lineHeight - 0.5)->lines().size(), 1u);
-  const auto none = frameFor(text, 245, lineHeight - 0.5);
-  EXPECT_TRUE(none->lines().empty());
-  EXPECT_EQ(none->visibleStringRange(), NSMakeRange(0, 0));
+  for (const auto& none : {frameFor(text, 245, lineHeight - 0.5), frameFor(NSAttributedString(), 245)}) {
+    EXPECT_TRUE(none->lines().empty());
+    EXPECT_EQ(none->visibleStringRange(), NSMakeRange(0, 0));
+  }
 }
 
 // A 15-point placeholder in 12-point text: as wide as the delegate says, as tall as its ascent, and its
