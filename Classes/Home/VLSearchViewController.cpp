@@ -141,7 +141,7 @@ void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchTe
 
 void VLSearchViewController::dropPendingSearch() {
   ++requestGeneration_;
-  DelayedPerform::cancelPreviousPerformRequests(this, kShowResults);
+  showResults_.reset();
   indicator_->stopAnimating();
   indicator_->removeFromSuperview();
   tableView_->setTableHeaderView(nullptr);
