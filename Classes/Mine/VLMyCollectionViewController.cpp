@@ -7,6 +7,7 @@
 #include "VLMyCollectionSecondTypeSelectView.h"
 #include "VLMyFooterViewCell.h"
 
+#include "Article/VLInfoWebViewController.h"
 #include "Home/VLArticleOpener.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
