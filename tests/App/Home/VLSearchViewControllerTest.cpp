@@ -149,7 +149,6 @@ TEST_F(SearchScreenTest, AFailedSearchShowsItsTextOverTheEarlierResults) {
 }
 
 TEST_F(SearchScreenTest, TappingAFoundCategoryOpensItsPage) {
-  VLSortDetailViewControl::registerScreen();
   auto node = screen_->allType3Array().at(1);
   node->TypeOneID = 3;
   node->TypeTowID = 31;
