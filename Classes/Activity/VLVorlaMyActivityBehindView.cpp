@@ -1,6 +1,6 @@
 #include "VLVorlaMyActivityBehindView.h"
 
-#include "Other/VLCheckedNumber.h"
+#include "Other/VLServerNumber.h"
 
 #include "VLActivityPage.h"
 #include "VLVorlaAddActivityModel.h"
@@ -69,6 +69,6 @@ void VLVorlaMyActivityBehindView::setBehindView(double todaySteps, double totalM
                                                 double totalCalorie) {
   stepCountLabel_->setText(QStringLiteral("%1步").arg(VLVorlaAddActivityModel::numberText(todaySteps)));
   mscView_->setMileageStepCalorieData(QString::asprintf("%.3f公里", float(totalMileage)),
-                                      QStringLiteral("%1步").arg(VLCheckedNumber::count32(totalSteps)),
-                                      QStringLiteral("%1千卡").arg(VLCheckedNumber::count32(totalCalorie)));
+                                      QStringLiteral("%1步").arg(VLServerNumber::count<qint32>(totalSteps)),
+                                      QStringLiteral("%1千卡").arg(VLServerNumber::count<qint32>(totalCalorie)));
 }

@@ -3,8 +3,8 @@
 #include "VLVorlaAlertMotion.h"
 
 #include "Foundation/WeakSelf.h"
-#include "Other/VLCheckedNumber.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLServerNumber.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIDynamicAnimator.h"
@@ -88,7 +88,7 @@ void VLVorlaMyPublicFitnessAlterView::setUp() {
 CGFloat VLVorlaMyPublicFitnessAlterView::addPointsLine(CGFloat top) {
   const QColor grey(136, 136, 136);
   auto lead = pointsPart(QStringLiteral("累计获得积分"), grey);
-  auto points = pointsPart(QString::number(VLCheckedNumber::count32(integral_)), QColor(255, 92, 42));
+  auto points = pointsPart(QString::number(VLServerNumber::count<qint32>(integral_)), QColor(255, 92, 42));
   auto unit = pointsPart(QStringLiteral("分"), grey);
   CGFloat width = 0;
   for (const auto& part : {lead, points, unit}) width += part->sizeThatFits(CGSize(kResultCardWidth, 20)).width();

@@ -1,6 +1,6 @@
 #include "VLVorlaMyPublicFitnessBehindView.h"
 
-#include "Other/VLCheckedNumber.h"
+#include "Other/VLServerNumber.h"
 
 #include "VLActivityPage.h"
 
@@ -96,7 +96,7 @@ void VLVorlaMyPublicFitnessBehindView::compactLayout() {
 
 void VLVorlaMyPublicFitnessBehindView::setBehindViewData(double topRecord) {
   heighestRecordLabel_->setText(QStringLiteral("最高纪录 ") +
-                                timeText(VLCheckedNumber::clamped(topRecord, 0, kLongestShownTime)));
+                                timeText(VLServerNumber::clamped(topRecord, 0, kLongestShownTime)));
 }
 
 void VLVorlaMyPublicFitnessBehindView::startTiming() {

@@ -14,11 +14,11 @@
 #include "VLVorlaMyPublicPlankView.h"
 
 #include "Foundation/WeakSelf.h"
-#include "Other/VLCheckedNumber.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
-#include "Other/VLWhetherLoginModel.h"
 #include "Other/VLScreenClass.h"
+#include "Other/VLServerNumber.h"
+#include "Other/VLWhetherLoginModel.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIActionSheet.h"
 #include "UIKit/UIApplication.h"
@@ -297,13 +297,13 @@ void VLVorlaMyPublicFitnessViewController::showData(const QJsonObject& reply) {
     vorlaMyPublicFitnessBehindView_->setBehindViewData(model.topRecord);
   } else if (isGroupExercise() && vorlaMyPublicFitnessPushUpView_) {
     vorlaMyPublicFitnessPushUpView_->setPushUpViewData(
-        float(model.progress * 0.25), groupSizeText(QString::number(VLCheckedNumber::count32(model.numPerGroup))));
+        float(model.progress * 0.25), groupSizeText(QString::number(VLServerNumber::count<qint32>(model.numPerGroup))));
   }
 }
 
 qint64 VLVorlaMyPublicFitnessViewController::serverTopRecord() const {
-  return VLCheckedNumber::clamped(vorlaAddActivityModel_.topRecord, 0,
-                                  VLVorlaMyPublicFitnessBehindView::kLongestShownTime);
+  return VLServerNumber::clamped(vorlaAddActivityModel_.topRecord, 0,
+                                 VLVorlaMyPublicFitnessBehindView::kLongestShownTime);
 }
 
 void VLVorlaMyPublicFitnessViewController::middleViewData() {
@@ -388,13 +388,13 @@ void VLVorlaMyPublicFitnessViewController::vorlaAddActivityDetail() {
 // Sit-ups and push-ups
 
 qint64 VLVorlaMyPublicFitnessViewController::cycleProgress() const {
-  const qint64 progress = VLCheckedNumber::clamped(vorlaAddActivityModel_.progress, 0, kGroupsPerDay);
+  const qint64 progress = VLServerNumber::clamped(vorlaAddActivityModel_.progress, 0, kGroupsPerDay);
   return newCycleChosen_ && progress == kGroupsPerDay ? 0 : progress;
 }
 
 qint64 VLVorlaMyPublicFitnessViewController::groupSizeToSend() const {
   const qint64 progress = cycleProgress();
-  const qint64 shown = VLCheckedNumber::count32(vorlaAddActivityModel_.numPerGroup);
+  const qint64 shown = VLServerNumber::count<qint32>(vorlaAddActivityModel_.numPerGroup);
   // Mid-cycle the groups keep the size the server holds for the cycle, whatever this screen last chose.
   if (progress > 0 && progress < kGroupsPerDay && shown > 0) return shown;
   return currentCount_.toLongLong();

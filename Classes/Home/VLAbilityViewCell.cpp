@@ -4,7 +4,9 @@
 
 #include "Foundation/JSON.h"
 #include "Other/UITopLable.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerNumber.h"
 #include "UIKit/UIImage.h"
@@ -23,7 +25,7 @@ CGFloat abilityImageHeight() { return (VLScreenClass::width() - 14) * 9 / 16; }
 VLAbilityViewCell::VLAbilityViewCell(UITableViewCellStyle style, const QString& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {
   const CGFloat W = VLScreenClass::width();
-  setBackgroundColor(QColor(230, 230, 230));
+  setBackgroundColor(VLPalette::kSeparator);
   colorView_ = std::make_shared<UIView>();
   colorView_->setBackgroundColor(Qt::white);
   colorView_->layer().setCornerRadius(8);
@@ -36,21 +38,21 @@ VLAbilityViewCell::VLAbilityViewCell(UITableViewCellStyle style, const QString& 
   artImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   artImageView_->setClipsToBounds(true);
   artTitleLabel_ = std::make_shared<UITopLable>();
-  artTitleLabel_->setFont(UIFont::systemFontOfSize(16));
-  artTitleLabel_->setTextColor(QColor(51, 51, 51));
+  artTitleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  artTitleLabel_->setTextColor(VLPalette::kText);
   artTitleLabel_->setNumberOfLines(2);
   artTitleLabel_->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
   typeLabel_ = std::make_shared<UILabel>();
-  typeLabel_->setFont(UIFont::systemFontOfSize(15));
-  typeLabel_->setTextColor(QColor(245, 184, 0));
+  typeLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
+  typeLabel_->setTextColor(VLPalette::kDeepAccent);
   readNumImageView_ = std::make_shared<UIImageView>();
   readNumImageView_->setImage(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   readNumLabel_ = std::make_shared<UILabel>();
   readNumLabel_->setTextColor(QColor(Qt::gray));
-  readNumLabel_->setFont(UIFont::systemFontOfSize(11));
+  readNumLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   timeLabel_ = std::make_shared<UILabel>();
   timeLabel_->setTextColor(QColor(Qt::gray));
-  timeLabel_->setFont(UIFont::systemFontOfSize(11));
+  timeLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   timeLabel_->setTextAlignment(NSTextAlignment::Right);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            artImageView_, artTitleLabel_, typeLabel_, readNumImageView_, readNumLabel_, timeLabel_}) {
@@ -60,7 +62,7 @@ VLAbilityViewCell::VLAbilityViewCell(UITableViewCellStyle style, const QString& 
 
 CGFloat VLAbilityViewCell::titleHeight(const QString& pageTitle) {
   NSTextAttributes attributes;
-  attributes.font = UIFont::systemFontOfSize(16);
+  attributes.font = UIFont::systemFontOfSize(VLFontScale::kTitle);
   return VLLabelSizeHeight::sizeWithTitle(pageTitle, float(VLScreenClass::width() - 28), 150, attributes).height();
 }
 

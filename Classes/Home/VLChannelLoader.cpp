@@ -3,6 +3,7 @@
 #include "VLChannelFeed.h"
 #include "VLNoSubscriptionImageView.h"
 
+#include "Foundation/WeakSelf.h"
 #include "Other/VLDefineGifView.h"
 #include "UIKit/RefreshFooter.h"
 #include "UIKit/RefreshHeader.h"
@@ -93,7 +94,7 @@ void VLChannelLoader::loadFirstPage() {
   }
   noSubscriptionImageview_->removeFromSuperview();
   if (auto list = list_.lock()) list->setBounces(true);
-  std::weak_ptr<VLChannelLoader> weak = shared_from_this();
+  const auto weak = weakSelf(this);
   auto parser = columnAllData_;
   feed_->loadFirstPage([weak, parser](const std::optional<QJsonObject>& reply, bool) {
     auto self = weak.lock();
@@ -117,7 +118,7 @@ void VLChannelLoader::showFirstPage(const QJsonObject& reply) {
 }
 
 void VLChannelLoader::loadMoreTypeData() {
-  std::weak_ptr<VLChannelLoader> weak = shared_from_this();
+  const auto weak = weakSelf(this);
   auto parser = columnAllData_;
   feed_->loadMore([weak, parser](const std::optional<QJsonObject>& reply, bool) {
     auto self = weak.lock();

@@ -6,10 +6,12 @@
 #include "VLNoSubscriptionImageView.h"
 
 #include "Foundation/JSON.h"
+#include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
+#include "Other/VLPalette.h"
+#include "Other/VLServerNumber.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIScreen.h"
-#include "Other/VLServerNumber.h"
 
 namespace {
 
@@ -20,10 +22,6 @@ constexpr CGFloat kChannelSectionFooter = 0.000001;
 
 VLChannelTableViewController::VLChannelTableViewController() : UITableViewController(UITableViewStyle::Grouped) {}
 VLChannelTableViewController::~VLChannelTableViewController() = default;
-
-std::shared_ptr<VLChannelTableViewController> VLChannelTableViewController::channelSelf() {
-  return std::static_pointer_cast<VLChannelTableViewController>(sharedController());
-}
 
 qint64 VLChannelTableViewController::pageNumber() const { return loader_ ? loader_->pageNumber() : 0; }
 QString VLChannelTableViewController::filename() const { return loader_ ? loader_->filename() : QString(); }
@@ -40,8 +38,8 @@ std::shared_ptr<RefreshFooter> VLChannelTableViewController::footer() const {
 void VLChannelTableViewController::viewDidLoad() {
   const CGRect screen = UIScreen::mainScreen().bounds();
   auto table = std::make_shared<UITableView>(CGRect(0, 0, screen.width(), screen.height()), UITableViewStyle::Grouped);
-  table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(channelSelf()));
-  table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(channelSelf()));
+  table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedSelf(this)));
+  table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(sharedSelf(this)));
   table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
   table->setTableFooterView(std::make_shared<UIView>(CGRectZero));
   table->setScrollsToTop(false);
@@ -49,16 +47,15 @@ void VLChannelTableViewController::viewDidLoad() {
   table->setBackgroundColor(Qt::white);
   setTableView(table);
   addTopView();
-  std::weak_ptr<VLChannelTableViewController> weak = channelSelf();
-  table->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak] {
+  table->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak = weakSelf(this)] {
     if (auto page = weak.lock()) page->updateFocus();
   }));
   makeLoader();
 }
 
 void VLChannelTableViewController::makeLoader() {
-  std::weak_ptr<VLChannelTableViewController> weak = channelSelf();
   VLChannelLoader::Page page;
+  const auto weak = weakSelf(this);
   page.take = [weak](const QJsonObject& reply, VLColumnAllData& parser, bool first) {
     if (auto self = weak.lock())
       VLChannelLoader::takePage(reply, parser, first, self->itemNumber_, self->columnTypeArray_,
@@ -77,7 +74,7 @@ void VLChannelTableViewController::makeLoader() {
   page.didChange = [weak](bool freshPage) {
     auto self = weak.lock();
     if (!self) return;
-    if (freshPage) self->tableView()->setBackgroundColor(QColor(230, 230, 230));
+    if (freshPage) self->tableView()->setBackgroundColor(VLPalette::kSeparator);
     self->listDidChange();
     self->tableView()->reloadData();
   };
@@ -101,7 +98,7 @@ void VLChannelTableViewController::viewWillDisappear(bool animated) {
 void VLChannelTableViewController::addTopView() {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   scrollerView_ = std::make_shared<VLColumnScrollerView>(
-      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(channelSelf()));
+      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
 }
 
 void VLChannelTableViewController::updateFocus() {

@@ -64,7 +64,6 @@ protected:
   virtual CGFloat noSubscriptionRise() const { return 200; }
   // Runs after a list (cached or fresh) is taken, before the table reloads.
   virtual void listDidChange() {}
-  std::shared_ptr<VLChannelTableViewController> channelSelf();
 
   VLColumnGroupList columnTypeArray_;
 

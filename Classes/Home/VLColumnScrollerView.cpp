@@ -1,5 +1,6 @@
 #include "VLColumnScrollerView.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 
 VLColumnScrollerView::VLColumnScrollerView(const CGRect& frame, std::weak_ptr<BnrCycleScrollViewDelegate> andTableView)
@@ -9,7 +10,7 @@ VLColumnScrollerView::VLColumnScrollerView(const CGRect& frame, std::weak_ptr<Bn
   scrollerView_->setPageControlDotSize(CGSize(10, 10));
   scrollerView_->setPlaceholderImage(UIImage::imageNamed(QStringLiteral("载入中大图")));
   scrollerView_->setPageControlAliment(0);
-  scrollerView_->setDotColor(QColor(255, 209, 69));
+  scrollerView_->setDotColor(VLPalette::kAccent);
   scrollerView_->setPageControlStyle(0);
   scrollerView_->setAutoScrollTimeInterval(5.0);
   scrollerView_->setIsHomeScroller(false);

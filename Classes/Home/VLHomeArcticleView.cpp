@@ -2,6 +2,7 @@
 
 #include "VLHomeArticleModel.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -16,14 +17,14 @@ VLHomeArcticleView::VLHomeArcticleView(const CGRect& frame) : UIView(frame) {
   arcticleLabel_ = std::make_shared<UILabel>();
   arcticleLabel_->setTextColor(Qt::white);
   arcticleLabel_->setNumberOfLines(0);
-  arcticleLabel_->setFont(UIFont::systemFontOfSize(14));
+  arcticleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   addSubview(arcticleImage_);
   addSubview(arcticleLabel_);
 }
 
 CGRect VLHomeArcticleView::labelRectWithTitle(const QString& title) const {
   NSTextAttributes attributes;
-  attributes.font = UIFont::systemFontOfSize(17);
+  attributes.font = UIFont::systemFontOfSize(VLFontScale::kSubheadline);
   const CGRect image = arcticleImage_->frame();
   return VLLabelSizeHeight::sizeWithTitle(title, image.width(), image.height() / 1.5, attributes);
 }

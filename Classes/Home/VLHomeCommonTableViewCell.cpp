@@ -4,7 +4,9 @@
 
 #include "Foundation/JSON.h"
 #include "Other/UITopLable.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "Other/VLServerNumber.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
@@ -18,7 +20,7 @@ VLHomeCommonTableViewCell::VLHomeCommonTableViewCell(UITableViewCellStyle style,
                                                      const NSIndexPath& andIndexPath)
     : UITableViewCell(style, reuseIdentifier), indexPath_(andIndexPath) {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
-  setBackgroundColor(QColor(235, 235, 235));
+  setBackgroundColor(VLPalette::kLightSeparator);
   if (isStreamer()) {
     buildStreamer(W);
   } else {
@@ -30,7 +32,7 @@ void VLHomeCommonTableViewCell::buildStreamer(CGFloat W) {
   setFrame(CGRect(0, 0, W, streamerHeight(W)));
   contentView()->setFrame(CGRect(0, 0, W, streamerHeight(W)));
   headImageView_ = std::make_shared<UIImageView>(CGRect(5, 5, W - 10, W / 2.727));
-  headImageView_->setBackgroundColor(QColor(153, 153, 153, 128));
+  headImageView_->setBackgroundColor(VLPalette::kPictureBackdrop);
   headImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   headImageView_->setClipsToBounds(true);
   contentView()->addSubview(headImageView_);
@@ -50,13 +52,13 @@ void VLHomeCommonTableViewCell::buildArticleRow(CGFloat W) {
   artTitleLabel_ = std::make_shared<UITopLable>(
       CGRect(image.right() + 7, image.left() + 10, card->frame().width() - image.width() - 17, 82));
   artTitleLabel_->setNumberOfLines(2);
-  artTitleLabel_->setFont(UIFont::systemFontOfSize(15));
-  artTitleLabel_->setTextColor(QColor(51, 51, 51));
+  artTitleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
+  artTitleLabel_->setTextColor(VLPalette::kText);
   const CGRect title = artTitleLabel_->frame();
   artTypeButton_ = std::make_shared<UIButton>(CGRect(title.left(), image.height() - 25, 50, 15));
   artTypeButton_->setTitle(QStringLiteral("类别"), UIControlState::Normal);
   artTypeButton_->setTitleColor(QColor(Qt::gray), UIControlState::Normal);
-  artTypeButton_->titleLabel()->setFont(UIFont::systemFontOfSize(11));
+  artTypeButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   artTypeButton_->layer().setBorderColor(QColor(Qt::gray));
   artTypeButton_->layer().setBorderWidth(1);
   artTypeButton_->layer().setCornerRadius(3);
@@ -65,7 +67,7 @@ void VLHomeCommonTableViewCell::buildArticleRow(CGFloat W) {
   readNumImageView_->setImage(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   readNumLabel_ = std::make_shared<UILabel>(CGRect(title.left() + 86, button.top() + 2, 100, 13));
   readNumLabel_->setTextColor(QColor(Qt::gray));
-  readNumLabel_->setFont(UIFont::systemFontOfSize(11));
+  readNumLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{artImageView_, artTitleLabel_, artTypeButton_,
                                                                          readNumImageView_, readNumLabel_}) {
     card->addSubview(view);

@@ -2,7 +2,9 @@
 
 #include "VLHomeArticleModel.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 
@@ -23,7 +25,7 @@ void VLHomeFiveView::setViewWithTopViewModel(const VLHomeArticleModel& model) {
   FiveImageLabel_->setFrame(CGRect(10, 0.6 * image.height(), image.width() - 20, 50));
   FiveImageLabel_->setText(model.pageTitle);
   FiveImageLabel_->setTextColor(Qt::white);
-  FiveImageLabel_->setFont(UIFont::systemFontOfSize(17));
+  FiveImageLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
   loadImage(model);
 }
 
@@ -31,8 +33,8 @@ void VLHomeFiveView::setViewWithFourViewModel(const VLHomeArticleModel& model) {
   const CGRect image = FiveImageView_->frame();
   FiveImageLabel_->setFrame(CGRect(10, image.bottom() + 5, image.width() - 20, 40));
   FiveImageLabel_->setNumberOfLines(2);
-  FiveImageLabel_->setTextColor(QColor(102, 102, 102));
-  FiveImageLabel_->setFont(UIFont::systemFontOfSize(15));
+  FiveImageLabel_->setTextColor(VLPalette::kSecondaryText);
+  FiveImageLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   FiveImageLabel_->setAttributedText(VLLabelSizeHeight::lineSpacing(model.pageTitle, 5));
   FiveImageLabel_->sizeToFit();
   FiveImageLabel_->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);

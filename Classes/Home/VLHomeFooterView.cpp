@@ -1,5 +1,7 @@
 #include "VLHomeFooterView.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
 
@@ -8,9 +10,9 @@ VLHomeFooterView::VLHomeFooterView(const CGRect& frame, const QString& withText)
   const CGFloat w = frame.width();
   loadMoreText_ = std::make_shared<UILabel>(CGRect(0.2 * w, 0, 0.6 * w, kHeight));
   loadMoreText_->setText(withText);
-  loadMoreText_->setTextColor(QColor(102, 102, 102));
+  loadMoreText_->setTextColor(VLPalette::kSecondaryText);
   loadMoreText_->setTextAlignment(NSTextAlignment::Center);
-  loadMoreText_->setFont(UIFont::fontWithName(QStringLiteral("Helvetica Neue"), 14));
+  loadMoreText_->setFont(UIFont::fontWithName(QStringLiteral("Helvetica Neue"), VLFontScale::kBody));
   loadMoreText_->setNumberOfLines(2);
   addSubview(loadMoreText_);
 }

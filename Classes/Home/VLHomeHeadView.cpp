@@ -1,5 +1,7 @@
 #include "VLHomeHeadView.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
@@ -12,9 +14,9 @@ VLHomeHeadView::VLHomeHeadView(const CGRect& frame) : UIView(frame) {
   sectionHeadImage_->setContentMode(UIViewContentMode::ScaleToFill);
   sectionHeadImage_->setClipsToBounds(true);
   sectionHeadImage_->setUserInteractionEnabled(true);
-  sectionHeadImage_->setBackgroundColor(QColor(153, 153, 153, 128));
+  sectionHeadImage_->setBackgroundColor(VLPalette::kPictureBackdrop);
   sectionHeadLabel_ = std::make_shared<UILabel>();
-  sectionHeadLabel_->setFont(UIFont::systemFontOfSize(18));
+  sectionHeadLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   sectionHeadLabel_->setTextColor(Qt::white);
   sectionHeadLabel_->setNumberOfLines(2);
   addSubview(sectionHeadImage_);

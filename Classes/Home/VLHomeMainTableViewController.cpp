@@ -13,10 +13,10 @@
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/UIImageViewAddView.h"
 #include "Other/VLDefineGifView.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLServerNumber.h"
@@ -33,21 +33,16 @@ namespace {
 constexpr CGFloat kNoHeight = 0.000001;
 constexpr CGFloat kFirstHeaderHeight = 0.1;
 
-
 const VLHomeAllData& data() { return *VLHomeAllData::shareInstance(); }
 
 }  // namespace
 
 VLHomeMainTableViewController::VLHomeMainTableViewController() : UITableViewController(UITableViewStyle::Grouped) {}
 
-std::shared_ptr<VLHomeMainTableViewController> VLHomeMainTableViewController::self() {
-  return std::static_pointer_cast<VLHomeMainTableViewController>(sharedController());
-}
-
 void VLHomeMainTableViewController::viewDidLoad() {
   auto table = std::make_shared<UITableView>(UIScreen::mainScreen().bounds(), UITableViewStyle::Grouped);
-  table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self()));
-  table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self()));
+  table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedSelf(this)));
+  table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(sharedSelf(this)));
   table->setBackgroundColor(Qt::white);
   table->setScrollsToTop(false);
   table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
@@ -73,13 +68,12 @@ void VLHomeMainTableViewController::viewWillDisappear(bool animated) {
 
 void VLHomeMainTableViewController::addTopView() {
   const CGFloat W = VLScreenClass::width();
-  scrollerView_ = std::make_shared<VLHomeScrollerView>(CGRect(0, 0, W, W * 9 / 16),
-                                                       std::static_pointer_cast<BnrCycleScrollViewDelegate>(self()));
+  scrollerView_ = std::make_shared<VLHomeScrollerView>(
+      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
 }
 
 void VLHomeMainTableViewController::addRefreshControl() {
-  std::weak_ptr<VLHomeMainTableViewController> weak = self();
-  tableView()->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak] {
+  tableView()->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak = weakSelf(this)] {
     if (auto page = weak.lock()) page->loadRecommendData();
   }));
 }
@@ -114,24 +108,22 @@ void VLHomeMainTableViewController::endRefreshing() {
 }
 
 void VLHomeMainTableViewController::loadRecommendData() {
-  auto page = self();
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/recommend/getRecommendPage").arg(VLServerBase::longBase()), std::nullopt,
-      [page](const QJsonValue& reply) {
-        page->removeGifView();
-        if (!reply.isObject()) {
-          NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the recommend page is not a dictionary")));
-          page->endRefreshing();
-          return;
-        }
-        page->showReply(reply.toObject());
-        page->writeCache(reply.toObject());
-      },
-      [page](const NSError& error) {
-        NSLog(QStringLiteral("error:%1").arg(error.localizedDescription()));
-        page->removeGifView();
-        page->endRefreshing();
-      });
+  requests_.get(QStringLiteral("%1/recommend/getRecommendPage").arg(VLServerBase::longBase()))
+      .onAccepted([this](const QJsonObject& reply) {
+        removeGifView();
+        showReply(reply);
+        writeCache(reply);
+      })
+      .onRefused([this](const QJsonObject&) {
+        removeGifView();
+        NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the recommend page is not a dictionary")));
+        endRefreshing();
+      })
+      .onFailed([this] {
+        removeGifView();
+        endRefreshing();
+      })
+      .send();
 }
 
 void VLHomeMainTableViewController::showReply(const QJsonObject& reply) {
@@ -205,7 +197,8 @@ std::optional<CGFloat> VLHomeMainTableViewController::heightForHeaderInSection(U
   auto header = sectionHeadArr().at(size_t(section - 1));
   header->setSectionImageWith(*breaks.at(int(section - 1)), section, breaks, *header);
   const double g = data().scaleNum.value(int(section - 1), VLHomeAllData::kBannerMarker);
-  if (g == VLHomeAllData::kBannerMarker) header->setDelegate(std::static_pointer_cast<VLHomeHeadViewDelegate>(self()));
+  if (g == VLHomeAllData::kBannerMarker)
+    header->setDelegate(std::static_pointer_cast<VLHomeHeadViewDelegate>(sharedSelf(this)));
   const CGFloat W = VLScreenClass::width();
   const CGFloat d = section == 1 ? 10 : 5;
   return (g < VLHomeAllData::kBannerMarker ? W / g : W * 9 / 16) + d;
@@ -233,7 +226,7 @@ std::shared_ptr<UITableViewCell> VLHomeMainTableViewController::cellForRowAtInde
     if (!cell)
       cell = std::make_shared<VLHomeThreeViewTableViewCell>(UITableViewCellStyle::Default, QStringLiteral("oneCell"));
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-    cell->setDelegate(std::static_pointer_cast<RecommendThreeDelegate>(self()));
+    cell->setDelegate(std::static_pointer_cast<RecommendThreeDelegate>(sharedSelf(this)));
     if (data().chosenList.size() == 3) cell->setAcrticleViewWithArray(data().chosenList);
     return cell;
   }
@@ -243,7 +236,7 @@ std::shared_ptr<UITableViewCell> VLHomeMainTableViewController::cellForRowAtInde
     if (!cell)
       cell = std::make_shared<VLHomeFiveViewTableViewCell>(UITableViewCellStyle::Default, QStringLiteral("fiveCell"));
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-    cell->setDelegate(std::static_pointer_cast<RecommendFiveDelegate>(self()));
+    cell->setDelegate(std::static_pointer_cast<RecommendFiveDelegate>(sharedSelf(this)));
     if (data().confirmList.size() == 5) cell->setFiveViewWithArray(data().confirmList);
     return cell;
   }

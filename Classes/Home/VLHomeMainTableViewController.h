@@ -12,6 +12,7 @@
 #include "VLHomeHeadViewDelegate.h"
 
 #include "Other/BnrCycleScrollViewDelegate.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UITableViewController.h"
 
 #include <QJsonObject>
@@ -79,7 +80,6 @@ public:
   void headViewTapActionWithartModel(const std::shared_ptr<VLHomeArticleModel>& model) override;
 
 private:
-  std::shared_ptr<VLHomeMainTableViewController> self();
   // Parses a reply (cached or fresh) and shows it.
   void showReply(const QJsonObject& reply);
   void removeGifView();
@@ -99,4 +99,5 @@ private:
   std::shared_ptr<VLDefineGifView> defineGifView_;
   QString filename_;
   QJsonObject cacheDictionary_;
+  VLRequestSender requests_{this};
 };

@@ -1,5 +1,6 @@
 #include "VLHomeScrollerView.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 
 VLHomeScrollerView::VLHomeScrollerView(const CGRect& frame, std::weak_ptr<BnrCycleScrollViewDelegate> andTableView)
@@ -9,7 +10,7 @@ VLHomeScrollerView::VLHomeScrollerView(const CGRect& frame, std::weak_ptr<BnrCyc
   scrollerView_->setPageControlDotSize(CGSize(10, 10));
   scrollerView_->setPlaceholderImage(UIImage::imageNamed(QStringLiteral("载入中大图")));
   scrollerView_->setPageControlAliment(1);
-  scrollerView_->setDotColor(QColor(255, 209, 69));
+  scrollerView_->setDotColor(VLPalette::kAccent);
   scrollerView_->setPageControlStyle(0);
   scrollerView_->setAutoScrollTimeInterval(5.0);
   scrollerView_->setIsHomeScroller(true);

@@ -9,9 +9,10 @@
 
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
-#include "Other/VLWebviewInfoModel.h"
 #include "Other/VLServerNumber.h"
+#include "Other/VLWebviewInfoModel.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIScreen.h"
 
@@ -25,10 +26,6 @@ constexpr CGFloat kUnmeasuredCardWidth = 150, kUnmeasuredCardHeight = 185;
 
 VLInterestCollectionViewController::VLInterestCollectionViewController(std::shared_ptr<UICollectionViewLayout>) {}
 VLInterestCollectionViewController::~VLInterestCollectionViewController() = default;
-
-std::shared_ptr<VLInterestCollectionViewController> VLInterestCollectionViewController::interestSelf() {
-  return std::static_pointer_cast<VLInterestCollectionViewController>(sharedController());
-}
 
 std::shared_ptr<UICollectionView> VLInterestCollectionViewController::collectionView() {
   view();
@@ -53,7 +50,7 @@ void VLInterestCollectionViewController::buildInterstedView() {
   layout_ = std::make_shared<CascadeFlowLayout>();
   layout_->setSectionInset(UIEdgeInsets{10, 10, 10, 10});
   collectionView_ = std::make_shared<UICollectionView>(UIScreen::mainScreen().bounds(), layout_);
-  auto self = interestSelf();
+  auto self = sharedSelf(this);
   collectionView_->setDataSource(std::static_pointer_cast<UICollectionViewDataSource>(self));
   collectionView_->setDelegate(std::static_pointer_cast<CascadeFlowLayoutDelegate>(self));
   collectionView_->setScrollsToTop(false);
@@ -67,16 +64,15 @@ void VLInterestCollectionViewController::buildInterstedView() {
 void VLInterestCollectionViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   setTopScrollerView();
-  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
-  collectionView_->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak] {
+  collectionView_->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak = weakSelf(this)] {
     if (auto page = weak.lock()) page->updateFocus();
   }));
   makeLoader();
 }
 
 void VLInterestCollectionViewController::makeLoader() {
-  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
   VLChannelLoader::Page page;
+  const auto weak = weakSelf(this);
   page.take = [weak](const QJsonObject& reply, VLColumnAllData& parser, bool first) {
     if (auto self = weak.lock())
       VLChannelLoader::takePage(reply, parser, first, self->itemNumber_, self->columnTypeArray_,
@@ -104,7 +100,7 @@ void VLInterestCollectionViewController::makeLoader() {
 void VLInterestCollectionViewController::setTopScrollerView() {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   scrollerView_ = std::make_shared<VLColumnScrollerView>(
-      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(interestSelf()));
+      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
 }
 
 void VLInterestCollectionViewController::viewWillAppear(bool animated) {
@@ -148,7 +144,7 @@ std::shared_ptr<UICollectionViewCell> VLInterestCollectionViewController::cellFo
   auto cell = collectionView.dequeueReusableCellWithReuseIdentifier(kInterestCellIdentifier, indexPath);
   auto card = std::dynamic_pointer_cast<VLInterestViewCell>(cell);
   if (!card || indexPath.item() < 0 || indexPath.item() >= columnTypeArray_.size()) return cell;
-  card->setDelegate(std::static_pointer_cast<VLInterestViewCellDelegate>(interestSelf()));
+  card->setDelegate(std::static_pointer_cast<VLInterestViewCellDelegate>(sharedSelf(this)));
   card->setSelected(false);
   card->setInterestCellWithModel(columnTypeArray_.at(indexPath.item()), indexPath);
   return card;
@@ -175,8 +171,7 @@ std::optional<CGFloat> VLInterestCollectionViewController::heightForFooterInSect
 
 void VLInterestCollectionViewController::setCellSizeWithIndexPath(const NSIndexPath& indexPath) {
   // After the current layout pass, not inside the picture loader's report.
-  std::weak_ptr<VLInterestCollectionViewController> weak = interestSelf();
-  RunLoop::main().post([weak, indexPath] {
+  RunLoop::main().post([weak = weakSelf(this), indexPath] {
     auto page = weak.lock();
     if (page && indexPath.item() < page->columnTypeArray_.size())
       page->collectionView_->reloadItemsAtIndexPaths({indexPath});

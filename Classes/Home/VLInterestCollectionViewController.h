@@ -83,7 +83,6 @@ public:
   void cycleScrollView(BnrCycleScrollView& cycleScrollView, qint64 didSelectItemAtIndex) override;
 
 private:
-  std::shared_ptr<VLInterestCollectionViewController> interestSelf();
   void buildInterstedView();
   void setTopScrollerView();
   void makeLoader();

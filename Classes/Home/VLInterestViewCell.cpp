@@ -4,7 +4,10 @@
 #include "VLInterestViewCellButton.h"
 
 #include "Foundation/JSON.h"
+#include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerNumber.h"
 #include "UIKit/UIColor.h"
@@ -16,7 +19,6 @@
 #include <QUrl>
 
 namespace {
-
 
 CGRect interestTextRect(const QString& text, CGFloat fontSize, CGFloat width, CGFloat height) {
   NSTextAttributes attributes;
@@ -39,12 +41,13 @@ VLInterestViewCell::VLInterestViewCell(const CGRect& frame) : UICollectionViewCe
   cellImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   cellImageView_->setClipsToBounds(true);
   artTitleLabel_ = std::make_shared<UILabel>();
-  artTitleLabel_->setFont(UIFont::systemFontOfSize(14));
+  artTitleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   artTitleLabel_->setNumberOfLines(0);
-  artTitleLabel_->setTextColor(QColor(85, 85, 85));
+  artTitleLabel_->setTextColor(VLPalette::kDarkGrey);
   sortBtn_ = std::make_shared<VLInterestViewCellButton>(CGRect(10, content.height() - 10, 40, 20));
-  sortBtn_->setTitleColor(QColor(245, 184, 0), UIControlState::Normal);
-  sortBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(narrow ? 10 : 12));
+  sortBtn_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
+  sortBtn_->titleLabel()->setFont(
+      UIFont::systemFontOfSize(narrow ? VLFontScale::kSmallCaption : VLFontScale::kCaption));
   readNumberImageView_ = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   readNumberImageView_->setFrame(CGRect(content.width() / 2 - 10, sortBtn_->frame().top() + 5, 20, 10));
   readNumberLabel_ = std::make_shared<UILabel>(
@@ -75,16 +78,18 @@ void VLInterestViewCell::setInterestCellWithModel(const std::shared_ptr<VLColumn
   if (!model) return;
   contentView()->layoutIfNeeded();
   shown_ = model;
-  const CGRect titleRect = interestTextRect(model->pageTitle, 14, contentView()->bounds().width() - 20, 300);
-  const CGRect countRect = interestTextRect(QString::number(VLServerNumber::count(model->readNumber)), 11, 80, 13);
-  std::weak_ptr<VLInterestViewCell> weak = std::static_pointer_cast<VLInterestViewCell>(shared_from_this());
-  cellImageView_->setImageWithURL(
-      QUrl(model->imageSrc), UIImage::imageNamed(QStringLiteral("载入中小图")),
-      [weak, model, andIndexPath, titleRect, countRect](const std::shared_ptr<UIImage>& image, const CGSize& size) {
-        auto cell = weak.lock();
-        if (!cell || !image || cell->shown_.lock() != model) return;
-        cell->pictureDidArrive(model, andIndexPath, size, titleRect, countRect);
-      });
+  const CGRect titleRect =
+      interestTextRect(model->pageTitle, VLFontScale::kBody, contentView()->bounds().width() - 20, 300);
+  const CGRect countRect =
+      interestTextRect(QString::number(VLServerNumber::count(model->readNumber)), VLFontScale::kFine, 80, 13);
+  auto arrived = [weak = weakSelf(this), model, andIndexPath, titleRect, countRect](
+                     const std::shared_ptr<UIImage>& image, const CGSize& size) {
+    auto cell = weak.lock();
+    if (!cell || !image || cell->shown_.lock() != model) return;
+    cell->pictureDidArrive(model, andIndexPath, size, titleRect, countRect);
+  };
+  cellImageView_->setImageWithURL(QUrl(model->imageSrc), UIImage::imageNamed(QStringLiteral("载入中小图")),
+                                  std::move(arrived));
 }
 
 void VLInterestViewCell::pictureDidArrive(const std::shared_ptr<VLColumnModel>& model, const NSIndexPath& indexPath,

@@ -12,10 +12,11 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLPalette.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
-#include "Other/VLRoutes.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -101,7 +102,7 @@ void VLMainViewController::addNavigationItem() {
   title->setContentMode(UIViewContentMode::ScaleAspectFit);
   title->setImage(UIImage::imageNamed(QStringLiteral("vorlaTitle")));
   navigationItem()->setTitleView(title);
-  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kBarTintColor);
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
 }
 
 void VLMainViewController::addChannelBar() {
@@ -112,11 +113,11 @@ void VLMainViewController::addChannelBar() {
   navView_->setNavDelegate(std::static_pointer_cast<navViewsDelegate>(sharedSelf(this)));
   const CGRect bar = navView_->frame();
   sliderView_ = std::make_shared<UIView>(CGRect(5, bar.bottom() - 3, W / 5 - 10, 3));
-  sliderView_->setBackgroundColor(kSliderColor);
+  sliderView_->setBackgroundColor(VLPalette::kAccent);
   sliderView_->layer().setCornerRadius(1);
   sliderView_->setClipsToBounds(true);
   oldButton_ = navView_->buttonArray().front();
-  oldButton_->setTitleColor(kSelectedTitleColor, UIControlState::Normal);
+  oldButton_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
 }
 
 void VLMainViewController::addPager() {
@@ -218,9 +219,9 @@ void VLMainViewController::pagerDidMove(const CGPoint& offset) {
   const int p = currentPage();
   if (p < 0 || p >= kPageCount) return;
   VLCommonSingleValueModel::newinstance()->FindContentOffSet = p;
-  oldButton_->setTitleColor(navViews::kTitleColor, UIControlState::Normal);
+  oldButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   oldButton_ = navView_->buttonArray().at(size_t(p));
-  oldButton_->setTitleColor(kSelectedTitleColor, UIControlState::Normal);
+  oldButton_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
   for (int page = 0; page < kPageCount; ++page) {
     if (pageLists_[size_t(page)]) pageLists_[size_t(page)]->setScrollsToTop(page == p);
   }
@@ -266,7 +267,7 @@ void VLMainViewController::viewWillAppear(bool animated) {
 }
 
 void VLMainViewController::viewDidAppear(bool animated) {
-  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kBarTintColor);
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
 }
 
 void VLMainViewController::viewWillDisappear(bool animated) {

@@ -33,9 +33,6 @@ public:
   static constexpr int kPageCount = 5;
   // The tab bar's height, which the channel lists leave free at the bottom of the pager.
   static constexpr CGFloat kTabBarRoom = 49;
-  static inline const QColor kSelectedTitleColor{245, 184, 0};
-  static inline const QColor kSliderColor{255, 209, 69};
-  static inline const QColor kBarTintColor{16, 16, 16};
 
   VLMainViewController();
 

@@ -8,6 +8,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
@@ -160,7 +161,7 @@ void VLMySubcriptionViewController::noSubscribe() {
   noSubscribeLabel_->setText(kNoSubscribeText);
   noSubscribeLabel_->setTextAlignment(NSTextAlignment::Left);
   noSubscribeLabel_->setTextColor(UIColor::colorWithRGB255(170, 170, 170));
-  noSubscribeLabel_->setFont(UIFont::systemFontOfSize(18));
+  noSubscribeLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   noSubscribeLabel_->setAdjustsFontSizeToFitWidth(true);
 }
 

@@ -1,5 +1,6 @@
 #include "VLMySubscriptionViewCell.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImage.h"
@@ -31,7 +32,7 @@ VLMySubscriptionViewCell::VLMySubscriptionViewCell(const CGRect& frame) : UIColl
   imageView_->setImage(UIImage::imageNamed(QStringLiteral("载入中小图")));
   thirdTypeName_ = std::make_shared<UILabel>();
   thirdTypeName_->setTextAlignment(NSTextAlignment::Center);
-  thirdTypeName_->setTextColor(QColor(85, 85, 85));
+  thirdTypeName_->setTextColor(VLPalette::kDarkGrey);
   deleteButton_ = std::make_shared<VLColumnSortButton>();
   deleteButton_->setImage(UIImage::imageNamed(QStringLiteral("取消关注")), UIControlState::Normal);
   deleteButton_->setImageEdgeInsets(UIEdgeInsets{kBadgeInset, kBadgeInset, kBadgeInset, kBadgeInset});

@@ -1,5 +1,7 @@
 #include "VLNoSubscriptionImageView.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
 
@@ -21,8 +23,8 @@ VLNoSubscriptionImageView::VLNoSubscriptionImageView(const CGRect& frame, qint64
   if (withItemNumber == 2) label.moveTop(bottom - 10);
   if (withItemNumber == 4) label = CGRect(-20, bottom, 200, 30);
   noSubscriptionLabel_ = std::make_shared<UILabel>(label);
-  noSubscriptionLabel_->setTextColor(QColor(170, 170, 170));
-  noSubscriptionLabel_->setFont(UIFont::systemFontOfSize(16));
+  noSubscriptionLabel_->setTextColor(VLPalette::kPlaceholder);
+  noSubscriptionLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
   noSubscriptionLabel_->setAdjustsFontSizeToFitWidth(true);
   const QString text = textForItemNumber(withItemNumber);
   if (!text.isEmpty()) {

@@ -3,7 +3,9 @@
 #include "VLHomeArticleModel.h"
 
 #include "Other/UITopLable.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UIScreen.h"
@@ -21,12 +23,12 @@ VLSeachViewCell::VLSeachViewCell(UITableViewCellStyle style, const QString& reus
   const CGRect image = artImageView_->frame();
   artTitleLabel_ = std::make_shared<UITopLable>(CGRect(image.right() + 7, image.top(), W - 28 - image.width() - 7, 82));
   artTitleLabel_->setVerticalAlignment(0);
-  artTitleLabel_->setFont(UIFont::systemFontOfSize(15));
-  artTitleLabel_->setTextColor(QColor(51, 51, 51));
+  artTitleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
+  artTitleLabel_->setTextColor(VLPalette::kText);
   artTitleLabel_->setNumberOfLines(3);
   comeInLabel_ = std::make_shared<UILabel>(CGRect(W - 110, kHeight - 30, 100, 20));
-  comeInLabel_->setFont(UIFont::systemFontOfSize(14));
-  comeInLabel_->setTextColor(QColor(51, 51, 51));
+  comeInLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
+  comeInLabel_->setTextColor(VLPalette::kText);
   contentView()->addSubview(artImageView_);
   contentView()->addSubview(artTitleLabel_);
   contentView()->addSubview(comeInLabel_);

@@ -4,10 +4,11 @@
 #include "VLSeachViewCell.h"
 
 #include "Foundation/RunLoop.h"
-#include "Foundation/SystemLog.h"
 #include "Foundation/URLCoding.h"
-#include "Other/VLHTTPTool.h"
+#include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UIActivityIndicatorView.h"
@@ -35,10 +36,6 @@ QString VLSearchViewController::searchURL(const QString& text) {
   return QStringLiteral("%1/page/search/%2").arg(VLServerBase::longBase(), URLCoding::pathSegment(text));
 }
 
-std::shared_ptr<VLSearchViewController> VLSearchViewController::self() {
-  return std::static_pointer_cast<VLSearchViewController>(sharedController());
-}
-
 void VLSearchViewController::viewDidLoad() {
   view()->setBackgroundColor(Qt::white);
   addNavigationItem();
@@ -58,7 +55,7 @@ void VLSearchViewController::addNavigationItem() {
   title->setTextColor(Qt::white);
   title->setTextAlignment(NSTextAlignment::Center);
   title->setText(QStringLiteral("搜索"));
-  title->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
+  title->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kLargeTitle));
   navigationItem()->setTitleView(title);
 }
 
@@ -73,7 +70,7 @@ void VLSearchViewController::addSeachBar() {
   field->setAutocapitalizationType(UITextAutocapitalizationType::None);
   field->setAutocorrectionType(UITextAutocorrectionType::No);
   field->setReturnKeyType(UIReturnKeyType::Search);
-  searchBar_->setDelegate(std::static_pointer_cast<UISearchBarDelegate>(self()));
+  searchBar_->setDelegate(std::static_pointer_cast<UISearchBarDelegate>(sharedSelf(this)));
   view()->addSubview(searchBar_);
 }
 
@@ -82,8 +79,8 @@ void VLSearchViewController::addTable() {
   const CGFloat top = searchBar_->frame().bottom();
   tableView_ = std::make_shared<UITableView>(CGRect(0, top, W, UIScreen::mainScreen().bounds().height() - top),
                                              UITableViewStyle::Grouped);
-  tableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self()));
-  tableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self()));
+  tableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedSelf(this)));
+  tableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(sharedSelf(this)));
   tableView_->setScrollsToTop(false);
   view()->addSubview(tableView_);
 }
@@ -109,7 +106,7 @@ void VLSearchViewController::viewWillAppear(bool animated) {
 
 void VLSearchViewController::viewDidAppear(bool animated) {
   tableView_->setScrollsToTop(true);
-  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(QColor(16, 16, 16));
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
 }
 
 void VLSearchViewController::viewDidDisappear(bool animated) { tableView_->setScrollsToTop(false); }
@@ -137,8 +134,7 @@ void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchTe
   }
   matchCategories(searchText);
   tableView_->reloadData();
-  std::weak_ptr<VLSearchViewController> weak = self();
-  timer_ = RunLoop::main().schedule(kSearchDelay, TimerModes::Default, [weak] {
+  timer_ = RunLoop::main().schedule(kSearchDelay, TimerModes::Default, [weak = weakSelf(this)] {
     if (auto screen = weak.lock()) screen->sendSearchRequest();
   });
 }
@@ -173,23 +169,21 @@ void VLSearchViewController::sendSearchRequest() {
   indicator_->startAnimating();
   tableView_->setTableHeaderView(loadingLable_);
   const quint64 generation = ++requestGeneration_;
-  auto screen = self();
-  VLHTTPTool::getRequestWithUrlStr(
-      searchURL(searchBar_->text()), std::nullopt,
-      [screen, generation](const QJsonValue& reply) { screen->answerArrived(generation, reply); },
-      [screen, generation](const NSError& error) {
-        NSLog(QStringLiteral("error:%1").arg(error.localizedDescription()));
-        screen->answerFailed(generation);
-      });
+  auto arrived = [this, generation](const QJsonObject& reply) { answerArrived(generation, reply); };
+  // A reply that is not a dictionary shows as no results.
+  requests_.get(searchURL(searchBar_->text()))
+      .onAccepted(arrived)
+      .onRefused(arrived)
+      .onFailed([this, generation] { answerFailed(generation); })
+      .send();
 }
 
-void VLSearchViewController::answerArrived(quint64 generation, const QJsonValue& reply) {
+void VLSearchViewController::answerArrived(quint64 generation, const QJsonObject& reply) {
   if (generation != requestGeneration_) return;
-  searchWebInfoAllData_.setDataWithDictionary(reply.toObject());
+  searchWebInfoAllData_.setDataWithDictionary(reply);
   titleArray_ = searchWebInfoAllData_.searchWebInfoArray;
   endEditing();
-  std::weak_ptr<VLSearchViewController> weak = self();
-  showResults_ = RunLoop::main().schedule(kShowResultsDelay, TimerModes::Default, [weak] {
+  showResults_ = RunLoop::main().schedule(kShowResultsDelay, TimerModes::Default, [weak = weakSelf(this)] {
     if (auto screen = weak.lock()) screen->searchComplete();
   });
 }
@@ -230,7 +224,7 @@ std::shared_ptr<UITableViewCell> VLSearchViewController::categoryCell(UITableVie
   if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, kCategoryIdentifier);
   const auto& node = searchTypeArray_.at(int(indexPath.row()));
   cell->textLabel()->setText(node->name);
-  cell->textLabel()->setTextColor(QColor(51, 51, 51));
+  cell->textLabel()->setTextColor(VLPalette::kText);
   cell->detailTextLabel()->setText(QStringLiteral("点击进入分类"));
   auto image = UIImage::imageNamed(node->name);
   if (!image) image = UIImage::imageNamed(QStringLiteral("载入中小图"));

@@ -13,6 +13,7 @@
 
 #include "Foundation/Subscription.h"
 #include "Other/VLAllTypeInfoModel.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UISearchBar.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIViewController.h"
@@ -82,7 +83,6 @@ public:
   void scrollViewWillBeginDragging(UIScrollView& scrollView) override { endEditing(); }
 
 private:
-  std::shared_ptr<VLSearchViewController> self();
   void addNavigationItem();
   void addSeachBar();
   void addLoadingLabel();
@@ -93,7 +93,7 @@ private:
   void dropPendingSearch();
   void matchCategories(const QString& text);
   void openCategory(const std::shared_ptr<VLThreeSortModel>& node);
-  void answerArrived(quint64 generation, const QJsonValue& reply);
+  void answerArrived(quint64 generation, const QJsonObject& reply);
   void answerFailed(quint64 generation);
   std::shared_ptr<UITableViewCell> categoryCell(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> articleCell(UITableView& tableView, const NSIndexPath& indexPath);
@@ -112,4 +112,5 @@ private:
   VLSearchWebInfoAllData searchWebInfoAllData_;
   // Counts the requests sent; an answer is shown only when it belongs to the last one.
   quint64 requestGeneration_ = 0;
+  VLRequestSender requests_{this};
 };

@@ -13,9 +13,11 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
 #include "Other/UIViewLayout.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLNavigationBarStyle.h"
@@ -52,15 +54,10 @@ const QString kSortDetailFooter = QStringLiteral("ReusableViewFooter");
 // Content offsets between which the coloured band under the bar appears.
 constexpr CGFloat kBandLow = 190, kBandHigh = 205;
 
-
 }  // namespace
 
 VLSortDetailViewControl::VLSortDetailViewControl() = default;
 VLSortDetailViewControl::~VLSortDetailViewControl() = default;
-
-std::shared_ptr<VLSortDetailViewControl> VLSortDetailViewControl::detailSelf() {
-  return std::static_pointer_cast<VLSortDetailViewControl>(sharedController());
-}
 
 QColor VLSortDetailViewControl::categoryColour() const {
   const auto parent = VLSortDetailHeadModel::getThreeSortModel(thirdTypeName);
@@ -96,8 +93,7 @@ void VLSortDetailViewControl::addNavgationItem() {
   bar_->setTintColor(Qt::white);
   bar_->setTranslucent(false);
   auto item = std::make_shared<UINavigationItem>(QString());
-  std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
-  auto back = VLNavigationBarStyle::backButton([weak] {
+  auto back = VLNavigationBarStyle::backButton([weak = weakSelf(this)] {
     if (auto page = weak.lock()) page->popTypeThree();
   });
   item->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
@@ -106,7 +102,8 @@ void VLSortDetailViewControl::addNavgationItem() {
   rightBarButton_->layer().setBorderWidth(2);
   rightBarButton_->layer().setCornerRadius(12.5);
   rightBarButton_->setContentMode(UIViewContentMode::ScaleAspectFit);
-  rightBarButton_->titleLabel()->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 13));
+  rightBarButton_->titleLabel()->setFont(
+      UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kFootnote));
   rightBarButton_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
   rightBarButton_->titleLabel()->setTextAlignment(NSTextAlignment::Center);
   navigationBarRightButton(thirdTypeName);
@@ -114,7 +111,7 @@ void VLSortDetailViewControl::addNavgationItem() {
   titleLable_ = std::make_shared<UILabel>(CGRect(0, 0, 100, 50));
   titleLable_->setTextColor(Qt::white);
   titleLable_->setTextAlignment(NSTextAlignment::Center);
-  titleLable_->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS"), 18));
+  titleLable_->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS"), VLFontScale::kLargeTitle));
   titleLable_->setText(thirdTypeName);
   item->setTitleView(titleLable_);
   bar_->pushNavigationItem(item, false);
@@ -139,7 +136,7 @@ void VLSortDetailViewControl::addCollectionView() {
   collectionView_->setScrollsToTop(false);
   collectionView_->setBounces(false);
   collectionView_->setScrollEnabled(true);
-  auto self = detailSelf();
+  auto self = sharedSelf(this);
   collectionView_->setDataSource(std::static_pointer_cast<UICollectionViewDataSource>(self));
   collectionView_->setDelegate(std::static_pointer_cast<UICollectionViewDelegateFlowLayout>(self));
   collectionView_->registerClass<VLThreeSortDetailViewCell>(kSortDetailCell);
@@ -147,8 +144,7 @@ void VLSortDetailViewControl::addCollectionView() {
       UICollectionElementKindSectionHeader, kSortDetailHead);
   collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
       UICollectionElementKindSectionFooter, kSortDetailFooter);
-  std::weak_ptr<VLSortDetailViewControl> weak = self;
-  footer_ = RefreshFooter::footerWithRefreshingBlock([weak] {
+  footer_ = RefreshFooter::footerWithRefreshingBlock([weak = weakSelf(this)] {
     if (auto page = weak.lock()) page->loadMoreTypeData();
   });
   view()->addSubview(collectionView_);
@@ -190,7 +186,8 @@ void VLSortDetailViewControl::addTopView() {
   referenceThreeSortArray_ = referenceTypeThreeArray(siblings, thirdTypeName);
   threeSortRoundDetailView_ = std::make_shared<VLThreeSortRoundDetailView>(CGRect(0, 0, VLScreenClass::width(), 245),
                                                                            referenceThreeSortArray_, thirdTypeName);
-  threeSortRoundDetailView_->setDelegate(std::static_pointer_cast<VLThreeSortRoundDetailViewDelegate>(detailSelf()));
+  threeSortRoundDetailView_->setDelegate(
+      std::static_pointer_cast<VLThreeSortRoundDetailViewDelegate>(sharedSelf(this)));
   rememberSlots();
   if (auto holder = headerHolder_.lock()) {
     for (const auto& old : std::vector<std::shared_ptr<UIView>>(holder->subviews())) old->removeFromSuperview();
@@ -207,21 +204,26 @@ void VLSortDetailViewControl::threeTypeDetailData(const QString& name) {
   thirdTypeName = name;
   pageNumber_ = 1;
   const quint64 generation = ++loadGeneration_;
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/page/thirdPage/%2/%3").arg(VLServerBase::longBase()).arg(thirdTypeId).arg(pageNumber_),
-      std::nullopt,
-      [page = detailSelf(), generation](const QJsonValue& reply) {
-        if (generation == page->loadGeneration_) page->takeFirstPage(reply);
-      },
-      [page = detailSelf(), generation](const NSError&) {
-        if (generation == page->loadGeneration_) page->removeLoadingLater();
-      });
+  // A reply that is not a dictionary, like a failure, only takes the loading indicator away.
+  auto noPage = [this, generation] {
+    if (generation == loadGeneration_) removeLoadingLater();
+  };
+  requests_.get(thirdPageURL())
+      .onAccepted([this, generation](const QJsonObject& reply) {
+        if (generation == loadGeneration_) takeFirstPage(reply);
+      })
+      .onRefused([noPage](const QJsonObject&) { noPage(); })
+      .onFailed(noPage)
+      .send();
 }
 
-void VLSortDetailViewControl::takeFirstPage(const QJsonValue& reply) {
+QString VLSortDetailViewControl::thirdPageURL() const {
+  return QStringLiteral("%1/page/thirdPage/%2/%3").arg(VLServerBase::longBase()).arg(thirdTypeId).arg(pageNumber_);
+}
+
+void VLSortDetailViewControl::takeFirstPage(const QJsonObject& dictionary) {
   removeLoadingLater();
-  const QJsonObject dictionary = jsonObject(reply);
-  if (!reply.isObject() || jsonInteger(dictionary, u"isLast") != 0) return;
+  if (jsonInteger(dictionary, u"isLast") != 0) return;
   VLSortDetailAllData data;
   data.setDataWithDictionary(dictionary);
   threeArray_ = data.threeTypeAllArray();
@@ -236,16 +238,16 @@ void VLSortDetailViewControl::takeFirstPage(const QJsonValue& reply) {
 
 void VLSortDetailViewControl::loadMoreTypeData() {
   const quint64 generation = loadGeneration_;
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/page/thirdPage/%2/%3").arg(VLServerBase::longBase()).arg(thirdTypeId).arg(pageNumber_),
-      std::nullopt, [page = detailSelf(), generation](const QJsonValue& reply) { page->takeMorePage(generation, reply); },
-      [page = detailSelf()](const NSError&) { page->footer_->endRefreshing(); });
+  requests_.get(thirdPageURL())
+      .onAccepted([this, generation](const QJsonObject& reply) { takeMorePage(generation, reply); })
+      .onRefused([this](const QJsonObject&) { footer_->endRefreshing(); })
+      .onFailed([this] { footer_->endRefreshing(); })
+      .send();
 }
 
-void VLSortDetailViewControl::takeMorePage(quint64 generation, const QJsonValue& reply) {
+void VLSortDetailViewControl::takeMorePage(quint64 generation, const QJsonObject& dictionary) {
   footer_->endRefreshing();
-  const QJsonObject dictionary = jsonObject(reply);
-  if (generation != loadGeneration_ || !reply.isObject() || jsonInteger(dictionary, u"isLast") != 0) return;
+  if (generation != loadGeneration_ || jsonInteger(dictionary, u"isLast") != 0) return;
   VLSortDetailAllData data;
   data.setDataWithDictionary(dictionary);
   threeArray_.append(data.threeTypeAllArray());
@@ -261,8 +263,7 @@ void VLSortDetailViewControl::loading() {
 void VLSortDetailViewControl::removeLoading() { indicator_->stopAnimating(); }
 
 void VLSortDetailViewControl::removeLoadingLater() {
-  std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
-  dispatchAfter(1.0, [weak] {
+  dispatchAfter(1.0, [weak = weakSelf(this)] {
     if (auto page = weak.lock()) page->removeLoading();
   }, TimerModes::Default);
 }
@@ -276,10 +277,9 @@ void VLSortDetailViewControl::navigationBarRightButton(const QString& name) {
   rightBarButton_->setTitle(subscribedShown_ ? QStringLiteral("已订阅") : QStringLiteral("订阅"),
                             UIControlState::Normal);
   rightBarButton_->setTitleColor(subscribedShown_ ? QColor(Qt::white) : categoryColour(), UIControlState::Normal);
-  std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
   const bool subscribed = subscribedShown_;
   rightBarButton_->addTarget(
-      [weak, subscribed](UIControl&) {
+      [weak = weakSelf(this), subscribed](UIControl&) {
         auto page = weak.lock();
         if (!page) return;
         if (subscribed) page->typeThreeInterestNo();
@@ -310,7 +310,7 @@ void VLSortDetailViewControl::sendSubscription(SubscribeRequest kind) {
                               .arg(thirdTypeId);
   VLHTTPTool::postRequestWithUrlStr(
       address, std::nullopt,
-      [page = detailSelf(), subscribe](const QJsonValue& reply) {
+      [page = sharedSelf(this), subscribe](const QJsonValue& reply) {
         auto state = VLCommonSingleValueModel::newinstance();
         const QString key = subscribe ? QStringLiteral("subscriResult") : QStringLiteral("removeSubscriResult");
         if (jsonInteger(jsonObject(reply), key) != 1) {

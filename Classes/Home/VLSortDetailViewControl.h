@@ -13,6 +13,7 @@
 
 #include "Foundation/Subscription.h"
 #include "Other/VLAllTypeInfoModel.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UICollectionViewDataSource.h"
 #include "UIKit/UICollectionViewDelegateFlowLayout.h"
 #include "UIKit/UIViewController.h"
@@ -98,16 +99,15 @@ public:
 
 private:
   enum class SubscribeRequest { Subscribe, Unsubscribe };
-
-  std::shared_ptr<VLSortDetailViewControl> detailSelf();
   QColor categoryColour() const;
   void addNavgationItem();
   void addCollectionView();
   void addTopView();
   void smallTopView();
   void sendSubscription(SubscribeRequest kind);
-  void takeFirstPage(const QJsonValue& reply);
-  void takeMorePage(quint64 generation, const QJsonValue& reply);
+  QString thirdPageURL() const;
+  void takeFirstPage(const QJsonObject& dictionary);
+  void takeMorePage(quint64 generation, const QJsonObject& dictionary);
   // The header's picture slots as it was built: left (or large, of two), middle (or small), right.
   static constexpr int kFirstSlot = 0, kSecondSlot = 1, kThirdSlot = 2, kSlotCount = 3;
   std::array<std::shared_ptr<UIImageView>, 3> headerPictures() const;
@@ -150,4 +150,5 @@ private:
   std::vector<std::shared_ptr<LayerTransition>> pictureFades_;
   Subscription turnStep_;  // the pictures of the new category come in after the turn
   std::shared_ptr<UIView> topView_;
+  VLRequestSender requests_{this};
 };

@@ -7,6 +7,7 @@
 #include "VLThreeSortRoundDetailView.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLThreeSortModel.h"
 #include "UIKit/LayerTransition.h"
 #include "UIKit/UIImage.h"
@@ -99,9 +100,8 @@ void VLSortDetailViewControl::turnThree(const std::shared_ptr<UIImageView>& tapp
 }
 
 void VLSortDetailViewControl::afterTurn(std::function<void(VLSortDetailViewControl&)> step) {
-  std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
   std::weak_ptr<VLThreeSortRoundDetailView> header = threeSortRoundDetailView_;
-  turnStep_ = RunLoop::main().schedule(kNewPicturesDelay, TimerModes::Default, [weak, header, step] {
+  turnStep_ = RunLoop::main().schedule(kNewPicturesDelay, TimerModes::Default, [weak = weakSelf(this), header, step] {
     auto page = weak.lock();
     // A header rebuilt meanwhile already shows the new category.
     if (page && header.lock() && header.lock() == page->threeSortRoundDetailView_) step(*page);

@@ -13,10 +13,12 @@
 #include "VLSubscriptionTypeOneView.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
@@ -42,8 +44,6 @@
 
 namespace {
 
-const QColor kSubscriptionBarTint(16, 16, 16);
-const QColor kSubscriptionAccent(255, 209, 69);
 constexpr CGFloat kTriangleSide = 10;
 constexpr double kGroupImageSeconds = 0.8;
 constexpr double kGuideFadeSeconds = 0.5;
@@ -72,10 +72,6 @@ CGFloat subscriptionBarBottom() { return UIApplication::kStatusBarHeight + UINav
 
 VLSubcriptionMainViewController::VLSubcriptionMainViewController() = default;
 VLSubcriptionMainViewController::~VLSubcriptionMainViewController() = default;
-
-std::shared_ptr<VLSubcriptionMainViewController> VLSubcriptionMainViewController::mainSelf() {
-  return std::static_pointer_cast<VLSubcriptionMainViewController>(sharedController());
-}
 
 int VLSubcriptionMainViewController::groupInView() const {
   if (!findScroll_) return 0;
@@ -106,7 +102,7 @@ void VLSubcriptionMainViewController::viewDidLoad() {
 void VLSubcriptionMainViewController::addNavigationItems() {
   if (auto navigation = navigationController()) {
     navigation->setNavigationBarHidden(false);
-    navigation->navigationBar()->setBarTintColor(kSubscriptionBarTint);
+    navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
   }
   auto back = VLNavigationBarStyle::backButton(
       [this] {
@@ -130,7 +126,7 @@ void VLSubcriptionMainViewController::addSearchBar() {
   searchBar_->setBackgroundColor(Qt::white);
   searchBar_->searchField()->setAutocapitalizationType(UITextAutocapitalizationType::None);
   searchBar_->searchField()->setAutocorrectionType(UITextAutocorrectionType::No);
-  searchBar_->setDelegate(std::static_pointer_cast<UISearchBarDelegate>(mainSelf()));
+  searchBar_->setDelegate(std::static_pointer_cast<UISearchBarDelegate>(sharedSelf(this)));
   view()->addSubview(searchBar_);
 }
 
@@ -139,8 +135,8 @@ void VLSubcriptionMainViewController::addTypeOneTabs() {
   for (int i = 0; i < kGroupCount; ++i) {
     auto tab =
         std::make_shared<VLSubscriptionTypeOneView>(CGRect(i * W / 4, searchBar_->frame().bottom(), W / 4, kTabHeight));
-    tab->setImageViewWithTag(i + 1, kSubscriptionAccent);
-    tab->setDelegate(std::static_pointer_cast<VLSubscriptionTypeOneDelegate>(mainSelf()));
+    tab->setImageViewWithTag(i + 1, VLPalette::kAccent);
+    tab->setDelegate(std::static_pointer_cast<VLSubscriptionTypeOneDelegate>(sharedSelf(this)));
     view()->addSubview(tab);
     allImageButton_.push_back(tab);
   }
@@ -159,7 +155,7 @@ void VLSubcriptionMainViewController::addFindScroll() {
   const CGFloat W = VLScreenClass::width();
   const CGFloat top = allImageButton_.front()->frame().bottom();
   findScroll_ = std::make_shared<UIScrollView>(CGRect(0, top, W, VLScreenClass::height() - top));
-  findScroll_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(mainSelf()));
+  findScroll_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(sharedSelf(this)));
   findScroll_->setBounces(true);
   findScroll_->setScrollsToTop(false);
   findScroll_->setContentSize(CGSize(kGroupCount * W, 0));
@@ -224,8 +220,8 @@ void VLSubcriptionMainViewController::viewWillAppear(bool animated) {
   if (auto navigation = navigationController()) {
     navigation->setNavigationBarHidden(false);
     if (auto swipeBack = navigation->interactivePopGestureRecognizer())
-      swipeBack->setDelegate(std::static_pointer_cast<UIGestureRecognizerDelegate>(mainSelf()));
-    navigation->navigationBar()->setBarTintColor(kSubscriptionBarTint);
+      swipeBack->setDelegate(std::static_pointer_cast<UIGestureRecognizerDelegate>(sharedSelf(this)));
+    navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
   }
   offsetObserver_ = findScroll_->addContentOffsetObserver(
       [this](const CGPoint&, const CGPoint& offset) { updateScrollsToTop(offset); });
@@ -284,7 +280,7 @@ void VLSubcriptionMainViewController::scrollViewDidEndDecelerating(UIScrollView&
 
 void VLSubcriptionMainViewController::moveTriangleTo(int group) {
   triangleView_->removeFromSuperview();
-  triangleView_->setBackgroundColor(kSubscriptionAccent);
+  triangleView_->setBackgroundColor(VLPalette::kAccent);
   allImageButton_[size_t(group)]->addSubview(triangleView_);
 }
 
@@ -399,10 +395,10 @@ void VLSubcriptionMainViewController::firstUsingCheck() {
   const CGFloat W = VLScreenClass::width();
   guideFirstView_ =
       std::make_shared<VLGuideFirstView>(CGRect(0, kGuideFirstTop, W, VLScreenClass::height() - kGuideFirstTop));
-  guideFirstView_->setDelegate(std::static_pointer_cast<VLGuideFirstViewDelegate>(mainSelf()));
+  guideFirstView_->setDelegate(std::static_pointer_cast<VLGuideFirstViewDelegate>(sharedSelf(this)));
   view()->addSubview(guideFirstView_);
   guideThirdView_ = std::make_shared<VLGuideThirdView>(CGRect(0, subscriptionBarBottom(), W, kSearchBarHeight));
-  guideThirdView_->setDelegate(std::static_pointer_cast<VLGuideFirstViewDelegate>(mainSelf()));
+  guideThirdView_->setDelegate(std::static_pointer_cast<VLGuideFirstViewDelegate>(sharedSelf(this)));
   view()->addSubview(guideThirdView_);
   navigationControllerView_ = std::make_shared<VLNavigationView>(CGRect(0, 0, W, subscriptionBarBottom()));
   navigationTap_ = std::make_shared<UITapGestureRecognizer>([weak = weakSelf(this)](UIGestureRecognizer&) {
@@ -427,7 +423,7 @@ void VLSubcriptionMainViewController::dismissFirst() {
   guideThirdView_.reset();
   guideSecondView_ =
       std::make_shared<VLGuideSecondView>(CGRect(0, 0, VLScreenClass::width(), VLScreenClass::height()));
-  guideSecondView_->setDelegate(std::static_pointer_cast<VLGuideSecondViewDelegate>(mainSelf()));
+  guideSecondView_->setDelegate(std::static_pointer_cast<VLGuideSecondViewDelegate>(sharedSelf(this)));
   view()->addSubview(guideSecondView_);
 }
 

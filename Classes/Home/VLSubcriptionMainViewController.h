@@ -111,7 +111,6 @@ public:
   QString className() const override { return QStringLiteral("VLSubcriptionMainViewController"); }
 
 private:
-  std::shared_ptr<VLSubcriptionMainViewController> mainSelf();
   void addNavigationItems();
   void addSearchBar();
   void addTypeOneTabs();

@@ -5,6 +5,7 @@
 
 #include "Foundation/JSON.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/UIButtonWithIndexPath.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
@@ -74,7 +75,7 @@ std::shared_ptr<UITableViewCell> VLSubjectTableViewController::cellForRowAtIndex
   auto cell =
       std::make_shared<VLSubjectViewCell>(UITableViewCellStyle::Default, QStringLiteral("subjectIdentifier"), articles);
   cell->TopButtonWithIndexpath()->whetherTotTop = group && group->whetherToTop;
-  cell->setDelegate(std::dynamic_pointer_cast<VLSubjectViewCellDelegate>(channelSelf()));
+  cell->setDelegate(std::dynamic_pointer_cast<VLSubjectViewCellDelegate>(sharedSelf(this)));
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
   cell->setSubjectCellWithModel(articles, indexPath);
   return cell;
@@ -163,9 +164,8 @@ void VLSubjectTableViewController::sendPin(const std::shared_ptr<VLThreeSortMode
   const QString key = pin ? QStringLiteral("topThirdTypeResult") : QStringLiteral("removeTopThirdTypeResult");
   const auto body = VLPostParametersModel::setThirdTypeToTopParameters(
       VLLoginSingle::newinstance()->userID, itemNumber(), QString::number(node->TypeThreeID));
-  std::weak_ptr<VLChannelTableViewController> weak = channelSelf();
-  auto refused = [weak, undo] {
-    if (auto page = std::static_pointer_cast<VLSubjectTableViewController>(weak.lock())) page->undoPin(*undo);
+  auto refused = [weak = weakSelf(this), undo] {
+    if (auto page = weak.lock()) page->undoPin(*undo);
   };
   VLHTTPTool::postRequestWithUrlStr(
       path, body,

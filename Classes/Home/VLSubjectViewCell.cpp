@@ -7,7 +7,9 @@
 #include "Other/TaviTools.h"
 #include "Other/UIButtonWithIndexPath.h"
 #include "Other/UITopLable.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerNumber.h"
 #include "UIKit/UIImage.h"
@@ -47,7 +49,7 @@ VLSubjectViewCell::VLSubjectViewCell(UITableViewCellStyle style, const QString& 
                                      const Articles& withIndexpathArray)
     : UITableViewCell(style, reuseIdentifier) {
   const CGFloat W = VLScreenClass::width();
-  setBackgroundColor(QColor(230, 230, 230));
+  setBackgroundColor(VLPalette::kSeparator);
   colorView_ = std::make_shared<UIView>(CGRect(kSubjectCardInset, kSubjectCardInset, W - 10, 336));
   colorView_->setBackgroundColor(Qt::white);
   colorView_->layer().setCornerRadius(5);
@@ -99,14 +101,14 @@ void VLSubjectViewCell::buildHeadRow() {
   thirdImageBackView_->addSubview(thirdImageView_);
   const CGRect circle = thirdImageBackView_->frame();
   thirdNameButton_ = std::make_shared<UIButtonWithIndexPath>(CGRect(circle.right() + 7, circle.top() + 5, 65, 20));
-  thirdNameButton_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-  thirdNameButton_->setTitleColor(QColor(102, 102, 102), UIControlState::Normal);
+  thirdNameButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
+  thirdNameButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   thirdNameButton_->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
   betweenSecondAndThirdView_ = std::make_shared<UIView>();
-  secondNameLabel_ = subjectLabel(13, QColor(153, 153, 153), NSTextAlignment::Left);
+  secondNameLabel_ = subjectLabel(VLFontScale::kFootnote, VLPalette::kTertiaryText, NSTextAlignment::Left);
   topButton_ = std::make_shared<UIButtonWithIndexPath>(CGRect(cardWidth - 100, circle.top() + 5, 90, 20));
-  topButton_->titleLabel()->setFont(UIFont::systemFontOfSize(10));
-  topButton_->setTitleColor(QColor(102, 102, 102), UIControlState::Normal);
+  topButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
+  topButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   topButtonImageView_ = std::make_shared<UIImageView>(CGRect(75, 0, 10, 20));
   topButtonImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   topButton_->addSubview(topButtonImageView_);
@@ -120,16 +122,16 @@ void VLSubjectViewCell::buildLargeArticle() {
   const CGFloat width = colorView_->frame().width() - 2 * circle.left();
   auto& first = articles_[0];
   first.picture = std::make_shared<UIImageView>(CGRect(circle.left(), circle.bottom() + 7, width, width * 5 / 12));
-  first.picture->setBackgroundColor(QColor(153, 153, 153, 128));
+  first.picture->setBackgroundColor(VLPalette::kPictureBackdrop);
   first.picture->setContentMode(UIViewContentMode::ScaleAspectFill);
   first.picture->setClipsToBounds(true);
   first.block = first.picture;
   first.shadow = std::make_shared<UIImageView>(CGRect(0, 0, width, width * 5 / 12));
-  first.title = subjectLabel(18, Qt::white, NSTextAlignment::Left);
+  first.title = subjectLabel(VLFontScale::kLargeTitle, Qt::white, NSTextAlignment::Left);
   first.title->setFrame(CGRect(10, width * 5 / 12 - 80, width - 20, 50));
   first.title->setNumberOfLines(2);
-  first.time = subjectLabel(11, Qt::white, NSTextAlignment::Right);
-  first.readNumber = subjectLabel(11, Qt::white, NSTextAlignment::Left);
+  first.time = subjectLabel(VLFontScale::kFine, Qt::white, NSTextAlignment::Right);
+  first.readNumber = subjectLabel(VLFontScale::kFine, Qt::white, NSTextAlignment::Left);
   first.readIcon = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{first.shadow, first.title, first.time,
                                                                          first.readNumber, first.readIcon})
@@ -146,12 +148,12 @@ VLSubjectViewCell::ArticleViews VLSubjectViewCell::buildRow(const CGRect& frame,
   auto title =
       std::make_shared<UITopLable>(CGRect(kSubjectThumbWidth + 7, 0, frame.width() - 7 - kSubjectThumbWidth, 82));
   title->setNumberOfLines(2);
-  title->setFont(UIFont::systemFontOfSize(16));
-  title->setTextColor(QColor(51, 51, 51));
+  title->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  title->setTextColor(VLPalette::kText);
   row.title = title;
   // The first row's date and count turn grey once filled; later rows are grey from the start.
-  row.time = subjectLabel(11, first ? QColor(Qt::black) : kSubjectGrey, NSTextAlignment::Right);
-  row.readNumber = subjectLabel(11, first ? QColor(Qt::black) : kSubjectGrey, NSTextAlignment::Left);
+  row.time = subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : kSubjectGrey, NSTextAlignment::Right);
+  row.readNumber = subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : kSubjectGrey, NSTextAlignment::Left);
   row.readIcon = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   for (const auto& view :
        std::initializer_list<std::shared_ptr<UIView>>{row.picture, row.title, row.time, row.readNumber, row.readIcon})
@@ -162,7 +164,7 @@ VLSubjectViewCell::ArticleViews VLSubjectViewCell::buildRow(const CGRect& frame,
 
 void VLSubjectViewCell::addSeparator(CGFloat top) {
   auto separator = std::make_shared<UIView>(CGRect(14, top, colorView_->frame().width() - 28, 1));
-  separator->setBackgroundColor(QColor(220, 220, 220));
+  separator->setBackgroundColor(VLPalette::kDarkSeparator);
   colorView_->addSubview(separator);
 }
 
@@ -198,7 +200,7 @@ void VLSubjectViewCell::fillHead(const VLColumnModel& first, const NSIndexPath& 
       UIControlEvents::TouchUpInside);
   const CGRect name = thirdNameButton_->frame();
   betweenSecondAndThirdView_->setFrame(CGRect(name.right() + 3, name.top(), 1, name.height()));
-  betweenSecondAndThirdView_->setBackgroundColor(QColor(191, 191, 191));
+  betweenSecondAndThirdView_->setBackgroundColor(VLPalette::kGreyLine);
   secondNameLabel_->setFrame(CGRect(betweenSecondAndThirdView_->frame().right() + 3, name.top(), 80, 20));
   const auto second = VLSortDetailHeadModel::getTwoSortModel(first.secondType);
   secondNameLabel_->setText(second ? second->name : QString());

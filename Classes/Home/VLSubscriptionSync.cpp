@@ -7,8 +7,8 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLProgressHUD.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLToast.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "UIKit/UIWindow.h"
 
@@ -76,7 +76,7 @@ void VLSubscriptionSync::send(qint64 userId) {
       },
       [](const NSError& error) {
         NSLog(QStringLiteral("fail:%1").arg(error.localizedDescription()));
-        VLProgressHUD::setHud(UIWindow::keyWindow(), kFailureText, 0.375);
+        VLToast::show(UIWindow::keyWindow(), kFailureText);
       });
 }
 

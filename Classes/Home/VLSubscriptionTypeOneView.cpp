@@ -1,5 +1,7 @@
 #include "VLSubscriptionTypeOneView.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -46,8 +48,8 @@ VLSubscriptionTypeOneView::VLSubscriptionTypeOneView(const CGRect& frame) : UIVi
       std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) { changeScrollViewOffset(); }));
   typeOneNameLabel_ = std::make_shared<UILabel>(CGRect(0.125 * W - 20, 10, 40, 40));
   typeOneNameLabel_->setTextAlignment(NSTextAlignment::Center);
-  typeOneNameLabel_->setTextColor(QColor(51, 51, 51));
-  typeOneNameLabel_->setFont(UIFont::systemFontOfSize(18));
+  typeOneNameLabel_->setTextColor(VLPalette::kText);
+  typeOneNameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   addSubview(typeOneNameLabel_);
   topImageView_ = std::make_shared<UIImageView>();
   topImageView_->setAlpha(0);

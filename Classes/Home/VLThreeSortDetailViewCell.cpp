@@ -1,6 +1,7 @@
 #include "VLThreeSortDetailViewCell.h"
 
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -13,7 +14,7 @@ VLThreeSortDetailViewCell::VLThreeSortDetailViewCell(const CGRect& frame) : UICo
   imageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   imageView_->setClipsToBounds(true);
   text_ = std::make_shared<UILabel>();
-  text_->setTextColor(QColor(51, 51, 51));
+  text_->setTextColor(VLPalette::kText);
   text_->setTextAlignment(NSTextAlignment::Left);
   text_->setNumberOfLines(2);
   contentView()->addSubview(imageView_);

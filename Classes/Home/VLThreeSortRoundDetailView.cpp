@@ -5,6 +5,7 @@
 
 #include "Other/TaviTools.h"
 #include "Other/UIViewLayout.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
@@ -47,7 +48,7 @@ VLThreeSortRoundDetailView::VLThreeSortRoundDetailView(const CGRect& frame,
   describeThreeSortLabel_->setTextAlignment(NSTextAlignment::Center);
   describeThreeSortLabel_->setNumberOfLines(0);
   describeThreeSortLabel_->setTextColor(Qt::white);
-  describeThreeSortLabel_->setFont(UIFont::systemFontOfSize(14));
+  describeThreeSortLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   quotesLeftImageView_ = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("引号左")));
   quotesLeftImageView_->setFrame(CGRect(Layout::left(*describeThreeSortLabel_) - 40, 125, 25, 25));
   quotesLeftImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
@@ -101,7 +102,7 @@ void VLThreeSortRoundDetailView::threeSortDesribeLabel(const QString& text) {
   addSubview(quotesRightImageView_);
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   NSTextAttributes attributes;
-  attributes.font = UIFont::systemFontOfSize(14);
+  attributes.font = UIFont::systemFontOfSize(VLFontScale::kBody);
   const CGRect measured = VLLabelSizeHeight::sizeWithTitle(text, W - 140, 100, attributes);
   describeThreeSortLabel_->setFrame(CGRect(70, 138, measured.width(), measured.height()));
   Layout::setCenterX(*describeThreeSortLabel_, bounds().center().x());

@@ -3,6 +3,8 @@
 #include "VLthreeSortSubscriptionDelegate.h"
 
 #include "Other/VLColumnSortButton.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
 #include "UIKit/UIFont.h"
@@ -28,8 +30,8 @@ VLThreeSortSubscriptionViewCell::VLThreeSortSubscriptionViewCell(UITableViewCell
   type3ImageView_ = std::make_shared<UIImageView>(CGRect(30, 17.5, 25, 25));
   type3ImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   type3Name_ = std::make_shared<UILabel>(CGRect(80, 20, 150, 20));
-  type3Name_->setTextColor(QColor(85, 85, 85));
-  type3Name_->setFont(UIFont::systemFontOfSize(15));
+  type3Name_->setTextColor(VLPalette::kDarkGrey);
+  type3Name_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   button_ = std::make_shared<VLColumnSortButton>(
       CGRect(width - kThreeSortButtonWidth, 0, kThreeSortButtonWidth, kThreeSortButtonHeight));
   button_->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Right);

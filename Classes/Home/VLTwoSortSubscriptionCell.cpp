@@ -1,5 +1,7 @@
 #include "VLTwoSortSubscriptionCell.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "Other/VLTwoSortModel.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
@@ -9,7 +11,6 @@
 namespace {
 
 const QColor kTwoSortCellGrey(246, 246, 246);
-const QColor kTwoSortCellAccent(255, 209, 69);
 constexpr CGFloat kTwoSortBarWidth = 3;
 
 }  // namespace
@@ -22,10 +23,10 @@ VLTwoSortSubscriptionCell::VLTwoSortSubscriptionCell(UITableViewCellStyle style,
   setSelectionStyle(UITableViewCellSelectionStyle::None);
   secondTypeLabel_ = std::make_shared<UILabel>(CGRect(0, 0, width, kHeight));
   secondTypeLabel_->setTextAlignment(NSTextAlignment::Center);
-  secondTypeLabel_->setTextColor(QColor(102, 102, 102));
-  secondTypeLabel_->setFont(UIFont::systemFontOfSize(15));
+  secondTypeLabel_->setTextColor(VLPalette::kSecondaryText);
+  secondTypeLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   secondTypeSlipView_ = std::make_shared<UIView>(CGRect(0, 0, kTwoSortBarWidth, kHeight));
-  secondTypeSlipView_->setBackgroundColor(kTwoSortCellAccent);
+  secondTypeSlipView_->setBackgroundColor(VLPalette::kAccent);
   contentView()->addSubview(secondTypeLabel_);
   contentView()->addSubview(secondTypeSlipView_);
   setSelected(false);

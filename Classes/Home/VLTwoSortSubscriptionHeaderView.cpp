@@ -1,6 +1,8 @@
 #include "VLTwoSortSubscriptionHeaderView.h"
 
 #include "Other/VLColumnSortButton.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "Other/VLTwoSortModel.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
@@ -18,14 +20,14 @@ VLTwoSortSubscriptionHeaderView::VLTwoSortSubscriptionHeaderView(const QString& 
   setFrame(CGRect(0, 0, width, kHeight));
   setBackgroundColor(QColor(246, 246, 246));
   nameLabel_ = std::make_shared<UILabel>(CGRect(kHeaderNameInset, 0, width - kOnekeyWidth - kHeaderNameInset, kHeight));
-  nameLabel_->setTextColor(QColor(102, 102, 102));
-  nameLabel_->setFont(UIFont::systemFontOfSize(15));
+  nameLabel_->setTextColor(VLPalette::kSecondaryText);
+  nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   onekeyButton_ = std::make_shared<VLColumnSortButton>(
       CGRect(width - kOnekeyWidth, kHeight / 2 - kOnekeyHeight / 2, kOnekeyWidth, kOnekeyHeight));
   onekeyButton_->setTitle(QStringLiteral("一键订阅"), UIControlState::Normal);
-  onekeyButton_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+  onekeyButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   onekeyButton_->titleLabel()->setTextAlignment(NSTextAlignment::Center);
-  onekeyButton_->setTitleColor(QColor(255, 209, 69), UIControlState::Normal);
+  onekeyButton_->setTitleColor(VLPalette::kAccent, UIControlState::Normal);
   addSubview(nameLabel_);
   addSubview(onekeyButton_);
 }

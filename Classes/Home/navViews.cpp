@@ -2,6 +2,8 @@
 
 #include "VLMainViewController.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
@@ -13,9 +15,9 @@ navViews::navViews(const CGRect& frame) : UIView(frame) {
   for (int i = 0; i < kTitles.size(); ++i) {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(CGRect(i * width / 5, 0, width / 5, kHeight));
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
     button->setAdjustsImageWhenHighlighted(false);
-    button->setTitleColor(kTitleColor, UIControlState::Normal);
+    button->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
     button->addTarget(
         this, [this](UIControl& sender) { changeView(static_cast<UIButton&>(sender)); }, UIControlEvents::TouchDown);
     buttonArray_.push_back(button);

@@ -20,7 +20,6 @@ public:
   static inline const QStringList kTitles{QStringLiteral("推荐"), QStringLiteral("学科"), QStringLiteral("能力"),
                                           QStringLiteral("规划"), QStringLiteral("兴趣")};
   static constexpr CGFloat kHeight = 36;
-  static inline const QColor kTitleColor{102, 102, 102};
 
   explicit navViews(const CGRect& frame);
 

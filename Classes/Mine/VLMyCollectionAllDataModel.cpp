@@ -1,12 +1,12 @@
 #include "VLMyCollectionAllDataModel.h"
 
 #include "Foundation/JSON.h"
-#include "Other/VLCheckedNumber.h"
 #include "Other/VLMyCollectionDataModel.h"
+#include "Other/VLServerNumber.h"
 
 void VLMyCollectionAllDataModel::setDataWithDictionary(const QJsonObject& reply) {
   collectArray = getModelArrWithArray(jsonArray(reply, u"collectList"));
-  allcount = VLCheckedNumber::count32(jsonDouble(reply, u"count"));
+  allcount = VLServerNumber::count<qint32>(jsonDouble(reply, u"count"));
   secondTypeArray = getModelArrWithArray(jsonArray(reply, u"secondCollectList"));
 }
 

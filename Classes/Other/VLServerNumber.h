@@ -1,8 +1,9 @@
 #pragma once
-// Integers from server replies (JSON numbers or numeric text, read by the phone's rules), converted once and
-// checked: a value beyond a field's range stands at the range's edge instead of wrapping or overflowing, and a
-// count moved up or down stays between 0 and its type's largest value. Used wherever a server number becomes an
-// integer that is shown or counted on.
+// Integers from server replies (JSON numbers or numeric text, read by the phone's rules, or a double a model kept),
+// converted once and checked: cut towards zero as the phone does, NaN as 0, and a value beyond a field's range
+// stands at the range's edge instead of wrapping or overflowing (1e300 or 2^40 in a 32-bit count show its largest
+// value, never garbage or a negative number); a count moved up or down stays between 0 and its type's largest
+// value. Used wherever a server number becomes an integer that is shown, counted on or sent.
 
 #include <QJsonValue>
 #include <QtGlobal>

@@ -1,5 +1,6 @@
 #include "Home/VLMainViewController.h"
 #include "Home/navViews.h"
+#include "Other/VLPalette.h"
 
 #include "../Shell/ShellTestFixture.h"
 #include "Foundation/RunLoop.h"
@@ -63,8 +64,7 @@ TEST_F(ChannelContainerTest, PagesBecomingCurrentAnnounceTheirReloadOnceAfterEac
   EXPECT_EQ(takeFocused(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(VLCommonSingleValueModel::newinstance()->FindContentOffSet, 3);
   EXPECT_EQ(container_->oldButton(), container_->navView()->buttonArray().at(3));
-  EXPECT_EQ(container_->oldButton()->titleColorForState(UIControlState::Normal),
-            VLMainViewController::kSelectedTitleColor);
+  EXPECT_EQ(container_->oldButton()->titleColorForState(UIControlState::Normal), VLPalette::kDeepAccent);
   moveTo(1);
   EXPECT_TRUE(takeFocused().empty()) << "each page once";
 
