@@ -3,7 +3,7 @@
 #include "BnrCollectionViewCell.h"
 
 #include "Foundation/Dispatch.h"
-#include "Foundation/RunLoop.h"
+#include "Foundation/NSTimer.h"
 #include "Foundation/WeakSelf.h"
 #include "Network/ByteCache.h"
 #include "Network/SynchronousRequest.h"
@@ -198,13 +198,16 @@ void BnrCycleScrollView::setAutoScroll(bool autoScroll) {
   if (autoScroll_) setupTimer();
 }
 
-// Each tick schedules the next one; the held subscription ends the chain with the carousel.
 void BnrCycleScrollView::setupTimer() {
   // Common modes: the banners keep moving while the user scrolls the list under them.
-  timer_ = RunLoop::main().schedule(autoScrollTimeInterval_, TimerModes::Common, [this] {
-    setupTimer();
-    automaticScroll();
-  });
+  auto timer = NSTimer::scheduledTimer(
+      autoScrollTimeInterval_, true,
+      [self = weakSelf(this)](NSTimer&) {
+        if (auto carousel = self.lock()) carousel->automaticScroll();
+      },
+      TimerModes::Common);
+  // Held: replacing it, or the carousel's end, invalidates the timer.
+  timer_ = Subscription([timer] { timer->invalidate(); });
 }
 
 void BnrCycleScrollView::invalidateTimer() { timer_.reset(); }
