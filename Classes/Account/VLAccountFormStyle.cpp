@@ -3,32 +3,28 @@
 #include "VLCustomTextField.h"
 
 #include "Other/VLCustomButton.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIColor.h"
-
-namespace {
-
-const QColor kFormButtonYellow = UIColor::colorWithRGB255(255, 209, 69);
-const QColor kFormButtonTitle = UIColor::colorWithRGB255(51, 51, 51);
-
-}  // namespace
 
 std::shared_ptr<VLCustomButton> VLAccountFormStyle::mainButton(const CGRect& frame, const QString& title,
                                                                bool largeFont) {
   auto button = std::make_shared<VLCustomButton>(frame);
-  button->setButtonWithBackgroundColor(kFormButtonYellow, title, 0, Qt::white,
-                                       largeFont ? std::optional(UIFont::systemFontOfSize(20)) : std::nullopt,
-                                       QString());
-  button->setTitleColor(kFormButtonTitle, UIControlState::Normal);
+  button->setButtonWithBackgroundColor(
+      VLPalette::kAccent, title, 0, Qt::white,
+      largeFont ? std::optional(UIFont::systemFontOfSize(VLFontScale::kHeadline)) : std::nullopt, QString());
+  button->setTitleColor(VLPalette::kText, UIControlState::Normal);
   return button;
 }
 
 void VLAccountFormStyle::restyleMainButton(VLCustomButton& button, const QString& title) {
-  button.setButtonWithBackgroundColor(kFormButtonYellow, title, 0, Qt::white, UIFont::systemFontOfSize(20), QString());
+  button.setButtonWithBackgroundColor(VLPalette::kAccent, title, 0, Qt::white,
+                                      UIFont::systemFontOfSize(VLFontScale::kHeadline), QString());
 }
 
 void VLAccountFormStyle::setIdleCodeButton(VLCustomButton& button) {
   button.setButtonWithBackgroundColor(Qt::transparent, QStringLiteral("获取验证"), 1, Qt::white,
-                                      UIFont::systemFontOfSize(16), QString());
+                                      UIFont::systemFontOfSize(VLFontScale::kTitle), QString());
   button.setUserInteractionEnabled(true);
 }
 
@@ -47,7 +43,7 @@ VLAccountFormStyle::PhoneCodeRows VLAccountFormStyle::phoneCodeRows(const CGRect
   rows.phone->setTextFieldWithTag(1, QStringLiteral("手机"), false, UIKeyboardType::NumberPad, NSTextAlignment::Left);
   const CGRect codeFrame(phoneFrame.left(), phoneFrame.bottom() + 20, 0.6 * phoneFrame.width(), 45);
   rows.code = insetField(codeFrame, 10, 3, QStringLiteral("验证码"), false, UIKeyboardType::NumberPad);
-  rows.code->setPlaceholderColor(UIColor::colorWithRGB255(238, 238, 238));
+  rows.code->setPlaceholderColor(VLPalette::kPaleBackground);
   rows.codeButton = std::make_shared<VLCustomButton>(
       CGRect(codeFrame.right() + 10, codeFrame.top(), 0.4 * phoneFrame.width() - 10, 45));
   setIdleCodeButton(*rows.codeButton);

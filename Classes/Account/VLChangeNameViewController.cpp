@@ -1,11 +1,12 @@
 #include "VLChangeNameViewController.h"
 
-#include "VLAccountNavigationBar.h"
-
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLProgressHUD.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
+#include "Other/VLToast.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIColor.h"
@@ -35,9 +36,12 @@ QString VLChangeNameViewController::limitedName(const QString& text) {
 void VLChangeNameViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   const auto weak = weakSelf(this);
-  backButton_ = VLAccountNavigationBar::setUpItem(*navigationItem(), QStringLiteral("昵称"), 18, 50, [weak] {
-    if (auto self = weak.lock()) self->popPersonal();
-  });
+  backButton_ = VLNavigationBarStyle::setUpItem(
+      *navigationItem(), QStringLiteral("昵称"), VLFontScale::kLargeTitle,
+      [weak] {
+        if (auto self = weak.lock()) self->popPersonal();
+      },
+      50);
   navigationItem()->setRightBarButtonItem(
       std::make_shared<UIBarButtonItem>(QStringLiteral("确定"), UIBarButtonItemStyle::Plain, [weak](UIBarButtonItem&) {
         if (auto self = weak.lock()) self->saveChanges();
@@ -53,7 +57,7 @@ void VLChangeNameViewController::viewDidLoad() {
   view()->addSubview(nameEditTableview_);
 
   nameTextField_ = std::make_shared<UITextField>(CGRect(10, 0, nameEditTableview_->frame().width() - 20, 45));
-  nameTextField_->setTintColor(UIColor::colorWithRGB255(255, 209, 69));
+  nameTextField_->setTintColor(VLPalette::kAccent);
   nameTextField_->setClearButtonMode(UITextFieldViewMode::Always);
   nameTextField_->setTextAlignment(NSTextAlignment::Left);
   nameTextField_->setText(VLCommonSingleValueModel::newinstance()->userName);
@@ -62,7 +66,7 @@ void VLChangeNameViewController::viewDidLoad() {
       nameEditTableview_->frame().top() + nameEditTableview_->rectForRowAtIndexPath(NSIndexPath(0, 0)).bottom();
   countLabel_ = std::make_shared<UILabel>(CGRect(screen.width() - 100, rowBottom + 6, 100, 20));
   countLabel_->setTextAlignment(NSTextAlignment::Center);
-  countLabel_->setTextColor(UIColor::colorWithRGB255(153, 153, 153));
+  countLabel_->setTextColor(VLPalette::kTertiaryText);
   updateCount();
   view()->addSubview(countLabel_);
 
@@ -126,7 +130,7 @@ void VLChangeNameViewController::saveChanges() {
   nameTextField_->resignFirstResponder();
   const QString name = nameTextField_->text();
   if (name.isEmpty()) {
-    VLProgressHUD::setHud(view(), QStringLiteral("不能为空"), 0.375);
+    VLToast::show(view(), QStringLiteral("不能为空"));
     return;
   }
   auto record = VLCommonSingleValueModel::newinstance();

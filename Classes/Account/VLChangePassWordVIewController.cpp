@@ -1,17 +1,17 @@
 #include "VLChangePassWordVIewController.h"
 
-#include "VLAccountNavigationBar.h"
-
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLHTTPTool.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLProgressHUD.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
+#include "Other/VLToast.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UILabel.h"
@@ -72,9 +72,10 @@ void VLChangePassWordVIewController::viewDidLoad() {
         if (auto self = weak.lock()) self->saveAndPop();
       });
   navigationItem()->setRightBarButtonItem(change);
-  backButton_ = VLAccountNavigationBar::setUpItem(*navigationItem(), QStringLiteral("修改密码"), 18, 40, [weak] {
-    if (auto self = weak.lock()) self->popAccountSafe();
-  });
+  backButton_ =
+      VLNavigationBarStyle::setUpItem(*navigationItem(), QStringLiteral("修改密码"), VLFontScale::kLargeTitle, [weak] {
+        if (auto self = weak.lock()) self->popAccountSafe();
+      });
   auto tap = std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
     if (auto self = weak.lock()) {
       for (const auto& field : {self->oldPassword_, self->newPassword1_, self->newPassword2_}) {
@@ -90,7 +91,7 @@ void VLChangePassWordVIewController::buildFields() {
   const double width = accountSafeTableView_->frame().width() - 110;
   auto field = [width](const char16_t* placeholder) {
     auto text = std::make_shared<UITextField>(CGRect(105, 0, width, 45));
-    text->setTintColor(UIColor::colorWithRGB255(255, 209, 69));
+    text->setTintColor(VLPalette::kAccent);
     text->setSecureTextEntry(true);
     text->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     text->setTextAlignment(NSTextAlignment::Left);
@@ -132,24 +133,23 @@ std::shared_ptr<UITableViewCell> VLChangePassWordVIewController::cellForRowAtInd
   return cell;
 }
 
-void VLChangePassWordVIewController::toast(const QString& text) { VLProgressHUD::setHud(view(), text, 0.375); }
-
 void VLChangePassWordVIewController::saveAndPop() {
   for (const auto& field : {oldPassword_, newPassword1_, newPassword2_}) field->resignFirstResponder();
   const QString old = oldPassword_->text();
   const QString fresh = newPassword1_->text();
   const QString again = newPassword2_->text();
   if (const auto problem = passwordLengthProblem(old, fresh, again)) {
-    toast(*problem);
+    VLToast::show(view(), *problem);
     return;
   }
   // The password of the phone login lives in the keychain; without a phone login nothing matches.
   const auto login = VLSessionFiles::phoneLogin();
   const bool oldMatches = login && !login->password.isEmpty() && old == login->password;
   if (!oldMatches) {
-    toast(fresh == again ? QStringLiteral("原密码不正确") : QStringLiteral("原密码不正确且新密码两次不一致"));
+    VLToast::show(view(),
+                  fresh == again ? QStringLiteral("原密码不正确") : QStringLiteral("原密码不正确且新密码两次不一致"));
   } else if (fresh != again) {
-    toast(QStringLiteral("两次新密码不一致"));
+    VLToast::show(view(), QStringLiteral("两次新密码不一致"));
   } else {
     sendChange(old, again, login->name);
   }
@@ -157,27 +157,18 @@ void VLChangePassWordVIewController::saveAndPop() {
 
 void VLChangePassWordVIewController::sendChange(const QString& oldPassword, const QString& newPassword,
                                                 const QString& name) {
-  const auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/changePasswd"),
-      VLPostParametersModel::setSaveUserNewPassWordParameters(VLLoginSingle::newinstance()->userID, oldPassword,
-                                                              newPassword),
-      [weak, newPassword, name](const QJsonValue& reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (jsonInteger(reply.toObject(), u"updatePasswdResult") != 1) {
-          self->toast(QStringLiteral("修改密码失败"));
-          return;
-        }
-        self->toast(QStringLiteral("修改密码成功"));
+  requests_
+      .post(VLServerBase::longBase() + QStringLiteral("/user/changePasswd"),
+            VLPostParametersModel::setSaveUserNewPassWordParameters(VLLoginSingle::newinstance()->userID, oldPassword,
+                                                                    newPassword))
+      .judge(u"updatePasswdResult")
+      .onAccepted([this, newPassword, name](const QJsonObject&) {
+        VLToast::show(view(), QStringLiteral("修改密码成功"));
         VLSessionFiles::savePhoneLogin(name, newPassword);
-        self->popAccountSafe_ = RunLoop::main().schedule(kPopDelay, TimerModes::Default, [weak] {
-          if (auto screen = weak.lock()) screen->popAccountSafe();
-        });
-      },
-      [weak](const NSError&) {
-        if (auto self = weak.lock()) self->toast(QStringLiteral("请检查网络设置"));
-      });
+        popAccountSafe_ = RunLoop::main().schedule(kPopDelay, TimerModes::Default, [this] { popAccountSafe(); });
+      })
+      .onRefused([this](const QJsonObject&) { VLToast::show(view(), QStringLiteral("修改密码失败")); })
+      .send();
 }
 
 void VLChangePassWordVIewController::popAccountSafe() {

@@ -6,6 +6,7 @@
 // change says so; nothing else changes.
 
 #include "Foundation/Subscription.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
 #include "UIKit/UIViewController.h"
@@ -21,7 +22,6 @@ class VLChangePassWordVIewController : public UIViewController,
                                        public UITableViewDelegate {
 public:
   static constexpr double kPopDelay = 1.0;
-
 
   std::shared_ptr<UITextField> oldPassword() const { return oldPassword_; }
   std::shared_ptr<UITextField> newPassword1() const { return newPassword1_; }
@@ -45,7 +45,6 @@ public:
 private:
   void buildFields();
   void sendChange(const QString& oldPassword, const QString& newPassword, const QString& name);
-  void toast(const QString& text);
 
   std::shared_ptr<UITableView> accountSafeTableView_;
   std::shared_ptr<UITextField> oldPassword_;
@@ -53,4 +52,5 @@ private:
   std::shared_ptr<UITextField> newPassword2_;
   std::shared_ptr<UIButton> backButton_;
   Subscription popAccountSafe_;
+  VLRequestSender requests_{this};
 };

@@ -1,5 +1,6 @@
 #include "VLCustomTextField.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -19,7 +20,7 @@ std::shared_ptr<UIView> iconLeftView(const QString& imageName) {
 std::shared_ptr<UIView> labelLeftView(const QString& text) {
   auto label = std::make_shared<UILabel>(CGRect(0, 0, text.isEmpty() ? 15 : 50, 30));
   label->setText(text);
-  label->setTextColor(UIColor::colorWithRGB255(153, 153, 153));
+  label->setTextColor(VLPalette::kTertiaryText);
   return label;
 }
 
@@ -31,7 +32,7 @@ std::shared_ptr<VLCustomTextField> VLCustomTextField::initWithFrame(const CGRect
   auto field = std::make_shared<VLCustomTextField>(frame);
   field->setLeftView(andIsImage ? iconLeftView(drawingLeftViewString) : labelLeftView(drawingLeftViewString));
   field->setLeftViewMode(UITextFieldViewMode::Always);
-  field->setTintColor(UIColor::colorWithRGB255(255, 209, 69));
+  field->setTintColor(VLPalette::kAccent);
   return field;
 }
 

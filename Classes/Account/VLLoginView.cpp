@@ -7,14 +7,14 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 
 namespace {
-
-const QColor kButtonYellow = UIColor::colorWithRGB255(255, 209, 69);
 
 std::shared_ptr<UIButton> roundImageButton(const CGRect& frame, const QString& imageName) {
   auto button = std::make_shared<UIButton>(frame);
@@ -82,9 +82,9 @@ void VLLoginView::buildButtons() {
   const std::weak_ptr<VLLoginView> weak = weakSelf(this);
   const CGRect loginFrame = password_->frame().translated(0, password_->frame().height() + 20);
   loginButton_ = std::make_shared<VLCustomButton>(loginFrame);
-  loginButton_->setButtonWithBackgroundColor(kButtonYellow, QStringLiteral("登  录"), 0, Qt::white,
-                                             UIFont::systemFontOfSize(20), QString());
-  loginButton_->setTitleColor(UIColor::colorWithRGB255(51, 51, 51), UIControlState::Normal);
+  loginButton_->setButtonWithBackgroundColor(VLPalette::kAccent, QStringLiteral("登  录"), 0, Qt::white,
+                                             UIFont::systemFontOfSize(VLFontScale::kHeadline), QString());
+  loginButton_->setTitleColor(VLPalette::kText, UIControlState::Normal);
   loginButton_->addTarget(
       [weak](UIControl&) {
         if (auto self = weak.lock()) self->loginJugde();
@@ -142,7 +142,7 @@ void VLLoginView::buildPlatformButtons() {
   privacyPolicyButton_ = std::make_shared<UIButton>(CGRect(0, qqFrame.bottom() + 20, frame().width(), 20));
   privacyPolicyButton_->setTitle(QStringLiteral("隐私政策 >>"), UIControlState::Normal);
   privacyPolicyButton_->setTitleColor(Qt::white, UIControlState::Normal);
-  privacyPolicyButton_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+  privacyPolicyButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   wire(*privacyPolicyButton_, &VLLoginDelegte::privacyPolicy);
   for (const auto& button : {qqButton_, wechatButton_, weiboButton_, privacyPolicyButton_}) addSubview(button);
 }

@@ -6,6 +6,7 @@
 #include "VLPersonInfoSetDelegte.h"
 
 #include "Other/VLCustomButton.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIScreen.h"
@@ -53,7 +54,8 @@ std::shared_ptr<VLCustomButton> VLPersonInfoSetView::makeSexButton(const CGRect&
                                                                    const QString& title, const QString& image) {
   auto button = std::make_shared<VLCustomButton>(frame);
   button->setTag(tag);
-  button->setButtonWithBackgroundColor(Qt::transparent, title, 1, Qt::white, UIFont::systemFontOfSize(20), image);
+  button->setButtonWithBackgroundColor(Qt::transparent, title, 1, Qt::white,
+                                       UIFont::systemFontOfSize(VLFontScale::kHeadline), image);
   button->addTarget(
       [weak = weakSelf(this), tag](UIControl&) {
         if (auto self = weak.lock()) self->chooseSex(tag);

@@ -1,6 +1,5 @@
 #include "VLPersonalDataViewController.h"
 
-#include "VLAccountNavigationBar.h"
 #include "VLChangeNameViewController.h"
 #include "VLChangePassWordVIewController.h"
 #include "VLPersonalSexChooseViewController.h"
@@ -18,7 +17,10 @@
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
@@ -95,9 +97,12 @@ void VLPersonalDataViewController::viewDidLoad() {
   for (int i = 0; i < kYearCount; ++i) pickerArray_.append(QString::number(kFirstYear + i));
 
   const auto weak = weakSelf(this);
-  VLAccountNavigationBar::setUpItem(*navigationItem(), QStringLiteral("个人设置"), 18, 50, [weak] {
-    if (auto self = weak.lock()) self->popPersonal();
-  });
+  VLNavigationBarStyle::setUpItem(
+      *navigationItem(), QStringLiteral("个人设置"), VLFontScale::kLargeTitle,
+      [weak] {
+        if (auto self = weak.lock()) self->popPersonal();
+      },
+      50);
   navigationItem()->setRightBarButtonItem(
       std::make_shared<UIBarButtonItem>(QStringLiteral("保存"), UIBarButtonItemStyle::Plain, [weak](UIBarButtonItem&) {
         if (auto self = weak.lock()) self->saveChanges();
@@ -118,7 +123,7 @@ void VLPersonalDataViewController::viewWillAppear(bool animated) {
   if (auto navigation = navigationController()) {
     navigation->setNavigationBarHidden(false, animated);
     navigation->navigationBar()->setTintColor(Qt::white);
-    navigation->navigationBar()->setBarTintColor(UIColor::colorWithRGB255(16, 16, 16));
+    navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
   }
   lightStatusBar();
   personDataTableView_->reloadData();
@@ -224,7 +229,7 @@ void VLPersonalDataViewController::pickHeadPhoto() {
   picker->setSourceType(UIImagePickerControllerSourceType::PhotoLibrary);
   picker->setAllowsEditing(true);
   picker->setDelegate(weakSelf(this));
-  picker->navigationBar()->setBarTintColor(UIColor::colorWithRGB255(16, 16, 16));
+  picker->navigationBar()->setBarTintColor(VLPalette::kBar);
   picker->navigationBar()->setTintColor(Qt::white);
   presentViewController(picker, true);
 }
@@ -315,9 +320,9 @@ void VLPersonalDataViewController::saveChanges() {
 void VLPersonalDataViewController::sendSave() {
   requests_
       .post(VLServerBase::longBase() + QStringLiteral("/user/updateInfo"),
-            VLPostParametersModel::setSaveUserInfoParameters(loginSingle_->userID, shownText(nameLable_),
-                                                             avatarText(), shownText(sexLable_),
-                                                             shownText(schoollable_), shownText(yearLabel_)))
+            VLPostParametersModel::setSaveUserInfoParameters(loginSingle_->userID, shownText(nameLable_), avatarText(),
+                                                             shownText(sexLable_), shownText(schoollable_),
+                                                             shownText(yearLabel_)))
       .judge(u"updateResult")
       .guard(QStringLiteral("更新中..."), kSaveTimeout)
       .onAccepted([this](const QJsonObject&) { saveAccepted(); })
@@ -327,7 +332,7 @@ void VLPersonalDataViewController::sendSave() {
 }
 
 void VLPersonalDataViewController::saveAccepted() {
-  toast(QStringLiteral("您的信息更新成功"));
+  VLToast::show(view(), QStringLiteral("您的信息更新成功"));
   // A picked avatar is in the session already; any other save keeps the session's photo, which may be newer than
   // the one the row showed.
   loginSingle_->userName = shownText(nameLable_);
@@ -338,15 +343,11 @@ void VLPersonalDataViewController::saveAccepted() {
   isPickPhoto_ = false;
   lightStatusBar();
   if (hooks_.updatedInfo) hooks_.updatedInfo(loginSingle_->userPhoto);
-  popPersonal_ = RunLoop::main().schedule(kPopDelay, TimerModes::Default, [weak = weakSelf(this)] {
-    if (auto self = weak.lock()) self->popPersonal();
-  });
+  popPersonal_ = RunLoop::main().schedule(kPopDelay, TimerModes::Default, [this] { popPersonal(); });
 }
 
 // A refused or failed save ends the guard at once: waiting for the time-out would only add a wrong message.
-void VLPersonalDataViewController::saveFailed() {
-  toast(QStringLiteral("您的信息更新失败"));
-}
+void VLPersonalDataViewController::saveFailed() { VLToast::show(view(), QStringLiteral("您的信息更新失败")); }
 
 void VLPersonalDataViewController::zuvoAccountUpdate() {
   if (!isPickPhoto_ && !commonSingleValueModel_->namechangeBool && !commonSingleValueModel_->sexchangeBool) return;
@@ -358,10 +359,6 @@ void VLPersonalDataViewController::zuvoAccountUpdate() {
   user.customText = user.name;
   user.gender = shownText(sexLable_) == u"男" ? 1 : 0;
   CommunityKit::updateUser(user, [](const NSError&) {});
-}
-
-void VLPersonalDataViewController::toast(const QString& text) {
-  VLToast::show(view(), text);
 }
 
 // Leaving and logging out

@@ -101,7 +101,6 @@ private:
   void logout();
   void clearChangeFlags();
   void pop();
-  void toast(const QString& text);
   std::shared_ptr<UILabel> valueLabel(const UITableViewCell& cell, double height);
   void showAlert(const QString& title, const QString& message, const QString& cancel, const QStringList& others,
                  qint64 tag);

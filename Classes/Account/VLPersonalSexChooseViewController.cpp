@@ -1,9 +1,8 @@
 #include "VLPersonalSexChooseViewController.h"
 
-#include "VLAccountNavigationBar.h"
-
 #include "Foundation/WeakSelf.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
@@ -23,9 +22,12 @@ QString sexOfRow(qint64 row) { return row == 0 ? QStringLiteral("男") : QString
 void VLPersonalSexChooseViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   const auto weak = weakSelf(this);
-  backButton_ = VLAccountNavigationBar::setUpItem(*navigationItem(), QStringLiteral("性别"), 19, 50, [weak] {
-    if (auto self = weak.lock()) self->popPersonal();
-  });
+  backButton_ = VLNavigationBarStyle::setUpItem(
+      *navigationItem(), QStringLiteral("性别"), 19,
+      [weak] {
+        if (auto self = weak.lock()) self->popPersonal();
+      },
+      50);
   const CGRect screen = UIScreen::mainScreen().bounds();
   sexChooseTableview_ = std::make_shared<UITableView>(
       CGRect(0, kSexTableTop, screen.width(), screen.height() - kSexTableTop), UITableViewStyle::Grouped);

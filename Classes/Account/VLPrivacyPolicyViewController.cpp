@@ -1,9 +1,9 @@
 #include "VLPrivacyPolicyViewController.h"
 
-#include "VLAccountNavigationBar.h"
-
 #include "Article/VLWebViewLoadFailView.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UIScreen.h"
@@ -21,9 +21,10 @@ void VLPrivacyPolicyViewController::viewDidLoad() {
 }
 
 void VLPrivacyPolicyViewController::addNavigationItem() {
-  auto bar = VLAccountNavigationBar::make(QStringLiteral("隐私政策"), [weak = weakSelf(this)] {
-    if (auto self = weak.lock()) self->popLogin();
-  });
+  auto bar =
+      VLNavigationBarStyle::makeBar(QStringLiteral("隐私政策"), VLFontScale::kLargeTitle, 50, [weak = weakSelf(this)] {
+        if (auto self = weak.lock()) self->popLogin();
+      });
   navigationBar_ = bar.bar;
   backButton_ = bar.backButton;
   view()->addSubview(navigationBar_);
@@ -31,7 +32,7 @@ void VLPrivacyPolicyViewController::addNavigationItem() {
 
 void VLPrivacyPolicyViewController::addWebView() {
   const CGRect screen = UIScreen::mainScreen().bounds();
-  const double top = VLAccountNavigationBar::kHeight;
+  const double top = VLNavigationBarStyle::kBarHeight;
   privacyPolicyWebView_ = std::make_shared<UIWebView>(CGRect(0, top, screen.width(), screen.height() - top));
   privacyPolicyWebView_->setDelegate(weakSelf(this));
   privacyPolicyWebView_->setScalesPageToFit(false);
@@ -56,7 +57,7 @@ void VLPrivacyPolicyViewController::showFail() {
   const CGRect screen = UIScreen::mainScreen().bounds();
   // Under the bar: the back arrow stays usable while the failure shows.
   webviewLoadFailView_ = std::make_shared<VLWebViewLoadFailView>(
-      CGRect(0, VLAccountNavigationBar::kHeight, screen.width(), screen.height() - 100));
+      CGRect(0, VLNavigationBarStyle::kBarHeight, screen.width(), screen.height() - 100));
   webviewLoadFailView_->setDelegate(weakSelf(this));
   view()->addSubview(webviewLoadFailView_);
 }

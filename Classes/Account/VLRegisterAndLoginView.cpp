@@ -4,6 +4,7 @@
 #include "VLRegisterAndLoginDelegte.h"
 
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -58,7 +59,7 @@ std::shared_ptr<UIButton> VLRegisterAndLoginView::borderedButton(const CGRect& f
   button->setBackgroundColor(Qt::transparent);
   button->setTitle(title, UIControlState::Normal);
   button->setTitleColor(Qt::white, UIControlState::Normal);
-  button->titleLabel()->setFont(UIFont::systemFontOfSize(20));
+  button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kHeadline));
   button->layer().setBorderWidth(1);
   button->layer().setBorderColor(Qt::white);
   const std::weak_ptr<VLRegisterAndLoginView> weak = weakSelf(this);

@@ -8,7 +8,8 @@
 #include "Foundation/WeakSelf.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
-#include "Other/VLProgressHUD.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLToast.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIScreen.h"
 
@@ -105,7 +106,7 @@ void VLRegisterView::buildButtons() {
       CGRect(UIScreen::mainScreen().bounds().width() / 2 - main.width() / 2, main.bottom() + 30, main.width(), 20));
   loginLink_->setTag(kLoginLinkTag);
   loginLink_->setButtonWithBackgroundColor(Qt::transparent, QStringLiteral("已有账号登录>>"), 0, Qt::white,
-                                           UIFont::systemFontOfSize(16), QString());
+                                           UIFont::systemFontOfSize(VLFontScale::kTitle), QString());
   loginLink_->addTarget(
       [weak](UIControl& sender) {
         auto self = weak.lock();
@@ -117,8 +118,6 @@ void VLRegisterView::buildButtons() {
   addSubview(loginLink_);
 }
 
-void VLRegisterView::toast(const QString& text) { VLProgressHUD::setHud(sharedSelf(this), text, 0.375); }
-
 void VLRegisterView::endEditing(std::initializer_list<VLCustomTextField*> fields) {
   for (auto* field : fields) field->resignFirstResponder();
 }
@@ -126,7 +125,7 @@ void VLRegisterView::endEditing(std::initializer_list<VLCustomTextField*> fields
 void VLRegisterView::nextStep() {
   endEditing({userName_.get(), identifyingCode_.get()});
   if (const auto problem = registerStepOneProblem(userName_->text(), identifyingCode_->text())) {
-    toast(*problem);
+    VLToast::show(sharedSelf(this), *problem);
     return;
   }
   if (auto delegate = delegate_.lock()) delegate->registernextStep(userName_->text(), identifyingCode_->text());

@@ -58,7 +58,6 @@ private:
   void buildStepOne();
   void buildStepTwo();
   void buildButtons();
-  void toast(const QString& text);
   void endEditing(std::initializer_list<VLCustomTextField*> fields);
 
   std::weak_ptr<VLRegisterDelegte> delegate_;

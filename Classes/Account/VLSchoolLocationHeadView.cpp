@@ -1,5 +1,7 @@
 #include "VLSchoolLocationHeadView.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
@@ -9,16 +11,16 @@ VLSchoolLocationHeadView::VLSchoolLocationHeadView(const CGRect& frame) : UIView
   locationLabel_ = std::make_shared<UILabel>(CGRect(20, 0, 80, 50));
   locationLabel_->setText(QStringLiteral("您的学校:"));
   locationLabel_->setTextAlignment(NSTextAlignment::Center);
-  locationLabel_->setTextColor(UIColor::colorWithRGB255(85, 85, 85));
-  locationLabel_->setFont(UIFont::systemFontOfSize(16));
+  locationLabel_->setTextColor(VLPalette::kDarkGrey);
+  locationLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
   addSubview(locationLabel_);
 
   const double left = locationLabel_->frame().right();
   schoolNameTextView_ =
       std::make_shared<UITextView>(CGRect(left, 8, UIScreen::mainScreen().bounds().width() - left - 80, 34));
-  schoolNameTextView_->setTintColor(UIColor::colorWithRGB255(255, 209, 69));
-  schoolNameTextView_->setTextColor(UIColor::colorWithRGB255(51, 51, 51));
+  schoolNameTextView_->setTintColor(VLPalette::kAccent);
+  schoolNameTextView_->setTextColor(VLPalette::kText);
   schoolNameTextView_->setTextAlignment(NSTextAlignment::Left);
-  schoolNameTextView_->setFont(UIFont::systemFontOfSize(16));
+  schoolNameTextView_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
   addSubview(schoolNameTextView_);
 }

@@ -1,6 +1,5 @@
 #include "VLSchoolLocationViewController.h"
 
-#include "VLAccountNavigationBar.h"
 #include "VLSchoolLocationAllData.h"
 #include "VLSchoolLocationHeadView.h"
 #include "VLSchoolLocationModel.h"
@@ -9,8 +8,10 @@
 #include "Foundation/URLCoding.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLHTTPTool.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/UIButton.h"
@@ -36,7 +37,7 @@ void VLSchoolLocationViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   view()->setBackgroundColor(Qt::white);
   const auto weak = weakSelf(this);
-  auto bar = VLAccountNavigationBar::make(QStringLiteral("选择您的学校"), [weak] {
+  auto bar = VLNavigationBarStyle::makeBar(QStringLiteral("选择您的学校"), VLFontScale::kLargeTitle, 50, [weak] {
     if (auto self = weak.lock()) self->popPersonal();
   });
   navigationBar_ = bar.bar;
@@ -49,7 +50,7 @@ void VLSchoolLocationViewController::viewDidLoad() {
   auto textView = headView_->schoolNameTextView();
   textView->setDelegate(weak);
   promptLabel_ = std::make_shared<UILabel>(CGRect(5, 8, textView->frame().width(), 18));
-  promptLabel_->setFont(UIFont::systemFontOfSize(15));
+  promptLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   promptLabel_->setTextColor(UIColor::grayColor());
   promptLabel_->setNumberOfLines(1);
   promptLabel_->setText(kSchoolPrompt);
@@ -65,7 +66,7 @@ void VLSchoolLocationViewController::buildList() {
   const CGRect screen = UIScreen::mainScreen().bounds();
   const double headBottom = headView_->frame().bottom();
   auto separator = std::make_shared<UIView>(CGRect(20, headBottom, screen.width() - 40, 1));
-  separator->setBackgroundColor(UIColor::colorWithRGB255(170, 170, 170));
+  separator->setBackgroundColor(VLPalette::kPlaceholder);
   view()->addSubview(separator);
   tableView_ = std::make_shared<UITableView>(
       CGRect(0, separator->frame().bottom(), screen.width(), screen.height() - headBottom), UITableViewStyle::Plain);
@@ -119,27 +120,24 @@ void VLSchoolLocationViewController::textViewDidChange(UITextView& textView) {
 void VLSchoolLocationViewController::locationRequest() {
   selectedRow_.reset();
   const quint64 search = ++lastSearch_;
-  const auto weak = weakSelf(this);
-  auto current = [weak, search]() -> std::shared_ptr<VLSchoolLocationViewController> {
-    auto self = weak.lock();
-    return self && self->lastSearch_ == search ? self : nullptr;
+  // Only the answer to the last search is shown.
+  auto shown = [this, search](const QJsonObject& reply) {
+    if (lastSearch_ != search) return;
+    if (!allData_) allData_ = std::make_shared<VLSchoolLocationAllData>();
+    allData_->setDataWithDictionary(reply);
+    schools_ = allData_->schoolSelectArray;
+    headView_->schoolNameTextView()->setEditable(true);
+    tableView_->reloadData();
   };
-  VLHTTPTool::getRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/searchSchool/") +
-          URLCoding::pathSegment(headView_->schoolNameTextView()->text()),
-      std::nullopt,
-      [current](const QJsonValue& reply) {
-        auto self = current();
-        if (!self) return;
-        if (!self->allData_) self->allData_ = std::make_shared<VLSchoolLocationAllData>();
-        self->allData_->setDataWithDictionary(reply.toObject());
-        self->schools_ = self->allData_->schoolSelectArray;
-        self->headView_->schoolNameTextView()->setEditable(true);
-        self->tableView_->reloadData();
-      },
-      [current](const NSError&) {
-        if (auto self = current()) self->locationResult();
-      });
+  requests_
+      .get(VLServerBase::longBase() + QStringLiteral("/user/searchSchool/") +
+           URLCoding::pathSegment(headView_->schoolNameTextView()->text()))
+      .onAccepted(shown)
+      .onRefused(shown)
+      .onFailed([this, search] {
+        if (lastSearch_ == search) locationResult();
+      })
+      .send();
 }
 
 void VLSchoolLocationViewController::locationResult() {
@@ -161,8 +159,8 @@ std::shared_ptr<UITableViewCell> VLSchoolLocationViewController::cellForRowAtInd
   if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, kSchoolCellIdentifier);
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
   cell->textLabel()->setText(schools_.value(indexPath.row())->schoolName);
-  cell->textLabel()->setFont(UIFont::systemFontOfSize(15));
-  cell->textLabel()->setTextColor(UIColor::colorWithRGB255(51, 51, 51));
+  cell->textLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
+  cell->textLabel()->setTextColor(VLPalette::kText);
   const auto mark = UIImage::imageNamed(QStringLiteral("chosen_hollow"));
   auto accessory = std::make_shared<UIButton>(CGRect(CGPoint(), mark ? mark->size() : CGSize(20, 20)));
   if (selectedRow_ == indexPath) accessory->setBackgroundImage(mark, UIControlState::Normal);

@@ -13,6 +13,7 @@
 #include "UIKit/UIViewController.h"
 
 #include "Foundation/Subscription.h"
+#include "Other/VLRequestSender.h"
 
 #include <memory>
 #include <optional>
@@ -82,4 +83,5 @@ private:
   Subscription keyboardHide_;
   // The newest search; an answer to an older one is dropped.
   quint64 lastSearch_ = 0;
+  VLRequestSender requests_{this};
 };

@@ -12,7 +12,6 @@
 #include "VLSetNewPasswordView.h"
 
 #include "Foundation/JSON.h"
-#include "Foundation/NSTimer.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/URLCoding.h"
 #include "Foundation/WeakSelf.h"
@@ -20,14 +19,13 @@
 #include "Kits/CommunityKit.h"
 #include "Network/ImageDownloader.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLProgressHUD.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
+#include "Other/VLToast.h"
 #include "Other/VLUserThirdPartLoginData.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -235,39 +233,24 @@ void VL_RegisterAndLoginViewController::privacyPolicy() {
 
 // The request guard
 
-bool VL_RegisterAndLoginViewController::requestGuardRunning() const { return timer_ && timer_->isValid(); }
+bool VL_RegisterAndLoginViewController::requestGuardRunning() const {
+  return guard_.isRunning() || countdown_.isActive();
+}
 
 void VL_RegisterAndLoginViewController::startGuard(const QString& label) {
   if (requestGuardRunning()) return;
-  const auto weak = weakSelf(this);
-  timer_ = NSTimer::scheduledTimer(kRequestTimeout, false, [weak](NSTimer&) {
-    if (auto self = weak.lock()) self->overTime();
-  });
-  hud_ = ProgressHUD::showHUDAddedTo(view(), true);
-  hud_->setLabelText(label);
-  hud_->setRemoveFromSuperViewOnHide(true);
-}
-
-void VL_RegisterAndLoginViewController::stopTimer() {
-  if (timer_) timer_->invalidate();
-  timer_.reset();
+  guard_.start(view(), label, kRequestTimeout, [this] { overTime(); });
 }
 
 void VL_RegisterAndLoginViewController::hudHide(const QString& text) {
-  if (hud_) hud_->hide(true);
-  toast(text);
-  stopTimer();
+  guard_.stop();
+  VLToast::show(view(), text);
 }
 
+// After the guard has hidden its overlay and toasted the time-out.
 void VL_RegisterAndLoginViewController::overTime() {
   setIdentifyingCodeButton();
   pendingLogin_ = 0;
-  if (hud_) hud_->hide(true);
-  toast(QStringLiteral("请求超时,请检查你的网络状态"));
-}
-
-void VL_RegisterAndLoginViewController::toast(const QString& text) {
-  VLProgressHUD::setHud(view(), text, kToastOffset);
 }
 
 // Logins
@@ -277,27 +260,22 @@ void VL_RegisterAndLoginViewController::postLogin(const QString& url, const QJso
   const quint64 attempt = ++lastLogin_;
   pendingLogin_ = attempt;
   startGuard(label);
-  const auto weak = weakSelf(this);
-  auto current = [weak, attempt]() -> std::shared_ptr<VL_RegisterAndLoginViewController> {
-    auto self = weak.lock();
-    return self && self->pendingLogin_ == attempt ? self : nullptr;
+  // Whatever the answer, this request is over: during a code countdown no time-out would ever forget it.
+  auto ends = [this, attempt] {
+    if (pendingLogin_ != attempt) return false;
+    pendingLogin_ = 0;
+    return true;
   };
-  VLHTTPTool::postRequestWithUrlStr(
-      url, body,
-      [current, onReply](const QJsonValue& reply) {
-        auto self = current();
-        if (!self) return;
-        // Whatever the answer, this request is over: during a code countdown no time-out would ever forget it.
-        self->pendingLogin_ = 0;
-        // Anything but a dictionary is no answer: the guard's time-out tells the user.
-        if (reply.isObject()) onReply(*self, reply.toObject());
-      },
-      [current](const NSError&) {
-        auto self = current();
-        if (!self) return;
-        self->pendingLogin_ = 0;
-        self->toast(QStringLiteral("请检查网络设置"));
-      });
+  requests_.post(url, body)
+      .onAccepted([this, ends, onReply](const QJsonObject& reply) {
+        if (ends()) onReply(*this, reply);
+      })
+      // Anything but a dictionary is no answer: the guard's time-out tells the user.
+      .onRefused([ends](const QJsonObject&) { ends(); })
+      .onFailed([this, ends] {
+        if (ends()) VLToast::show(view(), VLToast::kNetworkFailure);
+      })
+      .send();
 }
 
 void VL_RegisterAndLoginViewController::refuseGuarded(const QString& message) {
@@ -308,8 +286,7 @@ void VL_RegisterAndLoginViewController::refuseGuarded(const QString& message) {
 bool VL_RegisterAndLoginViewController::judgeLoginReply(const QJsonObject& reply) {
   const qint64 userId = jsonInteger(reply, u"userId");
   if (userId > 0) {
-    stopTimer();
-    if (hud_) hud_->hide(true);
+    guard_.stop();
     return true;
   }
   if (userId != kRefusedUserId) return false;
@@ -319,7 +296,7 @@ bool VL_RegisterAndLoginViewController::judgeLoginReply(const QJsonObject& reply
 
 void VL_RegisterAndLoginViewController::loginJugde(const QString& phone, const QString& withPassWord) {
   if (const auto problem = phoneLoginProblem(phone, withPassWord)) {
-    toast(*problem);
+    VLToast::show(view(), *problem);
     return;
   }
   if (pendingLogin_ != 0) return;
@@ -332,7 +309,7 @@ void VL_RegisterAndLoginViewController::loginJugde(const QString& phone, const Q
               self.commonSingleValueModel_->remainUserName = phone;
               VLLoginSingle::newinstance()->userCounter = phone;
               VLSessionFiles::savePhoneLogin(phone, withPassWord);
-              self.toast(QStringLiteral("登陆成功"));
+              VLToast::show(self.view(), QStringLiteral("登陆成功"));
               self.succeedLogin();
             });
 }

@@ -4,11 +4,12 @@
 // WeChat, QQ or Sina Weibo account, registers a phone number confirmed by an SMS code, uploads the first profile
 // and resets a password. An accepted login sets up the session (the logged-out session is archived as the
 // "Local" one first), writes the login file and tells its opener and the app ("USER_RELOGIN_SUCCEED").
-// One timer serves either the 8 s request guard (with its overlay) or the 1 s code countdown; a guarded request
-// sent during the countdown has neither overlay nor time-out. An answer that comes after the time-out is
-// ignored, and a second request while one runs starts nothing. A typed code matches only the code received for
-// that phone number. Opened from the first-use guide (whetherTouchLogin / whetherTouchRegister), it ends on a new
-// root screen. A navigation bar of a controller the screen may sit in is hidden while it shows.
+// The 8 s request guard (with its overlay) and the 1 s code countdown never run together: a guarded request
+// sent during the countdown has neither overlay nor time-out, and no countdown starts while a guard runs. An answer
+// that comes after the time-out is ignored, and a second request while one runs starts nothing. A typed code matches
+// only the code received for that phone number. Opened from the first-use guide (whetherTouchLogin /
+// whetherTouchRegister), it ends on a new root screen. A navigation bar of a controller the screen may sit in is hidden
+// while it shows.
 
 #include "VLForgetPasswordDelegte.h"
 #include "VLLoginDelegte.h"
@@ -19,6 +20,9 @@
 
 #include "UIKit/UIImagePickerControllerDelegate.h"
 
+#include "Foundation/Subscription.h"
+#include "Other/VLRequestGuard.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UIScrollViewDelegate.h"
 #include "UIKit/UIViewController.h"
 
@@ -26,8 +30,6 @@
 #include <functional>
 #include <memory>
 
-class NSTimer;
-class ProgressHUD;
 class UIImage;
 class UIScrollView;
 class VLCommonSingleValueModel;
@@ -51,9 +53,8 @@ class VL_RegisterAndLoginViewController : public UIViewController,
                                           public UIImagePickerControllerDelegate,
                                           public UIScrollViewDelegate {
 public:
-  static constexpr double kRequestTimeout = 8.0;
+  static constexpr double kRequestTimeout = VLRequestGuard::kSeconds;
   static constexpr double kKeyboardRoom = 271;
-  static constexpr double kToastOffset = 0.375;
   static constexpr int kCodeSeconds = 30;
   static constexpr int kProfilePage = 0;
   static constexpr int kRegisterPage = 1;
@@ -76,6 +77,7 @@ public:
   // Made for page 2 and kept, never shown.
   std::shared_ptr<VLRegisterAndLoginView> registerAndLoginView() const { return registerAndLoginView_; }
   int currentPage() const;
+  // The guard or the code countdown runs.
   bool requestGuardRunning() const;
 
   // The logins. Types: 1 QQ, 2 WeChat, 3 Sina Weibo.
@@ -127,12 +129,10 @@ private:
   using ReplyHandler = std::function<void(VL_RegisterAndLoginViewController& self, const QJsonObject& reply)>;
 
   void moveToPage(int page, bool animated);
-  // The request guard: an overlay with `label` and the 8 s time-out, skipped while a timer runs.
+  // The request guard: an overlay with `label` and the 8 s time-out, skipped while the countdown runs.
   void startGuard(const QString& label);
-  void stopTimer();
   void hudHide(const QString& text);
   void overTime();
-  void toast(const QString& text);
   // Posts a guarded request; `onReply` gets the answer unless the time-out came first.
   void postLogin(const QString& url, const QJsonObject& body, ReplyHandler onReply,
                  const QString& label = QStringLiteral("正在登录..."));
@@ -148,6 +148,7 @@ private:
   // Confirmation codes.
   void sendPhoneCheck(const QString& phone, bool forForgetPw);
   void identifyCodeSend(const QString& phone, bool forForgetPw);
+  void startCountdown();
   void countDown();
   void setIdentifyingCodeButton();
   void setForgetIdentifyingCodeButton();
@@ -168,8 +169,8 @@ private:
   std::shared_ptr<VLSetNewPasswordView> setNewPasswordView_;
   std::shared_ptr<VLPersonInfoSetView> personInfoSetView_;
   std::shared_ptr<VLRegisterAndLoginView> registerAndLoginView_;
-  std::shared_ptr<NSTimer> timer_;
-  std::shared_ptr<ProgressHUD> hud_;
+  VLRequestGuard guard_;
+  Subscription countdown_;
   // The login request whose answer is awaited; 0 when none. A time-out forgets it.
   quint64 pendingLogin_ = 0;
   quint64 lastLogin_ = 0;
@@ -185,4 +186,5 @@ private:
   // The first profile's avatar: base64 of its PNG (empty until one is picked) and the picture.
   QString userPhotoString_;
   std::shared_ptr<UIImage> userHeadImage_;
+  VLRequestSender requests_{this};
 };

@@ -11,19 +11,19 @@
 
 #include "Foundation/Base64.h"
 #include "Foundation/JSON.h"
-#include "Foundation/NSTimer.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/URLCoding.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
+#include "Other/VLToast.h"
 #include "Other/VLWhetherReachableModel.h"
-#include "UIKit/ProgressHUD.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImagePickerController.h"
@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString kCodeNetworkMessage = QStringLiteral("请检查网络设置");
 const QString kWrongPhoneMessage = QStringLiteral("手机号不正确，请重新填写");
 const QString kDefaultAvatarName = QStringLiteral("默认头像-大有阴影");
 const QString kFirstProfileSchoolYear = QStringLiteral("2012");
@@ -88,68 +87,62 @@ void VL_RegisterAndLoginViewController::getIdentifyCode(const QString& phone) {
   (forForgetPw ? forgetPasswordView_->identifyingCode() : registerView_->identifyingCode())->resignFirstResponder();
   AnalyticsKit::event(QStringLiteral("getCode"));
   if (!VLWhetherReachableModel::whetherReachable()) {
-    toast(kCodeNetworkMessage);
+    VLToast::show(view(), VLToast::kNetworkFailure);
     return;
   }
   if (phone.length() != 11) {
-    toast(kWrongPhoneMessage);
+    VLToast::show(view(), kWrongPhoneMessage);
     return;
   }
   sendPhoneCheck(phone, forForgetPw);
 }
 
 void VL_RegisterAndLoginViewController::sendPhoneCheck(const QString& phone, bool forForgetPw) {
-  const auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/checkRegister/") + URLCoding::pathSegment(phone), std::nullopt,
-      [weak, phone, forForgetPw](const QJsonValue& reply) {
-        auto self = weak.lock();
-        if (!self || !reply.isObject()) return;
-        const qint64 existed = jsonInteger(reply.toObject(), u"isExisted");
+  requests_.post(VLServerBase::longBase() + QStringLiteral("/user/checkRegister/") + URLCoding::pathSegment(phone))
+      .onAccepted([this, phone, forForgetPw](const QJsonObject& reply) {
+        const qint64 existed = jsonInteger(reply, u"isExisted");
         if (forForgetPw && existed == 1) {
-          self->identifyCodeSend(phone, true);
+          identifyCodeSend(phone, true);
         } else if (forForgetPw && existed == 0) {
-          self->toast(QStringLiteral("该手机号还没注册,请前去注册"));
+          VLToast::show(view(), QStringLiteral("该手机号还没注册,请前去注册"));
         } else if (!forForgetPw && existed == 1) {
-          self->toast(QStringLiteral("该手机号已被注册,请换个号码重新注册"));
+          VLToast::show(view(), QStringLiteral("该手机号已被注册,请换个号码重新注册"));
         } else if (!forForgetPw && existed == 0) {
-          self->identifyCodeSend(phone, false);
+          identifyCodeSend(phone, false);
         }
-      },
-      [weak](const NSError&) {
-        if (auto self = weak.lock()) self->toast(kCodeNetworkMessage);
-      });
+      })
+      .send();
 }
 
 void VL_RegisterAndLoginViewController::identifyCodeSend(const QString& phone, bool forForgetPw) {
   if (requestGuardRunning()) return;
-  const auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::shortBase() + QStringLiteral("/user/getHtmlConfirmCode/") + URLCoding::pathSegment(phone),
-      std::nullopt,
-      [weak, phone, forForgetPw](const QJsonValue& reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        const QString code = jsonString(reply.toObject(), u"confirmCode");
-        // A reply without a code sent none: saying otherwise would leave the user waiting for an SMS.
-        if (!codeNumber(code)) {
-          self->toast(QStringLiteral("验证码发送失败,请重新获取"));
-          return;
-        }
-        self->confirmCode_ = code;
-        self->confirmCodePhone_ = phone;
-        self->confirmCodeForForgetPw_ = forForgetPw;
-        self->countdownForForgetPw_ = forForgetPw;
-        if (!self->requestGuardRunning()) {
-          self->timer_ = NSTimer::scheduledTimer(1.0, true, [weak](NSTimer&) {
-            if (auto screen = weak.lock()) screen->countDown();
-          });
-        }
-        self->toast(QStringLiteral("验证码发送成功"));
-      },
-      [weak](const NSError&) {
-        if (auto self = weak.lock()) self->toast(kCodeNetworkMessage);
-      });
+  auto received = [this, phone, forForgetPw](const QJsonObject& reply) {
+    const QString code = jsonString(reply, u"confirmCode");
+    // A reply without a code sent none: saying otherwise would leave the user waiting for an SMS.
+    if (!codeNumber(code)) {
+      VLToast::show(view(), QStringLiteral("验证码发送失败,请重新获取"));
+      return;
+    }
+    confirmCode_ = code;
+    confirmCodePhone_ = phone;
+    confirmCodeForForgetPw_ = forForgetPw;
+    countdownForForgetPw_ = forForgetPw;
+    if (!requestGuardRunning()) startCountdown();
+    VLToast::show(view(), QStringLiteral("验证码发送成功"));
+  };
+  requests_
+      .post(VLServerBase::shortBase() + QStringLiteral("/user/getHtmlConfirmCode/") + URLCoding::pathSegment(phone))
+      .onAccepted(received)
+      .onRefused(received)
+      .send();
+}
+
+// Ticks every second until the count runs out; the button reset ends it.
+void VL_RegisterAndLoginViewController::startCountdown() {
+  countdown_ = RunLoop::main().schedule(1.0, TimerModes::Default, [this] {
+    startCountdown();
+    countDown();
+  });
 }
 
 void VL_RegisterAndLoginViewController::countDown() {
@@ -164,11 +157,11 @@ void VL_RegisterAndLoginViewController::countDown() {
   } else {
     setIdentifyingCodeButton();
   }
-  toast(QStringLiteral("验证码失效,请重新获取"));
+  VLToast::show(view(), QStringLiteral("验证码失效,请重新获取"));
 }
 
 void VL_RegisterAndLoginViewController::resetCodeButton(VLCustomButton& button, VLCustomTextField& codeField) {
-  stopTimer();
+  countdown_.reset();
   codeField.setText(QString());
   VLAccountFormStyle::setIdleCodeButton(button);
 }
@@ -197,14 +190,14 @@ void VL_RegisterAndLoginViewController::registernextStep(const QString& phone, c
   if (matches) {
     registerView_->nextStepDone();
   } else {
-    toast(QStringLiteral("验证码不正确"));
+    VLToast::show(view(), QStringLiteral("验证码不正确"));
   }
 }
 
 void VL_RegisterAndLoginViewController::registerJudge(const QString& phone, const QString& withPassWord,
                                                       const QString& withSchoolName, const QString& withInvationCode) {
   if (const auto problem = registerStepTwoProblem(withPassWord, withSchoolName)) {
-    toast(*problem);
+    VLToast::show(view(), *problem);
     return;
   }
   if (pendingLogin_ != 0) return;
@@ -220,8 +213,7 @@ void VL_RegisterAndLoginViewController::registerJudge(const QString& phone, cons
           self.refuseGuarded(QStringLiteral("注册失败,请稍后重试"));
           return;
         }
-        self.stopTimer();
-        if (self.hud_) self.hud_->hide(true);
+        self.guard_.stop();
         AnalyticsKit::event(QStringLiteral("register"));
         self.commonSingleValueModel_->whetherRegisterSuccess = true;
         self.loginAfterRegistration(phone, withPassWord);
@@ -232,21 +224,17 @@ void VL_RegisterAndLoginViewController::registerJudge(const QString& phone, cons
 
 // The new user is logged in while the first profile is filled in; the success step waits for the profile.
 void VL_RegisterAndLoginViewController::loginAfterRegistration(const QString& phone, const QString& password) {
-  const auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/login"),
-      VLPostParametersModel::setLoginParameters(-1, phone, password),
-      [weak, phone, password](const QJsonValue& reply) {
-        auto self = weak.lock();
-        if (!self || jsonInteger(reply.toObject(), u"userId") <= 0) return;
-        self->setLoginData(reply.toObject());
-        self->commonSingleValueModel_->remainUserName = phone;
+  requests_
+      .post(VLServerBase::longBase() + QStringLiteral("/user/login"),
+            VLPostParametersModel::setLoginParameters(-1, phone, password))
+      .onAccepted([this, phone, password](const QJsonObject& reply) {
+        if (jsonInteger(reply, u"userId") <= 0) return;
+        setLoginData(reply);
+        commonSingleValueModel_->remainUserName = phone;
         VLLoginSingle::newinstance()->userCounter = phone;
         VLSessionFiles::savePhoneLogin(phone, password);
-      },
-      [weak](const NSError&) {
-        if (auto self = weak.lock()) self->toast(kCodeNetworkMessage);
-      });
+      })
+      .send();
 }
 
 // First profile
@@ -257,7 +245,7 @@ void VL_RegisterAndLoginViewController::choosePhoto() {
   picker->setAllowsEditing(true);
   picker->setDelegate(weakSelf(this));
   picker->navigationBar()->setTranslucent(false);
-  picker->navigationBar()->setBarTintColor(UIColor::colorWithRGB255(16, 16, 16));
+  picker->navigationBar()->setBarTintColor(VLPalette::kBar);
   picker->navigationBar()->setTintColor(Qt::white);
   presentViewController(picker, true);
 }
@@ -281,7 +269,7 @@ void VL_RegisterAndLoginViewController::imagePickerControllerDidCancel(UIImagePi
 
 void VL_RegisterAndLoginViewController::pushMainView(const QString& nickName, const QString& withUserSex) {
   if (const auto problem = firstProfileProblem(nickName, withUserSex)) {
-    toast(*problem);
+    VLToast::show(view(), *problem);
     return;
   }
   if (pendingLogin_ != 0) return;
@@ -298,8 +286,7 @@ void VL_RegisterAndLoginViewController::pushMainView(const QString& nickName, co
           self.refuseGuarded(QStringLiteral("资料保存失败,请重新提交"));
           return;
         }
-        self.stopTimer();
-        if (self.hud_) self.hud_->hide(true);
+        self.guard_.stop();
         self.profileSaved(nickName, withUserSex);
       });
 }
@@ -321,7 +308,7 @@ void VL_RegisterAndLoginViewController::profileSaved(const QString& nickName, co
 
 void VL_RegisterAndLoginViewController::nextStep(const QString& phone, const QString& withIdentifyCode) {
   if (const auto problem = resetStepOneProblem(phone, withIdentifyCode)) {
-    toast(*problem);
+    VLToast::show(view(), *problem);
     return;
   }
   const bool matches = codeMatches(phone, withIdentifyCode, true);
@@ -330,37 +317,29 @@ void VL_RegisterAndLoginViewController::nextStep(const QString& phone, const QSt
     forgetUserTel_ = phone;
     moveToPage(kNewPasswordPage, true);
   } else {
-    toast(QStringLiteral("验证码不正确"));
+    VLToast::show(view(), QStringLiteral("验证码不正确"));
   }
 }
 
 void VL_RegisterAndLoginViewController::setPasswordSuccess(const QString& newPassword,
                                                            const QString& withConfirmPassWord) {
   if (const auto problem = newPasswordProblem(newPassword, withConfirmPassWord)) {
-    toast(*problem);
+    VLToast::show(view(), *problem);
     return;
   }
   sendPasswordReset(withConfirmPassWord);
 }
 
 void VL_RegisterAndLoginViewController::sendPasswordReset(const QString& password) {
-  const auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/forgetPass/") + URLCoding::pathSegment(forgetUserTel_) + u'/' +
-          URLCoding::pathSegment(password),
-      std::nullopt,
-      [weak](const QJsonValue& reply) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (jsonInteger(reply.toObject(), u"forgetPassResult") != 1) {
-          self->toast(QStringLiteral("修改密码失败"));
-          return;
-        }
-        self->commonSingleValueModel_->isForgetPw = false;
-        self->toast(QStringLiteral("修改密码成功"));
-        self->moveToPage(kLoginPage, false);
-      },
-      [weak](const NSError&) {
-        if (auto self = weak.lock()) self->toast(kCodeNetworkMessage);
-      });
+  requests_
+      .post(VLServerBase::longBase() + QStringLiteral("/user/forgetPass/") + URLCoding::pathSegment(forgetUserTel_) +
+            u'/' + URLCoding::pathSegment(password))
+      .judge(u"forgetPassResult")
+      .onAccepted([this](const QJsonObject&) {
+        commonSingleValueModel_->isForgetPw = false;
+        VLToast::show(view(), QStringLiteral("修改密码成功"));
+        moveToPage(kLoginPage, false);
+      })
+      .onRefused([this](const QJsonObject&) { VLToast::show(view(), QStringLiteral("修改密码失败")); })
+      .send();
 }

@@ -17,6 +17,8 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UIPageControl.h"
 #include "UIKit/UIScreen.h"
+#include "VLFontScale.h"
+#include "VLPalette.h"
 
 #include <QUrl>
 #include <cmath>
@@ -31,7 +33,6 @@ QString entry(const QStringList& list, qint64 index) {
 }
 
 bool isEmptyImage(const std::shared_ptr<UIImage>& image) { return !image || image->size().width() <= 0; }
-
 
 }  // namespace
 
@@ -56,7 +57,6 @@ BnrCycleScrollView::BnrCycleScrollView(const CGRect& frame) : UIView(frame) {
 }
 
 BnrCycleScrollView::~BnrCycleScrollView() {
-  invalidateTimer();
   mainView_->setDataSource({});
   mainView_->setDelegate({});
 }
@@ -74,7 +74,7 @@ void BnrCycleScrollView::setupMainView() {
   flowLayout_->setScrollDirection(UICollectionViewScrollDirection::Horizontal);
 
   mainView_ = std::make_shared<UICollectionView>(bounds(), flowLayout_);
-  mainView_->setBackgroundColor(QColor(0, 0, 0, 0));
+  mainView_->setBackgroundColor(VLPalette::kClear);
   mainView_->setPagingEnabled(true);
   mainView_->setScrollsToTop(false);
   mainView_->setShowsHorizontalScrollIndicator(false);
@@ -199,21 +199,18 @@ void BnrCycleScrollView::setAutoScroll(bool autoScroll) {
 }
 
 void BnrCycleScrollView::setupTimer() {
-  invalidateTimer();
   // Common modes: the banners keep moving while the user scrolls the list under them.
-  timer_ = NSTimer::scheduledTimer(
+  auto timer = NSTimer::scheduledTimer(
       autoScrollTimeInterval_, true,
-      [self = weakSelf(this)](NSTimer& timer) {
+      [self = weakSelf(this)](NSTimer&) {
         if (auto carousel = self.lock()) carousel->automaticScroll();
-        else timer.invalidate();
       },
       TimerModes::Common);
+  // Held: replacing it, or the carousel's end, invalidates the timer.
+  timer_ = Subscription([timer] { timer->invalidate(); });
 }
 
-void BnrCycleScrollView::invalidateTimer() {
-  if (timer_) timer_->invalidate();
-  timer_.reset();
-}
+void BnrCycleScrollView::invalidateTimer() { timer_.reset(); }
 
 void BnrCycleScrollView::automaticScroll() {
   const double itemWidth = flowLayout_->itemSize().width();
@@ -378,7 +375,7 @@ void BnrCycleScrollView::applyCategoryOverlay(BnrCollectionViewCell& cell, qint6
   label->setFrame(titleHeight > 25 ? CGRect(0.06 * W, bannerBottom - 85, 0.88 * W, 50)
                                    : CGRect(0.06 * W, bannerBottom - 65, 0.88 * W, 30));
   label->setTextColor(Qt::white);
-  label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 20));
+  label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kHeadline));
   label->setNumberOfLines(2);
   label->setText(entry(defineNewTitleArray_, index));
   cell.scrollerViewDimImageView()->setImage(UIImage::imageNamed(QStringLiteral("16比9阴影")));
@@ -387,8 +384,8 @@ void BnrCycleScrollView::applyCategoryOverlay(BnrCollectionViewCell& cell, qint6
   const CGRect below = label->frame();
   button->setFrame(CGRect(below.left(), below.bottom() + 5, 60, 20));
   button->setTitle(entry(defineNewTypeButtonArray_, index), UIControlState::Normal);
-  button->setTitleColor(QColor(51, 51, 51), UIControlState::Normal);
-  button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+  button->setTitleColor(VLPalette::kText, UIControlState::Normal);
+  button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   button->titleLabel()->setTextAlignment(NSTextAlignment::Center);
   button->setBackgroundColor(Qt::white);
   button->layer().setBorderColor(Qt::white);
@@ -403,7 +400,7 @@ void BnrCycleScrollView::applyActivityOverlay(BnrCollectionViewCell& cell, qint6
   label->setFrame(titleHeight > 25 ? CGRect(0.06 * W, bannerBottom - 85, 0.88 * W, 50)
                                    : CGRect(0.06 * W, bannerBottom - 65, 0.88 * W, 30));
   label->setTextColor(Qt::white);
-  label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
+  label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kLargeTitle));
   label->setNumberOfLines(2);
   label->setText(entry(defineNewTitleArray_, index));
 
@@ -418,7 +415,7 @@ void BnrCycleScrollView::applyActivityOverlay(BnrCollectionViewCell& cell, qint6
   participants->setFrame(CGRect(below.left(), below.bottom() + 5, below.width(), 20));
   participants->setTextAlignment(NSTextAlignment::Left);
   participants->setTextColor(Qt::white);
-  participants->setFont(UIFont::systemFontOfSize(15));
+  participants->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   participants->setText(QStringLiteral("已参与%1人").arg(entry(defineNewTypeButtonArray_, index)));
 }
 

@@ -20,7 +20,6 @@
 
 class BnrCollectionViewCell;
 class ByteCache;
-class NSTimer;
 class UICollectionView;
 class UICollectionViewFlowLayout;
 class UIControl;
@@ -174,7 +173,7 @@ private:
   std::shared_ptr<UICollectionView> mainView_;
   std::shared_ptr<UICollectionViewFlowLayout> flowLayout_;
   ImageList imagesGroup_;
-  std::shared_ptr<NSTimer> timer_;
+  Subscription timer_;
   qint64 totalItemsCount_ = 0;
   std::weak_ptr<UIControl> pageControl_;
   quint64 generation_ = 0;

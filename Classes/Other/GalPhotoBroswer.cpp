@@ -3,6 +3,7 @@
 #include "GalImageVIew.h"
 
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kFontSize = 12;
 const QColor kPanelColor = QColor::fromRgbF(0, 0, 0, 0.6f);
 
 
@@ -58,7 +58,7 @@ std::shared_ptr<UILabel> GalPhotoBroswer::numberLabel() {
   numberLabel_ = std::make_shared<UILabel>(CGRect(20, VLScreenClass::size().height() - 40, 40, 25));
   numberLabel_->setTextAlignment(NSTextAlignment::Center);
   numberLabel_->setBackgroundColor(kPanelColor);
-  numberLabel_->setFont(UIFont::systemFontOfSize(kFontSize));
+  numberLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   numberLabel_->setTextColor(Qt::white);
   numberLabel_->setText(numberText());
   return numberLabel_;
@@ -70,7 +70,7 @@ std::shared_ptr<UIButton> GalPhotoBroswer::saveImageButton() {
   saveImageButton_->setFrame(CGRect(VLScreenClass::size().width() - 50, numberLabel()->frame().top(), 40, 25));
   saveImageButton_->setTitle(QStringLiteral("保存"), UIControlState::Normal);
   saveImageButton_->setTitleColor(Qt::white, UIControlState::Normal);
-  saveImageButton_->titleLabel()->setFont(UIFont::systemFontOfSize(kFontSize));
+  saveImageButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   saveImageButton_->setBackgroundColor(kPanelColor);
   saveImageButton_->addTarget(
       this, [this](UIControl&) { saveImage(); }, UIControlEvents::TouchUpInside);

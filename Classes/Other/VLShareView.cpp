@@ -1,3 +1,5 @@
+#include "VLFontScale.h"
+#include "VLPalette.h"
 #include "VLShareView.h"
 
 #include "Foundation/SystemLog.h"
@@ -49,7 +51,7 @@ std::shared_ptr<VLShareView> VLShareView::shareInstance() {
 VLShareView::VLShareView(const CGRect& frame) : UIView(frame) {
   const double screenWidth = frame.width();
   const double screenHeight = frame.height();
-  setBackgroundColor(QColor(0, 0, 0, 0));
+  setBackgroundColor(VLPalette::kClear);
   setUserInteractionEnabled(true);
   auto tap = std::make_shared<UITapGestureRecognizer>([](UIGestureRecognizer& recognizer) {
     if (auto* sheet = dynamic_cast<VLShareView*>(recognizer.view())) sheet->viewTapDo();
@@ -67,7 +69,7 @@ VLShareView::VLShareView(const CGRect& frame) : UIView(frame) {
   topLabel_->setText(QStringLiteral("分享"));
   topLabel_->setTextAlignment(NSTextAlignment::Center);
   topLabel_->setTextColor(QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3, 1));
-  topLabel_->setFont(UIFont::systemFontOfSize(15));
+  topLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   bottomView_->addSubview(topLabel_);
 
   addPlatformButtons();
@@ -167,7 +169,7 @@ void VLShareView::cancelBtnAction() {
         auto sheet = weak.lock();
         if (!sheet || sheet->animationRun_ != run) return;
         UIViewAnimation::animateWithDuration(
-            kDimSeconds, [sheet] { sheet->setBackgroundColor(QColor(0, 0, 0, 0)); },
+            kDimSeconds, [sheet] { sheet->setBackgroundColor(VLPalette::kClear); },
             [weak, run](bool) {
               auto sheet = weak.lock();
               if (!sheet || sheet->animationRun_ != run) return;

@@ -1,9 +1,10 @@
+#include "VLPalette.h"
 #include "VLVorlaTextFieldView.h"
 
 #include "UIKit/UIColor.h"
 
 VLVorlaTextFieldView::VLVorlaTextFieldView(const CGRect& frame) : UITextField(frame) {
-  setTintColor(UIColor::colorWithRGB255(255, 209, 69));
+  setTintColor(VLPalette::kAccent);
 }
 
 void VLVorlaTextFieldView::setTextFieldWithTag(qint64 tag, const QString& andPlaceHolder, bool andSecureTextEntry,

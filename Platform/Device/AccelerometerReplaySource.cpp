@@ -55,15 +55,12 @@ void AccelerometerReplaySource::setUpdateInterval(double interval) {
   scheduleTick(lastTick_ + interval_);
 }
 
-void AccelerometerReplaySource::stop() {
-  pending_.reset();
-}
+void AccelerometerReplaySource::stop() { pending_.reset(); }
 
 void AccelerometerReplaySource::scheduleTick(double fireTime) {
-  std::weak_ptr<bool> alive = alive_;
   const double delay = std::max(0.0, fireTime - RunLoop::main().now());
-  pending_ = RunLoop::main().schedule(delay, TimerModes::Common, [this, alive] {
-    if (alive.expired()) return;
+  // Held by the source: the tick cannot run once it is gone.
+  pending_ = RunLoop::main().schedule(delay, TimerModes::Common, [this] {
     pending_.reset();
     tick();
   });
@@ -90,12 +87,12 @@ void AccelerometerReplaySource::tick() {
   }
   scheduleTick(now + interval_);
   // The handlers may stop and release this source: nothing of it is touched afterwards.
-  const std::weak_ptr<bool> alive = alive_;
+  const WeakPtr<AccelerometerReplaySource> alive = weakFactory_.weakPtr();
   const SampleHandler onSample = onSample_;
   const FailureHandler onFailure = onFailure_;
   for (const NSError& error : errors) {
-    if (alive.expired() || !pending_.isActive()) return;
+    if (!alive || !pending_.isActive()) return;
     if (onFailure) onFailure(error);
   }
-  if (newest && !alive.expired() && pending_.isActive() && onSample) onSample({now, *newest});
+  if (newest && alive && pending_.isActive() && onSample) onSample({now, *newest});
 }

@@ -10,6 +10,7 @@
 #include "TimedRecording.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/WeakPtrFactory.h"
 
 #include <QList>
 #include <memory>
@@ -52,6 +53,6 @@ private:
   SampleHandler onSample_;
   FailureHandler onFailure_;
   Subscription pending_;
-  // Scheduled tasks check it, since the run loop may outlive the source.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Tells a tick whether the handlers it called released the source.
+  WeakPtrFactory<AccelerometerReplaySource> weakFactory_{this};
 };

@@ -34,9 +34,8 @@ void CMMotionActivityManager::startActivityUpdatesToQueue(std::shared_ptr<Operat
   if (running) delivery_->close();
   delivery_ = std::make_unique<QueuedDelivery<CMMotionActivity>>(std::move(queue), std::move(handler));
   if (running) return;
-  std::weak_ptr<bool> alive = alive_;
-  source_->start([this, alive](const CMMotionActivity& activity) {
-    if (!alive.expired() && delivery_) delivery_->deliver(activity);
+  source_->start([weak = weakFactory_.weakPtr()](const CMMotionActivity& activity) {
+    if (weak && weak->delivery_) weak->delivery_->deliver(activity);
   });
 }
 

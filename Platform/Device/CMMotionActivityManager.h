@@ -11,6 +11,7 @@
 #include "QueuedDelivery.h"
 
 #include "Foundation/Dispatch.h"
+#include "Foundation/WeakPtrFactory.h"
 
 #include <functional>
 #include <memory>
@@ -37,5 +38,6 @@ public:
 private:
   std::shared_ptr<MotionActivityReplaySource> source_;
   std::unique_ptr<QueuedDelivery<CMMotionActivity>> delivery_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The source may be the shared default one and outlive the manager.
+  WeakPtrFactory<CMMotionActivityManager> weakFactory_{this};
 };

@@ -63,17 +63,15 @@ void CMMotionManager::startAccelerometerUpdatesToQueue(std::shared_ptr<Operation
   delivery_ = std::make_unique<QueuedDelivery<std::optional<CMAccelerometerData>, NSError>>(std::move(queue),
                                                                                             std::move(handler));
   if (running) return;
-  std::weak_ptr<bool> alive = alive_;
   source_->start(
       effectiveInterval(),
-      [this, alive](const CMAccelerometerData& data) {
-        if (alive.expired() || !delivery_) return;
-        latest_ = data;
-        delivery_->deliver(data, NSError());
+      [weak = weakFactory_.weakPtr()](const CMAccelerometerData& data) {
+        if (!weak || !weak->delivery_) return;
+        weak->latest_ = data;
+        weak->delivery_->deliver(data, NSError());
       },
-      [this, alive](const NSError& error) {
-        if (alive.expired() || !delivery_) return;
-        delivery_->deliver(std::nullopt, error);
+      [weak = weakFactory_.weakPtr()](const NSError& error) {
+        if (weak && weak->delivery_) weak->delivery_->deliver(std::nullopt, error);
       });
 }
 

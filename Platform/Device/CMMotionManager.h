@@ -18,6 +18,7 @@
 
 #include "Foundation/Dispatch.h"
 #include "Foundation/NSError.h"
+#include "Foundation/WeakPtrFactory.h"
 
 #include <functional>
 #include <memory>
@@ -62,5 +63,6 @@ private:
   bool sourceMade_ = false;
   std::unique_ptr<QueuedDelivery<std::optional<CMAccelerometerData>, NSError>> delivery_;
   std::optional<CMAccelerometerData> latest_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The source may be shared and outlive the manager.
+  WeakPtrFactory<CMMotionManager> weakFactory_{this};
 };

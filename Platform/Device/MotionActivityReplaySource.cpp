@@ -66,16 +66,13 @@ void MotionActivityReplaySource::start(ActivityHandler onActivity) {
   scheduleNext();
 }
 
-void MotionActivityReplaySource::stop() {
-  pending_.reset();
-}
+void MotionActivityReplaySource::stop() { pending_.reset(); }
 
 void MotionActivityReplaySource::scheduleNext() {
   if (next_ >= records_.size()) return;
   const double delay = std::max(0.0, startTime_ + records_[next_].time - RunLoop::main().now());
-  std::weak_ptr<bool> alive = alive_;
-  pending_ = RunLoop::main().schedule(delay, TimerModes::Common, [this, alive] {
-    if (alive.expired()) return;
+  // Held by the source: the next record cannot be played once it is gone.
+  pending_ = RunLoop::main().schedule(delay, TimerModes::Common, [this] {
     pending_.reset();
     CMMotionActivity activity = records_[next_++].activity;
     activity.startDate = RunLoop::main().now();

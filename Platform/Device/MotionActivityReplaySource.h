@@ -43,5 +43,4 @@ private:
   double startTime_ = 0.0;
   ActivityHandler onActivity_;
   Subscription pending_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -10,8 +10,6 @@
 
 AnimatedImageView::AnimatedImageView(const CGRect& frame) : UIImageView(frame) {}
 
-AnimatedImageView::~AnimatedImageView() { cancelNextFrame(); }
-
 bool AnimatedImageView::setAnimatedImageData(const QByteArray& data) {
   ++loadGeneration_;
   stopAnimating();
@@ -107,9 +105,7 @@ void AnimatedImageView::scheduleNextFrame() {
   });
 }
 
-void AnimatedImageView::cancelNextFrame() {
-  nextFrameTask_.reset();
-}
+void AnimatedImageView::cancelNextFrame() { nextFrameTask_.reset(); }
 
 void AnimatedImageView::advance() {
   if (frames_.empty()) return;

@@ -17,7 +17,6 @@
 class AnimatedImageView : public UIImageView {
 public:
   explicit AnimatedImageView(const CGRect& frame = {});
-  ~AnimatedImageView() override;
 
   // Decodes and starts playing; data that holds no image clears the view and answers false.
   bool setAnimatedImageData(const QByteArray& data);

@@ -39,8 +39,6 @@ ProgressHUD::ProgressHUD(const CGRect& frame) : UIView(frame) {
   updateIndicator();
 }
 
-ProgressHUD::~ProgressHUD() { cancelDelayedHide(); }
-
 void ProgressHUD::show(bool animated) {
   cancelDelayedHide();
   showing_ = true;
@@ -83,9 +81,7 @@ void ProgressHUD::hide(bool animated, double afterDelay) {
   });
 }
 
-void ProgressHUD::cancelDelayedHide() {
-  hideTask_.reset();
-}
+void ProgressHUD::cancelDelayedHide() { hideTask_.reset(); }
 
 void ProgressHUD::done() {
   auto keep = weak_from_this().lock();

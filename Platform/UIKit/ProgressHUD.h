@@ -23,7 +23,6 @@ public:
   static std::shared_ptr<ProgressHUD> HUDForView(const std::shared_ptr<UIView>& view);
 
   explicit ProgressHUD(const CGRect& frame = {});
-  ~ProgressHUD() override;
 
   void show(bool animated);
   void hide(bool animated);

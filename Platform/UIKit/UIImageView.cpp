@@ -20,12 +20,6 @@ UIImageView::UIImageView(const std::shared_ptr<UIImage>& image)
   setUserInteractionEnabled(false);
 }
 
-UIImageView::~UIImageView() {
-  frameTask_.reset();
-  fadeTask_.reset();
-  if (loading_) ImageDownloader::shared().cancel(loadToken_);
-}
-
 void UIImageView::setImage(const std::shared_ptr<UIImage>& image) {
   image_ = image;
   setNeedsDisplay();
@@ -104,10 +98,7 @@ void UIImageView::didMoveToWindow() { UIView::didMoveToWindow(); }
 
 // Remote images
 
-void UIImageView::cancelImageLoad() {
-  if (loading_) ImageDownloader::shared().cancel(loadToken_);
-  loading_ = false;
-}
+void UIImageView::cancelImageLoad() { imageLoad_.reset(); }
 
 void UIImageView::setImageWithURL(const QUrl& url, const std::shared_ptr<UIImage>& placeholder, Completion completion) {
   cancelImageLoad();
@@ -127,12 +118,11 @@ void UIImageView::setImageWithURL(const QUrl& url, const std::shared_ptr<UIImage
     return;
   }
   const auto weak = weakSelf(this);
-  loading_ = true;
-  loadToken_ = ImageDownloader::shared().loadImage(
+  const ImageDownloader::Token token = ImageDownloader::shared().loadImage(
       url, [weak, completion](const QImage& picture, const NSError& error, bool fromCache) {
         auto self = weak.lock();
         if (!self) return;
-        self->loading_ = false;
+        self->imageLoad_.reset();
         auto image = UIImage::imageWithQImage(picture);
         if (image) {
           self->setImage(image);
@@ -140,6 +130,8 @@ void UIImageView::setImageWithURL(const QUrl& url, const std::shared_ptr<UIImage
         }
         if (completion) completion(image, image ? image->size() : CGSize());
       });
+  // Ending it (a new load, or the view's end) keeps the old picture from reaching the view.
+  imageLoad_ = Subscription([token] { ImageDownloader::shared().cancel(token); });
 }
 
 void UIImageView::fadeIn(double startTime) {

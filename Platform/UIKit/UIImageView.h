@@ -20,7 +20,6 @@ public:
   explicit UIImageView(const CGRect& frame = {});
   // Sized to the image, as the phone's initWithImage:.
   explicit UIImageView(const std::shared_ptr<UIImage>& image);
-  ~UIImageView() override;
 
   std::shared_ptr<UIImage> image() const { return image_; }
   void setImage(const std::shared_ptr<UIImage>& image);
@@ -80,8 +79,7 @@ private:
   qint64 framesShown_ = 0;
   Subscription frameTask_;
   QUrl imageURL_;
-  quint64 loadToken_ = 0;
-  bool loading_ = false;
+  Subscription imageLoad_;
   double imageOpacity_ = 1.0;
   Subscription fadeTask_;
   // The picture at the size it covers on the device, made once per picture and size.

@@ -8,8 +8,6 @@
 
 UILongPressGestureRecognizer::UILongPressGestureRecognizer(Action action) : UIGestureRecognizer(std::move(action)) {}
 
-UILongPressGestureRecognizer::~UILongPressGestureRecognizer() { cancelTimer(); }
-
 bool UILongPressGestureRecognizer::recognizing() const {
   return state() == UIGestureRecognizerState::Began || state() == UIGestureRecognizerState::Changed;
 }
@@ -86,9 +84,7 @@ void UILongPressGestureRecognizer::schedule(double delay, void (UILongPressGestu
   });
 }
 
-void UILongPressGestureRecognizer::cancelTimer() {
-  timer_.reset();
-}
+void UILongPressGestureRecognizer::cancelTimer() { timer_.reset(); }
 
 void UILongPressGestureRecognizer::pressTimeReached() {
   if (state() == UIGestureRecognizerState::Possible) setState(UIGestureRecognizerState::Began);

@@ -8,7 +8,6 @@
 class UILongPressGestureRecognizer : public UIGestureRecognizer {
 public:
   explicit UILongPressGestureRecognizer(Action action = {});
-  ~UILongPressGestureRecognizer() override;
 
   double minimumPressDuration() const { return minimumPressDuration_; }
   void setMinimumPressDuration(double seconds) { minimumPressDuration_ = std::max(0.0, seconds); }

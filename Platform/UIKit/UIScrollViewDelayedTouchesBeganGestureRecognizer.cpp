@@ -12,8 +12,6 @@ UIScrollViewDelayedTouchesBeganGestureRecognizer::UIScrollViewDelayedTouchesBega
   setDelaysTouchesEnded(false);
 }
 
-UIScrollViewDelayedTouchesBeganGestureRecognizer::~UIScrollViewDelayedTouchesBeganGestureRecognizer() { cancelTimer(); }
-
 void UIScrollViewDelayedTouchesBeganGestureRecognizer::touchesBegan(const UITouchList& touches, UIEvent* event) {
   if (!scrollView_.delaysContentTouches()) {
     releaseTouches();
@@ -35,6 +33,4 @@ void UIScrollViewDelayedTouchesBeganGestureRecognizer::releaseTouches() {
     setState(UIGestureRecognizerState::Failed);
 }
 
-void UIScrollViewDelayedTouchesBeganGestureRecognizer::cancelTimer() {
-  timer_.reset();
-}
+void UIScrollViewDelayedTouchesBeganGestureRecognizer::cancelTimer() { timer_.reset(); }

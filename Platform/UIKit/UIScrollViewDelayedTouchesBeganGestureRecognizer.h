@@ -15,7 +15,6 @@ public:
   static constexpr double kDelay = 0.15;
 
   explicit UIScrollViewDelayedTouchesBeganGestureRecognizer(UIScrollView& scrollView);
-  ~UIScrollViewDelayedTouchesBeganGestureRecognizer() override;
 
   // Lets the held touches go now.
   void releaseTouches();

@@ -6,8 +6,6 @@
 
 UITapGestureRecognizer::UITapGestureRecognizer(Action action) : UIGestureRecognizer(std::move(action)) {}
 
-UITapGestureRecognizer::~UITapGestureRecognizer() { cancelTimer(); }
-
 void UITapGestureRecognizer::touchesBegan(const UITouchList& touches, UIEvent* event) {
   if (state() != UIGestureRecognizerState::Possible) return;
   cancelTimer();
@@ -74,9 +72,7 @@ void UITapGestureRecognizer::reset() {
   haveStart_ = false;
 }
 
-void UITapGestureRecognizer::cancelTimer() {
-  timer_.reset();
-}
+void UITapGestureRecognizer::cancelTimer() { timer_.reset(); }
 
 void UITapGestureRecognizer::fail() {
   cancelTimer();

@@ -9,7 +9,6 @@
 class UITapGestureRecognizer : public UIGestureRecognizer {
 public:
   explicit UITapGestureRecognizer(Action action = {});
-  ~UITapGestureRecognizer() override;
 
   qint64 numberOfTapsRequired() const { return tapsRequired_; }
   void setNumberOfTapsRequired(qint64 taps) { tapsRequired_ = std::max<qint64>(1, taps); }

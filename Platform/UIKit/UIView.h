@@ -13,6 +13,8 @@
 #include "UIResponder.h"
 #include "UIViewInternalsKey.h"
 
+#include "Foundation/WeakSelf.h"
+
 #include <QPainter>
 #include <functional>
 #include <memory>
@@ -54,7 +56,7 @@ public:
   explicit UIView(const CGRect& frame = {});
   ~UIView() override;
 
-  std::shared_ptr<UIView> sharedView() { return std::static_pointer_cast<UIView>(shared_from_this()); }
+  std::shared_ptr<UIView> sharedView() { return sharedSelf(this); }
 
   // Geometry
   CGRect frame() const;

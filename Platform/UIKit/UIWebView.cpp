@@ -49,7 +49,7 @@ void UIWebView::registerApplicationSchemes(const QStringList& schemes) {
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {}
 
-UIWebView::~UIWebView() { *alive_ = false; }
+UIWebView::~UIWebView() = default;
 
 WebEngineHost& UIWebView::host() {
   if (host_) return *host_;
@@ -81,10 +81,10 @@ bool UIWebView::decide(const QUrl& engineURL, UIWebViewNavigationType type) {
     return false;
   }
   auto delegate = delegate_.lock();
-  std::weak_ptr<bool> alive = alive_;
+  const WeakPtr<UIWebView> alive = weakFactory_.weakPtr();
   ++deciding_;
   const bool allowed = !delegate || delegate->shouldStartLoadWithRequest(*this, url, type);
-  if (alive.expired()) return false;
+  if (!alive) return false;
   --deciding_;
   if (allowed) request_ = url;
   return allowed;
@@ -95,8 +95,8 @@ void UIWebView::deliver(Event event) {
     queue_.push_back(std::move(event));
     if (!flushScheduled_ && !host_->isEvaluating()) {
       flushScheduled_ = true;
-      RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.lock()) flushQueue();
+      RunLoop::main().post([weak = weakFactory_.weakPtr()] {
+        if (weak) weak->flushQueue();
       });
     }
     return;
@@ -106,7 +106,7 @@ void UIWebView::deliver(Event event) {
 
 void UIWebView::flushQueue() {
   flushScheduled_ = false;
-  std::weak_ptr<bool> alive = alive_;
+  const WeakPtr<UIWebView> alive = weakFactory_.weakPtr();
   while (!queue_.empty()) {
     // A delegate that evaluates a script lets new calls queue up; they wait for the next flush.
     if (host_->isEvaluating()) return;
@@ -114,7 +114,7 @@ void UIWebView::flushQueue() {
     queue_.pop_front();
     run(event);
     // The delegate may have let the web view go.
-    if (alive.expired()) return;
+    if (!alive) return;
   }
 }
 
@@ -123,10 +123,10 @@ void UIWebView::run(const Event& event) {
   switch (event.kind) {
     case Event::Kind::Decide: {
       const QUrl url = delegateURL(event.url);
-      std::weak_ptr<bool> alive = alive_;
+      const WeakPtr<UIWebView> alive = weakFactory_.weakPtr();
       ++deciding_;
       const bool allowed = !delegate || delegate->shouldStartLoadWithRequest(*this, url, event.type);
-      if (alive.expired()) return;
+      if (!alive) return;
       --deciding_;
       if (allowed) {
         approved_.push_back(event.url);
@@ -153,8 +153,8 @@ void UIWebView::run(const Event& event) {
 void UIWebView::loadRequest(const QUrl& request) {
   // Asked from inside a navigation decision: the engine is not re-entered, the load follows right after.
   if (deciding_ > 0) {
-    RunLoop::main().post([this, request, alive = std::weak_ptr<bool>(alive_)] {
-      if (alive.lock()) loadRequest(request);
+    RunLoop::main().post([weak = weakFactory_.weakPtr(), request] {
+      if (weak) weak->loadRequest(request);
     });
     return;
   }
@@ -164,8 +164,8 @@ void UIWebView::loadRequest(const QUrl& request) {
 
 void UIWebView::loadHTMLString(const QString& string, const QUrl& baseURL) {
   if (deciding_ > 0) {
-    RunLoop::main().post([this, string, baseURL, alive = std::weak_ptr<bool>(alive_)] {
-      if (alive.lock()) loadHTMLString(string, baseURL);
+    RunLoop::main().post([weak = weakFactory_.weakPtr(), string, baseURL] {
+      if (weak) weak->loadHTMLString(string, baseURL);
     });
     return;
   }
@@ -180,8 +180,8 @@ QString UIWebView::stringByEvaluatingJavaScriptFromString(const QString& script)
   setNeedsPicture();
   if (!engine.isEvaluating() && !queue_.empty() && !flushScheduled_) {
     flushScheduled_ = true;
-    RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
-      if (alive.lock()) flushQueue();
+    RunLoop::main().post([weak = weakFactory_.weakPtr()] {
+      if (weak) weak->flushQueue();
     });
   }
   return result;
@@ -207,10 +207,10 @@ void UIWebView::setNeedsPicture() {
   if (!pageLoaded_ || pictureScheduled_) return;
   pictureScheduled_ = true;
   auto work = std::make_shared<PictureWorkHold>();
-  RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_), work] {
-    if (!alive.lock()) return;
-    pictureScheduled_ = false;
-    renderPicture();
+  RunLoop::main().post([weak = weakFactory_.weakPtr(), work] {
+    if (!weak) return;
+    weak->pictureScheduled_ = false;
+    weak->renderPicture();
   });
 }
 
@@ -228,20 +228,23 @@ void UIWebView::renderPicture() {
   const double scale = std::max(UIScreen::mainScreen().scale(), qGuiApp->devicePixelRatio());
   pictureWidth_ = width;
   auto work = std::make_shared<PictureWorkHold>();
-  host().renderPicture(width, scale, [this, alive = std::weak_ptr<bool>(alive_), scale, work](const QImage& picture) {
-    if (!alive.lock()) return;
-    rendering_ = false;
-    if (!picture.isNull()) {
-      picture_ = picture;
-      picture_.setDevicePixelRatio(scale);
-      scrollView_.setContentSize(picture_.deviceIndependentSize());
-      setNeedsDisplay();
-    }
-    if (renderAgain_) {
-      renderAgain_ = false;
-      setNeedsPicture();
-    }
+  host().renderPicture(width, scale, [weak = weakFactory_.weakPtr(), scale, work](const QImage& picture) {
+    if (weak) weak->pictureRendered(picture, scale);
   });
+}
+
+void UIWebView::pictureRendered(const QImage& picture, double scale) {
+  rendering_ = false;
+  if (!picture.isNull()) {
+    picture_ = picture;
+    picture_.setDevicePixelRatio(scale);
+    scrollView_.setContentSize(picture_.deviceIndependentSize());
+    setNeedsDisplay();
+  }
+  if (renderAgain_) {
+    renderAgain_ = false;
+    setNeedsPicture();
+  }
 }
 
 bool UIWebView::ScrollView::canScrollByWheel(const CGPoint& delta) const {

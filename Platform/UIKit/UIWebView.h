@@ -13,6 +13,7 @@
 #include "UIView.h"
 
 #include "Foundation/NSError.h"
+#include "Foundation/WeakPtrFactory.h"
 
 #include <QImage>
 #include <QStringList>
@@ -117,6 +118,7 @@ private:
   // Asks for a new picture of a loaded page on the next turn of the run loop; changes in one turn make one.
   void setNeedsPicture();
   void renderPicture();
+  void pictureRendered(const QImage& picture, double scale);
 
   std::weak_ptr<UIWebViewDelegate> delegate_;
   std::unique_ptr<WebEngineHost> host_;
@@ -138,5 +140,6 @@ private:
   bool renderAgain_ = false;
   double pictureWidth_ = 0;
   bool scalesPageToFit_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last member: posted calls, the engine's picture and a delegate that lets the view go find it gone.
+  WeakPtrFactory<UIWebView> weakFactory_{this};
 };

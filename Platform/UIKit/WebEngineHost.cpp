@@ -102,10 +102,10 @@ void WebEngineHost::setHtml(const QString& html, const QUrl& baseURL) {
 
 void WebEngineHost::failUnavailable() {
   // After the call returned, as every load's end.
-  RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.lock() || !callbacks_.failed) return;
-    callbacks_.failed(NSError(NSURLErrorDomain, NSURLErrorUnknown,
-                              {{NSLocalizedDescriptionKey, QStringLiteral("the web engine is not available")}}));
+  RunLoop::main().post([weak = weakFactory_.weakPtr()] {
+    if (!weak || !weak->callbacks_.failed) return;
+    weak->callbacks_.failed(NSError(NSURLErrorDomain, NSURLErrorUnknown,
+                                    {{NSLocalizedDescriptionKey, QStringLiteral("the web engine is not available")}}));
   });
 }
 
@@ -168,10 +168,10 @@ QUrl WebEngineHost::url() const { return page_ ? page_->url() : QUrl(); }
 
 bool WebEngineHost::acceptNavigation(const QUrl& url, NavigationKind kind) {
   requested_ = std::max(0, requested_ - 1);
-  std::weak_ptr<bool> alive = alive_;
+  const WeakPtr<WebEngineHost> alive = weakFactory_.weakPtr();
   const bool allowed = !callbacks_.decide || callbacks_.decide(url, kind);
   // The owner may have let its web view go while deciding.
-  if (alive.expired()) return false;
+  if (!alive) return false;
   if (!allowed) {
     refused_.push_back(url);
     return false;
@@ -185,7 +185,7 @@ bool WebEngineHost::acceptNavigation(const QUrl& url, NavigationKind kind) {
   if (interrupted_ && loading_ && episode_ == Episode::Owned) {
     interrupted_ = false;
     reportCancelled(loadingURL_);
-    if (alive.expired()) return false;
+    if (!alive) return false;
     beginEpisode();
   }
   return true;

@@ -7,6 +7,7 @@
 #include "WebPageBackend.h"
 
 #include "Foundation/NSError.h"
+#include "Foundation/WeakPtrFactory.h"
 
 #include <QString>
 #include <QUrl>
@@ -72,7 +73,6 @@ private:
   std::function<void()> lastLoad_;
   bool retried_ = false;
   bool restarting_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool loading_ = false;
   bool interrupted_ = false;
   // The page the engine reported starting last.
@@ -81,4 +81,6 @@ private:
   // Loads asked for that the engine has not yet brought to a navigation decision.
   int requested_ = 0;
   int evaluating_ = 0;
+  // Last member: a posted failure and a decision whose owner let the view go find the host gone.
+  WeakPtrFactory<WebEngineHost> weakFactory_{this};
 };

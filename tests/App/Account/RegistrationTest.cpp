@@ -208,6 +208,22 @@ TEST_F(RegistrationTest, ALoginDuringTheCountdownHasNoGuardAndEveryEndOfItLetsTh
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return loggedIn(); }));
 }
 
+// The guard and the countdown are apart: a refusal that ends a login's guard leaves the countdown running.
+TEST_F(RegistrationTest, ARefusedLoginDuringTheCountdownLeavesTheCountdownRunning) {
+  auto screen = open();
+  askCode(*screen, freshPhone());
+  auto button = screen->registerView()->getIdentifyingCodeButton();
+  screen->pushToOtherView(VLRegisterView::kLoginLinkTag);
+  driver_.runFor(1);
+  server().setOverride(kSignInPath, DevServerReply::json(QJsonObject{{"userId", -1}, {"errorType", 1}}));
+  logIn(*screen, AccountRoutes::kSamplePhone, QStringLiteral("wrongpass"));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(QStringLiteral("密码错误")); }));
+  const QString shown = button->titleForState(UIControlState::Normal);
+  driver_.runFor(2);
+  EXPECT_NE(button->titleForState(UIControlState::Normal), shown) << "the countdown goes on";
+  EXPECT_TRUE(screen->requestGuardRunning());
+}
+
 TEST_F(RegistrationTest, StepTwoChecksItsTextsThenRegistersLogsInAndShowsTheFirstProfile) {
   struct Case {
     const char* password;

@@ -29,7 +29,7 @@ public:
   qint64 totalItemsCount() const { return view_.totalItemsCount_; }
   const BnrCycleScrollView::ImageList& imagesGroup() const { return view_.imagesGroup_; }
   std::shared_ptr<UIControl> pageControl() const { return view_.pageControl_.lock(); }
-  bool timerRunning() const { return view_.timer_ && view_.timer_->isValid(); }
+  bool timerRunning() const { return view_.timer_.isActive(); }
   int retryCount() const { return view_.retryCount_; }
 
   // The item whose page fills the carousel now (offsets rest on whole pages).
