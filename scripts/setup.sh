@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   clang libclang-rt-dev
+  qtkeychain-qt6-dev gnome-keyring dbus-daemon
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "Foundation/WeakSelf.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLWhetherReachableModel.h"
+#include "UIKit/ProgressHUD.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImagePickerController.h"

@@ -217,7 +217,7 @@ void VLVorlaAddActivityDetailViewController::sure() {
   VLHTTPTool::postRequestWithUrlStr(
       QStringLiteral("%1/activity/setBodyInfo").arg(VLServerBase::shortBase()),
       VLPostParametersModel::setVorlaAddUserData(VLLoginSingle::newinstance()->userID, height, weight),
-      [page, height, weight](const QJsonValue& reply) { page->bodyInfoAnswered(reply, height, weight); },
+      [page, height = height, weight = weight](const QJsonValue& reply) { page->bodyInfoAnswered(reply, height, weight); },
       [page](const NSError&) { page->toast(QStringLiteral("请检查网络设置")); });
   personInfoView_->dismiss();
   personInfoView_.reset();

@@ -7,6 +7,18 @@
 #include "VLWebViewLoadFailView.h"
 #include "VLWebviewOtherInfoModel.h"
 
+#include "Other/GalPhotoBroswer.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLDefineGifView.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLProgressHUD.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLServerNumber.h"
+#include "Other/VLWebviewFootAndCollectModel.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "Other/VLWhetherLoginModel.h"
+#include "Other/VLWhetherReachableModel.h"
 
 #include "Foundation/Dispatch.h"
 #include "Foundation/JSON.h"
@@ -160,8 +172,9 @@ bool VLInfoTableViewController::shouldStartLoadWithRequest(UIWebView&, const QUr
     previewImage(request);
     return false;
   }
-  const QStringList parts = request.toString(QUrl::FullyEncoded).split(u':');
-  return !(parts.size() >= 2 && parts.first() == QLatin1String("myweb"));
+  // The page's own "myweb:" signals are heard, never loaded; only the web may be loaded, never the machine's files.
+  const QString scheme = request.scheme().toLower();
+  return scheme == u"http" || scheme == u"https";
 }
 
 void VLInfoTableViewController::previewImage(const QUrl& request) {
@@ -289,7 +302,7 @@ void VLInfoTableViewController::webviewOtherInfo() {
 
 void VLInfoTableViewController::takeOtherInfo() {
   const auto record = VLWebviewOtherInfoModel::shareInstance();
-  userChoice_ = qint32(jsonInteger(record->userChoice));
+  userChoice_ = VLServerNumber::integer<qint32>(record->userChoice);
   isSubscri_ = record->isSubscri;
   typeBgImgSrc_ = record->typeBgImgSrc;
   recomArray_ = record->recomArray;

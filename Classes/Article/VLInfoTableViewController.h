@@ -30,6 +30,7 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -204,9 +205,13 @@ private:
   void toastOver(const std::shared_ptr<UIView>& view, const QString& text);
   void writeToAlbum(const std::optional<QByteArray>& bytes);
   std::shared_ptr<UITableViewCell> commentCell(UITableView& tableView, const NSIndexPath& indexPath);
-  // A page of comments: appended, or replacing the rows (the first page asked again).
+  // A page of comments: appended, or (the first page asked again) merged in at the top.
   void requestCommentPage(qint64 page, bool replacing);
   void takeCommentPage(const QJsonArray& list, bool replacing);
+  void takeCommentsPostedMeanwhile(const std::vector<std::shared_ptr<VLCommentModel>>& page);
+  QSet<QString> shownCommentIds() const;
+  // A comment posted here lacks its id until the first page is fetched again.
+  static bool hasCommentId(const VLCommentModel& comment);
   void showCommentEnd();
   void praiseAnswered(const std::shared_ptr<VLCommentModel>& comment, bool praise, const QJsonValue& reply);
   void commentStored(const QString& escaped, const QJsonValue& reply);

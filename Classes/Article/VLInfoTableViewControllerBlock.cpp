@@ -27,6 +27,7 @@
 #include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLServerNumber.h"
 #include "Other/VLShareData.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLWebviewInfoModel.h"
@@ -106,7 +107,7 @@ void VLInfoTableViewController::viewUnderWeb() {
       UIControlEvents::TouchUpInside);
 
   const auto reference = viewUnderWeb_->referenceView();
-  reference->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(jsonString(comNum_)));
+  reference->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(VLServerNumber::count(comNum_)));
   const CGFloat W = VLScreenClass::width();
   reference->setFrame(CGRect(25, form->frame().top(), W - 48, reference->recommendView()->frame().bottom()));
   viewUnderWebHeight_ = reference->frame().height() + 110 + VLWebViewBottomView::shareButtonSide(W) + 20 + 40;
@@ -455,6 +456,7 @@ void VLInfoTableViewController::postShareTo(const QString& platform, const QStri
   ShareLoginKit::hideNotInstallPlatforms({platform});
   ShareLoginKit::setShareTheme(0);
   ShareLoginKit::setFinishToast(false, VLShareData::kFinishToastPosition);
+  ShareLoginKit::setShareGridAppearance(Qt::white, QColor(102, 102, 102));
   ShareContent content;
   content.title = webviewInfoModel_->textString;
   content.text = text;

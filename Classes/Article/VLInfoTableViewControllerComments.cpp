@@ -7,10 +7,21 @@
 #include "VLInfoTableViewFooterView.h"
 #include "VLInfoWebViewController.h"
 #include "VLReplyViewController.h"
+#include "VLWebviewOtherInfoModel.h"
 #include "VLWebViewBottomView.h"
 #include "VLWebViewCommentCell.h"
 #include "VLWebViewReferenceView.h"
 
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLPostParametersModel.h"
+#include "Other/VLProgressHUD.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLServerNumber.h"
+#include "Other/VLThumpButton.h"
+#include "Other/VLWebviewInfoModel.h"
+#include "Other/VLWhetherLoginModel.h"
+#include "Other/VLWhetherReachableModel.h"
 
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
@@ -40,6 +51,7 @@
 #include "UIKit/UIToolbar.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 namespace {
 
@@ -101,6 +113,7 @@ std::optional<CGFloat> VLInfoTableViewController::heightForRowAtIndexPath(UITabl
 
 void VLInfoTableViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   if (indexPath.row() < 1 || indexPath.row() > qint64(commentArray_.size())) return;
+  if (!hasCommentId(*commentArray_.at(size_t(indexPath.row() - 1)))) return;
   if (auto cell = tableView.cellForRowAtIndexPath(indexPath)) cell->setSelected(true, false);
   openReplies(indexPath);
   tableView.reloadRowsAtIndexPaths({indexPath}, UITableViewRowAnimation::Automatic);
@@ -115,7 +128,7 @@ void VLInfoTableViewController::openReplies(const NSIndexPath& indexPath) {
   replies->setDiscussSelectedIndex(indexPath);
   replies->setDiscuss_reply_Array(commentArray_);
   replies->setWebviewInfoModel(webviewInfoModel_);
-  replies->setKeptReplyCount(jsonInt(comment.replyNum));
+  replies->setKeptReplyCount(VLServerNumber::count<qint32>(comment.replyNum));
   if (auto navigation = navigationController()) navigation->pushViewController(replies, true);
 }
 
@@ -156,20 +169,42 @@ void VLInfoTableViewController::requestCommentPage(qint64 page, bool replacing) 
 void VLInfoTableViewController::loadMoreComment() { requestCommentPage(pageNumber_, false); }
 
 void VLInfoTableViewController::takeCommentPage(const QJsonArray& list, bool replacing) {
-  if (replacing) {
-    // The first page again: it holds a comment just posted, whose id the post's answer did not give.
-    if (list.isEmpty()) return;
-    commentArray_.clear();
-    pageNumber_ = 2;
-  }
-  for (const QJsonValue& item : list)
-    commentArray_.push_back(VLCommentModel::commentModelWithDictionary(jsonObject(item)));
-  if (list.isEmpty()) {
+  const auto page = VLWebviewOtherInfoModel::getModelArrWithCommentArray(list);
+  if (replacing) return takeCommentsPostedMeanwhile(page);
+  if (page.empty()) {
     showCommentEnd();
     return;
   }
+  // Comments posted since the earlier pages were fetched push older ones onto the next page: none shows twice.
+  const QSet<QString> shown = shownCommentIds();
+  for (const auto& comment : page)
+    if (!shown.contains(jsonString(comment->commentId))) commentArray_.push_back(comment);
   commentTableView_->reloadData();
-  if (!replacing) ++pageNumber_;
+  ++pageNumber_;
+}
+
+QSet<QString> VLInfoTableViewController::shownCommentIds() const {
+  QSet<QString> ids;
+  for (const auto& comment : commentArray_)
+    if (hasCommentId(*comment)) ids.insert(jsonString(comment->commentId));
+  return ids;
+}
+
+bool VLInfoTableViewController::hasCommentId(const VLCommentModel& comment) {
+  return !jsonString(comment.commentId).isEmpty();
+}
+
+void VLInfoTableViewController::takeCommentsPostedMeanwhile(const std::vector<std::shared_ptr<VLCommentModel>>& page) {
+  // The first page again, for a comment just posted whose id the post's answer did not give: its stand-in makes
+  // way for the comments not shown yet; the pages loaded stay.
+  if (page.empty()) return;
+  const QSet<QString> shown = shownCommentIds();
+  std::vector<std::shared_ptr<VLCommentModel>> fresh;
+  for (const auto& comment : page)
+    if (hasCommentId(*comment) && !shown.contains(jsonString(comment->commentId))) fresh.push_back(comment);
+  std::erase_if(commentArray_, [](const auto& comment) { return !hasCommentId(*comment); });
+  commentArray_.insert(commentArray_.begin(), fresh.begin(), fresh.end());
+  commentTableView_->reloadData();
 }
 
 void VLInfoTableViewController::showCommentEnd() {
@@ -191,6 +226,8 @@ void VLInfoTableViewController::thumUpDiscuss(VLThumpButton& sender) {
   const qint64 index = sender.indexPath.row() - 1;
   if (index < 0 || index >= qint64(commentArray_.size())) return;
   const auto comment = commentArray_[size_t(index)];
+  // A comment just posted is named only once the re-fetch gave it its id.
+  if (!hasCommentId(*comment)) return;
   const bool praise = jsonInteger(comment->hasPraised) == 0;
   const QJsonObject body = VLPostParametersModel::setThumbUpCommentParameters(
       praise ? 1 : -1, jsonInteger(comment->commentId), commenterId(), jsonInteger(comment->receiverId),
@@ -220,7 +257,7 @@ void VLInfoTableViewController::praiseAnswered(const std::shared_ptr<VLCommentMo
     return shown == comment || (hasId && jsonString(shown->commentId) == jsonString(comment->commentId));
   });
   const auto target = found == commentArray_.end() ? comment : *found;
-  target->praiseNum = QString::number(jsonInt(target->praiseNum) + (praise ? 1 : -1));
+  target->praiseNum = QString::number(VLServerNumber::stepped<int>(target->praiseNum, praise ? 1 : -1));
   target->hasPraised = praise ? QStringLiteral("1") : QStringLiteral("0");
   if (found == commentArray_.end()) return;
   const NSIndexPath row(0, qint64(found - commentArray_.begin()) + 1);
@@ -263,7 +300,7 @@ void VLInfoTableViewController::commentStored(const QString& escaped, const QJso
   toolBar_->showPlaceholder();
   toolBar_->textView()->setText(QString());
   toolBar_->textView()->resignFirstResponder();
-  comNum_ = jsonInteger(comNum_) + 1;
+  comNum_ = VLServerNumber::stepped(comNum_, 1);
   const auto session = VLLoginSingle::newinstance();
   const QJsonValue commentId = jsonObject(reply).value(u"commentId");
   // The sender and the server's id travel with the new comment, so that praising or replying to it names it.
@@ -277,7 +314,7 @@ void VLInfoTableViewController::commentStored(const QString& escaped, const QJso
                                                   {"senderId", session->userID},
                                                   {"commentId", commentId},
                                               }));
-  viewUnderWeb_->referenceView()->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(jsonInteger(comNum_)));
+  viewUnderWeb_->referenceView()->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(VLServerNumber::count(comNum_)));
   commentTableView_->reloadData();
   toast(QStringLiteral("评论成功"));
   if (!jsonHasValue(commentId)) requestCommentPage(1, true);

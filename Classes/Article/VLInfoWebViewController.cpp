@@ -182,7 +182,7 @@ void VLInfoWebViewController::collectLocally(bool collect) {
   showCollected(false);
   toast(QStringLiteral("取消收藏"));
   session->userCollect = VLCollectedList::removing(session->userCollect, webviewInfoModel_->pageId);
-  NotificationCenter::defaultCenter().postNotificationName(kRefreshCollect);
+  postUncollected();
 }
 
 void VLInfoWebViewController::collectOnServer(bool collect) {
@@ -216,7 +216,12 @@ void VLInfoWebViewController::serverAccepted(bool collect) {
   }
   session->userCollect = VLCollectedList::removing(session->userCollect, webviewInfoModel_->pageId);
   toast(QStringLiteral("取消收藏"));
-  NotificationCenter::defaultCenter().postNotificationName(kRefreshCollect);
+  postUncollected();
+}
+
+void VLInfoWebViewController::postUncollected() {
+  NotificationCenter::defaultCenter().postNotificationName(
+      kRefreshCollect, nullptr, {{kRefreshCollectPageId, QVariant::fromValue(webviewInfoModel_->pageId)}});
 }
 
 void VLInfoWebViewController::share() {

@@ -26,7 +26,9 @@ class VLInfoWebViewController : public UIViewController, public UIActionSheetDel
 public:
   static constexpr CGFloat kToolBarHeight = 50;
   static constexpr double kToastFactor = 0.375;
+  // Posted when the page's article was un-collected; the user info holds its page id under kRefreshCollectPageId.
   static inline const QString kRefreshCollect = QStringLiteral("REFRESH_COLLECT");
+  static inline const QString kRefreshCollectPageId = QStringLiteral("pageId");
 
   VLInfoWebViewController() = default;
 
@@ -70,6 +72,7 @@ private:
   void collectLocally(bool collected);
   void collectOnServer(bool collected);
   void serverAccepted(bool collected);
+  void postUncollected();
 
   std::shared_ptr<VLWebviewInfoModel> webviewInfoModel_;
   QString webviewPageId_;

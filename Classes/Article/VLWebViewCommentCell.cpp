@@ -3,6 +3,10 @@
 #include "UICopyLable.h"
 #include "VLCommentModel.h"
 
+#include "Other/VLLabelSizeHeight.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLServerNumber.h"
+#include "Other/VLThumpButton.h"
 
 #include "Foundation/JSON.h"
 #include "Foundation/URLCoding.h"
@@ -159,11 +163,11 @@ CGFloat VLWebViewCommentCell::rowHeight(const QString& escapedText) {
 }
 
 void VLWebViewCommentCell::fillCounts(const VLCommentModel& model) {
-  thumbUp_->count = jsonInt(model.praiseNum);
+  thumbUp_->count = VLServerNumber::count<int>(model.praiseNum);
   const bool praised = jsonInteger(model.hasPraised) != 0;
   thumpImageView_->setImage(UIImage::imageNamed(praised ? QStringLiteral("已点赞") : QStringLiteral("点赞")));
   thumbUp_->setTitle(QString::number(thumbUp_->count), UIControlState::Normal);
-  replyButton_->count = jsonInt(model.replyNum);
+  replyButton_->count = VLServerNumber::count<int>(model.replyNum);
   replyButton_->setTitle(QString::number(replyButton_->count), UIControlState::Normal);
   replyImageView_->setImage(UIImage::imageNamed(QStringLiteral("正文评论")));
 }

@@ -30,9 +30,12 @@ void VLWebviewOtherInfoModel::setDataWithDictionary(const QJsonObject& dictionar
 }
 
 std::vector<std::shared_ptr<VLCommentModel>> VLWebviewOtherInfoModel::getModelArrWithCommentArray(
-    const QJsonArray& array) const {
+    const QJsonArray& array) {
   std::vector<std::shared_ptr<VLCommentModel>> models;
-  for (const QJsonValue& item : array) models.push_back(VLCommentModel::commentModelWithDictionary(jsonObject(item)));
+  for (const QJsonValue& item : array) {
+    if (qsizetype(models.size()) == kMaxCommentsPerPage) break;
+    if (item.isObject()) models.push_back(VLCommentModel::commentModelWithDictionary(item.toObject()));
+  }
   return models;
 }
 

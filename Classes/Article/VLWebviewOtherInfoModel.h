@@ -23,7 +23,10 @@ public:
   VLWebviewOtherInfoModel& operator=(const VLWebviewOtherInfoModel&) = delete;
 
   void setDataWithDictionary(const QJsonObject& dictionary);
-  std::vector<std::shared_ptr<VLCommentModel>> getModelArrWithCommentArray(const QJsonArray& array) const;
+  // Most comments one page keeps; a longer list is cut there.
+  static constexpr qsizetype kMaxCommentsPerPage = 200;
+  // One comment per element that is an object, in order, at most kMaxCommentsPerPage; other elements are skipped.
+  static std::vector<std::shared_ptr<VLCommentModel>> getModelArrWithCommentArray(const QJsonArray& array);
   std::vector<std::shared_ptr<VLHomeArticleModel>> getModelArrWithRecomArray(const QJsonArray& array) const;
 
   // The value of `key`, or the empty text when it is absent or null.

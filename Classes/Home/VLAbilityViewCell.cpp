@@ -6,6 +6,7 @@
 #include "Other/UITopLable.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLScreenClass.h"
+#include "Other/VLServerNumber.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -86,6 +87,6 @@ void VLAbilityViewCell::setAbilityCellWithModel(const VLColumnModel& model) {
   artImageView_->setImageWithURL(QUrl(model.imageSrc), UIImage::imageNamed(QStringLiteral("载入中大图")));
   artTitleLabel_->setAttributedText(VLLabelSizeHeight::lineSpacing(model.pageTitle, 5));
   typeLabel_->setText(model.thirdTypeName);
-  readNumLabel_->setText(QString::number(jsonInteger(model.readNumber)));
+  readNumLabel_->setText(QString::number(VLServerNumber::count(model.readNumber)));
   timeLabel_->setText(model.pageDate);
 }

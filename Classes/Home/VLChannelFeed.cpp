@@ -3,6 +3,7 @@
 #include "VLUserWhetherSubscriptionModel.h"
 
 #include "Foundation/JSON.h"
+#include "Foundation/JSONNulls.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
@@ -46,7 +47,7 @@ std::optional<QJsonObject> VLChannelFeed::cacheRead() {
 
 void VLChannelFeed::writeCache(const QJsonObject& reply) {
   QJsonObject cacheDictionary;
-  cacheDictionary.insert(QString::number(itemNumber_), reply);
+  cacheDictionary.insert(QString::number(itemNumber_), JSONNulls::dropped(reply));
   PropertyList::writeToFile(QJsonValue(cacheDictionary), filename_, true);
   UserDefaults::standardUserDefaults().setInteger(VLLoginSingle::newinstance()->userID, ownerKey());
 }
@@ -75,6 +76,7 @@ QString VLChannelFeed::pagePath(bool loggedIn, qint64 page, bool changed) const 
 void VLChannelFeed::loadFirstPage(PageHandler handler) {
   if (!VLWhetherLoginModel::userWhetherLogin()) dropCache();
   pageNumber_ = 1;
+  ++generation_;
   request(true, std::move(handler));
 }
 
@@ -90,7 +92,11 @@ void VLChannelFeed::request(bool first, PageHandler handler) {
   }
   const QString path = pagePath(loggedIn, pageNumber_, changed);
   // A request keeps its feed alive until it answers.
-  auto done = [self = shared_from_this(), first, loggedIn, handler](const QJsonValue& reply) {
+  auto done = [self = shared_from_this(), generation = generation_, first, loggedIn, handler](const QJsonValue& reply) {
+    if (generation != self->generation_) {
+      handler(std::nullopt, first);
+      return;
+    }
     if (!reply.isObject()) {
       NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the channel page is not a dictionary")));
       handler(std::nullopt, first);

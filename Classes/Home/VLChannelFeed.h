@@ -6,7 +6,8 @@
 // page number stays and the next pull asks for the same page again. A reply that is not a JSON object counts as
 // failed. The cache is the Caches file "%ld.plist" (one key, the item number, holding the first-page reply),
 // written only for a logged-in user and shown only to that user: it is dropped when nobody is logged in or
-// another user is.
+// another user is. Every first-page load makes the answers still awaited stale: they are handed over as no page
+// and change neither the page number nor the cache.
 
 #include <QJsonObject>
 #include <QString>
@@ -46,5 +47,7 @@ private:
 
   qint64 itemNumber_;
   qint64 pageNumber_ = 0;
+  // Counts the first-page loads; an answer counts only if no newer one started after its request.
+  quint64 generation_ = 0;
   QString filename_;
 };

@@ -9,6 +9,7 @@
 #include "Kits/AnalyticsKit.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLServerNumber.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void VLChannelTableViewController::openColumnArticle(const std::shared_ptr<VLCol
   if (!model) return;
   AnalyticsKit::event(QStringLiteral("clickArticle"));
   VLArticleOpener::openArticle(*this, *model);
-  model->readNumber = jsonInteger(model->readNumber) + 1;
+  model->readNumber = VLServerNumber::stepped(model->readNumber, 1);
 }
 
 void VLChannelTableViewController::cycleScrollView(BnrCycleScrollView&, qint64 didSelectItemAtIndex) {

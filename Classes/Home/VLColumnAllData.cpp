@@ -2,6 +2,8 @@
 
 #include "Foundation/JSON.h"
 
+#include <QHash>
+
 void VLColumnAllData::setDataWithDictionary(const QJsonObject& reply, VLColumnList& list, qint64 itemNumber) {
   pendingGroup_ = std::make_shared<VLJudgeTwoSortIdModel>();
   isLast = QJsonValue();
@@ -49,6 +51,12 @@ VLColumnItemList& VLColumnAllData::getModelArrWithInterestTypeArray(const QJsonA
 }
 
 VLColumnGroupList& VLColumnAllData::group(const QJsonArray& articles, VLColumnGroupList& list, GroupKey key) {
+  // Each group by its key, so that a page of n articles is grouped in one pass over n, not n times the groups.
+  const auto keyOf = [key](const VLJudgeTwoSortIdModel& group) {
+    return key == GroupKey::ThirdTypeName ? group.thirdTypeName : QString::number(group.ID);
+  };
+  QHash<QString, QList<std::shared_ptr<VLJudgeTwoSortIdModel>>> groups;
+  for (const auto& existing : list) groups[keyOf(*existing)].append(existing);
   for (const auto& value : articles) {
     const QJsonObject article = jsonObject(value);
     const auto model = VLColumnModel::arcticleModelWithDictionary(article);
@@ -57,17 +65,14 @@ VLColumnGroupList& VLColumnAllData::group(const QJsonArray& articles, VLColumnGr
     } else {
       pendingGroup_->ID = jsonInteger(model->secondType);
     }
-    bool matched = false;
-    for (const auto& existing : list) {
-      const bool same = key == GroupKey::ThirdTypeName ? existing->thirdTypeName == pendingGroup_->thirdTypeName
-                                                       : existing->ID == pendingGroup_->ID;
-      if (!same) continue;
-      existing->subArticleArray.append(VLColumnModel::arcticleModelWithDictionary(article));
-      matched = true;
+    const auto found = groups.constFind(keyOf(*pendingGroup_));
+    if (found != groups.constEnd()) {
+      for (const auto& existing : *found) existing->subArticleArray.append(VLColumnModel::arcticleModelWithDictionary(article));
+      continue;
     }
-    if (matched) continue;
-    pendingGroup_->subArticleArray.append(VLColumnModel::arcticleModelWithDictionary(article));
+    pendingGroup_->subArticleArray.append(model);
     list.append(pendingGroup_);
+    groups[keyOf(*pendingGroup_)].append(pendingGroup_);
     pendingGroup_ = std::make_shared<VLJudgeTwoSortIdModel>();
   }
   return list;

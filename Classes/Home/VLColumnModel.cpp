@@ -1,6 +1,7 @@
 #include "VLColumnModel.h"
 
 #include "Foundation/JSON.h"
+#include "Other/VLServerNumber.h"
 
 std::shared_ptr<VLColumnModel> VLColumnModel::arcticleModelWithDictionary(const QJsonObject& dictionary) {
   return std::make_shared<VLColumnModel>(dictionary);
@@ -15,5 +16,16 @@ void VLColumnModel::initWithDictionary(const QJsonObject& d) {
   secondType = valueOr("secondType", QString());
   thirdTypeName = jsonString(d, u"thirdTypeName");
   pageDate = jsonString(d, u"pageDate");
-  infoImgType = jsonInt(d, u"infoImgType");
+  infoImgType = VLServerNumber::integer<qint32>(d.value(u"infoImgType"));
+}
+
+QJsonObject VLColumnModel::dictionary() const {
+  return {{"pageId", pageId},
+          {"imageSrc", imageSrc},
+          {"pageTitle", pageTitle},
+          {"readNumber", readNumber},
+          {"secondType", secondType},
+          {"thirdTypeName", thirdTypeName},
+          {"pageDate", pageDate},
+          {"infoImgType", infoImgType}};
 }

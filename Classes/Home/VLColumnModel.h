@@ -13,6 +13,9 @@ public:
   VLColumnModel() = default;
   explicit VLColumnModel(const QJsonObject& dictionary) { initWithDictionary(dictionary); }
   void initWithDictionary(const QJsonObject& dictionary);
+  // The dictionary that initWithDictionary reads back into the same article (the image size and cell height,
+  // which the screens work out, are not part of it).
+  QJsonObject dictionary() const;
 
   QJsonValue pageId = QString();
   QString imageSrc;

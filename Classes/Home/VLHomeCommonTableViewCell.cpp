@@ -5,6 +5,7 @@
 #include "Foundation/JSON.h"
 #include "Other/UITopLable.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLServerNumber.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -81,5 +82,5 @@ void VLHomeCommonTableViewCell::setCommonCellWithModel(const VLHomeArticleModel&
   artTitleLabel_->setAttributedText(VLLabelSizeHeight::lineSpacing(model.pageTitle, 5));
   artTitleLabel_->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
   artTypeButton_->setTitle(model.thirdTypeName, UIControlState::Normal);
-  readNumLabel_->setText(QString::number(jsonInteger(model.readNumber)));
+  readNumLabel_->setText(QString::number(VLServerNumber::count(model.readNumber)));
 }

@@ -9,6 +9,7 @@
 #include "VLHomeThreeViewTableViewCell.h"
 
 #include "Foundation/JSON.h"
+#include "Foundation/JSONNulls.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
@@ -18,6 +19,7 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLServerNumber.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -143,7 +145,7 @@ void VLHomeMainTableViewController::showReply(const QJsonObject& reply) {
 }
 
 void VLHomeMainTableViewController::writeCache(const QJsonObject& reply) {
-  cacheDictionary_.insert(QString::number(itemNumber_), reply);
+  cacheDictionary_.insert(QString::number(itemNumber_), JSONNulls::dropped(reply));
   PropertyList::writeToFile(QJsonValue(cacheDictionary_), filename_, true);
 }
 
@@ -270,7 +272,7 @@ void VLHomeMainTableViewController::didSelectRowAtIndexPath(UITableView& tableVi
   const auto model = list->at(int(indexPath.row()));
   if (!model) return;
   openArticle(model);
-  model->readNumber = jsonInteger(model->readNumber) + 1;
+  model->readNumber = VLServerNumber::stepped(model->readNumber, 1);
   tableView.deselectRowAtIndexPath(indexPath, true);
 }
 

@@ -11,6 +11,7 @@
 #include "Foundation/RunLoop.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLWebviewInfoModel.h"
+#include "Other/VLServerNumber.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIScreen.h"
 
@@ -189,7 +190,7 @@ void VLInterestCollectionViewController::didSelectItemAtIndexPath(UICollectionVi
   const auto model = columnTypeArray_.at(i);
   AnalyticsKit::event(QStringLiteral("clickArticle"));
   VLWebviewInfoModel::newinstance()->setWebviewInfoColumnModel(*model);
-  model->readNumber = jsonInteger(model->readNumber) + 1;
+  model->readNumber = VLServerNumber::stepped(model->readNumber, 1);
   collectionView.reloadData();
   VLArticleOpener::pushArticleScreen(*this, true);
 }

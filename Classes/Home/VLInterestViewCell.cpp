@@ -6,6 +6,7 @@
 #include "Foundation/JSON.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLScreenClass.h"
+#include "Other/VLServerNumber.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -75,7 +76,7 @@ void VLInterestViewCell::setInterestCellWithModel(const std::shared_ptr<VLColumn
   contentView()->layoutIfNeeded();
   shown_ = model;
   const CGRect titleRect = interestTextRect(model->pageTitle, 14, contentView()->bounds().width() - 20, 300);
-  const CGRect countRect = interestTextRect(QString::number(jsonInteger(model->readNumber)), 11, 80, 13);
+  const CGRect countRect = interestTextRect(QString::number(VLServerNumber::count(model->readNumber)), 11, 80, 13);
   std::weak_ptr<VLInterestViewCell> weak = std::static_pointer_cast<VLInterestViewCell>(shared_from_this());
   cellImageView_->setImageWithURL(
       QUrl(model->imageSrc), UIImage::imageNamed(QStringLiteral("载入中小图")),
@@ -103,7 +104,7 @@ void VLInterestViewCell::pictureDidArrive(const std::shared_ptr<VLColumnModel>& 
   readNumberImageView_->setFrame(CGRect(contentWidth / 2 - 10, sortBtn_->frame().top() + 5, 20, 10));
   const CGRect icon = readNumberImageView_->frame();
   readNumberLabel_->setFrame(CGRect(icon.left() + 24, icon.top() - 2, countRect.width(), 13));
-  readNumberLabel_->setText(QString::number(jsonInteger(model->readNumber)));
+  readNumberLabel_->setText(QString::number(VLServerNumber::count(model->readNumber)));
   readNumberLabel_->setAdjustsFontSizeToFitWidth(true);
   const CGFloat dateLeft =
       VLScreenClass::isNarrow() ? readNumberLabel_->frame().right() - 2 : readNumberLabel_->frame().right() + 5;

@@ -9,7 +9,7 @@
 // whose flag is set in the list of the present state, it posts "FOCUS_UPDATE_%d" with p (never for page 0) and
 // clears that flag. As a tab root it marks itself visible when about to appear, opens an article from a push
 // (at load, and on "ClickOneRemote" while it is the visible tab), presents the login screen on "chongxindenglu"
-// and carries the subscribe button. Pages 1 to 4 are added with addChannelPage as their screens exist.
+// and carries the subscribe button. Pages 1 to 4 are added with addChannelPage.
 
 #include "navViewsDelegate.h"
 

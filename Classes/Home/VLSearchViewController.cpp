@@ -8,6 +8,7 @@
 #include "Foundation/URLCoding.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UIActivityIndicatorView.h"
 #include "UIKit/UIApplication.h"
@@ -128,6 +129,7 @@ void VLSearchViewController::cancelDelayedSearch() {
 void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchText) {
   cancelDelayedSearch();
   if (searchText.isEmpty()) {
+    dropPendingSearch();
     searchTypeArray_.clear();
     titleArray_.clear();
     tableView_->reloadData();
@@ -139,6 +141,14 @@ void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchTe
   timer_ = RunLoop::main().schedule(kSearchDelay, TimerModes::Default, [weak] {
     if (auto screen = weak.lock()) screen->sendSearchRequest();
   });
+}
+
+void VLSearchViewController::dropPendingSearch() {
+  ++requestGeneration_;
+  DelayedPerform::cancelPreviousPerformRequests(this, kShowResults);
+  indicator_->stopAnimating();
+  indicator_->removeFromSuperview();
+  tableView_->setTableHeaderView(nullptr);
 }
 
 void VLSearchViewController::matchCategories(const QString& text) {
@@ -242,9 +252,12 @@ void VLSearchViewController::didSelectRowAtIndexPath(UITableView& tableView, con
   endEditing();
   if (indexPath.section() == 1 && indexPath.row() < titleArray_.size() && titleArray_.at(int(indexPath.row()))) {
     VLArticleOpener::openArticle(*this, *titleArray_.at(int(indexPath.row())));
-  } else if (indexPath.section() == 0) {
-    // The third-level category page comes with the category screens; until then the tap is logged.
-    NSLog(QStringLiteral("no category screen to open"));
+  } else if (indexPath.section() == 0 && indexPath.row() < searchTypeArray_.size()) {
+    openCategory(searchTypeArray_.at(int(indexPath.row())));
   }
   tableView.reloadData();
+}
+
+void VLSearchViewController::openCategory(const std::shared_ptr<VLThreeSortModel>& node) {
+  if (node) VLRoutes::push(*this, VLCategoryRoute::fromChannel(*node));
 }

@@ -2,7 +2,7 @@
 // The search screen: third-level categories matched locally by name (case-insensitive "contains") and articles
 // found by the server (GET "<long base>/page/search/<text>"). Typing restarts a 0.5 s delay after which one
 // request goes out with the text of that moment; the search button sends at once; emptying the field clears
-// both sections and sends nothing. The typed text travels as one escaped path segment, so "/", "?" and "#"
+// both sections, sends nothing and makes every pending answer stale. The typed text travels as one escaped path segment, so "/", "?" and "#"
 // cannot add segments or a query. Only the answer to the latest request is shown: an older, slower answer
 // never replaces a newer one. Results appear 1.0 s after the answer; a failure shows
 // "搜索文章失败,请检查网络设置" over the earlier results. The opener sets the category names and nodes,
@@ -31,6 +31,8 @@ public:
   static constexpr double kSearchDelay = 0.5;
   static constexpr double kShowResultsDelay = 1.0;
   static constexpr CGFloat kCategoryRowHeight = 70;
+  // Tall enough for the section titles, which the grouped style's default height cuts at the top.
+  static constexpr CGFloat kSectionHeaderHeight = 30;
 
   VLSearchViewController() = default;
 
@@ -73,6 +75,9 @@ public:
 
   // UITableViewDelegate:
   std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> heightForHeaderInSection(UITableView& tableView, qint64 section) override {
+    return kSectionHeaderHeight;
+  }
   void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
   void scrollViewWillBeginDragging(UIScrollView& scrollView) override { endEditing(); }
 
@@ -84,7 +89,10 @@ private:
   void addTable();
   void endEditing();
   void cancelDelayedSearch();
+  // An emptied field: answers still on their way, and results waiting to be shown, are not shown.
+  void dropPendingSearch();
   void matchCategories(const QString& text);
+  void openCategory(const std::shared_ptr<VLThreeSortModel>& node);
   void answerArrived(quint64 generation, const QJsonValue& reply);
   void answerFailed(quint64 generation);
   std::shared_ptr<UITableViewCell> categoryCell(UITableView& tableView, const NSIndexPath& indexPath);

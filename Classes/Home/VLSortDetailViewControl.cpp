@@ -88,10 +88,13 @@ void VLSortDetailViewControl::viewDidLoad() {
 void VLSortDetailViewControl::addNavgationItem() {
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   const CGFloat W = VLScreenClass::width();
+  // Set on the proxy before the bar is made, so that this bar takes them too: white titles, no hairline.
+  UINavigationBar::appearance().titleTextAttributes = UITextAttributes{std::nullopt, QColor(Qt::white)};
+  UINavigationBar::appearance().shadowImage = std::shared_ptr<UIImage>();
   bar_ = std::make_shared<UINavigationBar>(CGRect(0, 0, view()->bounds().width(), 64));
   bar_->setBarTintColor(categoryColour());
   bar_->setTintColor(Qt::white);
-  UINavigationBar::appearance().titleTextAttributes = UITextAttributes{std::nullopt, QColor(Qt::white)};
+  bar_->setTranslucent(false);
   auto item = std::make_shared<UINavigationItem>(QString());
   std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
   auto back = VLNavigationBarStyle::backButton([weak] {
@@ -188,52 +191,12 @@ void VLSortDetailViewControl::addTopView() {
   threeSortRoundDetailView_ = std::make_shared<VLThreeSortRoundDetailView>(CGRect(0, 0, VLScreenClass::width(), 245),
                                                                            referenceThreeSortArray_, thirdTypeName);
   threeSortRoundDetailView_->setDelegate(std::static_pointer_cast<VLThreeSortRoundDetailViewDelegate>(detailSelf()));
+  rememberSlots();
   if (auto holder = headerHolder_.lock()) {
     for (const auto& old : std::vector<std::shared_ptr<UIView>>(holder->subviews())) old->removeFromSuperview();
     threeSortRoundDetailView_->threeSortDesribeLabel(threeSortDesribeText_);
     holder->addSubview(threeSortRoundDetailView_);
   }
-}
-
-void VLSortDetailViewControl::touchRefreshThreeType(qint64 tag) {
-  delegateTag_ = tag;
-  const qsizetype shown = referenceThreeSortArray_.size();
-  // Of three, the middle picture is the page's own category; of two, only the small second one switches.
-  if (shown < 2 || (shown == 2 && tag != 1) || (shown >= 3 && tag == 1) || tag < 0 || tag >= qMin<qsizetype>(shown, 3))
-    return;
-  animateSwitch(tag, shown >= 3 ? 1 : 0);
-  switchToShown(tag);
-}
-
-void VLSortDetailViewControl::animateSwitch(qint64 tag, qint64 middle) {
-  auto header = threeSortRoundDetailView_;
-  std::shared_ptr<UIImageView> pictures[3] = {header->referenceFirstImageView(), header->referenceSecondImageView(),
-                                              header->referenceThirdImageView()};
-  auto tapped = pictures[tag], centre = pictures[middle];
-  const CGRect tappedFrame = tapped->frame();
-  const CGRect centreFrame = centre->frame();
-  UIViewAnimation::animateWithDuration(1.0, [=] {
-    tapped->setFrame(centreFrame);
-    centre->setFrame(tappedFrame);
-    for (const auto& picture : pictures)
-      if (picture) picture->setAlpha(0);
-  });
-  std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
-  dispatchAfter(0.5, [weak] {
-    if (auto page = weak.lock()) page->changeReferenceTypeThreeImage();
-  }, TimerModes::Default);
-}
-
-// The pictures come back for the new shown list, each in its slot and opaque.
-void VLSortDetailViewControl::changeReferenceTypeThreeImage() { addTopView(); }
-
-void VLSortDetailViewControl::switchToShown(qint64 tag) {
-  const QString name = referenceThreeSortArray_.at(tag)->name;
-  if (referenceThreeSortArray_.size() >= 3) loading();
-  threeTypeDetailData(name);
-  titleLable_->setText(name);
-  navigationBarRightButton(name);
-  bar_->setBarTintColor(categoryColour());
 }
 
 // Loading
@@ -243,11 +206,16 @@ void VLSortDetailViewControl::threeTypeDetailData(const QString& name) {
   thirdTypeId = node ? node->TypeThreeID : 0;
   thirdTypeName = name;
   pageNumber_ = 1;
-  std::weak_ptr<VLSortDetailViewControl> weak = detailSelf();
+  const quint64 generation = ++loadGeneration_;
   VLHTTPTool::getRequestWithUrlStr(
       QStringLiteral("%1/page/thirdPage/%2/%3").arg(VLServerBase::longBase()).arg(thirdTypeId).arg(pageNumber_),
-      std::nullopt, [page = detailSelf()](const QJsonValue& reply) { page->takeFirstPage(reply); },
-      [page = detailSelf()](const NSError&) { page->removeLoadingLater(); });
+      std::nullopt,
+      [page = detailSelf(), generation](const QJsonValue& reply) {
+        if (generation == page->loadGeneration_) page->takeFirstPage(reply);
+      },
+      [page = detailSelf(), generation](const NSError&) {
+        if (generation == page->loadGeneration_) page->removeLoadingLater();
+      });
 }
 
 void VLSortDetailViewControl::takeFirstPage(const QJsonValue& reply) {
@@ -267,16 +235,17 @@ void VLSortDetailViewControl::takeFirstPage(const QJsonValue& reply) {
 }
 
 void VLSortDetailViewControl::loadMoreTypeData() {
+  const quint64 generation = loadGeneration_;
   VLHTTPTool::getRequestWithUrlStr(
       QStringLiteral("%1/page/thirdPage/%2/%3").arg(VLServerBase::longBase()).arg(thirdTypeId).arg(pageNumber_),
-      std::nullopt, [page = detailSelf()](const QJsonValue& reply) { page->takeMorePage(reply); },
+      std::nullopt, [page = detailSelf(), generation](const QJsonValue& reply) { page->takeMorePage(generation, reply); },
       [page = detailSelf()](const NSError&) { page->footer_->endRefreshing(); });
 }
 
-void VLSortDetailViewControl::takeMorePage(const QJsonValue& reply) {
+void VLSortDetailViewControl::takeMorePage(quint64 generation, const QJsonValue& reply) {
   footer_->endRefreshing();
   const QJsonObject dictionary = jsonObject(reply);
-  if (!reply.isObject() || jsonInteger(dictionary, u"isLast") != 0) return;
+  if (generation != loadGeneration_ || !reply.isObject() || jsonInteger(dictionary, u"isLast") != 0) return;
   VLSortDetailAllData data;
   data.setDataWithDictionary(dictionary);
   threeArray_.append(data.threeTypeAllArray());

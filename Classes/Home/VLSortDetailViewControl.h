@@ -2,7 +2,8 @@
 // The page of one third-level category: a bar in the category's colour with the subscribe button, a coloured
 // header with the category between up to two siblings and its description, and a two-column grid of the
 // category's articles loaded page by page ("/page/thirdPage/<id>/<page>"). A tapped sibling becomes the page's
-// category; a tapped article opens the article page. A logged-in user's (un)subscription is sent to the server
+// category, and answers still due for the category it replaced are dropped; a tapped article opens the article
+// page. A logged-in user's (un)subscription is sent to the server
 // and applied once it is accepted; a logged-out user's is applied locally only. Leaving after a use of the
 // button tells that group's channel page ("FOCUS_UPDATE_<group + 1>"). A second-level id without siblings
 // gives a header with the band and description only.
@@ -10,14 +11,19 @@
 #include "VLColumnAllData.h"
 #include "VLThreeSortRoundDetailViewDelegate.h"
 
+#include "Foundation/Subscription.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "UIKit/UICollectionViewDataSource.h"
 #include "UIKit/UICollectionViewDelegateFlowLayout.h"
 #include "UIKit/UIViewController.h"
 
 #include <QJsonObject>
+#include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class LayerTransition;
 class RefreshFooter;
 class UIActivityIndicatorView;
 class UIAlertView;
@@ -26,6 +32,7 @@ class UICollectionView;
 class UICollectionReusableView;
 class UILabel;
 class UINavigationBar;
+class UIImageView;
 class UIView;
 class VLThreeSortRoundDetailView;
 
@@ -100,10 +107,22 @@ private:
   void smallTopView();
   void sendSubscription(SubscribeRequest kind);
   void takeFirstPage(const QJsonValue& reply);
-  void takeMorePage(const QJsonValue& reply);
-  void switchToShown(qint64 tag);
-  void animateSwitch(qint64 tag, qint64 middle);
-  void changeReferenceTypeThreeImage();
+  void takeMorePage(quint64 generation, const QJsonValue& reply);
+  // The header's picture slots as it was built: left (or large, of two), middle (or small), right.
+  static constexpr int kFirstSlot = 0, kSecondSlot = 1, kThirdSlot = 2, kSlotCount = 3;
+  std::array<std::shared_ptr<UIImageView>, 3> headerPictures() const;
+  void rememberSlots();
+  // The slot a picture sits in now, by its left edge; -1 for none.
+  int slotOf(const UIImageView& picture) const;
+  std::shared_ptr<UIImageView> pictureInSlot(int slot) const;
+  void swapTwo(const std::shared_ptr<UIImageView>& tapped);
+  void turnThree(const std::shared_ptr<UIImageView>& tapped, int slot);
+  // Runs `step` once the pictures are half way through their turn, unless the header was rebuilt meanwhile.
+  void afterTurn(std::function<void(VLSortDetailViewControl&)> step);
+  void changeHaveTwoImageViewImage();
+  void changeHaveThreeImageViewImage();
+  void showPicture(UIImageView& picture, const QString& category, bool large, bool fade);
+  void switchToSibling(const QString& name);
   void loading();
   void removeLoading();
   void removeLoadingLater();
@@ -111,6 +130,8 @@ private:
   qint64 pageNumber_ = 1;
   qint64 interestItemNumber_ = 0;
   qint64 delegateTag_ = 0;
+  // Counts the categories loaded; an answer for one the page has since left is dropped.
+  quint64 loadGeneration_ = 0;
   bool subscribedShown_ = false;
   VLColumnItemList threeArray_;
   QString threeSortDesribeText_;
@@ -124,5 +145,9 @@ private:
   std::shared_ptr<UIAlertView> alertView_;
   std::shared_ptr<VLThreeSortRoundDetailView> threeSortRoundDetailView_;
   std::weak_ptr<UICollectionReusableView> headerHolder_;
+  std::array<CGRect, 3> slots_{};
+  // The fades of the header's pictures after a switch, alive until they end.
+  std::vector<std::shared_ptr<LayerTransition>> pictureFades_;
+  Subscription turnStep_;  // the pictures of the new category come in after the turn
   std::shared_ptr<UIView> topView_;
 };

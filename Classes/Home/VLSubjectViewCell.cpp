@@ -9,6 +9,7 @@
 #include "Other/UITopLable.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLScreenClass.h"
+#include "Other/VLServerNumber.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -246,7 +247,7 @@ void VLSubjectViewCell::fillArticle(qint64 k, const VLColumnModel& article) {
   const CGFloat dateWidth = subjectTextWidth(article.pageDate, 11, 50, 13);
   views.time->setFrame(CGRect(block.width() - dateWidth - 20, pictureHeight - 22, dateWidth, 13));
   views.time->setText(article.pageDate);
-  const QString reads = QString::number(jsonInteger(article.readNumber));
+  const QString reads = QString::number(VLServerNumber::count(article.readNumber));
   const CGFloat readWidth = subjectTextWidth(reads, 11, 80, 13);
   const CGRect date = views.time->frame();
   views.readNumber->setFrame(CGRect(date.left() - readWidth - 15, date.top(), readWidth, 13));

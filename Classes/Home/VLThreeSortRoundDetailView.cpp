@@ -14,6 +14,7 @@
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
+#include "UIKit/UITapGestureRecognizer.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ public:
   void showCategory(qint64 row) override;
   bool showAll() override;
   QString categoryTitle(qint64 row) const override;
-  void uncollected(std::optional<qint64>) override { load(); }
+  void uncollected(std::optional<qint64>, qint64) override { load(); }
   void forget(const QList<Entry>& removed) override;
 
 private:

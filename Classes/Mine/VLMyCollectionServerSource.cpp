@@ -7,7 +7,6 @@
 #include "Other/VLMyCollectionDataModel.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLServerBase.h"
-#include "Other/VLWebviewInfoModel.h"
 
 #include <QJsonArray>
 
@@ -130,11 +129,9 @@ void VLMyCollectionServerSource::showCounts(const QJsonObject& reply) {
   listener_.categoriesChanged();
 }
 
-void VLMyCollectionServerSource::uncollected(std::optional<qint64> openedRow) {
-  // The article page reports an un-collect of the article it shows; the row opened from here goes when it is
-  // that article.
-  const qint64 shown = VLWebviewInfoModel::newinstance()->pageId;
-  if (openedRow && *openedRow < rows_.size() && jsonInteger(rows_[*openedRow]->pageId) == shown) {
+void VLMyCollectionServerSource::uncollected(std::optional<qint64> openedRow, qint64 uncollectedPageId) {
+  // The row opened from here goes when it is the article that was un-collected.
+  if (openedRow && *openedRow < rows_.size() && jsonInteger(rows_[*openedRow]->pageId) == uncollectedPageId) {
     rows_.removeAt(*openedRow);
     listener_.rowRemoved(*openedRow);
   }

@@ -28,7 +28,7 @@ public:
   void showCategory(qint64 row) override;
   bool showAll() override;
   QString categoryTitle(qint64 row) const override { return labels_.value(row); }
-  void uncollected(std::optional<qint64> openedRow) override;
+  void uncollected(std::optional<qint64> openedRow, qint64 uncollectedPageId) override;
   void forget(const QList<Entry>& removed) override;
 
 private:

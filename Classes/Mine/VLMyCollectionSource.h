@@ -40,8 +40,8 @@ public:
   // Every collection again; false when there is none to show and the panel keeps its choice.
   virtual bool showAll() = 0;
   virtual QString categoryTitle(qint64 row) const = 0;
-  // The article opened from `openedRow` may have been un-collected on its page.
-  virtual void uncollected(std::optional<qint64> openedRow) = 0;
+  // An article was un-collected on its page; it may be the one opened from `openedRow`.
+  virtual void uncollected(std::optional<qint64> openedRow, qint64 uncollectedPageId) = 0;
   // Takes the rows at these ascending positions off the shown list, in order.
   QList<Entry> takeRows(const QList<qsizetype>& positions);
   // Forgets taken rows where they are kept.

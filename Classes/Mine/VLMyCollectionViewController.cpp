@@ -6,6 +6,7 @@
 #include "VLMyCollectionSecondTypeSelectView.h"
 #include "VLMyFooterViewCell.h"
 
+#include "Article/VLInfoWebViewController.h"
 #include "Home/VLArticleOpener.h"
 #include "Foundation/NotificationCenter.h"
 #include "Kits/AnalyticsKit.h"
@@ -58,7 +59,10 @@ void VLMyCollectionViewController::viewDidLoad() {
   tap->setCancelsTouchesInView(false);
   tableView_->addGestureRecognizer(tap);
   subscriptions_.push_back(NotificationCenter::defaultCenter().addObserver(
-      this, QStringLiteral("REFRESH_COLLECT"), nullptr, [this](const Notification&) { refreshFormCancelCollect(); }));
+      this, QStringLiteral("REFRESH_COLLECT"), nullptr, [this](const Notification& notification) {
+        refreshFormCancelCollect(
+            notification.userInfo.value(VLInfoWebViewController::kRefreshCollectPageId).toLongLong());
+      }));
   subscriptions_.push_back(
       NotificationCenter::defaultCenter().addObserver(this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
                                                       [this](const Notification&) { DidChangeStatusBarFrame(); }));
@@ -222,8 +226,8 @@ void VLMyCollectionViewController::loadMoreTypeData() { source().loadMore(); }
 
 void VLMyCollectionViewController::refreshCollect() { source().refresh(); }
 
-void VLMyCollectionViewController::refreshFormCancelCollect() {
-  source().uncollected(cancelPath_);
+void VLMyCollectionViewController::refreshFormCancelCollect(qint64 uncollectedPageId) {
+  source().uncollected(cancelPath_, uncollectedPageId);
   cancelPath_.reset();
 }
 

@@ -56,7 +56,7 @@ public:
 
   void refreshCollect();
   void CancelCollect(qint64 row) { cancelPath_ = row; }
-  void refreshFormCancelCollect();
+  void refreshFormCancelCollect(qint64 uncollectedPageId);
   void loadMoreTypeData();
   void chooseCategory(qint64 row);
   void popMyCollection();

@@ -129,9 +129,11 @@ bool VLSessionFiles::restoreArchive(const QString& path, const std::function<boo
 }
 
 bool VLSessionFiles::restoreSession(const QString& loginSinglePath, const QString& threeSortPath) {
-  const bool record = restoreArchive(loginSinglePath, [](const ArchiveValue& root) {
+  // A record becomes the current one as soon as its decoding starts: one that fails half-way must not stay.
+  const auto previousRecord = VLLoginSingle::newinstance();
+  const bool record = restoreArchive(loginSinglePath, [&previousRecord](const ArchiveValue& root) {
     auto decoded = root.toObject<VLLoginSingle>();
-    if (decoded) VLLoginSingle::newinstanceWith(decoded);
+    VLLoginSingle::newinstanceWith(decoded ? decoded : previousRecord);
     return decoded != nullptr;
   });
   const bool node = restoreArchive(threeSortPath, [](const ArchiveValue& root) {

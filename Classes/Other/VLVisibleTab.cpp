@@ -40,6 +40,6 @@ bool VLVisibleTab::pushArticle(UIViewController& root) {
   if (!article) return false;
   article->setHidesBottomBarWhenPushed(true);
   article->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
-  navigation->pushViewController(article, false);
+  navigation->pushViewController(article, true);
   return true;
 }

@@ -22,7 +22,7 @@ public:
   // "ClickOneRemote" as a tab root handles it: only while an article waits (TitleIsroot) and `tab` is the visible
   // one, clears TitleIsroot and pushes the article page on the root's navigation controller. True when it pushed.
   static bool openPushedArticle(VLTab tab, UIViewController& root);
-  // Pushes a new article page for the article-to-open record, bottom bar hidden and unanimated as for every
-  // article opened from a push. False, with nothing changed, when there is no page or no navigation controller.
+  // Pushes a new article page for the article-to-open record, bottom bar hidden, animated. False, with nothing
+  // changed, when there is no page or no navigation controller.
   static bool pushArticle(UIViewController& root);
 };

@@ -26,6 +26,7 @@
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
 #include "UIKit/UIAlertView.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UITextView.h"
 
 namespace {

@@ -1,12 +1,16 @@
 #pragma once
 // Secrets (passwords, access tokens) by service and account, kept apart from Documents and from the property
-// lists the application writes. This is owner-only file storage, not encryption: each item is its own file
-// (0600) in a directory only the user can enter (0700), Library/Keychain of the sandbox unless the setting
-// "keychainDirectory" names another. Nothing here writes a secret to the log.
+// lists the application writes. They live in the desktop's secret service where a session keyring answers, and
+// otherwise (headless machines, CI) in owner-only files (KeychainFileStore), which the log says once. The setting
+// "keychainStore" may force "secretService" or "files"; "auto", the default, asks the session once per run. An
+// item left in the files by a run without a keyring moves into the keyring at its first read there. Calls block
+// until the store has answered. Nothing here writes a secret to the log.
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
+
+enum class KeychainStore { SecretService, Files };
 
 class Keychain {
 public:
@@ -19,7 +23,8 @@ public:
   static bool setData(const QByteArray& data, const QString& service, const QString& account);
   static std::optional<QByteArray> dataForService(const QString& service, const QString& account);
 
-  static QString directory();
-  // The file an item lives in; its name is a digest, so no service or account text reaches the file system.
-  static QString itemPath(const QString& service, const QString& account);
+  // Where items go now.
+  static KeychainStore store();
+  // Whether a session keyring answered this run's first question (asked once, then remembered).
+  static bool sessionKeyringAnswers();
 };

@@ -6,11 +6,24 @@
 #include <QAccelerometerReading>
 #include <cmath>
 
+namespace {
+
+// Qt's dummy backend feeds a constant reading and the generic one only derives readings from another sensor:
+// neither measures the machine, so a step counter on them would count nothing and never say why.
+bool measuresTheMachine(const QByteArray& identifier) {
+  return !identifier.isEmpty() && !identifier.startsWith("dummy.") && !identifier.startsWith("generic.");
+}
+
+}  // namespace
+
 std::shared_ptr<SensorAccelerometerSource> SensorAccelerometerSource::createDefault() {
-  if (QSensor::sensorsForType(QAccelerometer::sensorType).isEmpty()) return nullptr;
-  auto sensor = std::make_unique<QAccelerometer>();
-  if (!sensor->connectToBackend()) return nullptr;
-  return std::make_shared<SensorAccelerometerSource>(std::move(sensor));
+  for (const QByteArray& identifier : QSensor::sensorsForType(QAccelerometer::sensorType)) {
+    if (!measuresTheMachine(identifier)) continue;
+    auto sensor = std::make_unique<QAccelerometer>();
+    sensor->setIdentifier(identifier);
+    if (sensor->connectToBackend()) return std::make_shared<SensorAccelerometerSource>(std::move(sensor));
+  }
+  return nullptr;
 }
 
 SensorAccelerometerSource::SensorAccelerometerSource(std::unique_ptr<QAccelerometer> sensor)

@@ -3,7 +3,7 @@
 // one through iio-sensor-proxy or the generic backend). Qt reports metres per second squared with z pointing out
 // of the screen and a resting device reading +9.8 on z; the phone reports g with the opposite sign (a phone
 // face up reads z = -1), so readings are divided by standard gravity and negated. createDefault answers nullptr
-// when no accelerometer backend is present.
+// when no backend measures the machine (Qt's dummy and generic backends do not count).
 
 #include "AccelerometerSource.h"
 

@@ -1,6 +1,7 @@
 #include "Foundation/KeyedArchiver.h"
 
 #include "Foundation/FileManager.h"
+#include "Foundation/KeyedUnarchiver.h"
 #include "Foundation/PlistHandle.h"
 
 namespace {
@@ -20,6 +21,11 @@ struct KeyedArchiver::Impl {
   QHash<QString, uint64_t> stringUids;
   QHash<QString, uint64_t> classUids;
   plist_t current = nullptr;  // the dictionary of the object whose encodeWithCoder is running
+  // What the unarchiver would refuse is not written: its nesting and the references it follows are counted as it
+  // counts them (each reference written here is one value there, since lists and maps are never shared).
+  int depth = 0;
+  qint64 references = 0;
+  bool unreadable = false;
 
   ~Impl() {
     for (plist_t node : objects)
@@ -52,7 +58,15 @@ struct KeyedArchiver::Impl {
     return uid;
   }
 
+  // Counts one reference at the current depth; false once the archive could not be read back.
+  bool admit() {
+    if (depth >= KeyedUnarchiver::kMaximumDepth || ++references > KeyedUnarchiver::kMaximumValues) unreadable = true;
+    return !unreadable;
+  }
+
   uint64_t stringUid(const QString& s) {
+    // libplist keeps C strings: a NUL would cut the text.
+    if (s.contains(QChar(0))) unreadable = true;
     if (auto it = stringUids.constFind(s); it != stringUids.constEnd()) return *it;
     const uint64_t uid = append(plist_new_string(s.toUtf8().constData()));
     stringUids.insert(s, uid);
@@ -64,6 +78,14 @@ struct KeyedArchiver::Impl {
   void fill(uint64_t uid, plist_t node) { objects[uid] = node; }
 
   uint64_t uidOf(const ArchiveValue& value, KeyedArchiver& coder) {
+    if (value.type() == ArchiveValue::Type::Nil || !admit()) return 0;
+    ++depth;
+    const uint64_t uid = newUidOf(value, coder);
+    --depth;
+    return uid;
+  }
+
+  uint64_t newUidOf(const ArchiveValue& value, KeyedArchiver& coder) {
     switch (value.type()) {
       case ArchiveValue::Type::Nil: return 0;
       case ArchiveValue::Type::Bool: return append(plist_new_bool(value.toBool()));
@@ -101,6 +123,7 @@ struct KeyedArchiver::Impl {
         PlistHandle keys(plist_new_array());
         PlistHandle refs(plist_new_array());
         for (const auto& [key, element] : value.toMap()) {
+          admit();
           plist_array_append_item(keys.get(), plist_new_uid(stringUid(key)));
           plist_array_append_item(refs.get(), plist_new_uid(uidOf(element, coder)));
         }
@@ -150,6 +173,7 @@ QByteArray KeyedArchiver::archivedDataWithRootObject(const ArchiveValue& rootObj
   KeyedArchiver coder;
   coder.impl_->reserve();  // index 0 is "$null"
   const uint64_t root = coder.impl_->uidOf(rootObject, coder);
+  if (coder.impl_->unreadable) return {};
 
   PlistHandle archive(plist_new_dict());
   plist_dict_set_item(archive.get(), "$version", plist_new_uint(100000));

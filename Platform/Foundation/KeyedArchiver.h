@@ -19,7 +19,8 @@ public:
   KeyedArchiver& operator=(const KeyedArchiver&) = delete;
   ~KeyedArchiver();
 
-  // Empty when the root cannot be archived (nothing to write).
+  // Empty when the root cannot be archived or the archive could not be read back (nested deeper or holding more
+  // than KeyedUnarchiver accepts, a text with a NUL character): nothing to write.
   static QByteArray archivedDataWithRootObject(const ArchiveValue& rootObject);
   // Atomic write; false leaves any old file as it was.
   static bool archiveRootObject(const ArchiveValue& rootObject, const QString& path);

@@ -14,11 +14,11 @@ namespace {
 
 constexpr qint64 kReferenceDateMSecs = 978307200000LL;  // 2001-01-01 00:00:00 UTC
 // Deeper than any tree the application builds; a crafted file must not exhaust the stack.
-constexpr int kMaximumDepth = 1000;
+constexpr int kMaximumDepth = KeyedUnarchiver::kMaximumDepth;
 // Every reference hands out a copy of a collection, so a crafted file of lists that each name the next one
 // twice would grow without end: each reference spends the values it copies (a decoded object or string counts
 // once, being shared), and no real archive comes near this many.
-constexpr qint64 kMaximumValues = 200000;
+constexpr qint64 kMaximumValues = KeyedUnarchiver::kMaximumValues;
 
 struct Registry {
   QMutex mutex;

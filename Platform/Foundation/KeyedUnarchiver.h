@@ -17,6 +17,11 @@ class KeyedUnarchiver {
 public:
   using Factory = std::function<std::shared_ptr<NSCoding>()>;
 
+  // Limits a crafted file must not pass (the stack, and memory through copies of shared collections); the
+  // archiver writes nothing that passes them, so an archive it wrote always reads back.
+  static constexpr int kMaximumDepth = 1000;
+  static constexpr qint64 kMaximumValues = 200000;
+
   // Registers how to create a blank instance of an archived class (the phone's setClass:forClassName:).
   static void setClass(const QString& className, Factory factory);
   template <class T>

@@ -23,6 +23,7 @@ inline constexpr qint64 NSURLErrorCannotConnectToHost = -1004;
 inline constexpr qint64 NSURLErrorNetworkConnectionLost = -1005;
 inline constexpr qint64 NSURLErrorNotConnectedToInternet = -1009;
 inline constexpr qint64 NSURLErrorBadServerResponse = -1011;
+inline constexpr qint64 NSURLErrorUserCancelledAuthentication = -1012;
 inline constexpr qint64 NSURLErrorCannotDecodeContentData = -1016;
 inline constexpr qint64 NSURLErrorCannotParseResponse = -1017;
 inline constexpr qint64 NSURLErrorSecureConnectionFailed = -1200;

@@ -14,22 +14,26 @@ namespace {
 // Property-list dates count from 2001-01-01 00:00:00 UTC.
 constexpr qint64 kReferenceDateMSecs = 978307200000LL;
 
-plist_t toNode(const QVariant& value);
+plist_t toNode(const QVariant& value, int depth);
 
-plist_t dictNode(const QVariantMap& map) {
+// libplist keeps C strings: a NUL would cut a text or a key where the reader could not tell.
+bool holdsNul(const QString& text) { return text.contains(QChar(0)); }
+
+plist_t dictNode(const QVariantMap& map, int depth) {
   PlistHandle dict(plist_new_dict());
   for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-    plist_t item = toNode(it.value());
+    if (holdsNul(it.key())) return nullptr;
+    plist_t item = toNode(it.value(), depth + 1);
     if (!item) return nullptr;
     plist_dict_set_item(dict.get(), it.key().toUtf8().constData(), item);
   }
   return dict.release();
 }
 
-plist_t arrayNode(const QVariantList& list) {
+plist_t arrayNode(const QVariantList& list, int depth) {
   PlistHandle array(plist_new_array());
   for (const QVariant& element : list) {
-    plist_t item = toNode(element);
+    plist_t item = toNode(element, depth + 1);
     if (!item) return nullptr;
     plist_array_append_item(array.get(), item);
   }
@@ -49,7 +53,13 @@ plist_t dateNode(const QDateTime& date) {
   return plist_new_date(static_cast<int32_t>(seconds), static_cast<int32_t>(remainder * 1000));
 }
 
-plist_t toNode(const QVariant& value) {
+plist_t stringNode(const QString& text) {
+  return holdsNul(text) ? nullptr : plist_new_string(text.toUtf8().constData());
+}
+
+// A tree deeper than the reader accepts is not written.
+plist_t toNode(const QVariant& value, int depth) {
+  if (depth > PropertyList::kMaximumDepth) return nullptr;
   switch (value.typeId()) {
     case QMetaType::Bool: return plist_new_bool(value.toBool());
     case QMetaType::Int:
@@ -65,28 +75,28 @@ plist_t toNode(const QVariant& value) {
     case QMetaType::ULongLong: return plist_new_uint(value.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float: return plist_new_real(value.toDouble());
-    case QMetaType::QString: return plist_new_string(value.toString().toUtf8().constData());
+    case QMetaType::QString: return stringNode(value.toString());
     case QMetaType::QByteArray: {
       const QByteArray bytes = value.toByteArray();
       return plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size()));
     }
     case QMetaType::QDateTime: return dateNode(value.toDateTime());
-    case QMetaType::QVariantMap: return dictNode(value.toMap());
+    case QMetaType::QVariantMap: return dictNode(value.toMap(), depth);
     case QMetaType::QVariantHash: {
       QVariantMap map;
       const QVariantHash hash = value.toHash();
       for (auto it = hash.constBegin(); it != hash.constEnd(); ++it) map.insert(it.key(), it.value());
-      return dictNode(map);
+      return dictNode(map, depth);
     }
     case QMetaType::QVariantList:
-    case QMetaType::QStringList: return arrayNode(value.toList());
-    case QMetaType::QJsonValue: return toNode(PropertyList::fromJson(value.toJsonValue()));
-    case QMetaType::QJsonObject: return toNode(PropertyList::fromJson(value.toJsonObject()));
-    case QMetaType::QJsonArray: return toNode(PropertyList::fromJson(value.toJsonArray()));
+    case QMetaType::QStringList: return arrayNode(value.toList(), depth);
+    case QMetaType::QJsonValue: return toNode(PropertyList::fromJson(value.toJsonValue()), depth);
+    case QMetaType::QJsonObject: return toNode(PropertyList::fromJson(value.toJsonObject()), depth);
+    case QMetaType::QJsonArray: return toNode(PropertyList::fromJson(value.toJsonArray()), depth);
     case QMetaType::QJsonDocument: {
       const QJsonDocument document = value.toJsonDocument();
-      if (document.isObject()) return toNode(PropertyList::fromJson(document.object()));
-      if (document.isArray()) return toNode(PropertyList::fromJson(document.array()));
+      if (document.isObject()) return toNode(PropertyList::fromJson(document.object()), depth);
+      if (document.isArray()) return toNode(PropertyList::fromJson(document.array()), depth);
       return nullptr;
     }
     default: return nullptr;  // invalid, null, and every type the format has no place for
@@ -95,7 +105,7 @@ plist_t toNode(const QVariant& value) {
 
 QVariant fromNode(plist_t node, int depth) {
   // A crafted file could nest deep enough to exhaust the stack.
-  if (!node || depth > 512) return {};
+  if (!node || depth > PropertyList::kMaximumDepth) return {};
   switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
       QVariantMap map;
@@ -171,10 +181,10 @@ QVariant PropertyList::fromJson(const QJsonValue& value) {
   }
 }
 
-bool PropertyList::isValidPropertyList(const QVariant& plist) { return PlistHandle(toNode(plist)).get() != nullptr; }
+bool PropertyList::isValidPropertyList(const QVariant& plist) { return PlistHandle(toNode(plist, 0)).get() != nullptr; }
 
 std::optional<QByteArray> PropertyList::dataWithPropertyList(const QVariant& plist, PropertyListFormat format) {
-  PlistHandle node(toNode(plist));
+  PlistHandle node(toNode(plist, 0));
   if (!node) return std::nullopt;
   QByteArray bytes =
       format == PropertyListFormat::XML ? PlistHandle::toXml(node.get()) : PlistHandle::toBinary(node.get());

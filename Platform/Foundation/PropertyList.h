@@ -3,7 +3,8 @@
 // dictionaryWithContentsOfFile:. Values are QVariant trees: QVariantMap, QVariantList, QString, integers
 // (read back as qint64), double, bool, QByteArray (data) and QDateTime (date). JSON values convert directly,
 // because server replies are cached as property lists; a value the format cannot hold (a JSON null, an invalid
-// QVariant) anywhere in the tree makes the write fail and leaves the file on disk as it was.
+// QVariant) anywhere in the tree makes the write fail and leaves the file on disk as it was. So does what the reader
+// would refuse: a tree nested deeper than kMaximumDepth, a text or key holding a NUL character.
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -16,6 +17,9 @@ enum class PropertyListFormat { XML, Binary };
 class PropertyList {
 public:
   PropertyList() = delete;
+
+  // Levels below the root; a crafted file must not exhaust the stack.
+  static constexpr int kMaximumDepth = 512;
 
   // Atomic by default: a temporary file in the same directory replaces the old one only when complete.
   static bool writeToFile(const QVariant& plist, const QString& path, bool atomically = true);

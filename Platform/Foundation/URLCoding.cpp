@@ -41,7 +41,11 @@ int hexDigit(QChar c) {
 
 QString stringByAddingPercentEscapes(const QString& text) { return escape(text, legalInURL); }
 
-QString pathSegment(const QString& text) { return escape(text, legalInSegment); }
+QString pathSegment(const QString& text) {
+  // A segment of "." or ".." would climb the URL's own path.
+  if (text == u"." || text == u"..") return QString(text).replace(u'.', QStringLiteral("%2E"));
+  return escape(text, legalInSegment);
+}
 
 QString stringByRemovingPercentEncoding(const QString& text) {
   if (!text.contains(u'%')) return text;

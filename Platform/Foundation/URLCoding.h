@@ -6,7 +6,7 @@
 //   "[]", "{}", "|\^`" and every non-ASCII character are escaped. An existing escape is escaped again
 //   ("%" -> "%25"), as on the phone.
 // - pathSegment: one path segment of a URL built from user text; "/" "?" "#" ";" are escaped too, so the
-//   text cannot change the URL's shape.
+//   text cannot change the URL's shape; a whole segment of "." or ".." is escaped ("%2E", "%2E%2E").
 // - stringByRemovingPercentEncoding: decoding. A malformed escape ("%G1", a lone "%") or bytes that are not
 //   UTF-8 give the null QString, the phone's nil, which reads as empty text.
 

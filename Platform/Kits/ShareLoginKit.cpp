@@ -27,6 +27,7 @@ struct ShareLoginState {
   QString sinaRedirectURL;
   QString shareURL;
   int theme = 0;
+  std::optional<ShareLoginKit::GridAppearance> gridAppearance;
   bool finishToastHidden = false;
   int finishToastPosition = 0;
   QStringList hiddenWhenMissing;
@@ -84,6 +85,12 @@ QString ShareLoginKit::sinaRedirectURL() { return state().sinaRedirectURL; }
 QString ShareLoginKit::shareURL() { return state().shareURL; }
 
 void ShareLoginKit::setShareTheme(int theme) { state().theme = theme; }
+
+void ShareLoginKit::setShareGridAppearance(const QColor& background, const QColor& titleText) {
+  state().gridAppearance = GridAppearance{background, titleText};
+}
+
+std::optional<ShareLoginKit::GridAppearance> ShareLoginKit::shareGridAppearance() { return state().gridAppearance; }
 
 void ShareLoginKit::setFinishToast(bool hidden, int position) {
   state().finishToastHidden = hidden;

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
+#include <QColor>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,13 @@ public:
   // The link a WeChat or QQ share opens when its content names none.
   static QString shareURL();
   static void setShareTheme(int theme);
+  // Colours of the kit's own share grid: its background and its title text.
+  struct GridAppearance {
+    QColor background;
+    QColor titleText;
+  };
+  static void setShareGridAppearance(const QColor& background, const QColor& titleText);
+  static std::optional<GridAppearance> shareGridAppearance();
   // Completion toast of the kit itself: hidden flag and the kit's position code.
   static void setFinishToast(bool hidden, int position);
   static void hideNotInstallPlatforms(const QStringList& platformNames);

@@ -277,6 +277,13 @@ std::shared_ptr<QNetworkAccessManager> HTTPClient::accessManager() {
   return accessManager_;
 }
 
+// A "." or ".." segment climbs the path it sits in. Callers escape outside text as "%2E", but QUrl decodes that
+// back to a dot, so such an address is refused rather than sent somewhere its maker did not name.
+bool HTTPClient::hasDotSegment(const QUrl& url) {
+  const QStringList segments = url.path().split(u'/');
+  return segments.contains(QStringLiteral(".")) || segments.contains(QStringLiteral(".."));
+}
+
 void HTTPClient::send(const QByteArray& method, const QString& URLString, const std::optional<QJsonObject>& parameters,
                       Success success, Failure failure) {
   // Replies, time-outs and callbacks all live on the main run loop.
@@ -284,7 +291,7 @@ void HTTPClient::send(const QByteArray& method, const QString& URLString, const 
   QUrl url = QUrl(URLString);
   if (!baseURL_.isEmpty()) url = baseURL_.resolved(url);
   const QString scheme = url.scheme().toLower();
-  if (URLString.isEmpty() || !url.isValid() || url.host().isEmpty()) {
+  if (URLString.isEmpty() || !url.isValid() || url.host().isEmpty() || hasDotSegment(url)) {
     Task::failLater(std::move(failure), URLError::make(NSURLErrorBadURL, QStringLiteral("bad URL"), url));
     return;
   }

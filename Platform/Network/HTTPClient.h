@@ -80,6 +80,7 @@ private:
   friend class HTTPClientTestAPI;
   // Drops every request in flight without calling its blocks: test cases must not hear of their predecessors.
   static void abandonRunningRequests();
+  static bool hasDotSegment(const QUrl& url);
 
   void send(const QByteArray& method, const QString& URLString, const std::optional<QJsonObject>& parameters,
             Success success, Failure failure);

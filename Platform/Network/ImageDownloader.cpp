@@ -267,8 +267,8 @@ ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion co
   const QString key = keyFor(url);
   impl.liveTokens.emplace(token, key);
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || url.isRelative() ||
-      (scheme != "http" && scheme != "https" && scheme != "file" && scheme != "data")) {
+  // Picture addresses come from pages: only the network is theirs to name, never the machine's files.
+  if (!url.isValid() || url.isRelative() || (scheme != "http" && scheme != "https")) {
     impl.deliverLater(token, {}, urlError(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), url), false,
                       std::move(completion));
     return token;

@@ -29,6 +29,7 @@ public:
   ImageDownloader(const ImageDownloader&) = delete;
   ImageDownloader& operator=(const ImageDownloader&) = delete;
 
+  // Only http and https addresses are loaded; any other scheme fails with NSURLErrorUnsupportedURL.
   Token loadImage(const QUrl& url, Completion completion, Progress progress = {});
   // The completion of `token` will not run; the download itself goes on and fills the caches.
   void cancel(Token token);

@@ -1,6 +1,7 @@
 #include "NSAttributedString.h"
 
 #include <algorithm>
+#include <iterator>
 
 NSTextAttributes NSTextAttributes::mergedWith(const NSTextAttributes& over) const {
   NSTextAttributes merged = *this;
@@ -11,7 +12,14 @@ NSTextAttributes NSTextAttributes::mergedWith(const NSTextAttributes& over) cons
   if (over.kern) merged.kern = over.kern;
   merged.underline = underline || over.underline;
   merged.strikethrough = strikethrough || over.strikethrough;
+  if (over.runDelegate) merged.runDelegate = over.runDelegate;
+  for (const auto& [name, value] : over.custom) merged.custom[name] = value;
   return merged;
+}
+
+NSAttributeValue NSTextAttributes::customAttribute(const QString& name) const {
+  const auto found = custom.find(name);
+  return found == custom.end() ? NSAttributeValue() : found->second;
 }
 
 NSAttributedString::NSAttributedString(const QString& string, const NSTextAttributes& attributes) : string_(string) {
@@ -23,6 +31,24 @@ NSTextAttributes NSAttributedString::attributesAtIndex(qint64 index) const {
     if (index >= run.location && index < run.location + run.length) return run.attributes;
   }
   return {};
+}
+
+NSAttributeValue NSAttributedString::attribute(const QString& name, qint64 index, NSRange* effectiveRange) const {
+  const auto at = std::find_if(runs_.begin(), runs_.end(),
+                               [index](const auto& run) { return index >= run.location && index < run.location + run.length; });
+  if (at == runs_.end()) {
+    if (effectiveRange) *effectiveRange = {};
+    return {};
+  }
+  const NSAttributeValue value = at->attributes.customAttribute(name);
+  if (effectiveRange) {
+    auto first = at;
+    while (first != runs_.begin() && std::prev(first)->attributes.customAttribute(name) == value) --first;
+    auto last = at;
+    while (std::next(last) != runs_.end() && std::next(last)->attributes.customAttribute(name) == value) ++last;
+    *effectiveRange = NSMakeRange(first->location, last->location + last->length - first->location);
+  }
+  return value;
 }
 
 std::optional<NSParagraphStyle> NSAttributedString::paragraphStyle() const {
@@ -82,6 +108,19 @@ void NSMutableAttributedString::addAttributes(const NSTextAttributes& attributes
 
 void NSMutableAttributedString::setAttributes(const NSTextAttributes& attributes, qint64 location, qint64 length) {
   changeRange(location, length, [&attributes](const NSTextAttributes&) { return attributes; });
+}
+
+void NSMutableAttributedString::addAttribute(const QString& name, const NSAttributeValue& value, qint64 location,
+                                             qint64 length) {
+  changeRange(location, length, [&](NSTextAttributes attributes) {
+    if (value.isNull()) attributes.custom.erase(name);
+    else attributes.custom[name] = value;
+    return attributes;
+  });
+}
+
+void NSMutableAttributedString::removeAttribute(const QString& name, qint64 location, qint64 length) {
+  addAttribute(name, NSAttributeValue(), location, length);
 }
 
 void NSMutableAttributedString::appendAttributedString(const NSAttributedString& other) {

@@ -1,5 +1,7 @@
 #include "Renderer.h"
 
+#include "DevicePixels.h"
+
 #include "CALayer.h"
 #include "UIImage.h"
 #include "UIImageView.h"
@@ -165,7 +167,7 @@ void Renderer::paintContentAndSubviews(QPainter& painter, UIView& view, const CG
 
 void Renderer::paintMasked(QPainter& painter, UIView& view, const CGRect& bounds) {
   // Render the content offscreen at device resolution, keep it where the mask is opaque, then composite.
-  const QTransform device = painter.transform();
+  const QTransform device = DevicePixels::transform(painter);
   const QRect target = device.mapRect(bounds).toAlignedRect();
   if (target.isEmpty()) return;
   QImage layerImage(target.size(), QImage::Format_ARGB32_Premultiplied);
@@ -178,8 +180,5 @@ void Renderer::paintMasked(QPainter& painter, UIView& view, const CGRect& bounds
     offscreen.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     view.layer().mask()->drawInRect(offscreen, bounds);
   }
-  painter.save();
-  painter.resetTransform();
-  painter.drawImage(target.topLeft(), layerImage);
-  painter.restore();
+  DevicePixels::draw(painter, target.topLeft(), layerImage);
 }

@@ -12,6 +12,23 @@ qsizetype previousGraphemeStart(const QString& text, qsizetype position) {
   const qsizetype start = finder.toPreviousBoundary();
   return start < 0 ? 0 : start;
 }
+
+// The end of the character (grapheme) that starts at `position`.
+qsizetype nextGraphemeEnd(const QString& text, qsizetype position) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  finder.setPosition(position);
+  const qsizetype end = finder.toNextBoundary();
+  return end < 0 ? text.size() : end;
+}
+
+qsizetype lineStartBefore(const QString& text, qsizetype position) {
+  return position == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), position - 1) + 1;
+}
+
+qsizetype lineEndFrom(const QString& text, qsizetype position) {
+  const qsizetype newline = text.indexOf(QLatin1Char('\n'), position);
+  return newline < 0 ? text.size() : newline;
+}
 }  // namespace
 
 void TextEditor::setText(const QString& text) { setAttributedText(NSAttributedString(text, typingAttributes_)); }
@@ -89,11 +106,15 @@ void TextEditor::replace(const NSRange& range, const QString& replacement) {
 
 bool TextEditor::insertText(const QString& text, const ShouldChange& shouldChange) {
   if (!editing_) return false;
-  // Committing a composition replaces the marked text; refused, the marked text stays as typed.
+  // Committing a composition replaces the marked text. Refused, the composition goes with it: its letters were
+  // never asked about, so leaving them would let the input method past the owner's checks.
   const bool wasMarked = markedRange_.has_value();
   const NSRange range = clampedRange(wasMarked ? *markedRange_ : selectedRange_);
   markedRange_.reset();
-  if (shouldChange && !shouldChange(range, text)) return wasMarked;
+  if (shouldChange && !shouldChange(range, text)) {
+    if (wasMarked) replace(range, QString());
+    return wasMarked;
+  }
   replace(range, text);
   return true;
 }
@@ -121,6 +142,36 @@ bool TextEditor::deleteBackward(const ShouldChange& shouldChange) {
   replace(range, QString());
   followSelection();
   return true;
+}
+
+bool TextEditor::deleteForward(const ShouldChange& shouldChange) {
+  if (!editing_) return false;
+  unmarkText();
+  NSRange range = selectedRange_;
+  if (range.length == 0) {
+    if (range.location >= text_.length()) return false;
+    range = NSMakeRange(range.location, nextGraphemeEnd(text_.string(), range.location) - range.location);
+  }
+  if (shouldChange && !shouldChange(range, QString())) return false;
+  replace(range, QString());
+  followSelection();
+  return true;
+}
+
+bool TextEditor::moveCaret(CaretMove move) {
+  unmarkText();
+  const QString& text = text_.string();
+  const NSRange selection = selectedRange_;
+  qsizetype to = selection.location;
+  switch (move) {
+    case CaretMove::Left:
+      to = selection.length > 0 ? selection.location : previousGraphemeStart(text, selection.location);
+      break;
+    case CaretMove::Right: to = selection.length > 0 ? selection.end() : nextGraphemeEnd(text, selection.end()); break;
+    case CaretMove::LineStart: to = lineStartBefore(text, selection.location); break;
+    case CaretMove::LineEnd: to = lineEndFrom(text, selection.end()); break;
+  }
+  return setSelectedRange(NSMakeRange(to, 0));
 }
 
 bool TextEditor::setMarkedText(const QString& markedText, const NSRange& selectedRange) {

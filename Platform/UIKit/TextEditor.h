@@ -20,6 +20,8 @@ class TextEditor {
 public:
   // Asked before typed text replaces a range; false refuses the change.
   using ShouldChange = std::function<bool(const NSRange& range, const QString& replacement)>;
+  // Where the caret keys take the caret: a character back or on, the start or end of the line it is in.
+  enum class CaretMove { Left, Right, LineStart, LineEnd };
   // The steps of becoming or resigning first responder that belong to the view.
   struct ResponderSteps {
     std::function<bool()> shouldChange;  // the delegate's should-begin or should-end; none allows
@@ -47,6 +49,8 @@ public:
   bool setSelectedRange(const NSRange& range);
   std::optional<NSRange> markedRange() const { return markedRange_; }
   NSRange clampedRange(const NSRange& range) const;
+  // Ends a composition where it stands, then moves; a selection collapses to its side. True when it moved.
+  bool moveCaret(CaretMove move);
 
   bool isEditing() const { return editing_; }
   bool beginEditing(const ResponderSteps& steps, const std::shared_ptr<UIView>& inputView, UIKeyboardType type);
@@ -55,6 +59,8 @@ public:
   // Each returns true when the text changed and the owner should announce it.
   bool insertText(const QString& text, const ShouldChange& shouldChange);
   bool deleteBackward(const ShouldChange& shouldChange);
+  // The delete-forward key: the selection, or the character after the caret.
+  bool deleteForward(const ShouldChange& shouldChange);
   bool setMarkedText(const QString& markedText, const NSRange& selectedRange);
   bool unmarkText();
   // Empties the text without asking (the clear button, clears-on-begin).

@@ -13,7 +13,9 @@ bool truncates(NSLineBreakMode mode) {
          mode == NSLineBreakMode::ByTruncatingTail;
 }
 
-QTextCharFormat charFormat(const NSTextAttributes& attributes, const TextStyle& style) {
+}  // namespace
+
+QTextCharFormat TextLayout::charFormat(const NSTextAttributes& attributes, const TextStyle& style) {
   QTextCharFormat format;
   format.setFont(attributes.font.value_or(style.font).toQFont());
   format.setForeground(attributes.foregroundColor.value_or(style.color));
@@ -24,8 +26,6 @@ QTextCharFormat charFormat(const NSTextAttributes& attributes, const TextStyle& 
   if (attributes.strikethrough) format.setFontStrikeOut(true);
   return format;
 }
-
-}  // namespace
 
 QList<QTextLayout::FormatRange> TextLayout::formatsFor(const NSAttributedString& text, const TextStyle& style,
                                                        qint64 from, qint64 to) {

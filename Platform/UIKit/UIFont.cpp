@@ -1,5 +1,6 @@
 #include "UIFont.h"
 
+#include <QFontDatabase>
 #include <QTextLayout>
 #include <cmath>
 
@@ -18,6 +19,28 @@ QFont::Weight qtWeight(UIFontWeight weight) {
     case UIFontWeight::Black: return QFont::Black;
   }
   return QFont::Normal;
+}
+
+QString squeezed(QString name) {
+  name.remove(QLatin1Char(' '));
+  return name.toLower();
+}
+
+// The installed family a face name stands for.
+std::optional<QString> installedFamily(const QString& fontName) {
+  const QString wanted = squeezed(fontName);
+  if (wanted.isEmpty()) return std::nullopt;
+  for (QString family : QFontDatabase::families()) {
+    // Families of several foundries read "Family [Foundry]".
+    family = family.section(QLatin1String(" ["), 0, 0);
+    const QString name = squeezed(family);
+    if (name == wanted) return family;
+    if (!wanted.startsWith(name + u'-')) continue;
+    for (const QString& style : QFontDatabase::styles(family)) {
+      if (name + u'-' + squeezed(style) == wanted) return family;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -43,6 +66,14 @@ UIFont UIFont::fontWithName(const QString& fontName, double pointSize) {
   else if (fontName.endsWith(QLatin1String("-Medium"), Qt::CaseInsensitive)) weight = UIFontWeight::Medium;
   else if (fontName.endsWith(QLatin1String("-Light"), Qt::CaseInsensitive)) weight = UIFontWeight::Light;
   return UIFont(fontName, pointSize, weight);
+}
+
+bool UIFont::isInstalled(const QString& fontName) { return installedFamily(fontName).has_value(); }
+
+std::optional<UIFont> UIFont::installedFontWithName(const QString& fontName, double pointSize) {
+  const auto family = installedFamily(fontName);
+  if (!family) return std::nullopt;
+  return UIFont(*family, pointSize, fontWithName(fontName, pointSize).weight());
 }
 
 QFont UIFont::toQFont(double scale) const { return scale == 1.0 ? font_ : makeQFont(scale); }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <optional>
 
 enum class UIFontWeight { UltraLight, Thin, Light, Regular, Medium, Semibold, Bold, Heavy, Black };
 
@@ -23,6 +24,11 @@ public:
   static UIFont boldSystemFontOfSize(double pointSize);
   // Unknown names still draw, through the fallback face.
   static UIFont fontWithName(const QString& fontName, double pointSize);
+  // Whether the system has the face, named by family ("Trebuchet MS") or by family and style as the phone names
+  // faces ("TrebuchetMS-Bold"), case and spaces aside.
+  static bool isInstalled(const QString& fontName);
+  // The face when the system has it, else nothing, so that the caller can fall back.
+  static std::optional<UIFont> installedFontWithName(const QString& fontName, double pointSize);
 
   QString familyName() const { return family_; }
   QString fontName() const { return family_; }

@@ -1,5 +1,7 @@
 #include "UIImageView.h"
 
+#include "DevicePixels.h"
+
 #include "Foundation/WeakSelf.h"
 
 #include "Network/ImageDownloader.h"
@@ -225,7 +227,7 @@ void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
   const CGRect target = imageRectForContentMode(contentMode(), image->size(), bounds());
   const bool template_ = image->renderingMode() == UIImageRenderingMode::AlwaysTemplate;
   if (imageOpacity_ < 1.0) painter.setOpacity(painter.opacity() * imageOpacity_);
-  const QTransform device = painter.transform();
+  const QTransform device = DevicePixels::transform(painter);
   if (!template_ && image->capInsets() == UIEdgeInsetsZero && device.type() <= QTransform::TxScale) {
     // Scaling a picture every frame costs more than the rest of a row: keep it at device size and blit it.
     const QRectF pixels = device.mapRect(target);
@@ -235,9 +237,7 @@ void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
       scaled_ = deviceSizedImage(image->qImage(), size);
       scaledSource_ = image;
     }
-    painter.resetTransform();
-    painter.drawImage(QPoint(qRound(pixels.x()), qRound(pixels.y())), scaled_);
-    painter.setTransform(device);
+    DevicePixels::draw(painter, QPoint(qRound(pixels.x()), qRound(pixels.y())), scaled_);
     return;
   }
   image->drawInRect(painter, target, template_ ? tintColor() : QColor());

@@ -1,5 +1,7 @@
 #include "UILabel.h"
 
+#include "DevicePixels.h"
+
 #include <cmath>
 
 UILabel::UILabel(const CGRect& frame) : UIView(frame) {
@@ -138,7 +140,7 @@ struct TextImage : UIView::RenderCache {
 }  // namespace
 
 void UILabel::drawRect(QPainter& painter, const CGRect& rect) {
-  const QTransform device = painter.transform();
+  const QTransform device = DevicePixels::transform(painter);
   if (device.type() > QTransform::TxScale || text().isEmpty()) {
     drawTextInRect(painter, bounds());
     return;
@@ -165,9 +167,7 @@ void UILabel::drawRect(QPainter& painter, const CGRect& rect) {
     setRenderCache(std::move(fresh));
   }
   const QPointF at = device.map(cache->origin);
-  painter.resetTransform();
-  painter.drawImage(QPoint(qRound(at.x()), qRound(at.y())), cache->image);
-  painter.setTransform(device);
+  DevicePixels::draw(painter, QPoint(qRound(at.x()), qRound(at.y())), cache->image);
 }
 
 CGSize UILabel::sizeThatFits(const CGSize& size) const {

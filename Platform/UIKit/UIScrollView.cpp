@@ -161,6 +161,40 @@ bool UIScrollView::scrollToTop() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Wheel and touchpad
+
+bool UIScrollView::canScrollByWheel(const CGPoint& delta) const {
+  if (!scrollEnabled_ || (tracking_ && !wheelScrolling_) || delta.isNull()) return false;
+  // Room to move, not the bounce flags: a text view that bounces but fits leaves the wheel to what holds it.
+  const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
+  return std::abs(delta.y()) >= std::abs(delta.x()) ? hi.y() > lo.y() : hi.x() > lo.x();
+}
+
+void UIScrollView::scrollByWheel(const CGPoint& delta) {
+  if (!wheelScrolling_) {
+    if (!canScrollByWheel(delta)) return;
+    if (motion_ != Motion::None && motion_ != Motion::Zooming) stopScrolling();
+    wheelScrolling_ = true;
+    tracking_ = true;
+    offsetAtTouchStart_ = contentOffset();
+    lock_ = Lock::None;
+    beginDragging();
+  }
+  const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
+  CGPoint moved = clampedOffset(contentOffset() + delta);
+  if (hi.x() <= lo.x()) moved.rx() = contentOffset().x();
+  if (hi.y() <= lo.y()) moved.ry() = contentOffset().y();
+  applyContentOffset(moved);
+}
+
+void UIScrollView::endWheelScrolling() {
+  if (!wheelScrolling_) return;
+  wheelScrolling_ = false;
+  tracking_ = false;
+  endDragging(CGPoint());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Observers and refresh controls
 
 Subscription UIScrollView::addContentOffsetObserver(OffsetObserver observer) {

@@ -113,6 +113,16 @@ public:
   // Stops deceleration or an offset animation where the content stands.
   void stopScrolling();
 
+  // The desktop's wheel and touchpad. A wheel gesture is a drag without a finger: its first step begins dragging
+  // (the delegate and the dragging observers hear of it, the loop runs in the tracking mode), each step moves the
+  // content by `delta` (points of offset) kept inside the resting range, and its end is a release without speed,
+  // so paging views settle on a page. No touch is made, so nothing is tapped or selected. A view that a finger
+  // is tracking, or that has no room to scroll along the delta's main axis, takes no wheel.
+  bool canScrollByWheel(const CGPoint& delta) const;
+  void scrollByWheel(const CGPoint& delta);
+  void endWheelScrolling();
+  bool isWheelScrolling() const { return wheelScrolling_; }
+
   // Observers see every change, whoever made it (pull-to-refresh controls watch these), for as long as the
   // subscription is kept.
   [[nodiscard]] Subscription addContentOffsetObserver(OffsetObserver observer);
@@ -214,6 +224,7 @@ private:
   bool caughtMotion_ = false;
   // A touch reached the scroll view's own touch methods and may end as a tap.
   bool tapTracking_ = false;
+  bool wheelScrolling_ = false;
   // Touch bookkeeping, in window coordinates so that the moving content does not disturb it.
   CGPoint touchStart_;
   CGPoint offsetAtTouchStart_;

@@ -597,7 +597,7 @@ void UITableView::applyUpdates(std::vector<Update> updates) {
     auto old = oldFrames.find(path);
     if (old == oldFrames.end() || old->second == cell->frame()) continue;
     moves.emplace_back(cell, cell->frame());
-    UIViewAnimation::performWithoutAnimation([&] { cell->setFrame(old->second); });
+    UIViewAnimation::performWithoutAnimation([&old, view = cell] { view->setFrame(old->second); });
   }
   UIViewAnimation::animateWithDuration(
       kRowAnimationDuration,

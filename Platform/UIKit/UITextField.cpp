@@ -250,12 +250,7 @@ void UITextField::drawRect(QPainter& painter, const CGRect&) {
     drawTextInRect(painter, textRect);
   }
   if (isEditing() && textAlignment_ == NSTextAlignment::Left && selectedRange().length == 0) {
-    // The caret after the typed text, in the tint colour.
-    const auto metrics = fittedFont(displayText(), textRect.width()).metrics();
-    const QString before = secureTextEntry_ ? displayText() : editor_.text().left(selectedRange().location);
-    const CGFloat x = std::min(textRect.right() - 2, textRect.left() + metrics.horizontalAdvance(before));
-    const CGFloat height = metrics.height();
-    painter.fillRect(CGRect(x, (b.height() - height) / 2, 2, height),
+    painter.fillRect(caretRectForPosition(selectedRange().location),
                      tintColor().isValid() ? tintColor() : QColor(0, 122, 255));
   }
   if (isClearButtonVisible()) {
@@ -268,6 +263,17 @@ void UITextField::drawRect(QPainter& painter, const CGRect&) {
     painter.drawLine(cross.topLeft(), cross.bottomRight());
     painter.drawLine(cross.topRight(), cross.bottomLeft());
   }
+}
+
+CGRect UITextField::caretRectForPosition(qsizetype position) const {
+  const CGRect b = bounds();
+  const CGRect textRect = isEditing() ? editingRectForBounds(b) : textRectForBounds(b);
+  const auto metrics = fittedFont(displayText(), textRect.width()).metrics();
+  // Secure entry shows bullets only, so its caret stays after them.
+  const QString before = secureTextEntry_ ? displayText() : editor_.text().left(position);
+  const CGFloat x = std::min(textRect.right() - 2, textRect.left() + metrics.horizontalAdvance(before));
+  const CGFloat height = metrics.height();
+  return CGRect(x, (b.height() - height) / 2, 2, height);
 }
 
 // Editing
@@ -352,6 +358,16 @@ void UITextField::insertText(const QString& text) {
 void UITextField::deleteBackward() {
   auto keep = shared_from_this();
   if (editor_.deleteBackward(shouldChange())) textDidChange();
+}
+
+void UITextField::deleteForward() {
+  auto keep = shared_from_this();
+  if (editor_.deleteForward(shouldChange())) textDidChange();
+}
+
+void UITextField::moveCaret(TextEditor::CaretMove move) {
+  editor_.moveCaret(move);
+  setNeedsDisplay();
 }
 
 void UITextField::setMarkedText(const QString& markedText, const NSRange& selectedRange) {

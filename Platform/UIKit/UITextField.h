@@ -12,6 +12,7 @@
 #include "UIFont.h"
 #include "NSParagraphStyle.h"
 #include "UITextFieldDelegate.h"
+#include "UITextInput.h"
 #include "UITextInputTraits.h"
 
 #include <memory>
@@ -26,12 +27,12 @@ inline const QString UITextFieldTextDidChangeNotification = QStringLiteral("UITe
 inline const QString UITextFieldTextDidEndEditingNotification =
     QStringLiteral("UITextFieldTextDidEndEditingNotification");
 
-class UITextField : public UIControl {
+class UITextField : public UIControl, public UITextInput {
 public:
   explicit UITextField(const CGRect& frame = {});
   ~UITextField() override;
 
-  QString text() const { return editor_.text(); }
+  QString text() const override { return editor_.text(); }
   void setText(const QString& text);
   QString placeholder() const { return placeholder_; }
   void setPlaceholder(const QString& placeholder);
@@ -64,9 +65,9 @@ public:
   void setRightViewMode(UITextFieldViewMode mode);
 
   // Text input traits
-  bool isSecureTextEntry() const { return secureTextEntry_; }
+  bool isSecureTextEntry() const override { return secureTextEntry_; }
   void setSecureTextEntry(bool secure);
-  UIKeyboardType keyboardType() const { return keyboardType_; }
+  UIKeyboardType keyboardType() const override { return keyboardType_; }
   void setKeyboardType(UIKeyboardType type) { keyboardType_ = type; }
   UIReturnKeyType returnKeyType() const { return returnKeyType_; }
   void setReturnKeyType(UIReturnKeyType type) { returnKeyType_ = type; }
@@ -77,7 +78,7 @@ public:
 
   std::weak_ptr<UITextFieldDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<UITextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
-  bool isEditing() const { return editor_.isEditing(); }
+  bool isEditing() const override { return editor_.isEditing(); }
 
   // Shown in place of the keyboard while the field is first responder; takes effect at the next becoming.
   std::shared_ptr<UIView> inputView() const { return inputView_; }
@@ -86,12 +87,12 @@ public:
   void setInputAccessoryView(std::shared_ptr<UIView> view) { inputAccessoryView_ = std::move(view); }
 
   // The selection (a caret when empty), in UTF-16 units.
-  NSRange selectedRange() const { return editor_.selectedRange(); }
-  void setSelectedRange(const NSRange& range);
+  NSRange selectedRange() const override { return editor_.selectedRange(); }
+  void setSelectedRange(const NSRange& range) override;
   // Composition of an input method.
-  std::optional<NSRange> markedTextRange() const { return editor_.markedRange(); }
-  void setMarkedText(const QString& markedText, const NSRange& selectedRange);
-  void unmarkText();
+  std::optional<NSRange> markedTextRange() const override { return editor_.markedRange(); }
+  void setMarkedText(const QString& markedText, const NSRange& selectedRange) override;
+  void unmarkText() override;
   // The current input mode's language (the keyboard's).
   QString textInputModePrimaryLanguage() const;
 
@@ -110,6 +111,12 @@ public:
   // What the field shows for its text: bullets for secure entry.
   QString displayText() const;
   bool isClearButtonVisible() const;
+
+  // UITextInput:
+  void deleteForward() override;
+  void moveCaret(TextEditor::CaretMove move) override;
+  CGRect caretRectForPosition(qsizetype position) const override;
+  UIView& textInputView() override { return *this; }
 
   // UIResponder:
   bool canBecomeFirstResponder() const override { return isEnabled(); }

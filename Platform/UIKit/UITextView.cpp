@@ -133,7 +133,7 @@ CGSize UITextView::sizeThatFits(const CGSize& size) const {
   return CGSize(size.width(), textHeightForWidth(width) + textContainerInset_.top + textContainerInset_.bottom);
 }
 
-CGRect UITextView::caretRectAt(qsizetype position) const {
+CGRect UITextView::caretRectForPosition(qsizetype position) const {
   const CGRect container = textContainerRect();
   const CGRect caret = layoutForWidth(container.width())->caretRect(position);
   if (caret.height() <= 0) return CGRect(container.left(), container.top(), 2, font_.lineHeight());
@@ -141,14 +141,15 @@ CGRect UITextView::caretRectAt(qsizetype position) const {
 }
 
 void UITextView::scrollRangeToVisible(const NSRange& range) {
-  scrollRectToVisible(caretRectAt(editor_.clampedRange(range).end()), false);
+  scrollRectToVisible(caretRectForPosition(editor_.clampedRange(range).end()), false);
 }
 
 void UITextView::drawRect(QPainter& painter, const CGRect&) {
   const CGRect container = textContainerRect();
   layoutForWidth(container.width())->draw(painter, container.topLeft());
   if (isEditing() && selectedRange().length == 0) {
-    painter.fillRect(caretRectAt(selectedRange().end()), tintColor().isValid() ? tintColor() : QColor(0, 122, 255));
+    painter.fillRect(caretRectForPosition(selectedRange().end()),
+                     tintColor().isValid() ? tintColor() : QColor(0, 122, 255));
   }
 }
 
@@ -221,6 +222,19 @@ void UITextView::insertText(const QString& text) {
 void UITextView::deleteBackward() {
   auto keep = shared_from_this();
   if (editor_.deleteBackward(shouldChange())) textDidChange();
+}
+
+void UITextView::deleteForward() {
+  auto keep = shared_from_this();
+  if (editor_.deleteForward(shouldChange())) textDidChange();
+}
+
+void UITextView::moveCaret(TextEditor::CaretMove move) {
+  auto keep = shared_from_this();
+  setNeedsDisplay();
+  if (!editor_.moveCaret(move)) return;
+  scrollRangeToVisible(editor_.selectedRange());
+  selectionDidChange();
 }
 
 void UITextView::setMarkedText(const QString& markedText, const NSRange& selectedRange) {

@@ -15,6 +15,7 @@
 #include "NSParagraphStyle.h"
 #include "TextLayout.h"
 #include "UIScrollView.h"
+#include "UITextInput.h"
 #include "UITextInputTraits.h"
 #include "UITextViewDelegate.h"
 
@@ -27,14 +28,14 @@ inline const QString UITextViewTextDidChangeNotification = QStringLiteral("UITex
 inline const QString UITextViewTextDidEndEditingNotification =
     QStringLiteral("UITextViewTextDidEndEditingNotification");
 
-class UITextView : public UIScrollView {
+class UITextView : public UIScrollView, public UITextInput {
 public:
   static constexpr CGFloat kLineFragmentPadding = 5;
 
   explicit UITextView(const CGRect& frame = {});
   ~UITextView() override;
 
-  QString text() const { return editor_.text(); }
+  QString text() const override { return editor_.text(); }
   void setText(const QString& text);
   NSAttributedString attributedText() const { return editor_.attributedText(); }
   void setAttributedText(const NSAttributedString& text);
@@ -53,7 +54,7 @@ public:
   UIEdgeInsets textContainerInset() const { return textContainerInset_; }
   void setTextContainerInset(const UIEdgeInsets& inset);
 
-  UIKeyboardType keyboardType() const { return keyboardType_; }
+  UIKeyboardType keyboardType() const override { return keyboardType_; }
   void setKeyboardType(UIKeyboardType type) { keyboardType_ = type; }
   UIReturnKeyType returnKeyType() const { return returnKeyType_; }
   void setReturnKeyType(UIReturnKeyType type) { returnKeyType_ = type; }
@@ -62,19 +63,26 @@ public:
 
   std::weak_ptr<UITextViewDelegate> delegate() const { return textDelegate_; }
   void setDelegate(std::weak_ptr<UITextViewDelegate> delegate);
-  bool isEditing() const { return editor_.isEditing(); }
+  bool isEditing() const override { return editor_.isEditing(); }
 
   // In UTF-16 units; clamped to the text and kept off the middle of a surrogate pair.
-  NSRange selectedRange() const { return editor_.selectedRange(); }
-  void setSelectedRange(const NSRange& range);
-  std::optional<NSRange> markedTextRange() const { return editor_.markedRange(); }
-  void setMarkedText(const QString& markedText, const NSRange& selectedRange);
-  void unmarkText();
+  NSRange selectedRange() const override { return editor_.selectedRange(); }
+  void setSelectedRange(const NSRange& range) override;
+  std::optional<NSRange> markedTextRange() const override { return editor_.markedRange(); }
+  void setMarkedText(const QString& markedText, const NSRange& selectedRange) override;
+  void unmarkText() override;
   void scrollRangeToVisible(const NSRange& range);
 
   // The rect the text is laid out in (content coordinates) and the height the text needs for a width.
   CGRect textContainerRect() const;
   CGFloat textHeightForWidth(CGFloat width) const;
+
+  // UITextInput:
+  void deleteForward() override;
+  void moveCaret(TextEditor::CaretMove move) override;
+  // In content coordinates, which are the view's own.
+  CGRect caretRectForPosition(qsizetype position) const override;
+  UIView& textInputView() override { return *this; }
 
   // UIResponder:
   bool canBecomeFirstResponder() const override { return editable_; }
@@ -104,7 +112,6 @@ private:
   void updateContentSize();
   // The text as drawn in the container's width: a composition underlined.
   std::unique_ptr<TextLayout> layoutForWidth(CGFloat width) const;
-  CGRect caretRectAt(qsizetype position) const;
 
   TextEditor editor_;
   UIFont font_ = UIFont::systemFontOfSize(12);

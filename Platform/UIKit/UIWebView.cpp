@@ -6,7 +6,10 @@
 
 #include "Foundation/RunLoop.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 struct UIWebView::Event {
   enum class Kind { Decide, Started, Finished, Failed } kind;
@@ -221,7 +224,8 @@ void UIWebView::renderPicture() {
   if (!host_ || host_->isNavigating() || !queue_.empty()) return;
   rendering_ = true;
   const double width = bounds().width();
-  const double scale = UIScreen::mainScreen().scale();
+  // At least the screen's scale, more where the desktop's screen is denser, so the page stays sharp there.
+  const double scale = std::max(UIScreen::mainScreen().scale(), qGuiApp->devicePixelRatio());
   pictureWidth_ = width;
   auto work = std::make_shared<PictureWorkHold>();
   host().renderPicture(width, scale, [this, alive = std::weak_ptr<bool>(alive_), scale, work](const QImage& picture) {
@@ -230,6 +234,7 @@ void UIWebView::renderPicture() {
     if (!picture.isNull()) {
       picture_ = picture;
       picture_.setDevicePixelRatio(scale);
+      scrollView_.setContentSize(picture_.deviceIndependentSize());
       setNeedsDisplay();
     }
     if (renderAgain_) {
@@ -237,6 +242,19 @@ void UIWebView::renderPicture() {
       setNeedsPicture();
     }
   });
+}
+
+bool UIWebView::ScrollView::canScrollByWheel(const CGPoint& delta) const {
+  const CGSize room = contentSize_ - owner_.bounds().size();
+  const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+  return scrollEnabled_ && !delta.isNull() && (vertical ? room.height() : room.width()) > 0;
+}
+
+void UIWebView::ScrollView::scrollByWheel(const CGPoint& delta) {
+  const CGSize room = contentSize_ - owner_.bounds().size();
+  const CGPoint moved = contentOffset_ + delta;
+  setContentOffset(CGPoint(std::clamp(moved.x(), 0.0, std::max(0.0, room.width())),
+                           std::clamp(moved.y(), 0.0, std::max(0.0, room.height()))));
 }
 
 void UIWebView::layoutSubviews() {

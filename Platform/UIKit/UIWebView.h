@@ -50,6 +50,13 @@ public:
       contentOffset_ = offset;
       owner_.setNeedsDisplay();
     }
+    // The page's size in points, known once its picture is drawn.
+    CGSize contentSize() const { return contentSize_; }
+    void setContentSize(const CGSize& size) { contentSize_ = size; }
+    // The wheel moves the page by `delta` within its size, when scrolling is on and the page has room along the
+    // delta's main axis.
+    bool canScrollByWheel(const CGPoint& delta) const;
+    void scrollByWheel(const CGPoint& delta);
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     bool bounces() const { return bounces_; }
@@ -60,6 +67,7 @@ public:
   private:
     UIView& owner_;
     CGPoint contentOffset_;
+    CGSize contentSize_;
     bool scrollEnabled_ = true;
     bool bounces_ = true;
     bool scrollsToTop_ = true;

@@ -2,16 +2,17 @@
 
 #include "Renderer.h"
 #include "UIEvent.h"
-#include "UIResponder.h"
 #include "UIScreen.h"
 #include "UITouch.h"
 #include "UIView.h"
 #include "UIWindow.h"
+#include "WindowKeyCommands.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 constexpr double kFrameInterval = 1.0 / 60;
@@ -42,6 +43,7 @@ QImage WindowHost::renderFrame() const { return Renderer::renderScreen(); }
 void WindowHost::tick() {
   // Frames follow changes: nothing is painted while the screen stands still.
   if (UIView::displayGeneration() != paintedGeneration_ && isExposed()) update();
+  inputMethod_->followFirstResponder();
   tickTask_ = RunLoop::main().schedule(kFrameInterval, TimerModes::Common, [this] { tick(); });
 }
 
@@ -67,6 +69,8 @@ void WindowHost::sendTouch(const CGPoint& point, int phase) {
 
 void WindowHost::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  // A finger on the glass ends any wheel gesture first, as a drag cannot share the content with it.
+  wheel_.endGesture();
   touch_ = std::make_shared<UITouch>();
   touch_->setLocationInWindow(event->position());
   sendTouch(event->position(), int(UITouchPhase::Began));
@@ -83,13 +87,11 @@ void WindowHost::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WindowHost::keyPressEvent(QKeyEvent* event) {
-  UIResponder* responder = UIResponder::currentFirstResponder();
-  if (!responder) return;
-  switch (event->key()) {
-    case Qt::Key_Backspace: responder->deleteBackward(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: responder->insertText(QStringLiteral("\n")); return;
-    default: break;
-  }
-  if (!event->text().isEmpty() && event->text().at(0).isPrint()) responder->insertText(event->text());
+  if (!WindowKeyCommands::handle(*event)) event->ignore();
+  inputMethod_->followFirstResponder();
+}
+
+void WindowHost::wheelEvent(QWheelEvent* event) {
+  if (!touch_ && wheel_.handle(*event)) return;
+  event->ignore();
 }

@@ -1,11 +1,16 @@
 #pragma once
 // Shows the screen. With a display it is a desktop window of the screen's size in points: the mouse becomes one
-// finger (press, drag, release go through UIWindow::sendEvent), typed text goes to the first responder, and the
-// window repaints at most 60 times a second when something visible changed. Without a display (offscreen) it
-// renders frames on demand.
+// finger (press, drag, release go through UIWindow::sendEvent), the wheel and touchpad scroll what is under the
+// pointer (WindowWheelScrolling), keys go to the first responder (WindowKeyCommands) and the desktop's input
+// method composes into it (WindowInputMethod, the window's focus object). The window repaints at most 60 times a
+// second when something visible changed. Its size is in device-independent pixels, so it follows the desktop's
+// scale (the screen's device pixel ratio, QT_SCALE_FACTOR) and paints at the device's pixels. Without a display
+// (offscreen) it renders frames on demand.
 
 #include "Foundation/RunLoop.h"
 #include "UIGeometry.h"
+#include "WindowInputMethod.h"
+#include "WindowWheelScrolling.h"
 
 #include <QImage>
 #include <QRasterWindow>
@@ -26,17 +31,23 @@ public:
   QImage renderFrame() const;
   quint64 framesPainted() const { return framesPainted_; }
 
+  // QWindow:
+  QObject* focusObject() const override { return inputMethod_.get(); }
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
 private:
   void tick();
   void sendTouch(const CGPoint& point, int phase);
 
+  std::unique_ptr<WindowInputMethod> inputMethod_ = std::make_unique<WindowInputMethod>(*this);
+  WindowWheelScrolling wheel_;
   std::shared_ptr<UITouch> touch_;
   quint64 paintedGeneration_ = 0;
   quint64 framesPainted_ = 0;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccelerometer>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -91,6 +93,20 @@ TEST(CMMotionManager, SettingsChooseTheSource) {
     EXPECT_EQ(manager.isAccelerometerAvailable(), c.available) << c.source << " " << c.recording.toStdString();
     Settings::removeValue("accelerometerRecording");
   }
+}
+
+TEST(CMMotionManager, QtsStandInBackendsAreNoAccelerometer) {
+  // Qt ships a dummy backend that reads a constant (0, -1, 0) g; only a sensor of the machine makes it available.
+  const auto backends = QSensor::sensorsForType(QAccelerometer::sensorType);
+  ASSERT_TRUE(backends.contains("dummy.accelerometer")) << "the Qt Sensors plugins are not installed";
+  const bool realBackend = std::any_of(backends.begin(), backends.end(), [](const QByteArray& id) {
+    return !id.startsWith("dummy.") && !id.startsWith("generic.");
+  });
+  CMMotionManager::useDefaultSource();
+  Settings::setValue("accelerometerSource", "sensor");
+  CMMotionManager manager;
+  EXPECT_EQ(manager.isAccelerometerAvailable(), realBackend);
+  Settings::removeValue("accelerometerSource");
 }
 
 TEST(CMMotionManager, ReplayDeliversAtTheIntervalWithoutRunningAheadOfTheRecording) {

@@ -1,5 +1,7 @@
 #include "Device/Keychain.h"
+#include "Device/KeychainFileStore.h"
 #include "Foundation/Sandbox.h"
+#include "Foundation/Settings.h"
 #include "Foundation/SystemLog.h"
 
 #include <QDir>
@@ -25,9 +27,30 @@ bool anyFileBelowContains(const QString& directory, const QByteArray& needle) {
   return false;
 }
 
-}  // namespace
+// Every item a case may leave, removed after it so that a real keyring starts each case empty.
+const std::pair<const char*, const char*> kItems[] = {
+    {"Vorla", "13800000000"}, {"Vorla", "wechat"}, {"Elsewhere", "13800000000"}, {"Vorla", "data"},
+    {"Vorla/qq", "../../Documents/evil"}, {"Vorla", "x"}, {"Vorla", "a"}, {"Vorla", "moved"}};
 
-TEST(Keychain, ItemsByServiceAndAccount) {
+// The same cases for both stores. The secret service's run needs a session keyring: the ctest entry
+// "Keychain.SessionKeyring" starts one (and sets VORLA_EXPECT_KEYRING, so that a missing one fails).
+class KeychainTest : public testing::TestWithParam<KeychainStore> {
+protected:
+  void SetUp() override {
+    const bool keyring = GetParam() == KeychainStore::SecretService;
+    Settings::setValue("keychainStore", keyring ? "secretService" : "files");
+    if (keyring && !Keychain::sessionKeyringAnswers()) {
+      if (qEnvironmentVariableIsSet("VORLA_EXPECT_KEYRING")) FAIL() << "the session keyring does not answer";
+      GTEST_SKIP() << "no session keyring answers here; the ctest entry Keychain.SessionKeyring runs these cases";
+    }
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    for (const auto& [service, account] : kItems) Keychain::deletePasswordForService(service, account);
+  }
+};
+
+TEST_P(KeychainTest, ItemsByServiceAndAccount) {
   const QString service = QStringLiteral("Vorla");
   EXPECT_FALSE(Keychain::passwordForService(service, "13800000000"));
 
@@ -51,33 +74,77 @@ TEST(Keychain, ItemsByServiceAndAccount) {
   EXPECT_EQ(Keychain::dataForService(service, "data"), binary);
 }
 
-TEST(Keychain, OwnerOnlyFilesApartFromDocumentsAndNeverLogged) {
+TEST_P(KeychainTest, SecretsStayOutOfDocumentsAndTheLog) {
   SystemLog::Capture log;
-  // Names with path syntax stay inside the keychain folder.
+  // Names with path syntax stay names.
+  const QString account = QStringLiteral("../../Documents/evil");
+  ASSERT_TRUE(Keychain::setPassword("s3cret-token", "Vorla/qq", account));
+  EXPECT_EQ(Keychain::passwordForService("Vorla/qq", account), QStringLiteral("s3cret-token"));
+
+  EXPECT_FALSE(anyFileBelowContains(Sandbox::documentsDirectory(), "s3cret-token"));
+  for (const QString& line : log.lines()) EXPECT_FALSE(line.contains("s3cret-token"));
+  if (GetParam() == KeychainStore::SecretService) {
+    EXPECT_FALSE(anyFileBelowContains(Sandbox::root(), "s3cret-token")) << "a keyring's secret is on no disk of ours";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, KeychainTest, testing::Values(KeychainStore::Files, KeychainStore::SecretService),
+                         [](const testing::TestParamInfo<KeychainStore>& info) {
+                           return info.param == KeychainStore::Files ? "OwnerOnlyFiles" : "SessionKeyring";
+                         });
+
+TEST(KeychainFiles, OwnerOnlyFilesInTheirOwnFolder) {
   const QString account = QStringLiteral("../../Documents/evil");
   ASSERT_TRUE(Keychain::setPassword("s3cret-token", "Vorla/qq", account));
 
-  const QString item = Keychain::itemPath("Vorla/qq", account);
-  EXPECT_EQ(QFileInfo(item).absolutePath(), QDir(Keychain::directory()).absolutePath());
-  EXPECT_EQ(permissions(Keychain::directory()), mode_t(0700));
+  const QString item = KeychainFileStore::itemPath("Vorla/qq", account);
+  EXPECT_EQ(QFileInfo(item).absolutePath(), QDir(KeychainFileStore::directory()).absolutePath());
+  EXPECT_EQ(permissions(KeychainFileStore::directory()), mode_t(0700));
   EXPECT_EQ(permissions(item), mode_t(0600));
-  EXPECT_FALSE(Keychain::directory().startsWith(Sandbox::documentsDirectory()));
-
-  EXPECT_FALSE(anyFileBelowContains(Sandbox::documentsDirectory(), "s3cret-token"));
-  EXPECT_EQ(QDir(Keychain::directory()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-  for (const QString& line : log.lines()) EXPECT_FALSE(line.contains("s3cret-token"));
+  EXPECT_FALSE(KeychainFileStore::directory().startsWith(Sandbox::documentsDirectory()));
+  EXPECT_EQ(QDir(KeychainFileStore::directory()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
   // A directory opened up by someone else is closed again on the next write.
-  ASSERT_EQ(::chmod(QFile::encodeName(Keychain::directory()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(KeychainFileStore::directory()).constData(), 0755), 0);
   ASSERT_TRUE(Keychain::setPassword("again", "Vorla", "x"));
-  EXPECT_EQ(permissions(Keychain::directory()), mode_t(0700));
+  EXPECT_EQ(permissions(KeychainFileStore::directory()), mode_t(0700));
 }
 
-TEST(Keychain, ADamagedItemReadsAsNothing) {
+TEST(KeychainFiles, ADamagedItemReadsAsNothing) {
   ASSERT_TRUE(Keychain::setPassword("secret", "Vorla", "a"));
-  QFile file(Keychain::itemPath("Vorla", "a"));
+  QFile file(KeychainFileStore::itemPath("Vorla", "a"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write("garbage");
   file.close();
   EXPECT_FALSE(Keychain::passwordForService("Vorla", "a"));
 }
+
+TEST(Keychain, WithoutASessionKeyringTheFilesServeAndTheLogSaysSoOnce) {
+  SystemLog::Capture log;
+  Settings::setValue("keychainStore", "auto");
+  const bool keyring = Keychain::sessionKeyringAnswers();
+  EXPECT_EQ(Keychain::store(), keyring ? KeychainStore::SecretService : KeychainStore::Files);
+  if (!keyring) {
+    ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
+    EXPECT_TRUE(QFile::exists(KeychainFileStore::itemPath("Vorla", "x")));
+    Keychain::deletePasswordForService("Vorla", "x");
+  }
+  // The question is asked once a run: a later look neither asks again nor says it again.
+  Keychain::store();
+  int notes = 0;
+  for (const QString& line : log.lines()) notes += line.contains("no session keyring answers");
+  EXPECT_LE(notes, 1);
+}
+
+class KeychainKeyringTest : public KeychainTest {};
+
+TEST_P(KeychainKeyringTest, AnItemLeftInTheFilesMovesIntoTheKeyringAtItsFirstRead) {
+  ASSERT_TRUE(KeychainFileStore::setData("from-files", "Vorla", "moved"));
+  EXPECT_EQ(Keychain::passwordForService("Vorla", "moved"), QStringLiteral("from-files"));
+  EXPECT_FALSE(QFile::exists(KeychainFileStore::itemPath("Vorla", "moved")));
+  EXPECT_EQ(Keychain::passwordForService("Vorla", "moved"), QStringLiteral("from-files"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, KeychainKeyringTest, testing::Values(KeychainStore::SecretService));
+
+}  // namespace

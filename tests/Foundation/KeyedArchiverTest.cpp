@@ -173,3 +173,44 @@ TEST(KeyedArchiver, ArchiveRootObjectWritesTheFileAtomically) {
   EXPECT_TRUE(KeyedUnarchiver::unarchiveObjectWithFile(path));
   EXPECT_EQ(QDir(Sandbox::documentsDirectory()).entryList(QDir::Files), QStringList{"LocalLoginSingle.data"});
 }
+
+TEST(KeyedArchiver, WhatIsWrittenReadsBackAndWhatCouldNotIsNotWritten) {
+  const auto nested = [](int levels) {
+    ArchiveValue tree = QStringLiteral("leaf");
+    for (int i = 0; i < levels; ++i) {
+      ArchiveValue::List outer;
+      outer.push_back(std::move(tree));
+      tree = ArchiveValue(std::move(outer));
+    }
+    return tree;
+  };
+  const int depth = KeyedUnarchiver::kMaximumDepth;
+  struct Case {
+    const char* name;
+    ArchiveValue root;
+    bool written;
+  };
+  const Case cases[] = {
+      {"nested one level short of the limit", nested(depth - 2), true},
+      {"nested to the limit", nested(depth - 1), true},
+      {"nested past the limit", nested(depth), false},
+      {"a text holding a NUL", ArchiveValue::List{QString::fromUtf16(u"a\0b", 3)}, false},
+      {"a key holding a NUL", ArchiveValue::Map{{QString::fromUtf16(u"k\0", 2), qint64(1)}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray data = KeyedArchiver::archivedDataWithRootObject(c.root);
+    EXPECT_EQ(!data.isEmpty(), c.written);
+    if (!data.isEmpty()) EXPECT_EQ(KeyedUnarchiver::unarchiveRootValueWithData(data).toVariant(), c.root.toVariant());
+  }
+
+  // A record holding a reply nested too deeply leaves the previous good record on disk.
+  const QString path = QDir(Sandbox::documentsDirectory()).filePath(QStringLiteral("LocalLoginSingle.data"));
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(sampleSession(), path));
+  auto deep = sampleSession();
+  deep->userFocusId = {nested(depth).toVariant()};
+  EXPECT_FALSE(KeyedArchiver::archiveRootObject(deep, path));
+  auto kept = std::dynamic_pointer_cast<TestSession>(KeyedUnarchiver::unarchiveObjectWithFile(path));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->userFocusId, sampleSession()->userFocusId);
+}

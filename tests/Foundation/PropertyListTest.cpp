@@ -92,6 +92,9 @@ TEST(PropertyList, AValueTheFormatCannotHoldFailsTheWriteAndKeepsTheOldFile) {
       {"type without a property-list form", QVariantMap{{"point", QPointF(1, 2)}}},
       {"date out of range", QVariantMap{{"d", QDateTime(QDate(1800, 1, 1), QTime(0, 0))}}},
       {"invalid root", QVariant()},
+      {"text holding a NUL", QVariantMap{{"t", QString::fromUtf16(u"标题\0尾巴", 5)}}},
+      {"key holding a NUL", QVariantMap{{QString::fromUtf16(u"k\0ey", 4), 1}}},
+      {"NUL in a list", QVariantList{QString(QChar(0))}},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(PropertyList::isValidPropertyList(c.tree)) << c.name;
@@ -127,4 +130,32 @@ TEST(PropertyList, MissingOrCorruptFilesReadAsNothing) {
   }
   EXPECT_FALSE(PropertyList::readFromFile(cachePath("missing.plist")).isValid());
   EXPECT_FALSE(PropertyList::dictionaryWithContentsOfFile(Sandbox::cachesDirectory()));
+}
+
+namespace {
+
+QVariant nestedLists(int levels) {
+  QVariant tree = QStringLiteral("leaf");
+  for (int i = 0; i < levels; ++i) tree = QVariantList{tree};
+  return tree;
+}
+
+}  // namespace
+
+TEST(PropertyList, WhatIsWrittenReadsBackAtEveryDepthAndWhatCouldNotIsNotWritten) {
+  const QString path = cachePath("deep.plist");
+  const int limit = PropertyList::kMaximumDepth;
+  for (const PropertyListFormat format : {PropertyListFormat::XML, PropertyListFormat::Binary}) {
+    for (const int levels : {limit - 1, limit, limit + 1, limit + 40}) {
+      SCOPED_TRACE(testing::Message() << "levels " << levels << " binary " << (format == PropertyListFormat::Binary));
+      const QVariant tree = nestedLists(levels);
+      const auto bytes = PropertyList::dataWithPropertyList(tree, format);
+      EXPECT_EQ(bytes.has_value(), levels <= limit);
+      if (bytes) EXPECT_EQ(PropertyList::propertyListWithData(*bytes), tree);
+    }
+  }
+  ASSERT_TRUE(PropertyList::writeToFile(nestedLists(limit), path));
+  EXPECT_EQ(PropertyList::readFromFile(path), nestedLists(limit));
+  EXPECT_FALSE(PropertyList::writeToFile(nestedLists(limit + 1), path));
+  EXPECT_EQ(PropertyList::readFromFile(path), nestedLists(limit)) << "the previous good file stays";
 }

@@ -15,11 +15,18 @@ TEST(URLCoding, WholeURLKeepsItsShapeAndEscapesTheRest) {
 }
 
 TEST(URLCoding, PathSegmentCannotChangeTheURLsShape) {
-  EXPECT_EQ(URLCoding::pathSegment("a/b?c#d;e 新"), "a%2Fb%3Fc%23d%3Be%20%E6%96%B0");
+  struct Case {
+    const char* text;
+    const char* segment;
+  };
+  for (const Case& c : {Case{"a/b?c#d;e 新", "a%2Fb%3Fc%23d%3Be%20%E6%96%B0"}, Case{".", "%2E"}, Case{"..", "%2E%2E"},
+                        Case{"...", "..."}, Case{"../x", "..%2Fx"}, Case{"a.b", "a.b"}}) {
+    EXPECT_EQ(URLCoding::pathSegment(QString::fromUtf8(c.text)), QString::fromUtf8(c.segment)) << c.text;
+  }
 }
 
 TEST(URLCoding, RoundTripsUserText) {
-  for (const QString& text : {QString("你好"), QString("评论: 100% 好 & 赞 😀 é"), QString("a+b=c"), QString()}) {
+  for (const QString& text : {QString("你好"), QString("评论: 100% 好 & 赞 😀 é"), QString("a+b=c"), QString(".."), QString()}) {
     EXPECT_EQ(URLCoding::stringByRemovingPercentEncoding(URLCoding::stringByAddingPercentEscapes(text)), text);
     EXPECT_EQ(URLCoding::stringByRemovingPercentEncoding(URLCoding::pathSegment(text)), text);
   }

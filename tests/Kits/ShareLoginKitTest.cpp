@@ -1,4 +1,5 @@
 #include "Device/Keychain.h"
+#include "Device/KeychainFileStore.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -45,7 +46,7 @@ bool anyFileBelowContains(const QString& directory, const QByteArray& needle) {
   while (it.hasNext()) {
     QFile file(it.next());
     if (file.open(QIODevice::ReadOnly) && file.readAll().contains(needle) &&
-        !file.fileName().startsWith(Keychain::directory()))
+        !file.fileName().startsWith(KeychainFileStore::directory()))
       return true;
   }
   return false;

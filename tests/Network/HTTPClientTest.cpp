@@ -174,7 +174,13 @@ TEST_F(HTTPClientTest, UnusableAddressesFailAfterTheCallReturns) {
     QString address;
     qint64 code;
   } cases[] = {
-      {"", NSURLErrorBadURL}, {"not a url", NSURLErrorBadURL}, {"ftp://127.0.0.1/x", NSURLErrorUnsupportedURL}};
+      {"", NSURLErrorBadURL},
+      {"not a url", NSURLErrorBadURL},
+      {"ftp://127.0.0.1/x", NSURLErrorUnsupportedURL},
+      // A dot segment, escaped or not, would climb the path: Qt decodes "%2E", so no escape survives to the wire.
+      {"http://127.0.0.1/page/%2E%2E/user", NSURLErrorBadURL},
+      {"http://127.0.0.1/page/../user", NSURLErrorBadURL},
+      {"http://127.0.0.1/page/%2E/user", NSURLErrorBadURL}};
   for (const auto& c : cases) {
     SCOPED_TRACE(qPrintable(c.address));
     EXPECT_EQ(get(c.address).error.code(), c.code);

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -160,6 +161,11 @@ TEST_F(ImageDownloaderTest, AnotherDownloaderWithTheSameCachesFindsThePictureOnD
 TEST_F(ImageDownloaderTest, FailuresGiveAnErrorAndCacheNothing) {
   server.answer("/text.png", {200, "<html>not a picture</html>"});
   server.answer("/gone.png", {404, pngOfSize(4, 4)});
+  // A page's picture addresses must not read the machine's files nor smuggle pictures in.
+  const QString localPicture = caches.path() + "/local.png";
+  QFile local(localPicture);
+  ASSERT_TRUE(local.open(QIODevice::WriteOnly) && local.write(pngOfSize(4, 4)) > 0);
+  local.close();
   struct Case {
     QUrl url;
     qint64 code;
@@ -169,6 +175,9 @@ TEST_F(ImageDownloaderTest, FailuresGiveAnErrorAndCacheNothing) {
       {QUrl("http://127.0.0.1:1/closed.png"), NSURLErrorCannotConnectToHost},
       {QUrl(), NSURLErrorUnsupportedURL},
       {QUrl("ftp://example.com/x.png"), NSURLErrorUnsupportedURL},
+      {QUrl::fromLocalFile(localPicture), NSURLErrorUnsupportedURL},
+      {QUrl(QString::fromLatin1("data:image/png;base64," + pngOfSize(4, 4).toBase64())), NSURLErrorUnsupportedURL},
+      {QUrl("myweb:picture.png"), NSURLErrorUnsupportedURL},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url.toString().toStdString());

@@ -1,3 +1,5 @@
+#include "DevServerFixture.h"
+#include "DevServerReply.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -219,15 +221,18 @@ TEST(ImageContext, DrawsInPointsAtScaleAndClipsToAMask) {
   EXPECT_EQ(masked.pixelColor(8, 5).alpha(), 0);
 }
 
-TEST(UIImageView, LoadsARemoteImageOverThePlaceholderAndFadesItIn) {
-  QTemporaryDir dir;
-  Sandbox::setRoot(dir.filePath("sandbox"));
-  checker(40, 20).save(dir.filePath("picture.png"));
+class UIImageViewURL : public DevServerFixture {};
+
+TEST_F(UIImageViewURL, LoadsARemoteImageOverThePlaceholderAndFadesItIn) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && checker(40, 20).save(&buffer, "PNG"));
+  server().setOverride("/images/picture.png", DevServerReply::data("image/png", png));
   auto placeholder = UIImage::imageWithQImage(checker(2, 2));
   auto view = std::make_shared<UIImageView>(CGRectMake(0, 0, 40, 20));
   int calls = 0;
   CGSize reported;
-  view->setImageWithURL(QUrl::fromLocalFile(dir.filePath("picture.png")), placeholder,
+  view->setImageWithURL(QUrl(rootUrl() + "/images/picture.png"), placeholder,
                         [&](const std::shared_ptr<UIImage>& image, const CGSize& size) {
                           ++calls;
                           reported = size;
@@ -240,9 +245,10 @@ TEST(UIImageView, LoadsARemoteImageOverThePlaceholderAndFadesItIn) {
   RunLoop::main().runFor(0.3);
   EXPECT_EQ(view->imageOpacity(), 1.0);
 
-  // A missing file leaves the placeholder and reports no image.
+  // A missing picture leaves the placeholder and reports no image.
+  server().setOverride("/images/missing.png", DevServerReply::error(404));
   std::shared_ptr<UIImage> failed = placeholder;
-  view->setImageWithURL(QUrl::fromLocalFile(dir.filePath("missing.png")), placeholder,
+  view->setImageWithURL(QUrl(rootUrl() + "/images/missing.png"), placeholder,
                         [&](const std::shared_ptr<UIImage>& image, const CGSize&) {
                           ++calls;
                           failed = image;
@@ -250,5 +256,4 @@ TEST(UIImageView, LoadsARemoteImageOverThePlaceholderAndFadesItIn) {
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return calls > 1; }, 10));
   EXPECT_EQ(failed, nullptr);
   EXPECT_EQ(view->image(), placeholder);
-  Sandbox::setRoot({});
 }

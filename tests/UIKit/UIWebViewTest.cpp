@@ -107,6 +107,9 @@ TEST_F(UIWebViewTest, TheViewDrawsItsPageAsTheEngineDrewIt) {
   EXPECT_EQ(colourAt(50, 50), QColor(Qt::red));
   EXPECT_EQ(colourAt(300, 50), QColor(Qt::white));
   EXPECT_EQ(colourAt(50, 450), QColor(Qt::blue));
+  // The page's size in points, whatever the pixels of its picture, is what the wheel scrolls within.
+  EXPECT_EQ(webView->scrollView().contentSize().width(), webView->bounds().width());
+  EXPECT_GE(webView->scrollView().contentSize().height(), 600);
 
   // The scroll view's offset moves the page up.
   webView->scrollView().setContentOffset({0, 300});

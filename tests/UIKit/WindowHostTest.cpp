@@ -1,5 +1,10 @@
 #include "ScreenDriver.h"
+#include "UIKit/CALayer.h"
+#include "UIKit/Renderer.h"
 #include "UIKit/UIEvent.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UITouch.h"
 #include "UIKit/WindowHost.h"
 
@@ -62,4 +67,34 @@ TEST(WindowHost, MouseBecomesTouchesAndKeysReachTheFirstResponder) {
   EXPECT_EQ(view->typed, QStringLiteral("a你"));
 
   EXPECT_EQ(host.renderFrame().size(), QSize(750, 1334));
+}
+
+TEST(WindowHost, PaintsAtTheDevicePixelRatioAsSharpAsAPictureAtThatScale) {
+  ScreenDriver screen;
+  auto label = std::make_shared<UILabel>(CGRectMake(10, 40, 300, 40));
+  label->setText(QStringLiteral("高清屏幕上的文字"));
+  screen.show(label);
+  QImage stripes(30, 30, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < stripes.height(); ++y)
+    for (int x = 0; x < stripes.width(); ++x) stripes.setPixelColor(x, y, (x + y) % 3 ? Qt::blue : Qt::yellow);
+  auto picture = std::make_shared<UIImageView>(UIImage::imageWithQImage(stripes, 2));
+  picture->setFrame(CGRectMake(10, 100, 45, 45));
+  screen.show(picture);
+  auto masked = std::make_shared<UIView>(CGRectMake(100, 100, 60, 60));
+  masked->setBackgroundColor(QColor(Qt::red));
+  masked->layer().setMask(UIImage::imageWithQImage(stripes));
+  screen.show(masked);
+  for (const qreal ratio : {2.0, 3.0, 1.5}) {
+    SCOPED_TRACE(ratio);
+    // A window of a high-density screen: the painter works in points and the device's ratio maps them to pixels.
+    const QImage reference = Renderer::renderScreen(ratio);
+    QImage window(reference.size(), QImage::Format_ARGB32_Premultiplied);
+    window.setDevicePixelRatio(ratio);
+    window.fill(Qt::black);
+    QPainter painter(&window);
+    Renderer::paintScreen(painter);
+    painter.end();
+    window.setDevicePixelRatio(1);
+    EXPECT_TRUE(window == reference) << "the window's pixels differ from a picture made at its scale";
+  }
 }

@@ -14,6 +14,7 @@
 #include "Foundation/PropertyList.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
+#include "Foundation/SystemLog.h"
 #include "Kits/ShareLoginBackend.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
@@ -116,6 +117,7 @@ TEST_F(LoginScreenTest, APhoneLoginWritesTheLoginFileArchivesTheLocalSessionAndE
   RunLoop::main().runUntil([] { return VLLoginSingle::newinstance()->userPhoto != nullptr; });
   EXPECT_TRUE(VLLoginSingle::newinstance()->userPhoto) << "the avatar arrives without blocking the reply";
 
+  const auto signedIn = VLLoginSingle::newinstance();
   // Decoding makes the decoded record the current one: last.
   const auto local = KeyedUnarchiver::unarchiveObjectWithFile(VLSessionFiles::localLoginSinglePath());
   ASSERT_TRUE(local);
@@ -124,6 +126,19 @@ TEST_F(LoginScreenTest, APhoneLoginWritesTheLoginFileArchivesTheLocalSessionAndE
   EXPECT_EQ(localRecord->userID, -1);
   EXPECT_EQ(localRecord->userName, QStringLiteral("本地用户"));
   EXPECT_FALSE(localRecord->isLogined);
+
+  // A login over a login leaves the local user's archive as it was.
+  VLLoginSingle::newinstanceWith(signedIn);
+  ASSERT_TRUE(loggedIn());
+  auto again = open();
+  again->setLoginStyle(1);
+  logIn(*again, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return relogins_ == 2; }));
+  const auto stillLocal = std::dynamic_pointer_cast<VLLoginSingle>(
+      KeyedUnarchiver::unarchiveObjectWithFile(VLSessionFiles::localLoginSinglePath()));
+  ASSERT_TRUE(stillLocal);
+  EXPECT_EQ(stillLocal->userName, QStringLiteral("本地用户"));
+  EXPECT_FALSE(stillLocal->isLogined);
 }
 
 TEST_F(LoginScreenTest, ASecondTapWhileALoginRunsSendsNothing) {
@@ -163,6 +178,7 @@ TEST_F(LoginScreenTest, EachPlatformLogsInWithItsWordAndIgnoresCancelAndRefusal)
     const char* word;      // in the path and the file
     const char* expectedId;
   };
+  SystemLog::Capture log;
   const Case cases[] = {
       {&VL_RegisterAndLoginViewController::QQLogin, "qq", "qq", "qq-open"},
       {&VL_RegisterAndLoginViewController::wechatLogin, "wxsession", "wechat", "wx-open"},
@@ -212,6 +228,10 @@ TEST_F(LoginScreenTest, EachPlatformLogsInWithItsWordAndIgnoresCancelAndRefusal)
     VLSessionFiles::removeThirdPartLogin();
     VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
     driver_.runFor(1);
+  }
+  // The platform's token is a secret: in neither spelling in the log.
+  for (const QString& line : log.lines()) {
+    EXPECT_FALSE(line.contains("tok?en 1") || line.contains("tok%3Fen%201")) << line.toStdString();
   }
 }
 

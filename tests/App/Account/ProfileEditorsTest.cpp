@@ -1,8 +1,10 @@
 #include "Account/VLChangeNameViewController.h"
 #include "Account/VLPersonalSexChooseViewController.h"
 
+#include "DesktopDriver.h"
 #include "KeyboardDriver.h"
 #include "ScreenDriver.h"
+#include "Device/Pasteboard.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/ProgressHUD.h"
@@ -79,6 +81,35 @@ TEST_F(ProfileEditorsTest, TheNicknameIsCutAndCountedOnceTheCompositionEnds) {
   EXPECT_EQ(field->text().size(), 50);
   EXPECT_EQ(editor->countLabel()->text(), QStringLiteral("50/50"));
   Keyboard::shared().setPrimaryLanguage(QStringLiteral("en-US"));
+}
+
+TEST_F(ProfileEditorsTest, TheDesktopInputMethodComposesTheNicknameWhichIsCutOnlyWhenTheCompositionEnds) {
+  auto editor = pushEditor<VLChangeNameViewController>();
+  auto field = editor->nameTextField();
+  ASSERT_TRUE(field->isFirstResponder());
+  KeyboardDriver::type(QString(47, u'x'));
+  ASSERT_EQ(editor->countLabel()->text(), QStringLiteral("49/50"));
+  Keyboard::shared().setPrimaryLanguage(QStringLiteral("zh-Hans"));
+  DesktopDriver desktop;
+  for (const char* keys : {"n", "ni", "nih", "niha", "nihao"}) desktop.preedit(QString::fromLatin1(keys));
+  EXPECT_EQ(field->text().size(), 54) << "an open composition is not cut";
+  EXPECT_EQ(editor->countLabel()->text(), QStringLiteral("49/50")) << "nor counted";
+  desktop.commit(QStringLiteral("你好"));
+  EXPECT_EQ(field->text(), QStringLiteral("小薇") + QString(47, u'x') + QStringLiteral("你"));
+  EXPECT_EQ(editor->countLabel()->text(), QStringLiteral("50/50"));
+  EXPECT_FALSE(field->markedTextRange());
+}
+
+TEST_F(ProfileEditorsTest, APasteIntoTheNicknameKeepsItsFirstFiftyUnits) {
+  auto editor = pushEditor<VLChangeNameViewController>();
+  auto field = editor->nameTextField();
+  UIPasteboard::generalPasteboard().setString(QString(30, u'y'));
+  DesktopDriver desktop;
+  desktop.key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor->countLabel()->text(), QStringLiteral("32/50")) << "within the limit";
+  desktop.key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->text(), QStringLiteral("小薇") + QString(48, u'y'));
+  EXPECT_EQ(editor->countLabel()->text(), QStringLiteral("50/50"));
 }
 
 TEST_F(ProfileEditorsTest, ConfirmingKeepsTheNicknameForSavingAndAnEmptyOneIsRefused) {

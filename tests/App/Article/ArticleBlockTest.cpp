@@ -214,6 +214,10 @@ TEST_F(ArticleBlockTest, TransmitFollowsOnlyASuccessfulShare) {
   ShareLoginBackend::setShareOutcome("wxtimeline", ShareLoginResponseCode::Success);
   page->WechatTimelineShare();
   ASSERT_TRUE(waitForRequests(transmit, 1));
+  const auto grid = ShareLoginKit::shareGridAppearance();
+  ASSERT_TRUE(grid) << "the share grid is dressed before the share";
+  EXPECT_EQ(grid->background, QColor(Qt::white));
+  EXPECT_EQ(grid->titleText, QColor(102, 102, 102));
   ShareLoginBackend::setShareOutcome("sina", ShareLoginResponseCode::Success);
   page->sinaShare();
   ASSERT_TRUE(waitForRequests(transmit, 2));

@@ -7,6 +7,7 @@
 #include "Article/VLReplyViewController.h"
 #include "Article/VLWebViewBottomView.h"
 #include "Article/VLWebViewReferenceView.h"
+#include "Article/VLWebviewOtherInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLThumpButton.h"
@@ -206,6 +207,56 @@ TEST_F(ArticleCommentsTest, AnAnswerWithoutTheNewIdBringsTheFirstPageAgain) {
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->commentArray().size() == 3; }, 10.0));
   EXPECT_EQ(jsonInteger(page->commentArray()[0]->commentId), 1200);
   EXPECT_EQ(page->pageNumber(), 2);
+}
+
+TEST_F(ArticleCommentsTest, ACommentWithoutItsIdIsNotNamedAndItsRefetchKeepsTheLoadedPages) {
+  auto page = commentsOf(112);
+  logInAs(606);
+  showLastRow(*page);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->commentArray().size() == 6; }, 10.0));
+  const qint64 loadedPages = page->pageNumber();
+  server().setOverride(kCommentsBase + "/page/addComment", DevServerReply::json(QJsonObject{{"commentOK", 1}}), "POST");
+  DevServerReply firstPage = DevServerReply::json(QJsonObject{
+      {"commentList", QJsonArray{QJsonObject{{"commentId", 1299}, {"comContent", "posted"}, {"senderId", 606}},
+                                 QJsonObject{{"commentId", page->commentArray()[0]->commentId}}, 7, QJsonValue()}}});
+  firstPage.delay = 0.5;
+  server().setOverride(kCommentsBase + "/page/getCommentList/606/112/1", firstPage);
+  write(*page, QStringLiteral("没有编号的评论"));
+  page->publishComment();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->commentArray().size() == 7; }, 10.0));
+
+  // Until the first page comes again, the new comment is neither praised nor replied to.
+  praise(*page, 1);
+  page->didSelectRowAtIndexPath(*page->commentTableView(), NSIndexPath(0, 1));
+  driver_.runFor(0.6);
+  EXPECT_EQ(server().requestCount(kCommentsBase + "/page/comPraise"), 0);
+  EXPECT_FALSE(std::dynamic_pointer_cast<VLReplyViewController>(navigation_->topViewController()));
+
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return jsonInteger(page->commentArray()[0]->commentId) == 1299; }, 10.0));
+  EXPECT_EQ(page->commentArray().size(), 7u) << "the stand-in made way; the second page stays";
+  EXPECT_EQ(page->pageNumber(), loadedPages);
+}
+
+TEST(VLWebviewOtherInfoModel, CommentListsKeepObjectsOnlyAndABoundedNumber) {
+  struct Case {
+    const char* name;
+    QJsonArray list;
+    size_t comments;
+  };
+  QJsonArray many;
+  for (int i = 0; i < VLWebviewOtherInfoModel::kMaxCommentsPerPage + 50; ++i) many.append(QJsonObject{{"commentId", i}});
+  const Case cases[] = {
+      {"objects", QJsonArray{QJsonObject{{"commentId", 1}}, QJsonObject{}}, 2},
+      {"no objects", QJsonArray{1, "text", QJsonValue(), QJsonArray{}, true}, 0},
+      {"mixed", QJsonArray{7, QJsonObject{{"commentId", 2}}, QJsonValue()}, 1},
+      {"too many", many, size_t(VLWebviewOtherInfoModel::kMaxCommentsPerPage)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VLWebviewOtherInfoModel model;
+    model.setDataWithDictionary(QJsonObject{{"comFirPage", c.list}});
+    EXPECT_EQ(model.commentArray.size(), c.comments);
+  }
 }
 
 TEST_F(ArticleCommentsTest, InputBarOpensEditsParksAndIsCovered) {

@@ -99,7 +99,12 @@ TEST_F(VLInfoTableViewControllerTest, NavigationDecisions) {
       {"myweb:touch:end", false, 0},
       {"myweb:touch:start:10:20", false, 0},
       {"http://example.com/other.html", true, 0},
-      {"myweb", true, 0},
+      {"HTTPS://example.com/other.html", true, 0},
+      {"myweb", false, 0},
+      {"file:///etc/passwd", false, 0},
+      {"data:text/html,<script>alert(1)</script>", false, 0},
+      {"javascript:alert(1)", false, 0},
+      {"ftp://example.com/x", false, 0},
       {"image-preview:" + rootUrl() + "/images/not-in-the-article.png", false, 0},
       {"image-preview:" + listed, false, 1},
   };

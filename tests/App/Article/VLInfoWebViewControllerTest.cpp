@@ -23,7 +23,8 @@ protected:
   void SetUp() override {
     ArticlePageFixture::SetUp();
     refreshCollectSubscription_ = NotificationCenter::defaultCenter().addObserverForName(
-        "REFRESH_COLLECT", nullptr, [this](const Notification&) { ++refreshCollect_; });
+        "REFRESH_COLLECT", nullptr,
+        [this](const Notification& notice) { uncollected_.append(notice.userInfo.value("pageId").toLongLong()); });
   }
   QString collectPath() const { return DevServer::longBasePath() + "/user/doCollect"; }
   QList<QJsonObject> collectBodies() const {
@@ -38,7 +39,8 @@ protected:
   bool showsCollected(const VLInfoWebViewController& screen) const {
     return screen.collectButton()->imageForState(UIControlState::Normal) == UIImage::imageNamed("收藏实心");
   }
-  int refreshCollect_ = 0;
+  // The page ids the un-collect notices carried.
+  QList<qint64> uncollected_;
   Subscription refreshCollectSubscription_;
 };
 
@@ -74,13 +76,15 @@ TEST_F(VLInfoWebViewControllerTest, LoggedInCollectChangesOnlyOnceTheServerAccep
   logIn(42, "112,12,7,");
   auto screen = open(12);
   ASSERT_EQ(screen->collectState(), 0);
+  // A related article opened and closed since leaves the shared article record pointing elsewhere.
+  VLWebviewInfoModel::newinstance()->pageId = 999;
 
   tapCollect(*screen);
   EXPECT_EQ(screen->collectState(), 0) << "changed before the answer";
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen->collectState() == 1; }, 10.0));
   EXPECT_EQ(collectBodies(), (QList<QJsonObject>{{{"userId", 42}, {"pageId", 12}, {"actionType", 0}}}));
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, "112,7,");
-  EXPECT_EQ(refreshCollect_, 1);
+  EXPECT_EQ(uncollected_, QList<qint64>{12});
   EXPECT_TRUE(driver_.findByText("取消收藏"));
 
   server().setOverride(collectPath(), DevServerReply::error(500));
@@ -124,7 +128,7 @@ TEST_F(VLInfoWebViewControllerTest, LoggedOutCollectUsesTheLocalTable) {
   EXPECT_EQ(screen->collectState(), 1);
   EXPECT_TRUE(rows("Collection").isEmpty());
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, "");
-  EXPECT_EQ(refreshCollect_, 1);
+  EXPECT_EQ(uncollected_, QList<qint64>{12});
   EXPECT_TRUE(driver_.findByText("取消收藏"));
 }
 

@@ -2,6 +2,13 @@
 #include "Home/VLSortDetailModel.h"
 #include "Home/VLUserWhetherSubscriptionModel.h"
 
+#include "Foundation/JSON.h"
+#include "Foundation/KeyedArchiver.h"
+#include "Foundation/KeyedUnarchiver.h"
+#include "Home/VLColumnHeadView.h"
+#include "Home/VLJudgeTwoSortIdModel.h"
+#include "Other/VLTwoSortModel.h"
+#include "UIKit/UILabel.h"
 #include "Other/VLLoginSingle.h"
 
 #include <gtest/gtest.h>
@@ -170,4 +177,73 @@ TEST_F(SubscriptionQueries, NumbersTheSubscribedNodesOfEachGroupsCategory) {
   EXPECT_EQ(node("物理")->partSortId, 1);
   EXPECT_EQ(node("物理")->newPartSortID, 1);
   EXPECT_EQ(groups[1]->thirdTypeId, 1);
+}
+
+TEST(VLJudgeTwoSortIdModelArchive, AGroupReadsBackWithItsArticlesAndMissingKeysLeaveBlanks) {
+  auto original = std::make_shared<VLJudgeTwoSortIdModel>();
+  original->ID = 13;
+  original->thirdTypeName = QStringLiteral("物理");
+  original->whetherToTop = true;
+  original->thirdTypeId = 4;
+  original->imageDic = {{QStringLiteral("cover"), QStringLiteral("a.png")}};
+  original->sameThirdNameArray = {QStringLiteral("物理"), QStringLiteral("数学")};
+  for (const QJsonObject& article :
+       {QJsonObject{{"pageId", 112}, {"pageTitle", "校园跑步"}, {"readNumber", "12"}, {"infoImgType", 1}},
+        QJsonObject{{"pageId", "113"}, {"thirdTypeName", "物理"}, {"secondType", 13}, {"pageDate", "2016-03-01"}}})
+    original->subArticleArray.append(VLColumnModel::arcticleModelWithDictionary(article));
+
+  const auto decoded = std::dynamic_pointer_cast<VLJudgeTwoSortIdModel>(
+      KeyedUnarchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(original)));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->ID, 13);
+  EXPECT_EQ(decoded->thirdTypeName, QStringLiteral("物理"));
+  EXPECT_TRUE(decoded->whetherToTop);
+  EXPECT_EQ(decoded->thirdTypeId, 4);
+  EXPECT_EQ(decoded->imageDic, original->imageDic);
+  EXPECT_EQ(decoded->sameThirdNameArray, original->sameThirdNameArray);
+  ASSERT_EQ(decoded->subArticleArray.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto& a = *original->subArticleArray[i];
+    const auto& b = *decoded->subArticleArray[i];
+    EXPECT_EQ(jsonString(b.pageId), jsonString(a.pageId));
+    EXPECT_EQ(b.pageTitle, a.pageTitle);
+    EXPECT_EQ(jsonInteger(b.readNumber), jsonInteger(a.readNumber));
+    EXPECT_EQ(jsonInteger(b.secondType), jsonInteger(a.secondType));
+    EXPECT_EQ(b.thirdTypeName, a.thirdTypeName);
+    EXPECT_EQ(b.pageDate, a.pageDate);
+    EXPECT_EQ(b.infoImgType, a.infoImgType);
+  }
+
+  const auto blank = std::dynamic_pointer_cast<VLJudgeTwoSortIdModel>(KeyedUnarchiver::unarchiveObjectWithData(
+      KeyedArchiver::archivedDataWithRootObject(std::make_shared<VLJudgeTwoSortIdModel>())));
+  ASSERT_TRUE(blank);
+  EXPECT_EQ(blank->ID, 0);
+  EXPECT_TRUE(blank->subArticleArray.isEmpty());
+  EXPECT_TRUE(blank->thirdTypeName.isEmpty());
+  EXPECT_FALSE(blank->whetherToTop);
+}
+
+TEST_F(SubscriptionQueries, AColumnHeadViewNamesTheGroupsSecondLevelCategoryOfTheChannelGroupsOnly) {
+  const auto& groups = tree->allTypeArray;
+  ASSERT_GE(groups.size(), 5);
+  const struct {
+    const char* name;
+    qint64 id;
+    QString text;
+  } cases[] = {{"first channel group", groups[0][0]->TypeTowID, groups[0][0]->name},
+               {"fourth channel group", groups[3].last()->TypeTowID, groups[3].last()->name},
+               {"unknown id", 999999, QString()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VLJudgeTwoSortIdModel group;
+    group.ID = c.id;
+    VLColumnHeadView head(CGRect(0, 0, 375, 30), group);
+    EXPECT_EQ(head.sectionHeadLabel()->text(), c.text);
+    EXPECT_EQ(head.sectionHeadLabel()->textAlignment(), NSTextAlignment::Center);
+    EXPECT_EQ(head.sectionHeadLabel()->textColor(), QColor(128, 128, 128));
+    EXPECT_EQ(head.backgroundColor(), QColor(230, 230, 230));
+    EXPECT_EQ(head.sectionHeadView()->backgroundColor(), QColor(246, 246, 246));
+    EXPECT_EQ(head.subviews().size(), 2u);
+  }
 }

@@ -5,6 +5,7 @@
 
 #include "ChannelRoutes.h"
 #include "ChannelPageFixture.h"
+#include "DesktopDriver.h"
 #include "DevServerReply.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/RunLoop.h"
@@ -55,6 +56,25 @@ TEST_F(AbilityPageTest, LoggedOutWithoutSubscriptionsShowsTheEmptyStateAndAsksNo
   EXPECT_FALSE(page->tableView()->bounces());
   EXPECT_TRUE(driver_.findByText(VLNoSubscriptionImageView::textForItemNumber(3)));
   driver_.saveScreenshot(QStringLiteral("home-ability-empty.png"));
+}
+
+TEST_F(AbilityPageTest, AWheelToTheEndOfTheListLoadsTheNextPage) {
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
+  auto page = makePage();
+  focus(*page);
+  ASSERT_EQ(page->pageNumber(), 2);
+  const qsizetype asked = channelPaths().size();
+  DesktopDriver desktop;
+  const CGPoint middle = page->tableView()->convertRectToView(page->tableView()->bounds(), nullptr).center();
+  for (int notch = 0; notch < 200 && !page->footer()->isRefreshing(); ++notch) desktop.wheel(middle, {0, -1});
+  EXPECT_GT(page->tableView()->contentOffset().y(), 0);
+  driver_.runFor(0.2);
+  RunLoop::main().runUntil([&] { return !page->footer()->isRefreshing(); });
+  driver_.runFor(0.3);
+  EXPECT_EQ(channelPaths().size(), asked + 1);
+  EXPECT_EQ(page->pageNumber(), 3);
+  EXPECT_EQ(groupNames(*page), QStringList({"13", "14", "15", "17"}));
 }
 
 TEST_F(AbilityPageTest, PagesGroupAcrossRepliesAndAnEmptyPageIsAskedForAgain) {
@@ -132,6 +152,56 @@ TEST_F(AbilityPageTest, RepliesWithNullsOrNoPageKeepWhatIsShown) {
   EXPECT_TRUE(page->columnTypeArray().isEmpty()) << "the page of nulls is an empty page";
   EXPECT_EQ(page->pageNumber(), 1) << "the failed first page is asked for again";
   EXPECT_NE(page->tableView()->tableHeaderView(), std::static_pointer_cast<UIView>(page->scrollerView()));
+}
+
+TEST_F(AbilityPageTest, AnAnswerToAReplacedReloadChangesNeitherThePageNumberNorTheCache) {
+  logIn(7);
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  const QJsonObject full = ChannelRoutes::channelPage(3, 1, rootUrl());
+  QJsonObject partial = full;
+  partial["result"] = QJsonArray{full["result"].toArray().at(0)};
+  // The first reload (the one that carries the change flag) answers last, with another page.
+  DevServerReply late = DevServerReply::json(partial);
+  late.delay = 0.8;
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/1", late);
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/0", DevServerReply::json(full));
+  VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
+  auto page = makePage();
+  page->updateFocus();
+  page->updateFocus();
+  RunLoop::main().runUntil([&] { return channelPaths().size() == 2 && RunLoop::main().externalWork() == 0; }, 10);
+  driver_.runFor(0.3);
+
+  QStringList asked = channelPaths();
+  asked.sort();
+  EXPECT_EQ(asked, (QStringList{"/page/mainPage/3/7/1/0", "/page/mainPage/3/7/1/1"}));
+  EXPECT_EQ(page->pageNumber(), 2) << "the next pull asks for page 2";
+  EXPECT_EQ(page->columnTypeArray().size(), 2);
+  const auto cache = PropertyList::dictionaryWithContentsOfFile(page->filename());
+  ASSERT_TRUE(cache);
+  const QJsonObject cached = QJsonObject::fromVariantMap(*cache)["3"].toObject();
+  EXPECT_EQ(cached["result"].toArray().size(), full["result"].toArray().size());
+}
+
+TEST_F(AbilityPageTest, ALoggedInPageWithNullsIsCachedWithoutThem) {
+  logIn(7);
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  QJsonObject reply = ChannelRoutes::channelPage(3, 1, rootUrl());
+  QJsonArray result = reply["result"].toArray();
+  QJsonObject first = result[0].toObject();
+  first["imageSrc"] = QJsonValue();
+  result[0] = first;
+  reply["result"] = result;
+  reply["title"] = QJsonValue();
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/0", DevServerReply::json(reply));
+  auto page = makePage();
+  focus(*page);
+  const auto cache = PropertyList::dictionaryWithContentsOfFile(page->filename());
+  ASSERT_TRUE(cache) << "the cache was written";
+  const QJsonObject cached = QJsonObject::fromVariantMap(*cache)["3"].toObject();
+  EXPECT_FALSE(cached.contains("title"));
+  EXPECT_EQ(cached["result"].toArray().size(), result.size());
+  EXPECT_FALSE(cached["result"].toArray().at(0).toObject().contains("imageSrc"));
 }
 
 TEST(ChannelRoutes, ServesThreePagesThenIsLastWithPinnedCategoriesFirst) {

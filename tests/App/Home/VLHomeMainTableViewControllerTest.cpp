@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -72,6 +73,27 @@ TEST_F(RecommendPageTest, ShowsTheCacheFirstThenTheAnswerWhichReplacesTheCache) 
   EXPECT_EQ(QJsonObject::fromVariantMap(*file).value("0").toObject().value("confirmList").toArray().size(), 5);
   page->tableView()->layoutIfNeeded();
   driver_.saveScreenshot(QStringLiteral("home-recommend.png"));
+}
+
+TEST_F(RecommendPageTest, AnAnswerWithNullsIsCachedWithoutThem) {
+  QJsonObject reply = HomeRoutes::recommendPage(rootUrl());
+  QJsonArray confirm = reply["confirmList"].toArray();
+  QJsonObject first = confirm[0].toObject();
+  first["pageTitle"] = QJsonValue();
+  confirm[0] = first;
+  confirm.append(QJsonValue());
+  reply["confirmList"] = confirm;
+  reply["adLink"] = QJsonValue();
+  server().setOverride(kRecommendPath, DevServerReply::json(reply));
+  showPage();
+  const auto file = PropertyList::dictionaryWithContentsOfFile(cacheFile());
+  ASSERT_TRUE(file) << "the cache was written";
+  const QJsonObject cached = QJsonObject::fromVariantMap(*file).value("0").toObject();
+  EXPECT_FALSE(cached.contains("adLink"));
+  const QJsonArray cachedConfirm = cached["confirmList"].toArray();
+  ASSERT_EQ(cachedConfirm.size(), confirm.size() - 1) << "the null element is left out";
+  EXPECT_FALSE(cachedConfirm[0].toObject().contains("pageTitle"));
+  EXPECT_EQ(cachedConfirm[1], confirm[1]);
 }
 
 TEST_F(RecommendPageTest, FirstRunOfflineShowsTheLoadingViewUntilTheFailureThenOnlyTheFooter) {
@@ -153,6 +175,20 @@ TEST_F(RecommendPageTest, ATappedTileOrRowFillsTheArticleRecordAndAsksForTheArti
   page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(0, 2));
   driver_.runFor(1);
   EXPECT_EQ(navigation_->viewControllers().size(), 1u) << "the streamer row opens nothing";
+
+  // Whatever the server sent, the count goes up by one and stays a count.
+  constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+  const struct {
+    QJsonValue sent;
+    qint64 counted;
+  } reads_cases[] = {{12, 13},        {"12", 13},  {1e300, kMax}, {QJsonValue(double(kMax)), kMax},
+                     {"9223372036854775807", kMax}, {-5, 1}, {"-9223372036854775808", 1}, {QJsonValue(), 1}, {"abc", 1}};
+  for (const auto& c : reads_cases) {
+    SCOPED_TRACE(jsonDescription(c.sent).toStdString());
+    row->readNumber = c.sent;
+    page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(1, 2));
+    EXPECT_EQ(jsonInteger(row->readNumber), c.counted);
+  }
 }
 
 TEST(HomeRoutes, SearchFindsSampleTitlesRegardlessOfCase) {

@@ -1,4 +1,5 @@
 #include "Home/VLSearchViewController.h"
+#include "Home/VLSortDetailViewControl.h"
 
 #include "DevServerFixture.h"
 #include "DevServerReply.h"
@@ -7,6 +8,7 @@
 #include "Other/VLThreeSortModel.h"
 #include "ScreenDriver.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITextField.h"
 
@@ -97,6 +99,9 @@ TEST_F(SearchScreenTest, CategoriesMatchRegardlessOfCaseAndEarlierMatchesStayUnt
   EXPECT_TRUE(categoryNames().isEmpty());
   driver_.type("考");
   EXPECT_EQ(categoryNames(), (QStringList{"考研", "考研英语"}));
+  // The section title fits above its 6-point bottom margin, uncut by the search bar.
+  const double titleHeight = UIFont::systemFontOfSize(13).lineHeight();
+  EXPECT_GE(screen_->tableView()->rectForHeaderInSection(0).height(), titleHeight + 6);
 }
 
 TEST_F(SearchScreenTest, TheTextIsOneEscapedPathSegment) {
@@ -141,4 +146,50 @@ TEST_F(SearchScreenTest, AFailedSearchShowsItsTextOverTheEarlierResults) {
     return screen_->tableView()->tableHeaderView().get() == static_cast<UIView*>(screen_->loadingFailedLable().get());
   });
   EXPECT_EQ(screen_->tableView()->tableHeaderView().get(), static_cast<UIView*>(screen_->loadingFailedLable().get()));
+}
+
+TEST_F(SearchScreenTest, TappingAFoundCategoryOpensItsPage) {
+  VLSortDetailViewControl::registerScreen();
+  auto node = screen_->allType3Array().at(1);
+  node->TypeOneID = 3;
+  node->TypeTowID = 31;
+  node->TypeThreeID = 311;
+  driver_.type("考研");
+  screen_->tableView()->layoutIfNeeded();
+  auto* row = screen_->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).get();
+  ASSERT_NE(row, nullptr);
+  driver_.tap(row);
+  driver_.runFor(1.0);
+  auto page = std::dynamic_pointer_cast<VLSortDetailViewControl>(navigation_->topViewController());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->thirdTypeName, QStringLiteral("考研"));
+  EXPECT_EQ(page->firstTypeId, 3);
+  EXPECT_EQ(page->secondTypeID, 31);
+  EXPECT_FALSE(screen_->searchBar()->isEditing());
+}
+
+TEST_F(SearchScreenTest, EmptyingTheFieldMakesAnswersStillOnTheirWayStale) {
+  struct Case {
+    const char* name;
+    double answerDelay;  // the answer lands before or after the field is emptied
+  };
+  for (const Case& c : {Case{"answer still on its way", 1.0}, Case{"answer waiting to be shown", 0.0}}) {
+    SCOPED_TRACE(c.name);
+    server().setOverrideHandler("GET", kSearchPrefix + "{text}", [&c](const DevServerRequest&) {
+      DevServerReply reply =
+          DevServerReply::json(QJsonObject{{"searchResult", QJsonArray{QJsonObject{{"pageId", 1}}}}});
+      reply.delay = c.answerDelay;
+      return reply;
+    });
+    driver_.type("校园");
+    screen_->searchBarSearchButtonClicked(*screen_->searchBar());
+    if (c.answerDelay == 0.0) RunLoop::main().runUntil([&] { return !screen_->titleArray().isEmpty(); });
+    screen_->searchBar()->setText(QString());
+    screen_->textDidChange(*screen_->searchBar(), QString());
+    RunLoop::main().runUntil([&] { return RunLoop::main().externalWork() == 0; }, 5);
+    driver_.runFor(2);
+    EXPECT_TRUE(screen_->titleArray().isEmpty());
+    EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(1), 0);
+    EXPECT_EQ(screen_->tableView()->tableHeaderView(), nullptr);
+  }
 }

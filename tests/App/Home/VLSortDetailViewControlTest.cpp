@@ -1,4 +1,5 @@
 #include "Home/VLSortDetailHeadModel.h"
+#include "Home/VLColumnModel.h"
 #include "Home/VLSortDetailModel.h"
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLThreeSortRoundDetailView.h"
@@ -15,6 +16,7 @@
 #include "UIKit/RefreshFooter.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
 #include "UIKit/UICollectionView.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -115,8 +117,63 @@ TEST_F(CategoryPageTest, TappingASideSiblingSwitchesTheCategoryAndTheMiddleDoesN
   EXPECT_EQ(page->titleLable()->text(), QStringLiteral("数学"));
   EXPECT_EQ(shownNames(*page), (QStringList{QStringLiteral("物理"), QStringLiteral("数学"), QStringLiteral("化学")}));
   EXPECT_EQ(requestsTo(QStringLiteral("/page/thirdPage/26/1")), 1);
-  // The pictures come back opaque in their slots.
-  EXPECT_DOUBLE_EQ(page->threeSortRoundDetailView()->referenceFirstImageView()->alpha(), 1.0);
+}
+
+TEST_F(CategoryPageTest, ASiblingSwitchTurnsThePicturesInPlaceAndFadesInTheNewOnes) {
+  auto page = open(QStringLiteral("物理"));
+  auto header = page->threeSortRoundDetailView();
+  const auto left = header->referenceFirstImageView(), middle = header->referenceSecondImageView(),
+             right = header->referenceThirdImageView();
+  const CGRect slots[3] = {left->frame(), middle->frame(), right->frame()};
+  const auto picture = [](const QString& name, bool large) {
+    return UIImage::imageNamed(VLThreeSortRoundDetailView::pictureName(name, large))->qImage();
+  };
+
+  driver_.tap(right.get());
+  driver_.runFor(0.3);
+  EXPECT_EQ(right->frame(), slots[1]) << "the tapped picture turns to the middle";
+  EXPECT_EQ(middle->frame(), slots[0]) << "the middle one to the side away from it";
+  EXPECT_EQ(left->alpha(), 0.0) << "all three fade out";
+  driver_.runFor(0.3);
+  EXPECT_EQ(left->frame(), slots[2]) << "the remaining one fills the slot the tapped one left";
+  EXPECT_EQ(right->alpha(), 1.0);
+  driver_.runFor(1.5);
+  EXPECT_EQ(page->threeSortRoundDetailView(), header) << "the header is not rebuilt";
+  EXPECT_EQ(middle->image()->qImage(), picture(QStringLiteral("物理"), false));
+  EXPECT_EQ(right->image()->qImage(), picture(QStringLiteral("数学"), true));
+  EXPECT_EQ(left->image()->qImage(), picture(QStringLiteral("化学"), false));
+
+  // Now the left picture is the one in the right slot: it turns the header on again.
+  driver_.tap(left.get());
+  RunLoop::main().runUntil([&] { return page->thirdTypeName == QStringLiteral("化学") && page->pageNumber() == 2; });
+  driver_.runFor(2.0);
+  EXPECT_EQ(left->frame(), slots[1]);
+  EXPECT_EQ(left->image()->qImage(), picture(QStringLiteral("化学"), true));
+  EXPECT_EQ(shownNames(*page), (QStringList{QStringLiteral("数学"), QStringLiteral("化学"), shownNames(*page).last()}));
+}
+
+TEST_F(CategoryPageTest, AnswersForTheCategoryLeftBehindAreDropped) {
+  auto page = open(QStringLiteral("物理"));
+  // 物理's pages now answer slowly with one article titled after the category, 数学's at once.
+  server().setOverrideHandler("GET", kCategoryBase + "/page/thirdPage/{id}/{page}", [](const DevServerRequest& request) {
+    const bool physics = request.arguments.value(0) == QStringLiteral("25");
+    DevServerReply reply = DevServerReply::json(QJsonObject{
+        {"isLast", 0},
+        {"description", physics ? "physics" : "maths"},
+        {"result", QJsonArray{QJsonObject{{"pageId", 1}, {"pageTitle", physics ? "physics" : "maths"}}}}});
+    if (physics) reply.delay = 0.8;
+    return reply;
+  });
+  page->footer()->beginRefreshing();
+  page->threeTypeDetailData(QStringLiteral("物理"));
+  page->threeTypeDetailData(QStringLiteral("数学"));
+  RunLoop::main().runUntil([&] { return requestsTo(QStringLiteral("/page/thirdPage/")) >= 4; });
+  RunLoop::main().runUntil([&] { return RunLoop::main().externalWork() == 0; }, 5);
+  driver_.runFor(1.5);
+  ASSERT_EQ(page->threeArray().size(), 1);
+  EXPECT_EQ(page->threeArray().at(0)->pageTitle, QStringLiteral("maths"));
+  EXPECT_EQ(page->threeSortDesribeText(), QStringLiteral("maths"));
+  EXPECT_EQ(page->pageNumber(), 2);
 }
 
 TEST_F(CategoryPageTest, SecondLevelWithoutSiblingsShowsNoPicturesAndStillLoads) {

@@ -206,14 +206,19 @@ TEST_F(VLMyCollectionViewControllerTest, AnArticleUncollectedOnItsPageLosesItsRo
   auto screen = open(5);
   ASSERT_TRUE(screen);
   const auto opened = screen->dataSourceArray()[1];
-  // As opening row 1 leaves it, then the article page un-collects another article: nothing goes.
-  screen->CancelCollect(1);
-  VLWebviewInfoModel::newinstance()->pageId = 999;
-  NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("REFRESH_COLLECT"));
-  EXPECT_EQ(screen->dataSourceArray().size(), 5);
+  const auto uncollect = [](qint64 pageId) {
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("REFRESH_COLLECT"), nullptr,
+                                                             {{QStringLiteral("pageId"), pageId}});
+  };
+  // As opening row 1 leaves it, then the article page un-collects another article: nothing goes, even when the
+  // shared article record names the opened one.
   screen->CancelCollect(1);
   VLWebviewInfoModel::newinstance()->pageId = opened->pageId.toInteger();
-  NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("REFRESH_COLLECT"));
+  uncollect(999);
+  EXPECT_EQ(screen->dataSourceArray().size(), 5);
+  screen->CancelCollect(1);
+  VLWebviewInfoModel::newinstance()->pageId = 999;
+  uncollect(opened->pageId.toInteger());
   ASSERT_EQ(screen->dataSourceArray().size(), 4);
   EXPECT_FALSE(screen->dataSourceArray().contains(opened));
   EXPECT_EQ(screen->myCollectionItems().size(), 4);

@@ -5,6 +5,7 @@
 
 #include "Device/Keychain.h"
 #include "Foundation/FileManager.h"
+#include "Foundation/PlistHandle.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/SystemLog.h"
 
@@ -172,4 +173,52 @@ TEST_F(VLSessionFilesTest, TheSharedNodeRestoredAloneKeepsItsParent) {
   // Replacing the shared node lets its parent go.
   VLThreeSortModel::newinstanceWith(nullptr);
   EXPECT_TRUE(restoredParent.expired());
+}
+
+namespace {
+
+// A session record that names its class and a first field, then a list that contains itself: its decoding starts,
+// then fails.
+QByteArray halfReadableRecord() {
+  PlistHandle archive(plist_new_dict());
+  plist_t objects = plist_new_array();
+  plist_array_append_item(objects, plist_new_string("$null"));
+  plist_t record = plist_new_dict();
+  plist_dict_set_item(record, "$class", plist_new_uid(2));
+  plist_dict_set_item(record, "userName", plist_new_uid(3));
+  plist_dict_set_item(record, "userFocusId", plist_new_uid(4));
+  plist_array_append_item(objects, record);
+  plist_t recordClass = plist_new_dict();
+  plist_dict_set_item(recordClass, "$classname", plist_new_string("VLLoginSingle"));
+  plist_array_append_item(objects, recordClass);
+  plist_array_append_item(objects, plist_new_string("半个记录"));
+  plist_t loop = plist_new_dict();
+  plist_t loopItems = plist_new_array();
+  plist_array_append_item(loopItems, plist_new_uid(4));
+  plist_dict_set_item(loop, "NS.objects", loopItems);
+  plist_dict_set_item(loop, "$class", plist_new_uid(5));
+  plist_array_append_item(objects, loop);
+  plist_t listClass = plist_new_dict();
+  plist_dict_set_item(listClass, "$classname", plist_new_string("NSArray"));
+  plist_array_append_item(objects, listClass);
+  plist_dict_set_item(archive.get(), "$archiver", plist_new_string("NSKeyedArchiver"));
+  plist_dict_set_item(archive.get(), "$version", plist_new_uint(100000));
+  plist_t top = plist_new_dict();
+  plist_dict_set_item(top, "root", plist_new_uid(1));
+  plist_dict_set_item(archive.get(), "$top", top);
+  plist_dict_set_item(archive.get(), "$objects", objects);
+  return PlistHandle::toBinary(archive.get());
+}
+
+}  // namespace
+
+TEST_F(VLSessionFilesTest, ARecordThatFailsHalfWayLeavesTheCurrentRecordAsItWas) {
+  auto current = VLLoginSingle::newinstance();
+  current->userName = QStringLiteral("本地用户");
+  ASSERT_TRUE(FileManager::writeToFile(halfReadableRecord(), VLSessionFiles::localLoginSinglePath()));
+  EXPECT_FALSE(
+      VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()));
+  EXPECT_EQ(VLLoginSingle::newinstance(), current);
+  EXPECT_EQ(VLLoginSingle::newinstance()->userName, QStringLiteral("本地用户"));
+  EXPECT_TRUE(FileManager::fileExistsAtPath(VLSessionFiles::corruptPath(VLSessionFiles::localLoginSinglePath())));
 }

@@ -11,6 +11,7 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITabBarController.h"
+#include "UIKit/UIViewAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,9 @@ TEST(TabRoots, ClickOneRemoteIsHandledByTheVisibleRootOnly) {
     auto article = tab(*root, visible)->topViewController();
     EXPECT_EQ(article->className(), QStringLiteral("VLInfoWebViewController"));
     EXPECT_TRUE(article->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(article->isViewLoaded());
+    EXPECT_TRUE(UIViewAnimation::isAnimating(*article->view())) << "the article slides in";
+    driver.runFor(1.0);
     tab(*root, visible)->popToRootViewControllerAnimated(false);
   }
 

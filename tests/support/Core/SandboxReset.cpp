@@ -18,6 +18,8 @@ struct SandboxReset {
     TestEnvironment::registerPerTestReset([this] {
       root = std::make_unique<QTemporaryDir>();  // the previous case's directory goes with the old object
       Settings::reset(TestResets::key());
+      // Secrets stay in the case's own sandbox, never in the keyring of the desktop the tests run on.
+      Settings::setValue(QStringLiteral("keychainStore"), QStringLiteral("files"));
       Sandbox::setRoot(root->path());
       UserDefaults::resetStandardUserDefaults(TestResets::key());
     });

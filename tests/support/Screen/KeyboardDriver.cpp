@@ -3,8 +3,7 @@
 #include "Foundation/RunLoop.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/UIResponder.h"
-#include "UIKit/UITextField.h"
-#include "UIKit/UITextView.h"
+#include "UIKit/UITextInput.h"
 
 #include <QTextBoundaryFinder>
 
@@ -23,15 +22,10 @@ bool KeyboardDriver::type(const QString& text) {
 }
 
 bool KeyboardDriver::compose(const QStringList& keystrokes, const QString& committed) {
-  UIResponder* responder = UIResponder::currentFirstResponder();
-  auto* field = dynamic_cast<UITextField*>(responder);
-  auto* view = dynamic_cast<UITextView*>(responder);
-  if (!field && !view) return false;
-  for (const QString& marked : keystrokes) {
-    if (field) field->setMarkedText(marked, NSMakeRange(marked.size(), 0));
-    else view->setMarkedText(marked, NSMakeRange(marked.size(), 0));
-  }
-  if (!committed.isEmpty()) responder->insertText(committed);
+  auto* input = dynamic_cast<UITextInput*>(UIResponder::currentFirstResponder());
+  if (!input) return false;
+  for (const QString& marked : keystrokes) input->setMarkedText(marked, NSMakeRange(marked.size(), 0));
+  if (!committed.isEmpty()) input->insertText(committed);
   RunLoop::main().runFor(0);
   return true;
 }

@@ -1,0 +1,22 @@
+#include "VLColumnHeadView.h"
+
+#include "VLJudgeTwoSortIdModel.h"
+#include "VLSortDetailHeadModel.h"
+
+#include "Other/VLTwoSortModel.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UILabel.h"
+
+VLColumnHeadView::VLColumnHeadView(const CGRect& frame, const VLJudgeTwoSortIdModel& addSectionLabel)
+    : UIView(frame),
+      sectionHeadView_(std::make_shared<UIView>(frame)),
+      sectionHeadLabel_(std::make_shared<UILabel>(frame)) {
+  setBackgroundColor(UIColor::colorWithRGB255(230, 230, 230));
+  sectionHeadView_->setBackgroundColor(UIColor::colorWithRGB255(246, 246, 246));
+  sectionHeadLabel_->setTextAlignment(NSTextAlignment::Center);
+  sectionHeadLabel_->setTextColor(UIColor::colorWithRGB255(128, 128, 128));
+  const auto category = VLSortDetailHeadModel::getTwoSortModel(QJsonValue(addSectionLabel.ID));
+  sectionHeadLabel_->setText(category ? category->name : QString());
+  addSubview(sectionHeadView_);
+  addSubview(sectionHeadLabel_);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The phone's URL connection over Qt Network, for callers that want to know whether and how a server answers:
+// it sends a GET for the URL at once and reports to its delegate (see NSURLConnectionDelegate) a credential
+// challenge, the first response, or a failure. The connection keeps itself alive until it ends; the delegate is
+// held weakly, so a delegate that goes away hears nothing. Certificates are always checked by the platform.
+// While it runs it counts as outstanding work of the main run loop; a connection that has not ended after 60 s of
+// the run loop's clock fails with NSURLErrorTimedOut. Main thread only.
+
+#include "NSURLConnectionDelegate.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <memory>
+
+class QAuthenticator;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+class NSURLConnection : public std::enable_shared_from_this<NSURLConnection> {
+  struct Key {};
+
+public:
+  static constexpr double kTimeoutInterval = 60.0;
+
+  static std::shared_ptr<NSURLConnection> connectionWithRequest(const QUrl& request,
+                                                               std::weak_ptr<NSURLConnectionDelegate> delegate);
+  NSURLConnection(Key, const QUrl& request, std::weak_ptr<NSURLConnectionDelegate> delegate);
+  ~NSURLConnection();
+  NSURLConnection(const NSURLConnection&) = delete;
+  NSURLConnection& operator=(const NSURLConnection&) = delete;
+
+  const QUrl& originalRequest() const { return request_; }
+  // Stops the connection; its delegate hears nothing more.
+  void cancel();
+
+private:
+  void start();
+  void failLater(const NSError& error);
+  void authenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
+  void receivedMetaData();
+  void finished();
+  void timedOut();
+  void reportResponse();
+  void fail(const NSError& error);
+  // Ends the work and lets the connection go; nothing is reported afterwards.
+  void end();
+
+  QUrl request_;
+  std::weak_ptr<NSURLConnectionDelegate> delegate_;
+  std::shared_ptr<QNetworkAccessManager> accessManager_;
+  QPointer<QNetworkReply> reply_;
+  quint64 timeout_ = 0;
+  int challenges_ = 0;
+  bool responded_ = false;
+  bool running_ = false;
+  bool ended_ = false;
+};

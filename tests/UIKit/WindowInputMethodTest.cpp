@@ -1,0 +1,114 @@
+// The desktop's input method composing into text inputs through the window host.
+#include "DesktopDriver.h"
+#include "ScreenDriver.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "UIKit/UITextField.h"
+#include "UIKit/UITextView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UnitLimit : public UITextFieldDelegate {
+public:
+  explicit UnitLimit(qsizetype limit) : limit_(limit) {}
+  bool shouldChangeCharactersInRange(UITextField& field, const NSRange& range, const QString& string) override {
+    asked.append(string);
+    return field.text().size() - range.length + string.size() <= limit_;
+  }
+  QStringList asked;
+
+private:
+  qsizetype limit_;
+};
+
+struct ChangeLog {
+  explicit ChangeLog(UITextField& field)
+      : subscription(NotificationCenter::defaultCenter().addObserverForName(
+            UITextFieldTextDidChangeNotification, &field, [this, &field](const Notification&) {
+              seen.append(field.markedTextRange() ? QStringLiteral("marked:") + field.text() : field.text());
+            })) {}
+  QStringList seen;
+  Subscription subscription;
+};
+
+}  // namespace
+
+TEST(WindowInputMethod, PreeditIsMarkedTextAndTheCommitReplacesIt) {
+  ScreenDriver screen;
+  auto field = std::make_shared<UITextField>(CGRect(20, 100, 300, 45));
+  screen.show(field);
+  DesktopDriver desktop;
+  EXPECT_FALSE(desktop.query(Qt::ImEnabled).toBool()) << "no text input, no input method";
+  desktop.preedit(QStringLiteral("ni"));
+  EXPECT_TRUE(field->text().isEmpty());
+
+  ASSERT_TRUE(field->becomeFirstResponder());
+  EXPECT_TRUE(desktop.query(Qt::ImEnabled).toBool());
+  ChangeLog log(*field);
+  desktop.preedit(QStringLiteral("ni"));
+  const QRectF caretAfterN = desktop.query(Qt::ImCursorRectangle).toRectF();
+  desktop.preedit(QStringLiteral("nih"));
+  ASSERT_TRUE(field->markedTextRange());
+  EXPECT_EQ(*field->markedTextRange(), NSMakeRange(0, 3));
+  const QRectF caret = desktop.query(Qt::ImCursorRectangle).toRectF();
+  EXPECT_GT(caret.x(), caretAfterN.x()) << "the candidate window follows the caret";
+  EXPECT_TRUE(field->frame().contains(caret.center())) << "in the window's coordinates";
+  EXPECT_EQ(desktop.query(Qt::ImSurroundingText).toString(), QString()) << "the preedit is not surrounding text";
+
+  desktop.commit(QStringLiteral("你好"));
+  EXPECT_EQ(field->text(), QStringLiteral("你好"));
+  EXPECT_FALSE(field->markedTextRange());
+  EXPECT_EQ(field->selectedRange(), NSMakeRange(2, 0));
+  EXPECT_EQ(log.seen, (QStringList{QStringLiteral("marked:ni"), QStringLiteral("marked:nih"), QStringLiteral("你好")}));
+  EXPECT_EQ(desktop.query(Qt::ImSurroundingText).toString(), QStringLiteral("你好"));
+  EXPECT_EQ(desktop.query(Qt::ImCursorPosition).toInt(), 2);
+
+  field->resignFirstResponder();
+  EXPECT_FALSE(desktop.query(Qt::ImEnabled).toBool());
+  desktop.commit(QStringLiteral("们"));
+  EXPECT_EQ(field->text(), QStringLiteral("你好")) << "a resigned field takes nothing";
+}
+
+TEST(WindowInputMethod, TheCaretInsideACompositionAndACancelledOne) {
+  ScreenDriver screen;
+  auto view = std::make_shared<UITextView>(CGRect(0, 100, 375, 150));
+  screen.show(view);
+  view->setText(QStringLiteral("早上"));
+  DesktopDriver desktop;
+  ASSERT_TRUE(view->becomeFirstResponder());
+  desktop.preedit(QStringLiteral("hao"), 1);
+  EXPECT_EQ(view->text(), QStringLiteral("早上hao"));
+  EXPECT_EQ(view->selectedRange(), NSMakeRange(3, 0)) << "the input method's caret, after the h";
+  EXPECT_EQ(desktop.query(Qt::ImCursorPosition).toInt(), 2);
+
+  desktop.preedit(QString());
+  EXPECT_EQ(view->text(), QStringLiteral("早上")) << "an abandoned composition leaves nothing";
+  EXPECT_FALSE(view->markedTextRange());
+
+  desktop.preedit(QStringLiteral("hao"));
+  desktop.commit(QStringLiteral("好"));
+  EXPECT_EQ(view->text(), QStringLiteral("早上好"));
+}
+
+TEST(WindowInputMethod, ACommitTheLimitRefusesLeavesTheTextAsItWas) {
+  ScreenDriver screen;
+  auto field = std::make_shared<UITextField>(CGRect(20, 100, 300, 45));
+  screen.show(field);
+  auto limit = std::make_shared<UnitLimit>(3);
+  field->setDelegate(limit);
+  field->setText(QStringLiteral("ab"));
+  DesktopDriver desktop;
+  ASSERT_TRUE(field->becomeFirstResponder());
+  desktop.preedit(QStringLiteral("nihao"));
+  EXPECT_EQ(field->text(), QStringLiteral("abnihao")) << "a composition is shown whatever its length";
+  desktop.commit(QStringLiteral("你好"));
+  EXPECT_EQ(limit->asked, QStringList{QStringLiteral("你好")});
+  EXPECT_EQ(field->text(), QStringLiteral("ab")) << "neither the refused commit nor the pinyin stays";
+  EXPECT_FALSE(field->markedTextRange());
+
+  desktop.preedit(QStringLiteral("ni"));
+  desktop.commit(QStringLiteral("你"));
+  EXPECT_EQ(field->text(), QStringLiteral("ab你"));
+}

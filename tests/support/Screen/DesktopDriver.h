@@ -1,0 +1,39 @@
+#pragma once
+// Drives the window host as the desktop does, on the offscreen platform: input-method events go to the window's
+// focus object (as Qt sends an input method's preedit and commit), key presses and wheel events to the window.
+// The run loop runs what falls due after each event.
+
+#include "UIKit/UIGeometry.h"
+#include "UIKit/WindowHost.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class DesktopDriver {
+public:
+  DesktopDriver();
+  DesktopDriver(const DesktopDriver&) = delete;
+  DesktopDriver& operator=(const DesktopDriver&) = delete;
+
+  WindowHost& host() { return host_; }
+
+  // A composition in progress; `cursor` is the input method's caret in it (at its end when not given).
+  void preedit(const QString& text, std::optional<int> cursor = std::nullopt);
+  // The chosen text, ending the composition.
+  void commit(const QString& text);
+  QVariant query(Qt::InputMethodQuery query);
+
+  // True when the window took the key.
+  bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
+  // A mouse wheel turned by `notches` (positive y turns it away from the user) at a point of the screen.
+  void wheel(const CGPoint& at, const QPointF& notches);
+  // Two fingers on a touchpad moving the content by `pixels`, in one phase of their gesture.
+  void swipe(const CGPoint& at, const QPoint& pixels, Qt::ScrollPhase phase);
+
+private:
+  void sendInputMethodEvent(const QString& preedit, const QString& commit, std::optional<int> cursor);
+  void sendWheel(const CGPoint& at, const QPoint& pixels, const QPoint& angle, Qt::ScrollPhase phase);
+
+  WindowHost host_;
+};
