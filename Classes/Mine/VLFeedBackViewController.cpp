@@ -5,7 +5,9 @@
 
 #include "Foundation/RunLoop.h"
 #include "Kits/AnalyticsKit.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
@@ -30,7 +32,7 @@ namespace {
 
 const QString kStripCellIdentifier = QStringLiteral("collectionCell");
 const QColor kFeedbackAccent = QColor::fromRgbF(1.0, 0.820, 0.271);
-const QColor kFeedbackInk = QColor::fromRgbF(0.2, 0.2, 0.2);
+const QColor kFeedbackInk = VLPalette::kText;
 
 const QStringList& formPageNames() {
   static const QStringList names{
@@ -117,14 +119,14 @@ std::shared_ptr<UITableViewCell> VLFeedBackViewController::textCell() {
   textView_ = std::make_shared<UITextView>(CGRect(20, label->frame().bottom() + 20, width - 40, height - 100));
   textView_->setBackgroundColor(QColor::fromRgbF(0.933, 0.933, 0.933));
   textView_->setTintColor(kFeedbackAccent);
-  textView_->setFont(UIFont::systemFontOfSize(17));
+  textView_->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
   textView_->setDelegate(std::static_pointer_cast<UITextViewDelegate>(sharedSelf(this)));
   textCell_->contentView()->addSubview(textView_);
-  const UIFont placeholderFont = UIFont::systemFontOfSize(17);
+  const UIFont placeholderFont = UIFont::systemFontOfSize(VLFontScale::kSubheadline);
   const CGFloat placeholderHeight = TextMeasure::sizeWithAttributes(placeHolderStr_, placeholderFont).height();
   placeHolderLable_ = std::make_shared<UILabel>(CGRect(10, 7, textView_->frame().width(), placeholderHeight));
   placeHolderLable_->setFont(placeholderFont);
-  placeHolderLable_->setTextColor(QColor::fromRgbF(0.4, 0.4, 0.4));
+  placeHolderLable_->setTextColor(VLPalette::kSecondaryText);
   placeHolderLable_->setText(placeHolderStr_);
   textView_->addSubview(placeHolderLable_);
   return textCell_;
@@ -190,7 +192,7 @@ void VLFeedBackViewController::addImage() {
   auto picker = std::make_shared<UIImagePickerController>();
   picker->setSourceType(UIImagePickerControllerSourceType::PhotoLibrary);
   picker->setAllowsEditing(true);
-  picker->navigationBar()->setBarTintColor(QColor(16, 16, 16));
+  picker->navigationBar()->setBarTintColor(VLPalette::kBar);
   picker->setDelegate(std::static_pointer_cast<UIImagePickerControllerDelegate>(sharedSelf(this)));
   presentViewController(picker, true);
 }

@@ -6,6 +6,7 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLPalette.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QColor kTabGrey = QColor::fromRgbF(0.4, 0.4, 0.4);
+const QColor kTabGrey = VLPalette::kSecondaryText;
 const QColor kTabCurrent(245, 184, 0);
 
 std::shared_ptr<UIView> unreadDot(const UIButton& tab) {
@@ -57,7 +58,7 @@ void VLMessageViewController::addTabs() {
   if (state->hasRely) respondBtn_->addSubview(ReplyMessage_);
   if (state->hasPraise) thumbupBtn_->addSubview(ThumpMessage_);
   sliderView_ = std::make_shared<UIView>(CGRect(40, kBarHeight - 5, (W - 160) / 2, 5));
-  sliderView_->setBackgroundColor(QColor(255, 209, 69));
+  sliderView_->setBackgroundColor(VLPalette::kAccent);
   barView_->addSubview(sliderView_);
   view()->addSubview(barView_);
 }

@@ -3,22 +3,23 @@
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLPalette.h"
 
 VLMyCollectionDeleteView::VLMyCollectionDeleteView(const CGRect& frame) : UIView(frame) {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   allDeteleButton_ = std::make_shared<UIButton>(CGRect(20, 10, (W - 60) / 2, 44));
   allDeteleButton_->setTitle(kSelectAll, UIControlState::Normal);
-  allDeteleButton_->setTitleColor(QColor::fromRgbF(0.4, 0.4, 0.4), UIControlState::Normal);
+  allDeteleButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   allDeteleButton_->layer().setBorderWidth(2);
-  allDeteleButton_->layer().setBorderColor(QColor(170, 170, 170));
+  allDeteleButton_->layer().setBorderColor(VLPalette::kPlaceholder);
   allDeteleButton_->layer().setCornerRadius(5);
   allDeteleButton_->addTarget(
       this, [this](UIControl&) { allDelelte(); }, UIControlEvents::TouchUpInside);
   addSubview(allDeteleButton_);
   deleteButton_ = std::make_shared<UIButton>(CGRect(allDeteleButton_->frame().right() + 20, 10, (W - 60) / 2, 44));
   deleteButton_->setTitle(QStringLiteral("删除"), UIControlState::Normal);
-  deleteButton_->setTitleColor(QColor::fromRgbF(0.2, 0.2, 0.2), UIControlState::Normal);
-  deleteButton_->setBackgroundColor(QColor(255, 209, 69));
+  deleteButton_->setTitleColor(VLPalette::kText, UIControlState::Normal);
+  deleteButton_->setBackgroundColor(VLPalette::kAccent);
   deleteButton_->layer().setCornerRadius(5);
   deleteButton_->addTarget(
       this, [this](UIControl&) { deleteMarked(); }, UIControlEvents::TouchUpInside);

@@ -1,5 +1,7 @@
 #include "VLMyCollectionSecondTypeSelectView.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
@@ -19,8 +21,8 @@ VLMyCollectionSecondTypeSelectView::VLMyCollectionSecondTypeSelectView(const CGR
       },
       UIControlEvents::TouchUpInside);
   btnLabel_ = std::make_shared<UILabel>(CGRect(10, 0, W / 3 - (narrow ? 0.08 : 0.05) * W, 20));
-  btnLabel_->setTextColor(QColor::fromRgbF(0.4, 0.4, 0.4));
-  btnLabel_->setFont(UIFont::systemFontOfSize(13));
+  btnLabel_->setTextColor(VLPalette::kSecondaryText);
+  btnLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   btnLabel_->setText(QStringLiteral("全 部  %1").arg(0));
   allBtn_->addSubview(btnLabel_);
   addSubview(allBtn_);

@@ -1,6 +1,5 @@
 #include "VLMyCollectionViewController.h"
 
-#include "VLFooterFile.h"
 #include "VLMineNavigationItem.h"
 #include "VLMyCollectBottomView.h"
 #include "VLMyCollectionDeleteView.h"
@@ -9,19 +8,14 @@
 
 #include "Article/VLInfoWebViewController.h"
 #include "Home/VLArticleOpener.h"
-#include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
-#include "Foundation/SystemLog.h"
 #include "Kits/AnalyticsKit.h"
-#include "Other/SQLiteStatement.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLHTTPTool.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLMyCollectionDataModel.h"
-#include "Other/VLPostParametersModel.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
-#include "Other/VLServerBase.h"
-#include "Other/VLTwoSortModel.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "UIKit/RefreshFooter.h"
 #include "UIKit/UIApplication.h"
@@ -37,84 +31,14 @@
 #include "UIKit/UITapGestureRecognizer.h"
 #include "UIKit/UIViewAnimation.h"
 
-#include <sqlite3.h>
-
 namespace {
 
 const QString kCollectPageView = QStringLiteral("点击侧滑的收藏的文章");
-const QColor kCollectGrey = QColor::fromRgbF(0.4, 0.4, 0.4);
+const QColor kCollectGrey = VLPalette::kSecondaryText;
 
 bool loggedIn() { return VLLoginSingle::newinstance()->isLogined; }
 
-// One local collection from a row read by column position; a NULL text column ends the filling there.
-std::shared_ptr<VLMyCollectionDataModel> collectionEntry(const SQLiteStatement& row) {
-  auto entry = std::make_shared<VLMyCollectionDataModel>();
-  entry->ID = qint32(row.integer(0));
-  const auto stopsAt = [&row](int column) {
-    if (!row.isNull(column)) return false;
-    NSLog(QStringLiteral("exception:column %1 is NULL").arg(column));
-    return true;
-  };
-  if (stopsAt(3)) return entry;
-  entry->thirdTypeName = row.text(3);
-  entry->pageId = row.integer(1);
-  if (stopsAt(5)) return entry;
-  entry->date = row.text(5);
-  if (stopsAt(2)) return entry;
-  entry->pageTitle = row.text(2);
-  if (stopsAt(4)) return entry;
-  entry->secondType = row.text(4);
-  if (stopsAt(6)) return entry;
-  entry->imageSrc = row.text(6);
-  entry->imageData = row.blob(7);
-  return entry;
-}
-
-qint64 secondTypeId(const VLMyCollectionDataModel& entry) {
-  const QJsonValue& type = entry.secondType;
-  return type.isString() ? type.toString().toLongLong() : jsonInteger(type);
-}
-
-// The user's second-level categories of this id, by name.
-QStringList categoryNames(qint64 id) {
-  QStringList names;
-  const auto tree = VLLoginSingle::newinstance()->userAllTypeArray;
-  if (!tree) return names;
-  for (const auto& group : *tree) {
-    for (const auto& node : group) {
-      if (node && node->TypeTowID == id) names << node->name;
-    }
-  }
-  return names;
-}
-
 }  // namespace
-
-// The local table
-
-QList<VLMyCollectionViewController::Entry> VLMyCollectionViewController::readCollection() {
-  QList<Entry> rows;
-  VLFooterFile file;
-  if (!file.handle()) return rows;
-  SQLiteStatement select(file.handle(), QStringLiteral("SELECT * FROM Collection order by ID DESC"));
-  if (!select.isValid()) return rows;
-  while (select.step() == SQLITE_ROW) rows.append(collectionEntry(select));
-  return rows;
-}
-
-QList<VLMyCollectionViewController::Group> VLMyCollectionViewController::grouped(const QList<Entry>& rows) {
-  QList<Group> groups;
-  for (const Entry& row : rows) {
-    const qint64 id = secondTypeId(*row);
-    auto found = std::find_if(groups.begin(), groups.end(), [id](const Group& group) { return group.ID == id; });
-    if (found == groups.end()) {
-      groups.append(Group{id, {row}});
-    } else {
-      found->rows.append(row);
-    }
-  }
-  return groups;
-}
 
 // Building
 
@@ -142,11 +66,7 @@ void VLMyCollectionViewController::viewDidLoad() {
   subscriptions_.push_back(
       NotificationCenter::defaultCenter().addObserver(this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
                                                       [this](const Notification&) { DidChangeStatusBarFrame(); }));
-  if (loggedIn()) {
-    loginedcollect();
-  } else {
-    unloginedcollect();
-  }
+  source().load();
   DidChangeStatusBarFrame();
 }
 
@@ -169,7 +89,7 @@ void VLMyCollectionViewController::addUnderCollectionView() {
   underView_->setDelegate(std::static_pointer_cast<VLMyCollentBottomViewDelegate>(self()));
   view()->addSubview(underView_);
   sepratorView_ = std::make_shared<UIView>(CGRect(0, underView_->frame().bottom(), W, 5));
-  sepratorView_->setBackgroundColor(QColor(235, 235, 235));
+  sepratorView_->setBackgroundColor(VLPalette::kLightSeparator);
   view()->addSubview(sepratorView_);
 }
 
@@ -247,194 +167,74 @@ void VLMyCollectionViewController::DidChangeStatusBarFrame() {
   }
 }
 
-// Lists
+// Sources
+
+VLMyCollectionSource& VLMyCollectionViewController::source() {
+  return loggedIn() ? static_cast<VLMyCollectionSource&>(server_) : local_;
+}
+
+const VLMyCollectionSource& VLMyCollectionViewController::source() const {
+  return loggedIn() ? static_cast<const VLMyCollectionSource&>(server_) : local_;
+}
+
+VLMyCollectionSource::Listener VLMyCollectionViewController::sourceListener() {
+  return {
+      .rowsReplaced = [this] { showRows(); },
+      .rowsAppended = [this](qsizetype count) { showMoreRows(count); },
+      .rowRemoved = [this](qsizetype row) { showRowRemoved(row); },
+      .categoriesChanged = [this] { showCategories(); },
+      .pagingStarted = [this] { tableView_->setRefreshFooter(footer_); },
+      .pageLoadEnded =
+          [this] {
+            if (footer_) footer_->endRefreshing();
+          },
+  };
+}
+
+void VLMyCollectionViewController::showRows() {
+  setCellNoChecked();
+  tableView_->reloadData();
+}
+
+void VLMyCollectionViewController::showMoreRows(qsizetype count) {
+  marks_.append(count);
+  tableView_->reloadData();
+}
+
+void VLMyCollectionViewController::showRowRemoved(qsizetype row) {
+  marks_.removeRow(row);
+  tableView_->reloadData();
+}
+
+void VLMyCollectionViewController::showCategories() {
+  showCount();
+  resizeCategoryTable();
+  selectTableView_->reloadData();
+}
 
 void VLMyCollectionViewController::showCount() {
-  selectView_->btnLabel()->setText(QStringLiteral("全 部  %1").arg(allcount_));
+  selectView_->btnLabel()->setText(QStringLiteral("全 部  %1").arg(allcount()));
 }
 
 void VLMyCollectionViewController::resizeCategoryTable() {
   CGRect frame = selectTableView_->frame();
-  frame.setHeight(selectTableView_->rowHeight() * selectViewSecondTypeDataArray_.size());
+  frame.setHeight(selectTableView_->rowHeight() * categoryLabels().size());
   selectTableView_->setFrame(frame);
 }
 
-QStringList VLMyCollectionViewController::useSecondListReturnSelectData(const QJsonObject& counts) {
-  QStringList labels;
-  QStringList ids;
-  for (auto it = counts.begin(); it != counts.end(); ++it) {
-    const QStringList names = categoryNames(it.key().toLongLong());
-    for (const QString& name : names) {
-      labels << QStringLiteral("%1(%2)").arg(name, jsonDescription(it.value()));
-      ids << it.key();
-    }
-  }
-  secondArray_ = ids;
-  return labels;
-}
+void VLMyCollectionViewController::loadMoreTypeData() { source().loadMore(); }
 
-void VLMyCollectionViewController::showServerPage(const QJsonObject& reply) {
-  allDataModel_ = VLMyCollectionAllDataModel();
-  allDataModel_.setDataWithDictionary(reply);
-  dataSourceArray_ = allDataModel_.collectArray;
-  allcount_ = allDataModel_.allcount;
-  showCount();
-  selectViewSecondTypeDataArray_ = useSecondListReturnSelectData(jsonObject(jsonArray(reply, u"secondTypeList").at(0)));
-  resizeCategoryTable();
-  pageNumber_ += 1;
-  tableView_->setRefreshFooter(footer_);
-  setCellNoChecked();
-  tableView_->reloadData();
-  selectTableView_->reloadData();
-}
-
-void VLMyCollectionViewController::loginedcollect() {
-  pageNumber_ = 1;
-  auto weak = weakSelf(this);
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/user/getCollectList/%2/%3")
-          .arg(VLServerBase::longBase())
-          .arg(VLLoginSingle::newinstance()->userID)
-          .arg(pageNumber_),
-      std::nullopt,
-      [weak](const QJsonValue& reply) {
-        if (auto screen = weak.lock()) screen->showServerPage(jsonObject(reply));
-      },
-      [](const NSError&) {});
-}
-
-void VLMyCollectionViewController::loginedcollectWithSecondType(qint64 secondType) {
-  pageNumber_ = 1;
-  auto weak = weakSelf(this);
-  const auto stop = [weak] {
-    if (auto screen = weak.lock(); screen && screen->footer_) screen->footer_->endRefreshing();
-  };
-  VLHTTPTool::postRequestWithUrlStr(
-      QStringLiteral("%1/user/getSecondTypeCollectList/%2/%3/%4")
-          .arg(VLServerBase::longBase())
-          .arg(VLLoginSingle::newinstance()->userID)
-          .arg(secondType)
-          .arg(pageNumber_),
-      std::nullopt,
-      [weak, stop](const QJsonValue& reply) {
-        if (auto screen = weak.lock()) {
-          screen->allDataModel_.setDataWithDictionary(jsonObject(reply));
-          screen->dataSourceArray_ = screen->allDataModel_.secondTypeArray;
-          screen->pageNumber_ += 1;
-          screen->setCellNoChecked();
-          screen->tableView_->reloadData();
-        }
-        stop();
-      },
-      [stop](const NSError&) { stop(); });
-}
-
-void VLMyCollectionViewController::loadMoreTypeData() {
-  if (!loggedIn()) return;
-  const qint64 user = VLLoginSingle::newinstance()->userID;
-  const bool category = selectedIndex_.has_value();
-  auto weak = weakSelf(this);
-  const auto stop = [weak] {
-    if (auto screen = weak.lock(); screen && screen->footer_) screen->footer_->endRefreshing();
-  };
-  const auto answer = [weak, stop, category](const QJsonValue& value) {
-    auto screen = weak.lock();
-    const QJsonObject reply = jsonObject(value);
-    if (screen && jsonInteger(reply, u"isLast") == 0) {
-      if (category) screen->allDataModel_ = VLMyCollectionAllDataModel();
-      screen->allDataModel_.setDataWithDictionary(reply);
-      const auto& rows = category ? screen->allDataModel_.secondTypeArray : screen->allDataModel_.collectArray;
-      screen->dataSourceArray_.append(rows);
-      screen->marks_.append(rows.size());
-      screen->pageNumber_ += 1;
-      screen->tableView_->reloadData();
-    }
-    stop();
-  };
-  if (category) {
-    VLHTTPTool::postRequestWithUrlStr(QStringLiteral("%1/user/getSecondTypeCollectList/%2/%3/%4")
-                                          .arg(VLServerBase::longBase())
-                                          .arg(user)
-                                          .arg(secondtype_)
-                                          .arg(pageNumber_),
-                                      std::nullopt, answer, [stop](const NSError&) { stop(); });
-  } else {
-    VLHTTPTool::getRequestWithUrlStr(
-        QStringLiteral("%1/user/getCollectList/%2/%3").arg(VLServerBase::longBase()).arg(user).arg(pageNumber_),
-        std::nullopt, answer, [stop](const NSError&) { stop(); });
-  }
-}
-
-void VLMyCollectionViewController::cancelCollection() {
-  auto weak = weakSelf(this);
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/user/getCollectList/%2/1")
-          .arg(VLServerBase::longBase())
-          .arg(VLLoginSingle::newinstance()->userID),
-      std::nullopt,
-      [weak](const QJsonValue& value) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        const QJsonObject reply = jsonObject(value);
-        VLMyCollectionAllDataModel counted;
-        counted.setDataWithDictionary(reply);
-        screen->allcount_ = counted.allcount;
-        screen->showCount();
-        screen->selectViewSecondTypeDataArray_ =
-            screen->useSecondListReturnSelectData(jsonObject(jsonArray(reply, u"secondTypeList").at(0)));
-        screen->resizeCategoryTable();
-        screen->selectTableView_->reloadData();
-      },
-      [](const NSError&) {});
-}
-
-void VLMyCollectionViewController::unloginedcollect() {
-  dataSourceArray_ = readCollection();
-  allDataArray_ = dataSourceArray_;
-  typeStructArray_.clear();
-  selectViewSecondTypeDataArray_.clear();
-  for (const Group& group : grouped(allDataArray_)) {
-    const QStringList names = categoryNames(group.ID);
-    // A group whose category the tree does not hold is not listed, so groups and labels stay paired.
-    if (names.isEmpty()) continue;
-    typeStructArray_.append(group);
-    selectViewSecondTypeDataArray_.append(names.front());
-  }
-  allcount_ = qint32(allDataArray_.size());
-  showCount();
-  resizeCategoryTable();
-  setCellNoChecked();
-  tableView_->reloadData();
-  selectTableView_->reloadData();
-}
-
-void VLMyCollectionViewController::refreshCollect() {
-  if (!loggedIn()) return unloginedcollect();
-  if (selectedIndex_) {
-    loginedcollectWithSecondType(secondtype_);
-    cancelCollection();
-    return;
-  }
-  loginedcollect();
-}
+void VLMyCollectionViewController::refreshCollect() { source().refresh(); }
 
 void VLMyCollectionViewController::refreshFormCancelCollect(qint64 uncollectedPageId) {
-  if (!loggedIn()) return unloginedcollect();
-  // The row opened from here goes when it is the article that was un-collected.
-  if (cancelPath_ && *cancelPath_ < dataSourceArray_.size() &&
-      jsonInteger(dataSourceArray_[*cancelPath_]->pageId) == uncollectedPageId) {
-    dataSourceArray_.removeAt(*cancelPath_);
-    marks_.removeRow(*cancelPath_);
-    tableView_->reloadData();
-  }
+  source().uncollected(cancelPath_, uncollectedPageId);
   cancelPath_.reset();
-  cancelCollection();
 }
 
 // Category panel
 
 void VLMyCollectionViewController::setHeaderAccent(bool accent) {
-  selectView_->btnLabel()->setTextColor(accent ? kAccent : kCollectGrey);
+  selectView_->btnLabel()->setTextColor(accent ? VLPalette::kDeepAccent : kCollectGrey);
 }
 
 void VLMyCollectionViewController::slidePanel(bool open) {
@@ -449,31 +249,16 @@ void VLMyCollectionViewController::slidePanel(bool open) {
 void VLMyCollectionViewController::beginSelect() { slidePanel(!selectView_->isOpen()); }
 
 void VLMyCollectionViewController::chooseCategory(qint64 row) {
-  if (row < 0 || row >= selectViewSecondTypeDataArray_.size()) return;
+  if (row < 0 || row >= categoryLabels().size()) return;
   setHeaderAccent(false);
   selectedIndex_ = row;
-  if (loggedIn()) {
-    secondtype_ = secondArray_.value(row).toLongLong();
-    loginedcollectWithSecondType(secondtype_);
-  } else {
-    dataSourceArray_ = typeStructArray_.value(row).rows;
-    setCellNoChecked();
-    tableView_->reloadData();
-  }
+  source().showCategory(row);
   selectTableView_->reloadData();
 }
 
 void VLMyCollectionViewController::showAll() {
-  if (loggedIn()) {
-    setHeaderAccent(true);
-    loginedcollect();
-  } else {
-    dataSourceArray_ = allDataArray_;
-    setCellNoChecked();
-    tableView_->reloadData();
-    if (dataSourceArray_.isEmpty()) return;
-    setHeaderAccent(true);
-  }
+  if (!source().showAll()) return;
+  setHeaderAccent(true);
   selectedIndex_.reset();
   selectTableView_->reloadData();
 }
@@ -481,7 +266,7 @@ void VLMyCollectionViewController::showAll() {
 // Tables
 
 qint64 VLMyCollectionViewController::numberOfRowsInSection(UITableView& table, qint64) {
-  return table.tag() == kCategoryTableTag ? selectViewSecondTypeDataArray_.size() : dataSourceArray_.size();
+  return table.tag() == kCategoryTableTag ? categoryLabels().size() : dataSourceArray().size();
 }
 
 std::optional<CGFloat> VLMyCollectionViewController::heightForRowAtIndexPath(UITableView& table, const NSIndexPath&) {
@@ -493,17 +278,15 @@ std::shared_ptr<UITableViewCell> VLMyCollectionViewController::cellForRowAtIndex
   const qint64 row = indexPath.row();
   if (table.tag() == kCategoryTableTag) {
     auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, QStringLiteral("selectCell"));
-    const QString label = selectViewSecondTypeDataArray_.value(row);
-    cell->textLabel()->setText(
-        loggedIn() ? label : QStringLiteral("%1(%2)").arg(label).arg(typeStructArray_.value(row).rows.size()));
-    cell->textLabel()->setTextColor(selectedIndex_ == row ? kAccent : kCollectGrey);
-    if (VLScreenClass::isNarrow()) cell->textLabel()->setFont(UIFont::systemFontOfSize(15));
+    cell->textLabel()->setText(source().categoryTitle(row));
+    cell->textLabel()->setTextColor(selectedIndex_ == row ? VLPalette::kDeepAccent : kCollectGrey);
+    if (VLScreenClass::isNarrow()) cell->textLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<VLMyFooterViewCell>(
       table.dequeueReusableCellWithIdentifier(VLMyFooterViewCell::kReuseIdentifier));
   if (!cell) cell = std::make_shared<VLMyFooterViewCell>();
-  cell->setUsualCellWithModel(*dataSourceArray_[row]);
+  cell->setUsualCellWithModel(*dataSourceArray()[row]);
   cell->setBackgroundColor(QColor(254, 254, 254));
   cell->setAccessoryType(UITableViewCellAccessoryType::None);
   cell->setChecked(marks_.isMarked(row));
@@ -515,14 +298,14 @@ std::shared_ptr<UITableViewCell> VLMyCollectionViewController::cellForRowAtIndex
 void VLMyCollectionViewController::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath) {
   table.deselectRowAtIndexPath(indexPath, false);
   if (table.tag() == kCategoryTableTag) return chooseCategory(indexPath.row());
-  if (indexPath.row() < 0 || indexPath.row() >= dataSourceArray_.size()) return;
+  if (indexPath.row() < 0 || indexPath.row() >= dataSourceArray().size()) return;
   if (table.isEditing()) return markRow(indexPath.row());
   openArticle(indexPath.row());
 }
 
 void VLMyCollectionViewController::openArticle(qint64 row) {
   AnalyticsKit::event(QStringLiteral("clickSideSlideCollectArticle"));
-  VLWebviewInfoModel::newinstance()->setWebviewInfoMyCollectionDataModel(*dataSourceArray_[row]);
+  VLWebviewInfoModel::newinstance()->setWebviewInfoMyCollectionDataModel(*dataSourceArray()[row]);
   CancelCollect(row);
   VLArticleOpener::pushArticleScreen(*this, true);
   tableView_->reloadData();
@@ -535,7 +318,7 @@ void VLMyCollectionViewController::beginDelete() {
   UIViewAnimation::animateWithDuration(kSlideSeconds, [this, on] {
     if (on) {
       deleteView_->showAllMarked(false);
-      underView_->deleteLabel()->setTextColor(kAccent);
+      underView_->deleteLabel()->setTextColor(VLPalette::kDeepAccent);
       underView_->deleteImageView()->setImage(UIImage::imageNamed(QStringLiteral("delete_yellow")));
       isDelete_ = true;
       DidChangeStatusBarFrame();
@@ -567,68 +350,17 @@ void VLMyCollectionViewController::markRow(qint64 row) {
 
 void VLMyCollectionViewController::allDelelte() {
   marks_.setAll(deleteView_->selectsAll());
-  for (qint64 row = 0; row < dataSourceArray_.size(); ++row) showMark(row);
+  for (qint64 row = 0; row < dataSourceArray().size(); ++row) showMark(row);
   setAllDeleteOrCancelAllDelete();
 }
 
 void VLMyCollectionViewController::deleteCollect() {
   const QList<qsizetype> marked = marks_.markedRows();
-  QList<Entry> removed;
   std::vector<NSIndexPath> paths;
-  for (qsizetype row : marked) {
-    removed.append(dataSourceArray_[row]);
-    paths.push_back(NSIndexPath(0, row));
-  }
-  for (auto it = marked.rbegin(); it != marked.rend(); ++it) dataSourceArray_.removeAt(*it);
+  for (qsizetype row : marked) paths.push_back(NSIndexPath(0, row));
+  const QList<Entry> removed = source().takeRows(marked);
   if (!paths.empty()) tableView_->deleteRowsAtIndexPaths(paths, UITableViewRowAnimation::Fade);
-  if (loggedIn()) {
-    deleteArray_ = removed;
-    loginedDelete();
-  } else {
-    deleteIDArray_ = removed;
-    unloginedDelete();
-  }
+  source().forget(removed);
   setCellNoChecked();
   deleteView_->showAllMarked(false);
-}
-
-void VLMyCollectionViewController::loginedDelete() {
-  const auto parameters = VLPostParametersModel::setLoginDeleteCollectParameters(deleteArray_);
-  if (!parameters) return;
-  QList<qint64> pages;
-  for (const Entry& entry : deleteArray_) pages << jsonInteger(entry->pageId);
-  auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/delCollect"), *parameters,
-      [weak, pages](const QJsonValue& reply) {
-        if (jsonInteger(jsonObject(reply), u"delResult") != 1) return;
-        auto session = VLLoginSingle::newinstance();
-        for (qint64 page : pages)
-          session->userCollect = VLPostParametersModel::removingCollectedPage(session->userCollect, page);
-        if (auto screen = weak.lock()) screen->cancelCollection();
-      },
-      [](const NSError&) { NSLog(QStringLiteral("获取服务器响应出错！")); });
-}
-
-void VLMyCollectionViewController::unloginedDelete() {
-  if (deleteIDArray_.isEmpty()) return;
-  {
-    // One opened file for every row: the handle is never used after it is closed.
-    VLFooterFile file;
-    if (!file.handle()) return;
-    auto session = VLLoginSingle::newinstance();
-    for (const Entry& entry : deleteIDArray_) {
-      SQLiteStatement statement(file.handle(), QStringLiteral("delete from Collection   where pageid=?"));
-      if (!statement.isValid()) {
-        NSLog(QStringLiteral("插入SQL语句有问题"));
-        continue;
-      }
-      const qint64 page = jsonInteger(entry->pageId);
-      statement.bind(1, QVariant::fromValue<qint64>(page));
-      if (statement.step() != SQLITE_DONE) continue;
-      NSLog(QStringLiteral("done!!!!"));
-      session->userCollect = VLPostParametersModel::removingCollectedPage(session->userCollect, page);
-    }
-  }
-  unloginedcollect();
 }

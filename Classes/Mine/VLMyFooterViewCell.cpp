@@ -4,8 +4,10 @@
 
 #include "Other/UITopLable.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLMyCollectionDataModel.h"
+#include "Other/VLPalette.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
@@ -34,13 +36,13 @@ VLMyFooterViewCell::VLMyFooterViewCell(UITableViewCellStyle style, const QString
   titleLable_ = std::make_shared<UITopLable>(CGRect(image.right() + 7, image.top(), W - 24 - image.width() - 7, 82));
   titleLable_->setVerticalAlignment(0);
   titleLable_->setNumberOfLines(1);
-  titleLable_->setFont(UIFont::systemFontOfSize(16));
-  titleLable_->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
+  titleLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  titleLable_->setTextColor(VLPalette::kText);
   contentView()->addSubview(titleLable_);
   TypeBtn_ = std::make_shared<UIButton>(CGRect(titleLable_->frame().x(), image.height(), 50, 15));
   TypeBtn_->setTitle(QStringLiteral("类别"), UIControlState::Normal);
   TypeBtn_->setTitleColor(kRowGrey, UIControlState::Normal);
-  TypeBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(11));
+  TypeBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   TypeBtn_->titleLabel()->setTextAlignment(NSTextAlignment::Center);
   TypeBtn_->layer().setBorderWidth(1);
   TypeBtn_->layer().setBorderColor(kRowGrey);
@@ -52,7 +54,7 @@ VLMyFooterViewCell::VLMyFooterViewCell(UITableViewCellStyle style, const QString
   const CGRect tag = TypeBtn_->frame();
   timeLable_ = std::make_shared<UILabel>(CGRect(tag.x() + 70, tag.y(), W - tag.right(), 15));
   timeLable_->setTextColor(kRowGrey);
-  timeLable_->setFont(UIFont::systemFontOfSize(14));
+  timeLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   timeLable_->setTextAlignment(NSTextAlignment::Center);
   contentView()->addSubview(timeLable_);
 }

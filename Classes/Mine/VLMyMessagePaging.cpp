@@ -3,14 +3,13 @@
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UITableView.h"
 
-VLMyMessagePaging::VLMyMessagePaging(QString kind, UnreadFlag flag, Accept accept)
-    : kind_(std::move(kind)), flag_(flag), accept_(std::move(accept)) {}
+VLMyMessagePaging::VLMyMessagePaging(UIViewController* screen, QString kind, UnreadFlag flag, Accept accept)
+    : kind_(std::move(kind)), flag_(flag), accept_(std::move(accept)), requests_(screen) {}
 
 QString VLMyMessagePaging::address(qint64 page) const {
   return QStringLiteral("%1/user/message/%2/%3/%4")
@@ -21,12 +20,11 @@ QString VLMyMessagePaging::address(qint64 page) const {
 
 void VLMyMessagePaging::attach(const std::shared_ptr<UITableView>& table) {
   table_ = table;
-  std::weak_ptr<bool> alive = alive_;
-  table->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([this, alive] {
-    if (alive.lock()) loadFirstPage();
+  table->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak = weakFactory_.weakPtr()] {
+    if (weak) weak->loadFirstPage();
   }));
-  footer_ = RefreshFooter::footerWithRefreshingBlock([this, alive] {
-    if (alive.lock()) loadMore();
+  footer_ = RefreshFooter::footerWithRefreshingBlock([weak = weakFactory_.weakPtr()] {
+    if (weak) weak->loadMore();
   });
 }
 
@@ -34,27 +32,19 @@ void VLMyMessagePaging::loadFirstPage() {
   pageNumber_ = 1;
   accept_(QJsonObject(), true);
   if (auto table = table_.lock()) table->reloadData();
-  std::weak_ptr<bool> alive = alive_;
-  VLHTTPTool::getRequestWithUrlStr(
-      address(1), std::nullopt,
-      [this, alive](const QJsonValue& reply) {
-        if (alive.lock()) answered(jsonObject(reply), true);
-      },
-      [this, alive](const NSError&) {
-        if (alive.lock()) stop(true);
-      });
+  request(1, true);
 }
 
-void VLMyMessagePaging::loadMore() {
-  std::weak_ptr<bool> alive = alive_;
-  VLHTTPTool::getRequestWithUrlStr(
-      address(pageNumber_), std::nullopt,
-      [this, alive](const QJsonValue& reply) {
-        if (alive.lock()) answered(jsonObject(reply), false);
-      },
-      [this, alive](const NSError&) {
-        if (alive.lock()) stop(false);
-      });
+void VLMyMessagePaging::loadMore() { request(pageNumber_, false); }
+
+// A reply that is not an object reads as an empty page, as any other reply without "isLast".
+void VLMyMessagePaging::request(qint64 page, bool firstPage) {
+  const auto answer = [this, firstPage](const QJsonObject& reply) { answered(reply, firstPage); };
+  requests_.get(address(page))
+      .onAccepted(answer)
+      .onRefused(answer)
+      .onFailed([this, firstPage] { stop(firstPage); })
+      .send();
 }
 
 void VLMyMessagePaging::answered(const QJsonObject& reply, bool firstPage) {

@@ -4,6 +4,8 @@
 // The first page that arrives clears the list's unread flag and posts "CHANGE_MESSAGE"; the load-more footer
 // joins the table then. Failures only stop the control that started the load.
 
+#include "Foundation/WeakPtrFactory.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/RefreshFooter.h"
 
 #include <QJsonObject>
@@ -12,6 +14,7 @@
 #include <memory>
 
 class UITableView;
+class UIViewController;
 class VLCommonSingleValueModel;
 
 class VLMyMessagePaging {
@@ -20,8 +23,9 @@ public:
   using Accept = std::function<void(const QJsonObject& reply, bool firstPage)>;
   using UnreadFlag = bool VLCommonSingleValueModel::*;
 
-  // `kind` is "reply" or "praise": pages come from "<long base>/user/message/<kind>/<user id>/<page>".
-  VLMyMessagePaging(QString kind, UnreadFlag flag, Accept accept);
+  // `kind` is "reply" or "praise": pages come from "<long base>/user/message/<kind>/<user id>/<page>". `screen`
+  // owns this paging; its answers are dropped once the screen is gone.
+  VLMyMessagePaging(UIViewController* screen, QString kind, UnreadFlag flag, Accept accept);
 
   // Puts the pull-down control on the table and keeps the pull-up one for the first page.
   void attach(const std::shared_ptr<UITableView>& table);
@@ -31,6 +35,7 @@ public:
 
 private:
   QString address(qint64 page) const;
+  void request(qint64 page, bool firstPage);
   void answered(const QJsonObject& reply, bool firstPage);
   void stop(bool firstPage);
 
@@ -40,5 +45,6 @@ private:
   qint64 pageNumber_ = 1;
   std::weak_ptr<UITableView> table_;
   std::shared_ptr<RefreshFooter> footer_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  VLRequestSender requests_;
+  WeakPtrFactory<VLMyMessagePaging> weakFactory_{this};
 };

@@ -6,12 +6,13 @@
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLFontScale.h"
 
 #include <cmath>
 
 namespace {
 
-UIFont replyFont() { return UIFont::systemFontOfSize(15); }
+UIFont replyFont() { return UIFont::systemFontOfSize(VLFontScale::kCallout); }
 
 CGFloat replyTextWidth() { return UIScreen::mainScreen().bounds().width() - 125; }
 

@@ -6,10 +6,11 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/URLCoding.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLKeyboardAnimation.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
 #include "Other/VLServerBase.h"
@@ -29,7 +30,7 @@ const QString kReplyPlaceholder = QStringLiteral("回复这条评论");
 
 VLMyMessageReplyViewController::VLMyMessageReplyViewController(UITableViewStyle style)
     : UITableViewController(style),
-      paging_(QStringLiteral("reply"), &VLCommonSingleValueModel::hasRely,
+      paging_(this, QStringLiteral("reply"), &VLCommonSingleValueModel::hasRely,
               [this](const QJsonObject& reply, bool firstPage) {
                 myMessageReplyAllData_.setDataWithDictionary(reply);
                 if (firstPage) replyArray_.clear();
@@ -50,16 +51,16 @@ void VLMyMessageReplyViewController::makeReplyBar() {
   toolBar_ = std::make_shared<UIView>(CGRect(0, view()->bounds().height() - kBarHeight, W, kBarHeight));
   toolBar_->setBackgroundColor(QColor(223, 224, 226, int(0.9 * 255)));
   toolBar_->layer().setBorderWidth(1);
-  toolBar_->layer().setBorderColor(QColor(230, 230, 230));
+  toolBar_->layer().setBorderColor(VLPalette::kSeparator);
   textField_ = std::make_shared<VLVorlaTextFieldView>(CGRect(10, 10, W * 0.8 - 10, 30));
   textField_->setTextFieldWithTag(0, kReplyPlaceholder, false, UIKeyboardType::Default, NSTextAlignment::Left, 5,
-                                  QColor(235, 235, 235), 1, Qt::black, UIFont::systemFontOfSize(15));
+                                  VLPalette::kLightSeparator, 1, Qt::black, UIFont::systemFontOfSize(VLFontScale::kCallout));
   textField_->setBackgroundColor(Qt::white);
   toolBar_->addSubview(textField_);
   sendButton_ = std::make_shared<UIButton>(CGRect(W * 0.8 + 10, 10, W * 0.2 - 20, 30));
-  sendButton_->setBackgroundColor(QColor(255, 209, 69));
+  sendButton_->setBackgroundColor(VLPalette::kAccent);
   sendButton_->setTitle(QStringLiteral("回复"), UIControlState::Normal);
-  sendButton_->setTitleColor(QColor::fromRgbF(0.2, 0.2, 0.2), UIControlState::Normal);
+  sendButton_->setTitleColor(VLPalette::kText, UIControlState::Normal);
   sendButton_->addTarget(
       this, [this](UIControl&) { publishReply(); }, UIControlEvents::TouchDown);
   toolBar_->addSubview(sendButton_);
@@ -160,19 +161,16 @@ void VLMyMessageReplyViewController::publishReply() {
   if (escaped.isEmpty()) return overlay(QStringLiteral("回复不能为空"));
   const QJsonObject body = VLPostParametersModel::setUserReplyToOthersParameters(
       record.pageId, VLLoginSingle::newinstance()->userID, commentId_, escaped);
-  auto weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/page/addComment"), body,
-      [weak](const QJsonValue& reply) {
-        if (auto list = weak.lock()) list->replied(reply);
-      },
-      [weak](const NSError&) {
-        if (auto list = weak.lock()) list->overlay(QStringLiteral("请检查网络设置"));
-      });
+  const auto answer = [this](const QJsonObject& reply) { replied(reply); };
+  requests_.post(VLServerBase::longBase() + QStringLiteral("/page/addComment"), body)
+      .onAccepted(answer)
+      .onRefused(answer)
+      .onFailed([this] { overlay(VLToast::kNetworkFailure); })
+      .send();
 }
 
-void VLMyMessageReplyViewController::replied(const QJsonValue& reply) {
-  const QJsonValue result = jsonObject(reply).value(QStringLiteral("commentOK"));
+void VLMyMessageReplyViewController::replied(const QJsonObject& reply) {
+  const QJsonValue result = reply.value(QStringLiteral("commentOK"));
   if (jsonInteger(result) != 1) return overlay(QStringLiteral("回复失败"));
   NSLog(QStringLiteral("commentok:%1").arg(jsonDescription(result)));
   textField_->setText(QString());

@@ -9,6 +9,7 @@
 #include "VLMyMessageReplyAllData.h"
 
 #include "Foundation/Subscription.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UITableViewController.h"
 
 #include <optional>
@@ -61,7 +62,7 @@ private:
   void makeReplyBar();
   UIView& barHost();
   void overlay(const QString& text);
-  void replied(const QJsonValue& reply);
+  void replied(const QJsonObject& reply);
 
   QList<std::shared_ptr<VLMyMessagReplyModel>> replyArray_;
   VLMyMessageReplyAllData myMessageReplyAllData_;
@@ -75,4 +76,5 @@ private:
   qint64 commentId_ = 0;
   Subscription keyUpSubscription_;
   Subscription keyDownSubscription_;
+  VLRequestSender requests_{this};
 };

@@ -7,7 +7,7 @@
 
 VLMyMessageThumbupViewController::VLMyMessageThumbupViewController(UITableViewStyle style)
     : UITableViewController(style),
-      paging_(QStringLiteral("praise"), &VLCommonSingleValueModel::hasPraise,
+      paging_(this, QStringLiteral("praise"), &VLCommonSingleValueModel::hasPraise,
               [this](const QJsonObject& reply, bool firstPage) {
                 myMessagePraiseAllData_.setDataWithDictionary(reply);
                 if (firstPage) praiseArray_.clear();

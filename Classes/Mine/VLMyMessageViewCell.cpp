@@ -1,7 +1,9 @@
 #include "VLMyMessageViewCell.h"
 
 #include "Foundation/URLCoding.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIImage.h"
@@ -25,21 +27,21 @@ VLMyMessageViewCell::VLMyMessageViewCell() : UITableViewCell(UITableViewCellStyl
   userHeadView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   contentView()->addSubview(userHeadView_);
   userRespondNameLable_ = std::make_shared<UILabel>(CGRect(79, 20, W - 94, 20));
-  userRespondNameLable_->setTextColor(QColor(245, 184, 0));
+  userRespondNameLable_->setTextColor(VLPalette::kDeepAccent);
   contentView()->addSubview(userRespondNameLable_);
   userRespondLable_ = std::make_shared<UILabel>(CGRect(79, 50, W - 94, 20));
-  userRespondLable_->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
+  userRespondLable_->setTextColor(VLPalette::kText);
   contentView()->addSubview(userRespondLable_);
   orignRespondView_ = std::make_shared<UIView>(CGRect(15, 90, W - 30, 40));
   orignRespondView_->setBackgroundColor(QColor(220, 220, 220));
   orignRespondLable_ = std::make_shared<UILabel>(CGRect(3, 2, W - 36, 34));
-  orignRespondLable_->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
-  orignRespondLable_->setFont(UIFont::systemFontOfSize(13));
+  orignRespondLable_->setTextColor(VLPalette::kTertiaryText);
+  orignRespondLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   orignRespondLable_->setNumberOfLines(2);
   orignRespondView_->addSubview(orignRespondLable_);
   contentView()->addSubview(orignRespondView_);
   timeLable_ = std::make_shared<UILabel>(CGRect(W - 132, 140, 200, 20));
-  timeLable_->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
+  timeLable_->setTextColor(VLPalette::kTertiaryText);
   contentView()->addSubview(timeLable_);
 }
 

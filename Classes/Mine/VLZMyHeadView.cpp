@@ -2,6 +2,7 @@
 
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLFontScale.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ VLZMyHeadView::VLZMyHeadView(const CGRect& frame, qint64 section) : UIView(frame
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   const CGFloat x = H * 48 / 736;
   titleLabel_ = std::make_shared<UILabel>(CGRect(x, 0, W - x, frame.height()));
-  titleLabel_->setFont(UIFont::systemFontOfSize(13));
+  titleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   titleLabel_->setTextColor(kHeadTextColor);
   titleLabel_->setText(titleForSection(section));
   addSubview(titleLabel_);

@@ -1,6 +1,8 @@
 #include "VLZMyTableViewCell.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/TextMeasure.h"
@@ -14,7 +16,7 @@
 namespace {
 
 const QColor kRowLineColor = QColor::fromRgbF(0.898, 0.890, 0.902);
-const QColor kRowTextColor = QColor::fromRgbF(0.2, 0.2, 0.2);
+const QColor kRowTextColor = VLPalette::kText;
 
 
 // Rows per section of the tab; the last row of sections 1 and 3 draws its line from the left edge.
@@ -49,7 +51,7 @@ void VLZMyTableViewCell::buildProfileRow() {
   contentView()->addSubview(userImageView_);
   const CGFloat nameX = userImageView_->frame().right() + 20;
   nameLabel_ = std::make_shared<UILabel>(CGRect(nameX, 0, VLScreenClass::width() - nameX, height));
-  nameLabel_->setFont(UIFont::systemFontOfSize(15));
+  nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   nameLabel_->setTextColor(kRowTextColor);
   contentView()->addSubview(nameLabel_);
   line_ = std::make_shared<UIView>(CGRect(0, height - 1, VLScreenClass::width(), 1));
@@ -65,7 +67,7 @@ void VLZMyTableViewCell::buildOrdinaryRow(const NSIndexPath& indexPath) {
   contentView()->addSubview(userImageView_);
   const CGFloat titleX = userImageView_->frame().right() + 20;
   nameLabel_ = std::make_shared<UILabel>(CGRect(titleX, 0, VLScreenClass::width() - titleX - 150, height));
-  nameLabel_->setFont(UIFont::systemFontOfSize(VLScreenClass::isNarrow() ? 12 : 14));
+  nameLabel_->setFont(UIFont::systemFontOfSize(VLScreenClass::isNarrow() ? VLFontScale::kCaption : VLFontScale::kBody));
   nameLabel_->setTextColor(kRowTextColor);
   contentView()->addSubview(nameLabel_);
   const CGFloat lineX = isLastRow(indexPath) ? 0 : 10;
@@ -80,7 +82,7 @@ void VLZMyTableViewCell::setNameLabelandGrade() {
   const QString name = stored.isEmpty() ? kAnonymousName : stored;
   nameLabel_->setText(name);
   const CGFloat widest = VLScreenClass::width() - userImageView_->frame().right() - 20 - 50;
-  const CGFloat needed = TextMeasure::sizeWithAttributes(name, UIFont::systemFontOfSize(15)).width();
+  const CGFloat needed = TextMeasure::sizeWithAttributes(name, UIFont::systemFontOfSize(VLFontScale::kCallout)).width();
   CGRect frame = nameLabel_->frame();
   frame.setWidth(std::min(std::ceil(needed), widest));
   nameLabel_->setFrame(frame);

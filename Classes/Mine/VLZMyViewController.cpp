@@ -12,9 +12,8 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Kits/AnalyticsKit.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLProgressHUD.h"
+#include "Other/VLToast.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
@@ -271,7 +270,7 @@ void VLZMyViewController::pushAboutVorla() { push(std::make_shared<VLAboutVorlaV
 
 void VLZMyViewController::share() {
   if (!VLWhetherReachableModel::whetherReachable()) {
-    VLProgressHUD::setHud(view(), QStringLiteral("请检查网络设置"), kToastFactor);
+    VLToast::show(view(), VLToast::kNetworkFailure);
     return;
   }
   shareView_ = VLShareView::shareInstance();
@@ -291,6 +290,5 @@ void VLZMyViewController::share() {
 }
 
 void VLZMyViewController::shareSucceed(const QString& address) {
-  VLHTTPTool::postRequestWithUrlStr(
-      address, std::nullopt, [](const QJsonValue&) {}, [](const NSError&) {});
+  requests_.post(address).onFailed([] {}).send();
 }

@@ -11,6 +11,7 @@
 
 #include "Account/VLRegisterAndLoginDelegate.h"
 #include "Foundation/Subscription.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
@@ -28,7 +29,6 @@ class VLZMyViewController : public UIViewController,
                             public UITableViewDelegate,
                             public VLRegisterAndLoginDelegate {
 public:
-  static constexpr double kToastFactor = 0.375;
   static inline const QString kDefaultAvatar = QStringLiteral("默认头像-大有阴影");
 
   VLZMyViewController();
@@ -95,4 +95,5 @@ private:
   std::shared_ptr<VLShareView> shareView_;
   Subscription clickOneRemoteSubscription_;
   Subscription reloginSubscription_;
+  VLRequestSender requests_{this};
 };

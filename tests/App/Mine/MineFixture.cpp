@@ -4,9 +4,14 @@
 #include "Foundation/Settings.h"
 #include "Kits/AnalyticsKit.h"
 #include "Mine/VLZMyViewController.h"
+#include "Other/VLDataBase.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLMyCollectionDataModel.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UINavigationController.h"
+
+#include <QVariant>
+#include <gtest/gtest.h>
 
 void MineFixture::SetUp() {
   Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
@@ -52,5 +57,24 @@ QStringList MineFixture::analyticsEvents() {
   QStringList ids;
   for (const QJsonObject& record : AnalyticsKit::loggedRecords())
     if (record.value("kind").toString() == "event") ids << record.value("id").toString();
+  return ids;
+}
+
+void MineFixture::collectLocally(qint64 pageId, qint64 secondType) {
+  auto db = VLDataBase::shareInstance();
+  ASSERT_TRUE(db->openDb());
+  ASSERT_TRUE(db->createWithString(QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS Collection(ID INTEGER PRIMARY KEY AUTOINCREMENT,pageid INTEGER , title TEXT, type "
+      "TEXT, secondType TEXT,time TEXT,imagestr TEXT,imagedata TEXT)")));
+  ASSERT_TRUE(db->insert(QStringLiteral("INSERT INTO Collection(pageid,title,type,secondType,time,imagestr,imagedata) "
+                                        "VALUES(?,?,?,?,?,?,?)"),
+                         {pageId, QStringLiteral("文章%1").arg(pageId), QStringLiteral("类别"),
+                          QString::number(secondType), QStringLiteral("08:00  03-02"), QString(), QVariant()}));
+  db->closeDb();
+}
+
+QList<qint64> MineFixture::pageIds(const QList<std::shared_ptr<VLMyCollectionDataModel>>& entries) {
+  QList<qint64> ids;
+  for (const auto& entry : entries) ids.append(entry->pageId.toInteger());
   return ids;
 }

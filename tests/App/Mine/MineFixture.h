@@ -5,12 +5,14 @@
 #include "DevServerFixture.h"
 #include "ScreenDriver.h"
 
+#include <QList>
 #include <QStringList>
 #include <memory>
 
 class UINavigationController;
 class UIView;
 class UIViewController;
+class VLMyCollectionDataModel;
 class VLZMyViewController;
 
 class MineFixture : public DevServerFixture {
@@ -26,6 +28,9 @@ protected:
   void backToTab();
   static QStringList toasts(const UIView& view);
   static QStringList analyticsEvents();
+  // A logged-out collect as the article page stores it in the local "Collection" table.
+  static void collectLocally(qint64 pageId, qint64 secondType);
+  static QList<qint64> pageIds(const QList<std::shared_ptr<VLMyCollectionDataModel>>& entries);
 
   ScreenDriver driver_;
   std::shared_ptr<VLZMyViewController> tab_;

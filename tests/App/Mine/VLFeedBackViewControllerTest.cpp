@@ -7,6 +7,7 @@
 #include "Mine/VLFeedBackViewController.h"
 #include "Mine/VLMainFeedBackViewController.h"
 #include "Mine/VLZMyViewController.h"
+#include "Other/VLToast.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UICollectionView.h"
@@ -153,18 +154,18 @@ TEST_F(VLFeedBackViewControllerTest, FourPicturesAreSentAsSmallJpegsInTheOrderPi
 }
 
 TEST_F(VLFeedBackViewControllerTest, ARefusalOrAFailureKeepsTheForm) {
-  const std::pair<DevServerReply, const char*> cases[] = {
-      {DevServerReply::json(QJsonObject{{"feedbackResult", 0}}), "反馈失败"},
-      {DevServerReply::json(QJsonObject{}), "反馈失败"},
-      {DevServerReply::closeConnection(), "请检查网络设置"}};
+  const std::pair<DevServerReply, QString> cases[] = {
+      {DevServerReply::json(QJsonObject{{"feedbackResult", 0}}), QStringLiteral("反馈失败")},
+      {DevServerReply::json(QJsonObject{}), QStringLiteral("反馈失败")},
+      {DevServerReply::closeConnection(), VLToast::kNetworkFailure}};
   auto form = openForm();
   ASSERT_TRUE(form);
   form->textView()->setText(QStringLiteral("希望增加夜间模式"));
   for (const auto& [reply, toast] : cases) {
     server().setOverride(kFeedbackPath, reply);
     form->submit();
-    RunLoop::main().runUntil([&] { return toasts(*form->view()).contains(QString::fromUtf8(toast)); }, 5);
-    EXPECT_TRUE(toasts(*form->view()).contains(QString::fromUtf8(toast))) << toast;
+    RunLoop::main().runUntil([&] { return toasts(*form->view()).contains(toast); }, 5);
+    EXPECT_TRUE(toasts(*form->view()).contains(toast)) << toast.toStdString();
     driver_.runFor(2);
     EXPECT_EQ(top(), form);
     EXPECT_EQ(form->textView()->text(), QStringLiteral("希望增加夜间模式"));

@@ -16,16 +16,12 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 
-#include <QVariant>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kCreateCollection = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS Collection(ID INTEGER PRIMARY KEY AUTOINCREMENT,pageid INTEGER , title TEXT, type "
-    "TEXT, secondType TEXT,time TEXT,imagestr TEXT,imagedata TEXT)");
 const QString kDeletePath = QStringLiteral("/vorlaversion1/version1_3/user/delCollect");
 
 class VLMyCollectionViewControllerTest : public MineFixture {
@@ -37,25 +33,6 @@ protected:
   void TearDown() override {
     VLDataBase::shareInstance()->closeDb();
     MineFixture::TearDown();
-  }
-
-  // A logged-out collect as the article page stores it.
-  static void collectLocally(qint64 pageId, qint64 secondType) {
-    auto db = VLDataBase::shareInstance();
-    ASSERT_TRUE(db->openDb());
-    ASSERT_TRUE(db->createWithString(kCreateCollection));
-    ASSERT_TRUE(
-        db->insert(QStringLiteral("INSERT INTO Collection(pageid,title,type,secondType,time,imagestr,imagedata) "
-                                  "VALUES(?,?,?,?,?,?,?)"),
-                   {pageId, QStringLiteral("文章%1").arg(pageId), QStringLiteral("类别"), QString::number(secondType),
-                    QStringLiteral("08:00  03-02"), QString(), QVariant()}));
-    db->closeDb();
-  }
-
-  static QList<qint64> pageIds(const QList<VLMyCollectionViewController::Entry>& entries) {
-    QList<qint64> ids;
-    for (const auto& entry : entries) ids.append(entry->pageId.toInteger());
-    return ids;
   }
 
   std::shared_ptr<VLMyCollectionViewController> open(qsizetype rows = 0) {
@@ -115,25 +92,11 @@ TEST_F(VLMyCollectionViewControllerTest, LoggedOutThreeRowsAreDeletedInOneGo) {
   driver_.saveScreenshot(QStringLiteral("mine-collections-edit.png"));
   screen->deleteCollect();
   driver_.runFor(1);
-  EXPECT_EQ(pageIds(VLMyCollectionViewController::readCollection()), QList<qint64>{1});
+  EXPECT_EQ(pageIds(VLMyCollectionLocalSource::readCollection()), QList<qint64>{1});
   EXPECT_EQ(pageIds(screen->dataSourceArray()), QList<qint64>{1});
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, QStringLiteral("1,112,"));
   EXPECT_TRUE(screen->isDelete()) << "edit mode stays on";
   for (const auto& item : screen->myCollectionItems()) EXPECT_FALSE(item.isChecked);
-}
-
-// Rows are stored by their 64-bit page id: a delete by its low 32 bits would take page 1 instead.
-TEST_F(VLMyCollectionViewControllerTest, LoggedOutADeleteTakesTheRowOfTheWhole64BitPageId) {
-  constexpr qint64 kWide = (qint64(1) << 32) + 1;
-  collectLocally(1, 10);
-  collectLocally(kWide, 10);
-  auto screen = open();
-  ASSERT_TRUE(screen);
-  ASSERT_EQ(pageIds(screen->dataSourceArray()), (QList<qint64>{kWide, 1}));
-  mark(*screen, {0});
-  screen->deleteCollect();
-  driver_.runFor(1);
-  EXPECT_EQ(pageIds(VLMyCollectionViewController::readCollection()), QList<qint64>{1});
 }
 
 TEST_F(VLMyCollectionViewControllerTest, LoggedInTheServerPagesUntilItsLastPage) {

@@ -10,6 +10,7 @@
 #include "Mine/VLSystemSettingViewController.h"
 #include "Mine/VLZMyTableViewCell.h"
 #include "Mine/VLZMyViewController.h"
+#include "Other/VLToast.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLSessionFiles.h"
@@ -166,7 +167,7 @@ TEST_F(VLZMyViewControllerTest, APushedArticleOpensOnlyWhileTheTabIsVisible) {
 TEST_F(VLZMyViewControllerTest, SharingTheApplicationNeedsTheNetworkAndReportsASuccessForTheUser) {
   VLWhetherReachableModel::setReachabilityQuestion([] { return false; });
   select(3, 1);
-  EXPECT_TRUE(toasts(*tab_->view()).contains(QStringLiteral("请检查网络设置")));
+  EXPECT_TRUE(toasts(*tab_->view()).contains(VLToast::kNetworkFailure));
   EXPECT_FALSE(VLShareView::shareInstance()->isShow());
 
   driver_.runFor(2);
