@@ -1,6 +1,7 @@
 #include "VLInfoTableViewController.h"
 
 #include "VLArticlePageScripts.h"
+#include "VLArticleSharing.h"
 #include "VLCommentInputBar.h"
 #include "VLCommentModel.h"
 #include "VLInfoTableViewFooterView.h"
@@ -22,6 +23,7 @@
 
 #include "Foundation/Dispatch.h"
 #include "Foundation/JSON.h"
+#include "Foundation/WeakSelf.h"
 #include "Foundation/NotificationCenter.h"
 #include "Kits/AnalyticsKit.h"
 #include "Network/SynchronousRequest.h"
@@ -56,7 +58,6 @@
 namespace {
 
 const QColor kPageBackground = UIColor::colorWithRGB255(250, 250, 250);
-const QString kPreviewScheme = QStringLiteral("image-preview");
 
 const QStringList& pageViews() {
   static const QStringList names = {
@@ -76,27 +77,20 @@ const QStringList& pageViews() {
 }
 
 
-// One spelling of an address, so that the page's own escapes and the engine's compare equal.
-QString normalizedAddress(const QString& address) { return QString::fromLatin1(QUrl(address).toEncoded()); }
-
 }  // namespace
 
-VLInfoTableViewController::~VLInfoTableViewController() {
-  if (webview_) webview_->setDelegate({});
-}
+std::shared_ptr<UIAlertView> VLInfoTableViewController::alertView() const { return sharing_->alertView(); }
 
-std::shared_ptr<VLInfoTableViewController> VLInfoTableViewController::self() {
-  return std::static_pointer_cast<VLInfoTableViewController>(sharedController());
-}
+VLInfoTableViewController::VLInfoTableViewController() = default;
+VLInfoTableViewController::~VLInfoTableViewController() = default;
 
 void VLInfoTableViewController::viewDidLoad() {
   const CGRect screen = VLScreenClass::bounds();
-  cellHeight_ = screen.height();
+  webPane_->setCellHeight(screen.height());
   view()->setBackgroundColor(UIColor::whiteColor());
   if (!webviewInfoModel_) webviewInfoModel_ = VLWebviewInfoModel::newinstance()->copy();
-  pageNumber_ = 2;
   viewUnderWebHeight_ = 0;
-  commentArray_.clear();
+  commentPager_->setCommentArray({});
   makeBottomView();
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   navigationItem()->setHidesBackButton(true);
@@ -113,8 +107,8 @@ void VLInfoTableViewController::viewDidLoad() {
 
 void VLInfoTableViewController::makeCommentTable() {
   commentTableView_ = std::make_shared<UITableView>();
-  commentTableView_->setDataSource(self());
-  commentTableView_->setDelegate(self());
+  commentTableView_->setDataSource(sharedSelf(this));
+  commentTableView_->setDelegate(sharedSelf(this));
   commentTableView_->setScrollsToTop(false);
   commentTableView_->setBounces(false);
   commentTableView_->setTag(kTableTag);
@@ -124,135 +118,20 @@ void VLInfoTableViewController::makeCommentTable() {
   commentTableView_->addSubview(webview());
 }
 
-std::shared_ptr<UIWebView> VLInfoTableViewController::webview() {
-  if (webview_) return webview_;
-  const CGRect screen = VLScreenClass::bounds();
-  webview_ = std::make_shared<UIWebView>(CGRect(0, -screen.height(), screen.width(), screen.height()));
-  webview_->scrollView().setScrollEnabled(false);
-  webview_->scrollView().setScrollsToTop(false);
-  webview_->setDelegate(self());
-  return webview_;
+std::shared_ptr<UIWebView> VLInfoTableViewController::webview() { return webPane_->webview(); }
+std::shared_ptr<VLWebViewLoadFailView> VLInfoTableViewController::webviewLoadFailView() const {
+  return webPane_->webviewLoadFailView();
 }
+std::shared_ptr<VLDefineGifView> VLInfoTableViewController::defineGifView() const { return webPane_->defineGifView(); }
+std::shared_ptr<GalPhotoBroswer> VLInfoTableViewController::broser() const { return webPane_->broser(); }
+const QStringList& VLInfoTableViewController::imageUrlArray() const { return webPane_->imageUrlArray(); }
+double VLInfoTableViewController::cellHeight() const { return webPane_->cellHeight(); }
+void VLInfoTableViewController::sendRequest() { webPane_->sendRequest(); }
+void VLInfoTableViewController::showFail() { webPane_->showFail(); }
+void VLInfoTableViewController::addGifView() { webPane_->addGifView(); }
+void VLInfoTableViewController::removeloadingIndicator() { webPane_->removeloadingIndicator(); }
 
-void VLInfoTableViewController::sendRequest() {
-  webview()->loadRequest(QUrl(webviewInfoModel_->shareURL));
-  if (webviewLoadFailView_) webviewLoadFailView_->removeFromSuperview();
-  VLWebviewFootAndCollectModel::deleteFooter(webviewInfoModel_);
-  VLWebviewFootAndCollectModel::insertFootMaskSQL(webviewInfoModel_);
-}
-
-// Loading finished
-
-void VLInfoTableViewController::webViewDidFinishLoad(UIWebView& webView) {
-  // The scripts run here, in the article's own document (sent while the load starts they would reach the page
-  // being replaced), all in one evaluation.
-  const auto loaded = VLArticlePageScripts::loadedPage(webView.stringByEvaluatingJavaScriptFromString(
-      VLArticlePageScripts::loadedPageScript(VLCommonSingleValueModel::newinstance()->fontSizeStr)));
-  applyBodyHeight(loaded.height);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  dispatchAfter(kLoadingEndDelay, [weak] {
-    if (auto page = weak.lock()) page->removeloadingIndicator();
-  });
-  imageUrlArray_ = loaded.images;
-}
-
-void VLInfoTableViewController::applyBodyHeight(double height) {
-  if (height == 0) return;
-  cellHeight_ = height;
-  commentTableView_->setContentInset({height, 0, 0, 0});
-  webview_->setFrame(CGRect(0, -height, VLScreenClass::bounds().width(), height));
-  webview_->scrollView().setScrollEnabled(false);
-  commentTableView_->setContentOffset(CGPoint(0, -height), false);
-}
-
-// Navigation decisions
-
-bool VLInfoTableViewController::shouldStartLoadWithRequest(UIWebView&, const QUrl& request, UIWebViewNavigationType) {
-  if (request.scheme() == kPreviewScheme) {
-    previewImage(request);
-    return false;
-  }
-  // The page's own "myweb:" signals are heard, never loaded; only the web may be loaded, never the machine's files.
-  const QString scheme = request.scheme().toLower();
-  return scheme == u"http" || scheme == u"https";
-}
-
-void VLInfoTableViewController::previewImage(const QUrl& request) {
-  const QString tapped = normalizedAddress(request.toString(QUrl::FullyEncoded).mid(kPreviewScheme.size() + 1));
-  for (qsizetype i = 0; i < imageUrlArray_.size(); ++i) {
-    if (normalizedAddress(imageUrlArray_[i]) != tapped) continue;
-    // A picture that appears twice opens one browser, at its first place.
-    std::vector<GalPhotoBroswer::Photo> photos(imageUrlArray_.begin(), imageUrlArray_.end());
-    broser_ = GalPhotoBroswer::initWithImageArray(std::move(photos), i, 0);
-    broser_->setDelegate(self());
-    broser_->show();
-    return;
-  }
-}
-
-// Failure
-
-void VLInfoTableViewController::didFailLoadWithError(UIWebView&, const NSError& error) {
-  // A load cut short by the next one is no failure of the article.
-  if (error.code() == NSURLErrorCancelled) return;
-  showFail();
-}
-
-void VLInfoTableViewController::showFail() {
-  const CGRect screen = VLScreenClass::bounds();
-  webviewLoadFailView_ = std::make_shared<VLWebViewLoadFailView>(CGRect(0, 0, screen.width(), screen.height() - 100));
-  webviewLoadFailView_->setDelegate(self());
-  view()->addSubview(webviewLoadFailView_);
-}
-
-// Saving a picture
-
-void VLInfoTableViewController::saveImage() {
-  if (!broser_ || broser_->index() < 0 || broser_->index() >= imageUrlArray_.size()) return;
-  const QUrl address(imageUrlArray_[broser_->index()]);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  Dispatch::globalAsync<std::optional<QByteArray>>(
-      [address] { return SynchronousRequest::dataWithContentsOfURL(address); },
-      [weak](std::optional<QByteArray> bytes) {
-        if (auto page = weak.lock()) page->writeToAlbum(bytes);
-      });
-}
-
-void VLInfoTableViewController::writeToAlbum(const std::optional<QByteArray>& bytes) {
-  auto image = bytes ? UIImage::imageWithData(*bytes) : nullptr;
-  std::shared_ptr<UIView> over = broser_;
-  if (!image) {
-    toastOver(over, QStringLiteral("图片存储失败"));
-    return;
-  }
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  UIImageWriteToSavedPhotosAlbum(image, [weak, over](const QString& error) {
-    if (auto page = weak.lock())
-      page->toastOver(over, error.isEmpty() ? QStringLiteral("图片存储成功") : QStringLiteral("图片存储失败"));
-  });
-}
-
-void VLInfoTableViewController::toastOver(const std::shared_ptr<UIView>& view, const QString& text) {
-  VLProgressHUD::setHud(view, text, kToastFactor);
-}
-
-// Loading animation, footer, input bar
-
-void VLInfoTableViewController::addGifView() {
-  const CGRect screen = VLScreenClass::bounds();
-  defineGifView_ =
-      std::make_shared<VLDefineGifView>(CGRect(0, 0, screen.width(), screen.height()), -50, QStringLiteral("loading"));
-  view()->addSubview(defineGifView_);
-}
-
-void VLInfoTableViewController::removeloadingIndicator() {
-  auto gif = defineGifView_;
-  auto table = commentTableView_;
-  UIViewAnimation::animateWithDuration(kLoadingFadeSeconds, [gif, table] {
-    if (gif) gif->removeFromSuperview();
-    table->setAlpha(1);
-  });
-}
+// Footer, input bar
 
 void VLInfoTableViewController::addTableFooterView() {
   const CGRect screen = VLScreenClass::bounds();
@@ -260,7 +139,7 @@ void VLInfoTableViewController::addTableFooterView() {
   infoTableViewFooterView_->setBackgroundColor(kPageBackground);
   commentTableView_->setTableFooterView(infoTableViewFooterView_);
   const bool reachable = VLWhetherReachableModel::whetherReachable();
-  if (reachable && commentArray_.empty()) {
+  if (reachable && commentPager_->commentArray().empty()) {
     infoTableViewFooterView_->loadMoreTextLabel()->setText(QStringLiteral("没有更多评论了(>...<.)"));
   }
   commentTableView_->setScrollEnabled(reachable);
@@ -269,8 +148,8 @@ void VLInfoTableViewController::addTableFooterView() {
 void VLInfoTableViewController::setToolBar() {
   toolBar_ = std::make_shared<VLCommentInputBar>(view()->frame().width(), QStringLiteral("说点什么吧..."),
                                                  QStringLiteral("评论"));
-  toolBar_->textView()->setDelegate(self());
-  std::weak_ptr<VLInfoTableViewController> weak = self();
+  toolBar_->textView()->setDelegate(sharedSelf(this));
+  const auto weak = weakSelf(this);
   toolBar_->publishBtn()->addTarget(
       this,
       [weak](UIControl&) {
@@ -288,16 +167,12 @@ void VLInfoTableViewController::webviewOtherInfo() {
                               .arg(VLServerBase::longBase())
                               .arg(userId)
                               .arg(webviewInfoModel_->pageId);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  VLHTTPTool::getRequestWithUrlStr(
-      address, std::nullopt,
-      [weak](const QJsonValue& reply) {
-        auto page = weak.lock();
-        if (!page) return;
-        VLWebviewOtherInfoModel::shareInstance()->setDataWithDictionary(jsonObject(reply));
-        page->takeOtherInfo();
-      },
-      [](const NSError&) {});
+  // Whatever the reply, the record takes it (a reply that is not an object empties it).
+  const auto take = [this](const QJsonObject& reply) {
+    VLWebviewOtherInfoModel::shareInstance()->setDataWithDictionary(reply);
+    takeOtherInfo();
+  };
+  requests_.get(address).onAccepted(take).onRefused(take).onFailed([] {}).send();
 }
 
 void VLInfoTableViewController::takeOtherInfo() {
@@ -307,7 +182,7 @@ void VLInfoTableViewController::takeOtherInfo() {
   typeBgImgSrc_ = record->typeBgImgSrc;
   recomArray_ = record->recomArray;
   comNum_ = record->comNum;
-  commentArray_ = record->commentArray;
+  commentPager_->setCommentArray(record->commentArray);
   viewUnderWeb();
 }
 
@@ -337,7 +212,7 @@ void VLInfoTableViewController::viewWillDisappear(bool) {
         QStringLiteral("FOCUS_UPDATE_%1").arg(interestItemNumber_ + 1));
   }
   commentTableView_->setScrollsToTop(false);
-  if (alertView_->isVisible()) alertView_->dismissWithClickedButtonIndex(alertView_->cancelButtonIndex(), false);
+  sharing_->dismissAlert();
 }
 
 void VLInfoTableViewController::viewDidDisappear(bool) { commentTableView_->setScrollsToTop(false); }

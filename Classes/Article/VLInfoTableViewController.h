@@ -14,19 +14,19 @@
 // then takes document.body.scrollHeight into the table's inset and schedules the end of the loading animation
 // 1.1 s later.
 
-#include "VLWebViewCommentCellDelegate.h"
-#include "VLWebViewLadFailViewDelegte.h"
+#include "VLArticleCommentPager.h"
+#include "VLArticleWebPane.h"
 #include "VLWebViewReferenceViewDelegate.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "UIKit/NSIndexPath.h"
 
-#include "Other/GalPhotoBroswerDelegate.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
 #include "UIKit/UITextViewDelegate.h"
 #include "UIKit/UIViewController.h"
 #include "UIKit/UIWebView.h"
+#include "Other/VLRequestSender.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -48,24 +48,20 @@ class VLDefineGifView;
 class VLHomeArticleModel;
 class VLInfoTableViewFooterView;
 class UIAlertView;
+class VLArticleSharing;
 class VLWebViewBottomView;
 class VLWebViewLoadFailView;
 class VLWebviewInfoModel;
 
 class VLInfoTableViewController : public UIViewController,
-                                  public UIWebViewDelegate,
                                   public UITableViewDataSource,
                                   public UITableViewDelegate,
                                   public UITextViewDelegate,
-                                  public VLWebViewLadFailViewDelegte,
-                                  public VLWebViewCommentCellDelegate,
-                                  public VLWebViewReferenceViewDelegate,
-                                  public GalPhotoBroswerDelegate {
+                                  public VLWebViewReferenceViewDelegate {
 public:
   // Seconds between the body height being read and the loading animation going.
   static constexpr double kLoadingEndDelay = 1.1;
   static constexpr double kLoadingFadeSeconds = 0.3;
-  static constexpr double kToastFactor = 0.375;
   static constexpr qint64 kTableTag = 223;
   static constexpr CGFloat kInputBarHeight = 50;
   // Seconds from showing the last comment row to asking for the next page, and to "请检查网络设置" without network.
@@ -77,7 +73,7 @@ public:
   static constexpr double kFeedBackSlide = 0.5;
   static constexpr double kFeedBackScrollPause = 0.6;
 
-  VLInfoTableViewController() = default;
+  VLInfoTableViewController();
   ~VLInfoTableViewController() override;
 
   // The article this page shows; set before the view loads, else the page copies the shared record then.
@@ -95,14 +91,14 @@ public:
   std::shared_ptr<UITextView> textView() const;
   std::shared_ptr<UIButton> publishBtn() const;
   bool isTextViewShow() const { return isTextViewShow_; }
-  qint64 pageNumber() const { return pageNumber_; }
-  std::optional<NSIndexPath> discussSelectedIndex() const { return discussSelectedIndex_; }
+  qint64 pageNumber() const;
+  std::optional<NSIndexPath> discussSelectedIndex() const;
   std::shared_ptr<VLInfoTableViewFooterView> infoTableViewFooterView() const { return infoTableViewFooterView_; }
-  std::shared_ptr<VLWebViewLoadFailView> webviewLoadFailView() const { return webviewLoadFailView_; }
-  std::shared_ptr<VLDefineGifView> defineGifView() const { return defineGifView_; }
-  std::shared_ptr<GalPhotoBroswer> broser() const { return broser_; }
-  const QStringList& imageUrlArray() const { return imageUrlArray_; }
-  double cellHeight() const { return cellHeight_; }
+  std::shared_ptr<VLWebViewLoadFailView> webviewLoadFailView() const;
+  std::shared_ptr<VLDefineGifView> defineGifView() const;
+  std::shared_ptr<GalPhotoBroswer> broser() const;
+  const QStringList& imageUrlArray() const;
+  double cellHeight() const;
   double viewUnderWebHeight() const { return viewUnderWebHeight_; }
 
   // What the other-info reply gave this page.
@@ -111,7 +107,7 @@ public:
   const QJsonValue& typeBgImgSrc() const { return typeBgImgSrc_; }
   const QJsonValue& comNum() const { return comNum_; }
   const std::vector<std::shared_ptr<VLHomeArticleModel>>& recomArray() const { return recomArray_; }
-  const std::vector<std::shared_ptr<VLCommentModel>>& commentArray() const { return commentArray_; }
+  const std::vector<std::shared_ptr<VLCommentModel>>& commentArray() const;
   // The first-level group of a category subscribed from this page; its channel reloads when the page goes.
   qint32 interestItemNumber() const { return interestItemNumber_; }
   void setInterestItemNumber(qint32 group) { interestItemNumber_ = group; }
@@ -136,14 +132,14 @@ public:
   void keyDown(const Notification& notification);
   void DidChangeStatusBarFrame();
   // What the reply screen hands back when it goes: the row it was opened for, the comments, the reply count.
-  void discussSelectedIndex(const NSIndexPath& indexPath) { discussSelectedIndex_ = indexPath; }
-  void discussArray(std::vector<std::shared_ptr<VLCommentModel>> comments) { commentArray_ = std::move(comments); }
+  void discussSelectedIndex(const NSIndexPath& indexPath);
+  void discussArray(std::vector<std::shared_ptr<VLCommentModel>> comments);
   void refreshReplyCount(qint32 count);
 
   // The block under the article (row 0): its refresh from the other-info reply and its actions.
   std::shared_ptr<VLWebViewBottomView> bottomView() const { return viewUnderWeb_; }
   bool isFeedBackShow() const { return isFeedBackShow_; }
-  std::shared_ptr<UIAlertView> alertView() const { return alertView_; }
+  std::shared_ptr<UIAlertView> alertView() const;
   void viewUnderWeb();
   void thumUp();
   void footDown();
@@ -159,20 +155,11 @@ public:
   // VLWebViewReferenceViewDelegate: opens the category page.
   void touchTypeThree() override;
 
-  // VLWebViewCommentCellDelegate: praise or take the praise back.
-  void thumUpDiscuss(VLThumpButton& sender) override;
+  // Praise or take the praise back, for the comment of the sender's row.
+  void thumUpDiscuss(VLThumpButton& sender);
 
-  // VLWebViewLadFailViewDelegte: loads the article again and records the visit.
-  void sendRequest() override;
-
-  // UIWebViewDelegate:
-  bool shouldStartLoadWithRequest(UIWebView& webView, const QUrl& request,
-                                  UIWebViewNavigationType navigationType) override;
-  void webViewDidFinishLoad(UIWebView& webView) override;
-  void didFailLoadWithError(UIWebView& webView, const NSError& error) override;
-
-  // GalPhotoBroswerDelegate: the picture on screen goes to the album, fetched off the main thread.
-  void saveImage() override;
+  // Loads the article again and records the visit.
+  void sendRequest();
 
   // UITableViewDataSource: row 0 is the block under the article.
   qint64 numberOfRowsInSection(UITableView& tableView, qint64 section) override;
@@ -197,28 +184,12 @@ public:
 
 private:
   friend class VLInfoTableViewControllerTestAPI;
-  std::shared_ptr<VLInfoTableViewController> self();
   void makeCommentTable();
-  void applyBodyHeight(double height);
-  void previewImage(const QUrl& request);
   void takeOtherInfo();
-  void toastOver(const std::shared_ptr<UIView>& view, const QString& text);
-  void writeToAlbum(const std::optional<QByteArray>& bytes);
-  std::shared_ptr<UITableViewCell> commentCell(UITableView& tableView, const NSIndexPath& indexPath);
-  // A page of comments: appended, or (the first page asked again) merged in at the top.
-  void requestCommentPage(qint64 page, bool replacing);
-  void takeCommentPage(const QJsonArray& list, bool replacing);
-  void takeCommentsPostedMeanwhile(const std::vector<std::shared_ptr<VLCommentModel>>& page);
-  QSet<QString> shownCommentIds() const;
-  // A comment posted here lacks its id until the first page is fetched again.
-  static bool hasCommentId(const VLCommentModel& comment);
-  void showCommentEnd();
-  void praiseAnswered(const std::shared_ptr<VLCommentModel>& comment, bool praise, const QJsonValue& reply);
-  void commentStored(const QString& escaped, const QJsonValue& reply);
-  void openReplies(const NSIndexPath& indexPath);
+  // The count under the block goes up by the comment just posted.
+  void countPostedComment();
   std::shared_ptr<UIView> articleToolBar() const;
   void setArticleToolBarHidden(bool hidden);
-  void toast(const QString& text);
   void makeBottomView();
   void applyVotes();
   void vote(bool good);
@@ -231,36 +202,30 @@ private:
   void followFeedBackFields();
   void focusFeedBackField(const QString& event);
   void resignFeedBackFields();
-  void postShareTo(const QString& platform, const QString& text, const QString& event);
 
   std::shared_ptr<VLWebviewInfoModel> webviewInfoModel_;
   qint64 pageId_ = 0;
   std::weak_ptr<UIViewController> infoWebVC_;
-  double cellHeight_ = 0;
   double viewUnderWebHeight_ = 0;
-  qint64 pageNumber_ = 2;
   qint32 userChoice_ = -1;
   QJsonValue isSubscri_;
   QJsonValue typeBgImgSrc_;
   QJsonValue comNum_;
   std::vector<std::shared_ptr<VLHomeArticleModel>> recomArray_;
-  std::vector<std::shared_ptr<VLCommentModel>> commentArray_;
   qint32 interestItemNumber_ = 0;
   bool isTextViewShow_ = false;
   bool isFeedBackShow_ = false;
   std::shared_ptr<VLWebViewBottomView> viewUnderWeb_;
-  std::shared_ptr<UIAlertView> alertView_;
-  std::optional<NSIndexPath> discussSelectedIndex_;
   Subscription statusBarObserver_;
   Subscription keyboardShowObserver_;
   Subscription keyboardHideObserver_;
+  std::unique_ptr<VLArticleSharing> sharing_;
+  std::unique_ptr<VLArticleWebPane> webPane_ = std::make_unique<VLArticleWebPane>(*this);
+  std::unique_ptr<VLArticleCommentPager> commentPager_ =
+      std::make_unique<VLArticleCommentPager>(*this, [this] { countPostedComment(); });
+  VLRequestSender requests_{this};
 
-  std::shared_ptr<UIWebView> webview_;
   std::shared_ptr<UITableView> commentTableView_;
   std::shared_ptr<VLInfoTableViewFooterView> infoTableViewFooterView_;
   std::shared_ptr<VLCommentInputBar> toolBar_;
-  std::shared_ptr<VLDefineGifView> defineGifView_;
-  std::shared_ptr<VLWebViewLoadFailView> webviewLoadFailView_;
-  std::shared_ptr<GalPhotoBroswer> broser_;
-  QStringList imageUrlArray_;
 };

@@ -2,6 +2,7 @@
 // feedback form, the category card and its subscription, the related articles and the in-page sharing.
 #include "VLInfoTableViewController.h"
 
+#include "VLArticleSharing.h"
 #include "VLInfoWebViewController.h"
 #include "VLWebViewBottomView.h"
 #include "VLWebViewFeedBackView.h"
@@ -11,16 +12,14 @@
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
 #include "Home/VLArticleOpener.h"
 #include "Home/VLHomeArticleModel.h"
 #include "Home/VLSortDetailHeadModel.h"
 #include "Home/VLSortDetailModel.h"
 #include "Kits/AnalyticsKit.h"
-#include "Kits/KitKeys.h"
-#include "Kits/ShareLoginKit.h"
 #include "Other/UITopLable.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
@@ -28,13 +27,12 @@
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLServerNumber.h"
-#include "Other/VLShareData.h"
 #include "Other/VLThreeSortModel.h"
+#include "Other/VLToast.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/CALayer.h"
-#include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIColor.h"
@@ -54,7 +52,6 @@ namespace {
 
 const QColor kVoteGrey = UIColor::colorWithRGB255(170, 170, 170);
 const QColor kVoteYellow = UIColor::colorWithRGB255(255, 209, 69);
-const QString kBlockNoNetwork = QStringLiteral("请检查网络设置");
 constexpr CGFloat kRelatedPitch = 96;
 
 
@@ -72,7 +69,7 @@ void paintVote(UIButton& button, bool chosen) {
 
 void VLInfoTableViewController::makeBottomView() {
   viewUnderWeb_ = std::make_shared<VLWebViewBottomView>();
-  std::weak_ptr<VLInfoTableViewController> weak = self();
+  const auto weak = weakSelf(this);
   const auto attach = [this, weak](UIButton& button, void (VLInfoTableViewController::*action)()) {
     button.addTarget(
         this,
@@ -85,8 +82,7 @@ void VLInfoTableViewController::makeBottomView() {
   attach(*viewUnderWeb_->wxShareBtn(), &VLInfoTableViewController::WechatTimelineShare);
   attach(*viewUnderWeb_->sinaShareBtn(), &VLInfoTableViewController::sinaShare);
   attach(*viewUnderWeb_->qZoneShareBtn(), &VLInfoTableViewController::qqZoneShare);
-  alertView_ = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("您未安装QZone客户端"),
-                                             std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("确定"));
+  sharing_ = std::make_unique<VLArticleSharing>(*this);
 }
 
 // The refresh
@@ -97,7 +93,7 @@ void VLInfoTableViewController::viewUnderWeb() {
   addRelatedRows();
   const auto form = viewUnderWeb_->feedBackView();
   form->feedBackLabel()->setText(webviewInfoModel_->classString);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
+  const auto weak = weakSelf(this);
   form->feedBackButton()->removeTarget(this);
   form->feedBackButton()->addTarget(
       this,
@@ -123,7 +119,7 @@ void VLInfoTableViewController::applyVotes() {
   paintVote(*down, userChoice_ == 0);
   if (userChoice_ == 1) viewUnderWeb_->thumUpImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞")));
   if (userChoice_ == 0) viewUnderWeb_->footDownImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞水文")));
-  std::weak_ptr<VLInfoTableViewController> weak = self();
+  const auto weak = weakSelf(this);
   up->removeTarget(this);
   up->addTarget(
       this,
@@ -171,7 +167,7 @@ void VLInfoTableViewController::layOutReference() {
     count->setFrame(CGRect(shown.left() + 10, shown.top(), shown.width(), 20));
   }
   if (webviewInfoModel_->isHomeTypeClass) return;
-  reference->setDelegate(self());
+  reference->setDelegate(sharedSelf(this));
   reference->typeThreeView()->layer().setBorderWidth(0);
   reference->typeThreeView()->setImageWithURL(QUrl(jsonString(typeBgImgSrc_)));
   reference->typeThreeLable()->setText(webviewInfoModel_->classString);
@@ -185,7 +181,7 @@ void VLInfoTableViewController::addRelatedRows() {
   const auto list = viewUnderWeb_->referenceView()->recommendView();
   for (const auto& old : std::vector<std::shared_ptr<UIView>>(list->subviews())) old->removeFromSuperview();
   const CGFloat width = list->frame().width();
-  std::weak_ptr<VLInfoTableViewController> weak = self();
+  const auto weak = weakSelf(this);
   for (size_t i = 0; i < recomArray_.size(); ++i) {
     const auto& item = *recomArray_[i];
     auto row = std::make_shared<VLWebViewReferencePageView>(
@@ -218,32 +214,22 @@ void VLInfoTableViewController::footDown() { vote(false); }
 void VLInfoTableViewController::vote(bool good) {
   NSLog(good ? QStringLiteral("好文") : QStringLiteral("水文"));
   if (!VLWhetherLoginModel::userWhetherLogin()) {
-    toast(good ? QStringLiteral("请先登录再赞") : QStringLiteral("请先登录再贬"));
+    requests_.toast(good ? QStringLiteral("请先登录再赞") : QStringLiteral("请先登录再贬"));
     return;
   }
-  if (userChoice_ == 0) toast(QStringLiteral("您已经点击过水文了"));
-  if (userChoice_ == 1) toast(QStringLiteral("您已经点击过好文了"));
+  if (userChoice_ == 0) requests_.toast(QStringLiteral("您已经点击过水文了"));
+  if (userChoice_ == 1) requests_.toast(QStringLiteral("您已经点击过好文了"));
   if (userChoice_ != -1) return;
   const QString address = QStringLiteral("%1/page/pageContentComment/%2/%3/%4")
                               .arg(VLServerBase::longBase())
                               .arg(readerId())
                               .arg(webviewInfoModel_->pageId)
                               .arg(good ? 1 : 0);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  VLHTTPTool::postRequestWithUrlStr(
-      address, std::nullopt,
-      [weak, good](const QJsonValue& reply) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (jsonInteger(jsonObject(reply), u"pageContentCommentResult") != 1) {
-          NSLog(good ? QStringLiteral("好文失败") : QStringLiteral("水文失败"));
-          return;
-        }
-        page->markVote(good);
-      },
-      [weak](const NSError&) {
-        if (auto page = weak.lock()) page->toast(kBlockNoNetwork);
-      });
+  requests_.post(address)
+      .judge(u"pageContentCommentResult")
+      .onAccepted([this, good](const QJsonObject&) { markVote(good); })
+      .onRefused([good](const QJsonObject&) { NSLog(good ? QStringLiteral("好文失败") : QStringLiteral("水文失败")); })
+      .send();
 }
 
 void VLInfoTableViewController::markVote(bool good) {
@@ -267,7 +253,7 @@ void VLInfoTableViewController::changeFeedBackView() {
   const auto block = viewUnderWeb_;
   const auto reference = block->referenceView();
   const CGFloat shift = block->feedBackView()->frame().height() + 10;
-  std::weak_ptr<VLInfoTableViewController> weak = self();
+  const auto weak = weakSelf(this);
   if (isFeedBackShow_) {
     AnalyticsKit::event(QStringLiteral("clickArticle_feedBack"));
     const CGFloat height = viewUnderWebHeight_ + kFeedBackGrowth;
@@ -311,36 +297,33 @@ void VLInfoTableViewController::pageFeed() {
   const QString source = form->textField1()->text();
   const QJsonObject body = VLPostParametersModel::setFeedBackWebParameters(readerId(), wanted, source);
   if (wanted.isEmpty() && source.isEmpty()) {
-    toast(QStringLiteral("请填写反馈内容"));
+    requests_.toast(QStringLiteral("请填写反馈内容"));
     return;
   }
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/page/postComInPage"), body,
-      [weak](const QJsonValue& reply) {
-        auto page = weak.lock();
-        if (!page) return;
-        const QJsonValue result = jsonObject(reply).value(u"postComInPageResult");
-        NSLog(QStringLiteral("postComInPageResult:%1").arg(jsonString(result)));
-        if (jsonInteger(result) != 1) {
-          page->toast(QStringLiteral("反馈失败"));
-          return;
-        }
+  const auto logResult = [](const QJsonObject& reply) {
+    NSLog(QStringLiteral("postComInPageResult:%1").arg(jsonString(reply.value(u"postComInPageResult"))));
+  };
+  requests_.post(VLServerBase::longBase() + QStringLiteral("/page/postComInPage"), body)
+      .judge(u"postComInPageResult")
+      .onAccepted([this, logResult](const QJsonObject& reply) {
+        logResult(reply);
         NSLog(QStringLiteral("反馈成功"));
         AnalyticsKit::event(QStringLiteral("clickArticleFeedBack_submit"));
-        page->toast(QStringLiteral("反馈成功"));
-        page->viewUnderWeb_->feedBackView()->textField()->setText(QString());
-        page->viewUnderWeb_->feedBackView()->textField1()->setText(QString());
-      },
-      [weak](const NSError&) {
-        if (auto page = weak.lock()) page->toast(kBlockNoNetwork);
-      });
+        requests_.toast(QStringLiteral("反馈成功"));
+        viewUnderWeb_->feedBackView()->textField()->setText(QString());
+        viewUnderWeb_->feedBackView()->textField1()->setText(QString());
+      })
+      .onRefused([this, logResult](const QJsonObject& reply) {
+        logResult(reply);
+        requests_.toast(QStringLiteral("反馈失败"));
+      })
+      .send();
 }
 
 void VLInfoTableViewController::focusFeedBackField(const QString& event) {
   AnalyticsKit::event(event);
   commentTableView_->setScrollEnabled(false);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
+  const auto weak = weakSelf(this);
   dispatchAfter(kFeedBackScrollPause, [weak] {
     if (auto page = weak.lock()) page->commentTableView_->setScrollEnabled(true);
   });
@@ -366,7 +349,7 @@ void VLInfoTableViewController::setSubscribed(bool subscribed) {
   button->setTitle(subscribed ? QStringLiteral("进入") : QStringLiteral("+订阅"), UIControlState::Normal);
   button->setTitleColor(UIColor::colorWithRGB255(51, 51, 51), UIControlState::Normal);
   button->removeTarget(this);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
+  const auto weak = weakSelf(this);
   button->addTarget(
       this,
       [weak, subscribed](UIControl&) {
@@ -405,7 +388,7 @@ void VLInfoTableViewController::touchTypeThree() {
 
 void VLInfoTableViewController::addInterest() {
   if (!VLWhetherReachableModel::whetherReachable()) {
-    toast(kBlockNoNetwork);
+    requests_.toast(VLToast::kNetworkFailure);
     return;
   }
   VLCommonSingleValueModel::newinstance()->istouchDownInterest = true;
@@ -421,28 +404,20 @@ void VLInfoTableViewController::addInterest() {
                               .arg(VLLoginSingle::newinstance()->userID)
                               .arg((category ? category->TypeOneID : 0) + 1)
                               .arg(category ? category->TypeThreeID : 0);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  VLHTTPTool::postRequestWithUrlStr(
-      address, std::nullopt,
-      [weak, name](const QJsonValue& reply) {
-        auto page = weak.lock();
-        if (!page) return;
-        auto state = VLCommonSingleValueModel::newinstance();
-        if (jsonInteger(jsonObject(reply), u"subscriResult") != 1) {
-          state->isChangeInterest = false;
-          NSLog(QStringLiteral("订阅失败"));
-          return;
-        }
+  requests_.post(address)
+      .judge(u"subscriResult")
+      .onAccepted([this, name](const QJsonObject&) {
         NSLog(QStringLiteral("订阅成功"));
         AnalyticsKit::event(QStringLiteral("clickArticleReferenceType_right_subscribe"));
-        page->interestItemNumber_ =
-            qint32(VLSortDetailModel::threeTypeSubcription(name).value_or(page->interestItemNumber_));
-        page->setSubscribed(true);
-        state->isChangeInterest = true;
-      },
-      [weak](const NSError&) {
-        if (auto page = weak.lock()) page->toast(kBlockNoNetwork);
-      });
+        interestItemNumber_ = qint32(VLSortDetailModel::threeTypeSubcription(name).value_or(interestItemNumber_));
+        setSubscribed(true);
+        VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
+      })
+      .onRefused([](const QJsonObject&) {
+        VLCommonSingleValueModel::newinstance()->isChangeInterest = false;
+        NSLog(QStringLiteral("订阅失败"));
+      })
+      .send();
 }
 
 void VLInfoTableViewController::pushPage(qint64 tag) {
@@ -452,74 +427,10 @@ void VLInfoTableViewController::pushPage(qint64 tag) {
 
 // In-page sharing
 
-void VLInfoTableViewController::postShareTo(const QString& platform, const QString& text, const QString& event) {
-  ShareLoginKit::hideNotInstallPlatforms({platform});
-  ShareLoginKit::setShareTheme(0);
-  ShareLoginKit::setFinishToast(false, VLShareData::kFinishToastPosition);
-  ShareLoginKit::setShareGridAppearance(Qt::white, QColor(102, 102, 102));
-  ShareContent content;
-  content.title = webviewInfoModel_->textString;
-  content.text = text;
-  content.image = webviewInfoModel_->imageData;
-  content.imageURL = webviewInfoModel_->imagestr;
-  content.url = webviewInfoModel_->shareURL;
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  ShareLoginKit::postShare({platform}, content, self(), [weak, event](const ShareLoginResponse& response) {
-    auto page = weak.lock();
-    if (!page || !response.succeeded()) return;
-    NSLog(QStringLiteral("分享成功！"));
-    AnalyticsKit::event(event);
-    page->toast(QStringLiteral("分享成功"));
-    page->shareSuccess();
-  });
-}
+void VLInfoTableViewController::WechatTimelineShare() { sharing_->WechatTimelineShare(); }
 
-void VLInfoTableViewController::WechatTimelineShare() {
-  navigationBarHidden();
-  ShareLoginKit::setWXAppId(KitKeys::weChatAppId(), KitKeys::weChatAppSecret(), webviewInfoModel_->shareURL);
-  postShareTo(QStringLiteral("wxtimeline"), QString(), QStringLiteral("clickArticle_weChatCirle"));
-}
+void VLInfoTableViewController::qqZoneShare() { sharing_->qqZoneShare(); }
 
-void VLInfoTableViewController::qqZoneShare() {
-  navigationBarHidden();
-  if (!ShareLoginKit::isQQInstalled()) {
-    alertView_->show();
-    return;
-  }
-  ShareLoginKit::setQQWithAppId(KitKeys::qqAppId(), KitKeys::qqAppKey(), webviewInfoModel_->shareURL);
-  postShareTo(QStringLiteral("qzone"), QStringLiteral("新鲜·新潮·心意—Vorla为你每日精选"),
-              QStringLiteral("clickArticle_qqZone"));
-}
+void VLInfoTableViewController::sinaShare() { sharing_->sinaShare(); }
 
-void VLInfoTableViewController::sinaShare() {
-  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
-  navigationBarHidden();
-  ShareLoginKit::setShareTheme(0);
-  const QString text =
-      QStringLiteral("[%1]详情请见:%2").arg(webviewInfoModel_->textString, webviewInfoModel_->shareURL);
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  ShareLoginKit::presentSinaEditor(text, webviewInfoModel_->imageData, self(),
-                                   [weak](const ShareLoginResponse& response) {
-                                     UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
-                                     auto page = weak.lock();
-                                     if (!page || !response.succeeded()) return;
-                                     AnalyticsKit::event(QStringLiteral("clickArticle_sinaWeiBo"));
-                                     page->shareSuccess();
-                                   });
-  ShareLoginKit::setFollowWeiboUids({{QStringLiteral("sina"), QStringLiteral("VorlaApp")}});
-}
-
-void VLInfoTableViewController::shareSuccess() {
-  const QString address = QStringLiteral("%1/page/transmit/%2/%3")
-                              .arg(VLServerBase::longBase())
-                              .arg(webviewInfoModel_->pageId)
-                              .arg(readerId());
-  std::weak_ptr<VLInfoTableViewController> weak = self();
-  VLHTTPTool::postRequestWithUrlStr(
-      address, std::nullopt,
-      [weak](const QJsonValue& reply) {
-        auto page = weak.lock();
-        if (page && jsonInteger(jsonObject(reply), u"doTransmitResult") == 1) page->toast(QStringLiteral("分享成功"));
-      },
-      [](const NSError&) {});
-}
+void VLInfoTableViewController::shareSuccess() { sharing_->shareSuccess(); }

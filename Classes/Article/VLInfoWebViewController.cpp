@@ -9,7 +9,9 @@
 #include "Foundation/NotificationCenter.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
+#include "Other/VLToast.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
@@ -38,7 +40,6 @@
 
 namespace {
 
-const QString kNoNetwork = QStringLiteral("请检查网络设置");
 
 const QStringList& articleScreenPageViews() {
   static const QStringList names = {
@@ -148,13 +149,13 @@ void VLInfoWebViewController::back() {
 
 void VLInfoWebViewController::comment() {
   AnalyticsKit::event(QStringLiteral("clickCommentButton"));
-  if (!reachable()) return toast(kNoNetwork);
+  if (!reachable()) return toast(VLToast::kNetworkFailure);
   if (!VLWhetherLoginModel::userWhetherLogin()) return toast(QStringLiteral("请先登录再评论"));
   toolBar_->setHidden(true);
 }
 
 void VLInfoWebViewController::collect() {
-  if (!reachable()) return toast(kNoNetwork);
+  if (!reachable()) return toast(VLToast::kNetworkFailure);
   if (collecting_) return;
   const bool collected = collectState_ == 0;
   if (VLWhetherLoginModel::userWhetherLogin()) {
@@ -187,7 +188,7 @@ void VLInfoWebViewController::collectLocally(bool collect) {
 
 void VLInfoWebViewController::collectOnServer(bool collect) {
   collecting_ = true;
-  std::weak_ptr<VLInfoWebViewController> weak = std::static_pointer_cast<VLInfoWebViewController>(sharedController());
+  std::weak_ptr<VLInfoWebViewController> weak = weakSelf(this);
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/user/doCollect"),
       VLPostParametersModel::setCollectParameters(webviewInfoModel_->pageId, collect ? 1 : 0),
@@ -202,7 +203,7 @@ void VLInfoWebViewController::collectOnServer(bool collect) {
         auto screen = weak.lock();
         if (!screen) return;
         screen->collecting_ = false;
-        screen->toast(kNoNetwork);
+        screen->toast(VLToast::kNetworkFailure);
       });
 }
 
@@ -226,9 +227,9 @@ void VLInfoWebViewController::postUncollected() {
 
 void VLInfoWebViewController::share() {
   AnalyticsKit::event(QStringLiteral("share"));
-  if (!reachable()) return toast(kNoNetwork);
+  if (!reachable()) return toast(VLToast::kNetworkFailure);
   shareView_ = VLShareView::shareInstance();
-  std::weak_ptr<VLInfoWebViewController> weak = std::static_pointer_cast<VLInfoWebViewController>(sharedController());
+  std::weak_ptr<VLInfoWebViewController> weak = weakSelf(this);
   const qint64 pageId = webviewInfoModel_->pageId;
   shareView_->share([weak, pageId](bool success) {
     auto screen = weak.lock();
@@ -250,7 +251,7 @@ void VLInfoWebViewController::shareSucceed(const QString& address) {
 
 void VLInfoWebViewController::setting() {
   actionSheet_ = std::make_shared<UIActionSheet>(
-      QStringLiteral("设置字体"), std::static_pointer_cast<VLInfoWebViewController>(sharedController()),
+      QStringLiteral("设置字体"), weakSelf(this),
       QStringLiteral("取消"), QString(), VLArticlePageScripts::fontSizeNames());
   actionSheet_->showInView(view().get());
 }
@@ -265,7 +266,7 @@ void VLInfoWebViewController::clickedButtonAtIndex(UIActionSheet&, qint64 button
   VLCommonSingleValueModel::newinstance()->fontSizeStr = name;
 }
 
-void VLInfoWebViewController::toast(const QString& text) { VLProgressHUD::setHud(view(), text, kToastFactor); }
+void VLInfoWebViewController::toast(const QString& text) { VLToast::show(view(), text); }
 
 // Appearance
 

@@ -25,7 +25,6 @@ class VLWebviewInfoModel;
 class VLInfoWebViewController : public UIViewController, public UIActionSheetDelegate {
 public:
   static constexpr CGFloat kToolBarHeight = 50;
-  static constexpr double kToastFactor = 0.375;
   // Posted when the page's article was un-collected; the user info holds its page id under kRefreshCollectPageId.
   static inline const QString kRefreshCollect = QStringLiteral("REFRESH_COLLECT");
   static inline const QString kRefreshCollectPageId = QStringLiteral("pageId");

@@ -6,7 +6,9 @@
 #include "VLWebViewCommentCell.h"
 #include "VLWebViewRelyCell.h"
 
+#include "Foundation/WeakSelf.h"
 #include "Other/VLHTTPTool.h"
+#include "Other/VLToast.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
@@ -36,7 +38,7 @@ std::shared_ptr<VLReplyViewController> VLReplyViewController::self() {
   return std::static_pointer_cast<VLReplyViewController>(sharedController());
 }
 
-void VLReplyViewController::toast(const QString& text) { VLProgressHUD::setHud(view(), text, kToastFactor); }
+void VLReplyViewController::toast(const QString& text) { VLToast::show(view(), text); }
 
 void VLReplyViewController::viewDidLoad() {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
@@ -153,7 +155,7 @@ void VLReplyViewController::reply() {
         if (auto screen = weak.lock()) screen->replyStored(escaped, answer);
       },
       [weak](const NSError&) {
-        if (auto screen = weak.lock()) screen->toast(QStringLiteral("请检查网络设置"));
+        if (auto screen = weak.lock()) screen->toast(VLToast::kNetworkFailure);
       });
 }
 

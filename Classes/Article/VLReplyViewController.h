@@ -31,7 +31,6 @@ class VLReplyViewController : public UIViewController,
                               public UITextViewDelegate,
                               public VLReplyHeadViewDelegate {
 public:
-  static constexpr double kToastFactor = 0.375;
 
   VLReplyViewController() = default;
 

@@ -131,7 +131,7 @@ void NSURLConnection::cancel() {
 void NSURLConnection::end() {
   if (ended_) return;
   ended_ = true;
-  RunLoop::main().cancel(timeout_);
+  timeout_.reset();
   if (reply_) {
     QObject::disconnect(reply_, nullptr, nullptr, nullptr);
     // A reply that already holds an error is ending by itself.

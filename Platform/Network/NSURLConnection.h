@@ -8,6 +8,8 @@
 
 #include "NSURLConnectionDelegate.h"
 
+#include "Foundation/Subscription.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <memory>
@@ -49,7 +51,7 @@ private:
   std::weak_ptr<NSURLConnectionDelegate> delegate_;
   std::shared_ptr<QNetworkAccessManager> accessManager_;
   QPointer<QNetworkReply> reply_;
-  quint64 timeout_ = 0;
+  Subscription timeout_;
   int challenges_ = 0;
   bool responded_ = false;
   bool running_ = false;

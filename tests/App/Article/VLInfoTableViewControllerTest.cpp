@@ -26,7 +26,7 @@ protected:
     return screen->infoTableVC();
   }
   static bool decide(VLInfoTableViewController& page, const QString& url) {
-    return page.shouldStartLoadWithRequest(*page.webview(), QUrl(url), UIWebViewNavigationType::Other);
+    return VLInfoTableViewControllerTestAPI::shouldStartLoad(page, QUrl(url));
   }
   std::vector<GalPhotoBroswer*> browsers() const { return driver_.findAll<GalPhotoBroswer>(); }
   // Taps the page's picture number `index` (counting every img of the document) through its click hook.
@@ -142,13 +142,13 @@ TEST_F(VLInfoTableViewControllerTest, SavingAPictureWritesItToTheAlbumAndSaysSo)
   ASSERT_FALSE(decide(*article, "image-preview:" + article->imageUrlArray().value(1)));
   ASSERT_TRUE(article->broser());
   driver_.runFor(GalPhotoBroswer::kShowDuration);
-  article->saveImage();
+  article->broser()->saveImage();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return driver_.findByText("图片存储成功"); }, 10.0));
   EXPECT_EQ(QDir(UIImageSavedPhotosDirectory()).entryList(QDir::Files).size(), 1);
 
   server().setOverride("/images/" + QUrl(article->imageUrlArray().value(1)).fileName(), DevServerReply::error(404));
   driver_.runFor(1.5);
-  article->saveImage();
+  article->broser()->saveImage();
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return driver_.findByText("图片存储失败"); }, 10.0));
 }
 

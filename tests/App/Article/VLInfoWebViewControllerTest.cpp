@@ -4,6 +4,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLShareView.h"
+#include "Other/VLToast.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "Other/VLWhetherReachableModel.h"
 
@@ -90,7 +91,7 @@ TEST_F(VLInfoWebViewControllerTest, LoggedInCollectChangesOnlyOnceTheServerAccep
   server().setOverride(collectPath(), DevServerReply::error(500));
   driver_.runFor(1.5);
   tapCollect(*screen);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return driver_.findByText("请检查网络设置") != nullptr; }, 10.0));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return driver_.findByText(VLToast::kNetworkFailure) != nullptr; }, 10.0));
   EXPECT_EQ(screen->collectState(), 1);
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, "112,7,");
 
@@ -137,10 +138,10 @@ TEST_F(VLInfoWebViewControllerTest, WithoutNetworkCollectAndShareOnlySaySo) {
   auto screen = openLoaded(12);
   VLWhetherReachableModel::setReachabilityQuestion([] { return false; });
   tapCollect(*screen);
-  EXPECT_TRUE(driver_.findByText("请检查网络设置"));
+  EXPECT_TRUE(driver_.findByText(VLToast::kNetworkFailure));
   driver_.runFor(1.5);
   driver_.tap(screen->toolBar()->items()[7]->barView().get());
-  EXPECT_TRUE(driver_.findByText("请检查网络设置"));
+  EXPECT_TRUE(driver_.findByText(VLToast::kNetworkFailure));
   driver_.runFor(1.0);
   EXPECT_EQ(screen->collectState(), 1);
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, "7,");
