@@ -1,5 +1,6 @@
 #include "VLDayAccumulateVorlaSectionHeadView.h"
 
+#include "Other/VLFontScale.h"
 #include "UIKit/UILabel.h"
 
 VLDayAccumulateVorlaSectionHeadView::VLDayAccumulateVorlaSectionHeadView(const CGRect& frame, qint64 andIndexPath)
@@ -7,7 +8,7 @@ VLDayAccumulateVorlaSectionHeadView::VLDayAccumulateVorlaSectionHeadView(const C
   setBackgroundColor(QColor::fromRgbF(0.933333, 0.933333, 0.933333));
   titleLabel_ = std::make_shared<UILabel>();
   titleLabel_->setTextColor(QColor::fromRgbF(0.333333, 0.333333, 0.333333));
-  titleLabel_->setFont(UIFont::systemFontOfSize(14));
+  titleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   addSubview(titleLabel_);
   if (section_ == 0) {
     titleLabel_->setFrame(CGRect(20, 10, frame.width() - 40, 20));
@@ -16,7 +17,7 @@ VLDayAccumulateVorlaSectionHeadView::VLDayAccumulateVorlaSectionHeadView(const C
   titleLabel_->setFrame(CGRect(30, 10, 120, 20));
   detailLabel_ = std::make_shared<UILabel>(CGRect(150, 10, frame.width() - 170, 20));
   detailLabel_->setTextColor(QColor::fromRgbF(0.933333, 0.490196, 0.243137));
-  detailLabel_->setFont(UIFont::systemFontOfSize(12));
+  detailLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   addSubview(detailLabel_);
 }
 

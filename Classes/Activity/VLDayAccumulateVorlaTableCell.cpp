@@ -3,6 +3,7 @@
 #include "VLActivityPage.h"
 
 #include "Other/UIButtonWithIndexPath.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -106,7 +107,7 @@ void VLDayAccumulateVorlaTableCell::addButton(const QString& title, const CGRect
   button_->indexPath = indexPath_;
   button_->setTitle(title, UIControlState::Normal);
   button_->setTitleColor(kTaskOrange, UIControlState::Normal);
-  button_->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+  button_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   auto arrow = std::make_shared<UIImageView>(CGRect(frame.width() - 15, 5, 10, 10));
   arrow->setImage(UIImage::imageNamed(QStringLiteral("右")));
   button_->addSubview(arrow);

@@ -2,6 +2,7 @@
 
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -26,7 +27,7 @@ std::shared_ptr<UILabel> dayLabel(const QColor& colour, double fontSize, NSTextA
 
 CGFloat dayTextWidth(const QString& text, const CGSize& limit) {
   NSTextAttributes attributes;
-  attributes.font = UIFont::systemFontOfSize(13);
+  attributes.font = UIFont::systemFontOfSize(VLFontScale::kFootnote);
   return std::ceil(VLLabelSizeHeight::sizeWithTitle(text, limit.width(), limit.height(), attributes).width());
 }
 

@@ -11,7 +11,6 @@
 #include "Other/UIButtonWithIndexPath.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLProgressHUD.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLShareView.h"
 #include "Other/VLWhetherReachableModel.h"
@@ -28,12 +27,6 @@
 #include "Other/VLRoutes.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
-
-namespace {
-
-constexpr double kDayToastOffset = 0.375;
-
-}  // namespace
 
 void VLDayAccumulateVorlaViewController::viewDidLoad() {
   view()->setBackgroundColor(Qt::white);
@@ -61,25 +54,31 @@ void VLDayAccumulateVorlaViewController::addNavigationItem() {
 }
 
 void VLDayAccumulateVorlaViewController::loadData() {
-  auto page = sharedSelf(this);
-  auto endRefreshing = [page] {
-    if (auto header = page->tableView_->refreshHeader()) header->endRefreshing();
-  };
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/user/accumulate/%2").arg(VLServerBase::shortBase()).arg(VLLoginSingle::newinstance()->userID),
-      std::nullopt,
-      [page, endRefreshing](const QJsonValue& reply) {
+  const qint64 user = VLLoginSingle::newinstance()->userID;
+  requests_.get(QStringLiteral("%1/user/accumulate/%2").arg(VLServerBase::shortBase()).arg(user))
+      .onAccepted([this](const QJsonObject& reply) {
         endRefreshing();
-        if (!reply.isObject()) return page->toast(QStringLiteral("请检查网络设置"));
-        page->model_ = VLDayAccumulateVorlaModel::fromReply(reply.toObject());
-        const auto& m = *page->model_;
-        page->headView_->setHeadViewData(m.level, m.userCoin, m.levelTopCoin, m.todayCoin, 0);
-        page->tableView_->reloadData();
-      },
-      [page, endRefreshing](const NSError&) {
-        endRefreshing();
-        page->toast(QStringLiteral("请检查网络设置"));
-      });
+        showAccumulate(reply);
+      })
+      .onRefused([this](const QJsonObject&) { failedToLoad(); })
+      .onFailed([this] { failedToLoad(); })
+      .send();
+}
+
+void VLDayAccumulateVorlaViewController::endRefreshing() {
+  if (auto header = tableView_->refreshHeader()) header->endRefreshing();
+}
+
+void VLDayAccumulateVorlaViewController::showAccumulate(const QJsonObject& reply) {
+  model_ = VLDayAccumulateVorlaModel::fromReply(reply);
+  const auto& m = *model_;
+  headView_->setHeadViewData(m.level, m.userCoin, m.levelTopCoin, m.todayCoin, 0);
+  tableView_->reloadData();
+}
+
+void VLDayAccumulateVorlaViewController::failedToLoad() {
+  endRefreshing();
+  requests_.toast(VLToast::kNetworkFailure);
 }
 
 qint64 VLDayAccumulateVorlaViewController::numberOfRowsInSection(UITableView&, qint64 section) {
@@ -149,7 +148,7 @@ void VLDayAccumulateVorlaViewController::showTab(int index) {
 }
 
 void VLDayAccumulateVorlaViewController::share() {
-  if (!VLWhetherReachableModel::whetherReachable()) return toast(QStringLiteral("请检查网络设置"));
+  if (!VLWhetherReachableModel::whetherReachable()) return requests_.toast(VLToast::kNetworkFailure);
   const QString base = VLServerBase::shortBase();
   auto sheet = VLShareView::shareInstance();
   sheet->share([base](bool success) {
@@ -161,8 +160,4 @@ void VLDayAccumulateVorlaViewController::share() {
   sheet->shareViewWithVc(sharedSelf(this), QString(), UIImage::imageNamed(QStringLiteral("icon")),
                          QStringLiteral("百名师生共同推荐，价值资讯，热门话题，独家活动，高校学生成长园地，就等你来！"),
                          kShareTitle, base + QStringLiteral("/share/shareApp"));
-}
-
-void VLDayAccumulateVorlaViewController::toast(const QString& text) {
-  VLProgressHUD::setHud(view(), text, kDayToastOffset);
 }

@@ -8,6 +8,7 @@
 #include "VLDayAccumulateVorlaModel.h"
 #include "VLDayAccumulateVorlaTableCellDelegate.h"
 
+#include "Other/VLRequestSender.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
 #include "UIKit/UIViewController.h"
@@ -56,9 +57,12 @@ public:
 private:
   void addNavigationItem();
   void showTab(int index);
-  void toast(const QString& text);
+  void endRefreshing();
+  void showAccumulate(const QJsonObject& reply);
+  void failedToLoad();
 
   std::optional<VLDayAccumulateVorlaModel> model_;
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<VLDayAccumulateVorlaTableHeadView> headView_;
+  VLRequestSender requests_{this};
 };

@@ -2,6 +2,7 @@
 
 #include "VLActivityPage.h"
 
+#include "Other/VLFontScale.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -23,7 +24,7 @@ VLShopCollectionCell::VLShopCollectionCell(const CGRect& frame) : UICollectionVi
   auto exchange = std::make_shared<UIButton>();
   exchange->setTitle(QStringLiteral("兑换"), UIControlState::Normal);
   exchange->setTitleColor(Qt::white, UIControlState::Normal);
-  exchange->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+  exchange->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   exchange->setBackgroundColor(QColor::fromRgbF(0.945098, 0.627451, 0.321569));
   exchange->layer().setCornerRadius(10);
   exchangeButton_ = exchange;

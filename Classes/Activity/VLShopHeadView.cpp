@@ -3,6 +3,7 @@
 #include "VLActivityPage.h"
 
 #include "Other/UIButtonWithIndexPath.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -36,7 +37,7 @@ VLShopHeadView::VLShopHeadView(const CGRect& frame, const NSIndexPath& andIndexP
   exchangeButtonIndexPath_->indexPath = andIndexPath;
   exchangeButtonIndexPath_->setTitle(QStringLiteral("兑换"), UIControlState::Normal);
   exchangeButtonIndexPath_->setTitleColor(Qt::white, UIControlState::Normal);
-  exchangeButtonIndexPath_->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+  exchangeButtonIndexPath_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   exchangeButtonIndexPath_->setBackgroundColor(QColor::fromRgbF(0.945098, 0.627451, 0.321569));
   exchangeButtonIndexPath_->layer().setCornerRadius(10);
   auto band = std::make_shared<UIView>(CGRect(0, h, w, kBandHeight));

@@ -1,5 +1,6 @@
 #include "VLVorlaAddActivityDetailApplySucceedView.h"
 
+#include "Other/VLFontScale.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -31,7 +32,7 @@ VLVorlaAddActivityDetailApplySucceedView::VLVorlaAddActivityDetailApplySucceedVi
   enterActivityPageLabel_->setText(QStringLiteral("进入活动页"));
   enterActivityPageLabel_->setTextAlignment(NSTextAlignment::Center);
   enterActivityPageLabel_->setTextColor(Qt::white);
-  enterActivityPageLabel_->setFont(UIFont::systemFontOfSize(18));
+  enterActivityPageLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            applySucceddImageView_, firstDotImageView_, secondImageView_, thirdImageView_, enterActivityPageLabel_}) {
     addSubview(view);

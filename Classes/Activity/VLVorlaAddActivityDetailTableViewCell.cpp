@@ -2,13 +2,13 @@
 
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLScreenClass.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 
 #include <cmath>
 
 namespace {
-
 
 std::shared_ptr<UILabel> detailLabel(const CGRect& frame, double grey, double fontSize) {
   auto label = std::make_shared<UILabel>(frame);
@@ -21,7 +21,7 @@ std::shared_ptr<UILabel> detailLabel(const CGRect& frame, double grey, double fo
 // The width a line of 12-point text needs, within `limit`.
 CGFloat detailTextWidth(const QString& text, const CGSize& limit) {
   NSTextAttributes attributes;
-  attributes.font = UIFont::systemFontOfSize(12);
+  attributes.font = UIFont::systemFontOfSize(VLFontScale::kCaption);
   return std::ceil(VLLabelSizeHeight::sizeWithTitle(text, limit.width(), limit.height(), attributes).width());
 }
 

@@ -12,15 +12,14 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLProgressHUD.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "Other/VLWhetherLoginModel.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
@@ -41,7 +40,6 @@ namespace {
 
 const QColor kJoinedColour = QColor::fromRgbF(0.921569, 0.666667, 0.243137);
 const QString kDetailCellIdentifier = QStringLiteral("vorlaAddActivityDetailIdentifier");
-
 
 }  // namespace
 
@@ -90,7 +88,8 @@ void VLVorlaAddActivityDetailViewController::addParticipantButton() {
   const CGRect screen = VLScreenClass::bounds();
   participantButton_ = std::make_shared<UIButton>(CGRect(10, screen.height() - 50, screen.width() - 20, 40));
   participantButton_->setBackgroundColor(QColor::fromRgbF(1.0, 0.819608, 0.270588));
-  participantButton_->titleLabel()->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
+  participantButton_->titleLabel()->setFont(
+      UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kLargeTitle));
   if (whetherApplySucceed_) {
     participantButton_->setTitle(QStringLiteral("已报名"), UIControlState::Normal);
     participantButton_->setBackgroundColor(kJoinedColour);
@@ -122,17 +121,16 @@ void VLVorlaAddActivityDetailViewController::DidChangeStatusBarFrame() {
 }
 
 void VLVorlaAddActivityDetailViewController::loadActivityDatail() {
-  auto page = sharedSelf(this);
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/activity/activityInfo/%2").arg(VLServerBase::shortBase()).arg(activityID_), std::nullopt,
-      [page](const QJsonValue& reply) {
-        if (!reply.isObject()) return page->toast(QStringLiteral("请检查网络设置"));
-        page->activity_ = VLVorlaAddMainModel::map().fromJson(reply.toObject());
-        page->headImageView_->setImageWithURL(QUrl(page->activity_.activityBanner),
-                                              UIImage::imageNamed(QStringLiteral("载入中大图")));
-        page->tableView_->reloadData();
-      },
-      [page](const NSError&) { page->toast(QStringLiteral("请检查网络设置")); });
+  requests_.get(QStringLiteral("%1/activity/activityInfo/%2").arg(VLServerBase::shortBase()).arg(activityID_))
+      .onAccepted([this](const QJsonObject& reply) { showActivity(reply); })
+      .onRefused([this](const QJsonObject&) { requests_.toast(VLToast::kNetworkFailure); })
+      .send();
+}
+
+void VLVorlaAddActivityDetailViewController::showActivity(const QJsonObject& reply) {
+  activity_ = VLVorlaAddMainModel::map().fromJson(reply);
+  headImageView_->setImageWithURL(QUrl(activity_.activityBanner), UIImage::imageNamed(QStringLiteral("载入中大图")));
+  tableView_->reloadData();
 }
 
 std::shared_ptr<UITableViewCell> VLVorlaAddActivityDetailViewController::cellForRowAtIndexPath(
@@ -166,18 +164,19 @@ void VLVorlaAddActivityDetailViewController::participant() {
                                    .delegate = std::static_pointer_cast<VLRegisterAndLoginDelegate>(sharedSelf(this))});
     return;
   }
-  auto page = sharedSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      QStringLiteral("%1/activity/joinActivity/%2/%3")
-          .arg(VLServerBase::shortBase())
-          .arg(VLLoginSingle::newinstance()->userID)
-          .arg(activityID_),
-      std::nullopt, [page](const QJsonValue& reply) { page->joinAnswered(reply); },
-      [page](const NSError&) { page->toast(QStringLiteral("请检查网络设置")); });
+  // Any answer but 0 is a place taken, so the answer is judged here rather than by the sender.
+  requests_
+      .post(QStringLiteral("%1/activity/joinActivity/%2/%3")
+                .arg(VLServerBase::shortBase())
+                .arg(VLLoginSingle::newinstance()->userID)
+                .arg(activityID_))
+      .onAccepted([this](const QJsonObject& reply) { joinAnswered(reply); })
+      .onRefused([this](const QJsonObject& reply) { joinAnswered(reply); })
+      .send();
 }
 
-void VLVorlaAddActivityDetailViewController::joinAnswered(const QJsonValue& reply) {
-  if (jsonInt(jsonObject(reply), u"joinActivityResult") == 0) return toast(QStringLiteral("报名失败"));
+void VLVorlaAddActivityDetailViewController::joinAnswered(const QJsonObject& reply) {
+  if (jsonInt(reply, u"joinActivityResult") == 0) return requests_.toast(QStringLiteral("报名失败"));
   markJoined();
   if (VLLoginSingle::newinstance()->userHeight != 0) {
     activityApplySucceedView();
@@ -213,20 +212,24 @@ void VLVorlaAddActivityDetailViewController::sure() {
   personInfoView_->heightTextField()->resignFirstResponder();
   personInfoView_->weightTextField()->resignFirstResponder();
   const auto [height, weight] = *accepted;
-  auto page = sharedSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      QStringLiteral("%1/activity/setBodyInfo").arg(VLServerBase::shortBase()),
-      VLPostParametersModel::setVorlaAddUserData(VLLoginSingle::newinstance()->userID, height, weight),
-      [page, height = height, weight = weight](const QJsonValue& reply) { page->bodyInfoAnswered(reply, height, weight); },
-      [page](const NSError&) { page->toast(QStringLiteral("请检查网络设置")); });
+  // Copied by name: structured bindings cannot be captured by every compiler.
+  auto answered = [this, height = height, weight = weight](const QJsonObject& reply) {
+    bodyInfoAnswered(reply, height, weight);
+  };
+  requests_
+      .post(QStringLiteral("%1/activity/setBodyInfo").arg(VLServerBase::shortBase()),
+            VLPostParametersModel::setVorlaAddUserData(VLLoginSingle::newinstance()->userID, height, weight))
+      .onAccepted(answered)
+      .onRefused(answered)
+      .send();
   personInfoView_->dismiss();
   personInfoView_.reset();
 }
 
-void VLVorlaAddActivityDetailViewController::bodyInfoAnswered(const QJsonValue& reply, qint64 height, qint64 weight) {
+void VLVorlaAddActivityDetailViewController::bodyInfoAnswered(const QJsonObject& reply, qint64 height, qint64 weight) {
   // Only data the server holds goes into the session; a refusal leaves the height unknown, so it is asked again.
-  if (jsonInt(jsonObject(reply), u"setBodyInfoResult") == 0)
-    return toast(QStringLiteral("身高体重未保存,打卡时会再请您填写"));
+  if (jsonInt(reply, u"setBodyInfoResult") == 0)
+    return requests_.toast(QStringLiteral("身高体重未保存,打卡时会再请您填写"));
   auto session = VLLoginSingle::newinstance();
   session->userHeight = height;
   session->userWeight = weight;
@@ -271,8 +274,4 @@ void VLVorlaAddActivityDetailViewController::popVorlaAdd() {
 
 void VLVorlaAddActivityDetailViewController::getLogin() {
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(false);
-}
-
-void VLVorlaAddActivityDetailViewController::toast(const QString& text) {
-  VLProgressHUD::setHud(view(), text, kToastOffset);
 }

@@ -11,6 +11,7 @@
 
 #include "Account/VLRegisterAndLoginDelegate.h"
 #include "Foundation/Subscription.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
 #include "UIKit/UIViewController.h"
@@ -31,7 +32,6 @@ class VLVorlaAddActivityDetailViewController : public UIViewController,
                                                public VLVorlaAddPersonInfoViewDelegate,
                                                public VLRegisterAndLoginDelegate {
 public:
-  static constexpr double kToastOffset = 0.375;
   static constexpr double kAnimationSeconds = 0.5;
 
   qint64 activityID() const { return activityID_; }
@@ -84,9 +84,9 @@ private:
   void addTableViewHead();
   void addParticipantButton();
   void markJoined();
-  void joinAnswered(const QJsonValue& reply);
-  void bodyInfoAnswered(const QJsonValue& reply, qint64 height, qint64 weight);
-  void toast(const QString& text);
+  void showActivity(const QJsonObject& reply);
+  void joinAnswered(const QJsonObject& reply);
+  void bodyInfoAnswered(const QJsonObject& reply, qint64 height, qint64 weight);
   // Row 1's height for the current record, measured as the row lays it out.
   CGFloat introductionHeight();
 
@@ -103,4 +103,5 @@ private:
   std::shared_ptr<VLVorlaAddActivityDetailApplySucceedView> applySucceedView_;
   Subscription statusBarSubscription_;
   Subscription enterActivityPage_;
+  VLRequestSender requests_{this};
 };

@@ -1,5 +1,6 @@
 #include "VLVorlaAddHeadView.h"
 
+#include "Other/VLFontScale.h"
 #include "UIKit/UILabel.h"
 
 VLVorlaAddHeadView::VLVorlaAddHeadView(const CGRect& frame) : UIView(frame) {
@@ -10,7 +11,7 @@ VLVorlaAddHeadView::VLVorlaAddHeadView(const CGRect& frame) : UIView(frame) {
   addSubview(headLabelLeftView_);
   const CGFloat left = headLabelLeftView_->frame().right() + 8;
   headLabel_ = std::make_shared<UILabel>(CGRect(left, 10, frame.width() - left - 8, 20));
-  headLabel_->setFont(UIFont::systemFontOfSize(15));
+  headLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   headLabel_->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
   headLabel_->setTextAlignment(NSTextAlignment::Left);
   headLabel_->setText(QStringLiteral("活动推荐"));

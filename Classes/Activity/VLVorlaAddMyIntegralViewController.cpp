@@ -11,6 +11,7 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
@@ -106,7 +107,7 @@ std::shared_ptr<UIView> VLVorlaAddMyIntegralViewController::viewForHeaderInSecti
   auto label = std::make_shared<UILabel>(CGRect(20, 0, W - 40, 20));
   label->setText(QStringLiteral("我的线上活动"));
   label->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
-  label->setFont(UIFont::systemFontOfSize(13));
+  label->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   header->addSubview(label);
   return header;
 }

@@ -5,6 +5,7 @@
 #include "Foundation/NumberText.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLVorlaTextFieldView.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
@@ -65,7 +66,7 @@ void VLVorlaAddPersonInfoView::setUp() {
   messageLabel->setText(message_);
   messageLabel->setTextAlignment(NSTextAlignment::Center);
   messageLabel->setTextColor(QColor::fromRgbF(0.333333, 0.333333, 0.333333));
-  messageLabel->setFont(UIFont::systemFontOfSize(12));
+  messageLabel->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   alertView_->addSubview(messageLabel);
   const CGFloat heightBottom =
       addEntryRow(messageLabel->frame().bottom() + 10, heightOfUser_, QStringLiteral("请输入您的身高(100-250)cm"),
@@ -91,12 +92,12 @@ CGFloat VLVorlaAddPersonInfoView::addEntryRow(CGFloat top, const QString& labelT
   label->setText(labelText);
   label->setTextAlignment(NSTextAlignment::Left);
   label->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
-  label->setFont(UIFont::systemFontOfSize(14));
+  label->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   alertView_->addSubview(label);
   const CGFloat fieldLeft = label->frame().right() + 5;
   field = std::make_shared<VLVorlaTextFieldView>(CGRect(fieldLeft, top, kPersonCardWidth - 15 - fieldLeft, 30));
   field->setTextFieldWithTag(0, placeholder, false, UIKeyboardType::Default, NSTextAlignment::Left, 8,
-                             kPersonFieldBorder, 1, kPersonFieldText, UIFont::systemFontOfSize(13));
+                             kPersonFieldBorder, 1, kPersonFieldText, UIFont::systemFontOfSize(VLFontScale::kFootnote));
   field->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
   alertView_->addSubview(field);
   prompt = std::make_shared<UILabel>(CGRect(fieldLeft + 10, field->frame().bottom(), field->frame().width(), 10));

@@ -2,6 +2,7 @@
 
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLScreenClass.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -11,7 +12,6 @@
 #include <QUrl>
 
 namespace {
-
 
 std::shared_ptr<UILabel> cardWhiteLabel(const CGRect& frame, double fontSize) {
   auto label = std::make_shared<UILabel>(frame);
@@ -42,7 +42,7 @@ VLVorlaAddTableViewCell::VLVorlaAddTableViewCell(UITableViewCellStyle style, con
   shadeImageView_->addSubview(activityParticipantsLabel_);
   activityWhetherParticipantButton_ = std::make_shared<UIButton>(CGRect(pictureWidth - 40, 20, 40, 15));
   activityWhetherParticipantButton_->setTitleColor(Qt::white, UIControlState::Normal);
-  activityWhetherParticipantButton_->titleLabel()->setFont(UIFont::systemFontOfSize(10));
+  activityWhetherParticipantButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   shadeImageView_->addSubview(activityWhetherParticipantButton_);
 }
 
@@ -68,7 +68,7 @@ void VLVorlaAddTableViewCell::setVorlaAddCellWithModel(const VLVorlaAddMainModel
 void VLVorlaAddTableViewCell::activityParticipantButton() {
   const CGFloat pictureWidth = activityImageView_->frame().width();
   NSTextAttributes attributes;
-  attributes.font = UIFont::systemFontOfSize(10);
+  attributes.font = UIFont::systemFontOfSize(VLFontScale::kSmallCaption);
   const CGRect needed =
       VLLabelSizeHeight::sizeWithTitle(activityWhetherParticipantButton_->currentTitle(), pictureWidth, 15, attributes);
   const CGFloat width = needed.width() + 10;

@@ -4,9 +4,10 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
-#include "Other/VLProgressHUD.h"
+#include "Other/VLRequestSender.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLShareView.h"
+#include "Other/VLToast.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIViewController.h"
@@ -21,24 +22,16 @@ QString checkInPath(const QString& format, qint64 activityId) {
 
 }  // namespace
 
-void VLVorlaCheckInRequests::loadPage(qint64 activityId, Reply loaded, Outcome failed) {
-  VLHTTPTool::getRequestWithUrlStr(
-      checkInPath(QStringLiteral("/activity/activityPage/%1/%2"), activityId), std::nullopt,
-      [loaded, failed](const QJsonValue& reply) { reply.isObject() ? loaded(reply.toObject()) : failed(); },
-      [failed](const NSError&) { failed(); });
+VLRequest VLVorlaCheckInRequests::page(VLRequestSender& sender, qint64 activityId) {
+  return sender.get(checkInPath(QStringLiteral("/activity/activityPage/%1/%2"), activityId));
 }
 
-void VLVorlaCheckInRequests::launch(qint64 activityId, const QJsonValue& data, Reply accepted, Outcome refused,
-                                    Outcome failed) {
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::shortBase() + QStringLiteral("/activity/launch"),
-      VLPostParametersModel::setLaunchCardData(QJsonValue(activityId), checkInUser(), data),
-      [accepted, refused](const QJsonValue& reply) {
-        const QJsonObject answer = jsonObject(reply);
-        jsonInt(answer, u"launchResult") != 0 ? accepted(answer) : refused();
-      },
-      [failed](const NSError&) { failed(); });
+VLRequest VLVorlaCheckInRequests::launch(VLRequestSender& sender, qint64 activityId, const QJsonValue& data) {
+  return sender.post(VLServerBase::shortBase() + QStringLiteral("/activity/launch"),
+                     VLPostParametersModel::setLaunchCardData(QJsonValue(activityId), checkInUser(), data));
 }
+
+bool VLVorlaCheckInRequests::launched(const QJsonObject& reply) { return jsonInt(reply, u"launchResult") != 0; }
 
 QString VLVorlaCheckInRequests::shareLink(qint64 activityId) {
   return checkInPath(QStringLiteral("/activity/shareLauchCardInfo/%1/%2"), activityId);
@@ -47,7 +40,7 @@ QString VLVorlaCheckInRequests::shareLink(qint64 activityId) {
 void VLVorlaCheckInRequests::share(const std::shared_ptr<UIViewController>& screen, qint64 activityId,
                                    const QString& title, bool todayCheckedIn) {
   if (!VLWhetherReachableModel::whetherReachable()) {
-    VLProgressHUD::setHud(screen->view(), QStringLiteral("请检查网络设置"), kShareToastOffset);
+    VLToast::show(screen->view(), VLToast::kNetworkFailure);
     return;
   }
   // Only a card that shows today's check-in is worth recording.

@@ -3,6 +3,7 @@
 #include "VLActivityPage.h"
 
 #include "Other/VLScreenClass.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
@@ -26,7 +27,7 @@ VLVorlaMyActivityBehindMSCView::VLVorlaMyActivityBehindMSCView(const CGRect& fra
     valueLabels_.push_back(value);
     if (i == 0) continue;
     auto divider = std::make_shared<UIView>(CGRect(i * column, 0.2 * H, 1, 0.6 * H));
-    divider->setBackgroundColor(QColor(255, 209, 69));
+    divider->setBackgroundColor(VLPalette::kAccent);
     addSubview(divider);
   }
 }

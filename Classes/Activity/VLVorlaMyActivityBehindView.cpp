@@ -1,5 +1,7 @@
 #include "VLVorlaMyActivityBehindView.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "Other/VLServerNumber.h"
 
 #include "VLActivityPage.h"
@@ -20,7 +22,7 @@ VLVorlaMyActivityBehindView::VLVorlaMyActivityBehindView(const CGRect& frame) : 
   const CGFloat W = frame.width();
   const CGFloat H = frame.height();
   auto bar = std::make_shared<UIView>(CGRect(W / 2 - 7.5, stepCountLabel_->frame().bottom() + 20, 15, 7));
-  bar->setBackgroundColor(QColor(255, 209, 69));
+  bar->setBackgroundColor(VLPalette::kAccent);
   bar->layer().setCornerRadius(3.5);
   addSubview(bar);
   mscView_ = std::make_shared<VLVorlaMyActivityBehindMSCView>(CGRect(0, bar->frame().bottom(), W, 0.3 * H));
@@ -50,7 +52,7 @@ void VLVorlaMyActivityBehindView::addShareButton() {
   shareButton_ = std::make_shared<UIButton>(CGRect(frame().width() - 40, 10, 25, 40));
   shareButton_->setTitle(QStringLiteral("分享"), UIControlState::Normal);
   shareButton_->setTitleColor(amber, UIControlState::Normal);
-  shareButton_->titleLabel()->setFont(UIFont::systemFontOfSize(10));
+  shareButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   shareButton_->setTitleEdgeInsets(UIEdgeInsetsMake(30, 0, 0, 0));
   shareButton_->addTarget(
       this,

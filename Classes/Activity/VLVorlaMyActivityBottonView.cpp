@@ -1,6 +1,7 @@
 #include "VLVorlaMyActivityBottonView.h"
 
 #include "Other/VLScreenClass.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -22,7 +23,7 @@ VLVorlaMyActivityBottonView::VLVorlaMyActivityBottonView(const CGRect& frame) : 
   startStepButton_->setBackgroundColor(Qt::white);
   startStepButton_->setTitle(QStringLiteral("开始计步"), UIControlState::Normal);
   startStepButton_->setTitleColor(yellow, UIControlState::Normal);
-  startStepButton_->titleLabel()->setFont(UIFont::systemFontOfSize(18));
+  startStepButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   startStepButton_->layer().setCornerRadius(0.175 * h);
   startStepButton_->layer().setBorderWidth(1);
   startStepButton_->layer().setBorderColor(yellow);

@@ -3,6 +3,7 @@
 #include "VLActivityPage.h"
 #include "VLVorlaAddActivityModel.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -22,10 +23,10 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
   launchCardDaysLabel_->setAdjustsFontSizeToFitWidth(true);
   launchCardDaysLabel_->setText(QStringLiteral("连续打卡  天"));
   integrlTopLabel_ =
-      VLActivityPage::label(CGRect(w - 100, 20, 90, 20), QColor(153, 153, 153), 13, NSTextAlignment::Right);
+      VLActivityPage::label(CGRect(w - 100, 20, 90, 20), VLPalette::kTertiaryText, 13, NSTextAlignment::Right);
   integrlTopLabel_->setText(QStringLiteral("累计积分"));
   integrlCountLabel_ =
-      VLActivityPage::label(CGRect(w - 100, 45, 90, 20), QColor(153, 153, 153), 15, NSTextAlignment::Right);
+      VLActivityPage::label(CGRect(w - 100, 45, 90, 20), VLPalette::kTertiaryText, 15, NSTextAlignment::Right);
   integrlCountLabel_->setAdjustsFontSizeToFitWidth(true);
   DateImageView_ = std::make_shared<UIImageView>(CGRect(w / 2 - 0.2 * h, 20, 0.4 * h, 0.4 * h));
   DateImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
@@ -36,7 +37,7 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
   const CGFloat iw = DateImageView_->frame().width();
   const CGFloat ih = DateImageView_->frame().height();
   DateLabel_ =
-      VLActivityPage::label(CGRect(0, ih / 2 - 5, iw, ih / 2 + 5), QColor(245, 184, 0), 16, NSTextAlignment::Center);
+      VLActivityPage::label(CGRect(0, ih / 2 - 5, iw, ih / 2 + 5), VLPalette::kDeepAccent, 16, NSTextAlignment::Center);
   DateLabel_->setText(QStringLiteral("天"));
   DateImageView_->addSubview(DateLabel_);
   const CGRect date = DateImageView_->frame();
@@ -65,4 +66,14 @@ void VLVorlaMyActivityHeadView::setHeadViewDetail(double days, double withIntegr
   DateLabel_->setText(QStringLiteral("%1天").arg(streak));
   integrlCountLabel_->setText(VLVorlaAddActivityModel::numberText(withIntegrl));
   loveDonateMoneyLabel_->setText(QStringLiteral("¥%1").arg(double(float(withloveDonateMoney)), 0, 'f', 2));
+}
+
+void VLVorlaMyActivityHeadView::hideDonation() {
+  const CGFloat headHeight = frame().height();
+  DateImageView_->setFrame(CGRect(frame().width() / 2 - 0.3 * headHeight, 20, 0.6 * headHeight, 0.6 * headHeight));
+  const CGFloat side = DateImageView_->frame().width();
+  DateLabel_->setFrame(CGRect(0, side / 2 - 5, side, side / 2 + 5));
+  loveDonateLabel_->removeFromSuperview();
+  loveDonateImageView_->removeFromSuperview();
+  loveDonateMoneyLabel_->removeFromSuperview();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The head of the check-in screens: the streak ("连续打卡%@天" and on the calendar "%@天"), the points under
-// "累计积分" and the donation under "爱心捐赠" ("¥%.2f"). A screen without donations removes those three views.
+// "累计积分" and the donation under "爱心捐赠" ("¥%.2f"). A screen without donations hides the donation: its three
+// views go and the calendar grows into their place.
 
 #include "UIKit/UIView.h"
 
@@ -14,6 +15,7 @@ public:
   explicit VLVorlaMyActivityHeadView(const CGRect& frame);
 
   void setHeadViewDetail(double days, double withIntegrl, double withloveDonateMoney);
+  void hideDonation();
 
   std::shared_ptr<UILabel> launchCardDaysLabel() const { return launchCardDaysLabel_; }
   std::shared_ptr<UILabel> integrlCountLabel() const { return integrlCountLabel_; }

@@ -2,6 +2,7 @@
 
 #include "VLVorlaWeekDays.h"
 
+#include "Other/VLFontScale.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -11,7 +12,7 @@ VLVorlaMyActivityMiddleCollectionViewCell::VLVorlaMyActivityMiddleCollectionView
   weekLabel_ = std::make_shared<UILabel>();
   weekLabel_->setTextColor(QColor(244, 185, 0));
   weekLabel_->setTextAlignment(NSTextAlignment::Center);
-  weekLabel_->setFont(UIFont::systemFontOfSize(14));
+  weekLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   weekLabel_->setAdjustsFontSizeToFitWidth(true);
   launchCardImageView_ = std::make_shared<UIImageView>();
   launchCardImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);

@@ -4,6 +4,8 @@
 #include "VLVorlaWeekDays.h"
 
 #include "Other/VLScreenClass.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
@@ -14,14 +16,14 @@ VLVorlaMyActivityMiddleView::VLVorlaMyActivityMiddleView(const CGRect& frame) : 
   setBackgroundColor(Qt::white);
   launchCardLabel_ = std::make_shared<UILabel>(CGRect(10, 10, 100, 20));
   launchCardLabel_->setText(QStringLiteral("本周打卡情况"));
-  launchCardLabel_->setTextColor(QColor(102, 102, 102));
-  launchCardLabel_->setFont(UIFont::systemFontOfSize(13));
+  launchCardLabel_->setTextColor(VLPalette::kSecondaryText);
+  launchCardLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   addSubview(launchCardLabel_);
   const QColor lightGrey(224, 224, 224);
   launchCardButton_ = std::make_shared<UIButton>(CGRect(w - 70, 10, 55, 20));
   launchCardButton_->setTitle(QStringLiteral("已打卡"), UIControlState::Normal);
   launchCardButton_->setTitleColor(lightGrey, UIControlState::Normal);
-  launchCardButton_->titleLabel()->setFont(UIFont::systemFontOfSize(10));
+  launchCardButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   launchCardButton_->layer().setCornerRadius(10);
   launchCardButton_->layer().setBorderWidth(1);
   launchCardButton_->layer().setBorderColor(lightGrey);

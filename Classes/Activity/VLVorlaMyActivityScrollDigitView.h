@@ -4,6 +4,7 @@
 // a settled digit does; committed inside a view animation, the slide is the visible roll. Once the roll has
 // ended, `settle` puts the single digit back, so that no edge of the digit before it stays in sight.
 
+#include "Other/VLFontScale.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIView.h"
@@ -30,7 +31,7 @@ public:
 
   qint32 digit() const { return digit_; }
   const std::shared_ptr<UILabel>& digitLabel() const { return digitLabel_; }
-  UIFont digitFont = UIFont::systemFontOfSize(17);
+  UIFont digitFont = UIFont::systemFontOfSize(VLFontScale::kSubheadline);
 
   QString className() const override { return QStringLiteral("VLVorlaMyActivityScrollDigitView"); }
 

@@ -1,5 +1,6 @@
 #include "VLVorlaMyActivityStepingBackgrounView.h"
 
+#include "Other/VLFontScale.h"
 #include "Foundation/NSTimer.h"
 #include "Foundation/WeakSelf.h"
 #include "UIKit/CALayer.h"
@@ -70,7 +71,7 @@ void VLVorlaMyActivityStepingBackgrounView::addPromptAndButton() {
   stopButton_->setBackgroundColor(Qt::white);
   stopButton_->setTitle(QStringLiteral("结束计步"), UIControlState::Normal);
   stopButton_->setTitleColor(amber, UIControlState::Normal);
-  stopButton_->titleLabel()->setFont(UIFont::systemFontOfSize(18));
+  stopButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   stopButton_->layer().setBorderWidth(1);
   stopButton_->layer().setBorderColor(amber);
   stopButton_->layer().setCornerRadius(0.05 * H);

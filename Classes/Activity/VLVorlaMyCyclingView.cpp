@@ -5,6 +5,8 @@
 
 #include "Other/VLScreenClass.h"
 #include "Other/VLVorlaTextFieldView.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -38,17 +40,17 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
   todayMileageImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   todayMileageImageView_->setImage(UIImage::imageNamed(QStringLiteral("cycling_gray")));
   const CGFloat iconBottom = todayMileageImageView_->frame().bottom();
-  todayMileageLabel_ = cyclingLabel(CGRect(w / 2 - 35, iconBottom - 20, 60, 20), QColor(153, 153, 153), 15);
+  todayMileageLabel_ = cyclingLabel(CGRect(w / 2 - 35, iconBottom - 20, 60, 20), VLPalette::kTertiaryText, 15);
   todayMileageLabel_->setText(QStringLiteral("今日里程数"));
-  mileageCountLabel_ = cyclingLabel(CGRect(w / 2 - 35, iconBottom, 60, 30), QColor(102, 102, 102), 17);
+  mileageCountLabel_ = cyclingLabel(CGRect(w / 2 - 35, iconBottom, 60, 30), VLPalette::kSecondaryText, 17);
   mileageCountLabel_->setText(QStringLiteral("0公里"));
   shareButton_ = std::make_shared<UIButton>(CGRect(w - 40, 10, 25, 40));
   auto shareImage = std::make_shared<UIImageView>(CGRect(0, 0, 25, 25));
   shareImage->setImage(UIImage::imageNamed(QStringLiteral("activityShare_yellow")));
   shareButton_->addSubview(shareImage);
   shareButton_->setTitle(QStringLiteral("分享"), UIControlState::Normal);
-  shareButton_->setTitleColor(QColor(245, 184, 0), UIControlState::Normal);
-  shareButton_->titleLabel()->setFont(UIFont::systemFontOfSize(10));
+  shareButton_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
+  shareButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   shareButton_->setTitleEdgeInsets(UIEdgeInsetsMake(30, 0, 0, 0));
   shareButton_->addTarget(
       this,
@@ -57,7 +59,7 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
       },
       UIControlEvents::TouchUpInside);
   totalMileageTopLabel_ =
-      cyclingLabel(CGRect(w / 2 - 100, mileageCountLabel_->frame().bottom(), 200, 20), QColor(153, 153, 153), 15);
+      cyclingLabel(CGRect(w / 2 - 100, mileageCountLabel_->frame().bottom(), 200, 20), VLPalette::kTertiaryText, 15);
   totalMileageTopLabel_->setText(QStringLiteral("总里程数"));
   totalMileageCountLabel_ =
       cyclingLabel(CGRect(0, totalMileageTopLabel_->frame().bottom() + 10, w, 20), kCyclingBrown, 17);
@@ -65,13 +67,13 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
       CGRect(w / 2 - 120, totalMileageCountLabel_->frame().bottom() + 10, 180, 30));
   inputMyMileageTextField_->setTextFieldWithTag(0, QStringLiteral("输入我的里程数"), false, UIKeyboardType::NumberPad,
                                                 NSTextAlignment::Left, 15, kCyclingYellowBorder, 1, kCyclingBrown,
-                                                UIFont::systemFontOfSize(15));
+                                                UIFont::systemFontOfSize(VLFontScale::kCallout));
   inputMyMileageTextField_->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
   const CGRect field = inputMyMileageTextField_->frame();
   submitButton_ = std::make_shared<UIButton>(CGRect(field.right() + 10, field.y(), 75, field.height()));
   submitButton_->setTitle(QStringLiteral("提交"), UIControlState::Normal);
-  submitButton_->setTitleColor(QColor(102, 102, 102), UIControlState::Normal);
-  submitButton_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+  submitButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
+  submitButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   submitButton_->setBackgroundColor(QColor(250, 224, 137));
   submitButton_->layer().setCornerRadius(field.height() / 2);
   submitButton_->layer().setBorderWidth(1);
@@ -82,7 +84,8 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
         if (auto delegate = delegate_.lock()) delegate->submit();
       },
       UIControlEvents::TouchUpInside);
-  restLabel_ = cyclingLabel(CGRect(0, sheet->frame().bottom() + (narrow ? 5 : 10), w, 20), QColor(153, 153, 153), 13);
+  restLabel_ =
+      cyclingLabel(CGRect(0, sheet->frame().bottom() + (narrow ? 5 : 10), w, 20), VLPalette::kTertiaryText, 13);
   restLabel_->setText(QStringLiteral("注:当日输入骑行的总里程≤80km"));
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            todayMileageImageView_, todayMileageLabel_, mileageCountLabel_, shareButton_, totalMileageTopLabel_,

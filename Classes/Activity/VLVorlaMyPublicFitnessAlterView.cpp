@@ -4,6 +4,8 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "Other/VLServerNumber.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIButton.h"
@@ -28,7 +30,7 @@ std::shared_ptr<UILabel> pointsPart(const QString& text, const QColor& colour) {
   auto label = std::make_shared<UILabel>();
   label->setText(text);
   label->setTextColor(colour);
-  label->setFont(UIFont::systemFontOfSize(17));
+  label->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
   return label;
 }
 
@@ -68,8 +70,8 @@ void VLVorlaMyPublicFitnessAlterView::setUp() {
   alertView_->addSubview(separator);
   messageLabel_ = std::make_shared<UILabel>();
   messageLabel_->setNumberOfLines(0);
-  messageLabel_->setFont(UIFont::systemFontOfSize(14));
-  messageLabel_->setTextColor(QColor(85, 85, 85));
+  messageLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
+  messageLabel_->setTextColor(VLPalette::kDarkGrey);
   messageLabel_->setTextAlignment(NSTextAlignment::Center);
   messageLabel_->setAttributedText(VLLabelSizeHeight::lineSpacing(message_, 5));
   const CGFloat messageHeight = std::ceil(messageLabel_->sizeThatFits(CGSize(kResultCardWidth, 1e6)).height());
@@ -105,8 +107,8 @@ CGFloat VLVorlaMyPublicFitnessAlterView::addPointsLine(CGFloat top) {
 void VLVorlaMyPublicFitnessAlterView::addButton(const CGRect& frame, const QString& title, qint64 tag) {
   auto button = std::make_shared<UIButton>(frame);
   button->setTitle(title, UIControlState::Normal);
-  button->setTitleColor(QColor(51, 51, 51), UIControlState::Normal);
-  button->setBackgroundColor(QColor(255, 209, 69));
+  button->setTitleColor(VLPalette::kText, UIControlState::Normal);
+  button->setBackgroundColor(VLPalette::kAccent);
   button->setTag(tag);
   button->addTarget(
       this, [this, tag](UIControl&) { clickButton(tag); }, UIControlEvents::TouchUpInside);

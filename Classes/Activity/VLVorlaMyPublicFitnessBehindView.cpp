@@ -5,6 +5,7 @@
 #include "VLActivityPage.h"
 
 #include "Other/VLScreenClass.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -88,9 +89,9 @@ void VLVorlaMyPublicFitnessBehindView::layOutTexts(CGFloat gap) {
 
 void VLVorlaMyPublicFitnessBehindView::compactLayout() {
   layOutFace(0.4 * frame().height(), CGSize(40, 30), 3.5);
-  timeLabel_->setFont(UIFont::systemFontOfSize(10));
-  restLabel_->setFont(UIFont::systemFontOfSize(14));
-  heighestRecordLabel_->setFont(UIFont::systemFontOfSize(13));
+  timeLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
+  restLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
+  heighestRecordLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   layOutTexts(10);
 }
 

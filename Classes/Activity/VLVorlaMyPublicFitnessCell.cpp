@@ -2,14 +2,15 @@
 
 #include "VLActivityPage.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 
 VLVorlaMyPublicFitnessCell::VLVorlaMyPublicFitnessCell(UITableViewCellStyle style, const QString& reuseIdentifier)
     : UITableViewCell(style, reuseIdentifier) {
-  setBackgroundColor(QColor(51, 51, 51));
-  contentView()->setBackgroundColor(QColor(51, 51, 51));
+  setBackgroundColor(VLPalette::kText);
+  contentView()->setBackgroundColor(VLPalette::kText);
   setSelectionStyle(UITableViewCellSelectionStyle::None);
   checkImageView_ = std::make_shared<UIImageView>(CGRect(15, 10, 20, 20));
   checkImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);

@@ -3,6 +3,7 @@
 #include "VLVorlaMyPublicFitnessCell.h"
 #include "VLVorlaMyPublicFitnessViewController.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/NSIndexPath.h"
 
 namespace {
@@ -14,7 +15,7 @@ const QString kFitnessCellIdentifier = QStringLiteral("fitnessCell");
 VLVorlaMyPublicFitnessPullDownTableView::VLVorlaMyPublicFitnessPullDownTableView(const CGRect& frame)
     : UITableView(frame, UITableViewStyle::Grouped),
       fitnessArray_{QStringLiteral("平板支撑"), QStringLiteral("仰卧起坐"), QStringLiteral("俯卧撑")} {
-  setBackgroundColor(QColor(51, 51, 51));
+  setBackgroundColor(VLPalette::kText);
   setSeparatorStyle(UITableViewCellSeparatorStyle::None);
   setBounces(false);
   setTableFooterView(std::make_shared<UIView>());

@@ -4,6 +4,8 @@
 #include "VLVorlaProgressView.h"
 
 #include "Other/VLScreenClass.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -52,8 +54,8 @@ void VLVorlaMyPublicFitnessPushUpView::addRing(UIView& box, bool narrow) {
   completeProgressView_ = std::make_shared<VLVorlaProgressView>(
       CGRect(W / 2 - side / 2, completeProgressTopLabel_->frame().bottom() + gap, side, side));
   completeProgressView_->setArcBackColor(QColor(254, 219, 99));
-  completeProgressView_->setArcFinishColor(QColor(254, 94, 41));
-  completeProgressView_->setArcUnfinishColor(QColor(254, 94, 41));
+  completeProgressView_->setArcFinishColor(VLPalette::kOrange);
+  completeProgressView_->setArcUnfinishColor(VLPalette::kOrange);
   box.addSubview(completeProgressView_);
   pushUpCountLabel_ = VLActivityPage::label(CGRect(0, completeProgressView_->frame().bottom() + gap, W, 20),
                                             kPushUpGrey, 12, NSTextAlignment::Center);
@@ -66,7 +68,7 @@ void VLVorlaMyPublicFitnessPushUpView::addButtons(UIView& box) {
   completeButton_ = std::make_shared<UIButton>(CGRect(W / 2 - 40, pushUpCountLabel_->frame().bottom() + 10, 80, 30));
   completeButton_->setTitle(QStringLiteral("完成"), UIControlState::Normal);
   completeButton_->setTitleColor(kPushUpGrey, UIControlState::Normal);
-  completeButton_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+  completeButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   completeButton_->setBackgroundColor(QColor(250, 224, 137));
   completeButton_->layer().setBorderWidth(1);
   completeButton_->layer().setBorderColor(QColor(255, 210, 68));

@@ -2,20 +2,21 @@
 
 #include "VLActivityPage.h"
 #include "VLVorlaAddActivityRouter.h"
-#include "VLVorlaCheckInRequests.h"
 #include "VLVorlaMyActivityBottonView.h"
 #include "VLVorlaMyActivityHeadView.h"
 #include "VLVorlaMyActivityMiddleCollectionView.h"
 #include "VLVorlaMyActivityMiddleView.h"
-#include "VLVorlaMyPublicFitnessAlterView.h"
 #include "VLVorlaMyPublicFitnessBehindView.h"
 #include "VLVorlaMyPublicFitnessPullDownTableView.h"
 #include "VLVorlaMyPublicFitnessPushUpView.h"
 #include "VLVorlaMyPublicPlankView.h"
 
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
+#include "Other/VLServerNumber.h"
+#include "Other/VLWhetherLoginModel.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerNumber.h"
 #include "Other/VLWhetherLoginModel.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-
 CGFloat fitnessNavigationBottom() { return UIApplication::kStatusBarHeight + UINavigationBar::kHeight; }
 
 QString groupSizeText(const QString& size) { return QStringLiteral("%1个一组(一组需要做四次才能打卡哦！)").arg(size); }
@@ -51,23 +51,22 @@ const QString kPushUpTitle = QStringLiteral("俯卧撑");
 void VLVorlaMyPublicFitnessViewController::viewDidLoad() {
   topRecord_ = 0;
   whetherPull_ = false;
-  vorlaAddActivityModel_ = VLVorlaAddActivityModel();
   pushUpArray_ = {QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50")};
   currentCount_ = QStringLiteral("20");
-  view()->setBackgroundColor(QColor(238, 238, 238));
-  addNavigationItem();
+  setUpPage(activityName(), VLFontScale::kCaption);
+  addTitleButton();
   addCorrespondenceView();
   loadMyPublicFitness();
   if (VLScreenClass::isShort()) iphoneAdjustment();
 }
 
-void VLVorlaMyPublicFitnessViewController::addNavigationItem() {
-  VLActivityPage::addBackAndTitle(*this, activityName_, [this] { popVorlaAdd(); });
+// The title opens the pull-down list of the exercises.
+void VLVorlaMyPublicFitnessViewController::addTitleButton() {
   auto titleView = std::make_shared<UIView>(CGRect(0, 0, 100, 40));
   titleButton_ = std::make_shared<UIButton>(CGRect(0, 0, 100, 40));
-  titleButton_->setTitle(activityName_, UIControlState::Normal);
+  titleButton_->setTitle(activityName(), UIControlState::Normal);
   titleButton_->setTitleColor(Qt::white, UIControlState::Normal);
-  titleButton_->titleLabel()->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 16));
+  titleButton_->titleLabel()->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kTitle));
   titleButton_->addTarget(
       this, [this](UIControl&) { pullDown(); }, UIControlEvents::TouchUpInside);
   titleView->addSubview(titleButton_);
@@ -75,22 +74,10 @@ void VLVorlaMyPublicFitnessViewController::addNavigationItem() {
   titleImageView_->setImage(UIImage::imageNamed(QStringLiteral("pullDown")));
   titleView->addSubview(titleImageView_);
   navigationItem()->setTitleView(titleView);
-  VLActivityPage::addDetailButton(*this, 12, [this] { vorlaAddActivityDetail(); });
-  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
 }
 
 void VLVorlaMyPublicFitnessViewController::addCorrespondenceView() {
-  const CGFloat W = VLScreenClass::bounds().width();
-  const CGFloat H = VLScreenClass::bounds().height();
-  vorlaMyActivityHeadView_ =
-      std::make_shared<VLVorlaMyActivityHeadView>(CGRect(0, fitnessNavigationBottom(), W, 0.22 * H));
-  vorlaMyActivityHeadView_->setHeadViewDetail(0, 0, 0);
-  view()->addSubview(vorlaMyActivityHeadView_);
-  vorlaMyActivityMiddleView_ = std::make_shared<VLVorlaMyActivityMiddleView>(
-      CGRect(0, vorlaMyActivityHeadView_->frame().bottom() + 20, W, 0.16 * H));
-  vorlaMyActivityMiddleView_->vorlaMiddleCollectionView()->setWeekDaysArray(vorlaAddActivityModel_.weeksArray);
-  vorlaMyActivityMiddleView_->setShowLaunchCardButton(vorlaAddActivityModel_.weeksArray);
-  view()->addSubview(vorlaMyActivityMiddleView_);
+  addHeadAndWeekStrip(0.22);
   actionSheetBackgroundView_ = std::make_shared<UIView>(view()->bounds());
   actionSheetBackgroundView_->setUserInteractionEnabled(false);
   view()->addSubview(actionSheetBackgroundView_);
@@ -121,10 +108,10 @@ void VLVorlaMyPublicFitnessViewController::removeExercisePanels() {
 }
 
 void VLVorlaMyPublicFitnessViewController::addBehindView() {
-  const CGFloat W = VLScreenClass::bounds().width();
-  const CGFloat H = VLScreenClass::bounds().height();
-  vorlaMyPublicFitnessBehindView_ = std::make_shared<VLVorlaMyPublicFitnessBehindView>(
-      CGRect(0, vorlaMyActivityMiddleView_->frame().bottom() + 20, W, 0.35 * H));
+  const CGFloat W = VLScreenClass::width();
+  const CGFloat H = VLScreenClass::height();
+  vorlaMyPublicFitnessBehindView_ =
+      std::make_shared<VLVorlaMyPublicFitnessBehindView>(CGRect(0, middleView()->frame().bottom() + 20, W, 0.35 * H));
   vorlaMyPublicFitnessBehindView_->setBehindViewData(0);
   vorlaMyPublicFitnessBehindView_->setDelegate(
       std::static_pointer_cast<VLVorlaMyPublicFitnessBehindViewDelegate>(sharedSelf(this)));
@@ -137,8 +124,8 @@ void VLVorlaMyPublicFitnessViewController::addPanel(const std::shared_ptr<UIView
 }
 
 void VLVorlaMyPublicFitnessViewController::addBottomView() {
-  const CGFloat W = VLScreenClass::bounds().width();
-  const CGFloat H = VLScreenClass::bounds().height();
+  const CGFloat W = VLScreenClass::width();
+  const CGFloat H = VLScreenClass::height();
   const CGFloat top = vorlaMyPublicFitnessBehindView_->frame().bottom() + 10;
   vorlaMyActivityBottonView_ = std::make_shared<VLVorlaMyActivityBottonView>(CGRect(0, top, W, H - top));
   vorlaMyActivityBottonView_->threeStepImageview()->removeFromSuperview();
@@ -161,10 +148,10 @@ void VLVorlaMyPublicFitnessViewController::layOutStartButton() {
 }
 
 void VLVorlaMyPublicFitnessViewController::addPushUpView() {
-  const CGFloat W = VLScreenClass::bounds().width();
-  const CGFloat H = VLScreenClass::bounds().height();
+  const CGFloat W = VLScreenClass::width();
+  const CGFloat H = VLScreenClass::height();
   vorlaMyPublicFitnessPushUpView_ = std::make_shared<VLVorlaMyPublicFitnessPushUpView>(
-      CGRect(0, vorlaMyActivityMiddleView_->frame().bottom() + 20, W, 0.36 * H + 30));
+      CGRect(0, middleView()->frame().bottom() + 20, W, 0.36 * H + 30));
   vorlaMyPublicFitnessPushUpView_->setPushUpViewData(0, groupSizeText(QStringLiteral("20")));
   vorlaMyPublicFitnessPushUpView_->setDelegate(
       std::static_pointer_cast<VLVorlaMyPublicFitnessBehindViewDelegate>(sharedSelf(this)));
@@ -183,21 +170,20 @@ void VLVorlaMyPublicFitnessViewController::addActionSheet() {
 }
 
 void VLVorlaMyPublicFitnessViewController::addPullDownTableView() {
-  const CGFloat W = VLScreenClass::bounds().width();
+  const CGFloat W = VLScreenClass::width();
   pullDownTableView_ =
       VLVorlaMyPublicFitnessPullDownTableView::make(CGRect(W / 2 - 60, fitnessNavigationBottom() - 120, 120, 120));
   pullDownTableView_->setVorlaMyPublicFitnessVC(weakSelf(this));
   pullDownTableView_->reloadData();
-  pullDownTableView_->setFitnessName(activityName_);
+  pullDownTableView_->setFitnessName(activityName());
   view()->addSubview(pullDownTableView_);
 }
 
 void VLVorlaMyPublicFitnessViewController::iphoneAdjustment() {
-  const CGFloat W = VLScreenClass::bounds().width();
-  const CGFloat H = VLScreenClass::bounds().height();
-  vorlaMyActivityHeadView_->setFrame(CGRect(0, vorlaMyActivityHeadView_->frame().y(), W, 0.25 * H));
-  vorlaMyActivityMiddleView_->setFrame(CGRect(0, vorlaMyActivityHeadView_->frame().bottom() + 20, W, 0.19 * H));
-  const CGFloat panelTop = vorlaMyActivityMiddleView_->frame().bottom() + 5;
+  const CGFloat W = VLScreenClass::width();
+  const CGFloat H = VLScreenClass::height();
+  fitHeadAndWeekStripToShortScreen();
+  const CGFloat panelTop = middleView()->frame().bottom() + 5;
   if (vorlaMyPublicFitnessBehindView_) {
     vorlaMyPublicFitnessBehindView_->setFrame(CGRect(0, panelTop, W, 0.3 * H));
     vorlaMyPublicFitnessBehindView_->compactLayout();
@@ -206,10 +192,6 @@ void VLVorlaMyPublicFitnessViewController::iphoneAdjustment() {
     layOutStartButton();
   }
   if (vorlaMyPublicFitnessPushUpView_) vorlaMyPublicFitnessPushUpView_->setFrame(CGRect(0, panelTop, W, 0.25 * H + 30));
-}
-
-void VLVorlaMyPublicFitnessViewController::viewWillAppear(bool) {
-  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
 }
 
 // Leaving closes the list and ends a countdown or timing: nothing keeps running for a screen that is gone.
@@ -240,59 +222,48 @@ void VLVorlaMyPublicFitnessViewController::selectFitness(const QString& title) {
   titleButton_->setTitle(title, UIControlState::Normal);
   closePullDown();
   pullDownTableView_->setFitnessName(title);
-  vorlaMyActivityMiddleView_->launchCardButton()->setHidden(true);
+  middleView()->launchCardButton()->setHidden(true);
   stopPlank();
   removeExercisePanels();
-  activityName_ = title;
-  activityID_ = title == kPushUpTitle ? kPushUpActivity : title == kSitUpTitle ? kSitUpActivity : kPlankActivity;
+  setActivityName(title);
+  setActivityID(title == kPushUpTitle ? kPushUpActivity : title == kSitUpTitle ? kSitUpActivity : kPlankActivity);
   newCycleChosen_ = false;
   addExercisePanel();
   if (VLScreenClass::isShort()) iphoneAdjustment();
-  vorlaAddActivityModel_.weeksArray.clear();
-  auto list = vorlaMyActivityMiddleView_->vorlaMiddleCollectionView();
-  list->setWeekDaysArray(vorlaAddActivityModel_.weeksArray);
-  list->reloadData();
+  clearWeekStrip();
   loadMyPublicFitness();
 }
 
 QString VLVorlaMyPublicFitnessViewController::exerciseTitle() const {
-  switch (activityID_) {
+  switch (activityID()) {
     case kPlankActivity: return kPlankTitle;
     case kSitUpActivity: return kSitUpTitle;
     case kPushUpActivity: return kPushUpTitle;
-    default: return activityName_;
+    default: return activityName();
   }
 }
 
 // Requests and replies
 
 void VLVorlaMyPublicFitnessViewController::loadMyPublicFitness() {
-  auto screen = sharedSelf(this);
-  const qint64 asked = activityID_;
-  VLVorlaCheckInRequests::loadPage(
-      asked,
-      [screen, asked](const QJsonObject& reply) {
-        if (screen->activityID_ != asked) return;
-        screen->showData(reply);
-        if (screen->isPlank()) {
-          screen->topRecord_ = screen->serverTopRecord();
-          screen->middleViewData();
-        } else if (screen->vorlaAddActivityModel_.progress == kGroupsPerDay) {
-          screen->middleViewData();
-        }
-      },
-      [screen] { screen->toast(QStringLiteral("请检查网络设置")); });
+  const qint64 asked = activityID();
+  loadCheckInPage([this, asked](const QJsonObject& reply) {
+    if (activityID() != asked) return;
+    showData(reply);
+    if (isPlank()) {
+      topRecord_ = serverTopRecord();
+      middleViewData();
+    } else if (vorlaAddActivityModel().progress == kGroupsPerDay) {
+      middleViewData();
+    }
+  });
 }
 
 void VLVorlaMyPublicFitnessViewController::showData(const QJsonObject& reply) {
-  vorlaAddActivityModel_ = VLVorlaAddActivityModel::fromReply(reply);
-  const auto& model = vorlaAddActivityModel_;
+  showCheckInRecord(reply, &VLVorlaAddActivityModel::moneyCount);
+  const auto& model = vorlaAddActivityModel();
   // A new cycle chosen after a finished one stands until the server's progress moves on.
   if (model.progress != kGroupsPerDay) newCycleChosen_ = false;
-  vorlaMyActivityHeadView_->setHeadViewDetail(model.days, model.coin, model.moneyCount);
-  auto list = vorlaMyActivityMiddleView_->vorlaMiddleCollectionView();
-  list->setWeekDaysArray(model.weeksArray);
-  list->reloadData();
   if (isPlank() && vorlaMyPublicFitnessBehindView_) {
     vorlaMyPublicFitnessBehindView_->setBehindViewData(model.topRecord);
   } else if (isGroupExercise() && vorlaMyPublicFitnessPushUpView_) {
@@ -302,38 +273,33 @@ void VLVorlaMyPublicFitnessViewController::showData(const QJsonObject& reply) {
 }
 
 qint64 VLVorlaMyPublicFitnessViewController::serverTopRecord() const {
-  return VLServerNumber::clamped(vorlaAddActivityModel_.topRecord, 0,
+  return VLServerNumber::clamped(vorlaAddActivityModel().topRecord, 0,
                                  VLVorlaMyPublicFitnessBehindView::kLongestShownTime);
 }
 
 void VLVorlaMyPublicFitnessViewController::middleViewData() {
-  vorlaMyActivityMiddleView_->setShowLaunchCardButton(vorlaAddActivityModel_.weeksArray);
-  vorlaMyActivityMiddleView_->vorlaMiddleCollectionView()->reloadData();
+  showTodayCheckedIn();
+  middleView()->vorlaMiddleCollectionView()->reloadData();
 }
 
 void VLVorlaMyPublicFitnessViewController::launchCardSendToServer(const QJsonValue& data) {
   // Logged out on "我" meanwhile: no check-in goes out as nobody.
   if (!VLWhetherLoginModel::userWhetherLogin()) return VLActivityPage::presentLogin(*this);
-  auto screen = sharedSelf(this);
-  const qint64 sent = activityID_;
-  VLVorlaCheckInRequests::launch(
-      sent, data,
-      [screen, sent](const QJsonObject& reply) {
-        // An answer for an exercise switched away from is not shown on the new one's panel.
-        if (screen->activityID_ == sent) {
-          screen->checkInAccepted(reply);
-        } else {
-          screen->launchSucceed();
-        }
-      },
-      [screen] { screen->toast(QStringLiteral("打卡失败")); },
-      [screen] { screen->toast(QStringLiteral("请检查网络设置")); });
+  const qint64 sent = activityID();
+  sendCheckIn(sent, data, {.accepted = [this, sent](const QJsonObject& reply) {
+                // An answer for an exercise switched away from is not shown on the new one's panel.
+                if (activityID() == sent) {
+                  checkInAccepted(reply);
+                } else {
+                  launchSucceed();
+                }
+              }});
 }
 
 void VLVorlaMyPublicFitnessViewController::checkInAccepted(const QJsonObject& reply) {
   showData(reply);
   launchSucceed();
-  const auto& model = vorlaAddActivityModel_;
+  const auto& model = vorlaAddActivityModel();
   if (isPlank()) {
     showResultAlert(alertViewTitle_, QStringLiteral("今日共坚持%1秒%2，为残疾儿童捐赠%3元，感谢您奉献的爱心！")
                                          .arg(QString::asprintf("%.f", model.todayCount / 100.0), exerciseTitle(),
@@ -349,35 +315,9 @@ void VLVorlaMyPublicFitnessViewController::checkInAccepted(const QJsonObject& re
   middleViewData();
 }
 
-void VLVorlaMyPublicFitnessViewController::showResultAlert(const QString& title, const QString& message) {
-  challengeResultalterView_ = std::make_shared<VLVorlaMyPublicFitnessAlterView>(
-      title, message, vorlaAddActivityModel_.coin, QStringLiteral("分享"), QString());
-  challengeResultalterView_->setDelegate(
-      std::static_pointer_cast<VLVorlaMyPublicFitnessAlterViewDelegate>(sharedSelf(this)));
-  challengeResultalterView_->show();
-}
-
-void VLVorlaMyPublicFitnessViewController::launchSucceed() {
-  if (auto delegate = delegate_.lock()) delegate->launchSucceed();
-}
-
 void VLVorlaMyPublicFitnessViewController::share() {
-  VLVorlaCheckInRequests::share(sharedSelf(this), activityID_,
-                                QString::asprintf("我在VorlaApp上通过健身为残疾儿童奉献了%.2f元，你也一起来吧!",
-                                                  float(vorlaAddActivityModel_.money)),
-                                !vorlaMyActivityMiddleView_->launchCardButton()->isHidden());
-}
-
-void VLVorlaMyPublicFitnessViewController::didClickButtonAtIndex(quint64 index) {
-  if (index == 0) share();
-}
-
-void VLVorlaMyPublicFitnessViewController::toast(const QString& text) {
-  VLProgressHUD::setHud(view(), text, VLVorlaCheckInRequests::kToastOffset);
-}
-
-void VLVorlaMyPublicFitnessViewController::popVorlaAdd() {
-  VLActivityPage::popCheckIn(*this, whetherFromActivityDetailEnter_);
+  shareCard(QString::asprintf("我在VorlaApp上通过健身为残疾儿童奉献了%.2f元，你也一起来吧!",
+                              float(vorlaAddActivityModel().money)));
 }
 
 void VLVorlaMyPublicFitnessViewController::vorlaAddActivityDetail() {
@@ -388,13 +328,13 @@ void VLVorlaMyPublicFitnessViewController::vorlaAddActivityDetail() {
 // Sit-ups and push-ups
 
 qint64 VLVorlaMyPublicFitnessViewController::cycleProgress() const {
-  const qint64 progress = VLServerNumber::clamped(vorlaAddActivityModel_.progress, 0, kGroupsPerDay);
+  const qint64 progress = VLServerNumber::clamped(vorlaAddActivityModel().progress, 0, kGroupsPerDay);
   return newCycleChosen_ && progress == kGroupsPerDay ? 0 : progress;
 }
 
 qint64 VLVorlaMyPublicFitnessViewController::groupSizeToSend() const {
   const qint64 progress = cycleProgress();
-  const qint64 shown = VLServerNumber::count<qint32>(vorlaAddActivityModel_.numPerGroup);
+  const qint64 shown = VLServerNumber::count<qint32>(vorlaAddActivityModel().numPerGroup);
   // Mid-cycle the groups keep the size the server holds for the cycle, whatever this screen last chose.
   if (progress > 0 && progress < kGroupsPerDay && shown > 0) return shown;
   return currentCount_.toLongLong();
@@ -408,7 +348,7 @@ void VLVorlaMyPublicFitnessViewController::choosePushUpCount() {
   }
   choosePushUpCountSheet_->showInView(actionSheetBackgroundView_.get());
   choose([this] {
-    if (vorlaAddActivityModel_.progress == kGroupsPerDay) newCycleChosen_ = true;
+    if (vorlaAddActivityModel().progress == kGroupsPerDay) newCycleChosen_ = true;
   });
 }
 

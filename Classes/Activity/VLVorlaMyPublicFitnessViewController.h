@@ -13,18 +13,14 @@
 // Switching the exercise or leaving the screen stops a countdown or a timing under way; the attempt is dropped.
 // Exercises are told apart by activity id; a reply for an exercise no longer shown is not applied.
 
-#include "VLVorlaAddActivityModel.h"
-#include "VLVorlaLaunchSucceedDelegate.h"
+#include "VLVorlaCheckInViewController.h"
 #include "VLVorlaMyActivityBottonViewDelegate.h"
-#include "VLVorlaMyPublicFitnessAlterViewDelegate.h"
 #include "VLVorlaMyPublicFitnessBehindViewDelegate.h"
 #include "VLVorlaMyPublicFitnessPushUpViewDelegate.h"
 #include "VLVorlaPlankStopwatch.h"
 
 #include "UIKit/UIActionSheetDelegate.h"
-#include "UIKit/UIViewController.h"
 
-#include <QJsonObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -33,19 +29,15 @@ class UIActionSheet;
 class UIButton;
 class UIImageView;
 class VLVorlaMyActivityBottonView;
-class VLVorlaMyActivityHeadView;
-class VLVorlaMyActivityMiddleView;
-class VLVorlaMyPublicFitnessAlterView;
 class VLVorlaMyPublicFitnessBehindView;
 class VLVorlaMyPublicFitnessPullDownTableView;
 class VLVorlaMyPublicFitnessPushUpView;
 class VLVorlaMyPublicPlankView;
 
-class VLVorlaMyPublicFitnessViewController : public UIViewController,
+class VLVorlaMyPublicFitnessViewController : public VLVorlaCheckInViewController,
                                              public VLVorlaMyActivityBottonViewDelegate,
                                              public VLVorlaMyPublicFitnessBehindViewDelegate,
                                              public VLVorlaMyPublicFitnessPushUpViewDelegate,
-                                             public VLVorlaMyPublicFitnessAlterViewDelegate,
                                              public UIActionSheetDelegate {
 public:
   static constexpr qint64 kPlankActivity = 13;
@@ -53,16 +45,6 @@ public:
   static constexpr qint64 kPushUpActivity = 15;
   static constexpr int kGroupsPerDay = 4;
 
-  qint64 activityID() const { return activityID_; }
-  void setActivityID(qint64 activityID) { activityID_ = activityID; }
-  QString activityName() const { return activityName_; }
-  void setActivityName(const QString& activityName) { activityName_ = activityName; }
-  bool whetherFromActivityDetailEnter() const { return whetherFromActivityDetailEnter_; }
-  void setWhetherFromActivityDetailEnter(bool fromDetail) { whetherFromActivityDetailEnter_ = fromDetail; }
-  std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate() const { return delegate_; }
-  void setDelegate(std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate) { delegate_ = std::move(delegate); }
-
-  const VLVorlaAddActivityModel& vorlaAddActivityModel() const { return vorlaAddActivityModel_; }
   qint64 topRecord() const { return topRecord_; }
   QString currentCount() const { return currentCount_; }
   bool whetherPull() const { return whetherPull_; }
@@ -73,17 +55,12 @@ public:
   QString duringTime() const { return duringTime_; }
 
   std::shared_ptr<UIButton> titleButton() const { return titleButton_; }
-  std::shared_ptr<VLVorlaMyActivityHeadView> headView() const { return vorlaMyActivityHeadView_; }
-  std::shared_ptr<VLVorlaMyActivityMiddleView> middleView() const { return vorlaMyActivityMiddleView_; }
   std::shared_ptr<VLVorlaMyPublicFitnessBehindView> behindView() const { return vorlaMyPublicFitnessBehindView_; }
   std::shared_ptr<VLVorlaMyActivityBottonView> bottomView() const { return vorlaMyActivityBottonView_; }
   std::shared_ptr<VLVorlaMyPublicPlankView> plankView() const { return vorlaMyPublicPlankView_; }
   std::shared_ptr<VLVorlaMyPublicFitnessPushUpView> pushUpView() const { return vorlaMyPublicFitnessPushUpView_; }
   std::shared_ptr<UIActionSheet> choosePushUpCountSheet() const { return choosePushUpCountSheet_; }
   std::shared_ptr<VLVorlaMyPublicFitnessPullDownTableView> pullDownTableView() const { return pullDownTableView_; }
-  std::shared_ptr<VLVorlaMyPublicFitnessAlterView> challengeResultalterView() const {
-    return challengeResultalterView_;
-  }
 
   void pullDown();
   void selectFitness(const QString& title);
@@ -93,12 +70,11 @@ public:
   // The server's best plank time, held to what the labels can show.
   qint64 serverTopRecord() const;
   void launchCardSendToServer(const QJsonValue& data);
-  void launchSucceed();
   void choose(std::function<void()> block) { chooseCount_ = std::move(block); }
   // The plank: "结束".
   void stopTime();
-  void popVorlaAdd();
-  void vorlaAddActivityDetail();
+  // The detail page of public fitness, whichever exercise is shown.
+  void vorlaAddActivityDetail() override;
 
   // VLVorlaMyActivityBottonViewDelegate: "开始计时" starts the countdown.
   void startStep() override;
@@ -107,26 +83,23 @@ public:
   // VLVorlaMyPublicFitnessPushUpViewDelegate:
   void choosePushUpCount() override;
   void complete() override;
-  // VLVorlaMyPublicFitnessAlterViewDelegate:
-  void didClickButtonAtIndex(quint64 index) override;
   // UIActionSheetDelegate:
   void clickedButtonAtIndex(UIActionSheet& actionSheet, qint64 buttonIndex) override;
 
   // UIViewController:
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   QString className() const override { return QStringLiteral("VLVorlaMyPublicFitnessViewController"); }
 
 private:
-  bool isPlank() const { return activityID_ == kPlankActivity; }
-  bool isGroupExercise() const { return activityID_ == kSitUpActivity || activityID_ == kPushUpActivity; }
+  bool isPlank() const { return activityID() == kPlankActivity; }
+  bool isGroupExercise() const { return activityID() == kSitUpActivity || activityID() == kPushUpActivity; }
   QString exerciseTitle() const;
   // The progress the next group counts from: 0 once a size was chosen after a finished cycle.
   qint64 cycleProgress() const;
   qint64 groupSizeToSend() const;
 
-  void addNavigationItem();
+  void addTitleButton();
   void addCorrespondenceView();
   void addExercisePanel();
   void removeExercisePanels();
@@ -150,16 +123,8 @@ private:
   void setStartButtonTiming(bool timing);
 
   void checkInAccepted(const QJsonObject& reply);
-  void showResultAlert(const QString& title, const QString& message);
-  void toast(const QString& text);
 
-  qint64 activityID_ = 0;
-  QString activityName_;
-  bool whetherFromActivityDetailEnter_ = false;
-  std::weak_ptr<VLVorlaLaunchSucceedDelegate> delegate_;
   std::function<void()> chooseCount_;
-
-  VLVorlaAddActivityModel vorlaAddActivityModel_;
   qint64 topRecord_ = 0;
   QStringList pushUpArray_;
   QString currentCount_ = QStringLiteral("20");
@@ -173,8 +138,6 @@ private:
 
   std::shared_ptr<UIButton> titleButton_;
   std::shared_ptr<UIImageView> titleImageView_;
-  std::shared_ptr<VLVorlaMyActivityHeadView> vorlaMyActivityHeadView_;
-  std::shared_ptr<VLVorlaMyActivityMiddleView> vorlaMyActivityMiddleView_;
   std::shared_ptr<VLVorlaMyPublicFitnessBehindView> vorlaMyPublicFitnessBehindView_;
   std::shared_ptr<VLVorlaMyActivityBottonView> vorlaMyActivityBottonView_;
   std::shared_ptr<VLVorlaMyPublicPlankView> vorlaMyPublicPlankView_;
@@ -182,5 +145,4 @@ private:
   std::shared_ptr<UIActionSheet> choosePushUpCountSheet_;
   std::shared_ptr<UIView> actionSheetBackgroundView_;
   std::shared_ptr<VLVorlaMyPublicFitnessPullDownTableView> pullDownTableView_;
-  std::shared_ptr<VLVorlaMyPublicFitnessAlterView> challengeResultalterView_;
 };

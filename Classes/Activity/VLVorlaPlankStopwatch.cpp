@@ -1,6 +1,5 @@
 #include "VLVorlaPlankStopwatch.h"
 
-#include "Foundation/NSTimer.h"
 #include "Foundation/RunLoop.h"
 
 #include <cmath>
@@ -9,25 +8,30 @@ VLVorlaPlankStopwatch::VLVorlaPlankStopwatch(Clock clock) : clock_(std::move(clo
   if (!clock_) clock_ = [] { return RunLoop::main().now(); };
 }
 
-VLVorlaPlankStopwatch::~VLVorlaPlankStopwatch() { stop(); }
-
 void VLVorlaPlankStopwatch::start(Tick tick) {
-  if (timer_) return;
+  if (isRunning()) return;
   startedAt_ = clock_();
-  timer_ = NSTimer::timer(kTickInterval, true, [this, tick = std::move(tick)](NSTimer&) { tick(elapsedHundredths()); });
-  timer_->addToRunLoop(TimerModes::Common);
+  tick_ = std::move(tick);
+  scheduleTick();
+}
+
+// The next tick is held, so it ends with the stopwatch; a tick may stop the stopwatch.
+void VLVorlaPlankStopwatch::scheduleTick() {
+  nextTick_ = RunLoop::main().schedule(kTickInterval, TimerModes::Common, [this] {
+    scheduleTick();
+    tick_(elapsedHundredths());
+  });
 }
 
 qint64 VLVorlaPlankStopwatch::stop() {
-  if (!timer_) return 0;
+  if (!isRunning()) return 0;
   const qint64 elapsed = elapsedHundredths();
-  timer_->invalidate();
-  timer_.reset();
+  nextTick_.reset();
   return elapsed;
 }
 
 qint64 VLVorlaPlankStopwatch::elapsedHundredths() const {
-  if (!timer_) return 0;
+  if (!isRunning()) return 0;
   // A hair over the reading keeps 0.29999... s from reading as 29 hundredths.
   return qint64(std::floor((clock_() - startedAt_) * 100.0 + 1e-6));
 }

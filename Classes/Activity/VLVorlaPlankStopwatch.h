@@ -1,14 +1,13 @@
 #pragma once
-// The plank's stopwatch: a timer every 0.01 s in the common run-loop modes (it keeps running while a scroll is
+// The plank's stopwatch: a tick every 0.01 s in the common run-loop modes (it keeps running while a scroll is
 // tracked) that reports the time elapsed since start on the run loop's clock, in whole hundredths of a second.
 // The time is a difference of clock readings, so ticks the main thread misses do not shorten it. Stopping (or
-// destroying) the stopwatch drops its timer.
+// destroying) the stopwatch drops its next tick.
+
+#include "Foundation/Subscription.h"
 
 #include <QtGlobal>
 #include <functional>
-#include <memory>
-
-class NSTimer;
 
 class VLVorlaPlankStopwatch {
 public:
@@ -19,7 +18,6 @@ public:
 
   // Reads the main run loop's clock unless given another.
   explicit VLVorlaPlankStopwatch(Clock clock = {});
-  ~VLVorlaPlankStopwatch();
   VLVorlaPlankStopwatch(const VLVorlaPlankStopwatch&) = delete;
   VLVorlaPlankStopwatch& operator=(const VLVorlaPlankStopwatch&) = delete;
 
@@ -27,11 +25,14 @@ public:
   void start(Tick tick);
   // The time at the stop; 0 when it was not running.
   qint64 stop();
-  bool isRunning() const { return timer_ != nullptr; }
+  bool isRunning() const { return nextTick_.isActive(); }
   qint64 elapsedHundredths() const;
 
 private:
+  void scheduleTick();
+
   Clock clock_;
+  Tick tick_;
   double startedAt_ = 0;
-  std::shared_ptr<NSTimer> timer_;
+  Subscription nextTick_;
 };

@@ -1,5 +1,6 @@
 #include "VLVorlaProgressView.h"
 
+#include "Other/VLFontScale.h"
 #include "UIKit/UIFont.h"
 
 #include <QPainter>
@@ -79,7 +80,7 @@ void VLVorlaProgressView::drawRect(QPainter& painter, const CGRect&) {
   fillDisc(painter, centre, w / 2, arcBackColor_.value_or(QColor(211, 211, 211)));
   drawWedge(painter, centre, w / 2);
   fillDisc(painter, centre, w / 2 - (width_ == 0 ? 5 : width_), centerColor_.value_or(Qt::white));
-  painter.setFont(UIFont::boldSystemFontOfSize(15).toQFont());
+  painter.setFont(UIFont::boldSystemFontOfSize(VLFontScale::kCallout).toQFont());
   painter.setPen(percent_ == 1.0f ? arcFinishColor_.value_or(kProgressDarkGrey) : kProgressDarkGrey);
   painter.drawText(QRectF(5, (h - 15) / 2, w - 10, 15), Qt::AlignCenter, percentText());
 }

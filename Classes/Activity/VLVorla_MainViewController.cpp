@@ -23,6 +23,7 @@
 #include "Other/VLServerBase.h"
 #include "Other/VLVisibleTab.h"
 #include "Other/VLWhetherLoginModel.h"
+#include "Other/VLFontScale.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -43,7 +44,6 @@
 namespace {
 
 const QColor kHubBarTint = QColor::fromRgbF(0.062745, 0.062745, 0.062745);
-
 
 // The user id whose list the cache file holds; the file itself keeps only the reply.
 const QString kCacheOwnerKey = QStringLiteral("VorlaAddCacheUserId");
@@ -109,7 +109,7 @@ void VLVorla_MainViewController::addNavigationItem() {
   auto mine = std::make_shared<UIButton>(CGRect(0, 0, 60, 25));
   mine->setTitle(QStringLiteral("我的活动"), UIControlState::Normal);
   mine->setTitleColor(Qt::white, UIControlState::Normal);
-  mine->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+  mine->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   mine->addTarget(
       this, [this](UIControl&) { vorlaMyActivity(); }, UIControlEvents::TouchUpInside);
   navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(mine));
@@ -251,7 +251,8 @@ std::optional<CGFloat> VLVorla_MainViewController::heightForFooterInSection(UITa
 }
 
 std::shared_ptr<UIView> VLVorla_MainViewController::viewForHeaderInSection(UITableView&, qint64) {
-  return std::make_shared<VLVorlaAddHeadView>(CGRect(0, 0, VLScreenClass::bounds().width(), VLVorlaAddHeadView::kHeight));
+  return std::make_shared<VLVorlaAddHeadView>(
+      CGRect(0, 0, VLScreenClass::bounds().width(), VLVorlaAddHeadView::kHeight));
 }
 
 void VLVorla_MainViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {

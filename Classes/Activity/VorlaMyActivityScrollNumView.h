@@ -6,6 +6,7 @@
 
 #include "VLVorlaMyActivityScrollDigitView.h"
 
+#include "Other/VLFontScale.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIView.h"
 
@@ -27,7 +28,7 @@ public:
 
   qint32 numberCount = 1;
   double spaceBetweenDigitWidth = 10.0;
-  UIFont digitFont = UIFont::systemFontOfSize(17);
+  UIFont digitFont = UIFont::systemFontOfSize(VLFontScale::kSubheadline);
   std::optional<QColor> digitColor;
 
   qint32 numberValue() const { return numberValue_; }

@@ -68,7 +68,9 @@ void PdMotionDetector::setMinimumRunningAcceleration(double acceleration) {
 void PdMotionDetector::startDetection() {
   if (isDetecting()) stopSensors();
   PdLocationManager::sharedInstance().start();
-  shakeDetectingTimer_ = NSTimer::scheduledTimer(kShakeTickInterval, true, [this](NSTimer&) { detectShaking(); });
+  shakeDetectingTimer_ = NSTimer::scheduledTimer(kShakeTickInterval, true, [weak = weakFactory_.weakPtr()](NSTimer&) {
+    if (auto* detector = weak.get()) detector->detectShaking();
+  });
   // Samples are handled on the main queue, where everything else of the detector runs.
   motionManager_->startAccelerometerUpdatesToQueue(
       nullptr, [this](const std::optional<CMAccelerometerData>& data, const NSError&) {
@@ -97,10 +99,8 @@ bool PdMotionDetector::activityServiceDecides() const { return useM7IfAvailable 
 void PdMotionDetector::handleAccelerometerSample(const CMAcceleration& sample) {
   acceleration_ = sample;
   calculateMotionType();
-  RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.expired()) return;
-    if (auto listener = delegate.lock()) listener->motionDetector(*this, acceleration_);
-    if (accelerationChangedBlock) accelerationChangedBlock(acceleration_);
+  RunLoop::main().post([weak = weakFactory_.weakPtr()] {
+    if (auto* detector = weak.get()) detector->reportAcceleration();
   });
 }
 
@@ -121,10 +121,8 @@ void PdMotionDetector::reportIfChanged(PdMotionType type) {
   motionType_ = type;
   if (type == previousMotionType_) return;
   previousMotionType_ = type;
-  RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.expired()) return;
-    if (auto listener = delegate.lock()) listener->motionDetector(*this, motionType_);
-    if (motionTypeChangedBlock) motionTypeChangedBlock(motionType_);
+  RunLoop::main().post([weak = weakFactory_.weakPtr()] {
+    if (auto* detector = weak.get()) detector->reportMotionType();
   });
 }
 
@@ -165,11 +163,24 @@ void PdMotionDetector::handleLocationChangedNotification(const Notification&) {
   currentLocation_ = location;
   currentSpeed_ = location ? std::max(location->speed(), 0.0) : 0.0;
   if (currentLocation_) {
-    RunLoop::main().post([this, alive = std::weak_ptr<bool>(alive_), reported = *currentLocation_] {
-      if (alive.expired()) return;
-      if (auto listener = delegate.lock()) listener->motionDetector(*this, reported);
-      if (locationChangedBlock) locationChangedBlock(reported);
+    RunLoop::main().post([weak = weakFactory_.weakPtr(), reported = *currentLocation_] {
+      if (auto* detector = weak.get()) detector->reportLocation(reported);
     });
   }
   calculateMotionType();
+}
+
+void PdMotionDetector::reportAcceleration() {
+  if (auto listener = delegate.lock()) listener->motionDetector(*this, acceleration_);
+  if (accelerationChangedBlock) accelerationChangedBlock(acceleration_);
+}
+
+void PdMotionDetector::reportMotionType() {
+  if (auto listener = delegate.lock()) listener->motionDetector(*this, motionType_);
+  if (motionTypeChangedBlock) motionTypeChangedBlock(motionType_);
+}
+
+void PdMotionDetector::reportLocation(const CLLocation& reported) {
+  if (auto listener = delegate.lock()) listener->motionDetector(*this, reported);
+  if (locationChangedBlock) locationChangedBlock(reported);
 }

@@ -20,6 +20,7 @@
 #include "Device/CMMotionActivityManager.h"
 #include "Device/CMMotionManager.h"
 #include "Foundation/Subscription.h"
+#include "Foundation/WeakPtrFactory.h"
 #include "Foundation/NSTimer.h"
 #include "Foundation/NotificationCenter.h"
 
@@ -88,6 +89,10 @@ private:
   bool activityServiceDecides() const;
   void handleAccelerometerSample(const CMAcceleration& sample);
   void handleActivity(const CMMotionActivity& activity);
+  // Tell the delegate and the blocks, from the main queue.
+  void reportAcceleration();
+  void reportMotionType();
+  void reportLocation(const CLLocation& reported);
   void reportIfChanged(PdMotionType type);
   void stopSensors();
 
@@ -103,6 +108,6 @@ private:
   std::shared_ptr<CMMotionManager> motionManager_;
   std::shared_ptr<CMMotionActivityManager> motionActivityManager_;
   Subscription locationSubscription_;
-  // Queued reports must not reach a detector that a test replaced.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Queued reports and shake ticks must not reach a detector that a test replaced.
+  WeakPtrFactory<PdMotionDetector> weakFactory_{this};
 };

@@ -1,6 +1,7 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Activity/Motion/PdMotionDetector.h"
 #include "Activity/Motion/PdStepDetector.h"
+#include "Activity/VLUnsentRunSteps.h"
 #include "Activity/VLVorlaAddActivityModel.h"
 #include "Activity/VLVorlaLaunchSucceedDelegate.h"
 #include "Activity/VLVorlaMyActivityBehindMSCView.h"
@@ -28,9 +29,11 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScrollView.h"
+#include "UIKit/UIViewController.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -219,6 +222,32 @@ TEST_F(RunCheckInTest, StepsOfAFailedCheckInGoWithTheNextOne) {
   EXPECT_EQ(sentSteps(), (QList<qint64>{120, 150}));
   EXPECT_EQ(screen_->unsentStepCount(), 0);
   EXPECT_EQ(counter_->count, 1);
+}
+
+// The user leaves the run screen while its check-in is on the way: a failure that comes later still keeps the
+// steps, and a success still tells the opener.
+TEST_F(RunCheckInTest, ACheckInAnsweredAfterTheScreenWasLeftStillKeepsOrReportsItsSteps) {
+  QJsonObject accepted = runPage(37);
+  accepted.insert("launchResult", 1);
+  const std::tuple<DevServerReply, qint64, int> cases[] = {{DevServerReply::error(500), 120, 0},
+                                                           {DevServerReply::json(accepted), 0, 1}};
+  for (const auto& [reply, kept, told] : cases) {
+    showScreen();
+    server().setOverride(kRunLaunchPath, reply);
+    const int toldBefore = counter_->count;
+    screen_->setStepCount(120);
+    screen_->setWhetherFromStopStepBack(true);
+    screen_->viewWillAppear(false);
+    const std::weak_ptr<VLVorlaMyActivityViewController> left = screen_;
+    driver_.show(std::make_shared<UIViewController>());
+    navigation_.reset();
+    screen_.reset();
+    RunLoop::main().runUntil([&] { return left.expired(); }, 5);
+    EXPECT_TRUE(left.expired()) << "the screen goes once its check-in is answered";
+    EXPECT_EQ(VLUnsentRunSteps::count(9002, 11), kept);
+    EXPECT_EQ(counter_->count - toldBefore, told);
+    VLUnsentRunSteps::take(9002, 11);
+  }
 }
 
 // A logout on "我" with the run screen open: the steps neither go out as user -1 nor get lost; they wait, past
