@@ -136,9 +136,9 @@ void tabIcons() {
       {"select", star}, {"topic", bubble}, {"vorlaAdd", vorlaPlus}, {"my", person}};
   for (const auto& [name, what] : icons) {
     draw(QStringLiteral("%1_yellow@2x.png").arg(QLatin1String(name)), 25, 25,
-         [&](QPainter& p) { icon(p, what, kYellow, QRectF(0, 0, 25, 25)); });
+         [what = what](QPainter& p) { icon(p, what, kYellow, QRectF(0, 0, 25, 25)); });
     draw(QStringLiteral("%1_gray@2x.png").arg(QLatin1String(name)), 25, 25,
-         [&](QPainter& p) { icon(p, what, kGrey, QRectF(0, 0, 25, 25)); });
+         [what = what](QPainter& p) { icon(p, what, kGrey, QRectF(0, 0, 25, 25)); });
   }
   draw(QStringLiteral("subscribe@2x.png"), 22, 22,
        [](QPainter& p) { icon(p, subscribeMark, kYellow, QRectF(0, 0, 22, 22)); });
