@@ -1,3 +1,4 @@
+#include "UIKit/CTFrame.h"
 #include "UIKit/CTFramesetter.h"
 #include "UIKit/NSAttributedString.h"
 

@@ -4,6 +4,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "UIKit/RefreshFooter.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITableViewCell.h"
 #include "UIKit/UIWebView.h"
