@@ -12,7 +12,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/AnalyticsKit.h"
-#include "Other/SQLiteStatement.h"
+#include "Foundation/SQLiteStatement.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
