@@ -20,8 +20,6 @@ Registration& registration() {
 
 TaviImageView::TaviImageView(const CGRect& frame) : UIImageView(frame) {}
 
-TaviImageView::~TaviImageView() { cancelLoading(); }
-
 QString TaviImageView::imageViewClassName() {
   const Registration& registered = registration();
   return registered.maker ? registered.className : QStringLiteral("TaviImageView");

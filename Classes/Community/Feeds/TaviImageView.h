@@ -24,7 +24,6 @@ public:
   using Maker = std::function<std::shared_ptr<TaviImageView>(const CGRect& frame)>;
 
   explicit TaviImageView(const CGRect& frame = {});
-  ~TaviImageView() override;
 
   // The registered class's name, else "TaviImageView"; community screens make their image views through
   // imageViewWithFrame, which uses the registered maker.

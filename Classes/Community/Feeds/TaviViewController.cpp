@@ -1,6 +1,7 @@
 #include "TaviViewController.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Kits/CommunityActions.h"
 #include "Kits/CommunitySession.h"
 #include "UIKit/UIAlertController.h"
 #include "UIKit/UINavigationController.h"
@@ -8,7 +9,7 @@
 void TaviViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
   communityInvalidSubscription_ = NotificationCenter::defaultCenter().addObserver(
-      this, &TaviViewController::communityInvalid, communityInvalidErrorNotification);
+      this, &TaviViewController::communityInvalid, CommunityActions::kTaviCommunityInvalidErrorNotification);
 }
 
 void TaviViewController::viewWillDisappear(bool animated) {

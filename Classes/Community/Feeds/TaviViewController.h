@@ -10,8 +10,6 @@ struct Notification;
 
 class TaviViewController : public UIViewController {
 public:
-  static inline const QString communityInvalidErrorNotification =
-      QStringLiteral("kTaviCommunityInvalidErrorNotification");
   static inline const QString communityClosedMessage = QStringLiteral("社区已经被强制关闭，暂时无法访问请见谅。");
 
   // UIViewController:

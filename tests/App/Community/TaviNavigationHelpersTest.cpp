@@ -6,9 +6,11 @@
 #include "Community/Feeds/TaviViewController.h"
 
 #include "AlertDriver.h"
+#include "CommunityScreenFixture.h"
 #include "ScreenDriver.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Kits/CommunityActions.h"
 #include "Kits/CommunitySession.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
@@ -133,7 +135,9 @@ TEST(TaviAddition, TwoTipsShareOneLabel) {
 
 class ClosableScreen : public TaviViewController {};
 
-TEST(TaviViewController, CommunityClosedLogsOutGoesToTheRootAndSaysSoOnce) {
+class TaviViewControllerTest : public CommunityScreenFixture {};
+
+TEST_F(TaviViewControllerTest, CommunityClosedLogsOutGoesToTheRootAndSaysSoOnce) {
   ScreenDriver screen;
   auto root = std::make_shared<UIViewController>();
   auto navigation = std::make_shared<UINavigationController>(root);
@@ -143,9 +147,9 @@ TEST(TaviViewController, CommunityClosedLogsOutGoesToTheRootAndSaysSoOnce) {
   navigation->pushViewController(hidden, false);
   navigation->pushViewController(visible, false);
   screen.runFor(1);
-  CommunitySession::sharedSession().setLogin(CommunityUser{.uid = "u1"}, CommunityAccount{});
+  communityLogin();
 
-  NotificationCenter::defaultCenter().postNotificationName(TaviViewController::communityInvalidErrorNotification);
+  NotificationCenter::defaultCenter().postNotificationName(CommunityActions::kTaviCommunityInvalidErrorNotification);
   screen.runFor(1);
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
   EXPECT_TRUE(CommunitySession::sharedSession().uid().isEmpty());
@@ -155,7 +159,7 @@ TEST(TaviViewController, CommunityClosedLogsOutGoesToTheRootAndSaysSoOnce) {
   EXPECT_EQ(AlertDriver::buttonTitles(), QStringList{"好"});
   ASSERT_TRUE(AlertDriver::pressButton(QStringLiteral("好")));
 
-  NotificationCenter::defaultCenter().postNotificationName(TaviViewController::communityInvalidErrorNotification);
+  NotificationCenter::defaultCenter().postNotificationName(CommunityActions::kTaviCommunityInvalidErrorNotification);
   screen.runFor(1);
   EXPECT_FALSE(AlertDriver::isShowing());
 }
