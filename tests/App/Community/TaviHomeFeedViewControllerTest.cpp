@@ -40,16 +40,17 @@ protected:
     ShellTestFixture::TearDown();
   }
 
-  // The launched program's "话题" tab, shown, once its first topic answer arrived.
+  // The "话题" tab of the program at its second launch (the first shows the guide), shown, once its first topic
+  // answer arrived.
   std::shared_ptr<TaviHomeFeedViewController> showTopicTab() {
     launch();
-    auto root = std::dynamic_pointer_cast<rootViewController>(
-        UIApplication::sharedApplication().keyWindow()->rootViewController());
-    if (!root) return nullptr;
-    root->rootTabBarController()->setSelectedIndex(kTopicTab);
-    auto navigation =
-        std::dynamic_pointer_cast<UINavigationController>(root->rootTabBarController()->selectedViewController());
+    terminateProcess();
+    root_ = launch()->rootVC();
+    if (!root_) return nullptr;
+    rootTabs()->setSelectedIndex(kTopicTab);
+    auto navigation = std::dynamic_pointer_cast<UINavigationController>(rootTabs()->selectedViewController());
     auto tab = std::dynamic_pointer_cast<TaviHomeFeedViewController>(navigation->viewControllers().front());
+    if (!tab) return nullptr;
     RunLoop::main().runUntil([&] { return !tab->dataSource().isEmpty(); });
     RunLoop::main().runFor(1);
     return tab;
@@ -61,14 +62,15 @@ protected:
     tabs->setSelectedIndex(0);
     RunLoop::main().runFor(1);
     tabs->setSelectedIndex(kTopicTab);
-    RunLoop::main().runFor(1);
+    settle();
   }
 
-  static std::shared_ptr<UITabBarController> rootTabs() {
-    auto root = std::dynamic_pointer_cast<rootViewController>(
-        UIApplication::sharedApplication().keyWindow()->rootViewController());
-    return root ? root->rootTabBarController() : nullptr;
+  // Lets the requests of an appearance be answered.
+  static void settle() {
+    RunLoop::main().runUntil([] { return false; }, 3.0);
   }
+
+  std::shared_ptr<UITabBarController> rootTabs() const { return root_->rootTabBarController(); }
 
   static void appLogIn() {
     auto login = VLLoginSingle::newinstance();
@@ -77,9 +79,14 @@ protected:
     login->userName = QStringLiteral("小薇");
   }
 
-  static std::shared_ptr<VL_RegisterAndLoginViewController> presentedLogin(UIViewController& tab) {
-    return std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(rootTabs()->presentedViewController());
+  // The login screen the tab presented, if it shows.
+  std::shared_ptr<VL_RegisterAndLoginViewController> presentedLogin() const {
+    for (auto shown = root_->presentedViewController(); shown; shown = shown->presentedViewController())
+      if (auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(shown)) return login;
+    return nullptr;
   }
+
+  std::shared_ptr<rootViewController> root_;
 };
 
 TEST_F(TaviHomeFeedViewControllerTest, TheProgramsEntryPointsMakeTheTabRoot) {
@@ -135,7 +142,7 @@ TEST_F(TaviHomeFeedViewControllerTest, TapsNeedTheApplicationLoginAndACommunityU
         tab->pushIntoTopicMessage();
       }
       RunLoop::main().runFor(1);
-      auto login = presentedLogin(*tab);
+      auto login = presentedLogin();
       EXPECT_EQ(login != nullptr, c.presentsLogin);
       if (login) {
         login->dismissViewControllerAnimated(false);
@@ -170,7 +177,6 @@ TEST_F(TaviHomeFeedViewControllerTest, TheDotFollowsTheUnreadNumbersAndAFailureK
     server().community()->setUnread(uid, c.comments, c.likes);
     server().community()->setForcedCode(QStringLiteral("/config"), c.forcedCode);
     reappear();
-    RunLoop::main().runFor(1);
     EXPECT_EQ(!tab->unreadSign()->isHidden(), c.dotShown);
     if (c.forcedCode == 0) {
       EXPECT_EQ(tab->commentSign().toInt(), c.comments);
@@ -215,7 +221,7 @@ TEST_F(TaviHomeFeedViewControllerTest, ALoginFromTheTabIsAnnouncedOnce) {
   ASSERT_TRUE(tab);
   tab->didSelectRowAtIndexPath(*tab->tableView(), NSIndexPath(0, 0));
   RunLoop::main().runFor(1);
-  auto login = presentedLogin(*tab);
+  auto login = presentedLogin();
   ASSERT_TRUE(login);
   resetPosted();
   login->loginView()->userName()->setText(AccountRoutes::kSamplePhone);
@@ -224,7 +230,7 @@ TEST_F(TaviHomeFeedViewControllerTest, ALoginFromTheTabIsAnnouncedOnce) {
   ASSERT_TRUE(waitForPosted(kRelogin));
   RunLoop::main().runFor(2);
   EXPECT_EQ(posted(kRelogin), 1);
-  EXPECT_EQ(presentedLogin(*tab), nullptr);
+  EXPECT_EQ(presentedLogin(), nullptr);
   EXPECT_TRUE(VLLoginSingle::newinstance()->isLogined);
   RunLoop::main().runUntil([] { return !CommunitySession::sharedSession().uid().isEmpty(); });
   EXPECT_FALSE(CommunitySession::sharedSession().uid().isEmpty()) << "the login screen logged into the community";

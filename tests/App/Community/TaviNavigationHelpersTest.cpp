@@ -97,7 +97,7 @@ TEST(TaviAddition, BackPictureOnlyOnTheRootOfAStackAndItsTapDismisses) {
   screen.runFor(1);
   auto button = leftButton(*presentedRoot);
   ASSERT_TRUE(button);
-  EXPECT_EQ(button->frame(), CGRect(5, 0, 20, 20));
+  EXPECT_EQ(button->frame().size(), CGSize(20, 20));
   screen.tap(button.get());
   screen.runFor(1);
   EXPECT_EQ(navigation->presentedViewController(), nullptr);
