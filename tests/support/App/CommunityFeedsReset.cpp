@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool communityFeedsResetRegistered = [] {
   TestEnvironment::registerPerTestReset([] {
     TaviiToastSettings::reset(TestResets::key());
     TaviImageView::reset(TestResets::key());
