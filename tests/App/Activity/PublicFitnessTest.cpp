@@ -430,7 +430,6 @@ TEST_F(PublicFitnessTest, HostileBestTimesAndGroupSizesAreHeldToTheirFields) {
 
 // A logout on "我" with the screen open: the check-in asks for a login instead of going out for user -1.
 TEST_F(PublicFitnessTest, ALoggedOutCheckInMeetsTheLoginScreenAndSendsNothing) {
-  VL_RegisterAndLoginViewController::registerScreen();
   showScreen(14, QStringLiteral("仰卧起坐"), {{"progress", 0}, {"numPerGroup", 30}});
   VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
   completeGroup();

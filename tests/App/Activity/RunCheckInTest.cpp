@@ -224,7 +224,6 @@ TEST_F(RunCheckInTest, StepsOfAFailedCheckInGoWithTheNextOne) {
 // A logout on "我" with the run screen open: the steps neither go out as user -1 nor get lost; they wait, past
 // the screen's end, for their own user's next check-in, and never go out under another user's id.
 TEST_F(RunCheckInTest, StepsEndedAfterALogoutWaitForTheirUserBeyondTheScreen) {
-  VL_RegisterAndLoginViewController::registerScreen();
   showScreen();
   VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
   screen_->setStepCount(80);
