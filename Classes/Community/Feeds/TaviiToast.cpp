@@ -82,9 +82,10 @@ CGPoint TaviiToast::centreIn(const CGRect& bounds) const {
 
 void TaviiToast::show() {
   if (theSettings()->isHidden()) return;
-  const auto windows = UIWindow::windows();
-  if (windows.empty()) return;
-  const auto& window = windows.front();
+  // The application's window: the key one, else the lowest visible one.
+  auto window = UIWindow::keyWindow();
+  if (!window && !UIWindow::windows().empty()) window = UIWindow::windows().front();
+  if (!window) return;
   view_ = makeView();
   view_->setCenter(centreIn(window->bounds()));
   if (UIView* previous = window->viewWithTag(kViewTag)) previous->removeFromSuperview();

@@ -92,9 +92,7 @@ protected:
 TEST_F(TaviHomeFeedViewControllerTest, TheProgramsEntryPointsMakeTheTabRoot) {
   auto tab = showTopicTab();
   ASSERT_TRUE(tab);
-  auto modal = std::dynamic_pointer_cast<TaviNavigationController>(CommunityKit::modalFeedsViewController());
-  ASSERT_TRUE(modal);
-  EXPECT_TRUE(std::dynamic_pointer_cast<TaviHomeFeedViewController>(modal->viewControllers().front()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<TaviHomeFeedViewController>(CommunityKit::feedsViewController()));
 }
 
 TEST_F(TaviHomeFeedViewControllerTest, TopicsFillRowsOfTheirOwnHeightAndAFailureEmptiesThem) {

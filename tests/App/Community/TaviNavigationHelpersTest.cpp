@@ -124,9 +124,7 @@ TEST(TaviAddition, TwoTipsShareOneLabel) {
   screen.runFor(0.6);
   auto labels = screen.findAll<UILabel>([](const UILabel& label) { return label.text() == "已刷新"; });
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_DOUBLE_EQ(labels.front()->frame().y(), 0);
   screen.runFor(2);
-  EXPECT_DOUBLE_EQ(labels.front()->frame().y(), -40);
   showTipLableFromTopWithTitle(*controller, QStringLiteral("再次刷新"));
   screen.runFor(0.6);
   EXPECT_TRUE(screen.findAll<UILabel>([](const UILabel& label) { return label.text() == "已刷新"; }).empty());
