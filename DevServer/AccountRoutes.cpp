@@ -28,7 +28,7 @@ QJsonObject sampleUser(const AccountStore::Account& account, const QString& root
   return {{QStringLiteral("userId"), account.userId},
           {QStringLiteral("userCoin"), 120},
           {QStringLiteral("userName"), account.name},
-          {QStringLiteral("token"), QStringLiteral("sample-messaging-token-%1").arg(account.userId)},
+          {QStringLiteral("token"), accounts.issueToken(account.userId)},
           {QStringLiteral("school"), account.school},
           {QStringLiteral("schoolYear"), account.schoolYear},
           {QStringLiteral("userPhoto"), QString(rootUrl + QStringLiteral("/images/logo.png"))},

@@ -22,6 +22,9 @@ public:
   static inline const QString kSamplePassword = QStringLiteral("vorla123");
   static constexpr qint64 kSampleUserId = 1001;
   static constexpr qint64 kPlatformUserId = 1002;
+  // The second sample account, for a second program against the same server.
+  static inline const QString kSecondPhone = QStringLiteral("13800138001");
+  static constexpr qint64 kSecondUserId = 1101;
 
   // The accounts, for the routes that keep per-user state the login reply carries.
   static std::shared_ptr<AccountStore> install(DevServer& server);

@@ -4,12 +4,43 @@
 #include "CollectionStore.h"
 
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 AccountStore::AccountStore()
     : nextUserId_(AccountRoutes::kPlatformUserId + 1), collections_(std::make_shared<CollectionStore>()) {
   accounts_.insert(AccountRoutes::kSamplePhone,
                    Account{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇")});
+  for (const SampleMember& member : sampleMembers())
+    accounts_.insert(member.phone, Account{member.userId, AccountRoutes::kSamplePassword, member.name, member.sex});
+}
+
+const QList<AccountStore::SampleMember>& AccountStore::sampleMembers() {
+  static const QList<SampleMember> members = {
+      {AccountRoutes::kSecondPhone, AccountRoutes::kSecondUserId, QStringLiteral("阿杰"), QStringLiteral("男")},
+      {QStringLiteral("13800138002"), 1102, QStringLiteral("林小夕"), QStringLiteral("女")},
+      {QStringLiteral("13800138003"), 1103, QStringLiteral("跑步的猫"), QStringLiteral("女")},
+      {QStringLiteral("13800138004"), 1104, QStringLiteral("图书馆常客"), QStringLiteral("男")},
+      {QStringLiteral("13800138005"), 1105, QStringLiteral("吉他少年"), QStringLiteral("男")},
+      {QStringLiteral("13800138006"), 1106, QStringLiteral("社团管理员"), QStringLiteral("女")},
+  };
+  return members;
+}
+
+QString AccountStore::issueToken(qint64 userId) const {
+  QByteArray random(32, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+  const QString token = QString::fromLatin1(random.toHex());
+  std::lock_guard lock(mutex_);
+  tokens_.insert(token, userId);
+  return token;
+}
+
+std::optional<qint64> AccountStore::userForToken(const QString& token) const {
+  if (token.isEmpty()) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  const auto found = tokens_.constFind(token);
+  return found == tokens_.cend() ? std::nullopt : std::optional(*found);
 }
 
 std::optional<AccountStore::Account> AccountStore::account(const QString& phone) const {

@@ -24,6 +24,15 @@ public:
     qint64 schoolYear = 2015;
   };
 
+  // The sample members besides the sample account; each logs in with the sample password.
+  struct SampleMember {
+    QString phone;
+    qint64 userId = 0;
+    QString name;
+    QString sex;
+  };
+  static const QList<SampleMember>& sampleMembers();
+
   AccountStore();
 
   std::optional<Account> account(const QString& phone) const;
@@ -51,6 +60,12 @@ public:
   // The users' collections, which the login reply lists as "userCollect".
   const std::shared_ptr<CollectionStore>& collections() const { return collections_; }
 
+  // A new random token for a login of the user; every earlier token of the user stays valid while the server runs.
+  QString issueToken(qint64 userId) const;
+  // The user a token was issued to; nothing for an unknown or empty token. The community service and the
+  // messaging hub take who is asking from this.
+  std::optional<qint64> userForToken(const QString& token) const;
+
   // What the SMS carries for a number: its last four digits.
   static QString confirmCode(const QString& phone);
 
@@ -58,6 +73,7 @@ private:
   mutable std::mutex mutex_;
   QHash<QString, Account> accounts_;
   QHash<qint64, QList<QList<qint64>>> focus_;
+  mutable QHash<QString, qint64> tokens_;
   qint64 nextUserId_;
   std::shared_ptr<CollectionStore> collections_;
 };

@@ -6,6 +6,8 @@
 #include "ArticleRoutes.h"
 #include "BoundedInteger.h"
 #include "CategoryRoutes.h"
+#include "CommunityRoutes.h"
+#include "CommunityStore.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
 #include "MineRoutes.h"
@@ -216,6 +218,7 @@ void DevServer::clearRequests() {
 
 void DevServer::reset() {
   clearOverrides();
+  if (community_) community_->clearForcedCodes();
   clearRequests();
   if (core_)
     QMetaObject::invokeMethod(
@@ -250,6 +253,8 @@ void DevServer::installSampleRoutes() {
   addJsonRoute("GET", base + "/recommend/getRecommendPage",
                [this](const DevServerRequest&) { return SampleContent::recommendPage(rootUrl()); });
   const auto accounts = AccountRoutes::install(*this);
+  accounts_ = accounts;
+  community_ = CommunityRoutes::install(*this, accounts);
   ArticleRoutes::install(*this, accounts->collections());
   std::weak_ptr<SampleContent> content = content_;
   addRoute("GET", "/images/{name}", [content](const DevServerRequest& request) {

@@ -24,6 +24,8 @@
 #include <memory>
 #include <mutex>
 
+class AccountStore;
+class CommunityStore;
 class QThread;
 class QObject;
 
@@ -73,6 +75,9 @@ public:
   void reset();
 
   const SampleContent& sampleContent() const { return *content_; }
+  // The account set (logins and their tokens) and the community service's state.
+  const std::shared_ptr<AccountStore>& accounts() const { return accounts_; }
+  const std::shared_ptr<CommunityStore>& community() const { return community_; }
 
   // Logs the request and answers it as the listening server would, without a socket (the server thread calls it;
   // so may a caller that drives the routes in process).
@@ -91,6 +96,8 @@ private:
   void installSampleRoutes();
 
   std::shared_ptr<SampleContent> content_;
+  std::shared_ptr<AccountStore> accounts_;
+  std::shared_ptr<CommunityStore> community_;
   mutable std::mutex mutex_;
   QList<Rule> routes_;
   QList<Rule> overrides_;

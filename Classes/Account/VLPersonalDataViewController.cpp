@@ -12,6 +12,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
+#include "Kits/CommunityActions.h"
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunitySession.h"
 #include "Other/VLAllTypeInfoModel.h"
@@ -352,13 +353,12 @@ void VLPersonalDataViewController::saveFailed() { VLToast::show(view(), QStringL
 void VLPersonalDataViewController::zuvoAccountUpdate() {
   if (!isPickPhoto_ && !commonSingleValueModel_->namechangeBool && !commonSingleValueModel_->sexchangeBool) return;
   // The kit updates its session user: the one the login made for this account. Its portrait address stays.
-  auto& session = CommunitySession::sharedSession();
-  CommunityUser user = session.loggedInUser().value_or(CommunityUser{});
-  user.uid = session.uid();
-  user.name = shownText(nameLable_);
-  user.customText = user.name;
-  user.gender = shownText(sexLable_) == u"男" ? 1 : 0;
-  CommunityKit::updateUser(user, [](const NSError&) {});
+  CommunityAccount account = CommunitySession::sharedSession().currentAccount().value_or(CommunityAccount{});
+  account.name = shownText(nameLable_);
+  account.customText = account.name;
+  account.gender = shownText(sexLable_) == u"男" ? 1 : 0;
+  const auto picked = isPickPhoto_ && headImageView_ ? headImageView_->image() : nullptr;
+  CommunityActions::updateProfile(account, picked ? picked->qImage() : QImage(), [](const QList<CommunityUserRef>&, const NSError&) {});
 }
 
 // Leaving and logging out
@@ -420,6 +420,7 @@ void VLPersonalDataViewController::logout() {
   if (FileManager::fileExistsAtPath(VLSessionFiles::loginPath())) NSLog(QStringLiteral("删除删除login.plist"));
   VLSessionFiles::removePhoneLogin();
   VLSessionFiles::removeThirdPartLogin();
+  VLSessionFiles::removeUserToken();
   loginSingle_->isLogined = false;
   const bool hadRecord = FileManager::fileExistsAtPath(VLSessionFiles::localLoginSinglePath());
   VLSessionFiles::restoreSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath());

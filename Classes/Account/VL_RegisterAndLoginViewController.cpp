@@ -16,7 +16,7 @@
 #include "Foundation/URLCoding.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
-#include "Kits/CommunityKit.h"
+#include "Kits/CommunityActions.h"
 #include "Network/ImageDownloader.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginModel.h"
@@ -369,7 +369,8 @@ void VL_RegisterAndLoginViewController::succeedLogin() {
   account.usid = QString::number(session->userID);
   account.name = session->userName;
   account.gender = session->userSex == u"男" ? 1 : 0;
-  CommunityKit::loginWithAccount(account, [](const QList<CommunityUser>&, const NSError&) {});
+  account.token = VLSessionFiles::userToken();
+  CommunityActions::login(account, [](const QList<CommunityUserRef>&, const NSError&) {});
 
   if (loginStyle_ == 1) {
     if (auto delegate = delegate_.lock()) delegate->getLogin();

@@ -4,7 +4,7 @@
 
 #include "Foundation/JSON.h"
 #include "Foundation/SystemLog.h"
-#include "Other/SQLiteStatement.h"
+#include "Foundation/SQLiteStatement.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLMyCollectionDataModel.h"
 #include "Other/VLPostParametersModel.h"

@@ -8,7 +8,7 @@
 #include "Home/VLArticleOpener.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
-#include "Other/SQLiteStatement.h"
+#include "Foundation/SQLiteStatement.h"
 #include "Other/UITopLable.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLMyCollectionDataModel.h"

@@ -1,6 +1,6 @@
 #include "VLDataBase.h"
 
-#include "SQLiteStatement.h"
+#include "Foundation/SQLiteStatement.h"
 
 #include "Foundation/FileManager.h"
 #include "Foundation/Sandbox.h"

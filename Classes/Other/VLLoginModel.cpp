@@ -1,6 +1,7 @@
 #include "VLLoginModel.h"
 
 #include "VLLoginSingle.h"
+#include "VLSessionFiles.h"
 
 #include "Foundation/JSON.h"
 
@@ -20,7 +21,9 @@ void VLLoginModel::initWithDictionary(const QJsonObject& reply) {
   record->userID = jsonInteger(reply, u"userId");
   record->userCoin = jsonInteger(reply, u"userCoin");
   record->userName = text("userName");
-  record->userToken = text("token");
+  // The token is a secret: the keychain keeps it, the archived record does not.
+  VLSessionFiles::saveUserToken(text("token"));
+  record->userToken.clear();
   record->userSchool = text("school");
   const qint64 schoolYear = jsonInteger(reply, u"schoolYear");
   record->userYearComeINSchool = schoolYear != 0 ? schoolYear : 2012;

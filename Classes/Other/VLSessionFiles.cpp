@@ -18,6 +18,7 @@ namespace {
 
 const QString kLoginFile = QStringLiteral("login.plist");
 const QString kThirdPartFile = QStringLiteral("thirdPart.plist");
+const QString kUserTokenItem = QStringLiteral("userToken");
 
 }  // namespace
 
@@ -35,6 +36,22 @@ QString VLSessionFiles::footerPath() { return documentsPath(QStringLiteral("Foot
 QString VLSessionFiles::versionPath() { return documentsPath(QStringLiteral("version.plist")); }
 
 QString VLSessionFiles::keychainService(const QString& fileName) { return QStringLiteral("Vorla ") + fileName; }
+
+bool VLSessionFiles::saveUserToken(const QString& token) {
+  if (token.isEmpty()) {
+    removeUserToken();
+    return true;
+  }
+  return Keychain::setPassword(token, keychainService(kUserTokenItem), kUserTokenItem);
+}
+
+QString VLSessionFiles::userToken() {
+  return Keychain::passwordForService(keychainService(kUserTokenItem), kUserTokenItem).value_or(QString());
+}
+
+void VLSessionFiles::removeUserToken() {
+  Keychain::deletePasswordForService(keychainService(kUserTokenItem), kUserTokenItem);
+}
 
 QString VLSessionFiles::corruptPath(const QString& path) { return path + QStringLiteral(".corrupt"); }
 

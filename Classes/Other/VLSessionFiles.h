@@ -52,6 +52,12 @@ public:
   static void removeThirdPartLogin();
 
   // The current session record and the shared third-level node, archived whole (atomically) to the two paths.
+  // The content server's token of the logged-in application user, kept in the keychain (the archived record's
+  // "userToken" stays empty). Empty without a login.
+  static bool saveUserToken(const QString& token);
+  static QString userToken();
+  static void removeUserToken();
+
   static bool archiveSession(const QString& loginSinglePath, const QString& threeSortPath);
   // The local user's archives: "LocalLoginSingle.data" and "LocalThirdType.data".
   static bool hasLocalSession();

@@ -1,6 +1,6 @@
 #include "VLWebviewFootAndCollectModel.h"
 
-#include "SQLiteStatement.h"
+#include "Foundation/SQLiteStatement.h"
 #include "VLDataBase.h"
 #include "VLWebviewInfoModel.h"
 

@@ -9,6 +9,7 @@
 #include "VLUserGuideViewController.h"
 #include "rootViewController.h"
 
+#include "Community/Feeds/TaviHomeFeedViewController.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
@@ -173,4 +174,5 @@ void AppDelegate::topic() {
   CommunityKit::setLogEnabled(true);
   CommunityKit::setAppKey(KitKeys::communityAppKey());
   VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
+  TaviHomeFeedViewController::registerFeedsEntryPoint();
 }

@@ -8,6 +8,7 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
 
+#include "Other/VLSessionFiles.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
@@ -35,7 +36,7 @@ void AppDelegate::connectMessaging(const QVariantMap& launchOptions) {
   const auto record = launchRecord_.lock() ? launchRecord_.lock() : VLLoginSingle::newinstance();
   const auto weak = weakSelf(this);
   kit.connectWithToken(
-      record->userToken,
+      VLSessionFiles::userToken(),
       [weak](const QString& userId) {
         if (auto self = weak.lock()) MessagingKit::sharedKit().setUserInfoDataSource(self);
         NSLog(QStringLiteral("Login successfully with userId: %1.").arg(userId));

@@ -11,8 +11,10 @@ void addAll(ScreenTour& tour) {
   addArticleSteps(tour);
   addMediaSteps(tour);
   addMineLoggedOutSteps(tour);
+  addCommunityLoggedOutSteps(tour);
   addAccountSteps(tour);
   addMineSteps(tour);
+  addCommunitySteps(tour);
   addActivitySteps(tour);
   addFitnessSteps(tour);
   addArticleCommentSteps(tour);

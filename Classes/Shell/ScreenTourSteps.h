@@ -18,6 +18,8 @@ void addSubscriptionSteps(ScreenTour& tour);
 void addArticleSteps(ScreenTour& tour);
 // The image picker over the album: its grid and its crop page.
 void addMediaSteps(ScreenTour& tour);
+// The "话题" tab logged out, and the login screen a topic tap opens.
+void addCommunityLoggedOutSteps(ScreenTour& tour);
 // The login screen and a login with the sample account; later pictures show a logged-in user.
 void addAccountSteps(ScreenTour& tour);
 // The "我" tab and the local collections before anybody logs in.
@@ -25,6 +27,8 @@ void addMineLoggedOutSteps(ScreenTour& tour);
 // The "我" tab logged in, its settings, feedback, about and invitation pages, the browsing history, the messages
 // and the collections.
 void addMineSteps(ScreenTour& tour);
+// The "话题" tab logged in, with the unread dot of the received comments.
+void addCommunitySteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
 // after a check-in, my activities, the daily points page and the points shop (logged in).
 void addActivitySteps(ScreenTour& tour);

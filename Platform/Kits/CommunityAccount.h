@@ -1,5 +1,7 @@
 #pragma once
-// The account a user logs into the community service with: the platform it comes from and the user there.
+// The account a user logs into the community service with: the platform it comes from and the user there. An
+// application user's account (type 15) also carries the token of the application login, which the service checks;
+// the token is a secret: it is never logged and never put into a URL.
 
 #include <QString>
 
@@ -13,4 +15,5 @@ struct CommunityAccount {
   QString iconURL;
   int gender = 0;  // 1 male, 0 female
   QString customText;
+  QString token;
 };

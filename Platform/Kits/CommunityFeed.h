@@ -1,13 +1,47 @@
 #pragma once
-// A post of the community service as the community kit answers it; `liked` is the session user's own like.
+// A post of the community service. One object per post id in a process (the kit's identity map): a like, a
+// comment or a deletion the kit stores changes the very object every screen holds. A deleted post (status 2 or
+// more) comes without its text and pictures.
 
+#include "Kits/CommunityImage.h"
+#include "Kits/CommunityLocation.h"
+#include "Kits/CommunityTopic.h"
+#include "Kits/CommunityUser.h"
+
+#include <QJsonArray>
+#include <QList>
 #include <QString>
+#include <memory>
+#include <optional>
 
-struct CommunityFeed {
+class CommunityFeed;
+using CommunityFeedRef = std::shared_ptr<CommunityFeed>;
+
+class CommunityFeed {
+public:
+  static constexpr int kPublicType = 1;
+  static constexpr int kDeletedStatus = 2;
+
   QString feedId;
-  QString uid;  // the author
   QString text;
-  int likeCount = 0;
-  int commentCount = 0;
+  CommunityUserRef creator;
+  QList<CommunityTopicRef> topics;
+  QList<CommunityUserRef> relatedUsers;  // the users the text mentions
+  QJsonArray image_urls;                 // entries whose "origin" value is the picture URL
+  QList<CommunityImage> images;
+  CommunityFeedRef originFeed;           // the post a forward quotes
+  std::optional<CommunityLocation> location;
+  QString create_time;                   // "yyyy-MM-dd HH:mm:ss"
+  int likesCount = 0;
+  int commentsCount = 0;
+  int forwardCount = 0;
   bool liked = false;
+  bool isFavourite = false;
+  bool isTop = false;
+  int type = kPublicType;
+  int status = 0;
+
+  bool isDeleted() const { return status >= kDeletedStatus; }
+  // The mentioned user of that name (without "@"), or null.
+  CommunityUserRef relatedUserWithName(const QString& name) const;
 };

@@ -1,30 +1,23 @@
 #include "Kits/CommunitySession.h"
 
+#include "Kits/CommunityCache.h"
 #include "Kits/CommunityKit.h"
+#include "Kits/CommunitySessionArchive.h"
 
 CommunitySession& CommunitySession::sharedSession() {
   static CommunitySession session;
   return session;
 }
 
-void CommunitySession::setLoggedInUser(const CommunityUser& user) {
-  user_ = user;
-  uid_ = user.uid;
-}
+QString CommunitySession::uid() const { return user_ ? user_->uid : QString(); }
 
 void CommunitySession::logout() {
-  if (!uid_.isEmpty()) CommunityKit::unbindPushAlias(uid_);
-  clear();
-}
-
-void CommunitySession::setLogin(const CommunityUser& user, const CommunityAccount& account) {
-  uid_ = user.uid;
-  user_ = user;
-  account_ = account;
-}
-
-void CommunitySession::clear() {
-  uid_.clear();
+  if (user_) CommunityKit::unbindPushAlias(user_->uid);
   user_.reset();
   account_.reset();
+  pendingLoginError_ = {};
+  draftFeed_.reset();
+  sessionToken_.clear();
+  CommunitySessionArchive::remove();
+  CommunityCache::removeAll();
 }

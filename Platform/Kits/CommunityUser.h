@@ -1,12 +1,25 @@
 #pragma once
-// A user of the community service as the community kit answers it.
+// A user of the community service. One object per uid in a process (the kit's identity map), so a change the kit
+// stores shows in every screen that holds the user.
 
+#include <QJsonObject>
 #include <QString>
+#include <memory>
 
-struct CommunityUser {
+class CommunityUser {
+public:
+  enum class IconSize : int { Small = 0, Medium = 1, Original = 2 };
+
   QString uid;
   QString name;
-  int gender = 0;  // 1 male, 0 female
-  QString iconURL;
-  QString customText;
+  QString customText;      // the application nickname
+  int gender = 0;          // 0 female, any other value male
+  QJsonObject icon_url;    // "240", "640" and "origin" URL strings
+  int registered = 1;      // 0 for a user the current login created
+  bool hasDeletePermission = false;
+
+  // The portrait URL of size type 0, 1 or 2 ("240", "640", "origin"); another type reads as 0.
+  QString iconUrlStrWithType(int type) const;
 };
+
+using CommunityUserRef = std::shared_ptr<CommunityUser>;

@@ -1,180 +1,355 @@
-#include "Foundation/RunLoop.h"
-#include "Foundation/UserDefaults.h"
-#include "Kits/CommunityBackend.h"
-#include "Kits/CommunityKit.h"
-#include "Kits/CommunitySession.h"
+#include "CommunityKitFixture.h"
 
-#include <QList>
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/UserDefaults.h"
+#include "Kits/CommunityError.h"
+#include "TestResets.h"
+
+#include <QImage>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-CommunityAccount appAccount(const QString& userId = "26") {
-  CommunityAccount account;
-  account.usid = userId;
-  account.name = "小红";
-  account.gender = 0;
-  return account;
-}
+using Kind = CommunityListRequest::Kind;
 
-struct LoginAnswer {
-  QList<CommunityUser> users;
-  NSError error;
-};
+class CommunityKitTest : public CommunityKitFixture {};
 
-QList<LoginAnswer> login(const CommunityAccount& account) {
-  QList<LoginAnswer> answers;
-  CommunityKit::loginWithAccount(account, [&answers](const QList<CommunityUser>& users, const NSError& error) {
-    answers.append({users, error});
-  });
-  EXPECT_TRUE(answers.isEmpty()) << "answered before the run loop turned";
-  RunLoop::main().runFor(1.0);
-  return answers;
-}
+int code(const NSError& error) { return int(error.code()); }
 
 }  // namespace
 
-TEST(CommunityKit, AppKeyReachesTheGlueAndRetriesAFailedAlias) {
-  QStringList keys;
-  QStringList aliases;
-  CommunityKit::setLoginManagerAppKeyHook([&](const QString& key) { keys << "login:" + key; });
-  CommunityKit::setMessageManagerAppKeyHook([&](const QString& key) { keys << "message:" + key; });
-  CommunityKit::setAddAliasHook([&](const QString& uid, const QString& type) { aliases << uid + "/" + type; });
-
-  CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
-  EXPECT_EQ(keys, (QStringList{"login:6b2d9e4f1a8c3e7d05f9a2c4", "message:6b2d9e4f1a8c3e7d05f9a2c4"}));
-  EXPECT_EQ(CommunityKit::appKey(), "6b2d9e4f1a8c3e7d05f9a2c4");
-  EXPECT_TRUE(aliases.isEmpty());
-
-  ASSERT_EQ(login(appAccount()).size(), 1);
-  UserDefaults::standardUserDefaults().setBool(true, "TaviMessageAddAliasFail");
-  CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
-  EXPECT_EQ(aliases, QStringList{CommunitySession::sharedSession().uid() + "/TV_COMMUNITY"});
-}
-
-TEST(CommunityKit, LoginFillsTheSessionWhenTheAnswerArrives) {
-  const QList<LoginAnswer> answers = login(appAccount());
-  ASSERT_EQ(answers.size(), 1);
-  ASSERT_TRUE(answers[0].error.isNull());
-  ASSERT_EQ(answers[0].users.size(), 1);
-  const CommunityUser user = answers[0].users[0];
-  EXPECT_EQ(user.name, "小红");
-  const auto& session = CommunitySession::sharedSession();
-  EXPECT_EQ(session.uid(), user.uid);
-  ASSERT_TRUE(session.loggedInUser());
-  EXPECT_EQ(session.currentAccount()->usid, "26");
-
-  EXPECT_EQ(login(appAccount()).value(0).users.value(0).uid, user.uid) << "one uid per account";
-  EXPECT_NE(login(appAccount("27")).value(0).users.value(0).uid, user.uid);
-}
-
-TEST(CommunityKit, RefusedLoginsLeaveTheSessionAlone) {
-  CommunityAccount nameless = appAccount();
-  nameless.name.clear();
-  QList<LoginAnswer> answers = login(nameless);
-  ASSERT_EQ(answers.size(), 1);
-  EXPECT_EQ(answers[0].error.code(), static_cast<int>(CommunityKitError::InvalidAccount));
-  EXPECT_TRUE(answers[0].users.isEmpty());
-
-  CommunityBackend::setLoginError(NSError::withDescription(NSURLErrorDomain, NSURLErrorNotConnectedToInternet, "off"));
-  answers = login(appAccount());
-  ASSERT_EQ(answers.size(), 1);
-  EXPECT_EQ(answers[0].error.code(), NSURLErrorNotConnectedToInternet);
-  EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn());
-}
-
-TEST(CommunityKit, UpdateAndLogout) {
-  QStringList removed;
-  CommunityKit::setRemoveAliasHook([&](const QString& uid, const QString& type) { removed << uid + "/" + type; });
-  NSError updateError;
-  int updates = 0;
-  auto update = [&](const CommunityUser& user) {
-    CommunityKit::updateUser(user, [&](const NSError& e) {
-      updateError = e;
-      ++updates;
-    });
-    RunLoop::main().runFor(1.0);
+TEST_F(CommunityKitTest, EveryListKindAnswersOnceAfterTheCallReturned) {
+  loginAs(kSampleUser);
+  const std::shared_ptr<CommunityListRequest> requests[] = {
+      CommunityListRequest::allTopics(2147483647),
+      CommunityListRequest::topicFeeds("t1", 20, 0, true),
+      CommunityListRequest::oneFeed("f1", {{"feed_id", "f1"}, {"comment_id", "sc1"}}),
+      CommunityListRequest::feedComments("f1", CommunityListRequest::CommentOrder::MostLiked, 20),
+      CommunityListRequest::feedLikes("f4", 20),
+      CommunityListRequest::commentsReceived(20),
+      CommunityListRequest::commentsSent(20),
+      CommunityListRequest::likesReceived(20),
+      CommunityListRequest::nearbyFeeds({"", "", 116.31, 39.99}, 20),
+      CommunityListRequest::recommendedUsers(20),
+      CommunityListRequest::recommendedTopics(20),
   };
-  update(CommunityUser{"00000001", "新名字", 1, {}, {}});
-  EXPECT_EQ(updateError.code(), static_cast<int>(CommunityKitError::NotLoggedIn));
-
-  CommunityUser user = login(appAccount()).value(0).users.value(0);
-  user.name = "新名字";
-  update(user);
-  EXPECT_TRUE(updateError.isNull());
-  EXPECT_EQ(updates, 2);
-  EXPECT_EQ(CommunitySession::sharedSession().loggedInUser()->name, "新名字");
-
-  CommunitySession::sharedSession().logout();
-  EXPECT_EQ(removed, QStringList{user.uid + "/TV_COMMUNITY"});
-  EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn());
-  EXPECT_FALSE(CommunitySession::sharedSession().currentAccount());
-  CommunitySession::sharedSession().logout();
-  EXPECT_EQ(removed.size(), 1) << "no alias to remove without a user";
+  for (const auto& request : requests) {
+    SCOPED_TRACE(int(request->kind()));
+    const PageAnswer answer = firstPage(request);
+    EXPECT_TRUE(answer.error.isNull()) << answer.error.localizedDescription();
+    if (request->kind() != Kind::CommentsSent) EXPECT_FALSE(answer.list.isEmpty());
+  }
 }
 
-TEST(CommunityKit, FeedsEntryPointMakesTheApplicationsScreen) {
-  EXPECT_EQ(CommunityKit::feedsViewController(), nullptr);
-  int made = 0;
-  CommunityKit::setFeedsViewControllerFactory([&] {
-    ++made;
-    return std::shared_ptr<UIViewController>();
+TEST_F(CommunityKitTest, EveryActionAnswersOnceAfterTheCallReturned) {
+  loginAs(kSecondUser);
+  const CommunityFeedRef feed = feedWithId("f2");
+  ASSERT_TRUE(feed);
+  const std::function<void(std::function<void()>)> actions[] = {
+      [&](auto done) { CommunityActions::fetchConfigData([done](auto&&...) { done(); }); },
+      [&](auto done) { CommunityActions::likeFeed(feed, true, [done](auto&&...) { done(); }); },
+      [&](auto done) { CommunityActions::favouriteFeed(feed, true, [done](auto&&...) { done(); }); },
+      [&](auto done) { CommunityActions::commentFeed(feed, "好", nullptr, [done](auto&&...) { done(); }); },
+      [&](auto done) { CommunityActions::commentFeed(feed, " ", nullptr, [done](auto&&...) { done(); }); },
+      [&](auto done) { CommunityActions::spamFeed(feed, [done](auto&&...) { done(); }); },
+      [&](auto done) { CommunityActions::updateProfile({}, {}, [done](auto&&...) { done(); }); },
+  };
+  int index = 0;
+  for (const auto& action : actions) {
+    SCOPED_TRACE(index++);
+    int answers = 0;
+    action([&] { ++answers; });
+    EXPECT_EQ(answers, 0) << "answered inside the call";
+    RunLoop::main().runUntil([&] { return answers > 0; });
+    RunLoop::main().runFor(1);
+    EXPECT_EQ(answers, 1);
+  }
+}
+
+TEST_F(CommunityKitTest, PagesHoldThePageSizeOrASmallerCountAndSayWhetherMoreRemain) {
+  struct Case {
+    int pageSize;
+    qint64 count;
+    QList<int> sizes;  // all six topics, page by page
+  } cases[] = {{20, 2147483647, {6}}, {20, 4, {4, 2}}, {2, 2147483647, {2, 2, 2}}, {5, 3, {3, 3}}, {20, -7, {1, 1, 1, 1, 1, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    server().community()->setPageSize(c.pageSize);
+    const auto request = CommunityListRequest::allTopics(c.count);
+    PageAnswer answer = firstPage(request);
+    QList<int> sizes{int(answer.list.size())};
+    while (answer.hasNext && sizes.size() < 10) {
+      answer = nextPage(request);
+      sizes.append(int(answer.list.size()));
+    }
+    EXPECT_EQ(sizes, c.sizes);
+    EXPECT_FALSE(request->hasNextPage());
+  }
+}
+
+TEST_F(CommunityKitTest, OneObjectPerPostSoALikeShowsInEveryListHoldingIt) {
+  loginAs(kSecondUser);
+  const auto topicPosts = communityRecordsOf<CommunityFeedRef>(firstPage(CommunityListRequest::topicFeeds("t6", 50, 0, true)).list);
+  ASSERT_FALSE(topicPosts.isEmpty());
+  CommunityFeedRef fromTopic = topicPosts.first();
+  for (const auto& feed : topicPosts)
+    if (!feed->liked && !feed->isDeleted()) fromTopic = feed;
+  ASSERT_FALSE(fromTopic->liked);
+  const CommunityFeedRef fromDetail = feedWithId(fromTopic->feedId);
+  EXPECT_EQ(fromDetail, fromTopic);
+  const int likes = fromTopic->likesCount;
+
+  EXPECT_TRUE(actionError([&](auto done) { CommunityActions::likeFeed(fromDetail, true, done); }).isNull());
+  EXPECT_TRUE(fromTopic->liked);
+  EXPECT_EQ(fromTopic->likesCount, likes + 1);
+  EXPECT_TRUE(actionError([&](auto done) { CommunityActions::likeFeed(fromTopic, false, done); }).isNull());
+  EXPECT_FALSE(fromDetail->liked);
+  EXPECT_EQ(fromDetail->likesCount, likes);
+}
+
+TEST_F(CommunityKitTest, ALikeRepeatedWhilePendingIsRefusedWithoutSending) {
+  loginAs(kSecondUser);
+  const CommunityFeedRef feed = feedWithId("f10");
+  ASSERT_TRUE(feed);
+  const bool like = !feed->liked;
+  server().clearRequests();
+  QList<int> codes;
+  CommunityActions::likeFeed(feed, like, [&](auto&, const NSError& e) { codes << code(e); });
+  CommunityActions::likeFeed(feed, like, [&](auto&, const NSError& e) { codes << code(e); });
+  CommunityActions::deleteFeed(feed, [&](const NSError& e) { codes << code(e); });
+  CommunityActions::deleteFeed(feed, [&](const NSError& e) { codes << code(e); });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return codes.size() == 4; }));
+  EXPECT_EQ(codes.count(121212), 2);
+  EXPECT_EQ(server().requestCount("/community/feed/like"), 1);
+  EXPECT_EQ(server().requestCount("/community/feed/delete"), 1);
+}
+
+TEST_F(CommunityKitTest, TheKitsOwnRefusalsSendNothing) {
+  const CommunityFeedRef loose = std::make_shared<CommunityFeed>();
+  struct Case {
+    const char* name;
+    bool loggedIn;
+    std::function<void(std::function<void(const NSError&)>)> call;
+    int code;
+  } cases[] = {
+      {"empty comment", true, [&](auto done) { CommunityActions::commentFeed(feedWithId("f3"), "  ", nullptr, [done](auto&, auto& e) { done(e); }); }, 20007},
+      {"unknown post", true, [&](auto done) { CommunityActions::likeFeed(loose, true, [done](auto&, auto& e) { done(e); }); }, 20002},
+      {"no post", true, [&](auto done) { CommunityActions::favouriteFeed(nullptr, true, done); }, 20002},
+      {"logged out", false, [&](auto done) { CommunityActions::likeFeed(feedWithId("f3"), true, [done](auto&, auto& e) { done(e); }); }, 10003},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.loggedIn) loginAs(kSecondUser);
+    else CommunitySession::sharedSession().logout();
+    RunLoop::main().runFor(1);
+    server().clearRequests();
+    EXPECT_EQ(code(actionError(c.call)), c.code);
+    EXPECT_TRUE(server().requests().isEmpty());
+  }
+}
+
+TEST_F(CommunityKitTest, TheServiceRulesAnswerTheirCodes) {
+  loginAs(kSecondUser);
+  const auto comments = [](const QString& feedId) {
+    return communityRecordsOf<CommunityCommentRef>(firstPage(CommunityListRequest::feedComments(feedId, {}, 50)).list);
+  };
+  const CommunityFeedRef f15 = feedWithId("f15");
+  const CommunityFeedRef deleted = feedWithId("f8");
+  const CommunityFeedRef others = feedWithId("f17");  // by the sample user
+  ASSERT_TRUE(f15 && deleted && others);
+  EXPECT_TRUE(deleted->isDeleted());
+  EXPECT_TRUE(deleted->text.isEmpty());
+  EXPECT_TRUE(deleted->images.isEmpty());
+  CommunityCommentRef mine;
+  EXPECT_TRUE(actionError([&](auto done) { CommunityActions::commentFeed(f15, "我的评论", nullptr, [&mine, done](auto& c, auto& e) { mine = c; done(e); }); }).isNull());
+  ASSERT_TRUE(mine);
+  const CommunityCommentRef othersComment = comments("f17").first();
+  ASSERT_NE(othersComment->creator->uid, "u1101");
+
+  struct Case {
+    const char* name;
+    std::function<void(std::function<void(const NSError&)>)> call;
+    int code;
+  } cases[] = {
+      {"like", [&](auto d) { CommunityActions::likeFeed(f15, true, [d](auto&, auto& e) { d(e); }); }, 0},
+      {"like twice", [&](auto d) { CommunityActions::likeFeed(f15, true, [d](auto&, auto& e) { d(e); }); }, 20003},
+      {"unlike", [&](auto d) { CommunityActions::likeFeed(f15, false, [d](auto&, auto& e) { d(e); }); }, 0},
+      {"unlike unliked", [&](auto d) { CommunityActions::likeFeed(f15, false, [d](auto&, auto& e) { d(e); }); }, 20012},
+      {"comment of 301", [&](auto d) { CommunityActions::commentFeed(f15, QString(301, u'字'), nullptr, [d](auto&, auto& e) { d(e); }); }, 20007},
+      {"comment of 300", [&](auto d) { CommunityActions::commentFeed(f15, QString(300, u'字'), nullptr, [d](auto&, auto& e) { d(e); }); }, 0},
+      {"like deleted post", [&](auto d) { CommunityActions::likeFeed(deleted, true, [d](auto&, auto& e) { d(e); }); }, 20001},
+      {"favourite", [&](auto d) { CommunityActions::favouriteFeed(f15, true, d); }, 0},
+      {"favourite twice", [&](auto d) { CommunityActions::favouriteFeed(f15, true, d); }, 10019},
+      {"report", [&](auto d) { CommunityActions::spamFeed(f15, d); }, 0},
+      {"report twice", [&](auto d) { CommunityActions::spamFeed(f15, d); }, 40002},
+      {"delete another's post", [&](auto d) { CommunityActions::deleteFeed(others, d); }, 10004},
+      {"delete another's comment", [&](auto d) { CommunityActions::deleteComment(othersComment, others, [d](auto&, auto& e) { d(e); }); }, 10004},
+      {"delete own comment", [&](auto d) { CommunityActions::deleteComment(mine, f15, [d](auto&, auto& e) { d(e); }); }, 0},
+      {"reply to deleted comment", [&](auto d) { CommunityActions::replyComment(mine, "回复", [d](auto&, auto& e) { d(e); }); }, 20014},
+      {"like deleted comment", [&](auto d) { CommunityActions::likeComment(mine, true, [d](auto&, auto& e) { d(e); }); }, 20014},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(code(actionError(c.call)), c.code);
+  }
+  EXPECT_EQ(mine->status, CommunityComment::kDeletedStatus);
+}
+
+TEST_F(CommunityKitTest, AnApplicationLoginIsAcceptedOnlyWithThatUsersToken) {
+  struct Case {
+    const char* name;
+    QString token;
+    bool accepted;
+  } cases[] = {
+      {"own token", server().accounts()->issueToken(kSecondUser), true},
+      {"another user's token", server().accounts()->issueToken(kSampleUser), false},
+      {"no token", "", false},
+      {"made-up token", "sample-messaging-token-1101", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommunitySession::sharedSession().logout();
+    CommunityAccount account = appAccount(kSecondUser);
+    account.token = c.token;
+    EXPECT_EQ(login(account).isNull(), c.accepted);
+    EXPECT_EQ(CommunitySession::sharedSession().uid(), c.accepted ? "u1101" : "");
+  }
+}
+
+TEST_F(CommunityKitTest, ActionsActAsTheTokensUser) {
+  loginAs(kSecondUser);
+  CommunityCommentRef comment;
+  const CommunityFeedRef feed = feedWithId("f21");
+  actionError([&](auto done) { CommunityActions::commentFeed(feed, "谁在说话", nullptr, [&comment, done](auto& c, auto& e) { comment = c; done(e); }); });
+  ASSERT_TRUE(comment);
+  EXPECT_EQ(comment->creator->uid, "u1101");
+}
+
+TEST_F(CommunityKitTest, CommunityClosedPostsTheNotificationAndLogsOut) {
+  loginAs(kSecondUser);
+  const CommunityFeedRef feed = feedWithId("f22");
+  int posted = 0;
+  const Subscription subscription = NotificationCenter::defaultCenter().addObserverForName(
+      CommunityActions::kTaviCommunityInvalidErrorNotification, nullptr, [&](const Notification&) {
+        ++posted;
+        EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn()) << "logged out before the notification";
+      });
+  server().community()->setForcedCode("/feed/like", 70017);
+  EXPECT_EQ(code(actionError([&](auto done) { CommunityActions::likeFeed(feed, true, done); })), 70017);
+  EXPECT_EQ(posted, 1);
+  EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn());
+}
+
+TEST_F(CommunityKitTest, AnUnknownTokenAfterARestartAnswers10005AndLogsOut) {
+  loginAs(kSecondUser);
+  server().community()->forgetSessions();
+  const PageAnswer answer = firstPage(CommunityListRequest::commentsReceived(20));
+  EXPECT_EQ(code(answer.error), 10005);
+  EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn());
+}
+
+TEST_F(CommunityKitTest, TheSessionSurvivesARestartWithItsTokenInTheKeychain) {
+  loginAs(kSecondUser);
+  CommunityKit::reset(TestResets::key());
+  EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn());
+  CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
+  EXPECT_EQ(CommunitySession::sharedSession().uid(), "u1101");
+  EXPECT_TRUE(firstPage(CommunityListRequest::commentsSent(20)).error.isNull());
+}
+
+TEST_F(CommunityKitTest, StoredResultsShowAfterARestartWithoutTheServerAndGoWithLogout) {
+  loginAs(kSecondUser);
+  const PageAnswer fresh = firstPage(CommunityListRequest::allTopics(2147483647));
+  ASSERT_EQ(fresh.list.size(), 6);
+  CommunityKit::reset(TestResets::key());
+  Settings::setValue(QStringLiteral("serverRoot"), QStringLiteral("http://127.0.0.1:9"));
+  CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
+  const auto stored = [] {
+    std::optional<CommunityList> list;
+    CommunityListRequest::allTopics(2147483647)->fetchStoredResult([&](const CommunityList& l, const NSError&) { list = l; });
+    EXPECT_FALSE(list);
+    RunLoop::main().runUntil([&] { return list.has_value(); });
+    return list.value_or(CommunityList{});
+  };
+  const auto topics = communityRecordsOf<CommunityTopicRef>(stored());
+  ASSERT_EQ(topics.size(), 6);
+  EXPECT_EQ(topics.first()->name, "校园生活");
+  EXPECT_EQ(firstPage(CommunityListRequest::allTopics(20)).error.domain(), NSURLErrorDomain);
+  CommunitySession::sharedSession().logout();
+  EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(CommunityKitTest, EveryLoginBindsTheAliasAndAFailureSetsTheDefault) {
+  QStringList bound;
+  NSError aliasAnswer = NSError::withDescription("PushKit", 3, "offline");
+  CommunityKit::setAddAliasHook([&](const QString& alias, const QString& type, CommunityKit::AliasResponse response) {
+    bound << alias + "/" + type;
+    response(aliasAnswer);
   });
-  CommunityKit::feedsViewController();
-  CommunityKit::feedsViewController();
-  EXPECT_EQ(made, 2) << "a new screen each time";
+  loginAs(kSecondUser);
+  EXPECT_EQ(bound, QStringList{"u1101/TV_COMMUNITY"});
+  EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("TaviMessageAddAliasFail"));
+
+  aliasAnswer = {};
+  CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
+  EXPECT_EQ(bound.size(), 2) << "set-up binds again while the default is set";
+  EXPECT_FALSE(UserDefaults::standardUserDefaults().boolForKey("TaviMessageAddAliasFail"));
+  CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
+  EXPECT_EQ(bound.size(), 2);
 }
 
-TEST(CommunityKit, LikesAndCommentsOnPostsOfTheService) {
-  CommunityBackend::addFeed({"f1", "00000009", "第一条", 3, 0, false});
-  CommunityBackend::addFeed({"f2", "00000009", "第二条", 0, 0, false});
-  QList<NSError> likeAnswers;
-  auto like = [&](const QString& feedId, bool on) {
-    CommunityKit::likeFeed(feedId, on, [&](const NSError& e) { likeAnswers.append(e); });
-  };
-
-  like("f1", true);
-  RunLoop::main().runFor(1.0);
-  ASSERT_EQ(likeAnswers.size(), 1);
-  EXPECT_EQ(likeAnswers[0].code(), static_cast<int>(CommunityKitError::NotLoggedIn));
-
-  login(appAccount());
-  likeAnswers.clear();
-  CommunityBackend::setResponseDelay(1.0);
-  like("f1", true);
-  like("f1", true);  // repeated before the answer
-  like("missing", true);
-  RunLoop::main().runFor(2.0);
-  ASSERT_EQ(likeAnswers.size(), 3);
-  EXPECT_EQ(likeAnswers[0].code(), static_cast<int>(CommunityKitError::RequestPending));
-  EXPECT_TRUE(likeAnswers[1].isNull());
-  EXPECT_EQ(likeAnswers[2].code(), static_cast<int>(CommunityKitError::NoSuchFeed));
-  EXPECT_EQ(CommunityBackend::feedWithId("f1")->likeCount, 4);
-  EXPECT_TRUE(CommunityBackend::feedWithId("f1")->liked);
-
-  QList<CommunityComment> comments;
-  QList<NSError> commentErrors;
-  auto comment = [&](const QString& text) {
-    CommunityKit::commentFeed("f2", text, {}, [&](const CommunityComment& c, const NSError& e) {
-      comments.append(c);
-      commentErrors.append(e);
+TEST_F(CommunityKitTest, TheMessageBoxCountsUnreadAndTheFirstReceivedPageClearsIt) {
+  loginAs(kSampleUser);
+  const auto unread = [] {
+    QJsonObject box;
+    actionError([&](auto done) {
+      CommunityActions::fetchConfigData([&box, done](const QJsonObject& data, const NSError& e) {
+        box = data.value("msg_box").toObject();
+        done(e);
+      });
     });
+    return std::pair(box.value("comment").toInt(-1), box.value("like").toInt(-1));
   };
-  comment("  ");
-  comment("说得好");
-  RunLoop::main().runFor(0.0);
-  ASSERT_EQ(commentErrors.size(), 1) << "an empty comment is refused without the service";
-  EXPECT_EQ(commentErrors[0].code(), static_cast<int>(CommunityKitError::EmptyComment));
-  RunLoop::main().runFor(1.0);
-  ASSERT_EQ(commentErrors.size(), 2);
-  EXPECT_TRUE(commentErrors[1].isNull());
-  EXPECT_EQ(comments[1].uid, CommunitySession::sharedSession().uid());
-  EXPECT_EQ(CommunityBackend::commentsOfFeed("f2").size(), 1);
-  EXPECT_EQ(CommunityBackend::feedWithId("f2")->commentCount, 1);
+  server().community()->setUnread("u1001", 3, 5);
+  EXPECT_EQ(unread(), std::pair(3, 5));
+  firstPage(CommunityListRequest::commentsReceived(20));
+  EXPECT_EQ(unread(), std::pair(0, 5));
+  firstPage(CommunityListRequest::likesReceived(20));
+  EXPECT_EQ(unread(), std::pair(0, 0));
+}
 
-  QList<CommunityFeed> listed;
-  CommunityKit::fetchFeeds([&](const QList<CommunityFeed>& feeds, const NSError&) { listed = feeds; });
-  RunLoop::main().runFor(1.0);
-  ASSERT_EQ(listed.size(), 2);
-  EXPECT_EQ(listed[0].feedId, "f2") << "newest first";
+TEST_F(CommunityKitTest, AProfileUpdateServesTheUploadedPortrait) {
+  loginAs(kSecondUser);
+  QImage portrait(2000, 1000, QImage::Format_RGB32);
+  portrait.fill(Qt::red);
+  CommunityAccount account = appAccount(kSecondUser);
+  account.name = "阿杰";
+  QList<CommunityUserRef> users;
+  EXPECT_TRUE(actionError([&](auto done) {
+                CommunityActions::updateProfile(account, portrait, [&users, done](auto& u, auto& e) { users = u; done(e); });
+              }).isNull());
+  ASSERT_EQ(users.size(), 1);
+  EXPECT_EQ(users.first(), CommunitySession::sharedSession().loggedInUser());
+  const QString url = users.first()->iconUrlStrWithType(2);
+  ASSERT_FALSE(url.isEmpty());
+  const QString name = QUrl(url).query().section('=', 1);
+  const auto png = server().community()->image(QUrl::fromPercentEncoding(name.toLatin1()));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(QImage::fromData(*png).size(), QSize(640, 320));
+}
+
+TEST_F(CommunityKitTest, IdsWithReservedCharactersReachTheirRecord) {
+  for (const QString id : {"a/b", "x?feed_id=f1", "100%", "空 格&"}) {
+    SCOPED_TRACE(id);
+    CommunityStore::Feed feed;
+    feed.id = id;
+    feed.creator = "u1001";
+    feed.content = "特殊的编号";
+    server().community()->addFeed(feed);
+    const CommunityFeedRef found = feedWithId(id);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->feedId, id);
+  }
 }

@@ -3,12 +3,14 @@
 // "QQ空间1", "朋友圈" and "微博1"), alert_failed_icon@2x.png and the article screen's
 // tool-bar icons and "no more comments" picture, the comment and under-article icons, the home screens', the
 // login screen's, the "我" tab's, the activity screens', the subscription screen's and the my-subscriptions grid's
-// pictures, the subscription detail page's follow-state icons, and every category's icon and discs.
+// pictures, the subscription detail page's follow-state icons, the community's pictures (some in its
+// "TaviSDKResources.bundle" folder), and every category's icon and discs.
 
 #include "ActivityArt.h"
 #include "ArticleIcons.h"
 #include "CategoryArt.h"
 #include "CommentIcons.h"
+#include "CommunityArt.h"
 #include "HomeArt.h"
 #include "LoginArt.h"
 #include "LoadingGif.h"
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : SubscriptionGridArt::all()) ok = image.save(out.filePath(name)) && ok;
   for (const auto& [name, image] : SubscriptionDetailArt::all())
     ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  if (!out.mkpath(QStringLiteral("TaviSDKResources.bundle/images"))) ok = false;
+  for (const auto& [name, image] : CommunityArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CategoryArt::all())
     ok = writeSmallestPng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");

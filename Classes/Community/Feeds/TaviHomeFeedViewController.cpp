@@ -1,22 +1,242 @@
 #include "TaviHomeFeedViewController.h"
 
-#include "Foundation/NotificationCenter.h"
-#include "Kits/CommunityKit.h"
-#include "Other/VLVisibleTab.h"
+#include "TaviFilterTopicsViewCell.h"
+#include "TaviImageView.h"
+#include "TaviNavigationController.h"
 
-TaviHomeFeedViewController::TaviHomeFeedViewController() {
-  clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(
-      this, &TaviHomeFeedViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification);
+#include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
+#include "Kits/CommunityActions.h"
+#include "Kits/CommunityKit.h"
+#include "Kits/CommunityListRequest.h"
+#include "Kits/CommunitySession.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLRoutes.h"
+#include "Other/VLScreenClass.h"
+#include "Other/VLVisibleTab.h"
+#include "UIKit/ProgressHUD.h"
+#include "UIKit/RefreshHeader.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UITableView.h"
+#include "UIKit/UITapGestureRecognizer.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+constexpr double kTabBarHeight = 49;
+constexpr double kInCallStatusBarHeight = 40;
+
+QString logText(const QJsonObject& data, const NSError& error) {
+  const QString dictionary =
+      data.isEmpty() ? QStringLiteral("(null)") : QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+  const QString failure = error.isNull() ? QStringLiteral("(null)") : error.localizedDescription();
+  return QStringLiteral("未读消息:%1,%2").arg(dictionary, failure);
 }
+
+}  // namespace
 
 void TaviHomeFeedViewController::registerFeedsEntryPoint() {
   CommunityKit::setFeedsViewControllerFactory([] { return std::make_shared<TaviHomeFeedViewController>(); });
 }
 
-void TaviHomeFeedViewController::viewDidLoad() { view()->setBackgroundColor(QColor(Qt::white)); }
+// Building
 
-void TaviHomeFeedViewController::viewWillAppear(bool animated) { VLVisibleTab::markVisible(VLTab::Topic); }
+void TaviHomeFeedViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  commonSingleValueModel_ = VLCommonSingleValueModel::newinstance();
+  createNavigationView();
+  createTableView();
+  DidChangeStatusBarFrame();
+  loadingOverlay_ = ProgressHUD::showHUDAddedTo(view(), true);
+  loadingOverlay_->setLabelText(kLoadingText);
+  loadingOverlay_->setDimBackground(true);
+  loadingOverlay_->setRemoveFromSuperViewOnHide(true);
+  clickOneRemoteSubscription_ = NotificationCenter::defaultCenter().addObserver(
+      this, &TaviHomeFeedViewController::ReceiveRomote, VLVisibleTab::clickOneRemoteNotification);
+}
 
-void TaviHomeFeedViewController::clickOneRemote(const Notification&) {
+void TaviHomeFeedViewController::createNavigationView() {
+  auto icon = std::make_shared<TaviImageView>(CGRect(24, 36, 20, 20));
+  icon->setImage(UIImage::imageNamed(QStringLiteral("system_topic_message")));
+  icon->setUserInteractionEnabled(true);
+  icon->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak = weakSelf(this)](UIGestureRecognizer&) {
+    if (auto root = weak.lock()) root->pushIntoTopicMessage();
+  }));
+  unreadSign_ = std::make_shared<TaviImageView>(CGRect(icon->frame().width() - 10, 0, 10, 10));
+  unreadSign_->setImage(UIImage::imageNamed(QStringLiteral("TaviSDKResources.bundle/images/tv_red")));
+  unreadSign_->setHidden(true);
+  icon->addSubview(unreadSign_);
+  navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(icon));
+
+  auto title = std::make_shared<UIImageView>(CGRect(0, 0, 40, 30));
+  title->setContentMode(UIViewContentMode::ScaleAspectFit);
+  title->setImage(UIImage::imageNamed(QStringLiteral("topicTitle")));
+  navigationItem()->setTitleView(title);
+  if (auto navigation = navigationController())
+    navigation->navigationBar()->setBarTintColor(QColor::fromRgbF(16 / 255.0, 16 / 255.0, 16 / 255.0));
+}
+
+void TaviHomeFeedViewController::createTableView() {
+  const CGRect screen = VLScreenClass::bounds();
+  tableView_ = std::make_shared<UITableView>(CGRect(0, 0, screen.width(), screen.height() - kTabBarHeight),
+                                             UITableViewStyle::Plain);
+  tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  tableView_->setShowsVerticalScrollIndicator(false);
+  tableView_->registerClass<TaviFilterTopicsViewCell>(TaviFilterTopicsViewCell::kReuseIdentifier);
+  tableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedSelf(this)));
+  tableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(sharedSelf(this)));
+  view()->addSubview(tableView_);
+  auto header = RefreshHeader::headerWithRefreshingBlock([weak = weakSelf(this)] {
+    if (auto root = weak.lock()) root->loadData();
+  });
+  header->setAutomaticallyChangeAlpha(true);
+  tableView_->setRefreshHeader(header);
+}
+
+void TaviHomeFeedViewController::DidChangeStatusBarFrame() {
+  if (!statusBarSubscription_.isActive()) {
+    statusBarSubscription_ = NotificationCenter::defaultCenter().addObserver(
+        this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
+        [this](const Notification&) { DidChangeStatusBarFrame(); });
+  }
+  CGFloat k = 40;
+  if (commonSingleValueModel_->isFinishLaunching) k += 20;
+  if (UIApplication::sharedApplication().statusBarFrame().height() == kInCallStatusBarHeight) k += 20;
+  const CGRect screen = VLScreenClass::bounds();
+  tableView_->setFrame(CGRect(0, 0, screen.width(), screen.height() - k));
+}
+
+// Appearance
+
+void TaviHomeFeedViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  if (auto navigation = navigationController()) {
+    navigation->interactivePopGestureRecognizer()->setDelegate(
+        std::static_pointer_cast<UIGestureRecognizerDelegate>(sharedSelf(this)));
+    navigation->setNavigationBarHidden(false, false);
+  }
+  loadUnreadMessage();
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
+  VLVisibleTab::markVisible(VLTab::Topic);
+}
+
+void TaviHomeFeedViewController::viewDidAppear(bool animated) {
+  loadData();
+  UIViewController::viewDidAppear(animated);
+}
+
+void TaviHomeFeedViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  ZuvoAccpuntUpdate();
+}
+
+bool TaviHomeFeedViewController::gestureRecognizerShouldBegin(UIGestureRecognizer&) {
+  auto navigation = navigationController();
+  return navigation && navigation->viewControllers().size() > 1;
+}
+
+void TaviHomeFeedViewController::ReceiveRomote(const Notification&) {
   VLVisibleTab::openPushedArticle(VLTab::Topic, *this);
+}
+
+// Requests
+
+void TaviHomeFeedViewController::ZuvoAccpuntUpdate() {
+  const auto login = VLLoginSingle::newinstance();
+  // Logged out there is no community user to update.
+  if (!login->isLogined || login->userID < 0) return;
+  CommunityAccount account;
+  account.platformType = CommunityAccount::selfAccountType;
+  account.usid = QString::number(login->userID);
+  account.name = login->userName;
+  account.customText = login->userName;
+  const QImage portrait = login->userPhoto ? login->userPhoto->qImage() : QImage();
+  CommunityActions::updateProfile(account, portrait, [](const QList<CommunityUserRef>&, const NSError&) {});
+}
+
+void TaviHomeFeedViewController::loadUnreadMessage() {
+  auto self = sharedSelf(this);
+  CommunityActions::fetchConfigData([self](const QJsonObject& data, const NSError& error) {
+    NSLog(logText(data, error));
+    if (error.isNull()) self->showUnread(data);
+  });
+}
+
+void TaviHomeFeedViewController::showUnread(const QJsonObject& data) {
+  const QJsonObject box = data.value(QStringLiteral("msg_box")).toObject();
+  commentSign_ = box.value(QStringLiteral("comment"));
+  thumbUpSign_ = box.value(QStringLiteral("like"));
+  const bool unread = jsonInteger(commentSign_) > 0 || jsonInteger(thumbUpSign_) > 0;
+  unreadSign_->setHidden(!unread);
+}
+
+void TaviHomeFeedViewController::loadData() {
+  auto self = sharedSelf(this);
+  CommunityListRequest::allTopics(kAllTopicsCount)
+      ->fetchFirstPage([self](const CommunityList& list, bool, const NSError&) {
+        self->showTopics(communityRecordsOf<CommunityTopicRef>(list));
+      });
+}
+
+void TaviHomeFeedViewController::showTopics(const QList<CommunityTopicRef>& topics) {
+  dataSource_ = topics;
+  if (loadingOverlay_) loadingOverlay_->hide(true);
+  loadingOverlay_.reset();
+  tableView_->reloadData();
+  if (auto header = tableView_->refreshHeader()) header->endRefreshing();
+}
+
+// Rows
+
+qint64 TaviHomeFeedViewController::numberOfRowsInSection(UITableView&, qint64) { return dataSource_.size(); }
+
+std::shared_ptr<UITableViewCell> TaviHomeFeedViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                   const NSIndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<TaviFilterTopicsViewCell>(
+      tableView.dequeueReusableCellWithIdentifier(TaviFilterTopicsViewCell::kReuseIdentifier));
+  if (!cell) cell = std::make_shared<TaviFilterTopicsViewCell>();
+  if (indexPath.row() < dataSource_.size()) cell->setWithTopic(dataSource_.at(indexPath.row()));
+  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  return cell;
+}
+
+std::optional<CGFloat> TaviHomeFeedViewController::heightForRowAtIndexPath(UITableView& tableView,
+                                                                           const NSIndexPath& indexPath) {
+  return cellForRowAtIndexPath(tableView, indexPath)->frame().height();
+}
+
+// The gate
+
+bool TaviHomeFeedViewController::passesLoginGate() {
+  if (!VLLoginSingle::newinstance()->isLogined || CommunitySession::sharedSession().uid().isEmpty()) {
+    showLoginView();
+    return false;
+  }
+  return true;
+}
+
+void TaviHomeFeedViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) {
+  // The topic page is another screen's; until it is wired the gate is all a tap
+  // does.
+  passesLoginGate();
+}
+
+void TaviHomeFeedViewController::pushIntoTopicMessage() {
+  // The message box is another screen's; until it is wired the gate is all a
+  // tap does.
+  passesLoginGate();
+}
+
+void TaviHomeFeedViewController::showLoginView() {
+  VLRoutes::present(*this,
+                    VLLoginRoute{.loginStyle = 1,
+                                 .delegate = std::static_pointer_cast<VLRegisterAndLoginDelegate>(sharedSelf(this))});
 }

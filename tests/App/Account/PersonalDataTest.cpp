@@ -5,6 +5,9 @@
 #include "LoginScreenFixture.h"
 #include "Foundation/FileManager.h"
 #include "Foundation/RunLoop.h"
+#include "AccountStore.h"
+#include "Foundation/Settings.h"
+#include "Kits/CommunityActions.h"
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunitySession.h"
 #include "Other/VLCommonSingleValueModel.h"
@@ -258,11 +261,13 @@ TEST_F(PersonalDataTest, LogoutWithoutLocalArchivesFailsAndWithOneStillEndsLogge
 }
 
 TEST_F(PersonalDataTest, APickedAvatarIsShownAtOnceUploadedAsPickedAndMirroredToTheCommunity) {
+  Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
   CommunityAccount account;
   account.usid = QString::number(AccountRoutes::kSampleUserId);
   account.name = QStringLiteral("小薇");
   account.gender = 1;
-  CommunityKit::loginWithAccount(account, {});
+  account.token = server().accounts()->issueToken(AccountRoutes::kSampleUserId);
+  CommunityActions::login(account, {});
   ASSERT_TRUE(RunLoop::main().runUntil([] { return CommunitySession::sharedSession().isLoggedIn(); }));
 
   QDir().mkpath(PhotoAlbum::directory());
@@ -295,7 +300,8 @@ TEST_F(PersonalDataTest, APickedAvatarIsShownAtOnceUploadedAsPickedAndMirroredTo
   EXPECT_FALSE(screen_->isPickPhoto());
   const auto community = CommunitySession::sharedSession().loggedInUser();
   ASSERT_TRUE(community);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return community->gender == 0; }));
   EXPECT_EQ(community->name, QStringLiteral("小薇"));
-  EXPECT_EQ(community->gender, 0);
+  EXPECT_FALSE(community->iconUrlStrWithType(2).isEmpty()) << "the picked portrait is the community portrait";
   EXPECT_EQ(VLLoginSingle::newinstance()->userSex, QStringLiteral("女"));
 }

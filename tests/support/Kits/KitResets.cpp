@@ -3,7 +3,6 @@
 #include "TestResets.h"
 
 #include "Kits/AnalyticsKit.h"
-#include "Kits/CommunityBackend.h"
 #include "Kits/CommunityKit.h"
 #include "Kits/MessagingBackend.h"
 #include "Kits/MessagingKit.h"
@@ -19,7 +18,6 @@ void KitResets::resetAll() {
   ShareLoginKit::reset(TestResets::key());
   ShareLoginBackend::reset(TestResets::key());
   CommunityKit::reset(TestResets::key());
-  CommunityBackend::reset(TestResets::key());
   MessagingKit::sharedKit().reset(TestResets::key());
   MessagingBackend::reset(TestResets::key());
 }

@@ -1,4 +1,4 @@
-#include "SQLiteStatement.h"
+#include "Foundation/SQLiteStatement.h"
 
 #include <sqlite3.h>
 

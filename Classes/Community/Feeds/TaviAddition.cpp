@@ -1,0 +1,152 @@
+#include "TaviAddition.h"
+
+#include "TaviBarButtonItem.h"
+
+#include "Foundation/WeakSelf.h"
+#include "Other/TaviTools.h"
+#include "UIKit/UIFont.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UIViewAnimation.h"
+#include "UIKit/UIViewController.h"
+
+namespace {
+
+constexpr qint64 kTipLabelTag = 0x54617669;  // found again on the screen's view: one label per screen
+constexpr double kTipHeight = 40;
+const CGSize kTitleItemSize(40, 35);
+const CGSize kImageItemSize(20, 20);
+
+// Actions hold the controller weakly: the bar item lives as long as the controller.
+TaviBarAction onController(UIViewController& controller, std::function<void(UIViewController&)> act) {
+  return [weak = weakSelf(&controller), act = std::move(act)] {
+    if (auto strong = weak.lock()) act(*strong);
+  };
+}
+
+bool isRootOfStack(UIViewController& controller) {
+  auto navigation = controller.navigationController();
+  return navigation && navigation->viewControllers().size() == 1;
+}
+
+std::shared_ptr<TaviBarButtonItem> titleItem(const QString& title, TaviBarAction action) {
+  auto item = TaviBarButtonItem::initWithTitle(title, std::move(action));
+  if (item) item->setItemFrame(CGRect(QPointF(0, 0), kTitleItemSize));
+  return item;
+}
+
+std::shared_ptr<TaviBarButtonItem> imageItem(const QString& name, TaviBarAction action, double x) {
+  auto item = TaviBarButtonItem::initWithNormalImageName(name, std::move(action));
+  if (item) item->setItemFrame(CGRect(QPointF(x, 0), kImageItemSize));
+  return item;
+}
+
+void addToBar(UIViewController& controller, const std::shared_ptr<TaviButton>& button) {
+  auto navigation = controller.navigationController();
+  if (button && navigation) navigation->navigationBar()->addSubview(button);
+}
+
+}  // namespace
+
+void setBackButtonWithTitle(UIViewController& controller, const QString& title) {
+  if (!isRootOfStack(controller)) return;
+  controller.navigationItem()->setLeftBarButtonItem(titleItem(title, onController(controller, goBack)));
+}
+
+void setBackButtonWithImage(UIViewController& controller) {
+  if (!isRootOfStack(controller)) return;
+  controller.navigationItem()->setLeftBarButtonItem(
+      imageItem(QStringLiteral("Backx"), onController(controller, goBack), 5));
+}
+
+void setLeftButtonWithTitle(UIViewController& controller, const QString& title, TaviBarAction action) {
+  controller.navigationItem()->setLeftBarButtonItem(titleItem(title, std::move(action)));
+}
+
+void setLeftButtonWithImageName(UIViewController& controller, const QString& name, TaviBarAction action) {
+  controller.navigationItem()->setLeftBarButtonItem(imageItem(name, std::move(action), 0));
+}
+
+void setRightButtonWithTitle(UIViewController& controller, const QString& title, TaviBarAction action) {
+  controller.navigationItem()->setRightBarButtonItem(titleItem(title, std::move(action)));
+}
+
+void setRightButtonWithImageName(UIViewController& controller, const QString& name, TaviBarAction action) {
+  controller.navigationItem()->setRightBarButtonItem(
+      TaviBarButtonItem::initWithNormalImageName(name, std::move(action)));
+}
+
+void setCustomButtonWithFrameTitle(UIViewController& controller, const CGRect& frame, const QString& title,
+                                   TaviBarAction action) {
+  auto button = std::make_shared<TaviButton>(frame);
+  button->setTitle(title, UIControlState::Normal);
+  button->setTitleColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")), UIControlState::Normal);
+  button->setTitleColor(Qt::gray, UIControlState::Highlighted);
+  button->addTarget(
+      [action = std::move(action)](UIControl&) {
+        if (action) action();
+      },
+      UIControlEvents::TouchUpInside);
+  addToBar(controller, button);
+}
+
+void setCustomButtonWithFrameImageName(UIViewController& controller, const CGRect& frame, const QString& name,
+                                       TaviBarAction action) {
+  auto button = TaviButton::initWithNormalImageName(name, [action = std::move(action)](UIControl&) {
+    if (action) action();
+  });
+  if (button) button->setFrame(frame);
+  addToBar(controller, button);
+}
+
+void setTitleViewWithTitle(UIViewController& controller, const QString& title) {
+  auto label = std::make_shared<UILabel>(CGRect(0, 0, 40, 40));
+  label->setText(title);
+  label->setTextColor(Qt::white);
+  label->setTextAlignment(NSTextAlignment::Center);
+  label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
+  controller.navigationItem()->setTitleView(label);
+}
+
+void goBack(UIViewController& controller) {
+  auto navigation = controller.navigationController();
+  if (!navigation || navigation->viewControllers().size() < 2) {
+    controller.dismissViewControllerAnimated(true);
+    return;
+  }
+  navigation->popViewControllerAnimated(true);
+}
+
+std::shared_ptr<UILabel> creatTipLabel(UIViewController& controller) {
+  const double width = controller.view()->frame().width();
+  auto label = std::make_shared<UILabel>(CGRect(0, -kTipHeight, width, kTipHeight));
+  label->setBackgroundColor(Qt::transparent);
+  label->setTextColor(Qt::black);
+  label->setAlpha(0.8);
+  label->setFont(UIFont::fontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), 16));
+  label->setTextAlignment(NSTextAlignment::Center);
+  label->setTag(kTipLabelTag);
+  controller.view()->addSubview(label);
+  return label;
+}
+
+void showTipLableFromTopWithTitle(UIViewController& controller, const QString& title) {
+  UIView* existing = controller.view()->viewWithTag(kTipLabelTag);
+  auto label = existing ? std::dynamic_pointer_cast<UILabel>(existing->sharedView()) : nullptr;
+  if (!label) {
+    label = creatTipLabel(controller);
+    label->setBackgroundColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")));
+    label->setTextColor(Qt::white);
+  }
+  label->setText(title);
+  const CGSize size = label->frame().size();
+  label->setFrame(CGRect(QPointF(0, -kTipHeight), size));
+  UIViewAnimation::animateWithDuration(
+      0.5, 0, UIViewAnimationOptions::CurveEaseIn, [label, size] { label->setFrame(CGRect(QPointF(0, 0), size)); },
+      [label, size](bool) {
+        UIViewAnimation::animateWithDuration(0.5, 1.0, UIViewAnimationOptions::CurveEaseOut,
+                                             [label, size] { label->setFrame(CGRect(QPointF(0, -kTipHeight), size)); });
+      });
+}

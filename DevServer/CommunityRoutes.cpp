@@ -1,0 +1,194 @@
+#include "CommunityRoutes.h"
+
+#include "AccountStore.h"
+#include "CommunitySample.h"
+#include "CommunityStore.h"
+#include "DevServer.h"
+
+#include <QJsonDocument>
+#include <cmath>
+
+namespace {
+
+constexpr int kInvalidSession = 10005;
+constexpr int kNotLoggedIn = 10003;
+constexpr int kBadRequest = 50001;
+const QByteArray kTokenField = "X-Community-Token";
+
+DevServerReply envelope(const CommunityStore::Result& result) {
+  if (const int* code = std::get_if<int>(&result))
+    return QJsonObject{{QStringLiteral("err_code"), *code}, {QStringLiteral("err_msg"), QString::number(*code)}};
+  return QJsonObject{{QStringLiteral("err_code"), 0}, {QStringLiteral("data"), std::get<QJsonValue>(result)}};
+}
+
+QJsonValue pageJson(const CommunityStore::Page& page) {
+  return QJsonObject{{QStringLiteral("items"), page.items},
+                     {QStringLiteral("next_cursor"), page.nextCursor},
+                     {QStringLiteral("has_next"), page.hasNext}};
+}
+
+// Who asks: empty without a token; nothing for a token the service does not know.
+std::optional<QString> viewer(const CommunityStore& store, const DevServerRequest& request) {
+  const QString token = QString::fromLatin1(request.header(kTokenField));
+  if (token.isEmpty()) return QString();
+  return store.sessionUser(token);
+}
+
+// A count is a limit: anything that is no positive whole number reads as 1.
+qint64 count(const DevServerRequest& request) {
+  bool ok = false;
+  const qint64 value = request.queryItem(QStringLiteral("count")).toLongLong(&ok);
+  return ok && value > 0 ? value : 1;
+}
+
+struct Context {
+  std::shared_ptr<CommunityStore> store;
+  std::shared_ptr<AccountStore> accounts;
+  DevServer* server = nullptr;
+  QString imageBase() const { return server->rootUrl() + CommunityRoutes::basePath() + "/image?name="; }
+};
+
+using Read = std::function<CommunityStore::Result(const Context&, const QString& viewer, const DevServerRequest&)>;
+using Act = std::function<CommunityStore::Result(const Context&, const QString& actor, const QJsonObject& body)>;
+
+void addRead(DevServer& server, const Context& context, const QString& route, Read read) {
+  server.addJsonRoute("GET", CommunityRoutes::basePath() + route,
+                      [context, route, read](const DevServerRequest& request) -> DevServerReply {
+                        if (const auto forced = context.store->forcedCode(route)) return envelope(*forced);
+                        const std::optional<QString> who = viewer(*context.store, request);
+                        if (!who) return envelope(kInvalidSession);
+                        return envelope(read(context, *who, request));
+                      });
+}
+
+void addAction(DevServer& server, const Context& context, const QString& route, Act act) {
+  server.addJsonRoute("POST", CommunityRoutes::basePath() + route,
+                      [context, route, act](const DevServerRequest& request) -> DevServerReply {
+                        if (const auto forced = context.store->forcedCode(route)) return envelope(*forced);
+                        const std::optional<QString> who = viewer(*context.store, request);
+                        if (!who) return envelope(kInvalidSession);
+                        if (who->isEmpty()) return envelope(kNotLoggedIn);
+                        const QJsonValue body = request.json();
+                        if (!body.isObject()) return envelope(kBadRequest);
+                        return envelope(act(context, *who, body.toObject()));
+                      });
+}
+
+CommunityStore::Result page(const CommunityStore::Page& page) { return pageJson(page); }
+
+QString field(const QJsonObject& body, const char* name) { return body.value(QLatin1String(name)).toString(); }
+
+void installReads(DevServer& server, const Context& c) {
+  addRead(server, c, "/config", [](const Context& c, const QString& who, const DevServerRequest&) {
+    return c.store->config(who);
+  });
+  addRead(server, c, "/topics", [](const Context& c, const QString&, const DevServerRequest& r) {
+    return page(c.store->topics(r.queryItem("cursor"), count(r), c.imageBase()));
+  });
+  addRead(server, c, "/topics/recommended", [](const Context& c, const QString&, const DevServerRequest& r) {
+    return page(c.store->topics(r.queryItem("cursor"), count(r), c.imageBase()));
+  });
+  addRead(server, c, "/topic/feeds", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return c.store->topicFeeds(who, r.queryItem("topic_id"), r.queryItem("reverse") != u"0", r.queryItem("cursor"),
+                               count(r), c.imageBase());
+  });
+  addRead(server, c, "/feed", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return c.store->feed(who, r.queryItem("feed_id"), c.imageBase());
+  });
+  addRead(server, c, "/feed/comments", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return c.store->feedComments(who, r.queryItem("feed_id"), r.queryItem("order").toInt(), r.queryItem("cursor"),
+                                 count(r), c.imageBase());
+  });
+  addRead(server, c, "/feed/likes", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return c.store->feedLikes(who, r.queryItem("feed_id"), r.queryItem("cursor"), count(r), c.imageBase());
+  });
+  addRead(server, c, "/feeds/nearby", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    bool lonOk = false, latOk = false;
+    const double lon = r.queryItem("longitude").toDouble(&lonOk);
+    const double lat = r.queryItem("latitude").toDouble(&latOk);
+    if (!lonOk || !latOk || !std::isfinite(lon) || !std::isfinite(lat)) return CommunityStore::Result(kBadRequest);
+    return page(c.store->nearbyFeeds(who, lon, lat, r.queryItem("cursor"), count(r), c.imageBase()));
+  });
+  addRead(server, c, "/users/recommended", [](const Context& c, const QString&, const DevServerRequest& r) {
+    return page(c.store->recommendedUsers(r.queryItem("cursor"), count(r), c.imageBase()));
+  });
+}
+
+void installOwnReads(DevServer& server, const Context& c) {
+  const auto mine = [](auto list) {
+    return [list](const Context& c, const QString& who, const DevServerRequest& r) -> CommunityStore::Result {
+      if (who.isEmpty()) return kNotLoggedIn;
+      return page(list(*c.store, who, r.queryItem("cursor"), count(r), c.imageBase()));
+    };
+  };
+  addRead(server, c, "/me/comments/received", mine([](CommunityStore& s, auto&&... a) { return s.commentsReceived(a...); }));
+  addRead(server, c, "/me/comments/sent", mine([](CommunityStore& s, auto&&... a) { return s.commentsSent(a...); }));
+  addRead(server, c, "/me/likes/received", mine([](CommunityStore& s, auto&&... a) { return s.likesReceived(a...); }));
+}
+
+void installActions(DevServer& server, const Context& c) {
+  addAction(server, c, "/feed/like", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->likeFeed(who, field(b, "feed_id"), b.value(u"like").toBool(), c.imageBase());
+  });
+  addAction(server, c, "/comment/like", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->likeComment(who, field(b, "comment_id"), b.value(u"like").toBool(), c.imageBase());
+  });
+  addAction(server, c, "/feed/favourite", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->favouriteFeed(who, field(b, "feed_id"), b.value(u"favourite").toBool(), c.imageBase());
+  });
+  addAction(server, c, "/feed/comment", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->comment(who, b, c.imageBase());
+  });
+  addAction(server, c, "/feed/delete", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->deleteFeed(who, field(b, "feed_id"), c.imageBase());
+  });
+  addAction(server, c, "/comment/delete", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->deleteComment(who, field(b, "comment_id"), c.imageBase());
+  });
+  addAction(server, c, "/feed/spam", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->reportFeed(who, field(b, "feed_id"));
+  });
+  addAction(server, c, "/comment/spam", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->reportComment(who, field(b, "comment_id"), c.imageBase());
+  });
+  addAction(server, c, "/user/update", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->updateProfile(who, b, c.imageBase());
+  });
+}
+
+void installLogin(DevServer& server, const Context& c) {
+  server.addJsonRoute("POST", CommunityRoutes::basePath() + "/user/login", [c](const DevServerRequest& request) {
+    if (const auto forced = c.store->forcedCode("/user/login")) return envelope(*forced);
+    const QJsonValue body = request.json();
+    if (!body.isObject()) return envelope(kBadRequest);
+    const QString appToken = body.toObject().value(u"token").toString();
+    return envelope(c.store->login(body.toObject(), c.accounts->userForToken(appToken), c.imageBase()));
+  });
+}
+
+void installImagesAndSwitch(DevServer& server, const Context& c) {
+  server.addRoute("GET", CommunityRoutes::basePath() + "/image", [c](const DevServerRequest& request) {
+    const std::optional<QByteArray> png = c.store->image(request.queryItem("name"));
+    if (!png) return DevServerReply::error(404);
+    return DevServerReply::data("image/png", *png);
+  });
+  server.addJsonRoute("POST", CommunityRoutes::basePath() + "/test/force", [c](const DevServerRequest& request) {
+    const QJsonObject body = request.json().toObject();
+    c.store->setForcedCode(body.value(u"route").toString(), body.value(u"code").toInt());
+    return envelope(QJsonValue(QJsonObject{}));
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<CommunityStore> CommunityRoutes::install(DevServer& server,
+                                                         const std::shared_ptr<AccountStore>& accounts) {
+  const Context context{std::make_shared<CommunityStore>(), accounts, &server};
+  CommunitySample::fill(*context.store);
+  installReads(server, context);
+  installOwnReads(server, context);
+  installActions(server, context);
+  installLogin(server, context);
+  installImagesAndSwitch(server, context);
+  return context.store;
+}

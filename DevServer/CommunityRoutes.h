@@ -1,0 +1,22 @@
+#pragma once
+// The community service of the content server: HTTP/JSON routes under "/community" over a CommunityStore (see
+// docs/CommunityService.md for routes, parameters, answers and codes). Who asks comes from the session token in
+// the "X-Community-Token" header field, never from a field of the request; an unknown token answers 10005. Ids
+// travel as query values or JSON body fields. "POST /community/test/force" is the switch that makes one route
+// answer a given code.
+
+#include <QString>
+#include <memory>
+
+class AccountStore;
+class CommunityStore;
+class DevServer;
+
+class CommunityRoutes {
+public:
+  CommunityRoutes() = delete;
+
+  static QString basePath() { return QStringLiteral("/community"); }
+
+  static std::shared_ptr<CommunityStore> install(DevServer& server, const std::shared_ptr<AccountStore>& accounts);
+};

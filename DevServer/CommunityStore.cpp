@@ -1,0 +1,562 @@
+#include "CommunityStore.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kUnknownToken = 50003;
+constexpr int kNotLoggedIn = 10003;
+constexpr int kNoPermission = 10004;
+constexpr int kNameLength = 10010;
+constexpr int kAlreadyFavourite = 10019;
+constexpr int kNotFavourite = 10020;
+constexpr int kFeedDeleted = 20001;
+constexpr int kFeedNotFound = 20002;
+constexpr int kAlreadyLiked = 20003;
+constexpr int kCommentLength = 20007;
+constexpr int kNotLiked = 20012;
+constexpr int kCommentDeleted = 20014;
+constexpr int kAlreadyReported = 40002;
+constexpr int kBadRequest = 50001;
+constexpr int kImageUpload = 50002;
+constexpr int kDeletedStatus = 2;
+constexpr int kSelfAccountType = 15;
+constexpr int kMaxForwardDepth = 2;
+
+QString imageUrl(const QString& imageBase, const QString& name) {
+  return imageBase + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+QJsonObject sizes(const QString& url) {
+  return {{QStringLiteral("240"), url}, {QStringLiteral("640"), url}, {QStringLiteral("origin"), url}};
+}
+
+int characters(const QString& text) { return int(text.toUcs4().size()); }
+
+double metresBetween(double lon1, double lat1, double lon2, double lat2) {
+  constexpr double kEarthRadius = 6371000.0;
+  const double toRad = M_PI / 180.0;
+  const double dLat = (lat2 - lat1) * toRad;
+  const double dLon = (lon2 - lon1) * toRad;
+  const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                   std::cos(lat1 * toRad) * std::cos(lat2 * toRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+  return 2 * kEarthRadius * std::asin(std::sqrt(std::min(1.0, a)));
+}
+
+}  // namespace
+
+void CommunityStore::setPageSize(int size) {
+  std::lock_guard lock(mutex_);
+  pageSize_ = std::max(1, size);
+}
+
+int CommunityStore::pageSize() const {
+  std::lock_guard lock(mutex_);
+  return pageSize_;
+}
+
+void CommunityStore::addUser(const User& user) {
+  std::lock_guard lock(mutex_);
+  users_.insert(user.uid, user);
+}
+
+void CommunityStore::addTopic(const Topic& topic) {
+  std::lock_guard lock(mutex_);
+  topics_.append(topic);
+}
+
+void CommunityStore::addFeed(const Feed& feed) {
+  std::lock_guard lock(mutex_);
+  feeds_.insert(feed.id, feed);
+  feedOrder_.prepend(feed.id);
+}
+
+void CommunityStore::addComment(const Comment& comment) {
+  std::lock_guard lock(mutex_);
+  comments_.insert(comment.id, comment);
+  commentOrder_.append(comment.id);
+}
+
+void CommunityStore::addImage(const QString& name, const QByteArray& png) {
+  std::lock_guard lock(mutex_);
+  images_.insert(name, png);
+}
+
+std::optional<QByteArray> CommunityStore::image(const QString& name) const {
+  std::lock_guard lock(mutex_);
+  const auto found = images_.constFind(name);
+  return found == images_.cend() ? std::nullopt : std::optional(*found);
+}
+
+void CommunityStore::setUnread(const QString& uid, int comments, int likes) {
+  std::lock_guard lock(mutex_);
+  unread_[uid] = {comments, likes};
+}
+
+void CommunityStore::setForcedCode(const QString& route, int code) {
+  std::lock_guard lock(mutex_);
+  if (code == 0) forced_.remove(route);
+  else forced_.insert(route, code);
+}
+
+std::optional<int> CommunityStore::forcedCode(const QString& route) const {
+  std::lock_guard lock(mutex_);
+  const auto found = forced_.constFind(route);
+  return found == forced_.cend() ? std::nullopt : std::optional(*found);
+}
+
+void CommunityStore::clearForcedCodes() {
+  std::lock_guard lock(mutex_);
+  forced_.clear();
+}
+
+CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std::optional<qint64>& tokenUser,
+                                             const QString& imageBase) {
+  const int platform = body.value(u"platform_type").toInt(-1);
+  const QString usid = body.value(u"usid").toString();
+  const QString name = body.value(u"name").toString();
+  if (platform < 0 || usid.isEmpty()) return kBadRequest;
+  if (platform == kSelfAccountType && (!tokenUser || QString::number(*tokenUser) != usid)) return kUnknownToken;
+  // The application's own users are never refused for their names: their nickname is the application's.
+  if (platform != kSelfAccountType && (characters(name) < 2 || characters(name) > 20)) return kNameLength;
+  std::lock_guard lock(mutex_);
+  QString uid;
+  for (const User& user : std::as_const(users_))
+    if (user.platformType == platform && user.usid == usid) uid = user.uid;
+  const bool created = uid.isEmpty();
+  if (created) {
+    uid = platform == kSelfAccountType ? QStringLiteral("u") + usid : QStringLiteral("p%1-%2").arg(platform).arg(usid);
+    User user{uid, name.isEmpty() ? uid : name, name, body.value(u"gender").toInt(), platform, usid};
+    users_.insert(uid, user);
+  }
+  QByteArray random(24, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+  const QString token = QString::fromLatin1(random.toHex());
+  sessions_.insert(token, uid);
+  QJsonObject user = userJson(uid, imageBase);
+  user.insert(QStringLiteral("registered"), created ? 0 : 1);
+  return QJsonValue(QJsonObject{{QStringLiteral("user"), user}, {QStringLiteral("session_token"), token}});
+}
+
+std::optional<QString> CommunityStore::sessionUser(const QString& token) const {
+  std::lock_guard lock(mutex_);
+  const auto found = sessions_.constFind(token);
+  return found == sessions_.cend() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<CommunityStore::User> CommunityStore::user(const QString& uid) const {
+  std::lock_guard lock(mutex_);
+  const auto found = users_.constFind(uid);
+  return found == users_.cend() ? std::nullopt : std::optional(*found);
+}
+
+void CommunityStore::forgetSessions() {
+  std::lock_guard lock(mutex_);
+  sessions_.clear();
+}
+
+CommunityStore::Result CommunityStore::config(const QString& viewer) const {
+  std::lock_guard lock(mutex_);
+  const Unread unread = unread_.value(viewer);
+  return QJsonValue(QJsonObject{
+      {QStringLiteral("msg_box"),
+       QJsonObject{{QStringLiteral("comment"), unread.comments}, {QStringLiteral("like"), unread.likes}}}});
+}
+
+CommunityStore::Page CommunityStore::topics(const QString& cursor, qint64 count, const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  QList<QJsonObject> all;
+  for (const Topic& topic : topics_) all.append(topicJson(topic, imageBase));
+  return page(all, cursor, count);
+}
+
+CommunityStore::Result CommunityStore::topicFeeds(const QString& viewer, const QString& topicId, bool reverse,
+                                                  const QString& cursor, qint64 count,
+                                                  const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  const bool known = std::any_of(topics_.cbegin(), topics_.cend(), [&](const Topic& t) { return t.id == topicId; });
+  if (!known) return 30002;
+  QList<QJsonObject> all;
+  for (const QString& id : feedOrder_) {
+    const Feed& feed = feeds_[id];
+    if (feed.topics.contains(topicId)) all.append(feedJson(feed, viewer, imageBase));
+  }
+  if (!reverse) std::reverse(all.begin(), all.end());
+  const Page result = page(all, cursor, count);
+  return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
+                                {QStringLiteral("next_cursor"), result.nextCursor},
+                                {QStringLiteral("has_next"), result.hasNext}});
+}
+
+CommunityStore::Result CommunityStore::feed(const QString& viewer, const QString& feedId,
+                                            const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  const auto found = feeds_.constFind(feedId);
+  if (found == feeds_.cend()) return kFeedNotFound;
+  return QJsonValue(QJsonObject{{QStringLiteral("items"), QJsonArray{feedJson(*found, viewer, imageBase)}},
+                                {QStringLiteral("has_next"), false}});
+}
+
+CommunityStore::Result CommunityStore::feedComments(const QString& viewer, const QString& feedId, int order,
+                                                    const QString& cursor, qint64 count,
+                                                    const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  if (!feeds_.contains(feedId)) return kFeedNotFound;
+  QList<const Comment*> list;
+  for (const QString& id : commentOrder_) {
+    const Comment& comment = comments_[id];
+    if (comment.feed == feedId && comment.status < kDeletedStatus) list.append(&comment);
+  }
+  if (order == 0 || order == 1) std::reverse(list.begin(), list.end());
+  if (order == 3)
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Comment* a, const Comment* b) { return a->likedBy.size() > b->likedBy.size(); });
+  QList<QJsonObject> all;
+  for (const Comment* comment : list) all.append(commentJson(*comment, viewer, imageBase));
+  const Page result = page(all, cursor, count);
+  return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
+                                {QStringLiteral("next_cursor"), result.nextCursor},
+                                {QStringLiteral("has_next"), result.hasNext}});
+}
+
+CommunityStore::Result CommunityStore::feedLikes(const QString&, const QString& feedId, const QString& cursor,
+                                                 qint64 count, const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  const auto found = feeds_.constFind(feedId);
+  if (found == feeds_.cend()) return kFeedNotFound;
+  QList<QJsonObject> all;
+  for (auto it = found->likes.crbegin(); it != found->likes.crend(); ++it)
+    all.append(likeJson(*found, *it, imageBase));
+  const Page result = page(all, cursor, count);
+  return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
+                                {QStringLiteral("next_cursor"), result.nextCursor},
+                                {QStringLiteral("has_next"), result.hasNext}});
+}
+
+CommunityStore::Page CommunityStore::commentsReceived(const QString& viewer, const QString& cursor, qint64 count,
+                                                      const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  QList<QJsonObject> all;
+  for (auto it = commentOrder_.crbegin(); it != commentOrder_.crend(); ++it) {
+    const Comment& comment = comments_[*it];
+    if (comment.creator == viewer || comment.status >= kDeletedStatus) continue;
+    const bool onMine = feeds_.value(comment.feed).creator == viewer;
+    if (onMine || comment.replyUser == viewer) all.append(commentJson(comment, viewer, imageBase));
+  }
+  if (cursor.isEmpty()) unread_[viewer].comments = 0;
+  return page(all, cursor, count);
+}
+
+CommunityStore::Page CommunityStore::commentsSent(const QString& viewer, const QString& cursor, qint64 count,
+                                                  const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  QList<QJsonObject> all;
+  for (auto it = commentOrder_.crbegin(); it != commentOrder_.crend(); ++it) {
+    const Comment& comment = comments_[*it];
+    if (comment.creator == viewer && comment.status < kDeletedStatus)
+      all.append(commentJson(comment, viewer, imageBase));
+  }
+  return page(all, cursor, count);
+}
+
+CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const QString& cursor, qint64 count,
+                                                   const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  QList<std::pair<QString, QJsonObject>> dated;
+  for (const Feed& feed : std::as_const(feeds_)) {
+    if (feed.creator != viewer) continue;
+    for (const auto& like : feed.likes)
+      if (like.first != viewer) dated.append({like.second, likeJson(feed, like, imageBase)});
+  }
+  std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  QList<QJsonObject> all;
+  for (const auto& entry : dated) all.append(entry.second);
+  if (cursor.isEmpty()) unread_[viewer].likes = 0;
+  return page(all, cursor, count);
+}
+
+CommunityStore::Page CommunityStore::nearbyFeeds(const QString& viewer, double longitude, double latitude,
+                                                 const QString& cursor, qint64 count,
+                                                 const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  QList<std::pair<double, QJsonObject>> near;
+  for (const QString& id : feedOrder_) {
+    const Feed& feed = feeds_[id];
+    if (!feed.place || feed.status >= kDeletedStatus) continue;
+    const double distance = metresBetween(longitude, latitude, feed.place->longitude, feed.place->latitude);
+    QJsonObject json = feedJson(feed, viewer, imageBase);
+    json.insert(QStringLiteral("distance"), std::round(distance));
+    near.append({distance, json});
+  }
+  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<QJsonObject> all;
+  for (const auto& entry : near) all.append(entry.second);
+  return page(all, cursor, count);
+}
+
+CommunityStore::Page CommunityStore::recommendedUsers(const QString& cursor, qint64 count,
+                                                      const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  QList<QJsonObject> all;
+  for (const User& user : std::as_const(users_)) all.append(userJson(user.uid, imageBase));
+  return page(all, cursor, count);
+}
+
+CommunityStore::Result CommunityStore::likeFeed(const QString& actor, const QString& feedId, bool like,
+                                                const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  if (const auto refusal = feedRefusal(feedId)) return *refusal;
+  Feed& feed = feeds_[feedId];
+  const auto mine = std::find_if(feed.likes.begin(), feed.likes.end(), [&](const auto& l) { return l.first == actor; });
+  if (like && mine != feed.likes.end()) return kAlreadyLiked;
+  if (!like && mine == feed.likes.end()) return kNotLiked;
+  if (like) {
+    feed.likes.append({actor, now()});
+    if (feed.creator != actor) ++unread_[feed.creator].likes;
+  } else {
+    feed.likes.erase(mine);
+  }
+  return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::likeComment(const QString& actor, const QString& commentId, bool like,
+                                                   const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  const auto found = comments_.find(commentId);
+  if (found == comments_.end() || found->status >= kDeletedStatus) return kCommentDeleted;
+  if (const auto refusal = feedRefusal(found->feed)) return *refusal;
+  if (like && found->likedBy.contains(actor)) return kAlreadyLiked;
+  if (!like && !found->likedBy.contains(actor)) return kNotLiked;
+  if (like) found->likedBy.insert(actor);
+  else found->likedBy.remove(actor);
+  return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::favouriteFeed(const QString& actor, const QString& feedId, bool favourite,
+                                                     const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  if (const auto refusal = feedRefusal(feedId)) return *refusal;
+  Feed& feed = feeds_[feedId];
+  if (favourite && feed.favouritedBy.contains(actor)) return kAlreadyFavourite;
+  if (!favourite && !feed.favouritedBy.contains(actor)) return kNotFavourite;
+  if (favourite) feed.favouritedBy.insert(actor);
+  else feed.favouritedBy.remove(actor);
+  return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::comment(const QString& actor, const QJsonObject& body,
+                                               const QString& imageBase) {
+  const QString content = body.value(u"content").toString();
+  if (content.trimmed().isEmpty() || characters(content) > kMaxCommentLength) return kCommentLength;
+  const QString feedId = body.value(u"feed_id").toString();
+  std::lock_guard lock(mutex_);
+  if (const auto refusal = feedRefusal(feedId)) return *refusal;
+  Comment comment{nextId(QStringLiteral("c")), feedId, actor, content, body.value(u"reply_uid").toString(), now()};
+  const QString replyTo = body.value(u"reply_comment_id").toString();
+  if (!replyTo.isEmpty()) {
+    const auto replied = comments_.constFind(replyTo);
+    if (replied == comments_.cend() || replied->status >= kDeletedStatus || replied->feed != feedId)
+      return kCommentDeleted;
+    comment.replyUser = replied->creator;
+  }
+  if (!comment.replyUser.isEmpty() && !users_.contains(comment.replyUser)) comment.replyUser.clear();
+  comments_.insert(comment.id, comment);
+  commentOrder_.append(comment.id);
+  const Feed& feed = feeds_[feedId];
+  if (feed.creator != actor) ++unread_[feed.creator].comments;
+  if (!comment.replyUser.isEmpty() && comment.replyUser != actor && comment.replyUser != feed.creator)
+    ++unread_[comment.replyUser].comments;
+  return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(comment, actor, imageBase)},
+                                {QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::deleteFeed(const QString& actor, const QString& feedId,
+                                                  const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  if (const auto refusal = feedRefusal(feedId)) return *refusal;
+  Feed& feed = feeds_[feedId];
+  if (feed.creator != actor && !users_.value(actor).hasDeletePermission) return kNoPermission;
+  feed.status = kDeletedStatus;
+  return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::deleteComment(const QString& actor, const QString& commentId,
+                                                     const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  const auto found = comments_.find(commentId);
+  if (found == comments_.end() || found->status >= kDeletedStatus) return kCommentDeleted;
+  const Feed& feed = feeds_[found->feed];
+  const bool allowed =
+      found->creator == actor || feed.creator == actor || users_.value(actor).hasDeletePermission;
+  if (!allowed) return kNoPermission;
+  found->status = kDeletedStatus;
+  return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)},
+                                {QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::reportFeed(const QString& actor, const QString& feedId) {
+  std::lock_guard lock(mutex_);
+  if (const auto refusal = feedRefusal(feedId)) return *refusal;
+  Feed& feed = feeds_[feedId];
+  if (feed.reportedBy.contains(actor)) return kAlreadyReported;
+  feed.reportedBy.insert(actor);
+  return QJsonValue(QJsonObject{});
+}
+
+CommunityStore::Result CommunityStore::reportComment(const QString& actor, const QString& commentId,
+                                                     const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  const auto found = comments_.find(commentId);
+  if (found == comments_.end() || found->status >= kDeletedStatus) return kCommentDeleted;
+  if (found->reportedBy.contains(actor)) return kAlreadyReported;
+  found->reportedBy.insert(actor);
+  return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const QJsonObject& body,
+                                                     const QString& imageBase) {
+  QByteArray png;
+  const QString portrait = body.value(u"portrait").toString();
+  if (!portrait.isEmpty()) {
+    if (portrait.size() > kMaxPortraitBytes * 4 / 3 + 4) return kImageUpload;
+    QImage image;
+    if (!image.loadFromData(QByteArray::fromBase64(portrait.toLatin1()))) return kImageUpload;
+    // Kept as a PNG of its own so a portrait is served in one known form.
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+  }
+  std::lock_guard lock(mutex_);
+  const auto found = users_.find(actor);
+  if (found == users_.end()) return kNotLoggedIn;
+  if (body.contains(u"name") && !body.value(u"name").toString().isEmpty()) found->name = body.value(u"name").toString();
+  if (body.contains(u"custom")) found->custom = body.value(u"custom").toString();
+  if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
+  if (!png.isEmpty()) {
+    const QString name = QStringLiteral("portrait-%1-%2.png").arg(actor).arg(nextId_++);
+    images_.insert(name, png);
+    found->portrait = name;
+  }
+  return QJsonValue(QJsonObject{{QStringLiteral("user"), userJson(actor, imageBase)}});
+}
+
+QJsonObject CommunityStore::userJson(const QString& uid, const QString& imageBase) const {
+  const auto found = users_.constFind(uid);
+  if (found == users_.cend()) return {};
+  const QString portrait = found->portrait.isEmpty() ? QString() : imageUrl(imageBase, found->portrait);
+  return {{QStringLiteral("uid"), found->uid},
+          {QStringLiteral("name"), found->name},
+          {QStringLiteral("custom"), found->custom},
+          {QStringLiteral("gender"), found->gender},
+          {QStringLiteral("icon_url"), portrait.isEmpty() ? QJsonObject() : sizes(portrait)},
+          {QStringLiteral("registered"), 1},
+          {QStringLiteral("has_delete_permission"), found->hasDeletePermission}};
+}
+
+QJsonObject CommunityStore::topicJson(const Topic& topic, const QString& imageBase) const {
+  int count = 0;
+  for (const Feed& feed : feeds_)
+    if (feed.topics.contains(topic.id) && feed.status < kDeletedStatus) ++count;
+  QJsonArray images;
+  if (!topic.image.isEmpty()) images.append(sizes(imageUrl(imageBase, topic.image)));
+  return {{QStringLiteral("id"), topic.id},
+          {QStringLiteral("name"), topic.name},
+          {QStringLiteral("description"), topic.description},
+          {QStringLiteral("image_urls"), images},
+          {QStringLiteral("feed_count"), count}};
+}
+
+QJsonObject CommunityStore::feedJson(const Feed& feed, const QString& viewer, const QString& imageBase,
+                                     int depth) const {
+  const bool deleted = feed.status >= kDeletedStatus;
+  QJsonArray topics;
+  for (const Topic& topic : topics_)
+    if (feed.topics.contains(topic.id)) topics.append(topicJson(topic, imageBase));
+  QJsonArray mentioned;
+  for (const QString& uid : feed.mentioned) mentioned.append(userJson(uid, imageBase));
+  QJsonArray images;
+  if (!deleted)
+    for (const QString& name : feed.images) images.append(sizes(imageUrl(imageBase, name)));
+  int comments = 0;
+  for (const Comment& comment : comments_)
+    if (comment.feed == feed.id && comment.status < kDeletedStatus) ++comments;
+  const bool liked = std::any_of(feed.likes.cbegin(), feed.likes.cend(), [&](const auto& l) { return l.first == viewer; });
+  QJsonObject json{{QStringLiteral("id"), feed.id},
+                   {QStringLiteral("content"), deleted ? QString() : feed.content},
+                   {QStringLiteral("creator"), userJson(feed.creator, imageBase)},
+                   {QStringLiteral("topics"), topics},
+                   {QStringLiteral("related_user"), mentioned},
+                   {QStringLiteral("image_urls"), images},
+                   {QStringLiteral("create_time"), feed.createTime},
+                   {QStringLiteral("likes_count"), int(feed.likes.size())},
+                   {QStringLiteral("comments_count"), comments},
+                   {QStringLiteral("forward_count"), feed.forwardCount},
+                   {QStringLiteral("liked"), liked},
+                   {QStringLiteral("is_collected"), feed.favouritedBy.contains(viewer)},
+                   {QStringLiteral("is_top"), feed.isTop},
+                   {QStringLiteral("type"), 1},
+                   {QStringLiteral("status"), feed.status}};
+  if (feed.place) {
+    json.insert(QStringLiteral("geo_point"), QJsonArray{feed.place->longitude, feed.place->latitude});
+    json.insert(QStringLiteral("location"), QJsonObject{{QStringLiteral("name"), feed.place->name},
+                                                        {QStringLiteral("address"), feed.place->address}});
+  }
+  const auto origin = feeds_.constFind(feed.origin);
+  if (origin != feeds_.cend() && depth < kMaxForwardDepth)
+    json.insert(QStringLiteral("origin_feed"), feedJson(*origin, viewer, imageBase, depth + 1));
+  return json;
+}
+
+QJsonObject CommunityStore::commentJson(const Comment& comment, const QString& viewer,
+                                        const QString& imageBase) const {
+  QJsonObject json{{QStringLiteral("id"), comment.id},
+                   {QStringLiteral("content"), comment.status >= kDeletedStatus ? QString() : comment.content},
+                   {QStringLiteral("creator"), userJson(comment.creator, imageBase)},
+                   {QStringLiteral("feed"), feedJson(feeds_.value(comment.feed), viewer, imageBase)},
+                   {QStringLiteral("liked"), comment.likedBy.contains(viewer)},
+                   {QStringLiteral("likes_count"), int(comment.likedBy.size())},
+                   {QStringLiteral("create_time"), comment.createTime},
+                   {QStringLiteral("status"), comment.status}};
+  if (!comment.replyUser.isEmpty()) json.insert(QStringLiteral("reply_user"), userJson(comment.replyUser, imageBase));
+  return json;
+}
+
+QJsonObject CommunityStore::likeJson(const Feed& feed, const std::pair<QString, QString>& like,
+                                     const QString& imageBase) const {
+  return {{QStringLiteral("id"), QString(feed.id + u'-' + like.first)},
+          {QStringLiteral("creator"), userJson(like.first, imageBase)},
+          {QStringLiteral("feed"), feedJson(feed, like.first, imageBase)},
+          {QStringLiteral("create_time"), like.second}};
+}
+
+std::optional<int> CommunityStore::feedRefusal(const QString& feedId) const {
+  const auto found = feeds_.constFind(feedId);
+  if (found == feeds_.cend()) return kFeedNotFound;
+  if (found->status >= kDeletedStatus) return kFeedDeleted;
+  return std::nullopt;
+}
+
+CommunityStore::Page CommunityStore::page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const {
+  bool ok = false;
+  const qint64 start = cursor.isEmpty() ? 0 : cursor.toLongLong(&ok);
+  const qint64 from = (cursor.isEmpty() || (ok && start >= 0)) ? std::min<qint64>(start, all.size()) : all.size();
+  const qint64 size = std::clamp<qint64>(count, 1, pageSize_);
+  const qint64 to = std::min<qint64>(all.size(), from + size);
+  Page result;
+  for (qint64 i = from; i < to; ++i) result.items.append(all.at(i));
+  result.hasNext = to < all.size();
+  if (result.hasNext) result.nextCursor = QString::number(to);
+  return result;
+}
+
+QString CommunityStore::nextId(const QString& prefix) { return prefix + QString::number(nextId_++); }
+
+QString CommunityStore::now() {
+  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The community service's state, in memory for the life of the server process: users (each tied to a user of the
+// content server's account set, or to a platform account), session tokens, topics, posts, comments, likes,
+// favourites, reports and each user's unread received comments and likes. Every operation acts as the session
+// token's user and answers a JSON "data" value or a service error code, with the rules of the service's codes
+// (see docs/CommunityService.md). Lists page by an opaque cursor. Safe from any thread.
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+class CommunityStore {
+public:
+  // A service error code, or the answer's "data".
+  using Result = std::variant<int, QJsonValue>;
+
+  struct User {
+    QString uid;
+    QString name;
+    QString custom;
+    int gender = 0;
+    int platformType = 15;
+    QString usid;
+    QString portrait;  // an image name of the store, or empty for the default portrait
+    bool hasDeletePermission = false;
+  };
+  struct Topic {
+    QString id;
+    QString name;
+    QString description;
+    QString image;
+  };
+  struct Place {
+    double longitude = 0;
+    double latitude = 0;
+    QString name;
+    QString address;
+  };
+  struct Feed {
+    QString id;
+    QString creator;
+    QString content;
+    QStringList topics;
+    QStringList mentioned;
+    QStringList images;
+    QString origin;
+    std::optional<Place> place;
+    QString createTime;
+    int status = 0;
+    bool isTop = false;
+    QList<std::pair<QString, QString>> likes;  // (uid, time), oldest first
+    QSet<QString> favouritedBy;
+    QSet<QString> reportedBy;
+    int forwardCount = 0;
+  };
+  struct Comment {
+    QString id;
+    QString feed;
+    QString creator;
+    QString content;
+    QString replyUser;
+    QString createTime;
+    int status = 0;
+    QSet<QString> likedBy;
+    QSet<QString> reportedBy;
+  };
+  struct Page {
+    QJsonArray items;
+    QString nextCursor;
+    bool hasNext = false;
+  };
+
+  static constexpr int kDefaultPageSize = 20;
+  static constexpr int kMaxCommentLength = 300;
+  static constexpr qint64 kMaxPortraitBytes = 1024 * 1024;
+
+  // Image URLs are built on `imageBase` ("<root>/community/image?name=").
+  CommunityStore() = default;
+
+  void setPageSize(int size);
+  int pageSize() const;
+
+  // Filling (the sample content, tests).
+  void addUser(const User& user);
+  void addTopic(const Topic& topic);
+  void addFeed(const Feed& feed);
+  void addComment(const Comment& comment);
+  void addImage(const QString& name, const QByteArray& png);
+  std::optional<QByteArray> image(const QString& name) const;
+  void setUnread(const QString& uid, int comments, int likes);
+
+  // The switch: every request of one route ("/feed/like") answers `code` until cleared (code 0 clears it).
+  void setForcedCode(const QString& route, int code);
+  std::optional<int> forcedCode(const QString& route) const;
+  void clearForcedCodes();
+
+  // Sessions. A type-15 login names an application user and must carry that user's application token.
+  Result login(const QJsonObject& body, const std::optional<qint64>& tokenUser, const QString& imageBase);
+  // The uid of a session token; nothing for an unknown one.
+  std::optional<QString> sessionUser(const QString& token) const;
+  std::optional<User> user(const QString& uid) const;
+  // Forgets every session token, as a restart of the server does.
+  void forgetSessions();
+
+  // Reads; `viewer` may be empty (logged out).
+  Result config(const QString& viewer) const;
+  Page topics(const QString& cursor, qint64 count, const QString& imageBase) const;
+  Result topicFeeds(const QString& viewer, const QString& topicId, bool reverse, const QString& cursor, qint64 count,
+                    const QString& imageBase) const;
+  Result feed(const QString& viewer, const QString& feedId, const QString& imageBase) const;
+  Result feedComments(const QString& viewer, const QString& feedId, int order, const QString& cursor, qint64 count,
+                      const QString& imageBase) const;
+  Result feedLikes(const QString& viewer, const QString& feedId, const QString& cursor, qint64 count,
+                   const QString& imageBase) const;
+  // Serving the first page of received comments or likes clears that unread number.
+  Page commentsReceived(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase);
+  Page commentsSent(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
+  Page likesReceived(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase);
+  Page nearbyFeeds(const QString& viewer, double longitude, double latitude, const QString& cursor, qint64 count,
+                   const QString& imageBase) const;
+  Page recommendedUsers(const QString& cursor, qint64 count, const QString& imageBase) const;
+
+  // Actions, each as `actor` (the session token's user).
+  Result likeFeed(const QString& actor, const QString& feedId, bool like, const QString& imageBase);
+  Result likeComment(const QString& actor, const QString& commentId, bool like, const QString& imageBase);
+  Result favouriteFeed(const QString& actor, const QString& feedId, bool favourite, const QString& imageBase);
+  Result comment(const QString& actor, const QJsonObject& body, const QString& imageBase);
+  Result deleteFeed(const QString& actor, const QString& feedId, const QString& imageBase);
+  Result deleteComment(const QString& actor, const QString& commentId, const QString& imageBase);
+  Result reportFeed(const QString& actor, const QString& feedId);
+  Result reportComment(const QString& actor, const QString& commentId, const QString& imageBase);
+  Result updateProfile(const QString& actor, const QJsonObject& body, const QString& imageBase);
+
+private:
+  struct Unread {
+    int comments = 0;
+    int likes = 0;
+  };
+
+  QJsonObject userJson(const QString& uid, const QString& imageBase) const;
+  QJsonObject topicJson(const Topic& topic, const QString& imageBase) const;
+  QJsonObject feedJson(const Feed& feed, const QString& viewer, const QString& imageBase, int depth = 0) const;
+  QJsonObject commentJson(const Comment& comment, const QString& viewer, const QString& imageBase) const;
+  QJsonObject likeJson(const Feed& feed, const std::pair<QString, QString>& like, const QString& imageBase) const;
+  std::optional<int> feedRefusal(const QString& feedId) const;
+  Page page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const;
+  QString nextId(const QString& prefix);
+  static QString now();
+
+  mutable std::mutex mutex_;
+  int pageSize_ = kDefaultPageSize;
+  QMap<QString, User> users_;
+  QHash<QString, QString> sessions_;
+  QList<Topic> topics_;
+  QMap<QString, Feed> feeds_;
+  QStringList feedOrder_;  // newest first
+  QMap<QString, Comment> comments_;
+  QStringList commentOrder_;  // oldest first
+  QHash<QString, Unread> unread_;
+  QMap<QString, QByteArray> images_;
+  QHash<QString, int> forced_;
+  qint64 nextId_ = 1;
+};

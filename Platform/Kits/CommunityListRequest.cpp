@@ -1,0 +1,166 @@
+#include "Kits/CommunityListRequest.h"
+
+#include "Foundation/JSON.h"
+#include "Foundation/RunLoop.h"
+#include "Kits/CommunityCache.h"
+#include "Kits/CommunityError.h"
+#include "Kits/CommunityIdentityMap.h"
+#include "Kits/CommunityService.h"
+#include "Kits/CommunitySession.h"
+
+#include <limits>
+
+namespace {
+
+using Kind = CommunityListRequest::Kind;
+using RecordKind = CommunityIdentityMap::RecordKind;
+
+struct KindInfo {
+  const char16_t* route;
+  RecordKind records;
+  bool needsLogin;
+};
+
+KindInfo info(Kind kind) {
+  switch (kind) {
+    case Kind::AllTopics: return {u"/topics", RecordKind::Topic, false};
+    case Kind::TopicFeeds: return {u"/topic/feeds", RecordKind::Feed, false};
+    case Kind::OneFeed: return {u"/feed", RecordKind::Feed, false};
+    case Kind::FeedComments: return {u"/feed/comments", RecordKind::Comment, false};
+    case Kind::FeedLikes: return {u"/feed/likes", RecordKind::Like, false};
+    case Kind::CommentsReceived: return {u"/me/comments/received", RecordKind::Comment, true};
+    case Kind::CommentsSent: return {u"/me/comments/sent", RecordKind::Comment, true};
+    case Kind::LikesReceived: return {u"/me/likes/received", RecordKind::Like, true};
+    case Kind::NearbyFeeds: return {u"/feeds/nearby", RecordKind::Feed, false};
+    case Kind::RecommendedUsers: return {u"/users/recommended", RecordKind::User, false};
+    case Kind::RecommendedTopics: return {u"/topics/recommended", RecordKind::Topic, false};
+  }
+  return {u"/topics", RecordKind::Topic, false};
+}
+
+// A count is a limit the service applies; it is sent within 1 ... 2^31 - 1.
+qint64 boundedCount(qint64 count) { return std::clamp<qint64>(count, 1, std::numeric_limits<qint32>::max()); }
+
+}  // namespace
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::make(Kind kind, qint64 count, QJsonObject parameters) {
+  return std::shared_ptr<CommunityListRequest>(new CommunityListRequest(kind, count, std::move(parameters)));
+}
+
+CommunityListRequest::CommunityListRequest(Kind kind, qint64 count, QJsonObject parameters)
+    : kind_(kind), count_(boundedCount(count)), parameters_(std::move(parameters)) {}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::allTopics(qint64 count) {
+  return make(Kind::AllTopics, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::topicFeeds(const QString& topicId, qint64 count,
+                                                                       int order, bool reverse) {
+  return make(Kind::TopicFeeds, count,
+              {{QStringLiteral("topic_id"), topicId}, {QStringLiteral("order"), order},
+               {QStringLiteral("reverse"), reverse ? 1 : 0}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::oneFeed(const QString& feedId, const QJsonObject& extra) {
+  QJsonObject parameters{{QStringLiteral("feed_id"), feedId}};
+  const QString commentId = jsonString(extra, u"comment_id");
+  if (!commentId.isEmpty()) parameters.insert(QStringLiteral("comment_id"), commentId);
+  return make(Kind::OneFeed, 1, parameters);
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::feedComments(const QString& feedId, CommentOrder order,
+                                                                         qint64 count) {
+  return make(Kind::FeedComments, count,
+              {{QStringLiteral("feed_id"), feedId}, {QStringLiteral("order"), static_cast<int>(order)}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::feedLikes(const QString& feedId, qint64 count) {
+  return make(Kind::FeedLikes, count, {{QStringLiteral("feed_id"), feedId}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::commentsReceived(qint64 count) {
+  return make(Kind::CommentsReceived, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::commentsSent(qint64 count) {
+  return make(Kind::CommentsSent, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::likesReceived(qint64 count) {
+  return make(Kind::LikesReceived, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::nearbyFeeds(const CommunityLocation& location,
+                                                                        qint64 count) {
+  return make(Kind::NearbyFeeds, count,
+              {{QStringLiteral("longitude"), location.longitude}, {QStringLiteral("latitude"), location.latitude}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::recommendedUsers(qint64 count) {
+  return make(Kind::RecommendedUsers, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::recommendedTopics(qint64 count) {
+  return make(Kind::RecommendedTopics, count, {});
+}
+
+QString CommunityListRequest::storageKey() const {
+  return QString::fromUtf16(info(kind_).route) + u'?' + QString::fromUtf8(JSON::serialize(parameters_));
+}
+
+void CommunityListRequest::fetchStoredResult(StoredCompletion completion) {
+  const std::optional<QByteArray> bytes = CommunityCache::stored(storageKey(), CommunitySession::sharedSession().uid());
+  const KindInfo kindInfo = info(kind_);
+  RunLoop::main().post([bytes, kindInfo, completion = std::move(completion)] {
+    CommunityList list;
+    if (bytes) list = CommunityIdentityMap::records(jsonArray(JSON::parse(*bytes).value), kindInfo.records);
+    if (completion) completion(list, {});
+  });
+}
+
+void CommunityListRequest::fetchFirstPage(PageCompletion completion) { fetchPage({}, std::move(completion)); }
+
+void CommunityListRequest::fetchNextPage(PageCompletion completion) {
+  if (!hasNextPage_) {
+    RunLoop::main().post([completion = std::move(completion)] {
+      if (completion) completion({}, false, {});
+    });
+    return;
+  }
+  fetchPage(cursor_, std::move(completion));
+}
+
+void CommunityListRequest::fetchPage(const QString& cursor, PageCompletion completion) {
+  const KindInfo kindInfo = info(kind_);
+  const auto answer = [completion](const QJsonValue&, const NSError& error) {
+    if (completion) completion({}, false, error);
+  };
+  if (kindInfo.needsLogin && !CommunitySession::sharedSession().isLoggedIn()) {
+    CommunityService::refuse(CommunityError::make(CommunityErrorCode::NotLoggedIn), answer);
+    return;
+  }
+  QJsonObject query = parameters_;
+  query.insert(QStringLiteral("count"), count_);
+  if (!cursor.isEmpty()) query.insert(QStringLiteral("cursor"), cursor);
+  const QString uid = CommunitySession::sharedSession().uid();
+  std::weak_ptr<CommunityListRequest> weak = weak_from_this();
+  const bool first = cursor.isEmpty();
+  const QString key = storageKey();
+  CommunityService::get(QString::fromUtf16(kindInfo.route), query,
+                        [weak, first, key, uid, kindInfo, completion](const QJsonValue& data, const NSError& error) {
+                          if (!error.isNull()) {
+                            if (completion) completion({}, false, error);
+                            return;
+                          }
+                          const QJsonObject page = jsonObject(data);
+                          const QJsonArray items = jsonArray(page, u"items");
+                          const bool hasNext = jsonBool(page, u"has_next");
+                          if (auto self = weak.lock()) {
+                            self->cursor_ = jsonString(page, u"next_cursor");
+                            self->hasNextPage_ = hasNext && !self->cursor_.isEmpty();
+                          }
+                          if (first) CommunityCache::store(key, uid, JSON::serialize(items));
+                          const CommunityList list = CommunityIdentityMap::records(items, kindInfo.records);
+                          if (completion) completion(list, hasNext, error);
+                        });
+}

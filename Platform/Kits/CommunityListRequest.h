@@ -1,0 +1,81 @@
+#pragma once
+// A paged list request of the community service, of one kind with its parameters. The object keeps its paging
+// position (the server's cursor), so screens that share it continue each other's paging.
+//
+// - fetchStoredResult answers what the last first-page answer of the same kind, parameters and community user
+//   left in the kit's cache (empty without one), also without a network.
+// - fetchFirstPage starts over; fetchNextPage continues after the last page answered. A page holds at most the
+//   count asked (and never more than the service's page size); hasNextPage is the only paging signal.
+// - Every answer comes once, on the main run loop, after the call returned. Records come from the kit's identity
+//   map: one object per id.
+
+#include "Foundation/NSError.h"
+#include "Kits/CommunityLocation.h"
+#include "Kits/CommunityRecord.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CommunityListRequest : public std::enable_shared_from_this<CommunityListRequest> {
+public:
+  enum class Kind : int {
+    AllTopics,
+    TopicFeeds,
+    OneFeed,
+    FeedComments,
+    FeedLikes,
+    CommentsReceived,
+    CommentsSent,
+    LikesReceived,
+    NearbyFeeds,
+    RecommendedUsers,
+    RecommendedTopics,
+  };
+  enum class CommentOrder : int { Default = 0, Newest = 1, Oldest = 2, MostLiked = 3 };
+
+  using StoredCompletion = std::function<void(const CommunityList& list, const NSError& error)>;
+  using PageCompletion = std::function<void(const CommunityList& list, bool hasNextPage, const NSError& error)>;
+
+  static std::shared_ptr<CommunityListRequest> allTopics(qint64 count);
+  static std::shared_ptr<CommunityListRequest> topicFeeds(const QString& topicId, qint64 count, int order,
+                                                          bool reverse);
+  // `extra` carries "feed_id" and "comment_id" of a push that opens the post.
+  static std::shared_ptr<CommunityListRequest> oneFeed(const QString& feedId, const QJsonObject& extra = {});
+  static std::shared_ptr<CommunityListRequest> feedComments(const QString& feedId, CommentOrder order,
+                                                            qint64 count);
+  static std::shared_ptr<CommunityListRequest> feedLikes(const QString& feedId, qint64 count);
+  static std::shared_ptr<CommunityListRequest> commentsReceived(qint64 count);
+  static std::shared_ptr<CommunityListRequest> commentsSent(qint64 count);
+  static std::shared_ptr<CommunityListRequest> likesReceived(qint64 count);
+  static std::shared_ptr<CommunityListRequest> nearbyFeeds(const CommunityLocation& location, qint64 count);
+  static std::shared_ptr<CommunityListRequest> recommendedUsers(qint64 count);
+  static std::shared_ptr<CommunityListRequest> recommendedTopics(qint64 count);
+
+  CommunityListRequest(const CommunityListRequest&) = delete;
+  CommunityListRequest& operator=(const CommunityListRequest&) = delete;
+
+  Kind kind() const { return kind_; }
+  qint64 count() const { return count_; }
+  const QJsonObject& parameters() const { return parameters_; }
+  bool hasNextPage() const { return hasNextPage_; }
+
+  void fetchStoredResult(StoredCompletion completion);
+  void fetchFirstPage(PageCompletion completion);
+  void fetchNextPage(PageCompletion completion);
+
+  // The key of this request's stored results: kind and parameters (the community user is added by the cache).
+  QString storageKey() const;
+
+private:
+  CommunityListRequest(Kind kind, qint64 count, QJsonObject parameters);
+  static std::shared_ptr<CommunityListRequest> make(Kind kind, qint64 count, QJsonObject parameters);
+  void fetchPage(const QString& cursor, PageCompletion completion);
+
+  Kind kind_ = Kind::AllTopics;
+  qint64 count_ = 20;
+  QJsonObject parameters_;
+  QString cursor_;
+  bool hasNextPage_ = false;
+};

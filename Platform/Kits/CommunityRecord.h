@@ -1,0 +1,24 @@
+#pragma once
+// What a list request answers: one record of the kinds the service lists, shared with the kit's identity map.
+
+#include "Kits/CommunityComment.h"
+#include "Kits/CommunityFeed.h"
+#include "Kits/CommunityLike.h"
+#include "Kits/CommunityTopic.h"
+#include "Kits/CommunityUser.h"
+
+#include <QList>
+#include <variant>
+
+using CommunityRecord =
+    std::variant<CommunityFeedRef, CommunityTopicRef, CommunityCommentRef, CommunityLikeRef, CommunityUserRef>;
+using CommunityList = QList<CommunityRecord>;
+
+// The records of one kind in a list, in order (null for none).
+template <typename Ref>
+QList<Ref> communityRecordsOf(const CommunityList& list) {
+  QList<Ref> records;
+  for (const CommunityRecord& record : list)
+    if (const Ref* ref = std::get_if<Ref>(&record)) records.append(*ref);
+  return records;
+}

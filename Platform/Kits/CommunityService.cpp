@@ -1,0 +1,75 @@
+#include "Kits/CommunityService.h"
+
+#include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
+#include "Kits/CommunityActions.h"
+#include "Kits/CommunityError.h"
+#include "Kits/CommunityKit.h"
+#include "Kits/CommunitySession.h"
+#include "Network/HTTPClient.h"
+
+void CommunityService::get(const QString& route, const QJsonObject& query, Answer answer) {
+  send(false, route, query, std::move(answer));
+}
+
+void CommunityService::post(const QString& route, const QJsonObject& body, Answer answer) {
+  send(true, route, body, std::move(answer));
+}
+
+void CommunityService::refuse(const NSError& error, Answer answer) {
+  RunLoop::main().post([error, answer = std::move(answer)] {
+    if (answer) answer({}, error);
+  });
+}
+
+NSError CommunityService::envelopeError(const QJsonValue& reply) {
+  if (!reply.isObject())
+    return NSError::withDescription(NSURLErrorDomain, NSURLErrorCannotParseResponse,
+                                    QStringLiteral("community answer is no object"));
+  const QJsonObject envelope = reply.toObject();
+  const int code = jsonInt(envelope, u"err_code");
+  if (code == 0) return {};
+  return NSError::withDescription(CommunityErrorDomain, code, jsonString(envelope, u"err_msg"));
+}
+
+void CommunityService::send(bool isPost, const QString& route, const QJsonObject& parameters, Answer answer) {
+  const QUrl base = CommunityKit::serviceBaseURL();
+  if (!base.isValid() || base.isEmpty()) {
+    refuse(NSError::withDescription(NSURLErrorDomain, NSURLErrorBadURL, QStringLiteral("no community service")),
+           std::move(answer));
+    return;
+  }
+  auto client = HTTPClient::manager();
+  const QString token = CommunitySession::sharedSession().sessionToken_;
+  if (!token.isEmpty()) client->setValue(token, kTokenHeaderField);
+  const QString url = base.toString() + route;
+  auto shared = std::make_shared<Answer>(std::move(answer));
+  HTTPClient::Success success = [route, shared](const QJsonValue& reply, const HTTPResponse&) {
+    const NSError error = envelopeError(reply);
+    if (!error.isNull()) handleError(error);
+    if (CommunityKit::logEnabled() && !error.isNull())
+      CommunityKit::log(QStringLiteral("Community: %1 answered %2").arg(route).arg(error.code()));
+    if (*shared) (*shared)(error.isNull() ? reply.toObject().value(u"data") : QJsonValue(), error);
+  };
+  HTTPClient::Failure failure = [route, shared](const NSError& error, const HTTPResponse&) {
+    if (CommunityKit::logEnabled()) CommunityKit::log(QStringLiteral("Community: %1 failed").arg(route));
+    if (*shared) (*shared)({}, error);
+  };
+  if (isPost) {
+    client->setRequestSerialization(HTTPClient::RequestSerialization::JSON);
+    client->POST(url, parameters, std::move(success), std::move(failure));
+  } else {
+    client->GET(url, parameters.isEmpty() ? std::nullopt : std::optional<QJsonObject>(parameters),
+                std::move(success), std::move(failure));
+  }
+}
+
+void CommunityService::handleError(const NSError& error) {
+  if (CommunityError::is(error, CommunityErrorCode::CommunityClosed)) {
+    CommunitySession::sharedSession().logout();
+    NotificationCenter::defaultCenter().postNotificationName(CommunityActions::kTaviCommunityInvalidErrorNotification);
+  } else if (CommunityError::is(error, CommunityErrorCode::InvalidSession)) {
+    CommunitySession::sharedSession().logout();
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The community kit's transport: GET and POST of the service's JSON routes under CommunityKit::serviceBaseURL(),
+// with the session token in the "X-Community-Token" header field (never in a URL or a log). Every answer has the
+// form {"err_code", "err_msg", "data"}; the callback gets "data" or an error, once, on the main run loop, after the
+// call returned. A 70017 answer posts "kTaviCommunityInvalidErrorNotification" and logs the session out, as does
+// 10005 (the service no longer knows the token). Network failures keep their NSURLErrorDomain errors.
+
+#include "Foundation/NSError.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <functional>
+
+class CommunityService {
+public:
+  using Answer = std::function<void(const QJsonValue& data, const NSError& error)>;
+
+  static inline const QString kTokenHeaderField = QStringLiteral("X-Community-Token");
+
+  CommunityService() = delete;
+
+  // `query` values are escaped into the URL's query.
+  static void get(const QString& route, const QJsonObject& query, Answer answer);
+  static void post(const QString& route, const QJsonObject& body, Answer answer);
+  // Answers `error` on the main run loop without sending anything.
+  static void refuse(const NSError& error, Answer answer);
+
+  // The error of an answer's envelope (null for err_code 0), or of a reply that is no envelope.
+  static NSError envelopeError(const QJsonValue& reply);
+
+private:
+  static void send(bool isPost, const QString& route, const QJsonObject& parameters, Answer answer);
+  static void handleError(const NSError& error);
+};

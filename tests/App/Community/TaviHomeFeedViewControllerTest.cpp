@@ -1,0 +1,237 @@
+#include "Community/Feeds/TaviFilterTopicsViewCell.h"
+#include "Community/Feeds/TaviHomeFeedViewController.h"
+#include "Community/Feeds/TaviImageView.h"
+#include "Community/Feeds/TaviNavigationController.h"
+
+#include "CommunityScreenFixture.h"
+#include "ScreenDriver.h"
+#include "Shell/ShellTestFixture.h"
+
+#include "Other/VLCustomButton.h"
+#include "Account/VLCustomTextField.h"
+#include "Account/VLLoginView.h"
+#include "Account/VL_RegisterAndLoginViewController.h"
+#include "Kits/CommunityKit.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLLoginSingle.h"
+#include "Shell/rootViewController.h"
+#include "UIKit/ProgressHUD.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITabBarController.h"
+#include "UIKit/UITableView.h"
+#include "UIKit/UITextField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kTopicTab = 1;
+const QString kRelogin = QStringLiteral("USER_RELOGIN_SUCCEED");
+
+class TaviHomeFeedViewControllerTest : public ShellTestFixture {
+protected:
+  void TearDown() override {
+    server().community()->clearForcedCodes();
+    UIApplication::sharedApplication().setInCall(false);
+    VLCommonSingleValueModel::newinstance()->isFinishLaunching = false;
+    ShellTestFixture::TearDown();
+  }
+
+  // The "话题" tab of the program at its second launch (the first shows the guide), shown, once its first topic
+  // answer arrived.
+  std::shared_ptr<TaviHomeFeedViewController> showTopicTab() {
+    launch();
+    terminateProcess();
+    root_ = launch()->rootVC();
+    if (!root_) return nullptr;
+    rootTabs()->setSelectedIndex(kTopicTab);
+    auto navigation = std::dynamic_pointer_cast<UINavigationController>(rootTabs()->selectedViewController());
+    auto tab = std::dynamic_pointer_cast<TaviHomeFeedViewController>(navigation->viewControllers().front());
+    if (!tab) return nullptr;
+    RunLoop::main().runUntil([&] { return !tab->dataSource().isEmpty(); });
+    RunLoop::main().runFor(1);
+    return tab;
+  }
+
+  // Leaves the tab and comes back: the appearance work runs again.
+  void reappear() {
+    auto tabs = rootTabs();
+    tabs->setSelectedIndex(0);
+    RunLoop::main().runFor(1);
+    tabs->setSelectedIndex(kTopicTab);
+    settle();
+  }
+
+  // Lets the requests of an appearance be answered.
+  static void settle() {
+    RunLoop::main().runUntil([] { return false; }, 3.0);
+  }
+
+  std::shared_ptr<UITabBarController> rootTabs() const { return root_->rootTabBarController(); }
+
+  static void appLogIn() {
+    auto login = VLLoginSingle::newinstance();
+    login->isLogined = true;
+    login->userID = CommunityScreenFixture::kSampleUser;
+    login->userName = QStringLiteral("小薇");
+  }
+
+  // The login screen the tab presented, if it shows.
+  std::shared_ptr<VL_RegisterAndLoginViewController> presentedLogin() const {
+    for (auto shown = root_->presentedViewController(); shown; shown = shown->presentedViewController())
+      if (auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(shown)) return login;
+    return nullptr;
+  }
+
+  std::shared_ptr<rootViewController> root_;
+};
+
+TEST_F(TaviHomeFeedViewControllerTest, TheProgramsEntryPointsMakeTheTabRoot) {
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  EXPECT_TRUE(std::dynamic_pointer_cast<TaviHomeFeedViewController>(CommunityKit::feedsViewController()));
+}
+
+TEST_F(TaviHomeFeedViewControllerTest, TopicsFillRowsOfTheirOwnHeightAndAFailureEmptiesThem) {
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  ASSERT_FALSE(tab->dataSource().isEmpty());
+  EXPECT_EQ(ProgressHUD::HUDForView(tab->view()), nullptr) << "the loading overlay is gone";
+  auto table = tab->tableView();
+  EXPECT_EQ(table->numberOfRowsInSection(0), tab->dataSource().size());
+  auto cell =
+      std::dynamic_pointer_cast<TaviFilterTopicsViewCell>(tab->cellForRowAtIndexPath(*table, NSIndexPath(0, 0)));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->topic(), tab->dataSource().front());
+  EXPECT_DOUBLE_EQ(*tab->heightForRowAtIndexPath(*table, NSIndexPath(0, 0)), cell->frame().height());
+
+  server().community()->setForcedCode(QStringLiteral("/topics"), 50001);
+  reappear();
+  RunLoop::main().runUntil([&] { return tab->dataSource().isEmpty(); });
+  EXPECT_TRUE(tab->dataSource().isEmpty());
+  EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(TaviHomeFeedViewControllerTest, TapsNeedTheApplicationLoginAndACommunityUid) {
+  struct Case {
+    const char* name;
+    bool appLoggedIn;
+    bool communityLoggedIn;
+    bool presentsLogin;
+  };
+  const Case cases[] = {
+      {"logged out", false, false, true},
+      {"community login not finished", true, false, true},
+      {"both", true, true, false},
+  };
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.appLoggedIn) appLogIn();
+    if (c.communityLoggedIn) CommunityScreenFixture::communityLogin();
+    for (int target = 0; target < 2; ++target) {
+      if (target == 0) {
+        tab->didSelectRowAtIndexPath(*tab->tableView(), NSIndexPath(0, 0));
+      } else {
+        tab->pushIntoTopicMessage();
+      }
+      RunLoop::main().runFor(1);
+      auto login = presentedLogin();
+      EXPECT_EQ(login != nullptr, c.presentsLogin);
+      if (login) {
+        login->dismissViewControllerAnimated(false);
+        RunLoop::main().runFor(1);
+      }
+    }
+  }
+}
+
+TEST_F(TaviHomeFeedViewControllerTest, TheDotFollowsTheUnreadNumbersAndAFailureKeepsIt) {
+  struct Case {
+    const char* name;
+    int comments;
+    int likes;
+    int forcedCode;  // 0: the configuration answers
+    bool dotShown;
+  };
+  const Case cases[] = {
+      {"likes only", 0, 3, 0, true},
+      {"comments", 2, 0, 0, true},
+      {"none", 0, 0, 0, false},
+      {"comments again", 2, 0, 0, true},
+      {"failure keeps the dot", 0, 0, 50001, true},
+  };
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  appLogIn();
+  CommunityScreenFixture::communityLogin();
+  const QString uid = CommunitySession::sharedSession().uid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().community()->setUnread(uid, c.comments, c.likes);
+    server().community()->setForcedCode(QStringLiteral("/config"), c.forcedCode);
+    reappear();
+    EXPECT_EQ(!tab->unreadSign()->isHidden(), c.dotShown);
+    if (c.forcedCode == 0) {
+      EXPECT_EQ(tab->commentSign().toInt(), c.comments);
+      EXPECT_EQ(tab->thumbUpSign().toInt(), c.likes);
+    } else {
+      EXPECT_EQ(tab->commentSign().toInt(), 2) << "the last answer's values stay";
+    }
+  }
+}
+
+TEST_F(TaviHomeFeedViewControllerTest, TableHeightFollowsTheStatusBar) {
+  struct Case {
+    bool finishLaunching;
+    bool inCall;
+    double shorter;
+  };
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  const double height = UIScreen::mainScreen().bounds().height();
+  for (const Case& c : {Case{true, true, 80}, Case{true, false, 60}, Case{false, true, 60}, Case{false, false, 40}}) {
+    SCOPED_TRACE(c.shorter);
+    VLCommonSingleValueModel::newinstance()->isFinishLaunching = c.finishLaunching;
+    UIApplication::sharedApplication().setInCall(c.inCall);
+    tab->DidChangeStatusBarFrame();
+    EXPECT_DOUBLE_EQ(tab->tableView()->frame().height(), height - c.shorter);
+  }
+}
+
+TEST_F(TaviHomeFeedViewControllerTest, TheRootNeverStartsAPopGesture) {
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  auto navigation = tab->navigationController();
+  auto gesture = navigation->interactivePopGestureRecognizer();
+  EXPECT_EQ(gesture->delegate(), std::static_pointer_cast<UIGestureRecognizerDelegate>(tab));
+  EXPECT_FALSE(tab->gestureRecognizerShouldBegin(*gesture));
+  navigation->pushViewController(std::make_shared<UIViewController>(), false);
+  EXPECT_TRUE(tab->gestureRecognizerShouldBegin(*gesture));
+}
+
+TEST_F(TaviHomeFeedViewControllerTest, ALoginFromTheTabIsAnnouncedOnce) {
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  tab->didSelectRowAtIndexPath(*tab->tableView(), NSIndexPath(0, 0));
+  RunLoop::main().runFor(1);
+  auto login = presentedLogin();
+  ASSERT_TRUE(login);
+  resetPosted();
+  login->loginView()->userName()->setText(AccountRoutes::kSamplePhone);
+  login->loginView()->password()->setText(AccountRoutes::kSamplePassword);
+  login->loginView()->loginButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  ASSERT_TRUE(waitForPosted(kRelogin));
+  RunLoop::main().runFor(2);
+  EXPECT_EQ(posted(kRelogin), 1);
+  EXPECT_EQ(presentedLogin(), nullptr);
+  EXPECT_TRUE(VLLoginSingle::newinstance()->isLogined);
+  RunLoop::main().runUntil([] { return !CommunitySession::sharedSession().uid().isEmpty(); });
+  EXPECT_FALSE(CommunitySession::sharedSession().uid().isEmpty()) << "the login screen logged into the community";
+}
+
+}  // namespace

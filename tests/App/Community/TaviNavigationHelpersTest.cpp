@@ -1,0 +1,165 @@
+#include "Community/Feeds/TaviAddition.h"
+#include "Community/Feeds/TaviBarButtonItem.h"
+#include "Community/Feeds/TaviButton.h"
+#include "Community/Feeds/TaviBundleImage.h"
+#include "Community/Feeds/TaviNavigationController.h"
+#include "Community/Feeds/TaviViewController.h"
+
+#include "AlertDriver.h"
+#include "CommunityScreenFixture.h"
+#include "ScreenDriver.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Kits/CommunityActions.h"
+#include "Kits/CommunitySession.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationItem.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The bar item's button, when the item is a community one.
+std::shared_ptr<TaviButton> leftButton(UIViewController& controller) {
+  auto item = controller.navigationItem()->leftBarButtonItem();
+  return item ? std::dynamic_pointer_cast<TaviButton>(item->customView()) : nullptr;
+}
+
+TEST(TaviButton, PressedPartnerOfABundlePicture) {
+  struct Case {
+    QString name;
+    QString partner;
+  };
+  for (const Case& c : {Case{"Backx", "Back+x"}, Case{"Back+x", "Back"}, Case{"male", ""}, Case{"x", "+x"}}) {
+    SCOPED_TRACE(c.name.toStdString());
+    EXPECT_EQ(TaviButton::partnerImageName(c.name), c.partner);
+  }
+  auto back = TaviButton::initWithNormalImageName(QStringLiteral("Backx"), [](UIControl&) {});
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->backgroundImageForState(UIControlState::Normal), taviBundleImage(QStringLiteral("Backx")));
+  EXPECT_EQ(back->backgroundImageForState(UIControlState::Highlighted), taviBundleImage(QStringLiteral("Back+x")));
+  EXPECT_EQ(back->frame().size(), taviBundleImage(QStringLiteral("Backx"))->size());
+  // "Back" is not in the bundle: the pressed button keeps the normal picture.
+  auto pressed = TaviButton::initWithNormalImageName(QStringLiteral("Back+x"), [](UIControl&) {});
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(pressed->backgroundImageForState(UIControlState::Highlighted), taviBundleImage(QStringLiteral("Back+x")));
+}
+
+TEST(TaviButton, NoButtonOrItemWithoutNameTitleOrPicture) {
+  EXPECT_FALSE(TaviButton::initWithNormalImageName(QString(), [](UIControl&) {}));
+  EXPECT_FALSE(TaviButton::initWithNormalImageName(QStringLiteral("no-such-picture"), [](UIControl&) {}));
+  EXPECT_FALSE(TaviBarButtonItem::initWithTitle(QString(), {}));
+  EXPECT_FALSE(TaviBarButtonItem::initWithNormalImageName(QStringLiteral("no-such-picture"), {}));
+  auto controller = std::make_shared<UIViewController>();
+  setRightButtonWithImageName(*controller, QStringLiteral("no-such-picture"), {});
+  EXPECT_EQ(controller->navigationItem()->rightBarButtonItem(), nullptr);
+}
+
+TEST(TaviAddition, GoBackPopsAPushedScreenAndDismissesAPresentedRoot) {
+  ScreenDriver screen;
+  auto root = std::make_shared<UIViewController>();
+  auto navigation = std::make_shared<UINavigationController>(root);
+  screen.show(navigation);
+  auto pushed = std::make_shared<UIViewController>();
+  navigation->pushViewController(pushed, false);
+  screen.runFor(1);
+  goBack(*pushed);
+  screen.runFor(1);
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+
+  auto presentedRoot = std::make_shared<UIViewController>();
+  auto presented = std::make_shared<TaviNavigationController>(presentedRoot);
+  root->presentViewController(presented, false);
+  screen.runFor(1);
+  ASSERT_EQ(navigation->presentedViewController(), presented);
+  goBack(*presentedRoot);
+  screen.runFor(1);
+  EXPECT_EQ(navigation->presentedViewController(), nullptr);
+}
+
+TEST(TaviAddition, BackPictureOnlyOnTheRootOfAStackAndItsTapDismisses) {
+  ScreenDriver screen;
+  auto root = std::make_shared<UIViewController>();
+  auto navigation = std::make_shared<UINavigationController>(root);
+  screen.show(navigation);
+  auto pushed = std::make_shared<UIViewController>();
+  navigation->pushViewController(pushed, false);
+  screen.runFor(1);
+  setBackButtonWithImage(*pushed);
+  setBackButtonWithTitle(*pushed, QStringLiteral("返回"));
+  EXPECT_EQ(pushed->navigationItem()->leftBarButtonItem(), nullptr);
+
+  auto presentedRoot = std::make_shared<UIViewController>();
+  auto presented = std::make_shared<TaviNavigationController>(presentedRoot);
+  pushed->presentViewController(presented, false);
+  setBackButtonWithImage(*presentedRoot);
+  screen.runFor(1);
+  auto button = leftButton(*presentedRoot);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->frame().size(), CGSize(20, 20));
+  screen.tap(button.get());
+  screen.runFor(1);
+  EXPECT_EQ(navigation->presentedViewController(), nullptr);
+  EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+TEST(TaviAddition, TitleItemsAndTheirActions) {
+  auto controller = std::make_shared<UIViewController>();
+  int left = 0;
+  setLeftButtonWithTitle(*controller, QStringLiteral("取消"), [&] { ++left; });
+  auto button = leftButton(*controller);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->frame().size(), CGSize(40, 35));
+  EXPECT_EQ(button->titleForState(UIControlState::Normal), QStringLiteral("取消"));
+  button->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  EXPECT_EQ(left, 1);
+}
+
+TEST(TaviAddition, TwoTipsShareOneLabel) {
+  ScreenDriver screen;
+  auto controller = std::make_shared<UIViewController>();
+  screen.show(controller);
+  showTipLableFromTopWithTitle(*controller, QStringLiteral("已刷新"));
+  screen.runFor(0.6);
+  auto labels = screen.findAll<UILabel>([](const UILabel& label) { return label.text() == "已刷新"; });
+  ASSERT_EQ(labels.size(), 1u);
+  screen.runFor(2);
+  showTipLableFromTopWithTitle(*controller, QStringLiteral("再次刷新"));
+  screen.runFor(0.6);
+  EXPECT_TRUE(screen.findAll<UILabel>([](const UILabel& label) { return label.text() == "已刷新"; }).empty());
+  EXPECT_EQ(screen.findAll<UILabel>([](const UILabel& label) { return label.text() == "再次刷新"; }).size(), 1u);
+}
+
+class ClosableScreen : public TaviViewController {};
+
+class TaviViewControllerTest : public CommunityScreenFixture {};
+
+TEST_F(TaviViewControllerTest, CommunityClosedLogsOutGoesToTheRootAndSaysSoOnce) {
+  ScreenDriver screen;
+  auto root = std::make_shared<UIViewController>();
+  auto navigation = std::make_shared<UINavigationController>(root);
+  screen.show(navigation);
+  auto hidden = std::make_shared<ClosableScreen>();
+  auto visible = std::make_shared<ClosableScreen>();
+  navigation->pushViewController(hidden, false);
+  navigation->pushViewController(visible, false);
+  screen.runFor(1);
+  communityLogin();
+
+  NotificationCenter::defaultCenter().postNotificationName(CommunityActions::kTaviCommunityInvalidErrorNotification);
+  screen.runFor(1);
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+  EXPECT_TRUE(CommunitySession::sharedSession().uid().isEmpty());
+  ASSERT_TRUE(AlertDriver::isShowing());
+  EXPECT_EQ(AlertDriver::title(), QString());
+  EXPECT_EQ(AlertDriver::message(), TaviViewController::communityClosedMessage);
+  EXPECT_EQ(AlertDriver::buttonTitles(), QStringList{"好"});
+  ASSERT_TRUE(AlertDriver::pressButton(QStringLiteral("好")));
+
+  NotificationCenter::defaultCenter().postNotificationName(CommunityActions::kTaviCommunityInvalidErrorNotification);
+  screen.runFor(1);
+  EXPECT_FALSE(AlertDriver::isShowing());
+}
+
+}  // namespace

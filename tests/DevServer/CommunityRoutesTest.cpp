@@ -1,0 +1,99 @@
+// The community routes as a client meets them: who acts comes from the session token only, an unknown token is
+// 10005, and malformed input gets a code, never a crash.
+#include "AccountStore.h"
+#include "CommunityStore.h"
+#include "DevServer.h"
+#include "DevServerFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CommunityRoutesTest : public DevServerFixture {
+protected:
+  static QJsonObject ask(const QString& method, const QString& route, const QByteArray& body = {},
+                         const QByteArray& token = {}, const QString& query = {}) {
+    DevServerRequest request;
+    request.method = method;
+    request.path = "/community" + route;
+    request.query = query;
+    request.body = body;
+    if (!token.isEmpty()) request.headers.append({"X-Community-Token", token});
+    return QJsonDocument::fromJson(server().answer(request).body).object();
+  }
+  static QByteArray loginToken(qint64 userId) {
+    const QJsonObject body{{"platform_type", 15},
+                           {"usid", QString::number(userId)},
+                           {"name", "x"},
+                           {"token", server().accounts()->issueToken(userId)}};
+    const QJsonObject answer = ask("POST", "/user/login", QJsonDocument(body).toJson());
+    return answer.value("data").toObject().value("session_token").toString().toLatin1();
+  }
+};
+
+}  // namespace
+
+TEST_F(CommunityRoutesTest, AnActionNamingAnotherUserActsAsTheTokensUser) {
+  const QByteArray token = loginToken(1102);
+  ASSERT_FALSE(token.isEmpty());
+  const QJsonObject answer = ask("POST", "/feed/comment",
+                                 R"({"feed_id":"f5","content":"冒名","uid":"u1001","creator":"u1001"})", token);
+  ASSERT_EQ(answer.value("err_code").toInt(), 0);
+  EXPECT_EQ(answer["data"]["comment"]["creator"]["uid"].toString(), "u1102");
+}
+
+TEST_F(CommunityRoutesTest, TokensAndBodiesTheServiceDoesNotKnowGetCodes) {
+  const QByteArray token = loginToken(1103);
+  struct Case {
+    const char* name;
+    QString method;
+    QString route;
+    QByteArray body;
+    QByteArray token;
+    QString query;
+    int code;
+  } cases[] = {
+      {"unknown token read", "GET", "/config", {}, "feedface", {}, 10005},
+      {"unknown token action", "POST", "/feed/like", R"({"feed_id":"f1","like":true})", "feedface", {}, 10005},
+      {"no token action", "POST", "/feed/like", R"({"feed_id":"f1","like":true})", {}, {}, 10003},
+      {"body no object", "POST", "/feed/like", "[1,2]", token, {}, 50001},
+      {"malformed body", "POST", "/feed/comment", "{\"feed_id\":", token, {}, 50001},
+      {"unknown post", "POST", "/feed/like", R"({"feed_id":"nope","like":true})", token, {}, 20002},
+      {"not finite place", "GET", "/feeds/nearby", {}, token, "longitude=nan&latitude=1", 50001},
+      {"huge count", "GET", "/topics", {}, token, "count=99999999999999999999", 0},
+      {"cursor past the end", "GET", "/topics", {}, token, "cursor=99999&count=5", 0},
+      {"negative cursor", "GET", "/topics", {}, token, "cursor=-3", 0},
+      {"portrait no picture", "POST", "/user/update", R"({"portrait":"bm90IGFuIGltYWdl"})", token, {}, 50002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ask(c.method, c.route, c.body, c.token, c.query).value("err_code").toInt(-1), c.code);
+  }
+}
+
+TEST_F(CommunityRoutesTest, TheSwitchMakesOneRouteAnswerACodeUntilCleared) {
+  const QByteArray token = loginToken(1104);
+  ask("POST", "/test/force", R"({"route":"/topics","code":70017})");
+  EXPECT_EQ(ask("GET", "/topics", {}, token).value("err_code").toInt(), 70017);
+  EXPECT_EQ(ask("GET", "/config", {}, token).value("err_code").toInt(), 0);
+  ask("POST", "/test/force", R"({"route":"/topics","code":0})");
+  EXPECT_EQ(ask("GET", "/topics", {}, token).value("err_code").toInt(), 0);
+}
+
+TEST_F(CommunityRoutesTest, TheSampleHoldsDeletedPinnedForwardedAndPlacedPosts) {
+  const QJsonArray posts = ask("GET", "/topics", {}, {}, "count=50").value("data")["items"].toArray();
+  EXPECT_EQ(posts.size(), 6);
+  const QJsonObject deleted = ask("GET", "/feed", {}, {}, "feed_id=f8")["data"]["items"][0].toObject();
+  EXPECT_EQ(deleted.value("status").toInt(), 2);
+  EXPECT_TRUE(deleted.value("content").toString().isEmpty());
+  EXPECT_TRUE(deleted.value("image_urls").toArray().isEmpty());
+  const QJsonObject forward = ask("GET", "/feed", {}, {}, "feed_id=f21")["data"]["items"][0].toObject();
+  EXPECT_EQ(forward["origin_feed"]["id"].toString(), "f8");
+  const QJsonObject pinned = ask("GET", "/feed", {}, {}, "feed_id=f40")["data"]["items"][0].toObject();
+  EXPECT_TRUE(pinned.value("is_top").toBool());
+  const QJsonObject placed = ask("GET", "/feed", {}, {}, "feed_id=f3")["data"]["items"][0].toObject();
+  EXPECT_EQ(placed.value("geo_point").toArray().size(), 2);
+}
