@@ -184,7 +184,7 @@ CommunityStore::Result CommunityStore::topicFeeds(const QString& viewer, const Q
   if (!known) return 30002;
   QList<QJsonObject> all;
   for (const QString& id : feedOrder_) {
-    const Feed& feed = feeds_[id];
+    const Feed& feed = *feeds_.constFind(id);  // not [], which copies on a const hash
     if (feed.topics.contains(topicId)) all.append(feedJson(feed, viewer, imageBase));
   }
   if (!reverse) std::reverse(all.begin(), all.end());
@@ -210,7 +210,7 @@ CommunityStore::Result CommunityStore::feedComments(const QString& viewer, const
   if (!feeds_.contains(feedId)) return kFeedNotFound;
   QList<const Comment*> list;
   for (const QString& id : commentOrder_) {
-    const Comment& comment = comments_[id];
+    const Comment& comment = *comments_.constFind(id);
     if (comment.feed == feedId && comment.status < kDeletedStatus) list.append(&comment);
   }
   if (order == 0 || order == 1) std::reverse(list.begin(), list.end());
@@ -244,7 +244,7 @@ CommunityStore::Page CommunityStore::commentsReceived(const QString& viewer, con
   std::lock_guard lock(mutex_);
   QList<QJsonObject> all;
   for (auto it = commentOrder_.crbegin(); it != commentOrder_.crend(); ++it) {
-    const Comment& comment = comments_[*it];
+    const Comment& comment = *comments_.constFind(*it);
     if (comment.creator == viewer || comment.status >= kDeletedStatus) continue;
     const bool onMine = feeds_.value(comment.feed).creator == viewer;
     if (onMine || comment.replyUser == viewer) all.append(commentJson(comment, viewer, imageBase));
@@ -258,7 +258,7 @@ CommunityStore::Page CommunityStore::commentsSent(const QString& viewer, const Q
   std::lock_guard lock(mutex_);
   QList<QJsonObject> all;
   for (auto it = commentOrder_.crbegin(); it != commentOrder_.crend(); ++it) {
-    const Comment& comment = comments_[*it];
+    const Comment& comment = *comments_.constFind(*it);
     if (comment.creator == viewer && comment.status < kDeletedStatus)
       all.append(commentJson(comment, viewer, imageBase));
   }
@@ -287,7 +287,7 @@ CommunityStore::Page CommunityStore::nearbyFeeds(const QString& viewer, double l
   std::lock_guard lock(mutex_);
   QList<std::pair<double, QJsonObject>> near;
   for (const QString& id : feedOrder_) {
-    const Feed& feed = feeds_[id];
+    const Feed& feed = *feeds_.constFind(id);
     if (!feed.place || feed.status >= kDeletedStatus) continue;
     const double distance = metresBetween(longitude, latitude, feed.place->longitude, feed.place->latitude);
     QJsonObject json = feedJson(feed, viewer, imageBase);

@@ -83,17 +83,21 @@ TEST_F(CommunityRoutesTest, TheSwitchMakesOneRouteAnswerACodeUntilCleared) {
   EXPECT_EQ(ask("GET", "/topics", {}, token).value("err_code").toInt(), 0);
 }
 
+static QJsonObject onlyPost(const QJsonObject& answer) {
+  return answer.value("data").toObject().value("items").toArray().at(0).toObject();
+}
+
 TEST_F(CommunityRoutesTest, TheSampleHoldsDeletedPinnedForwardedAndPlacedPosts) {
   const QJsonArray posts = ask("GET", "/topics", {}, {}, "count=50").value("data")["items"].toArray();
   EXPECT_EQ(posts.size(), 6);
-  const QJsonObject deleted = ask("GET", "/feed", {}, {}, "feed_id=f8")["data"]["items"][0].toObject();
+  const QJsonObject deleted = onlyPost(ask("GET", "/feed", {}, {}, "feed_id=f8"));
   EXPECT_EQ(deleted.value("status").toInt(), 2);
   EXPECT_TRUE(deleted.value("content").toString().isEmpty());
   EXPECT_TRUE(deleted.value("image_urls").toArray().isEmpty());
-  const QJsonObject forward = ask("GET", "/feed", {}, {}, "feed_id=f21")["data"]["items"][0].toObject();
-  EXPECT_EQ(forward["origin_feed"]["id"].toString(), "f8");
-  const QJsonObject pinned = ask("GET", "/feed", {}, {}, "feed_id=f40")["data"]["items"][0].toObject();
+  const QJsonObject forward = onlyPost(ask("GET", "/feed", {}, {}, "feed_id=f21"));
+  EXPECT_EQ(forward.value("origin_feed").toObject().value("id").toString(), "f8");
+  const QJsonObject pinned = onlyPost(ask("GET", "/feed", {}, {}, "feed_id=f40"));
   EXPECT_TRUE(pinned.value("is_top").toBool());
-  const QJsonObject placed = ask("GET", "/feed", {}, {}, "feed_id=f3")["data"]["items"][0].toObject();
+  const QJsonObject placed = onlyPost(ask("GET", "/feed", {}, {}, "feed_id=f3"));
   EXPECT_EQ(placed.value("geo_point").toArray().size(), 2);
 }

@@ -38,7 +38,7 @@ TEST_F(CommunityKitTest, EveryListKindAnswersOnceAfterTheCallReturned) {
   for (const auto& request : requests) {
     SCOPED_TRACE(int(request->kind()));
     const PageAnswer answer = firstPage(request);
-    EXPECT_TRUE(answer.error.isNull()) << answer.error.localizedDescription();
+    EXPECT_TRUE(answer.error.isNull()) << answer.error.localizedDescription().toStdString();
     if (request->kind() != Kind::CommentsSent) EXPECT_FALSE(answer.list.isEmpty());
   }
 }
@@ -128,16 +128,18 @@ TEST_F(CommunityKitTest, ALikeRepeatedWhilePendingIsRefusedWithoutSending) {
 
 TEST_F(CommunityKitTest, TheKitsOwnRefusalsSendNothing) {
   const CommunityFeedRef loose = std::make_shared<CommunityFeed>();
+  const CommunityFeedRef f3 = feedWithId("f3");
+  ASSERT_TRUE(f3);
   struct Case {
     const char* name;
     bool loggedIn;
     std::function<void(std::function<void(const NSError&)>)> call;
     int code;
   } cases[] = {
-      {"empty comment", true, [&](auto done) { CommunityActions::commentFeed(feedWithId("f3"), "  ", nullptr, [done](auto&, auto& e) { done(e); }); }, 20007},
+      {"empty comment", true, [&](auto done) { CommunityActions::commentFeed(f3, "  ", nullptr, [done](auto&, auto& e) { done(e); }); }, 20007},
       {"unknown post", true, [&](auto done) { CommunityActions::likeFeed(loose, true, [done](auto&, auto& e) { done(e); }); }, 20002},
       {"no post", true, [&](auto done) { CommunityActions::favouriteFeed(nullptr, true, done); }, 20002},
-      {"logged out", false, [&](auto done) { CommunityActions::likeFeed(feedWithId("f3"), true, [done](auto&, auto& e) { done(e); }); }, 10003},
+      {"logged out", false, [&](auto done) { CommunityActions::likeFeed(f3, true, [done](auto&, auto& e) { done(e); }); }, 10003},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,7 +344,7 @@ TEST_F(CommunityKitTest, AProfileUpdateServesTheUploadedPortrait) {
 
 TEST_F(CommunityKitTest, IdsWithReservedCharactersReachTheirRecord) {
   for (const QString id : {"a/b", "x?feed_id=f1", "100%", "空 格&"}) {
-    SCOPED_TRACE(id);
+    SCOPED_TRACE(id.toStdString());
     CommunityStore::Feed feed;
     feed.id = id;
     feed.creator = "u1001";
