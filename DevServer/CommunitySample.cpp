@@ -144,7 +144,7 @@ void addFeeds(CommunityStore& store) {
     if (i == 12) feed.origin = QStringLiteral("f3");              // a forward
     if (i == 20) feed.origin = QStringLiteral("f8");              // a forward of the deleted post
     if (i == kFeedCount - 1) feed.isTop = true;                   // pinned
-    for (int l = 0; l < (i * 3 + 2) % uids.size(); ++l) feed.likes.append({uids.at((i + l + 1) % uids.size()), feed.createTime});
+    for (int l = 0; l < (i * 3 + 2) % uids.size(); ++l) feed.likes.append({uids.at((i + l + 2) % uids.size()), feed.createTime});
     store.addFeed(feed);
   }
 }

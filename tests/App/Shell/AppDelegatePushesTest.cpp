@@ -8,6 +8,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"
+#include "Other/VLSessionFiles.h"
 #include "Other/VLWebviewInfoModel.h"
 
 #include "Device/SystemSound.h"
@@ -334,7 +335,7 @@ TEST_F(AppDelegatePushesTest, MessagingConnectOutcomesAreLogged) {
   };
   for (const auto& c : cases) {
     // The token of the session record the launch starts with.
-    VLLoginSingle::newinstance()->userToken = "im-token";
+    VLSessionFiles::saveUserToken("im-token");
     c.script();
     launch();
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return log_->contains(c.line); }, 5.0)) << c.line.toStdString();
@@ -343,7 +344,7 @@ TEST_F(AppDelegatePushesTest, MessagingConnectOutcomesAreLogged) {
 }
 
 TEST_F(AppDelegatePushesTest, LoggingInElsewhereShowsTheForcedOfflineAlert) {
-  VLLoginSingle::newinstance()->userToken = "im-token";
+  VLSessionFiles::saveUserToken("im-token");
   MessagingBackend::acceptToken("im-token", "26");
   launch();
   delegate_->Imkit();

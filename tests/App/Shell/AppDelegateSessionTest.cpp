@@ -79,7 +79,8 @@ TEST_F(AppDelegateSessionTest, StoredPhoneLoginLogsInAgainAndArchivesTheLoggedIn
   EXPECT_TRUE(record->isLogined);
   EXPECT_EQ(record->userID, 26);
   EXPECT_EQ(record->userCounter, kPhone);
-  EXPECT_EQ(record->userToken, QStringLiteral("im-token"));
+  EXPECT_EQ(VLSessionFiles::userToken(), QStringLiteral("im-token"));
+  EXPECT_TRUE(record->userToken.isEmpty()) << "the token lives in the keychain, not in the archive";
   EXPECT_EQ(VLCommonSingleValueModel::newinstance()->remainUserName, kPhone);
   EXPECT_TRUE(exists("loginedLoginSingle.data"));
   EXPECT_TRUE(exists("loginedThirdType.data"));
