@@ -14,7 +14,6 @@ namespace {
 
 const QString kServiceDomain = QStringLiteral("CommunityErrorDomain");
 
-// Disabled: the toast does not reach the window of ScreenDriver yet.
 class TaviShowToastTest : public ::testing::Test {
 protected:
   void SetUp() override { screen_.show(std::make_shared<UIViewController>()); }
@@ -29,8 +28,10 @@ protected:
   QString toastText() const {
     UIButton* button = toast();
     if (!button) return {};
+    // The toast's own label, not the button's empty title label.
     for (const auto& subview : button->subviews())
-      if (auto label = std::dynamic_pointer_cast<UILabel>(subview)) return label->text();
+      if (auto label = std::dynamic_pointer_cast<UILabel>(subview); label && !label->text().isEmpty())
+        return label->text();
     return {};
   }
 
@@ -44,7 +45,7 @@ protected:
   ScreenDriver screen_;
 };
 
-TEST_F(TaviShowToastTest, DISABLED_EachOutcomeShowsItsMessageOrNothing) {
+TEST_F(TaviShowToastTest, EachOutcomeShowsItsMessageOrNothing) {
   struct Case {
     const char* name;
     std::function<void()> show;
@@ -83,14 +84,14 @@ TEST_F(TaviShowToastTest, DISABLED_EachOutcomeShowsItsMessageOrNothing) {
   }
 }
 
-TEST_F(TaviShowToastTest, DISABLED_ANewToastReplacesTheShownOne) {
+TEST_F(TaviShowToastTest, ANewToastReplacesTheShownOne) {
   TaviShowToast::fetchFailWithNoticeMessage(QStringLiteral("第一条"));
   TaviShowToast::fetchFailWithNoticeMessage(QStringLiteral("第二条"));
   EXPECT_EQ(toastCount(), 1);
   EXPECT_EQ(toastText(), QStringLiteral("第二条"));
 }
 
-TEST_F(TaviShowToastTest, DISABLED_CommentLengthShowsInTheCentreUntilAnotherToastMovedThemAllToTheBottom) {
+TEST_F(TaviShowToastTest, CommentLengthShowsInTheCentreUntilAnotherToastMovedThemAllToTheBottom) {
   ASSERT_FALSE(UIWindow::windows().empty());
   const CGRect bounds = UIWindow::keyWindow() ? UIWindow::keyWindow()->bounds() : UIWindow::windows().front()->bounds();
   TaviShowToast::commentMoreWord();
@@ -103,14 +104,14 @@ TEST_F(TaviShowToastTest, DISABLED_CommentLengthShowsInTheCentreUntilAnotherToas
   EXPECT_DOUBLE_EQ(toast()->center().x(), bounds.width() / 2);
 }
 
-TEST_F(TaviShowToastTest, DISABLED_ALongTextIsCutToItsBox) {
+TEST_F(TaviShowToastTest, ALongTextIsCutToItsBox) {
   TaviShowToast::fetchFailWithNoticeMessage(QString(400, QChar(0x8BC4)));
   ASSERT_TRUE(toast());
   EXPECT_LE(toast()->frame().width(), 280 + 40);
   EXPECT_LE(toast()->frame().height(), 60 + 16);
 }
 
-TEST_F(TaviShowToastTest, DISABLED_ToastFadesAfterItsDurationAndLeavesHalfASecondLater) {
+TEST_F(TaviShowToastTest, ToastFadesAfterItsDurationAndLeavesHalfASecondLater) {
   TaviShowToast::showNoMore();
   screen_.runFor(0.99);
   ASSERT_TRUE(toast());
@@ -121,7 +122,7 @@ TEST_F(TaviShowToastTest, DISABLED_ToastFadesAfterItsDurationAndLeavesHalfASecon
   EXPECT_EQ(toast(), nullptr);
 }
 
-TEST_F(TaviShowToastTest, DISABLED_ToastDoesNotFadeWhileTheUserDrags) {
+TEST_F(TaviShowToastTest, ToastDoesNotFadeWhileTheUserDrags) {
   TaviShowToast::showNoMore();
   RunLoop::main().setCurrentMode(RunLoopMode::Tracking);
   screen_.runFor(5);
@@ -132,7 +133,7 @@ TEST_F(TaviShowToastTest, DISABLED_ToastDoesNotFadeWhileTheUserDrags) {
   EXPECT_EQ(toast(), nullptr);
 }
 
-TEST_F(TaviShowToastTest, DISABLED_TouchingTheToastFadesItAtOnce) {
+TEST_F(TaviShowToastTest, TouchingTheToastFadesItAtOnce) {
   TaviShowToast::showNoMore();
   screen_.runFor(0.3);
   screen_.tap(toast());
@@ -140,7 +141,7 @@ TEST_F(TaviShowToastTest, DISABLED_TouchingTheToastFadesItAtOnce) {
   EXPECT_EQ(toast(), nullptr);
 }
 
-TEST_F(TaviShowToastTest, DISABLED_HiddenSettingsShowNothing) {
+TEST_F(TaviShowToastTest, HiddenSettingsShowNothing) {
   auto toastObject = TaviiToast::makeText(QStringLiteral("看不见"));
   toastObject->theSettings()->setHidden(true);
   toastObject->show();
