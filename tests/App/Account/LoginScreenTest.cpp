@@ -75,8 +75,9 @@ TEST_F(LoginScreenTest, ARefusalShowsTheMessageOfItsErrorTypeAndKeepsTheTexts) {
     server().setOverride(kLoginPath, DevServerReply::json(QJsonObject{{"userId", -1}, {"errorType", errorType}}));
     auto screen = open();
     logIn(*screen, AccountRoutes::kSamplePhone, QStringLiteral("wrongpass"));
-    RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(QString::fromUtf8(message)); });
-    EXPECT_TRUE(toasts(*screen->view()).contains(QString::fromUtf8(message))) << errorType;
+    const QString expected = QString::fromUtf8(message);
+    RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(expected); });
+    EXPECT_TRUE(toasts(*screen->view()).contains(expected)) << errorType;
     EXPECT_FALSE(screen->requestGuardRunning());
     EXPECT_FALSE(loggedIn());
     EXPECT_EQ(screen->loginView()->password()->text(), QStringLiteral("wrongpass"));

@@ -8,6 +8,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/ProgressHUD.h"
+#include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"

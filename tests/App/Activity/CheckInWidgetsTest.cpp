@@ -11,6 +11,7 @@
 #include "ScreenDriver.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UIViewController.h"
 
 #include <gtest/gtest.h>
 

@@ -178,8 +178,9 @@ TEST_F(CyclingCheckInTest, ARefusedOrFailedCheckInKeepsTheTextAndTheRecord) {
     const int before = launches();
     type(QStringLiteral("20"));
     screen_->submit();
-    RunLoop::main().runUntil([&] { return toasts().contains(message); }, 5);
-    EXPECT_TRUE(toasts().contains(message));
+    const QString expected = message;
+    RunLoop::main().runUntil([&] { return toasts().contains(expected); }, 5);
+    EXPECT_TRUE(toasts().contains(expected));
     EXPECT_EQ(launches(), before + 1);
     EXPECT_EQ(screen_->cyclingView()->inputMyMileageTextField()->text(), QStringLiteral("20"));
     EXPECT_EQ(screen_->vorlaAddActivityModel().currMileNumber, 10);

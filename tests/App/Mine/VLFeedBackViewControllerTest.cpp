@@ -164,7 +164,8 @@ TEST_F(VLFeedBackViewControllerTest, ARefusalOrAFailureKeepsTheForm) {
   for (const auto& [reply, toast] : cases) {
     server().setOverride(kFeedbackPath, reply);
     form->submit();
-    RunLoop::main().runUntil([&] { return toasts(*form->view()).contains(toast); }, 5);
+    const QString expected = toast;
+    RunLoop::main().runUntil([&] { return toasts(*form->view()).contains(expected); }, 5);
     EXPECT_TRUE(toasts(*form->view()).contains(toast)) << toast.toStdString();
     driver_.runFor(2);
     EXPECT_EQ(top(), form);
