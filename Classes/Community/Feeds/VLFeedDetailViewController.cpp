@@ -6,6 +6,8 @@
 #include "VLTopicFeedDetailHeadView.h"
 #include "VLTopicFeedViewController.h"
 
+#include "VLUnderBarInset.h"
+
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
@@ -72,6 +74,7 @@ void VLFeedDetailViewController::viewDidLoad() {
   header->setAutomaticallyChangeAlpha(true);
   tableView_->setRefreshHeader(header);
   view()->addSubview(tableView_);
+  VLUnderBarInset::apply(*this, *tableView_);
   editCommentView();
   loadData();
 

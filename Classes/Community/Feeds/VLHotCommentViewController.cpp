@@ -5,6 +5,8 @@
 #include "VLTopicFeedRanking.h"
 #include "VLTopicFeedTableViewCell.h"
 
+#include "VLUnderBarInset.h"
+
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
 #include "Other/VLFontScale.h"
@@ -42,6 +44,7 @@ void VLHotCommentViewController::viewDidLoad() {
   header->setAutomaticallyChangeAlpha(true);
   tableView_->setRefreshHeader(header);
   view()->addSubview(tableView_);
+  VLUnderBarInset::apply(*this, *tableView_);
 }
 
 void VLHotCommentViewController::createNavigationView() {

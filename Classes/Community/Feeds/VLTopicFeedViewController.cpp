@@ -11,6 +11,8 @@
 #include "VLTopicMessage.h"
 #include "VLUnreadMessageIcon.h"
 
+#include "VLUnderBarInset.h"
+
 #include "Foundation/Bundle.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
@@ -102,6 +104,7 @@ void VLTopicFeedViewController::createTableView() {
   header->setAutomaticallyChangeAlpha(true);
   tableView_->setRefreshHeader(header);
   view()->addSubview(tableView_);
+  VLUnderBarInset::apply(*this, *tableView_);
 }
 
 std::shared_ptr<UIView> VLTopicFeedViewController::tableHeadView() {

@@ -5,6 +5,8 @@
 #include "VLReceiveCommentCell.h"
 #include "VLthumbUpCell.h"
 
+#include "VLUnderBarInset.h"
+
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityListRequest.h"
@@ -75,6 +77,7 @@ void VLTopicMessage::viewDidLoad() {
     if (auto box = weak.lock()) box->loadData();
   }));
   view()->addSubview(commentTableView_);
+  VLUnderBarInset::apply(*this, *commentTableView_);
   auto navigation = navigationController();
   const double barBottom = navigation ? navigation->navigationBar()->frame().bottom() : 0;
   thumbUpTableView_ = makeTable(CGRect(0, barBottom, screen.width(), screen.height() - barBottom));
