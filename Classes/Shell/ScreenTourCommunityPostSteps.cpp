@@ -104,8 +104,8 @@ bool postsReplyAndDeleteSheet(ScreenTour& tour) {
   auto detail = postsTopScreen<VLFeedDetailViewController>(tour);
   if (!detail || detail->dataSource().isEmpty()) return tour.fail(QStringLiteral("no post detail"));
   VLFeedDetailViewCell cell;
+  // The keyboard up with the placeholder naming the replied member.
   detail->reply(0, cell);
-  detail->field()->insertText(QStringLiteral("说得对"));
   tour.settle();
   if (!tour.save(QStringLiteral("community-post-reply"))) return false;
   // One's own comment to delete: posted here as the user posts it.
