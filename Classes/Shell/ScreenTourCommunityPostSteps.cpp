@@ -46,7 +46,8 @@ std::shared_ptr<VLTopicFeedViewController> postsBusyTopicPage(ScreenTour& tour) 
   if (!root || !postsWaitFor([&] { return !root->dataSource().isEmpty(); })) return nullptr;
   const auto& topics = root->dataSource();
   for (qsizetype row = 0; row < topics.size(); ++row)
-    if (topics.at(row)->topicId == kPostsBusyTopic) root->didSelectRowAtIndexPath(*root->tableView(), NSIndexPath(0, row));
+    if (topics.at(row)->topicId == kPostsBusyTopic)
+      root->didSelectRowAtIndexPath(*root->tableView(), NSIndexPath(0, row));
   tour.settle();
   auto page = postsTopScreen<VLTopicFeedViewController>(tour);
   if (!page || !postsWaitFor([&] { return page->dataSource().size() > 20; })) return nullptr;

@@ -69,12 +69,16 @@ void VLFeedDetailViewCell::connectActions() {
   contentView()->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) {
     if (auto delegate = delegate_.lock()) delegate->deleteComment(cellTag_);
   }));
-  likeButton_->addTarget([this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->clickOnLikeView(cellTag_, *this);
-  }, UIControlEvents::TouchUpInside);
-  commentButton_->addTarget([this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->reply(cellTag_, *this);
-  }, UIControlEvents::TouchUpInside);
+  likeButton_->addTarget(
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->clickOnLikeView(cellTag_, *this);
+      },
+      UIControlEvents::TouchUpInside);
+  commentButton_->addTarget(
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->reply(cellTag_, *this);
+      },
+      UIControlEvents::TouchUpInside);
 }
 
 // The like control sits left of the reply button, its icon and count on the reply icon's line.

@@ -79,10 +79,10 @@ void VLFeedDetailViewController::viewDidLoad() {
   loadData();
 
   auto& center = NotificationCenter::defaultCenter();
-  observers_.push_back(center.addObserver(this, &VLFeedDetailViewController::keyboardChange,
-                                          UIKeyboardWillShowNotification));
-  observers_.push_back(center.addObserver(this, &VLFeedDetailViewController::keyboardChange,
-                                          UIKeyboardWillHideNotification));
+  observers_.push_back(
+      center.addObserver(this, &VLFeedDetailViewController::keyboardChange, UIKeyboardWillShowNotification));
+  observers_.push_back(
+      center.addObserver(this, &VLFeedDetailViewController::keyboardChange, UIKeyboardWillHideNotification));
   for (const QString& name : {kTaviCommentOperationFinishNotification, kTaviLikeOperationFinishNotification})
     observers_.push_back(center.addObserverForName(name, nullptr, [this](const Notification&) { reloadFeedData(); }));
 }
@@ -102,9 +102,11 @@ void VLFeedDetailViewController::createNavigation() {
   button->setTitle(kCheckTopic, UIControlState::Normal);
   button->setTitleColor(Qt::white, UIControlState::Normal);
   button->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-  button->addTarget([weak = weakSelf(this)](UIControl&) {
-    if (auto screen = weak.lock()) screen->checkTopic();
-  }, UIControlEvents::TouchUpInside);
+  button->addTarget(
+      [weak = weakSelf(this)](UIControl&) {
+        if (auto screen = weak.lock()) screen->checkTopic();
+      },
+      UIControlEvents::TouchUpInside);
   navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(button));
 }
 
@@ -142,9 +144,11 @@ void VLFeedDetailViewController::editCommentView() {
   sendButton_->setBackgroundColor(kDetailYellow);
   sendButton_->setTitle(kSend, UIControlState::Normal);
   sendButton_->setTitleColor(QColor(51, 51, 51), UIControlState::Normal);
-  sendButton_->addTarget([weak = weakSelf(this)](UIControl&) {
-    if (auto screen = weak.lock()) screen->postComment();
-  }, UIControlEvents::TouchUpInside);
+  sendButton_->addTarget(
+      [weak = weakSelf(this)](UIControl&) {
+        if (auto screen = weak.lock()) screen->postComment();
+      },
+      UIControlEvents::TouchUpInside);
   keyBoardView_->addSubview(sendButton_);
   view()->addSubview(keyBoardView_);
 }
@@ -154,9 +158,8 @@ void VLFeedDetailViewController::keyboardChange(const Notification& notification
   const CGRect end = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF();
   const double top = view()->convertPointFromView(end.topLeft(), nullptr).y();
   auto bar = keyBoardView_;
-  VLKeyboardAnimation::animateLikeKeyboard(notification, [bar, top] {
-    bar->setCenter(CGPoint(bar->center().x(), top - bar->frame().height() / 2));
-  });
+  VLKeyboardAnimation::animateLikeKeyboard(
+      notification, [bar, top] { bar->setCenter(CGPoint(bar->center().x(), top - bar->frame().height() / 2)); });
 }
 
 void VLFeedDetailViewController::checkTopic() {
@@ -284,10 +287,10 @@ void VLFeedDetailViewController::deleteComment(qint64 index) {
 
 void VLFeedDetailViewController::showDeleteSheet(const CommunityCommentRef& comment) {
   auto sheet = UIAlertController::alertControllerWithTitle(QString(), QString(), UIAlertControllerStyle::ActionSheet);
-  sheet->addAction(UIAlertAction::actionWithTitle(
-      QStringLiteral("删除"), UIAlertActionStyle::Default, [weak = weakSelf(this), comment](UIAlertAction&) {
-        if (auto screen = weak.lock()) screen->removeComment(comment);
-      }));
+  sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("删除"), UIAlertActionStyle::Default,
+                                                  [weak = weakSelf(this), comment](UIAlertAction&) {
+                                                    if (auto screen = weak.lock()) screen->removeComment(comment);
+                                                  }));
   sheet->addAction(UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel, {}));
   presentViewController(sheet, true);
 }

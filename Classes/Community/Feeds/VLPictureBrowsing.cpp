@@ -25,8 +25,7 @@ void VLPictureBrowsing::saveShownPicture(const std::shared_ptr<GalPhotoBroswer>&
   const qint64 index = browser->index();
   std::shared_ptr<UIImage> image;
   if (index >= 0 && index < qint64(photos.size()))
-    if (const auto* view = std::get_if<std::shared_ptr<UIImageView>>(&photos[size_t(index)]))
-      image = (*view)->image();
+    if (const auto* view = std::get_if<std::shared_ptr<UIImageView>>(&photos[size_t(index)])) image = (*view)->image();
   std::shared_ptr<UIView> over = browser;
   if (!image) {
     VLToast::show(over, kNotSaved);

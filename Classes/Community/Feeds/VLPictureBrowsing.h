@@ -19,8 +19,7 @@ public:
   VLPictureBrowsing() = delete;
 
   // Shown on the tapped view's page; null when the tapped view is not one of `views`.
-  static std::shared_ptr<GalPhotoBroswer> open(const QList<std::shared_ptr<TaviImageView>>& views,
-                                               const UIView* tapped,
+  static std::shared_ptr<GalPhotoBroswer> open(const QList<std::shared_ptr<TaviImageView>>& views, const UIView* tapped,
                                                std::weak_ptr<GalPhotoBroswerDelegate> delegate);
   static void saveShownPicture(const std::shared_ptr<GalPhotoBroswer>& browser);
 };

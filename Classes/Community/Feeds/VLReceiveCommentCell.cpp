@@ -21,8 +21,8 @@ void VLReceiveCommentCell::initView() {
   replyerNameLabel_ = VLMessageRowLayout::makeNameLabel();
   timeLabel_ = VLMessageRowLayout::makeTimeLabel(*replyerNameLabel_);
   const CGRect portrait = replyerImageView_->frame();
-  replyLabel_ = std::make_shared<UILabel>(
-      CGRect(portrait.left(), portrait.bottom() + 10, width - 2 * portrait.left(), 20));
+  replyLabel_ =
+      std::make_shared<UILabel>(CGRect(portrait.left(), portrait.bottom() + 10, width - 2 * portrait.left(), 20));
   replyLabel_->setTextColor(QColor::fromRgbF(0.4, 0.4, 0.4));
   replyLabel_->setFont(UIFont::systemFontOfSize(14));
   replyLabel_->setNumberOfLines(0);
@@ -31,7 +31,7 @@ void VLReceiveCommentCell::initView() {
   commentLabel_->setFont(replyLabel_->font());
   commentView_->addSubview(commentLabel_);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{replyerImageView_, replyerNameLabel_,
-                                                                          timeLabel_, replyLabel_, commentView_})
+                                                                         timeLabel_, replyLabel_, commentView_})
     contentView()->addSubview(view);
   // The row's own view: the tap cannot outlive the row.
   contentView()->addGestureRecognizer(

@@ -58,12 +58,16 @@ void VLTopicFeedDetailHeadView::initViews() {
            likeImageView_, likeLabel_, likeButton_, lineFrontView_, image_, lineBehindView_})
     addSubview(view);
   // The buttons are the header's own: their actions cannot outlive it.
-  commentButton_->addTarget([this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->comment();
-  }, UIControlEvents::TouchUpInside);
-  likeButton_->addTarget([this](UIControl&) {
-    if (auto delegate = delegate_.lock()) delegate->like();
-  }, UIControlEvents::TouchUpInside);
+  commentButton_->addTarget(
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->comment();
+      },
+      UIControlEvents::TouchUpInside);
+  likeButton_->addTarget(
+      [this](UIControl&) {
+        if (auto delegate = delegate_.lock()) delegate->like();
+      },
+      UIControlEvents::TouchUpInside);
 }
 
 void VLTopicFeedDetailHeadView::styleCounts() {
@@ -117,9 +121,9 @@ double VLTopicFeedDetailHeadView::addPictures(const QJsonArray& pictures, double
   const double side = kHeadPictureShare * width;
   double bottom = 0;
   for (qsizetype i = 0; i < pictures.size(); ++i) {
-    auto picture = TaviImageView::imageViewWithFrame(CGRect(20 + (side + kHeadPictureGap) * double(i % kHeadPicturesPerRow),
-                                                           top + (side + kHeadPictureGap) * double(i / kHeadPicturesPerRow),
-                                                           side, side));
+    auto picture = TaviImageView::imageViewWithFrame(
+        CGRect(20 + (side + kHeadPictureGap) * double(i % kHeadPicturesPerRow),
+               top + (side + kHeadPictureGap) * double(i / kHeadPicturesPerRow), side, side));
     picture->setContentMode(UIViewContentMode::ScaleToFill);
     picture->setImageURL(pictures.at(i).toObject().value(QStringLiteral("origin")).toString(), nullptr);
     picture->setUserInteractionEnabled(true);
@@ -157,8 +161,8 @@ void VLTopicFeedDetailHeadView::placeDivider() {
   const double b = timeLabel_->frame().bottom();
   lineFrontView_->setFrame(CGRect(20, b + 20, 10, 1));
   image_->setFrame(CGRect(lineFrontView_->frame().right() + 5, lineFrontView_->frame().top() - 10, 20, 20));
-  lineBehindView_->setFrame(CGRect(image_->frame().right() + 5, lineFrontView_->frame().top(),
-                                   width - image_->frame().right() - 25, 1));
+  lineBehindView_->setFrame(
+      CGRect(image_->frame().right() + 5, lineFrontView_->frame().top(), width - image_->frame().right() - 25, 1));
 }
 
 // Pictures

@@ -8,8 +8,7 @@ void VLTopicFeedPages::load(const QString& topicId, qint64 count, Posts first, P
                               const CommunityList& list, bool hasNextPage, const NSError&) {
     first(communityRecordsOf<CommunityFeedRef>(list));
     if (!hasNextPage) return;
-    request->fetchNextPage([next](const CommunityList& page, bool, const NSError&) {
-      next(communityRecordsOf<CommunityFeedRef>(page));
-    });
+    request->fetchNextPage(
+        [next](const CommunityList& page, bool, const NSError&) { next(communityRecordsOf<CommunityFeedRef>(page)); });
   });
 }

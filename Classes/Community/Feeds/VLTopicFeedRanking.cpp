@@ -6,9 +6,8 @@
 #include <algorithm>
 
 QList<CommunityFeedRef> VLTopicFeedRanking::byLikes(QList<CommunityFeedRef> feeds) {
-  std::stable_sort(feeds.begin(), feeds.end(), [](const CommunityFeedRef& a, const CommunityFeedRef& b) {
-    return a->likesCount > b->likesCount;
-  });
+  std::stable_sort(feeds.begin(), feeds.end(),
+                   [](const CommunityFeedRef& a, const CommunityFeedRef& b) { return a->likesCount > b->likesCount; });
   return feeds;
 }
 

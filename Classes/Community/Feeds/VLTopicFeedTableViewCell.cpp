@@ -44,13 +44,15 @@ void VLTopicFeedTableViewCell::initView() {
   setFrame(CGRect(0, 0, width, 120));
   contentView()->setFrame(bounds());
   contentView()->setBackgroundColor(kCardRowGrey);
-  backView_->setFrame(CGRect(kCardCardInset, kCardCardInset, width - 2 * kCardCardInset, frame().height() - kCardCardInset));
+  backView_->setFrame(
+      CGRect(kCardCardInset, kCardCardInset, width - 2 * kCardCardInset, frame().height() - kCardCardInset));
   backView_->setBackgroundColor(Qt::white);
   backView_->layer().setCornerRadius(8);
   backView_->layer().setBorderColor(kCardRowGrey);
   contentView()->addSubview(backView_);
 
-  portrait_ = TaviImageView::imageViewWithFrame(CGRect(kCardPortraitOrigin, kCardPortraitOrigin, kCardPortraitSide, kCardPortraitSide));
+  portrait_ = TaviImageView::imageViewWithFrame(
+      CGRect(kCardPortraitOrigin, kCardPortraitOrigin, kCardPortraitSide, kCardPortraitSide));
   backView_->addSubview(portrait_);
   const CGRect portrait = portrait_->frame();
   name_->setFrame(CGRect(portrait.right() + 5, portrait.top(), width - 100, 20));
@@ -75,7 +77,7 @@ void VLTopicFeedTableViewCell::buildCounts() {
   cardStyleCount(*commentLabel_);
   cardStyleCount(*likeLabel_);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{commentImageView_, commentLabel_, comment_,
-                                                                          likeImageView_, likeLabel_, likeButton_})
+                                                                         likeImageView_, likeLabel_, likeButton_})
     backView_->addSubview(view);
   // The buttons are the card's own: their actions cannot outlive the row.
   comment_->addTarget([this](UIControl&) { pushIntoFeedText(); }, UIControlEvents::TouchUpInside);
@@ -111,7 +113,8 @@ void VLTopicFeedTableViewCell::setCellWith(const CommunityFeedRef& feed, const N
   fillText(feed->text);
   fillGrid(feed->image_urls);
 
-  const double contentBottom = imageViewArray_.isEmpty() ? feedText_->frame().bottom() : imageGirdView_->frame().bottom();
+  const double contentBottom =
+      imageViewArray_.isEmpty() ? feedText_->frame().bottom() : imageGirdView_->frame().bottom();
   time_->setFrame(CGRect(time_->frame().left(), contentBottom + 20, time_->frame().width(), time_->frame().height()));
   time_->setText(TaviRelativeTimeString(feed->create_time));
   placeCounts(time_->frame().top());
@@ -121,7 +124,8 @@ void VLTopicFeedTableViewCell::setCellWith(const CommunityFeedRef& feed, const N
   likeLabel_->setText(QString::number(feed->likesCount));
 
   const double cardHeight = time_->frame().bottom() + 10;
-  backView_->setFrame(CGRect(backView_->frame().left(), backView_->frame().top(), backView_->frame().width(), cardHeight));
+  backView_->setFrame(
+      CGRect(backView_->frame().left(), backView_->frame().top(), backView_->frame().width(), cardHeight));
   setFrame(CGRect(frame().left(), frame().top(), frame().width(), cardHeight + kCardCardInset));
   contentView()->setFrame(bounds());
 }
@@ -130,8 +134,7 @@ void VLTopicFeedTableViewCell::fillText(const QString& text) {
   feedText_->setNumberOfLines(0);
   feedText_->setAttributedText(VLLabelSizeHeight::lineSpacing(text, kLineSpacing));
   const CGRect frame = feedText_->frame();
-  const double height =
-      feedText_->sizeThatFits(CGSize(frame.width(), std::numeric_limits<double>::max())).height();
+  const double height = feedText_->sizeThatFits(CGSize(frame.width(), std::numeric_limits<double>::max())).height();
   feedText_->setFrame(CGRect(frame.left(), frame.top(), frame.width(), text.isEmpty() ? 0 : height));
 }
 

@@ -119,8 +119,8 @@ std::shared_ptr<UIView> VLTopicFeedViewController::tableHeadView() {
 
   const double textWidth = width - 2 * kPageSideInset;
   const QString name = topic_ ? topic_->name : QString();
-  auto nameLabel = std::make_shared<UILabel>(
-      CGRect(kPageSideInset, picture->frame().bottom() + 15, textWidth, pageFittedHeight(name, 16, textWidth, kPageNameMaxHeight)));
+  auto nameLabel = std::make_shared<UILabel>(CGRect(kPageSideInset, picture->frame().bottom() + 15, textWidth,
+                                                    pageFittedHeight(name, 16, textWidth, kPageNameMaxHeight)));
   nameLabel->setNumberOfLines(1);
   nameLabel->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
   nameLabel->setFont(UIFont::systemFontOfSize(16));
@@ -145,12 +145,15 @@ std::shared_ptr<UIView> VLTopicFeedViewController::tableHeadView() {
 
 void VLTopicFeedViewController::createEditButton() {
   const CGRect screen = pageScreenBounds();
-  editButton_ = std::make_shared<UIButton>(CGRect(screen.width() - kPageEditButtonInset, screen.height() - kPageEditButtonInset,
-                                                  kPageEditButtonSide, kPageEditButtonSide));
+  editButton_ =
+      std::make_shared<UIButton>(CGRect(screen.width() - kPageEditButtonInset, screen.height() - kPageEditButtonInset,
+                                        kPageEditButtonSide, kPageEditButtonSide));
   editButton_->setBackgroundImage(UIImage::imageNamed(QStringLiteral("publish")), UIControlState::Normal);
-  editButton_->addTarget([weak = weakSelf(this)](UIControl&) {
-    if (auto page = weak.lock()) page->editNewFeed();
-  }, UIControlEvents::TouchUpInside);
+  editButton_->addTarget(
+      [weak = weakSelf(this)](UIControl&) {
+        if (auto page = weak.lock()) page->editNewFeed();
+      },
+      UIControlEvents::TouchUpInside);
   view()->addSubview(editButton_);
 }
 

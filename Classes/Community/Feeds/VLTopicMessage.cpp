@@ -38,8 +38,9 @@ QString boxSignText(const QJsonValue& sign) {
 
 // The log line of a comments answer: how many came, and the error.
 QString boxAnswerLog(qsizetype count, const NSError& error) {
-  return QStringLiteral("服务器：%1,%2").arg(count).arg(error.isNull() ? QStringLiteral("(null)")
-                                                                          : error.localizedDescription());
+  return QStringLiteral("服务器：%1,%2")
+      .arg(count)
+      .arg(error.isNull() ? QStringLiteral("(null)") : error.localizedDescription());
 }
 
 template <class Ref>
@@ -85,7 +86,8 @@ void VLTopicMessage::viewDidLoad() {
   thumbUpTableView_->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak = weakSelf(this)] {
     if (auto box = weak.lock()) box->loadThumbUpData();
   }));
-  for (const auto& table : {commentTableView_, thumbUpTableView_}) table->refreshHeader()->setAutomaticallyChangeAlpha(true);
+  for (const auto& table : {commentTableView_, thumbUpTableView_})
+    table->refreshHeader()->setAutomaticallyChangeAlpha(true);
   loadData();
   loadThumbUpData();
   showLoadingOverlay();
@@ -121,21 +123,24 @@ void VLTopicMessage::createNavigation() {
   thumbUpUnreadSign_->setHidden(!signIsSet(thumbUpFlag_));
   underlineView_ = std::make_shared<UIView>(CGRect(0, 42, kBoxTabWidth, 2));
   underlineView_->setBackgroundColor(QColor(255, 209, 69));
-  for (const auto& part : std::initializer_list<std::shared_ptr<UIView>>{commentButton_, underlineView_, thumbUpButton_})
+  for (const auto& part :
+       std::initializer_list<std::shared_ptr<UIView>>{commentButton_, underlineView_, thumbUpButton_})
     title->addSubview(part);
   navigationItem()->setTitleView(title);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
 }
 
 std::shared_ptr<UIButton> VLTopicMessage::tabButton(const QString& title, qint64 tag, double left,
-                                                   std::shared_ptr<TaviImageView>& dot) {
+                                                    std::shared_ptr<TaviImageView>& dot) {
   auto button = std::make_shared<UIButton>(CGRect(left, 0, kBoxTabWidth, kBoxBarHeight));
   button->setTitle(title, UIControlState::Normal);
   button->setTitleColor(Qt::white, UIControlState::Normal);
   button->setTag(tag);
-  button->addTarget([weak = weakSelf(this), tag](UIControl&) {
-    if (auto box = weak.lock()) box->changeSelect(tag);
-  }, UIControlEvents::TouchUpInside);
+  button->addTarget(
+      [weak = weakSelf(this), tag](UIControl&) {
+        if (auto box = weak.lock()) box->changeSelect(tag);
+      },
+      UIControlEvents::TouchUpInside);
   dot = std::make_shared<TaviImageView>(CGRect(kBoxTabWidth - 10, 10, 10, 10));
   dot->setImage(UIImage::imageNamed(QStringLiteral("TaviSDKResources.bundle/images/tv_red")));
   button->addSubview(dot);

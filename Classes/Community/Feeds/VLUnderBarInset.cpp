@@ -6,7 +6,8 @@
 
 void VLUnderBarInset::apply(UIViewController& controller, UIScrollView& list) {
   auto navigation = controller.navigationController();
-  if (!navigation || !navigation->navigationBar()->isTranslucent() || !controller.automaticallyAdjustsScrollViewInsets())
+  if (!navigation || !navigation->navigationBar()->isTranslucent() ||
+      !controller.automaticallyAdjustsScrollViewInsets())
     return;
   const double top = navigation->navigationBar()->frame().bottom();
   UIEdgeInsets inset = list.contentInset();

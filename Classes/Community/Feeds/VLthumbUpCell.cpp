@@ -27,8 +27,8 @@ void VLthumbUpCell::initView() {
   thumbUpView_ = VLMessageRowLayout::makeQuoteBox(thumbUpImageView_->frame().bottom() + 10);
   thumbContentLabel_ = VLMessageRowLayout::makeQuoteLabel(*thumbUpView_);
   thumbUpView_->addSubview(thumbContentLabel_);
-  for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{thumbUpImageView_, thumbUpNameLabel_,
-                                                                          timeLabel_, thumbUpView_})
+  for (const auto& view :
+       std::initializer_list<std::shared_ptr<UIView>>{thumbUpImageView_, thumbUpNameLabel_, timeLabel_, thumbUpView_})
     contentView()->addSubview(view);
   // The row's own view: the tap cannot outlive the row.
   contentView()->addGestureRecognizer(
@@ -44,8 +44,8 @@ void VLthumbUpCell::setRowHeight(double height) {
 void VLthumbUpCell::setThumbUpCell(const CommunityLikeRef& like) {
   const CommunityUserRef creator = like ? like->creator : nullptr;
   VLMessageRowLayout::fillUser(*thumbUpImageView_, creator);
-  thumbUpNameLabel_->setAttributedText(
-      VLHighlightedText::colourFirst(QStringLiteral("%1 %2").arg(VLMessageRowLayout::nameOf(creator), kLikeLiked), kLikeLiked));
+  thumbUpNameLabel_->setAttributedText(VLHighlightedText::colourFirst(
+      QStringLiteral("%1 %2").arg(VLMessageRowLayout::nameOf(creator), kLikeLiked), kLikeLiked));
   const CGRect name = thumbUpNameLabel_->frame();
   const CGRect time = timeLabel_->frame();
   timeLabel_->setFrame(CGRect(time.left(), name.bottom() + 5, time.width(), time.height()));

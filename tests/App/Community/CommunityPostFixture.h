@@ -37,7 +37,9 @@ protected:
   }
 
   // Lets outstanding answers arrive.
-  static void settle() { RunLoop::main().runUntil([] { return false; }, 2.0); }
+  static void settle() {
+    RunLoop::main().runUntil([] { return false; }, 2.0);
+  }
 
   // A topic of the case with posts whose like counts are given, newest first in the order given.
   static QString addTopic(const QString& id, const QList<int>& likeCounts, int pictures = 0) {
@@ -50,7 +52,8 @@ protected:
       feed.content = QStringLiteral("帖子 %1").arg(i);
       feed.topics = {id};
       for (int p = 0; p < pictures; ++p) feed.images.append(QStringLiteral("post%1.png").arg(p % 10 + 1));
-      feed.createTime = QDateTime::currentDateTime().addSecs(-60 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      feed.createTime =
+          QDateTime::currentDateTime().addSecs(-60 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
       for (int l = 0; l < likeCounts.at(i); ++l) feed.likes.append({QStringLiteral("liker%1").arg(l), feed.createTime});
       store->addFeed(feed);
     }

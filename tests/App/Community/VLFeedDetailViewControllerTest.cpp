@@ -71,7 +71,6 @@ protected:
     return list;
   }
 
-
   static void type(VLFeedDetailViewController& detail, const QString& text) { detail.field()->insertText(text); }
 };
 
@@ -92,7 +91,8 @@ TEST_F(VLFeedDetailViewControllerTest, TheTopicButtonShowsForACheckedPostWithATo
     ASSERT_TRUE(detail);
     auto item = detail->navigationItem()->rightBarButtonItem();
     EXPECT_EQ(item != nullptr, c.shown);
-    if (item) EXPECT_EQ(std::static_pointer_cast<UIButton>(item->customView())->currentTitle(), QStringLiteral("查看话题"));
+    if (item)
+      EXPECT_EQ(std::static_pointer_cast<UIButton>(item->customView())->currentTitle(), QStringLiteral("查看话题"));
     navigation_->popViewControllerAnimated(false);
   }
 }
@@ -200,7 +200,8 @@ TEST_F(VLFeedDetailViewControllerTest, AReplyToACommentDeletedMeanwhileComesBack
   VLFeedDetailViewCell cell;
   detail->reply(0, cell);
   type(*detail, QStringLiteral("回你一句"));
-  ASSERT_FALSE(std::holds_alternative<int>(server().community()->deleteComment(kDetailOwnUid, QStringLiteral("gone-c0"), {})));
+  ASSERT_FALSE(
+      std::holds_alternative<int>(server().community()->deleteComment(kDetailOwnUid, QStringLiteral("gone-c0"), {})));
   detail->postComment();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !detail->field()->text().isEmpty(); }));
   EXPECT_EQ(detail->field()->text(), QStringLiteral("回你一句"));

@@ -42,7 +42,8 @@ CommunityFeedRef rowsPost(const QString& text, int pictures, bool liked = false)
   feed->text = text;
   feed->creator = rowsMember(QStringLiteral("阿杰"));
   for (int i = 0; i < pictures; ++i)
-    feed->image_urls.append(QJsonObject{{QStringLiteral("origin"), QStringLiteral("http://127.0.0.1:9/p%1.png").arg(i)}});
+    feed->image_urls.append(
+        QJsonObject{{QStringLiteral("origin"), QStringLiteral("http://127.0.0.1:9/p%1.png").arg(i)}});
   feed->create_time = QStringLiteral("2026-03-02 13:05:00");
   feed->liked = liked;
   feed->likesCount = 7;
@@ -93,7 +94,8 @@ TEST(VLTopicFeedTableViewCell, TheLikeButtonAsksTheOppositeOfTheShownState) {
   cell->setDelegate(recorder);
   for (bool liked : {true, false}) {
     cell->setCellWith(rowsPost(QStringLiteral("赞"), 0, liked), NSIndexPath(0, 2));
-    EXPECT_EQ(cell->likeImageView()->image(), UIImage::imageNamed(liked ? QStringLiteral("已点赞") : QStringLiteral("点赞")));
+    EXPECT_EQ(cell->likeImageView()->image(),
+              UIImage::imageNamed(liked ? QStringLiteral("已点赞") : QStringLiteral("点赞")));
     cell->likeButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   }
   cell->comment()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
@@ -133,7 +135,8 @@ TEST(VLTopicFeedTableViewCell, TheBrowserKeepsItsPagesAcrossARefillAndSavesTheSh
   QFile blocker(QDir(base).filePath(QStringLiteral("not-a-folder")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  for (const Case& c : {Case{"album", true, VLPictureBrowsing::kSaved}, Case{"album under a file", false, VLPictureBrowsing::kNotSaved}}) {
+  for (const Case& c : {Case{"album", true, VLPictureBrowsing::kSaved},
+                        Case{"album under a file", false, VLPictureBrowsing::kNotSaved}}) {
     SCOPED_TRACE(c.name);
     const QString folder = c.writable ? QDir(base).filePath(QStringLiteral("Photos")) : blocker.fileName() + "/Photos";
     Settings::setValue(QStringLiteral("photoAlbumFolder"), folder);

@@ -42,7 +42,8 @@ protected:
   static std::shared_ptr<UIImage> badgeOf(VLTopicFeedViewController& page, const NSIndexPath& indexPath) {
     auto cell = page.cellForRowAtIndexPath(*page.tableView(), indexPath);
     for (const auto& subview : cell->subviews())
-      if (subview->tag() == VLTopicFeedRanking::kBadgeTag) return std::static_pointer_cast<UIImageView>(subview)->image();
+      if (subview->tag() == VLTopicFeedRanking::kBadgeTag)
+        return std::static_pointer_cast<UIImageView>(subview)->image();
     return nullptr;
   }
 };
@@ -108,9 +109,12 @@ TEST_F(VLTopicFeedViewControllerTest, ALikeAndEachNotificationReloadFromTheFirst
   auto page = openTopic(topic, 2);
   const QList<std::pair<const char*, std::function<void()>>> triggers = {
       {"like", [&] { page->thumbUp(NSIndexPath(1, 0), true); }},
-      {"posted", [] { NotificationCenter::defaultCenter().postNotificationName(kNotificationPostFeedResultNotification); }},
-      {"comment", [] { NotificationCenter::defaultCenter().postNotificationName(kTaviCommentOperationFinishNotification); }},
-      {"like elsewhere", [] { NotificationCenter::defaultCenter().postNotificationName(kTaviLikeOperationFinishNotification); }},
+      {"posted",
+       [] { NotificationCenter::defaultCenter().postNotificationName(kNotificationPostFeedResultNotification); }},
+      {"comment",
+       [] { NotificationCenter::defaultCenter().postNotificationName(kTaviCommentOperationFinishNotification); }},
+      {"like elsewhere",
+       [] { NotificationCenter::defaultCenter().postNotificationName(kTaviLikeOperationFinishNotification); }},
   };
   int added = 0;
   for (const auto& [name, trigger] : triggers) {

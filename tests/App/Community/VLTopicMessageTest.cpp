@@ -74,7 +74,8 @@ TEST_F(VLTopicMessageTest, ATabSwitchBeforeTheAnswerRemovesTheOverlay) {
   ASSERT_TRUE(box->loadingOverlay());
   box->changeSelect(VLTopicMessage::kLikesTag);
   EXPECT_EQ(ProgressHUD::HUDForView(box->view()), nullptr);
-  for (const auto& subview : box->view()->subviews()) EXPECT_EQ(subview, box->thumbUpTableView()) << subview->className().toStdString();
+  for (const auto& subview : box->view()->subviews())
+    EXPECT_EQ(subview, box->thumbUpTableView()) << subview->className().toStdString();
   EXPECT_EQ(box->view()->subviews().front(), box->thumbUpTableView());
   EXPECT_DOUBLE_EQ(box->underlineView()->frame().x(), 60);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !box->dataSource().isEmpty(); }));
