@@ -119,7 +119,8 @@ QImage picturePlaceholder() {
 
 std::vector<std::pair<QString, QImage>> TopicFeedArt::all() {
   std::vector<std::pair<QString, QImage>> pictures;
-  for (int rank = 1; rank <= kRankCount; ++rank) pictures.emplace_back(QStringLiteral("topic top%1").arg(rank), rankBadge(rank));
+  for (int rank = 1; rank <= kRankCount; ++rank)
+    pictures.emplace_back(QStringLiteral("topic top%1").arg(rank), rankBadge(rank));
   pictures.emplace_back(QStringLiteral("publish"), publishButton());
   pictures.emplace_back(QStringLiteral("zhuozi"), topicPlaceholder());
   pictures.emplace_back(QStringLiteral("评论"), commentMark());

@@ -149,8 +149,9 @@ TEST_F(TaviHomeFeedViewControllerTest, TapsNeedTheApplicationLoginAndACommunityU
         RunLoop::main().runFor(1);
       }
       auto navigation = tab->navigationController();
-      const bool opened = target == 0 ? bool(std::dynamic_pointer_cast<VLTopicFeedViewController>(navigation->topViewController()))
-                                      : bool(std::dynamic_pointer_cast<VLTopicMessage>(navigation->topViewController()));
+      const auto top = navigation->topViewController();
+      const bool opened = target == 0 ? bool(std::dynamic_pointer_cast<VLTopicFeedViewController>(top))
+                                      : bool(std::dynamic_pointer_cast<VLTopicMessage>(top));
       EXPECT_EQ(opened, !c.presentsLogin) << (target == 0 ? "the topic page" : "the message box");
       if (opened) {
         navigation->popViewControllerAnimated(false);
