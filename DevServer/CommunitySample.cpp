@@ -87,6 +87,37 @@ const char16_t* const kComments[] = {
     u"同意！", u"哈哈哈[smile]", u"求资料", u"一起一起", u"好看", u"太真实了[cry]", u"周五见", u"我也想去",
 };
 
+// Community members without an application account: one whose name holds "回复" (it shows between the names
+// of a reply) and one whose name holds "赞了你" (it ends the message box's like rows).
+struct ExtraMember {
+  const char16_t* uid;
+  const char16_t* name;
+  int gender;
+};
+
+const ExtraMember kExtraMembers[] = {
+    {u"u2001", u"不回复的阿木", 1},
+    {u"u2002", u"赞了你的小满", 0},
+};
+
+// The busy topic: more posts than one page of the service, with like counts from none to every member.
+constexpr int kBusyTopicFirstPost = 41;
+constexpr int kBusyTopicPostCount = 24;
+const QString kBusyTopic = QStringLiteral("t1");
+
+const char16_t* const kBusyTexts[] = {
+    u"食堂新出的糖醋排骨大家吃了吗",
+    u"今天图书馆人好多，占座失败[cry]",
+    u"宿舍楼下的樱花开了，拍了几张",
+    u"晚自习回来路上看到好大的月亮",
+    u"有没有人一起周末去爬山",
+    u"校园卡丢了，捡到的同学请联系我",
+};
+
+const char16_t* const kBusyComments[] = {
+    u"排骨真的好吃", u"明天早点去", u"好美[smile]", u"我也看到了", u"算我一个", u"帮你转发",
+};
+
 QStringList pictures(int first, int count) {
   QStringList names;
   for (int i = 0; i < count; ++i) names.append(QStringLiteral("post%1.png").arg((first + i) % kPostPictureCount + 1));
@@ -101,6 +132,13 @@ void addUsers(CommunityStore& store) {
                               member.sex == u"男" ? 1 : 0, 15, QString::number(member.userId)};
     user.hasDeletePermission = member.name == u"社团管理员";
     store.addUser(user);
+  }
+}
+
+void addExtraMembers(CommunityStore& store) {
+  for (const ExtraMember& member : kExtraMembers) {
+    const QString name = QString::fromUtf16(member.name);
+    store.addUser({QString::fromUtf16(member.uid), name, name, member.gender, 1, QString::fromUtf16(member.uid)});
   }
 }
 
@@ -149,6 +187,50 @@ void addFeeds(CommunityStore& store) {
   }
 }
 
+QStringList everyMember() {
+  QStringList uids = members();
+  for (const ExtraMember& member : kExtraMembers) uids.append(QString::fromUtf16(member.uid));
+  return uids;
+}
+
+// Posts of the busy topic, newer than the rest: nine pictures on the first, four on the second.
+void addBusyTopicFeeds(CommunityStore& store) {
+  const QStringList uids = everyMember();
+  const int textCount = int(std::size(kBusyTexts));
+  for (int k = 0; k < kBusyTopicPostCount; ++k) {
+    CommunityStore::Feed feed;
+    feed.id = QStringLiteral("f%1").arg(kBusyTopicFirstPost + k);
+    feed.creator = uids.at(k % uids.size());
+    feed.content = QString::fromUtf16(kBusyTexts[k % textCount]);
+    feed.topics = {kBusyTopic};
+    feed.images = pictures(k, k == 0 ? 9 : k == 1 ? 4 : k % 4);
+    feed.createTime = timeAgo(30 + (kBusyTopicPostCount - k) * 13);
+    const int likes = (k * 7 + 3) % (uids.size() + 1);
+    for (int l = 0; l < likes; ++l) feed.likes.append({uids.at((k + l + 1) % uids.size()), feed.createTime});
+    store.addFeed(feed);
+  }
+}
+
+// Comments and replies under the busy topic's posts by several members, the extra ones included; the sample
+// user comments on some and receives comments on its own.
+void addBusyTopicComments(CommunityStore& store) {
+  const QStringList uids = everyMember();
+  const int count = int(std::size(kBusyComments));
+  for (int k = 0; k < kBusyTopicPostCount; k += 2) {
+    const QString feedId = QStringLiteral("f%1").arg(kBusyTopicFirstPost + k);
+    for (int c = 0; c < 3 + k % 3; ++c) {
+      CommunityStore::Comment comment;
+      comment.id = QStringLiteral("bc%1-%2").arg(k).arg(c);
+      comment.feed = feedId;
+      comment.creator = uids.at((k + c * 2 + 1) % uids.size());
+      comment.content = QString::fromUtf16(kBusyComments[(k + c) % count]);
+      if (c % 2 == 1) comment.replyUser = uids.at((k + c + 3) % uids.size());
+      comment.createTime = timeAgo(25 - c);
+      store.addComment(comment);
+    }
+  }
+}
+
 void addComments(CommunityStore& store) {
   const QStringList uids = members();
   const int count = int(std::size(kComments));
@@ -174,8 +256,11 @@ QString CommunitySample::uidOfUser(qint64 userId) { return QStringLiteral("u%1")
 
 void CommunitySample::fill(CommunityStore& store) {
   addUsers(store);
+  addExtraMembers(store);
   addTopicsAndPictures(store);
   addFeeds(store);
   addComments(store);
+  addBusyTopicFeeds(store);
+  addBusyTopicComments(store);
   store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
 }

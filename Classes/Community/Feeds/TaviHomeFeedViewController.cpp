@@ -3,8 +3,10 @@
 #include "TaviFilterTopicsViewCell.h"
 #include "TaviImageView.h"
 #include "TaviNavigationController.h"
+#include "VLTopicFeedViewController.h"
+#include "VLTopicMessage.h"
+#include "VLUnreadMessageIcon.h"
 
-#include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
@@ -25,7 +27,6 @@
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableView.h"
-#include "UIKit/UITapGestureRecognizer.h"
 
 #include <QJsonDocument>
 
@@ -64,17 +65,11 @@ void TaviHomeFeedViewController::viewDidLoad() {
 }
 
 void TaviHomeFeedViewController::createNavigationView() {
-  auto icon = std::make_shared<TaviImageView>(CGRect(24, 36, 20, 20));
-  icon->setImage(UIImage::imageNamed(QStringLiteral("system_topic_message")));
-  icon->setUserInteractionEnabled(true);
-  icon->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak = weakSelf(this)](UIGestureRecognizer&) {
+  auto icon = VLUnreadMessageIcon::make([weak = weakSelf(this)] {
     if (auto root = weak.lock()) root->pushIntoTopicMessage();
-  }));
-  unreadSign_ = std::make_shared<TaviImageView>(CGRect(icon->frame().width() - 10, 0, 10, 10));
-  unreadSign_->setImage(UIImage::imageNamed(QStringLiteral("TaviSDKResources.bundle/images/tv_red")));
-  unreadSign_->setHidden(true);
-  icon->addSubview(unreadSign_);
-  navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(icon));
+  });
+  unreadSign_ = icon.dot;
+  navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(icon.icon));
 
   auto title = std::make_shared<UIImageView>(CGRect(0, 0, 40, 30));
   title->setContentMode(UIViewContentMode::ScaleAspectFit);
@@ -171,11 +166,10 @@ void TaviHomeFeedViewController::loadUnreadMessage() {
 }
 
 void TaviHomeFeedViewController::showUnread(const QJsonObject& data) {
-  const QJsonObject box = data.value(QStringLiteral("msg_box")).toObject();
-  commentSign_ = box.value(QStringLiteral("comment"));
-  thumbUpSign_ = box.value(QStringLiteral("like"));
-  const bool unread = jsonInteger(commentSign_) > 0 || jsonInteger(thumbUpSign_) > 0;
-  unreadSign_->setHidden(!unread);
+  const VLUnreadMessageIcon::Signs signs = VLUnreadMessageIcon::signsOf(data);
+  commentSign_ = signs.comment;
+  thumbUpSign_ = signs.like;
+  unreadSign_->setHidden(!signs.unread);
 }
 
 void TaviHomeFeedViewController::loadData() {
@@ -223,16 +217,18 @@ bool TaviHomeFeedViewController::passesLoginGate() {
   return true;
 }
 
-void TaviHomeFeedViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) {
-  // The topic page is another screen's; until it is wired the gate is all a tap
-  // does.
-  passesLoginGate();
+void TaviHomeFeedViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+  if (indexPath.row() < 0 || indexPath.row() >= dataSource_.size() || !passesLoginGate()) return;
+  auto page = VLTopicFeedViewController::initWithTopic(dataSource_.at(indexPath.row()));
+  page->setHidesBottomBarWhenPushed(true);
+  if (auto navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
 void TaviHomeFeedViewController::pushIntoTopicMessage() {
-  // The message box is another screen's; until it is wired the gate is all a
-  // tap does.
-  passesLoginGate();
+  if (!passesLoginGate()) return;
+  auto box = VLTopicMessage::initCommentSign(commentSign_, thumbUpSign_);
+  box->setHidesBottomBarWhenPushed(true);
+  if (auto navigation = navigationController()) navigation->pushViewController(box, true);
 }
 
 void TaviHomeFeedViewController::showLoginView() {

@@ -2,6 +2,8 @@
 #include "Community/Feeds/TaviHomeFeedViewController.h"
 #include "Community/Feeds/TaviImageView.h"
 #include "Community/Feeds/TaviNavigationController.h"
+#include "Community/Feeds/VLTopicFeedViewController.h"
+#include "Community/Feeds/VLTopicMessage.h"
 
 #include "CommunityScreenFixture.h"
 #include "ScreenDriver.h"
@@ -144,6 +146,15 @@ TEST_F(TaviHomeFeedViewControllerTest, TapsNeedTheApplicationLoginAndACommunityU
       EXPECT_EQ(login != nullptr, c.presentsLogin);
       if (login) {
         login->dismissViewControllerAnimated(false);
+        RunLoop::main().runFor(1);
+      }
+      auto navigation = tab->navigationController();
+      const auto top = navigation->topViewController();
+      const bool opened = target == 0 ? bool(std::dynamic_pointer_cast<VLTopicFeedViewController>(top))
+                                      : bool(std::dynamic_pointer_cast<VLTopicMessage>(top));
+      EXPECT_EQ(opened, !c.presentsLogin) << (target == 0 ? "the topic page" : "the message box");
+      if (opened) {
+        navigation->popViewControllerAnimated(false);
         RunLoop::main().runFor(1);
       }
     }

@@ -1,0 +1,11 @@
+#pragma once
+// The notifications by which the community screens keep in step: the post detail announces a like of the post
+// and a posted comment, the post editor a published post; the topic page and the post detail load again on them.
+
+#include <QString>
+
+inline const QString kTaviLikeOperationFinishNotification = QStringLiteral("kTaviLikeOperationFinishNotification");
+inline const QString kTaviCommentOperationFinishNotification =
+    QStringLiteral("kTaviCommentOperationFinishNotification");
+inline const QString kNotificationPostFeedResultNotification =
+    QStringLiteral("kNotificationPostFeedResultNotification");

@@ -1,0 +1,83 @@
+#include "VLMessageRowLayout.h"
+
+#include "VLHighlightedText.h"
+
+#include "Other/VLLabelSizeHeight.h"
+#include "Other/VLLoginSingle.h"
+#include "UIKit/UIFont.h"
+#include "UIKit/UIScreen.h"
+
+#include <limits>
+
+namespace {
+
+double messageScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
+
+QColor messageGrey(double level) { return QColor::fromRgbF(level, level, level); }
+
+}  // namespace
+
+std::shared_ptr<TaviImageView> VLMessageRowLayout::makePortrait() {
+  auto portrait = TaviImageView::imageViewWithFrame(CGRect(kPortraitLeft, 10, 35, 35));
+  portrait->setContentMode(UIViewContentMode::ScaleAspectFill);
+  portrait->setClipsToBounds(true);
+  portrait->layer().setCornerRadius(35 / 2.0);
+  return portrait;
+}
+
+std::shared_ptr<UILabel> VLMessageRowLayout::makeNameLabel() {
+  const double left = kPortraitLeft + 35 + 10;
+  auto name = std::make_shared<UILabel>(CGRect(left, 10, messageScreenWidth() - left, 15));
+  name->setTextColor(messageGrey(0.2));
+  name->setFont(UIFont::systemFontOfSize(13));
+  return name;
+}
+
+std::shared_ptr<UILabel> VLMessageRowLayout::makeTimeLabel(const UILabel& name) {
+  const CGRect frame = name.frame();
+  auto time = std::make_shared<UILabel>(CGRect(frame.left(), frame.bottom() + 5, frame.width(), frame.height()));
+  time->setTextColor(messageGrey(0.6));
+  time->setFont(UIFont::systemFontOfSize(12));
+  return time;
+}
+
+std::shared_ptr<UIView> VLMessageRowLayout::makeQuoteBox(double top) {
+  auto box = std::make_shared<UIView>(CGRect(0, top, messageScreenWidth(), 40));
+  box->setBackgroundColor(QColor(238, 238, 238));
+  return box;
+}
+
+std::shared_ptr<UILabel> VLMessageRowLayout::makeQuoteLabel(const UIView& box) {
+  auto label = std::make_shared<UILabel>(
+      CGRect(kPortraitLeft, 10, box.frame().width() - kPortraitLeft, box.frame().height() - 10));
+  label->setTextColor(messageGrey(0.4));
+  label->setFont(UIFont::systemFontOfSize(14));
+  label->setNumberOfLines(2);
+  return label;
+}
+
+QString VLMessageRowLayout::nameOf(const CommunityUserRef& user) {
+  return user && !user->customText.isEmpty() ? user->customText : QStringLiteral("匿名用户");
+}
+
+void VLMessageRowLayout::fillUser(TaviImageView& portrait, const CommunityUserRef& user) {
+  portrait.setImageURL(user ? user->iconUrlStrWithType(0) : QString(),
+                       UIImage::imageNamed(QStringLiteral("TaviSDKResources.bundle/images/male")));
+}
+
+double VLMessageRowLayout::fittedHeight(const UILabel& label) {
+  if (label.text().isEmpty()) return 0;
+  return label.sizeThatFits(CGSize(label.frame().width(), std::numeric_limits<double>::max())).height();
+}
+
+void VLMessageRowLayout::fillQuote(UIView& box, UILabel& label, const CommunityFeedRef& feed, double top) {
+  const QString nickname = VLLoginSingle::newinstance()->userName;
+  const QString quote = QStringLiteral("@%1:%2").arg(nickname, feed ? feed->text : QString());
+  label.setAttributedText(VLLabelSizeHeight::lineSpacing(quote, kLineSpacing));
+  const double height = fittedHeight(label);
+  // The colouring drops the line spacing; the height measured with it stays.
+  label.setAttributedText(VLHighlightedText::colourFirst(quote, QLatin1Char('@') + nickname));
+  const CGRect frame = label.frame();
+  label.setFrame(CGRect(frame.left(), frame.top(), frame.width(), height));
+  box.setFrame(CGRect(0, top, box.frame().width(), height + 20));
+}

@@ -1,0 +1,14 @@
+#include "VLTopicFeedPages.h"
+
+#include "Kits/CommunityListRequest.h"
+
+void VLTopicFeedPages::load(const QString& topicId, qint64 count, Posts first, Posts next) {
+  auto request = CommunityListRequest::topicFeeds(topicId, count, 0, true);
+  request->fetchFirstPage([request, first = std::move(first), next = std::move(next)](
+                              const CommunityList& list, bool hasNextPage, const NSError&) {
+    first(communityRecordsOf<CommunityFeedRef>(list));
+    if (!hasNextPage) return;
+    request->fetchNextPage(
+        [next](const CommunityList& page, bool, const NSError&) { next(communityRecordsOf<CommunityFeedRef>(page)); });
+  });
+}

@@ -1,0 +1,171 @@
+#include "Community/Feeds/TaviOperationNotifications.h"
+#include "Community/Feeds/VLFeedDetailViewController.h"
+#include "Community/Feeds/VLHotCommentViewController.h"
+#include "Community/Feeds/VLTopicFeedRanking.h"
+#include "Community/Feeds/VLTopicFeedTableViewCell.h"
+#include "Community/Feeds/VLTopicFeedViewController.h"
+#include "Community/Feeds/VLTopicMessage.h"
+
+#include "CommunityPostFixture.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Kits/CommunityTopic.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UITableView.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VLTopicFeedViewControllerTest : public CommunityPostFixture {
+protected:
+  std::shared_ptr<VLTopicFeedViewController> openTopic(const QString& id, qsizetype posts) {
+    auto topic = std::make_shared<CommunityTopic>();
+    topic->topicId = id;
+    topic->name = QStringLiteral("测试话题");
+    return open(VLTopicFeedViewController::initWithTopic(topic), [&, id] {
+      auto page = std::dynamic_pointer_cast<VLTopicFeedViewController>(navigation_->topViewController());
+      return page && page->hotCommentData().has_value() && page->dataSource().size() >= posts;
+    });
+  }
+
+  static QList<int> likesOf(const QList<CommunityFeedRef>& feeds) {
+    QList<int> likes;
+    for (const auto& feed : feeds) likes.append(feed->likesCount);
+    return likes;
+  }
+
+  // The badge image of a row as the table makes it, null without a badge.
+  static std::shared_ptr<UIImage> badgeOf(VLTopicFeedViewController& page, const NSIndexPath& indexPath) {
+    auto cell = page.cellForRowAtIndexPath(*page.tableView(), indexPath);
+    for (const auto& subview : cell->subviews())
+      if (subview->tag() == VLTopicFeedRanking::kBadgeTag)
+        return std::static_pointer_cast<UIImageView>(subview)->image();
+    return nullptr;
+  }
+};
+
+TEST_F(VLTopicFeedViewControllerTest, TheTopListTheHotListAndTheBadgesFollowTheLikes) {
+  struct Case {
+    const char* name;
+    QList<int> likes;
+    QList<int> top;
+    qsizetype hot;
+    double hotBar;
+  };
+  QList<int> twenty;
+  for (int i = 0; i < 20; ++i) twenty.append((i * 7) % 20);
+  const Case cases[] = {
+      {"no posts", {}, {}, 0, 0},
+      {"5 and 9", {5, 9}, {9, 5}, 2, VLTopicFeedViewController::kHotBarHeight},
+      {"twenty", twenty, {19, 18, 17}, 15, VLTopicFeedViewController::kHotBarHeight},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = openTopic(addTopic(QStringLiteral("rank%1").arg(++n), c.likes), c.likes.size());
+    auto& table = *page->tableView();
+    QList<int> served = c.likes;  // the service lists the newest post, the last one added, first
+    std::reverse(served.begin(), served.end());
+    EXPECT_EQ(likesOf(page->dataSource()), served) << "section 1 keeps the service's order";
+    EXPECT_EQ(likesOf(page->dataByCommentCount()), c.top);
+    EXPECT_EQ(page->hotCommentData()->size(), c.hot);
+    EXPECT_EQ(page->numberOfRowsInSection(table, 0), c.top.size());
+    EXPECT_EQ(page->numberOfRowsInSection(table, 1), c.likes.size());
+    EXPECT_DOUBLE_EQ(*page->heightForHeaderInSection(table, 1), c.hotBar);
+    for (int rank = 1; rank <= c.top.size(); ++rank)
+      EXPECT_EQ(badgeOf(*page, NSIndexPath(0, rank - 1)), UIImage::imageNamed(QStringLiteral("topic top%1").arg(rank)));
+    if (!c.likes.isEmpty()) EXPECT_EQ(badgeOf(*page, NSIndexPath(1, 0)), nullptr);
+    EXPECT_EQ(page->hotCommentData()->isEmpty() ? 0 : page->hotCommentData()->front()->likesCount,
+              c.top.isEmpty() ? 0 : c.top.front());
+  }
+}
+
+TEST_F(VLTopicFeedViewControllerTest, ARowReusedAcrossSectionsShowsOnlyItsOwnBadge) {
+  auto page = openTopic(addTopic(QStringLiteral("reuse"), {1, 2, 3, 4}), 4);
+  auto cell = std::make_shared<VLTopicFeedTableViewCell>();
+  for (const auto& [section, rank] : {std::pair{0, 1}, std::pair{0, 3}, std::pair{1, 0}, std::pair{0, 2}}) {
+    VLTopicFeedRanking::setBadge(*cell, rank);
+    int badges = 0;
+    for (const auto& subview : cell->subviews()) badges += subview->tag() == VLTopicFeedRanking::kBadgeTag;
+    EXPECT_EQ(badges, rank > 0 ? 1 : 0) << section;
+  }
+}
+
+TEST_F(VLTopicFeedViewControllerTest, AServerOfThreePagesGivesOneNextPage) {
+  server().community()->setPageSize(5);
+  QList<int> likes(12, 1);
+  auto page = openTopic(addTopic(QStringLiteral("pages"), likes), 10);
+  settle();
+  EXPECT_EQ(page->dataSource().size(), 10) << "the first page and one next page";
+  EXPECT_EQ(page->hotCommentData()->size(), 10);
+}
+
+TEST_F(VLTopicFeedViewControllerTest, ALikeAndEachNotificationReloadFromTheFirstPage) {
+  const QString topic = addTopic(QStringLiteral("reload"), {3, 1});
+  auto page = openTopic(topic, 2);
+  const QList<std::pair<const char*, std::function<void()>>> triggers = {
+      {"like", [&] { page->thumbUp(NSIndexPath(1, 0), true); }},
+      {"posted",
+       [] { NotificationCenter::defaultCenter().postNotificationName(kNotificationPostFeedResultNotification); }},
+      {"comment",
+       [] { NotificationCenter::defaultCenter().postNotificationName(kTaviCommentOperationFinishNotification); }},
+      {"like elsewhere",
+       [] { NotificationCenter::defaultCenter().postNotificationName(kTaviLikeOperationFinishNotification); }},
+  };
+  int added = 0;
+  for (const auto& [name, trigger] : triggers) {
+    SCOPED_TRACE(name);
+    CommunityStore::Feed feed;
+    feed.id = QStringLiteral("reload-new%1").arg(++added);
+    feed.creator = QStringLiteral("u1103");
+    feed.content = QStringLiteral("新帖");
+    feed.topics = {topic};
+    feed.createTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    server().community()->addFeed(feed);
+    trigger();
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return page->dataSource().size() == 2 + added; }));
+  }
+  EXPECT_EQ(page->dataSource().front()->likesCount, 0) << "the newest post first, as the service orders";
+}
+
+TEST_F(VLTopicFeedViewControllerTest, ThePublishButtonFadesAtTheEndAndComesBack) {
+  QList<int> likes(8, 2);
+  auto page = openTopic(addTopic(QStringLiteral("fade"), likes, 3), 8);
+  auto table = page->tableView();
+  const double end = table->contentSize().height() - table->frame().height();
+  ASSERT_GT(end, 0);
+  table->setContentOffset(CGPoint(0, end));
+  screen_.runFor(VLTopicFeedViewController::kFadeSeconds + 0.1);
+  EXPECT_DOUBLE_EQ(page->editButton()->alpha(), 0);
+  table->setContentOffset(CGPoint(0, 0));
+  screen_.runFor(VLTopicFeedViewController::kFadeSeconds + 0.1);
+  EXPECT_DOUBLE_EQ(page->editButton()->alpha(), 1);
+  screen_.saveScreenshot(QStringLiteral("topic-page.png"));
+}
+
+TEST_F(VLTopicFeedViewControllerTest, RowsBarAndIconOpenTheirScreens) {
+  auto page = openTopic(addTopic(QStringLiteral("open"), {4, 8}), 2);
+  page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath(0, 0));
+  screen_.runFor(1);
+  auto detail = std::dynamic_pointer_cast<VLFeedDetailViewController>(navigation_->topViewController());
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->feed()->likesCount, 8) << "section 0 row 0 is the most liked";
+  EXPECT_FALSE(detail->check());
+  navigation_->popViewControllerAnimated(false);
+  page->showMoreComment();
+  screen_.runFor(1);
+  auto hot = std::dynamic_pointer_cast<VLHotCommentViewController>(navigation_->topViewController());
+  ASSERT_TRUE(hot);
+  EXPECT_EQ(hot->dataSource(), *page->hotCommentData());
+  EXPECT_EQ(hot->topicId(), QStringLiteral("open"));
+  navigation_->popViewControllerAnimated(false);
+  page->pushIntoTopicMessage();
+  screen_.runFor(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<VLTopicMessage>(navigation_->topViewController()));
+}
+
+}  // namespace
