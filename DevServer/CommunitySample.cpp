@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "CommunityFeedSample.h"
 #include "CommunityStore.h"
 
 #include <QBuffer>
@@ -177,5 +178,6 @@ void CommunitySample::fill(CommunityStore& store) {
   addTopicsAndPictures(store);
   addFeeds(store);
   addComments(store);
+  CommunityFeedSample::fill(store);
   store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
 }
