@@ -130,4 +130,11 @@ void CommunityFeedSample::fill(CommunityStore& store) {
   placeWithPictures.place = place.place;
   placeWithPictures.images = widePictures(2);
   store.addFeed(placeWithPictures);
+  // Forwards whose box holds mentions and a topic that are the origin's, not the forwarding post's.
+  auto forwardMentions = post(++number, xi, QStringLiteral("转"));
+  forwardMentions.origin = feedId(1);
+  store.addFeed(forwardMentions);
+  auto forwardTopics = post(++number, me, QStringLiteral("转"));
+  forwardTopics.origin = feedId(2);
+  store.addFeed(forwardTopics);
 }

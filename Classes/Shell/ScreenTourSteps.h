@@ -29,6 +29,8 @@ void addMineLoggedOutSteps(ScreenTour& tour);
 void addMineSteps(ScreenTour& tour);
 // The "话题" tab logged in, with the unread dot of the received comments.
 void addCommunitySteps(ScreenTour& tour);
+// The community's post rows over the sample posts of every kind, and the full-screen viewer opened from them.
+void addCommunityFeedSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
 // after a check-in, my activities, the daily points page and the points shop (logged in).
 void addActivitySteps(ScreenTour& tour);

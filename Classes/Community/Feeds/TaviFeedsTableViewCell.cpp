@@ -9,6 +9,7 @@
 #include "Other/TaviTools.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UITapGestureRecognizer.h"
+#include "UIKit/UITouch.h"
 #include "UIKit/UIViewController.h"
 
 namespace {
@@ -26,6 +27,18 @@ constexpr double kDistanceGap = 6;
 constexpr double kLikeIconSide = 16;
 constexpr double kCaptionWidth = 24;
 const UIEdgeInsets kBoxCaps{20, 50, 0, 0};
+
+// Taps on the row's buttons stay with the buttons, as the phone keeps them from a tap recogniser around them.
+class ControlTouchesStayWithControls : public UIGestureRecognizerDelegate {
+public:
+  static std::shared_ptr<ControlTouchesStayWithControls> shared() {
+    static const auto instance = std::make_shared<ControlTouchesStayWithControls>();
+    return instance;
+  }
+  bool gestureRecognizerShouldReceiveTouch(UIGestureRecognizer&, UITouch& touch) override {
+    return !dynamic_cast<UIControl*>(touch.view());
+  }
+};
 
 QColor secondaryColour() { return TaviTools::colorWithHexString(QStringLiteral("#666666")); }
 
@@ -117,8 +130,9 @@ void TaviFeedsTableViewCell::awakeFromNib() {
 
 void TaviFeedsTableViewCell::addTap(UIView& view, void (TaviFeedsTableViewCell::*handler)()) {
   // The recognisers live in the cell's own tree, so they never outlive it.
-  view.addGestureRecognizer(
-      std::make_shared<UITapGestureRecognizer>([this, handler](UIGestureRecognizer&) { (this->*handler)(); }));
+  auto tap = std::make_shared<UITapGestureRecognizer>([this, handler](UIGestureRecognizer&) { (this->*handler)(); });
+  tap->setDelegate(ControlTouchesStayWithControls::shared());
+  view.addGestureRecognizer(tap);
 }
 
 void TaviFeedsTableViewCell::reloadFeedWithfeedStyle(const std::shared_ptr<TaviFeedStyle>& feedStyle, UITableView*,
@@ -146,6 +160,8 @@ void TaviFeedsTableViewCell::reloadDetaiViewWithFeedStyle(const std::shared_ptr<
   nameLabel_->setFrame(CGRect(detail ? kDetailNameX : x, kGap, feedStyle->nameLabelWidth(), kNameHeight));
   double y = reloadFeedTextViewWithFeed(nameLabel_->frame().bottom() + kGap);
   shareButton_->setHidden(true);
+  // The box takes the column's width first, so that the grid sized from it is tappable from the first use on.
+  originFeedBackgroundView_->setFrame(CGRect(x, y, subViewWidth_, originFeedBackgroundView_->frame().height()));
   double box = reloadOriginFeedTextViewWithFeed();
   box = reloadLocation(box);
   box = reloadGridViewWithFeed(box, feedStyle->imageModels(), feedStyle->imageGridViewOriginX());
