@@ -92,11 +92,19 @@ public:
     column_->setContentOffset(CGPoint(0, 0));
   }
   const std::vector<std::shared_ptr<TaviFeedsTableViewCell>>& rows() const { return rows_; }
+  // Scrolls to the last rows; false when they all show already.
+  bool scrollToEnd() {
+    const double end = column_->maximumContentOffset().y();
+    if (end <= 0) return false;
+    column_->setContentOffset(CGPoint(0, end));
+    return true;
+  }
 
   // UIViewController:
+  void viewDidLayoutSubviews() override { column_->setFrame(view()->bounds()); }
   void viewDidLoad() override {
+    setEdgesForExtendedLayout(UIRectEdge::None);
     view()->setBackgroundColor(QColor(238, 238, 238));
-    column_->setFrame(view()->bounds());
     view()->addSubview(column_);
     setTitle(QStringLiteral("动态"));
   }
@@ -162,6 +170,9 @@ bool rowGroups(ScreenTour& tour) {
     host->showRows(styles);
     waitForPictures(tour, *host);
     if (!tour.save(QString::fromUtf8(group.picture))) return false;
+    if (!host->scrollToEnd()) continue;
+    tour.settle();
+    if (!tour.save(QString::fromUtf8(group.picture) + QStringLiteral("-end"))) return false;
   }
   return true;
 }
@@ -188,8 +199,8 @@ std::shared_ptr<TaviGridViewerController> openViewer(ScreenTour& tour, int post,
   tour.settle();
   const auto grid = host->rows().front()->imageGridView();
   grid->tapAtPoint(grid->arrayImageView()[index]->center());
-  auto viewer = std::dynamic_pointer_cast<TaviGridViewerController>(host->presentedViewController());
-  if (!viewer) return nullptr;
+  auto viewer = grid->viewerController();
+  if (!viewer || !viewer->presentingViewController()) return nullptr;
   const auto& middle = viewer->contentViews().at(1);
   RunLoop::main().runUntil([&] { return !middle->imageView()->isLoading(); }, ScreenTour::kAnswerLimit);
   tour.settle();
