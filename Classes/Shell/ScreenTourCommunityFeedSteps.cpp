@@ -19,28 +19,28 @@
 namespace {
 
 constexpr int kFeedRowsTab = 1;
-// The sample posts by what they show (see the content server's sample posts).
+// The sample posts the pictures show, by their number among the content server's sample posts ("rich<n>").
 enum SamplePost : int {
   kMentions = 1,
-  kTopics,
-  kLinks,
-  kEmoji,
-  kText300,
-  kText301,
-  kDeleted,
-  kForwardOfLive,
-  kForwardOfDeleted,
-  kPlace,
-  kEmpty,
-  kOnePicture,
-  kTwoPictures,
-  kFourPictures,
-  kNinePictures,
-  kTenPictures,
-  kForwardOfPictures,
-  kPlaceWithPictures,
-  kForwardOfMentions,
-  kForwardOfTopics,
+  kTopics = 2,
+  kLinks = 3,
+  kEmoji = 4,
+  kText300 = 5,
+  kText301 = 6,
+  kDeleted = 7,
+  kForwardOfLive = 8,
+  kForwardOfDeleted = 9,
+  kPlace = 10,
+  kEmpty = 11,
+  kOnePicture = 12,
+  kTwoPictures = 13,
+  kFourPictures = 14,
+  kNinePictures = 15,
+  kTenPictures = 16,
+  kForwardOfPictures = 17,
+  kPlaceWithPictures = 18,
+  kForwardOfMentions = 19,
+  kForwardOfTopics = 20,
 };
 
 QString sampleId(int post) { return QStringLiteral("rich%1").arg(post); }
@@ -199,6 +199,7 @@ std::shared_ptr<TaviGridViewerController> openViewer(ScreenTour& tour, int post,
   tour.settle();
   const auto grid = host->rows().front()->imageGridView();
   grid->tapAtPoint(grid->arrayImageView()[index]->center());
+  tour.settle();
   auto viewer = grid->viewerController();
   if (!viewer || !viewer->presentingViewController()) return nullptr;
   const auto& middle = viewer->contentViews().at(1);
