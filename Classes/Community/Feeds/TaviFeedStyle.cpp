@@ -40,8 +40,10 @@ void TaviFeedStyle::setWidths(float viewWidth) {
 }
 
 UIFont TaviFeedStyle::textFont() {
-  return UIFont::installedFontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), 15)
-      .value_or(UIFont::systemFontOfSize(15));
+  // The installed fonts do not change while the program runs; the look-up is dear.
+  static const UIFont font = UIFont::installedFontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), 15)
+                                 .value_or(UIFont::systemFontOfSize(15));
+  return font;
 }
 
 QString TaviFeedStyle::deletionText() {

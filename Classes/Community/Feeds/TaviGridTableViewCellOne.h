@@ -11,7 +11,7 @@ public:
   using UIView::UIView;
 
   static CGSize staticSize() { return CGSizeZero; }
-  void setWithData(std::any data) { data_ = std::move(data); }
+  void setWithData(std::any data);
   const std::any& data() const { return data_; }
 
   // UIView:

@@ -3,6 +3,8 @@
 #include "Foundation/TextMatching.h"
 #include "Foundation/WeakSelf.h"
 
+#include <QHash>
+
 TaviMutiTextRun::TaviMutiTextRun(const QString& text, const std::optional<UIFont>& font,
                                  const std::optional<QColor>& textColor, NSRange range)
     : text_(text), range_(range) {
@@ -24,8 +26,12 @@ std::shared_ptr<TaviMutiTextRun> TaviMutiTextRun::runAt(const NSAttributedString
 }
 
 std::vector<NSRange> TaviMutiTextRun::matchRanges(const QString& icuPattern, const QString& text) {
+  // Every text of a list is searched with the same three patterns: each is compiled once.
+  static QHash<QString, std::optional<QRegularExpression>> compiled;
+  auto found = compiled.constFind(icuPattern);
+  if (found == compiled.cend()) found = compiled.insert(icuPattern, TextMatching::regularExpression(icuPattern, true));
+  const std::optional<QRegularExpression>& expression = *found;
   std::vector<NSRange> ranges;
-  const auto expression = TextMatching::regularExpression(icuPattern, true);
   if (!expression || text.isEmpty()) return ranges;
   for (const TextMatch& match : TextMatching::matchesInString(*expression, text))
     ranges.push_back(NSMakeRange(match.range().location, match.range().length));
