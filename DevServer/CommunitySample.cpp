@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "CommunityFeedSample.h"
 #include "CommunityStore.h"
 
 #include <QBuffer>
@@ -262,5 +263,6 @@ void CommunitySample::fill(CommunityStore& store) {
   addComments(store);
   addBusyTopicFeeds(store);
   addBusyTopicComments(store);
+  CommunityFeedSample::fill(store);
   store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
 }

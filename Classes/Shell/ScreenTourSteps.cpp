@@ -16,6 +16,7 @@ void addAll(ScreenTour& tour) {
   addMineSteps(tour);
   addCommunitySteps(tour);
   addCommunityPostSteps(tour);
+  addCommunityFeedSteps(tour);
   addActivitySteps(tour);
   addFitnessSteps(tour);
   addArticleCommentSteps(tour);

@@ -32,6 +32,8 @@ void addCommunitySteps(ScreenTour& tour);
 // The topic page at its top and end, the hot posts, a post's detail with its photo browser, a reply, the sheet
 // deleting one's own comment, and the message box on both tabs (logged in).
 void addCommunityPostSteps(ScreenTour& tour);
+// The community's post rows over the sample posts of every kind, and the full-screen viewer opened from them.
+void addCommunityFeedSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
 // after a check-in, my activities, the daily points page and the points shop (logged in).
 void addActivitySteps(ScreenTour& tour);

@@ -98,23 +98,6 @@ QImage commentMark() {
 }
 
 // A grey square with a mountain and a sun, for a post picture still loading.
-QImage picturePlaceholder() {
-  return topicPicture(60, 60, [](QPainter& p) {
-    p.fillRect(QRectF(0, 0, 60, 60), QColor(235, 235, 235));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(205, 205, 205));
-    QPainterPath hills;
-    hills.moveTo(12, 42);
-    hills.lineTo(25, 27);
-    hills.lineTo(33, 36);
-    hills.lineTo(39, 30);
-    hills.lineTo(48, 42);
-    hills.closeSubpath();
-    p.drawPath(hills);
-    p.drawEllipse(QPointF(40, 20), 4, 4);
-  });
-}
-
 }  // namespace
 
 std::vector<std::pair<QString, QImage>> TopicFeedArt::all() {
@@ -124,6 +107,5 @@ std::vector<std::pair<QString, QImage>> TopicFeedArt::all() {
   pictures.emplace_back(QStringLiteral("publish"), publishButton());
   pictures.emplace_back(QStringLiteral("zhuozi"), topicPlaceholder());
   pictures.emplace_back(QStringLiteral("评论"), commentMark());
-  pictures.emplace_back(QStringLiteral("TaviSDKResources.bundle/images/image-placeholder"), picturePlaceholder());
   return pictures;
 }

@@ -12,6 +12,7 @@
 #include "CommentIcons.h"
 #include "CommunityArt.h"
 #include "TopicFeedArt.h"
+#include "CommunityFeedArt.h"
 #include "HomeArt.h"
 #include "LoginArt.h"
 #include "LoadingGif.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   if (!out.mkpath(QStringLiteral("TaviSDKResources.bundle/images"))) ok = false;
   for (const auto& [name, image] : CommunityArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : TopicFeedArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : CommunityFeedArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CategoryArt::all())
     ok = writeSmallestPng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");

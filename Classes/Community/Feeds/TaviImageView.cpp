@@ -75,6 +75,13 @@ void TaviImageView::setImageURL(const QString& urlString, const std::shared_ptr<
   startLoading();
 }
 
+void TaviImageView::setURL(const QString& urlString) {
+  cancelLoading();
+  url_ = QUrl(urlString);
+  setImage(cachedImage());
+  if (image()) loadedImage();
+}
+
 void TaviImageView::startLoading() {
   cancelLoading();
   if (url_.isEmpty()) return;

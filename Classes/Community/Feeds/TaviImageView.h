@@ -38,6 +38,8 @@ public:
   // A null string only sets the placeholder.
   void setImageURL(const QString& urlString, const std::shared_ptr<UIImage>& placeHolderImage);
 
+  // The URL alone: a cached picture shows at once (reported as loaded), otherwise nothing until startLoading.
+  void setURL(const QString& urlString);
   QUrl url() const { return url_; }
   // Whether the image cache holds the current URL's picture.
   bool isCached() const;

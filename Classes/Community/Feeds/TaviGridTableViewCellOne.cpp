@@ -1,0 +1,3 @@
+#include "TaviGridTableViewCellOne.h"
+
+void TaviGridTableViewCellOne::setWithData(std::any data) { data_ = std::move(data); }

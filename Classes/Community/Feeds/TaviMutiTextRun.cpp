@@ -1,0 +1,39 @@
+#include "TaviMutiTextRun.h"
+
+#include "Foundation/TextMatching.h"
+#include "Foundation/WeakSelf.h"
+
+#include <QHash>
+
+TaviMutiTextRun::TaviMutiTextRun(const QString& text, const std::optional<UIFont>& font,
+                                 const std::optional<QColor>& textColor, NSRange range)
+    : text_(text), range_(range) {
+  if (font) font_ = *font;
+  if (textColor && textColor->isValid()) textColor_ = *textColor;
+}
+
+void TaviMutiTextRun::decorateToAttributedString(NSMutableAttributedString& string, NSRange range) {
+  if (string.isEmpty()) return;
+  string.addAttribute(kAttributedName, sharedSelf(this), range.location, range.length);
+  NSTextAttributes look;
+  look.foregroundColor = textColor_;
+  look.font = font_;
+  string.addAttributes(look, range.location, range.length);
+}
+
+std::shared_ptr<TaviMutiTextRun> TaviMutiTextRun::runAt(const NSAttributedString& string, qint64 index) {
+  return string.attribute(kAttributedName, index).object<TaviMutiTextRun>();
+}
+
+std::vector<NSRange> TaviMutiTextRun::matchRanges(const QString& icuPattern, const QString& text) {
+  // Every text of a list is searched with the same three patterns: each is compiled once.
+  static QHash<QString, std::optional<QRegularExpression>> compiled;
+  auto found = compiled.constFind(icuPattern);
+  if (found == compiled.cend()) found = compiled.insert(icuPattern, TextMatching::regularExpression(icuPattern, true));
+  const std::optional<QRegularExpression>& expression = *found;
+  std::vector<NSRange> ranges;
+  if (!expression || text.isEmpty()) return ranges;
+  for (const TextMatch& match : TextMatching::matchesInString(*expression, text))
+    ranges.push_back(NSMakeRange(match.range().location, match.range().length));
+  return ranges;
+}

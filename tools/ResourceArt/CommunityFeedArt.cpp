@@ -1,0 +1,158 @@
+#include "CommunityFeedArt.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+
+namespace {
+
+constexpr double kScale = 2;
+const QColor kBlue(74, 144, 226);
+const QColor kFace(255, 204, 77);
+const QColor kInk(90, 60, 20);
+const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+
+QImage picture(double w, double h, const std::function<void(QPainter&)>& paint) {
+  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(kScale, kScale);
+  paint(painter);
+  return image;
+}
+
+// A round yellow face, 20 x 20 points, whose mouth and eyes the caller draws.
+QImage face(const std::function<void(QPainter&)>& features) {
+  return picture(20, 20, [features](QPainter& p) {
+    p.setPen(QPen(kFace.darker(130), 1));
+    p.setBrush(kFace);
+    p.drawEllipse(QRectF(1, 1, 18, 18));
+    p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap));
+    features(p);
+  });
+}
+
+QImage smile() {
+  return face([](QPainter& p) {
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(7, 8), 1, 1.3);
+    p.drawEllipse(QPointF(13, 8), 1, 1.3);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(5.5, 7, 9, 7), 200 * 16, 140 * 16);
+  });
+}
+
+QImage cry() {
+  return face([](QPainter& p) {
+    p.drawLine(QPointF(5.5, 8), QPointF(8.5, 8.5));
+    p.drawLine(QPointF(14.5, 8), QPointF(11.5, 8.5));
+    p.drawArc(QRectF(6.5, 12.5, 7, 5), 20 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 170, 240));
+    p.drawEllipse(QRectF(5.5, 9.5, 2.2, 3.5));
+    p.drawEllipse(QRectF(12.3, 9.5, 2.2, 3.5));
+  });
+}
+
+// "嘿": a wink and a grin.
+QImage hei() {
+  return face([](QPainter& p) {
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(7, 8), 1, 1.3);
+    p.drawLine(QPointF(11.5, 8), QPointF(14.5, 8));
+    p.setBrush(Qt::white);
+    QPainterPath grin;
+    grin.moveTo(6, 12);
+    grin.quadTo(10, 17, 14, 12);
+    grin.closeSubpath();
+    p.drawPath(grin);
+  });
+}
+
+QPainterPath heart(const QRectF& r) {
+  QPainterPath path;
+  path.moveTo(r.center().x(), r.bottom());
+  path.cubicTo(r.left() - r.width() * 0.1, r.top() + r.height() * 0.55, r.left() + r.width() * 0.1, r.top() - r.height() * 0.1,
+               r.center().x(), r.top() + r.height() * 0.28);
+  path.cubicTo(r.right() - r.width() * 0.1, r.top() - r.height() * 0.1, r.right() + r.width() * 0.1,
+               r.top() + r.height() * 0.55, r.center().x(), r.bottom());
+  return path;
+}
+
+QImage like(bool liked) {
+  return picture(16, 16, [liked](QPainter& p) {
+    const QColor colour = liked ? QColor(235, 80, 80) : QColor(150, 150, 150);
+    p.setPen(QPen(colour, 1.3));
+    p.setBrush(liked ? colour : Qt::transparent);
+    p.drawPath(heart(QRectF(2, 3, 12, 11)));
+  });
+}
+
+// A pale box with a small notch at its top left pointing at the author's name, 100 x 40 points; the rows stretch it
+// from its top-left corner (caps: top 20, left 50).
+QImage originBackground() {
+  return picture(100, 40, [](QPainter& p) {
+    QPainterPath box;
+    box.moveTo(0, 6);
+    box.lineTo(14, 6);
+    box.lineTo(19, 0);
+    box.lineTo(24, 6);
+    box.lineTo(100, 6);
+    box.lineTo(100, 40);
+    box.lineTo(0, 40);
+    box.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(243, 244, 246));
+    p.drawPath(box);
+  });
+}
+
+QImage placeholder() {
+  return picture(60, 60, [](QPainter& p) {
+    p.fillRect(QRectF(0, 0, 60, 60), QColor(230, 232, 236));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 204, 212));
+    QPainterPath hills;
+    hills.moveTo(10, 44);
+    hills.lineTo(24, 28);
+    hills.lineTo(33, 38);
+    hills.lineTo(39, 32);
+    hills.lineTo(50, 44);
+    hills.closeSubpath();
+    p.drawPath(hills);
+    p.drawEllipse(QPointF(41, 20), 4, 4);
+  });
+}
+
+// A small pill under the portrait, 59 x 16 points, with its word centred.
+QImage mark(const QString& word, const QColor& colour) {
+  return picture(59, 16, [word, colour](QPainter& p) {
+    const QRectF pill(14.5, 1.5, 30, 13);
+    p.setPen(QPen(colour, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(pill, 6.5, 6.5);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.drawText(pill, Qt::AlignCenter, word);
+  });
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, QImage>> CommunityFeedArt::all() {
+  return {
+      {kBundle + "[smile]", smile()},
+      {kBundle + "[cry]", cry()},
+      {kBundle + "[hei]", hei()},
+      {kBundle + "tv_like", like(false)},
+      {kBundle + "tv_like+", like(true)},
+      {kBundle + "origin_image_bg", originBackground()},
+      {kBundle + "image-placeholder", placeholder()},
+      {kBundle + "tv_top", mark(QStringLiteral("置顶"), QColor(235, 120, 60))},
+      {kBundle + "tv_public", mark(QStringLiteral("公开"), kBlue)},
+  };
+}
