@@ -1,8 +1,7 @@
 #pragma once
 // The pictures of the topic page, the hot posts list and the post detail, drawn at twice their point size: the
 // rank badges "topic top1" to "topic top15" (19 x 16), the publish button "publish" (70 x 70), the topic
-// picture's placeholder "zhuozi" (16:9), the comment divider's icon "评论" (20 x 20), and the community bundle's
-// picture placeholder "image-placeholder".
+// picture's placeholder "zhuozi" (16:9) and the comment divider's icon "评论" (20 x 20).
 
 #include <QImage>
 #include <QString>
