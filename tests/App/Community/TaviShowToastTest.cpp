@@ -6,6 +6,7 @@
 #include "Foundation/RunLoop.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UIViewController.h"
 #include "UIKit/UIWindow.h"
 
 #include <gtest/gtest.h>
