@@ -300,8 +300,10 @@ TEST_F(PersonalDataTest, APickedAvatarIsShownAtOnceUploadedAsPickedAndMirroredTo
   EXPECT_FALSE(screen_->isPickPhoto());
   const auto community = CommunitySession::sharedSession().loggedInUser();
   ASSERT_TRUE(community);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return community->gender == 0; }));
+  // Another update without a picture (the tab's account sync) may answer first: wait for the one with it.
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return !community->iconUrlStrWithType(2).isEmpty(); }))
+      << "the picked portrait is the community portrait";
+  EXPECT_EQ(community->gender, 0);
   EXPECT_EQ(community->name, QStringLiteral("小薇"));
-  EXPECT_FALSE(community->iconUrlStrWithType(2).isEmpty()) << "the picked portrait is the community portrait";
   EXPECT_EQ(VLLoginSingle::newinstance()->userSex, QStringLiteral("女"));
 }
