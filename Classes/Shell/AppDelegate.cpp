@@ -1,5 +1,6 @@
 // Start-up: the launch sequence, its steps and the set-up of the kits it starts. Each other concern of the
-// delegate has its own AppDelegate*.cpp file beside this one (life cycle, messaging, network, pushes, session).
+// delegate has its own AppDelegate*.cpp file beside this one (life cycle, pushes, session) or its own collaborator
+// (VLMessagingBridge, VLNetworkWatch).
 #include "AppDelegate.h"
 
 #include "Reachability.h"
@@ -76,9 +77,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
 
   restoreOrLogIn(probeServerAtLaunch(), record, tree);
   loadSettings();
-  connectMessaging(launchOptions);
+  messaging_.connect(launchOptions, launchRecord_.lock() ? launchRecord_.lock() : VLLoginSingle::newinstance());
   handleLaunchPush(launchOptions);
-  startWatchingNetwork();
+  networkWatch_.start();
   return true;
 }
 
@@ -173,4 +174,40 @@ void AppDelegate::topic() {
   CommunityKit::setLogEnabled(true);
   CommunityKit::setAppKey(KitKeys::communityAppKey());
   VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
+}
+
+// Network changes and messaging: handed on to the collaborators.
+
+void AppDelegate::reachabilityChanged(const Notification& notification) {
+  networkWatch_.reachabilityChanged(notification);
+}
+
+void AppDelegate::Imkit() { messaging_.setUpKit(); }
+
+void AppDelegate::didReceiveMessageNotification(const Notification& notification) {
+  messaging_.didReceiveMessageNotification(notification);
+}
+
+void AppDelegate::applicationDidEnterBackground(UIApplication& application) {
+  messaging_.applicationDidEnterBackground(application);
+}
+
+void AppDelegate::onConnectionStatusChanged(MessagingConnectionStatus status) {
+  messaging_.onConnectionStatusChanged(status);
+}
+
+void AppDelegate::onReceived(const MessagingMessage&, int) {
+  // The badge counts dispatched messages through the kit's notification.
+}
+
+void AppDelegate::getGroupInfoWithGroupId(const QString&, std::function<void(const MessagingGroupInfo&)>) {
+  // No group lookup here: the kit shows groups without a name and portrait.
+}
+
+void AppDelegate::getUserInfoWithUserId(const QString& userId,
+                                        std::function<void(const MessagingUserInfo& userInfo)> completion) {
+  // A lookup of the user a local notification named also titles that chat.
+  messaging_.getUserInfoWithUserId(userId, std::move(completion), [this](const QString& id, const QString& name) {
+    if (id == tId_) tId_fId_userName_ = name;
+  });
 }

@@ -11,10 +11,13 @@
 //   UIApplication::sharedApplication().launch(launchOptions);   // runs didFinishLaunchingWithOptions
 // The server root and the kit keys are settings (VLServerBase, KitKeys).
 //
-// One concern per source file: AppDelegate.cpp the start-up sequence and kit set-up, AppDelegateLifeCycle.cpp
-// activation, quick actions and opened URLs, AppDelegateSession.cpp session restore, login and the stored files,
-// AppDelegatePushes.cpp pushes and local notifications, AppDelegateMessaging.cpp the messaging kit and the badge,
-// AppDelegateReachability.cpp the network watcher.
+// The network watcher (VLNetworkWatch) and the messaging kit's side (VLMessagingBridge) are collaborators the
+// delegate owns and hands the platform's calls on to. Its own source files: AppDelegate.cpp the start-up sequence
+// and kit set-up, AppDelegateLifeCycle.cpp activation, quick actions and opened URLs, AppDelegateSession.cpp
+// session restore, login and the stored files, AppDelegatePushes.cpp pushes and local notifications.
+
+#include "VLMessagingBridge.h"
+#include "VLNetworkWatch.h"
 
 #include "Foundation/Subscription.h"
 #include "Kits/MessagingConnectionStatusDelegate.h"
@@ -69,7 +72,8 @@ public:
   }
   QVariantMap userInfo() const { return userInfo_; }
   void setUserInfo(const QVariantMap& userInfo) { userInfo_ = userInfo; }
-  std::shared_ptr<Reachability> reach() const { return reach_; }
+  std::shared_ptr<Reachability> reach() const { return networkWatch_.reach(); }
+  const VLNetworkWatch& networkWatch() const { return networkWatch_; }
   UITraitCollection traitCollection() const { return traitCollection_; }
   void setTraitCollection(const UITraitCollection& traits) { traitCollection_ = traits; }
 
@@ -77,8 +81,8 @@ public:
   std::shared_ptr<rootViewController> rootVC() const { return rootVC_; }
   std::shared_ptr<UIAlertView> alertV() const { return alertV_; }
   QString tId_fId_userName() const { return tId_fId_userName_; }
-  QString userName() const { return userName_; }
-  QString userPhotoURL() const { return userPhotoURL_; }
+  QString userName() const { return messaging_.userName(); }
+  QString userPhotoURL() const { return messaging_.userPhotoURL(); }
   QString cType() const { return cType_; }
   QString fId() const { return fId_; }
   QString tId() const { return tId_; }
@@ -152,9 +156,6 @@ public:
   QString className() const override { return QStringLiteral("AppDelegate"); }
 
 private:
-  // The chat title while a user's name is unknown.
-  static inline const QString kDefaultChatName = QStringLiteral("Vorla小伙伴");
-
   // Start-up steps with logic of their own.
   void locateSessionFiles();
   void startPushKit(const QVariantMap& launchOptions);
@@ -164,9 +165,7 @@ private:
   void restoreOrLogIn(bool serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
                       const std::shared_ptr<VLAllTypeInfoModel>& tree);
   void loadSettings();
-  void connectMessaging(const QVariantMap& launchOptions);
   void handleLaunchPush(const QVariantMap& launchOptions);
-  void startWatchingNetwork();
 
   // Automatic login.
   void autoPhoneLogin(const QString& name, const QString& password, const std::shared_ptr<VLLoginSingle>& record);
@@ -183,11 +182,8 @@ private:
   void showPushAlert(const QVariantMap& payload);
   std::shared_ptr<UINavigationController> navigationControllerForPushes() const;
   void pushScreen(const std::shared_ptr<UIViewController>& screen, bool animated);
-  void lookUpUserName(const QString& userId, std::function<void(const QJsonObject& reply)> answered);
 
   std::shared_ptr<VLCommonSingleValueModel> commonSingleValueModel_;
-  QString userPhotoURL_;
-  QString userName_;
   std::shared_ptr<VLWebviewInfoModel> webviewInfoModel_;
   std::shared_ptr<rootViewController> rootVC_;
   QString cType_;
@@ -209,7 +205,6 @@ private:
   std::shared_ptr<UINavigationController> navigationController_;
   std::shared_ptr<UIWindow> window_;
   QVariantMap userInfo_;
-  std::shared_ptr<Reachability> reach_;
   UITraitCollection traitCollection_ = UITraitCollection::currentDeviceTraits();
 
   // The record made at start-up before any archive was read. While it is still the current one and the local
@@ -217,6 +212,6 @@ private:
   std::weak_ptr<VLLoginSingle> launchRecord_;
   bool localSessionLoaded_ = false;
 
-  Subscription reachabilitySubscription_;
-  Subscription messageSubscription_;
+  VLNetworkWatch networkWatch_;
+  VLMessagingBridge messaging_{*this};
 };

@@ -129,14 +129,14 @@ void AppDelegate::didReceiveLocalNotification(UIApplication&, const QVariantMap&
   if (tId_.isEmpty()) return;
 
   const auto weak = weakSelf(this);
-  lookUpUserName(tId_, [weak](const QJsonObject& reply) {
+  VLMessagingBridge::lookUpUserName(tId_, [weak](const QJsonObject& reply) {
     auto self = weak.lock();
     if (!self) return;
     if (jsonInt(reply, u"code") == 1) {
       self->tId_fId_userName_ = jsonString(reply, u"userName");
       NSLog(QStringLiteral("tidusername;%1").arg(self->tId_fId_userName_));
     } else {
-      self->tId_fId_userName_ = kDefaultChatName;
+      self->tId_fId_userName_ = VLMessagingBridge::kDefaultChatName;
     }
   });
 

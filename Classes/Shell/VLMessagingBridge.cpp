@@ -1,0 +1,109 @@
+#include "VLMessagingBridge.h"
+
+#include "AppDelegate.h"
+
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLServerBase.h"
+
+#include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
+#include "Kits/KitKeys.h"
+#include "Kits/MessagingKit.h"
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIApplication.h"
+#include "UIKit/UIColor.h"
+#include "UIKit/UIFont.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UIScreen.h"
+#include "Other/VLFontScale.h"
+
+namespace {
+
+const QList<int> kBadgeConversationTypes = {1, 2, 7, 8, 3};
+
+}  // namespace
+
+void VLMessagingBridge::connect(const QVariantMap& launchOptions, const std::shared_ptr<VLLoginSingle>& record) {
+  auto& kit = MessagingKit::sharedKit();
+  kit.recordLaunchOptions(launchOptions);
+  messageSubscription_ = NotificationCenter::defaultCenter().addObserver(
+      this, &VLMessagingBridge::didReceiveMessageNotification, MessagingKit::dispatchMessageNotification);
+  kit.connectWithToken(
+      record->userToken,
+      [weak = weakSelf(&delegate_)](const QString& userId) {
+        if (auto delegate = weak.lock()) MessagingKit::sharedKit().setUserInfoDataSource(delegate);
+        NSLog(QStringLiteral("Login successfully with userId: %1.").arg(userId));
+      },
+      [](int errorCode) { NSLog(QStringLiteral("login error status: %1.").arg(errorCode)); },
+      [] { NSLog(QStringLiteral("token 无效 ，请确保生成token 使用的appkey 和初始化时的appkey 一致")); });
+}
+
+void VLMessagingBridge::setUpKit() {
+  auto& kit = MessagingKit::sharedKit();
+  auto delegate = sharedSelf(&delegate_);
+  kit.initWithAppKey(KitKeys::messagingAppKey());
+  kit.setConnectionStatusDelegate(delegate);
+  const auto& screen = UIScreen::mainScreen();
+  const QSizeF pixels = screen.bounds().size() * screen.scale();
+  const bool plusScreen = qFuzzyCompare(pixels.width(), 1242.0) && qFuzzyCompare(pixels.height(), 2208.0);
+  kit.setGlobalConversationPortraitSize(plusScreen ? QSizeF(56, 56) : QSizeF(46, 46));
+  kit.setUserInfoDataSource(delegate);
+  kit.setGroupInfoDataSource(delegate);
+  kit.setReceiveMessageDelegate(delegate);
+  kit.setGlobalConversationAvatarStyle(1);
+  kit.setGlobalMessageAvatarStyle(1);
+  kit.setShowUnknownMessage(true);
+  kit.setShowUnknownMessageNotification(true);
+  auto& bars = UINavigationBar::appearance();
+  bars.titleTextAttributes =
+      UITextAttributes{UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kHeadline), QColor(Qt::white)};
+  bars.tintColor = QColor(Qt::white);
+  bars.barTintColor = UIColor::colorWithRGB255(49, 110, 214);
+}
+
+void VLMessagingBridge::didReceiveMessageNotification(const Notification&) {
+  auto& application = UIApplication::sharedApplication();
+  application.setApplicationIconBadgeNumber(application.applicationIconBadgeNumber() + 1);
+}
+
+void VLMessagingBridge::applicationDidEnterBackground(UIApplication& application) {
+  application.setApplicationIconBadgeNumber(MessagingKit::sharedKit().unreadCount(kBadgeConversationTypes));
+}
+
+void VLMessagingBridge::onConnectionStatusChanged(MessagingConnectionStatus status) {
+  if (status != MessagingConnectionStatus::KickedOfflineByOtherClient) return;
+  auto alert =
+      std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"),
+                                    std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("知道了"));
+  alert->show();
+}
+
+void VLMessagingBridge::lookUpUserName(const QString& userId, std::function<void(const QJsonObject& reply)> answered) {
+  // The id goes into the path as a decimal number only.
+  const QString url = VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(userId.toInt());
+  VLHTTPTool::getRequestWithUrlStr(
+      url, std::nullopt, [answered](const QJsonValue& reply) { answered(jsonObject(reply)); }, [](const NSError&) {});
+}
+
+void VLMessagingBridge::getUserInfoWithUserId(const QString& userId,
+                                              std::function<void(const MessagingUserInfo& userInfo)> completion,
+                                              std::function<void(const QString& userId, const QString& name)> named) {
+  // The bridge lives as long as its delegate.
+  lookUpUserName(userId, [weak = weakSelf(&delegate_), this, userId, completion, named](const QJsonObject& reply) {
+    if (!weak.lock()) return;
+    if (jsonInt(reply, u"code") == 1) {
+      userPhotoURL_ = jsonString(reply, u"userPhoto");
+      userName_ = jsonString(reply, u"userName");
+    } else {
+      userPhotoURL_.clear();
+      userName_ = kDefaultChatName;
+    }
+    if (named) named(userId, userName_);
+    const MessagingUserInfo info{userId, userName_, userPhotoURL_};
+    MessagingKit::sharedKit().setCurrentUserInfo(info);
+    if (completion) completion(info);
+  });
+}
