@@ -37,6 +37,7 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIToolbar.h"
+#include "Other/VLPalette.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void VLInfoWebViewController::back() {
   auto navigation = navigationController();
   if (!navigation) return;
   navigation->popViewControllerAnimated(true);
-  navigation->navigationBar()->setBarTintColor(UIColor::colorWithRGB255(16, 16, 16));
+  navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
 }
 
 void VLInfoWebViewController::comment() {
