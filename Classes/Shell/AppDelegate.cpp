@@ -1,6 +1,6 @@
 // Start-up: the launch sequence, its steps and the set-up of the kits it starts. Each other concern of the
-// delegate has its own AppDelegate*.cpp file beside this one (life cycle, pushes, session) or its own collaborator
-// (VLMessagingBridge, VLNetworkWatch).
+// delegate has its own AppDelegate*.cpp file beside this one (life cycle, push registration, session) or its own
+// collaborator (VLMessagingBridge, VLNetworkWatch, VLPushRouter).
 #include "AppDelegate.h"
 
 #include "Reachability.h"
@@ -68,7 +68,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   const auto record = VLLoginSingle::newinstance();
   launchRecord_ = record;
   const auto tree = VLAllTypeInfoModel::newinstance();
-  webviewInfoModel_ = VLWebviewInfoModel::newinstance();
+  pushes_.takeRecords(commonSingleValueModel_, VLWebviewInfoModel::newinstance());
 
   makeAutoLoginAlert();
   makeWindow();
@@ -78,7 +78,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   restoreOrLogIn(probeServerAtLaunch(), record, tree);
   loadSettings();
   messaging_.connect(launchOptions, launchRecord_.lock() ? launchRecord_.lock() : VLLoginSingle::newinstance());
-  handleLaunchPush(launchOptions);
+  pushes_.handleLaunchPush(launchOptions);
   networkWatch_.start();
   return true;
 }
@@ -207,7 +207,6 @@ void AppDelegate::getGroupInfoWithGroupId(const QString&, std::function<void(con
 void AppDelegate::getUserInfoWithUserId(const QString& userId,
                                         std::function<void(const MessagingUserInfo& userInfo)> completion) {
   // A lookup of the user a local notification named also titles that chat.
-  messaging_.getUserInfoWithUserId(userId, std::move(completion), [this](const QString& id, const QString& name) {
-    if (id == tId_) tId_fId_userName_ = name;
-  });
+  messaging_.getUserInfoWithUserId(userId, std::move(completion),
+                                   [this](const QString& id, const QString& name) { pushes_.userNamed(id, name); });
 }

@@ -11,13 +11,15 @@
 //   UIApplication::sharedApplication().launch(launchOptions);   // runs didFinishLaunchingWithOptions
 // The server root and the kit keys are settings (VLServerBase, KitKeys).
 //
-// The network watcher (VLNetworkWatch) and the messaging kit's side (VLMessagingBridge) are collaborators the
-// delegate owns and hands the platform's calls on to. Its own source files: AppDelegate.cpp the start-up sequence
-// and kit set-up, AppDelegateLifeCycle.cpp activation, quick actions and opened URLs, AppDelegateSession.cpp
-// session restore, login and the stored files, AppDelegatePushes.cpp pushes and local notifications.
+// The network watcher (VLNetworkWatch), the messaging kit's side (VLMessagingBridge) and where notifications lead
+// (VLPushRouter) are collaborators the delegate owns and hands the platform's calls on to. Its own source files:
+// AppDelegate.cpp the start-up sequence and kit set-up, AppDelegateLifeCycle.cpp activation, quick actions and
+// opened URLs, AppDelegateSession.cpp session restore, login and the stored files, AppDelegatePushes.cpp push
+// registration and the alerts' answers.
 
 #include "VLMessagingBridge.h"
 #include "VLNetworkWatch.h"
+#include "VLPushRouter.h"
 
 #include "Foundation/Subscription.h"
 #include "Kits/MessagingConnectionStatusDelegate.h"
@@ -57,7 +59,7 @@ class AppDelegate : public UIResponder,
                     public MessagingUserInfoDataSource,
                     public MessagingGroupInfoDataSource {
 public:
-  static constexpr qint64 kPushAlertTag = 122;
+  static constexpr qint64 kPushAlertTag = VLPushRouter::kPushAlertTag;
   static constexpr qint64 kAutoLoginAlertTag = 123;
 
   // The delegate of the running application, when it is one of these.
@@ -70,8 +72,8 @@ public:
   void setNavigationController(std::shared_ptr<UINavigationController> controller) {
     navigationController_ = std::move(controller);
   }
-  QVariantMap userInfo() const { return userInfo_; }
-  void setUserInfo(const QVariantMap& userInfo) { userInfo_ = userInfo; }
+  QVariantMap userInfo() const { return pushes_.userInfo(); }
+  void setUserInfo(const QVariantMap& userInfo) { pushes_.setUserInfo(userInfo); }
   std::shared_ptr<Reachability> reach() const { return networkWatch_.reach(); }
   const VLNetworkWatch& networkWatch() const { return networkWatch_; }
   UITraitCollection traitCollection() const { return traitCollection_; }
@@ -80,12 +82,12 @@ public:
   // Fields others read
   std::shared_ptr<rootViewController> rootVC() const { return rootVC_; }
   std::shared_ptr<UIAlertView> alertV() const { return alertV_; }
-  QString tId_fId_userName() const { return tId_fId_userName_; }
+  QString tId_fId_userName() const { return pushes_.tId_fId_userName(); }
   QString userName() const { return messaging_.userName(); }
   QString userPhotoURL() const { return messaging_.userPhotoURL(); }
-  QString cType() const { return cType_; }
-  QString fId() const { return fId_; }
-  QString tId() const { return tId_; }
+  QString cType() const { return pushes_.cType(); }
+  QString fId() const { return pushes_.fId(); }
+  QString tId() const { return pushes_.tId(); }
 
   // Kit set-up and quick actions
   void topic();
@@ -165,7 +167,6 @@ private:
   void restoreOrLogIn(bool serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
                       const std::shared_ptr<VLAllTypeInfoModel>& tree);
   void loadSettings();
-  void handleLaunchPush(const QVariantMap& launchOptions);
 
   // Automatic login.
   void autoPhoneLogin(const QString& name, const QString& password, const std::shared_ptr<VLLoginSingle>& record);
@@ -177,19 +178,8 @@ private:
   // A login reply names a user: a positive "userId".
   static bool isLoggedInReply(const QJsonValue& reply);
 
-  // Pushes.
-  void openTappedPush(const QVariantMap& payload);
-  void showPushAlert(const QVariantMap& payload);
-  std::shared_ptr<UINavigationController> navigationControllerForPushes() const;
-  void pushScreen(const std::shared_ptr<UIViewController>& screen, bool animated);
-
   std::shared_ptr<VLCommonSingleValueModel> commonSingleValueModel_;
-  std::shared_ptr<VLWebviewInfoModel> webviewInfoModel_;
   std::shared_ptr<rootViewController> rootVC_;
-  QString cType_;
-  QString fId_;
-  QString tId_;
-  QString tId_fId_userName_;
   QStringList paths_;
   QString path_;
   QString loginPath_;
@@ -204,7 +194,6 @@ private:
 
   std::shared_ptr<UINavigationController> navigationController_;
   std::shared_ptr<UIWindow> window_;
-  QVariantMap userInfo_;
   UITraitCollection traitCollection_ = UITraitCollection::currentDeviceTraits();
 
   // The record made at start-up before any archive was read. While it is still the current one and the local
@@ -214,4 +203,5 @@ private:
 
   VLNetworkWatch networkWatch_;
   VLMessagingBridge messaging_{*this};
+  VLPushRouter pushes_{*this};
 };
