@@ -66,7 +66,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   application.setStatusBarStyle(UIStatusBarStyle::LightContent, true);
 
   const auto record = VLLoginSingle::newinstance();
-  launchRecord_ = record;
+  session_.begin(record, commonSingleValueModel_);
   const auto tree = VLAllTypeInfoModel::newinstance();
   pushes_.takeRecords(commonSingleValueModel_, VLWebviewInfoModel::newinstance());
 
@@ -75,9 +75,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   if (traitCollection_.forceTouchCapability == UIForceTouchCapability::Available) touch3D(application);
   AnalyticsKit::event(QStringLiteral("openVorla"));
 
-  restoreOrLogIn(probeServerAtLaunch(), record, tree);
+  session_.restoreOrLogIn(probeServerAtLaunch(), record, tree);
   loadSettings();
-  messaging_.connect(launchOptions, launchRecord_.lock() ? launchRecord_.lock() : VLLoginSingle::newinstance());
+  messaging_.connect(launchOptions, session_.launchRecord() ? session_.launchRecord() : VLLoginSingle::newinstance());
   pushes_.handleLaunchPush(launchOptions);
   networkWatch_.start();
   return true;
@@ -86,12 +86,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
 void AppDelegate::locateSessionFiles() {
   paths_ = QStringList{Sandbox::documentsDirectory()};
   path_ = paths_.first();
-  loginPath_ = VLSessionFiles::loginPath();
-  thirdPartOpenidAndTokenPath_ = VLSessionFiles::thirdPartPath();
-  localLoginSinglePath_ = VLSessionFiles::localLoginSinglePath();
-  localThreeSortModelPath_ = VLSessionFiles::localThirdTypePath();
-  loginedLoginSinglePath_ = VLSessionFiles::loginedLoginSinglePath();
-  loginedThreeSortModel_ = VLSessionFiles::loginedThirdTypePath();
   footerPath_ = VLSessionFiles::footerPath();
   versionPath_ = VLSessionFiles::versionPath();
 }

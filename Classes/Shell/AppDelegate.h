@@ -11,15 +11,16 @@
 //   UIApplication::sharedApplication().launch(launchOptions);   // runs didFinishLaunchingWithOptions
 // The server root and the kit keys are settings (VLServerBase, KitKeys).
 //
-// The network watcher (VLNetworkWatch), the messaging kit's side (VLMessagingBridge) and where notifications lead
-// (VLPushRouter) are collaborators the delegate owns and hands the platform's calls on to. Its own source files:
-// AppDelegate.cpp the start-up sequence and kit set-up, AppDelegateLifeCycle.cpp activation, quick actions and
-// opened URLs, AppDelegateSession.cpp session restore, login and the stored files, AppDelegatePushes.cpp push
-// registration and the alerts' answers.
+// Session restore (VLSessionRestore), the network watcher (VLNetworkWatch), the messaging kit's side
+// (VLMessagingBridge) and where notifications lead (VLPushRouter) are collaborators the delegate owns and hands the
+// platform's calls on to. Its own source files: AppDelegate.cpp the start-up sequence and kit set-up,
+// AppDelegateLifeCycle.cpp activation, quick actions and opened URLs, AppDelegateSession.cpp the public session
+// calls and the version check, AppDelegatePushes.cpp push registration and the alerts' answers.
 
 #include "VLMessagingBridge.h"
 #include "VLNetworkWatch.h"
 #include "VLPushRouter.h"
+#include "VLSessionRestore.h"
 
 #include "Foundation/Subscription.h"
 #include "Kits/MessagingConnectionStatusDelegate.h"
@@ -164,30 +165,12 @@ private:
   void makeAutoLoginAlert();
   void makeWindow();
   bool probeServerAtLaunch();
-  void restoreOrLogIn(bool serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
-                      const std::shared_ptr<VLAllTypeInfoModel>& tree);
   void loadSettings();
-
-  // Automatic login.
-  void autoPhoneLogin(const QString& name, const QString& password, const std::shared_ptr<VLLoginSingle>& record);
-  void autoAccountLogin(const QString& openid, const QString& platform);
-  // A refused or impossible automatic login: the local session comes back when it was archived.
-  void restoreLocalSessionAfterFailedLogin();
-  void showAutoLoginFailure();
-  void firstRunSession(const std::shared_ptr<VLLoginSingle>& record, const std::shared_ptr<VLAllTypeInfoModel>& tree);
-  // A login reply names a user: a positive "userId".
-  static bool isLoggedInReply(const QJsonValue& reply);
 
   std::shared_ptr<VLCommonSingleValueModel> commonSingleValueModel_;
   std::shared_ptr<rootViewController> rootVC_;
   QStringList paths_;
   QString path_;
-  QString loginPath_;
-  QString thirdPartOpenidAndTokenPath_;
-  QString localLoginSinglePath_;
-  QString localThreeSortModelPath_;
-  QString loginedLoginSinglePath_;
-  QString loginedThreeSortModel_;
   QString footerPath_;
   QString versionPath_;
   std::shared_ptr<UIAlertView> alertV_;
@@ -196,12 +179,8 @@ private:
   std::shared_ptr<UIWindow> window_;
   UITraitCollection traitCollection_ = UITraitCollection::currentDeviceTraits();
 
-  // The record made at start-up before any archive was read. While it is still the current one and the local
-  // session was never loaded in this process, termination must not write it over the local user's archives.
-  std::weak_ptr<VLLoginSingle> launchRecord_;
-  bool localSessionLoaded_ = false;
-
   VLNetworkWatch networkWatch_;
   VLMessagingBridge messaging_{*this};
   VLPushRouter pushes_{*this};
+  VLSessionRestore session_{*this};
 };
