@@ -12,6 +12,7 @@
 #include "Other/VLToast.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLPalette.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void VLRegisterView::buildStepTwo() {
   invationCode_ = VLAccountFormStyle::insetField(
       CGRect(schoolFrame.right() + 10, schoolFrame.top(), phoneFrame.width() / 2 - 10, 45), 1, 4,
       QStringLiteral("邀请码(选填)"), false, UIKeyboardType::ASCIICapable);
-  invationCode_->setPlaceholderColor(UIColor::colorWithRGB255(191, 191, 191));
+  invationCode_->setPlaceholderColor(VLPalette::kGreyLine);
   invationCode_->setAdjustsFontSizeToFitWidth(true);
   invationCode_->setReturnKeyType(UIReturnKeyType::Go);
   for (const auto& field : {password_, schoolName_, invationCode_}) field->setDelegate(weakSelf(this));

@@ -15,6 +15,7 @@
 #include "Other/VLWhetherLoginModel.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
+#include "Other/VLPalette.h"
 
 VLArticleSharing::VLArticleSharing(VLInfoTableViewController& page)
     : page_(page),
@@ -31,7 +32,7 @@ void VLArticleSharing::postShareTo(const QString& platform, const QString& text,
   ShareLoginKit::hideNotInstallPlatforms({platform});
   ShareLoginKit::setShareTheme(0);
   ShareLoginKit::setFinishToast(false, VLShareData::kFinishToastPosition);
-  ShareLoginKit::setShareGridAppearance(Qt::white, QColor(102, 102, 102));
+  ShareLoginKit::setShareGridAppearance(Qt::white, VLPalette::kSecondaryText);
   ShareContent content;
   content.title = article->textString;
   content.text = text;

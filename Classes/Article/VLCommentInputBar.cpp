@@ -12,11 +12,13 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITextView.h"
+#include "Other/VLPalette.h"
+#include "Other/VLFontScale.h"
 
 namespace {
 
-const QColor kInputBarRule = UIColor::colorWithRGB255(235, 235, 235);
-const QColor kInputBarAccent = UIColor::colorWithRGB255(255, 209, 69);
+const QColor kInputBarRule = VLPalette::kLightSeparator;
+const QColor kInputBarAccent = VLPalette::kAccent;
 
 
 bool inCallStatusBar() {
@@ -44,7 +46,7 @@ VLCommentInputBar::VLCommentInputBar(CGFloat width, const QString& placeHolderSt
   textView_->layer().setBorderColor(kInputBarRule);
   textView_->setBackgroundColor(UIColor::whiteColor());
   textView_->layer().setCornerRadius(5);
-  textView_->setFont(UIFont::systemFontOfSize(15));
+  textView_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
 
   placeHolderLable_ = std::make_shared<UILabel>();
   placeHolderLable_->setText(placeHolderStr_);
@@ -58,7 +60,7 @@ VLCommentInputBar::VLCommentInputBar(CGFloat width, const QString& placeHolderSt
   publishBtn_ = std::make_shared<UIButton>(publishRest(width));
   publishBtn_->setBackgroundColor(kInputBarAccent);
   publishBtn_->setTitle(buttonTitle, UIControlState::Normal);
-  publishBtn_->setTitleColor(UIColor::colorWithRGB255(51, 51, 51), UIControlState::Normal);
+  publishBtn_->setTitleColor(VLPalette::kText, UIControlState::Normal);
 
   addSubview(publishBtn_);
   addSubview(textView_);

@@ -1,7 +1,6 @@
 #include "VLInfoTableViewController.h"
 
 #include "VLArticlePageScripts.h"
-#include "VLArticleSharing.h"
 #include "VLCommentInputBar.h"
 #include "VLCommentModel.h"
 #include "VLInfoTableViewFooterView.h"
@@ -54,10 +53,11 @@
 #include "UIKit/UITableViewCell.h"
 #include "UIKit/UITextView.h"
 #include "UIKit/UIViewAnimation.h"
+#include "Other/VLPalette.h"
 
 namespace {
 
-const QColor kPageBackground = UIColor::colorWithRGB255(250, 250, 250);
+const QColor kPageBackground = VLPalette::kBackground;
 
 const QStringList& pageViews() {
   static const QStringList names = {
@@ -79,8 +79,6 @@ const QStringList& pageViews() {
 
 }  // namespace
 
-std::shared_ptr<UIAlertView> VLInfoTableViewController::alertView() const { return sharing_->alertView(); }
-
 VLInfoTableViewController::VLInfoTableViewController() = default;
 VLInfoTableViewController::~VLInfoTableViewController() = default;
 
@@ -89,9 +87,8 @@ void VLInfoTableViewController::viewDidLoad() {
   webPane_->setCellHeight(screen.height());
   view()->setBackgroundColor(UIColor::whiteColor());
   if (!webviewInfoModel_) webviewInfoModel_ = VLWebviewInfoModel::newinstance()->copy();
-  viewUnderWebHeight_ = 0;
   commentPager_->setCommentArray({});
-  makeBottomView();
+  block_->makeView();
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   navigationItem()->setHidesBackButton(true);
   sendRequest();
@@ -177,20 +174,16 @@ void VLInfoTableViewController::webviewOtherInfo() {
 
 void VLInfoTableViewController::takeOtherInfo() {
   const auto record = VLWebviewOtherInfoModel::shareInstance();
-  userChoice_ = VLServerNumber::integer<qint32>(record->userChoice);
-  isSubscri_ = record->isSubscri;
-  typeBgImgSrc_ = record->typeBgImgSrc;
-  recomArray_ = record->recomArray;
-  comNum_ = record->comNum;
+  block_->take(*record);
   commentPager_->setCommentArray(record->commentArray);
-  viewUnderWeb();
+  block_->refresh();
 }
 
 // Appearance
 
 void VLInfoTableViewController::viewWillAppear(bool) {
   for (const QString& name : pageViews()) AnalyticsKit::beginLogPageView(name);
-  applySubscriptionChanges();
+  block_->applySubscriptionChanges();
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   if (!keyboardShowObserver_.isActive()) {
     keyboardShowObserver_ = NotificationCenter::defaultCenter().addObserver(this, &VLInfoTableViewController::keyUp,
@@ -209,10 +202,25 @@ void VLInfoTableViewController::viewWillDisappear(bool) {
   for (const QString& name : pageViews()) AnalyticsKit::endLogPageView(name);
   if (VLCommonSingleValueModel::newinstance()->istouchDownInterest) {
     NotificationCenter::defaultCenter().postNotificationName(
-        QStringLiteral("FOCUS_UPDATE_%1").arg(interestItemNumber_ + 1));
+        QStringLiteral("FOCUS_UPDATE_%1").arg(block_->interestItemNumber() + 1));
   }
   commentTableView_->setScrollsToTop(false);
-  sharing_->dismissAlert();
+  block_->dismissAlert();
 }
 
 void VLInfoTableViewController::viewDidDisappear(bool) { commentTableView_->setScrollsToTop(false); }
+
+// The block under the article
+
+void VLInfoTableViewController::viewUnderWeb() { block_->refresh(); }
+void VLInfoTableViewController::thumUp() { block_->thumUp(); }
+void VLInfoTableViewController::footDown() { block_->footDown(); }
+void VLInfoTableViewController::changeFeedBackView() { block_->changeFeedBackView(); }
+void VLInfoTableViewController::pageFeed() { block_->pageFeed(); }
+void VLInfoTableViewController::addInterest() { block_->addInterest(); }
+void VLInfoTableViewController::touchTypeThree() { block_->touchTypeThree(); }
+void VLInfoTableViewController::pushPage(qint64 tag) { block_->pushPage(tag); }
+void VLInfoTableViewController::WechatTimelineShare() { block_->WechatTimelineShare(); }
+void VLInfoTableViewController::sinaShare() { block_->sinaShare(); }
+void VLInfoTableViewController::qqZoneShare() { block_->qqZoneShare(); }
+void VLInfoTableViewController::shareSuccess() { block_->shareSuccess(); }

@@ -14,6 +14,7 @@
 // then takes document.body.scrollHeight into the table's inset and schedules the end of the loading animation
 // 1.1 s later.
 
+#include "VLArticleBlock.h"
 #include "VLArticleCommentPager.h"
 #include "VLArticleWebPane.h"
 #include "VLWebViewReferenceViewDelegate.h"
@@ -48,7 +49,6 @@ class VLDefineGifView;
 class VLHomeArticleModel;
 class VLInfoTableViewFooterView;
 class UIAlertView;
-class VLArticleSharing;
 class VLWebViewBottomView;
 class VLWebViewLoadFailView;
 class VLWebviewInfoModel;
@@ -67,11 +67,6 @@ public:
   // Seconds from showing the last comment row to asking for the next page, and to "请检查网络设置" without network.
   static constexpr double kLoadMoreDelay = 0.3;
   static constexpr double kPromoteDelay = 3.0;
-  // The feedback form: what it adds to the block's height, its slide, and the pause of table scrolling while a
-  // form field takes the keyboard.
-  static constexpr CGFloat kFeedBackGrowth = 230;
-  static constexpr double kFeedBackSlide = 0.5;
-  static constexpr double kFeedBackScrollPause = 0.6;
 
   VLInfoTableViewController();
   ~VLInfoTableViewController() override;
@@ -99,18 +94,18 @@ public:
   std::shared_ptr<GalPhotoBroswer> broser() const;
   const QStringList& imageUrlArray() const;
   double cellHeight() const;
-  double viewUnderWebHeight() const { return viewUnderWebHeight_; }
+  double viewUnderWebHeight() const { return block_->height(); }
 
   // What the other-info reply gave this page.
-  qint32 userChoice() const { return userChoice_; }
-  const QJsonValue& isSubscri() const { return isSubscri_; }
-  const QJsonValue& typeBgImgSrc() const { return typeBgImgSrc_; }
-  const QJsonValue& comNum() const { return comNum_; }
-  const std::vector<std::shared_ptr<VLHomeArticleModel>>& recomArray() const { return recomArray_; }
+  qint32 userChoice() const { return block_->userChoice(); }
+  const QJsonValue& isSubscri() const { return block_->isSubscri(); }
+  const QJsonValue& typeBgImgSrc() const { return block_->typeBgImgSrc(); }
+  const QJsonValue& comNum() const { return block_->comNum(); }
+  const std::vector<std::shared_ptr<VLHomeArticleModel>>& recomArray() const { return block_->recomArray(); }
   const std::vector<std::shared_ptr<VLCommentModel>>& commentArray() const;
   // The first-level group of a category subscribed from this page; its channel reloads when the page goes.
-  qint32 interestItemNumber() const { return interestItemNumber_; }
-  void setInterestItemNumber(qint32 group) { interestItemNumber_ = group; }
+  qint32 interestItemNumber() const { return block_->interestItemNumber(); }
+  void setInterestItemNumber(qint32 group) { block_->setInterestItemNumber(group); }
 
   // The other-info request (counts, votes, related articles, first comments) for this page's article.
   void webviewOtherInfo();
@@ -137,9 +132,9 @@ public:
   void refreshReplyCount(qint32 count);
 
   // The block under the article (row 0): its refresh from the other-info reply and its actions.
-  std::shared_ptr<VLWebViewBottomView> bottomView() const { return viewUnderWeb_; }
-  bool isFeedBackShow() const { return isFeedBackShow_; }
-  std::shared_ptr<UIAlertView> alertView() const;
+  std::shared_ptr<VLWebViewBottomView> bottomView() const { return block_->view(); }
+  bool isFeedBackShow() const { return block_->isFeedBackShow(); }
+  std::shared_ptr<UIAlertView> alertView() const { return block_->alertView(); }
   void viewUnderWeb();
   void thumUp();
   void footDown();
@@ -186,43 +181,20 @@ private:
   friend class VLInfoTableViewControllerTestAPI;
   void makeCommentTable();
   void takeOtherInfo();
-  // The count under the block goes up by the comment just posted.
-  void countPostedComment();
   std::shared_ptr<UIView> articleToolBar() const;
   void setArticleToolBarHidden(bool hidden);
-  void makeBottomView();
-  void applyVotes();
-  void vote(bool good);
-  void markVote(bool good);
-  void layOutReference();
-  void addRelatedRows();
-  void setSubscribed(bool subscribed);
-  void applySubscriptionChanges();
-  // A feedback field that takes the keyboard scrolls the form to the top.
-  void followFeedBackFields();
-  void focusFeedBackField(const QString& event);
-  void resignFeedBackFields();
 
   std::shared_ptr<VLWebviewInfoModel> webviewInfoModel_;
   qint64 pageId_ = 0;
   std::weak_ptr<UIViewController> infoWebVC_;
-  double viewUnderWebHeight_ = 0;
-  qint32 userChoice_ = -1;
-  QJsonValue isSubscri_;
-  QJsonValue typeBgImgSrc_;
-  QJsonValue comNum_;
-  std::vector<std::shared_ptr<VLHomeArticleModel>> recomArray_;
-  qint32 interestItemNumber_ = 0;
   bool isTextViewShow_ = false;
-  bool isFeedBackShow_ = false;
-  std::shared_ptr<VLWebViewBottomView> viewUnderWeb_;
   Subscription statusBarObserver_;
   Subscription keyboardShowObserver_;
   Subscription keyboardHideObserver_;
-  std::unique_ptr<VLArticleSharing> sharing_;
   std::unique_ptr<VLArticleWebPane> webPane_ = std::make_unique<VLArticleWebPane>(*this);
   std::unique_ptr<VLArticleCommentPager> commentPager_ =
-      std::make_unique<VLArticleCommentPager>(*this, [this] { countPostedComment(); });
+      std::make_unique<VLArticleCommentPager>(*this, [this] { block_->countPostedComment(); });
+  std::unique_ptr<VLArticleBlock> block_ = std::make_unique<VLArticleBlock>(*this);
   VLRequestSender requests_{this};
 
   std::shared_ptr<UITableView> commentTableView_;

@@ -15,6 +15,7 @@
 
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLProgressHUD.h"
 #include "Other/VLServerBase.h"
@@ -74,13 +75,13 @@ std::shared_ptr<UITableViewCell> VLInfoTableViewController::cellForRowAtIndexPat
   if (indexPath.row() >= 1) return commentPager_->commentCell(tableView, indexPath);
   auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, QStringLiteral("Cell"));
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-  cell->setBackgroundColor(UIColor::colorWithRGB255(250, 250, 250));
-  cell->contentView()->addSubview(viewUnderWeb_);
+  cell->setBackgroundColor(VLPalette::kBackground);
+  cell->contentView()->addSubview(block_->view());
   return cell;
 }
 
 std::optional<CGFloat> VLInfoTableViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
-  if (indexPath.row() == 0) return viewUnderWebHeight_;
+  if (indexPath.row() == 0) return block_->height();
   return commentPager_->commentHeight(indexPath);
 }
 
@@ -114,12 +115,6 @@ void VLInfoTableViewController::publishComment() { commentPager_->publishComment
 void VLInfoTableViewController::commentRequest() { commentPager_->commentRequest(); }
 void VLInfoTableViewController::thumUpDiscuss(VLThumpButton& sender) { commentPager_->thumUpDiscuss(sender); }
 
-void VLInfoTableViewController::countPostedComment() {
-  comNum_ = VLServerNumber::stepped(comNum_, 1);
-  viewUnderWeb_->referenceView()->commentCountLabel()->setText(
-      QStringLiteral("评论(%1)").arg(VLServerNumber::count(comNum_)));
-}
-
 // The input bar
 
 std::shared_ptr<UIView> VLInfoTableViewController::articleToolBar() const {
@@ -139,7 +134,7 @@ void VLInfoTableViewController::textViewDidChange(UITextView&) { toolBar_->textV
 
 void VLInfoTableViewController::keyUp(const Notification& notification) {
   if (toolBar_->riseWithKeyboard(notification)) isTextViewShow_ = true;
-  followFeedBackFields();
+  block_->followFeedBackFields();
 }
 
 void VLInfoTableViewController::keyDown(const Notification& notification) {
@@ -164,7 +159,7 @@ void VLInfoTableViewController::scrollViewWillBeginDragging(UIScrollView& scroll
     toolBar_->reset();
     setArticleToolBarHidden(false);
   }
-  resignFeedBackFields();
+  block_->resignFeedBackFields();
 }
 
 void VLInfoTableViewController::DidChangeStatusBarFrame() {

@@ -6,6 +6,8 @@
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLPalette.h"
+#include "Other/VLFontScale.h"
 
 VLInfoTableViewFooterView::VLInfoTableViewFooterView(const CGRect& frame) : UIView(frame) {
   const CGFloat width = UIScreen::mainScreen().bounds().width();
@@ -16,8 +18,8 @@ VLInfoTableViewFooterView::VLInfoTableViewFooterView(const CGRect& frame) : UIVi
 
   loadMoreTextLabel_ =
       std::make_shared<UILabel>(CGRect(width / 2 - 100, noCommentImageView_->frame().bottom() - 30, 200, 40));
-  loadMoreTextLabel_->setFont(UIFont::systemFontOfSize(18));
-  loadMoreTextLabel_->setTextColor(UIColor::colorWithRGB255(170, 170, 170));
+  loadMoreTextLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
+  loadMoreTextLabel_->setTextColor(VLPalette::kPlaceholder);
   loadMoreTextLabel_->setTextAlignment(NSTextAlignment::Center);
   addSubview(loadMoreTextLabel_);
 }

@@ -37,6 +37,7 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIToolbar.h"
+#include "Other/VLPalette.h"
 
 namespace {
 
@@ -144,18 +145,18 @@ void VLInfoWebViewController::back() {
   auto navigation = navigationController();
   if (!navigation) return;
   navigation->popViewControllerAnimated(true);
-  navigation->navigationBar()->setBarTintColor(UIColor::colorWithRGB255(16, 16, 16));
+  navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
 }
 
 void VLInfoWebViewController::comment() {
   AnalyticsKit::event(QStringLiteral("clickCommentButton"));
-  if (!reachable()) return toast(VLToast::kNetworkFailure);
-  if (!VLWhetherLoginModel::userWhetherLogin()) return toast(QStringLiteral("请先登录再评论"));
+  if (!reachable()) return VLToast::show(view(), VLToast::kNetworkFailure);
+  if (!VLWhetherLoginModel::userWhetherLogin()) return VLToast::show(view(), QStringLiteral("请先登录再评论"));
   toolBar_->setHidden(true);
 }
 
 void VLInfoWebViewController::collect() {
-  if (!reachable()) return toast(VLToast::kNetworkFailure);
+  if (!reachable()) return VLToast::show(view(), VLToast::kNetworkFailure);
   if (collecting_) return;
   const bool collected = collectState_ == 0;
   if (VLWhetherLoginModel::userWhetherLogin()) {
@@ -171,17 +172,19 @@ void VLInfoWebViewController::collectLocally(bool collect) {
   if (collect) {
     AnalyticsKit::event(QStringLiteral("collect"));
     VLWebviewFootAndCollectModel::deleteHavecollect(webviewInfoModel_);
-    if (!VLWebviewFootAndCollectModel::insertCollect(webviewInfoModel_)) return toast(QStringLiteral("收藏失败"));
+    if (!VLWebviewFootAndCollectModel::insertCollect(webviewInfoModel_))
+      return VLToast::show(view(), QStringLiteral("收藏失败"));
     showCollected(true);
-    toast(QStringLiteral("收藏成功"));
+    VLToast::show(view(), QStringLiteral("收藏成功"));
     session->userCollect = VLCollectedList::appending(session->userCollect, webviewInfoModel_->pageId);
     return;
   }
   // Un-collecting counts only once the row is gone.
-  if (!VLWebviewFootAndCollectModel::deleteCollect(webviewInfoModel_)) return toast(QStringLiteral("取消收藏失败"));
+  if (!VLWebviewFootAndCollectModel::deleteCollect(webviewInfoModel_))
+    return VLToast::show(view(), QStringLiteral("取消收藏失败"));
   AnalyticsKit::event(QStringLiteral("cancelCollect"));
   showCollected(false);
-  toast(QStringLiteral("取消收藏"));
+  VLToast::show(view(), QStringLiteral("取消收藏"));
   session->userCollect = VLCollectedList::removing(session->userCollect, webviewInfoModel_->pageId);
   postUncollected();
 }
@@ -197,13 +200,13 @@ void VLInfoWebViewController::collectOnServer(bool collect) {
         if (!screen) return;
         screen->collecting_ = false;
         if (jsonInt(jsonObject(reply), u"collectResult") == 1) return screen->serverAccepted(collect);
-        screen->toast(collect ? QStringLiteral("收藏失败") : QStringLiteral("取消收藏失败"));
+        VLToast::show(screen->view(), collect ? QStringLiteral("收藏失败") : QStringLiteral("取消收藏失败"));
       },
       [weak](const NSError&) {
         auto screen = weak.lock();
         if (!screen) return;
         screen->collecting_ = false;
-        screen->toast(VLToast::kNetworkFailure);
+        VLToast::show(screen->view(), VLToast::kNetworkFailure);
       });
 }
 
@@ -212,11 +215,11 @@ void VLInfoWebViewController::serverAccepted(bool collect) {
   showCollected(collect);
   if (collect) {
     session->userCollect = VLCollectedList::appending(session->userCollect, webviewInfoModel_->pageId);
-    toast(QStringLiteral("收藏成功"));
+    VLToast::show(view(), QStringLiteral("收藏成功"));
     return;
   }
   session->userCollect = VLCollectedList::removing(session->userCollect, webviewInfoModel_->pageId);
-  toast(QStringLiteral("取消收藏"));
+  VLToast::show(view(), QStringLiteral("取消收藏"));
   postUncollected();
 }
 
@@ -227,7 +230,7 @@ void VLInfoWebViewController::postUncollected() {
 
 void VLInfoWebViewController::share() {
   AnalyticsKit::event(QStringLiteral("share"));
-  if (!reachable()) return toast(VLToast::kNetworkFailure);
+  if (!reachable()) return VLToast::show(view(), VLToast::kNetworkFailure);
   shareView_ = VLShareView::shareInstance();
   std::weak_ptr<VLInfoWebViewController> weak = weakSelf(this);
   const qint64 pageId = webviewInfoModel_->pageId;
@@ -265,8 +268,6 @@ void VLInfoWebViewController::clickedButtonAtIndex(UIActionSheet&, qint64 button
   }
   VLCommonSingleValueModel::newinstance()->fontSizeStr = name;
 }
-
-void VLInfoWebViewController::toast(const QString& text) { VLToast::show(view(), text); }
 
 // Appearance
 

@@ -67,7 +67,6 @@ private:
                                        void (VLInfoWebViewController::*action)());
   void placeToolBar();
   void showCollected(bool collected);
-  void toast(const QString& text);
   void collectLocally(bool collected);
   void collectOnServer(bool collected);
   void serverAccepted(bool collected);

@@ -1,5 +1,6 @@
 #include "VLReplyHeadView.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
 
 #include "Foundation/URLCoding.h"
@@ -12,17 +13,18 @@
 #include "UIKit/UIScreen.h"
 
 #include <QUrl>
+#include "Other/VLPalette.h"
 
 namespace {
 
-UIFont headCommentFont() { return UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18); }
+UIFont headCommentFont() { return UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kLargeTitle); }
 
 }  // namespace
 
 VLReplyHeadView::VLReplyHeadView(const CGRect& frame) : UIView(frame) {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   replyImageView_ = std::make_shared<UIImageView>(CGRect(0, 0, W, W * 9 * 0.0625));
-  replyImageView_->setBackgroundColor(UIColor::colorWithRGB255(255, 209, 69));
+  replyImageView_->setBackgroundColor(VLPalette::kAccent);
   replyImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   replyImageView_->setUserInteractionEnabled(true);
   addSubview(replyImageView_);
@@ -47,11 +49,11 @@ VLReplyHeadView::VLReplyHeadView(const CGRect& frame) : UIView(frame) {
   refrenceReplyLabel_ = std::make_shared<UILabel>(CGRect(picture.left(), picture.bottom(), W, 25));
   refrenceReplyLabel_->setBackgroundColor(UIColor::whiteColor());
   refrenceReplyLabel_->setTextAlignment(NSTextAlignment::Left);
-  refrenceReplyLabel_->setTextColor(UIColor::colorWithRGB255(85, 85, 85));
+  refrenceReplyLabel_->setTextColor(VLPalette::kDarkGrey);
   addSubview(refrenceReplyLabel_);
 
   separatorView_ = std::make_shared<UIView>(CGRect(0, refrenceReplyLabel_->frame().bottom(), W, 5));
-  separatorView_->setBackgroundColor(UIColor::colorWithRGB255(235, 235, 235));
+  separatorView_->setBackgroundColor(VLPalette::kLightSeparator);
   addSubview(separatorView_);
 }
 

@@ -38,8 +38,6 @@ std::shared_ptr<VLReplyViewController> VLReplyViewController::self() {
   return std::static_pointer_cast<VLReplyViewController>(sharedController());
 }
 
-void VLReplyViewController::toast(const QString& text) { VLToast::show(view(), text); }
-
 void VLReplyViewController::viewDidLoad() {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   view()->setBackgroundColor(UIColor::whiteColor());
@@ -132,11 +130,11 @@ std::optional<CGFloat> VLReplyViewController::heightForRowAtIndexPath(UITableVie
 
 void VLReplyViewController::publishReply() {
   if (!VLLoginSingle::newinstance()->isLogined) {
-    toast(QStringLiteral("请先登录再回复"));
+    VLToast::show(view(), QStringLiteral("请先登录再回复"));
     return;
   }
   if (!toolBar_->hasText()) {
-    toast(QStringLiteral("回复不能为空"));
+    VLToast::show(view(), QStringLiteral("回复不能为空"));
     return;
   }
   reply();
@@ -155,13 +153,13 @@ void VLReplyViewController::reply() {
         if (auto screen = weak.lock()) screen->replyStored(escaped, answer);
       },
       [weak](const NSError&) {
-        if (auto screen = weak.lock()) screen->toast(VLToast::kNetworkFailure);
+        if (auto screen = weak.lock()) VLToast::show(screen->view(), VLToast::kNetworkFailure);
       });
 }
 
 void VLReplyViewController::replyStored(const QString& escaped, const QJsonValue& answer) {
   if (jsonInteger(jsonObject(answer), u"commentOK") != 1) {
-    toast(QStringLiteral("回复失败"));
+    VLToast::show(view(), QStringLiteral("回复失败"));
     return;
   }
   toolBar_->showPlaceholder();
@@ -176,7 +174,7 @@ void VLReplyViewController::replyStored(const QString& escaped, const QJsonValue
                                           }));
   ++replyCount_;
   replyHeadView_->setReplyCount(replyCount_);
-  toast(QStringLiteral("回复成功"));
+  VLToast::show(view(), QStringLiteral("回复成功"));
   replyTableView_->reloadData();
 }
 

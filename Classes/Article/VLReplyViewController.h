@@ -84,7 +84,6 @@ private:
   void setToolBar();
   void takeReplies(const QJsonValue& answer);
   void replyStored(const QString& escaped, const QJsonValue& answer);
-  void toast(const QString& text);
 
   QString discussTextL_;
   std::weak_ptr<VLInfoTableViewController> infoTable_;

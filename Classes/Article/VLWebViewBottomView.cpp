@@ -11,11 +11,13 @@
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLPalette.h"
+#include "Other/VLFontScale.h"
 
 namespace {
 
-const QColor kBlockGrey = UIColor::colorWithRGB255(170, 170, 170);
-const QColor kBlockBackground = UIColor::colorWithRGB255(250, 250, 250);
+const QColor kBlockGrey = VLPalette::kPlaceholder;
+const QColor kBlockBackground = VLPalette::kBackground;
 
 }  // namespace
 
@@ -30,7 +32,7 @@ VLWebViewBottomView::VLWebViewBottomView(const CGRect& frame) : UIView(frame) {
 
   shareLabel_ = std::make_shared<UILabel>(CGRect(25, up.bottom() + 20, 40, 20));
   shareLabel_->setText(QStringLiteral("分享到"));
-  shareLabel_->setFont(UIFont::systemFontOfSize(12));
+  shareLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   shareLabel_->setTextColor(kBlockGrey);
   shareLabel_->setTextAlignment(NSTextAlignment::Left);
   addSubview(shareLabel_);
@@ -63,7 +65,7 @@ std::shared_ptr<UIButton> VLWebViewBottomView::voteButton(const QString& title, 
   auto button = std::make_shared<UIButton>(frame);
   button->setBackgroundColor(kBlockBackground);
   button->setTitle(title, UIControlState::Normal);
-  button->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+  button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   button->setTitleColor(kBlockGrey, UIControlState::Normal);
   button->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Center);
   button->setTitleEdgeInsets(UIEdgeInsets{0, 20, 0, 0});

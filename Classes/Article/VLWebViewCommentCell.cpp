@@ -3,8 +3,10 @@
 #include "UICopyLable.h"
 #include "VLCommentModel.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLServerNumber.h"
 #include "Other/VLThumpButton.h"
 
@@ -39,7 +41,7 @@ VLWebViewCommentCell::VLWebViewCommentCell(UITableViewCellStyle style, const QSt
   setFrame(CGRect(0, 0, W, kBuiltHeight));
   contentView()->setFrame(CGRect(0, 0, W, kBuiltHeight));
   separatorView_ = std::make_shared<UIView>(CGRect(10, 0, W - 20, 1));
-  separatorView_->setBackgroundColor(UIColor::colorWithRGB255(235, 235, 235));
+  separatorView_->setBackgroundColor(VLPalette::kLightSeparator);
   addSubview(separatorView_);
 
   commentLabel_ = makeTextLabel(this, kCommentFontSize);
@@ -53,7 +55,7 @@ VLWebViewCommentCell::VLWebViewCommentCell(UITableViewCellStyle style, const QSt
     contentView()->addSubview(view);
   }
   setSelectionStyle(UITableViewCellSelectionStyle::None);
-  setBackgroundColor(UIColor::colorWithRGB255(250, 250, 250));
+  setBackgroundColor(VLPalette::kBackground);
 }
 
 std::shared_ptr<UICopyLable> VLWebViewCommentCell::makeTextLabel(UITableViewCell* cell, CGFloat fontSize) {
@@ -61,7 +63,7 @@ std::shared_ptr<UICopyLable> VLWebViewCommentCell::makeTextLabel(UITableViewCell
   label->setNumberOfLines(0);
   label->tableDelegate = cell;
   label->cellDelegate = cell;
-  label->setTextColor(UIColor::colorWithRGB255(51, 51, 51));
+  label->setTextColor(VLPalette::kText);
   label->setHighlightedTextColor(UIColor::grayColor());
   label->setFont(UIFont::systemFontOfSize(fontSize));
   return label;
@@ -75,8 +77,8 @@ void VLWebViewCommentCell::buildAuthorViews(std::shared_ptr<UIImageView>& avatar
 
   name = std::make_shared<UILabel>(CGRect(90, 20, 170, 10));
   name->setNumberOfLines(1);
-  name->setFont(UIFont::systemFontOfSize(14));
-  name->setTextColor(UIColor::colorWithRGB255(245, 184, 0));
+  name->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
+  name->setTextColor(VLPalette::kDeepAccent);
   name->setTextAlignment(NSTextAlignment::Left);
 
   const CGRect nameFrame = name->frame();
@@ -84,7 +86,7 @@ void VLWebViewCommentCell::buildAuthorViews(std::shared_ptr<UIImageView>& avatar
   time->setTextColor(UIColor::grayColor());
   time->setNumberOfLines(1);
   time->setTextAlignment(NSTextAlignment::Left);
-  time->setFont(UIFont::systemFontOfSize(11));
+  time->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
 }
 
 void VLWebViewCommentCell::buildControls() {
@@ -155,7 +157,7 @@ void VLWebViewCommentCell::showAvatar(UIImageView& avatar, bool own, const QStri
 
 CGFloat VLWebViewCommentCell::rowHeight(const QString& escapedText) {
   NSTextAttributes attributes;
-  attributes.font = UIFont::systemFontOfSize(14);
+  attributes.font = UIFont::systemFontOfSize(VLFontScale::kBody);
   const CGFloat h = VLLabelSizeHeight::sizeWithTitle(URLCoding::stringByRemovingPercentEncoding(escapedText),
                                                      float(VLScreenClass::width() - 100), kCommentMaxHeight, attributes)
                         .height();

@@ -7,12 +7,14 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITextField.h"
+#include "Other/VLPalette.h"
+#include "Other/VLFontScale.h"
 
 namespace {
 
-const QColor kFormGrey = UIColor::colorWithRGB255(170, 170, 170);
-const QColor kFormDark = UIColor::colorWithRGB255(51, 51, 51);
-const QColor kFormYellow = UIColor::colorWithRGB255(255, 209, 69);
+const QColor kFormGrey = VLPalette::kPlaceholder;
+const QColor kFormDark = VLPalette::kText;
+const QColor kFormYellow = VLPalette::kAccent;
 
 }  // namespace
 
@@ -25,7 +27,7 @@ VLWebViewFeedBackView::VLWebViewFeedBackView() {
   layer().setBorderColor(kFormGrey);
 
   feedBackLabel_ = std::make_shared<UILabel>(CGRect(20, 10, W / 4, 22));
-  feedBackLabel_->setFont(UIFont::systemFontOfSize(16));
+  feedBackLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
   feedBackLabel_->setTextColor(kFormGrey);
   feedBackLabel_->setText(QStringLiteral("Vorla"));
   addSubview(feedBackLabel_);
@@ -56,7 +58,7 @@ VLWebViewFeedBackView::VLWebViewFeedBackView() {
 
 std::shared_ptr<UILabel> VLWebViewFeedBackView::caption(const QString& text, CGFloat top, CGFloat width) {
   auto label = std::make_shared<UILabel>(CGRect(20, top, 0.6 * width, 0.8 * 22));
-  label->setFont(UIFont::systemFontOfSize(14));
+  label->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   label->setTextColor(kFormDark);
   label->setText(text);
   addSubview(label);
@@ -66,7 +68,7 @@ std::shared_ptr<UILabel> VLWebViewFeedBackView::caption(const QString& text, CGF
 std::shared_ptr<UITextField> VLWebViewFeedBackView::field(const QString& placeholder, CGFloat top, CGFloat width) {
   auto input = std::make_shared<UITextField>(CGRect(20, top, width - 85, 22));
   input->setPlaceholder(placeholder);
-  input->setFont(UIFont::systemFontOfSize(14));
+  input->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   input->setTextColor(kFormGrey);
   input->setBackgroundColor(UIColor::colorWithRGB255(240, 240, 240));
   input->setTintColor(kFormYellow);

@@ -5,10 +5,11 @@
 #include "UIKit/UIColor.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLPalette.h"
 
 namespace {
 
-const QColor kDarkText = UIColor::colorWithRGB255(51, 51, 51);
+const QColor kDarkText = VLPalette::kText;
 
 }  // namespace
 

@@ -7,12 +7,14 @@
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITapGestureRecognizer.h"
+#include "Other/VLPalette.h"
+#include "Other/VLFontScale.h"
 
 namespace {
 
-const QColor kReferenceGrey = UIColor::colorWithRGB255(170, 170, 170);
-const QColor kReferenceYellow = UIColor::colorWithRGB255(255, 209, 69);
-const QColor kReferenceBackground = UIColor::colorWithRGB255(250, 250, 250);
+const QColor kReferenceGrey = VLPalette::kPlaceholder;
+const QColor kReferenceYellow = VLPalette::kAccent;
+const QColor kReferenceBackground = VLPalette::kBackground;
 
 }  // namespace
 
@@ -21,7 +23,7 @@ VLWebViewReferenceView::VLWebViewReferenceView(const CGRect& frame) : UIView(fra
   setBackgroundColor(kReferenceBackground);
   recommendLabel_ = std::make_shared<UILabel>(CGRect(0, 0, 200, 20));
   recommendLabel_->setText(QStringLiteral("相关推荐"));
-  recommendLabel_->setFont(UIFont::systemFontOfSize(12));
+  recommendLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   recommendLabel_->setTextColor(kReferenceGrey);
   recommendLabel_->setTextAlignment(NSTextAlignment::Left);
   addSubview(recommendLabel_);
@@ -54,14 +56,14 @@ void VLWebViewReferenceView::buildCard(CGFloat w) {
   const CGRect card = typeThreeView_->frame();
   typeThreeLable_ = std::make_shared<UILabel>(CGRect(card.width() / 2 - 50, card.height() / 2 - 35, 100, 30));
   typeThreeLable_->setTextAlignment(NSTextAlignment::Center);
-  typeThreeLable_->setFont(UIFont::systemFontOfSize(20));
+  typeThreeLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kHeadline));
   typeThreeLable_->setTextColor(UIColor::whiteColor());
   typeThreeView_->addSubview(typeThreeLable_);
 
   subscriptionButton_ = std::make_shared<UIButton>(CGRect(card.width() / 2 - 35, card.height() / 2 + 2, 70, 30));
   subscriptionButton_->setTitle(QStringLiteral("+订阅"), UIControlState::Normal);
-  subscriptionButton_->setTitleColor(UIColor::colorWithRGB255(51, 51, 51), UIControlState::Normal);
-  subscriptionButton_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+  subscriptionButton_->setTitleColor(VLPalette::kText, UIControlState::Normal);
+  subscriptionButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   subscriptionButton_->setBackgroundColor(kReferenceYellow);
   subscriptionButton_->layer().setBorderWidth(1);
   subscriptionButton_->layer().setBorderColor(kReferenceYellow);

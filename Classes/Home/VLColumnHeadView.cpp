@@ -6,12 +6,13 @@
 #include "Other/VLTwoSortModel.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UILabel.h"
+#include "Other/VLPalette.h"
 
 VLColumnHeadView::VLColumnHeadView(const CGRect& frame, const VLJudgeTwoSortIdModel& addSectionLabel)
     : UIView(frame),
       sectionHeadView_(std::make_shared<UIView>(frame)),
       sectionHeadLabel_(std::make_shared<UILabel>(frame)) {
-  setBackgroundColor(UIColor::colorWithRGB255(230, 230, 230));
+  setBackgroundColor(VLPalette::kSeparator);
   sectionHeadView_->setBackgroundColor(UIColor::colorWithRGB255(246, 246, 246));
   sectionHeadLabel_->setTextAlignment(NSTextAlignment::Center);
   sectionHeadLabel_->setTextColor(UIColor::colorWithRGB255(128, 128, 128));

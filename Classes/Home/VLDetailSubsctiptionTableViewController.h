@@ -40,7 +40,6 @@ public:
   bool isLeftTableViewTouchDown() const { return isLeftTableViewTouchDown_; }
   // The columns; null until the first appearance, replaced when the page rebuilds them.
   std::shared_ptr<UITableView> rightTableView() const { return rightTableView_; }
-  std::shared_ptr<UITableView> leftTableView() const { return leftTableView_; }
   std::shared_ptr<UIAlertView> alterview() const { return alterview_; }
 
   // Subscribes every category of the second-level category in the button's section.
@@ -71,6 +70,8 @@ public:
   void scrollViewDidEndDragging(UIScrollView& scrollView, bool willDecelerate) override;
 
 private:
+  friend class VLDetailSubsctiptionTableViewControllerTestAPI;
+  std::shared_ptr<UITableView> leftTableView() const { return leftTableView_; }
   // The "FEFRASH_NOT" observer.
   void FEFRASH_NOT();
   bool isRight(const UIScrollView& view) const;

@@ -41,7 +41,6 @@ public:
 
   // The view, loaded on first access.
   std::shared_ptr<UICollectionView> collectionView();
-  std::shared_ptr<CascadeFlowLayout> cascadeLayout() const { return layout_; }
 
   void updateFocus();
   void loadMoreTypeData();
@@ -83,6 +82,8 @@ public:
   void cycleScrollView(BnrCycleScrollView& cycleScrollView, qint64 didSelectItemAtIndex) override;
 
 private:
+  friend class VLInterestCollectionViewControllerTestAPI;
+  std::shared_ptr<CascadeFlowLayout> cascadeLayout() const { return layout_; }
   void buildInterstedView();
   void setTopScrollerView();
   void makeLoader();

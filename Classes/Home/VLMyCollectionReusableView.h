@@ -19,7 +19,6 @@ public:
   void setBorderView();
 
   std::shared_ptr<UILabel> label() const { return label_; }
-  std::shared_ptr<UIView> borderView() const { return borderView_; }
 
   // UICollectionReusableView:
   void prepareForReuse() override;
@@ -27,6 +26,8 @@ public:
   QString className() const override { return QStringLiteral("VLMyCollectionReusableView"); }
 
 private:
+  friend class VLMyCollectionReusableViewTestAPI;
+  std::shared_ptr<UIView> borderView() const { return borderView_; }
   std::shared_ptr<UILabel> label_;
   std::shared_ptr<UIView> borderView_;
 };

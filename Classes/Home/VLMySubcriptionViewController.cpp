@@ -26,6 +26,7 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLPalette.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ void VLMySubcriptionViewController::noSubscribe() {
       CGRect(picture.left() - 10, picture.bottom() + 10, kNoSubscribeWidth, kNoSubscribeLabelHeight));
   noSubscribeLabel_->setText(kNoSubscribeText);
   noSubscribeLabel_->setTextAlignment(NSTextAlignment::Left);
-  noSubscribeLabel_->setTextColor(UIColor::colorWithRGB255(170, 170, 170));
+  noSubscribeLabel_->setTextColor(VLPalette::kPlaceholder);
   noSubscribeLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   noSubscribeLabel_->setAdjustsFontSizeToFitWidth(true);
 }

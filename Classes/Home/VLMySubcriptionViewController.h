@@ -41,8 +41,6 @@ public:
   bool isEditing() const { return isEditing_; }
   // The sections shown: the group's second-level nodes with subscriptions, in list order.
   const VLSortGroup& typeOneInterestStructArray() const { return typeOneInterestStructArray_; }
-  std::shared_ptr<UIImageView> noSubscribeImageView() const { return noSubscribeImageView_; }
-  std::shared_ptr<UILabel> noSubscribeLabel() const { return noSubscribeLabel_; }
 
   // Observer of "editComplete": leaves edit mode.
   void editComplete();
@@ -79,6 +77,9 @@ public:
   void mySubscriptionCellDelete(const NSIndexPath& indexPath) override;
 
 private:
+  friend class VLMySubcriptionViewControllerTestAPI;
+  std::shared_ptr<UIImageView> noSubscribeImageView() const { return noSubscribeImageView_; }
+  std::shared_ptr<UILabel> noSubscribeLabel() const { return noSubscribeLabel_; }
   // The record's lists of the group; null when the record has no such group.
   VLSortGroup* typeOneInterestStruct() const;
   VLThreeSortList* typeThreeInterestedStruct() const;

@@ -33,13 +33,14 @@ public:
   std::shared_ptr<UIImageView> imageView() const { return imageView_; }
   std::shared_ptr<UILabel> thirdTypeName() const { return thirdTypeName_; }
   std::shared_ptr<VLColumnSortButton> deleteButton() const { return deleteButton_; }
-  std::shared_ptr<UILongPressGestureRecognizer> longPress() const { return longPress_; }
 
   // UIView:
   void layoutSubviews() override;
   QString className() const override { return QStringLiteral("VLMySubscriptionViewCell"); }
 
 private:
+  friend class VLMySubscriptionViewCellTestAPI;
+  std::shared_ptr<UILongPressGestureRecognizer> longPress() const { return longPress_; }
   void mySubscriptionViewLongPressDo(UIGestureRecognizer& recognizer);
   void deleteAction();
   // A new press unless the current one still works.

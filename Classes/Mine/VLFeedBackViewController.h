@@ -44,8 +44,6 @@ public:
   QString placeHolderStr() const { return placeHolderStr_; }
   std::shared_ptr<UILabel> placeHolderLable() const { return placeHolderLable_; }
   std::shared_ptr<UITextView> textView() const { return textView_; }
-  std::shared_ptr<UICollectionView> pictureStrip() const { return pictureStrip_; }
-  std::shared_ptr<UIButton> addTile() const { return addTile_; }
   std::shared_ptr<UIButton> sendButton() const { return sendButton_; }
   const std::vector<std::shared_ptr<UIButton>>& tiles() const { return tiles_; }
   const std::vector<std::shared_ptr<UIImage>>& pictures() const { return pictures_; }
@@ -96,6 +94,8 @@ public:
   void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
 
 private:
+  friend class VLFeedBackViewControllerTestAPI;
+  std::shared_ptr<UIButton> addTile() const { return addTile_; }
   std::shared_ptr<UITableViewCell> textCell();
   std::shared_ptr<UITableViewCell> picturesCell();
   std::shared_ptr<UIButton> makeTile(const std::shared_ptr<UIImage>& background);

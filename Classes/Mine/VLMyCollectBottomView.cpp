@@ -4,6 +4,7 @@
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
+#include "Other/VLPalette.h"
 
 VLMyCollectBottomView::VLMyCollectBottomView(const CGRect& frame) : UIView(frame) {
   const CGFloat W = frame.width();
@@ -19,7 +20,7 @@ VLMyCollectBottomView::VLMyCollectBottomView(const CGRect& frame) : UIView(frame
       },
       UIControlEvents::TouchUpInside);
   auto divider = std::make_shared<UIView>(CGRect(W / 2 - 1, 15, 1, 20));
-  divider->setBackgroundColor(QColor(191, 191, 191));
+  divider->setBackgroundColor(VLPalette::kGreyLine);
   underCollectView_->addSubview(divider);
   selectButton_ =
       half(W / 2, W / 2, QStringLiteral("choose_gray"), QStringLiteral("筛选"), selectImageView_, selectLabel_);

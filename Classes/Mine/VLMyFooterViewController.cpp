@@ -11,6 +11,7 @@
 #include "Foundation/SQLiteStatement.h"
 #include "Other/UITopLable.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLMyCollectionDataModel.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "UIKit/UIApplication.h"
@@ -122,7 +123,7 @@ void VLMyFooterViewController::addTable() {
   tableView_->setAllowsSelectionDuringEditing(true);
   auto footer = std::make_shared<UIView>(CGRect(0, 0, tableView_->bounds().width(), 40));
   footerLabel_ = std::make_shared<UILabel>(CGRect((footer->bounds().width() - 116) / 2, 0, 116, 40));
-  footerLabel_->setFont(UIFont::fontWithName(QStringLiteral("Helvetica Neue"), 14));
+  footerLabel_->setFont(UIFont::fontWithName(QStringLiteral("Helvetica Neue"), VLFontScale::kBody));
   footerLabel_->setTextAlignment(NSTextAlignment::Center);
   footerLabel_->setText(QStringLiteral("正在加载..."));
   footer->addSubview(footerLabel_);

@@ -33,7 +33,7 @@ VLMyMessageViewCell::VLMyMessageViewCell() : UITableViewCell(UITableViewCellStyl
   userRespondLable_->setTextColor(VLPalette::kText);
   contentView()->addSubview(userRespondLable_);
   orignRespondView_ = std::make_shared<UIView>(CGRect(15, 90, W - 30, 40));
-  orignRespondView_->setBackgroundColor(QColor(220, 220, 220));
+  orignRespondView_->setBackgroundColor(VLPalette::kDarkSeparator);
   orignRespondLable_ = std::make_shared<UILabel>(CGRect(3, 2, W - 36, 34));
   orignRespondLable_->setTextColor(VLPalette::kTertiaryText);
   orignRespondLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));

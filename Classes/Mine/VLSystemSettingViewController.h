@@ -49,11 +49,6 @@ public:
 
   QString workingFontSize() const { return workingFontSize_; }
   bool workingWiFiFlag() const { return workingWiFiFlag_; }
-  std::shared_ptr<UILabel> accountLabel() const { return accountLabel_; }
-  std::shared_ptr<UILabel> fontLabel() const { return fontLabel_; }
-  std::shared_ptr<UILabel> cacheLabel() const { return cacheLabel_; }
-  std::shared_ptr<UILabel> versionLabel() const { return versionLabel_; }
-  std::shared_ptr<UIActionSheet> fontSheet() const { return fontSheet_; }
   // True while a measurement or a clearing runs.
   bool cacheWorkRunning() const { return measuring_ || clearing_; }
 
@@ -90,6 +85,11 @@ public:
   void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
+  friend class VLSystemSettingViewControllerTestAPI;
+  std::shared_ptr<UILabel> accountLabel() const { return accountLabel_; }
+  std::shared_ptr<UILabel> fontLabel() const { return fontLabel_; }
+  std::shared_ptr<UILabel> cacheLabel() const { return cacheLabel_; }
+  std::shared_ptr<UIActionSheet> fontSheet() const { return fontSheet_; }
   void reloadProfileRow(bool animated);
   void measureCache();
   void clearingEnded(bool removed);

@@ -5,6 +5,8 @@
 
 #include "UIKit/UICollectionViewCell.h"
 #include "UIKit/UIFont.h"
+#include "VLFontScale.h"
+#include "VLPalette.h"
 
 #include <memory>
 
@@ -60,8 +62,8 @@ private:
 
   QString title_;
   QColor titleLabelTextColor_ = Qt::white;
-  UIFont titleLabelTextFont_ = UIFont::systemFontOfSize(14);
-  QColor titleLabelBackgroundColor_ = QColor(0, 0, 0, 128);
+  UIFont titleLabelTextFont_ = UIFont::systemFontOfSize(VLFontScale::kBody);
+  QColor titleLabelBackgroundColor_ = VLPalette::kDimmed;
   double titleLabelHeight_ = 30;
   bool hasConfigured_ = false;
 };

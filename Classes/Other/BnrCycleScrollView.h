@@ -12,6 +12,8 @@
 #include "UIKit/UICollectionViewDelegate.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIView.h"
+#include "VLFontScale.h"
+#include "VLPalette.h"
 
 #include <QStringList>
 #include <memory>
@@ -162,8 +164,8 @@ private:
   QColor dotColor_;
   std::shared_ptr<UIImage> placeholderImage_;
   QColor titleLabelTextColor_ = Qt::white;
-  UIFont titleLabelTextFont_ = UIFont::systemFontOfSize(14);
-  QColor titleLabelBackgroundColor_ = QColor(0, 0, 0, 128);
+  UIFont titleLabelTextFont_ = UIFont::systemFontOfSize(VLFontScale::kBody);
+  QColor titleLabelBackgroundColor_ = VLPalette::kDimmed;
   double titleLabelHeight_ = 30;
   bool isHomeScroller_ = false;
   bool isVorlaAddScroller_ = false;

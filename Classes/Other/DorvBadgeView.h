@@ -3,6 +3,7 @@
 
 #include "UIKit/UIFont.h"
 #include "UIKit/UIView.h"
+#include "VLFontScale.h"
 
 #include <QPainterPath>
 
@@ -21,7 +22,7 @@ public:
   QPainterPath createBadgePathForTextSize(const CGSize& size) const;
 
   bool shine = true;
-  UIFont font = UIFont::boldSystemFontOfSize(14);
+  UIFont font = UIFont::boldSystemFontOfSize(VLFontScale::kBody);
   QColor fillColor = Qt::red;
   QColor strokeColor = Qt::white;
   QColor textColor = Qt::white;

@@ -1,5 +1,6 @@
 // Start-up: the launch sequence, its steps and the set-up of the kits it starts. Each other concern of the
-// delegate has its own AppDelegate*.cpp file beside this one (life cycle, messaging, network, pushes, session).
+// delegate has its own AppDelegate*.cpp file beside this one (life cycle, push registration, session) or its own
+// collaborator (VLMessagingBridge, VLNetworkWatch, VLPushRouter).
 #include "AppDelegate.h"
 
 #include "Reachability.h"
@@ -66,32 +67,26 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   application.setStatusBarStyle(UIStatusBarStyle::LightContent, true);
 
   const auto record = VLLoginSingle::newinstance();
-  launchRecord_ = record;
+  session_.begin(record, commonSingleValueModel_);
   const auto tree = VLAllTypeInfoModel::newinstance();
-  webviewInfoModel_ = VLWebviewInfoModel::newinstance();
+  pushes_.takeRecords(commonSingleValueModel_, VLWebviewInfoModel::newinstance());
 
   makeAutoLoginAlert();
   makeWindow();
   if (traitCollection_.forceTouchCapability == UIForceTouchCapability::Available) touch3D(application);
   AnalyticsKit::event(QStringLiteral("openVorla"));
 
-  restoreOrLogIn(probeServerAtLaunch(), record, tree);
+  session_.restoreOrLogIn(probeServerAtLaunch(), record, tree);
   loadSettings();
-  connectMessaging(launchOptions);
-  handleLaunchPush(launchOptions);
-  startWatchingNetwork();
+  messaging_.connect(launchOptions);
+  pushes_.handleLaunchPush(launchOptions);
+  networkWatch_.start();
   return true;
 }
 
 void AppDelegate::locateSessionFiles() {
   paths_ = QStringList{Sandbox::documentsDirectory()};
   path_ = paths_.first();
-  loginPath_ = VLSessionFiles::loginPath();
-  thirdPartOpenidAndTokenPath_ = VLSessionFiles::thirdPartPath();
-  localLoginSinglePath_ = VLSessionFiles::localLoginSinglePath();
-  localThreeSortModelPath_ = VLSessionFiles::localThirdTypePath();
-  loginedLoginSinglePath_ = VLSessionFiles::loginedLoginSinglePath();
-  loginedThreeSortModel_ = VLSessionFiles::loginedThirdTypePath();
   footerPath_ = VLSessionFiles::footerPath();
   versionPath_ = VLSessionFiles::versionPath();
 }
@@ -175,4 +170,39 @@ void AppDelegate::topic() {
   CommunityKit::setAppKey(KitKeys::communityAppKey());
   VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
   TaviHomeFeedViewController::registerFeedsEntryPoint();
+}
+
+// Network changes and messaging: handed on to the collaborators.
+
+void AppDelegate::reachabilityChanged(const Notification& notification) {
+  networkWatch_.reachabilityChanged(notification);
+}
+
+void AppDelegate::Imkit() { messaging_.setUpKit(); }
+
+void AppDelegate::didReceiveMessageNotification(const Notification& notification) {
+  messaging_.didReceiveMessageNotification(notification);
+}
+
+void AppDelegate::applicationDidEnterBackground(UIApplication& application) {
+  messaging_.applicationDidEnterBackground(application);
+}
+
+void AppDelegate::onConnectionStatusChanged(MessagingConnectionStatus status) {
+  messaging_.onConnectionStatusChanged(status);
+}
+
+void AppDelegate::onReceived(const MessagingMessage&, int) {
+  // The badge counts dispatched messages through the kit's notification.
+}
+
+void AppDelegate::getGroupInfoWithGroupId(const QString&, std::function<void(const MessagingGroupInfo&)>) {
+  // No group lookup here: the kit shows groups without a name and portrait.
+}
+
+void AppDelegate::getUserInfoWithUserId(const QString& userId,
+                                        std::function<void(const MessagingUserInfo& userInfo)> completion) {
+  // A lookup of the user a local notification named also titles that chat.
+  messaging_.getUserInfoWithUserId(userId, std::move(completion),
+                                   [this](const QString& id, const QString& name) { pushes_.userNamed(id, name); });
 }

@@ -11,10 +11,16 @@
 //   UIApplication::sharedApplication().launch(launchOptions);   // runs didFinishLaunchingWithOptions
 // The server root and the kit keys are settings (VLServerBase, KitKeys).
 //
-// One concern per source file: AppDelegate.cpp the start-up sequence and kit set-up, AppDelegateLifeCycle.cpp
-// activation, quick actions and opened URLs, AppDelegateSession.cpp session restore, login and the stored files,
-// AppDelegatePushes.cpp pushes and local notifications, AppDelegateMessaging.cpp the messaging kit and the badge,
-// AppDelegateReachability.cpp the network watcher.
+// Session restore (VLSessionRestore), the network watcher (VLNetworkWatch), the messaging kit's side
+// (VLMessagingBridge) and where notifications lead (VLPushRouter) are collaborators the delegate owns and hands the
+// platform's calls on to. Its own source files: AppDelegate.cpp the start-up sequence and kit set-up,
+// AppDelegateLifeCycle.cpp activation, quick actions and opened URLs, AppDelegateSession.cpp the public session
+// calls and the version check, AppDelegatePushes.cpp push registration and the alerts' answers.
+
+#include "VLMessagingBridge.h"
+#include "VLNetworkWatch.h"
+#include "VLPushRouter.h"
+#include "VLSessionRestore.h"
 
 #include "Foundation/Subscription.h"
 #include "Kits/MessagingConnectionStatusDelegate.h"
@@ -54,7 +60,7 @@ class AppDelegate : public UIResponder,
                     public MessagingUserInfoDataSource,
                     public MessagingGroupInfoDataSource {
 public:
-  static constexpr qint64 kPushAlertTag = 122;
+  static constexpr qint64 kPushAlertTag = VLPushRouter::kPushAlertTag;
   static constexpr qint64 kAutoLoginAlertTag = 123;
 
   // The delegate of the running application, when it is one of these.
@@ -67,21 +73,22 @@ public:
   void setNavigationController(std::shared_ptr<UINavigationController> controller) {
     navigationController_ = std::move(controller);
   }
-  QVariantMap userInfo() const { return userInfo_; }
-  void setUserInfo(const QVariantMap& userInfo) { userInfo_ = userInfo; }
-  std::shared_ptr<Reachability> reach() const { return reach_; }
+  QVariantMap userInfo() const { return pushes_.userInfo(); }
+  void setUserInfo(const QVariantMap& userInfo) { pushes_.setUserInfo(userInfo); }
+  std::shared_ptr<Reachability> reach() const { return networkWatch_.reach(); }
+  const VLNetworkWatch& networkWatch() const { return networkWatch_; }
   UITraitCollection traitCollection() const { return traitCollection_; }
   void setTraitCollection(const UITraitCollection& traits) { traitCollection_ = traits; }
 
   // Fields others read
   std::shared_ptr<rootViewController> rootVC() const { return rootVC_; }
   std::shared_ptr<UIAlertView> alertV() const { return alertV_; }
-  QString tId_fId_userName() const { return tId_fId_userName_; }
-  QString userName() const { return userName_; }
-  QString userPhotoURL() const { return userPhotoURL_; }
-  QString cType() const { return cType_; }
-  QString fId() const { return fId_; }
-  QString tId() const { return tId_; }
+  QString tId_fId_userName() const { return pushes_.tId_fId_userName(); }
+  QString userName() const { return messaging_.userName(); }
+  QString userPhotoURL() const { return messaging_.userPhotoURL(); }
+  QString cType() const { return pushes_.cType(); }
+  QString fId() const { return pushes_.fId(); }
+  QString tId() const { return pushes_.tId(); }
 
   // Kit set-up and quick actions
   void topic();
@@ -152,71 +159,28 @@ public:
   QString className() const override { return QStringLiteral("AppDelegate"); }
 
 private:
-  // The chat title while a user's name is unknown.
-  static inline const QString kDefaultChatName = QStringLiteral("Vorla小伙伴");
-
   // Start-up steps with logic of their own.
   void locateSessionFiles();
   void startPushKit(const QVariantMap& launchOptions);
   void makeAutoLoginAlert();
   void makeWindow();
   bool probeServerAtLaunch();
-  void restoreOrLogIn(bool serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
-                      const std::shared_ptr<VLAllTypeInfoModel>& tree);
   void loadSettings();
-  void connectMessaging(const QVariantMap& launchOptions);
-  void handleLaunchPush(const QVariantMap& launchOptions);
-  void startWatchingNetwork();
-
-  // Automatic login.
-  void autoPhoneLogin(const QString& name, const QString& password, const std::shared_ptr<VLLoginSingle>& record);
-  void autoAccountLogin(const QString& openid, const QString& platform);
-  // A refused or impossible automatic login: the local session comes back when it was archived.
-  void restoreLocalSessionAfterFailedLogin();
-  void showAutoLoginFailure();
-  void firstRunSession(const std::shared_ptr<VLLoginSingle>& record, const std::shared_ptr<VLAllTypeInfoModel>& tree);
-  // A login reply names a user: a positive "userId".
-  static bool isLoggedInReply(const QJsonValue& reply);
-
-  // Pushes.
-  void openTappedPush(const QVariantMap& payload);
-  void showPushAlert(const QVariantMap& payload);
-  std::shared_ptr<UINavigationController> navigationControllerForPushes() const;
-  void pushScreen(const std::shared_ptr<UIViewController>& screen, bool animated);
-  void lookUpUserName(const QString& userId, std::function<void(const QJsonObject& reply)> answered);
 
   std::shared_ptr<VLCommonSingleValueModel> commonSingleValueModel_;
-  QString userPhotoURL_;
-  QString userName_;
-  std::shared_ptr<VLWebviewInfoModel> webviewInfoModel_;
   std::shared_ptr<rootViewController> rootVC_;
-  QString cType_;
-  QString fId_;
-  QString tId_;
-  QString tId_fId_userName_;
   QStringList paths_;
   QString path_;
-  QString loginPath_;
-  QString thirdPartOpenidAndTokenPath_;
-  QString localLoginSinglePath_;
-  QString localThreeSortModelPath_;
-  QString loginedLoginSinglePath_;
-  QString loginedThreeSortModel_;
   QString footerPath_;
   QString versionPath_;
   std::shared_ptr<UIAlertView> alertV_;
 
   std::shared_ptr<UINavigationController> navigationController_;
   std::shared_ptr<UIWindow> window_;
-  QVariantMap userInfo_;
-  std::shared_ptr<Reachability> reach_;
   UITraitCollection traitCollection_ = UITraitCollection::currentDeviceTraits();
 
-  // The record made at start-up before any archive was read. While it is still the current one and the local
-  // session was never loaded in this process, termination must not write it over the local user's archives.
-  std::weak_ptr<VLLoginSingle> launchRecord_;
-  bool localSessionLoaded_ = false;
-
-  Subscription reachabilitySubscription_;
-  Subscription messageSubscription_;
+  VLNetworkWatch networkWatch_;
+  VLMessagingBridge messaging_{*this};
+  VLPushRouter pushes_{*this};
+  VLSessionRestore session_{*this};
 };

@@ -9,12 +9,11 @@
 #include "Foundation/SystemLog.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIApplication.h"
-#include "UIKit/UIEvent.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITabBarController.h"
-#include "UIKit/UITouch.h"
 #include "UIKit/UIView.h"
 #include "UIKit/UIWindow.h"
+#include "UIKit/UserInput.h"
 
 #include <QDir>
 #include <QImage>
@@ -66,26 +65,9 @@ std::shared_ptr<rootViewController> ScreenTour::rootScreen() {
   return nullptr;
 }
 
-namespace {
-
-void sendTourTouchPhase(const std::shared_ptr<UITouch>& touch, UITouchPhase phase, UIWindow& window) {
-  touch->setPhase(phase);
-  touch->setTimestamp(RunLoop::main().now());
-  UIEvent event({touch}, touch->timestamp());
-  window.sendEvent(event);
-}
-
-}  // namespace
-
 bool ScreenTour::touchView(const std::shared_ptr<UIView>& view, double seconds) {
-  auto window = UIWindow::keyWindow();
-  if (!view || !window || !view->window()) return false;
-  auto touch = std::make_shared<UITouch>();
-  touch->setLocationInWindow(view->convertPointToView(view->bounds().center(), nullptr));
-  sendTourTouchPhase(touch, UITouchPhase::Began, *window);
-  RunLoop::main().runFor(seconds);
-  sendTourTouchPhase(touch, UITouchPhase::Ended, *window);
-  RunLoop::main().runFor(0);
+  if (!view || !UIWindow::keyWindow() || !view->window()) return false;
+  UserInput().longPress(view.get(), seconds);
   return true;
 }
 

@@ -88,11 +88,11 @@ bool feedbackForm(ScreenTour& tour) {
   auto page = shownPage(tour);
   if (!page) return tour.fail(QStringLiteral("no article block is shown"));
   page->changeFeedBackView();
-  RunLoop::main().runFor(VLInfoTableViewController::kFeedBackSlide);
+  RunLoop::main().runFor(VLArticleBlock::kFeedBackSlide);
   tour.settle();
   const bool saved = tour.save(QStringLiteral("article-feedback"));
   page->changeFeedBackView();
-  RunLoop::main().runFor(VLInfoTableViewController::kFeedBackSlide);
+  RunLoop::main().runFor(VLArticleBlock::kFeedBackSlide);
   return saved;
 }
 

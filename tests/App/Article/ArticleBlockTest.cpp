@@ -140,7 +140,7 @@ TEST_F(ArticleBlockTest, FeedbackFormGrowsAtOnceAndShrinksAfterItsSlide) {
   page->changeFeedBackView();
   EXPECT_EQ(page->viewUnderWebHeight(), closed + 230);
   EXPECT_FALSE(block->feedBackBtn()->isUserInteractionEnabled());
-  driver_.runFor(VLInfoTableViewController::kFeedBackSlide + 0.05);
+  driver_.runFor(VLArticleBlock::kFeedBackSlide + 0.05);
   EXPECT_TRUE(block->feedBackBtn()->isUserInteractionEnabled());
   EXPECT_EQ(block->referenceView()->frame().top(), top + 230);
   EXPECT_EQ(block->feedBackImageView()->image(), UIImage::imageNamed("feedback_yellow"));
@@ -164,7 +164,7 @@ TEST_F(ArticleBlockTest, FeedbackFormGrowsAtOnceAndShrinksAfterItsSlide) {
 
   page->changeFeedBackView();
   EXPECT_EQ(page->viewUnderWebHeight(), closed + 230);
-  driver_.runFor(VLInfoTableViewController::kFeedBackSlide + 0.05);
+  driver_.runFor(VLArticleBlock::kFeedBackSlide + 0.05);
   EXPECT_DOUBLE_EQ(page->viewUnderWebHeight(), closed);
   EXPECT_DOUBLE_EQ(block->referenceView()->frame().top(), top);
 }

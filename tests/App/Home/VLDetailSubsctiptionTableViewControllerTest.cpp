@@ -1,4 +1,5 @@
 #include "Home/VLDetailSubsctiptionTableViewController.h"
+#include "VLDetailSubsctiptionTableViewControllerTestAPI.h"
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLThreeSortSubscriptionViewCell.h"
 #include "Home/VLTwoSortSubscriptionHeaderView.h"
@@ -104,7 +105,7 @@ protected:
     return texts;
   }
   std::optional<qint64> selectedLeft() const {
-    const auto path = page_->leftTableView()->indexPathForSelectedRow();
+    const auto path = VLDetailSubsctiptionTableViewControllerTestAPI::leftTableView(*page_)->indexPathForSelectedRow();
     return path ? std::optional<qint64>(path->section()) : std::nullopt;
   }
   // The right column's section whose span holds that offset, from the tree's counts.
@@ -244,7 +245,9 @@ TEST_F(SubscriptionDetailTest, LeftTapScrollsTheSectionToTheTopEvenPastTheEnd) {
   const qint64 last = tree().size() - 1;
   for (qint64 section : {qint64(3), qint64(1), last}) {
     SCOPED_TRACE(section);
-    driver_.tap(page_->leftTableView()->cellForRowAtIndexPath(NSIndexPath(section, 0)).get());
+    driver_.tap(VLDetailSubsctiptionTableViewControllerTestAPI::leftTableView(*page_)
+                    ->cellForRowAtIndexPath(NSIndexPath(section, 0))
+                    .get());
     driver_.runFor(1.0);
     EXPECT_EQ(page_->rightTableView()->contentOffset().y(), sectionTop(section));
     EXPECT_EQ(selectedLeft(), section);
@@ -266,7 +269,9 @@ TEST_F(SubscriptionDetailTest, RightScrollingMovesTheLeftSelectionOnlyAfterADrag
   // The scroll of a left tap passes other sections without moving the selection, as does any later scroll
   // until a drag ends.
   const qint64 last = tree().size() - 1;
-  driver_.tap(page_->leftTableView()->cellForRowAtIndexPath(NSIndexPath(last, 0)).get());
+  driver_.tap(VLDetailSubsctiptionTableViewControllerTestAPI::leftTableView(*page_)
+                  ->cellForRowAtIndexPath(NSIndexPath(last, 0))
+                  .get());
   driver_.runFor(0.1);
   EXPECT_EQ(selectedLeft(), last);
   driver_.runFor(1.0);

@@ -1,4 +1,5 @@
 #include "Home/CascadeFlowLayout.h"
+#include "VLInterestCollectionViewControllerTestAPI.h"
 #include "Home/VLColumnModel.h"
 #include "Home/VLColumnScrollerView.h"
 #include "Home/VLInterestCollectionViewController.h"
@@ -73,7 +74,9 @@ TEST_F(InterestPageTest, CardsMeasureThemselvesAndPagesAppend) {
   page->updateFocus();
   RunLoop::main().runUntil([&] { return !page->resultArray().isEmpty(); });
   page->collectionView()->layoutIfNeeded();
-  const auto unmeasured = page->cascadeLayout()->layoutAttributesForItemAtIndexPath({0, 0})->frame();
+  const auto unmeasured = VLInterestCollectionViewControllerTestAPI::cascadeLayout(*page)
+                              ->layoutAttributesForItemAtIndexPath({0, 0})
+                              ->frame();
   EXPECT_EQ(unmeasured.size(), CGSize(172, 212));
   EXPECT_NEAR(unmeasured.top(), 375 * 9 / 16.0 + 10, 0.01) << "the banner's room above the cards";
   ASSERT_EQ(page->resultArray().size(), 4);
@@ -102,7 +105,11 @@ TEST_F(InterestPageTest, AFirstPageWithoutBannersTakesTheBannerAwayAndItsRoom) {
   focus(*page);
   EXPECT_FALSE(page->scrollerView()->superview());
   page->collectionView()->layoutIfNeeded();
-  EXPECT_EQ(page->cascadeLayout()->layoutAttributesForItemAtIndexPath({0, 0})->frame().top(), 10);
+  EXPECT_EQ(VLInterestCollectionViewControllerTestAPI::cascadeLayout(*page)
+                ->layoutAttributesForItemAtIndexPath({0, 0})
+                ->frame()
+                .top(),
+            10);
 }
 
 TEST_F(InterestPageTest, ACardOfA600By400PictureResizesOnceToItsPicture) {

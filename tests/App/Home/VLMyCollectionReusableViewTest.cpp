@@ -1,4 +1,5 @@
 #include "Home/VLMyCollectionReusableView.h"
+#include "VLMyCollectionReusableViewTestAPI.h"
 
 #include "Other/VLTwoSortModel.h"
 #include "ScreenDriver.h"
@@ -44,7 +45,7 @@ TEST(MySubscriptionSectionViewTest, HeaderNamesTheCategoryAndFooterShowsTheHintO
   EXPECT_EQ(footer->label()->text(), QStringLiteral("长按编辑删除或排序"));
   EXPECT_EQ(footer->label()->frame(), CGRect(W - 120, 0, 120, 20));
   EXPECT_EQ(footer->label()->font().pointSize(), 12);
-  EXPECT_EQ(footer->borderView()->frame(), CGRect(0, 28, W, 2));
+  EXPECT_EQ(VLMyCollectionReusableViewTestAPI::borderView(*footer)->frame(), CGRect(0, 28, W, 2));
 
   const QImage shot = driver.screenshot();
   driver.saveScreenshot(QStringLiteral("my-subscriptions-section-views.png"));
@@ -55,6 +56,6 @@ TEST(MySubscriptionSectionViewTest, HeaderNamesTheCategoryAndFooterShowsTheHintO
 
   // A footer handed out again for the last section comes without its rule.
   footer->prepareForReuse();
-  EXPECT_EQ(footer->borderView(), nullptr);
+  EXPECT_EQ(VLMyCollectionReusableViewTestAPI::borderView(*footer), nullptr);
   EXPECT_EQ(footer->subviews().size(), 1u);
 }

@@ -1,4 +1,7 @@
 #include "Home/VLMyCollectionReusableView.h"
+#include "VLMyCollectionReusableViewTestAPI.h"
+#include "VLMySubcriptionViewControllerTestAPI.h"
+#include "VLMySubscriptionViewCellTestAPI.h"
 #include "Home/VLMySubcriptionViewController.h"
 #include "Home/VLMySubscriptionViewCell.h"
 #include "Home/VLSortDetailViewControl.h"
@@ -143,9 +146,9 @@ TEST_F(MySubscriptionPageTest, ShowsOneSectionPerSecondLevelCategoryWithItsHeade
                                                                 NSIndexPath(section, 0)));
   };
   EXPECT_EQ(footer(0)->label()->text(), QStringLiteral("长按编辑删除或排序"));
-  EXPECT_NE(footer(0)->borderView(), nullptr);
-  EXPECT_EQ(footer(1)->borderView(), nullptr) << "the last section has no rule";
-  EXPECT_EQ(page->noSubscribeImageView()->superview(), nullptr);
+  EXPECT_NE(VLMyCollectionReusableViewTestAPI::borderView(*footer(0)), nullptr);
+  EXPECT_EQ(VLMyCollectionReusableViewTestAPI::borderView(*footer(1)), nullptr) << "the last section has no rule";
+  EXPECT_EQ(VLMySubcriptionViewControllerTestAPI::noSubscribeImageView(*page)->superview(), nullptr);
   driver_.saveScreenshot(QStringLiteral("my-subscriptions.png"));
 }
 
@@ -258,7 +261,8 @@ TEST_F(MySubscriptionPageTest, LongPressEntersEditModeAndEditCompleteLeavesIt) {
   EXPECT_TRUE(page->isEditing());
   EXPECT_EQ(posted("addRightButton"), 1);
   EXPECT_FALSE(cell(*page, 0, 2)->deleteButton()->isHidden());
-  EXPECT_FALSE(cell(*page, 0, 0)->longPress()->isEnabled()) << "the press that ended is switched off";
+  EXPECT_FALSE(VLMySubscriptionViewCellTestAPI::longPress(*cell(*page, 0, 0))->isEnabled())
+      << "the press that ended is switched off";
   driver_.tap(cell(*page, 0, 2));
   EXPECT_EQ(navigation_->viewControllers().size(), 1u) << "a tap does nothing while editing";
 
@@ -295,7 +299,7 @@ TEST_F(MySubscriptionPageTest, DeletingTheLastItemsDropsTheSectionAndThenShowsTh
   EXPECT_EQ(posted("IntersetedEditNotComplete"), 0);
   auto footer = std::dynamic_pointer_cast<VLMyCollectionReusableView>(
       page->collectionView()->supplementaryViewForElementKind(UICollectionElementKindSectionFooter, NSIndexPath(0, 0)));
-  EXPECT_EQ(footer->borderView(), nullptr) << "the remaining section is the last";
+  EXPECT_EQ(VLMyCollectionReusableViewTestAPI::borderView(*footer), nullptr) << "the remaining section is the last";
 
   node(kB)->whetherToTop = true;
   driver_.tap(cell(*page, 0, 1)->deleteButton().get());
@@ -305,9 +309,9 @@ TEST_F(MySubscriptionPageTest, DeletingTheLastItemsDropsTheSectionAndThenShowsTh
   EXPECT_EQ(page->collectionView()->numberOfSections(), 0);
   EXPECT_TRUE(flatNames().isEmpty());
   EXPECT_EQ(posted("IntersetedEditNotComplete"), 1);
-  EXPECT_EQ(page->noSubscribeImageView()->superview(), page->view().get());
-  EXPECT_EQ(page->noSubscribeLabel()->text(), QStringLiteral("你还没有订阅呐"));
-  EXPECT_NE(page->noSubscribeImageView()->image(), nullptr);
+  EXPECT_EQ(VLMySubcriptionViewControllerTestAPI::noSubscribeImageView(*page)->superview(), page->view().get());
+  EXPECT_EQ(VLMySubcriptionViewControllerTestAPI::noSubscribeLabel(*page)->text(), QStringLiteral("你还没有订阅呐"));
+  EXPECT_NE(VLMySubcriptionViewControllerTestAPI::noSubscribeImageView(*page)->image(), nullptr);
   driver_.saveScreenshot(QStringLiteral("my-subscriptions-empty.png"));
 }
 
@@ -332,7 +336,7 @@ TEST_F(MySubscriptionPageTest, AMissingOrShortGroupReadsAsEmptyOrWorksOnWhatTher
   VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
   auto page = show(3);
   EXPECT_EQ(page->collectionView()->numberOfSections(), 0);
-  EXPECT_EQ(page->noSubscribeImageView()->superview(), page->view().get());
+  EXPECT_EQ(VLMySubcriptionViewControllerTestAPI::noSubscribeImageView(*page)->superview(), page->view().get());
   page->mySubscriptionCellDelete(NSIndexPath(0, 0));
   page->moveItemAtIndexPath(*page->collectionView(), NSIndexPath(0, 0), NSIndexPath(0, 1));
   EXPECT_FALSE(page->isChanged());

@@ -1,4 +1,5 @@
 #include "MineFixture.h"
+#include "VLFeedBackViewControllerTestAPI.h"
 
 #include "ImagePickerDriver.h"
 
@@ -121,7 +122,8 @@ TEST_F(VLFeedBackViewControllerTest, FourPicturesAreSentAsSmallJpegsInTheOrderPi
   for (int i = 0; i < 4; ++i) pick(*form, i);
   EXPECT_EQ(form->pictureCount(), 4);
   EXPECT_EQ(form->tiles().size(), 4u);
-  EXPECT_EQ(std::find(form->tiles().begin(), form->tiles().end(), form->addTile()), form->tiles().end())
+  EXPECT_EQ(std::find(form->tiles().begin(), form->tiles().end(), VLFeedBackViewControllerTestAPI::addTile(*form)),
+            form->tiles().end())
       << "no add tile after the fourth picture";
   driver_.saveScreenshot(QStringLiteral("mine-feedback-form.png"));
 
@@ -129,7 +131,7 @@ TEST_F(VLFeedBackViewControllerTest, FourPicturesAreSentAsSmallJpegsInTheOrderPi
   const auto fourth = form->pictures()[3];
   form->deleteImage(*form->tiles().front());
   EXPECT_EQ(form->pictureCount(), 3);
-  EXPECT_EQ(form->tiles().back(), form->addTile());
+  EXPECT_EQ(form->tiles().back(), VLFeedBackViewControllerTestAPI::addTile(*form));
   EXPECT_EQ(std::find(form->pictures().begin(), form->pictures().end(), fourth), form->pictures().end());
   pick(*form, 3);
 

@@ -1,4 +1,5 @@
 #include "MineFixture.h"
+#include "VLSystemSettingViewControllerTestAPI.h"
 
 #include "Article/VLArticlePageScripts.h"
 #include "Foundation/FileManager.h"
@@ -62,9 +63,9 @@ TEST_F(VLSystemSettingViewControllerTest, TheChosenFontSizeIsStoredWhenTheScreen
     settings->showFontSheet();
     driver_.runFor(0.5);
     if (c.button == 2) driver_.saveScreenshot(QStringLiteral("mine-settings-font-sheet.png"));
-    settings->fontSheet()->buttonTapped(c.button);
+    VLSystemSettingViewControllerTestAPI::fontSheet(*settings)->buttonTapped(c.button);
     driver_.runFor(0.5);
-    EXPECT_EQ(settings->fontLabel()->text(), QString::fromUtf8(c.stored));
+    EXPECT_EQ(VLSystemSettingViewControllerTestAPI::fontLabel(*settings)->text(), QString::fromUtf8(c.stored));
     leave();
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("fontSizeStr")),
               QString::fromUtf8(c.stored));
@@ -88,7 +89,7 @@ TEST_F(VLSystemSettingViewControllerTest, LeavingUntouchedWritesBothSettingsUnch
 
 TEST_F(VLSystemSettingViewControllerTest, TheAccountRowFollowsTheLogin) {
   auto settings = open();
-  EXPECT_EQ(settings->accountLabel()->text(), QStringLiteral("您还未登录"));
+  EXPECT_EQ(VLSystemSettingViewControllerTestAPI::accountLabel(*settings)->text(), QStringLiteral("您还未登录"));
   settings->account();
   driver_.runFor(1);
   EXPECT_EQ(presented()->className(), QStringLiteral("VL_RegisterAndLoginViewController"));
@@ -98,7 +99,7 @@ TEST_F(VLSystemSettingViewControllerTest, TheAccountRowFollowsTheLogin) {
   settings->getLogin();
   leave();
   settings = open();
-  EXPECT_EQ(settings->accountLabel()->text(), QStringLiteral("13800138000"));
+  EXPECT_EQ(VLSystemSettingViewControllerTestAPI::accountLabel(*settings)->text(), QStringLiteral("13800138000"));
   driver_.saveScreenshot(QStringLiteral("mine-settings.png"));
 }
 
@@ -109,18 +110,18 @@ TEST_F(VLSystemSettingViewControllerTest, TheCacheSizeIsMeasuredInMegabytes) {
   writeFile(QStringLiteral("a.plist"), 524288);
   writeFile(QStringLiteral("images/b/c.jpg"), 524288);
   auto settings = open();
-  EXPECT_EQ(settings->cacheLabel()->text(), QStringLiteral("1.00MB"));
+  EXPECT_EQ(VLSystemSettingViewControllerTestAPI::cacheLabel(*settings)->text(), QStringLiteral("1.00MB"));
 }
 
 TEST_F(VLSystemSettingViewControllerTest, ClearingEmptiesTheCachesFolderAndKeepsIt) {
   writeFile(QStringLiteral("Vorla +.plist"), 2000000);
   writeFile(QStringLiteral("images/d/e.jpg"), 100);
   auto settings = open();
-  EXPECT_EQ(settings->cacheLabel()->text(), QStringLiteral("1.91MB"));
+  EXPECT_EQ(VLSystemSettingViewControllerTestAPI::cacheLabel(*settings)->text(), QStringLiteral("1.91MB"));
   settings->cleaning();
   EXPECT_TRUE(toasts(*settings->view()).contains(QStringLiteral("正在清理...")));
   RunLoop::main().runUntil([&] { return toasts(*settings->view()).contains(QStringLiteral("清除缓存成功")); }, 5);
-  EXPECT_EQ(settings->cacheLabel()->text(), QStringLiteral("0.00MB"));
+  EXPECT_EQ(VLSystemSettingViewControllerTestAPI::cacheLabel(*settings)->text(), QStringLiteral("0.00MB"));
   driver_.runFor(0.5);
   EXPECT_EQ(toasts(*settings->view()), QStringList{QStringLiteral("清除缓存成功")}) << "the progress overlay is gone";
   EXPECT_TRUE(QDir(Sandbox::cachesDirectory()).exists());

@@ -6,6 +6,7 @@
 
 #include "UIKit/UIView.h"
 #include "UIKit/UIWindow.h"
+#include "UIKit/UserInput.h"
 
 #include <QImage>
 #include <QString>
@@ -30,44 +31,39 @@ public:
   // Lets timers, layout passes and main-queue work run.
   void runFor(double seconds);
 
-  // Views of class T in every visible window, front windows first, each tree in drawing order.
+  // Finding and input as a user gives it (UserInput), with this driver's window taking touches while no window
+  // is key.
   template <class T = UIView>
   std::vector<T*> findAll(const std::function<bool(const T&)>& predicate = {}) const {
-    std::vector<T*> found;
-    forEachView([&](UIView& view) {
-      if (auto* typed = dynamic_cast<T*>(&view); typed && (!predicate || predicate(*typed))) found.push_back(typed);
-    });
-    return found;
+    return UserInput::findAll<T>(predicate);
   }
   template <class T = UIView>
   T* find(const std::function<bool(const T&)>& predicate = {}) const {
-    auto all = findAll<T>(predicate);
-    return all.empty() ? nullptr : all.front();
+    return UserInput::find<T>(predicate);
   }
-  // Visible views only: a view counts when neither it nor an ancestor is hidden or transparent.
-  UIView* findByText(const QString& text) const;
-  UIView* findByTextContaining(const QString& part) const;
-  UIView* findByTag(qint64 tag) const;
-  UIView* findByAccessibilityLabel(const QString& label) const;
-  // Texts of every visible view that shows text, in drawing order (for failure messages and checks).
-  QStringList visibleTexts() const;
-  static bool isVisible(const UIView& view);
+  UIView* findByText(const QString& text) const { return UserInput::findByText(text); }
+  UIView* findByTextContaining(const QString& part) const { return UserInput::findByTextContaining(part); }
+  UIView* findByTag(qint64 tag) const { return UserInput::findByTag(tag); }
+  UIView* findByAccessibilityLabel(const QString& label) const { return UserInput::findByAccessibilityLabel(label); }
+  QStringList visibleTexts() const { return UserInput::visibleTexts(); }
+  static bool isVisible(const UIView& view) { return UserInput::isVisible(view); }
 
-  // A tap at the centre of the view (in window coordinates), the clock moving 0.05 s between down and up.
-  void tap(const UIView* view);
-  void tap(const CGPoint& pointInWindow);
-  void tapText(const QString& text);
-  void drag(const CGPoint& from, const CGPoint& to, int steps = 10, double seconds = 0.3);
-  void longPress(const CGPoint& pointInWindow, double seconds = 1.0);
-  void longPress(const UIView* view, double seconds = 1.0);
-  // Key input to the first responder; "\b" deletes backwards. False when nothing is first responder.
-  bool type(const QString& text);
+  void tap(const UIView* view) { input_.tap(view); }
+  void tap(const CGPoint& pointInWindow) { input_.tap(pointInWindow); }
+  void tapText(const QString& text) { input_.tap(findByText(text)); }
+  void drag(const CGPoint& from, const CGPoint& to, int steps = 10, double seconds = 0.3) {
+    input_.drag(from, to, steps, seconds);
+  }
+  void longPress(const CGPoint& pointInWindow, double seconds = 1.0) { input_.longPress(pointInWindow, seconds); }
+  void longPress(const UIView* view, double seconds = 1.0) { input_.longPress(view, seconds); }
+  bool type(const QString& text) { return UserInput::type(text); }
 
-  // Touch steps for gestures of one's own (two fingers, uneven timing).
-  std::shared_ptr<UITouch> touchDown(const CGPoint& pointInWindow);
-  void touchMove(const std::shared_ptr<UITouch>& touch, const CGPoint& pointInWindow);
-  void touchUp(const std::shared_ptr<UITouch>& touch);
-  void touchCancel(const std::shared_ptr<UITouch>& touch);
+  std::shared_ptr<UITouch> touchDown(const CGPoint& pointInWindow) { return input_.touchDown(pointInWindow); }
+  void touchMove(const std::shared_ptr<UITouch>& touch, const CGPoint& pointInWindow) {
+    input_.touchMove(touch, pointInWindow);
+  }
+  void touchUp(const std::shared_ptr<UITouch>& touch) { input_.touchUp(touch); }
+  void touchCancel(const std::shared_ptr<UITouch>& touch) { input_.touchCancel(touch); }
 
   QImage screenshot() const;
   // A bare file name goes into $VORLA_SCREENSHOTS, else "screens/" under the working directory. Returns the
@@ -75,9 +71,6 @@ public:
   QString saveScreenshot(const QString& path) const;
 
 private:
-  void forEachView(const std::function<void(UIView&)>& visit) const;
-  void send(const std::shared_ptr<UITouch>& touch, UITouchPhase phase);
-  UIWindow& target() const;
-
   std::shared_ptr<UIWindow> window_;
+  UserInput input_{window_};
 };

@@ -1,13 +1,10 @@
-// Messaging: the instant-messaging kit's connection at launch, its set-up, status, user and group lookups for its
-// screens, and the icon badge that counts its messages.
-#include "AppDelegate.h"
+#include "VLMessagingBridge.h"
 
-#include "VLShellHooks.h"
+#include "AppDelegate.h"
 
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
-
 #include "Other/VLSessionFiles.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
@@ -21,6 +18,7 @@
 #include "UIKit/UIFont.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UIScreen.h"
+#include "Other/VLFontScale.h"
 
 namespace {
 
@@ -28,56 +26,54 @@ const QList<int> kBadgeConversationTypes = {1, 2, 7, 8, 3};
 
 }  // namespace
 
-void AppDelegate::connectMessaging(const QVariantMap& launchOptions) {
+void VLMessagingBridge::connect(const QVariantMap& launchOptions) {
   auto& kit = MessagingKit::sharedKit();
   kit.recordLaunchOptions(launchOptions);
   messageSubscription_ = NotificationCenter::defaultCenter().addObserver(
-      this, &AppDelegate::didReceiveMessageNotification, MessagingKit::dispatchMessageNotification);
-  const auto record = launchRecord_.lock() ? launchRecord_.lock() : VLLoginSingle::newinstance();
-  const auto weak = weakSelf(this);
+      this, &VLMessagingBridge::didReceiveMessageNotification, MessagingKit::dispatchMessageNotification);
   kit.connectWithToken(
       VLSessionFiles::userToken(),
-      [weak](const QString& userId) {
-        if (auto self = weak.lock()) MessagingKit::sharedKit().setUserInfoDataSource(self);
+      [weak = weakSelf(&delegate_)](const QString& userId) {
+        if (auto delegate = weak.lock()) MessagingKit::sharedKit().setUserInfoDataSource(delegate);
         NSLog(QStringLiteral("Login successfully with userId: %1.").arg(userId));
       },
       [](int errorCode) { NSLog(QStringLiteral("login error status: %1.").arg(errorCode)); },
       [] { NSLog(QStringLiteral("token 无效 ，请确保生成token 使用的appkey 和初始化时的appkey 一致")); });
 }
 
-void AppDelegate::Imkit() {
+void VLMessagingBridge::setUpKit() {
   auto& kit = MessagingKit::sharedKit();
-  auto self = sharedSelf(this);
+  auto delegate = sharedSelf(&delegate_);
   kit.initWithAppKey(KitKeys::messagingAppKey());
-  kit.setConnectionStatusDelegate(self);
+  kit.setConnectionStatusDelegate(delegate);
   const auto& screen = UIScreen::mainScreen();
   const QSizeF pixels = screen.bounds().size() * screen.scale();
   const bool plusScreen = qFuzzyCompare(pixels.width(), 1242.0) && qFuzzyCompare(pixels.height(), 2208.0);
   kit.setGlobalConversationPortraitSize(plusScreen ? QSizeF(56, 56) : QSizeF(46, 46));
-  kit.setUserInfoDataSource(self);
-  kit.setGroupInfoDataSource(self);
-  kit.setReceiveMessageDelegate(self);
+  kit.setUserInfoDataSource(delegate);
+  kit.setGroupInfoDataSource(delegate);
+  kit.setReceiveMessageDelegate(delegate);
   kit.setGlobalConversationAvatarStyle(1);
   kit.setGlobalMessageAvatarStyle(1);
   kit.setShowUnknownMessage(true);
   kit.setShowUnknownMessageNotification(true);
   auto& bars = UINavigationBar::appearance();
   bars.titleTextAttributes =
-      UITextAttributes{UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 20), QColor(Qt::white)};
+      UITextAttributes{UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kHeadline), QColor(Qt::white)};
   bars.tintColor = QColor(Qt::white);
   bars.barTintColor = UIColor::colorWithRGB255(49, 110, 214);
 }
 
-void AppDelegate::didReceiveMessageNotification(const Notification&) {
+void VLMessagingBridge::didReceiveMessageNotification(const Notification&) {
   auto& application = UIApplication::sharedApplication();
   application.setApplicationIconBadgeNumber(application.applicationIconBadgeNumber() + 1);
 }
 
-void AppDelegate::applicationDidEnterBackground(UIApplication& application) {
+void VLMessagingBridge::applicationDidEnterBackground(UIApplication& application) {
   application.setApplicationIconBadgeNumber(MessagingKit::sharedKit().unreadCount(kBadgeConversationTypes));
 }
 
-void AppDelegate::onConnectionStatusChanged(MessagingConnectionStatus status) {
+void VLMessagingBridge::onConnectionStatusChanged(MessagingConnectionStatus status) {
   if (status != MessagingConnectionStatus::KickedOfflineByOtherClient) return;
   auto alert =
       std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"),
@@ -85,36 +81,28 @@ void AppDelegate::onConnectionStatusChanged(MessagingConnectionStatus status) {
   alert->show();
 }
 
-void AppDelegate::onReceived(const MessagingMessage&, int) {
-  // The badge counts dispatched messages through the kit's notification.
-}
-
-void AppDelegate::getGroupInfoWithGroupId(const QString&, std::function<void(const MessagingGroupInfo&)>) {
-  // No group lookup here: the kit shows groups without a name and portrait.
-}
-
-void AppDelegate::lookUpUserName(const QString& userId, std::function<void(const QJsonObject& reply)> answered) {
+void VLMessagingBridge::lookUpUserName(const QString& userId, std::function<void(const QJsonObject& reply)> answered) {
   // The id goes into the path as a decimal number only.
   const QString url = VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(userId.toInt());
   VLHTTPTool::getRequestWithUrlStr(
       url, std::nullopt, [answered](const QJsonValue& reply) { answered(jsonObject(reply)); }, [](const NSError&) {});
 }
 
-void AppDelegate::getUserInfoWithUserId(const QString& userId,
-                                        std::function<void(const MessagingUserInfo& userInfo)> completion) {
-  const auto weak = weakSelf(this);
-  lookUpUserName(userId, [weak, userId, completion](const QJsonObject& reply) {
-    auto self = weak.lock();
-    if (!self) return;
+void VLMessagingBridge::getUserInfoWithUserId(const QString& userId,
+                                              std::function<void(const MessagingUserInfo& userInfo)> completion,
+                                              std::function<void(const QString& userId, const QString& name)> named) {
+  // The bridge lives as long as its delegate.
+  lookUpUserName(userId, [weak = weakSelf(&delegate_), this, userId, completion, named](const QJsonObject& reply) {
+    if (!weak.lock()) return;
     if (jsonInt(reply, u"code") == 1) {
-      self->userPhotoURL_ = jsonString(reply, u"userPhoto");
-      self->userName_ = jsonString(reply, u"userName");
+      userPhotoURL_ = jsonString(reply, u"userPhoto");
+      userName_ = jsonString(reply, u"userName");
     } else {
-      self->userPhotoURL_.clear();
-      self->userName_ = kDefaultChatName;
+      userPhotoURL_.clear();
+      userName_ = kDefaultChatName;
     }
-    if (userId == self->tId_) self->tId_fId_userName_ = self->userName_;
-    const MessagingUserInfo info{userId, self->userName_, self->userPhotoURL_};
+    if (named) named(userId, userName_);
+    const MessagingUserInfo info{userId, userName_, userPhotoURL_};
     MessagingKit::sharedKit().setCurrentUserInfo(info);
     if (completion) completion(info);
   });

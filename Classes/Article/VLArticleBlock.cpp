@@ -1,13 +1,13 @@
-// The article page's block under the article (row 0): its layout from the other-info reply, the votes, the
-// feedback form, the category card and its subscription, the related articles and the in-page sharing.
-#include "VLInfoTableViewController.h"
+#include "VLArticleBlock.h"
 
 #include "VLArticleSharing.h"
+#include "VLInfoTableViewController.h"
 #include "VLInfoWebViewController.h"
 #include "VLWebViewBottomView.h"
 #include "VLWebViewFeedBackView.h"
 #include "VLWebViewReferencePageView.h"
 #include "VLWebViewReferenceView.h"
+#include "VLWebviewOtherInfoModel.h"
 
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
@@ -22,6 +22,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
@@ -50,8 +51,8 @@
 
 namespace {
 
-const QColor kVoteGrey = UIColor::colorWithRGB255(170, 170, 170);
-const QColor kVoteYellow = UIColor::colorWithRGB255(255, 209, 69);
+const QColor kVoteGrey = VLPalette::kPlaceholder;
+const QColor kVoteYellow = VLPalette::kAccent;
 constexpr CGFloat kRelatedPitch = 96;
 
 
@@ -67,83 +68,96 @@ void paintVote(UIButton& button, bool chosen) {
 
 }  // namespace
 
-void VLInfoTableViewController::makeBottomView() {
-  viewUnderWeb_ = std::make_shared<VLWebViewBottomView>();
-  const auto weak = weakSelf(this);
-  const auto attach = [this, weak](UIButton& button, void (VLInfoTableViewController::*action)()) {
-    button.addTarget(
-        this,
-        [weak, action](UIControl&) {
-          if (auto page = weak.lock()) (page.get()->*action)();
-        },
-        UIControlEvents::TouchUpInside);
-  };
-  attach(*viewUnderWeb_->feedBackBtn(), &VLInfoTableViewController::changeFeedBackView);
-  attach(*viewUnderWeb_->wxShareBtn(), &VLInfoTableViewController::WechatTimelineShare);
-  attach(*viewUnderWeb_->sinaShareBtn(), &VLInfoTableViewController::sinaShare);
-  attach(*viewUnderWeb_->qZoneShareBtn(), &VLInfoTableViewController::qqZoneShare);
-  sharing_ = std::make_unique<VLArticleSharing>(*this);
+VLArticleBlock::VLArticleBlock(VLInfoTableViewController& page) : page_(page), requests_(&page) {}
+
+VLArticleBlock::~VLArticleBlock() = default;
+
+std::weak_ptr<VLArticleBlock> VLArticleBlock::weak() {
+  return std::shared_ptr<VLArticleBlock>(sharedSelf(&page_), this);
+}
+
+void VLArticleBlock::attach(UIButton& button, void (VLArticleBlock::*action)()) {
+  button.removeTarget(this);
+  button.addTarget(
+      this,
+      [weak = weak(), action](UIControl&) {
+        if (auto block = weak.lock()) (block.get()->*action)();
+      },
+      UIControlEvents::TouchUpInside);
+}
+
+void VLArticleBlock::makeView() {
+  height_ = 0;
+  view_ = std::make_shared<VLWebViewBottomView>();
+  attach(*view_->feedBackBtn(), &VLArticleBlock::changeFeedBackView);
+  attach(*view_->wxShareBtn(), &VLArticleBlock::WechatTimelineShare);
+  attach(*view_->sinaShareBtn(), &VLArticleBlock::sinaShare);
+  attach(*view_->qZoneShareBtn(), &VLArticleBlock::qqZoneShare);
+  sharing_ = std::make_unique<VLArticleSharing>(page_);
+}
+
+std::shared_ptr<UIAlertView> VLArticleBlock::alertView() const { return sharing_ ? sharing_->alertView() : nullptr; }
+
+void VLArticleBlock::dismissAlert() {
+  if (sharing_) sharing_->dismissAlert();
+}
+
+void VLArticleBlock::take(const VLWebviewOtherInfoModel& record) {
+  userChoice_ = VLServerNumber::integer<qint32>(record.userChoice);
+  isSubscri_ = record.isSubscri;
+  typeBgImgSrc_ = record.typeBgImgSrc;
+  recomArray_ = record.recomArray;
+  comNum_ = record.comNum;
+}
+
+void VLArticleBlock::countPostedComment() {
+  comNum_ = VLServerNumber::stepped(comNum_, 1);
+  view_->referenceView()->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(VLServerNumber::count(comNum_)));
+}
+
+void VLArticleBlock::reloadBlockRow() {
+  page_.commentTableView()->reloadRowsAtIndexPaths({NSIndexPath(0, 0)}, UITableViewRowAnimation::None);
 }
 
 // The refresh
 
-void VLInfoTableViewController::viewUnderWeb() {
+void VLArticleBlock::refresh() {
   applyVotes();
   layOutReference();
   addRelatedRows();
-  const auto form = viewUnderWeb_->feedBackView();
-  form->feedBackLabel()->setText(webviewInfoModel_->classString);
-  const auto weak = weakSelf(this);
-  form->feedBackButton()->removeTarget(this);
-  form->feedBackButton()->addTarget(
-      this,
-      [weak](UIControl&) {
-        if (auto page = weak.lock()) page->pageFeed();
-      },
-      UIControlEvents::TouchUpInside);
+  const auto form = view_->feedBackView();
+  form->feedBackLabel()->setText(page_.webviewInfoModel()->classString);
+  attach(*form->feedBackButton(), &VLArticleBlock::pageFeed);
 
-  const auto reference = viewUnderWeb_->referenceView();
+  const auto reference = view_->referenceView();
   reference->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(VLServerNumber::count(comNum_)));
   const CGFloat W = VLScreenClass::width();
   reference->setFrame(CGRect(25, form->frame().top(), W - 48, reference->recommendView()->frame().bottom()));
-  viewUnderWebHeight_ = reference->frame().height() + 110 + VLWebViewBottomView::shareButtonSide(W) + 20 + 40;
-  viewUnderWeb_->setFrame(CGRect(0, 0, W, viewUnderWebHeight_));
-  commentTableView_->reloadData();
+  height_ = reference->frame().height() + 110 + VLWebViewBottomView::shareButtonSide(W) + 20 + 40;
+  view_->setFrame(CGRect(0, 0, W, height_));
+  page_.commentTableView()->reloadData();
 }
 
-void VLInfoTableViewController::applyVotes() {
-  const auto up = viewUnderWeb_->thumUpBtn();
-  const auto down = viewUnderWeb_->footDownBtn();
+void VLArticleBlock::applyVotes() {
+  const auto up = view_->thumUpBtn();
+  const auto down = view_->footDownBtn();
   if (userChoice_ < -1 || userChoice_ > 1) return;
   paintVote(*up, userChoice_ == 1);
   paintVote(*down, userChoice_ == 0);
-  if (userChoice_ == 1) viewUnderWeb_->thumUpImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞")));
-  if (userChoice_ == 0) viewUnderWeb_->footDownImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞水文")));
-  const auto weak = weakSelf(this);
-  up->removeTarget(this);
-  up->addTarget(
-      this,
-      [weak](UIControl&) {
-        if (auto page = weak.lock()) page->thumUp();
-      },
-      UIControlEvents::TouchUpInside);
-  down->removeTarget(this);
-  down->addTarget(
-      this,
-      [weak](UIControl&) {
-        if (auto page = weak.lock()) page->footDown();
-      },
-      UIControlEvents::TouchUpInside);
+  if (userChoice_ == 1) view_->thumUpImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞")));
+  if (userChoice_ == 0) view_->footDownImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞水文")));
+  attach(*up, &VLArticleBlock::thumUp);
+  attach(*down, &VLArticleBlock::footDown);
 }
 
-void VLInfoTableViewController::layOutReference() {
-  const auto reference = viewUnderWeb_->referenceView();
+void VLArticleBlock::layOutReference() {
+  const auto reference = view_->referenceView();
   const auto list = reference->recommendView();
   const auto count = reference->commentCountLabel();
   const CGRect card = reference->typeThreeView()->frame();
   const qint64 n = qint64(recomArray_.size());
   const CGFloat width = reference->frame().width();
-  if (webviewInfoModel_->isHomeTypeClass) {
+  if (page_.webviewInfoModel()->isHomeTypeClass) {
     reference->typeThreeView()->removeFromSuperview();
     if (n > 0) {
       list->setFrame(CGRect(card.left(), card.top(), width, kRelatedPitch * n - 1));
@@ -166,29 +180,29 @@ void VLInfoTableViewController::layOutReference() {
   } else {
     count->setFrame(CGRect(shown.left() + 10, shown.top(), shown.width(), 20));
   }
-  if (webviewInfoModel_->isHomeTypeClass) return;
-  reference->setDelegate(sharedSelf(this));
+  if (page_.webviewInfoModel()->isHomeTypeClass) return;
+  reference->setDelegate(sharedSelf(&page_));
   reference->typeThreeView()->layer().setBorderWidth(0);
   reference->typeThreeView()->setImageWithURL(QUrl(jsonString(typeBgImgSrc_)));
-  reference->typeThreeLable()->setText(webviewInfoModel_->classString);
+  reference->typeThreeLable()->setText(page_.webviewInfoModel()->classString);
   const bool subscribed = VLWhetherLoginModel::userWhetherLogin()
                               ? jsonInteger(isSubscri_) != 0
-                              : VLSortDetailModel::whetherThreeTypeSubscription(webviewInfoModel_->classString);
+                              : VLSortDetailModel::whetherThreeTypeSubscription(page_.webviewInfoModel()->classString);
   setSubscribed(subscribed);
 }
 
-void VLInfoTableViewController::addRelatedRows() {
-  const auto list = viewUnderWeb_->referenceView()->recommendView();
+void VLArticleBlock::addRelatedRows() {
+  const auto list = view_->referenceView()->recommendView();
   for (const auto& old : std::vector<std::shared_ptr<UIView>>(list->subviews())) old->removeFromSuperview();
   const CGFloat width = list->frame().width();
-  const auto weak = weakSelf(this);
+  const auto weak = this->weak();
   for (size_t i = 0; i < recomArray_.size(); ++i) {
     const auto& item = *recomArray_[i];
     auto row = std::make_shared<VLWebViewReferencePageView>(
         CGRect(0, kRelatedPitch * qreal(i), width, VLWebViewReferencePageView::kHeight));
     row->setTag(qint64(i));
     row->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, i](UIGestureRecognizer&) {
-      if (auto page = weak.lock()) page->pushPage(qint64(i));
+      if (auto block = weak.lock()) block->pushPage(qint64(i));
     }));
     row->referencePageImageView()->setImageWithURL(QUrl(item.imageSrc),
                                                    UIImage::imageNamed(QStringLiteral("载入中小图")));
@@ -200,18 +214,18 @@ void VLInfoTableViewController::addRelatedRows() {
     if (i + 1 == recomArray_.size()) continue;
     const CGRect frame = row->frame();
     auto rule = std::make_shared<UIView>(CGRect(frame.left(), frame.bottom(), frame.width() - 2 * frame.left(), 1));
-    rule->setBackgroundColor(UIColor::colorWithRGB255(220, 220, 220));
+    rule->setBackgroundColor(VLPalette::kDarkSeparator);
     list->addSubview(rule);
   }
 }
 
 // Votes
 
-void VLInfoTableViewController::thumUp() { vote(true); }
+void VLArticleBlock::thumUp() { vote(true); }
 
-void VLInfoTableViewController::footDown() { vote(false); }
+void VLArticleBlock::footDown() { vote(false); }
 
-void VLInfoTableViewController::vote(bool good) {
+void VLArticleBlock::vote(bool good) {
   NSLog(good ? QStringLiteral("好文") : QStringLiteral("水文"));
   if (!VLWhetherLoginModel::userWhetherLogin()) {
     requests_.toast(good ? QStringLiteral("请先登录再赞") : QStringLiteral("请先登录再贬"));
@@ -223,7 +237,7 @@ void VLInfoTableViewController::vote(bool good) {
   const QString address = QStringLiteral("%1/page/pageContentComment/%2/%3/%4")
                               .arg(VLServerBase::longBase())
                               .arg(readerId())
-                              .arg(webviewInfoModel_->pageId)
+                              .arg(page_.webviewInfoModel()->pageId)
                               .arg(good ? 1 : 0);
   requests_.post(address)
       .judge(u"pageContentCommentResult")
@@ -232,31 +246,31 @@ void VLInfoTableViewController::vote(bool good) {
       .send();
 }
 
-void VLInfoTableViewController::markVote(bool good) {
+void VLArticleBlock::markVote(bool good) {
   NSLog(good ? QStringLiteral("好文成功") : QStringLiteral("水文成功"));
   AnalyticsKit::event(good ? QStringLiteral("clickGoodArticle") : QStringLiteral("clickBadArticle"));
   if (good) {
-    viewUnderWeb_->thumUpImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞")));
+    view_->thumUpImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞")));
   } else {
-    viewUnderWeb_->footDownImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞水文")));
+    view_->footDownImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞水文")));
   }
-  paintVote(good ? *viewUnderWeb_->thumUpBtn() : *viewUnderWeb_->footDownBtn(), true);
+  paintVote(good ? *view_->thumUpBtn() : *view_->footDownBtn(), true);
   userChoice_ = good ? 1 : 0;
 }
 
 // The feedback form
 
-void VLInfoTableViewController::changeFeedBackView() {
+void VLArticleBlock::changeFeedBackView() {
   isFeedBackShow_ = !isFeedBackShow_;
-  const auto button = viewUnderWeb_->feedBackBtn();
+  const auto button = view_->feedBackBtn();
   button->setUserInteractionEnabled(false);
-  const auto block = viewUnderWeb_;
+  const auto block = view_;
   const auto reference = block->referenceView();
   const CGFloat shift = block->feedBackView()->frame().height() + 10;
-  const auto weak = weakSelf(this);
+  const auto weak = this->weak();
   if (isFeedBackShow_) {
     AnalyticsKit::event(QStringLiteral("clickArticle_feedBack"));
-    const CGFloat height = viewUnderWebHeight_ + kFeedBackGrowth;
+    const CGFloat height = height_ + kFeedBackGrowth;
     UIViewAnimation::animateWithDuration(
         kFeedBackSlide,
         [block, reference, shift, height] {
@@ -265,11 +279,11 @@ void VLInfoTableViewController::changeFeedBackView() {
           block->feedBackImageView()->setImage(UIImage::imageNamed(QStringLiteral("feedback_yellow")));
         },
         [button](bool) { button->setUserInteractionEnabled(true); });
-    viewUnderWebHeight_ += kFeedBackGrowth;
-    commentTableView_->reloadRowsAtIndexPaths({NSIndexPath(0, 0)}, UITableViewRowAnimation::None);
+    height_ += kFeedBackGrowth;
+    reloadBlockRow();
     return;
   }
-  const CGFloat height = viewUnderWebHeight_ - kFeedBackGrowth;
+  const CGFloat height = height_ - kFeedBackGrowth;
   UIViewAnimation::animateWithDuration(
       kFeedBackSlide,
       [block, reference, shift, height] {
@@ -279,15 +293,15 @@ void VLInfoTableViewController::changeFeedBackView() {
       },
       [weak, button](bool) {
         button->setUserInteractionEnabled(true);
-        auto page = weak.lock();
-        if (!page) return;
-        page->viewUnderWebHeight_ -= kFeedBackGrowth;
-        page->commentTableView_->reloadRowsAtIndexPaths({NSIndexPath(0, 0)}, UITableViewRowAnimation::None);
+        auto block = weak.lock();
+        if (!block) return;
+        block->height_ -= kFeedBackGrowth;
+        block->reloadBlockRow();
       });
 }
 
-void VLInfoTableViewController::pageFeed() {
-  const auto form = viewUnderWeb_->feedBackView();
+void VLArticleBlock::pageFeed() {
+  const auto form = view_->feedBackView();
   if (form->textField()->isFirstResponder()) {
     form->textField()->resignFirstResponder();
   } else if (form->textField1()->isFirstResponder()) {
@@ -310,8 +324,8 @@ void VLInfoTableViewController::pageFeed() {
         NSLog(QStringLiteral("反馈成功"));
         AnalyticsKit::event(QStringLiteral("clickArticleFeedBack_submit"));
         requests_.toast(QStringLiteral("反馈成功"));
-        viewUnderWeb_->feedBackView()->textField()->setText(QString());
-        viewUnderWeb_->feedBackView()->textField1()->setText(QString());
+        view_->feedBackView()->textField()->setText(QString());
+        view_->feedBackView()->textField1()->setText(QString());
       })
       .onRefused([this, logResult](const QJsonObject& reply) {
         logResult(reply);
@@ -320,52 +334,38 @@ void VLInfoTableViewController::pageFeed() {
       .send();
 }
 
-void VLInfoTableViewController::focusFeedBackField(const QString& event) {
+void VLArticleBlock::focusFeedBackField(const QString& event) {
   AnalyticsKit::event(event);
-  commentTableView_->setScrollEnabled(false);
-  const auto weak = weakSelf(this);
-  dispatchAfter(kFeedBackScrollPause, [weak] {
-    if (auto page = weak.lock()) page->commentTableView_->setScrollEnabled(true);
+  page_.commentTableView()->setScrollEnabled(false);
+  dispatchAfter(kFeedBackScrollPause, [weak = weakSelf(&page_)] {
+    if (auto page = weak.lock()) page->commentTableView()->setScrollEnabled(true);
   });
-  commentTableView_->setContentOffset(CGPoint(0, viewUnderWeb_->feedBackView()->frame().top()), false);
+  page_.commentTableView()->setContentOffset(CGPoint(0, view_->feedBackView()->frame().top()), false);
 }
 
-void VLInfoTableViewController::followFeedBackFields() {
-  const auto form = viewUnderWeb_->feedBackView();
+void VLArticleBlock::followFeedBackFields() {
+  const auto form = view_->feedBackView();
   if (form->textField()->isFirstResponder()) focusFeedBackField(QStringLiteral("clickArticleFeedBack_toEdit"));
   if (form->textField1()->isFirstResponder()) focusFeedBackField(QStringLiteral("clickArticleFeedBack_recommend"));
 }
 
-void VLInfoTableViewController::resignFeedBackFields() {
-  const auto form = viewUnderWeb_->feedBackView();
+void VLArticleBlock::resignFeedBackFields() {
+  const auto form = view_->feedBackView();
   if (form->textField()->isFirstResponder()) form->textField()->resignFirstResponder();
   if (form->textField1()->isFirstResponder()) form->textField1()->resignFirstResponder();
 }
 
 // The category card and the related articles
 
-void VLInfoTableViewController::setSubscribed(bool subscribed) {
-  const auto button = viewUnderWeb_->referenceView()->subscriptionButton();
+void VLArticleBlock::setSubscribed(bool subscribed) {
+  const auto button = view_->referenceView()->subscriptionButton();
   button->setTitle(subscribed ? QStringLiteral("进入") : QStringLiteral("+订阅"), UIControlState::Normal);
-  button->setTitleColor(UIColor::colorWithRGB255(51, 51, 51), UIControlState::Normal);
-  button->removeTarget(this);
-  const auto weak = weakSelf(this);
-  button->addTarget(
-      this,
-      [weak, subscribed](UIControl&) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (subscribed) {
-          page->touchTypeThree();
-        } else {
-          page->addInterest();
-        }
-      },
-      UIControlEvents::TouchUpInside);
+  button->setTitleColor(VLPalette::kText, UIControlState::Normal);
+  attach(*button, subscribed ? &VLArticleBlock::touchTypeThree : &VLArticleBlock::addInterest);
 }
 
-void VLInfoTableViewController::applySubscriptionChanges() {
-  if (!viewUnderWeb_) return;
+void VLArticleBlock::applySubscriptionChanges() {
+  if (!view_) return;
   auto state = VLCommonSingleValueModel::newinstance();
   if (state->whetherChangeSubscribe_cancel) {
     setSubscribed(false);
@@ -376,23 +376,23 @@ void VLInfoTableViewController::applySubscriptionChanges() {
   }
 }
 
-void VLInfoTableViewController::touchTypeThree() {
-  const QString name = webviewInfoModel_->classString;
+void VLArticleBlock::touchTypeThree() {
+  const QString name = page_.webviewInfoModel()->classString;
   const auto category = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(name);
-  VLRoutes::push(*this, VLCategoryRoute{.thirdTypeName = name,
+  VLRoutes::push(page_, VLCategoryRoute{.thirdTypeName = name,
                                         .firstTypeId = category ? category->TypeOneID : 0,
-                                        .secondTypeID = jsonInteger(webviewInfoModel_->secondType),
+                                        .secondTypeID = jsonInteger(page_.webviewInfoModel()->secondType),
                                         .thirdTypeId = category ? category->TypeThreeID : 0,
                                         .whetherFromInfoTable = true});
 }
 
-void VLInfoTableViewController::addInterest() {
+void VLArticleBlock::addInterest() {
   if (!VLWhetherReachableModel::whetherReachable()) {
     requests_.toast(VLToast::kNetworkFailure);
     return;
   }
   VLCommonSingleValueModel::newinstance()->istouchDownInterest = true;
-  const QString name = webviewInfoModel_->classString;
+  const QString name = page_.webviewInfoModel()->classString;
   const auto category = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(name);
   if (!VLWhetherLoginModel::userWhetherLogin()) {
     interestItemNumber_ = qint32(VLSortDetailModel::threeTypeSubcription(name).value_or(interestItemNumber_));
@@ -420,17 +420,17 @@ void VLInfoTableViewController::addInterest() {
       .send();
 }
 
-void VLInfoTableViewController::pushPage(qint64 tag) {
+void VLArticleBlock::pushPage(qint64 tag) {
   if (tag < 0 || tag >= qint64(recomArray_.size())) return;
-  VLArticleOpener::openArticle(*this, *recomArray_[size_t(tag)]);
+  VLArticleOpener::openArticle(page_, *recomArray_[size_t(tag)]);
 }
 
 // In-page sharing
 
-void VLInfoTableViewController::WechatTimelineShare() { sharing_->WechatTimelineShare(); }
+void VLArticleBlock::WechatTimelineShare() { sharing_->WechatTimelineShare(); }
 
-void VLInfoTableViewController::qqZoneShare() { sharing_->qqZoneShare(); }
+void VLArticleBlock::qqZoneShare() { sharing_->qqZoneShare(); }
 
-void VLInfoTableViewController::sinaShare() { sharing_->sinaShare(); }
+void VLArticleBlock::sinaShare() { sharing_->sinaShare(); }
 
-void VLInfoTableViewController::shareSuccess() { sharing_->shareSuccess(); }
+void VLArticleBlock::shareSuccess() { sharing_->shareSuccess(); }

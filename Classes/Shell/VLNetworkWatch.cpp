@@ -1,7 +1,6 @@
-// Network: watching the network from launch on, and turning its changes into the app-wide notifications
-// "NotReachable", "USER_RELOGIN_SUCCEED" and "LOCAL_RELOGIN".
-#include "AppDelegate.h"
+#include "VLNetworkWatch.h"
 
+#include "AppDelegate.h"
 #include "Reachability.h"
 #include "ServerProbe.h"
 
@@ -18,26 +17,31 @@ namespace {
 // Any public web host will do: the watcher only tells whether the outside world can be reached.
 const QString kDefaultReachabilityHost = QStringLiteral("www.example.com");
 
-// The request gate's answer: the watcher of the delegate of the moment, over any kind of connection.
+// The request gate's answer: the watcher of the delegate of the moment.
 bool watcherReachable() {
   const auto delegate = AppDelegate::shared();
-  if (!delegate || !delegate->reach()) return false;
-  const int status = delegate->reach()->currentReachabilityStatus();
-  return status >= Reachability::ReachableViaWiFi && status <= Reachability::ReachableVia4G;
+  return delegate && delegate->networkWatch().isReachable();
 }
 
 }  // namespace
 
-void AppDelegate::startWatchingNetwork() {
-  reachabilitySubscription_ = NotificationCenter::defaultCenter().addObserver(this, &AppDelegate::reachabilityChanged,
-                                                                              kNetworkReachabilityChangedNotification);
+void VLNetworkWatch::start() {
+  reachabilitySubscription_ = NotificationCenter::defaultCenter().addObserver(
+      this, &VLNetworkWatch::reachabilityChanged, kNetworkReachabilityChangedNotification);
   reach_ = Reachability::reachabilityWithHostName(
       Settings::stringValue(QStringLiteral("reachabilityHost"), kDefaultReachabilityHost));
   if (reach_) reach_->startNotifier();
   VLWhetherReachableModel::setReachabilityQuestion(watcherReachable);
 }
 
-void AppDelegate::reachabilityChanged(const Notification& notification) {
+// Over any kind of connection.
+bool VLNetworkWatch::isReachable() const {
+  if (!reach_) return false;
+  const int status = reach_->currentReachabilityStatus();
+  return status >= Reachability::ReachableViaWiFi && status <= Reachability::ReachableVia4G;
+}
+
+void VLNetworkWatch::reachabilityChanged(const Notification& notification) {
   const auto record = VLLoginSingle::newinstance();
   // The notification's object is the watcher that changed; only ours post under this name.
   const auto* watcher = static_cast<const Reachability*>(notification.object);

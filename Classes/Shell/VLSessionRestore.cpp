@@ -1,0 +1,264 @@
+#include "VLSessionRestore.h"
+
+#include "AppDelegate.h"
+
+#include "Other/VLAllTypeInfoModel.h"
+#include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginModel.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLPostParametersModel.h"
+#include "Other/VLServerBase.h"
+#include "Other/VLSessionFiles.h"
+#include "Other/VLThreeSortModel.h"
+#include "Other/VLUserThirdPartLoginData.h"
+#include "Other/VLWhetherLoginModel.h"
+
+#include "Foundation/Bundle.h"
+#include "Foundation/FileManager.h"
+#include "Foundation/JSON.h"
+#include "Foundation/KeyedArchiver.h"
+#include "Foundation/PropertyList.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/SystemLog.h"
+#include "Foundation/URLCoding.h"
+#include "Foundation/UserDefaults.h"
+#include "Foundation/WeakSelf.h"
+#include "Kits/ShareLoginKit.h"
+#include "Network/SynchronousRequest.h"
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIWindow.h"
+
+namespace {
+
+const QString kLocalRelogin = QStringLiteral("LOCAL_RELOGIN");
+const QString kUserReloginSucceed = QStringLiteral("USER_RELOGIN_SUCCEED");
+const QString kChongxindenglu = QStringLiteral("chongxindenglu");
+constexpr qint64 kRefusedUserId = -1;
+
+void post(const QString& name) { NotificationCenter::defaultCenter().postNotificationName(name); }
+
+int typeForPlatform(const QString& platform) {
+  if (platform == u"qq") return 1;
+  if (platform == u"wechat") return 2;
+  if (platform == u"sina") return 3;
+  return 0;
+}
+
+}  // namespace
+
+std::weak_ptr<VLSessionRestore> VLSessionRestore::weakRestore() {
+  // The session restore lives as long as its delegate.
+  return std::shared_ptr<VLSessionRestore>(sharedSelf(&delegate_), this);
+}
+
+void VLSessionRestore::begin(const std::shared_ptr<VLLoginSingle>& record,
+                             std::shared_ptr<VLCommonSingleValueModel> state) {
+  launchRecord_ = record;
+  state_ = std::move(state);
+}
+
+void VLSessionRestore::restoreOrLogIn(bool serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
+                                      const std::shared_ptr<VLAllTypeInfoModel>& tree) {
+  if (FileManager::fileExistsAtPath(VLSessionFiles::loginPath())) {
+    const auto login = VLSessionFiles::phoneLogin().value_or(VLSessionFiles::PhoneLogin{});
+    // Without its password (a keychain that lost it) the stored login cannot run, as without the server.
+    if (serverAnswers && !login.password.isEmpty()) {
+      autoPhoneLogin(login.name, login.password, record);
+      return;
+    }
+    showAutoLoginFailure();
+    state_->remainUserName = login.name;
+    VLSessionFiles::removePhoneLogin();
+    restoreLocalSessionAfterFailedLogin();
+    return;
+  }
+
+  if (FileManager::fileExistsAtPath(VLSessionFiles::thirdPartPath())) {
+    if (!serverAnswers) {
+      showAutoLoginFailure();
+      VLSessionFiles::removeThirdPartLogin();
+      restoreLocalSessionAfterFailedLogin();
+      return;
+    }
+    const auto login = VLSessionFiles::thirdPartLogin().value_or(VLSessionFiles::ThirdPartLogin{});
+    if (ShareLoginKit::isTokenValid(login.platform)) {
+      autoAccountLogin(login.openid);
+      return;
+    }
+    // The launch has no screen of its own to present the kit's login from: the window's root serves.
+    if (const int type = typeForPlatform(login.platform)) loginWithType(type, delegate_.window()->rootViewController());
+    return;
+  }
+
+  NSLog(QStringLiteral("不存在login.plist,从来没有登录过或者注销登录了"));
+  // Archives that are all unreadable were set aside: the launch then starts as the first one did.
+  if (VLSessionFiles::hasLocalSession() &&
+      setLocalData(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath())) {
+    localSessionLoaded_ = true;
+    post(kLocalRelogin);
+    return;
+  }
+  firstRunSession(record, tree);
+}
+
+void VLSessionRestore::firstRunSession(const std::shared_ptr<VLLoginSingle>& record,
+                                       const std::shared_ptr<VLAllTypeInfoModel>& tree) {
+  NSLog(QStringLiteral("不存在LocalLoginSingle.data(第一次进入程序"));
+  record->userInterestStructArray = tree->useFocuArrayReturnInterestStruct(record->userFocusId);
+  record->userInterestNoStructArray = tree->ReturnInterestNoStruct();
+  record->userAllTypeArray = tree->allTypeArray;
+  VLSessionFiles::archiveSession(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath());
+  localSessionLoaded_ = true;
+  auto& defaults = UserDefaults::standardUserDefaults();
+  defaults.setBool(false, QStringLiteral("isOnlyImageInWiFi"));
+  defaults.setObject(QStringLiteral("中号字体"), QStringLiteral("fontSizeStr"));
+  defaults.synchronize();
+}
+
+bool VLSessionRestore::isLoggedInReply(const QJsonValue& reply) {
+  return reply.isObject() && jsonInteger(reply.toObject(), u"userId") > 0;
+}
+
+void VLSessionRestore::autoPhoneLogin(const QString& name, const QString& password,
+                                      const std::shared_ptr<VLLoginSingle>& record) {
+  const auto weak = weakRestore();
+  auto failed = [weak, name] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->showAutoLoginFailure();
+    self->state_->remainUserName = name;
+    VLSessionFiles::removePhoneLogin();
+    // The local user's session comes back, so that it is neither lost for this run nor overwritten at the end.
+    self->restoreLocalSessionAfterFailedLogin();
+  };
+  VLHTTPTool::postRequestWithUrlStr(
+      VLServerBase::longBase() + QStringLiteral("/user/login"),
+      VLPostParametersModel::setLoginParameters(kRefusedUserId, name, password),
+      [weak, name, record, failed](const QJsonValue& reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (isLoggedInReply(reply)) {
+          record->userID = jsonInteger(reply.toObject(), u"userId");
+          self->setLoginData(reply.toObject(), name);
+          return;
+        }
+        if (!reply.isObject() || jsonInteger(reply.toObject(), u"userId") != kRefusedUserId) {
+          // An error reply is a failed login, not a logged-in session.
+          failed();
+          return;
+        }
+        record->userID = kRefusedUserId;
+        self->state_->remainUserName = name;
+        VLSessionFiles::removePhoneLogin();
+        self->restoreLocalSessionAfterFailedLogin();
+        self->showAutoLoginFailure();
+      },
+      [failed](const NSError&) { failed(); });
+}
+
+void VLSessionRestore::autoAccountLogin(const QString& openid) {
+  const auto weak = weakRestore();
+  VLHTTPTool::postRequestWithUrlStr(
+      VLServerBase::shortBase() + QStringLiteral("/user/thirdPart/login/") + URLCoding::pathSegment(openid),
+      std::nullopt,
+      [weak](const QJsonValue& reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (isLoggedInReply(reply)) {
+          self->setLoginData(reply.toObject(), QString());
+        } else {
+          self->restoreLocalSessionAfterFailedLogin();
+        }
+      },
+      [weak](const NSError&) {
+        if (auto self = weak.lock()) self->restoreLocalSessionAfterFailedLogin();
+      });
+}
+
+void VLSessionRestore::restoreLocalSessionAfterFailedLogin() {
+  // Only while nobody has logged in since launch: a login made meanwhile on the login screen stays.
+  const auto current = VLLoginSingle::newinstance();
+  if (current->isLogined || current != launchRecord_.lock()) return;
+  if (!VLSessionFiles::hasLocalSession()) return;
+  setLocalData(VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath());
+  localSessionLoaded_ = true;
+  post(kLocalRelogin);
+}
+
+void VLSessionRestore::showAutoLoginFailure() {
+  const auto alert = delegate_.alertV();
+  if (alert && !alert->isVisible()) alert->show();
+}
+
+void VLSessionRestore::setLoginData(const QJsonObject& reply, const QString& userTel) {
+  VLLoginModel::loginSingleModelWithDictionary(reply);
+  const auto record = VLLoginSingle::newinstance();
+  state_ = VLCommonSingleValueModel::newinstance();
+  state_->remainUserName = userTel;
+  record->userCounter = userTel;
+  record->userPhoto.reset();
+  const QString photoURL = jsonString(reply, u"userPhoto");
+  if (!photoURL.isEmpty()) {
+    if (const auto data = SynchronousRequest::dataWithContentsOfURL(QUrl(photoURL))) {
+      record->userPhoto = UIImage::imageWithData(*data);
+    }
+  }
+  VLSessionFiles::archiveSession(VLSessionFiles::loginedLoginSinglePath(), VLSessionFiles::loginedThirdTypePath());
+  post(kUserReloginSucceed);
+}
+
+bool VLSessionRestore::setLocalData(const QString& loginSinglePath, const QString& threeModelPath) {
+  return VLSessionFiles::restoreSession(loginSinglePath, threeModelPath);
+}
+
+std::optional<SocialAccount> VLSessionRestore::loginWithType(int type, const std::shared_ptr<UIViewController>& vc) {
+  const auto weak = weakRestore();
+  return VLUserThirdPartLoginData::loginWithType(type, vc, [weak, type](const SocialAccount& account) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (const auto server = VLUserThirdPartLoginData::serverAccount(type, account)) {
+      self->thirdPart(server->platform, server->openId, account.accessToken);
+    }
+  });
+}
+
+void VLSessionRestore::thirdPart(const QString& platform, const QString& openId, const QString& token) {
+  const auto weak = weakRestore();
+  // The account id and the token become path segments: they cannot change the shape of the URL.
+  const QString url = VLServerBase::shortBase() + QStringLiteral("/user/thirdPart/register/") +
+                      URLCoding::pathSegment(platform) + u'/' + URLCoding::pathSegment(openId) + u'/' +
+                      URLCoding::pathSegment(token);
+  VLHTTPTool::postRequestWithUrlStr(
+      url, VLPostParametersModel::setRegisterParameters(QString(), QString(), state_->uuid, 0),
+      [weak, platform, openId, token](const QJsonValue& reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!isLoggedInReply(reply)) {
+          self->restoreLocalSessionAfterFailedLogin();
+          return;
+        }
+        self->setLoginData(reply.toObject(), QString());
+        VLSessionFiles::saveThirdPartLogin(openId, token, platform);
+      },
+      [weak](const NSError&) {
+        if (auto self = weak.lock()) self->restoreLocalSessionAfterFailedLogin();
+      });
+}
+
+void VLSessionRestore::archiveAtTermination() {
+  if (VLWhetherLoginModel::userWhetherLogin()) {
+    VLSessionFiles::archiveSession(VLSessionFiles::loginedLoginSinglePath(), VLSessionFiles::loginedThirdTypePath());
+    return;
+  }
+  // A launch whose automatic login never brought the local session back still holds the blank start-up record:
+  // writing it would destroy the local user's session and subscriptions.
+  const bool blankLaunchRecord = VLLoginSingle::newinstance() == launchRecord_.lock() && !localSessionLoaded_;
+  if (blankLaunchRecord && VLSessionFiles::hasLocalSession()) return;
+  // Replaced atomically: a write that fails keeps the archive there was.
+  if (FileManager::fileExistsAtPath(VLSessionFiles::localThirdTypePath())) {
+    KeyedArchiver::archiveRootObject(VLThreeSortModel::shareInstance(), VLSessionFiles::localThirdTypePath());
+  }
+  KeyedArchiver::archiveRootObject(VLLoginSingle::newinstance(), VLSessionFiles::localLoginSinglePath());
+}
