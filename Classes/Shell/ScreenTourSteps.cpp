@@ -15,6 +15,7 @@ void addAll(ScreenTour& tour) {
   addAccountSteps(tour);
   addMineSteps(tour);
   addCommunitySteps(tour);
+  addCommunityEditorSteps(tour);
   addActivitySteps(tour);
   addFitnessSteps(tour);
   addArticleCommentSteps(tour);

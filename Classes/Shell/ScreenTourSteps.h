@@ -29,6 +29,9 @@ void addMineLoggedOutSteps(ScreenTour& tour);
 void addMineSteps(ScreenTour& tour);
 // The "话题" tab logged in, with the unread dot of the received comments.
 void addCommunitySteps(ScreenTour& tour);
+// The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
+// nine-picture limit and the emoji keyboard (logged in).
+void addCommunityEditorSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
 // after a check-in, my activities, the daily points page and the points shop (logged in).
 void addActivitySteps(ScreenTour& tour);

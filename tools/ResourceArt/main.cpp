@@ -11,6 +11,7 @@
 #include "CategoryArt.h"
 #include "CommentIcons.h"
 #include "CommunityArt.h"
+#include "EditorArt.h"
 #include "HomeArt.h"
 #include "LoginArt.h"
 #include "LoadingGif.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   if (!out.mkpath(QStringLiteral("TaviSDKResources.bundle/images"))) ok = false;
   for (const auto& [name, image] : CommunityArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const QString& folder : EditorArt::folders()) ok = out.mkpath(folder) && ok;
+  for (const auto& [name, image] : EditorArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CategoryArt::all())
     ok = writeSmallestPng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");
