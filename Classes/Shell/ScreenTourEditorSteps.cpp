@@ -26,6 +26,7 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImagePickerController.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UIScrollView.h"
 
 #include <QDir>
@@ -87,6 +88,13 @@ bool fillAlbum(ScreenTour& tour) {
          tour.fail(QStringLiteral("the album cannot be written"));
 }
 
+// What the editor shows over itself (its navigation controller presents for it).
+std::shared_ptr<UIViewController> shownOver(UIViewController& editor) {
+  if (auto shown = editor.presentedViewController()) return shown;
+  auto navigation = editor.navigationController();
+  return navigation ? navigation->presentedViewController() : nullptr;
+}
+
 std::shared_ptr<VLComEditTableViewController> openEditor(ScreenTour& tour) {
   tour.backToRoot();
   auto root = ScreenTour::rootScreen();
@@ -126,11 +134,11 @@ bool albumTicks(ScreenTour& tour) {
   if (!editor) return tour.fail(QStringLiteral("the post editor did not open"));
   editor->showImagePicker();
   tour.settle();
-  auto alert = std::dynamic_pointer_cast<UIAlertController>(editor->presentedViewController());
+  auto alert = std::dynamic_pointer_cast<UIAlertController>(shownOver(*editor));
   if (!alert) return tour.fail(QStringLiteral("no source choice"));
   alert->actionTapped(qint64(alert->actions().size()) - 1);
   tour.settle();
-  auto picker = std::dynamic_pointer_cast<UIImagePickerController>(editor->presentedViewController());
+  auto picker = std::dynamic_pointer_cast<UIImagePickerController>(shownOver(*editor));
   if (!picker) return tour.fail(QStringLiteral("the album did not open"));
   const QStringList paths = PhotoAlbum::picturePaths();
   for (int index : {2, 0, 3}) picker->choosePictureAtPath(paths[index]);

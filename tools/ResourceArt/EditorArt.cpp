@@ -18,33 +18,6 @@ QImage editorPicture(double w, double h, const std::function<void(QPainter&)>& p
   return image;
 }
 
-// A light tile with a mountain-and-sun picture mark and a plus: "add a picture".
-QImage addPictureTile() {
-  return editorPicture(75, 75, [](QPainter& p) {
-    p.fillRect(QRectF(0, 0, 75, 75), QColor(242, 242, 242));
-    p.setPen(QPen(QColor(200, 200, 200), 1));
-    p.drawRect(QRectF(0.5, 0.5, 74, 74));
-    const QColor mark(150, 150, 150);
-    p.setPen(QPen(mark, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(18, 20, 34, 26), 3, 3);
-    p.drawPolyline(QPolygonF({QPointF(21, 42), QPointF(31, 31), QPointF(38, 38), QPointF(43, 34), QPointF(49, 41)}));
-    p.setBrush(mark);
-    p.drawEllipse(QPointF(43, 27), 2.5, 2.5);
-    p.setBrush(Qt::NoBrush);
-    p.drawLine(QPointF(55, 49), QPointF(55, 61));
-    p.drawLine(QPointF(49, 55), QPointF(61, 55));
-  });
-}
-
-// A white chevron for the dark bar.
-QImage backChevron() {
-  return editorPicture(11, 19, [](QPainter& p) {
-    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(9.5, 1.5), QPointF(1.5, 9.5), QPointF(9.5, 17.5)}));
-  });
-}
-
 // A red disc with a white cross.
 QImage deleteBadge() {
   return editorPicture(20, 20, [](QPainter& p) {
@@ -80,8 +53,6 @@ QImage backspaceKey() {
 
 std::vector<std::pair<QString, QImage>> EditorArt::all() {
   return {
-      {QStringLiteral("图片"), addPictureTile()},
-      {QStringLiteral("返回"), backChevron()},
       {QStringLiteral("Imkit.bundle/delete_member_tip"), deleteBadge()},
       {QStringLiteral("TaviSDKResources.bundle/images/tv_emoji_delete"), backspaceKey()},
   };

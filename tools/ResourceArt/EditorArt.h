@@ -1,7 +1,8 @@
 #pragma once
-// The post editor's pictures, drawn at twice their point size: the strip's add tile "图片" (75 x 75), the bar's
-// back arrow "返回" (11 x 19), the thumbnails' delete badge "Imkit.bundle/delete_member_tip" (20 x 20) and the
-// emoji keyboard's backspace key "TaviSDKResources.bundle/images/tv_emoji_delete" (33 x 30, inside its insets).
+// The post editor's own pictures, drawn at twice their point size: the thumbnails' delete badge
+// "Imkit.bundle/delete_member_tip" (20 x 20) and the emoji keyboard's backspace key
+// "TaviSDKResources.bundle/images/tv_emoji_delete" (33 x 30, inside its insets). Its add tile "图片" and back
+// arrow "返回" are the application's pictures of those names.
 
 #include <QImage>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "Foundation/WeakSelf.h"
 #include "UIKit/UITableView.h"
 
-TvAssetsCollectionController::TvAssetsCollectionController() = default;
+TvAssetsCollectionController::TvAssetsCollectionController() { setEdgesForExtendedLayout(UIRectEdge::None); }
 
 void TvAssetsCollectionController::viewDidLoad() {
   UITableViewController::viewDidLoad();

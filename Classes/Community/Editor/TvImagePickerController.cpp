@@ -26,7 +26,7 @@ qsizetype kindOrder(ALAssetsGroupType type) { return TvImagePickerController::gr
 
 }  // namespace
 
-TvImagePickerController::TvImagePickerController() = default;
+TvImagePickerController::TvImagePickerController() { setEdgesForExtendedLayout(UIRectEdge::None); }
 
 bool TvImagePickerController::isAccessible() {
   return UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType::PhotoLibrary) &&

@@ -27,6 +27,14 @@ std::shared_ptr<VLComEditTableViewCell> VLComEditTableViewCell::initWithStyle(UI
                                                                               const QString& reuseIdentifier) {
   auto cell = std::make_shared<VLComEditTableViewCell>(style, reuseIdentifier);
   cell->comment_->setDelegate(std::weak_ptr<UITextViewDelegate>(cell));
+  // Only a shared cell has a weak handle for its add button.
+  cell->pickerPhotos_->addTarget(
+      [weak = std::weak_ptr<VLComEditTableViewCell>(cell)](UIControl&) {
+        auto self = weak.lock();
+        auto delegate = self ? self->delegate_.lock() : nullptr;
+        if (delegate) delegate->showImagePicker();
+      },
+      UIControlEvents::TouchUpInside);
   return cell;
 }
 
@@ -66,19 +74,14 @@ void VLComEditTableViewCell::buildLayout() {
       std::make_shared<UIScrollView>(CGRect(text.x(), text.bottom() + 5, text.width(), text.height() / 2));
   showImagesScrollView_->setShowsHorizontalScrollIndicator(true);
   showImagesScrollView_->setShowsVerticalScrollIndicator(true);
+  // A quick click reaches the add button at once, inside the table that already holds touches back.
+  showImagesScrollView_->setDelaysContentTouches(false);
   const CGSize strip = showImagesScrollView_->frame().size();
   showImagesScrollView_->setContentSize({strip.width(), 2 * strip.height()});
   background_->addSubview(showImagesScrollView_);
 
   pickerPhotos_ = std::make_shared<UIButton>(CGRect(0, 0, strip.height(), strip.height()));
   pickerPhotos_->setBackgroundImage(UIImage::imageNamed(QStringLiteral("图片")), UIControlState::Normal);
-  pickerPhotos_->addTarget(
-      [weak = weakSelf(this)](UIControl&) {
-        auto self = weak.lock();
-        auto delegate = self ? self->delegate_.lock() : nullptr;
-        if (delegate) delegate->showImagePicker();
-      },
-      UIControlEvents::TouchUpInside);
   showImagesScrollView_->addSubview(pickerPhotos_);
 }
 

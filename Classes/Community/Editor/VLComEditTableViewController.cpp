@@ -53,7 +53,10 @@ std::shared_ptr<VLComEditTableViewController> VLComEditTableViewController::init
   return std::make_shared<VLComEditTableViewController>(topic);
 }
 
-VLComEditTableViewController::VLComEditTableViewController(CommunityTopicRef topic) : topic_(std::move(topic)) {}
+VLComEditTableViewController::VLComEditTableViewController(CommunityTopicRef topic) : topic_(std::move(topic)) {
+  // The header starts under the opaque bar, not behind it.
+  setEdgesForExtendedLayout(UIRectEdge::None);
+}
 
 void VLComEditTableViewController::viewDidLoad() {
   UITableViewController::viewDidLoad();
@@ -113,7 +116,7 @@ std::shared_ptr<UIView> VLComEditTableViewController::makeTopicHeader() {
   const QString name = topic_ ? topic_->name : QString();
   const CGSize unlimited(topicName_->frame().width(), 1e6);
   topicName_->setText(name);
-  if (topicName_->sizeThatFits(unlimited).height() > kSingleLineHeight) {
+  if (wrapsTopicName()) {
     topicName_->setText(kTwoLinePrefix + name);
     topicName_->setTextAlignment(NSTextAlignment::Left);
   } else {
@@ -124,6 +127,17 @@ std::shared_ptr<UIView> VLComEditTableViewController::makeTopicHeader() {
   header->setFrame({0, 0, screen, height + 30});
   header->addSubview(topicName_);
   return header;
+}
+
+// The phone measured one line of its 20-point font as 25 points at most; Noto's line is taller, so the test is
+// one line's own height rather than that figure.
+bool VLComEditTableViewController::wrapsTopicName() const {
+  const double width = topicName_->frame().width();
+  const double measured = topicName_->sizeThatFits({width, 1e6}).height();
+  UILabel oneLine;
+  oneLine.setFont(topicName_->font());
+  oneLine.setText(QStringLiteral("话"));
+  return measured > oneLine.sizeThatFits({width, 1e6}).height() + 0.5;
 }
 
 void VLComEditTableViewController::fetchProfile() {

@@ -35,7 +35,6 @@ public:
       QStringLiteral("kNotificationPostFeedResultNotification");
   static constexpr int kMaxImages = 9;
   static constexpr double kRowHeight = 300;
-  static constexpr double kSingleLineHeight = 25;
   static inline const QString kTwoLinePrefix = QStringLiteral("        ");
 
   static std::shared_ptr<VLComEditTableViewController> initWithTopic(const CommunityTopicRef& topic);
@@ -81,6 +80,8 @@ public:
 private:
   void setUpBar();
   std::shared_ptr<UIView> makeTopicHeader();
+  // Whether the label's text takes more than one line at its width.
+  bool wrapsTopicName() const;
   void fetchProfile();
   void takeProfileAnswer(const QList<CommunityUserRef>& users, const NSError& error);
   void showAlert(const QString& title, const QString& message);

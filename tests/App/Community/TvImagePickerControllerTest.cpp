@@ -91,6 +91,8 @@ struct PickerHarness {
     auto* cell = row(grid, index / 4);
     ASSERT_TRUE(cell);
     screen.tap(cell->contentView()->viewWithTag(TvAssetsCollectionCell::kTagBase + index % 4));
+    // The table holds a touch back a moment to tell a tap from a scroll.
+    screen.runFor(0.5);
   }
 };
 
@@ -133,6 +135,7 @@ TEST(TvImagePickerController, NinePhotosMakeRowsOfFourFourAndOne) {
   auto grid = harness.openAlbum(0);
   ASSERT_TRUE(grid);
   ASSERT_EQ(grid->tableView()->numberOfRowsInSection(0), 3);
+  for (qint64 row = 0; row < 3; ++row) ASSERT_TRUE(harness.row(*grid, row)) << row;
   EXPECT_EQ(harness.row(*grid, 0)->gridViews().size(), 4u);
   EXPECT_EQ(harness.row(*grid, 2)->gridViews().size(), 1u);
   const double side = double(float((375 - 10 - 15) / 4.0));
