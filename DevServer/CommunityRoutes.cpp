@@ -124,6 +124,9 @@ void installOwnReads(DevServer& server, const Context& c) {
   addRead(server, c, "/me/comments/received", mine([](CommunityStore& s, auto&&... a) { return s.commentsReceived(a...); }));
   addRead(server, c, "/me/comments/sent", mine([](CommunityStore& s, auto&&... a) { return s.commentsSent(a...); }));
   addRead(server, c, "/me/likes/received", mine([](CommunityStore& s, auto&&... a) { return s.likesReceived(a...); }));
+  addRead(server, c, "/me/profile", [](const Context& c, const QString& who, const DevServerRequest&) {
+    return who.isEmpty() ? CommunityStore::Result(kNotLoggedIn) : c.store->profile(who, c.imageBase());
+  });
 }
 
 void installActions(DevServer& server, const Context& c) {
@@ -154,6 +157,9 @@ void installActions(DevServer& server, const Context& c) {
   addAction(server, c, "/user/update", [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->updateProfile(who, b, c.imageBase());
   });
+  addAction(server, c, "/feed/create", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->createFeed(who, b, c.imageBase());
+  });
 }
 
 void installLogin(DevServer& server, const Context& c) {
@@ -168,9 +174,10 @@ void installLogin(DevServer& server, const Context& c) {
 
 void installImagesAndSwitch(DevServer& server, const Context& c) {
   server.addRoute("GET", CommunityRoutes::basePath() + "/image", [c](const DevServerRequest& request) {
-    const std::optional<QByteArray> png = c.store->image(request.queryItem("name"));
-    if (!png) return DevServerReply::error(404);
-    return DevServerReply::data("image/png", *png);
+    const QString name = request.queryItem("name");
+    const std::optional<QByteArray> picture = c.store->image(name);
+    if (!picture) return DevServerReply::error(404);
+    return DevServerReply::data(name.endsWith(QLatin1String(".jpg")) ? "image/jpeg" : "image/png", *picture);
   });
   server.addJsonRoute("POST", CommunityRoutes::basePath() + "/test/force", [c](const DevServerRequest& request) {
     const QJsonObject body = request.json().toObject();

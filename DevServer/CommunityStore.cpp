@@ -25,6 +25,8 @@ constexpr int kCommentDeleted = 20014;
 constexpr int kAlreadyReported = 40002;
 constexpr int kBadRequest = 50001;
 constexpr int kImageUpload = 50002;
+constexpr int kImageStorageFull = 50004;
+constexpr int kTopicNotFound = 30002;
 constexpr int kDeletedStatus = 2;
 constexpr int kSelfAccountType = 15;
 constexpr int kMaxForwardDepth = 2;
@@ -444,6 +446,57 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
     found->portrait = name;
   }
   return QJsonValue(QJsonObject{{QStringLiteral("user"), userJson(actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::profile(const QString& actor, const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(actor)) return kNotLoggedIn;
+  return QJsonValue(QJsonObject{{QStringLiteral("users"), QJsonArray{userJson(actor, imageBase)}}});
+}
+
+std::variant<int, QList<QByteArray>> CommunityStore::postImages(const QJsonArray& images) {
+  if (images.size() > kMaxPostImages) return kBadRequest;
+  QList<QByteArray> pictures;
+  for (const QJsonValue& value : images) {
+    const QString base64 = value.toString();
+    if (base64.isEmpty() || base64.size() > kMaxPostImageBytes * 4 / 3 + 4) return kImageUpload;
+    QByteArray bytes = QByteArray::fromBase64(base64.toLatin1());
+    QImage image;
+    if (!bytes.startsWith("\xFF\xD8") || !image.loadFromData(bytes, "JPEG")) return kImageUpload;
+    pictures.append(std::move(bytes));
+  }
+  return pictures;
+}
+
+CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJsonObject& body,
+                                                  const QString& imageBase) {
+  const QString content = body.value(u"content").toString();
+  const auto checked = postImages(body.value(u"images").toArray());
+  if (const int* code = std::get_if<int>(&checked)) return *code;
+  const auto& pictures = std::get<QList<QByteArray>>(checked);
+  if (content.isEmpty() && pictures.isEmpty()) return kBadRequest;
+  qint64 bytes = 0;
+  for (const QByteArray& picture : pictures) bytes += picture.size();
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(actor)) return kNotLoggedIn;
+  QStringList topicIds;
+  for (const QJsonValue& id : body.value(u"topic_ids").toArray()) {
+    const bool known = std::any_of(topics_.cbegin(), topics_.cend(), [&](const Topic& t) { return t.id == id.toString(); });
+    if (!known) return kTopicNotFound;
+    topicIds.append(id.toString());
+  }
+  if (postedImageBytes_ + bytes > kMaxPostedImageBytes) return kImageStorageFull;
+  postedImageBytes_ += bytes;
+  Feed feed{nextId(QStringLiteral("f")), actor, content, topicIds};
+  feed.createTime = now();
+  for (const QByteArray& picture : pictures) {
+    const QString name = QStringLiteral("post-%1-%2.jpg").arg(feed.id).arg(feed.images.size());
+    images_.insert(name, picture);
+    feed.images.append(name);
+  }
+  feeds_.insert(feed.id, feed);
+  feedOrder_.prepend(feed.id);
+  return QJsonValue(QJsonObject{{QStringLiteral("feeds"), QJsonArray{feedJson(feed, actor, imageBase)}}});
 }
 
 QJsonObject CommunityStore::userJson(const QString& uid, const QString& imageBase) const {

@@ -82,6 +82,10 @@ public:
   static constexpr int kDefaultPageSize = 20;
   static constexpr int kMaxCommentLength = 300;
   static constexpr qint64 kMaxPortraitBytes = 1024 * 1024;
+  static constexpr int kMaxPostImages = 9;
+  static constexpr qint64 kMaxPostImageBytes = 2 * 1024 * 1024;
+  // Every posted picture is kept in memory for the server's life; past this a post is refused (50004).
+  static constexpr qint64 kMaxPostedImageBytes = 64 * 1024 * 1024;
 
   // Image URLs are built on `imageBase` ("<root>/community/image?name=").
   CommunityStore() = default;
@@ -139,6 +143,10 @@ public:
   Result reportFeed(const QString& actor, const QString& feedId);
   Result reportComment(const QString& actor, const QString& commentId, const QString& imageBase);
   Result updateProfile(const QString& actor, const QJsonObject& body, const QString& imageBase);
+  // The asker's own user record.
+  Result profile(const QString& actor, const QString& imageBase) const;
+  // A new post of `actor` with "content", "topic_ids" and "images" (base64 JPEG pictures).
+  Result createFeed(const QString& actor, const QJsonObject& body, const QString& imageBase);
 
 private:
   struct Unread {
@@ -152,6 +160,8 @@ private:
   QJsonObject commentJson(const Comment& comment, const QString& viewer, const QString& imageBase) const;
   QJsonObject likeJson(const Feed& feed, const std::pair<QString, QString>& like, const QString& imageBase) const;
   std::optional<int> feedRefusal(const QString& feedId) const;
+  // The pictures of a new post, decoded and checked; a code when one is refused.
+  static std::variant<int, QList<QByteArray>> postImages(const QJsonArray& images);
   Page page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const;
   QString nextId(const QString& prefix);
   static QString now();
@@ -167,6 +177,7 @@ private:
   QStringList commentOrder_;  // oldest first
   QHash<QString, Unread> unread_;
   QMap<QString, QByteArray> images_;
+  qint64 postedImageBytes_ = 0;
   QHash<QString, int> forced_;
   qint64 nextId_ = 1;
 };

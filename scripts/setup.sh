@@ -9,7 +9,7 @@ packages=(
   qt6-webengine-dev qt6-pdf-dev qt6-positioning-dev qt6-sensors-dev qt6-httpserver-dev qt6-websockets-dev
   libqt6sql6-sqlite
   libsqlite3-dev libsqlitecpp-dev libplist-dev libicu-dev libgif-dev
-  fonts-noto-cjk libjs-jquery
+  fonts-noto-cjk fonts-noto-color-emoji libjs-jquery
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   clang libclang-rt-dev

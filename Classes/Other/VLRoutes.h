@@ -8,6 +8,7 @@
 // VLAppRoutes::registerAll.
 
 #include "Foundation/TestResetKey.h"
+#include "Kits/CommunityTopic.h"
 
 #include "UIKit/UIViewController.h"
 
@@ -105,9 +106,16 @@ struct VLPublicFitnessCheckInRoute : VLCheckInArguments {
   static constexpr const char* kName = "public fitness check-in";
 };
 
+// The application's own editor of a new community post in the topic: the app topic page presents it in a new
+// navigation controller, the community topic page pushes it.
+struct VLComEditRoute {
+  static constexpr const char* kName = "community post editor";
+  CommunityTopicRef topic;
+};
+
 using VLAllRoutes = std::tuple<VLArticleRoute, VLLoginRoute, VLRootRoute, VLSubscriptionRoute, VLCategoryRoute,
                                VLPersonalDataRoute, VLDayAccumulateVorlaRoute, VLShopRoute, VLRunCheckInRoute,
-                               VLCyclingCheckInRoute, VLPublicFitnessCheckInRoute>;
+                               VLCyclingCheckInRoute, VLPublicFitnessCheckInRoute, VLComEditRoute>;
 
 class VLRoutes {
 public:

@@ -34,6 +34,9 @@ void addCommunitySteps(ScreenTour& tour);
 void addCommunityPostSteps(ScreenTour& tour);
 // The community's post rows over the sample posts of every kind, and the full-screen viewer opened from them.
 void addCommunityFeedSteps(ScreenTour& tour);
+// The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
+// nine-picture limit and the emoji keyboard (logged in).
+void addCommunityEditorSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
 // after a check-in, my activities, the daily points page and the points shop (logged in).
 void addActivitySteps(ScreenTour& tour);

@@ -10,6 +10,8 @@
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Article/VLInfoWebViewController.h"
+#include "Community/Editor/TaviEmojiKeyboardView.h"
+#include "Community/Editor/VLComEditTableViewController.h"
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLSubcriptionMainViewController.h"
 #include "Other/VLRoutes.h"
@@ -81,4 +83,8 @@ void VLAppRoutes::registerAll() {
   VLRoutes::setMaker<VLRunCheckInRoute>(checkInScreen<VLVorlaMyActivityViewController>);
   VLRoutes::setMaker<VLCyclingCheckInRoute>(checkInScreen<VLVorlaMyCyclingViewController>);
   VLRoutes::setMaker<VLPublicFitnessCheckInRoute>(checkInScreen<VLVorlaMyPublicFitnessViewController>);
+  VLRoutes::setMaker<VLComEditRoute>([](const VLComEditRoute& route) {
+    return std::static_pointer_cast<UIViewController>(VLComEditTableViewController::initWithTopic(route.topic));
+  });
+  TaviEmojiKeyboardView::registerMaker();
 }

@@ -41,10 +41,22 @@ void PhotoGridViewController::viewDidLoad() {
   grid_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
   grid_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
   const auto weak = weakSelf(this);
-  navigationItem()->setRightBarButtonItem(
+  auto cancel =
       std::make_shared<UIBarButtonItem>(QStringLiteral("取消"), UIBarButtonItemStyle::Plain, [weak](UIBarButtonItem&) {
         if (auto grid = weak.lock()) {
           if (auto picker = grid->picker()) picker->cancel();
+        }
+      });
+  auto owner = picker();
+  if (!owner || !owner->allowsMultipleSelection()) {
+    navigationItem()->setRightBarButtonItem(cancel);
+    return;
+  }
+  navigationItem()->setLeftBarButtonItem(cancel);
+  navigationItem()->setRightBarButtonItem(
+      std::make_shared<UIBarButtonItem>(QStringLiteral("完成"), UIBarButtonItemStyle::Done, [weak](UIBarButtonItem&) {
+        if (auto grid = weak.lock()) {
+          if (auto picker = grid->picker()) picker->finishSelection();
         }
       }));
 }
@@ -77,7 +89,10 @@ std::shared_ptr<UICollectionViewCell> PhotoGridViewController::cellForItemAtInde
       collectionView.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
   const CGFloat side = std::static_pointer_cast<PhotoGridLayout>(collectionView.collectionViewLayout())->itemSide();
   const int pixels = int(std::ceil(side * UIScreen::mainScreen().scale()));
-  cell->showPicture(paths_[indexPath.item()], pixels);
+  const QString& path = paths_[indexPath.item()];
+  cell->showPicture(path, pixels);
+  auto owner = picker();
+  cell->setSelectionOrder(owner ? owner->selectedPaths().indexOf(path) + 1 : 0);
   return cell;
 }
 

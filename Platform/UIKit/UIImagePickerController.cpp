@@ -6,9 +6,15 @@
 #include "Foundation/SystemLog.h"
 
 #include <QImageReader>
+#include <optional>
 
 void UIImagePickerControllerDelegate::imagePickerControllerDidFinishPickingMediaWithInfo(
     UIImagePickerController& picker, const UIImagePickerMediaInfo&) {
+  picker.dismissViewControllerAnimated(true);
+}
+
+void UIImagePickerControllerDelegate::imagePickerControllerDidFinishPickingMultipleMedia(
+    UIImagePickerController& picker, const QList<UIImagePickerMediaInfo>&) {
   picker.dismissViewControllerAnimated(true);
 }
 
@@ -45,18 +51,61 @@ void UIImagePickerController::setDelegate(std::weak_ptr<UIImagePickerControllerD
   UINavigationController::setDelegate(std::move(delegate));
 }
 
-void UIImagePickerController::choosePictureAtPath(const QString& path) {
+namespace {
+
+// Removed or damaged since the grid listed it: nothing, and a log line.
+std::optional<UIImagePickerMediaInfo> readPicture(const QString& path) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
   const QImage image = reader.read();
   if (image.isNull()) {
-    // Removed or damaged since the grid listed it: the grid stays for another choice.
     SystemLog::write(QStringLiteral("picture %1 cannot be read: %2").arg(path, reader.errorString()));
-    return;
+    return std::nullopt;
   }
   UIImagePickerMediaInfo info;
   info.originalImage = UIImage::imageWithQImage(image);
   info.referenceURL = path;
+  return info;
+}
+
+}  // namespace
+
+void UIImagePickerController::setAllowsMultipleSelection(bool allows) {
+  allowsMultipleSelection_ = allows;
+  selectedPaths_.clear();
+  if (auto grid = std::dynamic_pointer_cast<PhotoGridViewController>(viewControllers().front())) grid->reload();
+}
+
+bool UIImagePickerController::toggleSelectionAtPath(const QString& path) {
+  if (selectedPaths_.removeOne(path)) return true;
+  if (selectedPaths_.size() >= maximumNumberOfSelection_) return false;
+  selectedPaths_.append(path);
+  return true;
+}
+
+void UIImagePickerController::finishSelection() {
+  QList<UIImagePickerMediaInfo> infos;
+  for (const QString& path : selectedPaths_)
+    if (auto info = readPicture(path)) infos.append(*info);
+  if (auto delegate = pickerDelegate_.lock()) {
+    delegate->imagePickerControllerDidFinishPickingMultipleMedia(*this, infos);
+  } else {
+    dismissViewControllerAnimated(true);
+  }
+}
+
+void UIImagePickerController::choosePictureAtPath(const QString& path) {
+  if (allowsMultipleSelection_) {
+    // The grid shows the new order of every tick.
+    if (toggleSelectionAtPath(path) && !viewControllers().empty()) {
+      if (auto grid = std::dynamic_pointer_cast<PhotoGridViewController>(viewControllers().front())) grid->reload();
+    }
+    return;
+  }
+  // The grid stays for another choice when the picture cannot be read.
+  const auto read = readPicture(path);
+  if (!read) return;
+  const UIImagePickerMediaInfo& info = *read;
   if (allowsEditing_) {
     pushViewController(std::make_shared<PhotoCropViewController>(info), true);
   } else {

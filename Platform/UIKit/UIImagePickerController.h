@@ -10,6 +10,7 @@
 #include "UINavigationController.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 
 enum class UIImagePickerControllerSourceType { PhotoLibrary = 0, Camera = 1, SavedPhotosAlbum = 2 };
@@ -32,6 +33,16 @@ public:
   bool allowsEditing() const { return allowsEditing_; }
   void setAllowsEditing(bool allows) { allowsEditing_ = allows; }
 
+  bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
+  void setAllowsMultipleSelection(bool allows);
+  int maximumNumberOfSelection() const { return maximumNumberOfSelection_; }
+  void setMaximumNumberOfSelection(int maximum) { maximumNumberOfSelection_ = std::max(0, maximum); }
+  // The ticked pictures' paths in tick order.
+  const QStringList& selectedPaths() const { return selectedPaths_; }
+  // Ticks or unticks; false when a tick was refused by the maximum.
+  bool toggleSelectionAtPath(const QString& path);
+  void finishSelection();
+
   std::weak_ptr<UIImagePickerControllerDelegate> delegate() const { return pickerDelegate_; }
   // Also the navigation delegate, as on the phone.
   void setDelegate(std::weak_ptr<UIImagePickerControllerDelegate> delegate);
@@ -47,5 +58,8 @@ private:
   UIImagePickerControllerSourceType sourceType_ = UIImagePickerControllerSourceType::PhotoLibrary;
   QStringList mediaTypes_{kUTTypeImage};
   bool allowsEditing_ = false;
+  bool allowsMultipleSelection_ = false;
+  int maximumNumberOfSelection_ = 9;
+  QStringList selectedPaths_;
   std::weak_ptr<UIImagePickerControllerDelegate> pickerDelegate_;
 };

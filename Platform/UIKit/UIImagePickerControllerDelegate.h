@@ -6,11 +6,16 @@
 #include "UIImagePickerMediaInfo.h"
 #include "UINavigationControllerDelegate.h"
 
+#include <QList>
+
 class UIImagePickerController;
 
 class UIImagePickerControllerDelegate : public UINavigationControllerDelegate {
 public:
   virtual void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker,
                                                                   const UIImagePickerMediaInfo& info);
+  // The multi-picture picker's pictures, in tick order.
+  virtual void imagePickerControllerDidFinishPickingMultipleMedia(UIImagePickerController& picker,
+                                                                  const QList<UIImagePickerMediaInfo>& infos);
   virtual void imagePickerControllerDidCancel(UIImagePickerController& picker);
 };

@@ -13,6 +13,7 @@
 #include "CommunityArt.h"
 #include "TopicFeedArt.h"
 #include "CommunityFeedArt.h"
+#include "EditorArt.h"
 #include "HomeArt.h"
 #include "LoginArt.h"
 #include "LoadingGif.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : CommunityArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : TopicFeedArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityFeedArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const QString& folder : EditorArt::folders()) ok = out.mkpath(folder) && ok;
+  for (const auto& [name, image] : EditorArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CategoryArt::all())
     ok = writeSmallestPng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");

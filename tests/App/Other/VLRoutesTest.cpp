@@ -26,6 +26,7 @@ TEST(VLRoutes, EveryRouteMakesItsOwnScreen) {
       {VLRoutes::make(VLRunCheckInRoute{}), "VLVorlaMyActivityViewController"},
       {VLRoutes::make(VLCyclingCheckInRoute{}), "VLVorlaMyCyclingViewController"},
       {VLRoutes::make(VLPublicFitnessCheckInRoute{}), "VLVorlaMyPublicFitnessViewController"},
+      {VLRoutes::make(VLComEditRoute{}), "VLComEditTableViewController"},
   };
   static_assert(std::size(cases) == std::tuple_size_v<VLAllRoutes>, "a case per route");
   for (const auto& [screen, className] : cases) {

@@ -1,0 +1,19 @@
+#include "TvAssetsCollectionOverlayView.h"
+
+#include "TvAssetsCollectionCheckMarkView.h"
+
+namespace {
+constexpr double kMarkInset = 28;
+}  // namespace
+
+TvAssetsCollectionOverlayView::TvAssetsCollectionOverlayView(const CGRect& frame) : UIView(frame) {
+  setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.4));
+  const double side = TvAssetsCollectionCheckMarkView::kSide;
+  checkmarkView_ = std::make_shared<TvAssetsCollectionCheckMarkView>(
+      CGRect(frame.width() - kMarkInset, frame.height() - kMarkInset, side, side));
+  checkmarkView_->layer().setShadowColor(Qt::gray);
+  checkmarkView_->layer().setShadowOffset({0, 0});
+  checkmarkView_->layer().setShadowOpacity(0.6);
+  checkmarkView_->layer().setShadowRadius(2);
+  addSubview(checkmarkView_);
+}

@@ -1,0 +1,218 @@
+// The application's post editor in the picture tour, logged in: opened on a topic whose name takes two lines as
+// the app topic page opens it (presented in a new navigation controller), with text and three pictures; the
+// source choice; the album in multi-picture mode with three ordered ticks; the nine-picture limit; and the
+// community emoji keyboard as the editor's input view, on its first and last page; and the album picker (its
+// album list, a grid with three ticks and its maximum alert) over an album that also holds a subfolder album, a
+// video file and an empty subfolder.
+
+#include "ScreenTour.h"
+#include "ScreenTourSteps.h"
+
+#include "rootViewController.h"
+
+#include "Community/Editor/TaviEmojiKeyboardView.h"
+#include "Community/Editor/TvAssetsCollectionCell.h"
+#include "Community/Editor/TvAssetsCollectionController.h"
+#include "Community/Editor/TvImagePickerController.h"
+#include "Community/Editor/VLComEditTableViewCell.h"
+#include "Community/Editor/VLComEditTableViewController.h"
+#include "Community/Feeds/TaviNavigationController.h"
+#include "Foundation/RunLoop.h"
+#include "Kits/CommunityListRequest.h"
+#include "Other/VLRoutes.h"
+#include "UIKit/PhotoAlbum.h"
+#include "UIKit/PlaceholderTextView.h"
+#include "UIKit/UIAlertController.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImagePickerController.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UIScrollView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+
+namespace {
+
+constexpr int kAlbumPictures = 4;
+
+// A topic whose name is long enough for two header lines.
+CommunityTopicRef longTopic() {
+  CommunityTopicRef found;
+  bool answered = false;
+  CommunityListRequest::allTopics(50)->fetchFirstPage([&](const CommunityList& list, bool, const NSError&) {
+    for (const auto& record : list) {
+      const auto* topic = std::get_if<CommunityTopicRef>(&record);
+      if (topic && (!found || (*topic)->name.size() > found->name.size())) found = *topic;
+    }
+    answered = true;
+  });
+  RunLoop::main().runUntil([&] { return answered; }, ScreenTour::kAnswerLimit);
+  return found;
+}
+
+QImage drawnPicture(int index) {
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(QColor::fromHsv((index * 70) % 360, 150, 210));
+  QPainter painter(&image);
+  painter.setPen(Qt::white);
+  QFont font;
+  font.setPixelSize(160);
+  painter.setFont(font);
+  painter.drawText(image.rect(), Qt::AlignCenter, QString::number(index + 1));
+  return image;
+}
+
+// A subfolder album with two pictures, an empty subfolder and a video the photo filter leaves out.
+void addAlbumsAndVideo() {
+  const QDir root(PhotoAlbum::directory());
+  if (root.mkpath(QStringLiteral("旅行"))) {
+    for (int i = 0; i < 2; ++i) drawnPicture(i + 6).save(root.filePath(QStringLiteral("旅行/trip%1.jpg").arg(i)));
+  }
+  root.mkpath(QStringLiteral("空相册"));
+  QFile video(root.filePath(QStringLiteral("clip.mp4")));
+  if (video.open(QIODevice::WriteOnly))
+    video.write(
+        QByteArray("\x00\x00\x00\x18"
+                   "ftypmp42",
+                   12));
+}
+
+bool fillAlbum(ScreenTour& tour) {
+  for (int i = int(PhotoAlbum::picturePaths().size()); i < kAlbumPictures; ++i)
+    UIImageWriteToSavedPhotosAlbum(UIImage::imageWithQImage(drawnPicture(i)));
+  tour.settle();
+  addAlbumsAndVideo();
+  return PhotoAlbum::picturePaths().size() >= kAlbumPictures ||
+         tour.fail(QStringLiteral("the album cannot be written"));
+}
+
+// What the editor shows over itself (its navigation controller presents for it).
+std::shared_ptr<UIViewController> shownOver(UIViewController& editor) {
+  if (auto shown = editor.presentedViewController()) return shown;
+  auto navigation = editor.navigationController();
+  return navigation ? navigation->presentedViewController() : nullptr;
+}
+
+std::shared_ptr<VLComEditTableViewController> openEditor(ScreenTour& tour) {
+  tour.backToRoot();
+  auto root = ScreenTour::rootScreen();
+  auto topic = longTopic();
+  if (!root || !topic) return nullptr;
+  auto editor = std::dynamic_pointer_cast<VLComEditTableViewController>(VLRoutes::make(VLComEditRoute{topic}));
+  if (!editor) return nullptr;
+  root->presentViewController(std::make_shared<TaviNavigationController>(editor), false);
+  tour.settle();
+  return editor->composingCell() ? editor : nullptr;
+}
+
+bool composed(ScreenTour& tour) {
+  auto editor = openEditor(tour);
+  if (!editor) return tour.fail(QStringLiteral("the post editor did not open"));
+  auto text = editor->composingCell()->comment();
+  text->becomeFirstResponder();
+  text->insertText(QStringLiteral("周末去操场拍的晚霞，分享给大家"));
+  text->resignFirstResponder();
+  QList<std::shared_ptr<UIImage>> pictures;
+  for (int i = 0; i < 3; ++i) pictures.append(UIImage::imageWithQImage(drawnPicture(i + 3)));
+  editor->appendImages(pictures);
+  tour.settle();
+  if (!tour.save(QStringLiteral("community-editor"))) return false;
+
+  editor->showImagePicker();
+  tour.settle();
+  if (!tour.save(QStringLiteral("community-editor-source"))) return false;
+  editor->dismissViewControllerAnimated(false);
+  tour.settle();
+  return true;
+}
+
+bool albumTicks(ScreenTour& tour) {
+  if (!fillAlbum(tour)) return false;
+  auto editor = openEditor(tour);
+  if (!editor) return tour.fail(QStringLiteral("the post editor did not open"));
+  editor->showImagePicker();
+  tour.settle();
+  auto alert = std::dynamic_pointer_cast<UIAlertController>(shownOver(*editor));
+  if (!alert) return tour.fail(QStringLiteral("no source choice"));
+  alert->actionTapped(qint64(alert->actions().size()) - 1);
+  tour.settle();
+  auto picker = std::dynamic_pointer_cast<UIImagePickerController>(shownOver(*editor));
+  if (!picker) return tour.fail(QStringLiteral("the album did not open"));
+  const QStringList paths = PhotoAlbum::picturePaths();
+  for (int index : {2, 0, 3}) picker->choosePictureAtPath(paths[index]);
+  tour.settle();
+  if (!tour.save(QStringLiteral("community-editor-album-ticks"))) return false;
+  picker->finishSelection();
+  tour.settle();
+  QList<std::shared_ptr<UIImage>> more;
+  for (int i = 0; i < 6; ++i) more.append(UIImage::imageWithQImage(drawnPicture(i)));
+  editor->appendImages(more);
+  editor->showImagePicker();
+  tour.settle();
+  return tour.save(QStringLiteral("community-editor-limit"));
+}
+
+bool emojiKeyboard(ScreenTour& tour) {
+  auto editor = openEditor(tour);
+  if (!editor) return tour.fail(QStringLiteral("the post editor did not open"));
+  auto keyboard = TaviEmojiKeyboardInput::make(CGRect(0, 0, 375, TaviEmojiKeyboardView::kDefaultHeight));
+  auto view = std::dynamic_pointer_cast<TaviEmojiKeyboardView>(keyboard);
+  if (!view) return tour.fail(QStringLiteral("no emoji keyboard"));
+  auto text = editor->composingCell()->comment();
+  text->setInputView(view);
+  text->becomeFirstResponder();
+  tour.settle();
+  if (!tour.save(QStringLiteral("community-emoji-keyboard"))) return false;
+  const auto scroller = view->emojiPagesScrollView();
+  scroller->setContentOffset({scroller->contentSize().width() - scroller->frame().width(), 0});
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("community-emoji-keyboard-last"));
+  text->resignFirstResponder();
+  tour.backToRoot();
+  return saved;
+}
+
+bool albumPicker(ScreenTour& tour) {
+  if (!fillAlbum(tour)) return false;
+  tour.backToRoot();
+  auto root = ScreenTour::rootScreen();
+  if (!root) return tour.fail(QStringLiteral("no root screen"));
+  auto picker = std::make_shared<TvImagePickerController>();
+  picker->setMinimumNumberOfSelection(1);
+  picker->setMaximumNumberOfSelection(3);
+  auto navigation = std::make_shared<TaviNavigationController>(picker);
+  root->presentViewController(navigation, false);
+  tour.settle();
+  if (picker->assetsGroups().isEmpty()) return tour.fail(QStringLiteral("no albums listed"));
+  if (!tour.save(QStringLiteral("album-picker"))) return false;
+  picker->didSelectRowAtIndexPath(*picker->tableView(), NSIndexPath(0, 0));
+  tour.settle();
+  auto grid = std::dynamic_pointer_cast<TvAssetsCollectionController>(navigation->topViewController());
+  auto cell = grid ? std::dynamic_pointer_cast<TvAssetsCollectionCell>(
+                         grid->tableView()->cellForRowAtIndexPath(NSIndexPath(0, 0)))
+                   : nullptr;
+  if (!cell || cell->gridViews().size() < 4) return tour.fail(QStringLiteral("the album grid shows no row of four"));
+  for (qint64 tag : {2, 0, 1}) cell->tapGridWithTag(TvAssetsCollectionCell::kTagBase + tag);
+  tour.settle();
+  if (!tour.save(QStringLiteral("album-picker-ticks"))) return false;
+  cell->tapGridWithTag(TvAssetsCollectionCell::kTagBase + 3);
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("album-picker-maximum"));
+  tour.backToRoot();
+  return saved;
+}
+
+}  // namespace
+
+namespace ScreenTourSteps {
+
+void addCommunityEditorSteps(ScreenTour& tour) {
+  tour.addStep(QStringLiteral("community-editor"), composed);
+  tour.addStep(QStringLiteral("community-editor-album"), albumTicks);
+  tour.addStep(QStringLiteral("community-emoji-keyboard"), emojiKeyboard);
+  tour.addStep(QStringLiteral("album-picker"), albumPicker);
+}
+
+}  // namespace ScreenTourSteps

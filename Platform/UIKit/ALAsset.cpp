@@ -1,0 +1,57 @@
+#include "ALAsset.h"
+
+#include "PhotoAlbum.h"
+#include "UIScreen.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+
+namespace {
+
+ALAssetType typeOfFile(const QString& path) {
+  const QString mime = QMimeDatabase().mimeTypeForFile(path).name();
+  if (mime.startsWith(QLatin1String("image/"))) return ALAssetType::Photo;
+  if (mime.startsWith(QLatin1String("video/"))) return ALAssetType::Video;
+  return ALAssetType::Unknown;
+}
+
+ALAssetOrientation orientationOf(QImageIOHandler::Transformations transformation) {
+  using T = QImageIOHandler::Transformation;
+  switch (int(transformation)) {
+    case T::TransformationRotate90: return ALAssetOrientation::Right;
+    case T::TransformationRotate180: return ALAssetOrientation::Down;
+    case T::TransformationRotate270: return ALAssetOrientation::Left;
+    case T::TransformationMirror: return ALAssetOrientation::UpMirrored;
+    case T::TransformationFlip: return ALAssetOrientation::DownMirrored;
+    case T::TransformationMirrorAndRotate90: return ALAssetOrientation::LeftMirrored;
+    case T::TransformationFlipAndRotate90: return ALAssetOrientation::RightMirrored;
+    default: return ALAssetOrientation::Up;
+  }
+}
+
+}  // namespace
+
+QString ALAssetRepresentation::filename() const { return QFileInfo(path_).fileName(); }
+
+ALAssetOrientation ALAssetRepresentation::orientation() const {
+  QImageReader reader(path_);
+  return orientationOf(reader.transformation());
+}
+
+std::shared_ptr<UIImage> ALAssetRepresentation::fullScreenImage() const {
+  QImageReader reader(path_);
+  reader.setAutoTransform(true);
+  const CGSize screen = UIScreen::mainScreen().bounds().size() * UIScreen::mainScreen().scale();
+  const QSize size = reader.size();
+  if (size.isValid() && (size.width() > screen.width() || size.height() > screen.height()))
+    reader.setScaledSize(size.scaled(screen.toSize().expandedTo(screen.toSize().transposed()), Qt::KeepAspectRatio));
+  const QImage image = reader.read();
+  return image.isNull() ? nullptr : UIImage::imageWithQImage(image);
+}
+
+ALAsset::ALAsset(QString path) : path_(std::move(path)), type_(typeOfFile(path_)) {}
+
+std::shared_ptr<UIImage> ALAsset::thumbnail() const {
+  return type_ == ALAssetType::Photo ? PhotoAlbum::thumbnail(path_, kThumbnailPixels) : nullptr;
+}
