@@ -10,6 +10,8 @@
 #include "CommunityStore.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
+#include "MessagingHub.h"
+#include "MessagingRoutes.h"
 #include "MineRoutes.h"
 #include "SubscriptionRoutes.h"
 
@@ -20,6 +22,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <QWebSocket>
 #include <vector>
 
 namespace {
@@ -69,6 +72,11 @@ public:
     server_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
       handle(request, std::move(responder));
     });
+    owner_.messagingHub_->setThreadContext(this);
+    connect(server_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+      while (server_->hasPendingWebSocketConnections())
+        owner_.messagingHub_->accept(server_->nextPendingWebSocketConnection());
+    });
     return server_->listen(address, port);
   }
 
@@ -81,6 +89,8 @@ public:
 
   void shutdown() {
     closeSilent();
+    owner_.messagingHub_->closeAll();
+    owner_.messagingHub_->setThreadContext(nullptr);
     server_.reset();
   }
 
@@ -142,6 +152,10 @@ void DevServer::stop() {
   core_ = nullptr;
   thread_ = nullptr;
   port_ = 0;
+}
+
+QString DevServer::messagingUrl() const {
+  return QStringLiteral("ws://%1:%2").arg(host_).arg(port_.load()) + MessagingHub::path();
 }
 
 QString DevServer::rootUrl() const { return QStringLiteral("http://%1:%2").arg(host_).arg(port_.load()); }
@@ -219,6 +233,7 @@ void DevServer::clearRequests() {
 void DevServer::reset() {
   clearOverrides();
   if (community_) community_->clearForcedCodes();
+  if (messagingHub_) messagingHub_->clearScripts();
   clearRequests();
   if (core_)
     QMetaObject::invokeMethod(
@@ -255,6 +270,8 @@ void DevServer::installSampleRoutes() {
   const auto accounts = AccountRoutes::install(*this);
   accounts_ = accounts;
   community_ = CommunityRoutes::install(*this, accounts);
+  messagingHub_ = std::make_shared<MessagingHub>(accounts);
+  MessagingRoutes::install(*this, accounts, messagingHub_);
   ArticleRoutes::install(*this, accounts->collections());
   std::weak_ptr<SampleContent> content = content_;
   addRoute("GET", "/images/{name}", [content](const DevServerRequest& request) {
