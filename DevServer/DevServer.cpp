@@ -15,7 +15,7 @@
 #include "MineRoutes.h"
 #include "SubscriptionRoutes.h"
 
-#include <QHttpServer>
+#include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
@@ -60,6 +60,31 @@ void write(HeldResponder& held, const DevServerReply& reply) {
   responder.writeBody(reply.body);
 }
 
+// Qt HttpServer 6.4 hands an upgrade to newWebSocketConnection only when handleRequest accepted it, which its
+// own server does through routes alone. This one accepts every upgrade for the WebSocket side (the hub checks the
+// path) and hands every other request to the DevServer's handler.
+class HttpServer : public QAbstractHttpServer {
+public:
+  using Handler = std::function<void(const QHttpServerRequest&, QHttpServerResponder&&)>;
+  explicit HttpServer(Handler handler) : handler_(std::move(handler)) {}
+
+protected:
+  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
+    if (isWebSocketUpgrade(request)) return true;
+    handler_(request, makeResponder(request, socket));
+    return true;
+  }
+  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+  }
+
+private:
+  static bool isWebSocketUpgrade(const QHttpServerRequest& request) {
+    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+  }
+  Handler handler_;
+};
+
 }  // namespace
 
 // Lives on the server thread and owns everything Qt HttpServer touches there.
@@ -68,8 +93,7 @@ public:
   explicit Core(DevServer& owner) : owner_(owner) {}
 
   quint16 listen(const QHostAddress& address, quint16 port) {
-    server_ = std::make_unique<QHttpServer>();
-    server_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    server_ = std::make_unique<HttpServer>([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
       handle(request, std::move(responder));
     });
     owner_.messagingHub_->setThreadContext(this);
@@ -116,7 +140,7 @@ private:
   }
 
   DevServer& owner_;
-  std::unique_ptr<QHttpServer> server_;
+  std::unique_ptr<HttpServer> server_;
   std::vector<std::shared_ptr<HeldResponder>> silent_;
 };
 
@@ -233,7 +257,7 @@ void DevServer::clearRequests() {
 void DevServer::reset() {
   clearOverrides();
   if (community_) community_->clearForcedCodes();
-  if (messagingHub_) messagingHub_->clearScripts();
+  if (messagingHub_) messagingHub_->reset();
   clearRequests();
   if (core_)
     QMetaObject::invokeMethod(

@@ -173,6 +173,17 @@ void MessagingHub::clearScripts() {
   delays_.clear();
 }
 
+void MessagingHub::reset() {
+  drop();
+  std::lock_guard lock(mutex_);
+  forcedCodes_.clear();
+  delays_.clear();
+  aliases_.clear();
+  heldPushes_.clear();
+  directory_ = MessagingDirectory();
+  seeded_ = MessagingSample::fill(directory_, nowMs());
+}
+
 bool MessagingHub::isOnline(const QString& userId) const { return !socketsOf(userId, false).isEmpty(); }
 
 std::optional<MessagingDirectory::Discussion> MessagingHub::discussion(const QString& id) const {
@@ -231,7 +242,7 @@ void MessagingHub::onFrame(QWebSocket* socket, const QString& text) {
   if (op == u"auth") {
     const Reply reply = peer.authenticated ? Reply{kInvalidRequest, {}} : authenticate(socket, frame);
     answer(socket, id, op, reply);
-    if (reply.first == kOk) afterAuthentication(socket, frame);
+    if (reply.first == kOk) afterAuthentication(socket);
     else if (!peer.authenticated) socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
     return;
   }
@@ -272,7 +283,7 @@ MessagingHub::Reply MessagingHub::authenticate(QWebSocket* socket, const QJsonOb
   return {kOk, {{QStringLiteral("userId"), peer.userId}}};
 }
 
-void MessagingHub::afterAuthentication(QWebSocket* socket, const QJsonObject& frame) {
+void MessagingHub::afterAuthentication(QWebSocket* socket) {
   Peer& peer = *peers_.at(socket);
   if (peer.push) {
     flushPushes(peer);
@@ -283,7 +294,6 @@ void MessagingHub::afterAuthentication(QWebSocket* socket, const QJsonObject& fr
     sendEvent(older, {{QStringLiteral("ev"), QStringLiteral("kicked")}});
     older->close(QWebSocketProtocol::CloseCodeNormal);
   }
-  sendHistory(socket, peer.userId, frame.value(u"fresh").toBool());
 }
 
 void MessagingHub::sendHistory(QWebSocket* socket, const QString& userId, bool fresh) {
@@ -304,6 +314,11 @@ void MessagingHub::sendHistory(QWebSocket* socket, const QString& userId, bool f
 
 MessagingHub::Reply MessagingHub::perform(Peer& peer, const QString& op, const QJsonObject& frame) {
   if (op == u"send") return peer.push ? Reply{kForbidden, {}} : send(peer, frame);
+  if (op == u"sync") {
+    if (peer.push) return {kForbidden, {}};
+    sendHistory(peer.socket.get(), peer.userId, frame.value(u"fresh").toBool());
+    return {kOk, {}};
+  }
   if (op.startsWith(u"discussion.")) return peer.push ? Reply{kForbidden, {}} : discussionOp(peer, op, frame);
   if (op.startsWith(u"push.") || op.startsWith(u"alias.")) return pushOp(peer, op, frame);
   return peer.push ? Reply{kForbidden, {}} : accountOp(peer, op, frame);

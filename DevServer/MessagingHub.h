@@ -55,6 +55,8 @@ public:
   void forceCode(const QString& op, int code);
   void setDelay(const QString& op, double seconds);
   void clearScripts();
+  // Back to the sample state: every connection closed, scripts, records, held messages and aliases forgotten.
+  void reset();
 
   // Pushes: a payload for the devices that bound the alias, or for the user's own connections. Held while no
   // such device is connected (at most kHeldPushLimit per address).
@@ -76,7 +78,7 @@ private:
   void onClosed(QWebSocket* socket);
   void answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply);
   Reply authenticate(QWebSocket* socket, const QJsonObject& frame);
-  void afterAuthentication(QWebSocket* socket, const QJsonObject& frame);
+  void afterAuthentication(QWebSocket* socket);
   Reply perform(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply send(Peer& peer, const QJsonObject& frame);
   Reply discussionOp(Peer& peer, const QString& op, const QJsonObject& frame);

@@ -165,6 +165,8 @@ private:
                       const std::shared_ptr<VLAllTypeInfoModel>& tree);
   void loadSettings();
   void connectMessaging(const QVariantMap& launchOptions);
+  // Connects the messaging kit with the session's token unless it is already connected as the session's user.
+  void connectMessagingKit();
   void handleLaunchPush(const QVariantMap& launchOptions);
   void startWatchingNetwork();
 
@@ -219,4 +221,6 @@ private:
 
   Subscription reachabilitySubscription_;
   Subscription messageSubscription_;
+  Subscription messagingLoginSubscription_;
+  Subscription messagingLogoutSubscription_;
 };

@@ -31,10 +31,28 @@ const QList<int> kBadgeConversationTypes = {1, 2, 7, 8, 3};
 void AppDelegate::connectMessaging(const QVariantMap& launchOptions) {
   auto& kit = MessagingKit::sharedKit();
   kit.recordLaunchOptions(launchOptions);
-  messageSubscription_ = NotificationCenter::defaultCenter().addObserver(
-      this, &AppDelegate::didReceiveMessageNotification, MessagingKit::dispatchMessageNotification);
-  const auto record = launchRecord_.lock() ? launchRecord_.lock() : VLLoginSingle::newinstance();
+  auto& center = NotificationCenter::defaultCenter();
+  messageSubscription_ =
+      center.addObserver(this, &AppDelegate::didReceiveMessageNotification, MessagingKit::dispatchMessageNotification);
+  // A login or a regained network connects a user who is not connected yet; a logout forgets the user, so a new
+  // login needs no restart.
+  messagingLoginSubscription_ = center.addObserver(
+      this, QStringLiteral("USER_RELOGIN_SUCCEED"), nullptr, [this](const Notification&) { connectMessagingKit(); });
+  messagingLogoutSubscription_ = center.addObserver(this, QStringLiteral("LOCAL_RELOGIN"), nullptr,
+                                                    [](const Notification&) { MessagingKit::sharedKit().logout(); });
+  connectMessagingKit();
+}
+
+void AppDelegate::connectMessagingKit() {
+  auto& kit = MessagingKit::sharedKit();
+  const auto record = VLLoginSingle::newinstance();
+  const QString sessionUser = record->userID > 0 ? QString::number(record->userID) : QString();
+  const bool connected = kit.connectionStatus() == MessagingConnectionStatus::Connected;
+  if (connected && kit.currentUserId() == sessionUser) return;
   const auto weak = weakSelf(this);
+  // Only Imkit made the delegate the status delegate, and nothing invokes it: without this the alert of a login
+  // elsewhere could never show.
+  kit.setConnectionStatusDelegate(weak);
   kit.connectWithToken(
       VLSessionFiles::userToken(),
       [weak](const QString& userId) {

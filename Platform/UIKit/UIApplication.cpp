@@ -4,6 +4,8 @@
 #include "UIViewController.h"
 #include "UIWindow.h"
 
+#include <algorithm>
+
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
@@ -185,6 +187,24 @@ void UIApplication::receiveLocalNotification(const QVariantMap& userInfo) {
   if (delegate_) delegate_->didReceiveLocalNotification(*this, userInfo);
 }
 
+void UIApplication::presentLocalNotificationNow(UILocalNotification notification) {
+  notification.identifier = nextNotificationIdentifier_++;
+  presentedNotifications_.push_back(notification);
+  if (localNotificationPresenter_) localNotificationPresenter_(notification);
+}
+
+bool UIApplication::tapLocalNotification(qint64 identifier) {
+  const auto found = std::find_if(presentedNotifications_.begin(), presentedNotifications_.end(),
+                                  [identifier](const UILocalNotification& n) { return n.identifier == identifier; });
+  if (found == presentedNotifications_.end()) return false;
+  const QVariantMap userInfo = found->userInfo;
+  presentedNotifications_.erase(found);
+  enterForeground();
+  becomeActive();
+  receiveLocalNotification(userInfo);
+  return true;
+}
+
 bool UIApplication::openURLFromApplication(const QUrl& url, const QString& sourceApplication,
                                            const QVariant& annotation) {
   return delegate_ ? delegate_->openURL(*this, url, sourceApplication, annotation) : false;
@@ -202,6 +222,8 @@ void UIApplication::reset() {
   state_ = UIApplicationState::Inactive;
   terminated_ = false;
   badgeNumber_ = 0;
+  presentedNotifications_.clear();
+  localNotificationPresenter_ = nullptr;
   statusBarHidden_ = false;
   statusBarStyle_ = UIStatusBarStyle::Default;
   inCall_ = false;
