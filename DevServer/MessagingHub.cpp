@@ -75,8 +75,11 @@ struct MessagingHub::Peer {
   bool authenticated = false;
 };
 
-MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts) : accounts_(std::move(accounts)) {
+MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts) : accounts_(std::move(accounts)) { seed(); }
+
+void MessagingHub::seed() {
   seeded_ = MessagingSample::fill(directory_, nowMs());
+  for (QJsonObject& message : seeded_) message.insert(QStringLiteral("messageId"), nextMessageId_++);
 }
 
 MessagingHub::~MessagingHub() = default;
@@ -181,7 +184,7 @@ void MessagingHub::reset() {
   aliases_.clear();
   heldPushes_.clear();
   directory_ = MessagingDirectory();
-  seeded_ = MessagingSample::fill(directory_, nowMs());
+  seed();
 }
 
 bool MessagingHub::isOnline(const QString& userId) const { return !socketsOf(userId, false).isEmpty(); }

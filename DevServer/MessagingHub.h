@@ -74,6 +74,7 @@ private:
   struct Peer;
   using Reply = std::pair<int, QJsonObject>;  // code, data
 
+  void seed();
   void onFrame(QWebSocket* socket, const QString& text);
   void onClosed(QWebSocket* socket);
   void answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply);

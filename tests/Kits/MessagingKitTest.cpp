@@ -2,6 +2,7 @@
 
 #include "DevServer.h"
 #include "Foundation/NotificationCenter.h"
+#include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
 #include "Kits/MessagingFrame.h"
 #include "UIKit/UIApplication.h"
@@ -105,7 +106,8 @@ TEST_F(MessagingKitTest, ReconnectsWhenTheServerIsBackButNeverAfterAKick) {
       waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::KickedOfflineByOtherClient; }));
   EXPECT_EQ(other->connectionStatus(), MessagingConnectionStatus::Connected);
   other.reset();
-  waitFor([] { return false; }, 70.0);
+  RunLoop::main().runFor(70.0);
+  waitFor([] { return false; }, 0.5);
   EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::KickedOfflineByOtherClient);
   EXPECT_FALSE(local.messagingHub()->isOnline("1105"));
 }
@@ -271,7 +273,8 @@ TEST_F(MessagingKitTest, APendingCallFailsWhenTheConnectionDropsOrTheTimeOutStri
   hub().setDelay("blacklist.status", 60);
   std::optional<int> timedOut;
   kit.getBlacklistStatus("1106", {}, [&](int code) { timedOut = code; });
-  ASSERT_TRUE(waitFor([&] { return timedOut.has_value(); }, 30.0));
+  RunLoop::main().runFor(MessagingConnection::kRequestSeconds + 1);
+  ASSERT_TRUE(timedOut.has_value());
   EXPECT_EQ(*timedOut, int(MessagingErrorCode::RequestTimeout));
 
   std::optional<int> dropped;
@@ -282,6 +285,8 @@ TEST_F(MessagingKitTest, APendingCallFailsWhenTheConnectionDropsOrTheTimeOutStri
 }
 
 TEST_F(MessagingKitTest, AMessageInTheBackgroundPresentsALocalNotificationUnlessActiveOrBlocked) {
+  auto& application = UIApplication::sharedApplication();
+  application.becomeActive();
   auto& shared = MessagingKit::sharedKit();
   auto a = otherClient("a");
   ASSERT_TRUE(connected(shared, kUserB));
@@ -290,14 +295,12 @@ TEST_F(MessagingKitTest, AMessageInTheBackgroundPresentsALocalNotificationUnless
   a->createDiscussion("夜跑", {"1106"}, [&](const MessagingDiscussion& d) { discussion = d; }, {});
   ASSERT_TRUE(waitFor([&] { return discussion.has_value(); }));
   waitFor([] { return false; }, 0.3);
-  auto& application = UIApplication::sharedApplication();
   const auto sendAndSettle = [&](const QString& text) {
     bool sent = false;
     a->sendTextMessage(2, discussion->discussionId, text, [&](qint64) { sent = true; }, {});
     waitFor([&] { return sent && shared.getLatestMessages(2, discussion->discussionId, 1).value(0).text() == text; });
   };
 
-  application.becomeActive();
   sendAndSettle("活跃时");
   EXPECT_TRUE(application.presentedLocalNotifications().empty());
 
@@ -424,10 +427,10 @@ TEST_F(MessagingKitTest, TheHubSurvivesHostileFrames) {
             {"content", QJsonObject{{"text", QString(MessagingHub::kMaxTextLength + 1, u'长')}}}});
   raw.send({{"op", "discussion.create"}, {"id", 5}, {"name", QJsonObject{}}, {"memberIds", "1106"}});
   raw.send({{"op", "blacklist.status"}, {"id", 6}, {"userId", "1106"}});
-  ASSERT_TRUE(waitFor([&] { return raw.frames.size() == 5; }));
+  ASSERT_TRUE(waitFor([&] { return raw.frames.size() == 6; }));
   EXPECT_FALSE(raw.closed);
-  for (int i = 1; i < 4; ++i) EXPECT_EQ(raw.frames[i].value("code").toInt(), 33003) << i;
-  EXPECT_EQ(raw.frames[4].value("code").toInt(), 0) << "still answering";
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(raw.frames[i].value("code").toInt(), 33003) << i;
+  EXPECT_EQ(raw.frames[5].value("code").toInt(), 0) << "still answering";
   raw.socket.sendTextMessage(QString(MessagingHub::kMaxFrameBytes + 10, u'x'));
   EXPECT_TRUE(waitFor([&] { return raw.closed; })) << "an oversized frame closes";
 }
