@@ -211,8 +211,7 @@ QList<QWebSocket*> MessagingHub::socketsOf(const QString& userId, bool push) con
   std::lock_guard lock(mutex_);
   QList<QWebSocket*> found;
   for (const auto& [socket, peer] : peers_) {
-    if (peer->authenticated && peer->push == push && peer->userId == userId && !userId.isEmpty())
-      found.append(socket);
+    if (peer->authenticated && peer->push == push && peer->userId == userId && !userId.isEmpty()) found.append(socket);
   }
   return found;
 }
@@ -431,10 +430,9 @@ void MessagingHub::noticeDiscussion(const MessagingDirectory::Discussion& discus
                      {QStringLiteral("targetId"), discussion.id},
                      {QStringLiteral("senderUserId"), actorId},
                      {QStringLiteral("objectName"), QStringLiteral("VL:DiscussionNtf")},
-                     {QStringLiteral("content"),
-                      QJsonObject{{QStringLiteral("operation"), operation},
-                                  {QStringLiteral("operatorId"), actorId},
-                                  {QStringLiteral("discussion"), discussion.toJson()}}},
+                     {QStringLiteral("content"), QJsonObject{{QStringLiteral("operation"), operation},
+                                                             {QStringLiteral("operatorId"), actorId},
+                                                             {QStringLiteral("discussion"), discussion.toJson()}}},
                      {QStringLiteral("messageId"), nextMessageId_++},
                      {QStringLiteral("sentTime"), nowMs()}};
   QStringList told = discussion.memberIds + alsoTell;
@@ -456,7 +454,8 @@ MessagingHub::Reply MessagingHub::accountOp(Peer& peer, const QString& op, const
     return {kOk, {{QStringLiteral("status"), directory_.isListed(peer.userId, user) ? 0 : 1}}};
   const int type = frame.value(u"type").toInt();
   const QString target = text(frame, u"targetId");
-  if (op == u"notify.set") directory_.setNotificationStatus(peer.userId, type, target, frame.value(u"blocked").toBool() ? 0 : 1);
+  if (op == u"notify.set")
+    directory_.setNotificationStatus(peer.userId, type, target, frame.value(u"blocked").toBool() ? 0 : 1);
   if (op == u"notify.set" || op == u"notify.get")
     return {kOk, {{QStringLiteral("status"), directory_.notificationStatus(peer.userId, type, target)}}};
   const QString group = text(frame, u"groupId");
@@ -516,7 +515,8 @@ void MessagingHub::flushPushes(Peer& peer) {
   for (const QString& alias : aliases_.value(peer.deviceToken)) addresses.append(QStringLiteral("alias:") + alias);
   for (const QString& address : addresses) {
     for (const QJsonObject& payload : heldPushes_.take(address)) {
-      sendEvent(peer.socket.get(), {{QStringLiteral("ev"), QStringLiteral("push")}, {QStringLiteral("payload"), payload}});
+      sendEvent(peer.socket.get(),
+                {{QStringLiteral("ev"), QStringLiteral("push")}, {QStringLiteral("payload"), payload}});
     }
   }
 }

@@ -105,7 +105,7 @@ private:
   std::map<QWebSocket*, std::unique_ptr<Peer>> peers_;
   QHash<QString, int> forcedCodes_;
   QHash<QString, double> delays_;
-  QHash<QString, QSet<QString>> aliases_;  // device token -> aliases
+  QHash<QString, QSet<QString>> aliases_;          // device token -> aliases
   QHash<QString, QList<QJsonObject>> heldPushes_;  // "alias:" or "user:" address -> payloads
   QList<QJsonObject> seeded_;
   QObject* context_ = nullptr;

@@ -69,8 +69,9 @@ void MessagingRoutes::install(DevServer& server, const std::shared_ptr<AccountSt
                         QJsonObject reply;
                         reply.insert(QStringLiteral("code"), 1);
                         reply.insert(QStringLiteral("userName"), *name);
-                        reply.insert(QStringLiteral("userPhoto"),
-                                     QString(server.rootUrl() + QStringLiteral("/messaging/portrait/%1.png").arg(userId)));
+                        reply.insert(
+                            QStringLiteral("userPhoto"),
+                            QString(server.rootUrl() + QStringLiteral("/messaging/portrait/%1.png").arg(userId)));
                         return DevServerReply(reply);
                       });
   // Portraits are drawn here, on the thread that may paint text, for the users known now.

@@ -25,7 +25,8 @@ void MessagingConnection::open(const QUrl& url, const QJsonObject& authFrame, An
     close();
   });
   queuedAuth_ = authFrame;
-  QObject::connect(socket, &QWebSocket::connected, socket, [this] { send(authId_, QStringLiteral("auth"), queuedAuth_); });
+  QObject::connect(socket, &QWebSocket::connected, socket,
+                   [this] { send(authId_, QStringLiteral("auth"), queuedAuth_); });
   QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this](const QString& text) { onText(text); });
   QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { onDisconnected(); });
   QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), socket,

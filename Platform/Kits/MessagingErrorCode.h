@@ -6,7 +6,7 @@ enum class MessagingErrorCode : int {
   NetworkUnavailable = 30002,   // not connected, or the connection dropped while the call was pending
   RequestTimeout = 30003,       // no answer within the kit's time-out
   NotAuthenticated = 30004,
-  ServerUnavailable = 30011,    // the hub cannot be reached
+  ServerUnavailable = 30011,  // the hub cannot be reached
   TokenIncorrect = 31004,
   InvalidRequest = 33003,
   UnknownOperation = 33004,

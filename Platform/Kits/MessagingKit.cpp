@@ -254,7 +254,9 @@ std::optional<MessagingUserInfo> MessagingKit::getUserInfoCache(const QString& u
   return store_.user(userId);
 }
 
-int MessagingKit::unreadCount(const QList<int>& conversationTypes) const { return store_.unreadCount(conversationTypes); }
+int MessagingKit::unreadCount(const QList<int>& conversationTypes) const {
+  return store_.unreadCount(conversationTypes);
+}
 
 int MessagingKit::getTotalUnreadCount() const { return store_.unreadCount(kAllTypes); }
 
@@ -324,68 +326,75 @@ void MessagingKit::sendImageMessage(int conversationType, const QString& targetI
 
 void MessagingKit::send(int conversationType, const QString& targetId, const QString& objectName,
                         const QJsonObject& content, SentAnswer success, Error error) {
-  MessagingMessage message{conversationType, targetId, userId_, 0, objectName, content, 0,
-                           MessagingMessageDirection::Send};
-  call(QStringLiteral("send"),
-       {{QStringLiteral("type"), conversationType},
-        {QStringLiteral("targetId"), targetId},
-        {QStringLiteral("objectName"), objectName},
-        {QStringLiteral("content"), content}},
-       [this, message, success = std::move(success)](const QJsonObject& data) mutable {
-         message.messageId = qint64(data.value(u"messageId").toDouble());
-         message.sentTime = qint64(data.value(u"sentTime").toDouble());
-         store_.add(message);
-         if (success) success(message.messageId);
-       },
-       std::move(error));
+  MessagingMessage message{conversationType, targetId, userId_, 0,
+                           objectName,       content,  0,       MessagingMessageDirection::Send};
+  call(
+      QStringLiteral("send"),
+      {{QStringLiteral("type"), conversationType},
+       {QStringLiteral("targetId"), targetId},
+       {QStringLiteral("objectName"), objectName},
+       {QStringLiteral("content"), content}},
+      [this, message, success = std::move(success)](const QJsonObject& data) mutable {
+        message.messageId = qint64(data.value(u"messageId").toDouble());
+        message.sentTime = qint64(data.value(u"sentTime").toDouble());
+        store_.add(message);
+        if (success) success(message.messageId);
+      },
+      std::move(error));
 }
 
 void MessagingKit::getConversationNotificationStatus(int conversationType, const QString& targetId,
                                                      StatusAnswer success, Error error) {
-  call(QStringLiteral("notify.get"), {{QStringLiteral("type"), conversationType}, {QStringLiteral("targetId"), targetId}},
-       [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
-         const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
-         store_.setBlocked(conversationType, targetId, status == 0);
-         if (success) success(status);
-       },
-       std::move(error));
+  call(
+      QStringLiteral("notify.get"),
+      {{QStringLiteral("type"), conversationType}, {QStringLiteral("targetId"), targetId}},
+      [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
+        const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
+        store_.setBlocked(conversationType, targetId, status == 0);
+        if (success) success(status);
+      },
+      std::move(error));
 }
 
 void MessagingKit::setConversationNotificationStatus(int conversationType, const QString& targetId, bool isBlocked,
                                                      StatusAnswer success, Error error) {
-  call(QStringLiteral("notify.set"),
-       {{QStringLiteral("type"), conversationType},
-        {QStringLiteral("targetId"), targetId},
-        {QStringLiteral("blocked"), isBlocked}},
-       [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
-         const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
-         store_.setBlocked(conversationType, targetId, status == 0);
-         if (success) success(status);
-       },
-       std::move(error));
+  call(
+      QStringLiteral("notify.set"),
+      {{QStringLiteral("type"), conversationType},
+       {QStringLiteral("targetId"), targetId},
+       {QStringLiteral("blocked"), isBlocked}},
+      [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
+        const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
+        store_.setBlocked(conversationType, targetId, status == 0);
+        if (success) success(status);
+      },
+      std::move(error));
 }
 
 void MessagingKit::discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success,
                                   Error error) {
   const bool changes = op != u"discussion.get";
-  call(op, arguments,
-       [changes, success = std::move(success)](const QJsonObject& data) {
-         if (changes) NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, nullptr);
-         if (success) success(MessagingDiscussion::fromJson(data));
-       },
-       std::move(error));
+  call(
+      op, arguments,
+      [changes, success = std::move(success)](const QJsonObject& data) {
+        if (changes)
+          NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, nullptr);
+        if (success) success(MessagingDiscussion::fromJson(data));
+      },
+      std::move(error));
 }
 
 void MessagingKit::createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success,
                                     Error error) {
-  discussionCall(QStringLiteral("discussion.create"),
-                 {{QStringLiteral("name"), name}, {QStringLiteral("memberIds"), QJsonArray::fromStringList(userIdList)}},
-                 std::move(success), std::move(error));
+  discussionCall(
+      QStringLiteral("discussion.create"),
+      {{QStringLiteral("name"), name}, {QStringLiteral("memberIds"), QJsonArray::fromStringList(userIdList)}},
+      std::move(success), std::move(error));
 }
 
 void MessagingKit::getDiscussion(const QString& discussionId, DiscussionAnswer success, Error error) {
-  discussionCall(QStringLiteral("discussion.get"), {{QStringLiteral("discussionId"), discussionId}},
-                 std::move(success), std::move(error));
+  discussionCall(QStringLiteral("discussion.get"), {{QStringLiteral("discussionId"), discussionId}}, std::move(success),
+                 std::move(error));
 }
 
 void MessagingKit::addMemberToDiscussion(const QString& discussionId, const QStringList& userIdList,
@@ -409,72 +418,80 @@ void MessagingKit::quitDiscussion(const QString& discussionId, DiscussionAnswer 
 }
 
 void MessagingKit::setDiscussionName(const QString& discussionId, const QString& name, Done success, Error error) {
-  discussionCall(QStringLiteral("discussion.rename"),
-                 {{QStringLiteral("discussionId"), discussionId}, {QStringLiteral("name"), name}},
-                 [success = std::move(success)](const MessagingDiscussion&) {
-                   if (success) success();
-                 },
-                 std::move(error));
+  discussionCall(
+      QStringLiteral("discussion.rename"),
+      {{QStringLiteral("discussionId"), discussionId}, {QStringLiteral("name"), name}},
+      [success = std::move(success)](const MessagingDiscussion&) {
+        if (success) success();
+      },
+      std::move(error));
 }
 
 void MessagingKit::setDiscussionInviteStatus(const QString& discussionId, bool isOpen, Done success, Error error) {
-  discussionCall(QStringLiteral("discussion.invite"),
-                 {{QStringLiteral("discussionId"), discussionId}, {QStringLiteral("inviteStatus"), isOpen ? 0 : 1}},
-                 [success = std::move(success)](const MessagingDiscussion&) {
-                   if (success) success();
-                 },
-                 std::move(error));
+  discussionCall(
+      QStringLiteral("discussion.invite"),
+      {{QStringLiteral("discussionId"), discussionId}, {QStringLiteral("inviteStatus"), isOpen ? 0 : 1}},
+      [success = std::move(success)](const MessagingDiscussion&) {
+        if (success) success();
+      },
+      std::move(error));
 }
 
 void MessagingKit::getBlacklistStatus(const QString& userId, StatusAnswer success, Error error) {
-  call(QStringLiteral("blacklist.status"), {{QStringLiteral("userId"), userId}},
-       [success = std::move(success)](const QJsonObject& data) {
-         if (success) success(data.value(u"status").toInt(1) == 0 ? 0 : 1);
-       },
-       std::move(error));
+  call(
+      QStringLiteral("blacklist.status"), {{QStringLiteral("userId"), userId}},
+      [success = std::move(success)](const QJsonObject& data) {
+        if (success) success(data.value(u"status").toInt(1) == 0 ? 0 : 1);
+      },
+      std::move(error));
 }
 
 void MessagingKit::addToBlacklist(const QString& userId, Done success, Error error) {
-  call(QStringLiteral("blacklist.add"), {{QStringLiteral("userId"), userId}},
-       [success = std::move(success)](const QJsonObject&) {
-         if (success) success();
-       },
-       std::move(error));
+  call(
+      QStringLiteral("blacklist.add"), {{QStringLiteral("userId"), userId}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
 }
 
 void MessagingKit::removeFromBlacklist(const QString& userId, Done success, Error error) {
-  call(QStringLiteral("blacklist.remove"), {{QStringLiteral("userId"), userId}},
-       [success = std::move(success)](const QJsonObject&) {
-         if (success) success();
-       },
-       std::move(error));
+  call(
+      QStringLiteral("blacklist.remove"), {{QStringLiteral("userId"), userId}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
 }
 
 void MessagingKit::syncGroups(const QList<MessagingGroupInfo>& groups, Done success, Error error) {
   QJsonArray list;
   for (const MessagingGroupInfo& group : groups)
     list.append(QJsonObject{{QStringLiteral("groupId"), group.groupId}, {QStringLiteral("name"), group.groupName}});
-  call(QStringLiteral("groups.sync"), {{QStringLiteral("groups"), list}},
-       [success = std::move(success)](const QJsonObject&) {
-         if (success) success();
-       },
-       std::move(error));
+  call(
+      QStringLiteral("groups.sync"), {{QStringLiteral("groups"), list}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
 }
 
 void MessagingKit::joinGroup(const QString& groupId, const QString& groupName, Done success, Error error) {
-  call(QStringLiteral("group.join"), {{QStringLiteral("groupId"), groupId}, {QStringLiteral("name"), groupName}},
-       [success = std::move(success)](const QJsonObject&) {
-         if (success) success();
-       },
-       std::move(error));
+  call(
+      QStringLiteral("group.join"), {{QStringLiteral("groupId"), groupId}, {QStringLiteral("name"), groupName}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
 }
 
 void MessagingKit::quitGroup(const QString& groupId, Done success, Error error) {
-  call(QStringLiteral("group.quit"), {{QStringLiteral("groupId"), groupId}},
-       [success = std::move(success)](const QJsonObject&) {
-         if (success) success();
-       },
-       std::move(error));
+  call(
+      QStringLiteral("group.quit"), {{QStringLiteral("groupId"), groupId}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
 }
 
 void MessagingKit::startVoiceCall(const QString& targetId) {

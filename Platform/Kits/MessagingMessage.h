@@ -9,12 +9,12 @@
 #include <QVariantMap>
 
 enum class MessagingMessageKind {
-  Text,               // "VL:Text": "text"
-  Picture,            // "VL:Picture": "thumbnail" and "original", base64 JPEG
-  LocationShareStart, // "VL:LocationStart"
-  ContactNotification,// "VL:ContactNtf": "operation", "sourceUserId", "targetUserId", "message"
-  DiscussionNotice,   // "VL:DiscussionNtf": "operation", "operatorId", "discussion"
-  Unknown,            // any other object name
+  Text,                 // "VL:Text": "text"
+  Picture,              // "VL:Picture": "thumbnail" and "original", base64 JPEG
+  LocationShareStart,   // "VL:LocationStart"
+  ContactNotification,  // "VL:ContactNtf": "operation", "sourceUserId", "targetUserId", "message"
+  DiscussionNotice,     // "VL:DiscussionNtf": "operation", "operatorId", "discussion"
+  Unknown,              // any other object name
 };
 
 enum class MessagingMessageDirection { Send = 1, Receive = 2 };

@@ -34,8 +34,7 @@ MessagingMessage messageAt(SQLiteStatement& row) {
   message.objectName = row.text(4);
   message.content = QJsonDocument::fromJson(row.blob(5)).object();
   message.sentTime = row.integer(6);
-  message.messageDirection =
-      row.integer(7) == 1 ? MessagingMessageDirection::Send : MessagingMessageDirection::Receive;
+  message.messageDirection = row.integer(7) == 1 ? MessagingMessageDirection::Send : MessagingMessageDirection::Receive;
   return message;
 }
 
@@ -56,6 +55,10 @@ bool MessagingStore::open(const QString& path) {
   sqlite3* handle = nullptr;
   bool ready = sqlite3_open(QFile::encodeName(path).constData(), &handle) == SQLITE_OK;
   db_ = handle;
+  // A message arrives many times a second in a busy chat: the write-ahead log keeps each insert from syncing the
+  // whole file, and a crash loses at most the last few, which the hub does not send again.
+  ready = ready && sqlite3_exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                                nullptr) == SQLITE_OK;
   for (const char* statement : kSchema) ready = ready && execute(QString::fromLatin1(statement), {});
   if (!ready) {
     NSLog(QStringLiteral("Messaging: the store cannot be opened; it counts as empty"));
@@ -93,8 +96,16 @@ bool MessagingStore::ensureConversation(int type, const QString& targetId) {
 
 bool MessagingStore::add(const MessagingMessage& message, bool read) {
   if (!db_) return false;
+  // One transaction: the message, its conversation and its count are written together or not at all.
+  if (!execute(QStringLiteral("BEGIN"), {})) return false;
+  const bool added = insert(message, read);
+  execute(added ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {});
+  return added;
+}
+
+bool MessagingStore::insert(const MessagingMessage& message, bool read) {
   if (message.messageId > 0) {
-    SQLiteStatement seen(db_, QStringLiteral("SELECT 1 FROM messages WHERE id = ?"));
+    SQLiteStatement seen(db_, QStringLiteral("SELECT 1 FROM messages WHERE id = ? AND id > 0"));
     if (seen.bindAll({message.messageId}) && seen.step() == SQLITE_ROW) return false;
   }
   const QByteArray content = QJsonDocument(message.content).toJson(QJsonDocument::Compact);
@@ -114,8 +125,7 @@ std::optional<MessagingConversation> MessagingStore::conversation(int type, cons
   SQLiteStatement row(db_, QStringLiteral("SELECT pinned, unread, draft FROM conversations WHERE type = ? AND "
                                           "target = ?"));
   if (!row.bindAll({type, targetId}) || row.step() != SQLITE_ROW) return std::nullopt;
-  MessagingConversation conversation{type, targetId, row.integer(0) != 0, int(row.integer(1)), row.text(2), {}, 0,
-                                     {}};
+  MessagingConversation conversation{type, targetId, row.integer(0) != 0, int(row.integer(1)), row.text(2), {}, 0, {}};
   const QList<MessagingMessage> last = latestMessages(type, targetId, 1);
   if (!last.isEmpty()) {
     conversation.lastestMessage = last.first();
@@ -153,7 +163,8 @@ QList<MessagingMessage> MessagingStore::latestMessages(int type, const QString& 
 int MessagingStore::unreadCount(const QList<int>& types) const {
   if (!db_ || types.isEmpty()) return 0;
   SQLiteStatement sum(
-      db_, QStringLiteral("SELECT COALESCE(SUM(unread), 0) FROM conversations WHERE type IN (%1)").arg(typeList(types)));
+      db_,
+      QStringLiteral("SELECT COALESCE(SUM(unread), 0) FROM conversations WHERE type IN (%1)").arg(typeList(types)));
   return sum.step() == SQLITE_ROW ? int(sum.integer(0)) : 0;
 }
 

@@ -51,6 +51,7 @@ public:
 private:
   bool execute(const QString& sql, const QVariantList& values) const;
   bool ensureConversation(int type, const QString& targetId);
+  bool insert(const MessagingMessage& message, bool read);
 
   sqlite3* db_ = nullptr;
   QString path_;

@@ -34,9 +34,8 @@ public:
 class RawClient {
 public:
   explicit RawClient(const QString& url) {
-    QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
-      frames.append(QJsonDocument::fromJson(text.toUtf8()).object());
-    });
+    QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                     [this](const QString& text) { frames.append(QJsonDocument::fromJson(text.toUtf8()).object()); });
     QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
     socket.open(QUrl(url));
   }
@@ -102,8 +101,7 @@ TEST_F(MessagingKitTest, ReconnectsWhenTheServerIsBackButNeverAfterAKick) {
 
   auto other = otherClient("device-2");
   connect(*other, local.accounts()->issueToken(kUserA));
-  ASSERT_TRUE(
-      waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::KickedOfflineByOtherClient; }));
+  ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::KickedOfflineByOtherClient; }));
   EXPECT_EQ(other->connectionStatus(), MessagingConnectionStatus::Connected);
   other.reset();
   RunLoop::main().runFor(70.0);
@@ -120,7 +118,8 @@ TEST_F(MessagingKitTest, ATextReachesTheOtherUserOnceWithItsUnreadCount) {
   ASSERT_TRUE(connected(a, kUserA));
   ASSERT_TRUE(connected(*b, kUserB));
   std::optional<qint64> sent;
-  a.sendTextMessage(1, "1106", "你好", [&](qint64 id) { sent = id; }, [](int code) { FAIL() << code; });
+  a.sendTextMessage(
+      1, "1106", "你好", [&](qint64 id) { sent = id; }, [](int code) { FAIL() << code; });
   EXPECT_FALSE(sent) << "answered before the call returned";
   ASSERT_TRUE(waitFor([&] { return sent && !received->messages.isEmpty(); }));
   waitFor([] { return false; }, 0.5);
@@ -161,8 +160,13 @@ TEST_F(MessagingKitTest, TheHubTakesTheSenderFromTheConnectionNotTheFrame) {
   RawClient raw(server().messagingUrl());
   ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
   raw.send({{"op", "auth"}, {"id", 1}, {"token", token(kUserA)}});
-  raw.send({{"op", "send"}, {"id", 2}, {"type", 1}, {"targetId", "1106"}, {"senderUserId", "1001"},
-            {"objectName", "VL:Text"}, {"content", QJsonObject{{"text", "冒充"}}}});
+  raw.send({{"op", "send"},
+            {"id", 2},
+            {"type", 1},
+            {"targetId", "1106"},
+            {"senderUserId", "1001"},
+            {"objectName", "VL:Text"},
+            {"content", QJsonObject{{"text", "冒充"}}}});
   ASSERT_TRUE(waitFor([&] { return !received->messages.isEmpty(); }));
   EXPECT_EQ(received->messages.first().senderUserId, "1105");
 }
@@ -423,7 +427,11 @@ TEST_F(MessagingKitTest, TheHubSurvivesHostileFrames) {
   raw.send({{"op", "auth"}, {"id", 1}, {"token", token(kUserA)}});
   raw.socket.sendTextMessage("{\"op\":\"send\",\"id\":");
   raw.send({{"op", "send"}, {"id", 3}, {"type", "1"}, {"targetId", QJsonArray{1}}, {"objectName", 5}});
-  raw.send({{"op", "send"}, {"id", 4}, {"type", 1}, {"targetId", "1106"}, {"objectName", "VL:Text"},
+  raw.send({{"op", "send"},
+            {"id", 4},
+            {"type", 1},
+            {"targetId", "1106"},
+            {"objectName", "VL:Text"},
             {"content", QJsonObject{{"text", QString(MessagingHub::kMaxTextLength + 1, u'长')}}}});
   raw.send({{"op", "discussion.create"}, {"id", 5}, {"name", QJsonObject{}}, {"memberIds", "1106"}});
   raw.send({{"op", "blacklist.status"}, {"id", 6}, {"userId", "1106"}});
