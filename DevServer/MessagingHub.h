@@ -58,8 +58,8 @@ public:
   // Back to the sample state: every connection closed, scripts, records, held messages and aliases forgotten.
   void reset();
 
-  // Pushes: a payload for the devices that bound the alias, or for the user's own connections. Held while no
-  // such device is connected (at most kHeldPushLimit per address).
+  // Pushes: a payload for the push channels that bound the alias, or for the user's connections (messaging or
+  // push). Held while nothing of the kind is connected (at most kHeldPushLimit per address).
   void queuePushToAlias(const QString& alias, const QJsonObject& payload);
   void queuePushToUser(const QString& userId, const QJsonObject& payload);
 

@@ -7,6 +7,7 @@
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
+#include "Kits/PushKit.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 
@@ -177,8 +178,11 @@ void MessagingKit::onEvent(const MessagingFrame& frame) {
   switch (frame.kind) {
     case MessagingFrame::Kind::Message: receive(frame.message, frame.left); break;
     case MessagingFrame::Kind::Kicked: onKicked(); break;
-    case MessagingFrame::Kind::Answer:
-    case MessagingFrame::Kind::Push: break;
+    case MessagingFrame::Kind::Push:
+      // Pushes are the application's: a client object for another device or user has none.
+      if (presentsNotifications_) PushKit::receivePushFromChannel(frame.payload.toVariantMap());
+      break;
+    case MessagingFrame::Kind::Answer: break;
   }
 }
 

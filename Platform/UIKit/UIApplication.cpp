@@ -160,10 +160,15 @@ void UIApplication::enterBackground() {
 
 void UIApplication::enterForeground() {
   if (state_ != UIApplicationState::Background || terminated_) return;
+  leaveBackground();
+  becomeActive();
+}
+
+void UIApplication::leaveBackground() {
+  if (state_ != UIApplicationState::Background || terminated_) return;
   if (delegate_) delegate_->applicationWillEnterForeground(*this);
   NotificationCenter::defaultCenter().postNotificationName(UIApplicationWillEnterForegroundNotification, this);
   state_ = UIApplicationState::Inactive;
-  becomeActive();
 }
 
 void UIApplication::terminate() {
@@ -197,11 +202,17 @@ bool UIApplication::tapLocalNotification(qint64 identifier) {
   const auto found = std::find_if(presentedNotifications_.begin(), presentedNotifications_.end(),
                                   [identifier](const UILocalNotification& n) { return n.identifier == identifier; });
   if (found == presentedNotifications_.end()) return false;
-  const QVariantMap userInfo = found->userInfo;
+  const UILocalNotification tapped = *found;
   presentedNotifications_.erase(found);
-  enterForeground();
-  becomeActive();
-  receiveLocalNotification(userInfo);
+  leaveBackground();
+  if (tapped.remote) {
+    // The phone hands a tapped push over before the application is active again.
+    receiveRemoteNotification(tapped.userInfo);
+    becomeActive();
+  } else {
+    becomeActive();
+    receiveLocalNotification(tapped.userInfo);
+  }
   return true;
 }
 

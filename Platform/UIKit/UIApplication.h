@@ -139,6 +139,8 @@ public:
 private:
   UIApplication() = default;
   void changeStatusBarFrame(const std::function<void()>& change);
+  // Background to inactive, telling the delegate and the observers.
+  void leaveBackground();
   void layOutRootViewForStatusBar();
   QByteArray deviceToken() const;
 

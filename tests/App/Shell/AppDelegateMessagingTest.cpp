@@ -10,6 +10,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Kits/MessagingKit.h"
+#include "Kits/PushKit.h"
 #include "MessagingHub.h"
 #include "UIKit/UIApplication.h"
 
@@ -153,4 +154,31 @@ TEST_F(AppDelegateMessagingTest, AVoiceCallTellsTheUserItIsNotAvailable) {
   EXPECT_EQ(AlertDriver::title(), QStringLiteral("提示"));
   EXPECT_EQ(AlertDriver::message(), QStringLiteral("暂不支持语音通话"));
   EXPECT_EQ(AlertDriver::buttonTitles(), QStringList{"确定"});
+}
+
+TEST_F(AppDelegateMessagingTest, APushForTheUserTakesThePhonesRoads) {
+  loggedIn(kDemoUser);
+  launch();
+  ASSERT_TRUE(kitConnected());
+  auto& application = UIApplication::sharedApplication();
+  const QJsonObject push{
+      {"aps", QJsonObject{{"alert", "新文章：开学第一课"}}}, {"pageId", 112}, {"pageTitle", "开学第一课"}};
+  application.becomeActive();
+  server().messagingHub()->queuePushToUser("1001", push);
+  ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); }));
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("推送消息"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("新文章：开学第一课"));
+  AlertDriver::pressButton(QStringLiteral("忽略"));
+
+  application.enterBackground();
+  server().messagingHub()->queuePushToUser("1001", push);
+  ASSERT_TRUE(waitFor([&] { return !application.presentedLocalNotifications().empty(); }));
+  const UILocalNotification shown = application.presentedLocalNotifications().back();
+  EXPECT_TRUE(shown.remote);
+  EXPECT_EQ(shown.alertBody, QStringLiteral("新文章：开学第一课"));
+  const auto reportsBefore = PushKit::clickReports().size();
+  ASSERT_TRUE(application.tapLocalNotification(shown.identifier));
+  EXPECT_EQ(PushKit::clickReports().size(), reportsBefore + 1) << "delivered as the tapped push";
+  EXPECT_FALSE(AlertDriver::isShowing());
+  EXPECT_EQ(application.applicationState(), UIApplicationState::Active);
 }
