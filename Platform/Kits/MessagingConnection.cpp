@@ -99,5 +99,7 @@ void MessagingConnection::failAll(int code) {
 
 void MessagingConnection::later(Answer answered, int code, const QJsonObject& data) {
   if (!answered) return;
-  RunLoop::main().post([answered = std::move(answered), code, data] { answered(code, data); });
+  RunLoop::main().post([weak = weakFactory_.weakPtr(), answered = std::move(answered), code, data] {
+    if (weak) answered(code, data);
+  });
 }

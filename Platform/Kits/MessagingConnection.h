@@ -2,11 +2,13 @@
 // One client's WebSocket to the messaging hub: opens it, authenticates with the first frame, sends requests and
 // matches their answers. Every answer arrives once, on the main run loop, after the call returned: the hub's code
 // and data, or the kit's own code when the socket drops (NetworkUnavailable), the time-out on the run loop's clock
-// strikes (RequestTimeout) or the connection is closed or replaced (ConnectionCancelled). A pending request is
+// strikes (RequestTimeout) or the connection is closed or replaced (ConnectionCancelled); nothing once the
+// connection object itself has gone. A pending request is
 // outstanding work of the run loop; an idle open connection is not. Opening again closes the older socket first,
 // and nothing a replaced socket reports reaches the owner.
 
 #include "Foundation/Subscription.h"
+#include "Foundation/WeakPtrFactory.h"
 #include "Kits/MessagingFrame.h"
 
 #include <QJsonObject>
@@ -50,7 +52,8 @@ private:
   void onDisconnected();
   void finish(qint64 id, int code, const QJsonObject& data);
   void failAll(int code);
-  static void later(Answer answered, int code, const QJsonObject& data);
+  // Answers on a later turn; answers of a connection that has gone by then are dropped with it.
+  void later(Answer answered, int code, const QJsonObject& data);
 
   EventHandler onEvent_;
   LostHandler onLost_;
@@ -60,4 +63,5 @@ private:
   bool authenticated_ = false;
   qint64 nextId_ = 1;
   std::map<qint64, Pending> pending_;
+  WeakPtrFactory<MessagingConnection> weakFactory_{this};
 };

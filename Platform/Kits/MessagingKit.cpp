@@ -578,4 +578,8 @@ void MessagingKit::changeStatus(MessagingConnectionStatus status) {
   });
 }
 
-void MessagingKit::later(std::function<void()> task) { RunLoop::main().post(std::move(task)); }
+void MessagingKit::later(std::function<void()> task) {
+  RunLoop::main().post([weak = weakFactory_.weakPtr(), task = std::move(task)] {
+    if (weak) task();
+  });
+}

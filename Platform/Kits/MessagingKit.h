@@ -17,6 +17,7 @@
 
 #include "Foundation/Subscription.h"
 #include "Foundation/TestResetKey.h"
+#include "Foundation/WeakPtrFactory.h"
 #include "Kits/MessagingConnectionStatus.h"
 #include "Kits/MessagingConnectionStatusDelegate.h"
 #include "Kits/MessagingConversation.h"
@@ -190,7 +191,8 @@ private:
   void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error);
   void send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
             SentAnswer success, Error error);
-  static void later(std::function<void()> task);
+  // Runs the task on a later turn of the main run loop, unless the kit has gone by then.
+  void later(std::function<void()> task);
 
   QString storeFolder_;
   bool presentsNotifications_ = false;
@@ -216,4 +218,5 @@ private:
   int messageAvatarStyle_ = 0;
   bool showUnknownMessage_ = false;
   bool showUnknownMessageNotification_ = false;
+  WeakPtrFactory<MessagingKit> weakFactory_{this};
 };

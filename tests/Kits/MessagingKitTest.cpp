@@ -101,8 +101,11 @@ TEST_F(MessagingKitTest, ReconnectsWhenTheServerIsBackButNeverAfterAKick) {
 
   auto other = otherClient("device-2");
   connect(*other, local.accounts()->issueToken(kUserA));
-  ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::KickedOfflineByOtherClient; }));
-  EXPECT_EQ(other->connectionStatus(), MessagingConnectionStatus::Connected);
+  // The kick and the newer client's answer travel on two sockets: either may come first.
+  ASSERT_TRUE(waitFor([&] {
+    return kit.connectionStatus() == MessagingConnectionStatus::KickedOfflineByOtherClient &&
+           other->connectionStatus() == MessagingConnectionStatus::Connected;
+  }));
   other.reset();
   RunLoop::main().runFor(70.0);
   waitFor([] { return false; }, 0.5);
