@@ -523,7 +523,8 @@ void MessagingKit::call(const QString& op, const QJsonObject& arguments, Reply s
 void MessagingKit::receive(MessagingMessage message, int left) {
   message.messageDirection =
       message.senderUserId == userId_ ? MessagingMessageDirection::Send : MessagingMessageDirection::Receive;
-  if (!store_.add(message)) return;  // delivered before
+  if (store_.contains(message.messageId)) return;  // delivered before
+  store_.add(message);
   if (const auto delegate = receiveDelegate_.lock()) delegate->onReceived(message, left);
   NotificationCenter::defaultCenter().postNotificationName(dispatchMessageNotification, this,
                                                            {{"message", message.toVariantMap()}, {"left", left}});

@@ -52,6 +52,17 @@ bool MessagingStore::open(const QString& path) {
   if (db_ && path_ == path) return true;
   close();
   QDir().mkpath(QFileInfo(path).absolutePath());
+  if (openFile(path)) return true;
+  // A file that does not read is kept aside and the store starts afresh.
+  NSLog(QStringLiteral("Messaging: the store %1 does not read; kept aside as .corrupt").arg(path));
+  QFile::remove(path + QStringLiteral(".corrupt"));
+  QFile::rename(path, path + QStringLiteral(".corrupt"));
+  if (openFile(path)) return true;
+  NSLog(QStringLiteral("Messaging: the store cannot be opened; it counts as empty"));
+  return false;
+}
+
+bool MessagingStore::openFile(const QString& path) {
   sqlite3* handle = nullptr;
   bool ready = sqlite3_open(QFile::encodeName(path).constData(), &handle) == SQLITE_OK;
   db_ = handle;
@@ -61,13 +72,18 @@ bool MessagingStore::open(const QString& path) {
                                 nullptr) == SQLITE_OK;
   for (const char* statement : kSchema) ready = ready && execute(QString::fromLatin1(statement), {});
   if (!ready) {
-    NSLog(QStringLiteral("Messaging: the store cannot be opened; it counts as empty"));
     sqlite3_close(handle);
     db_ = nullptr;
     return false;
   }
   path_ = path;
   return true;
+}
+
+bool MessagingStore::contains(qint64 messageId) const {
+  if (!db_ || messageId <= 0) return false;
+  SQLiteStatement seen(db_, QStringLiteral("SELECT 1 FROM messages WHERE id = ? AND id > 0"));
+  return seen.bindAll({messageId}) && seen.step() == SQLITE_ROW;
 }
 
 void MessagingStore::close() {
@@ -104,16 +120,13 @@ bool MessagingStore::add(const MessagingMessage& message, bool read) {
 }
 
 bool MessagingStore::insert(const MessagingMessage& message, bool read) {
-  if (message.messageId > 0) {
-    SQLiteStatement seen(db_, QStringLiteral("SELECT 1 FROM messages WHERE id = ? AND id > 0"));
-    if (seen.bindAll({message.messageId}) && seen.step() == SQLITE_ROW) return false;
-  }
+  if (contains(message.messageId)) return false;
   const QByteArray content = QJsonDocument(message.content).toJson(QJsonDocument::Compact);
   const bool sent = message.messageDirection == MessagingMessageDirection::Send;
   if (!ensureConversation(message.conversationType, message.targetId)) return false;
   if (!execute(QStringLiteral("INSERT INTO messages (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kMessageColumns),
-               {message.messageId, message.conversationType, message.targetId, message.senderUserId,
-                message.objectName, content, message.sentTime, sent ? 1 : 2}))
+               {message.messageId, message.conversationType, message.targetId, message.senderUserId, message.objectName,
+                content, message.sentTime, sent ? 1 : 2}))
     return false;
   if (sent || read) return true;
   return execute(QStringLiteral("UPDATE conversations SET unread = unread + 1 WHERE type = ? AND target = ?"),

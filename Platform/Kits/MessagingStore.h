@@ -1,7 +1,8 @@
 #pragma once
 // The instant-messaging kit's local store: conversations (pinned flag, unread count, draft, blocked flag), their
 // messages and the cached user records, in one SQLite file per messaging user, with bound statements. A file that
-// cannot be opened counts as empty and every write to it is dropped (logged). Main thread only.
+// does not read is kept aside (".corrupt") and replaced by a new one; one that cannot be made counts as empty and
+// every write to it is dropped (logged). Main thread only.
 
 #include "Kits/MessagingConversation.h"
 #include "Kits/MessagingMessage.h"
@@ -26,6 +27,8 @@ public:
   bool isOpen() const { return db_ != nullptr; }
   QString path() const { return path_; }
   bool isEmpty() const;
+  // The hub's message id is stored already.
+  bool contains(qint64 messageId) const;
 
   // Adds the message to its conversation; a received one counts as unread unless `read`. False when the hub's
   // message id is already stored (a repeated delivery).
@@ -49,6 +52,7 @@ public:
   std::optional<MessagingUserInfo> user(const QString& userId) const;
 
 private:
+  bool openFile(const QString& path);
   bool execute(const QString& sql, const QVariantList& values) const;
   bool ensureConversation(int type, const QString& targetId);
   bool insert(const MessagingMessage& message, bool read);

@@ -7,6 +7,8 @@
 #include "Kits/MessagingFrame.h"
 #include "UIKit/UIApplication.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebSocket>
@@ -359,6 +361,25 @@ TEST_F(MessagingKitTest, TheStoreKeepsTheHistoryAcrossARestartAndSwitchesFilesWi
   ASSERT_TRUE(connected(*restarted, kUserB));
   EXPECT_FALSE(restarted->getConversation(1, "1106").has_value()) << "another user's file";
   EXPECT_NE(restarted->storePath(), b->storePath()) << "a client never shares another client's file";
+}
+
+TEST_F(MessagingKitTest, AStoreThatDoesNotReadIsKeptAsideAndMessagesStillArrive) {
+  const QString folder = Sandbox::temporaryDirectory() + QStringLiteral("/messaging-corrupt");
+  QDir().mkpath(folder);
+  QFile file(folder + QStringLiteral("/1106.sqlite"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(4096, '\x5a'));
+  file.close();
+  MessagingKit b(folder);
+  auto received = std::make_shared<MessageRecorder>();
+  b.setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(b, kUserB));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/1106.sqlite.corrupt")));
+  auto& a = MessagingKit::sharedKit();
+  ASSERT_TRUE(connected(a, kUserA));
+  a.sendTextMessage(1, "1106", "还在吗", {}, {});
+  ASSERT_TRUE(waitFor([&] { return !received->messages.isEmpty(); }));
+  EXPECT_EQ(b.getUnreadCount(1, "1105"), 1);
 }
 
 TEST_F(MessagingKitTest, TheDemoAccountsFirstConnectionReceivesItsSeededConversations) {
