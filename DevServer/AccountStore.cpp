@@ -57,6 +57,14 @@ bool AccountStore::hasUser(qint64 userId) const {
   return userId == AccountRoutes::kPlatformUserId;
 }
 
+std::optional<QString> AccountStore::nameOfUser(qint64 userId) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& account : accounts_) {
+    if (account.userId == userId) return account.name;
+  }
+  return std::nullopt;
+}
+
 std::optional<qint64> AccountStore::add(const QString& phone, const QString& password) {
   static const QRegularExpression digits(QStringLiteral("^\\d{11}$"));
   if (!digits.match(phone).hasMatch() || password.length() < 6) return std::nullopt;

@@ -37,6 +37,8 @@ public:
 
   std::optional<Account> account(const QString& phone) const;
   bool hasUser(qint64 userId) const;
+  // The display name of a user of the account set; nothing for an unknown id.
+  std::optional<QString> nameOfUser(qint64 userId) const;
   // The new user's id, or nothing when the number is taken or the texts are no phone number and password.
   std::optional<qint64> add(const QString& phone, const QString& password);
   // False for an unknown number or a password of fewer than 6 characters.

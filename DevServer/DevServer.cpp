@@ -10,16 +10,19 @@
 #include "CommunityStore.h"
 #include "ChannelRoutes.h"
 #include "HomeRoutes.h"
+#include "MessagingHub.h"
+#include "MessagingRoutes.h"
 #include "MineRoutes.h"
 #include "SubscriptionRoutes.h"
 
-#include <QHttpServer>
+#include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <QWebSocket>
 #include <vector>
 
 namespace {
@@ -57,6 +60,31 @@ void write(HeldResponder& held, const DevServerReply& reply) {
   responder.writeBody(reply.body);
 }
 
+// Qt HttpServer 6.4 hands an upgrade to newWebSocketConnection only when handleRequest accepted it, which its
+// own server does through routes alone. This one accepts every upgrade for the WebSocket side (the hub checks the
+// path) and hands every other request to the DevServer's handler.
+class HttpServer : public QAbstractHttpServer {
+public:
+  using Handler = std::function<void(const QHttpServerRequest&, QHttpServerResponder&&)>;
+  explicit HttpServer(Handler handler) : handler_(std::move(handler)) {}
+
+protected:
+  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
+    if (isWebSocketUpgrade(request)) return true;
+    handler_(request, makeResponder(request, socket));
+    return true;
+  }
+  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+  }
+
+private:
+  static bool isWebSocketUpgrade(const QHttpServerRequest& request) {
+    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+  }
+  Handler handler_;
+};
+
 }  // namespace
 
 // Lives on the server thread and owns everything Qt HttpServer touches there.
@@ -65,9 +93,13 @@ public:
   explicit Core(DevServer& owner) : owner_(owner) {}
 
   quint16 listen(const QHostAddress& address, quint16 port) {
-    server_ = std::make_unique<QHttpServer>();
-    server_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    server_ = std::make_unique<HttpServer>([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
       handle(request, std::move(responder));
+    });
+    owner_.messagingHub_->setThreadContext(this);
+    connect(server_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+      while (server_->hasPendingWebSocketConnections())
+        owner_.messagingHub_->accept(server_->nextPendingWebSocketConnection());
     });
     return server_->listen(address, port);
   }
@@ -81,6 +113,8 @@ public:
 
   void shutdown() {
     closeSilent();
+    owner_.messagingHub_->closeAll();
+    owner_.messagingHub_->setThreadContext(nullptr);
     server_.reset();
   }
 
@@ -106,7 +140,7 @@ private:
   }
 
   DevServer& owner_;
-  std::unique_ptr<QHttpServer> server_;
+  std::unique_ptr<HttpServer> server_;
   std::vector<std::shared_ptr<HeldResponder>> silent_;
 };
 
@@ -142,6 +176,10 @@ void DevServer::stop() {
   core_ = nullptr;
   thread_ = nullptr;
   port_ = 0;
+}
+
+QString DevServer::messagingUrl() const {
+  return QStringLiteral("ws://%1:%2").arg(host_).arg(port_.load()) + MessagingHub::path();
 }
 
 QString DevServer::rootUrl() const { return QStringLiteral("http://%1:%2").arg(host_).arg(port_.load()); }
@@ -219,6 +257,7 @@ void DevServer::clearRequests() {
 void DevServer::reset() {
   clearOverrides();
   if (community_) community_->clearForcedCodes();
+  if (messagingHub_) messagingHub_->reset();
   clearRequests();
   if (core_)
     QMetaObject::invokeMethod(
@@ -255,6 +294,8 @@ void DevServer::installSampleRoutes() {
   const auto accounts = AccountRoutes::install(*this);
   accounts_ = accounts;
   community_ = CommunityRoutes::install(*this, accounts);
+  messagingHub_ = std::make_shared<MessagingHub>(accounts);
+  MessagingRoutes::install(*this, accounts, messagingHub_);
   ArticleRoutes::install(*this, accounts->collections());
   std::weak_ptr<SampleContent> content = content_;
   addRoute("GET", "/images/{name}", [content](const DevServerRequest& request) {

@@ -26,6 +26,7 @@
 
 class AccountStore;
 class CommunityStore;
+class MessagingHub;
 class QThread;
 class QObject;
 
@@ -70,7 +71,7 @@ public:
   int requestCount(const QString& path) const;
   void clearRequests();
 
-  // Clears overrides and the log, and closes the connections held by silent answers. Not from a handler: it waits
+  // Clears overrides and the log, closes the connections held by silent answers and resets the messaging hub. Not from a handler: it waits
   // for the server thread.
   void reset();
 
@@ -78,6 +79,9 @@ public:
   // The account set (logins and their tokens) and the community service's state.
   const std::shared_ptr<AccountStore>& accounts() const { return accounts_; }
   const std::shared_ptr<CommunityStore>& community() const { return community_; }
+  // The messaging hub and push channel on the server's port (path MessagingHub::path()).
+  const std::shared_ptr<MessagingHub>& messagingHub() const { return messagingHub_; }
+  QString messagingUrl() const;
 
   // Logs the request and answers it as the listening server would, without a socket (the server thread calls it;
   // so may a caller that drives the routes in process).
@@ -98,6 +102,7 @@ private:
   std::shared_ptr<SampleContent> content_;
   std::shared_ptr<AccountStore> accounts_;
   std::shared_ptr<CommunityStore> community_;
+  std::shared_ptr<MessagingHub> messagingHub_;
   mutable std::mutex mutex_;
   QList<Rule> routes_;
   QList<Rule> overrides_;

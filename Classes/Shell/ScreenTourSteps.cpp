@@ -21,6 +21,7 @@ void addAll(ScreenTour& tour) {
   addActivitySteps(tour);
   addFitnessSteps(tour);
   addArticleCommentSteps(tour);
+  addMessagingSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -45,4 +45,6 @@ void addActivitySteps(ScreenTour& tour);
 void addFitnessSteps(ScreenTour& tour);
 // The article page of a logged-in reader: the comment input bar with the keyboard up, and a comment's replies.
 void addArticleCommentSteps(ScreenTour& tour);
+// Messaging, logged in: the forced-offline alert when another device connects as the account, then reconnected.
+void addMessagingSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -29,8 +29,26 @@ const QList<int> kBadgeConversationTypes = {1, 2, 7, 8, 3};
 void VLMessagingBridge::connect(const QVariantMap& launchOptions) {
   auto& kit = MessagingKit::sharedKit();
   kit.recordLaunchOptions(launchOptions);
-  messageSubscription_ = NotificationCenter::defaultCenter().addObserver(
-      this, &VLMessagingBridge::didReceiveMessageNotification, MessagingKit::dispatchMessageNotification);
+  auto& center = NotificationCenter::defaultCenter();
+  messageSubscription_ = center.addObserver(this, &VLMessagingBridge::didReceiveMessageNotification,
+                                            MessagingKit::dispatchMessageNotification);
+  // A login connects a user who is not connected yet; a logout forgets the user, so a new login needs no restart.
+  loginSubscription_ = center.addObserver(this, QStringLiteral("USER_RELOGIN_SUCCEED"), nullptr,
+                                          [this](const Notification&) { connectKit(); });
+  logoutSubscription_ = center.addObserver(this, QStringLiteral("LOCAL_RELOGIN"), nullptr,
+                                           [](const Notification&) { MessagingKit::sharedKit().logout(); });
+  connectKit();
+}
+
+void VLMessagingBridge::connectKit() {
+  auto& kit = MessagingKit::sharedKit();
+  const auto record = VLLoginSingle::newinstance();
+  const QString sessionUser = record->userID > 0 ? QString::number(record->userID) : QString();
+  const bool connected = kit.connectionStatus() == MessagingConnectionStatus::Connected;
+  if (connected && kit.currentUserId() == sessionUser) return;
+  // Only Imkit made the delegate the status delegate, and nothing invokes it: without this the alert of a login
+  // elsewhere could never show.
+  kit.setConnectionStatusDelegate(weakSelf(&delegate_));
   kit.connectWithToken(
       VLSessionFiles::userToken(),
       [weak = weakSelf(&delegate_)](const QString& userId) {

@@ -1,5 +1,5 @@
 #pragma once
-// The application's side of the instant-messaging kit: the kit's connection at launch with the session's token,
+// The application's side of the instant-messaging kit: its connection with the session's token at launch and login,
 // its set-up, the forced-offline alert, the user lookups its screens ask for (a name and portrait, "Vorla小伙伴"
 // while unknown) and the icon badge that counts its messages. Owned by the application delegate, which the kit
 // knows as its delegate and data sources and which hands the kit's calls on to this.
@@ -29,6 +29,7 @@ public:
   QString userName() const { return userName_; }
   QString userPhotoURL() const { return userPhotoURL_; }
 
+  // Connects now and again at every login; a logout disconnects.
   void connect(const QVariantMap& launchOptions);
   void setUpKit();
   // A message dispatched by the kit adds one to the icon badge; in the background the badge is the unread count.
@@ -42,8 +43,13 @@ public:
   static void lookUpUserName(const QString& userId, std::function<void(const QJsonObject& reply)> answered);
 
 private:
+  // Connects the kit with the session's token unless it is already connected as the session's user.
+  void connectKit();
+
   AppDelegate& delegate_;
   QString userName_;
   QString userPhotoURL_;
   Subscription messageSubscription_;
+  Subscription loginSubscription_;
+  Subscription logoutSubscription_;
 };

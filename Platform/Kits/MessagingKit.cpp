@@ -2,12 +2,91 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
-#include "Kits/MessagingBackend.h"
+#include "Foundation/Sandbox.h"
+#include "Foundation/Settings.h"
+#include "Foundation/SystemLog.h"
+#include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
+#include "Kits/PushKit.h"
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIApplication.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+
+namespace {
+
+constexpr int kThumbnailSide = 240;
+constexpr int kOriginalSide = 1280;
+constexpr qsizetype kMaxPictureBytes = 2 * 1024 * 1024;
+constexpr int kAlertLength = 40;
+
+const QList<int> kAllTypes = {1, 2, 3, 4, 5, 6, 7, 8};
+
+QString jpegBase64(const QImage& image, int side, int quality) {
+  const QImage scaled = image.width() > side || image.height() > side
+                            ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            : image;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  scaled.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", quality);
+  return bytes.size() > kMaxPictureBytes ? QString() : QString::fromLatin1(bytes.toBase64());
+}
+
+QString conversationCode(int type) {
+  switch (type) {
+    case 1: return QStringLiteral("PR");
+    case 2: return QStringLiteral("DS");
+    case 3: return QStringLiteral("GRP");
+    case 5: return QStringLiteral("CS");
+    case 6: return QStringLiteral("SYS");
+    case 7: return QStringLiteral("MC");
+    case 8: return QStringLiteral("MP");
+    default: return QStringLiteral("CR");
+  }
+}
+
+QString summary(const MessagingMessage& message) {
+  switch (message.kind()) {
+    case MessagingMessageKind::Text: return message.text().left(kAlertLength);
+    case MessagingMessageKind::Picture: return QStringLiteral("[图片]");
+    case MessagingMessageKind::LocationShareStart: return QStringLiteral("[位置共享]");
+    case MessagingMessageKind::ContactNotification: return QStringLiteral("[好友请求]");
+    case MessagingMessageKind::DiscussionNotice: return QStringLiteral("[讨论组通知]");
+    case MessagingMessageKind::Unknown: break;
+  }
+  return QStringLiteral("[新消息]");
+}
+
+// A store file name from a hub's user id, whatever characters it holds.
+QString fileNameFor(const QString& userId) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(userId)).replace(u'%', u'_') + QStringLiteral(".sqlite");
+}
+
+}  // namespace
 
 MessagingKit& MessagingKit::sharedKit() {
   static MessagingKit kit;
   return kit;
+}
+
+MessagingKit::MessagingKit() : presentsNotifications_(true) {}
+
+MessagingKit::MessagingKit(const QString& storeFolder) : storeFolder_(storeFolder) {}
+
+MessagingKit::~MessagingKit() = default;
+
+QUrl MessagingKit::hubURL() {
+  const QString configured = Settings::stringValue(QStringLiteral("messagingHubURL"));
+  if (!configured.isEmpty()) return QUrl(configured);
+  QUrl root(Settings::stringValue(QStringLiteral("serverRoot")));
+  if (!root.isValid() || root.host().isEmpty()) return {};
+  root.setScheme(root.scheme() == u"https" ? QStringLiteral("wss") : QStringLiteral("ws"));
+  QString path = root.path();
+  while (path.endsWith(u'/')) path.chop(1);
+  root.setPath(path + QStringLiteral("/messaging/hub"));
+  return root;
 }
 
 void MessagingKit::initWithAppKey(const QString& appKey) { appKey_ = appKey; }
@@ -18,42 +97,129 @@ void MessagingKit::recordLocalNotificationEvent(const QVariantMap& userInfo) { l
 
 void MessagingKit::connectWithToken(const QString& token, Success success, Error error, TokenIncorrect tokenIncorrect) {
   const quint64 generation = ++connectGeneration_;
+  reconnect_.reset();
+  kicked_ = false;
+  token_ = token;
   changeStatus(MessagingConnectionStatus::Connecting);
-  const MessagingBackend::ConnectAnswer answer = MessagingBackend::answerForToken(token);
-  later([this, generation, answer, success = std::move(success), error = std::move(error),
-         tokenIncorrect = std::move(tokenIncorrect)] {
+  if (token.isEmpty()) {
+    connection_.reset();
+    later([this, generation, tokenIncorrect = std::move(tokenIncorrect)] {
+      if (generation != connectGeneration_) return;
+      changeStatus(MessagingConnectionStatus::TokenIncorrect);
+      if (tokenIncorrect) tokenIncorrect();
+    });
+    return;
+  }
+  openConnection(token, [this, generation, success = std::move(success), error = std::move(error),
+                         tokenIncorrect = std::move(tokenIncorrect)](int code, const QJsonObject& data) {
     if (generation != connectGeneration_) {
-      if (error) error(static_cast<int>(MessagingErrorCode::ConnectionCancelled));
+      if (error) error(int(MessagingErrorCode::ConnectionCancelled));
       return;
     }
-    switch (answer.answer) {
-      case MessagingBackend::TokenAnswer::Accepted:
-        userId_ = answer.userId;
-        changeStatus(MessagingConnectionStatus::Connected);
-        if (success) success(answer.userId);
-        break;
-      case MessagingBackend::TokenAnswer::Failed:
-        changeStatus(MessagingConnectionStatus::Unconnected);
-        if (error) error(answer.errorCode);
-        break;
-      case MessagingBackend::TokenAnswer::Incorrect:
-        changeStatus(MessagingConnectionStatus::TokenIncorrect);
-        if (tokenIncorrect) tokenIncorrect();
-        break;
+    if (code == 0) {
+      onAuthenticated(data.value(u"userId").toString());
+      if (success) success(userId_);
+    } else if (code == int(MessagingErrorCode::TokenIncorrect)) {
+      changeStatus(MessagingConnectionStatus::TokenIncorrect);
+      if (tokenIncorrect) tokenIncorrect();
+    } else {
+      changeStatus(MessagingConnectionStatus::Unconnected);
+      if (error) error(code);
     }
   });
 }
 
+void MessagingKit::openConnection(const QString& token, std::function<void(int, const QJsonObject&)> answered) {
+  if (!connection_) {
+    connection_ = std::make_unique<MessagingConnection>([this](const MessagingFrame& frame) { onEvent(frame); },
+                                                        [this] { onLost(); });
+  }
+  const QUrl url = hubURL();
+  if (!url.isValid() || url.isEmpty()) {
+    later([answered = std::move(answered)] { answered(int(MessagingErrorCode::ServerUnavailable), {}); });
+    return;
+  }
+  connection_->open(url, {{QStringLiteral("token"), token}}, std::move(answered));
+}
+
+void MessagingKit::onAuthenticated(const QString& userId) {
+  if (userId != userId_) currentUserInfo_.reset();
+  userId_ = userId;
+  reconnectDelay_ = kFirstReconnectDelay;
+  const QString folder =
+      storeFolder_.isEmpty() ? Sandbox::libraryDirectory() + QStringLiteral("/Messaging") : storeFolder_;
+  store_.open(folder + u'/' + fileNameFor(userId));
+  changeStatus(MessagingConnectionStatus::Connected);
+  connection_->request(QStringLiteral("sync"), {{QStringLiteral("fresh"), store_.isEmpty()}},
+                       [](int code, const QJsonObject&) {
+                         if (code != 0) NSLog(QStringLiteral("Messaging: history sync failed: %1").arg(code));
+                       });
+}
+
 void MessagingKit::disconnect() {
   ++connectGeneration_;
+  reconnect_.reset();
+  if (connection_) connection_->close();
   if (status_ != MessagingConnectionStatus::Unconnected) changeStatus(MessagingConnectionStatus::Unconnected);
 }
 
 void MessagingKit::logout() {
   ++connectGeneration_;
+  reconnect_.reset();
+  if (connection_) connection_->close();
+  token_.clear();
   userId_.clear();
   currentUserInfo_.reset();
+  store_.close();
   changeStatus(MessagingConnectionStatus::SignUp);
+}
+
+void MessagingKit::onEvent(const MessagingFrame& frame) {
+  switch (frame.kind) {
+    case MessagingFrame::Kind::Message: receive(frame.message, frame.left); break;
+    case MessagingFrame::Kind::Kicked: onKicked(); break;
+    case MessagingFrame::Kind::Push:
+      // Pushes are the application's: a client object for another device or user has none.
+      if (presentsNotifications_) PushKit::receivePushFromChannel(frame.payload.toVariantMap());
+      break;
+    case MessagingFrame::Kind::Answer: break;
+  }
+}
+
+void MessagingKit::onKicked() {
+  kicked_ = true;
+  ++connectGeneration_;
+  reconnect_.reset();
+  if (connection_) connection_->close();
+  changeStatus(MessagingConnectionStatus::KickedOfflineByOtherClient);
+}
+
+void MessagingKit::onLost() {
+  if (kicked_ || token_.isEmpty()) return;
+  changeStatus(MessagingConnectionStatus::NetworkUnavailable);
+  scheduleReconnect();
+}
+
+void MessagingKit::scheduleReconnect() {
+  const double delay = reconnectDelay_;
+  reconnectDelay_ = std::min(reconnectDelay_ * 2, kLastReconnectDelay);
+  reconnect_ = RunLoop::main().schedule(delay, TimerModes::Common, [this] { reconnect(); });
+}
+
+void MessagingKit::reconnect() {
+  const quint64 generation = connectGeneration_;
+  changeStatus(MessagingConnectionStatus::Connecting);
+  openConnection(token_, [this, generation](int code, const QJsonObject& data) {
+    if (generation != connectGeneration_) return;
+    if (code == 0) {
+      onAuthenticated(data.value(u"userId").toString());
+    } else if (code == int(MessagingErrorCode::TokenIncorrect)) {
+      changeStatus(MessagingConnectionStatus::TokenIncorrect);
+    } else {
+      changeStatus(MessagingConnectionStatus::NetworkUnavailable);
+      scheduleReconnect();
+    }
+  });
 }
 
 void MessagingKit::setConnectionStatusDelegate(std::weak_ptr<MessagingConnectionStatusDelegate> delegate) {
@@ -77,19 +243,322 @@ void MessagingKit::requestUserInfo(const QString& userId,
   });
 }
 
+void MessagingKit::setCurrentUserInfo(const MessagingUserInfo& userInfo) {
+  refreshUserInfoCache(userInfo, userInfo.userId);
+  if (!userId_.isEmpty() && userInfo.userId == userId_) currentUserInfo_ = userInfo;
+}
+
+void MessagingKit::refreshUserInfoCache(const MessagingUserInfo& userInfo, const QString& userId) {
+  MessagingUserInfo record = userInfo;
+  record.userId = userId;
+  store_.saveUser(record);
+}
+
+std::optional<MessagingUserInfo> MessagingKit::getUserInfoCache(const QString& userId) const {
+  return store_.user(userId);
+}
+
 int MessagingKit::unreadCount(const QList<int>& conversationTypes) const {
-  int total = 0;
-  for (int type : conversationTypes) total += MessagingBackend::unreadCount(type);
-  return total;
+  return store_.unreadCount(conversationTypes);
+}
+
+int MessagingKit::getTotalUnreadCount() const { return store_.unreadCount(kAllTypes); }
+
+int MessagingKit::getUnreadCount(int conversationType, const QString& targetId) const {
+  return store_.unreadCount(conversationType, targetId);
+}
+
+bool MessagingKit::clearMessagesUnreadStatus(int conversationType, const QString& targetId) {
+  return store_.clearUnread(conversationType, targetId);
+}
+
+std::optional<MessagingConversation> MessagingKit::getConversation(int conversationType,
+                                                                   const QString& targetId) const {
+  return store_.conversation(conversationType, targetId);
+}
+
+QList<MessagingConversation> MessagingKit::getConversationList(const QList<int>& conversationTypes) const {
+  return store_.conversations(conversationTypes);
+}
+
+QList<MessagingMessage> MessagingKit::getLatestMessages(int conversationType, const QString& targetId,
+                                                        int count) const {
+  return store_.latestMessages(conversationType, targetId, count);
+}
+
+bool MessagingKit::setConversationToTop(int conversationType, const QString& targetId, bool isTop) {
+  return store_.setTop(conversationType, targetId, isTop);
+}
+
+bool MessagingKit::removeConversation(int conversationType, const QString& targetId) {
+  return store_.remove(conversationType, targetId);
+}
+
+bool MessagingKit::clearMessages(int conversationType, const QString& targetId) {
+  return store_.clearMessages(conversationType, targetId);
+}
+
+bool MessagingKit::saveTextMessageDraft(int conversationType, const QString& targetId, const QString& draft) {
+  return store_.setDraft(conversationType, targetId, draft);
+}
+
+QString MessagingKit::getTextMessageDraft(int conversationType, const QString& targetId) const {
+  const auto conversation = store_.conversation(conversationType, targetId);
+  return conversation ? conversation->draft : QString();
+}
+
+void MessagingKit::sendTextMessage(int conversationType, const QString& targetId, const QString& text,
+                                   SentAnswer success, Error error) {
+  send(conversationType, targetId, MessagingMessage::kText, {{QStringLiteral("text"), text}}, std::move(success),
+       std::move(error));
+}
+
+void MessagingKit::sendImageMessage(int conversationType, const QString& targetId, const QImage& image,
+                                    SentAnswer success, Error error) {
+  const QString thumbnail = image.isNull() ? QString() : jpegBase64(image, kThumbnailSide, 70);
+  const QString original = image.isNull() ? QString() : jpegBase64(image, kOriginalSide, 85);
+  if (thumbnail.isEmpty() || original.isEmpty()) {
+    later([error = std::move(error)] {
+      if (error) error(int(MessagingErrorCode::InvalidRequest));
+    });
+    return;
+  }
+  send(conversationType, targetId, MessagingMessage::kPicture,
+       {{QStringLiteral("thumbnail"), thumbnail}, {QStringLiteral("original"), original}}, std::move(success),
+       std::move(error));
+}
+
+void MessagingKit::send(int conversationType, const QString& targetId, const QString& objectName,
+                        const QJsonObject& content, SentAnswer success, Error error) {
+  MessagingMessage message{conversationType, targetId, userId_, 0,
+                           objectName,       content,  0,       MessagingMessageDirection::Send};
+  call(
+      QStringLiteral("send"),
+      {{QStringLiteral("type"), conversationType},
+       {QStringLiteral("targetId"), targetId},
+       {QStringLiteral("objectName"), objectName},
+       {QStringLiteral("content"), content}},
+      [this, message, success = std::move(success)](const QJsonObject& data) mutable {
+        message.messageId = qint64(data.value(u"messageId").toDouble());
+        message.sentTime = qint64(data.value(u"sentTime").toDouble());
+        store_.add(message);
+        if (success) success(message.messageId);
+      },
+      std::move(error));
+}
+
+void MessagingKit::getConversationNotificationStatus(int conversationType, const QString& targetId,
+                                                     StatusAnswer success, Error error) {
+  call(
+      QStringLiteral("notify.get"),
+      {{QStringLiteral("type"), conversationType}, {QStringLiteral("targetId"), targetId}},
+      [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
+        const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
+        store_.setBlocked(conversationType, targetId, status == 0);
+        if (success) success(status);
+      },
+      std::move(error));
+}
+
+void MessagingKit::setConversationNotificationStatus(int conversationType, const QString& targetId, bool isBlocked,
+                                                     StatusAnswer success, Error error) {
+  call(
+      QStringLiteral("notify.set"),
+      {{QStringLiteral("type"), conversationType},
+       {QStringLiteral("targetId"), targetId},
+       {QStringLiteral("blocked"), isBlocked}},
+      [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
+        const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
+        store_.setBlocked(conversationType, targetId, status == 0);
+        if (success) success(status);
+      },
+      std::move(error));
+}
+
+void MessagingKit::discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success,
+                                  Error error) {
+  const bool changes = op != u"discussion.get";
+  call(
+      op, arguments,
+      [changes, success = std::move(success)](const QJsonObject& data) {
+        if (changes)
+          NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, nullptr);
+        if (success) success(MessagingDiscussion::fromJson(data));
+      },
+      std::move(error));
+}
+
+void MessagingKit::createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success,
+                                    Error error) {
+  discussionCall(
+      QStringLiteral("discussion.create"),
+      {{QStringLiteral("name"), name}, {QStringLiteral("memberIds"), QJsonArray::fromStringList(userIdList)}},
+      std::move(success), std::move(error));
+}
+
+void MessagingKit::getDiscussion(const QString& discussionId, DiscussionAnswer success, Error error) {
+  discussionCall(QStringLiteral("discussion.get"), {{QStringLiteral("discussionId"), discussionId}}, std::move(success),
+                 std::move(error));
+}
+
+void MessagingKit::addMemberToDiscussion(const QString& discussionId, const QStringList& userIdList,
+                                         DiscussionAnswer success, Error error) {
+  discussionCall(QStringLiteral("discussion.add"),
+                 {{QStringLiteral("discussionId"), discussionId},
+                  {QStringLiteral("memberIds"), QJsonArray::fromStringList(userIdList)}},
+                 std::move(success), std::move(error));
+}
+
+void MessagingKit::removeMemberFromDiscussion(const QString& discussionId, const QString& userId,
+                                              DiscussionAnswer success, Error error) {
+  discussionCall(QStringLiteral("discussion.remove"),
+                 {{QStringLiteral("discussionId"), discussionId}, {QStringLiteral("userId"), userId}},
+                 std::move(success), std::move(error));
+}
+
+void MessagingKit::quitDiscussion(const QString& discussionId, DiscussionAnswer success, Error error) {
+  discussionCall(QStringLiteral("discussion.quit"), {{QStringLiteral("discussionId"), discussionId}},
+                 std::move(success), std::move(error));
+}
+
+void MessagingKit::setDiscussionName(const QString& discussionId, const QString& name, Done success, Error error) {
+  discussionCall(
+      QStringLiteral("discussion.rename"),
+      {{QStringLiteral("discussionId"), discussionId}, {QStringLiteral("name"), name}},
+      [success = std::move(success)](const MessagingDiscussion&) {
+        if (success) success();
+      },
+      std::move(error));
+}
+
+void MessagingKit::setDiscussionInviteStatus(const QString& discussionId, bool isOpen, Done success, Error error) {
+  discussionCall(
+      QStringLiteral("discussion.invite"),
+      {{QStringLiteral("discussionId"), discussionId}, {QStringLiteral("inviteStatus"), isOpen ? 0 : 1}},
+      [success = std::move(success)](const MessagingDiscussion&) {
+        if (success) success();
+      },
+      std::move(error));
+}
+
+void MessagingKit::getBlacklistStatus(const QString& userId, StatusAnswer success, Error error) {
+  call(
+      QStringLiteral("blacklist.status"), {{QStringLiteral("userId"), userId}},
+      [success = std::move(success)](const QJsonObject& data) {
+        if (success) success(data.value(u"status").toInt(1) == 0 ? 0 : 1);
+      },
+      std::move(error));
+}
+
+void MessagingKit::addToBlacklist(const QString& userId, Done success, Error error) {
+  call(
+      QStringLiteral("blacklist.add"), {{QStringLiteral("userId"), userId}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
+}
+
+void MessagingKit::removeFromBlacklist(const QString& userId, Done success, Error error) {
+  call(
+      QStringLiteral("blacklist.remove"), {{QStringLiteral("userId"), userId}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
+}
+
+void MessagingKit::syncGroups(const QList<MessagingGroupInfo>& groups, Done success, Error error) {
+  QJsonArray list;
+  for (const MessagingGroupInfo& group : groups)
+    list.append(QJsonObject{{QStringLiteral("groupId"), group.groupId}, {QStringLiteral("name"), group.groupName}});
+  call(
+      QStringLiteral("groups.sync"), {{QStringLiteral("groups"), list}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
+}
+
+void MessagingKit::joinGroup(const QString& groupId, const QString& groupName, Done success, Error error) {
+  call(
+      QStringLiteral("group.join"), {{QStringLiteral("groupId"), groupId}, {QStringLiteral("name"), groupName}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
+}
+
+void MessagingKit::quitGroup(const QString& groupId, Done success, Error error) {
+  call(
+      QStringLiteral("group.quit"), {{QStringLiteral("groupId"), groupId}},
+      [success = std::move(success)](const QJsonObject&) {
+        if (success) success();
+      },
+      std::move(error));
+}
+
+void MessagingKit::startVoiceCall(const QString& targetId) {
+  NSLog(QStringLiteral("Messaging: a voice call to %1 cannot start: no call service").arg(targetId));
+  auto alert = std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("暂不支持语音通话"),
+                                             std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("确定"));
+  alert->show();
+}
+
+void MessagingKit::call(const QString& op, const QJsonObject& arguments, Reply success, Error error) {
+  auto answered = [success = std::move(success), error = std::move(error)](int code, const QJsonObject& data) {
+    if (code == 0) {
+      if (success) success(data);
+    } else if (error) {
+      error(code);
+    }
+  };
+  if (!connection_) {
+    later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
+    return;
+  }
+  connection_->request(op, arguments, std::move(answered));
+}
+
+void MessagingKit::receive(MessagingMessage message, int left) {
+  message.messageDirection =
+      message.senderUserId == userId_ ? MessagingMessageDirection::Send : MessagingMessageDirection::Receive;
+  if (store_.contains(message.messageId)) return;  // delivered before
+  store_.add(message);
+  if (const auto delegate = receiveDelegate_.lock()) delegate->onReceived(message, left);
+  NotificationCenter::defaultCenter().postNotificationName(dispatchMessageNotification, this,
+                                                           {{"message", message.toVariantMap()}, {"left", left}});
+  if (message.kind() == MessagingMessageKind::DiscussionNotice)
+    NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this);
+  if (message.messageDirection == MessagingMessageDirection::Receive) presentLocalNotification(message);
+}
+
+void MessagingKit::presentLocalNotification(const MessagingMessage& message) {
+  auto& application = UIApplication::sharedApplication();
+  if (!presentsNotifications_ || application.applicationState() == UIApplicationState::Active) return;
+  if (store_.isBlocked(message.conversationType, message.targetId)) return;
+  const auto sender = store_.user(message.senderUserId);
+  const QString name = sender && !sender->name.isEmpty() ? sender->name : QStringLiteral("新消息");
+  const QVariantMap rc{{"cType", conversationCode(message.conversationType)},
+                       {"fId", message.senderUserId},
+                       {"tId", message.targetId},
+                       {"oName", message.objectName}};
+  application.presentLocalNotificationNow({name + QStringLiteral(": ") + summary(message), {{"rc", rc}}, 0});
 }
 
 void MessagingKit::reset(TestResetKey) {
   ++connectGeneration_;  // answers still on the run loop belong to the old kit
+  reconnect_.reset();
+  connection_.reset();
+  store_.close();
   appKey_.clear();
   launchOptions_.clear();
   localNotifications_.clear();
   status_ = MessagingConnectionStatus::Unconnected;
   userId_.clear();
+  token_.clear();
+  kicked_ = false;
+  reconnectDelay_ = kFirstReconnectDelay;
   statusDelegate_.reset();
   receiveDelegate_.reset();
   dataSource_.reset();
@@ -110,16 +579,8 @@ void MessagingKit::changeStatus(MessagingConnectionStatus status) {
   });
 }
 
-void MessagingKit::receive(const MessagingMessage& message) {
-  later([this, message] {
-    if (const auto delegate = receiveDelegate_.lock()) delegate->onReceived(message, 0);
-    NotificationCenter::defaultCenter().postNotificationName(dispatchMessageNotification, this,
-                                                             {{"message", message.toVariantMap()}, {"left", 0}});
-  });
-}
-
 void MessagingKit::later(std::function<void()> task) {
-  const double delay = MessagingBackend::responseDelay();
-  if (delay > 0) dispatchAfter(delay, std::move(task));
-  else RunLoop::main().post(std::move(task));
+  RunLoop::main().post([weak = weakFactory_.weakPtr(), task = std::move(task)] {
+    if (weak) task();
+  });
 }

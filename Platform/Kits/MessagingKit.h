@@ -1,40 +1,75 @@
 #pragma once
 // The instant-messaging kit's client: set up with the messaging app key, connected with the user's messaging
-// token, it reports its connection to a status delegate, hands received messages to a receive delegate and
-// posts each one as the message-dispatch notification, keeps unread counts by conversation type and asks the
-// application's user-information provider for names and portraits. The service is MessagingBackend; every
-// answer and delegate call arrives once, on the main run loop.
+// token to the messaging hub (a WebSocket, address in the setting "messagingHubURL"; by default the server root
+// as "ws"/"wss" with the path "/messaging/hub"). It reports its connection to a status delegate, hands received
+// messages to a receive delegate and posts each one as the message-dispatch notification, keeps conversations,
+// messages, drafts, pins and unread counts in its store (one SQLite file per messaging user under the sandbox's
+// Library), and asks the application's user-information provider for names and portraits.
+//
+// Connecting: exactly one of the three blocks runs, on the main run loop after the call returned; a connect
+// superseded by another connect or a disconnect answers ConnectionCancelled. After a lost connection the kit
+// reconnects with a bounded back-off on the run loop's clock, never after a kick (another client connected as the
+// account: status 6), a disconnect or a logout.
+// Local calls (records, counts, pin, clear, remove, drafts) answer at once from the store. Service calls answer
+// once, on the main run loop after the call returned, with one of MessagingErrorCode on failure.
+// The shared kit presents a local notification for a message received while the application is not active, in
+// a conversation not blocked. Another client object (another device or user) keeps its own store folder.
 
+#include "Foundation/Subscription.h"
 #include "Foundation/TestResetKey.h"
+#include "Foundation/WeakPtrFactory.h"
 #include "Kits/MessagingConnectionStatus.h"
 #include "Kits/MessagingConnectionStatusDelegate.h"
+#include "Kits/MessagingConversation.h"
+#include "Kits/MessagingDiscussion.h"
+#include "Kits/MessagingGroupInfo.h"
 #include "Kits/MessagingGroupInfoDataSource.h"
 #include "Kits/MessagingMessage.h"
 #include "Kits/MessagingReceiveMessageDelegate.h"
+#include "Kits/MessagingStore.h"
 #include "Kits/MessagingUserInfo.h"
 #include "Kits/MessagingUserInfoDataSource.h"
 
+#include <QImage>
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class MessagingConnection;
+struct MessagingFrame;
+
 class MessagingKit {
 public:
   // Posted for every received message; userInfo "message" (MessagingMessage::toVariantMap) and "left".
   static inline const QString dispatchMessageNotification = QStringLiteral("MessagingKitDispatchMessageNotification");
+  // Posted when a discussion the user is in changed (created, members, name, invitation).
+  static inline const QString discussionListReloadNotification =
+      QStringLiteral("MessagingKitDiscussionListReloadNotification");
+  // Seconds between reconnection attempts: doubling from the first up to the last.
+  static constexpr double kFirstReconnectDelay = 1.0;
+  static constexpr double kLastReconnectDelay = 32.0;
 
   using Success = std::function<void(const QString& userId)>;
   using Error = std::function<void(int errorCode)>;
   using TokenIncorrect = std::function<void()>;
+  using Done = std::function<void()>;
+  using StatusAnswer = std::function<void(int status)>;
+  using DiscussionAnswer = std::function<void(const MessagingDiscussion& discussion)>;
+  using SentAnswer = std::function<void(qint64 messageId)>;
 
   static MessagingKit& sharedKit();
-
+  // A client object of its own, for another device or user; its store files go into `storeFolder`.
+  explicit MessagingKit(const QString& storeFolder);
+  ~MessagingKit();
   MessagingKit(const MessagingKit&) = delete;
   MessagingKit& operator=(const MessagingKit&) = delete;
+
+  static QUrl hubURL();
 
   void initWithAppKey(const QString& appKey);
   QString appKey() const { return appKey_; }
@@ -43,13 +78,13 @@ public:
   void recordLocalNotificationEvent(const QVariantMap& userInfo);
   QList<QVariantMap> localNotificationEvents() const { return localNotifications_; }
 
-  // Exactly one of the three blocks runs. A connect superseded by another connect or a disconnect answers
-  // ConnectionCancelled.
+  // Connection.
   void connectWithToken(const QString& token, Success success, Error error, TokenIncorrect tokenIncorrect);
   void disconnect();
   // Disconnects and forgets the user.
   void logout();
   MessagingConnectionStatus connectionStatus() const { return status_; }
+  // The account that connected (kept through a lost connection, cleared by a logout).
   QString currentUserId() const { return userId_; }
 
   void setConnectionStatusDelegate(std::weak_ptr<MessagingConnectionStatusDelegate> delegate);
@@ -64,9 +99,61 @@ public:
   // Asks the provider; the completion runs with what it answers (never without a provider or an answer).
   void requestUserInfo(const QString& userId, std::function<void(const MessagingUserInfo& userInfo)> completion);
   const std::optional<MessagingUserInfo>& currentUserInfo() const { return currentUserInfo_; }
-  void setCurrentUserInfo(const MessagingUserInfo& userInfo) { currentUserInfo_ = userInfo; }
+  // The display record of the connected user; a record of anyone else only refreshes the cache of users.
+  void setCurrentUserInfo(const MessagingUserInfo& userInfo);
+  void refreshUserInfoCache(const MessagingUserInfo& userInfo, const QString& userId);
+  std::optional<MessagingUserInfo> getUserInfoCache(const QString& userId) const;
 
+  // Local records and counts.
   int unreadCount(const QList<int>& conversationTypes) const;
+  int getTotalUnreadCount() const;
+  int getUnreadCount(int conversationType, const QString& targetId) const;
+  bool clearMessagesUnreadStatus(int conversationType, const QString& targetId);
+  std::optional<MessagingConversation> getConversation(int conversationType, const QString& targetId) const;
+  QList<MessagingConversation> getConversationList(const QList<int>& conversationTypes) const;
+  QList<MessagingMessage> getLatestMessages(int conversationType, const QString& targetId, int count) const;
+  bool setConversationToTop(int conversationType, const QString& targetId, bool isTop);
+  bool removeConversation(int conversationType, const QString& targetId);
+  bool clearMessages(int conversationType, const QString& targetId);
+  bool saveTextMessageDraft(int conversationType, const QString& targetId, const QString& draft);
+  QString getTextMessageDraft(int conversationType, const QString& targetId) const;
+
+  // Messages.
+  void sendTextMessage(int conversationType, const QString& targetId, const QString& text, SentAnswer success,
+                       Error error);
+  // Sends a thumbnail and the original (at most 1280 points on its longer side) as JPEG.
+  void sendImageMessage(int conversationType, const QString& targetId, const QImage& image, SentAnswer success,
+                        Error error);
+
+  // Notification status of a conversation: 1 notify, 0 blocked.
+  void getConversationNotificationStatus(int conversationType, const QString& targetId, StatusAnswer success,
+                                         Error error);
+  void setConversationNotificationStatus(int conversationType, const QString& targetId, bool isBlocked,
+                                         StatusAnswer success, Error error);
+
+  // Discussions.
+  void createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success, Error error);
+  void getDiscussion(const QString& discussionId, DiscussionAnswer success, Error error);
+  void addMemberToDiscussion(const QString& discussionId, const QStringList& userIdList, DiscussionAnswer success,
+                             Error error);
+  void removeMemberFromDiscussion(const QString& discussionId, const QString& userId, DiscussionAnswer success,
+                                  Error error);
+  void quitDiscussion(const QString& discussionId, DiscussionAnswer success, Error error);
+  void setDiscussionName(const QString& discussionId, const QString& name, Done success, Error error);
+  void setDiscussionInviteStatus(const QString& discussionId, bool isOpen, Done success, Error error);
+
+  // Blacklist: status 0 when listed, 1 otherwise.
+  void getBlacklistStatus(const QString& userId, StatusAnswer success, Error error);
+  void addToBlacklist(const QString& userId, Done success, Error error);
+  void removeFromBlacklist(const QString& userId, Done success, Error error);
+
+  // Groups: the hub refuses a group the user is not in.
+  void syncGroups(const QList<MessagingGroupInfo>& groups, Done success, Error error);
+  void joinGroup(const QString& groupId, const QString& groupName, Done success, Error error);
+  void quitGroup(const QString& groupId, Done success, Error error);
+
+  // There is no call service: tells the user so and logs.
+  void startVoiceCall(const QString& targetId);
 
   // Appearance of the kit's own screens.
   void setGlobalConversationPortraitSize(const QSizeF& size) { portraitSize_ = size; }
@@ -80,23 +167,47 @@ public:
   void setShowUnknownMessageNotification(bool show) { showUnknownMessageNotification_ = show; }
   bool showUnknownMessageNotification() const { return showUnknownMessageNotification_; }
 
+  // The store file of the current user (empty before a connection).
+  QString storePath() const { return store_.path(); }
+
   // Back to a fresh kit (between test cases).
   void reset(TestResetKey);
 
 private:
-  friend class MessagingBackend;
+  MessagingKit();
+  using Reply = std::function<void(const QJsonObject& data)>;
 
-  MessagingKit() = default;
+  void openConnection(const QString& token, std::function<void(int code, const QJsonObject& data)> answered);
+  void onAuthenticated(const QString& userId);
+  void onEvent(const MessagingFrame& frame);
+  void onLost();
+  void onKicked();
+  void scheduleReconnect();
+  void reconnect();
   void changeStatus(MessagingConnectionStatus status);
-  void receive(const MessagingMessage& message);
+  void receive(MessagingMessage message, int left);
+  void presentLocalNotification(const MessagingMessage& message);
+  void call(const QString& op, const QJsonObject& arguments, Reply success, Error error);
+  void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error);
+  void send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
+            SentAnswer success, Error error);
+  // Runs the task on a later turn of the main run loop, unless the kit has gone by then.
   void later(std::function<void()> task);
 
+  QString storeFolder_;
+  bool presentsNotifications_ = false;
   QString appKey_;
   QVariantMap launchOptions_;
   QList<QVariantMap> localNotifications_;
   MessagingConnectionStatus status_ = MessagingConnectionStatus::Unconnected;
   QString userId_;
+  QString token_;
+  bool kicked_ = false;
+  double reconnectDelay_ = kFirstReconnectDelay;
+  Subscription reconnect_;
   quint64 connectGeneration_ = 0;
+  MessagingStore store_;
+  std::unique_ptr<MessagingConnection> connection_;
   std::weak_ptr<MessagingConnectionStatusDelegate> statusDelegate_;
   std::weak_ptr<MessagingReceiveMessageDelegate> receiveDelegate_;
   std::weak_ptr<MessagingUserInfoDataSource> dataSource_;
@@ -107,4 +218,5 @@ private:
   int messageAvatarStyle_ = 0;
   bool showUnknownMessage_ = false;
   bool showUnknownMessageNotification_ = false;
+  WeakPtrFactory<MessagingKit> weakFactory_{this};
 };

@@ -3,6 +3,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/PushBackend.h"
+#include "UIKit/UIApplication.h"
 
 #include <QSet>
 
@@ -107,6 +108,18 @@ void PushKit::removeAlias(const QString& alias, const QString& type, Response re
   if (error.isNull()) state().aliases.remove({type, alias});
   answer(std::move(response),
          error.isNull() ? QVariantMap{{"success", "ok"}, {"alias", alias}, {"type", type}} : QVariantMap{}, error);
+}
+
+void PushKit::receivePushFromChannel(const QVariantMap& payload) {
+  auto& application = UIApplication::sharedApplication();
+  if (application.applicationState() == UIApplicationState::Active) {
+    application.receiveRemoteNotification(payload);
+    return;
+  }
+  UILocalNotification shown{payload.value(QStringLiteral("aps")).toMap().value(QStringLiteral("alert")).toString(),
+                            payload, 0};
+  shown.remote = true;
+  application.presentLocalNotificationNow(shown);
 }
 
 bool PushKit::isAliasBound(const QString& alias, const QString& type) {

@@ -50,6 +50,10 @@ public:
   static void didReceiveRemoteNotification(const QVariantMap& payload);
   static QList<QVariantMap> receivedNotifications();
 
+  // A payload that the hub's push channel delivered: reaches the application at once while it is active;
+  // otherwise it is shown as a notification whose tap delivers it as the tapped push.
+  static void receivePushFromChannel(const QVariantMap& payload);
+
   static void setBadgeHook(BadgeHook hook);
   static void clearBadge();
   static void sendClickReportForRemoteNotification(const QVariantMap& payload);

@@ -4,6 +4,8 @@
 #include "UIViewController.h"
 #include "UIWindow.h"
 
+#include <algorithm>
+
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
@@ -158,10 +160,15 @@ void UIApplication::enterBackground() {
 
 void UIApplication::enterForeground() {
   if (state_ != UIApplicationState::Background || terminated_) return;
+  leaveBackground();
+  becomeActive();
+}
+
+void UIApplication::leaveBackground() {
+  if (state_ != UIApplicationState::Background || terminated_) return;
   if (delegate_) delegate_->applicationWillEnterForeground(*this);
   NotificationCenter::defaultCenter().postNotificationName(UIApplicationWillEnterForegroundNotification, this);
   state_ = UIApplicationState::Inactive;
-  becomeActive();
 }
 
 void UIApplication::terminate() {
@@ -185,6 +192,30 @@ void UIApplication::receiveLocalNotification(const QVariantMap& userInfo) {
   if (delegate_) delegate_->didReceiveLocalNotification(*this, userInfo);
 }
 
+void UIApplication::presentLocalNotificationNow(UILocalNotification notification) {
+  notification.identifier = nextNotificationIdentifier_++;
+  presentedNotifications_.push_back(notification);
+  if (localNotificationPresenter_) localNotificationPresenter_(notification);
+}
+
+bool UIApplication::tapLocalNotification(qint64 identifier) {
+  const auto found = std::find_if(presentedNotifications_.begin(), presentedNotifications_.end(),
+                                  [identifier](const UILocalNotification& n) { return n.identifier == identifier; });
+  if (found == presentedNotifications_.end()) return false;
+  const UILocalNotification tapped = *found;
+  presentedNotifications_.erase(found);
+  leaveBackground();
+  if (tapped.remote) {
+    // The phone hands a tapped push over before the application is active again.
+    receiveRemoteNotification(tapped.userInfo);
+    becomeActive();
+  } else {
+    becomeActive();
+    receiveLocalNotification(tapped.userInfo);
+  }
+  return true;
+}
+
 bool UIApplication::openURLFromApplication(const QUrl& url, const QString& sourceApplication,
                                            const QVariant& annotation) {
   return delegate_ ? delegate_->openURL(*this, url, sourceApplication, annotation) : false;
@@ -202,6 +233,8 @@ void UIApplication::reset() {
   state_ = UIApplicationState::Inactive;
   terminated_ = false;
   badgeNumber_ = 0;
+  presentedNotifications_.clear();
+  localNotificationPresenter_ = nullptr;
   statusBarHidden_ = false;
   statusBarStyle_ = UIStatusBarStyle::Default;
   inCall_ = false;

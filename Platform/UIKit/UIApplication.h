@@ -10,6 +10,7 @@
 #include "UIApplicationDelegate.h"
 #include "UIApplicationShortcutItem.h"
 #include "UIGeometry.h"
+#include "UILocalNotification.h"
 #include "UIUserNotificationSettings.h"
 
 #include <QByteArray>
@@ -116,6 +117,16 @@ public:
   // Host: what the system hands to the application.
   void receiveRemoteNotification(const QVariantMap& userInfo);
   void receiveLocalNotification(const QVariantMap& userInfo);
+
+  // Local notifications stay presented until tapped; the presenter (the window host's desktop notifications) is
+  // told of each one. A tap takes the notification from the list, brings the application to the foreground and
+  // delivers its user info to the delegate; false for one no longer presented.
+  void presentLocalNotificationNow(UILocalNotification notification);
+  const std::vector<UILocalNotification>& presentedLocalNotifications() const { return presentedNotifications_; }
+  bool tapLocalNotification(qint64 identifier);
+  void setLocalNotificationPresenter(std::function<void(const UILocalNotification&)> presenter) {
+    localNotificationPresenter_ = std::move(presenter);
+  }
   bool openURLFromApplication(const QUrl& url, const QString& sourceApplication = {}, const QVariant& annotation = {});
   void performShortcutItem(const UIApplicationShortcutItem& item, std::function<void(bool)> completionHandler = {});
   // Host: a call starts or ends; the status bar grows to 40 points or returns to 20.
@@ -128,6 +139,8 @@ public:
 private:
   UIApplication() = default;
   void changeStatusBarFrame(const std::function<void()>& change);
+  // Background to inactive, telling the delegate and the observers.
+  void leaveBackground();
   void layOutRootViewForStatusBar();
   QByteArray deviceToken() const;
 
@@ -143,6 +156,9 @@ private:
   QList<QUrl> openedURLs_;
   std::function<void(const QUrl&)> openURLHandler_;
   UIUserNotificationSettings notificationSettings_;
+  std::vector<UILocalNotification> presentedNotifications_;
+  std::function<void(const UILocalNotification&)> localNotificationPresenter_;
+  qint64 nextNotificationIdentifier_ = 1;
   int remoteNotificationTypes_ = 0;
   bool registeredForRemoteNotifications_ = false;
   std::vector<UIApplicationShortcutItem> shortcutItems_;

@@ -1,6 +1,7 @@
 #include "WindowHost.h"
 
 #include "Renderer.h"
+#include "UIApplication.h"
 #include "UIEvent.h"
 #include "UIScreen.h"
 #include "UITouch.h"
@@ -26,6 +27,7 @@ WindowHost::WindowHost() {
 
 WindowHost::~WindowHost() {
   tickTask_.reset();
+  UIApplication::sharedApplication().setLocalNotificationPresenter(nullptr);
 }
 
 bool WindowHost::hasDisplay() {
@@ -34,7 +36,13 @@ bool WindowHost::hasDisplay() {
 }
 
 void WindowHost::start() {
-  if (hasDisplay()) show();
+  if (hasDisplay()) {
+    show();
+    lifeCycle_ = std::make_unique<WindowLifeCycle>(*this);
+    notifications_ = std::make_unique<DesktopNotifications>(*this);
+    UIApplication::sharedApplication().setLocalNotificationPresenter(
+        [this](const UILocalNotification& notification) { notifications_->show(notification); });
+  }
   tick();
 }
 

@@ -5,11 +5,14 @@
 // method composes into it (WindowInputMethod, the window's focus object). The window repaints at most 60 times a
 // second when something visible changed. Its size is in device-independent pixels, so it follows the desktop's
 // scale (the screen's device pixel ratio, QT_SCALE_FACTOR) and paints at the device's pixels. Without a display
-// (offscreen) it renders frames on demand.
+// (offscreen) it renders frames on demand. With a display it also drives the application's life cycle
+// (WindowLifeCycle) and shows presented local notifications on the desktop (DesktopNotifications).
 
+#include "DesktopNotifications.h"
 #include "Foundation/RunLoop.h"
 #include "UIGeometry.h"
 #include "WindowInputMethod.h"
+#include "WindowLifeCycle.h"
 #include "WindowWheelScrolling.h"
 
 #include <QImage>
@@ -52,4 +55,6 @@ private:
   quint64 paintedGeneration_ = 0;
   quint64 framesPainted_ = 0;
   Subscription tickTask_;
+  std::unique_ptr<WindowLifeCycle> lifeCycle_;
+  std::unique_ptr<DesktopNotifications> notifications_;
 };

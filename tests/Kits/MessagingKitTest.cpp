@@ -1,10 +1,17 @@
-#include "Foundation/NotificationCenter.h"
-#include "Foundation/RunLoop.h"
-#include "Kits/MessagingBackend.h"
-#include "Kits/MessagingErrorCode.h"
-#include "Kits/MessagingKit.h"
+#include "MessagingKitFixture.h"
 
-#include <QStringList>
+#include "DevServer.h"
+#include "Foundation/NotificationCenter.h"
+#include "Kits/MessagingConnection.h"
+#include "Kits/MessagingErrorCode.h"
+#include "Kits/MessagingFrame.h"
+#include "UIKit/UIApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebSocket>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,147 +24,450 @@ public:
 
 class MessageRecorder : public MessagingReceiveMessageDelegate {
 public:
-  void onReceived(const MessagingMessage& message, int) override { messages.append(message); }
-  QList<MessagingMessage> messages;
-};
-
-class NameBook : public MessagingUserInfoDataSource {
-public:
-  void getUserInfoWithUserId(const QString& userId, std::function<void(const MessagingUserInfo&)> completion) override {
-    asked << userId;
-    if (userId != "unknown") completion({userId, "用户" + userId, "http://img.example/" + userId});
+  void onReceived(const MessagingMessage& message, int left) override {
+    messages.append(message);
+    lefts.append(left);
   }
-  QStringList asked;
+  QList<MessagingMessage> messages;
+  QList<int> lefts;
 };
 
-// What a connect answered: "success:<id>", "error:<code>" or "incorrect", in order of arrival.
-QStringList connect(const QString& token, bool run = true) {
-  auto answers = std::make_shared<QStringList>();
-  MessagingKit::sharedKit().connectWithToken(
-      token, [answers](const QString& id) { answers->append("success:" + id); },
-      [answers](int code) { answers->append("error:" + QString::number(code)); },
-      [answers] { answers->append("incorrect"); });
-  EXPECT_TRUE(answers->isEmpty()) << "answered before the run loop turned";
-  if (run) RunLoop::main().runFor(1.0);
-  return *answers;
-}
+// A bare WebSocket to the hub, for frames the kit would never send.
+class RawClient {
+public:
+  explicit RawClient(const QString& url) {
+    QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                     [this](const QString& text) { frames.append(QJsonDocument::fromJson(text.toUtf8()).object()); });
+    QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
+    socket.open(QUrl(url));
+  }
+  void send(const QJsonObject& frame) { socket.sendTextMessage(QJsonDocument(frame).toJson()); }
+  QWebSocket socket;
+  QList<QJsonObject> frames;
+  bool closed = false;
+};
 
 }  // namespace
 
-TEST(MessagingKit, ConnectOutcomesFromTheBackend) {
-  MessagingBackend::acceptToken("good", "26");
-  MessagingBackend::failToken("flaky", 30011);
-  MessagingBackend::markTokenIncorrect("stale");
+class MessagingKitTest : public MessagingKitFixture {};
+
+TEST_F(MessagingKitTest, ConnectOutcomes) {
   const struct {
-    const char* token;
-    const char* answer;
+    QString token;
+    QString hubURL;
+    QString answer;
     MessagingConnectionStatus status;
   } cases[] = {
-      {"good", "success:26", MessagingConnectionStatus::Connected},
-      {"flaky", "error:30011", MessagingConnectionStatus::Unconnected},
-      {"stale", "incorrect", MessagingConnectionStatus::TokenIncorrect},
-      {"", "incorrect", MessagingConnectionStatus::TokenIncorrect},
-      {"never-seen", "error:30002", MessagingConnectionStatus::Unconnected},
+      {token(kUserA), {}, "success:1105", MessagingConnectionStatus::Connected},
+      {"", {}, "incorrect", MessagingConnectionStatus::TokenIncorrect},
+      {"never-issued", {}, "incorrect", MessagingConnectionStatus::TokenIncorrect},
+      {token(kUserA), "ws://127.0.0.1:9/messaging/hub", "error:30002", MessagingConnectionStatus::Unconnected},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(connect(c.token), QStringList{c.answer}) << c.token;
-    EXPECT_EQ(MessagingKit::sharedKit().connectionStatus(), c.status) << c.token;
+    SCOPED_TRACE(c.answer.toStdString());
+    Settings::setValue(QStringLiteral("messagingHubURL"), c.hubURL);
+    auto& kit = MessagingKit::sharedKit();
+    const auto answers = connect(kit, c.token);
+    EXPECT_TRUE(answers->isEmpty()) << "answered before the call returned";
+    ASSERT_TRUE(waitFor([&] { return !answers->isEmpty(); }));
+    RunLoop::main().runFor(1.0);
+    EXPECT_EQ(*answers, QStringList{c.answer});
+    EXPECT_EQ(kit.connectionStatus(), c.status);
+    kit.disconnect();
   }
-  EXPECT_EQ(MessagingKit::sharedKit().currentUserId(), "26");
 }
 
-TEST(MessagingKit, StatusDelegateSeesTheConnectionAndTheForcedOffline) {
-  auto recorder = std::make_shared<StatusRecorder>();
-  MessagingKit::sharedKit().setConnectionStatusDelegate(recorder);
-  EXPECT_FALSE(MessagingBackend::kickOffline()) << "nothing to kick while unconnected";
-  MessagingBackend::acceptToken("good", "26");
-  connect("good");
-  EXPECT_TRUE(MessagingBackend::kickOffline());
-  EXPECT_EQ(MessagingKit::sharedKit().connectionStatus(), MessagingConnectionStatus::KickedOfflineByOtherClient);
-  RunLoop::main().runFor(1.0);
-  EXPECT_EQ(recorder->statuses, (QList<MessagingConnectionStatus>{
-                                    MessagingConnectionStatus::Connecting, MessagingConnectionStatus::Connected,
-                                    MessagingConnectionStatus::KickedOfflineByOtherClient}));
-  EXPECT_EQ(static_cast<int>(recorder->statuses.last()), 6);
-  EXPECT_FALSE(MessagingBackend::kickOffline()) << "kicked once";
+TEST_F(MessagingKitTest, ASupersededConnectAnswersCancelledAndTheLaterOneConnects) {
+  auto& kit = MessagingKit::sharedKit();
+  const auto first = connect(kit, token(kUserA));
+  const auto second = connect(kit, token(kUserA));
+  ASSERT_TRUE(waitFor([&] { return !first->isEmpty() && !second->isEmpty(); }));
+  EXPECT_EQ(*first, QStringList{"error:30001"});
+  EXPECT_EQ(*second, QStringList{"success:1105"});
 }
 
-TEST(MessagingKit, ASupersededConnectAnswersCancelled) {
-  MessagingBackend::acceptToken("good", "26");
-  MessagingBackend::setResponseDelay(2.0);
-  auto first = std::make_shared<QStringList>();
-  MessagingKit::sharedKit().connectWithToken(
-      "good", [first](const QString& id) { first->append("success:" + id); },
-      [first](int code) { first->append("error:" + QString::number(code)); }, [first] { first->append("incorrect"); });
-  RunLoop::main().runFor(1.0);
-  MessagingKit::sharedKit().disconnect();
-  RunLoop::main().runFor(2.0);
-  EXPECT_EQ(*first, QStringList{"error:" + QString::number(static_cast<int>(MessagingErrorCode::ConnectionCancelled))});
-  EXPECT_EQ(MessagingKit::sharedKit().connectionStatus(), MessagingConnectionStatus::Unconnected);
+TEST_F(MessagingKitTest, ReconnectsWhenTheServerIsBackButNeverAfterAKick) {
+  DevServer local;
+  ASSERT_TRUE(local.start());
+  const quint16 port = local.port();
+  Settings::setValue(QStringLiteral("messagingHubURL"), local.messagingUrl());
+  auto& kit = MessagingKit::sharedKit();
+  const auto answers = connect(kit, local.accounts()->issueToken(kUserA));
+  ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::Connected; }));
 
-  EXPECT_TRUE(connect("good", false).isEmpty());
-  RunLoop::main().runFor(2.5);
-  EXPECT_EQ(MessagingKit::sharedKit().connectionStatus(), MessagingConnectionStatus::Connected);
+  local.stop();
+  ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::NetworkUnavailable; }));
+  ASSERT_TRUE(local.start(port));
+  EXPECT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::Connected; }, 40.0));
+  EXPECT_EQ(answers->size(), 1) << "the blocks of the first connect run once";
+
+  auto other = otherClient("device-2");
+  connect(*other, local.accounts()->issueToken(kUserA));
+  // The kick and the newer client's answer travel on two sockets: either may come first.
+  ASSERT_TRUE(waitFor([&] {
+    return kit.connectionStatus() == MessagingConnectionStatus::KickedOfflineByOtherClient &&
+           other->connectionStatus() == MessagingConnectionStatus::Connected;
+  }));
+  other.reset();
+  RunLoop::main().runFor(70.0);
+  waitFor([] { return false; }, 0.5);
+  EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::KickedOfflineByOtherClient);
+  EXPECT_FALSE(local.messagingHub()->isOnline("1105"));
 }
 
-TEST(MessagingKit, ReceivedMessagesAreDispatchedAndCounted) {
-  auto recorder = std::make_shared<MessageRecorder>();
-  MessagingKit::sharedKit().setReceiveMessageDelegate(recorder);
-  QList<QVariantMap> dispatched;
-  auto subscription = NotificationCenter::defaultCenter().addObserverForName(
-      MessagingKit::dispatchMessageNotification, nullptr,
-      [&](const Notification& n) { dispatched.append(n.userInfo.value("message").toMap()); });
-  MessagingMessage message;
-  message.targetId = "27";
-  message.senderUserId = "27";
-  message.content = "你好";
-
-  EXPECT_FALSE(MessagingBackend::deliverIncomingMessage(message)) << "held while unconnected";
-  MessagingBackend::acceptToken("good", "26");
-  connect("good");
-  MessagingBackend::setUnreadCount(3, 4);
-  MessagingBackend::setUnreadCount(4, 100);  // chat rooms are not asked for
-  EXPECT_TRUE(MessagingBackend::deliverIncomingMessage(message));
-  message.conversationType = 2;
-  EXPECT_TRUE(MessagingBackend::deliverIncomingMessage(message));
-  EXPECT_TRUE(dispatched.isEmpty()) << "dispatched on the run loop";
-  RunLoop::main().runFor(1.0);
-
-  ASSERT_EQ(dispatched.size(), 2);
-  EXPECT_EQ(dispatched[0].value("content"), "你好");
-  EXPECT_EQ(dispatched[0].value("conversationType"), 1);
-  EXPECT_EQ(recorder->messages.size(), 2);
-  EXPECT_EQ(MessagingKit::sharedKit().unreadCount({1, 2, 7, 8, 3}), 6);
+TEST_F(MessagingKitTest, ATextReachesTheOtherUserOnceWithItsUnreadCount) {
+  auto& a = MessagingKit::sharedKit();
+  auto b = otherClient("b");
+  auto received = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(a, kUserA));
+  ASSERT_TRUE(connected(*b, kUserB));
+  std::optional<qint64> sent;
+  a.sendTextMessage(
+      1, "1106", "你好", [&](qint64 id) { sent = id; }, [](int code) { FAIL() << code; });
+  EXPECT_FALSE(sent) << "answered before the call returned";
+  ASSERT_TRUE(waitFor([&] { return sent && !received->messages.isEmpty(); }));
+  waitFor([] { return false; }, 0.5);
+  ASSERT_EQ(received->messages.size(), 1);
+  const MessagingMessage& message = received->messages.first();
+  EXPECT_EQ(message.text(), "你好");
+  EXPECT_EQ(message.senderUserId, "1105");
+  EXPECT_EQ(message.targetId, "1105") << "filed under the sender";
+  EXPECT_EQ(message.messageId, *sent);
+  EXPECT_EQ(b->getUnreadCount(1, "1105"), 1);
+  EXPECT_EQ(b->unreadCount({1, 2}), 1);
+  EXPECT_EQ(a.getUnreadCount(1, "1106"), 0) << "one's own message is read";
+  ASSERT_EQ(a.getLatestMessages(1, "1106", 10).size(), 1);
+  EXPECT_EQ(a.getLatestMessages(1, "1106", 10).first().messageDirection, MessagingMessageDirection::Send);
 }
 
-TEST(MessagingKit, AsksTheApplicationForUserInformation) {
-  int answers = 0;
-  MessagingKit::sharedKit().requestUserInfo("26", [&](const MessagingUserInfo&) { ++answers; });
-  EXPECT_EQ(answers, 0) << "no provider: no answer";
-
-  auto book = std::make_shared<NameBook>();
-  MessagingKit::sharedKit().setUserInfoDataSource(book);
-  MessagingUserInfo info;
-  MessagingKit::sharedKit().requestUserInfo("26", [&](const MessagingUserInfo& i) {
-    info = i;
-    ++answers;
-  });
-  MessagingKit::sharedKit().requestUserInfo("unknown", [&](const MessagingUserInfo&) { ++answers; });
-  EXPECT_EQ(answers, 1);
-  EXPECT_EQ(info.name, "用户26");
-  EXPECT_EQ(book->asked, (QStringList{"26", "unknown"}));
-
-  book.reset();
-  MessagingKit::sharedKit().requestUserInfo("26", [&](const MessagingUserInfo&) { ++answers; });
-  EXPECT_EQ(answers, 1) << "the provider is held weakly";
+TEST_F(MessagingKitTest, MessagesHeldWhileOfflineArriveAsOneBatchCountingDown) {
+  auto& a = MessagingKit::sharedKit();
+  ASSERT_TRUE(connected(a, kUserA));
+  int answered = 0;
+  for (const char* text : {"一", "二", "三"}) a.sendTextMessage(1, "1106", text, [&](qint64) { ++answered; }, {});
+  ASSERT_TRUE(waitFor([&] { return answered == 3; }));
+  EXPECT_EQ(hub().heldCount("1106"), 3);
+  auto b = otherClient("b");
+  auto received = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(*b, kUserB));
+  ASSERT_TRUE(waitFor([&] { return received->messages.size() == 3; }));
+  EXPECT_EQ(received->lefts, (QList<int>{2, 1, 0}));
+  EXPECT_EQ(received->messages.last().text(), "三");
 }
 
-TEST(MessagingKit, LogoutForgetsTheUser) {
-  MessagingBackend::acceptToken("good", "26");
-  connect("good");
-  MessagingKit::sharedKit().setCurrentUserInfo({"26", "我", {}});
-  MessagingKit::sharedKit().logout();
-  EXPECT_EQ(MessagingKit::sharedKit().connectionStatus(), MessagingConnectionStatus::SignUp);
-  EXPECT_TRUE(MessagingKit::sharedKit().currentUserId().isEmpty());
-  EXPECT_FALSE(MessagingKit::sharedKit().currentUserInfo());
+TEST_F(MessagingKitTest, TheHubTakesTheSenderFromTheConnectionNotTheFrame) {
+  auto b = otherClient("b");
+  auto received = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(*b, kUserB));
+  RawClient raw(server().messagingUrl());
+  ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
+  raw.send({{"op", "auth"}, {"id", 1}, {"token", token(kUserA)}});
+  raw.send({{"op", "send"},
+            {"id", 2},
+            {"type", 1},
+            {"targetId", "1106"},
+            {"senderUserId", "1001"},
+            {"objectName", "VL:Text"},
+            {"content", QJsonObject{{"text", "冒充"}}}});
+  ASSERT_TRUE(waitFor([&] { return !received->messages.isEmpty(); }));
+  EXPECT_EQ(received->messages.first().senderUserId, "1105");
+}
+
+TEST_F(MessagingKitTest, DiscussionsFollowTheirCreatorsRules) {
+  auto& a = MessagingKit::sharedKit();
+  auto b = otherClient("b");
+  auto heard = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(heard);
+  ASSERT_TRUE(connected(a, kUserA));
+  ASSERT_TRUE(connected(*b, kUserB));
+  std::optional<MessagingDiscussion> created;
+  a.createDiscussion("读书会", {"1106"}, [&](const MessagingDiscussion& d) { created = d; }, {});
+  ASSERT_TRUE(waitFor([&] { return created.has_value(); }));
+  EXPECT_EQ(created->creatorId, "1105");
+  EXPECT_EQ(created->memberIdList, (QStringList{"1105", "1106"}));
+
+  std::optional<MessagingDiscussion> read;
+  b->getDiscussion(created->discussionId, [&](const MessagingDiscussion& d) { read = d; }, {});
+  ASSERT_TRUE(waitFor([&] { return read.has_value(); }));
+  EXPECT_EQ(read->discussionName, "读书会");
+
+  bool closed = false;
+  a.setDiscussionInviteStatus(created->discussionId, false, [&] { closed = true; }, {});
+  ASSERT_TRUE(waitFor([&] { return closed; }));
+  QList<int> refusals;
+  b->addMemberToDiscussion(created->discussionId, {"1104"}, {}, [&](int code) { refusals.append(code); });
+  b->removeMemberFromDiscussion(created->discussionId, "1105", {}, [&](int code) { refusals.append(code); });
+  ASSERT_TRUE(waitFor([&] { return refusals.size() == 2; }));
+  EXPECT_EQ(refusals, (QList<int>{40301, 40301}));
+  EXPECT_EQ(hub().discussion(created->discussionId)->memberIds, (QStringList{"1105", "1106"}));
+
+  int reloads = 0;
+  const auto reload = NotificationCenter::defaultCenter().addObserverForName(
+      MessagingKit::discussionListReloadNotification, b.get(), [&](const Notification&) { ++reloads; });
+  a.setDiscussionName(created->discussionId, "周末读书会", {}, {});
+  ASSERT_TRUE(waitFor([&] { return reloads > 0; }));
+  const MessagingMessage& notice = heard->messages.last();
+  EXPECT_EQ(notice.kind(), MessagingMessageKind::DiscussionNotice);
+  EXPECT_EQ(notice.content.value("discussion").toObject().value("name").toString(), "周末读书会");
+
+  std::optional<int> syncRefused;
+  bool syncedOwn = false;
+  a.syncGroups({{"1", "晨跑小分队", {}}}, {}, [&](int code) { syncRefused = code; });
+  a.syncGroups({{"2", "考研互助群", {}}, {"3", "吉他社", {}}}, [&] { syncedOwn = true; }, {});
+  ASSERT_TRUE(waitFor([&] { return syncRefused && syncedOwn; }));
+  EXPECT_EQ(*syncRefused, 22406);
+}
+
+TEST_F(MessagingKitTest, AListedUsersMessagesNeverArrive) {
+  auto& a = MessagingKit::sharedKit();
+  auto b = otherClient("b");
+  auto received = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(a, kUserA));
+  ASSERT_TRUE(connected(*b, kUserB));
+  std::optional<int> status;
+  b->addToBlacklist("1105", [&] { b->getBlacklistStatus("1105", [&](int s) { status = s; }, {}); }, {});
+  ASSERT_TRUE(waitFor([&] { return status.has_value(); }));
+  EXPECT_EQ(*status, 0);
+  std::optional<int> refused;
+  a.sendTextMessage(1, "1106", "在吗", {}, [&](int code) { refused = code; });
+  ASSERT_TRUE(waitFor([&] { return refused.has_value(); }));
+  EXPECT_EQ(*refused, int(MessagingErrorCode::RejectedByBlacklist));
+  waitFor([] { return false; }, 0.5);
+  EXPECT_TRUE(received->messages.isEmpty());
+  EXPECT_EQ(hub().heldCount("1106"), 0);
+}
+
+TEST_F(MessagingKitTest, EachRequestKindsScriptedErrorReachesTheCallerOnceAndLater) {
+  auto& kit = MessagingKit::sharedKit();
+  ASSERT_TRUE(connected(kit, kUserA));
+  using Call = std::function<void(MessagingKit::Error)>;
+  const std::pair<QString, Call> calls[] = {
+      {"send", [&](auto e) { kit.sendTextMessage(1, "1106", "x", {}, e); }},
+      {"notify.get", [&](auto e) { kit.getConversationNotificationStatus(1, "1106", {}, e); }},
+      {"notify.set", [&](auto e) { kit.setConversationNotificationStatus(1, "1106", true, {}, e); }},
+      {"discussion.create", [&](auto e) { kit.createDiscussion("n", {"1106"}, {}, e); }},
+      {"discussion.get", [&](auto e) { kit.getDiscussion("d1", {}, e); }},
+      {"discussion.add", [&](auto e) { kit.addMemberToDiscussion("d1", {"1106"}, {}, e); }},
+      {"discussion.remove", [&](auto e) { kit.removeMemberFromDiscussion("d1", "1106", {}, e); }},
+      {"discussion.quit", [&](auto e) { kit.quitDiscussion("d1", {}, e); }},
+      {"discussion.rename", [&](auto e) { kit.setDiscussionName("d1", "n", {}, e); }},
+      {"discussion.invite", [&](auto e) { kit.setDiscussionInviteStatus("d1", true, {}, e); }},
+      {"blacklist.status", [&](auto e) { kit.getBlacklistStatus("1106", {}, e); }},
+      {"blacklist.add", [&](auto e) { kit.addToBlacklist("1106", {}, e); }},
+      {"blacklist.remove", [&](auto e) { kit.removeFromBlacklist("1106", {}, e); }},
+      {"groups.sync", [&](auto e) { kit.syncGroups({}, {}, e); }},
+      {"group.join", [&](auto e) { kit.joinGroup("2", "", {}, e); }},
+      {"group.quit", [&](auto e) { kit.quitGroup("2", {}, e); }},
+  };
+  for (const auto& [op, call] : calls) {
+    SCOPED_TRACE(op.toStdString());
+    hub().forceCode(op, 777);
+    QList<int> codes;
+    call([&](int code) { codes.append(code); });
+    EXPECT_TRUE(codes.isEmpty()) << "answered synchronously";
+    ASSERT_TRUE(waitFor([&] { return !codes.isEmpty(); }));
+    waitFor([] { return false; }, 0.2);
+    EXPECT_EQ(codes, QList<int>{777});
+    hub().forceCode(op, 0);
+  }
+}
+
+TEST_F(MessagingKitTest, APendingCallFailsWhenTheConnectionDropsOrTheTimeOutStrikes) {
+  auto& kit = MessagingKit::sharedKit();
+  ASSERT_TRUE(connected(kit, kUserA));
+  hub().setDelay("blacklist.status", 60);
+  std::optional<int> timedOut;
+  kit.getBlacklistStatus("1106", {}, [&](int code) { timedOut = code; });
+  RunLoop::main().runFor(MessagingConnection::kRequestSeconds + 1);
+  ASSERT_TRUE(timedOut.has_value());
+  EXPECT_EQ(*timedOut, int(MessagingErrorCode::RequestTimeout));
+
+  std::optional<int> dropped;
+  kit.getBlacklistStatus("1106", {}, [&](int code) { dropped = code; });
+  hub().drop("1105");
+  ASSERT_TRUE(waitFor([&] { return dropped.has_value(); }));
+  EXPECT_EQ(*dropped, int(MessagingErrorCode::NetworkUnavailable));
+}
+
+TEST_F(MessagingKitTest, AMessageInTheBackgroundPresentsALocalNotificationUnlessActiveOrBlocked) {
+  auto& application = UIApplication::sharedApplication();
+  application.becomeActive();
+  auto& shared = MessagingKit::sharedKit();
+  auto a = otherClient("a");
+  ASSERT_TRUE(connected(shared, kUserB));
+  ASSERT_TRUE(connected(*a, kUserA));
+  std::optional<MessagingDiscussion> discussion;
+  a->createDiscussion("夜跑", {"1106"}, [&](const MessagingDiscussion& d) { discussion = d; }, {});
+  ASSERT_TRUE(waitFor([&] { return discussion.has_value(); }));
+  waitFor([] { return false; }, 0.3);
+  const auto sendAndSettle = [&](const QString& text) {
+    bool sent = false;
+    a->sendTextMessage(2, discussion->discussionId, text, [&](qint64) { sent = true; }, {});
+    waitFor([&] { return sent && shared.getLatestMessages(2, discussion->discussionId, 1).value(0).text() == text; });
+  };
+
+  sendAndSettle("活跃时");
+  EXPECT_TRUE(application.presentedLocalNotifications().empty());
+
+  application.enterBackground();
+  sendAndSettle("后台时");
+  ASSERT_EQ(application.presentedLocalNotifications().size(), 1u);
+  const QVariantMap rc = application.presentedLocalNotifications().front().userInfo.value("rc").toMap();
+  EXPECT_EQ(rc.value("cType").toString(), "DS");
+  EXPECT_EQ(rc.value("tId").toString(), discussion->discussionId);
+  EXPECT_EQ(rc.value("fId").toString(), "1105");
+  EXPECT_EQ(rc.value("oName").toString(), "VL:Text");
+
+  bool blocked = false;
+  shared.setConversationNotificationStatus(2, discussion->discussionId, true, [&](int s) { blocked = s == 0; }, {});
+  ASSERT_TRUE(waitFor([&] { return blocked; }));
+  sendAndSettle("屏蔽后");
+  EXPECT_EQ(application.presentedLocalNotifications().size(), 1u);
+}
+
+TEST_F(MessagingKitTest, TheCurrentUserIdIsTheConnectedAccountWhateverIsLookedUp) {
+  auto& kit = MessagingKit::sharedKit();
+  ASSERT_TRUE(connected(kit, kUserA));
+  kit.setCurrentUserInfo({"1106", "阿杰", "http://img/1106"});
+  EXPECT_EQ(kit.currentUserId(), "1105");
+  EXPECT_FALSE(kit.currentUserInfo().has_value());
+  EXPECT_EQ(kit.getUserInfoCache("1106")->name, "阿杰");
+  kit.setCurrentUserInfo({"1105", "吉他少年", ""});
+  EXPECT_EQ(kit.currentUserInfo()->name, "吉他少年");
+}
+
+TEST_F(MessagingKitTest, TheStoreKeepsTheHistoryAcrossARestartAndSwitchesFilesWithTheUser) {
+  auto b = otherClient("b");
+  ASSERT_TRUE(connected(*b, kUserB));
+  {
+    auto a = otherClient("a");
+    ASSERT_TRUE(connected(*a, kUserA));
+    bool sent = false;
+    a->sendTextMessage(1, "1106", "记得我", [&](qint64) { sent = true; }, {});
+    ASSERT_TRUE(waitFor([&] { return sent; }));
+    a->setConversationToTop(1, "1106", true);
+  }
+  auto restarted = otherClient("a");
+  ASSERT_TRUE(connected(*restarted, kUserA));
+  const auto conversation = restarted->getConversation(1, "1106");
+  ASSERT_TRUE(conversation.has_value());
+  EXPECT_TRUE(conversation->isTop);
+  EXPECT_EQ(conversation->lastestMessage.text(), "记得我");
+
+  ASSERT_TRUE(connected(*restarted, kUserB));
+  EXPECT_FALSE(restarted->getConversation(1, "1106").has_value()) << "another user's file";
+  EXPECT_NE(restarted->storePath(), b->storePath()) << "a client never shares another client's file";
+}
+
+TEST_F(MessagingKitTest, AStoreThatDoesNotReadIsKeptAsideAndMessagesStillArrive) {
+  const QString folder = Sandbox::temporaryDirectory() + QStringLiteral("/messaging-corrupt");
+  QDir().mkpath(folder);
+  QFile file(folder + QStringLiteral("/1106.sqlite"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(4096, '\x5a'));
+  file.close();
+  MessagingKit b(folder);
+  auto received = std::make_shared<MessageRecorder>();
+  b.setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(b, kUserB));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/1106.sqlite.corrupt")));
+  auto& a = MessagingKit::sharedKit();
+  ASSERT_TRUE(connected(a, kUserA));
+  a.sendTextMessage(1, "1106", "还在吗", {}, {});
+  ASSERT_TRUE(waitFor([&] { return !received->messages.isEmpty(); }));
+  EXPECT_EQ(b.getUnreadCount(1, "1105"), 1);
+}
+
+TEST_F(MessagingKitTest, TheDemoAccountsFirstConnectionReceivesItsSeededConversations) {
+  auto& kit = MessagingKit::sharedKit();
+  auto received = std::make_shared<MessageRecorder>();
+  kit.setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(kit, kDemoUser));
+  ASSERT_TRUE(waitFor([&] { return !received->lefts.isEmpty() && received->lefts.last() == 0; }));
+  const auto conversations = kit.getConversationList({1, 2, 3, 6});
+  EXPECT_GE(conversations.size(), 5);
+  EXPECT_GT(kit.getTotalUnreadCount(), 0);
+  const auto withSecond = kit.getLatestMessages(1, "1101", 50);
+  QSet<MessagingMessageKind> kinds;
+  bool ownSent = false;
+  for (const auto& message : withSecond) {
+    kinds.insert(message.kind());
+    ownSent |= message.messageDirection == MessagingMessageDirection::Send && message.senderUserId == "1001";
+  }
+  EXPECT_TRUE(ownSent);
+  EXPECT_TRUE(kinds.contains(MessagingMessageKind::Picture));
+  EXPECT_TRUE(kinds.contains(MessagingMessageKind::Unknown));
+  EXPECT_TRUE(kit.getConversation(6, "1104").has_value()) << "the friend request";
+}
+
+TEST(MessagingFrame, HostileFramesReadAsNothing) {
+  const QByteArray huge = "{\"ev\":\"message\",\"pad\":\"" + QByteArray(MessagingFrame::kMaxBytes, 'x') + "\"}";
+  const QByteArray cases[] = {
+      "{\"re\":1,\"code\":0",
+      "[1,2]",
+      "null",
+      "{\"re\":\"1\",\"code\":0}",
+      "{\"re\":1,\"code\":0,\"data\":[]}",
+      "{\"ev\":\"message\",\"left\":0,\"message\":{\"type\":1,\"targetId\":7,\"senderUserId\":\"1\",\"objectName\":"
+      "\"VL:Text\",\"messageId\":1,\"sentTime\":1}}",
+      "{\"ev\":\"message\",\"left\":-1,\"message\":{\"type\":1,\"targetId\":\"7\",\"senderUserId\":\"1\","
+      "\"objectName\":\"VL:Text\",\"messageId\":1,\"sentTime\":1}}",
+      "{\"ev\":\"message\",\"left\":0,\"message\":{\"type\":99,\"targetId\":\"7\",\"senderUserId\":\"1\","
+      "\"objectName\":\"VL:Text\",\"messageId\":1,\"sentTime\":1}}",
+      "{\"ev\":\"push\",\"payload\":\"x\"}",
+      "{\"ev\":\"other\"}",
+      huge,
+  };
+  for (const QByteArray& bytes : cases) {
+    SCOPED_TRACE(bytes.left(80).toStdString());
+    EXPECT_FALSE(MessagingFrame::read(bytes).has_value());
+  }
+  const auto good = MessagingFrame::read(
+      "{\"ev\":\"message\",\"left\":2,\"message\":{\"type\":2,\"targetId\":\"d1\",\"senderUserId\":\"1\","
+      "\"objectName\":\"XX:New\",\"messageId\":9,\"sentTime\":5,\"content\":{}}}");
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->left, 2);
+  EXPECT_EQ(good->message.kind(), MessagingMessageKind::Unknown);
+}
+
+TEST_F(MessagingKitTest, TheHubSurvivesHostileFrames) {
+  {
+    RawClient early(server().messagingUrl());
+    ASSERT_TRUE(waitFor([&] { return early.socket.state() == QAbstractSocket::ConnectedState; }));
+    early.send({{"op", "send"}, {"id", 1}, {"type", 1}, {"targetId", "1106"}});
+    ASSERT_TRUE(waitFor([&] { return early.closed; })) << "a frame before authentication closes";
+    EXPECT_EQ(early.frames.value(0).value("code").toInt(), int(MessagingErrorCode::NotAuthenticated));
+  }
+  {
+    RawClient wrongPath(server().rootUrl().replace("http", "ws") + "/elsewhere");
+    EXPECT_TRUE(waitFor([&] { return wrongPath.closed; }));
+  }
+  RawClient raw(server().messagingUrl());
+  ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
+  raw.send({{"op", "auth"}, {"id", 1}, {"token", token(kUserA)}});
+  raw.socket.sendTextMessage("{\"op\":\"send\",\"id\":");
+  raw.send({{"op", "send"}, {"id", 3}, {"type", "1"}, {"targetId", QJsonArray{1}}, {"objectName", 5}});
+  raw.send({{"op", "send"},
+            {"id", 4},
+            {"type", 1},
+            {"targetId", "1106"},
+            {"objectName", "VL:Text"},
+            {"content", QJsonObject{{"text", QString(MessagingHub::kMaxTextLength + 1, u'长')}}}});
+  raw.send({{"op", "discussion.create"}, {"id", 5}, {"name", QJsonObject{}}, {"memberIds", "1106"}});
+  raw.send({{"op", "blacklist.status"}, {"id", 6}, {"userId", "1106"}});
+  ASSERT_TRUE(waitFor([&] { return raw.frames.size() == 6; }));
+  EXPECT_FALSE(raw.closed);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(raw.frames[i].value("code").toInt(), 33003) << i;
+  EXPECT_EQ(raw.frames[5].value("code").toInt(), 0) << "still answering";
+  raw.socket.sendTextMessage(QString(MessagingHub::kMaxFrameBytes + 10, u'x'));
+  EXPECT_TRUE(waitFor([&] { return raw.closed; })) << "an oversized frame closes";
+}
+
+TEST_F(MessagingKitTest, AnUnauthenticatedConnectionIsClosedAfterAFewSeconds) {
+  RawClient silent(server().messagingUrl());
+  EXPECT_TRUE(waitFor([&] { return silent.closed; }, MessagingHub::kAuthSeconds + 5.0));
 }

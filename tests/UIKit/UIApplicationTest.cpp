@@ -1,5 +1,5 @@
 // The application object: life cycle as the host drives it, badge, status bar during a call, opened URLs,
-// notification registration and quick actions.
+// notification registration, local notifications and quick actions.
 #include "ScreenDriver.h"
 
 #include "Foundation/NotificationCenter.h"
@@ -8,6 +8,7 @@
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIDevice.h"
 #include "UIKit/UIViewController.h"
+#include "UIKit/WindowLifeCycle.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,9 @@ public:
     NotificationCenter::defaultCenter().postNotificationName(UIApplicationWillChangeStatusBarFrameNotification);
   }
   void applicationWillTerminate(UIApplication&) override { calls.append(QStringLiteral("terminate")); }
+  void didReceiveLocalNotification(UIApplication&, const QVariantMap& userInfo) override {
+    localNotifications.append(userInfo);
+  }
   void didRegisterUserNotificationSettings(UIApplication& app, const UIUserNotificationSettings& settings) override {
     registeredTypes = settings.types;
     app.registerForRemoteNotifications();
@@ -53,6 +57,7 @@ public:
   QByteArray deviceToken;
   QList<QUrl> handled;
   QStringList shortcuts;
+  QList<QVariantMap> localNotifications;
 };
 
 }  // namespace
@@ -171,4 +176,53 @@ TEST(UIApplicationTest, DeviceValuesComeFromTheSettings) {
   Settings::removeValue(QStringLiteral("deviceSystemVersion"));
   Settings::removeValue(QStringLiteral("deviceMachineName"));
   EXPECT_EQ(device.model(), QStringLiteral("iPhone"));
+}
+
+TEST(UIApplicationTest, TheWindowsStateDrivesTheLifeCycle) {
+  auto& app = UIApplication::sharedApplication();
+  auto delegate = std::make_shared<RecordingDelegate>();
+  app.setDelegate(delegate);
+  app.launch({});
+  const struct {
+    bool minimised;
+    bool focused;
+    UIApplicationState state;
+    QStringList calls;
+  } steps[] = {
+      {false, false, UIApplicationState::Inactive, {"resign"}},
+      {false, true, UIApplicationState::Active, {"active"}},
+      {true, false, UIApplicationState::Background, {"resign", "background"}},
+      {false, false, UIApplicationState::Inactive, {"foreground", "active", "resign"}},
+      {true, false, UIApplicationState::Background, {"background"}},
+      {false, true, UIApplicationState::Active, {"foreground", "active"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.calls.join(' ').toStdString());
+    delegate->calls.clear();
+    WindowLifeCycle::follow(step.minimised, step.focused);
+    EXPECT_EQ(app.applicationState(), step.state);
+    EXPECT_EQ(delegate->calls, step.calls);
+  }
+}
+
+TEST(UIApplicationTest, APresentedNotificationIsTappedOnceAndBringsTheApplicationForward) {
+  auto& app = UIApplication::sharedApplication();
+  auto delegate = std::make_shared<RecordingDelegate>();
+  app.setDelegate(delegate);
+  app.launch({});
+  QList<qint64> shownOnTheDesktop;
+  app.setLocalNotificationPresenter([&](const UILocalNotification& n) { shownOnTheDesktop.append(n.identifier); });
+  app.enterBackground();
+  app.presentLocalNotificationNow({QStringLiteral("阿杰: 在吗"), {{"rc", QVariantMap{{"cType", "PR"}}}}, 0});
+  app.presentLocalNotificationNow({QStringLiteral("第二条"), {}, 0});
+  ASSERT_EQ(app.presentedLocalNotifications().size(), 2u);
+  const qint64 first = app.presentedLocalNotifications().front().identifier;
+  EXPECT_EQ(shownOnTheDesktop, (QList<qint64>{first, first + 1}));
+  delegate->calls.clear();
+  EXPECT_TRUE(app.tapLocalNotification(first));
+  EXPECT_EQ(app.applicationState(), UIApplicationState::Active);
+  EXPECT_EQ(delegate->calls, (QStringList{"foreground", "active"}));
+  EXPECT_EQ(delegate->localNotifications, (QList<QVariantMap>{{{"rc", QVariantMap{{"cType", "PR"}}}}}));
+  EXPECT_FALSE(app.tapLocalNotification(first));
+  EXPECT_EQ(app.presentedLocalNotifications().size(), 1u);
 }

@@ -16,7 +16,6 @@
 #include "Foundation/Settings.h"
 #include "Foundation/UserDefaults.h"
 #include "Kits/KitKeys.h"
-#include "Kits/MessagingBackend.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/PushKit.h"
 #include "Kits/ShareLoginKit.h"
@@ -294,7 +293,7 @@ TEST_F(AppDelegatePushesTest, TheMessagingKitsUserLookupsAnswerWithNameAndPortra
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers.size() == 1; }, 10.0));
   EXPECT_EQ(answers[0].name, QStringLiteral("阿华"));
   EXPECT_EQ(answers[0].portraitUri, QStringLiteral("http://img.example/a.png"));
-  EXPECT_EQ(MessagingKit::sharedKit().currentUserInfo()->userId, QStringLiteral("26"));
+  EXPECT_FALSE(MessagingKit::sharedKit().currentUserInfo().has_value()) << "another user's record is no current user";
 
   ask("30");
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers.size() == 2; }, 10.0));
@@ -306,55 +305,6 @@ TEST_F(AppDelegatePushesTest, TheMessagingKitsUserLookupsAnswerWithNameAndPortra
       [&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/31") > 0; }, 10.0);
   RunLoop::main().runFor(1.0);
   EXPECT_EQ(answers.size(), 2);
-}
-
-TEST_F(AppDelegatePushesTest, TheBadgeCountsDispatchedMessagesAndTheUnreadCountInTheBackground) {
-  launch();
-  auto& application = UIApplication::sharedApplication();
-  application.setApplicationIconBadgeNumber(2);
-  for (int i = 0; i < 3; ++i) {
-    NotificationCenter::defaultCenter().postNotificationName(MessagingKit::dispatchMessageNotification);
-  }
-  EXPECT_EQ(application.applicationIconBadgeNumber(), 5);
-  MessagingBackend::setUnreadCount(1, 4);
-  MessagingBackend::setUnreadCount(3, 2);
-  MessagingBackend::setUnreadCount(6, 9);
-  application.enterBackground();
-  EXPECT_EQ(application.applicationIconBadgeNumber(), 6);
-}
-
-TEST_F(AppDelegatePushesTest, MessagingConnectOutcomesAreLogged) {
-  struct Case {
-    std::function<void()> script;
-    QString line;
-  } const cases[] = {
-      {[] { MessagingBackend::acceptToken("im-token", "26"); }, "Login successfully with userId: 26."},
-      {[] { MessagingBackend::failToken("im-token", 30002); }, "login error status: 30002."},
-      {[] { MessagingBackend::markTokenIncorrect("im-token"); },
-       "token 无效 ，请确保生成token 使用的appkey 和初始化时的appkey 一致"},
-  };
-  for (const auto& c : cases) {
-    // The token of the session record the launch starts with.
-    VLSessionFiles::saveUserToken("im-token");
-    c.script();
-    launch();
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return log_->contains(c.line); }, 5.0)) << c.line.toStdString();
-    terminateProcess();
-  }
-}
-
-TEST_F(AppDelegatePushesTest, LoggingInElsewhereShowsTheForcedOfflineAlert) {
-  VLSessionFiles::saveUserToken("im-token");
-  MessagingBackend::acceptToken("im-token", "26");
-  launch();
-  delegate_->Imkit();
-  ASSERT_TRUE(RunLoop::main().runUntil(
-      [] { return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::Connected; }, 5.0));
-  ASSERT_TRUE(MessagingBackend::kickOffline());
-  ASSERT_TRUE(RunLoop::main().runUntil([] { return AlertDriver::isShowing(); }, 5.0));
-  EXPECT_EQ(AlertDriver::title(), QStringLiteral("提示"));
-  EXPECT_EQ(AlertDriver::message(), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"));
-  EXPECT_EQ(AlertDriver::buttonTitles(), QStringList{"知道了"});
 }
 
 TEST_F(AppDelegatePushesTest, MessagingSetUpFollowsTheScreen) {

@@ -4,7 +4,6 @@
 
 #include "Kits/AnalyticsKit.h"
 #include "Kits/CommunityKit.h"
-#include "Kits/MessagingBackend.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/PushBackend.h"
 #include "Kits/PushKit.h"
@@ -19,5 +18,4 @@ void KitResets::resetAll() {
   ShareLoginBackend::reset(TestResets::key());
   CommunityKit::reset(TestResets::key());
   MessagingKit::sharedKit().reset(TestResets::key());
-  MessagingBackend::reset(TestResets::key());
 }

@@ -1,0 +1,143 @@
+#include "MessagingDirectory.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QString statusKey(const QString& userId, int type, const QString& targetId) {
+  return userId + u'|' + QString::number(type) + u'|' + targetId;
+}
+
+}  // namespace
+
+QJsonObject MessagingDirectory::Discussion::toJson() const {
+  return {{QStringLiteral("id"), id},
+          {QStringLiteral("name"), name},
+          {QStringLiteral("creatorId"), creatorId},
+          {QStringLiteral("memberIds"), QJsonArray::fromStringList(memberIds)},
+          {QStringLiteral("inviteStatus"), inviteStatus}};
+}
+
+MessagingDirectory::Discussion MessagingDirectory::createDiscussion(const QString& creatorId, const QString& name,
+                                                                    const QStringList& memberIds) {
+  Discussion created{QStringLiteral("d%1").arg(nextDiscussion_++), name, creatorId, {creatorId}, 0};
+  for (const QString& member : memberIds) {
+    if (!member.isEmpty() && !created.memberIds.contains(member)) created.memberIds.append(member);
+  }
+  discussions_.insert(created.id, created);
+  return created;
+}
+
+std::optional<MessagingDirectory::Discussion> MessagingDirectory::discussion(const QString& id) const {
+  const auto found = discussions_.constFind(id);
+  return found == discussions_.cend() ? std::nullopt : std::optional(*found);
+}
+
+MessagingDirectory::Discussion* MessagingDirectory::writable(const QString& id) {
+  const auto found = discussions_.find(id);
+  return found == discussions_.end() ? nullptr : &*found;
+}
+
+std::optional<MessagingDirectory::Discussion> MessagingDirectory::addMembers(const QString& actorId, const QString& id,
+                                                                             const QStringList& memberIds) {
+  Discussion* found = writable(id);
+  if (!found || !found->memberIds.contains(actorId)) return std::nullopt;
+  if (found->inviteStatus == 1 && found->creatorId != actorId) return std::nullopt;
+  for (const QString& member : memberIds) {
+    if (!member.isEmpty() && !found->memberIds.contains(member)) found->memberIds.append(member);
+  }
+  return *found;
+}
+
+std::optional<MessagingDirectory::Discussion> MessagingDirectory::removeMember(const QString& actorId,
+                                                                               const QString& id,
+                                                                               const QString& memberId) {
+  Discussion* found = writable(id);
+  if (!found || found->creatorId != actorId || memberId == actorId || !found->memberIds.contains(memberId))
+    return std::nullopt;
+  found->memberIds.removeAll(memberId);
+  return *found;
+}
+
+std::optional<MessagingDirectory::Discussion> MessagingDirectory::quit(const QString& actorId, const QString& id) {
+  Discussion* found = writable(id);
+  if (!found || !found->memberIds.contains(actorId)) return std::nullopt;
+  found->memberIds.removeAll(actorId);
+  return *found;
+}
+
+std::optional<MessagingDirectory::Discussion> MessagingDirectory::rename(const QString& actorId, const QString& id,
+                                                                         const QString& name) {
+  Discussion* found = writable(id);
+  if (!found || !found->memberIds.contains(actorId)) return std::nullopt;
+  found->name = name;
+  return *found;
+}
+
+std::optional<MessagingDirectory::Discussion> MessagingDirectory::setInviteStatus(const QString& actorId,
+                                                                                  const QString& id, int status) {
+  Discussion* found = writable(id);
+  if (!found || found->creatorId != actorId || (status != 0 && status != 1)) return std::nullopt;
+  found->inviteStatus = status;
+  return *found;
+}
+
+void MessagingDirectory::addGroup(const QString& id, const QString& name, const QStringList& memberIds) {
+  groups_.insert(id, Group{id, name, QSet<QString>(memberIds.cbegin(), memberIds.cend())});
+}
+
+std::optional<MessagingDirectory::Group> MessagingDirectory::group(const QString& id) const {
+  const auto found = groups_.constFind(id);
+  return found == groups_.cend() ? std::nullopt : std::optional(*found);
+}
+
+bool MessagingDirectory::isGroupMember(const QString& groupId, const QString& userId) const {
+  const auto found = groups_.constFind(groupId);
+  return found != groups_.cend() && found->memberIds.contains(userId);
+}
+
+bool MessagingDirectory::join(const QString& groupId, const QString& userId) {
+  const auto found = groups_.find(groupId);
+  if (found == groups_.end()) return false;
+  found->memberIds.insert(userId);
+  return true;
+}
+
+bool MessagingDirectory::leave(const QString& groupId, const QString& userId) {
+  const auto found = groups_.find(groupId);
+  if (found == groups_.end() || !found->memberIds.contains(userId)) return false;
+  found->memberIds.remove(userId);
+  return true;
+}
+
+bool MessagingDirectory::backsGroups(const QString& userId, const QStringList& groupIds) const {
+  for (const QString& id : groupIds) {
+    if (!isGroupMember(id, userId)) return false;
+  }
+  return true;
+}
+
+void MessagingDirectory::setListed(const QString& owner, const QString& listed, bool isListed) {
+  if (isListed) blacklists_[owner].insert(listed);
+  else blacklists_[owner].remove(listed);
+}
+
+bool MessagingDirectory::isListed(const QString& owner, const QString& listed) const {
+  return blacklists_.value(owner).contains(listed);
+}
+
+void MessagingDirectory::setNotificationStatus(const QString& userId, int type, const QString& targetId, int status) {
+  notificationStatuses_.insert(statusKey(userId, type, targetId), status == 0 ? 0 : 1);
+}
+
+int MessagingDirectory::notificationStatus(const QString& userId, int type, const QString& targetId) const {
+  return notificationStatuses_.value(statusKey(userId, type, targetId), 1);
+}
+
+void MessagingDirectory::hold(const QString& userId, const QJsonObject& message) {
+  QList<QJsonObject>& queue = held_[userId];
+  queue.append(message);
+  if (queue.size() > kHeldLimit) queue.removeFirst();
+}
+
+QList<QJsonObject> MessagingDirectory::takeHeld(const QString& userId) { return held_.take(userId); }

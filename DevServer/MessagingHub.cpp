@@ -1,0 +1,523 @@
+#include "MessagingHub.h"
+
+#include "AccountStore.h"
+#include "MessagingSample.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace {
+
+// Answer codes of the hub (docs/MessagingHub.md).
+constexpr int kOk = 0;
+constexpr int kTokenIncorrect = 31004;
+constexpr int kNotAuthenticated = 30004;
+constexpr int kInvalidRequest = 33003;
+constexpr int kRejectedByBlacklist = 405;
+constexpr int kNotInDiscussion = 21406;
+constexpr int kNotInGroup = 22406;
+constexpr int kForbidden = 40301;
+constexpr int kTooLarge = 40302;
+constexpr int kUnknownOperation = 33004;
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+QStringList idList(const QJsonValue& value) {
+  QStringList ids;
+  const QJsonArray array = value.toArray();
+  if (array.size() > MessagingHub::kMaxIds) return {};
+  for (const QJsonValue& item : array) {
+    if (item.isString() && !item.toString().isEmpty()) ids.append(item.toString());
+    else if (item.isDouble()) ids.append(QString::number(qint64(item.toDouble())));
+  }
+  return ids;
+}
+
+// A string argument; numbers are written as decimal ids.
+QString text(const QJsonObject& frame, QStringView key) {
+  const QJsonValue value = frame.value(key);
+  if (value.isDouble()) return QString::number(qint64(value.toDouble()));
+  return value.toString();
+}
+
+// The message as its recipient sees it: a private chat or a system notice is filed under the sender.
+QJsonObject seenBy(QJsonObject message, const QString& userId) {
+  const int type = message.value(u"type").toInt();
+  const QString sender = message.value(u"senderUserId").toString();
+  if ((type == 1 || type == 6) && sender != userId) message.insert(QStringLiteral("targetId"), sender);
+  return message;
+}
+
+bool participates(const MessagingDirectory& directory, const QJsonObject& message, const QString& userId) {
+  const int type = message.value(u"type").toInt();
+  const QString target = message.value(u"targetId").toString();
+  if (message.value(u"senderUserId").toString() == userId) return true;
+  if (type == 1 || type == 6) return target == userId;
+  if (type == 2) {
+    const auto discussion = directory.discussion(target);
+    return discussion && discussion->memberIds.contains(userId);
+  }
+  return type == 3 && directory.isGroupMember(target, userId);
+}
+
+}  // namespace
+
+struct MessagingHub::Peer {
+  std::unique_ptr<QWebSocket> socket;
+  std::unique_ptr<QTimer> authTimer;
+  QString userId;
+  QString deviceToken;
+  bool push = false;
+  bool authenticated = false;
+};
+
+MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts) : accounts_(std::move(accounts)) { seed(); }
+
+void MessagingHub::seed() {
+  seeded_ = MessagingSample::fill(directory_, nowMs());
+  for (QJsonObject& message : seeded_) message.insert(QStringLiteral("messageId"), nextMessageId_++);
+}
+
+MessagingHub::~MessagingHub() = default;
+
+void MessagingHub::accept(std::unique_ptr<QWebSocket> socket) {
+  if (!socket) return;
+  if (socket->requestUrl().path() != path()) {
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+    socket.release()->deleteLater();
+    return;
+  }
+  QWebSocket* raw = socket.get();
+  raw->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+  raw->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
+  auto peer = std::make_unique<Peer>();
+  peer->socket = std::move(socket);
+  peer->authTimer = std::make_unique<QTimer>();
+  peer->authTimer->setSingleShot(true);
+  QObject::connect(peer->authTimer.get(), &QTimer::timeout, raw,
+                   [raw] { raw->close(QWebSocketProtocol::CloseCodePolicyViolated); });
+  peer->authTimer->start(kAuthSeconds * 1000);
+  QObject::connect(raw, &QWebSocket::textMessageReceived, raw,
+                   [this, raw](const QString& text) { onFrame(raw, text); });
+  QObject::connect(raw, &QWebSocket::binaryMessageReceived, raw,
+                   [raw] { raw->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported); });
+  QObject::connect(raw, &QWebSocket::disconnected, raw, [this, raw] { onClosed(raw); });
+  std::lock_guard lock(mutex_);
+  peers_.emplace(raw, std::move(peer));
+}
+
+void MessagingHub::setThreadContext(QObject* context) {
+  std::lock_guard lock(mutex_);
+  context_ = context;
+}
+
+void MessagingHub::onServerThread(const std::function<void()>& work) {
+  QObject* context = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    context = context_;
+  }
+  if (!context) return;
+  if (context->thread() == QThread::currentThread()) work();
+  else QMetaObject::invokeMethod(context, work, Qt::BlockingQueuedConnection);
+}
+
+void MessagingHub::closeAll() { dropOnThread({}); }
+
+void MessagingHub::drop(const QString& userId) {
+  onServerThread([this, userId] { dropOnThread(userId); });
+}
+
+void MessagingHub::dropOnThread(const QString& userId) {
+  QList<QWebSocket*> closing;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [socket, peer] : peers_) {
+      if (userId.isEmpty() || peer->userId == userId) closing.append(socket);
+    }
+  }
+  for (QWebSocket* socket : closing) socket->abort();
+  std::lock_guard lock(mutex_);
+  for (QWebSocket* socket : closing) {
+    const auto found = peers_.find(socket);
+    if (found == peers_.end()) continue;
+    found->second->socket.release()->deleteLater();
+    peers_.erase(found);
+  }
+}
+
+void MessagingHub::onClosed(QWebSocket* socket) {
+  std::lock_guard lock(mutex_);
+  const auto found = peers_.find(socket);
+  if (found == peers_.end()) return;
+  found->second->socket.release()->deleteLater();
+  peers_.erase(found);
+}
+
+void MessagingHub::forceCode(const QString& op, int code) {
+  std::lock_guard lock(mutex_);
+  if (code == 0) forcedCodes_.remove(op);
+  else forcedCodes_.insert(op, code);
+}
+
+void MessagingHub::setDelay(const QString& op, double seconds) {
+  std::lock_guard lock(mutex_);
+  if (seconds <= 0) delays_.remove(op);
+  else delays_.insert(op, seconds);
+}
+
+void MessagingHub::clearScripts() {
+  std::lock_guard lock(mutex_);
+  forcedCodes_.clear();
+  delays_.clear();
+}
+
+void MessagingHub::reset() {
+  drop();
+  std::lock_guard lock(mutex_);
+  forcedCodes_.clear();
+  delays_.clear();
+  aliases_.clear();
+  heldPushes_.clear();
+  directory_ = MessagingDirectory();
+  seed();
+}
+
+bool MessagingHub::isOnline(const QString& userId) const { return !socketsOf(userId, false).isEmpty(); }
+
+std::optional<MessagingDirectory::Discussion> MessagingHub::discussion(const QString& id) const {
+  std::lock_guard lock(mutex_);
+  return directory_.discussion(id);
+}
+
+bool MessagingHub::isAliasBound(const QString& alias) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& bound : aliases_) {
+    if (bound.contains(alias)) return true;
+  }
+  return false;
+}
+
+int MessagingHub::heldCount(const QString& userId) const {
+  std::lock_guard lock(mutex_);
+  return int(directory_.heldCount(userId));
+}
+
+QList<QWebSocket*> MessagingHub::socketsOf(const QString& userId, bool push) const {
+  std::lock_guard lock(mutex_);
+  QList<QWebSocket*> found;
+  for (const auto& [socket, peer] : peers_) {
+    if (peer->authenticated && peer->push == push && peer->userId == userId && !userId.isEmpty()) found.append(socket);
+  }
+  return found;
+}
+
+void MessagingHub::onFrame(QWebSocket* socket, const QString& text) {
+  std::lock_guard lock(mutex_);
+  const auto found = peers_.find(socket);
+  if (found == peers_.end()) return;
+  Peer& peer = *found->second;
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+  const QJsonObject frame = document.object();
+  const QString op = frame.value(u"op").toString();
+  const QJsonValue idValue = frame.value(u"id");
+  const qint64 id = idValue.isDouble() ? qint64(idValue.toDouble()) : 0;
+  if (error.error != QJsonParseError::NoError || !document.isObject() || op.isEmpty() || id <= 0) {
+    if (!peer.authenticated) socket->close(QWebSocketProtocol::CloseCodeProtocolError);
+    else sendEvent(socket, {{QStringLiteral("re"), 0}, {QStringLiteral("code"), kInvalidRequest}});
+    return;
+  }
+  if (!peer.authenticated && op != u"auth") {
+    answer(socket, id, op, {kNotAuthenticated, {}});
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+    return;
+  }
+  if (forcedCodes_.contains(op)) {
+    answer(socket, id, op, {forcedCodes_.value(op), {}});
+    return;
+  }
+  if (op == u"auth") {
+    const Reply reply = peer.authenticated ? Reply{kInvalidRequest, {}} : authenticate(socket, frame);
+    answer(socket, id, op, reply);
+    if (reply.first == kOk) afterAuthentication(socket);
+    else if (!peer.authenticated) socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+    return;
+  }
+  answer(socket, id, op, perform(peer, op, frame));
+}
+
+void MessagingHub::answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply) {
+  QJsonObject frame{{QStringLiteral("re"), id}, {QStringLiteral("code"), reply.first}};
+  if (reply.first == kOk) frame.insert(QStringLiteral("data"), reply.second);
+  const double delay = delays_.value(op, 0.0);
+  if (delay <= 0) {
+    sendEvent(socket, frame);
+    return;
+  }
+  QTimer::singleShot(int(delay * 1000), socket, [socket, frame] {
+    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+  });
+}
+
+void MessagingHub::sendEvent(QWebSocket* socket, const QJsonObject& event) {
+  socket->sendTextMessage(QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)));
+}
+
+MessagingHub::Reply MessagingHub::authenticate(QWebSocket* socket, const QJsonObject& frame) {
+  Peer& peer = *peers_.at(socket);
+  const auto user = accounts_->userForToken(frame.value(u"token").toString());
+  peer.push = frame.value(u"role").toString() == u"push";
+  if (peer.push) {
+    peer.deviceToken = frame.value(u"deviceToken").toString().left(128);
+    if (peer.deviceToken.isEmpty()) return {kInvalidRequest, {}};
+    if (user) peer.userId = QString::number(*user);
+  } else {
+    if (!user) return {kTokenIncorrect, {}};
+    peer.userId = QString::number(*user);
+  }
+  peer.authenticated = true;
+  peer.authTimer->stop();
+  return {kOk, {{QStringLiteral("userId"), peer.userId}}};
+}
+
+void MessagingHub::afterAuthentication(QWebSocket* socket) {
+  Peer& peer = *peers_.at(socket);
+  if (peer.push) {
+    flushPushes(peer);
+    return;
+  }
+  for (QWebSocket* older : socketsOf(peer.userId, false)) {
+    if (older == socket) continue;
+    sendEvent(older, {{QStringLiteral("ev"), QStringLiteral("kicked")}});
+    older->close(QWebSocketProtocol::CloseCodeNormal);
+  }
+  flushPushes(peer);
+}
+
+void MessagingHub::sendHistory(QWebSocket* socket, const QString& userId, bool fresh) {
+  QList<QJsonObject> batch;
+  if (fresh) {
+    for (const QJsonObject& message : seeded_) {
+      if (participates(directory_, message, userId)) batch.append(seenBy(message, userId));
+    }
+  }
+  batch.append(directory_.takeHeld(userId));
+  qsizetype left = batch.size();
+  for (const QJsonObject& message : batch) {
+    sendEvent(socket, {{QStringLiteral("ev"), QStringLiteral("message")},
+                       {QStringLiteral("message"), message},
+                       {QStringLiteral("left"), qint64(--left)}});
+  }
+}
+
+MessagingHub::Reply MessagingHub::perform(Peer& peer, const QString& op, const QJsonObject& frame) {
+  if (op == u"send") return peer.push ? Reply{kForbidden, {}} : send(peer, frame);
+  if (op == u"sync") {
+    if (peer.push) return {kForbidden, {}};
+    sendHistory(peer.socket.get(), peer.userId, frame.value(u"fresh").toBool());
+    return {kOk, {}};
+  }
+  if (op.startsWith(u"discussion.")) return peer.push ? Reply{kForbidden, {}} : discussionOp(peer, op, frame);
+  if (op.startsWith(u"push.") || op.startsWith(u"alias.")) return pushOp(peer, op, frame);
+  return peer.push ? Reply{kForbidden, {}} : accountOp(peer, op, frame);
+}
+
+std::optional<QJsonObject> MessagingHub::messageFrom(const QString& senderId, const QJsonObject& frame) const {
+  const int type = frame.value(u"type").toInt();
+  const QString target = text(frame, u"targetId");
+  const QString objectName = frame.value(u"objectName").toString();
+  const QJsonObject content = frame.value(u"content").toObject();
+  if (target.isEmpty() || objectName.isEmpty() || objectName.size() > 64) return std::nullopt;
+  if (type != 1 && type != 2 && type != 3) return std::nullopt;
+  if (content.value(u"text").toString().size() > kMaxTextLength) return std::nullopt;
+  for (QStringView key : {u"thumbnail", u"original"}) {
+    if (content.value(key).toString().size() > kMaxPictureBytes * 4 / 3 + 4) return std::nullopt;
+  }
+  return QJsonObject{{QStringLiteral("type"), type},
+                     {QStringLiteral("targetId"), target},
+                     {QStringLiteral("senderUserId"), senderId},
+                     {QStringLiteral("objectName"), objectName},
+                     {QStringLiteral("content"), content}};
+}
+
+MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
+  std::optional<QJsonObject> message = messageFrom(peer.userId, frame);
+  if (!message) return {kInvalidRequest, {}};
+  const int type = message->value(u"type").toInt();
+  const QString target = message->value(u"targetId").toString();
+  QStringList recipients;
+  if (type == 1) {
+    if (!accounts_->hasUser(target.toLongLong())) return {kInvalidRequest, {}};
+    if (directory_.isListed(target, peer.userId)) return {kRejectedByBlacklist, {}};
+    recipients = {target};
+  } else if (type == 2) {
+    const auto discussion = directory_.discussion(target);
+    if (!discussion || !discussion->memberIds.contains(peer.userId)) return {kNotInDiscussion, {}};
+    recipients = discussion->memberIds;
+  } else {
+    const auto group = directory_.group(target);
+    if (!group || !group->memberIds.contains(peer.userId)) return {kNotInGroup, {}};
+    recipients = group->memberIds.values();
+  }
+  message->insert(QStringLiteral("messageId"), nextMessageId_++);
+  message->insert(QStringLiteral("sentTime"), nowMs());
+  for (const QString& recipient : recipients) {
+    if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliverAsUser(recipient, *message);
+  }
+  return {kOk,
+          {{QStringLiteral("messageId"), message->value(u"messageId")},
+           {QStringLiteral("sentTime"), message->value(u"sentTime")}}};
+}
+
+void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) {
+  deliver(recipient, seenBy(std::move(message), recipient));
+}
+
+void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {
+  const QList<QWebSocket*> sockets = socketsOf(userId, false);
+  if (sockets.isEmpty()) {
+    directory_.hold(userId, message);
+    return;
+  }
+  for (QWebSocket* socket : sockets) {
+    sendEvent(socket, {{QStringLiteral("ev"), QStringLiteral("message")},
+                       {QStringLiteral("message"), message},
+                       {QStringLiteral("left"), 0}});
+  }
+}
+
+MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, const QJsonObject& frame) {
+  const QString id = text(frame, u"discussionId");
+  const QString name = frame.value(u"name").toString();
+  if (op == u"discussion.create" || op == u"discussion.rename") {
+    if (name.isEmpty() || name.size() > kMaxNameLength) return {kInvalidRequest, {}};
+  }
+  std::optional<MessagingDirectory::Discussion> changed;
+  QStringList alsoTell;
+  if (op == u"discussion.create") {
+    changed = directory_.createDiscussion(peer.userId, name, idList(frame.value(u"memberIds")));
+  } else if (op == u"discussion.get") {
+    const auto found = directory_.discussion(id);
+    if (!found || !found->memberIds.contains(peer.userId)) return {kNotInDiscussion, {}};
+    return {kOk, found->toJson()};
+  } else if (op == u"discussion.add") {
+    changed = directory_.addMembers(peer.userId, id, idList(frame.value(u"memberIds")));
+  } else if (op == u"discussion.remove") {
+    alsoTell = {text(frame, u"userId")};
+    changed = directory_.removeMember(peer.userId, id, alsoTell.first());
+  } else if (op == u"discussion.quit") {
+    alsoTell = {peer.userId};
+    changed = directory_.quit(peer.userId, id);
+  } else if (op == u"discussion.rename") {
+    changed = directory_.rename(peer.userId, id, name);
+  } else if (op == u"discussion.invite") {
+    changed = directory_.setInviteStatus(peer.userId, id, frame.value(u"inviteStatus").toInt(-1));
+  } else {
+    return {kUnknownOperation, {}};
+  }
+  if (!changed) return {directory_.discussion(id) ? kForbidden : kNotInDiscussion, {}};
+  noticeDiscussion(*changed, peer.userId, op.mid(11), alsoTell);
+  return {kOk, changed->toJson()};
+}
+
+void MessagingHub::noticeDiscussion(const MessagingDirectory::Discussion& discussion, const QString& actorId,
+                                    const QString& operation, const QStringList& alsoTell) {
+  QJsonObject notice{{QStringLiteral("type"), 2},
+                     {QStringLiteral("targetId"), discussion.id},
+                     {QStringLiteral("senderUserId"), actorId},
+                     {QStringLiteral("objectName"), QStringLiteral("VL:DiscussionNtf")},
+                     {QStringLiteral("content"), QJsonObject{{QStringLiteral("operation"), operation},
+                                                             {QStringLiteral("operatorId"), actorId},
+                                                             {QStringLiteral("discussion"), discussion.toJson()}}},
+                     {QStringLiteral("messageId"), nextMessageId_++},
+                     {QStringLiteral("sentTime"), nowMs()}};
+  QStringList told = discussion.memberIds + alsoTell;
+  told.removeDuplicates();
+  for (const QString& member : told) {
+    if (member == actorId) continue;
+    deliver(member, notice);
+  }
+}
+
+MessagingHub::Reply MessagingHub::accountOp(Peer& peer, const QString& op, const QJsonObject& frame) {
+  const QString user = text(frame, u"userId");
+  if (op == u"blacklist.add" || op == u"blacklist.remove") {
+    if (user.isEmpty() || user == peer.userId) return {kInvalidRequest, {}};
+    directory_.setListed(peer.userId, user, op == u"blacklist.add");
+    return {kOk, {}};
+  }
+  if (op == u"blacklist.status")
+    return {kOk, {{QStringLiteral("status"), directory_.isListed(peer.userId, user) ? 0 : 1}}};
+  const int type = frame.value(u"type").toInt();
+  const QString target = text(frame, u"targetId");
+  if (op == u"notify.set")
+    directory_.setNotificationStatus(peer.userId, type, target, frame.value(u"blocked").toBool() ? 0 : 1);
+  if (op == u"notify.set" || op == u"notify.get")
+    return {kOk, {{QStringLiteral("status"), directory_.notificationStatus(peer.userId, type, target)}}};
+  const QString group = text(frame, u"groupId");
+  if (op == u"groups.sync") {
+    const QJsonArray groups = frame.value(u"groups").toArray();
+    QStringList ids;
+    for (const QJsonValue& item : groups) ids.append(text(item.toObject(), u"groupId"));
+    return directory_.backsGroups(peer.userId, ids) ? Reply{kOk, {}} : Reply{kNotInGroup, {}};
+  }
+  if (op == u"group.join") return directory_.join(group, peer.userId) ? Reply{kOk, {}} : Reply{kNotInGroup, {}};
+  if (op == u"group.quit") return directory_.leave(group, peer.userId) ? Reply{kOk, {}} : Reply{kNotInGroup, {}};
+  return {kUnknownOperation, {}};
+}
+
+MessagingHub::Reply MessagingHub::pushOp(Peer& peer, const QString& op, const QJsonObject& frame) {
+  if (!peer.push) return {kForbidden, {}};
+  const QString alias = frame.value(u"alias").toString().left(kMaxNameLength * 4);
+  if (alias.isEmpty()) return {kInvalidRequest, {}};
+  if (op == u"alias.add") {
+    aliases_[peer.deviceToken].insert(alias);
+    flushPushes(peer);
+    return {kOk, {{QStringLiteral("alias"), alias}}};
+  }
+  if (op == u"alias.remove") {
+    aliases_[peer.deviceToken].remove(alias);
+    return {kOk, {{QStringLiteral("alias"), alias}}};
+  }
+  return {kUnknownOperation, {}};
+}
+
+void MessagingHub::queuePushToAlias(const QString& alias, const QJsonObject& payload) {
+  queuePush(QStringLiteral("alias:") + alias, payload);
+}
+
+void MessagingHub::queuePushToUser(const QString& userId, const QJsonObject& payload) {
+  queuePush(QStringLiteral("user:") + userId, payload);
+}
+
+void MessagingHub::queuePush(const QString& address, const QJsonObject& payload) {
+  {
+    std::lock_guard lock(mutex_);
+    QList<QJsonObject>& queue = heldPushes_[address];
+    queue.append(payload);
+    if (queue.size() > kHeldPushLimit) queue.removeFirst();
+  }
+  onServerThread([this] {
+    std::lock_guard lock(mutex_);
+    for (auto& [socket, peer] : peers_) {
+      if (peer->authenticated) flushPushes(*peer);
+    }
+  });
+}
+
+void MessagingHub::flushPushes(Peer& peer) {
+  QStringList addresses;
+  if (!peer.userId.isEmpty()) addresses.append(QStringLiteral("user:") + peer.userId);
+  for (const QString& alias : aliases_.value(peer.deviceToken)) addresses.append(QStringLiteral("alias:") + alias);
+  for (const QString& address : addresses) {
+    for (const QJsonObject& payload : heldPushes_.take(address)) {
+      sendEvent(peer.socket.get(),
+                {{QStringLiteral("ev"), QStringLiteral("push")}, {QStringLiteral("payload"), payload}});
+    }
+  }
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The messaging hub of the local content server: the instant-messaging service and push channel that the
+// program's kits reach over a WebSocket on the server's port (docs/MessagingHub.md lists frames, operations and
+// codes). A connection counts once its first frame presents a token the account set issued at a login; who sends
+// a message or asks for a change is always that connection's user, whatever a frame says. The hub routes private,
+// discussion and group messages, holds messages for users who are offline, and closes an account's older
+// connection when a newer one authenticates. Push connections bind aliases and receive queued payloads.
+//
+// Sockets are handled on the server thread (accept, closeAll, drop); the scripting and inspection calls may come
+// from any thread. State lives in memory and outlives a stop of the server.
+
+#include "MessagingDirectory.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class AccountStore;
+class QObject;
+class QWebSocket;
+
+class MessagingHub {
+public:
+  static QString path() { return QStringLiteral("/messaging/hub"); }
+  // Bounds of what a frame may carry.
+  static constexpr qint64 kMaxFrameBytes = 4 * 1024 * 1024;
+  static constexpr int kMaxTextLength = 5000;
+  static constexpr int kMaxPictureBytes = 2 * 1024 * 1024;
+  static constexpr int kMaxNameLength = 40;
+  static constexpr int kMaxIds = 500;
+  static constexpr int kAuthSeconds = 5;
+  static constexpr int kHeldPushLimit = 100;
+
+  explicit MessagingHub(std::shared_ptr<AccountStore> accounts);
+  ~MessagingHub();
+  MessagingHub(const MessagingHub&) = delete;
+  MessagingHub& operator=(const MessagingHub&) = delete;
+
+  // Server thread. The object that the hub's work from other threads is queued to (null once the server
+  // stops); takes an upgraded connection, one on another path is closed; closes every connection.
+  void setThreadContext(QObject* context);
+  void accept(std::unique_ptr<QWebSocket> socket);
+  void closeAll();
+
+  // Any thread: closes every connection of the user (all of them for an empty id), as a network failure would.
+  void drop(const QString& userId = {});
+
+  // Scripting (any thread): an operation answers `code` (0 clears), or answers after `seconds` of real time.
+  void forceCode(const QString& op, int code);
+  void setDelay(const QString& op, double seconds);
+  void clearScripts();
+  // Back to the sample state: every connection closed, scripts, records, held messages and aliases forgotten.
+  void reset();
+
+  // Pushes: a payload for the push channels that bound the alias, or for the user's connections (messaging or
+  // push). Held while nothing of the kind is connected (at most kHeldPushLimit per address).
+  void queuePushToAlias(const QString& alias, const QJsonObject& payload);
+  void queuePushToUser(const QString& userId, const QJsonObject& payload);
+
+  // Inspection (any thread).
+  bool isOnline(const QString& userId) const;
+  std::optional<MessagingDirectory::Discussion> discussion(const QString& id) const;
+  bool isAliasBound(const QString& alias) const;
+  // Messages the user has not yet received (held while offline).
+  int heldCount(const QString& userId) const;
+
+private:
+  struct Peer;
+  using Reply = std::pair<int, QJsonObject>;  // code, data
+
+  void seed();
+  void onFrame(QWebSocket* socket, const QString& text);
+  void onClosed(QWebSocket* socket);
+  void answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply);
+  Reply authenticate(QWebSocket* socket, const QJsonObject& frame);
+  void afterAuthentication(QWebSocket* socket);
+  Reply perform(Peer& peer, const QString& op, const QJsonObject& frame);
+  Reply send(Peer& peer, const QJsonObject& frame);
+  Reply discussionOp(Peer& peer, const QString& op, const QJsonObject& frame);
+  Reply accountOp(Peer& peer, const QString& op, const QJsonObject& frame);
+  Reply pushOp(Peer& peer, const QString& op, const QJsonObject& frame);
+  std::optional<QJsonObject> messageFrom(const QString& senderId, const QJsonObject& frame) const;
+  void deliver(const QString& userId, const QJsonObject& message);
+  void deliverAsUser(const QString& recipient, QJsonObject message);
+  void noticeDiscussion(const MessagingDirectory::Discussion& discussion, const QString& actorId,
+                        const QString& operation, const QStringList& alsoTell);
+  void sendEvent(QWebSocket* socket, const QJsonObject& event);
+  void sendHistory(QWebSocket* socket, const QString& userId, bool fresh);
+  void flushPushes(Peer& peer);
+  QList<QWebSocket*> socketsOf(const QString& userId, bool push) const;
+  void dropOnThread(const QString& userId);
+  void queuePush(const QString& address, const QJsonObject& payload);
+  // Runs `work` on the server thread, waiting for it when called from elsewhere.
+  void onServerThread(const std::function<void()>& work);
+
+  std::shared_ptr<AccountStore> accounts_;
+  mutable std::recursive_mutex mutex_;
+  MessagingDirectory directory_;
+  std::map<QWebSocket*, std::unique_ptr<Peer>> peers_;
+  QHash<QString, int> forcedCodes_;
+  QHash<QString, double> delays_;
+  QHash<QString, QSet<QString>> aliases_;          // device token -> aliases
+  QHash<QString, QList<QJsonObject>> heldPushes_;  // "alias:" or "user:" address -> payloads
+  QList<QJsonObject> seeded_;
+  QObject* context_ = nullptr;
+  qint64 nextMessageId_ = 1;
+};

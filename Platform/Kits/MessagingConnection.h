@@ -1,0 +1,67 @@
+#pragma once
+// One client's WebSocket to the messaging hub: opens it, authenticates with the first frame, sends requests and
+// matches their answers. Every answer arrives once, on the main run loop, after the call returned: the hub's code
+// and data, or the kit's own code when the socket drops (NetworkUnavailable), the time-out on the run loop's clock
+// strikes (RequestTimeout) or the connection is closed or replaced (ConnectionCancelled); nothing once the
+// connection object itself has gone. A pending request is
+// outstanding work of the run loop; an idle open connection is not. Opening again closes the older socket first,
+// and nothing a replaced socket reports reaches the owner.
+
+#include "Foundation/Subscription.h"
+#include "Foundation/WeakPtrFactory.h"
+#include "Kits/MessagingFrame.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QWebSocket;
+
+class MessagingConnection {
+public:
+  using Answer = std::function<void(int code, const QJsonObject& data)>;
+  using EventHandler = std::function<void(const MessagingFrame& frame)>;
+  using LostHandler = std::function<void()>;
+
+  static constexpr double kRequestSeconds = 15.0;
+
+  MessagingConnection(EventHandler onEvent, LostHandler onLost);
+  ~MessagingConnection();
+  MessagingConnection(const MessagingConnection&) = delete;
+  MessagingConnection& operator=(const MessagingConnection&) = delete;
+
+  // Opens a socket to `url` and sends `authFrame` (op "auth") as its first request; `answered` gets its answer.
+  void open(const QUrl& url, const QJsonObject& authFrame, Answer answered);
+  // Closes the socket; pending requests answer ConnectionCancelled.
+  void close();
+  bool isAuthenticated() const { return authenticated_; }
+
+  void request(const QString& op, QJsonObject arguments, Answer answered);
+
+private:
+  struct Pending {
+    Answer answered;
+    Subscription timeout;
+  };
+
+  void send(qint64 id, const QString& op, QJsonObject arguments);
+  void onText(const QString& text);
+  void onDisconnected();
+  void finish(qint64 id, int code, const QJsonObject& data);
+  void failAll(int code);
+  // Answers on a later turn; answers of a connection that has gone by then are dropped with it.
+  void later(Answer answered, int code, const QJsonObject& data);
+
+  EventHandler onEvent_;
+  LostHandler onLost_;
+  std::unique_ptr<QWebSocket> socket_;
+  QJsonObject queuedAuth_;
+  qint64 authId_ = 0;
+  bool authenticated_ = false;
+  qint64 nextId_ = 1;
+  std::map<qint64, Pending> pending_;
+  WeakPtrFactory<MessagingConnection> weakFactory_{this};
+};

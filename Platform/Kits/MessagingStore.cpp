@@ -1,0 +1,236 @@
+#include "Kits/MessagingStore.h"
+
+#include "Foundation/SQLiteStatement.h"
+#include "Foundation/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS conversations (type INTEGER NOT NULL, target TEXT NOT NULL, pinned INTEGER NOT NULL "
+    "DEFAULT 0, unread INTEGER NOT NULL DEFAULT 0, draft TEXT NOT NULL DEFAULT '', blocked INTEGER NOT NULL DEFAULT "
+    "0, PRIMARY KEY (type, target))",
+    "CREATE TABLE IF NOT EXISTS messages (local INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER NOT NULL, type INTEGER "
+    "NOT NULL, target TEXT NOT NULL, sender TEXT NOT NULL, object TEXT NOT NULL, content BLOB NOT NULL, sent "
+    "INTEGER NOT NULL, direction INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages (type, target, sent)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS messages_by_id ON messages (id) WHERE id > 0",
+    "CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, name TEXT NOT NULL, portrait TEXT NOT NULL)",
+};
+
+const QString kMessageColumns = QStringLiteral("id, type, target, sender, object, content, sent, direction");
+
+MessagingMessage messageAt(SQLiteStatement& row) {
+  MessagingMessage message;
+  message.messageId = row.integer(0);
+  message.conversationType = int(row.integer(1));
+  message.targetId = row.text(2);
+  message.senderUserId = row.text(3);
+  message.objectName = row.text(4);
+  message.content = QJsonDocument::fromJson(row.blob(5)).object();
+  message.sentTime = row.integer(6);
+  message.messageDirection = row.integer(7) == 1 ? MessagingMessageDirection::Send : MessagingMessageDirection::Receive;
+  return message;
+}
+
+QString typeList(const QList<int>& types) {
+  QStringList numbers;
+  for (int type : types) numbers.append(QString::number(type));
+  return numbers.join(u',');
+}
+
+}  // namespace
+
+MessagingStore::~MessagingStore() { close(); }
+
+bool MessagingStore::open(const QString& path) {
+  if (db_ && path_ == path) return true;
+  close();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  if (openFile(path)) return true;
+  // A file that does not read is kept aside and the store starts afresh.
+  NSLog(QStringLiteral("Messaging: the store %1 does not read; kept aside as .corrupt").arg(path));
+  QFile::remove(path + QStringLiteral(".corrupt"));
+  QFile::rename(path, path + QStringLiteral(".corrupt"));
+  if (openFile(path)) return true;
+  NSLog(QStringLiteral("Messaging: the store cannot be opened; it counts as empty"));
+  return false;
+}
+
+bool MessagingStore::openFile(const QString& path) {
+  sqlite3* handle = nullptr;
+  bool ready = sqlite3_open(QFile::encodeName(path).constData(), &handle) == SQLITE_OK;
+  db_ = handle;
+  // A message arrives many times a second in a busy chat: the write-ahead log keeps each insert from syncing the
+  // whole file, and a crash loses at most the last few, which the hub does not send again.
+  ready = ready && sqlite3_exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                                nullptr) == SQLITE_OK;
+  for (const char* statement : kSchema) ready = ready && execute(QString::fromLatin1(statement), {});
+  if (!ready) {
+    sqlite3_close(handle);
+    db_ = nullptr;
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+bool MessagingStore::contains(qint64 messageId) const {
+  if (!db_ || messageId <= 0) return false;
+  SQLiteStatement seen(db_, QStringLiteral("SELECT 1 FROM messages WHERE id = ? AND id > 0"));
+  return seen.bindAll({messageId}) && seen.step() == SQLITE_ROW;
+}
+
+void MessagingStore::close() {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+bool MessagingStore::execute(const QString& sql, const QVariantList& values) const {
+  if (!db_) return false;
+  SQLiteStatement statement(db_, sql);
+  const bool done = statement.isValid() && statement.bindAll(values) && statement.step() == SQLITE_DONE;
+  if (!done) NSLog(QStringLiteral("Messaging: a store statement failed"));
+  return done;
+}
+
+bool MessagingStore::isEmpty() const {
+  if (!db_) return true;
+  SQLiteStatement count(db_, QStringLiteral("SELECT COUNT(*) FROM messages"));
+  return count.step() != SQLITE_ROW || count.integer(0) == 0;
+}
+
+bool MessagingStore::ensureConversation(int type, const QString& targetId) {
+  return execute(QStringLiteral("INSERT OR IGNORE INTO conversations (type, target) VALUES (?, ?)"), {type, targetId});
+}
+
+bool MessagingStore::add(const MessagingMessage& message, bool read) {
+  if (!db_) return false;
+  // One transaction: the message, its conversation and its count are written together or not at all.
+  if (!execute(QStringLiteral("BEGIN"), {})) return false;
+  const bool added = insert(message, read);
+  execute(added ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {});
+  return added;
+}
+
+bool MessagingStore::insert(const MessagingMessage& message, bool read) {
+  if (contains(message.messageId)) return false;
+  const QByteArray content = QJsonDocument(message.content).toJson(QJsonDocument::Compact);
+  const bool sent = message.messageDirection == MessagingMessageDirection::Send;
+  if (!ensureConversation(message.conversationType, message.targetId)) return false;
+  if (!execute(QStringLiteral("INSERT INTO messages (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kMessageColumns),
+               {message.messageId, message.conversationType, message.targetId, message.senderUserId, message.objectName,
+                content, message.sentTime, sent ? 1 : 2}))
+    return false;
+  if (sent || read) return true;
+  return execute(QStringLiteral("UPDATE conversations SET unread = unread + 1 WHERE type = ? AND target = ?"),
+                 {message.conversationType, message.targetId});
+}
+
+std::optional<MessagingConversation> MessagingStore::conversation(int type, const QString& targetId) const {
+  if (!db_) return std::nullopt;
+  SQLiteStatement row(db_, QStringLiteral("SELECT pinned, unread, draft FROM conversations WHERE type = ? AND "
+                                          "target = ?"));
+  if (!row.bindAll({type, targetId}) || row.step() != SQLITE_ROW) return std::nullopt;
+  MessagingConversation conversation{type, targetId, row.integer(0) != 0, int(row.integer(1)), row.text(2), {}, 0, {}};
+  const QList<MessagingMessage> last = latestMessages(type, targetId, 1);
+  if (!last.isEmpty()) {
+    conversation.lastestMessage = last.first();
+    conversation.sentTime = last.first().sentTime;
+    conversation.senderUserId = last.first().senderUserId;
+  }
+  return conversation;
+}
+
+QList<MessagingConversation> MessagingStore::conversations(const QList<int>& types) const {
+  QList<MessagingConversation> found;
+  if (!db_ || types.isEmpty()) return found;
+  SQLiteStatement rows(
+      db_, QStringLiteral("SELECT c.type, c.target FROM conversations c LEFT JOIN messages m ON m.type = c.type AND "
+                          "m.target = c.target WHERE c.type IN (%1) GROUP BY c.type, c.target ORDER BY c.pinned "
+                          "DESC, MAX(m.sent) DESC")
+               .arg(typeList(types)));
+  while (rows.step() == SQLITE_ROW) {
+    if (auto one = conversation(int(rows.integer(0)), rows.text(1))) found.append(*one);
+  }
+  return found;
+}
+
+QList<MessagingMessage> MessagingStore::latestMessages(int type, const QString& targetId, int count) const {
+  QList<MessagingMessage> found;
+  if (!db_) return found;
+  SQLiteStatement rows(db_, QStringLiteral("SELECT %1 FROM messages WHERE type = ? AND target = ? ORDER BY sent "
+                                           "DESC, local DESC LIMIT ?")
+                                .arg(kMessageColumns));
+  if (!rows.bindAll({type, targetId, count})) return found;
+  while (rows.step() == SQLITE_ROW) found.prepend(messageAt(rows));
+  return found;
+}
+
+int MessagingStore::unreadCount(const QList<int>& types) const {
+  if (!db_ || types.isEmpty()) return 0;
+  SQLiteStatement sum(
+      db_,
+      QStringLiteral("SELECT COALESCE(SUM(unread), 0) FROM conversations WHERE type IN (%1)").arg(typeList(types)));
+  return sum.step() == SQLITE_ROW ? int(sum.integer(0)) : 0;
+}
+
+int MessagingStore::unreadCount(int type, const QString& targetId) const {
+  const auto found = conversation(type, targetId);
+  return found ? found->unreadMessageCount : 0;
+}
+
+bool MessagingStore::clearUnread(int type, const QString& targetId) {
+  return execute(QStringLiteral("UPDATE conversations SET unread = 0 WHERE type = ? AND target = ?"), {type, targetId});
+}
+
+bool MessagingStore::setTop(int type, const QString& targetId, bool isTop) {
+  return ensureConversation(type, targetId) &&
+         execute(QStringLiteral("UPDATE conversations SET pinned = ? WHERE type = ? AND target = ?"),
+                 {isTop ? 1 : 0, type, targetId});
+}
+
+bool MessagingStore::setDraft(int type, const QString& targetId, const QString& draft) {
+  return ensureConversation(type, targetId) &&
+         execute(QStringLiteral("UPDATE conversations SET draft = ? WHERE type = ? AND target = ?"),
+                 {draft, type, targetId});
+}
+
+bool MessagingStore::remove(int type, const QString& targetId) {
+  return execute(QStringLiteral("DELETE FROM conversations WHERE type = ? AND target = ?"), {type, targetId});
+}
+
+bool MessagingStore::clearMessages(int type, const QString& targetId) {
+  return execute(QStringLiteral("DELETE FROM messages WHERE type = ? AND target = ?"), {type, targetId}) &&
+         clearUnread(type, targetId);
+}
+
+bool MessagingStore::setBlocked(int type, const QString& targetId, bool blocked) {
+  return ensureConversation(type, targetId) &&
+         execute(QStringLiteral("UPDATE conversations SET blocked = ? WHERE type = ? AND target = ?"),
+                 {blocked ? 1 : 0, type, targetId});
+}
+
+bool MessagingStore::isBlocked(int type, const QString& targetId) const {
+  if (!db_) return false;
+  SQLiteStatement row(db_, QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?"));
+  return row.bindAll({type, targetId}) && row.step() == SQLITE_ROW && row.integer(0) != 0;
+}
+
+void MessagingStore::saveUser(const MessagingUserInfo& user) {
+  execute(QStringLiteral("INSERT OR REPLACE INTO users (id, name, portrait) VALUES (?, ?, ?)"),
+          {user.userId, user.name, user.portraitUri});
+}
+
+std::optional<MessagingUserInfo> MessagingStore::user(const QString& userId) const {
+  if (!db_) return std::nullopt;
+  SQLiteStatement row(db_, QStringLiteral("SELECT name, portrait FROM users WHERE id = ?"));
+  if (!row.bindAll({userId}) || row.step() != SQLITE_ROW) return std::nullopt;
+  return MessagingUserInfo{userId, row.text(0), row.text(1)};
+}

@@ -1,0 +1,184 @@
+// The delegate's side of the messaging kit against the in-process hub: connecting at launch and at a login,
+// the badge, the forced-offline alert, a tapped chat notification and the voice call that cannot start.
+#include "ShellTestFixture.h"
+
+#include "Other/VLLoginSingle.h"
+#include "Other/VLSessionFiles.h"
+
+#include "AccountStore.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
+#include "Kits/MessagingKit.h"
+#include "Kits/PushKit.h"
+#include "MessagingHub.h"
+#include "UIKit/UIApplication.h"
+
+#include "AlertDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 kDemoUser = 1001;
+constexpr qint64 kSecondUser = 1101;
+
+class AppDelegateMessagingTest : public ShellTestFixture {
+protected:
+  static bool waitFor(const std::function<bool()>& predicate, double seconds = 5.0) {
+    RunLoop::main().beginExternalWork();  // frames from the hub are real input
+    const bool met = RunLoop::main().runUntil(predicate, seconds);
+    RunLoop::main().endExternalWork();
+    return met;
+  }
+  static QString token(qint64 userId) { return server().accounts()->issueToken(userId); }
+  static bool kitConnected() {
+    return waitFor([] { return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::Connected; });
+  }
+  // A session that a login left: the user's record and the token in the keychain.
+  static void loggedIn(qint64 userId) {
+    VLSessionFiles::saveUserToken(token(userId));
+    VLLoginSingle::newinstance()->userID = userId;
+  }
+  static std::unique_ptr<MessagingKit> otherDevice() {
+    return std::make_unique<MessagingKit>(Sandbox::temporaryDirectory() + QStringLiteral("/other-device"));
+  }
+};
+
+}  // namespace
+
+TEST_F(AppDelegateMessagingTest, ConnectOutcomesAtLaunchAreLogged) {
+  struct Case {
+    std::function<void()> script;
+    QString line;
+  } const cases[] = {
+      {[] { VLSessionFiles::saveUserToken(token(kDemoUser)); }, "Login successfully with userId: 1001."},
+      {[] {
+         VLSessionFiles::saveUserToken(token(kDemoUser));
+         server().messagingHub()->forceCode("auth", 30002);
+       },
+       "login error status: 30002."},
+      {[] { VLSessionFiles::saveUserToken("never-issued"); },
+       "token 无效 ，请确保生成token 使用的appkey 和初始化时的appkey 一致"},
+  };
+  for (const auto& c : cases) {
+    c.script();
+    launch();
+    EXPECT_TRUE(waitFor([&] { return log_->contains(c.line); })) << c.line.toStdString();
+    server().messagingHub()->clearScripts();
+    terminateProcess();
+  }
+}
+
+TEST_F(AppDelegateMessagingTest, ALoginConnectsOnceAndALogoutForgetsTheUser) {
+  launch();
+  auto& kit = MessagingKit::sharedKit();
+  EXPECT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::TokenIncorrect; }));
+  loggedIn(kDemoUser);
+  NotificationCenter::defaultCenter().postNotificationName("USER_RELOGIN_SUCCEED");
+  ASSERT_TRUE(kitConnected());
+  EXPECT_EQ(kit.currentUserId(), "1001");
+  NotificationCenter::defaultCenter().postNotificationName("USER_RELOGIN_SUCCEED");
+  EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Connected) << "connected as that user already";
+
+  NotificationCenter::defaultCenter().postNotificationName("LOCAL_RELOGIN");
+  EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::SignUp);
+  EXPECT_TRUE(kit.currentUserId().isEmpty());
+  loggedIn(kSecondUser);
+  NotificationCenter::defaultCenter().postNotificationName("USER_RELOGIN_SUCCEED");
+  ASSERT_TRUE(kitConnected());
+  EXPECT_EQ(kit.currentUserId(), "1101") << "a new login needs no restart";
+}
+
+TEST_F(AppDelegateMessagingTest, TheBadgeCountsDispatchedMessagesAndTheUnreadCountInTheBackground) {
+  loggedIn(kDemoUser);
+  launch();
+  ASSERT_TRUE(kitConnected());
+  auto& application = UIApplication::sharedApplication();
+  const qint64 before = application.applicationIconBadgeNumber();
+  int dispatched = 0;
+  const auto counting = NotificationCenter::defaultCenter().addObserverForName(
+      MessagingKit::dispatchMessageNotification, nullptr, [&](const Notification& n) {
+        ++dispatched;
+        if (n.userInfo.value("left").toInt() == 0) dispatched += 1000;
+      });
+  ASSERT_TRUE(waitFor([&] { return dispatched > 1000; })) << "the seeded history arrives";
+  EXPECT_EQ(application.applicationIconBadgeNumber(), before + dispatched - 1000);
+  auto& kit = MessagingKit::sharedKit();
+  application.enterBackground();
+  EXPECT_EQ(application.applicationIconBadgeNumber(), kit.unreadCount({1, 2, 7, 8, 3}));
+  EXPECT_GT(kit.unreadCount({6}), 0) << "the friend request";
+  EXPECT_LT(application.applicationIconBadgeNumber(), kit.getTotalUnreadCount()) << "system messages do not count";
+}
+
+TEST_F(AppDelegateMessagingTest, LoggingInElsewhereShowsTheForcedOfflineAlert) {
+  loggedIn(kDemoUser);
+  launch();
+  ASSERT_TRUE(kitConnected());
+  auto other = otherDevice();
+  other->connectWithToken(token(kDemoUser), {}, {}, {});
+  ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); }));
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("提示"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"));
+  EXPECT_EQ(AlertDriver::buttonTitles(), QStringList{"知道了"});
+}
+
+TEST_F(AppDelegateMessagingTest, ATappedChatNotificationReachesTheDelegate) {
+  loggedIn(kDemoUser);
+  launch();
+  ASSERT_TRUE(kitConnected());
+  auto& application = UIApplication::sharedApplication();
+  waitFor([] { return false; }, 0.5);  // the seeded history
+  application.enterBackground();
+  auto second = otherDevice();
+  second->connectWithToken(token(kSecondUser), {}, {}, {});
+  ASSERT_TRUE(waitFor([&] { return second->connectionStatus() == MessagingConnectionStatus::Connected; }));
+  second->sendTextMessage(1, "1001", "到了吗", {}, {});
+  ASSERT_TRUE(waitFor([&] { return !application.presentedLocalNotifications().empty(); }));
+  const UILocalNotification notification = application.presentedLocalNotifications().back();
+  EXPECT_TRUE(notification.alertBody.contains("到了吗"));
+  const QVariantMap rc = notification.userInfo.value("rc").toMap();
+  EXPECT_EQ(rc.value("cType").toString(), "PR");
+  EXPECT_EQ(rc.value("tId").toString(), "1101");
+  ASSERT_TRUE(application.tapLocalNotification(notification.identifier));
+  EXPECT_EQ(application.applicationState(), UIApplicationState::Active);
+  EXPECT_TRUE(log_->contains("收到本地推送消息"));
+  EXPECT_EQ(MessagingKit::sharedKit().localNotificationEvents().size(), 1);
+  EXPECT_FALSE(application.tapLocalNotification(notification.identifier)) << "tapped once";
+}
+
+TEST_F(AppDelegateMessagingTest, AVoiceCallTellsTheUserItIsNotAvailable) {
+  launch();
+  MessagingKit::sharedKit().startVoiceCall("1101");
+  ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); }, 1.0));
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("提示"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("暂不支持语音通话"));
+  EXPECT_EQ(AlertDriver::buttonTitles(), QStringList{"确定"});
+}
+
+TEST_F(AppDelegateMessagingTest, APushForTheUserTakesThePhonesRoads) {
+  loggedIn(kDemoUser);
+  launch();
+  ASSERT_TRUE(kitConnected());
+  auto& application = UIApplication::sharedApplication();
+  const QJsonObject push{
+      {"aps", QJsonObject{{"alert", "新文章：开学第一课"}}}, {"pageId", 112}, {"pageTitle", "开学第一课"}};
+  application.becomeActive();
+  server().messagingHub()->queuePushToUser("1001", push);
+  ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); }));
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("推送消息"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("新文章：开学第一课"));
+  AlertDriver::pressButton(QStringLiteral("忽略"));
+
+  application.enterBackground();
+  server().messagingHub()->queuePushToUser("1001", push);
+  ASSERT_TRUE(waitFor([&] { return !application.presentedLocalNotifications().empty(); }));
+  const UILocalNotification shown = application.presentedLocalNotifications().back();
+  EXPECT_TRUE(shown.remote);
+  EXPECT_EQ(shown.alertBody, QStringLiteral("新文章：开学第一课"));
+  const auto reportsBefore = PushKit::clickReports().size();
+  ASSERT_TRUE(application.tapLocalNotification(shown.identifier));
+  EXPECT_EQ(PushKit::clickReports().size(), reportsBefore + 1) << "delivered as the tapped push";
+  EXPECT_FALSE(AlertDriver::isShowing());
+  EXPECT_EQ(application.applicationState(), UIApplicationState::Active);
+}
