@@ -2,6 +2,7 @@
 
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/WeakSelf.h"
 #include "Kits/CommunityCache.h"
 #include "Kits/CommunityError.h"
 #include "Kits/CommunityIdentityMap.h"
@@ -143,7 +144,7 @@ void CommunityListRequest::fetchPage(const QString& cursor, PageCompletion compl
   query.insert(QStringLiteral("count"), count_);
   if (!cursor.isEmpty()) query.insert(QStringLiteral("cursor"), cursor);
   const QString uid = CommunitySession::sharedSession().uid();
-  std::weak_ptr<CommunityListRequest> weak = weak_from_this();
+  const auto weak = weakSelf(this);
   const bool first = cursor.isEmpty();
   const QString key = storageKey();
   CommunityService::get(QString::fromUtf16(kindInfo.route), query,
