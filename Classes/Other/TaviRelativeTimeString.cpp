@@ -2,11 +2,26 @@
 
 #include "Foundation/DateFormatter.h"
 
+#include <map>
+#include <memory>
+
+namespace {
+
+// An ICU formatter costs far more to make than to use, and a post list asks for one of these texts per post.
+const DateFormatter& formatter(const QString& pattern) {
+  thread_local std::map<QString, std::unique_ptr<DateFormatter>> made;
+  std::unique_ptr<DateFormatter>& entry = made[pattern];
+  if (!entry) entry = std::make_unique<DateFormatter>(pattern);
+  return *entry;
+}
+
+}  // namespace
+
 QString TaviRelativeTimeString(const QVariant& timeStamp) {
   if (timeStamp.typeId() != QMetaType::QString) return QString("");
   const QString text = timeStamp.toString();
   if (text.isEmpty()) return QString("");
-  const QDateTime moment = DateFormatter(QStringLiteral("yyyy-MM-dd HH:mm:ss")).dateFromString(text);
+  const QDateTime moment = formatter(QStringLiteral("yyyy-MM-dd HH:mm:ss")).dateFromString(text);
   if (!moment.isValid()) return QString("");
 
   const QDateTime now = DateFormatter::now();
@@ -23,6 +38,5 @@ QString TaviRelativeTimeString(const QVariant& timeStamp) {
   if (days < 2) return QStringLiteral("昨天");
   if (days < 3) return QStringLiteral("前天");
   const bool thisYear = moment.date().year() == now.date().year();
-  return DateFormatter(thisYear ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm"))
-      .stringFromDate(moment);
+  return formatter(thisYear ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm")).stringFromDate(moment);
 }
