@@ -9,7 +9,9 @@
 #include "VLReceiveCommentCellDelegate.h"
 #include "VLthumbUpCellDelegate.h"
 
+#include "Foundation/NSError.h"
 #include "Kits/CommunityComment.h"
+#include "Kits/CommunityFeed.h"
 #include "Kits/CommunityLike.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"

@@ -17,6 +17,7 @@
 #include "AlertDriver.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -172,9 +173,14 @@ TEST_F(AppDelegateMessagingTest, APushForTheUserTakesThePhonesRoads) {
 
   application.enterBackground();
   server().messagingHub()->queuePushToUser("1001", push);
-  ASSERT_TRUE(waitFor([&] { return !application.presentedLocalNotifications().empty(); }));
-  const UILocalNotification shown = application.presentedLocalNotifications().back();
-  EXPECT_TRUE(shown.remote);
+  // The sample conversations' messages may be shown too: look for the push among them.
+  const auto pushShown = [&]() -> std::optional<UILocalNotification> {
+    for (const UILocalNotification& notification : application.presentedLocalNotifications())
+      if (notification.remote) return notification;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(waitFor([&] { return pushShown().has_value(); }));
+  const UILocalNotification shown = *pushShown();
   EXPECT_EQ(shown.alertBody, QStringLiteral("新文章：开学第一课"));
   const auto reportsBefore = PushKit::clickReports().size();
   ASSERT_TRUE(application.tapLocalNotification(shown.identifier));
