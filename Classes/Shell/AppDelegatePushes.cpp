@@ -8,6 +8,7 @@
 #include "Foundation/SystemLog.h"
 #include "Kits/PushKit.h"
 #include "UIKit/UIAlertView.h"
+#include "UIKit/UIApplication.h"
 
 void AppDelegate::didReceiveRemoteNotification(UIApplication& application, const QVariantMap& userInfo) {
   pushes_.didReceiveRemoteNotification(application, userInfo);
