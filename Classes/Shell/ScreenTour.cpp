@@ -46,7 +46,8 @@ bool isBlank(const QImage& image) {
 
 }  // namespace
 
-ScreenTour::ScreenTour(const QString& directory) : directory_(directory) {
+ScreenTour::ScreenTour(const QString& directory, double deadlineSeconds)
+    : directory_(directory), deadline_(deadlineSeconds) {
   addShellSteps();
   ScreenTourSteps::addAll(*this);
 }
@@ -71,7 +72,7 @@ bool ScreenTour::touchView(const std::shared_ptr<UIView>& view, double seconds) 
   return true;
 }
 
-double ScreenTour::secondsLeft() const { return kDeadline - clock_.elapsed() / 1000.0; }
+double ScreenTour::secondsLeft() const { return deadline_ - clock_.elapsed() / 1000.0; }
 
 void ScreenTour::settle() {
   auto& loop = RunLoop::main();

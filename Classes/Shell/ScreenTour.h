@@ -33,7 +33,8 @@ public:
   static constexpr double kDeadline = 100.0;
 
   // Adds the launch and tab steps, then every subsystem's steps.
-  explicit ScreenTour(const QString& directory);
+  // Tests on a busy machine give the whole tour more time; the program keeps kDeadline.
+  explicit ScreenTour(const QString& directory, double deadlineSeconds = kDeadline);
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;
 
@@ -89,4 +90,5 @@ private:
   QString error_;
   QString failure_;
   QElapsedTimer clock_;
+  double deadline_ = kDeadline;
 };

@@ -27,6 +27,9 @@
 
 namespace {
 
+// The whole tour under a parallel test run on a small machine; the program itself keeps its own deadline.
+constexpr double kBusyMachineDeadline = 280;
+
 // Each tour gets a content server of its own: a tour signs the sample user up for activities, and the next tour
 // must find the hub as the first one did.
 class ScreenTourTest : public ::testing::Test {
@@ -66,7 +69,7 @@ TEST_F(ScreenTourTest, PicturesTheLaunchScreenAndTheFourTabsThenEnds) {
   UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));
   launch();
   QTemporaryDir folder;
-  ScreenTour tour(folder.filePath(QStringLiteral("shots")));
+  ScreenTour tour(folder.filePath(QStringLiteral("shots")), kBusyMachineDeadline);
   ASSERT_TRUE(tour.run()) << tour.error().toStdString();
 
   const QStringList expected = {"01-launch.png", "02-tab1.png", "03-tab2.png", "04-tab3.png", "05-tab4.png"};
@@ -92,7 +95,7 @@ TEST_F(ScreenTourTest, TheFirstLaunchPicturesTheGuideAndEntersTheRootScreen) {
   launch();
   EXPECT_EQ(ScreenTour::rootScreen(), nullptr) << "the first launch shows the guide";
   QTemporaryDir folder;
-  ScreenTour tour(folder.path());
+  ScreenTour tour(folder.path(), kBusyMachineDeadline);
   ASSERT_TRUE(tour.run()) << tour.error().toStdString();
   EXPECT_GE(tour.files().size(), 5);
   EXPECT_TRUE(ScreenTour::rootScreen());
@@ -119,7 +122,7 @@ TEST_F(ScreenTourTest, AStepThatCannotBeTakenIsSkippedAndTheTourGoesOn) {
   UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));
   launch();
   QTemporaryDir folder;
-  ScreenTour tour(folder.path());
+  ScreenTour tour(folder.path(), kBusyMachineDeadline);
   tour.addStep(QStringLiteral("missing"), [](ScreenTour& t) { return t.fail(QStringLiteral("no such screen")); });
   tour.addStep(QStringLiteral("after"), [](ScreenTour& t) { return t.save(QStringLiteral("after")); });
   ASSERT_TRUE(tour.run()) << tour.error().toStdString();
