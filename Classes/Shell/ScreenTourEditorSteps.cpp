@@ -6,6 +6,7 @@
 // video file and an empty subfolder.
 
 #include "ScreenTour.h"
+#include "ScreenTourEditorSupport.h"
 #include "ScreenTourSteps.h"
 
 #include "rootViewController.h"
@@ -52,7 +53,9 @@ CommunityTopicRef longTopic() {
   return found;
 }
 
-QImage drawnPicture(int index) {
+}  // namespace
+
+QImage ScreenTourEditorSupport::drawnPicture(int index) {
   QImage image(800, 600, QImage::Format_RGB32);
   image.fill(QColor::fromHsv((index * 70) % 360, 150, 210));
   QPainter painter(&image);
@@ -63,6 +66,12 @@ QImage drawnPicture(int index) {
   painter.drawText(image.rect(), Qt::AlignCenter, QString::number(index + 1));
   return image;
 }
+
+namespace {
+
+using ScreenTourEditorSupport::drawnPicture;
+using ScreenTourEditorSupport::openEditor;
+using ScreenTourEditorSupport::shownOver;
 
 // A subfolder album with two pictures, an empty subfolder and a video the photo filter leaves out.
 void addAlbumsAndVideo() {
@@ -86,25 +95,6 @@ bool fillAlbum(ScreenTour& tour) {
   addAlbumsAndVideo();
   return PhotoAlbum::picturePaths().size() >= kAlbumPictures ||
          tour.fail(QStringLiteral("the album cannot be written"));
-}
-
-// What the editor shows over itself (its navigation controller presents for it).
-std::shared_ptr<UIViewController> shownOver(UIViewController& editor) {
-  if (auto shown = editor.presentedViewController()) return shown;
-  auto navigation = editor.navigationController();
-  return navigation ? navigation->presentedViewController() : nullptr;
-}
-
-std::shared_ptr<VLComEditTableViewController> openEditor(ScreenTour& tour) {
-  tour.backToRoot();
-  auto root = ScreenTour::rootScreen();
-  auto topic = longTopic();
-  if (!root || !topic) return nullptr;
-  auto editor = std::dynamic_pointer_cast<VLComEditTableViewController>(VLRoutes::make(VLComEditRoute{topic}));
-  if (!editor) return nullptr;
-  root->presentViewController(std::make_shared<TaviNavigationController>(editor), false);
-  tour.settle();
-  return editor->composingCell() ? editor : nullptr;
 }
 
 bool composed(ScreenTour& tour) {
@@ -205,6 +195,24 @@ bool albumPicker(ScreenTour& tour) {
 }
 
 }  // namespace
+
+std::shared_ptr<UIViewController> ScreenTourEditorSupport::shownOver(UIViewController& editor) {
+  if (auto shown = editor.presentedViewController()) return shown;
+  auto navigation = editor.navigationController();
+  return navigation ? navigation->presentedViewController() : nullptr;
+}
+
+std::shared_ptr<VLComEditTableViewController> ScreenTourEditorSupport::openEditor(ScreenTour& tour) {
+  tour.backToRoot();
+  auto root = ScreenTour::rootScreen();
+  auto topic = longTopic();
+  if (!root || !topic) return nullptr;
+  auto editor = std::dynamic_pointer_cast<VLComEditTableViewController>(VLRoutes::make(VLComEditRoute{topic}));
+  if (!editor) return nullptr;
+  root->presentViewController(std::make_shared<TaviNavigationController>(editor), false);
+  tour.settle();
+  return editor->composingCell() ? editor : nullptr;
+}
 
 namespace ScreenTourSteps {
 

@@ -18,6 +18,7 @@ void addAll(ScreenTour& tour) {
   addCommunityPostSteps(tour);
   addCommunityFeedSteps(tour);
   addCommunityEditorSteps(tour);
+  addCameraSteps(tour);
   addActivitySteps(tour);
   addFitnessSteps(tour);
   addArticleCommentSteps(tour);

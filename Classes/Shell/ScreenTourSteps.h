@@ -37,6 +37,9 @@ void addCommunityFeedSteps(ScreenTour& tour);
 // The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
 // nine-picture limit and the emoji keyboard (logged in).
 void addCommunityEditorSteps(ScreenTour& tour);
+// The camera under the still-picture source: "拍照" in the post editor's source choice, the camera page, the crop
+// page after the shot and the picture in the editor's strip (logged in).
+void addCameraSteps(ScreenTour& tour);
 // The activities hub, an activity's detail with the body information alert, the cycling check-in before and
 // after a check-in, my activities, the daily points page and the points shop (logged in).
 void addActivitySteps(ScreenTour& tour);

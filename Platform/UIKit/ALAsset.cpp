@@ -16,27 +16,14 @@ ALAssetType typeOfFile(const QString& path) {
   return ALAssetType::Unknown;
 }
 
-ALAssetOrientation orientationOf(QImageIOHandler::Transformations transformation) {
-  using T = QImageIOHandler::Transformation;
-  switch (int(transformation)) {
-    case T::TransformationRotate90: return ALAssetOrientation::Right;
-    case T::TransformationRotate180: return ALAssetOrientation::Down;
-    case T::TransformationRotate270: return ALAssetOrientation::Left;
-    case T::TransformationMirror: return ALAssetOrientation::UpMirrored;
-    case T::TransformationFlip: return ALAssetOrientation::DownMirrored;
-    case T::TransformationMirrorAndRotate90: return ALAssetOrientation::LeftMirrored;
-    case T::TransformationFlipAndRotate90: return ALAssetOrientation::RightMirrored;
-    default: return ALAssetOrientation::Up;
-  }
-}
-
 }  // namespace
 
 QString ALAssetRepresentation::filename() const { return QFileInfo(path_).fileName(); }
 
 ALAssetOrientation ALAssetRepresentation::orientation() const {
   QImageReader reader(path_);
-  return orientationOf(reader.transformation());
+  // The same numbering as the picture's own orientation.
+  return ALAssetOrientation(int(UIImageOrientationFromTransformation(reader.transformation())));
 }
 
 std::shared_ptr<UIImage> ALAssetRepresentation::fullScreenImage() const {

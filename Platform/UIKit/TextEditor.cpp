@@ -1,6 +1,7 @@
 #include "TextEditor.h"
 
 #include "Keyboard.h"
+#include "NSTextStorage.h"
 
 #include <QTextBoundaryFinder>
 
@@ -34,15 +35,53 @@ qsizetype lineEndFrom(const QString& text, qsizetype position) {
 void TextEditor::setText(const QString& text) { setAttributedText(NSAttributedString(text, typingAttributes_)); }
 
 void TextEditor::setAttributedText(const NSAttributedString& text) {
-  text_ = NSMutableAttributedString(text);
+  if (storage_) {
+    storage_->setAttributedString(text);
+    text_ = NSMutableAttributedString(storage_->attributedString());
+  } else {
+    text_ = NSMutableAttributedString(text);
+  }
   markedRange_.reset();
   selectedRange_ = NSMakeRange(text_.length(), 0);
   followSelection();
 }
 
 void TextEditor::addAttributesToAll(const NSTextAttributes& attributes) {
-  text_.addAttributes(attributes, 0, text_.length());
+  if (storage_) {
+    storage_->addAttributes(attributes, NSMakeRange(0, storage_->length()));
+    text_ = NSMutableAttributedString(storage_->attributedString());
+  } else {
+    text_.addAttributes(attributes, 0, text_.length());
+  }
   typingAttributes_ = typingAttributes_.mergedWith(attributes);
+}
+
+void TextEditor::setTextStorage(std::shared_ptr<NSTextStorage> storage) {
+  storage_ = std::move(storage);
+  if (storage_) syncWithStorage();
+}
+
+void TextEditor::syncWithStorage() {
+  if (!storage_) return;
+  text_ = NSMutableAttributedString(storage_->attributedString());
+  if (markedRange_ && markedRange_->end() > text_.length()) markedRange_.reset();
+  selectedRange_ = clampedRange(selectedRange_);
+}
+
+void TextEditor::replaceCharacters(const NSRange& range, const QString& replacement,
+                                   const NSTextAttributes* attributes) {
+  if (!storage_) {
+    text_.replaceCharactersInRange(range.location, range.length, replacement);
+    if (attributes) text_.setAttributes(*attributes, range.location, replacement.size());
+    return;
+  }
+  storage_->beginEditing();
+  storage_->replaceCharactersInRange(range, replacement);
+  if (attributes && !replacement.isEmpty()) {
+    storage_->setAttributes(*attributes, NSMakeRange(range.location, replacement.size()));
+  }
+  storage_->endEditing();
+  text_ = NSMutableAttributedString(storage_->attributedString());
 }
 
 NSRange TextEditor::clampedRange(const NSRange& range) const {
@@ -99,8 +138,7 @@ bool TextEditor::endEditing(const ResponderSteps& steps) {
 }
 
 void TextEditor::replace(const NSRange& range, const QString& replacement) {
-  text_.replaceCharactersInRange(range.location, range.length, replacement);
-  text_.setAttributes(typingAttributes_, range.location, replacement.size());
+  replaceCharacters(range, replacement, &typingAttributes_);
   selectedRange_ = NSMakeRange(range.location + replacement.size(), 0);
 }
 
@@ -126,7 +164,7 @@ bool TextEditor::deleteBackward(const ShouldChange& shouldChange) {
     // Deleting inside a composition shortens it, without asking.
     const NSRange marked = *markedRange_;
     const qsizetype start = std::max(marked.location, previousGraphemeStart(text, marked.end()));
-    text_.deleteCharactersInRange(start, marked.end() - start);
+    replaceCharacters(NSMakeRange(start, marked.end() - start), QString(), nullptr);
     markedRange_ =
         start > marked.location ? std::optional(NSMakeRange(marked.location, start - marked.location)) : std::nullopt;
     selectedRange_ = NSMakeRange(start, 0);
@@ -192,6 +230,7 @@ bool TextEditor::unmarkText() {
 }
 
 void TextEditor::clear() {
+  if (storage_) storage_->replaceCharactersInRange(NSMakeRange(0, storage_->length()), QString());
   text_ = NSMutableAttributedString();
   markedRange_.reset();
   selectedRange_ = {};

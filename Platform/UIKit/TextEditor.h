@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class NSTextStorage;
 class UIView;
 
 class TextEditor {
@@ -43,6 +44,12 @@ public:
   void setTypingAttributes(const NSTextAttributes& attributes) { typingAttributes_ = attributes; }
   // Merges attributes into the whole text and the typing attributes (a view's font or colour).
   void addAttributesToAll(const NSTextAttributes& attributes);
+  // A storage that holds the text from now on: every edit goes through it (and its restyling), and the text read
+  // here is the storage's as of the last edit or `syncWithStorage`. Its present text is kept.
+  void setTextStorage(std::shared_ptr<NSTextStorage> storage);
+  const std::shared_ptr<NSTextStorage>& textStorage() const { return storage_; }
+  // Takes the storage's text after it was edited from outside; the selection is clamped to it.
+  void syncWithStorage();
 
   NSRange selectedRange() const { return selectedRange_; }
   // True when the selection moved.
@@ -68,9 +75,12 @@ public:
 
 private:
   void replace(const NSRange& range, const QString& replacement);
+  // Every change of the characters: in the storage when there is one. `attributes` set over the new characters.
+  void replaceCharacters(const NSRange& range, const QString& replacement, const NSTextAttributes* attributes);
   void followSelection();
 
   NSMutableAttributedString text_;
+  std::shared_ptr<NSTextStorage> storage_;
   NSTextAttributes typingAttributes_;
   NSRange selectedRange_;
   std::optional<NSRange> markedRange_;

@@ -51,7 +51,60 @@ QString findNamed(const QString& name) {
   return {};
 }
 
+// Reads a picture upright, noting the orientation its file gave.
+std::shared_ptr<UIImage> readImage(QImageReader& reader, double scale) {
+  reader.setAutoTransform(false);
+  QImage pixels = reader.read();
+  if (pixels.isNull()) return nullptr;
+  return UIImage::imageWithStoredPixels(pixels, scale, UIImageOrientationFromTransformation(reader.transformation()));
+}
+
+struct OrientationTransformation {
+  UIImageOrientation orientation;
+  QImageIOHandler::Transformations transformation;
+};
+
+// EXIF 1 to 8 in the order the phone names them.
+constexpr OrientationTransformation kOrientations[] = {
+    {UIImageOrientation::Up, QImageIOHandler::TransformationNone},
+    {UIImageOrientation::UpMirrored, QImageIOHandler::TransformationMirror},
+    {UIImageOrientation::Down, QImageIOHandler::TransformationRotate180},
+    {UIImageOrientation::DownMirrored, QImageIOHandler::TransformationFlip},
+    {UIImageOrientation::LeftMirrored, QImageIOHandler::TransformationFlipAndRotate90},
+    {UIImageOrientation::Right, QImageIOHandler::TransformationRotate90},
+    {UIImageOrientation::RightMirrored, QImageIOHandler::TransformationMirrorAndRotate90},
+    {UIImageOrientation::Left, QImageIOHandler::TransformationRotate270},
+};
+
+// Qt's order: mirror or flip first, then a quarter turn clockwise (a three-quarter turn on its own).
+QImage uprightPixels(const QImage& pixels, QImageIOHandler::Transformations transformation) {
+  if (transformation == QImageIOHandler::TransformationNone) return pixels;
+  if (transformation == QImageIOHandler::TransformationRotate270) {
+    return pixels.transformed(QTransform().rotate(270));
+  }
+  QImage upright = pixels.mirrored(transformation.testFlag(QImageIOHandler::TransformationMirror),
+                                   transformation.testFlag(QImageIOHandler::TransformationFlip));
+  if (transformation.testFlag(QImageIOHandler::TransformationRotate90)) {
+    upright = upright.transformed(QTransform().rotate(90));
+  }
+  return upright;
+}
+
 }  // namespace
+
+UIImageOrientation UIImageOrientationFromTransformation(QImageIOHandler::Transformations transformation) {
+  for (const auto& entry : kOrientations) {
+    if (entry.transformation == transformation) return entry.orientation;
+  }
+  return UIImageOrientation::Up;
+}
+
+QImageIOHandler::Transformations UIImageOrientationTransformation(UIImageOrientation orientation) {
+  for (const auto& entry : kOrientations) {
+    if (entry.orientation == orientation) return entry.transformation;
+  }
+  return QImageIOHandler::TransformationNone;
+}
 
 UIImage::UIImage(const QImage& image, double scale) : image_(image), scale_(scale > 0 ? scale : 1.0) {
   // Qt marks pictures read from "@2x" files as of ratio 2 and would then draw them at half size; the scale is ours.
@@ -73,10 +126,7 @@ void UIImage::clearNamedCache() { namedCache().clear(); }
 
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const QString& path) {
   QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage image = reader.read();
-  if (image.isNull()) return nullptr;
-  return std::make_shared<UIImage>(image, scaleOfFileName(path));
+  return readImage(reader, scaleOfFileName(path));
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const QByteArray& data, double scale) {
@@ -84,15 +134,27 @@ std::shared_ptr<UIImage> UIImage::imageWithData(const QByteArray& data, double s
   QBuffer buffer;
   buffer.setData(data);
   QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  QImage image = reader.read();
-  if (image.isNull()) return nullptr;
-  return std::make_shared<UIImage>(image, scale);
+  return readImage(reader, scale);
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithQImage(const QImage& image, double scale) {
   if (image.isNull()) return nullptr;
   return std::make_shared<UIImage>(image, scale);
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithStoredPixels(const QImage& pixels, double scale,
+                                                        UIImageOrientation orientation) {
+  if (pixels.isNull()) return nullptr;
+  auto image = std::make_shared<UIImage>(uprightPixels(pixels, UIImageOrientationTransformation(orientation)), scale);
+  image->orientation_ = orientation;
+  return image;
+}
+
+std::shared_ptr<const UIImage> UIImage::imageRedrawnUpright() const {
+  if (orientation_ == UIImageOrientation::Up) {
+    if (auto self = weak_from_this().lock()) return self;
+  }
+  return copyWith(image_);
 }
 
 CGSize UIImage::size() const { return CGSize(image_.width() / scale_, image_.height() / scale_); }
@@ -104,14 +166,20 @@ std::shared_ptr<UIImage> UIImage::copyWith(const QImage& image) const {
   return copy;
 }
 
-std::shared_ptr<UIImage> UIImage::imageWithRenderingMode(UIImageRenderingMode mode) const {
+std::shared_ptr<UIImage> UIImage::restyledCopy() const {
   auto copy = copyWith(image_);
+  copy->orientation_ = orientation_;
+  return copy;
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithRenderingMode(UIImageRenderingMode mode) const {
+  auto copy = restyledCopy();
   copy->renderingMode_ = mode;
   return copy;
 }
 
 std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(const UIEdgeInsets& capInsets) const {
-  auto copy = copyWith(image_);
+  auto copy = restyledCopy();
   copy->capInsets_ = capInsets;
   return copy;
 }

@@ -2,20 +2,31 @@
 // A picture with a scale: size() is in points (pixels / scale). Named images come from the application's
 // resources as the phone finds them ("name", "name@2x.png", "name.jpg"...); a missing name gives nullptr.
 // Images are immutable and shared; the scaling, cropping and tinting helpers make new ones.
+//
+// A picture keeps the orientation its file (the EXIF orientation) or the camera gave as `imageOrientation`; the
+// bitmap, `size`, drawing and encoding are always the upright picture, so only code that asks for the
+// orientation sees it. The bitmaps the helpers draw anew are upright (UIImageOrientation::Up).
 
 #include "UIGeometry.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QPainter>
 #include <QString>
 #include <functional>
 #include <memory>
 
 enum class UIImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+// How the stored pixels are turned to show the picture upright, in the phone's order (its raw values 0 to 7).
+enum class UIImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
 
-class UIImage {
+// The orientation of an EXIF transformation as Qt's image reader reports it, and back.
+UIImageOrientation UIImageOrientationFromTransformation(QImageIOHandler::Transformations transformation);
+QImageIOHandler::Transformations UIImageOrientationTransformation(UIImageOrientation orientation);
+
+class UIImage : public std::enable_shared_from_this<UIImage> {
 public:
   explicit UIImage(const QImage& image, double scale = 1.0);
   UIImage(const UIImage&) = delete;
@@ -26,12 +37,18 @@ public:
   // PNG, JPEG, GIF (its first frame) and whatever else Qt reads; nullptr for bytes that are not an image.
   static std::shared_ptr<UIImage> imageWithData(const QByteArray& data, double scale = 1.0);
   static std::shared_ptr<UIImage> imageWithQImage(const QImage& image, double scale = 1.0);
+  // Pixels as a sensor or a file stores them, shown turned by `orientation` (a camera's shot).
+  static std::shared_ptr<UIImage> imageWithStoredPixels(const QImage& pixels, double scale,
+                                                        UIImageOrientation orientation);
   static void clearNamedCache();
 
   CGSize size() const;
   double scale() const { return scale_; }
   const QImage& qImage() const { return image_; }
   UIImageRenderingMode renderingMode() const { return renderingMode_; }
+  UIImageOrientation imageOrientation() const { return orientation_; }
+  // The same upright picture as a bitmap of orientation Up (this image when it is Up already).
+  std::shared_ptr<const UIImage> imageRedrawnUpright() const;
   std::shared_ptr<UIImage> imageWithRenderingMode(UIImageRenderingMode mode) const;
 
   // Stretchable images: the caps keep their size, the middle stretches.
@@ -56,10 +73,13 @@ public:
 private:
   void drawNinePatch(QPainter& painter, const CGRect& rect, const QImage& source) const;
   std::shared_ptr<UIImage> copyWith(const QImage& image) const;
+  // The same picture with its style: the orientation goes with it.
+  std::shared_ptr<UIImage> restyledCopy() const;
 
   QImage image_;
   double scale_ = 1.0;
   UIImageRenderingMode renderingMode_ = UIImageRenderingMode::Automatic;
+  UIImageOrientation orientation_ = UIImageOrientation::Up;
   UIEdgeInsets capInsets_;
   mutable QImage tinted_;
   mutable QColor tintedColor_;

@@ -1,10 +1,13 @@
 #include "UIImagePickerController.h"
 
+#include "CameraCaptureViewController.h"
+#include "CameraSource.h"
 #include "PhotoCropViewController.h"
 #include "PhotoGridViewController.h"
 
 #include "Foundation/SystemLog.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <optional>
 
@@ -26,7 +29,7 @@ UIImagePickerController::UIImagePickerController()
     : UINavigationController(std::make_shared<PhotoGridViewController>()) {}
 
 bool UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType sourceType) {
-  return sourceType != UIImagePickerControllerSourceType::Camera;
+  return sourceType != UIImagePickerControllerSourceType::Camera || CameraSource::isCameraAvailable();
 }
 
 QStringList UIImagePickerController::availableMediaTypesForSourceType(UIImagePickerControllerSourceType sourceType) {
@@ -38,7 +41,13 @@ void UIImagePickerController::setSourceType(UIImagePickerControllerSourceType so
     SystemLog::write(QStringLiteral("Source type %1 not available").arg(int(sourceType)));
     return;
   }
+  if (sourceType == sourceType_) return;
   sourceType_ = sourceType;
+  if (sourceType == UIImagePickerControllerSourceType::Camera) {
+    setViewControllers({std::make_shared<CameraCaptureViewController>()});
+  } else {
+    setViewControllers({std::make_shared<PhotoGridViewController>()});
+  }
 }
 
 void UIImagePickerController::setMediaTypes(const QStringList& mediaTypes) {
@@ -55,15 +64,15 @@ namespace {
 
 // Removed or damaged since the grid listed it: nothing, and a log line.
 std::optional<UIImagePickerMediaInfo> readPicture(const QString& path) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    SystemLog::write(QStringLiteral("picture %1 cannot be read: %2").arg(path, reader.errorString()));
+  QFile file(path);
+  // Album pictures are at scale 1 whatever their names say.
+  auto image = file.open(QIODevice::ReadOnly) ? UIImage::imageWithData(file.readAll()) : nullptr;
+  if (!image) {
+    SystemLog::write(QStringLiteral("picture %1 cannot be read: %2").arg(path, QImageReader(path).errorString()));
     return std::nullopt;
   }
   UIImagePickerMediaInfo info;
-  info.originalImage = UIImage::imageWithQImage(image);
+  info.originalImage = image;
   info.referenceURL = path;
   return info;
 }

@@ -2,9 +2,9 @@
 // The phone's image picker (UIImagePickerController), presented modally: a navigation stack whose first page is
 // the album's grid of pictures (PhotoGridViewController). Choosing a picture finishes with it or, when
 // `allowsEditing`, first shows the square crop page (PhotoCropViewController) where the user moves and zooms the
-// picture under the square. The album is PhotoAlbum's folder. Only the photo library and the saved-photos
-// album exist on this machine: the camera is reported as not available, and asking for it keeps the library
-// (with the phone's log line).
+// picture under the square. The album is PhotoAlbum's folder. The camera source (CameraSource: a device, a still
+// picture file or none) replaces the grid with the camera page (CameraCaptureViewController); asking for it when
+// no camera exists keeps the library (with the phone's log line).
 
 #include "UIImagePickerControllerDelegate.h"
 #include "UINavigationController.h"

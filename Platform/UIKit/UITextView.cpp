@@ -1,6 +1,11 @@
 #include "UITextView.h"
 
+#include "NSLayoutManager.h"
+#include "NSTextContainer.h"
+#include "NSTextStorage.h"
 #include "UIWindow.h"
+
+#include "Foundation/DebugCheck.h"
 
 #include "Foundation/NotificationCenter.h"
 
@@ -15,7 +20,42 @@ UITextView::UITextView(const CGRect& frame) : UIScrollView(frame) {
   editor_.setTypingAttributes(attributes);
 }
 
+UITextView::UITextView(const CGRect& frame, std::shared_ptr<NSTextContainer> textContainer) : UITextView(frame) {
+  textContainer_ = std::move(textContainer);
+  VL_DCHECK(textContainer_ && textStorage());
+  textContainer_->setTextView(weakFactory_.weakPtr());
+  editor_.setTextStorage(textStorage());
+  followWidthInContainer();
+}
+
 UITextView::~UITextView() = default;
+
+std::shared_ptr<NSLayoutManager> UITextView::layoutManager() const {
+  return textContainer_ ? textContainer_->layoutManager() : nullptr;
+}
+
+std::shared_ptr<NSTextStorage> UITextView::textStorage() const {
+  auto manager = layoutManager();
+  return manager ? manager->textStorage() : nullptr;
+}
+
+void UITextView::textStorageDidProcessEditing() {
+  editor_.syncWithStorage();
+  updateContentSize();
+  setNeedsDisplay();
+}
+
+bool UITextView::drawsThroughLayoutManager() const { return layoutManager() && !editor_.markedRange(); }
+
+CGFloat UITextView::lineFragmentPadding() const {
+  return textContainer_ ? textContainer_->lineFragmentPadding() : kLineFragmentPadding;
+}
+
+void UITextView::followWidthInContainer() {
+  if (!textContainer_ || !textContainer_->widthTracksTextView()) return;
+  const CGFloat width = std::max<CGFloat>(0, bounds().width() - textContainerInset_.left - textContainerInset_.right);
+  textContainer_->setSize(CGSize(width, textContainer_->size().height()));
+}
 
 void UITextView::setDelegate(std::weak_ptr<UITextViewDelegate> delegate) {
   textDelegate_ = delegate;
@@ -73,6 +113,7 @@ void UITextView::setEditable(bool editable) {
 
 void UITextView::setTextContainerInset(const UIEdgeInsets& inset) {
   textContainerInset_ = inset;
+  followWidthInContainer();
   updateContentSize();
   setNeedsDisplay();
 }
@@ -107,14 +148,17 @@ std::unique_ptr<TextLayout> UITextView::layoutForWidth(CGFloat width) const {
 }
 
 CGRect UITextView::textContainerRect() const {
-  const CGFloat width =
-      bounds().width() - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding;
-  return CGRect(textContainerInset_.left + kLineFragmentPadding, textContainerInset_.top, std::max<CGFloat>(0, width),
+  const CGFloat padding = lineFragmentPadding();
+  const CGFloat width = bounds().width() - textContainerInset_.left - textContainerInset_.right - 2 * padding;
+  return CGRect(textContainerInset_.left + padding, textContainerInset_.top, std::max<CGFloat>(0, width),
                 textHeightForWidth(width));
 }
 
 CGFloat UITextView::textHeightForWidth(CGFloat width) const {
   if (editor_.text().isEmpty()) return std::ceil(font_.lineHeight());
+  if (drawsThroughLayoutManager() && qFuzzyCompare(textContainer_->lineWidth(), std::max<CGFloat>(1, width))) {
+    return std::ceil(layoutManager()->usedRectForTextContainer(*textContainer_, textAlignment_).height());
+  }
   return std::ceil(layoutForWidth(width)->size().height());
 }
 
@@ -125,11 +169,12 @@ void UITextView::updateContentSize() {
 
 void UITextView::layoutSubviews() {
   UIScrollView::layoutSubviews();
+  followWidthInContainer();
   updateContentSize();
 }
 
 CGSize UITextView::sizeThatFits(const CGSize& size) const {
-  const CGFloat width = size.width() - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding;
+  const CGFloat width = size.width() - textContainerInset_.left - textContainerInset_.right - 2 * lineFragmentPadding();
   return CGSize(size.width(), textHeightForWidth(width) + textContainerInset_.top + textContainerInset_.bottom);
 }
 
@@ -145,8 +190,13 @@ void UITextView::scrollRangeToVisible(const NSRange& range) {
 }
 
 void UITextView::drawRect(QPainter& painter, const CGRect&) {
+  followWidthInContainer();
   const CGRect container = textContainerRect();
-  layoutForWidth(container.width())->draw(painter, container.topLeft());
+  if (drawsThroughLayoutManager()) {
+    layoutManager()->drawGlyphsForTextContainer(painter, *textContainer_, textAlignment_, container.topLeft());
+  } else {
+    layoutForWidth(container.width())->draw(painter, container.topLeft());
+  }
   if (isEditing() && selectedRange().length == 0) {
     painter.fillRect(caretRectForPosition(selectedRange().end()),
                      tintColor().isValid() ? tintColor() : QColor(0, 122, 255));

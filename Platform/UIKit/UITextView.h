@@ -7,6 +7,10 @@
 // The text is attributed: runs of font and colour draw as a label's do, and typed text takes the typing
 // attributes, which follow the character before the caret, so text typed after a coloured word stays coloured.
 // Plain text set in code takes the view's font and colour; setting those restyles the whole text.
+//
+// A text view made on a text container keeps its text in the container's layout manager's text storage: typing
+// goes through the storage (so a storage that restyles after edits colours what is typed), edits the storage's
+// owner makes show at once, the container follows the view's width and the layout manager draws the text.
 
 #include "NSAttributedString.h"
 #include "NSRange.h"
@@ -19,6 +23,8 @@
 #include "UITextInputTraits.h"
 #include "UITextViewDelegate.h"
 
+#include "Foundation/WeakPtrFactory.h"
+
 #include <memory>
 #include <optional>
 
@@ -28,12 +34,25 @@ inline const QString UITextViewTextDidChangeNotification = QStringLiteral("UITex
 inline const QString UITextViewTextDidEndEditingNotification =
     QStringLiteral("UITextViewTextDidEndEditingNotification");
 
+class NSLayoutManager;
+class NSTextContainer;
+class NSTextStorage;
+
 class UITextView : public UIScrollView, public UITextInput {
 public:
   static constexpr CGFloat kLineFragmentPadding = 5;
 
   explicit UITextView(const CGRect& frame = {});
+  // The container must belong to a layout manager whose text storage is set.
+  UITextView(const CGRect& frame, std::shared_ptr<NSTextContainer> textContainer);
   ~UITextView() override;
+
+  // Null for a text view made without a container.
+  const std::shared_ptr<NSTextContainer>& textContainer() const { return textContainer_; }
+  std::shared_ptr<NSLayoutManager> layoutManager() const;
+  std::shared_ptr<NSTextStorage> textStorage() const;
+  // Told by the layout manager when a batch of edits of the storage ended.
+  void textStorageDidProcessEditing();
 
   QString text() const override { return editor_.text(); }
   void setText(const QString& text);
@@ -112,6 +131,10 @@ private:
   void updateContentSize();
   // The text as drawn in the container's width: a composition underlined.
   std::unique_ptr<TextLayout> layoutForWidth(CGFloat width) const;
+  // The layout manager draws when there is one and no composition is to be underlined.
+  bool drawsThroughLayoutManager() const;
+  CGFloat lineFragmentPadding() const;
+  void followWidthInContainer();
 
   TextEditor editor_;
   UIFont font_ = UIFont::systemFontOfSize(12);
@@ -124,4 +147,6 @@ private:
   UIReturnKeyType returnKeyType_ = UIReturnKeyType::Default;
   std::shared_ptr<UIView> inputView_;
   std::weak_ptr<UITextViewDelegate> textDelegate_;
+  std::shared_ptr<NSTextContainer> textContainer_;
+  WeakPtrFactory<UITextView> weakFactory_{this};
 };

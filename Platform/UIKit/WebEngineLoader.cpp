@@ -1,12 +1,9 @@
 #include "WebEngineLoader.h"
 
+#include "PluginLoader.h"
 #include "WebEngineBackend.h"
 
 #include "Foundation/DebugCheck.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
 
 namespace {
 
@@ -21,30 +18,11 @@ LoaderState& state() {
   return loader;
 }
 
-QStringList candidatePaths() {
-  QStringList paths;
-  if (QCoreApplication::instance()) {
-    paths.append(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                 QStringLiteral(VORLA_WEB_ENGINE_PLUGIN_NAME));
-  }
-  paths.append(QStringLiteral(VORLA_WEB_ENGINE_PLUGIN_BUILT));
-  return paths;
-}
-
 WebEngineBackend* open() {
-  QStringList reasons;
-  for (const QString& path : candidatePaths()) {
-    if (!QFileInfo::exists(path)) continue;
-    // Never unloaded: the engine's threads and pages live until the process ends.
-    auto* library = new QLibrary(path);
-    auto entry = reinterpret_cast<WebEngineBackendEntry>(library->resolve(kWebEngineBackendEntry));
-    if (entry) return entry();
-    reasons.append(library->errorString());
-    delete library;
-  }
-  if (reasons.isEmpty()) reasons.append(QStringLiteral("no plugin at ") + candidatePaths().join(QStringLiteral(", ")));
-  qWarning("web engine unavailable: %s", qPrintable(reasons.join(QStringLiteral("; "))));
-  return nullptr;
+  auto entry = reinterpret_cast<WebEngineBackendEntry>(
+      PluginLoader::resolveEntry(QStringLiteral(VORLA_WEB_ENGINE_PLUGIN_NAME),
+                                 QStringLiteral(VORLA_WEB_ENGINE_PLUGIN_BUILT), kWebEngineBackendEntry, "web engine"));
+  return entry ? entry() : nullptr;
 }
 
 }  // namespace

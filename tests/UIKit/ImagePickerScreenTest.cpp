@@ -7,6 +7,7 @@
 #include "UIKit/PhotoGridViewController.h"
 #include "UIKit/UIImagePickerController.h"
 
+#include "Foundation/Settings.h"
 #include "Foundation/SystemLog.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,7 @@ TEST_F(ImagePickerScreen, CancelGoesBackFromTheCropPageThenClosesThePicker) {
 }
 
 TEST_F(ImagePickerScreen, EmptyAlbumsDamagedPicturesAndTheMissingCamera) {
+  Settings::setValue(QStringLiteral("cameraSource"), QStringLiteral("none"));
   EXPECT_FALSE(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType::Camera));
   EXPECT_TRUE(
       UIImagePickerController::availableMediaTypesForSourceType(UIImagePickerControllerSourceType::Camera).isEmpty());

@@ -1,3 +1,4 @@
+#include "CraftedFiles.h"
 #include "DevServerFixture.h"
 #include "DevServerReply.h"
 #include "Foundation/RunLoop.h"
@@ -58,6 +59,50 @@ TEST(UIImage, DecodesCommonFormatsAndRefusesGarbage) {
     if (image) {
       EXPECT_EQ(image->size(), c.points) << c.name;  // points at scale 2
     }
+  }
+}
+
+// A 40 x 20 picture stored lying on its side (as a camera held upright stores it) with each EXIF orientation: the
+// image is always upright and drawn so, and only imageOrientation tells what the file said.
+TEST(UIImage, KeepsTheFileOrientationAndShowsThePictureUpright) {
+  QImage upright(40, 20, QImage::Format_RGB32);
+  upright.fill(Qt::white);
+  QPainter(&upright).fillRect(0, 0, 10, 10, Qt::blue);  // a blue corner top left
+  struct Case {
+    int exif;
+    UIImageOrientation orientation;
+  };
+  for (const Case& c : {Case{1, UIImageOrientation::Up}, Case{2, UIImageOrientation::UpMirrored},
+                        Case{3, UIImageOrientation::Down}, Case{4, UIImageOrientation::DownMirrored},
+                        Case{5, UIImageOrientation::LeftMirrored}, Case{6, UIImageOrientation::Right},
+                        Case{7, UIImageOrientation::RightMirrored}, Case{8, UIImageOrientation::Left}}) {
+    SCOPED_TRACE(c.exif);
+    // What a device stores for this orientation: the upright picture turned back.
+    const QImageIOHandler::Transformations turn = UIImageOrientationTransformation(c.orientation);
+    QImage stored = upright;
+    for (int step = 0; step < 3; ++step) {
+      // Applying a transformation four times gives the picture back, so three times undoes it.
+      stored = UIImage::imageWithStoredPixels(stored, 1, c.orientation)->qImage();
+    }
+    auto image = UIImage::imageWithData(CraftedFiles::jpegWithExifOrientation(stored, c.exif));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->imageOrientation(), c.orientation);
+    EXPECT_EQ(UIImageOrientationFromTransformation(turn), c.orientation);
+    EXPECT_EQ(image->size(), CGSize(40, 20));
+    const QImage shown = image->qImage();
+    EXPECT_LT(shown.pixelColor(3, 3).red(), 80) << "blue corner top left";
+    EXPECT_GT(shown.pixelColor(36, 16).red(), 200);
+    QImage drawn(40, 20, QImage::Format_RGB32);
+    QPainter painter(&drawn);
+    image->drawInRect(painter, CGRect(0, 0, 40, 20));
+    painter.end();
+    EXPECT_LT(drawn.pixelColor(3, 3).red(), 80);
+    auto redrawn = image->imageRedrawnUpright();
+    EXPECT_EQ(redrawn->imageOrientation(), UIImageOrientation::Up);
+    EXPECT_EQ(redrawn->qImage(), shown);
+    auto encoded = UIImage::imageWithData(UIImageJPEGRepresentation(image, 0.9));
+    EXPECT_EQ(encoded->size(), CGSize(40, 20)) << "encoding writes the upright picture";
+    EXPECT_EQ(encoded->imageOrientation(), UIImageOrientation::Up);
   }
 }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kAvatarSide = 50;
-constexpr double kTextHeight = 150;
 constexpr double kBadgeSide = 20;
 const QColor kNameGrey = QColor::fromRgbF(0.2, 0.2, 0.2);
 
@@ -45,11 +43,11 @@ VLComEditTableViewCell::VLComEditTableViewCell(UITableViewCellStyle style, const
 
 void VLComEditTableViewCell::buildLayout() {
   const double screen = VLScreenClass::width();
-  background_ = std::make_shared<UIView>(CGRect(5, 10, screen - 10, 500));
+  background_ = std::make_shared<UIView>(CGRect(5, kCardTop, screen - 10, 500));
   background_->setBackgroundColor(QColor::fromRgbF(250 / 255.0, 250 / 255.0, 250 / 255.0, 0.8));
   contentView()->addSubview(background_);
 
-  icon_ = TaviImageView::imageViewWithFrame(CGRect(15, 15, kAvatarSide, kAvatarSide));
+  icon_ = TaviImageView::imageViewWithFrame(CGRect(15, kAvatarTop, kAvatarSide, kAvatarSide));
   icon_->layer().setCornerRadius(kAvatarSide / 2);
   background_->addSubview(icon_);
 
@@ -71,7 +69,7 @@ void VLComEditTableViewCell::buildLayout() {
 
   const CGRect text = comment_->frame();
   showImagesScrollView_ =
-      std::make_shared<UIScrollView>(CGRect(text.x(), text.bottom() + 5, text.width(), text.height() / 2));
+      std::make_shared<UIScrollView>(CGRect(text.x(), text.bottom() + 5, text.width(), kStripHeight));
   showImagesScrollView_->setShowsHorizontalScrollIndicator(true);
   showImagesScrollView_->setShowsVerticalScrollIndicator(true);
   // A quick click reaches the add button at once, inside the table that already holds touches back.

@@ -30,6 +30,14 @@ public:
   static constexpr qsizetype kMaxTextLength = 300;
   static constexpr int kColumns = 4;
   static constexpr double kTileGap = 5;
+  // The card's layout from its top: margin, avatar, text view and strip, each 5 apart.
+  static constexpr double kCardTop = 10;
+  static constexpr double kAvatarTop = 15;
+  static constexpr double kAvatarSide = 50;
+  static constexpr double kTextHeight = 150;
+  static constexpr double kStripHeight = kTextHeight / 2;
+  // Tall enough for the whole strip with the card's margin under it (a 300-point row cut its tiles).
+  static constexpr double kRowHeight = kCardTop + kAvatarTop + kAvatarSide + 5 + kTextHeight + 5 + kStripHeight + kCardTop;
 
   static std::shared_ptr<VLComEditTableViewCell> initWithStyle(UITableViewCellStyle style,
                                                                const QString& reuseIdentifier);

@@ -11,6 +11,7 @@
 // Openers reach it through the route VLComEditRoute: the app topic page presents it in a new navigation
 // controller, the community topic page pushes it.
 
+#include "VLComEditTableViewCell.h"
 #include "VLComEditTableViewCellDelegate.h"
 
 #include "Foundation/NSError.h"
@@ -34,7 +35,7 @@ public:
   static inline const QString kNotificationPostFeedResultNotification =
       QStringLiteral("kNotificationPostFeedResultNotification");
   static constexpr int kMaxImages = 9;
-  static constexpr double kRowHeight = 300;
+  static constexpr double kRowHeight = VLComEditTableViewCell::kRowHeight;
   static inline const QString kTwoLinePrefix = QStringLiteral("        ");
 
   static std::shared_ptr<VLComEditTableViewController> initWithTopic(const CommunityTopicRef& topic);

@@ -12,6 +12,9 @@
 #include "UIKit/UIViewAnimation.h"
 #include "UIKit/UIViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr qint64 kTipLabelTag = 0x54617669;  // found again on the screen's view: one label per screen
@@ -107,6 +110,8 @@ void setTitleViewWithTitle(UIViewController& controller, const QString& title) {
   label->setTextColor(Qt::white);
   label->setTextAlignment(NSTextAlignment::Center);
   label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
+  // As wide as its text: at the nominal 40 points a title of two characters or more was cut ("相…").
+  label->setFrame(CGRect(0, 0, std::max(40.0, std::ceil(label->sizeThatFits({1e6, 40}).width())), 40));
   controller.navigationItem()->setTitleView(label);
 }
 

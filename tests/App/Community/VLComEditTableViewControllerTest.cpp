@@ -145,6 +145,11 @@ TEST_F(VLComEditTest, TheStripPlacesOneToNinePicturesAfterTheAddButton) {
   auto editor = presentEditor(topic("t1"));
   ASSERT_TRUE(editor);
   auto composing = cell(*editor);
+  // The whole strip lies inside the row, which would otherwise cut its tiles.
+  const auto strip = composing->showImagesScrollView();
+  const CGRect stripInRow = strip->convertRectToView(strip->bounds(), composing.get());
+  EXPECT_LE(stripInRow.bottom(), composing->bounds().height());
+  EXPECT_DOUBLE_EQ(stripInRow.height(), 75);
   struct Case {
     int count;
     double contentHeight;
@@ -360,3 +365,47 @@ TEST_F(VLComEditTest, ThePostedPicturesAreServedWithThePost) {
 }
 
 }  // namespace
+
+// "拍照" is offered only when a camera exists; its shot (the picture as taken, not the square crop) joins the strip.
+TEST_F(VLComEditTest, TheCameraIsOfferedOnlyWhenThereIsOneAndItsShotJoinsTheStrip) {
+  QTemporaryDir folder;
+  const QString still = folder.filePath(QStringLiteral("still.png"));
+  QImage shot(90, 60, QImage::Format_RGB32);
+  shot.fill(QColor(30, 140, 200));
+  ASSERT_TRUE(shot.save(still));
+  struct Case {
+    QString source;
+    QStringList buttons;
+  };
+  for (const Case& c :
+       {Case{QStringLiteral("none"), {QStringLiteral("取消"), QStringLiteral("从相册选择")}},
+        Case{still, {QStringLiteral("取消"), QStringLiteral("拍照"), QStringLiteral("从相册选择")}}}) {
+    SCOPED_TRACE(c.source);
+    Settings::setValue(QStringLiteral("cameraSource"), c.source);
+    auto editor = presentEditor(topic("t1"));
+    ASSERT_TRUE(editor);
+    screen_.tap(cell(*editor)->pickerPhotos().get());
+    screen_.runFor(0.5);
+    ASSERT_TRUE(AlertDriver::isShowing());
+    EXPECT_EQ(AlertDriver::title(), QStringLiteral("选择图片"));
+    auto buttons = AlertDriver::buttonTitles();
+    std::sort(buttons.begin(), buttons.end());
+    auto expected = c.buttons;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(buttons, expected);
+    if (!c.buttons.contains(QStringLiteral("拍照"))) {
+      ASSERT_TRUE(AlertDriver::pressButton(QStringLiteral("取消")));
+      continue;
+    }
+    ASSERT_TRUE(AlertDriver::pressButton(QStringLiteral("拍照")));
+    screen_.runFor(1);
+    screen_.tap(screen_.findByAccessibilityLabel(QStringLiteral("拍照")));
+    screen_.runFor(1);
+    ASSERT_TRUE(screen_.findByText(QStringLiteral("选取"))) << "editing is allowed: the crop page comes next";
+    screen_.tapText(QStringLiteral("选取"));
+    screen_.runFor(1);
+    ASSERT_EQ(editor->chosenImages().size(), 1);
+    EXPECT_EQ(editor->chosenImages()[0]->size(), CGSize(90, 60)) << "the picture as taken";
+    EXPECT_EQ(cell(*editor)->imageViewArray().size(), 1u);
+  }
+}

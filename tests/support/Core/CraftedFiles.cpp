@@ -1,5 +1,7 @@
 #include "CraftedFiles.h"
 
+#include <QBuffer>
+
 #include "Foundation/PlistHandle.h"
 
 namespace {
@@ -100,4 +102,22 @@ QByteArray CraftedFiles::crossReferencingArchive(int width) {
   plist_dict_set_item(archive.get(), "$top", top);
   plist_dict_set_item(archive.get(), "$objects", objects);
   return PlistHandle::toBinary(archive.get());
+}
+
+QByteArray CraftedFiles::jpegWithExifOrientation(const QImage& stored, int orientation) {
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  stored.save(&buffer, "JPEG", 95);
+  // APP1 "Exif": a little-endian TIFF header and one directory entry, the orientation (tag 0x0112, SHORT).
+  const char tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0,  // header, first directory at 8
+                       1, 0,                          // one entry
+                       0x12, 0x01, 3, 0, 1, 0, 0, 0, char(orientation), 0, 0, 0,
+                       0, 0, 0, 0};  // no next directory
+  QByteArray payload = QByteArray("Exif\0\0", 6) + QByteArray(tiff, sizeof tiff);
+  const int segmentLength = int(payload.size()) + 2;
+  QByteArray app1;
+  app1.append(char(0xFF)).append(char(0xE1)).append(char(segmentLength >> 8)).append(char(segmentLength & 0xFF));
+  app1.append(payload);
+  return jpeg.left(2) + app1 + jpeg.mid(2);  // just after the start-of-image marker
 }

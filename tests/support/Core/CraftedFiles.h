@@ -4,6 +4,7 @@
 // expand past memory, and keyed archives whose lists refer to one another many times.
 
 #include <QByteArray>
+#include <QImage>
 #include <cstdint>
 #include <vector>
 
@@ -28,4 +29,7 @@ public:
   // A keyed archive whose root list refers `width` times to a second list, which refers `width` times to one
   // string: width^2 values once decoded, from a file of a few kilobytes.
   static QByteArray crossReferencingArchive(int width);
+
+  // `stored` as a JPEG whose EXIF says how to turn it upright (1 to 8), as a phone's camera saves a shot.
+  static QByteArray jpegWithExifOrientation(const QImage& stored, int orientation);
 };
