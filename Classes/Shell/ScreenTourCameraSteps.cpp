@@ -54,6 +54,8 @@ bool cameraShot(ScreenTour& tour) {
   }
   if (!tour.save(QStringLiteral("community-editor-source-camera"))) return false;
   alert->actionTapped(cameraIndex);
+  // The alert goes first, then the camera comes up: two animations, one after the other.
+  tour.settle();
   tour.settle();
   auto picker = std::dynamic_pointer_cast<UIImagePickerController>(ScreenTourEditorSupport::shownOver(*editor));
   auto page = picker ? std::dynamic_pointer_cast<CameraCaptureViewController>(picker->topViewController()) : nullptr;

@@ -17,20 +17,6 @@
 
 namespace {
 
-struct Outcome : UIImagePickerControllerDelegate {
-  std::vector<UIImagePickerMediaInfo> picked;
-  int cancels = 0;
-  void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker,
-                                                          const UIImagePickerMediaInfo& info) override {
-    picked.push_back(info);
-    picker.dismissViewControllerAnimated(true);
-  }
-  void imagePickerControllerDidCancel(UIImagePickerController& picker) override {
-    ++cancels;
-    picker.dismissViewControllerAnimated(true);
-  }
-};
-
 // 60 x 40 upright, a red band at the top, stored turned a quarter left with EXIF orientation 6 as a phone held
 // upright stores its shots.
 QByteArray shotOnItsSide() {
@@ -75,7 +61,7 @@ protected:
   ScreenDriver screen;
   ImagePickerDriver driver{screen};
   std::shared_ptr<UIViewController> presenter = std::make_shared<UIViewController>();
-  std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+  std::shared_ptr<ImagePickerOutcome> outcome = std::make_shared<ImagePickerOutcome>();
 };
 
 }  // namespace
@@ -90,7 +76,7 @@ TEST_F(CameraCaptureScreen, TheSettingChoosesTheCamera) {
                         Case{stillPath, CameraSource::Kind::StillPicture, true},
                         Case{folder.filePath(QStringLiteral("missing.jpg")), CameraSource::Kind::StillPicture, false},
                         Case{folder.path(), CameraSource::Kind::StillPicture, false}}) {
-    SCOPED_TRACE(c.source);
+    SCOPED_TRACE(c.source.toStdString());
     Settings::setValue(QStringLiteral("cameraSource"), c.source);
     EXPECT_EQ(CameraSource::kind(), c.kind);
     EXPECT_EQ(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType::Camera), c.available);

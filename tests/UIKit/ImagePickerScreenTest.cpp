@@ -21,20 +21,6 @@
 
 namespace {
 
-struct Outcome : UIImagePickerControllerDelegate {
-  std::vector<UIImagePickerMediaInfo> picked;
-  int cancels = 0;
-  void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker,
-                                                          const UIImagePickerMediaInfo& info) override {
-    picked.push_back(info);
-    picker.dismissViewControllerAnimated(true);
-  }
-  void imagePickerControllerDidCancel(UIImagePickerController& picker) override {
-    ++cancels;
-    picker.dismissViewControllerAnimated(true);
-  }
-};
-
 class ImagePickerScreen : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -85,7 +71,7 @@ protected:
   ScreenDriver screen;
   ImagePickerDriver driver{screen};
   std::shared_ptr<UIViewController> presenter = std::make_shared<UIViewController>();
-  std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+  std::shared_ptr<ImagePickerOutcome> outcome = std::make_shared<ImagePickerOutcome>();
 };
 
 TEST_F(ImagePickerScreen, ChoosingAPictureHandsOverTheOriginal) {

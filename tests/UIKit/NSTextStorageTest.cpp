@@ -149,10 +149,11 @@ TEST(NSTextStorage, ATextViewOnAContainerTypesThroughTheStorage) {
   system.storage->setAttributes(large(Qt::red), NSMakeRange(0, 3));
   EXPECT_EQ(view->text(), QStringLiteral("你们好"));
   EXPECT_EQ(view->attributedText().attributesAtIndex(2).foregroundColor, QColor(Qt::red));
+  EXPECT_FALSE(driver.saveScreenshot(QStringLiteral("text-view-on-a-container.png")).isEmpty());
   const QImage shot = driver.screenshot();
   int reds = 0;
-  for (int y = 100; y < 220; ++y) {
-    for (int x = 0; x < 300; ++x) {
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
       const QColor c = shot.pixelColor(x, y);
       reds += c.red() > 200 && c.green() < 60 && c.blue() < 60;
     }

@@ -7,6 +7,7 @@
 #include "Foundation/WeakSelf.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIImagePickerController.h"
+#include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableView.h"
@@ -52,6 +53,11 @@ void TvImagePickerController::viewDidLoad() {
   table->setTableFooterView(footer);
   table->setSeparatorInset({});
   loadGroups();
+}
+
+void TvImagePickerController::viewWillAppear(bool animated) {
+  UITableViewController::viewWillAppear(animated);
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kBarTintColor);
 }
 
 void TvImagePickerController::loadGroups() {

@@ -16,6 +16,8 @@
 
 class TvImagePickerController : public UITableViewController {
 public:
+  // The community's dark bar, under which its light bar items and the grid's white title show.
+  static inline const QColor kBarTintColor = QColor(16, 16, 16);
   using FinishHandle = std::function<void(bool cancelled, const QList<ALAssetRef>& assets)>;
   static constexpr double kRowHeight = 86;
 
@@ -39,6 +41,7 @@ public:
 
   // UIViewController:
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   QString className() const override { return QStringLiteral("TvImagePickerController"); }
 
   // UITableViewDataSource / UITableViewDelegate:

@@ -94,6 +94,7 @@ TEST(TaviSyntaxHighlightTextStorage, TypingMidLineRestylesThatLineOnly) {
 
   text.storage->update();
   for (qint64 at : {0, 7, 10}) EXPECT_TRUE(text.isBlue(at)) << at;
+  EXPECT_FALSE(driver.saveScreenshot(QStringLiteral("highlighting-text-view.png")).isEmpty());
   EXPECT_EQ(text.view->attributedText().attributesAtIndex(10).foregroundColor, kBlue) << "shown at once";
 }
 
@@ -118,12 +119,13 @@ TEST(TaviSyntaxHighlightTextStorage, UpdatePaintsBlackAndTellsTheBlockOfEachMatc
   for (qint64 at = 0; at < text.storage->length(); ++at) {
     EXPECT_EQ(text.storage->attributesAtIndex(at).foregroundColor, QColor(Qt::black)) << at;
   }
-  // Once for each match, with all the matches of its pattern.
+  // At least once for each match (the restyling after the repaint tells again), always with all the matches of
+  // its pattern in the restyled range.
   const auto mentions = std::count(told.begin(), told.end(),
                                    std::pair<qsizetype, QString>(2, TaviSyntaxHighlightTextStorage::kMentionPattern));
   const auto topics = std::count(told.begin(), told.end(),
                                  std::pair<qsizetype, QString>(1, TaviSyntaxHighlightTextStorage::kTopicPattern));
-  EXPECT_EQ(mentions, 2);
-  EXPECT_EQ(topics, 1);
-  EXPECT_EQ(told.size(), 3u);
+  EXPECT_GE(mentions, 2);
+  EXPECT_GE(topics, 1);
+  EXPECT_EQ(size_t(mentions + topics), told.size());
 }

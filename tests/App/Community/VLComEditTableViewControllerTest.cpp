@@ -380,7 +380,7 @@ TEST_F(VLComEditTest, TheCameraIsOfferedOnlyWhenThereIsOneAndItsShotJoinsTheStri
   for (const Case& c :
        {Case{QStringLiteral("none"), {QStringLiteral("取消"), QStringLiteral("从相册选择")}},
         Case{still, {QStringLiteral("取消"), QStringLiteral("拍照"), QStringLiteral("从相册选择")}}}) {
-    SCOPED_TRACE(c.source);
+    SCOPED_TRACE(c.source.toStdString());
     Settings::setValue(QStringLiteral("cameraSource"), c.source);
     auto editor = presentEditor(topic("t1"));
     ASSERT_TRUE(editor);

@@ -105,3 +105,14 @@ bool ImagePickerDriver::pressCancel() {
   screen_.runFor(kSettleTime);
   return true;
 }
+
+void ImagePickerOutcome::imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker,
+                                                                           const UIImagePickerMediaInfo& info) {
+  picked.push_back(info);
+  picker.dismissViewControllerAnimated(true);
+}
+
+void ImagePickerOutcome::imagePickerControllerDidCancel(UIImagePickerController& picker) {
+  ++cancels;
+  picker.dismissViewControllerAnimated(true);
+}

@@ -5,10 +5,21 @@
 
 #include "ScreenDriver.h"
 
+#include "UIKit/UIImagePickerControllerDelegate.h"
+
 #include <QStringList>
 
 class PhotoCropViewController;
 class UIImagePickerController;
+
+// A picker's delegate that records what it was handed and dismisses the picker as an owner does.
+struct ImagePickerOutcome : UIImagePickerControllerDelegate {
+  std::vector<UIImagePickerMediaInfo> picked;
+  int cancels = 0;
+  void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker,
+                                                          const UIImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(UIImagePickerController& picker) override;
+};
 
 class ImagePickerDriver {
 public:
