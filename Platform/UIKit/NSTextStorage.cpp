@@ -123,9 +123,8 @@ void NSTextStorage::edited(int actions, const NSRange& range, qint64 changeInLen
 }
 
 void NSTextStorage::processEditing() {
-  auto managers = layoutManagers_;
-  for (const auto& weak : managers) {
-    if (auto manager = weak.lock()) manager->processEditingForTextStorage(*this, editedMask_, editedRange_, changeInLength_);
+  for (const auto& manager : std::vector(layoutManagers_)) {
+    manager->processEditingForTextStorage(*this, editedMask_, editedRange_, changeInLength_);
   }
 }
 
@@ -135,8 +134,5 @@ void NSTextStorage::addLayoutManager(const std::shared_ptr<NSLayoutManager>& lay
 }
 
 void NSTextStorage::removeLayoutManager(const NSLayoutManager* layoutManager) {
-  std::erase_if(layoutManagers_, [layoutManager](const std::weak_ptr<NSLayoutManager>& weak) {
-    auto locked = weak.lock();
-    return !locked || locked.get() == layoutManager;
-  });
+  std::erase_if(layoutManagers_, [layoutManager](const auto& held) { return held.get() == layoutManager; });
 }

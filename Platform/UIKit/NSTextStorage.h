@@ -54,6 +54,7 @@ public:
   // Restyles after a batch of edits; an override ends by calling this one, which tells the layout managers.
   virtual void processEditing();
 
+  // The storage keeps its layout managers (they keep their containers); a text view keeps its storage.
   void addLayoutManager(const std::shared_ptr<NSLayoutManager>& layoutManager);
   void removeLayoutManager(const NSLayoutManager* layoutManager);
 
@@ -64,7 +65,7 @@ protected:
 
 private:
   NSMutableAttributedString contents_;
-  std::vector<std::weak_ptr<NSLayoutManager>> layoutManagers_;
+  std::vector<std::shared_ptr<NSLayoutManager>> layoutManagers_;
   int editingDepth_ = 0;
   int editedMask_ = 0;
   NSRange editedRange_;

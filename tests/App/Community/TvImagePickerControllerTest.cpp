@@ -10,6 +10,9 @@
 #include "Foundation/Settings.h"
 #include "UIKit/ALAssetsLibrary.h"
 #include "UIKit/PhotoAlbum.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationItem.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
 
@@ -281,3 +284,20 @@ TEST(ALAsset, AnExifOrientationSixIsReportedAndDrawnUpright) {
 }
 
 }  // namespace
+
+// The album list's Cancel and the grid's white title and light bar items show under the community's dark bar, and
+// the grid's title is whole.
+TEST(TvImagePickerController, BarItemsAndTheWholeTitleShowOnTheDarkBar) {
+  AlbumFolder album(5);
+  PickerHarness harness(1, 9);
+  EXPECT_EQ(harness.navigation->navigationBar()->barTintColor(), TvImagePickerController::kBarTintColor);
+  EXPECT_TRUE(harness.screen.findByText(QStringLiteral("取消")));
+  auto grid = harness.openAlbum(0);
+  ASSERT_TRUE(grid);
+  auto* title = dynamic_cast<UILabel*>(grid->navigationItem()->titleView().get());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), QStringLiteral("相机胶卷"));
+  EXPECT_GE(title->frame().width(), title->sizeThatFits({1e6, 40}).width()) << "not cut to \"相…\"";
+  EXPECT_EQ(harness.navigation->navigationBar()->barTintColor(), TvImagePickerController::kBarTintColor);
+  EXPECT_FALSE(harness.screen.saveScreenshot(QStringLiteral("album-picker-grid-bar.png")).isEmpty());
+}
