@@ -110,6 +110,15 @@ QImage originBackground() {
   });
 }
 
+// The underline of the selected tab of a two-tab control; stretched to the tab's width.
+QImage tabUnderline() {
+  return picture(60, 5, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawRoundedRect(QRectF(8, 1.5, 44, 3.5), 1.5, 1.5);
+  });
+}
+
 QImage placeholder() {
   return picture(60, 60, [](QPainter& p) {
     p.fillRect(QRectF(0, 0, 60, 60), QColor(230, 232, 236));
@@ -151,6 +160,7 @@ std::vector<std::pair<QString, QImage>> CommunityFeedArt::all() {
       {kBundle + "tv_like", like(false)},
       {kBundle + "tv_like+", like(true)},
       {kBundle + "origin_image_bg", originBackground()},
+      {kBundle + "selected", tabUnderline()},
       {kBundle + "image-placeholder", placeholder()},
       {kBundle + "tv_top", mark(QStringLiteral("置顶"), QColor(235, 120, 60))},
       {kBundle + "tv_public", mark(QStringLiteral("公开"), kBlue)},
