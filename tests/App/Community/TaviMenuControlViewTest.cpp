@@ -10,7 +10,7 @@
 
 namespace {
 
-const QColor kBlue = TaviTools::colorWithHexString(QStringLiteral("#4A90E2"));
+const QColor kSelectedBlue = TaviTools::colorWithHexString(QStringLiteral("#4A90E2"));
 
 struct MenuControl {
   ScreenDriver screen;
@@ -31,7 +31,7 @@ TEST(TaviMenuControlView, StartsOnTheLeftTabWithHiddenDotsAndNoCall) {
   auto& control = *menu.control;
   EXPECT_EQ(control.leftButton()->titleForState(UIControlState::Normal), QStringLiteral("我的评论"));
   EXPECT_EQ(control.rightButton()->titleForState(UIControlState::Normal), QStringLiteral("评论我的"));
-  EXPECT_EQ(control.leftButton()->titleColorForState(UIControlState::Normal), kBlue);
+  EXPECT_EQ(control.leftButton()->titleColorForState(UIControlState::Normal), kSelectedBlue);
   EXPECT_EQ(control.rightButton()->titleColorForState(UIControlState::Normal), QColor(Qt::black));
   EXPECT_EQ(control.leftButton()->frame(), CGRect(0, 2, 160, 39));
   EXPECT_EQ(control.rightButton()->frame(), CGRect(160, 2, 160, 39));
@@ -60,7 +60,7 @@ TEST(TaviMenuControlView, EveryTapCallsTheBlockAndSlidesTheUnderline) {
   menu.screen.runFor(0.4);
   EXPECT_EQ(menu.selections, (QList<int>{1, 1}));
   EXPECT_EQ(menu.control->scrollImageView()->frame(), CGRect(160, 39, 160, 5));
-  EXPECT_EQ(menu.control->rightButton()->titleColorForState(UIControlState::Normal), kBlue);
+  EXPECT_EQ(menu.control->rightButton()->titleColorForState(UIControlState::Normal), kSelectedBlue);
   EXPECT_EQ(menu.control->leftButton()->titleColorForState(UIControlState::Normal), QColor(Qt::black));
   menu.control->rightNoticeView()->setHidden(false);
   menu.screen.saveScreenshot(QStringLiteral("TaviMenuControlView-right.png"));
