@@ -5,6 +5,7 @@
 #include "Other/TaviTools.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImageView.h"
+#include "UIKit/UIViewAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,9 @@ TEST(TaviMenuControlView, EveryTapCallsTheBlockAndSlidesTheUnderline) {
   menu.listen();
   menu.screen.tap(menu.control->rightButton().get());
   menu.screen.runFor(0.1);
-  EXPECT_GT(menu.control->scrollImageView()->frame().x(), 0) << "the underline is on its way";
-  EXPECT_LT(menu.control->scrollImageView()->frame().x(), 160);
+  EXPECT_TRUE(UIViewAnimation::isAnimating(*menu.control->scrollImageView())) << "the underline is on its way";
   menu.screen.runFor(0.3);
+  EXPECT_FALSE(UIViewAnimation::isAnimating(*menu.control->scrollImageView()));
   menu.screen.tap(menu.control->rightButton().get());
   menu.screen.runFor(0.4);
   EXPECT_EQ(menu.selections, (QList<int>{1, 1}));
