@@ -1,0 +1,86 @@
+// Pushes in the picture tour, logged in: the local content server's test route queues a payload for the user;
+// while active it shows the push alert, while in the background a notification whose tap opens the article.
+
+#include "ScreenTourSteps.h"
+
+#include "ScreenTour.h"
+
+#include "Other/VLHTTPTool.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLServerBase.h"
+#include "Foundation/RunLoop.h"
+#include "Kits/PushKit.h"
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIApplication.h"
+
+#include <QJsonObject>
+#include <optional>
+
+namespace {
+
+// Frames from the hub are real input: the clock follows real time while the tour waits for them.
+bool waitForPushChannel(const std::function<bool()>& predicate) {
+  RunLoop::main().beginExternalWork();
+  const bool met = RunLoop::main().runUntil(predicate, ScreenTour::kAnswerLimit);
+  RunLoop::main().endExternalWork();
+  return met;
+}
+
+// Asks the server to push an article to the logged-in user; true once the server took it.
+bool queueArticlePush() {
+  const QJsonObject payload{{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), QStringLiteral("新文章：开学第一课")}}},
+                            {QStringLiteral("pageId"), 112},
+                            {QStringLiteral("pageTitle"), QStringLiteral("开学第一课")}};
+  const QJsonObject request{{QStringLiteral("userId"), QString::number(VLLoginSingle::newinstance()->userID)},
+                            {QStringLiteral("payload"), payload}};
+  std::optional<bool> taken;
+  VLHTTPTool::postRequestWithUrlStr(
+      VLServerBase::serverRoot() + QStringLiteral("/messaging/test/push"), request,
+      [&taken](const QJsonValue&) { taken = true; }, [&taken](const NSError&) { taken = false; });
+  RunLoop::main().runUntil([&] { return taken.has_value(); }, ScreenTour::kAnswerLimit);
+  return taken.value_or(false);
+}
+
+std::optional<UILocalNotification> shownPush() {
+  for (const UILocalNotification& shown : UIApplication::sharedApplication().presentedLocalNotifications())
+    if (shown.remote) return shown;
+  return std::nullopt;
+}
+
+bool pushWhileActive(ScreenTour& tour) {
+  if (!waitForPushChannel(&PushKit::isChannelOpen)) return tour.fail(QStringLiteral("the push channel is not open"));
+  tour.backToRoot();
+  if (!queueArticlePush()) return tour.fail(QStringLiteral("the server took no push"));
+  if (!waitForPushChannel([] { return !UIAlertView::pendingAlerts().empty(); }))
+    return tour.fail(QStringLiteral("no push alert"));
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("push-alert"));
+  UIAlertView::pendingAlerts().front()->buttonTapped(0);
+  tour.settle();
+  return saved;
+}
+
+bool pushTappedInTheBackground(ScreenTour& tour) {
+  auto& application = UIApplication::sharedApplication();
+  application.enterBackground();
+  const bool queued = queueArticlePush();
+  const bool shown = queued && waitForPushChannel([] { return shownPush().has_value(); });
+  if (shown) application.tapLocalNotification(shownPush()->identifier);
+  else application.becomeActive();
+  if (!shown) return tour.fail(QStringLiteral("no notification for the push"));
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("push-tapped-article"));
+  tour.backToRoot();
+  return saved;
+}
+
+}  // namespace
+
+namespace ScreenTourSteps {
+
+void addPushSteps(ScreenTour& tour) {
+  tour.addStep(QStringLiteral("push-while-active"), pushWhileActive);
+  tour.addStep(QStringLiteral("push-tapped"), pushTappedInTheBackground);
+}
+
+}  // namespace ScreenTourSteps
