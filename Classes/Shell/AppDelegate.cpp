@@ -104,6 +104,9 @@ void AppDelegate::startPushKit(const QVariantMap& launchOptions) {
   PushKit::setBadgeHook([](qint64 badge) { UIApplication::sharedApplication().setApplicationIconBadgeNumber(badge); });
   PushKit::startWithAppkey(KitKeys::vendorAppKey(), launchOptions);
   PushKit::setLogEnabled(true);
+  // The device token is asked for at every launch, not only from the first launch's guide: without it the push
+  // kit has no channel and no push reaches a later launch.
+  UIApplication::sharedApplication().registerForRemoteNotifications();
 }
 
 void AppDelegate::makeAutoLoginAlert() {

@@ -5,6 +5,8 @@
 
 #include "ScreenTour.h"
 
+#include "Article/VLInfoTableViewController.h"
+#include "Article/VLInfoWebViewController.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
@@ -12,6 +14,8 @@
 #include "Kits/PushKit.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UIWebView.h"
 
 #include <QJsonObject>
 #include <optional>
@@ -28,9 +32,9 @@ bool waitForPushChannel(const std::function<bool()>& predicate) {
 
 // Asks the server to push an article to the logged-in user; true once the server took it.
 bool queueArticlePush() {
-  const QJsonObject payload{{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), QStringLiteral("新文章：开学第一课")}}},
+  const QJsonObject payload{{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), QStringLiteral("新文章：食堂新窗口测评")}}},
                             {QStringLiteral("pageId"), 112},
-                            {QStringLiteral("pageTitle"), QStringLiteral("开学第一课")}};
+                            {QStringLiteral("pageTitle"), QStringLiteral("食堂新窗口测评：麻辣香锅")}};
   const QJsonObject request{{QStringLiteral("userId"), QString::number(VLLoginSingle::newinstance()->userID)},
                             {QStringLiteral("payload"), payload}};
   std::optional<bool> taken;
@@ -41,6 +45,28 @@ bool queueArticlePush() {
   return taken.value_or(false);
 }
 
+bool pushAlertShown() {
+  for (const auto& alert : UIAlertView::pendingAlerts())
+    if (alert->title() == QStringLiteral("推送消息")) return true;
+  return false;
+}
+
+// Alerts of earlier steps are closed first, so that the picture shows the push's own.
+void closeAlerts() {
+  for (const auto& alert : UIAlertView::pendingAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+}
+
+// The article a tapped push opened, once its page has loaded and its loading animation has gone.
+void waitForArticle(ScreenTour& tour) {
+  auto navigation = tour.visibleNavigationController();
+  auto screen = navigation ? std::dynamic_pointer_cast<VLInfoWebViewController>(navigation->topViewController())
+                           : nullptr;
+  if (!screen) return;
+  auto page = screen->infoTableVC();
+  RunLoop::main().runUntil([&] { return !page->webview()->isLoading(); }, ScreenTour::kAnswerLimit);
+  RunLoop::main().runFor(VLInfoTableViewController::kLoadingEndDelay + VLInfoTableViewController::kLoadingFadeSeconds);
+}
+
 std::optional<UILocalNotification> shownPush() {
   for (const UILocalNotification& shown : UIApplication::sharedApplication().presentedLocalNotifications())
     if (shown.remote) return shown;
@@ -49,13 +75,13 @@ std::optional<UILocalNotification> shownPush() {
 
 bool pushWhileActive(ScreenTour& tour) {
   if (!waitForPushChannel(&PushKit::isChannelOpen)) return tour.fail(QStringLiteral("the push channel is not open"));
+  closeAlerts();
   tour.backToRoot();
   if (!queueArticlePush()) return tour.fail(QStringLiteral("the server took no push"));
-  if (!waitForPushChannel([] { return !UIAlertView::pendingAlerts().empty(); }))
-    return tour.fail(QStringLiteral("no push alert"));
+  if (!waitForPushChannel(pushAlertShown)) return tour.fail(QStringLiteral("no push alert"));
   tour.settle();
   const bool saved = tour.save(QStringLiteral("push-alert"));
-  UIAlertView::pendingAlerts().front()->buttonTapped(0);
+  closeAlerts();
   tour.settle();
   return saved;
 }
@@ -68,6 +94,8 @@ bool pushTappedInTheBackground(ScreenTour& tour) {
   if (shown) application.tapLocalNotification(shownPush()->identifier);
   else application.becomeActive();
   if (!shown) return tour.fail(QStringLiteral("no notification for the push"));
+  tour.settle();
+  waitForArticle(tour);
   tour.settle();
   const bool saved = tour.save(QStringLiteral("push-tapped-article"));
   tour.backToRoot();
