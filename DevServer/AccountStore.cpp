@@ -16,6 +16,7 @@ AccountStore::AccountStore()
 }
 
 const QList<AccountStore::SampleMember>& AccountStore::sampleMembers() {
+  // Phones and ids run together: 13800138001 is 1101, 13800138025 is 1125. The first six post in the community.
   static const QList<SampleMember> members = {
       {AccountRoutes::kSecondPhone, AccountRoutes::kSecondUserId, QStringLiteral("阿杰"), QStringLiteral("男")},
       {QStringLiteral("13800138002"), 1102, QStringLiteral("林小夕"), QStringLiteral("女")},
@@ -23,6 +24,25 @@ const QList<AccountStore::SampleMember>& AccountStore::sampleMembers() {
       {QStringLiteral("13800138004"), 1104, QStringLiteral("图书馆常客"), QStringLiteral("男")},
       {QStringLiteral("13800138005"), 1105, QStringLiteral("吉他少年"), QStringLiteral("男")},
       {QStringLiteral("13800138006"), 1106, QStringLiteral("社团管理员"), QStringLiteral("女")},
+      {QStringLiteral("13800138007"), 1107, QStringLiteral("陈思远"), QStringLiteral("男")},
+      {QStringLiteral("13800138008"), 1108, QStringLiteral("王雨桐"), QStringLiteral("女")},
+      {QStringLiteral("13800138009"), 1109, QStringLiteral("张一鸣"), QStringLiteral("男")},
+      {QStringLiteral("13800138010"), 1110, QStringLiteral("刘佳怡"), QStringLiteral("女")},
+      {QStringLiteral("13800138011"), 1111, QStringLiteral("Kevin"), QStringLiteral("男")},
+      {QStringLiteral("13800138012"), 1112, QStringLiteral("赵子涵"), QStringLiteral("女")},
+      {QStringLiteral("13800138013"), 1113, QStringLiteral("周博文"), QStringLiteral("男")},
+      {QStringLiteral("13800138014"), 1114, QStringLiteral("Lily"), QStringLiteral("女")},
+      {QStringLiteral("13800138015"), 1115, QStringLiteral("孙浩然"), QStringLiteral("男")},
+      {QStringLiteral("13800138016"), 1116, QStringLiteral("吴梦琪"), QStringLiteral("女")},
+      {QStringLiteral("13800138017"), 1117, QStringLiteral("7号楼的胖虎"), QStringLiteral("男")},
+      {QStringLiteral("13800138018"), 1118, QStringLiteral("郑晓峰"), QStringLiteral("男")},
+      {QStringLiteral("13800138019"), 1119, QStringLiteral("何雨萱"), QStringLiteral("女")},
+      {QStringLiteral("13800138020"), 1120, QStringLiteral("Momo"), QStringLiteral("女")},
+      {QStringLiteral("13800138021"), 1121, QStringLiteral("黄俊杰"), QStringLiteral("男")},
+      {QStringLiteral("13800138022"), 1122, QStringLiteral("许诺"), QStringLiteral("女")},
+      {QStringLiteral("13800138023"), 1123, QStringLiteral("马天宇"), QStringLiteral("男")},
+      {QStringLiteral("13800138024"), 1124, QStringLiteral("苏小暖"), QStringLiteral("女")},
+      {QStringLiteral("13800138025"), 1125, QStringLiteral("唐骁"), QStringLiteral("男")},
   };
   return members;
 }

@@ -296,7 +296,6 @@ void MessagingHub::afterAuthentication(QWebSocket* socket) {
     sendEvent(older, {{QStringLiteral("ev"), QStringLiteral("kicked")}});
     older->close(QWebSocketProtocol::CloseCodeNormal);
   }
-  flushPushes(peer);
 }
 
 void MessagingHub::sendHistory(QWebSocket* socket, const QString& userId, bool fresh) {
@@ -505,7 +504,7 @@ void MessagingHub::queuePush(const QString& address, const QJsonObject& payload)
   onServerThread([this] {
     std::lock_guard lock(mutex_);
     for (auto& [socket, peer] : peers_) {
-      if (peer->authenticated) flushPushes(*peer);
+      if (peer->authenticated && peer->push) flushPushes(*peer);
     }
   });
 }

@@ -4,7 +4,8 @@
 // codes). A connection counts once its first frame presents a token the account set issued at a login; who sends
 // a message or asks for a change is always that connection's user, whatever a frame says. The hub routes private,
 // discussion and group messages, holds messages for users who are offline, and closes an account's older
-// connection when a newer one authenticates. Push connections bind aliases and receive queued payloads.
+// connection when a newer one authenticates. Push channels (one per running program) bind aliases and receive
+// the payloads queued for an alias or a user.
 //
 // Sockets are handled on the server thread (accept, closeAll, drop); the scripting and inspection calls may come
 // from any thread. State lives in memory and outlives a stop of the server.
@@ -58,8 +59,8 @@ public:
   // Back to the sample state: every connection closed, scripts, records, held messages and aliases forgotten.
   void reset();
 
-  // Pushes: a payload for the push channels that bound the alias, or for the user's connections (messaging or
-  // push). Held while nothing of the kind is connected (at most kHeldPushLimit per address).
+  // Pushes: a payload for the push channels that bound the alias, or for the push channels that presented the
+  // user's token. Held while no such channel is connected, at most kHeldPushLimit per address (the oldest go).
   void queuePushToAlias(const QString& alias, const QJsonObject& payload);
   void queuePushToUser(const QString& userId, const QJsonObject& payload);
 

@@ -104,6 +104,9 @@ void AppDelegate::startPushKit(const QVariantMap& launchOptions) {
   PushKit::setBadgeHook([](qint64 badge) { UIApplication::sharedApplication().setApplicationIconBadgeNumber(badge); });
   PushKit::startWithAppkey(KitKeys::vendorAppKey(), launchOptions);
   PushKit::setLogEnabled(true);
+  // The device token is asked for at every launch, not only from the first launch's guide: without it the push
+  // kit has no channel and no push reaches a later launch.
+  UIApplication::sharedApplication().registerForRemoteNotifications();
 }
 
 void AppDelegate::makeAutoLoginAlert() {
@@ -169,7 +172,25 @@ void AppDelegate::topic() {
   CommunityKit::setLogEnabled(true);
   CommunityKit::setAppKey(KitKeys::communityAppKey());
   VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
+  bindCommunityAliases();
   TaviHomeFeedViewController::registerFeedsEntryPoint();
+}
+
+void AppDelegate::bindCommunityAliases() {
+  // The community binds its user's alias through the application's message handler, which asks the push kit.
+  const std::shared_ptr<CommunityMessageDelegate> handler =
+      TaviZuvoMessageHandler::makeForClassName(TaviZuvoMessageHandler::kClassName);
+  auto bind = [handler](bool add) {
+    return [handler, add](const QString& alias, const QString& type, CommunityKit::AliasResponse response) {
+      auto answered = [response](const QVariantMap&, const NSError& error) {
+        if (response) response(error);
+      };
+      if (add) handler->addAlias(alias, type, answered);
+      else handler->removeAlias(alias, type, answered);
+    };
+  };
+  CommunityKit::setAddAliasHook(bind(true));
+  CommunityKit::setRemoveAliasHook(bind(false));
 }
 
 // Network changes and messaging: handed on to the collaborators.

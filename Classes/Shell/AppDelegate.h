@@ -161,6 +161,7 @@ public:
 private:
   // Start-up steps with logic of their own.
   void locateSessionFiles();
+  void bindCommunityAliases();
   void startPushKit(const QVariantMap& launchOptions);
   void makeAutoLoginAlert();
   void makeWindow();

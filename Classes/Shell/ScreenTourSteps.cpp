@@ -23,6 +23,7 @@ void addAll(ScreenTour& tour) {
   addFitnessSteps(tour);
   addArticleCommentSteps(tour);
   addMessagingSteps(tour);
+  addPushSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -50,4 +50,6 @@ void addFitnessSteps(ScreenTour& tour);
 void addArticleCommentSteps(ScreenTour& tour);
 // Messaging, logged in: the forced-offline alert when another device connects as the account, then reconnected.
 void addMessagingSteps(ScreenTour& tour);
+// Logged in: a push alert while active, and a push tapped in the background opening its article.
+void addPushSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -12,6 +12,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/KitKeys.h"
 #include "Kits/MessagingKit.h"
+#include "Kits/PushKit.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIColor.h"
@@ -35,8 +36,10 @@ void VLMessagingBridge::connect(const QVariantMap& launchOptions) {
   // A login connects a user who is not connected yet; a logout forgets the user, so a new login needs no restart.
   loginSubscription_ = center.addObserver(this, QStringLiteral("USER_RELOGIN_SUCCEED"), nullptr,
                                           [this](const Notification&) { connectKit(); });
-  logoutSubscription_ = center.addObserver(this, QStringLiteral("LOCAL_RELOGIN"), nullptr,
-                                           [](const Notification&) { MessagingKit::sharedKit().logout(); });
+  logoutSubscription_ = center.addObserver(this, QStringLiteral("LOCAL_RELOGIN"), nullptr, [](const Notification&) {
+    MessagingKit::sharedKit().logout();
+    PushKit::setUserToken({});
+  });
   connectKit();
 }
 
@@ -44,6 +47,8 @@ void VLMessagingBridge::connectKit() {
   auto& kit = MessagingKit::sharedKit();
   const auto record = VLLoginSingle::newinstance();
   const QString sessionUser = record->userID > 0 ? QString::number(record->userID) : QString();
+  // The push channel presents the same token, so pushes addressed to the user reach this program.
+  PushKit::setUserToken(VLSessionFiles::userToken());
   const bool connected = kit.connectionStatus() == MessagingConnectionStatus::Connected;
   if (connected && kit.currentUserId() == sessionUser) return;
   // Only Imkit made the delegate the status delegate, and nothing invokes it: without this the alert of a login

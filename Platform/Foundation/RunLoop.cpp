@@ -141,9 +141,12 @@ bool RunLoop::fireDue() {
   bool ranAny = false;
   for (;;) {
     const double t = now();
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& item) {
-      return item.first.first <= t && item.first.second < passLimit && admits(item.second.modes);
-    });
+    // Entries are in fire-time order: the search ends at the first one not yet due, so many pending time-outs
+    // cost nothing per task fired.
+    auto it = entries_.begin();
+    while (it != entries_.end() && it->first.first <= t &&
+           !(it->first.second < passLimit && admits(it->second.modes)))
+      ++it;
     if (it == entries_.end() || it->first.first > t) break;
     Task task = std::move(it->second.task);
     fireTimes_.erase(it->first.second);

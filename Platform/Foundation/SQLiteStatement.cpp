@@ -12,6 +12,12 @@ SQLiteStatement::SQLiteStatement(sqlite3* db, const QString& sql) : db_(db) {
 
 SQLiteStatement::~SQLiteStatement() { sqlite3_finalize(statement_); }
 
+void SQLiteStatement::reset() {
+  if (!statement_) return;
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
 bool SQLiteStatement::bindAll(const QVariantList& values) {
   for (int i = 0; i < values.size(); ++i) {
     if (!bind(i + 1, values[i])) return false;

@@ -18,6 +18,8 @@ public:
   SQLiteStatement& operator=(const SQLiteStatement&) = delete;
 
   bool isValid() const { return statement_ != nullptr; }
+  // Ready to run again: the last run ended and the bindings cleared (a kept statement is reused this way).
+  void reset();
   // Binds `values` to the parameters 1..n.
   bool bindAll(const QVariantList& values);
   bool bind(int index, const QVariant& value);

@@ -7,7 +7,6 @@
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
-#include "Kits/PushKit.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 
@@ -178,10 +177,7 @@ void MessagingKit::onEvent(const MessagingFrame& frame) {
   switch (frame.kind) {
     case MessagingFrame::Kind::Message: receive(frame.message, frame.left); break;
     case MessagingFrame::Kind::Kicked: onKicked(); break;
-    case MessagingFrame::Kind::Push:
-      // Pushes are the application's: a client object for another device or user has none.
-      if (presentsNotifications_) PushKit::receivePushFromChannel(frame.payload.toVariantMap());
-      break;
+    case MessagingFrame::Kind::Push:  // pushes come through the push kit's own channel
     case MessagingFrame::Kind::Answer: break;
   }
 }

@@ -1,5 +1,6 @@
 #include "Kits/MessagingStore.h"
 
+#include "Foundation/RunLoop.h"
 #include "Foundation/SQLiteStatement.h"
 #include "Foundation/SystemLog.h"
 
@@ -72,6 +73,7 @@ bool MessagingStore::openFile(const QString& path) {
                                 nullptr) == SQLITE_OK;
   for (const char* statement : kSchema) ready = ready && execute(QString::fromLatin1(statement), {});
   if (!ready) {
+    statements_.clear();
     sqlite3_close(handle);
     db_ = nullptr;
     return false;
@@ -82,22 +84,55 @@ bool MessagingStore::openFile(const QString& path) {
 
 bool MessagingStore::contains(qint64 messageId) const {
   if (!db_ || messageId <= 0) return false;
-  SQLiteStatement seen(db_, QStringLiteral("SELECT 1 FROM messages WHERE id = ? AND id > 0"));
-  return seen.bindAll({messageId}) && seen.step() == SQLITE_ROW;
+  SQLiteStatement* seen = prepared(QStringLiteral("SELECT 1 FROM messages WHERE id = ? AND id > 0"));
+  const bool found = seen && seen->bindAll({messageId}) && seen->step() == SQLITE_ROW;
+  if (seen) seen->reset();
+  return found;
 }
 
 void MessagingStore::close() {
+  commit();
+  weakFactory_.invalidateWeakPtrs();
+  statements_.clear();  // a connection closes only once its statements are finalized
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
   path_.clear();
 }
 
+SQLiteStatement* MessagingStore::prepared(const QString& sql) const {
+  if (!db_) return nullptr;
+  auto found = statements_.find(sql);
+  if (found == statements_.end()) {
+    auto statement = std::make_unique<SQLiteStatement>(db_, sql);
+    if (!statement->isValid()) return nullptr;
+    found = statements_.emplace(sql, std::move(statement)).first;
+  }
+  found->second->reset();
+  return found->second.get();
+}
+
 bool MessagingStore::execute(const QString& sql, const QVariantList& values) const {
-  if (!db_) return false;
-  SQLiteStatement statement(db_, sql);
-  const bool done = statement.isValid() && statement.bindAll(values) && statement.step() == SQLITE_DONE;
-  if (!done) NSLog(QStringLiteral("Messaging: a store statement failed"));
+  SQLiteStatement* statement = prepared(sql);
+  const bool done = statement && statement->bindAll(values) && statement->step() == SQLITE_DONE;
+  if (statement) statement->reset();
+  if (!done && db_) NSLog(QStringLiteral("Messaging: a store statement failed"));
   return done;
+}
+
+bool MessagingStore::inTransaction() {
+  if (transactionOpen_) return true;
+  if (!execute(QStringLiteral("BEGIN"), {})) return false;
+  transactionOpen_ = true;
+  RunLoop::main().post([weak = weakFactory_.weakPtr()] {
+    if (weak) weak->commit();
+  });
+  return true;
+}
+
+void MessagingStore::commit() {
+  if (!transactionOpen_) return;
+  transactionOpen_ = false;
+  execute(QStringLiteral("COMMIT"), {});
 }
 
 bool MessagingStore::isEmpty() const {
@@ -111,11 +146,12 @@ bool MessagingStore::ensureConversation(int type, const QString& targetId) {
 }
 
 bool MessagingStore::add(const MessagingMessage& message, bool read) {
-  if (!db_) return false;
-  // One transaction: the message, its conversation and its count are written together or not at all.
-  if (!execute(QStringLiteral("BEGIN"), {})) return false;
+  if (!db_ || !inTransaction()) return false;
+  // Within the turn's transaction the message, its conversation and its count are kept or undone together.
+  if (!execute(QStringLiteral("SAVEPOINT message"), {})) return false;
   const bool added = insert(message, read);
-  execute(added ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {});
+  if (!added) execute(QStringLiteral("ROLLBACK TO message"), {});
+  execute(QStringLiteral("RELEASE message"), {});
   return added;
 }
 
@@ -218,9 +254,10 @@ bool MessagingStore::setBlocked(int type, const QString& targetId, bool blocked)
 }
 
 bool MessagingStore::isBlocked(int type, const QString& targetId) const {
-  if (!db_) return false;
-  SQLiteStatement row(db_, QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?"));
-  return row.bindAll({type, targetId}) && row.step() == SQLITE_ROW && row.integer(0) != 0;
+  SQLiteStatement* row = prepared(QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?"));
+  const bool blocked = row && row->bindAll({type, targetId}) && row->step() == SQLITE_ROW && row->integer(0) != 0;
+  if (row) row->reset();
+  return blocked;
 }
 
 void MessagingStore::saveUser(const MessagingUserInfo& user) {

@@ -2,10 +2,12 @@
 
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
-#include "Kits/PushBackend.h"
+#include "Kits/MessagingKit.h"
+#include "Kits/PushChannel.h"
 #include "UIKit/UIApplication.h"
 
 #include <QSet>
+#include <memory>
 
 namespace {
 
@@ -24,6 +26,8 @@ struct PushState {
   PushKit::BadgeHook badgeHook;
   QList<QVariantMap> clicks;
   QSet<QPair<QString, QString>> aliases;  // (type, alias)
+  QString userToken;
+  std::unique_ptr<PushChannel> channel;
 };
 
 PushState& state() {
@@ -39,6 +43,7 @@ void PushKit::startWithAppkey(const QString& appKey, const QVariantMap& launchOp
   s.appKey = appKey;
   s.launchOptions = launchOptions;
   log(QStringLiteral("Push: started"));
+  openChannel();
 }
 
 bool PushKit::isStarted() { return state().started; }
@@ -67,6 +72,23 @@ void PushKit::setRegistrationHook(RegistrationHook hook) { state().registrationH
 void PushKit::registerDeviceToken(const QByteArray& deviceToken) {
   state().token = QString::fromLatin1(deviceToken.toHex());
   log(QStringLiteral("Push: device token registered"));
+  openChannel();
+}
+
+void PushKit::setUserToken(const QString& token) {
+  state().userToken = token;
+  openChannel();
+}
+
+bool PushKit::isChannelOpen() { return state().channel && state().channel->isOpen(); }
+
+void PushKit::openChannel() {
+  auto& s = state();
+  if (!s.started || s.token.isEmpty()) return;
+  const QUrl url = MessagingKit::hubURL();
+  if (!url.isValid() || url.isEmpty()) return;
+  if (!s.channel) s.channel = std::make_unique<PushChannel>(&PushKit::receivePushFromChannel);
+  s.channel->open(url, s.token, s.userToken);
 }
 
 QString PushKit::deviceToken() { return state().token; }
@@ -97,17 +119,30 @@ void PushKit::sendClickReportForRemoteNotification(const QVariantMap& payload) {
 QList<QVariantMap> PushKit::clickReports() { return state().clicks; }
 
 void PushKit::addAlias(const QString& alias, const QString& type, Response response) {
-  const NSError error = aliasRefusal(alias);
-  if (error.isNull()) state().aliases.insert({type, alias});
-  answer(std::move(response),
-         error.isNull() ? QVariantMap{{"success", "ok"}, {"alias", alias}, {"type", type}} : QVariantMap{}, error);
+  requestAlias(alias, type, true, std::move(response));
 }
 
 void PushKit::removeAlias(const QString& alias, const QString& type, Response response) {
-  const NSError error = aliasRefusal(alias);
-  if (error.isNull()) state().aliases.remove({type, alias});
-  answer(std::move(response),
-         error.isNull() ? QVariantMap{{"success", "ok"}, {"alias", alias}, {"type", type}} : QVariantMap{}, error);
+  requestAlias(alias, type, false, std::move(response));
+}
+
+void PushKit::requestAlias(const QString& alias, const QString& type, bool bind, Response response) {
+  const NSError refusal = aliasRefusal(alias);
+  if (!refusal.isNull()) {
+    answer(std::move(response), {}, refusal);
+    return;
+  }
+  // The hub keeps one set of aliases per device; the type names the alias's owner on this side only.
+  state().channel->requestAlias(alias, bind, [alias, type, bind, response](int code, const QJsonObject&) {
+    if (code == 0) {
+      if (bind) state().aliases.insert({type, alias});
+      else state().aliases.remove({type, alias});
+    }
+    if (!response) return;
+    if (code != 0)
+      response({}, NSError::withDescription(PushKitErrorDomain, code, QStringLiteral("the push service refused")));
+    else response({{"success", "ok"}, {"alias", alias}, {"type", type}}, {});
+  });
 }
 
 void PushKit::receivePushFromChannel(const QVariantMap& payload) {
@@ -129,7 +164,6 @@ bool PushKit::isAliasBound(const QString& alias, const QString& type) {
 void PushKit::reset(TestResetKey) { state() = PushState{}; }
 
 NSError PushKit::aliasRefusal(const QString& alias) {
-  if (!PushBackend::aliasError().isNull()) return PushBackend::aliasError();
   if (!state().started)
     return NSError::withDescription(PushKitErrorDomain, static_cast<int>(PushKitError::NotStarted),
                                     QStringLiteral("push kit not started"));
@@ -139,15 +173,16 @@ NSError PushKit::aliasRefusal(const QString& alias) {
   if (alias.isEmpty())
     return NSError::withDescription(PushKitErrorDomain, static_cast<int>(PushKitError::EmptyAlias),
                                     QStringLiteral("empty alias"));
+  if (!state().channel)
+    return NSError::withDescription(PushKitErrorDomain, static_cast<int>(PushKitError::NoService),
+                                    QStringLiteral("no push service address"));
   return {};
 }
 
 void PushKit::answer(Response response, const QVariantMap& responseObject, const NSError& error) {
   if (!response) return;
-  auto deliver = [response = std::move(response), responseObject, error] { response(responseObject, error); };
-  const double delay = PushBackend::responseDelay();
-  if (delay > 0) dispatchAfter(delay, std::move(deliver));
-  else RunLoop::main().post(std::move(deliver));
+  RunLoop::main().post(
+      [response = std::move(response), responseObject, error] { response(responseObject, error); });
 }
 
 void PushKit::log(const QString& line) {

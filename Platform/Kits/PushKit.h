@@ -1,8 +1,10 @@
 #pragma once
 // The push-notification kit: started at launch with the vendor app key and the launch options; keeps the device
-// token, the pushes handed to it and the click reports it would send; binds aliases (the community user) to the
-// device through PushBackend. The badge and the system registration belong to the application object, which the
-// kit reaches through hooks the application wires. Answers arrive once, on the main run loop.
+// token, the pushes handed to it and the click reports it would send. Once started with a device token it keeps
+// its own channel to the messaging hub (PushChannel; the hub stands in for the push service), which binds the
+// device's aliases (the community user) and delivers the payloads addressed to an alias or to the logged-in user.
+// The badge and the system registration belong to the application object, which the kit reaches through hooks
+// the application wires. Answers arrive once, on the main run loop.
 
 #include "Foundation/NSError.h"
 #include "Foundation/TestResetKey.h"
@@ -16,7 +18,8 @@
 
 inline const QString PushKitErrorDomain = QStringLiteral("PushKitErrorDomain");
 
-enum class PushKitError : int { NotStarted = 2001, NoDeviceToken = 2002, EmptyAlias = 2003 };
+// The kit's own refusals; the channel's failures carry the messaging codes (MessagingErrorCode) in the same domain.
+enum class PushKitError : int { NotStarted = 2001, NoDeviceToken = 2002, EmptyAlias = 2003, NoService = 2004 };
 
 class PushKit {
 public:
@@ -50,6 +53,11 @@ public:
   static void didReceiveRemoteNotification(const QVariantMap& payload);
   static QList<QVariantMap> receivedNotifications();
 
+  // The logged-in user's messaging token (empty after a logout): the channel presents it so that pushes addressed
+  // to the user reach this device. Opens the channel again when it changes.
+  static void setUserToken(const QString& token);
+  static bool isChannelOpen();
+
   // A payload that the hub's push channel delivered: reaches the application at once while it is active;
   // otherwise it is shown as a notification whose tap delivers it as the tapped push.
   static void receivePushFromChannel(const QVariantMap& payload);
@@ -67,6 +75,8 @@ public:
   static void reset(TestResetKey);
 
 private:
+  static void requestAlias(const QString& alias, const QString& type, bool bind, Response response);
+  static void openChannel();
   static NSError aliasRefusal(const QString& alias);
   static void answer(Response response, const QVariantMap& responseObject, const NSError& error);
   static void log(const QString& line);

@@ -1,3 +1,5 @@
+#include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "DevServerFixture.h"
 #include "Foundation/RunLoop.h"
 #include "Network/HTTPClient.h"
@@ -8,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,3 +183,35 @@ TEST_F(DevServerTest, DelayedSilentAndHungUpAnswers) {
 }
 
 }  // namespace
+
+TEST_F(DevServerTest, SampleStudentsLogInAndHaveDrawnPortraits) {
+  const QList<AccountStore::SampleMember>& members = AccountStore::sampleMembers();
+  ASSERT_GE(members.size(), 24);
+  QSet<qint64> ids;
+  int latin = 0;
+  int digit = 0;
+  for (const AccountStore::SampleMember& member : members) {
+    SCOPED_TRACE(member.name.toStdString());
+    ids.insert(member.userId);
+    if (member.name.at(0).isDigit()) ++digit;
+    else if (member.name.at(0).unicode() < 0x80) ++latin;
+    const auto account = server().accounts()->account(member.phone);
+    ASSERT_TRUE(account.has_value());
+    EXPECT_EQ(account->userId, member.userId);
+    EXPECT_EQ(account->password, AccountRoutes::kSamplePassword);
+  }
+  EXPECT_EQ(ids.size(), members.size()) << "every student has an id of its own";
+  EXPECT_EQ(digit, 1);
+  EXPECT_GE(latin, 2);
+  EXPECT_LT(latin, members.size() / 4) << "most names are Chinese";
+
+  // The look-up names each user with a portrait that the server serves; an unknown user is "code" 0.
+  for (const qint64 userId : {AccountRoutes::kSampleUserId, members.first().userId, members.last().userId}) {
+    const QJsonObject info = fetchObject(baseUrl() + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(userId));
+    EXPECT_EQ(info.value("code").toInt(), 1);
+    const auto portrait = fetch(info.value("userPhoto").toString());
+    EXPECT_EQ(portrait.response.statusCode(), 200) << userId;
+    EXPECT_EQ(QImage::fromData(portrait.data).size(), QSize(120, 120)) << userId;
+  }
+  EXPECT_EQ(fetchObject(baseUrl() + "/thirdPart/user/getUserInfo/999999").value("code").toInt(), 0);
+}

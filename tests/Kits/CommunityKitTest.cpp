@@ -157,15 +157,16 @@ TEST_F(CommunityKitTest, TheServiceRulesAnswerTheirCodes) {
   const auto comments = [](const QString& feedId) {
     return communityRecordsOf<CommunityCommentRef>(firstPage(CommunityListRequest::feedComments(feedId, {}, 50)).list);
   };
-  const CommunityFeedRef f15 = feedWithId("f15");
+  // A post the second user has not liked: every sample student likes some of the posts.
+  const CommunityFeedRef f4 = feedWithId("f4");
   const CommunityFeedRef deleted = feedWithId("f8");
   const CommunityFeedRef others = feedWithId("f17");  // by the sample user
-  ASSERT_TRUE(f15 && deleted && others);
+  ASSERT_TRUE(f4 && deleted && others);
   EXPECT_TRUE(deleted->isDeleted());
   EXPECT_TRUE(deleted->text.isEmpty());
   EXPECT_TRUE(deleted->images.isEmpty());
   CommunityCommentRef mine;
-  EXPECT_TRUE(actionError([&](auto done) { CommunityActions::commentFeed(f15, "我的评论", nullptr, [&mine, done](auto& c, auto& e) { mine = c; done(e); }); }).isNull());
+  EXPECT_TRUE(actionError([&](auto done) { CommunityActions::commentFeed(f4, "我的评论", nullptr, [&mine, done](auto& c, auto& e) { mine = c; done(e); }); }).isNull());
   ASSERT_TRUE(mine);
   const CommunityCommentRef othersComment = comments("f17").first();
   ASSERT_NE(othersComment->creator->uid, "u1101");
@@ -175,20 +176,20 @@ TEST_F(CommunityKitTest, TheServiceRulesAnswerTheirCodes) {
     std::function<void(std::function<void(const NSError&)>)> call;
     int code;
   } cases[] = {
-      {"like", [&](auto d) { CommunityActions::likeFeed(f15, true, [d](auto&, auto& e) { d(e); }); }, 0},
-      {"like twice", [&](auto d) { CommunityActions::likeFeed(f15, true, [d](auto&, auto& e) { d(e); }); }, 20003},
-      {"unlike", [&](auto d) { CommunityActions::likeFeed(f15, false, [d](auto&, auto& e) { d(e); }); }, 0},
-      {"unlike unliked", [&](auto d) { CommunityActions::likeFeed(f15, false, [d](auto&, auto& e) { d(e); }); }, 20012},
-      {"comment of 301", [&](auto d) { CommunityActions::commentFeed(f15, QString(301, u'字'), nullptr, [d](auto&, auto& e) { d(e); }); }, 20007},
-      {"comment of 300", [&](auto d) { CommunityActions::commentFeed(f15, QString(300, u'字'), nullptr, [d](auto&, auto& e) { d(e); }); }, 0},
+      {"like", [&](auto d) { CommunityActions::likeFeed(f4, true, [d](auto&, auto& e) { d(e); }); }, 0},
+      {"like twice", [&](auto d) { CommunityActions::likeFeed(f4, true, [d](auto&, auto& e) { d(e); }); }, 20003},
+      {"unlike", [&](auto d) { CommunityActions::likeFeed(f4, false, [d](auto&, auto& e) { d(e); }); }, 0},
+      {"unlike unliked", [&](auto d) { CommunityActions::likeFeed(f4, false, [d](auto&, auto& e) { d(e); }); }, 20012},
+      {"comment of 301", [&](auto d) { CommunityActions::commentFeed(f4, QString(301, u'字'), nullptr, [d](auto&, auto& e) { d(e); }); }, 20007},
+      {"comment of 300", [&](auto d) { CommunityActions::commentFeed(f4, QString(300, u'字'), nullptr, [d](auto&, auto& e) { d(e); }); }, 0},
       {"like deleted post", [&](auto d) { CommunityActions::likeFeed(deleted, true, [d](auto&, auto& e) { d(e); }); }, 20001},
-      {"favourite", [&](auto d) { CommunityActions::favouriteFeed(f15, true, d); }, 0},
-      {"favourite twice", [&](auto d) { CommunityActions::favouriteFeed(f15, true, d); }, 10019},
-      {"report", [&](auto d) { CommunityActions::spamFeed(f15, d); }, 0},
-      {"report twice", [&](auto d) { CommunityActions::spamFeed(f15, d); }, 40002},
+      {"favourite", [&](auto d) { CommunityActions::favouriteFeed(f4, true, d); }, 0},
+      {"favourite twice", [&](auto d) { CommunityActions::favouriteFeed(f4, true, d); }, 10019},
+      {"report", [&](auto d) { CommunityActions::spamFeed(f4, d); }, 0},
+      {"report twice", [&](auto d) { CommunityActions::spamFeed(f4, d); }, 40002},
       {"delete another's post", [&](auto d) { CommunityActions::deleteFeed(others, d); }, 10004},
       {"delete another's comment", [&](auto d) { CommunityActions::deleteComment(othersComment, others, [d](auto&, auto& e) { d(e); }); }, 10004},
-      {"delete own comment", [&](auto d) { CommunityActions::deleteComment(mine, f15, [d](auto&, auto& e) { d(e); }); }, 0},
+      {"delete own comment", [&](auto d) { CommunityActions::deleteComment(mine, f4, [d](auto&, auto& e) { d(e); }); }, 0},
       {"reply to deleted comment", [&](auto d) { CommunityActions::replyComment(mine, "回复", [d](auto&, auto& e) { d(e); }); }, 20014},
       {"like deleted comment", [&](auto d) { CommunityActions::likeComment(mine, true, [d](auto&, auto& e) { d(e); }); }, 20014},
   };

@@ -2,6 +2,7 @@
 
 #include "DevServer.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/SQLiteStatement.h"
 #include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
 #include "Kits/MessagingFrame.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QWebSocket>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -361,6 +363,28 @@ TEST_F(MessagingKitTest, TheStoreKeepsTheHistoryAcrossARestartAndSwitchesFilesWi
   ASSERT_TRUE(connected(*restarted, kUserB));
   EXPECT_FALSE(restarted->getConversation(1, "1106").has_value()) << "another user's file";
   EXPECT_NE(restarted->storePath(), b->storePath()) << "a client never shares another client's file";
+}
+
+TEST_F(MessagingKitTest, AReceivedMessageIsInTheFileByTheNextTurnWithoutAClose) {
+  auto a = otherClient("a");
+  auto b = otherClient("b");
+  ASSERT_TRUE(connected(*a, kUserA));
+  ASSERT_TRUE(connected(*b, kUserB));
+  auto recorder = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(recorder);
+  a->sendTextMessage(1, "1106", "写进文件", {}, {});
+  ASSERT_TRUE(waitFor([&] { return !recorder->messages.isEmpty(); }));
+  RunLoop::main().runFor(0.1);
+  // Another connection to the file, as the next launch after a crash would open it.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(b->storePath()).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  {
+    SQLiteStatement count(reader, "SELECT COUNT(*) FROM messages WHERE sender = '1105'");
+    ASSERT_EQ(count.step(), SQLITE_ROW);
+    EXPECT_EQ(count.integer(0), 1);
+  }
+  sqlite3_close(reader);
 }
 
 TEST_F(MessagingKitTest, AStoreThatDoesNotReadIsKeptAsideAndMessagesStillArrive) {

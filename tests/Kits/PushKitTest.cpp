@@ -1,7 +1,11 @@
-#include "Foundation/RunLoop.h"
-#include "Kits/PushBackend.h"
-#include "Kits/PushKit.h"
+#include "MessagingKitFixture.h"
 
+#include "Kits/MessagingErrorCode.h"
+#include "TestResets.h"
+#include "Kits/PushKit.h"
+#include "UIKit/UIApplication.h"
+
+#include <QJsonObject>
 #include <QList>
 #include <gtest/gtest.h>
 
@@ -12,20 +16,42 @@ struct AliasAnswer {
   NSError error;
 };
 
-// Sends the request and runs the loop until every answer is in (and a little longer, to see no second one).
-QList<AliasAnswer> runAlias(bool add, const QString& alias) {
-  QList<AliasAnswer> answers;
-  auto block = [&answers](const QVariantMap& response, const NSError& error) { answers.append({response, error}); };
-  if (add) PushKit::addAlias(alias, "TV_COMMUNITY", block);
-  else PushKit::removeAlias(alias, "TV_COMMUNITY", block);
-  EXPECT_TRUE(answers.isEmpty()) << "answered before the run loop turned";
-  RunLoop::main().runFor(1.0);
-  return answers;
+QJsonObject pushWithAlert(const QString& alert) {
+  return {{"aps", QJsonObject{{"alert", alert}}}, {"pageId", 9}};
+}
+
+// The alerts of the pushes shown while the application is not active, in the order shown.
+QStringList shownPushes() {
+  QStringList alerts;
+  for (const UILocalNotification& shown : UIApplication::sharedApplication().presentedLocalNotifications())
+    if (shown.remote) alerts.append(shown.alertBody);
+  return alerts;
 }
 
 }  // namespace
 
-TEST(PushKit, KeepsTheDeviceTokenAsHexText) {
+class PushKitTest : public MessagingKitFixture {
+protected:
+  // Sends the request and waits until it is answered (and a little longer, to see no second answer).
+  static QList<AliasAnswer> runAlias(bool add, const QString& alias) {
+    QList<AliasAnswer> answers;
+    auto block = [&answers](const QVariantMap& response, const NSError& error) { answers.append({response, error}); };
+    if (add) PushKit::addAlias(alias, "TV_COMMUNITY", block);
+    else PushKit::removeAlias(alias, "TV_COMMUNITY", block);
+    EXPECT_TRUE(answers.isEmpty()) << "answered before the call returned";
+    waitFor([&] { return !answers.isEmpty(); });
+    RunLoop::main().runFor(0.5);
+    return answers;
+  }
+
+  // A started kit with a device token: its channel opens to the hub.
+  static void startDevice(const QByteArray& deviceToken) {
+    PushKit::startWithAppkey("key", {});
+    PushKit::registerDeviceToken(deviceToken);
+  }
+};
+
+TEST_F(PushKitTest, KeepsTheDeviceTokenAsHexText) {
   PushKit::startWithAppkey("5a1f3c9e8b2d4f6a0c7e9b13",
                            {{"UIApplicationLaunchOptionsRemoteNotificationKey", QVariantMap{{"pageId", "7"}}}});
   PushKit::registerDeviceToken(QByteArray::fromHex("00ff10ab"));
@@ -35,55 +61,101 @@ TEST(PushKit, KeepsTheDeviceTokenAsHexText) {
             "7");
 }
 
-TEST(PushKit, AliasOutcomesReachTheBlockOnceOnTheRunLoop) {
-  // Without start and token the vendor has no device to bind to.
-  QList<AliasAnswer> answers = runAlias(true, "00000012");
-  ASSERT_EQ(answers.size(), 1);
-  EXPECT_EQ(answers[0].error.code(), static_cast<int>(PushKitError::NotStarted));
-
-  PushKit::startWithAppkey("key", {});
-  answers = runAlias(true, "00000012");
-  ASSERT_EQ(answers.size(), 1);
-  EXPECT_EQ(answers[0].error.code(), static_cast<int>(PushKitError::NoDeviceToken));
-  EXPECT_FALSE(PushKit::isAliasBound("00000012", "TV_COMMUNITY"));
-
-  PushKit::registerDeviceToken("\x01\x02");
-  answers = runAlias(true, "00000012");
-  ASSERT_EQ(answers.size(), 1);
-  EXPECT_TRUE(answers[0].error.isNull());
-  EXPECT_EQ(answers[0].response.value("alias"), "00000012");
-  EXPECT_TRUE(PushKit::isAliasBound("00000012", "TV_COMMUNITY"));
-
-  PushBackend::setAliasError(NSError::withDescription(NSURLErrorDomain, NSURLErrorTimedOut, "timed out"));
-  answers = runAlias(false, "00000012");
-  ASSERT_EQ(answers.size(), 1);
-  EXPECT_EQ(answers[0].error.code(), NSURLErrorTimedOut);
-  EXPECT_TRUE(PushKit::isAliasBound("00000012", "TV_COMMUNITY")) << "a failed removal keeps the binding";
-
-  PushBackend::setAliasError({});
-  answers = runAlias(false, "00000012");
-  ASSERT_EQ(answers.size(), 1);
-  EXPECT_TRUE(answers[0].error.isNull());
-  EXPECT_FALSE(PushKit::isAliasBound("00000012", "TV_COMMUNITY"));
-
-  answers = runAlias(true, "");
-  ASSERT_EQ(answers.size(), 1);
-  EXPECT_EQ(answers[0].error.code(), static_cast<int>(PushKitError::EmptyAlias));
+TEST_F(PushKitTest, RefusalsComeOnceOnTheRunLoop) {
+  const struct {
+    bool started;
+    QByteArray token;
+    QString serverRoot;
+    QString alias;
+    int error;
+  } cases[] = {
+      {false, {}, rootUrl(), "u1", int(PushKitError::NotStarted)},
+      {true, {}, rootUrl(), "u1", int(PushKitError::NoDeviceToken)},
+      {true, "\x01", rootUrl(), "", int(PushKitError::EmptyAlias)},
+      {true, "\x01", "", "u1", int(PushKitError::NoService)},
+      // No hub at the address: the request waited for the channel, which did not open.
+      {true, "\x01", "http://127.0.0.1:9", "u1", int(MessagingErrorCode::NetworkUnavailable)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    PushKit::reset(TestResets::key());
+    Settings::setValue(QStringLiteral("serverRoot"), c.serverRoot);
+    if (c.started) PushKit::startWithAppkey("key", {});
+    if (!c.token.isEmpty()) PushKit::registerDeviceToken(c.token);
+    const QList<AliasAnswer> answers = runAlias(true, c.alias);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].error.code(), c.error);
+    EXPECT_FALSE(PushKit::isAliasBound(c.alias, "TV_COMMUNITY"));
+  }
 }
 
-TEST(PushKit, AnswerWaitsForTheBackendsDelay) {
-  PushKit::startWithAppkey("key", {});
-  PushKit::registerDeviceToken("\x01");
-  PushBackend::setResponseDelay(3.0);
-  int answers = 0;
-  PushKit::addAlias("u", "TV_COMMUNITY", [&](const QVariantMap&, const NSError&) { ++answers; });
-  RunLoop::main().runFor(2.9);
-  EXPECT_EQ(answers, 0);
-  RunLoop::main().runFor(0.2);
-  EXPECT_EQ(answers, 1);
+TEST_F(PushKitTest, AliasesAreBoundAndRemovedAtTheHub) {
+  startDevice("\xa1\x01");
+  // Asked while the channel is still opening: the request waits for it.
+  QList<AliasAnswer> answers = runAlias(true, "alias-bound");
+  ASSERT_EQ(answers.size(), 1);
+  EXPECT_TRUE(answers[0].error.isNull());
+  EXPECT_EQ(answers[0].response.value("alias"), "alias-bound");
+  EXPECT_TRUE(hub().isAliasBound("alias-bound"));
+  EXPECT_TRUE(PushKit::isAliasBound("alias-bound", "TV_COMMUNITY"));
+
+  hub().forceCode("alias.remove", 40301);
+  answers = runAlias(false, "alias-bound");
+  ASSERT_EQ(answers.size(), 1);
+  EXPECT_EQ(answers[0].error.code(), 40301);
+  EXPECT_TRUE(hub().isAliasBound("alias-bound")) << "a refused removal keeps the binding";
+  EXPECT_TRUE(PushKit::isAliasBound("alias-bound", "TV_COMMUNITY"));
+
+  hub().forceCode("alias.remove", 0);
+  answers = runAlias(false, "alias-bound");
+  ASSERT_EQ(answers.size(), 1);
+  EXPECT_TRUE(answers[0].error.isNull());
+  EXPECT_FALSE(hub().isAliasBound("alias-bound"));
+  EXPECT_FALSE(PushKit::isAliasBound("alias-bound", "TV_COMMUNITY"));
 }
 
-TEST(PushKit, ReceivedPushesClicksBadgeAndOwnAlert) {
+TEST_F(PushKitTest, PushesReachTheDeviceOfTheirAliasOrUserOnly) {
+  UIApplication::sharedApplication().enterBackground();
+  startDevice("\xa2\x02");
+  PushKit::setUserToken(token(kUserA));
+  ASSERT_EQ(runAlias(true, "alias-mine").size(), 1);
+
+  hub().queuePushToAlias("alias-mine", pushWithAlert("to my alias"));
+  hub().queuePushToAlias("alias-other", pushWithAlert("to another alias"));
+  hub().queuePushToUser(QString::number(kUserA), pushWithAlert("to me"));
+  hub().queuePushToUser(QString::number(kUserB), pushWithAlert("to another user"));
+  ASSERT_TRUE(waitFor([] { return shownPushes().size() >= 2; }));
+  RunLoop::main().runFor(0.5);
+  EXPECT_EQ(shownPushes(), (QStringList{"to my alias", "to me"}));
+
+  // After a logout the channel presents no user: the user's pushes wait for the next login.
+  PushKit::setUserToken({});
+  ASSERT_TRUE(waitFor([] { return PushKit::isChannelOpen(); }));
+  hub().queuePushToUser(QString::number(kUserA), pushWithAlert("while logged out"));
+  RunLoop::main().runFor(0.5);
+  EXPECT_EQ(shownPushes().size(), 2);
+  PushKit::setUserToken(token(kUserA));
+  EXPECT_TRUE(waitFor([] { return shownPushes().size() == 3; }));
+  EXPECT_EQ(shownPushes().value(2), "while logged out");
+}
+
+TEST_F(PushKitTest, PushesWaitUpToTheBoundForTheNextConnection) {
+  UIApplication::sharedApplication().enterBackground();
+  startDevice("\xa3\x03");
+  ASSERT_EQ(runAlias(true, "alias-waiting").size(), 1);
+  hub().drop();
+  for (int i = 0; i <= MessagingHub::kHeldPushLimit; ++i)
+    hub().queuePushToAlias("alias-waiting", pushWithAlert(QString::number(i)));
+  EXPECT_TRUE(shownPushes().isEmpty());
+  // The channel opens again after its back-off and receives what waited, the oldest beyond the bound dropped.
+  ASSERT_TRUE(waitFor([] { return shownPushes().size() == MessagingHub::kHeldPushLimit; }, 10.0));
+  RunLoop::main().runFor(0.5);
+  EXPECT_EQ(shownPushes().size(), MessagingHub::kHeldPushLimit);
+  EXPECT_EQ(shownPushes().first(), "1");
+  EXPECT_EQ(shownPushes().last(), QString::number(MessagingHub::kHeldPushLimit));
+}
+
+TEST_F(PushKitTest, ReceivedPushesClicksBadgeAndOwnAlert) {
   QList<qint64> badges;
   QStringList alerts;
   PushKit::setBadgeHook([&](qint64 badge) { badges.append(badge); });
@@ -103,7 +175,7 @@ TEST(PushKit, ReceivedPushesClicksBadgeAndOwnAlert) {
   EXPECT_EQ(PushKit::clickReports()[0].value("pageId"), "9");
 }
 
-TEST(PushKit, RegistrationGoesThroughTheApplicationsHook) {
+TEST_F(PushKitTest, RegistrationGoesThroughTheApplicationsHook) {
   int types = -1;
   QStringList categories;
   PushKit::setRegistrationHook([&](int t, const QStringList& c) {

@@ -1,5 +1,6 @@
 // The delegate's side of the messaging kit against the in-process hub: connecting at launch and at a login,
-// the badge, the forced-offline alert, a tapped chat notification and the voice call that cannot start.
+// the badge, the forced-offline alert, a tapped chat notification, the voice call that cannot start, and pushes
+// through the push kit's own channel (to the user and to the community's alias).
 #include "ShellTestFixture.h"
 
 #include "Other/VLLoginSingle.h"
@@ -9,6 +10,8 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
+#include "Kits/CommunityActions.h"
+#include "Kits/CommunitySession.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/PushKit.h"
 #include "MessagingHub.h"
@@ -187,4 +190,33 @@ TEST_F(AppDelegateMessagingTest, APushForTheUserTakesThePhonesRoads) {
   EXPECT_EQ(PushKit::clickReports().size(), reportsBefore + 1) << "delivered as the tapped push";
   EXPECT_FALSE(AlertDriver::isShowing());
   EXPECT_EQ(application.applicationState(), UIApplicationState::Active);
+}
+
+TEST_F(AppDelegateMessagingTest, TheCommunityUsersAliasIsBoundAtTheHubAndItsPushesReachTheProgram) {
+  loggedIn(kDemoUser);
+  launch();
+  ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
+  CommunityAccount account;
+  account.usid = QString::number(kDemoUser);
+  account.name = QStringLiteral("小薇");
+  account.token = token(kDemoUser);
+  std::optional<NSError> loggedIntoCommunity;
+  CommunityActions::login(account, [&](const QList<CommunityUserRef>&, const NSError& error) {
+    loggedIntoCommunity = error;
+  });
+  ASSERT_TRUE(waitFor([&] { return loggedIntoCommunity.has_value(); }));
+  ASSERT_TRUE(loggedIntoCommunity->isNull());
+  const QString uid = CommunitySession::sharedSession().uid();
+  auto& hub = *server().messagingHub();
+  ASSERT_TRUE(waitFor([&] { return hub.isAliasBound(uid); })) << "bound through the application's message handler";
+  EXPECT_TRUE(PushKit::isAliasBound(uid, "TV_COMMUNITY"));
+
+  UIApplication::sharedApplication().becomeActive();
+  hub.queuePushToAlias(uid, {{"aps", QJsonObject{{"alert", "阿杰赞了你的帖子"}}}, {"pageId", 7}});
+  ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); }));
+  EXPECT_EQ(AlertDriver::title(), QStringLiteral("推送消息"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("阿杰赞了你的帖子"));
+
+  CommunitySession::sharedSession().logout();
+  EXPECT_TRUE(waitFor([&] { return !hub.isAliasBound(uid); })) << "a community logout removes the alias";
 }

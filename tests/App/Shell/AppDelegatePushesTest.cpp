@@ -340,8 +340,10 @@ TEST_F(AppDelegatePushesTest, RegistrationRegistersWithTheCategoryFromSystemEigh
     EXPECT_EQ(PushKit::registeredCategories(), c.categories);
     EXPECT_EQ(PushKit::registeredTypes(), 7);
     ASSERT_TRUE(RunLoop::main().runUntil([] { return !PushKit::deviceToken().isEmpty(); }, 5.0));
-    ASSERT_EQ(tokens.size(), 1);
-    EXPECT_TRUE(log_->contains("push:" + QString::fromLatin1(tokens[0].toHex())));
+    RunLoop::main().runFor(0.5);
+    // The launch asks for the token too: each one the system hands over reaches the community and the log.
+    ASSERT_FALSE(tokens.isEmpty());
+    for (const QByteArray& token : tokens) EXPECT_TRUE(log_->contains("push:" + QString::fromLatin1(token.toHex())));
     EXPECT_TRUE(VLNotificationManager::shareInstance()->isAllowedNotification());
     terminateProcess();
   }

@@ -5,7 +5,6 @@
 #include "Kits/AnalyticsKit.h"
 #include "Kits/CommunityKit.h"
 #include "Kits/MessagingKit.h"
-#include "Kits/PushBackend.h"
 #include "Kits/PushKit.h"
 #include "Kits/ShareLoginBackend.h"
 #include "Kits/ShareLoginKit.h"
@@ -13,7 +12,6 @@
 void KitResets::resetAll() {
   AnalyticsKit::reset(TestResets::key());
   PushKit::reset(TestResets::key());
-  PushBackend::reset(TestResets::key());
   ShareLoginKit::reset(TestResets::key());
   ShareLoginBackend::reset(TestResets::key());
   CommunityKit::reset(TestResets::key());

@@ -1,0 +1,75 @@
+#include "Kits/PushChannel.h"
+
+#include "Foundation/RunLoop.h"
+#include "Foundation/SystemLog.h"
+#include "Kits/MessagingErrorCode.h"
+
+#include <algorithm>
+
+PushChannel::PushChannel(PayloadHandler onPayload)
+    : onPayload_(std::move(onPayload)),
+      connection_(
+          [this](const MessagingFrame& frame) {
+            if (frame.kind == MessagingFrame::Kind::Push && onPayload_) onPayload_(frame.payload.toVariantMap());
+          },
+          [this] { onLost(); }) {}
+
+void PushChannel::open(const QUrl& url, const QString& deviceToken, const QString& userToken) {
+  const bool same = url == url_ && deviceToken == deviceToken_ && userToken == userToken_;
+  if (same && state_ != State::Down) return;
+  url_ = url;
+  deviceToken_ = deviceToken;
+  userToken_ = userToken;
+  reconnectDelay_ = kFirstReconnectDelay;
+  connectNow();
+}
+
+void PushChannel::connectNow() {
+  reconnect_.reset();
+  state_ = State::Opening;
+  const quint64 generation = ++generation_;
+  QJsonObject auth{{QStringLiteral("role"), QStringLiteral("push")}, {QStringLiteral("deviceToken"), deviceToken_}};
+  if (!userToken_.isEmpty()) auth.insert(QStringLiteral("token"), userToken_);
+  connection_.open(url_, auth, [this, generation](int code, const QJsonObject&) {
+    if (generation == generation_) onOpened(code);
+  });
+}
+
+void PushChannel::onOpened(int code) {
+  QList<Waiting> waiting;
+  waiting.swap(waiting_);
+  if (code == 0) {
+    state_ = State::Open;
+    reconnectDelay_ = kFirstReconnectDelay;
+    for (Waiting& request : waiting) send(std::move(request));
+    return;
+  }
+  NSLog(QStringLiteral("Push: the push channel did not open: %1").arg(code));
+  state_ = State::Down;
+  for (Waiting& request : waiting) {
+    if (request.answered) request.answered(code, {});
+  }
+  // A refused device token does not become acceptable by asking again.
+  if (code != int(MessagingErrorCode::InvalidRequest)) scheduleReconnect();
+}
+
+void PushChannel::onLost() {
+  state_ = State::Down;
+  scheduleReconnect();
+}
+
+void PushChannel::scheduleReconnect() {
+  const double delay = reconnectDelay_;
+  reconnectDelay_ = std::min(reconnectDelay_ * 2, kLastReconnectDelay);
+  reconnect_ = RunLoop::main().schedule(delay, TimerModes::Common, [this] { connectNow(); });
+}
+
+void PushChannel::requestAlias(const QString& alias, bool bind, Answer answered) {
+  Waiting request{bind ? QStringLiteral("alias.add") : QStringLiteral("alias.remove"), alias, std::move(answered)};
+  if (state_ == State::Opening) waiting_.append(std::move(request));
+  else send(std::move(request));  // a channel that is down answers NetworkUnavailable on a later turn
+}
+
+void PushChannel::send(Waiting request) {
+  connection_.request(request.op, {{QStringLiteral("alias"), request.alias}}, std::move(request.answered));
+}

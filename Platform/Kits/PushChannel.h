@@ -1,0 +1,62 @@
+#pragma once
+// The push kit's own connection to the messaging hub, which stands in for the push service here: a channel of
+// the "push" role that presents the device token, and the logged-in user's messaging token when there is one so
+// that the hub can address the user. It binds and removes aliases, and hands every payload the hub delivers to
+// its owner. After a lost connection it opens again with a bounded back-off on the run loop's clock; the hub
+// keeps the device's aliases meanwhile. Alias requests made while the channel is opening wait for it; made while
+// it is down they answer NetworkUnavailable. Answers arrive once, on the main run loop after the call returned.
+// Main thread only.
+
+#include "Foundation/Subscription.h"
+#include "Kits/MessagingConnection.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+
+class PushChannel {
+public:
+  using PayloadHandler = std::function<void(const QVariantMap& payload)>;
+  using Answer = MessagingConnection::Answer;
+
+  static constexpr double kFirstReconnectDelay = 1.0;
+  static constexpr double kLastReconnectDelay = 32.0;
+
+  explicit PushChannel(PayloadHandler onPayload);
+  PushChannel(const PushChannel&) = delete;
+  PushChannel& operator=(const PushChannel&) = delete;
+
+  // Opens the channel; an open or opening channel with the same address and tokens is kept as it is.
+  void open(const QUrl& url, const QString& deviceToken, const QString& userToken);
+  bool isOpen() const { return state_ == State::Open; }
+
+  // "alias.add" (`bind` true) or "alias.remove"; the hub's code and data.
+  void requestAlias(const QString& alias, bool bind, Answer answered);
+
+private:
+  enum class State { Down, Opening, Open };
+  struct Waiting {
+    QString op;
+    QString alias;
+    Answer answered;
+  };
+
+  void connectNow();
+  void onOpened(int code);
+  void onLost();
+  void scheduleReconnect();
+  void send(Waiting request);
+
+  PayloadHandler onPayload_;
+  MessagingConnection connection_;
+  QUrl url_;
+  QString deviceToken_;
+  QString userToken_;
+  State state_ = State::Down;
+  quint64 generation_ = 0;
+  double reconnectDelay_ = kFirstReconnectDelay;
+  Subscription reconnect_;
+  QList<Waiting> waiting_;
+};
