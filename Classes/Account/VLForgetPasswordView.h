@@ -27,7 +27,6 @@ public:
   std::shared_ptr<VLCustomTextField> userName() const { return userName_; }
   std::shared_ptr<VLCustomTextField> identifyingCode() const { return identifyingCode_; }
   std::shared_ptr<VLCustomButton> getIdentifyingCodeButton() const { return getIdentifyingCodeButton_; }
-  std::shared_ptr<VLCustomButton> nextButton() const { return nextButton_; }
 
   void getIdentifyCode();
   void nextStep();
@@ -38,6 +37,8 @@ public:
   QString className() const override { return QStringLiteral("VLForgetPasswordView"); }
 
 private:
+  friend class VLForgetPasswordViewTestAPI;
+  std::shared_ptr<VLCustomButton> nextButton() const { return nextButton_; }
   void build();
   void endFieldEditing();
 

@@ -47,14 +47,9 @@ void VLLoginView::build() {
   header_ = std::make_shared<VLLogoAndBackView>(CGRect(0, 0, screen.width(), 102 * h / 667 + 130 * h / 667));
   header_->setBackButtonTag(kBackTag, QStringLiteral("register_login_logo"));
   const std::weak_ptr<VLLoginView> weak = weakSelf(this);
-  header_->leftBarBtn()->addTarget(
-      [weak](UIControl& sender) {
-        if (auto self = weak.lock()) {
-          const qint64 tag = sender.tag();
-          self->toDelegate(true, [tag](VLLoginDelegte& d) { d.popToSuperNavigation(tag); });
-        }
-      },
-      UIControlEvents::TouchUpInside);
+  header_->onBackTapped([weak](qint64 tag) {
+    if (auto self = weak.lock()) self->toDelegate(true, [tag](VLLoginDelegte& d) { d.popToSuperNavigation(tag); });
+  });
   addSubview(header_);
   buildFields();
   buildButtons();

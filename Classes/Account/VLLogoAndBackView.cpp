@@ -21,6 +21,11 @@ VLLogoAndBackView::VLLogoAndBackView(const CGRect& frame) : UIView(frame) {
   addSubview(logoImageView_);
 }
 
+void VLLogoAndBackView::onBackTapped(std::function<void(qint64 tag)> action) {
+  leftBarBtn_->addTarget([action = std::move(action)](UIControl& sender) { action(sender.tag()); },
+                         UIControlEvents::TouchUpInside);
+}
+
 void VLLogoAndBackView::setBackButtonTag(qint64 tag, const QString& andLogoImage) {
   leftBarBtn_->setTag(tag);
   logoImageView_->setImage(andLogoImage.isEmpty() ? nullptr : UIImage::imageNamed(andLogoImage));

@@ -4,6 +4,7 @@
 
 #include "UIKit/UIView.h"
 
+#include <functional>
 #include <memory>
 
 class UIButton;
@@ -15,6 +16,9 @@ public:
 
   // Without a name the logo stays empty.
   void setBackButtonTag(qint64 tag, const QString& andLogoImage);
+
+  // A tap on the back button tells its tag.
+  void onBackTapped(std::function<void(qint64 tag)> action);
 
   std::shared_ptr<UIButton> leftBarBtn() const { return leftBarBtn_; }
   std::shared_ptr<UIImageView> logoImageView() const { return logoImageView_; }

@@ -77,6 +77,10 @@ void VLPersonInfoSetView::buildSexButtons() {
   addSubview(loginButton_);
 }
 
+void VLPersonInfoSetView::showPortrait(const std::shared_ptr<UIImage>& image) {
+  logoImageButton_->setBackgroundImage(image, UIControlState::Normal);
+}
+
 void VLPersonInfoSetView::chooseSex(qint64 tag) {
   nickName_->resignFirstResponder();
   const bool male = tag == kMaleTag;

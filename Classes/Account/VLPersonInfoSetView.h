@@ -9,6 +9,7 @@
 #include <memory>
 
 class UIButton;
+class UIImage;
 class UIViewController;
 class VLCustomButton;
 class VLCustomTextField;
@@ -30,6 +31,7 @@ public:
   std::shared_ptr<VLCustomButton> sexButton(qint64 tag) const { return tag == kMaleTag ? maleButton_ : femaleButton_; }
   QString userSex() const { return userSex_; }
 
+  void showPortrait(const std::shared_ptr<UIImage>& image);
   void chooseSex(qint64 tag);
   void pushMainView();
   void choosePhoto();

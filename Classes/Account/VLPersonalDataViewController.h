@@ -48,11 +48,9 @@ public:
   std::shared_ptr<UITableView> personDataTableView() const { return personDataTableView_; }
   std::shared_ptr<UILabel> nameLable() const { return nameLable_; }
   std::shared_ptr<UILabel> sexLable() const { return sexLable_; }
-  std::shared_ptr<UILabel> schoollable() const { return schoollable_; }
   std::shared_ptr<UILabel> yearLabel() const { return yearLabel_; }
   std::shared_ptr<UIImageView> headImageView() const { return headImageView_; }
   std::shared_ptr<UIAlertController> yearPicker() const { return yearPicker_; }
-  std::shared_ptr<UIPickerView> yearPickerView() const { return yearPickerView_; }
   qint64 selectRow() const { return selectRow_; }
   bool isPickPhoto() const { return isPickPhoto_; }
 
@@ -92,6 +90,9 @@ public:
   double rowHeightForComponent(UIPickerView& pickerView, qint64 component) override { return 30; }
 
 private:
+  friend class VLPersonalDataViewControllerTestAPI;
+  std::shared_ptr<UILabel> schoollable() const { return schoollable_; }
+  std::shared_ptr<UIPickerView> yearPickerView() const { return yearPickerView_; }
   bool hasUnsavedChanges() const;
   QString avatarText() const;
   void sendSave();

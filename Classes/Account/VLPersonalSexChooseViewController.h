@@ -16,7 +16,6 @@ class VLPersonalSexChooseViewController : public UIViewController,
                                           public UITableViewDataSource,
                                           public UITableViewDelegate {
 public:
-  std::shared_ptr<UITableView> sexChooseTableview() const { return sexChooseTableview_; }
   std::shared_ptr<UIButton> backButton() const { return backButton_; }
 
   void popPersonal();
@@ -33,6 +32,8 @@ public:
   void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
+  friend class VLPersonalSexChooseViewControllerTestAPI;
+  std::shared_ptr<UITableView> sexChooseTableview() const { return sexChooseTableview_; }
   std::shared_ptr<UITableView> sexChooseTableview_;
   std::shared_ptr<UIButton> backButton_;
 };

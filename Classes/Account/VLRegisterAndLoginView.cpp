@@ -37,12 +37,10 @@ void VLRegisterAndLoginView::build() {
   header_ = std::make_shared<VLLogoAndBackView>(CGRect(0, 0, w, 0.2 * h + 100));
   header_->setBackButtonTag(kBackTag, QStringLiteral("register_login_logo"));
   const std::weak_ptr<VLRegisterAndLoginView> weak = weakSelf(this);
-  header_->leftBarBtn()->addTarget(
-      [weak](UIControl& sender) {
-        auto self = weak.lock();
-        if (auto delegate = self ? self->delegate_.lock() : nullptr) delegate->popToSuperNavigation(sender.tag());
-      },
-      UIControlEvents::TouchUpInside);
+  header_->onBackTapped([weak](qint64 tag) {
+    auto self = weak.lock();
+    if (auto delegate = self ? self->delegate_.lock() : nullptr) delegate->popToSuperNavigation(tag);
+  });
   addSubview(header_);
   registerButton_ = borderedButton(CGRect(0.5 * w - 120, 0.65 * h, kButtonWidth, kButtonHeight),
                                    QStringLiteral("注   册"), kRegisterTag);

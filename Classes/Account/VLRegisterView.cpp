@@ -49,6 +49,10 @@ void VLRegisterView::build() {
   buildButtons();
 }
 
+void VLRegisterView::showSchool(const QString& school) { schoolName_->setText(school); }
+
+bool VLRegisterView::isEditingSchool() const { return schoolName_->isFirstResponder(); }
+
 void VLRegisterView::buildStepOne() {
   const CGRect screen = UIScreen::mainScreen().bounds();
   const CGRect phoneFrame(0.16 * screen.width(), header_->frame().bottom() + 0.1 * screen.height(),

@@ -33,8 +33,9 @@ public:
   std::shared_ptr<VLCustomTextField> schoolName() const { return schoolName_; }
   std::shared_ptr<VLCustomTextField> invationCode() const { return invationCode_; }
   std::shared_ptr<VLCustomButton> registerButton() const { return registerButton_; }
-  std::shared_ptr<VLCustomButton> loginLink() const { return loginLink_; }
   bool atStepTwo() const;
+  void showSchool(const QString& school);
+  bool isEditingSchool() const;
 
   void nextStepDone();
   void popToNextStep();
@@ -54,6 +55,8 @@ public:
   QString className() const override { return QStringLiteral("VLRegisterView"); }
 
 private:
+  friend class VLRegisterViewTestAPI;
+  std::shared_ptr<VLCustomButton> loginLink() const { return loginLink_; }
   void build();
   void buildStepOne();
   void buildStepTwo();

@@ -24,3 +24,9 @@ VLSchoolLocationHeadView::VLSchoolLocationHeadView(const CGRect& frame) : UIView
   schoolNameTextView_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
   addSubview(schoolNameTextView_);
 }
+
+QString VLSchoolLocationHeadView::schoolName() const { return schoolNameTextView_->text(); }
+
+void VLSchoolLocationHeadView::endEditing() { schoolNameTextView_->resignFirstResponder(); }
+
+void VLSchoolLocationHeadView::allowEditing() { schoolNameTextView_->setEditable(true); }

@@ -14,6 +14,9 @@ public:
 
   std::shared_ptr<UILabel> locationLabel() const { return locationLabel_; }
   std::shared_ptr<UITextView> schoolNameTextView() const { return schoolNameTextView_; }
+  QString schoolName() const;
+  void endEditing();
+  void allowEditing();
 
   QString className() const override { return QStringLiteral("VLSchoolLocationHeadView"); }
 

@@ -101,7 +101,7 @@ void VLSchoolLocationViewController::viewWillDisappear(bool animated) {
 
 void VLSchoolLocationViewController::popPersonal() { dismissViewControllerAnimated(true); }
 
-void VLSchoolLocationViewController::endTextEditing() { headView_->schoolNameTextView()->resignFirstResponder(); }
+void VLSchoolLocationViewController::endTextEditing() { headView_->endEditing(); }
 
 // Searching
 
@@ -126,12 +126,12 @@ void VLSchoolLocationViewController::locationRequest() {
     if (!allData_) allData_ = std::make_shared<VLSchoolLocationAllData>();
     allData_->setDataWithDictionary(reply);
     schools_ = allData_->schoolSelectArray;
-    headView_->schoolNameTextView()->setEditable(true);
+    headView_->allowEditing();
     tableView_->reloadData();
   };
   requests_
       .get(VLServerBase::longBase() + QStringLiteral("/user/searchSchool/") +
-           URLCoding::pathSegment(headView_->schoolNameTextView()->text()))
+           URLCoding::pathSegment(headView_->schoolName()))
       .onAccepted(shown)
       .onRefused(shown)
       .onFailed([this, search] {
@@ -141,7 +141,7 @@ void VLSchoolLocationViewController::locationRequest() {
 }
 
 void VLSchoolLocationViewController::locationResult() {
-  headView_->schoolNameTextView()->setEditable(true);
+  headView_->allowEditing();
   promptLabel_->setText(kSchoolPrompt);
 }
 

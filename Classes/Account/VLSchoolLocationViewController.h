@@ -39,7 +39,6 @@ public:
 
   std::shared_ptr<VLSchoolLocationHeadView> headView() const { return headView_; }
   std::shared_ptr<UITableView> tableView() const { return tableView_; }
-  std::shared_ptr<UILabel> promptLabel() const { return promptLabel_; }
   std::shared_ptr<UIButton> backButton() const { return backButton_; }
   const QList<std::shared_ptr<VLSchoolLocationModel>>& schools() const { return schools_; }
 
@@ -65,6 +64,8 @@ public:
   void textViewDidChange(UITextView& textView) override;
 
 private:
+  friend class VLSchoolLocationViewControllerTestAPI;
+  std::shared_ptr<UILabel> promptLabel() const { return promptLabel_; }
   void buildList();
   void locationResult();
   void endTextEditing();

@@ -25,7 +25,6 @@ public:
   std::shared_ptr<VLLogoAndBackView> header() const { return header_; }
   std::shared_ptr<VLCustomTextField> newPassword() const { return newPassword_; }
   std::shared_ptr<VLCustomTextField> confirmPassword() const { return confirmPassword_; }
-  std::shared_ptr<VLCustomButton> confirmButton() const { return confirmButton_; }
 
   void setPasswordSuccess();
   void back();
@@ -35,6 +34,8 @@ public:
   QString className() const override { return QStringLiteral("VLSetNewPasswordView"); }
 
 private:
+  friend class VLSetNewPasswordViewTestAPI;
+  std::shared_ptr<VLCustomButton> confirmButton() const { return confirmButton_; }
   void build();
   void endFieldEditing();
 

@@ -125,7 +125,7 @@ void VL_RegisterAndLoginViewController::viewWillAppear(bool animated) {
   for (const QString& name : pageViewNames()) AnalyticsKit::beginLogPageView(name);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   // The school picker hands its choice over through the session record.
-  registerView_->schoolName()->setText(VLLoginSingle::newinstance()->userSchool);
+  registerView_->showSchool(VLLoginSingle::newinstance()->userSchool);
 }
 
 void VL_RegisterAndLoginViewController::viewWillDisappear(bool animated) {
@@ -198,7 +198,7 @@ void VL_RegisterAndLoginViewController::presentRootScreen(bool VLCommonSingleVal
 void VL_RegisterAndLoginViewController::startEdit(double y) {
   scrollView_->setContentOffset(
       CGPoint(scrollView_->contentOffset().x(), y + kKeyboardRoom - UIScreen::mainScreen().bounds().height()), true);
-  if (!registerView_->schoolName()->isFirstResponder()) return;
+  if (!registerView_->isEditingSchool()) return;
   // The school is picked from the search, never typed.
   scrollView_->setContentOffset(CGPoint(UIScreen::mainScreen().bounds().width() * kRegisterPage, 0), false);
   auto picker = std::make_shared<VLSchoolLocationViewController>();

@@ -71,11 +71,6 @@ public:
   std::shared_ptr<UIScrollView> scrollView() const { return scrollView_; }
   std::shared_ptr<VLLoginView> loginView() const { return loginView_; }
   std::shared_ptr<VLRegisterView> registerView() const { return registerView_; }
-  std::shared_ptr<VLForgetPasswordView> forgetPasswordView() const { return forgetPasswordView_; }
-  std::shared_ptr<VLSetNewPasswordView> setNewPasswordView() const { return setNewPasswordView_; }
-  std::shared_ptr<VLPersonInfoSetView> personInfoSetView() const { return personInfoSetView_; }
-  // Made for page 2 and kept, never shown.
-  std::shared_ptr<VLRegisterAndLoginView> registerAndLoginView() const { return registerAndLoginView_; }
   int currentPage() const;
   // The guard or the code countdown runs.
   bool requestGuardRunning() const;
@@ -126,6 +121,12 @@ public:
   void imagePickerControllerDidCancel(UIImagePickerController& picker) override;
 
 private:
+  friend class VL_RegisterAndLoginViewControllerTestAPI;
+  std::shared_ptr<VLForgetPasswordView> forgetPasswordView() const { return forgetPasswordView_; }
+  std::shared_ptr<VLSetNewPasswordView> setNewPasswordView() const { return setNewPasswordView_; }
+  std::shared_ptr<VLPersonInfoSetView> personInfoSetView() const { return personInfoSetView_; }
+  // Made for page 2 and kept, never shown.
+  std::shared_ptr<VLRegisterAndLoginView> registerAndLoginView() const { return registerAndLoginView_; }
   using ReplyHandler = std::function<void(VL_RegisterAndLoginViewController& self, const QJsonObject& reply)>;
 
   void moveToPage(int page, bool animated);

@@ -255,7 +255,7 @@ void VL_RegisterAndLoginViewController::imagePickerControllerDidFinishPickingMed
   if (info.mediaType == kUTTypeImage) {
     auto image = info.editedImage ? info.editedImage : info.originalImage;
     if (image) {
-      personInfoSetView_->logoImageButton()->setBackgroundImage(image, UIControlState::Normal);
+      personInfoSetView_->showPortrait(image);
       userPhotoString_ = pngBase64(image);
       userHeadImage_ = image;
     }

@@ -32,15 +32,16 @@ public:
 
   std::shared_ptr<UILabel> nameLabel() const { return nameLabel_; }
   std::shared_ptr<UILabel> rewardLabel() const { return rewardLabel_; }
-  std::shared_ptr<UILabel> doneLabel() const { return doneLabel_; }
-  std::shared_ptr<UILabel> targetLabel() const { return targetLabel_; }
-  std::shared_ptr<UILabel> stateLabel() const { return stateLabel_; }
   std::shared_ptr<UIButtonWithIndexPath> button() const { return button_; }
 
   // UIView:
   QString className() const override { return QStringLiteral("VLDayAccumulateVorlaTableCell"); }
 
 private:
+  friend class VLDayAccumulateVorlaTableCellTestAPI;
+  std::shared_ptr<UILabel> doneLabel() const { return doneLabel_; }
+  std::shared_ptr<UILabel> targetLabel() const { return targetLabel_; }
+  std::shared_ptr<UILabel> stateLabel() const { return stateLabel_; }
   void buildTitleRow();
   void buildTaskRow();
   void addButton(const QString& title, const CGRect& frame);

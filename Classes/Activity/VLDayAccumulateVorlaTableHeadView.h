@@ -20,16 +20,17 @@ public:
   // The fill's width for points of a level total on a track of `trackWidth`.
   static CGFloat fillWidth(qint64 points, qint64 levelTotal, CGFloat trackWidth);
 
-  std::shared_ptr<UIView> gradeTrackView() const { return gradeTrackView_; }
-  std::shared_ptr<UIView> gradeFillView() const { return gradeFillView_; }
   std::shared_ptr<UILabel> gradeLabel() const { return gradeLabel_; }
-  std::shared_ptr<UILabel> gradeCountLabel() const { return gradeCountLabel_; }
-  std::shared_ptr<UILabel> stepCountLabel() const { return stepCountLabel_; }
 
   // UIView:
   QString className() const override { return QStringLiteral("VLDayAccumulateVorlaTableHeadView"); }
 
 private:
+  friend class VLDayAccumulateVorlaTableHeadViewTestAPI;
+  std::shared_ptr<UIView> gradeTrackView() const { return gradeTrackView_; }
+  std::shared_ptr<UIView> gradeFillView() const { return gradeFillView_; }
+  std::shared_ptr<UILabel> gradeCountLabel() const { return gradeCountLabel_; }
+  std::shared_ptr<UILabel> stepCountLabel() const { return stepCountLabel_; }
   void layOutTodayLine();
 
   std::shared_ptr<UIImageView> avatarImageView_;

@@ -209,8 +209,7 @@ void VLVorlaAddActivityDetailViewController::sure() {
   if (!personInfoView_) return;
   const auto accepted = personInfoView_->validate();
   if (!accepted) return;
-  personInfoView_->heightTextField()->resignFirstResponder();
-  personInfoView_->weightTextField()->resignFirstResponder();
+  personInfoView_->endEditing();
   const auto [height, weight] = *accepted;
   // Copied by name: structured bindings cannot be captured by every compiler.
   auto answered = [this, height = height, weight = weight](const QJsonObject& reply) {

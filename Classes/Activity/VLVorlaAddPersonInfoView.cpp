@@ -145,6 +145,11 @@ std::optional<std::pair<qint64, qint64>> VLVorlaAddPersonInfoView::validate() {
   return check.accepted;
 }
 
+void VLVorlaAddPersonInfoView::endEditing() {
+  heightTextField_->resignFirstResponder();
+  weightTextField_->resignFirstResponder();
+}
+
 void VLVorlaAddPersonInfoView::show() { animator_ = VLVorlaAlertMotion::snapIn(sharedSelf(this), alertView_); }
 
 void VLVorlaAddPersonInfoView::dismiss() { VLVorlaAlertMotion::spinOut(animator_, sharedSelf(this), alertView_); }

@@ -33,6 +33,8 @@ public:
   static Check checkEntries(const QString& heightText, const QString& weightText);
   // Runs the check on the fields and shows its prompts; the accepted numbers when both pass.
   std::optional<std::pair<qint64, qint64>> validate();
+  // Closes the keyboard of either field.
+  void endEditing();
 
   void setDelegate(std::weak_ptr<VLVorlaAddPersonInfoViewDelegate> delegate) { delegate_ = std::move(delegate); }
   void show();

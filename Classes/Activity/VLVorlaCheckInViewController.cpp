@@ -35,7 +35,7 @@ void VLVorlaCheckInViewController::addHeadAndWeekStrip(CGFloat headShare) {
   view()->addSubview(vorlaMyActivityHeadView_);
   vorlaMyActivityMiddleView_ = std::make_shared<VLVorlaMyActivityMiddleView>(
       CGRect(0, vorlaMyActivityHeadView_->frame().bottom() + 20, W, 0.16 * H));
-  vorlaMyActivityMiddleView_->vorlaMiddleCollectionView()->setWeekDaysArray(vorlaAddActivityModel_.weeksArray);
+  vorlaMyActivityMiddleView_->setWeekDays(vorlaAddActivityModel_.weeksArray);
   showTodayCheckedIn();
   view()->addSubview(vorlaMyActivityMiddleView_);
 }
@@ -110,8 +110,7 @@ void VLVorlaCheckInViewController::showResultAlert(const QString& title, const Q
 }
 
 void VLVorlaCheckInViewController::shareCard(const QString& title) {
-  VLVorlaCheckInRequests::share(sharedSelf(this), activityID_, title,
-                                !vorlaMyActivityMiddleView_->launchCardButton()->isHidden());
+  VLVorlaCheckInRequests::share(sharedSelf(this), activityID_, title, vorlaMyActivityMiddleView_->offersCheckIn());
 }
 
 void VLVorlaCheckInViewController::didClickButtonAtIndex(quint64 index) {

@@ -19,13 +19,14 @@ public:
   void setDelegate(std::weak_ptr<VLVorlaMyActivityBehindViewDelegate> delegate) { delegate_ = std::move(delegate); }
   void setBehindView(double todaySteps, double totalMileage, double totalSteps, double totalCalorie);
 
-  std::shared_ptr<UILabel> stepCountLabel() const { return stepCountLabel_; }
   std::shared_ptr<UIButton> shareButton() const { return shareButton_; }
-  std::shared_ptr<VLVorlaMyActivityBehindMSCView> mscView() const { return mscView_; }
 
   QString className() const override { return QStringLiteral("VLVorlaMyActivityBehindView"); }
 
 private:
+  friend class VLVorlaMyActivityBehindViewTestAPI;
+  std::shared_ptr<UILabel> stepCountLabel() const { return stepCountLabel_; }
+  std::shared_ptr<VLVorlaMyActivityBehindMSCView> mscView() const { return mscView_; }
   void addTodaySteps();
   void addShareButton();
 

@@ -40,3 +40,5 @@ void VLVorlaMyActivityBottonView::restoreStartAction() {
   startStepButton_->addTarget(
       this, [this](UIControl&) { startStep(); }, UIControlEvents::TouchUpInside);
 }
+
+void VLVorlaMyActivityBottonView::removeStepsPicture() { threeStepImageview_->removeFromSuperview(); }

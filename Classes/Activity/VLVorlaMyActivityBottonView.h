@@ -21,6 +21,8 @@ public:
   // hands it back with restoreStartAction.
   void startStep();
   void restoreStartAction();
+  // Screens without the three steps' picture take it away.
+  void removeStepsPicture();
 
   std::shared_ptr<UIImageView> threeStepImageview() const { return threeStepImageview_; }
   std::shared_ptr<UIButton> startStepButton() const { return startStepButton_; }

@@ -37,6 +37,12 @@ VLVorlaMyActivityMiddleView::VLVorlaMyActivityMiddleView(const CGRect& frame) : 
 
 QString VLVorlaMyActivityMiddleView::judgeWeekDay() const { return VLVorlaWeekDays::todayName(); }
 
+void VLVorlaMyActivityMiddleView::setWeekDays(const QList<double>& weeksArray) {
+  vorlaMiddleCollectionView_->setWeekDaysArray(weeksArray);
+}
+
+bool VLVorlaMyActivityMiddleView::offersCheckIn() const { return !launchCardButton_->isHidden(); }
+
 void VLVorlaMyActivityMiddleView::setShowLaunchCardButton(const QList<double>& weeksArray) {
   if (VLVorlaWeekDays::todayIsMarked(weeksArray, judgeWeekDay())) launchCardButton_->setHidden(false);
 }

@@ -17,6 +17,9 @@ public:
 
   void setShowLaunchCardButton(const QList<double>& weeksArray);
   QString judgeWeekDay() const;
+  void setWeekDays(const QList<double>& weeksArray);
+  // Whether the check-in button shows (today is not checked in yet).
+  bool offersCheckIn() const;
 
   std::shared_ptr<UIButton> launchCardButton() const { return launchCardButton_; }
   std::shared_ptr<VLVorlaMyActivityMiddleCollectionView> vorlaMiddleCollectionView() const {

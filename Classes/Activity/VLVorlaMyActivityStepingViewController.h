@@ -39,7 +39,6 @@ public:
 
   qint32 stepCount() const { return stepCount_; }
   bool isCounting() const { return counting_; }
-  std::shared_ptr<VorlaMyActivityScrollNumView> scrollNumView() const { return scrollNumView_; }
   std::shared_ptr<VLVorlaMyActivityStepingBackgrounView> backgroundView() const { return backgroundView_; }
   std::shared_ptr<UIAlertView> leaveAlert() const { return leaveAlert_; }
 
@@ -55,6 +54,8 @@ public:
   QString className() const override { return QStringLiteral("VLVorlaMyActivityStepingViewController"); }
 
 private:
+  friend class VLVorlaMyActivityStepingViewControllerTestAPI;
+  std::shared_ptr<VorlaMyActivityScrollNumView> scrollNumView() const { return scrollNumView_; }
   void addNavigationItem();
   void addScrollDigitView();
   void addStepingBackgrounView();

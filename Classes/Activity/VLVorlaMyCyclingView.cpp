@@ -113,3 +113,9 @@ void VLVorlaMyCyclingView::setMyCyclingViewData(double todayMileage, double andT
     setCheckedIn(true);
   }
 }
+
+QString VLVorlaMyCyclingView::typedMileage() const { return inputMyMileageTextField_->text(); }
+
+void VLVorlaMyCyclingView::endMileageEditing() { inputMyMileageTextField_->resignFirstResponder(); }
+
+void VLVorlaMyCyclingView::clearMileage() { inputMyMileageTextField_->setText(QString()); }

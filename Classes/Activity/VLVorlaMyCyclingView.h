@@ -32,6 +32,10 @@ public:
   // Whether the icon shows today's check-in.
   bool showsCheckedIn() const { return checkedIn_; }
   void setCheckedIn(bool checkedIn);
+  // The mileage field: its text, closing its keyboard, emptying it after a check-in.
+  QString typedMileage() const;
+  void endMileageEditing();
+  void clearMileage();
 
   // UIView:
   QString className() const override { return QStringLiteral("VLVorlaMyCyclingView"); }

@@ -95,7 +95,7 @@ void VLVorlaMyCyclingViewController::showData(const QJsonObject& reply) {
 }
 
 std::optional<double> VLVorlaMyCyclingViewController::typedMileage() {
-  const QString text = vorlaMyCyclingView_->inputMyMileageTextField()->text().trimmed();
+  const QString text = vorlaMyCyclingView_->typedMileage().trimmed();
   if (text.isEmpty()) {
     toast(QStringLiteral("输入不能为空"));
     return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<double> VLVorlaMyCyclingViewController::typedMileage() {
 }
 
 void VLVorlaMyCyclingViewController::submit() {
-  vorlaMyCyclingView_->inputMyMileageTextField()->resignFirstResponder();
+  vorlaMyCyclingView_->endMileageEditing();
   if (!VLWhetherLoginModel::userWhetherLogin()) return VLActivityPage::presentLogin(*this);
   const auto mileage = typedMileage();
   if (!mileage) return;
@@ -131,7 +131,7 @@ void VLVorlaMyCyclingViewController::send(double mileage) {
 
 void VLVorlaMyCyclingViewController::checkInAccepted(const QJsonObject& reply) {
   vorlaMyCyclingView_->setCheckedIn(true);
-  vorlaMyCyclingView_->inputMyMileageTextField()->setText(QString());
+  vorlaMyCyclingView_->clearMileage();
   showData(reply);
   showResultAlert(QStringLiteral("完成"), QStringLiteral("坚持骑行，欣赏更美好的风景！"));
   launchSucceed();

@@ -95,5 +95,9 @@ void VLVorlaMyPublicFitnessPushUpView::addButtons(UIView& box) {
 
 void VLVorlaMyPublicFitnessPushUpView::setPushUpViewData(float percent, const QString& pushUpCount) {
   completeProgressView_->setPercent(percent);
-  pushUpCountLabel_->setText(pushUpCount);
+  showGroupSize(pushUpCount);
 }
+
+void VLVorlaMyPublicFitnessPushUpView::showExercise(const QString& title) { pushUpLabel_->setText(title); }
+
+void VLVorlaMyPublicFitnessPushUpView::showGroupSize(const QString& text) { pushUpCountLabel_->setText(text); }

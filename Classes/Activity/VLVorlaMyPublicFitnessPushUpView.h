@@ -25,6 +25,8 @@ public:
     pushUpDelgate_ = std::move(delegate);
   }
   void setPushUpViewData(float percent, const QString& pushUpCount);
+  void showExercise(const QString& title);
+  void showGroupSize(const QString& text);
 
   std::shared_ptr<UILabel> pushUpLabel() const { return pushUpLabel_; }
   std::shared_ptr<UIButton> shareButton() const { return shareButton_; }

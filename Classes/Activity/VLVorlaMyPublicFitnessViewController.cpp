@@ -128,7 +128,7 @@ void VLVorlaMyPublicFitnessViewController::addBottomView() {
   const CGFloat H = VLScreenClass::height();
   const CGFloat top = vorlaMyPublicFitnessBehindView_->frame().bottom() + 10;
   vorlaMyActivityBottonView_ = std::make_shared<VLVorlaMyActivityBottonView>(CGRect(0, top, W, H - top));
-  vorlaMyActivityBottonView_->threeStepImageview()->removeFromSuperview();
+  vorlaMyActivityBottonView_->removeStepsPicture();
   layOutStartButton();
   auto button = vorlaMyActivityBottonView_->startStepButton();
   button->setTitle(QStringLiteral("开始计时"), UIControlState::Normal);
@@ -157,7 +157,7 @@ void VLVorlaMyPublicFitnessViewController::addPushUpView() {
       std::static_pointer_cast<VLVorlaMyPublicFitnessBehindViewDelegate>(sharedSelf(this)));
   vorlaMyPublicFitnessPushUpView_->setPushUpDelgate(
       std::static_pointer_cast<VLVorlaMyPublicFitnessPushUpViewDelegate>(sharedSelf(this)));
-  vorlaMyPublicFitnessPushUpView_->pushUpLabel()->setText(exerciseTitle());
+  vorlaMyPublicFitnessPushUpView_->showExercise(exerciseTitle());
   addPanel(vorlaMyPublicFitnessPushUpView_);
 }
 
@@ -355,7 +355,7 @@ void VLVorlaMyPublicFitnessViewController::choosePushUpCount() {
 void VLVorlaMyPublicFitnessViewController::clickedButtonAtIndex(UIActionSheet&, qint64 buttonIndex) {
   if (buttonIndex < 0 || buttonIndex > 3) return;
   const QString size = pushUpArray_.at(buttonIndex);
-  vorlaMyPublicFitnessPushUpView_->pushUpCountLabel()->setText(groupSizeText(size));
+  vorlaMyPublicFitnessPushUpView_->showGroupSize(groupSizeText(size));
   currentCount_ = size;
   if (chooseCount_) chooseCount_();
 }

@@ -57,7 +57,6 @@ public:
   std::shared_ptr<UIButton> titleButton() const { return titleButton_; }
   std::shared_ptr<VLVorlaMyPublicFitnessBehindView> behindView() const { return vorlaMyPublicFitnessBehindView_; }
   std::shared_ptr<VLVorlaMyActivityBottonView> bottomView() const { return vorlaMyActivityBottonView_; }
-  std::shared_ptr<VLVorlaMyPublicPlankView> plankView() const { return vorlaMyPublicPlankView_; }
   std::shared_ptr<VLVorlaMyPublicFitnessPushUpView> pushUpView() const { return vorlaMyPublicFitnessPushUpView_; }
   std::shared_ptr<UIActionSheet> choosePushUpCountSheet() const { return choosePushUpCountSheet_; }
   std::shared_ptr<VLVorlaMyPublicFitnessPullDownTableView> pullDownTableView() const { return pullDownTableView_; }
@@ -92,6 +91,8 @@ public:
   QString className() const override { return QStringLiteral("VLVorlaMyPublicFitnessViewController"); }
 
 private:
+  friend class VLVorlaMyPublicFitnessViewControllerTestAPI;
+  std::shared_ptr<VLVorlaMyPublicPlankView> plankView() const { return vorlaMyPublicPlankView_; }
   bool isPlank() const { return activityID() == kPlankActivity; }
   bool isGroupExercise() const { return activityID() == kSitUpActivity || activityID() == kPushUpActivity; }
   QString exerciseTitle() const;

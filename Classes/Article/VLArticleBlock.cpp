@@ -112,7 +112,7 @@ void VLArticleBlock::take(const VLWebviewOtherInfoModel& record) {
 
 void VLArticleBlock::countPostedComment() {
   comNum_ = VLServerNumber::stepped(comNum_, 1);
-  view_->referenceView()->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(VLServerNumber::count(comNum_)));
+  view_->showCommentCount(VLServerNumber::count(comNum_));
 }
 
 void VLArticleBlock::reloadBlockRow() {
@@ -130,7 +130,7 @@ void VLArticleBlock::refresh() {
   attach(*form->feedBackButton(), &VLArticleBlock::pageFeed);
 
   const auto reference = view_->referenceView();
-  reference->commentCountLabel()->setText(QStringLiteral("评论(%1)").arg(VLServerNumber::count(comNum_)));
+  reference->showCommentCount(VLServerNumber::count(comNum_));
   const CGFloat W = VLScreenClass::width();
   reference->setFrame(CGRect(25, form->frame().top(), W - 48, reference->recommendView()->frame().bottom()));
   height_ = reference->frame().height() + 110 + VLWebViewBottomView::shareButtonSide(W) + 20 + 40;
@@ -144,8 +144,7 @@ void VLArticleBlock::applyVotes() {
   if (userChoice_ < -1 || userChoice_ > 1) return;
   paintVote(*up, userChoice_ == 1);
   paintVote(*down, userChoice_ == 0);
-  if (userChoice_ == 1) view_->thumUpImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞")));
-  if (userChoice_ == 0) view_->footDownImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞水文")));
+  view_->showVote(userChoice_);
   attach(*up, &VLArticleBlock::thumUp);
   attach(*down, &VLArticleBlock::footDown);
 }
@@ -192,7 +191,7 @@ void VLArticleBlock::layOutReference() {
 }
 
 void VLArticleBlock::addRelatedRows() {
-  const auto list = view_->referenceView()->recommendView();
+  const auto list = view_->relatedList();
   for (const auto& old : std::vector<std::shared_ptr<UIView>>(list->subviews())) old->removeFromSuperview();
   const CGFloat width = list->frame().width();
   const auto weak = this->weak();
@@ -249,11 +248,7 @@ void VLArticleBlock::vote(bool good) {
 void VLArticleBlock::markVote(bool good) {
   NSLog(good ? QStringLiteral("好文成功") : QStringLiteral("水文成功"));
   AnalyticsKit::event(good ? QStringLiteral("clickGoodArticle") : QStringLiteral("clickBadArticle"));
-  if (good) {
-    view_->thumUpImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞")));
-  } else {
-    view_->footDownImageView()->setImage(UIImage::imageNamed(QStringLiteral("已点赞水文")));
-  }
+  view_->showVote(good ? 1 : 0);
   paintVote(good ? *view_->thumUpBtn() : *view_->footDownBtn(), true);
   userChoice_ = good ? 1 : 0;
 }
@@ -324,8 +319,7 @@ void VLArticleBlock::pageFeed() {
         NSLog(QStringLiteral("反馈成功"));
         AnalyticsKit::event(QStringLiteral("clickArticleFeedBack_submit"));
         requests_.toast(QStringLiteral("反馈成功"));
-        view_->feedBackView()->textField()->setText(QString());
-        view_->feedBackView()->textField1()->setText(QString());
+        view_->clearFeedBack();
       })
       .onRefused([this, logResult](const QJsonObject& reply) {
         logResult(reply);
@@ -340,7 +334,7 @@ void VLArticleBlock::focusFeedBackField(const QString& event) {
   dispatchAfter(kFeedBackScrollPause, [weak = weakSelf(&page_)] {
     if (auto page = weak.lock()) page->commentTableView()->setScrollEnabled(true);
   });
-  page_.commentTableView()->setContentOffset(CGPoint(0, view_->feedBackView()->frame().top()), false);
+  page_.commentTableView()->setContentOffset(CGPoint(0, view_->feedBackTop()), false);
 }
 
 void VLArticleBlock::followFeedBackFields() {
@@ -358,7 +352,7 @@ void VLArticleBlock::resignFeedBackFields() {
 // The category card and the related articles
 
 void VLArticleBlock::setSubscribed(bool subscribed) {
-  const auto button = view_->referenceView()->subscriptionButton();
+  const auto button = view_->subscriptionButton();
   button->setTitle(subscribed ? QStringLiteral("进入") : QStringLiteral("+订阅"), UIControlState::Normal);
   button->setTitleColor(VLPalette::kText, UIControlState::Normal);
   attach(*button, subscribed ? &VLArticleBlock::touchTypeThree : &VLArticleBlock::addInterest);

@@ -102,7 +102,7 @@ void VLArticleCommentPager::willDisplayRow(const NSIndexPath& indexPath) {
   if (commentArray_.empty() || indexPath.row() != qint64(commentArray_.size())) return;
   const auto weak = std::weak_ptr<VLArticleCommentPager>(shared());
   if (VLWhetherReachableModel::whetherReachable()) {
-    page_.infoTableViewFooterView()->loadMoreTextLabel()->setText(QStringLiteral("正在加载..."));
+    page_.infoTableViewFooterView()->showStatus(QStringLiteral("正在加载..."));
     dispatchAfter(VLInfoTableViewController::kLoadMoreDelay, [weak] {
       if (auto pager = weak.lock()) pager->loadMoreComment();
     }, TimerModes::Default);
@@ -113,9 +113,7 @@ void VLArticleCommentPager::willDisplayRow(const NSIndexPath& indexPath) {
   }
 }
 
-void VLArticleCommentPager::promote() {
-  page_.infoTableViewFooterView()->loadMoreTextLabel()->setText(VLToast::kNetworkFailure);
-}
+void VLArticleCommentPager::promote() { page_.infoTableViewFooterView()->showStatus(VLToast::kNetworkFailure); }
 
 void VLArticleCommentPager::loadMoreComment() { requestCommentPage(pageNumber_, false); }
 
@@ -172,13 +170,10 @@ void VLArticleCommentPager::takeCommentsPostedMeanwhile(const std::vector<std::s
 }
 
 void VLArticleCommentPager::showCommentEnd() {
-  const CGFloat W = VLScreenClass::width();
   const auto footer = page_.infoTableViewFooterView();
-  footer->noCommentImageView()->removeFromSuperview();
-  footer->setFrame(CGRect(0, 0, W, 40));
-  footer->loadMoreTextLabel()->setFrame(CGRect(W * 0.5 - 100, 0, 200, 40));
+  footer->showEnd(VLScreenClass::width());
   page_.commentTableView()->setTableFooterView(footer);
-  footer->loadMoreTextLabel()->setText(QStringLiteral("没有更多评论了(>...<.)"));
+  footer->showStatus(QStringLiteral("没有更多评论了(>...<.)"));
 }
 
 // Praise
@@ -235,7 +230,7 @@ void VLArticleCommentPager::publishComment() {
 
 void VLArticleCommentPager::commentRequest() {
   AnalyticsKit::event(QStringLiteral("releaseComment"));
-  const QString escaped = URLCoding::stringByAddingPercentEscapes(page_.toolBar()->textView()->text());
+  const QString escaped = URLCoding::stringByAddingPercentEscapes(page_.toolBar()->text());
   if (escaped.isEmpty()) return;
   const QJsonObject body = VLPostParametersModel::setCommentParameters(page_.webviewInfoModel()->pageId,
                                                                        commenterId(),
@@ -248,10 +243,7 @@ void VLArticleCommentPager::commentRequest() {
 }
 
 void VLArticleCommentPager::commentStored(const QString& escaped, const QJsonObject& reply) {
-  const auto bar = page_.toolBar();
-  bar->showPlaceholder();
-  bar->textView()->setText(QString());
-  bar->textView()->resignFirstResponder();
+  page_.toolBar()->clearSent();
   const auto session = VLLoginSingle::newinstance();
   const QJsonValue commentId = reply.value(u"commentId");
   // The sender and the server's id travel with the new comment, so that praising or replying to it names it.

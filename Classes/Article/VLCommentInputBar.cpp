@@ -69,6 +69,29 @@ VLCommentInputBar::VLCommentInputBar(CGFloat width, const QString& placeHolderSt
 
 bool VLCommentInputBar::hasText() const { return textView_->hasText(); }
 
+QString VLCommentInputBar::text() const { return textView_->text(); }
+
+bool VLCommentInputBar::isEditing() const { return textView_->isFirstResponder(); }
+
+void VLCommentInputBar::connect(const std::shared_ptr<UITextViewDelegate>& delegate, const void* target,
+                                std::function<void()> send) {
+  textView_->setDelegate(delegate);
+  publishBtn_->addTarget(
+      target, [send = std::move(send)](UIControl&) { send(); }, UIControlEvents::TouchUpInside);
+}
+
+bool VLCommentInputBar::endEditing() {
+  if (!textView_->isFirstResponder()) return false;
+  textView_->resignFirstResponder();
+  return true;
+}
+
+void VLCommentInputBar::clearSent() {
+  showPlaceholder();
+  textView_->setText(QString());
+  textView_->resignFirstResponder();
+}
+
 void VLCommentInputBar::showPlaceholder() { placeHolderLable_->setText(placeHolderStr_); }
 
 void VLCommentInputBar::textViewDidChange() {

@@ -7,11 +7,13 @@
 #include "Foundation/NotificationCenter.h"
 #include "UIKit/UIView.h"
 
+#include <functional>
 #include <memory>
 
 class UIButton;
 class UILabel;
 class UITextView;
+class UITextViewDelegate;
 
 class VLCommentInputBar : public UIView {
 public:
@@ -28,6 +30,15 @@ public:
   CGRect textViewOriginRect() const { return textViewOriginRect_; }
   CGRect toolBarRect() const { return toolBarRect_; }
   bool hasText() const;
+  QString text() const;
+  bool isEditing() const;
+
+  // The owner hears the text view and the send button; `target` names the owner's action on the button.
+  void connect(const std::shared_ptr<UITextViewDelegate>& delegate, const void* target, std::function<void()> send);
+  // Ends the editing; false when the text view was not editing.
+  bool endEditing();
+  // After a sent text: the placeholder, an empty text, the keyboard away.
+  void clearSent();
 
   // Grows or shrinks with the text's content height (the text view's delegate forwards this).
   void textViewDidChange();

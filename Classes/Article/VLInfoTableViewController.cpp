@@ -137,7 +137,7 @@ void VLInfoTableViewController::addTableFooterView() {
   commentTableView_->setTableFooterView(infoTableViewFooterView_);
   const bool reachable = VLWhetherReachableModel::whetherReachable();
   if (reachable && commentPager_->commentArray().empty()) {
-    infoTableViewFooterView_->loadMoreTextLabel()->setText(QStringLiteral("没有更多评论了(>...<.)"));
+    infoTableViewFooterView_->showStatus(QStringLiteral("没有更多评论了(>...<.)"));
   }
   commentTableView_->setScrollEnabled(reachable);
 }
@@ -145,14 +145,10 @@ void VLInfoTableViewController::addTableFooterView() {
 void VLInfoTableViewController::setToolBar() {
   toolBar_ = std::make_shared<VLCommentInputBar>(view()->frame().width(), QStringLiteral("说点什么吧..."),
                                                  QStringLiteral("评论"));
-  toolBar_->textView()->setDelegate(sharedSelf(this));
   const auto weak = weakSelf(this);
-  toolBar_->publishBtn()->addTarget(
-      this,
-      [weak](UIControl&) {
-        if (auto page = weak.lock()) page->publishComment();
-      },
-      UIControlEvents::TouchUpInside);
+  toolBar_->connect(sharedSelf(this), this, [weak] {
+    if (auto page = weak.lock()) page->publishComment();
+  });
   view()->addSubview(toolBar_);
 }
 

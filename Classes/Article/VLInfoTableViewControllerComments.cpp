@@ -138,16 +138,14 @@ void VLInfoTableViewController::keyUp(const Notification& notification) {
 }
 
 void VLInfoTableViewController::keyDown(const Notification& notification) {
-  if (!toolBar_->textView()->isFirstResponder() && !isTextViewShow_) return;
+  if (!toolBar_->isEditing() && !isTextViewShow_) return;
   toolBar_->lowerWithKeyboard(notification, view()->frame().height());
   isTextViewShow_ = false;
 }
 
 void VLInfoTableViewController::scrollViewWillBeginDragging(UIScrollView& scrollView) {
   if (&scrollView != commentTableView_.get()) return;
-  const auto text = toolBar_->textView();
-  if (text->isFirstResponder()) {
-    text->resignFirstResponder();
+  if (toolBar_->endEditing()) {
     if (!toolBar_->hasText()) {
       toolBar_->showPlaceholder();
       setArticleToolBarHidden(false);

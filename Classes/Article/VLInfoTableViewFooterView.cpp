@@ -23,3 +23,11 @@ VLInfoTableViewFooterView::VLInfoTableViewFooterView(const CGRect& frame) : UIVi
   loadMoreTextLabel_->setTextAlignment(NSTextAlignment::Center);
   addSubview(loadMoreTextLabel_);
 }
+
+void VLInfoTableViewFooterView::showStatus(const QString& text) { loadMoreTextLabel_->setText(text); }
+
+void VLInfoTableViewFooterView::showEnd(CGFloat width) {
+  noCommentImageView_->removeFromSuperview();
+  setFrame(CGRect(0, 0, width, 40));
+  loadMoreTextLabel_->setFrame(CGRect(width * 0.5 - 100, 0, 200, 40));
+}

@@ -16,6 +16,10 @@ public:
   std::shared_ptr<UILabel> loadMoreTextLabel() const { return loadMoreTextLabel_; }
   std::shared_ptr<UIImageView> noCommentImageView() const { return noCommentImageView_; }
 
+  void showStatus(const QString& text);
+  // The last page is in: one 40-point line of text across `width`, without the picture.
+  void showEnd(CGFloat width);
+
   // UIView:
   QString className() const override { return QStringLiteral("VLInfoTableViewFooterView"); }
 

@@ -83,3 +83,5 @@ void VLReplyHeadView::setReplyCount(qint64 count) {
 void VLReplyHeadView::popToHot() {
   if (auto delegate = delegate_.lock()) delegate->popToHot();
 }
+
+CGRect VLReplyHeadView::separatorFrame() const { return separatorView_->frame(); }

@@ -22,6 +22,8 @@ public:
   std::shared_ptr<UILabel> discusslabel() const { return discusslabel_; }
   std::shared_ptr<UILabel> refrenceReplyLabel() const { return refrenceReplyLabel_; }
   std::shared_ptr<UIView> separatorView() const { return separatorView_; }
+  // Where the reply list starts: the rule under the header.
+  CGRect separatorFrame() const;
   std::weak_ptr<VLReplyHeadViewDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<VLReplyHeadViewDelegate> delegate) { delegate_ = std::move(delegate); }
 

@@ -61,7 +61,7 @@ void VLReplyViewController::viewDidLoad() {
 
 void VLReplyViewController::setTableView() {
   const CGRect screen = UIScreen::mainScreen().bounds();
-  const CGRect separator = replyHeadView_->separatorView()->frame();
+  const CGRect separator = replyHeadView_->separatorFrame();
   replyTableView_ = std::make_shared<UITableView>(
       CGRect(separator.left(), separator.bottom(), screen.width(), screen.height() - (separator.bottom() + 40)));
   replyTableView_->setDataSource(self());
@@ -75,14 +75,10 @@ void VLReplyViewController::setTableView() {
 
 void VLReplyViewController::setToolBar() {
   toolBar_ = std::make_shared<VLCommentInputBar>(view()->frame().width(), kReplyPlaceholder, QStringLiteral("回复"));
-  toolBar_->textView()->setDelegate(self());
   std::weak_ptr<VLReplyViewController> weak = self();
-  toolBar_->publishBtn()->addTarget(
-      this,
-      [weak](UIControl&) {
-        if (auto screen = weak.lock()) screen->publishReply();
-      },
-      UIControlEvents::TouchUpInside);
+  toolBar_->connect(self(), this, [weak] {
+    if (auto screen = weak.lock()) screen->publishReply();
+  });
   view()->addSubview(toolBar_);
 }
 
@@ -141,7 +137,7 @@ void VLReplyViewController::publishReply() {
 }
 
 void VLReplyViewController::reply() {
-  const QString escaped = URLCoding::stringByAddingPercentEscapes(toolBar_->textView()->text());
+  const QString escaped = URLCoding::stringByAddingPercentEscapes(toolBar_->text());
   if (escaped.isEmpty()) return;
   const auto session = VLLoginSingle::newinstance();
   const QJsonObject body = VLPostParametersModel::setUserReplyToOthersParameters(webviewInfoModel_->pageId,
@@ -162,9 +158,7 @@ void VLReplyViewController::replyStored(const QString& escaped, const QJsonValue
     VLToast::show(view(), QStringLiteral("回复失败"));
     return;
   }
-  toolBar_->showPlaceholder();
-  toolBar_->textView()->setText(QString());
-  toolBar_->textView()->resignFirstResponder();
+  toolBar_->clearSent();
   const auto session = VLLoginSingle::newinstance();
   replyArray_.insert(replyArray_.begin(), VLReplyModel::replyModelWithDictionary(QJsonObject{
                                               {"replyerPhoto", session->userPhotoURL},
@@ -187,19 +181,17 @@ void VLReplyViewController::keyUp(const Notification& notification) {
 }
 
 void VLReplyViewController::keyDown(const Notification& notification) {
-  if (!toolBar_->textView()->isFirstResponder() && !barRaised_) return;
+  if (!toolBar_->isEditing() && !barRaised_) return;
   toolBar_->lowerWithKeyboard(notification, view()->frame().height());
   barRaised_ = false;
 }
 
 void VLReplyViewController::scrollViewWillBeginDragging(UIScrollView& scrollView) {
   if (&scrollView != replyTableView_.get()) return;
-  const auto text = toolBar_->textView();
-  if (!text->isFirstResponder()) {
+  if (!toolBar_->endEditing()) {
     toolBar_->reset();
     return;
   }
-  text->resignFirstResponder();
   if (toolBar_->hasText()) {
     toolBar_->park();
   } else {

@@ -91,3 +91,20 @@ std::shared_ptr<UIButton> VLWebViewBottomView::shareButton(const CGRect& frame, 
   addSubview(button);
   return button;
 }
+
+void VLWebViewBottomView::showVote(qint32 choice) {
+  if (choice == 1) thumUpImageView_->setImage(UIImage::imageNamed(QStringLiteral("已点赞")));
+  if (choice == 0) footDownImageView_->setImage(UIImage::imageNamed(QStringLiteral("已点赞水文")));
+}
+
+void VLWebViewBottomView::showCommentCount(qint64 count) { referenceView_->showCommentCount(count); }
+
+void VLWebViewBottomView::clearFeedBack() { feedBackView_->clear(); }
+
+CGFloat VLWebViewBottomView::feedBackTop() const { return feedBackView_->frame().top(); }
+
+std::shared_ptr<UIButton> VLWebViewBottomView::subscriptionButton() const {
+  return referenceView_->subscriptionButton();
+}
+
+std::shared_ptr<UIView> VLWebViewBottomView::relatedList() const { return referenceView_->recommendView(); }

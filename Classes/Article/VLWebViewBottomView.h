@@ -33,6 +33,15 @@ public:
   std::shared_ptr<VLWebViewReferenceView> referenceView() const { return referenceView_; }
   std::shared_ptr<VLWebViewFeedBackView> feedBackView() const { return feedBackView_; }
 
+  // The chosen vote's icon: 1 "好文", 0 "水文"; other choices change nothing.
+  void showVote(qint32 choice);
+  void showCommentCount(qint64 count);
+  void clearFeedBack();
+  CGFloat feedBackTop() const;
+  // The category card's subscribe button and the container of the related rows.
+  std::shared_ptr<UIButton> subscriptionButton() const;
+  std::shared_ptr<UIView> relatedList() const;
+
   QString className() const override { return QStringLiteral("VLWebViewBottomView"); }
 
 private:

@@ -77,3 +77,8 @@ std::shared_ptr<UITextField> VLWebViewFeedBackView::field(const QString& placeho
   addSubview(input);
   return input;
 }
+
+void VLWebViewFeedBackView::clear() {
+  textField_->setText(QString());
+  textField1_->setText(QString());
+}

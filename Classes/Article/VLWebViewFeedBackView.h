@@ -20,6 +20,8 @@ public:
   std::shared_ptr<UITextField> textField() const { return textField_; }
   std::shared_ptr<UITextField> textField1() const { return textField1_; }
   std::shared_ptr<UIButton> feedBackButton() const { return feedBackButton_; }
+  // After a feedback was taken: both fields empty.
+  void clear();
 
   QString className() const override { return QStringLiteral("VLWebViewFeedBackView"); }
 

@@ -75,3 +75,7 @@ void VLWebViewReferenceView::buildCard(CGFloat w) {
 void VLWebViewReferenceView::touchTypeThree() {
   if (auto delegate = delegate_.lock()) delegate->touchTypeThree();
 }
+
+void VLWebViewReferenceView::showCommentCount(qint64 count) {
+  commentCountLabel_->setText(QStringLiteral("评论(%1)").arg(count));
+}

@@ -23,6 +23,7 @@ public:
   std::shared_ptr<UIButton> subscriptionButton() const { return subscriptionButton_; }
   std::shared_ptr<UIView> recommendView() const { return recommendView_; }
   std::shared_ptr<UILabel> commentCountLabel() const { return commentCountLabel_; }
+  void showCommentCount(qint64 count);
   std::weak_ptr<VLWebViewReferenceViewDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<VLWebViewReferenceViewDelegate> delegate) { delegate_ = std::move(delegate); }
 

@@ -46,3 +46,9 @@ std::shared_ptr<UIButton> VLMyCollectBottomView::half(CGFloat x, CGFloat width, 
   underCollectView_->addSubview(button);
   return button;
 }
+
+void VLMyCollectBottomView::showDeleting(bool deleting) {
+  deleteLabel_->setTextColor(deleting ? VLPalette::kDeepAccent : QColor::fromRgbF(0.5, 0.5, 0.5));
+  deleteImageView_->setImage(
+      UIImage::imageNamed(deleting ? QStringLiteral("delete_yellow") : QStringLiteral("delete_gray")));
+}

@@ -24,6 +24,8 @@ public:
   std::shared_ptr<UILabel> selectLabel() const { return selectLabel_; }
   std::shared_ptr<UIImageView> selectImageView() const { return selectImageView_; }
   void setDelegate(std::weak_ptr<VLMyCollentBottomViewDelegate> delegate) { delegate_ = std::move(delegate); }
+  // "删除" in the accent colour with the yellow bin while deleting, grey otherwise.
+  void showDeleting(bool deleting);
 
   // UIView:
   QString className() const override { return QStringLiteral("VLMyCollectBottomView"); }

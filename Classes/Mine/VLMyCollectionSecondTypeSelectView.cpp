@@ -23,7 +23,15 @@ VLMyCollectionSecondTypeSelectView::VLMyCollectionSecondTypeSelectView(const CGR
   btnLabel_ = std::make_shared<UILabel>(CGRect(10, 0, W / 3 - (narrow ? 0.08 : 0.05) * W, 20));
   btnLabel_->setTextColor(VLPalette::kSecondaryText);
   btnLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
-  btnLabel_->setText(QStringLiteral("全 部  %1").arg(0));
+  showCount(0);
   allBtn_->addSubview(btnLabel_);
   addSubview(allBtn_);
+}
+
+void VLMyCollectionSecondTypeSelectView::showCount(qint64 count) {
+  btnLabel_->setText(QStringLiteral("全 部  %1").arg(count));
+}
+
+void VLMyCollectionSecondTypeSelectView::setHeaderAccent(bool accent) {
+  btnLabel_->setTextColor(accent ? VLPalette::kDeepAccent : VLPalette::kSecondaryText);
 }

@@ -20,6 +20,9 @@ public:
   void setDelegate(std::weak_ptr<VLMyCollectionSecondTypeSelectViewDelegate> delegate) {
     delegate_ = std::move(delegate);
   }
+  void showCount(qint64 count);
+  // The header in the accent colour while every collection shows, grey while a category is chosen.
+  void setHeaderAccent(bool accent);
   bool isOpen() const { return open_; }
   void setOpen(bool open) { open_ = open; }
 

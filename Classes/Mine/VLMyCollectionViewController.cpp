@@ -212,9 +212,7 @@ void VLMyCollectionViewController::showCategories() {
   selectTableView_->reloadData();
 }
 
-void VLMyCollectionViewController::showCount() {
-  selectView_->btnLabel()->setText(QStringLiteral("全 部  %1").arg(allcount()));
-}
+void VLMyCollectionViewController::showCount() { selectView_->showCount(allcount()); }
 
 void VLMyCollectionViewController::resizeCategoryTable() {
   CGRect frame = selectTableView_->frame();
@@ -233,9 +231,7 @@ void VLMyCollectionViewController::refreshFormCancelCollect(qint64 uncollectedPa
 
 // Category panel
 
-void VLMyCollectionViewController::setHeaderAccent(bool accent) {
-  selectView_->btnLabel()->setTextColor(accent ? VLPalette::kDeepAccent : kCollectGrey);
-}
+void VLMyCollectionViewController::setHeaderAccent(bool accent) { selectView_->setHeaderAccent(accent); }
 
 void VLMyCollectionViewController::slidePanel(bool open) {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
@@ -318,16 +314,14 @@ void VLMyCollectionViewController::beginDelete() {
   UIViewAnimation::animateWithDuration(kSlideSeconds, [this, on] {
     if (on) {
       deleteView_->showAllMarked(false);
-      underView_->deleteLabel()->setTextColor(VLPalette::kDeepAccent);
-      underView_->deleteImageView()->setImage(UIImage::imageNamed(QStringLiteral("delete_yellow")));
+      underView_->showDeleting(true);
       isDelete_ = true;
       DidChangeStatusBarFrame();
       tableView_->setEditing(true, true);
       return;
     }
     tableView_->setEditing(false, true);
-    underView_->deleteLabel()->setTextColor(QColor::fromRgbF(0.5, 0.5, 0.5));
-    underView_->deleteImageView()->setImage(UIImage::imageNamed(QStringLiteral("delete_gray")));
+    underView_->showDeleting(false);
     isDelete_ = false;
     DidChangeStatusBarFrame();
     setCellNoChecked();

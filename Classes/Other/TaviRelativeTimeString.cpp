@@ -21,11 +21,13 @@ QString TaviRelativeTimeString(const QVariant& timeStamp) {
   if (timeStamp.typeId() != QMetaType::QString) return QString("");
   const QString text = timeStamp.toString();
   if (text.isEmpty()) return QString("");
-  const QDateTime moment = formatter(QStringLiteral("yyyy-MM-dd HH:mm:ss")).dateFromString(text);
-  if (!moment.isValid()) return QString("");
+  const DateFormatter& parser = formatter(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  const auto moment = parser.msecsSinceEpochFromString(text);
+  if (!moment) return QString("");
 
-  const QDateTime now = DateFormatter::now();
-  const double seconds = double(moment.msecsTo(now)) / 1000.0;
+  // Instants and the parser's zone, not local times: each local-time conversion reads the zone file's status.
+  const qint64 now = DateFormatter::nowMSecsSinceEpoch();
+  const double seconds = double(now - *moment) / 1000.0;
   const float minutes = float(seconds / 60.0);
   if (minutes < 1) {
     if (minutes <= 0) return QStringLiteral("0秒前");
@@ -37,6 +39,7 @@ QString TaviRelativeTimeString(const QVariant& timeStamp) {
   const float days = hours / 24;
   if (days < 2) return QStringLiteral("昨天");
   if (days < 3) return QStringLiteral("前天");
-  const bool thisYear = moment.date().year() == now.date().year();
-  return formatter(thisYear ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm")).stringFromDate(moment);
+  const QDateTime shown = QDateTime::fromMSecsSinceEpoch(*moment, parser.timeZone());
+  const bool thisYear = shown.date().year() == QDateTime::fromMSecsSinceEpoch(now, parser.timeZone()).date().year();
+  return formatter(thisYear ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm")).stringFromDate(shown);
 }

@@ -34,6 +34,7 @@
 #include "UIKit/UIImagePickerController.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITextView.h"
+#include "UIKit/UserInput.h"
 
 namespace {
 
@@ -81,19 +82,12 @@ bool settingsFontSheet(ScreenTour& tour) {
   return saved;
 }
 
-UIButton* buttonTitled(UIView& view, const QString& title) {
-  if (auto* button = dynamic_cast<UIButton*>(&view); button && button->currentTitle() == title) return button;
-  for (const auto& child : view.subviews()) {
-    if (auto* found = buttonTitled(*child, title)) return found;
-  }
-  return nullptr;
-}
-
-// Presses "选取" on the picker's crop page.
-bool choosePicked(UIImagePickerController& picker) {
-  auto page = picker.topViewController();
-  auto* choose = page ? buttonTitled(*page->view(), QStringLiteral("选取")) : nullptr;
-  if (choose) choose->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+// Taps "选取" on the picker's crop page, as a user does.
+bool choosePicked() {
+  auto* choose = UserInput::find<UIButton>([](const UIButton& button) {
+    return button.currentTitle() == QStringLiteral("选取") && UserInput::isVisible(button);
+  });
+  if (choose) UserInput().tap(choose);
   return choose != nullptr;
 }
 
@@ -112,7 +106,7 @@ bool feedback(ScreenTour& tour) {
   if (!picker) return tour.fail(QStringLiteral("no image picker"));
   picker->choosePictureAtPath(PhotoAlbum::picturePaths().first());
   tour.settle();
-  if (!choosePicked(*picker)) picker->cancel();
+  if (!choosePicked()) picker->cancel();
   tour.settle();
   form->textView()->setText(QStringLiteral("文章页的图片有时加载很慢，希望能改进。"));
   form->textViewDidChange(*form->textView());

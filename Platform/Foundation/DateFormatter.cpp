@@ -74,13 +74,46 @@ QString DateFormatter::stringFromDate(const QDateTime& date) const {
 }
 
 QDateTime DateFormatter::dateFromString(const QString& text) const {
-  if (!format_) return QDateTime();
+  const auto parsed = msecsSinceEpochFromString(text);
+  if (!parsed) return QDateTime();
+  if (timeZone_ == QTimeZone::systemTimeZone()) return QDateTime::fromMSecsSinceEpoch(*parsed);
+  return QDateTime::fromMSecsSinceEpoch(*parsed, timeZone_);
+}
+
+// The server's "yyyy-MM-dd HH:mm:ss" read without ICU, for a valid date and time away from any change of the zone's
+// offset (no gap, no fold): the instant ICU's strict parse gives for it. Anything else is left to ICU.
+static std::optional<qint64> serverDateTime(const QString& text, const QTimeZone& zone) {
+  static const QString shape = QStringLiteral("0000-00-00 00:00:00");
+  if (text.size() != shape.size() || !zone.isValid()) return std::nullopt;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (shape[i] == u'0' ? !text[i].isDigit() || text[i].unicode() > u'9' : text[i] != shape[i]) return std::nullopt;
+  }
+  const auto number = [&text](qsizetype from, qsizetype length) { return text.mid(from, length).toInt(); };
+  const QDate date(number(0, 4), number(5, 2), number(8, 2));
+  const QTime time(number(11, 2), number(14, 2), number(17, 2));
+  if (!date.isValid() || !time.isValid()) return std::nullopt;
+  const qint64 instant = QDateTime(date, time, zone).toMSecsSinceEpoch();
+  const QDateTime before = QDateTime::fromMSecsSinceEpoch(instant - 86400000, zone);
+  const QDateTime after = QDateTime::fromMSecsSinceEpoch(instant + 86400000, zone);
+  if (before.offsetFromUtc() != after.offsetFromUtc()) return std::nullopt;
+  return instant;
+}
+
+std::optional<qint64> DateFormatter::msecsSinceEpochFromString(const QString& text) const {
+  if (!format_) return std::nullopt;
+  if (dateFormat_ == QLatin1String("yyyy-MM-dd HH:mm:ss")) {
+    if (const auto instant = serverDateTime(text, timeZone_)) return instant;
+  }
   const icu::UnicodeString input = toIcu(text);
   icu::ParsePosition position(0);
   const UDate parsed = format_->parse(input, position);
-  if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return QDateTime();
-  if (timeZone_ == QTimeZone::systemTimeZone()) return QDateTime::fromMSecsSinceEpoch(qint64(parsed));
-  return QDateTime::fromMSecsSinceEpoch(qint64(parsed), timeZone_);
+  if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+  return qint64(parsed);
 }
 
 QDateTime DateFormatter::now() { return RunLoop::main().currentDate(); }
+
+qint64 DateFormatter::nowMSecsSinceEpoch() {
+  const RunLoop& loop = RunLoop::main();
+  return loop.isVirtual() ? loop.currentDate().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimeZone>
 #include <memory>
+#include <optional>
 
 #include <unicode/uversion.h>
 
@@ -34,9 +35,14 @@ public:
   QString stringFromDate(const QDateTime& date) const;
   // Strict: the whole text must match the pattern. An invalid QDateTime when it does not (the phone's nil).
   QDateTime dateFromString(const QString& text) const;
+  // The same parse as an instant, without the local-time conversions of a QDateTime (each asks the C library for
+  // the zone again, which reads the zone file's status).
+  std::optional<qint64> msecsSinceEpochFromString(const QString& text) const;
 
   // "Now" as the application sees it: the main run loop's date, virtual in tests.
   static QDateTime now();
+  // The same instant in milliseconds since the epoch; on the real clock without a local-time conversion.
+  static qint64 nowMSecsSinceEpoch();
   QString stringFromNow() const { return stringFromDate(now()); }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -33,6 +34,22 @@ bool layOutAlike(const NSTextAttributes& a, const NSTextAttributes& b) {
   return a.font == b.font && a.kern == b.kern && a.underline == b.underline && a.strikethrough == b.strikethrough;
 }
 
+// Nothing but the font shapes the text.
+bool isPlain(const NSTextAttributes& attributes) {
+  return !attributes.kern && !attributes.underline && !attributes.strikethrough;
+}
+
+// The font of a text whose runs all lay out alike in a plain look: such a text lays out in that font without
+// formats, as Qt resolves a format's font again for every item it shapes. Colours are drawn run by run either way.
+std::optional<QFont> oneLookFont(const NSAttributedString& string, const TextStyle& style) {
+  const auto& runs = string.runs();
+  if (runs.empty() || !isPlain(runs.front().attributes)) return std::nullopt;
+  for (const auto& run : runs) {
+    if (run.attributes.runDelegate || !layOutAlike(runs.front().attributes, run.attributes)) return std::nullopt;
+  }
+  return runs.front().attributes.font.value_or(style.font).toQFont();
+}
+
 TextStyle frameStyle() {
   TextStyle style;
   style.font = UIFont::systemFontOfSize(12);
@@ -57,13 +74,20 @@ std::shared_ptr<const CTFramesetter> CTFramesetter::create(const NSAttributedStr
 CTFramesetter::CTFramesetter(Key, const NSAttributedString& string) : string_(string) { prepare(); }
 
 void CTFramesetter::prepare() {
-  const TextStyle style = frameStyle();
+  // Every framesetter starts from the same style: its font is made once per thread.
+  thread_local const TextStyle style = frameStyle();
   defaultFont_ = style.font.toQFont();
   layoutText_ = string_.string();
   // Hard breaks end lines; Qt's layout takes them as line separators.
   layoutText_.replace(QLatin1Char('\n'), QChar::LineSeparator);
   const NSParagraphStyle paragraph = string_.paragraphStyle().value_or(NSParagraphStyle());
   textOption_.setWrapMode(wrapMode(paragraph.lineBreakMode));
+  if (const auto font = oneLookFont(string_, style)) {
+    defaultFont_ = *font;
+    const QFontMetricsF metrics(defaultFont_);
+    runMetrics_.assign(string_.runs().size(), {0, metrics.ascent(), metrics.descent(), metrics.leading()});
+    return;
+  }
   runMetrics_.reserve(string_.runs().size());
   formats_.reserve(qsizetype(string_.runs().size()));
   // Runs that lay out alike share one format and its metrics.

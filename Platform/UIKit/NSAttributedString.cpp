@@ -72,11 +72,13 @@ NSAttributedString NSAttributedString::attributedSubstringFromRange(qint64 locat
 }
 
 void NSAttributedString::normalize() {
+  // Runs are moved, not copied: their attributes hold fonts, colours and maps.
   std::vector<NSRangeAttributes> merged;
+  merged.reserve(runs_.size());
   for (auto& run : runs_) {
     if (run.length <= 0) continue;
     if (!merged.empty() && merged.back().attributes == run.attributes) merged.back().length += run.length;
-    else merged.push_back(run);
+    else merged.push_back(std::move(run));
   }
   runs_ = std::move(merged);
 }
@@ -86,17 +88,18 @@ void NSMutableAttributedString::changeRange(qint64 location, qint64 length, Chan
   location = std::clamp<qint64>(location, 0, string_.size());
   const qint64 end = std::clamp<qint64>(location + length, location, string_.size());
   std::vector<NSRangeAttributes> split;
-  for (const auto& run : runs_) {
+  split.reserve(runs_.size() + 2);
+  for (auto& run : runs_) {
     const qint64 runEnd = run.location + run.length;
     if (runEnd <= location || run.location >= end) {
-      split.push_back(run);
+      split.push_back(std::move(run));
       continue;
     }
     if (run.location < location) split.push_back({run.location, location - run.location, run.attributes});
     const qint64 inStart = std::max(run.location, location);
     const qint64 inEnd = std::min(runEnd, end);
     split.push_back({inStart, inEnd - inStart, change(run.attributes)});
-    if (runEnd > end) split.push_back({end, runEnd - end, run.attributes});
+    if (runEnd > end) split.push_back({end, runEnd - end, std::move(run.attributes)});
   }
   runs_ = std::move(split);
   normalize();

@@ -52,4 +52,31 @@ TEST(DateFormatter, FollowsTheGivenTimeZone) {
   EXPECT_EQ(formatter.dateFromString("2026-03-02 20:00"), utcNoon);
 }
 
+// The server's pattern is read without ICU where that gives the same instant; a quoted space keeps the same pattern
+// on ICU's own parse, so the two must agree on every text, in zones with and without changes of offset.
+TEST(DateFormatter, ServerDatesReadTheSameWithAndWithoutIcu) {
+  const char* texts[] = {"2026-03-02 13:05:00",
+                         "1999-12-31 23:59:59",
+                         "2026-02-30 10:00:00",
+                         "2026-03-02 24:00:00",
+                         "2026-3-2 13:05:00",
+                         "2026-03-02T13:05:00",
+                         "２０２６-03-02 13:05:00",
+                         "2026-03-08 02:30:00",
+                         "2026-11-01 01:30:00",
+                         "2026-03-02 13:05:00 ",
+                         ""};
+  for (const char* zone : {"UTC", "Asia/Shanghai", "America/New_York"}) {
+    DateFormatter server(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    DateFormatter icu(QStringLiteral("yyyy-MM-dd' 'HH:mm:ss"));
+    server.setTimeZone(QTimeZone(zone));
+    icu.setTimeZone(QTimeZone(zone));
+    for (const char* text : texts) {
+      EXPECT_EQ(server.msecsSinceEpochFromString(QString::fromUtf8(text)),
+                icu.msecsSinceEpochFromString(QString::fromUtf8(text)))
+          << zone << " " << text;
+    }
+  }
+}
+
 }  // namespace

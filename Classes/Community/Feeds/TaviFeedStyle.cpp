@@ -52,7 +52,8 @@ QString TaviFeedStyle::deletionText() {
 }
 
 QString TaviFeedStyle::cutText(const QString& text) {
-  if (TaviTools::getStringLengthWithString(text) <= kCutLength) return text;
+  // A text of no more UTF-16 units than the limit has no more characters either: no need to count them.
+  if (text.size() <= kCutLength || TaviTools::getStringLengthWithString(text) <= kCutLength) return text;
   const bool splitsPair = text.size() > kCutLength && text.at(kCutLength - 1).isHighSurrogate() &&
                           text.at(kCutLength).isLowSurrogate();
   return text.left(splitsPair ? kCutLength - 1 : kCutLength);

@@ -39,7 +39,7 @@ TaviMutiTextRunList TaviMutiStyleTextView::createTextRunsWithAttString(NSMutable
                                                                        const QStringList& checkWords) {
   TaviMutiTextRunList runs;
   if (runType < 1 || runType > kRunTypeAll) return runs;
-  const QColor colour = TaviTools::colorWithHexString(QStringLiteral("#4A90E2"));
+  static const QColor colour = TaviTools::colorWithHexString(QStringLiteral("#4A90E2"));
   for (auto&& kind : {TaviMutiTextRunURL::runsWithAttributedString(attString, font, colour),
                       TaviMutiTextRunTopic::runsWithAttributedString(attString, font, colour, checkWords),
                       TaviMutiTextRunClickUser::runsWithAttributedString(attString, font, colour, checkWords)})

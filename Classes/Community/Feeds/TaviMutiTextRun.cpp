@@ -7,17 +7,17 @@
 
 TaviMutiTextRun::TaviMutiTextRun(const QString& text, const std::optional<UIFont>& font,
                                  const std::optional<QColor>& textColor, NSRange range)
-    : text_(text), range_(range) {
-  if (font) font_ = *font;
+    : text_(text), font_(font ? *font : UIFont::systemFontOfSize(15)), range_(range) {
   if (textColor && textColor->isValid()) textColor_ = *textColor;
 }
 
 void TaviMutiTextRun::decorateToAttributedString(NSMutableAttributedString& string, NSRange range) {
   if (string.isEmpty()) return;
-  string.addAttribute(kAttributedName, sharedSelf(this), range.location, range.length);
   NSTextAttributes look;
   look.foregroundColor = textColor_;
   look.font = font_;
+  // The stamp and the look in one pass over the string's runs.
+  look.custom.emplace(kAttributedName, sharedSelf(this));
   string.addAttributes(look, range.location, range.length);
 }
 

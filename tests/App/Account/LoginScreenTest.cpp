@@ -1,4 +1,5 @@
 #include "Account/VLCustomTextField.h"
+#include "VL_RegisterAndLoginViewControllerTestAPI.h"
 #include "Account/VLLoginView.h"
 #include "Account/VLLogoAndBackView.h"
 #include "Account/VLRegisterAndLoginView.h"
@@ -270,7 +271,7 @@ TEST_F(LoginScreenTest, BackFromTheLoginPageDismissesOrEndsOnTheRootScreenForThe
 
 TEST_F(LoginScreenTest, TheLandingViewIsMadeForPageTwoButNeverShownAndItsButtonsMovePages) {
   auto screen = open();
-  auto landing = screen->registerAndLoginView();
+  auto landing = VL_RegisterAndLoginViewControllerTestAPI::registerAndLoginView(*screen);
   ASSERT_TRUE(landing);
   const double w = UIScreen::mainScreen().bounds().width();
   EXPECT_EQ(landing->frame().x(), 2 * w);

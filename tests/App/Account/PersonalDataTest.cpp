@@ -1,4 +1,5 @@
 #include "Account/VLPersonalDataViewController.h"
+#include "VLPersonalDataViewControllerTestAPI.h"
 
 #include "AccountRoutes.h"
 #include "DevServerReply.h"
@@ -83,7 +84,7 @@ TEST_F(PersonalDataTest, TheRowsShowTheSessionWithItsDefaults) {
   open();
   EXPECT_EQ(screen_->nameLable()->text(), QStringLiteral("小薇"));
   EXPECT_EQ(screen_->sexLable()->text(), QStringLiteral("男"));
-  EXPECT_EQ(screen_->schoollable()->text(), QStringLiteral("无"));
+  EXPECT_EQ(VLPersonalDataViewControllerTestAPI::schoollable(*screen_)->text(), QStringLiteral("无"));
   EXPECT_EQ(screen_->yearLabel()->text(), QStringLiteral("0"));
   EXPECT_EQ(VLLoginSingle::newinstance()->userSex, QStringLiteral("男"));
   EXPECT_EQ(screen_->selectRow(), 112);  // 2012
@@ -100,7 +101,8 @@ TEST_F(PersonalDataTest, TheRowsShowTheSessionWithItsDefaults) {
     EXPECT_EQ(screen_->selectRow(), c.row) << c.year;
     screen_->customTime();
     driver_.runFor(1);
-    EXPECT_EQ(screen_->yearPickerView()->selectedRowInComponent(0), c.row) << c.year;
+    EXPECT_EQ(VLPersonalDataViewControllerTestAPI::yearPickerView(*screen_)->selectedRowInComponent(0), c.row)
+        << c.year;
     screen_->dismissViewControllerAnimated(false);
     driver_.runFor(1);
   }

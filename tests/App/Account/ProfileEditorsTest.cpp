@@ -1,4 +1,5 @@
 #include "Account/VLChangeNameViewController.h"
+#include "VLPersonalSexChooseViewControllerTestAPI.h"
 #include "Account/VLPersonalSexChooseViewController.h"
 
 #include "DesktopDriver.h"
@@ -142,7 +143,7 @@ TEST_F(ProfileEditorsTest, ConfirmingKeepsTheNicknameForSavingAndAnEmptyOneIsRef
 
 TEST_F(ProfileEditorsTest, TheSexChooserChecksTheCurrentSexAndChoosingItAgainClearsTheFlag) {
   auto chooser = pushEditor<VLPersonalSexChooseViewController>();
-  auto table = chooser->sexChooseTableview();
+  auto table = VLPersonalSexChooseViewControllerTestAPI::sexChooseTableview(*chooser);
   EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath(0, 0))->accessoryType(), UITableViewCellAccessoryType::Checkmark);
   EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath(0, 1))->accessoryType(), UITableViewCellAccessoryType::None);
   driver_.tap(table->cellForRowAtIndexPath(NSIndexPath(0, 1)).get());
@@ -152,7 +153,8 @@ TEST_F(ProfileEditorsTest, TheSexChooserChecksTheCurrentSexAndChoosingItAgainCle
   EXPECT_TRUE(VLCommonSingleValueModel::newinstance()->sexchangeBool);
 
   chooser = pushEditor<VLPersonalSexChooseViewController>();
-  chooser->didSelectRowAtIndexPath(*chooser->sexChooseTableview(), NSIndexPath(0, 1));
+  chooser->didSelectRowAtIndexPath(*VLPersonalSexChooseViewControllerTestAPI::sexChooseTableview(*chooser),
+                                   NSIndexPath(0, 1));
   driver_.runFor(1);
   EXPECT_EQ(VLCommonSingleValueModel::newinstance()->userSex, QStringLiteral("女"));
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->sexchangeBool);

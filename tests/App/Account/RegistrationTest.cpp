@@ -1,4 +1,8 @@
 #include "Account/VLCustomTextField.h"
+#include "VL_RegisterAndLoginViewControllerTestAPI.h"
+#include "VLSetNewPasswordViewTestAPI.h"
+#include "VLRegisterViewTestAPI.h"
+#include "VLForgetPasswordViewTestAPI.h"
 #include "Account/VLForgetPasswordView.h"
 #include "Account/VLLoginView.h"
 #include "Account/VLLogoAndBackView.h"
@@ -314,7 +318,7 @@ TEST_F(RegistrationTest, TheFirstProfileChecksItsTextsUploadsAndEndsTheScreen) {
   const QString phone = freshPhone();
   registerNumber(*screen, phone);
   driver_.runFor(2);
-  auto profile = screen->personInfoSetView();
+  auto profile = VL_RegisterAndLoginViewControllerTestAPI::personInfoSetView(*screen);
   const std::pair<const char*, const char*> cases[] = {{"", "昵称为空"}, {"小新", "性别为空"}};
   for (const auto& [nick, toast] : cases) {
     profile->nickName()->setText(QString::fromUtf8(nick));
@@ -358,7 +362,7 @@ TEST_F(RegistrationTest, ARefusedProfileSaysSoAtOnceAndAPickedAvatarIsUploaded) 
 
   auto screen = open();
   registerNumber(*screen, freshPhone());
-  auto profile = screen->personInfoSetView();
+  auto profile = VL_RegisterAndLoginViewControllerTestAPI::personInfoSetView(*screen);
   tapControl(*profile->logoImageButton());
   driver_.runFor(1);
   auto picker = std::dynamic_pointer_cast<UIImagePickerController>(screen->presentedViewController());
@@ -401,7 +405,7 @@ TEST_F(RegistrationTest, APasswordResetChecksBothStepsAndChangesThePassword) {
   screen->forgetPassword();
   driver_.runFor(1);
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kForgetPasswordPage);
-  auto forget = screen->forgetPasswordView();
+  auto forget = VL_RegisterAndLoginViewControllerTestAPI::forgetPasswordView(*screen);
   EXPECT_EQ(forget->userName()->text(), phone) << "the last login's number";
 
   // An unregistered number gets no code.
@@ -424,7 +428,7 @@ TEST_F(RegistrationTest, APasswordResetChecksBothStepsAndChangesThePassword) {
     forget->identifyingCode()->setText(kind == u"phone"   ? QString()
                                        : kind == u"code3" ? QStringLiteral("123")
                                                           : QStringLiteral("0000"));
-    tapControl(*forget->nextButton());
+    tapControl(*VLForgetPasswordViewTestAPI::nextButton(*forget));
     EXPECT_EQ(toasts(*screen->view()), QStringList{QString::fromUtf8(toast)}) << what;
   }
   driver_.runFor(2);
@@ -435,12 +439,12 @@ TEST_F(RegistrationTest, APasswordResetChecksBothStepsAndChangesThePassword) {
   driver_.runFor(1);
   EXPECT_EQ(forget->getIdentifyingCodeButton()->titleForState(UIControlState::Normal), QStringLiteral("30 s"));
   forget->identifyingCode()->setText(AccountStore::confirmCode(phone));
-  tapControl(*forget->nextButton());
+  tapControl(*VLForgetPasswordViewTestAPI::nextButton(*forget));
   driver_.runFor(1);
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kNewPasswordPage);
   EXPECT_FALSE(screen->requestGuardRunning());
 
-  auto newPassword = screen->setNewPasswordView();
+  auto newPassword = VL_RegisterAndLoginViewControllerTestAPI::setNewPasswordView(*screen);
   const std::tuple<const char*, const char*, const char*> stepTwo[] = {{"", "", "新密码和确认密码同时为空"},
                                                                        {"", "abcdef", "新密码为空"},
                                                                        {"abcdef", "", "确认密码为空"},
@@ -451,14 +455,14 @@ TEST_F(RegistrationTest, APasswordResetChecksBothStepsAndChangesThePassword) {
     driver_.runFor(2);
     newPassword->newPassword()->setText(QString::fromUtf8(first));
     newPassword->confirmPassword()->setText(QString::fromUtf8(second));
-    tapControl(*newPassword->confirmButton());
+    tapControl(*VLSetNewPasswordViewTestAPI::confirmButton(*newPassword));
     EXPECT_EQ(toasts(*screen->view()), QStringList{QString::fromUtf8(toast)}) << first << "/" << second;
   }
   EXPECT_EQ(requestsTo(kForgetPrefix), 0);
   driver_.runFor(2);
   newPassword->newPassword()->setText(QStringLiteral("new#pw1"));
   newPassword->confirmPassword()->setText(QStringLiteral("new#pw1"));
-  tapControl(*newPassword->confirmButton());
+  tapControl(*VLSetNewPasswordViewTestAPI::confirmButton(*newPassword));
   ASSERT_TRUE(
       RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(QStringLiteral("修改密码成功")); }));
   EXPECT_EQ(lastPathUnder(kForgetPrefix), kForgetPrefix + phone + "/new#pw1");
@@ -482,7 +486,7 @@ TEST_F(RegistrationTest, AResetGoesToTheNumberWhoseCodeMatchedAndTheCodeServesOn
     screen = open();
   }
   screen->forgetPassword();
-  auto forget = screen->forgetPasswordView();
+  auto forget = VL_RegisterAndLoginViewControllerTestAPI::forgetPasswordView(*screen);
   forget->userName()->setText(first);
   tapControl(*forget->getIdentifyingCodeButton());
   ASSERT_TRUE(
@@ -496,12 +500,15 @@ TEST_F(RegistrationTest, AResetGoesToTheNumberWhoseCodeMatchedAndTheCodeServesOn
 
   forget->userName()->setText(first);
   forget->identifyingCode()->setText(AccountStore::confirmCode(first));
-  tapControl(*forget->nextButton());
+  tapControl(*VLForgetPasswordViewTestAPI::nextButton(*forget));
   driver_.runFor(1);
   ASSERT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kNewPasswordPage);
-  screen->setNewPasswordView()->newPassword()->setText(QStringLiteral("reset77"));
-  screen->setNewPasswordView()->confirmPassword()->setText(QStringLiteral("reset77"));
-  tapControl(*screen->setNewPasswordView()->confirmButton());
+  VL_RegisterAndLoginViewControllerTestAPI::setNewPasswordView(*screen)->newPassword()->setText(
+      QStringLiteral("reset77"));
+  VL_RegisterAndLoginViewControllerTestAPI::setNewPasswordView(*screen)->confirmPassword()->setText(
+      QStringLiteral("reset77"));
+  tapControl(*VLSetNewPasswordViewTestAPI::confirmButton(
+      *VL_RegisterAndLoginViewControllerTestAPI::setNewPasswordView(*screen)));
   ASSERT_TRUE(
       RunLoop::main().runUntil([&] { return toasts(*screen->view()).contains(QStringLiteral("修改密码成功")); }));
   EXPECT_EQ(lastPathUnder(kForgetPrefix), kForgetPrefix + first + "/reset77");
@@ -524,10 +531,10 @@ TEST_F(RegistrationTest, BackButtonsMoveBetweenPagesAndTheGuidesRegisterButtonEn
   screen->forgetPassword();
   screen->pushToOtherView(28);
   driver_.runFor(1);
-  tapControl(*screen->setNewPasswordView()->header()->leftBarBtn());
+  tapControl(*VL_RegisterAndLoginViewControllerTestAPI::setNewPasswordView(*screen)->header()->leftBarBtn());
   driver_.runFor(1);
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kForgetPasswordPage);
-  tapControl(*screen->forgetPasswordView()->header()->leftBarBtn());
+  tapControl(*VL_RegisterAndLoginViewControllerTestAPI::forgetPasswordView(*screen)->header()->leftBarBtn());
   driver_.runFor(1);
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kLoginPage);
   screen->haveNoCounter();
@@ -536,7 +543,7 @@ TEST_F(RegistrationTest, BackButtonsMoveBetweenPagesAndTheGuidesRegisterButtonEn
   driver_.runFor(1);
   EXPECT_FALSE(screen->registerView()->atStepTwo()) << "back at step two shows step one";
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kRegisterPage);
-  tapControl(*screen->registerView()->loginLink());
+  tapControl(*VLRegisterViewTestAPI::loginLink(*screen->registerView()));
   driver_.runFor(1);
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kLoginPage);
   host_->dismissViewControllerAnimated(false);
@@ -562,7 +569,7 @@ TEST_F(RegistrationTest, ARegistrationFromTheGuideEndsOnTheRootScreenWithoutTheS
   auto screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(guide->presentedViewController());
   ASSERT_TRUE(screen);
   registerNumber(*screen, freshPhone());
-  auto profile = screen->personInfoSetView();
+  auto profile = VL_RegisterAndLoginViewControllerTestAPI::personInfoSetView(*screen);
   profile->nickName()->setText(QStringLiteral("新生"));
   tapControl(*profile->sexButton(VLPersonInfoSetView::kMaleTag));
   tapControl(*profile->loginButton());

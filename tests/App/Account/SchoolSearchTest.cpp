@@ -1,4 +1,5 @@
 #include "Account/VLCustomTextField.h"
+#include "VLSchoolLocationViewControllerTestAPI.h"
 #include "Account/VLPrivacyPolicyViewController.h"
 #include "Account/VLRegisterView.h"
 #include "Account/VLSchoolLocationAllData.h"
@@ -67,14 +68,14 @@ TEST(VLSchoolLocationAllData, ReadsTheSchoolsInOrderAndNothingFromABadReply) {
 
 TEST_F(SchoolSearchTest, EachChangeSendsOneEscapedSearchAndOnlyTheNewestAnswerShows) {
   auto picker = openPicker(false);
-  EXPECT_EQ(picker->promptLabel()->text(), QStringLiteral("请手动输入您的学校"));
+  EXPECT_EQ(VLSchoolLocationViewControllerTestAPI::promptLabel(*picker)->text(), QStringLiteral("请手动输入您的学校"));
   // The older search answers last.
   server().setOverride(kSearchPrefix + "北",
                        DevServerReply::json(AccountRoutes::searchSchoolReply("北")).withDelay(0.5));
   typeText(*picker, QStringLiteral("北"));
   typeText(*picker, QStringLiteral("北京/大学?"));
   typeText(*picker, QStringLiteral("北京师范"));
-  EXPECT_TRUE(picker->promptLabel()->text().isEmpty());
+  EXPECT_TRUE(VLSchoolLocationViewControllerTestAPI::promptLabel(*picker)->text().isEmpty());
   RunLoop::main().runUntil([&] { return requestsTo(kSearchPrefix) == 3; });
   RunLoop::main().runUntil([] { return false; }, 1.0);
   EXPECT_EQ(names(*picker), (QStringList{"北京师范大学", "北京师范大学珠海分校"}));
@@ -88,7 +89,7 @@ TEST_F(SchoolSearchTest, EachChangeSendsOneEscapedSearchAndOnlyTheNewestAnswerSh
   // Emptying the text empties the list at once, and no timer keeps searching.
   typeText(*picker, QString());
   EXPECT_TRUE(picker->schools().isEmpty());
-  EXPECT_EQ(picker->promptLabel()->text(), QStringLiteral("请手动输入您的学校"));
+  EXPECT_EQ(VLSchoolLocationViewControllerTestAPI::promptLabel(*picker)->text(), QStringLiteral("请手动输入您的学校"));
   driver_.runFor(5);
   EXPECT_EQ(requestsTo(kSearchPrefix), 3);
 }
@@ -99,7 +100,8 @@ TEST_F(SchoolSearchTest, AFailedSearchKeepsTheListAndShowsThePrompt) {
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return picker->schools().size() == 1; }));
   server().setOverride(kSearchPrefix + "复旦大", DevServerReply::error(500));
   typeText(*picker, QStringLiteral("复旦大"));
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !picker->promptLabel()->text().isEmpty(); }));
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return !VLSchoolLocationViewControllerTestAPI::promptLabel(*picker)->text().isEmpty(); }));
   EXPECT_EQ(names(*picker), QStringList{"复旦大学"});
   server().setOverride(kSearchPrefix + "复旦大学", DevServerReply::json(QJsonObject{{"other", 1}}));
   typeText(*picker, QStringLiteral("复旦大学"));

@@ -1,4 +1,6 @@
 #include "TestResets.h"
+#include "VLDayAccumulateVorlaTableHeadViewTestAPI.h"
+#include "VLDayAccumulateVorlaTableCellTestAPI.h"
 #include "Activity/VLDayAccumulateVorlaTableCell.h"
 #include "Activity/VLDayAccumulateVorlaTableHeadView.h"
 #include "Activity/VLDayAccumulateVorlaViewController.h"
@@ -75,8 +77,9 @@ TEST(DailyPointsLevelBar, TheFillFollowsThePointsAndStaysOnItsTrack) {
   }
   VLDayAccumulateVorlaTableHeadView head(CGRect(0, 0, 375, 173));
   head.setHeadViewData(4, 300, 200, 12, 0);
-  EXPECT_EQ(head.gradeFillView()->frame().width(), head.gradeTrackView()->frame().width());
-  EXPECT_EQ(head.gradeCountLabel()->text(), QStringLiteral("300/200"));
+  EXPECT_EQ(VLDayAccumulateVorlaTableHeadViewTestAPI::gradeFillView(head)->frame().width(),
+            VLDayAccumulateVorlaTableHeadViewTestAPI::gradeTrackView(head)->frame().width());
+  EXPECT_EQ(VLDayAccumulateVorlaTableHeadViewTestAPI::gradeCountLabel(head)->text(), QStringLiteral("300/200"));
 }
 
 TEST_F(DailyPointsTest, ShowsTheLevelTodayAndEachTasksProgress) {
@@ -90,15 +93,17 @@ TEST_F(DailyPointsTest, ShowsTheLevelTodayAndEachTasksProgress) {
   showPage();
   auto head = page_->headView();
   EXPECT_EQ(head->gradeLabel()->text(), QStringLiteral("lv.3"));
-  EXPECT_EQ(head->gradeCountLabel()->text(), QStringLiteral("30/60"));
-  EXPECT_DOUBLE_EQ(head->gradeFillView()->frame().width(), head->gradeTrackView()->frame().width() / 2);
-  EXPECT_EQ(head->stepCountLabel()->text(), QStringLiteral("23"));
-  EXPECT_EQ(row(0, 3)->stateLabel()->text(), QStringLiteral("已完成"));
-  EXPECT_EQ(row(1, 1)->doneLabel()->text(), QStringLiteral("3"));
-  EXPECT_EQ(row(1, 2)->targetLabel()->text(), QStringLiteral("/10"));
-  EXPECT_EQ(row(2, 3)->targetLabel()->text(), QStringLiteral("/0"));
-  EXPECT_EQ(row(2, 3)->targetLabel()->textColor(), QColor::fromRgbF(0.6, 0.6, 0.6));
-  EXPECT_TRUE(row(2, 1)->doneLabel()->isHidden());
+  EXPECT_EQ(VLDayAccumulateVorlaTableHeadViewTestAPI::gradeCountLabel(*head)->text(), QStringLiteral("30/60"));
+  EXPECT_DOUBLE_EQ(VLDayAccumulateVorlaTableHeadViewTestAPI::gradeFillView(*head)->frame().width(),
+                   VLDayAccumulateVorlaTableHeadViewTestAPI::gradeTrackView(*head)->frame().width() / 2);
+  EXPECT_EQ(VLDayAccumulateVorlaTableHeadViewTestAPI::stepCountLabel(*head)->text(), QStringLiteral("23"));
+  EXPECT_EQ(VLDayAccumulateVorlaTableCellTestAPI::stateLabel(*row(0, 3))->text(), QStringLiteral("已完成"));
+  EXPECT_EQ(VLDayAccumulateVorlaTableCellTestAPI::doneLabel(*row(1, 1))->text(), QStringLiteral("3"));
+  EXPECT_EQ(VLDayAccumulateVorlaTableCellTestAPI::targetLabel(*row(1, 2))->text(), QStringLiteral("/10"));
+  EXPECT_EQ(VLDayAccumulateVorlaTableCellTestAPI::targetLabel(*row(2, 3))->text(), QStringLiteral("/0"));
+  EXPECT_EQ(VLDayAccumulateVorlaTableCellTestAPI::targetLabel(*row(2, 3))->textColor(),
+            QColor::fromRgbF(0.6, 0.6, 0.6));
+  EXPECT_TRUE(VLDayAccumulateVorlaTableCellTestAPI::doneLabel(*row(2, 1))->isHidden());
   const auto before = navigation_->topViewController();
   page_->didSelectRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(3, 0));
   driver_.runFor(0.5);
@@ -110,9 +115,10 @@ TEST_F(DailyPointsTest, AFailedLoadKeepsTheZerosSaysSoAndTheProfileRowStillOpens
   server().setOverride(kPointsPath, DevServerReply::error(500));
   showPage();
   EXPECT_TRUE(toasts().contains(QStringLiteral("请检查网络设置")));
-  EXPECT_EQ(page_->headView()->gradeCountLabel()->text(), QStringLiteral("0/0"));
-  EXPECT_EQ(page_->headView()->gradeFillView()->frame().width(), 0);
-  EXPECT_EQ(row(0, 3)->stateLabel()->text(), QStringLiteral("未完成"));
+  EXPECT_EQ(VLDayAccumulateVorlaTableHeadViewTestAPI::gradeCountLabel(*page_->headView())->text(),
+            QStringLiteral("0/0"));
+  EXPECT_EQ(VLDayAccumulateVorlaTableHeadViewTestAPI::gradeFillView(*page_->headView())->frame().width(), 0);
+  EXPECT_EQ(VLDayAccumulateVorlaTableCellTestAPI::stateLabel(*row(0, 3))->text(), QStringLiteral("未完成"));
   page_->didSelectRowAtIndexPath(*page_->dayAccumulateVorlaTableView(), NSIndexPath::indexPathForRow(3, 0));
   driver_.runFor(0.5);
   EXPECT_EQ(navigation_->topViewController()->className(), QStringLiteral("VLPersonalDataViewController"));

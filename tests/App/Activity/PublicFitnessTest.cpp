@@ -1,4 +1,5 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "VLVorlaMyPublicFitnessViewControllerTestAPI.h"
 #include "Activity/VLVorlaAddActivityModel.h"
 #include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaLaunchSucceedDelegate.h"
@@ -193,7 +194,8 @@ TEST_F(PublicFitnessTest, PlankCountsDownThenTimesAndTheDotStandsAtTwelveEachMin
   EXPECT_EQ(panel->heighestRecordLabel()->text(), QStringLiteral("最高纪录 00:00:00"));
   driver_.tap(screen_->bottomView()->startStepButton().get());
   ASSERT_TRUE(screen_->isCountingDown());
-  EXPECT_EQ(screen_->plankView()->frame(), screen_->view()->bounds()) << "the overlay covers the screen's view";
+  EXPECT_EQ(VLVorlaMyPublicFitnessViewControllerTestAPI::plankView(*screen_)->frame(), screen_->view()->bounds())
+      << "the overlay covers the screen's view";
   const double tapped = RunLoop::main().now();
   // The overlay takes the touches: the start button under it cannot be tapped again.
   driver_.tap(screen_->bottomView()->startStepButton().get());

@@ -1,4 +1,6 @@
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "VLVorlaMyActivityStepingViewControllerTestAPI.h"
+#include "VLVorlaMyActivityBehindViewTestAPI.h"
 #include "Activity/Motion/PdMotionDetector.h"
 #include "Activity/Motion/PdStepDetector.h"
 #include "Activity/VLUnsentRunSteps.h"
@@ -145,16 +147,19 @@ TEST(StepCountDigits, TheFiveLowestDigitsAreReversedForTheUnitsFirstCounter) {
 TEST_F(RunCheckInTest, EndingSteppingSendsTheCountOnceRefreshesAndShowsTheResult) {
   replayWalk(stepsEvery(1, 60));
   showScreen();
-  EXPECT_EQ(screen_->behindView()->stepCountLabel()->text(), QStringLiteral("0步"));
-  EXPECT_EQ(screen_->behindView()->mscView()->valueLabels()[0]->text(), QStringLiteral("2.500公里"));
-  EXPECT_EQ(screen_->behindView()->mscView()->valueLabels()[1]->text(), QStringLiteral("3571步"));
-  EXPECT_EQ(screen_->behindView()->mscView()->valueLabels()[2]->text(), QStringLiteral("142千卡"));
+  EXPECT_EQ(VLVorlaMyActivityBehindViewTestAPI::stepCountLabel(*screen_->behindView())->text(), QStringLiteral("0步"));
+  EXPECT_EQ(VLVorlaMyActivityBehindViewTestAPI::mscView(*screen_->behindView())->valueLabels()[0]->text(),
+            QStringLiteral("2.500公里"));
+  EXPECT_EQ(VLVorlaMyActivityBehindViewTestAPI::mscView(*screen_->behindView())->valueLabels()[1]->text(),
+            QStringLiteral("3571步"));
+  EXPECT_EQ(VLVorlaMyActivityBehindViewTestAPI::mscView(*screen_->behindView())->valueLabels()[2]->text(),
+            QStringLiteral("142千卡"));
   auto stepping = startStepping();
   ASSERT_EQ(navigation_->topViewController(), stepping);
   RunLoop::main().runUntil([&] { return stepping->stepCount() >= 9; }, 20);
   const qint32 counted = stepping->stepCount();
   EXPECT_GE(counted, 9);
-  EXPECT_EQ(stepping->scrollNumView()->numberValue(),
+  EXPECT_EQ(VLVorlaMyActivityStepingViewControllerTestAPI::scrollNumView(*stepping)->numberValue(),
             VLVorlaMyActivityStepingViewController::convertStepCount(counted));
   answerLaunch(1);
   driver_.tap(stepping->backgroundView()->stopButton().get());
@@ -166,7 +171,7 @@ TEST_F(RunCheckInTest, EndingSteppingSendsTheCountOnceRefreshesAndShowsTheResult
   EXPECT_GE(sent.front(), counted);
   EXPECT_EQ(sent.front(), screen_->stepCount());
   EXPECT_EQ(counter_->count, 1);
-  EXPECT_EQ(screen_->behindView()->stepCountLabel()->text(), QStringLiteral("37步"));
+  EXPECT_EQ(VLVorlaMyActivityBehindViewTestAPI::stepCountLabel(*screen_->behindView())->text(), QStringLiteral("37步"));
   driver_.runFor(1.0);
   EXPECT_EQ(sentSteps().size(), 1) << "the hand-back is sent once";
 }
@@ -203,7 +208,7 @@ TEST_F(RunCheckInTest, LeavingSteppingStopsItsTimerAndSensorsAndTheNextVisitStar
   screen_->startStep();
   EXPECT_EQ(screen_->stepingViewController(), stepping) << "one stepping screen serves every visit";
   EXPECT_EQ(stepping->stepCount(), 0);
-  EXPECT_EQ(stepping->scrollNumView()->numberValue(), 0);
+  EXPECT_EQ(VLVorlaMyActivityStepingViewControllerTestAPI::scrollNumView(*stepping)->numberValue(), 0);
   EXPECT_EQ(stepping->backgroundView()->pictureViews().size(), 3u);
 }
 
@@ -301,8 +306,10 @@ TEST(RunTotals, StepAndCalorieTotalsBeyond32BitsShowTheLargestCountNotGarbage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     totals.setBehindView(0, 0, c.value, c.value);
-    EXPECT_EQ(totals.mscView()->valueLabels()[1]->text(), QString::fromUtf8(c.steps));
-    EXPECT_EQ(totals.mscView()->valueLabels()[2]->text(), QString::fromUtf8(c.calories));
+    EXPECT_EQ(VLVorlaMyActivityBehindViewTestAPI::mscView(totals)->valueLabels()[1]->text(),
+              QString::fromUtf8(c.steps));
+    EXPECT_EQ(VLVorlaMyActivityBehindViewTestAPI::mscView(totals)->valueLabels()[2]->text(),
+              QString::fromUtf8(c.calories));
   }
 }
 
@@ -313,7 +320,7 @@ TEST_F(RunCheckInTest, ARefusedCheckInChangesNothing) {
   RunLoop::main().runUntil([&] { return !toasts().isEmpty(); }, 5);
   EXPECT_EQ(toasts(), QStringList{QStringLiteral("打卡失败")});
   EXPECT_FALSE(screen_->challengeResultalterView());
-  EXPECT_EQ(screen_->behindView()->stepCountLabel()->text(), QStringLiteral("0步"));
+  EXPECT_EQ(VLVorlaMyActivityBehindViewTestAPI::stepCountLabel(*screen_->behindView())->text(), QStringLiteral("0步"));
   EXPECT_EQ(counter_->count, 0);
 }
 
