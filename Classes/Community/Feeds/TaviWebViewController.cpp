@@ -1,0 +1,68 @@
+#include "TaviWebViewController.h"
+
+#include "TaviAddition.h"
+
+#include "Foundation/SystemLog.h"
+#include "Foundation/WeakSelf.h"
+#include "UIKit/UIApplication.h"
+
+namespace {
+
+void showPageActivity(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
+
+}  // namespace
+
+TaviWebViewController::TaviWebViewController(QUrl url) : url_(std::move(url)) {}
+
+std::shared_ptr<TaviWebViewController> TaviWebViewController::initWithUrl(const QString& urlText) {
+  auto screen = std::make_shared<TaviWebViewController>(QUrl(urlText.trimmed()));
+  screen->open();
+  return screen;
+}
+
+void TaviWebViewController::open() {
+  webView_ = std::make_shared<UIWebView>(view()->bounds());
+  webView_->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(sharedSelf(this)));
+  if (isWebScheme(url_)) {
+    webView_->loadRequest(url_);
+  } else {
+    NSLog(QStringLiteral("refused link %1: only http and https open").arg(url_.toString()));
+  }
+  view()->addSubview(webView_);
+  setBackButtonWithImage(*this);
+}
+
+bool TaviWebViewController::isWebScheme(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == u"http" || scheme == u"https");
+}
+
+bool TaviWebViewController::shouldStartLoadWithRequest(UIWebView&, const QUrl& request, UIWebViewNavigationType) {
+  if (!isWebScheme(request)) {
+    NSLog(QStringLiteral("refused navigation to %1: only http and https open").arg(request.toString()));
+    return false;
+  }
+  if (authenticated_) return true;
+  failedRequest_ = request;
+  urlConnection_ = NSURLConnection::connectionWithRequest(
+      request, std::static_pointer_cast<NSURLConnectionDelegate>(sharedSelf(this)));
+  return false;
+}
+
+void TaviWebViewController::connectionWillSendRequestForAuthenticationChallenge(NSURLConnection&,
+                                                                                NSURLAuthenticationChallenge& challenge) {
+  challenge.continueWithoutCredential();
+}
+
+void TaviWebViewController::connectionDidReceiveResponse(NSURLConnection& connection, const HTTPResponse&) {
+  authenticated_ = true;
+  connection.cancel();
+  urlConnection_.reset();
+  webView_->loadRequest(failedRequest_);
+}
+
+void TaviWebViewController::webViewDidStartLoad(UIWebView&) { showPageActivity(true); }
+
+void TaviWebViewController::webViewDidFinishLoad(UIWebView&) { showPageActivity(false); }
+
+void TaviWebViewController::didFailLoadWithError(UIWebView&, const NSError&) { showPageActivity(false); }
