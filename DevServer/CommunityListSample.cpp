@@ -42,8 +42,9 @@ void addLongTopic(CommunityStore& store) {
     feed.content = QStringLiteral("%1 #自习室打卡#").arg(QString::fromUtf16(kStudyTexts[k % textCount]));
     feed.topics = {CommunityListSample::longTopicId()};
     if (k % 5 == 0) feed.images = {QStringLiteral("post%1.png").arg(k % 10 + 1)};
-    feed.createTime = minutesAgo(20 + k * 45);
-    feed.isTop = k == 0;
+    // The service lists the last post added first: the newest, and pinned.
+    feed.createTime = minutesAgo(20 + (CommunityListSample::kLongTopicPostCount - k) * 45);
+    feed.isTop = k == CommunityListSample::kLongTopicPostCount - 1;
     store.addFeed(feed);
   }
 }

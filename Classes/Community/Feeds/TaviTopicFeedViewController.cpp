@@ -22,6 +22,8 @@
 #include "UIKit/UIViewAnimation.h"
 #include "UIKit/UIWindow.h"
 
+#include <algorithm>
+
 namespace {
 
 double keyWindowHeight() {
@@ -97,7 +99,11 @@ std::shared_ptr<UIView> TaviTopicFeedViewController::createTopicBackgroundView()
   nameLabel_->setNumberOfLines(0);
   nameLabel_->setTextColor(Qt::black);
   nameLabel_->setFont(nameFont);
-  const bool twoLines = TextMeasure::boundingRectWithSize(name, CGSize(nameWidth, 0), nameFont).height() >= kTwoLineHeight;
+  // The phone's one line of 20 points is under 25 points high; here a line of the fallback CJK font is higher, so
+  // the test is whether the name needs more than one line.
+  const double oneLine = TextMeasure::boundingRectWithSize(QStringLiteral("话"), CGSize(0, 0), nameFont).height();
+  const bool twoLines = TextMeasure::boundingRectWithSize(name, CGSize(nameWidth, 0), nameFont).height() >
+                        std::max(oneLine, kTwoLineHeight - 1);
   if (twoLines) name = QStringLiteral("    %1").arg(name);
   nameLabel_->setText(name);
   nameLabel_->setTextAlignment(twoLines ? NSTextAlignment::Left : NSTextAlignment::Center);

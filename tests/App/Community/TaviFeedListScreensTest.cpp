@@ -55,8 +55,9 @@ protected:
     return open(screen, [screen] { return screen->feedsTableView() && screen->feedsTableView()->isLoadFinish(); });
   }
   QString topScreen() const { return navigation_->topViewController()->className(); }
-  void back() {
-    while (navigation_->viewControllers().size() > 1) navigation_->popViewControllerAnimated(false);
+  // Back to the first screen pushed (0) or to the root (-1).
+  void back(int depth = -1) {
+    while (int(navigation_->viewControllers().size()) > depth + 2) navigation_->popViewControllerAnimated(false);
     screen_.runFor(0.5);
   }
   static CommunityFeedRef feedOf(const TaviFeedTableViewController& screen, const QString& id) {
@@ -104,7 +105,7 @@ TEST_F(TaviFeedListScreensTest, EachTapOpensItsScreenAndTheGatedOnesOnlyForALogg
     c.tap();
     screen_.runFor(1);
     EXPECT_EQ(topScreen(), QString::fromUtf8(c.opens));
-    back();
+    back(0);
   }
 }
 
@@ -217,24 +218,29 @@ TEST_F(TaviFeedListScreensTest, TheEditButtonLeavesAfter16PointsDownAndReturnsAf
   auto table = screen->feedsTableView();
   auto button = screen->editButton();
   const double shown = button->center().y();
+  const double hidden = shown + 2 * TaviFeedTableViewController::kEditButtonInset;
   struct Case {
     const char* name;
-    double last;
-    double offset;
-    double centre;
+    double from;
+    double to;
+    double start;
+    double end;
   };
   const Case cases[] = {
-      {"15 down", 100, 115, shown},
-      {"16 down", 100, 116, shown + 2 * TaviFeedTableViewController::kEditButtonInset},
-      {"15 up", 116, 101, shown + 2 * TaviFeedTableViewController::kEditButtonInset},
-      {"16 up", 116, 100, shown},
+      {"15 down", 100, 115, shown, shown},
+      {"16 down", 100, 116, shown, hidden},
+      {"15 up", 116, 101, hidden, hidden},
+      {"16 up", 116, 100, hidden, shown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    table->setContentOffset(CGPoint(0, c.offset));
-    screen->scrollEditButtonWithScrollView(*table, CGPoint(0, c.last));
+    // A scroll that came to rest at `from`, then a finger moving the list to `to`.
+    table->setContentOffset(CGPoint(0, c.from));
+    table->scrollViewDidEndDecelerating(*table);
+    button->setCenter(CGPoint(button->center().x(), c.start));
+    table->setContentOffset(CGPoint(0, c.to));
     screen_.runFor(0.5);
-    EXPECT_DOUBLE_EQ(button->center().y(), c.centre);
+    EXPECT_DOUBLE_EQ(button->center().y(), c.end);
   }
 }
 

@@ -164,8 +164,9 @@ TEST_F(TaviLoginManagerTest, ARefusedNameCompletesWithTheErrorThenWithTheUserAft
   server().community()->setForcedCode(QStringLiteral("/user/login"), TaviLoginManager::kNameTakenError);
   Completion completion;
   TaviLoginManager::finishLoginWithAccount(socialAccount(QStringLiteral("taken")), std::ref(completion));
-  settle();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !completion.uids.isEmpty(); }));
   EXPECT_NE(screen_.findByText(QStringLiteral("用户明已经存在，请换个靓号哦")), nullptr);
+  settle();
   EXPECT_EQ(completion.uids, QStringList{QStringLiteral("error 10013")});
   ASSERT_EQ(opened_, QStringList{QStringLiteral("profile")});
   EXPECT_EQ(profile_.registrationError.code(), TaviLoginManager::kNameTakenError);
