@@ -47,6 +47,8 @@ CommunityTopicRef listTopic(const QString& topicId) {
 template <class Screen>
 std::shared_ptr<Screen> pushList(ScreenTour& tour, std::shared_ptr<Screen> screen) {
   tour.backToRoot();
+  // As on the stacks that open them (a post's detail, the community users' screens): no tab bar.
+  screen->setHidesBottomBarWhenPushed(true);
   if (!tour.selectTab(kListTab) || !tour.push(screen)) return nullptr;
   return screen;
 }
@@ -129,7 +131,7 @@ bool nearbyDevice(ScreenTour& tour) {
 bool webPage(ScreenTour& tour) {
   auto screen = pushList(tour, TaviWebViewController::initWithUrl(VLServerBase::serverRoot() +
                                                                  QStringLiteral("/community/sample-page.html")));
-  if (!screen || !listWaitFor([&] { return screen->authenticated() && !screen->webView()->isLoading(); }))
+  if (!screen || !listWaitFor([&] { return screen->hasLoadedPage(); }))
     return tour.fail(QStringLiteral("the sample page did not open"));
   tour.settle();
   return tour.save(QStringLiteral("community-list-web"));

@@ -63,6 +63,9 @@ void TaviWebViewController::connectionDidReceiveResponse(NSURLConnection& connec
 
 void TaviWebViewController::webViewDidStartLoad(UIWebView&) { showPageActivity(true); }
 
-void TaviWebViewController::webViewDidFinishLoad(UIWebView&) { showPageActivity(false); }
+void TaviWebViewController::webViewDidFinishLoad(UIWebView&) {
+  hasLoadedPage_ = true;
+  showPageActivity(false);
+}
 
 void TaviWebViewController::didFailLoadWithError(UIWebView&, const NSError&) { showPageActivity(false); }

@@ -18,6 +18,8 @@ public:
   const QUrl& failedRequest() const { return failedRequest_; }
   std::shared_ptr<UIWebView> webView() const { return webView_; }
   std::shared_ptr<NSURLConnection> urlConnection() const { return urlConnection_; }
+  // A page has finished loading in the web view.
+  bool hasLoadedPage() const { return hasLoadedPage_; }
 
   // UIViewController:
   QString className() const override { return QStringLiteral("TaviWebViewController"); }
@@ -40,6 +42,7 @@ private:
 
   QUrl url_;
   bool authenticated_ = false;
+  bool hasLoadedPage_ = false;
   QUrl failedRequest_;
   std::shared_ptr<UIWebView> webView_;
   std::shared_ptr<NSURLConnection> urlConnection_;
