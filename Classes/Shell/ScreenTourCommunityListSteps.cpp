@@ -133,6 +133,8 @@ bool webPage(ScreenTour& tour) {
                                                                  QStringLiteral("/community/sample-page.html")));
   if (!screen || !listWaitFor([&] { return screen->hasLoadedPage(); }))
     return tour.fail(QStringLiteral("the sample page did not open"));
+  // The page's picture is drawn after the load.
+  listWaitFor([] { return RunLoop::main().externalWork() == 0; });
   tour.settle();
   return tour.save(QStringLiteral("community-list-web"));
 }

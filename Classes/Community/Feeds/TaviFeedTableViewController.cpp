@@ -79,6 +79,16 @@ void TaviFeedTableViewController::viewWillDisappear(bool animated) {
   editButton_->removeFromSuperview();
 }
 
+void TaviFeedTableViewController::viewDidLayoutSubviews() {
+  TaviViewController::viewDidLayoutSubviews();
+  if (!feedsTableView_) return;
+  const CGRect bounds = view()->bounds();
+  // A refresh moves the list down for a while; its place at rest sets the height.
+  const double top = feedsTableView_->refreshController()->startLocation();
+  feedsTableView_->setFrame(
+      CGRect(0, feedsTableView_->frame().y(), bounds.width(), bounds.height() - top));
+}
+
 void TaviFeedTableViewController::refreshAllData() {
   if (!fetchFeedsController_ || !feedsTableView_) return;
   feedsTableView_->setFetchRequest(fetchFeedsController_);

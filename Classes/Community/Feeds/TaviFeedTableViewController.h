@@ -40,6 +40,8 @@ public:
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // The list keeps its top (60 points above the view, or where a derived screen put it) and fills the view below.
+  void viewDidLayoutSubviews() override;
   QString className() const override { return QStringLiteral("TaviFeedTableViewController"); }
 
   // TaviClickActionDelegate:

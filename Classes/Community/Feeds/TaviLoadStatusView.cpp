@@ -92,11 +92,7 @@ void TaviLoadStatusView::applyHeadStatus(qint32 status) {
       showLoading();
       break;
     case kFinished:
-      activityIndicatorView_->stopAnimating();
-      indicateImageView_->setHidden(true);
-      statusLable_->setHidden(false);
-      statusLable_->setText(taviCommunityText(QStringLiteral("Refresh Finish"), QStringLiteral("刷新完成")));
-      setRotation(0, false);
+      showFinished(taviCommunityText(QStringLiteral("Refresh Finish"), QStringLiteral("刷新完成")));
       break;
     default:
       break;
@@ -120,11 +116,7 @@ void TaviLoadStatusView::applyFootStatus(qint32 status) {
       showLoading();
       break;
     case kFinished:
-      activityIndicatorView_->stopAnimating();
-      indicateImageView_->setHidden(true);
-      statusLable_->setHidden(false);
-      statusLable_->setText(footFinishedText());
-      setRotation(0, false);
+      showFinished(footFinishedText());
       break;
     default:
       break;
@@ -137,6 +129,14 @@ void TaviLoadStatusView::showLoading() {
   indicateImageView_->setHidden(true);
   setRotation(0, false);
   activityIndicatorView_->startAnimating();
+}
+
+void TaviLoadStatusView::showFinished(const QString& text) {
+  activityIndicatorView_->stopAnimating();
+  indicateImageView_->setHidden(true);
+  statusLable_->setHidden(false);
+  statusLable_->setText(text);
+  setRotation(0, false);
 }
 
 QString TaviLoadStatusView::footFinishedText() const {

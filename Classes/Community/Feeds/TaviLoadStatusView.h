@@ -51,6 +51,7 @@ private:
   void applyHeadStatus(qint32 status);
   void applyFootStatus(qint32 status);
   void showLoading();
+  void showFinished(const QString& text);
   QString footFinishedText() const;
   std::shared_ptr<UIImage> arrowImage();
 
