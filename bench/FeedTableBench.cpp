@@ -63,8 +63,13 @@ void BM_FeedTableScrollFrame(benchmark::State& state) {
   auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
   window->setRootViewController(navigation);
   window->makeKeyAndVisible();
-  RunLoop::main().runUntil([&] { return screen->feedsTableView()->feedStyleList().size() == kFeedCount; }, 30);
   auto table = screen->feedsTableView();
+  RunLoop::main().runUntil([&] { return table->isLoadFinish(); }, 30);
+  // The screen pages by twenty, as the user's pulls would.
+  while (table->haveNextPage()) {
+    table->loadNextPageDataFromServer({});
+    RunLoop::main().runUntil([&] { return table->isLoadFinish(); }, 30);
+  }
   // Load every row's pictures once, then scroll over them.
   for (CGFloat y = 0; y <= table->maximumContentOffset().y(); y += 300) {
     table->setContentOffset(CGPoint(0, y));

@@ -21,10 +21,14 @@ std::shared_ptr<TaviWebViewController> TaviWebViewController::initWithUrl(const 
 }
 
 void TaviWebViewController::open() {
+  // The page starts under the bar, not behind it.
+  setEdgesForExtendedLayout(UIRectEdge::None);
   webView_ = std::make_shared<UIWebView>(view()->bounds());
   webView_->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(sharedSelf(this)));
   if (isWebScheme(url_)) {
-    webView_->loadRequest(url_);
+    // The first page is held for the probe as the web view's own request would be; the engine is not asked for
+    // a navigation it would only be told to drop.
+    shouldStartLoadWithRequest(*webView_, url_, UIWebViewNavigationType::Other);
   } else {
     NSLog(QStringLiteral("refused link %1: only http and https open").arg(url_.toString()));
   }
