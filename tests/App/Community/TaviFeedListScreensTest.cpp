@@ -49,6 +49,11 @@ CommunityTopicRef sampleTopic(const QString& id, const QString& name) {
 
 class TaviFeedListScreensTest : public CommunityPostFixture {
 protected:
+  void SetUp() override {
+    CommunityPostFixture::SetUp();
+    server().community()->setPageSize(CommunityStore::kDefaultPageSize);
+  }
+
   std::shared_ptr<TaviTopicFeedViewController> openTopic(const QString& id = CommunityListSample::longTopicId(),
                                                         const QString& name = QStringLiteral("自习室打卡")) {
     auto screen = TaviTopicFeedViewController::initWithTopic(sampleTopic(id, name));

@@ -21,6 +21,7 @@ class TaviTableViewTest : public CommunityScreenFixture {
 protected:
   void SetUp() override {
     CommunityScreenFixture::SetUp();
+    server().community()->setPageSize(CommunityStore::kDefaultPageSize);
     table_ = TaviTableView::create(CGRect(0, -60, 320, 540));
     screen_.show(table_);
   }
