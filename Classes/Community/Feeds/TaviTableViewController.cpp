@@ -19,6 +19,13 @@ void TaviTableViewController::viewDidLoad() {
   tableView_->setContentOffset(CGPoint(0, -20), true);
 }
 
+void TaviTableViewController::viewDidLayoutSubviews() {
+  TaviViewController::viewDidLayoutSubviews();
+  if (!tableView_) return;
+  const CGRect bounds = view()->bounds();
+  tableView_->setFrame(CGRect(0, tableView_->frame().y(), bounds.width(), bounds.height() + kPullRoom));
+}
+
 void TaviTableViewController::attachTable() {
   auto self = sharedSelf(this);
   tableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));

@@ -25,6 +25,8 @@ public:
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // The table keeps its 60 points above the view and fills the view below.
+  void viewDidLayoutSubviews() override;
   QString className() const override { return QStringLiteral("TaviTableViewController"); }
 
   // UITableViewDataSource:

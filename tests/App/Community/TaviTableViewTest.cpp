@@ -2,6 +2,7 @@
 // (more than three pages of twenty posts) and "t8" (none).
 
 #include "Community/Feeds/TaviTableView.h"
+#include "Community/Feeds/TaviTableViewController.h"
 
 #include "CommunityScreenFixture.h"
 #include "ScreenDriver.h"
@@ -9,6 +10,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/CommunityActions.h"
+#include "UIKit/UINavigationController.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,40 @@ TEST_F(TaviRefreshViewTest, TheFirstPullShowsWhenTheHeaderWasMade) {
   RunLoop::main().runFor(75);
   pullTo(-30);
   EXPECT_EQ(head().dateLable()->text(), QStringLiteral("上次下拉刷新时间：%1").arg(made));
+}
+
+// The table screen keeps the rows itself: the table's own list stays empty.
+TEST_F(TaviTableViewTest, TheTableScreenKeepsTheAnswersAndTheTableShowsItsState) {
+  auto screen = std::make_shared<TaviTableViewController>();
+  screen->setFetchRequest(topic(kLongTopic));
+  screen_.show(std::make_shared<UINavigationController>(screen));
+  screen_.runFor(0.5);
+  auto table = screen->tableView();
+  EXPECT_DOUBLE_EQ(table->frame().y(), -TaviTableViewController::kPullRoom);
+  EXPECT_DOUBLE_EQ(table->frame().height(), screen->view()->bounds().height() + TaviTableViewController::kPullRoom);
+  RunLoop::main().runFor(1);
+  EXPECT_FALSE(table->isLoadFinish()) << "the screen starts no loading";
+
+  table->refreshNewDataFromServer({});
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return table->isLoadFinish(); }));
+  table->loadNextPageDataFromServer({});
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return table->isLoadFinish(); }));
+  EXPECT_EQ(screen->dataArray().size(), 40);
+  EXPECT_TRUE(table->dataArray().isEmpty());
+  EXPECT_EQ(table->numberOfRowsInSection(0), 40);
+
+  server().community()->setForcedCode(QStringLiteral("/topic/feeds"), 50001);
+  table->loadNextPageDataFromServer({});
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return table->isLoadFinish(); }));
+  EXPECT_EQ(screen->dataArray().size(), 40) << "a failed page changes nothing";
+
+  server().community()->clearForcedCodes();
+  table->setFetchRequest(topic(kEmptyTopic));
+  table->refreshNewDataFromServer({});
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return table->isLoadFinish(); }));
+  EXPECT_TRUE(screen->dataArray().isEmpty());
+  EXPECT_FALSE(table->noDataTipLabel()->isHidden());
+  EXPECT_TRUE(table->refreshController()->footView()->isHidden());
 }
 
 }  // namespace
