@@ -1,6 +1,7 @@
 #include "CommunityRoutes.h"
 
 #include "AccountStore.h"
+#include "CommunityListSample.h"
 #include "CommunitySample.h"
 #include "CommunityStore.h"
 #include "DevServer.h"
@@ -197,5 +198,6 @@ std::shared_ptr<CommunityStore> CommunityRoutes::install(DevServer& server,
   installActions(server, context);
   installLogin(server, context);
   installImagesAndSwitch(server, context);
+  CommunityListSample::installSamplePage(server);
   return context.store;
 }

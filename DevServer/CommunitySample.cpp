@@ -3,6 +3,7 @@
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "CommunityFeedSample.h"
+#include "CommunityListSample.h"
 #include "CommunityStore.h"
 
 #include <QBuffer>
@@ -264,5 +265,6 @@ void CommunitySample::fill(CommunityStore& store) {
   addBusyTopicFeeds(store);
   addBusyTopicComments(store);
   CommunityFeedSample::fill(store);
+  CommunityListSample::fill(store);
   store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
 }

@@ -11,6 +11,7 @@
 #include "rootViewController.h"
 
 #include "Community/Feeds/TaviHomeFeedViewController.h"
+#include "Community/Feeds/TaviLoginManager.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
@@ -170,6 +171,8 @@ void AppDelegate::zuvoStatistics() {
 void AppDelegate::topic() {
   SystemLog::installUncaughtExceptionHandler();
   CommunityKit::setLogEnabled(true);
+  CommunityKit::setLoginManagerAppKeyHook(TaviLoginManager::setAppKey);
+  VLShellHooks::setCommunityLoginAppKeyHandler(TaviLoginManager::setAppKey);
   CommunityKit::setAppKey(KitKeys::communityAppKey());
   VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
   bindCommunityAliases();

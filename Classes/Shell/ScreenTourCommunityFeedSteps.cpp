@@ -1,13 +1,14 @@
 // The community's post rows in the picture tour, over the sample posts "rich1" .. "rich20" of the content server:
-// until the community's lists show them, a tour-only screen on the "话题" tab lays the posts out in the post row,
-// one group of kinds per picture (runs of text, long texts, forwarded and deleted posts, places with their
-// distance, pictures). A thumbnail tap on that screen opens the full-screen viewer as the lists will: ten
-// pictures without dots, paged past the end; a post's first picture zoomed in; two pictures from the second.
+// a feed list on the "话题" tab shows the posts, one group of kinds per picture (runs of text, long texts,
+// forwarded and deleted posts, places with their distance, pictures). A thumbnail tap on that list opens the
+// full-screen viewer: ten pictures without dots, paged past the end; a post's first picture zoomed in; two
+// pictures from the second.
 
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
 
+#include "Community/Feeds/TaviFeedTableViewController.h"
 #include "Community/Feeds/TaviFeedsTableViewCell.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
@@ -15,6 +16,9 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScrollView.h"
 #include "UIKit/UIViewController.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -71,52 +75,42 @@ QList<CommunityFeedRef> fetchNearby() {
   return feeds;
 }
 
-// Post rows in a scrolling column; a picture tap presents the viewer from this screen.
-class FeedRowsTourController : public UIViewController, public TaviClickActionDelegate {
+// The rows show on a real feed list without a request: each group's posts become its list, laid out for the
+// group's kind of list. A picture tap goes to the list screen, which presents the viewer.
+class FeedRowsHost {
 public:
-  // Lays out the rows of one group, replacing the last group.
-  void showRows(const QList<std::shared_ptr<TaviFeedStyle>>& styles) {
-    for (const auto& row : rows_) row->removeFromSuperview();
-    rows_.clear();
-    double y = 0;
-    for (const auto& style : styles) {
-      auto row = std::make_shared<TaviFeedsTableViewCell>();
-      row->setFrame(CGRect(0, y, view()->frame().width(), style->totalHeight()));
-      row->reloadFeedWithfeedStyle(style, nullptr, NSIndexPath(0, rows_.size()));
-      row->setDelegate(weakSelf(this));
-      column_->addSubview(row);
-      rows_.push_back(row);
-      y += style->totalHeight() + 8;
-    }
-    column_->setContentSize(CGSize(view()->frame().width(), y));
-    column_->setContentOffset(CGPoint(0, 0));
+  explicit FeedRowsHost(std::shared_ptr<TaviFeedTableViewController> screen) : screen_(std::move(screen)) {}
+
+  const std::shared_ptr<TaviFeedTableViewController>& screen() const { return screen_; }
+  // Replaces the list with the posts, from the top.
+  void showRows(const QList<CommunityFeedRef>& feeds, int feedType) {
+    auto table = screen_->feedsTableView();
+    table->setFeedType(feedType);
+    table->dataArray().clear();
+    for (const CommunityFeedRef& feed : feeds) table->dataArray().append(feed);
+    table->reloadFeedData();
+    table->setContentOffset(CGPoint(0, 0));
+    table->layoutIfNeeded();
   }
-  const std::vector<std::shared_ptr<TaviFeedsTableViewCell>>& rows() const { return rows_; }
+  std::vector<std::shared_ptr<TaviFeedsTableViewCell>> rows() const {
+    std::vector<std::shared_ptr<TaviFeedsTableViewCell>> cells;
+    for (const auto& cell : screen_->feedsTableView()->visibleCells())
+      if (auto row = std::dynamic_pointer_cast<TaviFeedsTableViewCell>(cell)) cells.push_back(row);
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a->frame().y() < b->frame().y(); });
+    return cells;
+  }
   // Scrolls to the last rows; false when they all show already.
   bool scrollToEnd() {
-    const double end = column_->maximumContentOffset().y();
-    if (end <= 0) return false;
-    column_->setContentOffset(CGPoint(0, end));
+    auto table = screen_->feedsTableView();
+    const double end = table->maximumContentOffset().y();
+    if (end <= table->contentOffset().y()) return false;
+    table->setContentOffset(CGPoint(0, end));
+    table->layoutIfNeeded();
     return true;
   }
 
-  // UIViewController:
-  void viewDidLayoutSubviews() override { column_->setFrame(view()->bounds()); }
-  void viewDidLoad() override {
-    setEdgesForExtendedLayout(UIRectEdge::None);
-    view()->setBackgroundColor(QColor(238, 238, 238));
-    view()->addSubview(column_);
-    setTitle(QStringLiteral("动态"));
-  }
-  // TaviClickActionDelegate:
-  bool answers(TaviClickAction action) const override { return action == TaviClickAction::ClickOnImageView; }
-  void customObjClickOnImageView(UIView&, UIImageView&, PresentBlock complitionBlock) override {
-    complitionBlock(*this);
-  }
-
 private:
-  std::shared_ptr<UIScrollView> column_ = std::make_shared<UIScrollView>();
-  std::vector<std::shared_ptr<TaviFeedsTableViewCell>> rows_;
+  std::shared_ptr<TaviFeedTableViewController> screen_;
 };
 
 struct RowGroup {
@@ -126,7 +120,7 @@ struct RowGroup {
 };
 
 // Until the rows' portraits and thumbnails have loaded (or failed).
-void waitForPictures(ScreenTour& tour, const FeedRowsTourController& host) {
+void waitForPictures(ScreenTour& tour, const FeedRowsHost& host) {
   const auto loading = [&host] {
     for (const auto& row : host.rows()) {
       if (row->portrait()->isLoading()) return true;
@@ -139,14 +133,14 @@ void waitForPictures(ScreenTour& tour, const FeedRowsTourController& host) {
   tour.settle();
 }
 
-std::shared_ptr<FeedRowsTourController> pushHost(ScreenTour& tour) {
+std::optional<FeedRowsHost> pushHost(ScreenTour& tour) {
   tour.backToRoot();
-  if (!tour.selectTab(kFeedRowsTab)) return nullptr;
-  auto host = std::make_shared<FeedRowsTourController>();
-  return tour.push(host) ? host : nullptr;
+  if (!tour.selectTab(kFeedRowsTab)) return std::nullopt;
+  auto screen = std::make_shared<TaviFeedTableViewController>();
+  screen->setTitle(QStringLiteral("动态"));
+  if (!tour.push(screen)) return std::nullopt;
+  return FeedRowsHost(screen);
 }
-
-double rowWidth(const std::shared_ptr<FeedRowsTourController>& host) { return host->view()->frame().width(); }
 
 bool rowGroups(ScreenTour& tour) {
   auto host = pushHost(tour);
@@ -155,19 +149,21 @@ bool rowGroups(ScreenTour& tour) {
       {"community-feed-rows-runs", {kMentions, kTopics, kLinks, kEmoji}},
       {"community-feed-rows-long", {kText300, kText301}},
       {"community-feed-rows-detail", {kText301}, 1},
-      {"community-feed-rows-forwards", {kForwardOfLive, kForwardOfDeleted, kDeleted, kForwardOfMentions}},
+      // A deleted post keeps its row only in the favourites.
+      {"community-feed-rows-forwards", {kForwardOfLive, kForwardOfDeleted, kDeleted, kForwardOfMentions},
+       TaviFeedStyle::kFeedTypeFavourites},
       {"community-feed-rows-pictures", {kOnePicture, kTwoPictures, kFourPictures}},
       {"community-feed-rows-many-pictures", {kNinePictures, kTenPictures}},
       {"community-feed-rows-forwarded-pictures", {kForwardOfPictures, kForwardOfTopics, kEmpty}},
   };
   for (const RowGroup& group : groups) {
-    QList<std::shared_ptr<TaviFeedStyle>> styles;
+    QList<CommunityFeedRef> feeds;
     for (int post : group.posts) {
       const CommunityFeedRef feed = fetchPost(sampleId(post));
       if (!feed) return tour.fail(QStringLiteral("no sample post %1").arg(sampleId(post)));
-      styles.append(TaviFeedStyle::feedStyleWithFeed(feed, float(rowWidth(host)), group.feedType));
+      feeds.append(feed);
     }
-    host->showRows(styles);
+    host->showRows(feeds, group.feedType);
     waitForPictures(tour, *host);
     if (!tour.save(QString::fromUtf8(group.picture))) return false;
     if (!host->scrollToEnd()) continue;
@@ -180,12 +176,11 @@ bool rowGroups(ScreenTour& tour) {
 bool nearbyRows(ScreenTour& tour) {
   auto host = pushHost(tour);
   if (!host) return tour.fail(QStringLiteral("no 话题 tab to show post rows on"));
-  QList<std::shared_ptr<TaviFeedStyle>> styles;
+  QList<CommunityFeedRef> feeds;
   for (const CommunityFeedRef& feed : fetchNearby())
-    if (feed->feedId == sampleId(kPlace) || feed->feedId == sampleId(kPlaceWithPictures))
-      styles.append(TaviFeedStyle::feedStyleWithFeed(feed, float(rowWidth(host)), TaviFeedStyle::kFeedTypeNearby));
-  if (styles.size() != 2) return tour.fail(QStringLiteral("the sample places are not among the nearby posts"));
-  host->showRows(styles);
+    if (feed->feedId == sampleId(kPlace) || feed->feedId == sampleId(kPlaceWithPictures)) feeds.append(feed);
+  if (feeds.size() != 2) return tour.fail(QStringLiteral("the sample places are not among the nearby posts"));
+  host->showRows(feeds, TaviFeedStyle::kFeedTypeNearby);
   waitForPictures(tour, *host);
   return tour.save(QStringLiteral("community-feed-rows-nearby"));
 }
@@ -195,9 +190,11 @@ std::shared_ptr<TaviGridViewerController> openViewer(ScreenTour& tour, int post,
   auto host = pushHost(tour);
   const CommunityFeedRef feed = host ? fetchPost(sampleId(post)) : nullptr;
   if (!feed) return nullptr;
-  host->showRows({TaviFeedStyle::feedStyleWithFeed(feed, float(rowWidth(host)), 0)});
+  host->showRows({feed}, TaviFeedStyle::kFeedTypeList);
   tour.settle();
-  const auto grid = host->rows().front()->imageGridView();
+  const auto rows = host->rows();
+  if (rows.empty()) return nullptr;
+  const auto grid = rows.front()->imageGridView();
   grid->tapAtPoint(grid->arrayImageView()[index]->center());
   tour.settle();
   auto viewer = grid->viewerController();

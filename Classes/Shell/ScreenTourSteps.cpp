@@ -17,6 +17,7 @@ void addAll(ScreenTour& tour) {
   addCommunitySteps(tour);
   addCommunityPostSteps(tour);
   addCommunityFeedSteps(tour);
+  addCommunityListSteps(tour);
   addCommunityEditorSteps(tour);
   addCameraSteps(tour);
   addActivitySteps(tour);

@@ -34,6 +34,9 @@ void addCommunitySteps(ScreenTour& tour);
 void addCommunityPostSteps(ScreenTour& tour);
 // The community's post rows over the sample posts of every kind, and the full-screen viewer opened from them.
 void addCommunityFeedSteps(ScreenTour& tour);
+// The community's post lists: topic posts with a pull held and at the end of its pages, nearby posts around a
+// place and around the device, the in-app web page and an empty list (logged in).
+void addCommunityListSteps(ScreenTour& tour);
 // The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
 // nine-picture limit and the emoji keyboard (logged in).
 void addCommunityEditorSteps(ScreenTour& tour);

@@ -1,6 +1,7 @@
 // The community routes as a client meets them: who acts comes from the session token only, an unknown token is
 // 10005, and malformed input gets a code, never a crash.
 #include "AccountStore.h"
+#include "CommunityListSample.h"
 #include "CommunityStore.h"
 #include "DevServer.h"
 #include "DevServerFixture.h"
@@ -89,7 +90,7 @@ static QJsonObject onlyPost(const QJsonObject& answer) {
 
 TEST_F(CommunityRoutesTest, TheSampleHoldsDeletedPinnedForwardedAndPlacedPosts) {
   const QJsonArray posts = ask("GET", "/topics", {}, {}, "count=50").value("data")["items"].toArray();
-  EXPECT_EQ(posts.size(), 6);
+  EXPECT_EQ(posts.size(), 8) << "six topics with posts, the long topic and the empty one";
   const QJsonObject deleted = onlyPost(ask("GET", "/feed", {}, {}, "feed_id=f8"));
   EXPECT_EQ(deleted.value("status").toInt(), 2);
   EXPECT_TRUE(deleted.value("content").toString().isEmpty());
@@ -100,4 +101,32 @@ TEST_F(CommunityRoutesTest, TheSampleHoldsDeletedPinnedForwardedAndPlacedPosts) 
   EXPECT_TRUE(pinned.value("is_top").toBool());
   const QJsonObject placed = onlyPost(ask("GET", "/feed", {}, {}, "feed_id=f3"));
   EXPECT_EQ(placed.value("geo_point").toArray().size(), 2);
+}
+
+TEST_F(CommunityRoutesTest, TheListSampleHoldsALongTopicAnEmptyOneAndPostsAtKnownDistances) {
+  QString cursor;
+  int posts = 0;
+  int pages = 0;
+  do {
+    const QJsonObject page =
+        ask("GET", "/topic/feeds", {}, {}, QStringLiteral("topic_id=t7&count=20&reverse=1&cursor=%1").arg(cursor))
+            .value("data")
+            .toObject();
+    posts += page.value("items").toArray().size();
+    cursor = page.value("next_cursor").toString();
+    ++pages;
+  } while (!cursor.isEmpty() && pages < 10);
+  EXPECT_EQ(posts, CommunityListSample::kLongTopicPostCount);
+  EXPECT_GT(pages, 3);
+  EXPECT_TRUE(ask("GET", "/topic/feeds", {}, {}, "topic_id=t8&count=20").value("data")["items"].toArray().isEmpty());
+
+  const QJsonArray near = ask("GET", "/feeds/nearby", {}, {},
+                              QStringLiteral("longitude=%1&latitude=%2&count=4")
+                                  .arg(CommunityListSample::kSecondCampusLongitude, 0, 'f', 6)
+                                  .arg(CommunityListSample::kSecondCampusLatitude, 0, 'f', 6))
+                              .value("data")["items"]
+                              .toArray();
+  ASSERT_EQ(near.size(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(near.at(i).toObject().value("distance").toDouble(), CommunityListSample::kNearDistances[i], 1);
 }

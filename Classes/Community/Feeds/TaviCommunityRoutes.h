@@ -1,0 +1,37 @@
+#pragma once
+// The routes of the community users' screens that the login glue opens: the profile settings of a community
+// user, a list of topics and a list of users. The screens are made above this layer, which opens them through
+// VLRoutes; a route without a maker opens nothing (openers check hasMaker first), so these records join
+// VLAllRoutes together with their makers.
+
+#include "TaviLoginDelegate.h"
+
+#include "Kits/CommunityListRequest.h"
+
+#include <QString>
+
+// The profile settings of the community user `uid`; registrationError is the name error that sent the user here.
+struct TaviProfileSettingsRoute {
+  static constexpr const char* kName = "community profile settings";
+  QString uid;
+  NSError registrationError;
+  TaviLoginCompletion completion;
+};
+
+// A list of topics; its next-step button "下一步", when shown, completes with a
+// QList<std::shared_ptr<UIViewController>> holding the list itself.
+struct TaviTopicListRoute {
+  static constexpr const char* kName = "community topic list";
+  std::shared_ptr<CommunityListRequest> request;
+  QString title;
+  bool showNextStep = false;
+  TaviLoginCompletion completion;
+};
+
+// A list of users; with a completion its finish button "完成" dismisses the presentation and then completes.
+struct TaviUserListRoute {
+  static constexpr const char* kName = "community user list";
+  std::shared_ptr<CommunityListRequest> request;
+  QString title;
+  TaviLoginCompletion completion;
+};

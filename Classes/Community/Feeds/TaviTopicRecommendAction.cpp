@@ -1,0 +1,32 @@
+#include "TaviTopicRecommendAction.h"
+
+#include "TaviCommunityRoutes.h"
+#include "TaviCommunityText.h"
+#include "TaviNavigationController.h"
+
+#include "Other/VLRoutes.h"
+#include "UIKit/UINavigationController.h"
+
+std::shared_ptr<UIViewController> TaviTopicRecommendAction::topicList(bool showNextStep,
+                                                                      TaviLoginCompletion completion) {
+  if (!VLRoutes::hasMaker<TaviTopicListRoute>()) return nullptr;
+  return VLRoutes::make(TaviTopicListRoute{
+      CommunityListRequest::recommendedTopics(kCount),
+      taviCommunityText(QStringLiteral("user_topic_recommend"), QStringLiteral("话题推荐")), showNextStep,
+      std::move(completion)});
+}
+
+void TaviTopicRecommendAction::performAction(const std::any&, const std::shared_ptr<UIViewController>& viewController,
+                                             TaviLoginCompletion completion) {
+  auto list = topicList(true, std::move(completion));
+  if (list && viewController)
+    viewController->presentViewController(std::make_shared<TaviNavigationController>(list), true);
+}
+
+void TaviTopicRecommendAction::loginSuccessPerformAction(const std::any&, const std::any&,
+                                                         const std::shared_ptr<UIViewController>& viewController,
+                                                         TaviLoginCompletion) {
+  auto navigation = viewController ? viewController->navigationController() : nullptr;
+  auto list = navigation ? topicList(false, {}) : nullptr;
+  if (list) navigation->pushViewController(list, true);
+}

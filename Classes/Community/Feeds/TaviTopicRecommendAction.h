@@ -1,0 +1,25 @@
+#pragma once
+// The recommended-topics step of a new community user's walk: "话题推荐", twenty topics, presented with the
+// next-step button; as a success step, the same list pushed without it.
+
+#include "TaviAction.h"
+
+class TaviTopicRecommendAction : public TaviAction {
+public:
+  static constexpr qint64 kCount = 20;
+
+  // TaviActionDelegate:
+  bool answers(TaviActionStep step) const override { return true; }
+  void performAction(const std::any& object, const std::shared_ptr<UIViewController>& viewController,
+                     TaviLoginCompletion completion) override;
+  void loginSuccessPerformAction(const std::any& object, const std::any& response,
+                                 const std::shared_ptr<UIViewController>& viewController,
+                                 TaviLoginCompletion completion) override;
+
+protected:
+  friend class TaviAction;
+  TaviTopicRecommendAction() = default;
+
+private:
+  static std::shared_ptr<UIViewController> topicList(bool showNextStep, TaviLoginCompletion completion);
+};
