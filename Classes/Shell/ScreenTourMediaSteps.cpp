@@ -29,7 +29,7 @@ QImage albumPicture(const QColor& colour, const QString& label) {
   return image;
 }
 
-bool fillAlbum(ScreenTour& tour) {
+bool fillTwoPictureAlbum(ScreenTour& tour) {
   if (PhotoAlbum::picturePaths().size() >= 2) return true;
   int saved = 0;
   for (const auto& [colour, label] : {std::pair{QColor(58, 134, 255), QStringLiteral("操场")},
@@ -44,7 +44,7 @@ bool fillAlbum(ScreenTour& tour) {
 bool imagePicker(ScreenTour& tour) {
   auto root = ScreenTour::rootScreen();
   if (!root) return tour.fail(QStringLiteral("no root screen"));
-  if (!fillAlbum(tour)) return false;
+  if (!fillTwoPictureAlbum(tour)) return false;
   auto picker = std::make_shared<UIImagePickerController>();
   picker->setAllowsEditing(true);
   root->presentViewController(picker, false);
