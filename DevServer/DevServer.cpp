@@ -256,7 +256,10 @@ void DevServer::clearRequests() {
 
 void DevServer::reset() {
   clearOverrides();
-  if (community_) community_->clearForcedCodes();
+  if (community_) {
+    community_->clearForcedCodes();
+    community_->setPageSize(CommunityStore::kDefaultPageSize);
+  }
   if (messagingHub_) messagingHub_->reset();
   clearRequests();
   if (core_)

@@ -71,7 +71,8 @@ public:
   int requestCount(const QString& path) const;
   void clearRequests();
 
-  // Clears overrides and the log, closes the connections held by silent answers and resets the messaging hub. Not from a handler: it waits
+  // Clears overrides and the log, puts the community's test switches (forced codes, page size) back, closes the
+  // connections held by silent answers and resets the messaging hub. Not from a handler: it waits
   // for the server thread.
   void reset();
 

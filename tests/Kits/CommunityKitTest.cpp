@@ -72,8 +72,12 @@ TEST_F(CommunityKitTest, PagesHoldThePageSizeOrASmallerCountAndSayWhetherMoreRem
   struct Case {
     int pageSize;
     qint64 count;
-    QList<int> sizes;  // all six topics, page by page
-  } cases[] = {{20, 2147483647, {6}}, {20, 4, {4, 2}}, {2, 2147483647, {2, 2, 2}}, {5, 3, {3, 3}}, {20, -7, {1, 1, 1, 1, 1, 1}}};
+    QList<int> sizes;  // all eight topics, page by page
+  } cases[] = {{20, 2147483647, {8}},
+               {20, 4, {4, 4}},
+               {2, 2147483647, {2, 2, 2, 2}},
+               {5, 3, {3, 3, 2}},
+               {20, -7, {1, 1, 1, 1, 1, 1, 1, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     server().community()->setPageSize(c.pageSize);
@@ -265,7 +269,7 @@ TEST_F(CommunityKitTest, TheSessionSurvivesARestartWithItsTokenInTheKeychain) {
 TEST_F(CommunityKitTest, StoredResultsShowAfterARestartWithoutTheServerAndGoWithLogout) {
   loginAs(kSecondUser);
   const PageAnswer fresh = firstPage(CommunityListRequest::allTopics(2147483647));
-  ASSERT_EQ(fresh.list.size(), 6);
+  ASSERT_EQ(fresh.list.size(), 8);
   CommunityKit::reset(TestResets::key());
   Settings::setValue(QStringLiteral("serverRoot"), QStringLiteral("http://127.0.0.1:9"));
   CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
@@ -277,7 +281,7 @@ TEST_F(CommunityKitTest, StoredResultsShowAfterARestartWithoutTheServerAndGoWith
     return list.value_or(CommunityList{});
   };
   const auto topics = communityRecordsOf<CommunityTopicRef>(stored());
-  ASSERT_EQ(topics.size(), 6);
+  ASSERT_EQ(topics.size(), 8);
   EXPECT_EQ(topics.first()->name, "校园生活");
   EXPECT_EQ(firstPage(CommunityListRequest::allTopics(20)).error.domain(), NSURLErrorDomain);
   CommunitySession::sharedSession().logout();
