@@ -47,4 +47,8 @@ void addFitnessSteps(ScreenTour& tour);
 void addArticleCommentSteps(ScreenTour& tour);
 // Messaging, logged in: the forced-offline alert when another device connects as the account, then reconnected.
 void addMessagingSteps(ScreenTour& tour);
+// The chat's contacts, logged in (opened directly until the conversation list leads to them): the address book,
+// a friend's detail with its menu and the voice-call message, the contact picker with members chosen, the friend
+// search filtered and the add-friend scene after "请求已发送".
+void addChatSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
