@@ -9,6 +9,7 @@
 
 #include "Foundation/Dispatch.h"
 #include "Foundation/WeakSelf.h"
+#include "UIKit/UIApplication.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -67,6 +68,10 @@ void ZelAddressBookViewController::viewDidLoad() {
   if (auto navigation = navigationController()) navigation->navigationBar()->setTintColor(UIColor::whiteColor());
   setTitle(QStringLiteral("通讯录"));
   tableView()->setTableFooterView(std::make_shared<UIView>(CGRect()));
+  // The list reaches up under the bars, as the phone's automatic inset lets it; its first row begins below them.
+  const CGFloat bars = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
+  tableView()->setContentInset(UIEdgeInsetsMake(bars, 0, 0, 0));
+  tableView()->setContentOffset(CGPoint(0, -bars));
 }
 
 void ZelAddressBookViewController::viewWillAppear(bool animated) {

@@ -39,7 +39,8 @@ std::shared_ptr<UITableViewCell> ZelSelectPersonViewController::cellForRowAtInde
   cell->ivAva()->setImageWithURL(QUrl(person.portraitUri), UIImage::imageNamed(QStringLiteral("icon_person")));
   cell->setUserInteractionEnabled(true);
   if (isPresentMember(indexPath)) {
-    table.selectRowAtIndexPath(indexPath, false, UITableViewScrollPosition::Bottom);
+    // Scrolling here would lay the table out again while it asks for this very row.
+    table.selectRowAtIndexPath(indexPath, false, UITableViewScrollPosition::None);
     cell->setSelected(true);
     cell->setUserInteractionEnabled(false);
   }

@@ -42,7 +42,7 @@ protected:
     for (qint64 section = 0; section < book.allKeys().size(); ++section) {
       const auto& list = book.allFriends().value(book.allKeys().at(section));
       for (qint64 row = 0; row < list.size(); ++row) {
-        if (list.at(row).userId == userId) return NSIndexPath(row, section);
+        if (list.at(row).userId == userId) return NSIndexPath(section, row);
       }
     }
     return NSIndexPath(-1, -1);
@@ -69,7 +69,7 @@ TEST_F(AddressBookTest, FirstLettersComeFromTheMandarinReadings) {
                        {0x957F, 'z'}, {0x884C, 'x'}, {0x9FA5, 'y'}, {0x5F20, 'z'},
                        {u'a', 'a'},   {u'7', '7'},   {0x9FA6, char(0xA6)}, {0x4DFF, char(0xFF)}};
   for (const auto& c : telling) {
-    SCOPED_TRACE(c.codeUnit);
+    SCOPED_TRACE(int(c.codeUnit));
     EXPECT_EQ(hanZiFirstLetter(c.codeUnit), c.letter);
   }
   int overrides = 0;

@@ -11,6 +11,7 @@
 #include "Chat/ZelStoryboard.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLThumpButton.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
 
@@ -69,7 +70,7 @@ TEST_F(FriendSearchTest, TheAddButtonSendsTheUserToTheRowsUserAndARowOpensTheCha
   const int row = rowOf(*search, "1101");
   ASSERT_GE(row, 0);
   auto cell = std::dynamic_pointer_cast<ZelSearchResultTableViewCell>(
-      search->tableView()->cellForRowAtIndexPath(NSIndexPath(row, 0)));
+      search->tableView()->cellForRowAtIndexPath(NSIndexPath(0, row)));
   ASSERT_TRUE(cell);
   screen_.tap(cell->AddFriendButton().get());
   const QString path = "/vorlaversion1/version1_3/thirdPart/user/addFriends";

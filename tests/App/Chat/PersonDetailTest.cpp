@@ -10,6 +10,7 @@
 #include "MessagingHub.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIActionSheet.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 
 namespace {
@@ -130,13 +131,14 @@ TEST_F(PersonDetailTest, TheChatButtonAsksForAChatNamedAfterThePersonAndTheCallB
   connectKit();
   const auto asked = recordChatRoutes();
   auto detail = open("1105", "吉他少年");
+  screen_.tapText("语音聊天");
+  screen_.runFor(1);
+  EXPECT_TRUE(AlertDriver::isShowing());
+  EXPECT_TRUE(asked->empty());
+  AlertDriver::pressButton("确定");
+
   screen_.tapText("发起会话");
   screen_.runFor(1);
   ASSERT_EQ(asked->size(), 1u);
   expectChat(asked->front(), "1105", "吉他少年");
-
-  screen_.tapText("语音聊天");
-  screen_.runFor(1);
-  EXPECT_TRUE(AlertDriver::isShowing());
-  EXPECT_EQ(asked->size(), 1u);
 }
