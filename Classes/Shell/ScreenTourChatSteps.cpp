@@ -27,6 +27,17 @@ bool waitForAnswers(const std::function<bool()>& predicate) {
   return met;
 }
 
+// Alerts left by the steps before (the forced-offline notice) are answered first.
+void answerPendingAlerts() {
+  for (const auto& alert : UIAlertView::pendingAlerts()) alert->buttonTapped(std::max<qint64>(0, alert->cancelButtonIndex()));
+}
+
+// Pushed as the route table pushes: without the tab bar.
+bool pushScreen(ScreenTour& tour, const std::shared_ptr<UIViewController>& screen) {
+  screen->setHidesBottomBarWhenPushed(true);
+  return tour.push(screen);
+}
+
 bool signedIn(ScreenTour& tour) {
   if (waitForAnswers([] { return !ZelContactsSession::shared().signedInUserId().isEmpty(); })) return true;
   return tour.fail(QStringLiteral("no contacts session"));
@@ -35,16 +46,17 @@ bool signedIn(ScreenTour& tour) {
 bool dismissAlert(ScreenTour& tour) {
   const auto alerts = UIAlertView::pendingAlerts();
   if (alerts.empty()) return tour.fail(QStringLiteral("no alert"));
-  alerts.front()->buttonTapped(alerts.front()->cancelButtonIndex());
+  alerts.front()->buttonTapped(std::max<qint64>(0, alerts.front()->cancelButtonIndex()));
   tour.settle();
   return true;
 }
 
 bool addressBook(ScreenTour& tour) {
   if (!signedIn(tour)) return false;
+  answerPendingAlerts();
   tour.backToRoot();
   auto book = std::make_shared<ZelAddressBookViewController>();
-  if (!tour.push(book)) return false;
+  if (!pushScreen(tour, book)) return false;
   if (!waitForAnswers([&] { return !book->allKeys().isEmpty(); })) return tour.fail(QStringLiteral("no friends"));
   tour.settle();
   return tour.save(QStringLiteral("chat-address-book"));
@@ -58,7 +70,7 @@ bool personDetail(ScreenTour& tour) {
   const auto person = book ? book->friendAt(NSIndexPath(0, 0)) : std::nullopt;
   if (!detail || !person) return tour.fail(QStringLiteral("no friend to show"));
   detail->setUserInfo(*person);
-  if (!tour.push(detail)) return false;
+  if (!pushScreen(tour, detail)) return false;
   detail->rightBarButtonItemClicked();
   tour.settle();
   if (!tour.save(QStringLiteral("chat-person-detail-menu"))) return false;
@@ -74,7 +86,7 @@ bool contactPicker(ScreenTour& tour) {
   tour.backToRoot();
   auto picker = std::make_shared<ZelSelectPersonViewController>();
   picker->setSeletedUsers({{QStringLiteral("1101"), {}, {}}, {QStringLiteral("1102"), {}, {}}});
-  if (!tour.push(picker)) return false;
+  if (!pushScreen(tour, picker)) return false;
   if (!waitForAnswers([&] { return !picker->allKeys().isEmpty(); })) return tour.fail(QStringLiteral("no friends"));
   tour.settle();
   return tour.save(QStringLiteral("chat-contact-picker"));
@@ -83,7 +95,7 @@ bool contactPicker(ScreenTour& tour) {
 bool friendSearch(ScreenTour& tour) {
   tour.backToRoot();
   auto search = std::make_shared<ZelSearchFriendViewController>();
-  if (!tour.push(search)) return false;
+  if (!pushScreen(tour, search)) return false;
   if (!waitForAnswers([&] { return !search->searchArray().isEmpty(); })) return tour.fail(QStringLiteral("no users"));
   search->searchBar()->setText(QStringLiteral("小"));
   search->textDidChange(*search->searchBar(), QStringLiteral("小"));
@@ -97,7 +109,7 @@ bool addFriend(ScreenTour& tour) {
       ZelStoryboard::instantiateViewControllerWithIdentifier(QStringLiteral("ZelAddFriendViewController")));
   if (!scene) return tour.fail(QStringLiteral("no add-friend scene"));
   scene->setTargetUserInfo({QStringLiteral("1104"), QStringLiteral("图书馆常客"), {}});
-  if (!tour.push(scene)) return false;
+  if (!pushScreen(tour, scene)) return false;
   scene->actionAddFriend();
   if (!waitForAnswers([] { return !UIAlertView::pendingAlerts().empty(); })) return tour.fail(QStringLiteral("no answer"));
   tour.settle();
