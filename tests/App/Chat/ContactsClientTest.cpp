@@ -92,9 +92,10 @@ TEST_F(ContactsClientTest, ParametersTravelAsTheServerExpects) {
   ASSERT_TRUE(waitFor([] {
     return server().requestCount("/contacts/process_request_friend") == 2 && server().requestCount("/contacts/join_group") == 1;
   }));
-  const auto answers = server().requests("/contacts/process_request_friend");
-  EXPECT_EQ(answers[0].formFields().value("is_access"), "1");
-  EXPECT_EQ(answers[1].formFields().value("is_access"), "0");
+  QMap<QString, QString> accessById;
+  for (const auto& request : server().requests("/contacts/process_request_friend"))
+    accessById.insert(request.formFields().value("id"), request.formFields().value("is_access"));
+  EXPECT_EQ(accessById, (QMap<QString, QString>{{"1105", "1"}, {"1106", "0"}}));
   EXPECT_EQ(server().requests("/contacts/join_group").last().query, "id=3");
 }
 
