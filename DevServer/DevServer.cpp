@@ -12,6 +12,8 @@
 #include "HomeRoutes.h"
 #include "MessagingHub.h"
 #include "MessagingRoutes.h"
+#include "ContactsRoutes.h"
+#include "ContactsStore.h"
 #include "MineRoutes.h"
 #include "SubscriptionRoutes.h"
 
@@ -261,6 +263,7 @@ void DevServer::reset() {
     community_->setPageSize(CommunityStore::kDefaultPageSize);
   }
   if (messagingHub_) messagingHub_->reset();
+  if (contacts_) contacts_->reset();
   clearRequests();
   if (core_)
     QMetaObject::invokeMethod(
@@ -299,6 +302,7 @@ void DevServer::installSampleRoutes() {
   community_ = CommunityRoutes::install(*this, accounts);
   messagingHub_ = std::make_shared<MessagingHub>(accounts);
   MessagingRoutes::install(*this, accounts, messagingHub_);
+  contacts_ = ContactsRoutes::install(*this, accounts, messagingHub_);
   ArticleRoutes::install(*this, accounts->collections());
   std::weak_ptr<SampleContent> content = content_;
   addRoute("GET", "/images/{name}", [content](const DevServerRequest& request) {

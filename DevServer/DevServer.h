@@ -27,6 +27,7 @@
 class AccountStore;
 class CommunityStore;
 class MessagingHub;
+class ContactsStore;
 class QThread;
 class QObject;
 
@@ -82,6 +83,8 @@ public:
   const std::shared_ptr<CommunityStore>& community() const { return community_; }
   // The messaging hub and push channel on the server's port (path MessagingHub::path()).
   const std::shared_ptr<MessagingHub>& messagingHub() const { return messagingHub_; }
+  // The contacts server's records (ContactsRoutes).
+  const std::shared_ptr<ContactsStore>& contacts() const { return contacts_; }
   QString messagingUrl() const;
 
   // Logs the request and answers it as the listening server would, without a socket (the server thread calls it;
@@ -104,6 +107,7 @@ private:
   std::shared_ptr<AccountStore> accounts_;
   std::shared_ptr<CommunityStore> community_;
   std::shared_ptr<MessagingHub> messagingHub_;
+  std::shared_ptr<ContactsStore> contacts_;
   mutable std::mutex mutex_;
   QList<Rule> routes_;
   QList<Rule> overrides_;

@@ -189,6 +189,29 @@ void MessagingHub::reset() {
 
 bool MessagingHub::isOnline(const QString& userId) const { return !socketsOf(userId, false).isEmpty(); }
 
+bool MessagingHub::isGroupMember(const QString& groupId, const QString& userId) const {
+  std::lock_guard lock(mutex_);
+  return directory_.isGroupMember(groupId, userId);
+}
+
+void MessagingHub::deliverContactRequest(const QString& fromUserId, const QString& toUserId, const QString& text) {
+  const QJsonObject content{{QStringLiteral("operation"), QStringLiteral("Request")},
+                            {QStringLiteral("sourceUserId"), fromUserId},
+                            {QStringLiteral("targetUserId"), toUserId},
+                            {QStringLiteral("message"), text}};
+  QJsonObject message{{QStringLiteral("type"), 6},
+                      {QStringLiteral("targetId"), toUserId},
+                      {QStringLiteral("senderUserId"), fromUserId},
+                      {QStringLiteral("objectName"), QStringLiteral("VL:ContactNtf")},
+                      {QStringLiteral("content"), content}};
+  onServerThread([this, toUserId, message]() mutable {
+    std::lock_guard lock(mutex_);
+    message.insert(QStringLiteral("messageId"), nextMessageId_++);
+    message.insert(QStringLiteral("sentTime"), nowMs());
+    deliverAsUser(toUserId, message);
+  });
+}
+
 std::optional<MessagingDirectory::Discussion> MessagingHub::discussion(const QString& id) const {
   std::lock_guard lock(mutex_);
   return directory_.discussion(id);

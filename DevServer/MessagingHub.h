@@ -64,8 +64,13 @@ public:
   void queuePushToAlias(const QString& alias, const QJsonObject& payload);
   void queuePushToUser(const QString& userId, const QJsonObject& payload);
 
+  // Any thread: a contact notification (system conversation, "VL:ContactNtf" "Request") from one user to another,
+  // as the contacts server sends it for a friend request.
+  void deliverContactRequest(const QString& fromUserId, const QString& toUserId, const QString& text);
+
   // Inspection (any thread).
   bool isOnline(const QString& userId) const;
+  bool isGroupMember(const QString& groupId, const QString& userId) const;
   std::optional<MessagingDirectory::Discussion> discussion(const QString& id) const;
   bool isAliasBound(const QString& alias) const;
   // Messages the user has not yet received (held while offline).

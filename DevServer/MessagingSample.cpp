@@ -56,7 +56,7 @@ QList<QJsonObject> MessagingSample::fill(MessagingDirectory& directory, qint64 n
   const qint64 second = AccountRoutes::kSecondUserId;
   directory.addGroup(QStringLiteral("1"), QStringLiteral("晨跑小分队"), {id(me), id(second), id(1102), id(1103)});
   directory.addGroup(QStringLiteral("2"), QStringLiteral("考研互助群"), {id(1104), id(1105), id(1106)});
-  directory.addGroup(QStringLiteral("3"), QStringLiteral("吉他社"), {id(second), id(1105)});
+  directory.addGroup(QStringLiteral("3"), QStringLiteral("吉他社"), {id(me), id(second), id(1105)});
   const auto discussion =
       directory.createDiscussion(id(me), QStringLiteral("周末出游讨论组"), {id(second), id(1102), id(1103)});
 

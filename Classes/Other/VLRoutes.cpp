@@ -25,12 +25,14 @@ QStringList VLRoutes::routesWithoutMaker() {
 }
 
 void VLRoutes::reset(TestResetKey) {
-  std::apply([](const auto&... route) { ((slot<std::decay_t<decltype(route)>>() = nullptr), ...); }, VLAllRoutes());
+  auto forget = [](const auto&... route) { ((slot<std::decay_t<decltype(route)>>() = nullptr), ...); };
+  std::apply(forget, VLAllRoutes());
+  std::apply(forget, VLAwaitedRoutes());
 }
 
-std::shared_ptr<UIViewController> VLRoutes::noMaker(const char* routeName) {
+std::shared_ptr<UIViewController> VLRoutes::noMaker(const char* routeName, bool awaited) {
   NSLog(QStringLiteral("no maker for the %1 route").arg(QLatin1String(routeName)));
-  VL_DCHECK(!"every route has a maker once the shell registered them");
+  VL_DCHECK(awaited || !"every route has a maker once the shell registered them");
   return nullptr;
 }
 

@@ -113,9 +113,22 @@ struct VLComEditRoute {
   CommunityTopicRef topic;
 };
 
+// A chat: a private chat with a user (1), a discussion (2), a group (3) and so on, by the messaging kit's type
+// codes, with the title bar's text and the user name its title label shows.
+struct VLChatRoute {
+  static constexpr const char* kName = "chat";
+  int conversationType = 1;
+  QString targetId;
+  QString userName;
+  QString title;
+};
+
 using VLAllRoutes = std::tuple<VLArticleRoute, VLLoginRoute, VLRootRoute, VLSubscriptionRoute, VLCategoryRoute,
                                VLPersonalDataRoute, VLDayAccumulateVorlaRoute, VLShopRoute, VLRunCheckInRoute,
                                VLCyclingCheckInRoute, VLPublicFitnessCheckInRoute, VLComEditRoute>;
+// Routes whose screen is still to come: until the shell gives one a maker, opening it logs and opens nothing,
+// without failing the check that every route of VLAllRoutes has a maker.
+using VLAwaitedRoutes = std::tuple<VLChatRoute>;
 
 class VLRoutes {
 public:
@@ -137,7 +150,7 @@ public:
   template <class Route>
   static std::shared_ptr<UIViewController> make(const Route& route) {
     const auto& maker = slot<Route>();
-    if (!maker) return noMaker(Route::kName);
+    if (!maker) return noMaker(Route::kName, isAwaited<Route>());
     return maker(route);
   }
 
@@ -169,7 +182,12 @@ private:
     static Maker<Route> maker;
     return maker;
   }
-  static std::shared_ptr<UIViewController> noMaker(const char* routeName);
+  template <class Route>
+  static constexpr bool isAwaited() {
+    return std::apply([](const auto&... route) { return (std::is_same_v<Route, std::decay_t<decltype(route)>> || ...); },
+                      VLAwaitedRoutes());
+  }
+  static std::shared_ptr<UIViewController> noMaker(const char* routeName, bool awaited);
   static bool pushOn(UINavigationController& navigation, const std::shared_ptr<UIViewController>& screen,
                      bool animated);
 };

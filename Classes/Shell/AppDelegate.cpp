@@ -14,6 +14,7 @@
 #include "Community/Feeds/TaviLoginManager.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLRequestManager.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
@@ -230,3 +231,5 @@ void AppDelegate::getUserInfoWithUserId(const QString& userId,
   messaging_.getUserInfoWithUserId(userId, std::move(completion),
                                    [this](const QString& id, const QString& name) { pushes_.userNamed(id, name); });
 }
+
+const std::shared_ptr<HTTPClient>& AppDelegate::manager() { return VLRequestManager::shared(); }

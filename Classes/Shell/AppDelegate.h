@@ -42,6 +42,7 @@
 
 class Reachability;
 class UIAlertView;
+class HTTPClient;
 class UINavigationController;
 class UIViewController;
 class UIWindow;
@@ -73,6 +74,8 @@ public:
   void setNavigationController(std::shared_ptr<UINavigationController> controller) {
     navigationController_ = std::move(controller);
   }
+  // The shared form-and-raw request manager (VLRequestManager); the friend search posts through it.
+  static const std::shared_ptr<HTTPClient>& manager();
   QVariantMap userInfo() const { return pushes_.userInfo(); }
   void setUserInfo(const QVariantMap& userInfo) { pushes_.setUserInfo(userInfo); }
   std::shared_ptr<Reachability> reach() const { return networkWatch_.reach(); }

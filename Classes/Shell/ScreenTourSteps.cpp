@@ -25,6 +25,7 @@ void addAll(ScreenTour& tour) {
   addArticleCommentSteps(tour);
   addMessagingSteps(tour);
   addPushSteps(tour);
+  addChatSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -55,4 +55,8 @@ void addArticleCommentSteps(ScreenTour& tour);
 void addMessagingSteps(ScreenTour& tour);
 // Logged in: a push alert while active, and a push tapped in the background opening its article.
 void addPushSteps(ScreenTour& tour);
+// The chat's contacts, logged in (opened directly until the conversation list leads to them): the address book,
+// a friend's detail with its menu and the voice-call message, the contact picker with members chosen, the friend
+// search filtered and the add-friend scene after "请求已发送".
+void addChatSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

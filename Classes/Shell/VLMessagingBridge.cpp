@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 
+#include "Chat/ZelContactsSession.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
@@ -97,6 +98,10 @@ void VLMessagingBridge::applicationDidEnterBackground(UIApplication& application
 }
 
 void VLMessagingBridge::onConnectionStatusChanged(MessagingConnectionStatus status) {
+  if (status == MessagingConnectionStatus::Connected)
+    ZelContactsSession::shared().messagingConnected(MessagingKit::sharedKit().currentUserId(),
+                                                    VLSessionFiles::userToken());
+  if (status == MessagingConnectionStatus::SignUp) ZelContactsSession::shared().messagingLoggedOut();
   if (status != MessagingConnectionStatus::KickedOfflineByOtherClient) return;
   auto alert =
       std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"),
@@ -105,8 +110,11 @@ void VLMessagingBridge::onConnectionStatusChanged(MessagingConnectionStatus stat
 }
 
 void VLMessagingBridge::lookUpUserName(const QString& userId, std::function<void(const QJsonObject& reply)> answered) {
-  // The id goes into the path as a decimal number only.
-  const QString url = VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(userId.toInt());
+  // The id goes into the path as a decimal number only; any other id asks nothing.
+  bool numeric = false;
+  const qint64 id = userId.toLongLong(&numeric);
+  if (!numeric) return;
+  const QString url = VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(id);
   VLHTTPTool::getRequestWithUrlStr(
       url, std::nullopt, [answered](const QJsonValue& reply) { answered(jsonObject(reply)); }, [](const NSError&) {});
 }

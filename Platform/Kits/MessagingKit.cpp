@@ -144,6 +144,7 @@ void MessagingKit::openConnection(const QString& token, std::function<void(int, 
 void MessagingKit::onAuthenticated(const QString& userId) {
   if (userId != userId_) currentUserInfo_.reset();
   userId_ = userId;
+  publishUserId();
   reconnectDelay_ = kFirstReconnectDelay;
   const QString folder =
       storeFolder_.isEmpty() ? Sandbox::libraryDirectory() + QStringLiteral("/Messaging") : storeFolder_;
@@ -153,6 +154,16 @@ void MessagingKit::onAuthenticated(const QString& userId) {
                        [](int code, const QJsonObject&) {
                          if (code != 0) NSLog(QStringLiteral("Messaging: history sync failed: %1").arg(code));
                        });
+}
+
+void MessagingKit::publishUserId() {
+  std::lock_guard lock(publishedMutex_);
+  publishedUserId_ = userId_;
+}
+
+QString MessagingKit::currentUserIdFromAnyThread() const {
+  std::lock_guard lock(publishedMutex_);
+  return publishedUserId_;
 }
 
 void MessagingKit::disconnect() {
@@ -168,6 +179,7 @@ void MessagingKit::logout() {
   if (connection_) connection_->close();
   token_.clear();
   userId_.clear();
+  publishUserId();
   currentUserInfo_.reset();
   store_.close();
   changeStatus(MessagingConnectionStatus::SignUp);
@@ -552,6 +564,7 @@ void MessagingKit::reset(TestResetKey) {
   localNotifications_.clear();
   status_ = MessagingConnectionStatus::Unconnected;
   userId_.clear();
+  publishUserId();
   token_.clear();
   kicked_ = false;
   reconnectDelay_ = kFirstReconnectDelay;

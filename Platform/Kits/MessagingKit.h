@@ -38,6 +38,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class MessagingConnection;
@@ -86,6 +87,8 @@ public:
   MessagingConnectionStatus connectionStatus() const { return status_; }
   // The account that connected (kept through a lost connection, cleared by a logout).
   QString currentUserId() const { return userId_; }
+  // The same, for readers on other threads: a copy published whenever the account changes.
+  QString currentUserIdFromAnyThread() const;
 
   void setConnectionStatusDelegate(std::weak_ptr<MessagingConnectionStatusDelegate> delegate);
   void setReceiveMessageDelegate(std::weak_ptr<MessagingReceiveMessageDelegate> delegate);
@@ -185,6 +188,7 @@ private:
   void scheduleReconnect();
   void reconnect();
   void changeStatus(MessagingConnectionStatus status);
+  void publishUserId();
   void receive(MessagingMessage message, int left);
   void presentLocalNotification(const MessagingMessage& message);
   void call(const QString& op, const QJsonObject& arguments, Reply success, Error error);
@@ -201,6 +205,8 @@ private:
   QList<QVariantMap> localNotifications_;
   MessagingConnectionStatus status_ = MessagingConnectionStatus::Unconnected;
   QString userId_;
+  mutable std::mutex publishedMutex_;
+  QString publishedUserId_;
   QString token_;
   bool kicked_ = false;
   double reconnectDelay_ = kFirstReconnectDelay;

@@ -1,0 +1,41 @@
+#include "ZelContactsSession.h"
+
+#include "DmHttpTool.h"
+#include "ZelReplyReader.h"
+
+#include "Foundation/SystemLog.h"
+
+ZelContactsSession& ZelContactsSession::shared() {
+  static ZelContactsSession session;
+  return session;
+}
+
+void ZelContactsSession::messagingConnected(const QString& userId, const QString& token) {
+  if (userId.isEmpty() || userId == user_) return;
+  if (!user_.isEmpty()) DmHttpTool::removeCookie(user_);
+  user_ = userId;
+  signedIn_.clear();
+  DmHttpTool::loginWithEmail(
+      userId, token, 0,
+      [this, userId](const QJsonValue& reply) {
+        if (!ZelReplyReader::isSuccess(reply)) {
+          NSLog(QStringLiteral("contacts sign-in refused"));
+          return;
+        }
+        if (user_ == userId) signedIn_ = userId;
+      },
+      [](const NSError& error) {
+        NSLog(QStringLiteral("contacts sign-in failed: %1").arg(error.localizedDescription()));
+      });
+}
+
+void ZelContactsSession::messagingLoggedOut() {
+  if (!user_.isEmpty()) DmHttpTool::removeCookie(user_);
+  user_.clear();
+  signedIn_.clear();
+}
+
+void ZelContactsSession::reset(TestResetKey) {
+  user_.clear();
+  signedIn_.clear();
+}

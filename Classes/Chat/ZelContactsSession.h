@@ -1,0 +1,30 @@
+#pragma once
+// The chat's session on the contacts server. Nothing else signs in there, so once the messaging kit connects the
+// chat signs in with "email_login_token": the messaging user id as "email" and that user's messaging token as
+// "password"; the reply's cookie (kept by DmHttpTool) is the session. A change of user removes the previous user's
+// cookie before signing in; a logout removes it. Main thread.
+
+#include "Foundation/TestResetKey.h"
+
+#include <QString>
+
+class ZelContactsSession {
+public:
+  static ZelContactsSession& shared();
+  ZelContactsSession(const ZelContactsSession&) = delete;
+  ZelContactsSession& operator=(const ZelContactsSession&) = delete;
+
+  // The kit connected as `userId`; signs in unless already signed in as that user.
+  void messagingConnected(const QString& userId, const QString& token);
+  void messagingLoggedOut();
+  // The user whose sign-in the server accepted; empty before.
+  QString signedInUserId() const { return signedIn_; }
+
+  void reset(TestResetKey);
+
+private:
+  ZelContactsSession() = default;
+
+  QString user_;
+  QString signedIn_;
+};

@@ -1,0 +1,282 @@
+#include "ZelHttpTool.h"
+
+#include "DmHttpTool.h"
+#include "ZeDataBaseManager.h"
+#include "ZelReplyReader.h"
+
+#include "Foundation/RunLoop.h"
+#include "Foundation/SystemLog.h"
+#include "Kits/MessagingKit.h"
+
+namespace {
+
+ZeDataBaseManager& cache() { return ZeDataBaseManager::shareInstance(); }
+
+void onMain(std::function<void()> task) { RunLoop::main().post(std::move(task)); }
+
+QList<MessagingUserInfo> plainUsers(const QList<ZelUserInfo>& users) {
+  return {users.cbegin(), users.cend()};
+}
+
+}  // namespace
+
+ZelHttpTool& ZelHttpTool::shareInstance() {
+  static ZelHttpTool tool;
+  return tool;
+}
+
+MessagingUserInfo ZelHttpTool::fallbackUser(const QString& userId) {
+  return {userId, QStringLiteral("name%1").arg(userId), QStringLiteral("")};
+}
+
+void ZelHttpTool::getUserInfoByUserID(const QString& userId, UserAnswer completion) {
+  if (auto cached = cache().getUserByUserId(userId)) {
+    onMain([completion, user = *cached] { completion(user); });
+    return;
+  }
+  DmHttpTool::getUserById(
+      userId,
+      [userId, completion](const QJsonValue& reply) {
+        if (reply.isUndefined() || reply.isNull()) return;
+        const auto user = ZelReplyReader::isSuccess(reply) ? ZelReplyReader::userCard(ZelReplyReader::result(reply))
+                                                           : std::nullopt;
+        if (user) cache().insertUserToDB(*user);
+        onMain([completion, answer = user ? MessagingUserInfo(*user) : fallbackUser(userId)] { completion(answer); });
+      },
+      [userId, completion](const NSError&) {
+        NSLog(QStringLiteral("getUserInfoByUserID error"));
+        onMain([completion, userId] { completion(fallbackUser(userId)); });
+      });
+}
+
+void ZelHttpTool::updateUserInfo(const QString& userId, UserAnswer success, Failure failure) {
+  DmHttpTool::getUserById(
+      userId,
+      [success](const QJsonValue& reply) {
+        if (!ZelReplyReader::isSuccess(reply)) return;
+        const auto user = ZelReplyReader::userCard(ZelReplyReader::result(reply));
+        if (!user) return;
+        cache().insertUserToDB(*user);
+        onMain([success, answer = MessagingUserInfo(*user)] { success(answer); });
+      },
+      failure);
+}
+
+void ZelHttpTool::updateName(const QString& name, std::function<void(const QJsonValue& reply)> success,
+                             Failure failure) {
+  DmHttpTool::updateName(name, std::move(success), std::move(failure));
+}
+
+void ZelHttpTool::getFriends(FriendsAnswer completion) {
+  DmHttpTool::getFriendListFromServerSuccess(
+      [completion](const QJsonValue& reply) {
+        if (!ZelReplyReader::isSuccess(reply)) {
+          if (completion) completion({});
+          return;
+        }
+        QList<ZelUserInfo> friends;
+        for (const QJsonValue& entry : ZelReplyReader::result(reply).toArray()) {
+          if (!entry.isObject() || !ZelReplyReader::isConfirmedFriend(entry.toObject())) continue;
+          if (auto user = ZelReplyReader::userCard(entry, true)) friends.append(*user);
+        }
+        cache().replaceAllFriends(plainUsers(friends), true);
+        if (completion) onMain([completion, friends] { completion(friends); });
+      },
+      [completion](const NSError&) {
+        QList<ZelUserInfo> cached;
+        for (const MessagingUserInfo& user : cache().getAllFriends()) cached.append(ZelUserInfo{user, {}, {}, {}});
+        if (completion) completion(cached);
+      });
+}
+
+void ZelHttpTool::isMyFriendWithUserInfo(const MessagingUserInfo& user, YesNo completion) {
+  getFriends([userId = user.userId, completion](const QList<ZelUserInfo>& friends) {
+    const bool found = std::any_of(friends.cbegin(), friends.cend(), [&userId](const ZelUserInfo& friendInfo) {
+      return friendInfo.userId == userId && friendInfo.status == u"1";
+    });
+    if (completion) completion(found);
+  });
+}
+
+void ZelHttpTool::answerYesNo(const QJsonValue& reply, const YesNo& complete) {
+  if (!complete) return;
+  if (ZelReplyReader::isSuccess(reply)) onMain([complete] { complete(true); });
+  else complete(false);
+}
+
+void ZelHttpTool::requestFriend(const QString& userId, YesNo complete) {
+  DmHttpTool::requestFriend(
+      userId, [complete](const QJsonValue& reply) { answerYesNo(reply, complete); },
+      [complete](const NSError&) {
+        if (complete) complete(false);
+      });
+}
+
+void ZelHttpTool::processRequestFriend(const QString& userId, bool isAccess, YesNo complete) {
+  DmHttpTool::processRequestFriend(
+      userId, isAccess, [complete](const QJsonValue& reply) { answerYesNo(reply, complete); },
+      [complete](const NSError&) {
+        if (complete) complete(false);
+      });
+}
+
+void ZelHttpTool::deleteFriend(const QString& userId, YesNo complete) {
+  DmHttpTool::deleteFriend(
+      userId,
+      [userId, complete](const QJsonValue& reply) {
+        if (ZelReplyReader::isSuccess(reply)) cache().deleteFriendFromDB(userId);
+        answerYesNo(reply, complete);
+      },
+      [complete](const NSError&) {
+        if (complete) complete(false);
+      });
+}
+
+void ZelHttpTool::searchFriendListByEmail(const QString& email, FriendsAnswer complete) {
+  DmHttpTool::searchFriendListByEmail(
+      email,
+      [complete](const QJsonValue& reply) {
+        if (!complete) return;
+        if (!ZelReplyReader::isSuccess(reply)) return complete({});
+        const QJsonValue result = ZelReplyReader::result(reply);
+        if (!result.isArray() && !result.isObject()) return;
+        QList<ZelUserInfo> users = result.isArray() ? ZelReplyReader::userCards(result) : QList<ZelUserInfo>();
+        if (result.isObject()) {
+          if (auto user = ZelReplyReader::userCard(result)) users.append(*user);
+        }
+        onMain([complete, users] { complete(users); });
+      },
+      [complete](const NSError&) {
+        if (complete) complete({});
+      });
+}
+
+void ZelHttpTool::searchFriendListByName(const QString& name, FriendsAnswer complete) {
+  DmHttpTool::searchFriendListByName(
+      name,
+      [complete](const QJsonValue& reply) {
+        if (!complete) return;
+        if (!ZelReplyReader::isSuccess(reply)) return complete({});
+        onMain([complete, users = ZelReplyReader::userCards(ZelReplyReader::result(reply))] { complete(users); });
+      },
+      [complete](const NSError&) {
+        if (complete) complete({});
+      });
+}
+
+void ZelHttpTool::getGroupByID(const QString& groupId, GroupAnswer successCompletion) {
+  if (auto cached = cache().getGroupByGroupId(groupId)) {
+    if (successCompletion) successCompletion(*cached);
+    return;
+  }
+  DmHttpTool::getGroupByID(
+      groupId,
+      [groupId, successCompletion](const QJsonValue& reply) {
+        if (!ZelReplyReader::hasResult(reply) || !ZelReplyReader::isSuccess(reply)) return;
+        const auto group = ZelReplyReader::groupCard(ZelReplyReader::result(reply));
+        if (!group) return;
+        cache().insertGroupToDB(*group);
+        if (group->groupId == groupId && successCompletion) successCompletion(*group);
+      },
+      nullptr);
+}
+
+void ZelHttpTool::requestMyGroups(GroupsAnswer answered, std::function<void()> failed) {
+  DmHttpTool::getMyGroupsSuccess(
+      [answered](const QJsonValue& reply) {
+        if (!ZelReplyReader::hasResult(reply)) return;
+        QList<ZelGroupInfo> groups = ZelReplyReader::groupCards(ZelReplyReader::result(reply), true);
+        for (ZelGroupInfo& group : groups) {
+          group.isJoin = true;
+          cache().insertGroupToDB(group);
+        }
+        if (answered) answered(groups);
+      },
+      [failed](const NSError&) {
+        if (failed) failed();
+      });
+}
+
+void ZelHttpTool::getMyGroupsWithBlock(GroupsAnswer block) { requestMyGroups(std::move(block), nullptr); }
+
+void ZelHttpTool::getAllGroupsWithCompletion(GroupsAnswer completion) {
+  auto answerCached = [completion] { completion(cache().getAllGroup()); };
+  DmHttpTool::getAllGroupsSuccess(
+      [this, completion, answerCached](const QJsonValue& reply) {
+        if (!ZelReplyReader::hasResult(reply)) return;
+        QList<ZelGroupInfo> collected = ZelReplyReader::groupCards(ZelReplyReader::result(reply));
+        requestMyGroups(
+            [this, completion, collected](const QList<ZelGroupInfo>& mine) mutable {
+              for (ZelGroupInfo& group : collected) {
+                group.isJoin = std::any_of(mine.cbegin(), mine.cend(), [&group](const ZelGroupInfo& own) {
+                  return own.groupId == group.groupId;
+                });
+              }
+              cache().replaceAllGroups(collected);
+              allGroups_ = collected;
+              completion(collected);
+            },
+            answerCached);
+      },
+      [answerCached](const NSError&) { answerCached(); });
+}
+
+void ZelHttpTool::markJoined(const QString& groupId, bool joined) {
+  for (ZelGroupInfo& group : allGroups_) {
+    if (group.groupId != groupId) continue;
+    group.isJoin = joined;
+    cache().insertGroupToDB(group);
+  }
+}
+
+void ZelHttpTool::joinGroup(qint64 groupId, YesNo complete) {
+  const QString id = QString::number(groupId);
+  DmHttpTool::joinGroupByID(
+      groupId,
+      [this, id, complete](const QJsonValue& reply) {
+        if (!ZelReplyReader::isSuccess(reply)) return complete(false);
+        MessagingKit::sharedKit().joinGroup(
+            id, QString(),
+            [this, id, complete] {
+              markJoined(id, true);
+              onMain([complete] { complete(true); });
+            },
+            [complete](int) { complete(false); });
+      },
+      [complete](const NSError&) { complete(false); });
+}
+
+void ZelHttpTool::quitGroup(qint64 groupId, YesNo complete) {
+  const QString id = QString::number(groupId);
+  DmHttpTool::quitGroupByID(
+      groupId,
+      [this, id, complete](const QJsonValue& reply) {
+        if (!ZelReplyReader::isSuccess(reply)) return complete(false);
+        MessagingKit::sharedKit().quitGroup(
+            id,
+            [this, id, complete] {
+              markJoined(id, false);
+              complete(true);
+            },
+            [complete](int) { complete(false); });
+      },
+      [complete](const NSError&) { complete(false); });
+}
+
+void ZelHttpTool::updateGroupById(qint64 groupId, const QString& name, const QString& introduce, YesNo complete) {
+  const QString id = QString::number(groupId);
+  DmHttpTool::updateGroupByID(
+      groupId, name, introduce,
+      [this, id, name, introduce, complete](const QJsonValue& reply) {
+        if (!ZelReplyReader::isSuccess(reply)) return complete(false);
+        for (ZelGroupInfo& group : allGroups_) {
+          if (group.groupId != id) continue;
+          group.groupName = name;
+          group.introduce = introduce;
+        }
+        onMain([complete] { complete(true); });
+      },
+      [complete](const NSError&) { complete(false); });
+}
+
+void ZelHttpTool::reset(TestResetKey) { allGroups_.clear(); }

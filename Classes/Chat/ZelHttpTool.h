@@ -1,0 +1,73 @@
+#pragma once
+// The chat's one source of people and groups: the chat cache first for single look-ups, the contacts server
+// (DmHttpTool) for lists, with the cache kept in step and read back when the server cannot be reached. Callable
+// from any thread; answers come on the main queue, scheduled after the call (a cached group at once on the
+// caller's thread). A reply whose "code" is not "200" is a failure wherever the answer depends on it.
+//
+// The all-groups sync rewrites the group table in one transaction only after my-groups answered, and completes
+// exactly once: with the merged list, or with the cached groups (cache unchanged) when either request fails.
+
+#include "ZelGroupInfo.h"
+#include "ZelUserInfo.h"
+
+#include "Foundation/NSError.h"
+#include "Foundation/TestResetKey.h"
+#include "Kits/MessagingUserInfo.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class ZelHttpTool {
+public:
+  using UserAnswer = std::function<void(const MessagingUserInfo& user)>;
+  using FriendsAnswer = std::function<void(const QList<ZelUserInfo>& friends)>;
+  using GroupAnswer = std::function<void(const ZelGroupInfo& group)>;
+  using GroupsAnswer = std::function<void(const QList<ZelGroupInfo>& groups)>;
+  using YesNo = std::function<void(bool yes)>;
+  using Failure = std::function<void(const NSError& error)>;
+
+  static ZelHttpTool& shareInstance();
+  ZelHttpTool(const ZelHttpTool&) = delete;
+  ZelHttpTool& operator=(const ZelHttpTool&) = delete;
+
+  // The record answered for a user the server does not know: name "name" + id, empty portrait.
+  static MessagingUserInfo fallbackUser(const QString& userId);
+
+  // Users.
+  void getUserInfoByUserID(const QString& userId, UserAnswer completion);
+  void updateUserInfo(const QString& userId, UserAnswer success, Failure failure);
+  void updateName(const QString& name, std::function<void(const QJsonValue& reply)> success, Failure failure);
+
+  // Friends.
+  void getFriends(FriendsAnswer completion);
+  void isMyFriendWithUserInfo(const MessagingUserInfo& user, YesNo completion);
+  void requestFriend(const QString& userId, YesNo complete);
+  void processRequestFriend(const QString& userId, bool isAccess, YesNo complete);
+  void deleteFriend(const QString& userId, YesNo complete);
+  void searchFriendListByEmail(const QString& email, FriendsAnswer complete);
+  void searchFriendListByName(const QString& name, FriendsAnswer complete);
+
+  // Groups.
+  void getGroupByID(const QString& groupId, GroupAnswer successCompletion);
+  void getAllGroupsWithCompletion(GroupsAnswer completion);
+  void getMyGroupsWithBlock(GroupsAnswer block);
+  void joinGroup(qint64 groupId, YesNo complete);
+  void quitGroup(qint64 groupId, YesNo complete);
+  void updateGroupById(qint64 groupId, const QString& name, const QString& introduce, YesNo complete);
+
+  QList<ZelGroupInfo> allGroups() const { return allGroups_; }
+
+  void reset(TestResetKey);
+
+private:
+  ZelHttpTool() = default;
+  // my-groups: the list (each marked joined and written), or `failed` when the request failed.
+  void requestMyGroups(GroupsAnswer answered, std::function<void()> failed);
+  // The yes-no operations: "200" YES on the main queue, anything else NO.
+  static void answerYesNo(const QJsonValue& reply, const YesNo& complete);
+  void markJoined(const QString& groupId, bool joined);
+
+  QList<ZelGroupInfo> allGroups_;
+};

@@ -1,0 +1,6 @@
+#include "ZelLoginInfo.h"
+
+ZelLoginInfo& ZelLoginInfo::shareLoginInfo() {
+  static ZelLoginInfo info;
+  return info;
+}

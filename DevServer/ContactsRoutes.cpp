@@ -1,0 +1,236 @@
+#include "ContactsRoutes.h"
+
+#include "AccountStore.h"
+#include "ContactsStore.h"
+#include "DevServer.h"
+#include "MessagingHub.h"
+
+#include <QJsonDocument>
+#include <QMap>
+
+namespace {
+
+const QByteArray kCookieName = "contacts_session";
+
+QString field(const DevServerRequest& request, const QString& name) {
+  return request.method == u"POST" ? request.formFields().value(name) : request.queryItem(name);
+}
+
+QString sessionCookie(const DevServerRequest& request) {
+  for (const QByteArray& pair : request.header("Cookie").split(';')) {
+    const QByteArray trimmed = pair.trimmed();
+    if (trimmed.startsWith(QByteArray(kCookieName + '='))) return QString::fromLatin1(trimmed.mid(kCookieName.size() + 1));
+  }
+  return {};
+}
+
+DevServerReply contactsReply(const QString& code, const QJsonValue& result = QJsonValue::Undefined) {
+  QJsonObject object{{QStringLiteral("code"), code}};
+  if (!result.isUndefined()) object.insert(QStringLiteral("result"), result);
+  return DevServerReply::data("text/html", QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+DevServerReply withSession(DevServerReply reply, const QString& session) {
+  return reply.withHeader("Set-Cookie", kCookieName + '=' + session.toLatin1() + "; Path=/contacts; HttpOnly");
+}
+
+// What a handler of a signed-in request answers with: the user and the server root for portraits.
+struct Caller {
+  QString userId;
+  QString root;
+};
+using SignedInHandler = std::function<DevServerReply(const DevServerRequest& request, const Caller& caller)>;
+
+QJsonValue rooted(QJsonValue cards, const QString& root) {
+  auto fix = [&root](QJsonObject card) {
+    const QString portrait = card.value(u"portrait").toString();
+    if (portrait.startsWith(u'/')) card.insert(QStringLiteral("portrait"), QString(root + portrait));
+    return card;
+  };
+  if (cards.isObject()) return fix(cards.toObject());
+  QJsonArray list;
+  for (const QJsonValue& card : cards.toArray()) list.append(fix(card.toObject()));
+  return list;
+}
+
+class Installer {
+public:
+  Installer(DevServer& server, std::shared_ptr<AccountStore> accounts, std::shared_ptr<MessagingHub> hub)
+      : server_(server), accounts_(std::move(accounts)), hub_(hub) {
+    std::weak_ptr<MessagingHub> weakHub = hub;
+    store_ = std::make_shared<ContactsStore>(accounts_, [weakHub](const QString& groupId, const QString& userId) {
+      const auto held = weakHub.lock();
+      return held && held->isGroupMember(groupId, userId);
+    });
+  }
+
+  std::shared_ptr<ContactsStore> installAll() {
+    installSession();
+    installUsers();
+    installFriends();
+    installGroups();
+    installContentServerRequest();
+    return store_;
+  }
+
+private:
+  void signedIn(const QString& method, const QString& path, SignedInHandler handler) {
+    std::weak_ptr<ContactsStore> weakStore = store_;
+    DevServer* server = &server_;
+    server_.addRoute(method, ContactsRoutes::basePath() + path,
+                     [weakStore, server, method, handler](const DevServerRequest& request) {
+                       const auto store = weakStore.lock();
+                       const QString session = sessionCookie(request);
+                       const auto user = store ? store->userOfSession(session) : std::nullopt;
+                       if (!user) return contactsReply(QStringLiteral("403"), QStringLiteral("not signed in"));
+                       DevServerReply reply = handler(request, {*user, server->rootUrl()});
+                       return method == u"POST" ? withSession(std::move(reply), session) : reply;
+                     });
+  }
+
+  void installSession() {
+    std::weak_ptr<ContactsStore> weakStore = store_;
+    std::weak_ptr<AccountStore> weakAccounts = accounts_;
+    server_.addRoute("POST", ContactsRoutes::basePath() + "email_login_token",
+                     [weakStore, weakAccounts](const DevServerRequest& request) {
+                       const auto store = weakStore.lock();
+                       const auto accounts = weakAccounts.lock();
+                       const QString userId = field(request, QStringLiteral("email"));
+                       const auto owner = accounts ? accounts->userForToken(field(request, QStringLiteral("password")))
+                                                   : std::nullopt;
+                       if (!store || !owner || QString::number(*owner) != userId)
+                         return contactsReply(QStringLiteral("401"), QStringLiteral("wrong user or token"));
+                       const QString session = store->openSession(userId);
+                       return withSession(contactsReply(QStringLiteral("200"), QJsonObject{{QStringLiteral("id"), userId}}),
+                                          session);
+                     });
+    server_.addRoute("POST", ContactsRoutes::basePath() + "reg", [](const DevServerRequest&) {
+      return contactsReply(QStringLiteral("403"), QStringLiteral("accounts are registered in the application"));
+    });
+    signedIn("GET", "token", [](const DevServerRequest&, const Caller& caller) {
+      return contactsReply(QStringLiteral("200"), QJsonObject{{QStringLiteral("userId"), caller.userId}});
+    });
+  }
+
+  void installUsers() {
+    auto store = store_;
+    signedIn("GET", "profile", [store](const DevServerRequest& request, const Caller& caller) {
+      const auto card = store->userCard(field(request, QStringLiteral("id")), caller.root);
+      return card ? contactsReply(QStringLiteral("200"), *card) : contactsReply(QStringLiteral("404"), QStringLiteral("no such user"));
+    });
+    signedIn("POST", "update_profile", [store](const DevServerRequest& request, const Caller& caller) {
+      const QString name = field(request, QStringLiteral("username")).trimmed();
+      if (name.isEmpty()) return contactsReply(QStringLiteral("400"), QStringLiteral("empty name"));
+      store->rename(caller.userId, name);
+      return contactsReply(QStringLiteral("200"), *store->userCard(caller.userId, caller.root));
+    });
+    signedIn("GET", "seach_name", [store](const DevServerRequest& request, const Caller& caller) {
+      const QString wanted = field(request, QStringLiteral("username"));
+      QJsonArray found;
+      for (const QString& userId : store->knownUserIds()) {
+        const auto card = userId == caller.userId ? std::nullopt : store->userCard(userId, caller.root);
+        if (card && card->value(u"username").toString().contains(wanted, Qt::CaseInsensitive)) found.append(*card);
+      }
+      return contactsReply(QStringLiteral("200"), found);
+    });
+    signedIn("GET", "seach_email", [store](const DevServerRequest& request, const Caller& caller) {
+      const QString email = field(request, QStringLiteral("email"));
+      const QString userId = email.section(u'@', 0, 0);
+      const auto card = email.endsWith(QStringLiteral("@vorla.example")) ? store->userCard(userId, caller.root)
+                                                                          : std::nullopt;
+      return card ? contactsReply(QStringLiteral("200"), *card) : contactsReply(QStringLiteral("200"), QJsonArray());
+    });
+  }
+
+  void installFriends() {
+    auto store = store_;
+    auto friends = [store](const DevServerRequest&, const Caller& caller) {
+      return contactsReply(QStringLiteral("200"), store->friendEntries(caller.userId, caller.root));
+    };
+    signedIn("GET", "friends", friends);
+    signedIn("GET", "get_friend", friends);
+    std::weak_ptr<MessagingHub> weakHub = hub_;
+    signedIn("POST", "request_friend", [store, weakHub](const DevServerRequest& request, const Caller& caller) {
+      const QString target = field(request, QStringLiteral("id"));
+      const QString message = field(request, QStringLiteral("message"));
+      if (!store->requestFriend(caller.userId, target, message))
+        return contactsReply(QStringLiteral("400"), QStringLiteral("no such user"));
+      if (const auto hub = weakHub.lock()) hub->deliverContactRequest(caller.userId, target, message);
+      return contactsReply(QStringLiteral("200"), QStringLiteral("requested"));
+    });
+    signedIn("POST", "process_request_friend", [store](const DevServerRequest& request, const Caller& caller) {
+      const bool accept = field(request, QStringLiteral("is_access")) == u"1";
+      const bool done = store->processRequest(caller.userId, field(request, QStringLiteral("id")), accept);
+      return contactsReply(done ? QStringLiteral("200") : QStringLiteral("404"), done ? QJsonValue(accept) : QJsonValue());
+    });
+    signedIn("POST", "delete_friend", [store](const DevServerRequest& request, const Caller& caller) {
+      const bool removed = store->deleteFriend(caller.userId, field(request, QStringLiteral("id")));
+      return contactsReply(removed ? QStringLiteral("200") : QStringLiteral("404"), removed);
+    });
+  }
+
+  void installGroups() {
+    auto store = store_;
+    signedIn("GET", "get_all_group", [store](const DevServerRequest&, const Caller& caller) {
+      return contactsReply(QStringLiteral("200"), rooted(store->groupCards(), caller.root));
+    });
+    signedIn("GET", "get_my_group", [store](const DevServerRequest&, const Caller& caller) {
+      return contactsReply(QStringLiteral("200"), rooted(store->groupCards(caller.userId), caller.root));
+    });
+    signedIn("GET", "get_group", [store](const DevServerRequest& request, const Caller& caller) {
+      const auto card = store->groupCard(field(request, QStringLiteral("id")));
+      return card ? contactsReply(QStringLiteral("200"), rooted(*card, caller.root))
+                  : contactsReply(QStringLiteral("404"), QStringLiteral("no such group"));
+    });
+    auto exists = [store](const DevServerRequest& request, const Caller&) {
+      const bool found = store->groupCard(field(request, QStringLiteral("id"))).has_value();
+      return contactsReply(found ? QStringLiteral("200") : QStringLiteral("404"), found);
+    };
+    signedIn("GET", "join_group", exists);
+    signedIn("GET", "quit_group", exists);
+    signedIn("POST", "create_group", [store](const DevServerRequest& request, const Caller& caller) {
+      const QString name = field(request, QStringLiteral("name")).trimmed();
+      if (name.isEmpty()) return contactsReply(QStringLiteral("400"), QStringLiteral("empty name"));
+      return contactsReply(QStringLiteral("200"), QJsonObject{{QStringLiteral("id"), store->createGroup(caller.userId, name)}});
+    });
+    signedIn("POST", "update_group", [store](const DevServerRequest& request, const Caller&) {
+      const bool updated = store->updateGroup(field(request, QStringLiteral("id")), field(request, QStringLiteral("name")),
+                                              field(request, QStringLiteral("introduce")));
+      return contactsReply(updated ? QStringLiteral("200") : QStringLiteral("404"), updated);
+    });
+  }
+
+  // The application's own add-friend request: one form field holding JSON.
+  void installContentServerRequest() {
+    auto store = store_;
+    std::weak_ptr<MessagingHub> weakHub = hub_;
+    server_.addJsonRoute("POST", DevServer::longBasePath() + "/thirdPart/user/addFriends",
+                         [store, weakHub](const DevServerRequest& request) {
+                           const QJsonObject asked =
+                               QJsonDocument::fromJson(request.formFields().value(QStringLiteral("addFriendsStr")).toUtf8())
+                                   .object();
+                           const QString from = asked.value(u"fromUserId").toString();
+                           const QString to = asked.value(u"toUserId").toString();
+                           const QString content = asked.value(u"content").toString();
+                           const bool recorded = store->requestFriend(from, to, content);
+                           if (recorded) {
+                             if (const auto hub = weakHub.lock()) hub->deliverContactRequest(from, to, content);
+                           }
+                           return DevServerReply(QJsonObject{{QStringLiteral("addFriendsResult"), recorded ? 1 : 0}});
+                         });
+  }
+
+  DevServer& server_;
+  std::shared_ptr<AccountStore> accounts_;
+  std::shared_ptr<MessagingHub> hub_;
+  std::shared_ptr<ContactsStore> store_;
+};
+
+}  // namespace
+
+QString ContactsRoutes::basePath() { return QStringLiteral("/contacts/"); }
+
+std::shared_ptr<ContactsStore> ContactsRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts,
+                                                       const std::shared_ptr<MessagingHub>& hub) {
+  return Installer(server, accounts, hub).installAll();
+}

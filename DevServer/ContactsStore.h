@@ -1,0 +1,71 @@
+#pragma once
+// The contacts server's records, in memory: sessions (cookie value -> user), friendship entries with their
+// statuses, friend requests, group cards and names changed through the server. The demo account's friends are the
+// account set's sample members (status 1 or "1"), with one waiting entry (status 0). Group membership is the
+// messaging hub's, asked through `isMember`. Safe from any thread.
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class AccountStore;
+
+class ContactsStore {
+public:
+  using Membership = std::function<bool(const QString& groupId, const QString& userId)>;
+  struct Request {
+    QString fromUserId;
+    QString toUserId;
+    QString message;
+  };
+
+  ContactsStore(std::shared_ptr<AccountStore> accounts, Membership isMember);
+
+  // A new session for the user; its cookie value.
+  QString openSession(const QString& userId);
+  std::optional<QString> userOfSession(const QString& cookieValue) const;
+
+  // A user card {"id", "username", "portrait"} of a known user; nothing for an unknown one.
+  std::optional<QJsonObject> userCard(const QString& userId, const QString& portraitBase) const;
+  QList<QString> knownUserIds() const;
+  // The user's entries: cards with "email" and "status".
+  QJsonArray friendEntries(const QString& userId, const QString& portraitBase) const;
+  bool requestFriend(const QString& fromUserId, const QString& toUserId, const QString& message);
+  bool processRequest(const QString& userId, const QString& requesterId, bool accept);
+  bool deleteFriend(const QString& userId, const QString& friendId);
+  void rename(const QString& userId, const QString& name);
+  QList<Request> requests() const;
+
+  QJsonArray groupCards(const QString& onlyMemberId = {}) const;
+  std::optional<QJsonObject> groupCard(const QString& groupId) const;
+  bool updateGroup(const QString& groupId, const QString& name, const QString& introduce);
+  QString createGroup(const QString& creatorId, const QString& name);
+
+  // Back to the sample state.
+  void reset();
+
+private:
+  struct Entry {
+    QString friendId;
+    QJsonValue status;
+  };
+  void seed();
+  std::optional<QString> nameOf(const QString& userId) const;
+
+  std::shared_ptr<AccountStore> accounts_;
+  Membership isMember_;
+  mutable std::mutex mutex_;
+  QHash<QString, QString> sessions_;
+  QHash<QString, QList<Entry>> entries_;
+  QHash<QString, QString> names_;
+  QList<Request> requests_;
+  QList<QJsonObject> groups_;
+  int nextGroup_ = 100;
+};

@@ -1,0 +1,111 @@
+// The friend search over the contacts server's users and the add-friend scene: the filter, the add button's
+// request, the row's chat, and the scene's alerts.
+#include "ChatFixture.h"
+
+#include "AlertDriver.h"
+#include "ScreenDriver.h"
+
+#include "Chat/ZelAddFriendViewController.h"
+#include "Chat/ZelSearchFriendViewController.h"
+#include "Chat/ZelSearchResultTableViewCell.h"
+#include "Chat/ZelStoryboard.h"
+#include "Other/VLLoginSingle.h"
+#include "Other/VLThumpButton.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UITableView.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+class FriendSearchTest : public ChatFixture {
+protected:
+  std::shared_ptr<ZelSearchFriendViewController> openSearch() {
+    auto search = std::make_shared<ZelSearchFriendViewController>();
+    screen_.show(std::make_shared<UINavigationController>(search));
+    EXPECT_TRUE(waitFor([&] { return !search->searchArray().isEmpty(); }));
+    return search;
+  }
+  static QStringList shown(const ZelSearchFriendViewController& search) {
+    QStringList ids;
+    for (const auto& user : search.AllUserInfoArray()) ids.append(user.userId);
+    return ids;
+  }
+  static int rowOf(const ZelSearchFriendViewController& search, const QString& userId) {
+    return int(shown(search).indexOf(userId));
+  }
+
+  ScreenDriver screen_;
+};
+
+}  // namespace
+
+TEST_F(FriendSearchTest, TheFilterIgnoresCaseShowsARepeatedNamesFirstUserAndClears) {
+  signIn();
+  server().contacts()->rename("1102", "Lily");
+  server().contacts()->rename("1103", "Lily");
+  auto search = openSearch();
+  const QStringList everyone = shown(*search);
+  EXPECT_FALSE(everyone.contains("1001")) << "the user is not among the users to add";
+  EXPECT_EQ(everyone.size(), qsizetype(AccountStore::sampleMembers().size() + 1));
+  struct Case {
+    QString text;
+    QStringList ids;
+  } const cases[] = {{"lI", {"1102", "1102"}}, {"阿", {"1101"}}, {"nobody", {}}, {"", everyone}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    search->textDidChange(*search->searchBar(), c.text);
+    EXPECT_EQ(shown(*search), c.ids);
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), c.ids.size());
+  }
+}
+
+TEST_F(FriendSearchTest, TheAddButtonSendsTheUserToTheRowsUserAndARowOpensTheChat) {
+  signIn();
+  VLLoginSingle::newinstance()->userID = kDemoUser;
+  const auto asked = recordChatRoutes();
+  auto search = openSearch();
+  const int row = rowOf(*search, "1101");
+  ASSERT_GE(row, 0);
+  auto cell = std::dynamic_pointer_cast<ZelSearchResultTableViewCell>(
+      search->tableView()->cellForRowAtIndexPath(NSIndexPath(0, row)));
+  ASSERT_TRUE(cell);
+  screen_.tap(cell->AddFriendButton().get());
+  const QString path = "/vorlaversion1/version1_3/thirdPart/user/addFriends";
+  ASSERT_TRUE(waitFor([&] { return server().requestCount(path) == 1; }));
+  const QJsonObject sent =
+      QJsonDocument::fromJson(server().requests(path).last().formFields().value("addFriendsStr").toUtf8()).object();
+  EXPECT_EQ(sent, QJsonObject({{"fromUserId", "1001"}, {"toUserId", "1101"}, {"content", "你好，我想加你为好友"}}));
+  screen_.runFor(1);
+  EXPECT_TRUE(asked->empty()) << "the add button opens no chat";
+  EXPECT_EQ(server().contacts()->requests().size(), 1);
+
+  screen_.tap(cell->FriendLabel().get());
+  screen_.runFor(1);
+  ASSERT_EQ(asked->size(), 1u);
+  expectChat(asked->front(), "1101", "阿杰");
+}
+
+TEST_F(FriendSearchTest, TheAddFriendSceneSaysWhetherTheRequestWasSent) {
+  signIn();
+  struct Case {
+    QString userId;
+    QString alert;
+  } const cases[] = {{"1104", "请求已发送"}, {"99999", "请求失败，请重试"}, {"1001", "请求失败，请重试"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.userId.toStdString());
+    auto scene = std::dynamic_pointer_cast<ZelAddFriendViewController>(
+        ZelStoryboard::instantiateViewControllerWithIdentifier("ZelAddFriendViewController"));
+    ASSERT_TRUE(scene);
+    scene->setTargetUserInfo({c.userId, "某人", ""});
+    screen_.show(std::make_shared<UINavigationController>(scene));
+    EXPECT_EQ(scene->lblName()->text(), "某人");
+    screen_.tapText("加为好友");
+    ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); }));
+    EXPECT_EQ(AlertDriver::message(), c.alert);
+    AlertDriver::pressButton("确定");
+  }
+  EXPECT_FALSE(ZelStoryboard::instantiateViewControllerWithIdentifier("NoSuchScene"));
+}

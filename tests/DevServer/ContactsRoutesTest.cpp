@@ -1,0 +1,100 @@
+// The sample contacts server: sign-in with a messaging token, the session cookie, the demo account's friends and
+// groups, and friend requests that the hub delivers as contact notifications.
+#include "AccountRoutes.h"
+#include "AccountStore.h"
+#include "ContactsStore.h"
+#include "DevServerFixture.h"
+#include "MessagingHub.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ContactsRoutesTest : public DevServerFixture {
+protected:
+  static DevServerReply send(const QString& method, const QString& path, const QByteArray& body = {},
+                             const QByteArray& cookie = {}, const QString& query = {}) {
+    DevServerRequest request;
+    request.method = method;
+    request.path = path;
+    request.query = query;
+    request.body = body;
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    if (!cookie.isEmpty()) request.headers.append({"Cookie", cookie});
+    return server().answer(request);
+  }
+  static QJsonObject json(const DevServerReply& reply) { return QJsonDocument::fromJson(reply.body).object(); }
+  static QByteArray cookieOf(const DevServerReply& reply) {
+    for (const auto& [name, value] : reply.headers) {
+      if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0) return value.split(';').first();
+    }
+    return {};
+  }
+  static QByteArray signIn(qint64 userId = AccountRoutes::kSampleUserId) {
+    const QString token = server().accounts()->issueToken(userId);
+    const auto reply = send("POST", "/contacts/email_login_token",
+                            QStringLiteral("email=%1&password=%2").arg(userId).arg(token).toUtf8());
+    return cookieOf(reply);
+  }
+};
+
+}  // namespace
+
+TEST_F(ContactsRoutesTest, ASessionNeedsTheUsersOwnMessagingToken) {
+  const QString othersToken = server().accounts()->issueToken(AccountRoutes::kSecondUserId);
+  const auto refused = send("POST", "/contacts/email_login_token", ("email=1001&password=" + othersToken).toUtf8());
+  EXPECT_EQ(json(refused).value("code").toString(), "401");
+  EXPECT_TRUE(cookieOf(refused).isEmpty());
+  const auto noSession = send("GET", "/contacts/get_friend");
+  EXPECT_EQ(noSession.contentType, "text/html");
+  EXPECT_EQ(json(noSession).value("code").toString(), "403");
+  const QByteArray cookie = signIn();
+  ASSERT_TRUE(cookie.startsWith("contacts_session="));
+  EXPECT_EQ(json(send("GET", "/contacts/token", {}, cookie)).value("code").toString(), "200");
+}
+
+TEST_F(ContactsRoutesTest, TheDemoAccountsFriendsAreTheSampleMembersWithAWaitingEntry) {
+  const auto reply = send("GET", "/contacts/get_friend", {}, signIn());
+  const QJsonArray entries = json(reply).value("result").toArray();
+  ASSERT_EQ(entries.size(), AccountStore::sampleMembers().size() + 1);
+  QSet<QString> statuses;
+  for (const QJsonValue& entry : entries) {
+    const QJsonObject card = entry.toObject();
+    EXPECT_NE(card.value("id").toInteger(), 30806);
+    statuses.insert(QString::fromUtf8(QJsonDocument(QJsonArray{card.value("status")}).toJson(QJsonDocument::Compact)));
+  }
+  EXPECT_EQ(statuses, QSet<QString>({"[1]", "[\"1\"]", "[0]"}));
+  EXPECT_EQ(entries.first().toObject().value("id").toInteger(), AccountRoutes::kSecondUserId);
+  const QJsonArray mine = json(send("GET", "/contacts/get_my_group", {}, signIn())).value("result").toArray();
+  EXPECT_EQ(mine.size(), 2);
+}
+
+TEST_F(ContactsRoutesTest, FriendRequestsAreRecordedAndDeliveredAsContactNotifications) {
+  const QByteArray cookie = signIn();
+  const auto hub = server().messagingHub();
+  const int held = hub->heldCount("1105");
+  struct Case {
+    QString target;
+    QString code;
+  } const cases[] = {{"1001", "400"}, {"424242", "400"}, {"1105", "200"}};
+  for (const auto& c : cases) {
+    const auto reply = send("POST", "/contacts/request_friend", ("id=" + c.target + "&message=hi").toUtf8(), cookie);
+    EXPECT_EQ(json(reply).value("code").toString(), c.code) << c.target.toStdString();
+    EXPECT_FALSE(cookieOf(reply).isEmpty()) << "every signed-in POST sets the session again";
+  }
+  EXPECT_EQ(hub->heldCount("1105"), held + 1);
+  EXPECT_EQ(server().contacts()->requests().size(), 1);
+
+  const auto path = DevServer::longBasePath() + "/thirdPart/user/addFriends";
+  auto add = [&](const QString& from, const QString& to) {
+    const QByteArray text = QJsonDocument(QJsonObject{{"fromUserId", from}, {"toUserId", to}, {"content", "你好"}})
+                                .toJson(QJsonDocument::Compact);
+    return json(send("POST", path, "addFriendsStr=" + text.toPercentEncoding())).value("addFriendsResult").toInt();
+  };
+  EXPECT_EQ(add("1001", "1001"), 0);
+  EXPECT_EQ(add("1001", "777777"), 0);
+  EXPECT_EQ(add("1001", "1106"), 1);
+  EXPECT_EQ(hub->heldCount("1106"), 1);
+}
