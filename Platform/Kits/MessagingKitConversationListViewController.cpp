@@ -46,6 +46,7 @@ bool before(const MessagingKitConversationModel& a, const MessagingKitConversati
 }  // namespace
 
 MessagingKitConversationListViewController::MessagingKitConversationListViewController() {
+  setEdgesForExtendedLayout(UIRectEdge::None);
   setTitle(MessagingKitStrings::text(QStringLiteral("ConversationList"), QStringLiteral("会话")));
 }
 
@@ -258,7 +259,6 @@ void MessagingKitConversationListViewController::didReceiveMessageNotification(c
   const auto message = MessagingMessage::fromVariantMap(notification.userInfo.value(QStringLiteral("message")).toMap(),
                                                         MessagingKit::sharedKit().currentUserId());
   const int left = notification.userInfo.value(QStringLiteral("left")).toInt();
-  if (!displayTypes_.contains(message.conversationType)) return;
   // Within a batch rows wait; its last message (left 0) brings one reload, or one moved row for a lone message.
   if (left > 0) {
     batchPending_ = true;
@@ -268,6 +268,8 @@ void MessagingKitConversationListViewController::didReceiveMessageNotification(c
     batchPending_ = false;
     needsRefresh_ = true;
     refreshConversationTableViewIfNeeded();
+  } else if (!displayTypes_.contains(message.conversationType)) {
+    return;
   } else if (const auto model = modelFor(message.conversationType, message.targetId)) {
     refreshConversationTableViewWithConversationModel(*model);
   }
@@ -335,16 +337,18 @@ std::shared_ptr<UITableViewCell> MessagingKitConversationListViewController::cel
       tableView.dequeueReusableCellWithIdentifier(MessagingKitConversationListCell::kReuseIdentifier));
   cell->setDataModel(model, model.conversationTitle.isEmpty() ? titleFor(model) : model.conversationTitle,
                      portraitFor(model));
-  cell->onPortraitTapped = [weak = weakSelf(this)](const MessagingKitConversationModel& tapped) {
-    if (auto self = weak.lock()) self->didTapCellPortrait(tapped);
-  };
   return cell;
 }
 
 void MessagingKitConversationListViewController::willDisplayCell(UITableView&, UITableViewCell& cell,
                                                                  const NSIndexPath& indexPath) {
-  if (models_[size_t(indexPath.row())].conversationModelType == MessagingKitConversationModelKind::Custom) return;
-  if (auto* kitCell = dynamic_cast<MessagingKitConversationListCell*>(&cell))
+  auto* kitCell = dynamic_cast<MessagingKitConversationListCell*>(&cell);
+  if (!kitCell) return;
+  // Custom rows built on the kit's cell report their portrait too.
+  kitCell->onPortraitTapped = [weak = weakSelf(this)](const MessagingKitConversationModel& tapped) {
+    if (auto self = weak.lock()) self->didTapCellPortrait(tapped);
+  };
+  if (models_[size_t(indexPath.row())].conversationModelType != MessagingKitConversationModelKind::Custom)
     willDisplayConversationTableCell(*kitCell, indexPath);
 }
 

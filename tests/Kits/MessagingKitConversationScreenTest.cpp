@@ -284,7 +284,9 @@ TEST_F(MessagingKitConversationScreenTest, TheExtensionPanelSendsAPickedPictureA
 
     screen().tap(chat->chatSessionInputBarControl()->additionalButton().get());
     screen().runFor(1);
-    if (saves) EXPECT_FALSE(screen().saveScreenshot("messaging-kit-extension-panel.png").isEmpty());
+    if (saves) {
+      EXPECT_FALSE(screen().saveScreenshot("messaging-kit-extension-panel.png").isEmpty());
+    }
     const qsizetype albumBefore = PhotoAlbum::picturePaths().size();
     screen().tapText(QStringLiteral("照片"));
     screen().runFor(1);
