@@ -22,6 +22,7 @@ void addAll(ScreenTour& tour) {
   addFitnessSteps(tour);
   addArticleCommentSteps(tour);
   addMessagingSteps(tour);
+  addMessagingKitSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

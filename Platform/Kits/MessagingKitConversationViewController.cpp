@@ -66,6 +66,7 @@ void styleIcon(UIButton& icon, const QString& imageName) {
 
 MessagingKitConversationViewController::MessagingKitConversationViewController() {
   setEdgesForExtendedLayout(UIRectEdge::None);
+  setHidesBottomBarWhenPushed(true);
 }
 
 MessagingKitConversationViewController::~MessagingKitConversationViewController() = default;
@@ -196,7 +197,9 @@ void MessagingKitConversationViewController::viewDidLayoutSubviews() {
 void MessagingKitConversationViewController::layoutForKeyboard(const Notification& notification) {
   const bool showing = notification.name == UIKeyboardWillShowNotification;
   const QRectF end = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF();
-  keyboardHeight_ = showing ? end.height() : 0;
+  // Only the part of the keyboard over this view lifts the bar (a tab bar below the view is covered anyway).
+  const CGFloat viewBottom = view()->convertRectToView(view()->bounds(), nullptr).bottom();
+  keyboardHeight_ = showing ? std::max(0.0, viewBottom - end.top()) : 0;
   view()->setNeedsLayout();
   view()->layoutIfNeeded();
   scrollToBottomAnimated(false);
