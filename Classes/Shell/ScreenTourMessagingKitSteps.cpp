@@ -16,9 +16,7 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLServerBase.h"
-#include "Other/VLSessionFiles.h"
 #include "UIKit/PhotoAlbum.h"
-#include "UIKit/UIAlertView.h"
 #include "UIKit/UIImagePickerController.h"
 
 #include <QJsonObject>
@@ -68,24 +66,20 @@ bool secondSends(ScreenTour& tour, const QStringList& texts) {
   auto& kit = MessagingKit::sharedKit();
   const qsizetype before = kit.getLatestMessages(1, kSecondId, 1000).size();
   const QString me = kit.currentUserId();
-  for (const QString& text : texts) state().second->sendTextMessage(1, me, text, {}, {});
-  const bool arrived =
-      untilHubAnswers([&] { return kit.getLatestMessages(1, kSecondId, 1000).size() == before + texts.size(); });
+  int sent = 0;
+  for (const QString& text : texts) state().second->sendTextMessage(1, me, text, [&sent](qint64) { ++sent; }, {});
+  if (!untilHubAnswers([&] { return sent == texts.size(); }))
+    return tour.fail(QStringLiteral("the second account could not send"));
+  if (!untilHubAnswers([&] { return kit.getLatestMessages(1, kSecondId, 1000).size() == before + texts.size(); }))
+    return tour.fail(QStringLiteral("the second account's messages did not arrive"));
   tour.settle();
-  return arrived || tour.fail(QStringLiteral("the second account's messages did not arrive"));
+  return true;
 }
 
 bool privateChat(ScreenTour& tour) {
   auto& kit = MessagingKit::sharedKit();
   if (!untilHubAnswers([&] { return kit.getConversation(1, kSecondId).has_value(); }))
     return tour.fail(QStringLiteral("no seeded chat with the second account"));
-  // The forced-offline alerts of the step before are read by now; a fresh connection makes this client the
-  // account's one for the hub, whichever device it last heard from.
-  while (!UIAlertView::pendingAlerts().empty()) UIAlertView::pendingAlerts().front()->buttonTapped(0);
-  kit.disconnect();
-  kit.connectWithToken(VLSessionFiles::userToken(), {}, {}, {});
-  if (!untilHubAnswers([&] { return kit.connectionStatus() == MessagingConnectionStatus::Connected; }))
-    return tour.fail(QStringLiteral("messaging is not connected"));
   QString name = kSecondId;
   kit.requestUserInfo(kSecondId, [&name](const MessagingUserInfo& user) {
     if (!user.name.isEmpty()) name = user.name;

@@ -21,8 +21,8 @@ void addAll(ScreenTour& tour) {
   addActivitySteps(tour);
   addFitnessSteps(tour);
   addArticleCommentSteps(tour);
-  addMessagingSteps(tour);
   addMessagingKitSteps(tour);
+  addMessagingSteps(tour);
 }
 
 }  // namespace ScreenTourSteps
