@@ -17,6 +17,7 @@
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/PhotoAlbum.h"
+#include "UIKit/UIAlertView.h"
 #include "UIKit/UIImagePickerController.h"
 
 #include <QJsonObject>
@@ -80,6 +81,8 @@ bool privateChat(ScreenTour& tour) {
   auto& kit = MessagingKit::sharedKit();
   if (!untilHubAnswers([&] { return kit.getConversation(1, kSecondId).has_value(); }))
     return tour.fail(QStringLiteral("no seeded chat with the second account"));
+  // An alert an earlier step left up is read by now.
+  for (const auto& alert : UIAlertView::pendingAlerts()) alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
   QString name = kSecondId;
   kit.requestUserInfo(kSecondId, [&name](const MessagingUserInfo& user) {
     if (!user.name.isEmpty()) name = user.name;
