@@ -1,5 +1,7 @@
 #include "ImkitArt.h"
 
+#include "EditorArt.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
@@ -162,21 +164,11 @@ QImage back() {
   });
 }
 
+// The emoji panel's backspace is the post editor's key.
 QImage backspace() {
-  return picture(33, 30, [](QPainter& p) {
-    QPainterPath key;
-    key.moveTo(3, 15);
-    key.lineTo(11, 6);
-    key.lineTo(30, 6);
-    key.lineTo(30, 24);
-    key.lineTo(11, 24);
-    key.closeSubpath();
-    p.setPen(line(QColor(90, 90, 95), 1.8));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(key);
-    p.drawLine(QPointF(15, 11), QPointF(23, 19));
-    p.drawLine(QPointF(23, 11), QPointF(15, 19));
-  });
+  for (const auto& [name, image] : EditorArt::all())
+    if (name.endsWith(QStringLiteral("/tv_emoji_delete"))) return image;
+  return {};
 }
 
 // A quiet tile for chat backgrounds: dots on a warm grey.
