@@ -368,3 +368,33 @@ TEST_F(MessagingKitConversationScreenTest, MalformedContentShowsTheUnknownCellAn
   EXPECT_NE(visibleCell<MessagingKitTextMessageCell>(*chat), nullptr);
   EXPECT_FALSE(screen().saveScreenshot("messaging-kit-chat-unknown.png").isEmpty());
 }
+
+TEST_F(MessagingKitConversationScreenTest, TheEmojiPanelTypesEmojiDeletesWholeOnesAndSends) {
+  auto chat = openChat();
+  auto bar = chat->chatSessionInputBarControl();
+  screen().tap(bar->emojiButton().get());
+  screen().runFor(1);
+  ASSERT_EQ(bar->shownPanel(), MessagingKitInputBar::Panel::Emoji);
+  ASSERT_TRUE(ScreenDriver::isVisible(*bar->emojiBoardView()));
+  EXPECT_GT(bar->frame().bottom(), 0);
+  EXPECT_LE(bar->convertRectToView(bar->bounds(), nullptr).bottom(),
+            bar->emojiBoardView()->convertRectToView(bar->emojiBoardView()->bounds(), nullptr).top() + 0.5)
+      << "the bar sits above the panel";
+  EXPECT_FALSE(screen().saveScreenshot("messaging-kit-emoji-panel.png").isEmpty());
+  const QString first = MessagingKitEmojiPanel::emoji().first();
+  auto* key = screen().find<UIButton>([&](const UIButton& button) { return button.currentTitle() == first; });
+  ASSERT_NE(key, nullptr);
+  screen().tap(key);
+  screen().runFor(0.5);
+  screen().tap(key);
+  screen().runFor(0.5);
+  EXPECT_EQ(bar->inputTextField()->text(), first + first);
+  screen().tap(screen().findByAccessibilityLabel(QStringLiteral("emoji_delete")));
+  screen().runFor(0.5);
+  EXPECT_EQ(bar->inputTextField()->text(), first) << "one emoji, both halves of its pair";
+  screen().tap(bar->emojiBoardView()->sendButton().get());
+  EXPECT_EQ(chat->conversationDataRepository().back().message.text(), first);
+  screen().tap(bar->emojiButton().get());
+  screen().runFor(1);
+  EXPECT_EQ(bar->shownPanel(), MessagingKitInputBar::Panel::Keyboard);
+}
