@@ -100,8 +100,6 @@ void MessagingKitConversationViewController::viewDidLoad() {
   };
   keyboardShowSubscription_ = center.addObserverForName(UIKeyboardWillShowNotification, nullptr, keyboard);
   keyboardHideSubscription_ = center.addObserverForName(UIKeyboardWillHideNotification, nullptr, keyboard);
-  // Groups and discussions name their senders; a private chat has only two people.
-  displayUserNameInCell_ = conversationType_ != 1;
   loadLatestMessages();
 }
 
@@ -546,6 +544,7 @@ MessagingKitMessageLayout MessagingKitConversationViewController::layoutFor(cons
 }
 
 bool MessagingKitConversationViewController::showsNames() const {
+  // A private chat has only two people: names show in discussions and groups.
   return displayUserNameInCell_ && conversationType_ != 1;
 }
 
