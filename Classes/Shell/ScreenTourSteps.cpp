@@ -23,6 +23,7 @@ void addAll(ScreenTour& tour) {
   addActivitySteps(tour);
   addFitnessSteps(tour);
   addArticleCommentSteps(tour);
+  addMessagingKitSteps(tour);
   addMessagingSteps(tour);
   addPushSteps(tour);
   addChatSteps(tour);

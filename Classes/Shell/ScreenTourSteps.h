@@ -51,6 +51,9 @@ void addActivitySteps(ScreenTour& tour);
 void addFitnessSteps(ScreenTour& tour);
 // The article page of a logged-in reader: the comment input bar with the keyboard up, and a comment's replies.
 void addArticleCommentSteps(ScreenTour& tour);
+// The messaging kit's own screens, opened directly: the seeded private chat, the new-message icon, the emoji
+// and extension panels, a picture sent from the album and its preview, the conversation list and its folded list.
+void addMessagingKitSteps(ScreenTour& tour);
 // Messaging, logged in: the forced-offline alert when another device connects as the account, then reconnected.
 void addMessagingSteps(ScreenTour& tour);
 // Logged in: a push alert while active, and a push tapped in the background opening its article.

@@ -1,6 +1,7 @@
 #include "VLShellHooks.h"
 
 #include "Foundation/SystemLog.h"
+#include "Kits/MessagingKitConversationViewController.h"
 
 namespace {
 
@@ -26,8 +27,13 @@ void VLShellHooks::setChatScreenMaker(ChatScreenMaker maker) { hooks().chat = st
 std::shared_ptr<UIViewController> VLShellHooks::chatScreen(std::optional<int> conversationType, const QString& targetId,
                                                            const QString& userName, const QString& title) {
   if (hooks().chat) return hooks().chat(conversationType, targetId, userName, title);
-  missing("chat screen");
-  return nullptr;
+  // Until the application's chat screen is set up, the messaging kit's own one opens.
+  auto chat = std::make_shared<MessagingKitConversationViewController>();
+  if (conversationType) chat->setConversationType(*conversationType);
+  chat->setTargetId(targetId);
+  chat->setUserName(userName);
+  chat->setTitle(title);
+  return chat;
 }
 
 void VLShellHooks::setCommunityDeviceTokenHandler(TokenHandler handler) { hooks().deviceToken = std::move(handler); }

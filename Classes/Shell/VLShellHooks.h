@@ -28,7 +28,7 @@ public:
   VLShellHooks() = delete;
 
   static void setChatScreenMaker(ChatScreenMaker maker);
-  // nullptr without a maker.
+  // The messaging kit's own conversation screen without a maker.
   static std::shared_ptr<UIViewController> chatScreen(std::optional<int> conversationType, const QString& targetId,
                                                       const QString& userName, const QString& title);
 

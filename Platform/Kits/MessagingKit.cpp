@@ -47,15 +47,7 @@ QString conversationCode(int type) {
 }
 
 QString summary(const MessagingMessage& message) {
-  switch (message.kind()) {
-    case MessagingMessageKind::Text: return message.text().left(kAlertLength);
-    case MessagingMessageKind::Picture: return QStringLiteral("[图片]");
-    case MessagingMessageKind::LocationShareStart: return QStringLiteral("[位置共享]");
-    case MessagingMessageKind::ContactNotification: return QStringLiteral("[好友请求]");
-    case MessagingMessageKind::DiscussionNotice: return QStringLiteral("[讨论组通知]");
-    case MessagingMessageKind::Unknown: break;
-  }
-  return QStringLiteral("[新消息]");
+  return message.kind() == MessagingMessageKind::Text ? message.text().left(kAlertLength) : message.summary();
 }
 
 // A store file name from a hub's user id, whatever characters it holds.

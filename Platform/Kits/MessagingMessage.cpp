@@ -8,3 +8,30 @@ MessagingMessageKind MessagingMessage::kind() const {
   if (objectName == kDiscussionNotice) return MessagingMessageKind::DiscussionNotice;
   return MessagingMessageKind::Unknown;
 }
+
+MessagingMessage MessagingMessage::fromVariantMap(const QVariantMap& map, const QString& currentUserId) {
+  MessagingMessage message;
+  message.conversationType = map.value(QStringLiteral("conversationType")).toInt();
+  message.targetId = map.value(QStringLiteral("targetId")).toString();
+  message.senderUserId = map.value(QStringLiteral("senderUserId")).toString();
+  message.messageId = map.value(QStringLiteral("messageId")).toLongLong();
+  message.objectName = map.value(QStringLiteral("objectName")).toString();
+  message.content = QJsonObject::fromVariantMap(map.value(QStringLiteral("content")).toMap());
+  message.sentTime = map.value(QStringLiteral("sentTime")).toLongLong();
+  message.messageDirection = !currentUserId.isEmpty() && message.senderUserId == currentUserId
+                                 ? MessagingMessageDirection::Send
+                                 : MessagingMessageDirection::Receive;
+  return message;
+}
+
+QString MessagingMessage::summary() const {
+  switch (kind()) {
+    case MessagingMessageKind::Text: return text();
+    case MessagingMessageKind::Picture: return QStringLiteral("[图片]");
+    case MessagingMessageKind::LocationShareStart: return QStringLiteral("[位置共享]");
+    case MessagingMessageKind::ContactNotification: return QStringLiteral("[好友请求]");
+    case MessagingMessageKind::DiscussionNotice: return QStringLiteral("[讨论组通知]");
+    case MessagingMessageKind::Unknown: break;
+  }
+  return QStringLiteral("[新消息]");
+}

@@ -36,9 +36,14 @@ struct MessagingMessage {
   MessagingMessageDirection messageDirection = MessagingMessageDirection::Receive;
 
   MessagingMessageKind kind() const;
+  // One line for lists and alerts: the text, or the kind in brackets ("[图片]", ...).
+  QString summary() const;
   // The text of a text message; empty for other kinds.
   QString text() const { return content.value(u"text").toString(); }
 
+  // The form toVariantMap wrote; the direction follows from who `currentUserId` is. Missing or mistyped
+  // fields read as empty (a message of no known kind shows as unknown).
+  static MessagingMessage fromVariantMap(const QVariantMap& map, const QString& currentUserId);
   QVariantMap toVariantMap() const {
     return {{"conversationType", conversationType},
             {"targetId", targetId},

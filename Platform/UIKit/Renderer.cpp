@@ -141,6 +141,14 @@ void Renderer::paintLayerStyleBelow(QPainter& painter, UIView& view, const CGRec
     } else {
       painter.fillRect(bounds, background);
     }
+  }  const auto& pattern = view.backgroundPatternImage();
+  if (pattern && !pattern->qImage().isNull()) {
+    QBrush brush(pattern->qImage());
+    brush.setTransform(QTransform::fromScale(1 / pattern->scale(), 1 / pattern->scale()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    if (radius > 0) painter.drawRoundedRect(bounds, radius, radius);
+    else painter.drawRect(bounds);
   }
 }
 

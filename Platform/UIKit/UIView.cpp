@@ -1,5 +1,7 @@
 #include "UIView.h"
 
+#include "UIImage.h"
+
 #include "Foundation/DebugCheck.h"
 #include "Foundation/RunLoop.h"
 #include "UIGestureRecognizer.h"
@@ -96,6 +98,11 @@ void UIView::setClipsToBounds(bool clips) {
 void UIView::setBackgroundColor(const QColor& color) {
   AnimationGuard guard(*this);
   backgroundColor_ = color;
+}
+
+void UIView::setBackgroundPatternImage(std::shared_ptr<UIImage> image) {
+  backgroundPattern_ = std::move(image);
+  setNeedsDisplay();
 }
 
 void UIView::setContentMode(UIViewContentMode mode) {

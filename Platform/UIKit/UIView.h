@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class UIImage;
 class UIWindow;
 class UIViewController;
 class UIGestureRecognizer;
@@ -77,6 +78,10 @@ public:
   void setClipsToBounds(bool clips);
   QColor backgroundColor() const { return backgroundColor_; }
   void setBackgroundColor(const QColor& color);
+  // The phone's pattern colour: the picture tiled, at its own scale, over the view from the origin of its
+  // coordinates (a scroll view's pattern moves with its content), above the background colour. Null: none.
+  const std::shared_ptr<UIImage>& backgroundPatternImage() const { return backgroundPattern_; }
+  void setBackgroundPatternImage(std::shared_ptr<UIImage> image);
   bool isOpaque() const { return opaque_; }
   void setOpaque(bool opaque) { opaque_ = opaque; }
   UIViewContentMode contentMode() const { return contentMode_; }
@@ -210,6 +215,7 @@ private:
   bool clipsToBounds_ = false;
   bool opaque_ = true;
   QColor backgroundColor_;  // invalid: no background
+  std::shared_ptr<UIImage> backgroundPattern_;
   std::optional<QColor> tintColor_;
   UIViewContentMode contentMode_ = UIViewContentMode::ScaleToFill;
   CALayer layer_{this};

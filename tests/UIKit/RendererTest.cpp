@@ -2,6 +2,7 @@
 #include "UIKit/Renderer.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UIScrollView.h"
 #include "UIViewTestAPI.h"
 
 #include <QFileInfo>
@@ -111,4 +112,34 @@ TEST(Renderer, HiddenTransparentAndPresentationStatesAreRespected) {
   const QImage image = Renderer::renderView(*root, 1);
   EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
   EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::green));
+}
+
+// A 2x picture of 20 x 20 points, left half red and right half blue, tiled over a 100-point view and a scrolled
+// list: tiles repeat every 20 points over the background colour, and move with the list's content.
+TEST(Renderer, PatternBackgroundTilesAtThePictureScaleAndScrollsWithContent) {
+  QImage tile(40, 40, QImage::Format_ARGB32);
+  tile.fill(Qt::blue);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 20; ++x) tile.setPixelColor(x, y, Qt::red);
+  const auto pattern = UIImage::imageWithQImage(tile, 2);
+
+  auto root = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+  root->setBackgroundColor(Qt::white);
+  root->setBackgroundPatternImage(pattern);
+  const QImage plain = Renderer::renderView(*root, 1);
+  for (int x : {2, 22, 42, 82}) EXPECT_EQ(plain.pixelColor(x, 50), QColor(Qt::red)) << x;
+  for (int x : {12, 32, 92}) EXPECT_EQ(plain.pixelColor(x, 50), QColor(Qt::blue)) << x;
+
+  auto list = std::make_shared<UIScrollView>(CGRectMake(0, 0, 100, 100));
+  list->setContentSize(CGSizeMake(300, 100));
+  list->setBackgroundPatternImage(pattern);
+  list->setContentOffset(CGPointMake(10, 0));
+  auto screen = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+  screen->addSubview(list);
+  const QImage scrolled = Renderer::renderView(*screen, 1);
+  EXPECT_EQ(scrolled.pixelColor(2, 50), QColor(Qt::blue));  // content x 12
+  EXPECT_EQ(scrolled.pixelColor(12, 50), QColor(Qt::red));  // content x 22
+
+  root->setBackgroundPatternImage(nullptr);
+  EXPECT_EQ(Renderer::renderView(*root, 1).pixelColor(2, 50), QColor(Qt::white));
 }

@@ -4,8 +4,8 @@
 // tool-bar icons and "no more comments" picture, the comment and under-article icons, the home screens', the
 // login screen's, the "我" tab's, the activity screens', the subscription screen's and the my-subscriptions grid's
 // pictures, the subscription detail page's follow-state icons, the community's pictures (some in its
-// "TaviSDKResources.bundle" folder), the sample users' portraits the content server serves, and every
-// category's icon and discs.
+// "TaviSDKResources.bundle" folder), the messaging kit's pictures in "Imkit.bundle", the sample users' portraits
+// the content server serves, and every category's icon and discs.
 
 #include "ActivityArt.h"
 #include "ArticleIcons.h"
@@ -18,6 +18,7 @@
 #include "CommunityListArt.h"
 #include "EditorArt.h"
 #include "HomeArt.h"
+#include "ImkitArt.h"
 #include "LoginArt.h"
 #include "LoadingGif.h"
 #include "MineArt.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : EditorArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   ok = out.mkpath(QStringLiteral("SamplePortraits")) && ok;
   for (const auto& [name, image] : SamplePortraitArt::all()) ok = writePng(out.filePath(name), image) && ok;
+  ok = out.mkpath(QStringLiteral("Imkit.bundle")) && ok;
+  for (const auto& [name, image] : ImkitArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CategoryArt::all())
     ok = writeSmallestPng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : ChatArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;

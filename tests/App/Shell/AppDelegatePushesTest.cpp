@@ -17,6 +17,7 @@
 #include "Foundation/UserDefaults.h"
 #include "Kits/KitKeys.h"
 #include "Kits/MessagingKit.h"
+#include "Kits/MessagingKitConversationViewController.h"
 #include "Kits/PushKit.h"
 #include "Kits/ShareLoginKit.h"
 #include "UIKit/UIApplication.h"
@@ -276,6 +277,16 @@ TEST_F(AppDelegatePushesTest, AMessagingNotificationOpensTheChatWithTheLastLooke
   RunLoop::main().runFor(1.0);
   EXPECT_EQ(chats.size(), 3);
   EXPECT_TRUE(server().requests().isEmpty());
+}
+
+TEST_F(AppDelegatePushesTest, WithoutTheApplicationsChatScreenANotificationOpensTheKitsConversationScreen) {
+  const auto navigation = launchWithNavigation();
+  answerUser(26, {{"code", 1}, {"userName", "阿华"}});
+  UIApplication::sharedApplication().receiveLocalNotification(messagingNotification("PR", "26"));
+  auto chat = std::dynamic_pointer_cast<MessagingKitConversationViewController>(navigation->topViewController());
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->conversationType(), 1);
+  EXPECT_EQ(chat->targetId(), QStringLiteral("26"));
 }
 
 TEST_F(AppDelegatePushesTest, TheMessagingKitsUserLookupsAnswerWithNameAndPortrait) {

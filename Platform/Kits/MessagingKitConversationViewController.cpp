@@ -1,0 +1,586 @@
+#include "Kits/MessagingKitConversationViewController.h"
+
+#include "Foundation/SystemLog.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/WeakSelf.h"
+#include "Kits/MessagingKit.h"
+#include "Kits/MessagingKitImageMessageCell.h"
+#include "Kits/MessagingKitImagePreviewController.h"
+#include "Kits/MessagingKitLocationShareMessageCell.h"
+#include "Kits/MessagingKitStrings.h"
+#include "Kits/MessagingKitTextMessageCell.h"
+#include "Kits/MessagingKitTipMessageCell.h"
+#include "Kits/MessagingKitUnknownMessageCell.h"
+#include "UIKit/Keyboard.h"
+#include "UIKit/UIAlertController.h"
+#include "UIKit/UIAlertView.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UICollectionViewFlowLayout.h"
+#include "UIKit/UIImagePickerController.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <algorithm>
+
+namespace {
+
+constexpr CGFloat kIconHeight = 32;
+constexpr CGFloat kPullDistance = 50;
+
+QString thumbnailBase64(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(&buffer, "JPEG", 70);
+  return QString::fromLatin1(bytes.toBase64());
+}
+
+QString reuseIdentifierFor(MessagingMessageKind kind) {
+  switch (kind) {
+    case MessagingMessageKind::Text: return MessagingKitTextMessageCell::kReuseIdentifier;
+    case MessagingMessageKind::Picture: return MessagingKitImageMessageCell::kReuseIdentifier;
+    case MessagingMessageKind::LocationShareStart: return MessagingKitLocationShareMessageCell::kReuseIdentifier;
+    case MessagingMessageKind::ContactNotification:
+    case MessagingMessageKind::DiscussionNotice: return MessagingKitTipMessageCell::kReuseIdentifier;
+    case MessagingMessageKind::Unknown: break;
+  }
+  return {};
+}
+
+void styleIcon(UIButton& icon, const QString& imageName) {
+  icon.setImage(UIImage::imageNamed(imageName), UIControlState::Normal);
+  icon.setTitleColor(UIColor::colorWithRGB255(0, 122, 255), UIControlState::Normal);
+  icon.titleLabel()->setFont(UIFont::systemFontOfSize(13));
+  icon.setBackgroundColor(Qt::white);
+  icon.layer().setCornerRadius(kIconHeight / 2);
+  icon.layer().setBorderWidth(0.5);
+  icon.layer().setBorderColor(UIColor::colorWithRGB255(200, 200, 200));
+  icon.setHidden(true);
+}
+
+}  // namespace
+
+MessagingKitConversationViewController::MessagingKitConversationViewController() {
+  setEdgesForExtendedLayout(UIRectEdge::None);
+  setHidesBottomBarWhenPushed(true);
+}
+
+MessagingKitConversationViewController::~MessagingKitConversationViewController() = default;
+
+std::shared_ptr<MessagingKitExtensionPanel> MessagingKitConversationViewController::pluginBoardView() const {
+  return inputBar_ ? inputBar_->pluginBoardView() : nullptr;
+}
+
+std::shared_ptr<MessagingKitEmojiPanel> MessagingKitConversationViewController::emojiBoardView() const {
+  return inputBar_ ? inputBar_->emojiBoardView() : nullptr;
+}
+
+// Loading and appearance
+
+void MessagingKitConversationViewController::viewDidLoad() {
+  buildViews();
+  fillExtensionPanel();
+  const auto weak = weakSelf(this);
+  navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(
+      UIImage::imageNamed(QStringLiteral("Imkit.bundle/navigator_back")), UIBarButtonItemStyle::Plain,
+      [weak](UIBarButtonItem&) {
+        if (auto self = weak.lock()) self->leftBarButtonItemPressed();
+      }));
+  auto& center = NotificationCenter::defaultCenter();
+  messageSubscription_ = center.addObserverForName(MessagingKit::dispatchMessageNotification, nullptr,
+                                                   [weak](const Notification& notification) {
+                                                     if (auto self = weak.lock()) self->receive(notification);
+                                                   });
+  auto keyboard = [weak](const Notification& notification) {
+    if (auto self = weak.lock()) self->layoutForKeyboard(notification);
+  };
+  keyboardShowSubscription_ = center.addObserverForName(UIKeyboardWillShowNotification, nullptr, keyboard);
+  keyboardHideSubscription_ = center.addObserverForName(UIKeyboardWillHideNotification, nullptr, keyboard);
+  loadLatestMessages();
+}
+
+void MessagingKitConversationViewController::buildViews() {
+  view()->setBackgroundColor(UIColor::colorWithRGB255(235, 235, 235));
+  auto layout = std::make_shared<UICollectionViewFlowLayout>();
+  layout->setMinimumLineSpacing(0);
+  layout->setMinimumInteritemSpacing(0);
+  layout->setSectionInset(UIEdgeInsets{6, 0, 6, 0});
+  collection_ = std::make_shared<UICollectionView>(view()->bounds(), layout);
+  collection_->setBackgroundColor(UIColor::colorWithRGB255(235, 235, 235));
+  collection_->setAlwaysBounceVertical(true);
+  collection_->registerClass<MessagingKitTextMessageCell>(MessagingKitTextMessageCell::kReuseIdentifier);
+  collection_->registerClass<MessagingKitImageMessageCell>(MessagingKitImageMessageCell::kReuseIdentifier);
+  collection_->registerClass<MessagingKitLocationShareMessageCell>(
+      MessagingKitLocationShareMessageCell::kReuseIdentifier);
+  collection_->registerClass<MessagingKitTipMessageCell>(MessagingKitTipMessageCell::kReuseIdentifier);
+  collection_->registerClass<MessagingKitUnknownMessageCell>(MessagingKitUnknownMessageCell::kReuseIdentifier);
+  const auto self = sharedSelf(this);
+  collection_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
+  collection_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
+  view()->addSubview(collection_);
+
+  inputBar_ = MessagingKitInputBar::make(view()->bounds().width());
+  const auto weak = weakSelf(this);
+  inputBar_->onSend = [weak](const QString& text) {
+    if (auto screen = weak.lock()) screen->sendTextMessage(text);
+  };
+  view()->addSubview(inputBar_);
+
+  styleIcon(*newMessageIcon_, QStringLiteral("Imkit.bundle/new_message_down"));
+  newMessageIcon_->setTitle(MessagingKitStrings::text(QStringLiteral("NewMessageIcon"), QStringLiteral("新消息")),
+                            UIControlState::Normal);
+  newMessageIcon_->addTarget(
+      [weak](UIControl&) {
+        if (auto screen = weak.lock()) screen->scrollToBottomAnimated(true);
+      },
+      UIControlEvents::TouchUpInside);
+  styleIcon(*unreadIcon_, QStringLiteral("Imkit.bundle/unread_message_up"));
+  unreadIcon_->addTarget(
+      [weak](UIControl&) {
+        if (auto screen = weak.lock()) screen->scrollToFirstUnreadMessage();
+      },
+      UIControlEvents::TouchUpInside);
+  view()->addSubview(newMessageIcon_);
+  view()->addSubview(unreadIcon_);
+}
+
+void MessagingKitConversationViewController::fillExtensionPanel() {
+  auto panel = pluginBoardView();
+  const MessagingKitExtensionPanel::Item items[] = {
+      {MessagingKitStrings::text(QStringLiteral("Photo"), QStringLiteral("照片")),
+       QStringLiteral("Imkit.bundle/actionbar_picture_icon"), kPluginPhoto},
+      {MessagingKitStrings::text(QStringLiteral("TakePhoto"), QStringLiteral("拍摄")),
+       QStringLiteral("Imkit.bundle/actionbar_camera_icon"), kPluginCamera},
+      {MessagingKitStrings::text(QStringLiteral("LocationShare"), QStringLiteral("位置共享")),
+       QStringLiteral("Imkit.bundle/actionbar_location_icon"), kPluginLocationShare},
+      {MessagingKitStrings::text(QStringLiteral("VoiceCall"), QStringLiteral("语音通话")),
+       QStringLiteral("Imkit.bundle/actionbar_voip_icon"), kPluginVoiceCall},
+  };
+  for (const auto& item : items) panel->insertItem(item, qint64(panel->items().size()));
+  const auto weak = weakSelf(this);
+  panel->onSelect = [weak](int tag) {
+    if (auto self = weak.lock()) self->pluginBoardViewDidSelect(tag);
+  };
+}
+
+void MessagingKitConversationViewController::viewWillAppear(bool) {
+  auto& kit = MessagingKit::sharedKit();
+  const QString draft = kit.getTextMessageDraft(conversationType_, targetId_);
+  if (!draft.isEmpty() && inputBar_->inputTextField()->text().isEmpty())
+    inputBar_->inputTextField()->setText(draft);
+  kit.clearMessagesUnreadStatus(conversationType_, targetId_);
+  showUnreadIcon();
+}
+
+void MessagingKitConversationViewController::viewWillDisappear(bool) {
+  MessagingKit::sharedKit().saveTextMessageDraft(conversationType_, targetId_, inputBar_->inputTextField()->text());
+  inputBar_->dismiss();
+}
+
+void MessagingKitConversationViewController::viewDidLayoutSubviews() {
+  const CGRect area = view()->bounds();
+  const CGFloat barTop = area.height() - keyboardHeight_ - MessagingKitInputBar::kHeight;
+  const bool wasAtBottom = !isScrolledUp();
+  inputBar_->setFrame(CGRectMake(0, barTop, area.width(), MessagingKitInputBar::kHeight));
+  collection_->setFrame(CGRectMake(0, 0, area.width(), barTop));
+  newMessageIcon_->setFrame(CGRectMake(area.width() - 110, barTop - kIconHeight - 10, 100, kIconHeight));
+  unreadIcon_->setFrame(CGRectMake(area.width() - 130, 14, 140, kIconHeight));
+  if (wasAtBottom) scrollToBottomAnimated(false);
+}
+
+void MessagingKitConversationViewController::layoutForKeyboard(const Notification& notification) {
+  const bool showing = notification.name == UIKeyboardWillShowNotification;
+  const QRectF end = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF();
+  // Only the part of the keyboard over this view lifts the bar (a tab bar below the view is covered anyway).
+  const CGFloat viewBottom = view()->convertRectToView(view()->bounds(), nullptr).bottom();
+  keyboardHeight_ = showing ? std::max(0.0, viewBottom - end.top()) : 0;
+  view()->setNeedsLayout();
+  view()->layoutIfNeeded();
+  scrollToBottomAnimated(false);
+}
+
+// Messages in the list
+
+void MessagingKitConversationViewController::loadLatestMessages() {
+  auto& kit = MessagingKit::sharedKit();
+  const int unread = unreadIconEnabled_ ? std::min(unreadCount_, kMaximumUnreadLoad) : 0;
+  loadedCount_ = std::max(kPageSize, unread);
+  models_.clear();
+  for (const auto& message : kit.getLatestMessages(conversationType_, targetId_, loadedCount_))
+    models_.push_back({message, message.messageDirection == MessagingMessageDirection::Send
+                                    ? MessagingKitSentStatus::Sent
+                                    : MessagingKitSentStatus::Received});
+  kit.clearMessagesUnreadStatus(conversationType_, targetId_);
+  reloadList();
+  scrollToBottomAnimated(false);
+}
+
+bool MessagingKitConversationViewController::loadOlderMessages() {
+  const auto stored = MessagingKit::sharedKit().getLatestMessages(conversationType_, targetId_,
+                                                                   loadedCount_ + kPageSize);
+  const qsizetype shownStored = std::min<qsizetype>(loadedCount_, stored.size());
+  const qsizetype older = stored.size() - shownStored;
+  loadedCount_ += kPageSize;
+  if (older <= 0) return false;
+  std::vector<MessagingKitMessageModel> added;
+  for (qsizetype i = 0; i < older; ++i)
+    added.push_back({stored[i], stored[i].messageDirection == MessagingMessageDirection::Send
+                                    ? MessagingKitSentStatus::Sent
+                                    : MessagingKitSentStatus::Received});
+  models_.insert(models_.begin(), added.begin(), added.end());
+  const CGFloat fromBottom = collection_->contentSize().height() - collection_->contentOffset().y();
+  reloadList();
+  // Keep the message that was on top where it was.
+  collection_->setContentOffset(CGPointMake(0, std::max(0.0, collection_->contentSize().height() - fromBottom)));
+  return true;
+}
+
+void MessagingKitConversationViewController::markSeparators() {
+  qint64 lastShown = std::numeric_limits<qint64>::min() / 2;
+  for (auto& model : models_) {
+    model.isDisplayMessageTime = model.message.sentTime - lastShown >= kSeparatorGapMs;
+    if (model.isDisplayMessageTime) lastShown = model.message.sentTime;
+  }
+}
+
+void MessagingKitConversationViewController::reloadList() {
+  markSeparators();
+  requestMissingUsers();
+  if (!collection_) return;
+  collection_->reloadData();
+  collection_->layoutIfNeeded();
+}
+
+void MessagingKitConversationViewController::requestMissingUsers() {
+  auto& kit = MessagingKit::sharedKit();
+  for (const auto& model : models_) {
+    const QString& id = model.message.senderUserId;
+    if (id.isEmpty() || requestedUsers_.contains(id) || kit.getUserInfoCache(id)) continue;
+    requestedUsers_.insert(id);
+    kit.requestUserInfo(id, [weak = weakSelf(this), id](const MessagingUserInfo& info) {
+      MessagingKit::sharedKit().refreshUserInfoCache(info, id);
+      if (auto self = weak.lock(); self && self->collection_) self->collection_->reloadData();
+    });
+  }
+}
+
+void MessagingKitConversationViewController::receive(const Notification& notification) {
+  auto& kit = MessagingKit::sharedKit();
+  const MessagingMessage message = MessagingMessage::fromVariantMap(
+      notification.userInfo.value(QStringLiteral("message")).toMap(), kit.currentUserId());
+  if (message.conversationType != conversationType_ || message.targetId != targetId_) {
+    notifyUpdateUnreadMessageCount();
+    return;
+  }
+  const bool known = std::any_of(models_.begin(), models_.end(), [&](const MessagingKitMessageModel& model) {
+    return model.message.messageId != 0 && model.message.messageId == message.messageId;
+  });
+  if (known) return;
+  kit.clearMessagesUnreadStatus(conversationType_, targetId_);
+  const bool scrolledUp = isScrolledUp();
+  appendModel({message, message.messageDirection == MessagingMessageDirection::Send ? MessagingKitSentStatus::Sent
+                                                                                      : MessagingKitSentStatus::Received});
+  if (!scrolledUp) {
+    scrollToBottomAnimated(true);
+  } else if (newMessageIconEnabled_) {
+    newMessageIcon_->setHidden(false);
+  }
+}
+
+void MessagingKitConversationViewController::appendModel(MessagingKitMessageModel model) {
+  models_.push_back(std::move(model));
+  ++loadedCount_;
+  reloadList();
+}
+
+bool MessagingKitConversationViewController::isScrolledUp() const {
+  if (!collection_) return false;
+  const CGFloat end = collection_->contentSize().height() - collection_->bounds().height();
+  return collection_->contentOffset().y() < end - collection_->bounds().height() / 3;
+}
+
+void MessagingKitConversationViewController::scrollToBottomAnimated(bool animated) {
+  if (!collection_) return;
+  collection_->layoutIfNeeded();
+  const CGFloat end = std::max(0.0, collection_->contentSize().height() - collection_->bounds().height());
+  collection_->setContentOffset(CGPointMake(0, end), animated);
+  newMessageIcon_->setHidden(true);
+}
+
+void MessagingKitConversationViewController::showUnreadIcon() {
+  const bool shows = unreadIconEnabled_ && unreadCount_ > 0 && qsizetype(models_.size()) > 0;
+  unreadIcon_->setHidden(!shows);
+  if (!shows) return;
+  const QString format =
+      MessagingKitStrings::text(QStringLiteral("NewMsgNotification"), QStringLiteral("%d条新消息"));
+  unreadIcon_->setTitle(QString(format).replace(QStringLiteral("%d"), QString::number(unreadCount_)),
+                        UIControlState::Normal);
+}
+
+void MessagingKitConversationViewController::scrollToFirstUnreadMessage() {
+  unreadIcon_->setHidden(true);
+  if (models_.empty()) return;
+  const qint64 first = std::max<qint64>(0, qint64(models_.size()) - unreadCount_);
+  collection_->scrollToItemAtIndexPath(NSIndexPath::indexPathForItem(first, 0), UICollectionViewScrollPosition::Top,
+                                       true);
+  unreadCount_ = 0;
+}
+
+// Sending
+
+MessagingKitMessageModel MessagingKitConversationViewController::newOwnModel(const QString& objectName,
+                                                                             const QJsonObject& content) {
+  MessagingMessage message;
+  message.conversationType = conversationType_;
+  message.targetId = targetId_;
+  message.senderUserId = MessagingKit::sharedKit().currentUserId();
+  message.objectName = objectName;
+  message.content = content;
+  message.sentTime = QDateTime::currentMSecsSinceEpoch();
+  message.messageDirection = MessagingMessageDirection::Send;
+  return {message, MessagingKitSentStatus::Sending, false, nextLocalKey_++};
+}
+
+void MessagingKitConversationViewController::sendTextMessage(const QString& text) {
+  if (text.trimmed().isEmpty()) return;
+  auto model = newOwnModel(MessagingMessage::kText, {{QStringLiteral("text"), text}});
+  const quint64 key = model.localKey;
+  appendModel(std::move(model));
+  inputBar_->clearText();
+  MessagingKit::sharedKit().saveTextMessageDraft(conversationType_, targetId_, {});
+  scrollToBottomAnimated(true);
+  send(key);
+}
+
+void MessagingKitConversationViewController::sendPickedPicture(const QString& path,
+                                                               const std::shared_ptr<UIImage>& picture) {
+  const auto prepared = MessagingKitPicture::prepare(path, picture);
+  if (prepared.image.isNull()) {
+    showTip(prepared.error);
+    return;
+  }
+  auto model = newOwnModel(MessagingMessage::kPicture, {{QStringLiteral("thumbnail"), thumbnailBase64(prepared.image)}});
+  const quint64 key = model.localKey;
+  pendingPictures_.insert(key, prepared.image);
+  pictures_.insert(key, prepared.image.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  appendModel(std::move(model));
+  scrollToBottomAnimated(true);
+  send(key);
+}
+
+void MessagingKitConversationViewController::resendMessage(const MessagingKitMessageModel& model) {
+  auto* shown = modelWithLocalKey(model.localKey);
+  if (!shown || shown->sentStatus != MessagingKitSentStatus::Failed) return;
+  shown->sentStatus = MessagingKitSentStatus::Sending;
+  collection_->reloadData();
+  send(model.localKey);
+}
+
+void MessagingKitConversationViewController::send(quint64 localKey) {
+  const auto* model = modelWithLocalKey(localKey);
+  if (!model) return;
+  const auto weak = weakSelf(this);
+  auto done = [weak, localKey](qint64 messageId) {
+    if (auto self = weak.lock()) self->sent(localKey, messageId);
+  };
+  auto error = [weak, localKey](int code) {
+    NSLog(QStringLiteral("Messaging: a message could not be sent (%1)").arg(code));
+    if (auto self = weak.lock()) self->failed(localKey);
+  };
+  auto& kit = MessagingKit::sharedKit();
+  if (model->kind() == MessagingMessageKind::Picture)
+    kit.sendImageMessage(conversationType_, targetId_, pendingPictures_.value(localKey), done, error);
+  else
+    kit.sendTextMessage(conversationType_, targetId_, model->message.text(), done, error);
+}
+
+void MessagingKitConversationViewController::sent(quint64 localKey, qint64 messageId) {
+  auto* model = modelWithLocalKey(localKey);
+  if (!model) return;
+  model->message.messageId = messageId;
+  model->sentStatus = MessagingKitSentStatus::Sent;
+  const QImage picture = pendingPictures_.take(localKey);
+  collection_->reloadData();
+  if (!picture.isNull() && savesSentPhotos_)
+    saveNewPhotoToLocalSystemAfterSendingSuccess(UIImage::imageWithQImage(picture));
+}
+
+void MessagingKitConversationViewController::failed(quint64 localKey) {
+  auto* model = modelWithLocalKey(localKey);
+  if (!model) return;
+  model->sentStatus = MessagingKitSentStatus::Failed;
+  collection_->reloadData();
+}
+
+MessagingKitMessageModel* MessagingKitConversationViewController::modelWithLocalKey(quint64 localKey) {
+  if (localKey == 0) return nullptr;
+  auto it = std::find_if(models_.begin(), models_.end(),
+                         [localKey](const MessagingKitMessageModel& model) { return model.localKey == localKey; });
+  return it == models_.end() ? nullptr : &*it;
+}
+
+// The extension panel and taps
+
+void MessagingKitConversationViewController::pluginBoardViewDidSelect(int tag) {
+  switch (tag) {
+    case kPluginPhoto:
+    case kPluginCamera: {
+      const auto source = tag == kPluginCamera ? UIImagePickerControllerSourceType::Camera
+                                               : UIImagePickerControllerSourceType::PhotoLibrary;
+      if (!UIImagePickerController::isSourceTypeAvailable(source)) {
+        showTip(QStringLiteral("相机不可用"));
+        return;
+      }
+      auto picker = std::make_shared<UIImagePickerController>();
+      picker->setSourceType(source);
+      picker->setDelegate(std::weak_ptr<UIImagePickerControllerDelegate>(sharedSelf(this)));
+      presentViewController(picker, true);
+      return;
+    }
+    case kPluginLocationShare:
+      showTip(MessagingKitStrings::text(QStringLiteral("LocationShareUnsupported"), QStringLiteral("暂不支持位置共享")));
+      return;
+    case kPluginVoiceCall:
+      MessagingKit::sharedKit().startVoiceCall(targetId_);
+      return;
+    default:
+      return;
+  }
+}
+
+void MessagingKitConversationViewController::imagePickerControllerDidFinishPickingMediaWithInfo(
+    UIImagePickerController& picker, const UIImagePickerMediaInfo& info) {
+  picker.dismissViewControllerAnimated(true);
+  if (info.mediaType != kUTTypeImage) return;
+  sendPickedPicture(info.referenceURL, info.editedImage ? info.editedImage : info.originalImage);
+}
+
+void MessagingKitConversationViewController::imagePickerControllerDidCancel(UIImagePickerController& picker) {
+  picker.dismissViewControllerAnimated(true);
+}
+
+void MessagingKitConversationViewController::didTapMessageCellContent(const MessagingKitMessageModel& model) {
+  switch (displayKind(model)) {
+    case MessagingMessageKind::Picture:
+      presentImagePreviewController(model);
+      return;
+    case MessagingMessageKind::LocationShareStart:
+      showTip(MessagingKitStrings::text(QStringLiteral("LocationShareUnsupported"), QStringLiteral("暂不支持位置共享")));
+      return;
+    default:
+      return;
+  }
+}
+
+void MessagingKitConversationViewController::showTip(const QString& message) {
+  auto alert = std::make_shared<UIAlertView>(MessagingKitStrings::text(QStringLiteral("Tip"), QStringLiteral("提示")),
+                                             message, std::weak_ptr<UIAlertViewDelegate>(),
+                                             MessagingKitStrings::text(QStringLiteral("OK"), QStringLiteral("确定")));
+  alert->show();
+}
+
+// Default hooks
+
+void MessagingKitConversationViewController::presentImagePreviewController(const MessagingKitMessageModel& model) {
+  auto preview = std::make_shared<MessagingKitImagePreviewController>();
+  preview->setMessageModel(model);
+  preview->setTitle(userName_);
+  presentViewController(std::make_shared<UINavigationController>(preview), true);
+}
+
+void MessagingKitConversationViewController::didLongTouchMessageCell(const MessagingKitMessageModel& model, UIView&) {
+  if (displayKind(model) != MessagingMessageKind::Text) return;
+  auto sheet = UIAlertController::alertControllerWithTitle({}, {}, UIAlertControllerStyle::ActionSheet);
+  const QString text = model.message.text();
+  sheet->addAction(UIAlertAction::actionWithTitle(MessagingKitStrings::text(QStringLiteral("Copy"), QStringLiteral("复制")),
+                                                  UIAlertActionStyle::Default, [text](UIAlertAction&) {
+                                                    QGuiApplication::clipboard()->setText(text);
+                                                  }));
+  sheet->addAction(UIAlertAction::actionWithTitle(
+      MessagingKitStrings::text(QStringLiteral("Cancel"), QStringLiteral("取消")), UIAlertActionStyle::Cancel, {}));
+  presentViewController(sheet, true);
+}
+
+void MessagingKitConversationViewController::saveNewPhotoToLocalSystemAfterSendingSuccess(
+    const std::shared_ptr<UIImage>& image) {
+  UIImageWriteToSavedPhotosAlbum(image, [](const QString& error) {
+    if (!error.isEmpty()) NSLog(QStringLiteral("Messaging: a sent photo was not saved: %1").arg(error));
+  });
+}
+
+void MessagingKitConversationViewController::leftBarButtonItemPressed() {
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+std::shared_ptr<MessagingKitMessageBaseCell> MessagingKitConversationViewController::unknownMessageCell(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  auto cell = std::static_pointer_cast<MessagingKitMessageBaseCell>(collectionView.dequeueReusableCellWithReuseIdentifier(
+      MessagingKitUnknownMessageCell::kReuseIdentifier, indexPath));
+  const auto& model = models_[size_t(indexPath.item())];
+  cell->setDataModel(model, layoutFor(model));
+  return cell;
+}
+
+// The list's data
+
+MessagingMessageKind MessagingKitConversationViewController::displayKind(const MessagingKitMessageModel& model) {
+  const auto kind = model.kind();
+  if (kind == MessagingMessageKind::Text && !model.message.content.value(u"text").isString())
+    return MessagingMessageKind::Unknown;
+  if (kind == MessagingMessageKind::Picture && !pictures_.thumbnail(model.message, model.localKey))
+    return MessagingMessageKind::Unknown;
+  return kind;
+}
+
+MessagingKitMessageLayout MessagingKitConversationViewController::layoutFor(const MessagingKitMessageModel& model) {
+  MessagingKitMessageModel shown = model;
+  if (displayKind(model) == MessagingMessageKind::Unknown) shown.message.objectName.clear();
+  const CGFloat width = collection_ ? collection_->bounds().width() : view()->bounds().width();
+  return MessagingKitMessageLayout::make(shown, width, showsNames(), pictures_);
+}
+
+bool MessagingKitConversationViewController::showsNames() const {
+  // A private chat has only two people: names show in discussions and groups.
+  return displayUserNameInCell_ && conversationType_ != 1;
+}
+
+qint64 MessagingKitConversationViewController::numberOfItemsInSection(UICollectionView&, qint64) {
+  return qint64(models_.size());
+}
+
+std::optional<CGSize> MessagingKitConversationViewController::sizeForItemAtIndexPath(UICollectionView& collectionView,
+                                                                                     UICollectionViewLayout&,
+                                                                                     const NSIndexPath& indexPath) {
+  if (indexPath.item() < 0 || indexPath.item() >= qint64(models_.size())) return std::nullopt;
+  return CGSizeMake(collectionView.bounds().width(), layoutFor(models_[size_t(indexPath.item())]).height);
+}
+
+std::shared_ptr<UICollectionViewCell> MessagingKitConversationViewController::cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  const auto& model = models_[size_t(indexPath.item())];
+  const auto kind = displayKind(model);
+  std::shared_ptr<MessagingKitMessageBaseCell> cell;
+  if (kind == MessagingMessageKind::Unknown) {
+    cell = unknownMessageCell(collectionView, indexPath);
+  } else {
+    cell = std::static_pointer_cast<MessagingKitMessageBaseCell>(
+        collectionView.dequeueReusableCellWithReuseIdentifier(reuseIdentifierFor(kind), indexPath));
+    cell->setDataModel(model, layoutFor(model));
+    if (auto picture = std::dynamic_pointer_cast<MessagingKitImageMessageCell>(cell))
+      picture->setThumbnail(pictures_.thumbnail(model.message, model.localKey));
+  }
+  if (cell) cell->setDelegate(std::weak_ptr<MessagingKitMessageCellDelegate>(sharedSelf(this)));
+  return cell;
+}
+
+void MessagingKitConversationViewController::scrollViewDidScroll(UIScrollView&) {
+  if (!isScrolledUp()) newMessageIcon_->setHidden(true);
+}
+
+void MessagingKitConversationViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool) {
+  if (scrollView.contentOffset().y() < -kPullDistance) loadOlderMessages();
+}

@@ -1,0 +1,81 @@
+#include "Kits/MessagingKitImagePreviewController.h"
+
+#include "Foundation/WeakSelf.h"
+#include "Kits/MessagingKitPicture.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UITapGestureRecognizer.h"
+
+#include <algorithm>
+
+void MessagingKitImagePreviewController::setMessageModel(const MessagingKitMessageModel& model) {
+  model_ = model;
+  const auto& content = model.message.content;
+  QImage picture = MessagingKitPicture::scaledDown(
+      MessagingKitPicture::decode(content.value(u"original").toString(), MessagingKitPicture::kMaximumOriginalSide));
+  if (picture.isNull()) picture = MessagingKitPicture::decode(content.value(u"thumbnail").toString());
+  image_ = picture.isNull() ? nullptr : UIImage::imageWithQImage(picture);
+  if (isViewLoaded()) fitPicture();
+}
+
+void MessagingKitImagePreviewController::loadView() {
+  UIViewController::loadView();
+  view()->setBackgroundColor(Qt::black);
+  scroll_ = std::make_shared<UIScrollView>(view()->bounds());
+  scroll_->setMaximumZoomScale(kMaximumZoom);
+  scroll_->setMinimumZoomScale(1);
+  scroll_->addSubview(imageView_);
+  imageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
+  view()->addSubview(scroll_);
+}
+
+void MessagingKitImagePreviewController::viewDidLoad() {
+  scroll_->setDelegate(std::weak_ptr<UIScrollViewDelegate>(sharedSelf(this)));
+  auto doubleTap = std::make_shared<UITapGestureRecognizer>([weak = weakSelf(this)](UIGestureRecognizer&) {
+    if (auto self = weak.lock()) self->toggleZoom();
+  });
+  doubleTap->setNumberOfTapsRequired(2);
+  scroll_->addGestureRecognizer(doubleTap);
+  navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(
+      QStringLiteral("关闭"), UIBarButtonItemStyle::Plain, [weak = weakSelf(this)](UIBarButtonItem&) {
+        if (auto self = weak.lock()) self->dismissViewControllerAnimated(true);
+      }));
+  fitPicture();
+}
+
+void MessagingKitImagePreviewController::viewDidLayoutSubviews() {
+  if (scroll_->frame() == view()->bounds()) return;
+  scroll_->setFrame(view()->bounds());
+  fitPicture();
+}
+
+void MessagingKitImagePreviewController::fitPicture() {
+  scroll_->setZoomScale(1);
+  imageView_->setImage(image_);
+  const CGSize area = view()->bounds().size();
+  CGSize fitted = area;
+  if (image_ && image_->size().width() > 0 && image_->size().height() > 0) {
+    const double scale = std::min(area.width() / image_->size().width(), area.height() / image_->size().height());
+    fitted = CGSizeMake(image_->size().width() * scale, image_->size().height() * scale);
+  }
+  imageView_->setFrame(CGRectMake(0, 0, fitted.width(), fitted.height()));
+  scroll_->setContentSize(fitted);
+  centrePicture();
+}
+
+void MessagingKitImagePreviewController::centrePicture() {
+  const CGSize area = scroll_->bounds().size();
+  const CGRect frame = imageView_->frame();
+  imageView_->setCenter(CGPointMake(std::max(area.width(), frame.width()) / 2,
+                                    std::max(area.height(), frame.height()) / 2));
+}
+
+void MessagingKitImagePreviewController::toggleZoom() {
+  scroll_->setZoomScale(scroll_->zoomScale() > 1 ? 1 : kDoubleTapZoom, true);
+}
+
+std::shared_ptr<UIView> MessagingKitImagePreviewController::viewForZoomingInScrollView(UIScrollView&) {
+  return imageView_;
+}
+
+void MessagingKitImagePreviewController::scrollViewDidZoom(UIScrollView&) { centrePicture(); }

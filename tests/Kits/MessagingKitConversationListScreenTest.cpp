@@ -1,0 +1,215 @@
+#include "MessagingKitScreenFixture.h"
+
+#include "Kits/MessagingKitConversationListViewController.h"
+
+#include "Foundation/NotificationCenter.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using List = MessagingKitConversationListViewController;
+
+// The application's way of using the list: groups folded, hooks recorded.
+class HookedList : public List {
+public:
+  HookedList() : List({1, 2, 3, 6}, {3}) {}
+  QStringList calls;
+  int reloads = 0;
+
+  void refreshConversationTableViewIfNeeded() override {
+    ++reloads;
+    List::refreshConversationTableViewIfNeeded();
+  }
+  QList<int> lefts;
+  void didReceiveMessageNotification(const Notification& notification) override {
+    lefts.append(notification.userInfo.value(QStringLiteral("left")).toInt());
+    List::didReceiveMessageNotification(notification);
+  }
+  // Batches of more than one message that ended.
+  int batches() const {
+    int ended = 0;
+    for (qsizetype i = 1; i < lefts.size(); ++i) ended += lefts[i] == 0 && lefts[i - 1] > 0;
+    return ended;
+  }
+  void didTapCellPortrait(const MessagingKitConversationModel& model) override {
+    calls.append("portrait:" + model.targetId);
+  }
+  void willDisplayConversationTableCell(MessagingKitConversationListCell& cell, const NSIndexPath& indexPath) override {
+    calls.append(QStringLiteral("show:%1").arg(indexPath.row()));
+    cell.conversationTitle()->setTextColor(UIColor::colorWithRGB255(85, 85, 85));
+  }
+  CGFloat heightForCustomRow(UITableView&, const NSIndexPath& indexPath) override {
+    calls.append(QStringLiteral("height:%1").arg(indexPath.row()));
+    return 67;
+  }
+  std::shared_ptr<UITableViewCell> cellForCustomRow(UITableView& table, const NSIndexPath& indexPath) override {
+    calls.append(QStringLiteral("cell:%1").arg(indexPath.row()));
+    return List::cellForCustomRow(table, indexPath);
+  }
+  void onSelectedTableRow(MessagingKitConversationModelKind kind, const MessagingKitConversationModel& model,
+                          const NSIndexPath& indexPath) override {
+    calls.append(QStringLiteral("tap:%1:%2:%3:%4")
+                     .arg(int(kind))
+                     .arg(model.conversationType)
+                     .arg(model.targetId)
+                     .arg(indexPath.row()));
+  }
+};
+
+QStringList rows(List& list) {
+  QStringList shown;
+  for (const auto& model : list.conversationListDataSource())
+    shown.append(QStringLiteral("%1/%2%3").arg(model.conversationType).arg(model.targetId).arg(model.isTop ? "*" : ""));
+  return shown;
+}
+
+QString lastCall(const HookedList& list, const QString& prefix) {
+  for (qsizetype i = list.calls.size() - 1; i >= 0; --i)
+    if (list.calls[i].startsWith(prefix)) return list.calls[i];
+  return {};
+}
+
+}  // namespace
+
+class MessagingKitConversationListScreenTest : public MessagingKitScreenFixture {
+protected:
+  // The demo account's seeded conversations, received with no list open.
+  void connectDemo() {
+    kit().logout();
+    auto received = std::make_shared<bool>(false);
+    ASSERT_TRUE(connected(kit(), kDemoUser));
+    ASSERT_TRUE(waitFor([&] { return kit().getConversation(6, "1104").has_value(); }));
+    waitFor([] { return false; }, 0.3);
+  }
+
+  template <class Screen>
+  std::shared_ptr<Screen> show(std::shared_ptr<Screen> list) {
+    navigation_ = std::make_shared<UINavigationController>(list);
+    screen().show(navigation_);
+    screen().runFor(0.5);
+    return list;
+  }
+
+  std::shared_ptr<UINavigationController> navigation_;
+};
+
+TEST_F(MessagingKitConversationListScreenTest, RowsArePinnedFirstThenNewestWithTheGroupsFoldedIntoOne) {
+  connectDemo();
+  kit().setConversationToTop(2, kit().getConversationList({2}).first().targetId, true);
+  auto list = show(std::make_shared<HookedList>());
+  const auto& models = list->conversationListDataSource();
+  ASSERT_GE(models.size(), 4u);
+  EXPECT_TRUE(models[0].isTop);
+  EXPECT_EQ(models[0].conversationType, 2);
+  for (size_t i = 2; i < models.size(); ++i) EXPECT_GE(models[i - 1].sentTime, models[i].sentTime) << rows(*list).join(' ').toStdString();
+
+  int folded = 0;
+  for (const auto& model : models) {
+    if (model.conversationType != 3) continue;
+    ++folded;
+    EXPECT_EQ(model.conversationModelType, MessagingKitConversationModelKind::Folded);
+    EXPECT_EQ(model.targetId, "1") << "the newest group";
+    EXPECT_EQ(model.unreadMessageCount, kit().unreadCount({3}));
+  }
+  EXPECT_EQ(folded, 1);
+  EXPECT_FALSE(screen().saveScreenshot("messaging-kit-conversation-list.png").isEmpty());
+}
+
+TEST_F(MessagingKitConversationListScreenTest, AFriendRequestReceivedWithTheListClosedIsACustomRowAfterARestart) {
+  connectDemo();
+  kit().logout();
+  ASSERT_TRUE(connected(kit(), kDemoUser));
+  auto list = show(std::make_shared<HookedList>());
+  const auto& models = list->conversationListDataSource();
+  const auto request = std::find_if(models.begin(), models.end(), [](const auto& m) { return m.conversationType == 6; });
+  ASSERT_NE(request, models.end());
+  EXPECT_EQ(request->conversationModelType, MessagingKitConversationModelKind::Custom);
+  EXPECT_FALSE(request->extend.has_value());
+  EXPECT_EQ(request->lastestMessage.kind(), MessagingMessageKind::ContactNotification);
+  const int row = int(request - models.begin());
+  EXPECT_TRUE(list->calls.contains(QStringLiteral("height:%1").arg(row)));
+  EXPECT_TRUE(list->calls.contains(QStringLiteral("cell:%1").arg(row)));
+  EXPECT_FALSE(list->calls.contains(QStringLiteral("show:%1").arg(row))) << "only the kit's own rows";
+  EXPECT_TRUE(list->calls.contains(QStringLiteral("show:%1").arg(row == 0 ? 1 : 0)));
+  EXPECT_DOUBLE_EQ(list->conversationListTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)).height(),
+                   67);
+}
+
+TEST_F(MessagingKitConversationListScreenTest, ATappedRowTellsItsKindModelAndIndexPath) {
+  connectDemo();
+  auto list = show(std::make_shared<HookedList>());
+  const auto models = list->conversationListDataSource();
+  for (size_t row = 0; row < models.size(); ++row) {
+    screen().tap(list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)).get());
+    screen().runFor(0.5);
+    const auto& model = models[row];
+    EXPECT_EQ(lastCall(*list, "tap:"), QStringLiteral("tap:%1:%2:%3:%4")
+                                      .arg(int(model.conversationModelType))
+                                      .arg(model.conversationType)
+                                      .arg(model.targetId)
+                                      .arg(row));
+  }
+  auto* cell = dynamic_cast<MessagingKitConversationListCell*>(
+      list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).get());
+  ASSERT_NE(cell, nullptr);
+  screen().tap(cell->headerImageView().get());
+  EXPECT_EQ(lastCall(*list, "portrait:"), "portrait:" + models[0].targetId);
+}
+
+TEST_F(MessagingKitConversationListScreenTest, TheKitsDefaultTapOpensTheFoldedListAndAConversation) {
+  connectDemo();
+  auto list = show(std::make_shared<List>(QList<int>{1, 2, 3, 6}, QList<int>{3}));
+  const auto& models = list->conversationListDataSource();
+  const auto folded = std::find_if(models.begin(), models.end(), [](const auto& m) {
+    return m.conversationModelType == MessagingKitConversationModelKind::Folded;
+  });
+  ASSERT_NE(folded, models.end());
+  screen().tap(list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(folded - models.begin(), 0)).get());
+  screen().runFor(1);
+  auto groups = std::dynamic_pointer_cast<List>(navigation_->topViewController());
+  ASSERT_NE(groups, nullptr);
+  ASSERT_NE(groups, list);
+  EXPECT_EQ(groups->displayConversationTypeArray(), QList<int>{3});
+  EXPECT_GE(groups->conversationListDataSource().size(), 1u);
+  for (const auto& model : groups->conversationListDataSource())
+    EXPECT_EQ(model.conversationModelType, MessagingKitConversationModelKind::Normal);
+  EXPECT_FALSE(screen().saveScreenshot("messaging-kit-folded-list.png").isEmpty());
+  screen().tap(groups->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).get());
+  screen().runFor(1);
+  auto chat = std::dynamic_pointer_cast<MessagingKitConversationViewController>(navigation_->topViewController());
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->conversationType(), 3);
+  EXPECT_FALSE(chat->conversationDataRepository().empty());
+}
+
+TEST_F(MessagingKitConversationListScreenTest, ABatchCountingDownReloadsTheTableOnceAndALoneMessageMovesItsRow) {
+  kit().logout();
+  auto list = show(std::make_shared<HookedList>());
+  const int before = list->reloads;
+  ASSERT_TRUE(connected(kit(), kDemoUser));
+  auto second = otherClient("second");
+  ASSERT_TRUE(connected(*second, 1102));
+  // The seeded history and then what the hub held come as batches of their own.
+  ASSERT_TRUE(waitFor([&] {
+    return hub().heldCount("1001") == 0 && !list->lefts.isEmpty() && list->lefts.last() == 0;
+  }));
+  waitFor([] { return false; }, 1.0);
+  ASSERT_GE(list->batches(), 1);
+  EXPECT_EQ(list->reloads - before, list->batches()) << "once per batch";
+  const int reloaded = list->reloads;
+  const QStringList stored = rows(*list);
+
+  second->sendTextMessage(1, "1001", QStringLiteral("学姐在吗"), {}, {});
+  ASSERT_TRUE(waitFor([&] {
+    return list->conversationListDataSource().front().lastestMessage.text() == QStringLiteral("学姐在吗");
+  }));
+  EXPECT_EQ(rows(*list).first(), "1/1102");
+  EXPECT_EQ(list->reloads, reloaded) << "a lone message moves its row without a reload";
+  EXPECT_EQ(rows(*list).size(), stored.size());
+  EXPECT_EQ(list->unreadCount(), kit().unreadCount({1, 2, 3, 6}));
+}
+
+TEST(MessagingKitConversationListCell, TheBadgeCountsUpTo99) {
+  const std::pair<int, QString> cases[] = {{0, ""}, {1, "1"}, {99, "99"}, {100, "99+"}, {5000, "99+"}};
+  for (const auto& [count, text] : cases) EXPECT_EQ(MessagingKitConversationListCell::badgeText(count), text) << count;
+}
