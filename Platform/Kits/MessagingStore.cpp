@@ -47,6 +47,8 @@ QString typeList(const QList<int>& types) {
 
 }  // namespace
 
+MessagingStore::MessagingStore() = default;
+
 MessagingStore::~MessagingStore() { close(); }
 
 bool MessagingStore::open(const QString& path) {

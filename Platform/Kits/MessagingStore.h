@@ -22,7 +22,7 @@ struct sqlite3;
 
 class MessagingStore {
 public:
-  MessagingStore() = default;
+  MessagingStore();
   ~MessagingStore();
   MessagingStore(const MessagingStore&) = delete;
   MessagingStore& operator=(const MessagingStore&) = delete;
