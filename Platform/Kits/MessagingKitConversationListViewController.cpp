@@ -287,7 +287,7 @@ std::shared_ptr<UITableViewCell> MessagingKitConversationListViewController::cel
   const auto& model = models_[size_t(indexPath.row())];
   cell->setDataModel(model, titleFor(model), portraitFor(model));
   cell->messageContentLabel()->setText(
-      MessagingKitStrings::text(QStringLiteral("Request_Friends_extra"), QStringLiteral("请求添加你为好友")));
+      MessagingKitStrings::text(QStringLiteral("Request_Friends_extra"), QStringLiteral("你好，我想加你为好友")));
   return cell;
 }
 

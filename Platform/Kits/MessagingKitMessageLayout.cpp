@@ -54,7 +54,7 @@ QString MessagingKitMessageLayout::tipText(const MessagingKitMessageModel& model
     case MessagingMessageKind::ContactNotification: {
       const QString said = model.message.content.value(u"message").toString();
       const QString request =
-          MessagingKitStrings::text(QStringLiteral("Request_Friends_extra"), QStringLiteral("请求添加你为好友"));
+          MessagingKitStrings::text(QStringLiteral("Request_Friends_extra"), QStringLiteral("你好，我想加你为好友"));
       return said.isEmpty() ? request : request + QStringLiteral("：") + said;
     }
     case MessagingMessageKind::DiscussionNotice:

@@ -44,8 +44,8 @@ protected:
 
 TEST_F(FriendSearchTest, TheFilterIgnoresCaseShowsARepeatedNamesFirstUserAndClears) {
   signIn();
-  server().contacts()->rename("1102", "Lily");
-  server().contacts()->rename("1103", "Lily");
+  server().contacts()->rename("1102", "Quinn");
+  server().contacts()->rename("1103", "Quinn");
   auto search = openSearch();
   const QStringList everyone = shown(*search);
   EXPECT_FALSE(everyone.contains("1001")) << "the user is not among the users to add";
@@ -53,7 +53,7 @@ TEST_F(FriendSearchTest, TheFilterIgnoresCaseShowsARepeatedNamesFirstUserAndClea
   struct Case {
     QString text;
     QStringList ids;
-  } const cases[] = {{"lI", {"1102", "1102"}}, {"阿", {"1101"}}, {"nobody", {}}, {"", everyone}};
+  } const cases[] = {{"qU", {"1102", "1102"}}, {"阿", {"1101"}}, {"nobody", {}}, {"", everyone}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     search->textDidChange(*search->searchBar(), c.text);
