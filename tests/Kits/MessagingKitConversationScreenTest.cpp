@@ -130,6 +130,8 @@ TEST_F(MessagingKitConversationScreenTest, WithTheHubStoppedAMessageFailsAndATap
 
   ASSERT_TRUE(local.start(port));
   ASSERT_TRUE(waitFor([&] { return kit().connectionStatus() == MessagingConnectionStatus::Connected; }, 40));
+  // The hub answers the second send a moment later, so the sending state can be seen on any machine.
+  local.messagingHub()->setDelay(QStringLiteral("send"), 0.3);
   screen().tap(cell->failedMark().get());
   EXPECT_EQ(shownStatuses(*chat), QStringList{"sending"});
   ASSERT_TRUE(waitFor([&] { return shownStatuses(*chat) == QStringList{"sent"}; }));
