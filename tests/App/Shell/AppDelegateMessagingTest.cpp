@@ -209,7 +209,7 @@ TEST_F(AppDelegateMessagingTest, TheCommunityUsersAliasIsBoundAtTheHubAndItsPush
   const QString uid = CommunitySession::sharedSession().uid();
   auto& hub = *server().messagingHub();
   ASSERT_TRUE(waitFor([&] { return hub.isAliasBound(uid); })) << "bound through the application's message handler";
-  EXPECT_TRUE(PushKit::isAliasBound(uid, "TV_COMMUNITY"));
+  EXPECT_TRUE(waitFor([&] { return PushKit::isAliasBound(uid, "TV_COMMUNITY"); })) << "once the hub's answer arrives";
 
   UIApplication::sharedApplication().becomeActive();
   hub.queuePushToAlias(uid, {{"aps", QJsonObject{{"alert", "阿杰赞了你的帖子"}}}, {"pageId", 7}});
