@@ -80,6 +80,10 @@ MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts) : accounts_(s
 void MessagingHub::seed() {
   seeded_ = MessagingSample::fill(directory_, nowMs());
   for (QJsonObject& message : seeded_) message.insert(QStringLiteral("messageId"), nextMessageId_++);
+  // Clients keep their stores across server runs and drop an id they hold: the seeded history keeps its ids, so
+  // it is not shown twice, and live messages count from the wall clock, so a later run's never repeat an earlier
+  // run's (below 2^53: clients read ids as JSON numbers).
+  nextMessageId_ = std::max(nextMessageId_, QDateTime::currentMSecsSinceEpoch() * 1000);
 }
 
 MessagingHub::~MessagingHub() = default;
