@@ -15,6 +15,7 @@
 #include "Foundation/RunLoop.h"
 #include "UIKit/UIActionSheet.h"
 #include "UIKit/UIAlertView.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UISearchBar.h"
 
 namespace {

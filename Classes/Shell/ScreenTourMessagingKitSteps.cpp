@@ -16,6 +16,7 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLServerBase.h"
+#include "Shell/rootViewController.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIImagePickerController.h"

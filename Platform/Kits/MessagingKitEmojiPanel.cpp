@@ -2,6 +2,9 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Kits/MessagingKitStrings.h"
+#include "UIKit/UIFont.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UILabel.h"
 
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "Kits/MessagingKitInputBar.h"
 
+#include "UIKit/UIImage.h"
+
 namespace {
 
 constexpr CGFloat kKeySide = 34;

@@ -6,6 +6,7 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UIViewAnimation.h"
 
 namespace {
