@@ -98,6 +98,7 @@ TEST_F(VLMessageViewControllerTest, UnreadDotsClearWhenTheirListIsShownAndLeavin
   auto screen = open();
   EXPECT_EQ(screen->ReplyMessage()->superview(), nullptr) << "the first offset report shows the replies";
   EXPECT_FALSE(state->hasRely);
+  RunLoop::main().runUntil([&] { return server().requestCount(kReplyPath.arg(1)) >= 2; }, 10);
   EXPECT_EQ(server().requestCount(kReplyPath.arg(1)), 2) << "the cleared dot reloads the list";
 
   state->hasPraise = true;
