@@ -281,10 +281,17 @@ DevServerReply DevServer::answer(DevServerRequest request) {
     };
     pick(overrides_);
     if (!handler) pick(routes_);
-    DevServerRequest logged = request;
-    logged.arguments.clear();
-    log_.append(logged);
   }
+  const DevServerReply reply = run(handler, request);
+  // Logged once handled: whoever sees the request in the log also sees what its handler changed.
+  DevServerRequest logged = std::move(request);
+  logged.arguments.clear();
+  std::lock_guard lock(mutex_);
+  log_.append(std::move(logged));
+  return reply;
+}
+
+DevServerReply DevServer::run(const Handler& handler, const DevServerRequest& request) {
   if (!handler) return DevServerReply::error(404);
   try {
     return handler(request);

@@ -98,6 +98,7 @@ private:
     Handler handler;
   };
   class Core;
+  static DevServerReply run(const Handler& handler, const DevServerRequest& request);
 
   static QRegularExpression compile(const QString& pathPattern);
   static bool matches(const Rule& rule, DevServerRequest& request);

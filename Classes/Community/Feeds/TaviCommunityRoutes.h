@@ -1,12 +1,14 @@
 #pragma once
-// The routes of the community users' screens that the login glue opens: the profile settings of a community
-// user, a list of topics and a list of users. The screens are made above this layer, which opens them through
-// VLRoutes; a route without a maker opens nothing (openers check hasMaker first), so these records join
+// The routes of the community screens made above this layer that its screens open: the profile settings of a
+// community user, a list of topics, a list of users, a user's centre and the post editor. This layer opens them
+// through VLRoutes; a route without a maker opens nothing (openers check hasMaker first), so these records join
 // VLAllRoutes together with their makers.
 
 #include "TaviLoginDelegate.h"
 
+#include "Kits/CommunityFeed.h"
 #include "Kits/CommunityListRequest.h"
+#include "Kits/CommunityUser.h"
 
 #include <QString>
 
@@ -34,4 +36,21 @@ struct TaviUserListRoute {
   std::shared_ptr<CommunityListRequest> request;
   QString title;
   TaviLoginCompletion completion;
+};
+
+// The user centre of `user`, pushed by its opener.
+struct TaviUserCenterRoute {
+  static constexpr const char* kName = "community user centre";
+  CommunityUserRef user;
+};
+
+// The community post editor for a new post, presented inside a new TaviNavigationController.
+struct TaviPostEditRoute {
+  static constexpr const char* kName = "community new post";
+};
+
+// The community post editor set up to forward `feed`, presented inside a new TaviNavigationController.
+struct TaviForwardEditRoute {
+  static constexpr const char* kName = "community forward";
+  CommunityFeedRef feed;
 };

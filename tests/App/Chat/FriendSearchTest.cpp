@@ -78,9 +78,10 @@ TEST_F(FriendSearchTest, TheAddButtonSendsTheUserToTheRowsUserAndARowOpensTheCha
   const QJsonObject sent =
       QJsonDocument::fromJson(server().requests(path).last().formFields().value("addFriendsStr").toUtf8()).object();
   EXPECT_EQ(sent, QJsonObject({{"fromUserId", "1001"}, {"toUserId", "1101"}, {"content", "你好，我想加你为好友"}}));
+  // The server counts a request on arrival and records the friend request once its handler has run.
+  EXPECT_TRUE(waitFor([&] { return server().contacts()->requests().size() == 1; }));
   screen_.runFor(1);
   EXPECT_TRUE(asked->empty()) << "the add button opens no chat";
-  EXPECT_EQ(server().contacts()->requests().size(), 1);
 
   screen_.tap(cell->FriendLabel().get());
   screen_.runFor(1);
