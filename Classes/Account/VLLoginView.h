@@ -28,7 +28,6 @@ public:
 
   std::shared_ptr<VLCustomTextField> userName() const { return userName_; }
   std::shared_ptr<VLCustomTextField> password() const { return password_; }
-  std::shared_ptr<VLCustomButton> loginButton() const { return loginButton_; }
   std::shared_ptr<VLCustomButton> noCounterButton() const { return noCounterButton_; }
   std::shared_ptr<VLCustomButton> forgetPasswordButton() const { return forgetPasswordButton_; }
   std::shared_ptr<UIButton> qqButton() const { return qqButton_; }
@@ -50,6 +49,9 @@ public:
   QString className() const override { return QStringLiteral("VLLoginView"); }
 
 private:
+  friend class VLLoginViewTestAPI;
+  std::shared_ptr<VLCustomButton> loginButton() const { return loginButton_; }
+
   void build();
   void buildFields();
   void buildButtons();

@@ -69,8 +69,6 @@ public:
   void getLoginWithBlock(std::function<void()> block) { login_ = std::move(block); }
 
   std::shared_ptr<UIScrollView> scrollView() const { return scrollView_; }
-  std::shared_ptr<VLLoginView> loginView() const { return loginView_; }
-  std::shared_ptr<VLRegisterView> registerView() const { return registerView_; }
   int currentPage() const;
   // The guard or the code countdown runs.
   bool requestGuardRunning() const;
@@ -122,6 +120,8 @@ public:
 
 private:
   friend class VL_RegisterAndLoginViewControllerTestAPI;
+  std::shared_ptr<VLLoginView> loginView() const { return loginView_; }
+  std::shared_ptr<VLRegisterView> registerView() const { return registerView_; }
   std::shared_ptr<VLForgetPasswordView> forgetPasswordView() const { return forgetPasswordView_; }
   std::shared_ptr<VLSetNewPasswordView> setNewPasswordView() const { return setNewPasswordView_; }
   std::shared_ptr<VLPersonInfoSetView> personInfoSetView() const { return personInfoSetView_; }

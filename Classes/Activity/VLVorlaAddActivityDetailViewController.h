@@ -46,8 +46,6 @@ public:
 
   const VLVorlaAddMainModel& activity() const { return activity_; }
   std::shared_ptr<UITableView> tableView() const { return tableView_; }
-  std::shared_ptr<UIButton> participantButton() const { return participantButton_; }
-  std::shared_ptr<VLVorlaAddPersonInfoView> personInfoView() const { return personInfoView_; }
   std::shared_ptr<VLVorlaAddActivityDetailApplySucceedView> applySucceedView() const { return applySucceedView_; }
 
   void loadActivityDatail();
@@ -79,6 +77,10 @@ public:
   void getLogin() override;
 
 private:
+  friend class VLVorlaAddActivityDetailViewControllerTestAPI;
+  std::shared_ptr<UIButton> participantButton() const { return participantButton_; }
+  std::shared_ptr<VLVorlaAddPersonInfoView> personInfoView() const { return personInfoView_; }
+
   void addNavigationItem();
   void addTableView();
   void addTableViewHead();

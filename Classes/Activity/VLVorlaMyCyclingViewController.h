@@ -25,7 +25,6 @@ public:
   static constexpr double kDailyLimit = 80.0;
 
   double todayTotalMileageCount() const { return todayTotalMileageCount_; }
-  std::shared_ptr<VLVorlaMyCyclingView> cyclingView() const { return vorlaMyCyclingView_; }
 
   void loadMyCyclingData();
   void showData(const QJsonObject& reply);
@@ -42,6 +41,9 @@ public:
   QString className() const override { return QStringLiteral("VLVorlaMyCyclingViewController"); }
 
 private:
+  friend class VLVorlaMyCyclingViewControllerTestAPI;
+  std::shared_ptr<VLVorlaMyCyclingView> cyclingView() const { return vorlaMyCyclingView_; }
+
   void addCyclingPanel();
   void fitShortScreen();
   // A distance the server may take: a positive number, or a message saying why not.

@@ -72,6 +72,12 @@ bool ScreenTour::touchView(const std::shared_ptr<UIView>& view, double seconds) 
   return true;
 }
 
+bool ScreenTour::tapText(const QString& text) {
+  auto* view = UserInput::findByText(text);
+  if (view) UserInput().tap(view);
+  return view != nullptr;
+}
+
 double ScreenTour::secondsLeft() const { return deadline_ - clock_.elapsed() / 1000.0; }
 
 void ScreenTour::settle() {

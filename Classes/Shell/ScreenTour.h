@@ -72,6 +72,8 @@ public:
   // A finger put on the centre of the view, held for `seconds` of the clock and lifted, as a user touches; false
   // when the view is not in the key window's hierarchy.
   static bool touchView(const std::shared_ptr<UIView>& view, double seconds);
+  // Taps the visible view that shows `text`, as a user does; false when none shows it.
+  static bool tapText(const QString& text);
 
 private:
   struct NamedStep {

@@ -28,6 +28,7 @@
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITextView.h"
+#include "UIKit/UserInput.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ bool registrationForm(ScreenTour& tour) {
   if (!screen) return tour.fail(QStringLiteral("no login screen"));
   screen->haveNoCounter();
   tour.settle();
-  auto form = screen->registerView();
+  auto* form = UserInput::find<VLRegisterView>();
+  if (!form) return tour.fail(QStringLiteral("no registration form"));
   form->userName()->setText(kTourNewPhone);
   tapTourControl(*form->getIdentifyingCodeButton());
   tour.settle();
@@ -121,10 +123,11 @@ bool otherAccountPages(ScreenTour& tour) {
 bool signIn(ScreenTour& tour) {
   auto screen = openLoginScreen(tour);
   if (!screen) return tour.fail(QStringLiteral("no login screen"));
-  auto form = screen->loginView();
+  auto* form = UserInput::find<VLLoginView>();
+  if (!form) return tour.fail(QStringLiteral("no login form"));
   form->userName()->setText(kSamplePhone);
   form->password()->setText(kSamplePassword);
-  form->loginButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  if (!ScreenTour::tapText(QStringLiteral("登  录"))) return tour.fail(QStringLiteral("no login button"));
   RunLoop::main().runUntil([] { return VLLoginSingle::newinstance()->isLogined; }, ScreenTour::kAnswerLimit);
   tour.settle();
   if (!VLLoginSingle::newinstance()->isLogined) return tour.fail(QStringLiteral("the sample login was refused"));

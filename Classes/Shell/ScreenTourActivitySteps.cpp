@@ -28,10 +28,13 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
+#include "UIKit/UserInput.h"
 
 namespace {
 
 constexpr int kActivityTab = 2;
+// The detail page's sign-up button while the user has not joined.
+const QString kSignUp = QStringLiteral("立即报名");
 
 std::shared_ptr<VLVorla_MainViewController> activityHub(ScreenTour& tour) {
   if (!tour.selectTab(kActivityTab)) return nullptr;
@@ -79,7 +82,7 @@ bool detailPictures(ScreenTour& tour) {
   detail->inputUserInfoAlertView();
   tour.settle();
   const bool saved = tour.save(QStringLiteral("activity-body-alert"));
-  if (auto alert = detail->personInfoView()) alert->dismiss();
+  if (auto* alert = UserInput::find<VLVorlaAddPersonInfoView>()) alert->dismiss();
   tour.settle();
   tour.backToRoot();
   return saved;
@@ -106,8 +109,7 @@ std::shared_ptr<Screen> openCheckIn(ScreenTour& tour, qint64 activityID) {
     }
   }
   auto detail = openDetail(tour, activityID);
-  if (!detail || !detail->participantButton()) return nullptr;
-  detail->participantButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  if (!detail || !ScreenTour::tapText(kSignUp)) return nullptr;
   RunLoop::main().runUntil([&] { return visibleCheckInScreen<Screen>(tour) != nullptr; }, ScreenTour::kAnswerLimit);
   return visibleCheckInScreen<Screen>(tour);
 }
@@ -117,7 +119,9 @@ bool cyclingPictures(ScreenTour& tour) {
   if (!screen) return tour.fail(QStringLiteral("the cycling check-in did not open"));
   tour.settle();
   if (!tour.save(QStringLiteral("activity-cycling"))) return false;
-  screen->cyclingView()->inputMyMileageTextField()->setText(QStringLiteral("12.5"));
+  auto* form = UserInput::find<VLVorlaMyCyclingView>();
+  if (!form) return tour.fail(QStringLiteral("no cycling form"));
+  form->inputMyMileageTextField()->setText(QStringLiteral("12.5"));
   screen->submit();
   RunLoop::main().runUntil([&] { return screen->challengeResultalterView() != nullptr; }, ScreenTour::kAnswerLimit);
   if (!screen->challengeResultalterView()) return tour.fail(QStringLiteral("the check-in was not accepted"));

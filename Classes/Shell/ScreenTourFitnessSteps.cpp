@@ -16,6 +16,7 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
+#include "UIKit/UserInput.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ std::shared_ptr<VLVorlaMyPublicFitnessViewController> openFitness(ScreenTour& to
   if (!joined) {
     auto detail = std::dynamic_pointer_cast<VLVorlaAddActivityDetailViewController>(navigation->topViewController());
     if (!detail) return nullptr;
-    RunLoop::main().runUntil([&] { return detail->participantButton() != nullptr; }, ScreenTour::kAnswerLimit);
-    if (!detail->participantButton()) return nullptr;
-    detail->participantButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+    const QString signUp = QStringLiteral("立即报名");
+    RunLoop::main().runUntil([&] { return UserInput::findByText(signUp) != nullptr; }, ScreenTour::kAnswerLimit);
+    if (!ScreenTour::tapText(signUp)) return nullptr;
     RunLoop::main().runUntil([&] { return shownFitnessScreen(tour) != nullptr; }, ScreenTour::kAnswerLimit);
   }
   auto screen = shownFitnessScreen(tour);

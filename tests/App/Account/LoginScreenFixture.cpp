@@ -9,6 +9,8 @@
 #include "Other/VLRoutes.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/ProgressHUD.h"
+#include "VLLoginViewTestAPI.h"
+#include "VL_RegisterAndLoginViewControllerTestAPI.h"
 
 void LoginScreenFixture::SetUp() {
   Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
@@ -30,9 +32,9 @@ std::shared_ptr<VL_RegisterAndLoginViewController> LoginScreenFixture::open() {
 
 void LoginScreenFixture::logIn(VL_RegisterAndLoginViewController& screen, const QString& phone,
                                const QString& password) {
-  screen.loginView()->userName()->setText(phone);
-  screen.loginView()->password()->setText(password);
-  driver_.tap(screen.loginView()->loginButton().get());
+  VL_RegisterAndLoginViewControllerTestAPI::loginView(screen)->userName()->setText(phone);
+  VL_RegisterAndLoginViewControllerTestAPI::loginView(screen)->password()->setText(password);
+  driver_.tap(VLLoginViewTestAPI::loginButton(*VL_RegisterAndLoginViewControllerTestAPI::loginView(screen)).get());
 }
 
 QStringList LoginScreenFixture::toasts(const UIView& view) {

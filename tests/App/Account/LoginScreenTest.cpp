@@ -29,6 +29,7 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIScrollView.h"
 #include "UIKit/UITextField.h"
+#include "VLLoginViewTestAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST_F(LoginScreenTest, ARefusalShowsTheMessageOfItsErrorTypeAndKeepsTheTexts) {
     EXPECT_TRUE(toasts(*screen->view()).contains(expected)) << errorType;
     EXPECT_FALSE(screen->requestGuardRunning());
     EXPECT_FALSE(loggedIn());
-    EXPECT_EQ(screen->loginView()->password()->text(), QStringLiteral("wrongpass"));
+    EXPECT_EQ(VL_RegisterAndLoginViewControllerTestAPI::loginView(*screen)->password()->text(), QStringLiteral("wrongpass"));
     EXPECT_EQ(host_->presentedViewController(), screen);
     EXPECT_FALSE(VLSessionFiles::phoneLogin());
     host_->dismissViewControllerAnimated(false);
@@ -149,7 +150,7 @@ TEST_F(LoginScreenTest, ASecondTapWhileALoginRunsSendsNothing) {
   logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
   RunLoop::main().runUntil([&] { return requestsTo(kLoginPath) == 1; });
   EXPECT_TRUE(screen->requestGuardRunning());
-  driver_.tap(screen->loginView()->loginButton().get());
+  driver_.tap(VLLoginViewTestAPI::loginButton(*VL_RegisterAndLoginViewControllerTestAPI::loginView(*screen)).get());
   driver_.runFor(1);
   EXPECT_EQ(requestsTo(kLoginPath), 1);
   driver_.runFor(8);
@@ -256,14 +257,14 @@ TEST_F(LoginScreenTest, TheGuidesLoginButtonOpensTheLoginPageAndEndsOnTheRootScr
 
 TEST_F(LoginScreenTest, BackFromTheLoginPageDismissesOrEndsOnTheRootScreenForTheGuide) {
   auto screen = open();
-  driver_.tap(screen->loginView()->header()->leftBarBtn().get());
+  driver_.tap(VL_RegisterAndLoginViewControllerTestAPI::loginView(*screen)->header()->leftBarBtn().get());
   driver_.runFor(1);
   EXPECT_EQ(host_->presentedViewController(), nullptr);
 
   VLCommonSingleValueModel::newinstance()->whetherTouchRegister = true;
   screen = open();
   // The guide's register button opens the registration page; the login page's back button is off screen.
-  screen->loginView()->header()->leftBarBtn()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  VL_RegisterAndLoginViewControllerTestAPI::loginView(*screen)->header()->leftBarBtn()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   driver_.runFor(1);
   EXPECT_TRUE(isRootScreen(screen->presentedViewController()));
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);

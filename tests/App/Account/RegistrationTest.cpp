@@ -54,14 +54,14 @@ class RegistrationTest : public LoginScreenFixture {
 protected:
   // Asks for a code on the registration form and waits for it.
   void askCode(VL_RegisterAndLoginViewController& screen, const QString& phone) {
-    screen.registerView()->userName()->setText(phone);
-    tapControl(*screen.registerView()->getIdentifyingCodeButton());
+    VL_RegisterAndLoginViewControllerTestAPI::registerView(screen)->userName()->setText(phone);
+    tapControl(*VL_RegisterAndLoginViewControllerTestAPI::registerView(screen)->getIdentifyingCodeButton());
     RunLoop::main().runUntil([&] { return toasts(*screen.view()).contains(QStringLiteral("验证码发送成功")); });
   }
   // Steps one and two of the registration with a matching code.
   void registerNumber(VL_RegisterAndLoginViewController& screen, const QString& phone) {
     askCode(screen, phone);
-    auto form = screen.registerView();
+    auto form = VL_RegisterAndLoginViewControllerTestAPI::registerView(screen);
     form->identifyingCode()->setText(AccountStore::confirmCode(phone));
     tapControl(*form->registerButton());
     ASSERT_TRUE(form->atStepTwo());
@@ -71,7 +71,7 @@ protected:
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen.currentPage() == 0 && loggedIn(); }));
   }
   QStringList formToasts(VL_RegisterAndLoginViewController& screen) {
-    return toasts(*screen.registerView()) + toasts(*screen.view());
+    return toasts(*VL_RegisterAndLoginViewControllerTestAPI::registerView(screen)) + toasts(*screen.view());
   }
   QJsonObject lastBody(const QString& path) const {
     const auto requests = server().requests(path);
@@ -102,7 +102,7 @@ TEST_F(RegistrationTest, StepOneChecksItsTextsInOrderAndAWrongCodeEmptiesTheFiel
   screen->haveNoCounter();
   driver_.runFor(1);
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kRegisterPage);
-  auto form = screen->registerView();
+  auto form = VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen);
   for (const auto& c : cases) {
     form->userName()->setText(QString::fromUtf8(c.phone));
     form->identifyingCode()->setText(QString::fromUtf8(c.code));
@@ -117,7 +117,7 @@ TEST_F(RegistrationTest, StepOneChecksItsTextsInOrderAndAWrongCodeEmptiesTheFiel
 TEST_F(RegistrationTest, ACodeForARegisteredNumberOrAShortOneIsRefusedWithoutACodeRequest) {
   auto screen = open();
   screen->haveNoCounter();
-  auto form = screen->registerView();
+  auto form = VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen);
   form->userName()->setText(AccountRoutes::kSamplePhone);
   tapControl(*form->getIdentifyingCodeButton());
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->isForgetPw);
@@ -143,7 +143,7 @@ TEST_F(RegistrationTest, TheCountdownShowsThirtyToOneAndEndsOnTheThirtyFirstTick
   auto screen = open();
   const QString phone = freshPhone();
   askCode(*screen, phone);
-  auto button = screen->registerView()->getIdentifyingCodeButton();
+  auto button = VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)->getIdentifyingCodeButton();
   // A second request while the countdown's timer runs checks the number but asks no second code.
   tapControl(*button);
   RunLoop::main().runUntil([&] { return requestsTo(kCheckPrefix) == 2; });
@@ -162,7 +162,7 @@ TEST_F(RegistrationTest, TheCountdownShowsThirtyToOneAndEndsOnTheThirtyFirstTick
   EXPECT_TRUE(toasts(*screen->view()).contains(QStringLiteral("验证码失效,请重新获取")));
 
   // The code received last still matches after it expired, but only for its own number.
-  auto form = screen->registerView();
+  auto form = VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen);
   form->userName()->setText(QStringLiteral("13911112222"));
   form->identifyingCode()->setText(AccountStore::confirmCode(phone));
   tapControl(*form->registerButton());
@@ -216,7 +216,7 @@ TEST_F(RegistrationTest, ALoginDuringTheCountdownHasNoGuardAndEveryEndOfItLetsTh
 TEST_F(RegistrationTest, ARefusedLoginDuringTheCountdownLeavesTheCountdownRunning) {
   auto screen = open();
   askCode(*screen, freshPhone());
-  auto button = screen->registerView()->getIdentifyingCodeButton();
+  auto button = VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)->getIdentifyingCodeButton();
   screen->pushToOtherView(VLRegisterView::kLoginLinkTag);
   driver_.runFor(1);
   server().setOverride(kSignInPath, DevServerReply::json(QJsonObject{{"userId", -1}, {"errorType", 1}}));
@@ -243,7 +243,7 @@ TEST_F(RegistrationTest, StepTwoChecksItsTextsThenRegistersLogsInAndShowsTheFirs
   auto screen = open();
   const QString phone = freshPhone();
   askCode(*screen, phone);
-  auto form = screen->registerView();
+  auto form = VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen);
   form->identifyingCode()->setText(AccountStore::confirmCode(phone));
   tapControl(*form->registerButton());
   ASSERT_TRUE(form->atStepTwo());
@@ -284,7 +284,7 @@ TEST_F(RegistrationTest, StepTwoChecksItsTextsThenRegistersLogsInAndShowsTheFirs
 
 TEST_F(RegistrationTest, ARefusedRegistrationSaysSoAtOnceAndALateOneIsIgnored) {
   auto screen = open();
-  auto form = screen->registerView();
+  auto form = VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen);
   const QString phone = freshPhone();
   askCode(*screen, phone);
   form->identifyingCode()->setText(AccountStore::confirmCode(phone));
@@ -518,7 +518,7 @@ TEST_F(RegistrationTest, AResetGoesToTheNumberWhoseCodeMatchedAndTheCodeServesOn
   driver_.runFor(2);
   screen->haveNoCounter();
   driver_.runFor(1);
-  auto form = screen->registerView();
+  auto form = VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen);
   form->userName()->setText(first);
   form->identifyingCode()->setText(AccountStore::confirmCode(first));
   tapControl(*form->registerButton());
@@ -538,12 +538,12 @@ TEST_F(RegistrationTest, BackButtonsMoveBetweenPagesAndTheGuidesRegisterButtonEn
   driver_.runFor(1);
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kLoginPage);
   screen->haveNoCounter();
-  screen->registerView()->nextStepDone();
-  tapControl(*screen->registerView()->header()->leftBarBtn());
+  VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)->nextStepDone();
+  tapControl(*VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)->header()->leftBarBtn());
   driver_.runFor(1);
-  EXPECT_FALSE(screen->registerView()->atStepTwo()) << "back at step two shows step one";
+  EXPECT_FALSE(VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)->atStepTwo()) << "back at step two shows step one";
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kRegisterPage);
-  tapControl(*VLRegisterViewTestAPI::loginLink(*screen->registerView()));
+  tapControl(*VLRegisterViewTestAPI::loginLink(*VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)));
   driver_.runFor(1);
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kLoginPage);
   host_->dismissViewControllerAnimated(false);
@@ -555,7 +555,7 @@ TEST_F(RegistrationTest, BackButtonsMoveBetweenPagesAndTheGuidesRegisterButtonEn
   screen = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(guide->presentedViewController());
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->currentPage(), VL_RegisterAndLoginViewController::kRegisterPage);
-  tapControl(*screen->registerView()->header()->leftBarBtn());
+  tapControl(*VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)->header()->leftBarBtn());
   driver_.runFor(1);
   EXPECT_TRUE(isRootScreen(screen->presentedViewController()));
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);

@@ -19,6 +19,7 @@
 #include "UIKit/UITableView.h"
 #include "UIKit/UITableViewCell.h"
 #include "UIKit/UITextView.h"
+#include "VL_RegisterAndLoginViewControllerTestAPI.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -137,9 +138,9 @@ TEST_F(SchoolSearchTest, AChoiceIsAChangeOfThePersonalDataOnlyOutsideRegistratio
 TEST_F(SchoolSearchTest, TheRegistrationSchoolFieldOpensThePickerAndShowsTheChoice) {
   auto screen = open();
   screen->haveNoCounter();
-  screen->registerView()->nextStepDone();
+  VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)->nextStepDone();
   driver_.runFor(1);
-  ASSERT_TRUE(screen->registerView()->schoolName()->becomeFirstResponder());
+  ASSERT_TRUE(VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)->schoolName()->becomeFirstResponder());
   driver_.runFor(1);
   auto picker = std::dynamic_pointer_cast<VLSchoolLocationViewController>(screen->presentedViewController());
   ASSERT_TRUE(picker);
@@ -149,7 +150,7 @@ TEST_F(SchoolSearchTest, TheRegistrationSchoolFieldOpensThePickerAndShowsTheChoi
   picker->didSelectRowAtIndexPath(*picker->tableView(), NSIndexPath(0, 0));
   driver_.runFor(1);
   EXPECT_EQ(screen->presentedViewController(), nullptr);
-  EXPECT_EQ(screen->registerView()->schoolName()->text(), QStringLiteral("武汉大学"));
+  EXPECT_EQ(VL_RegisterAndLoginViewControllerTestAPI::registerView(*screen)->schoolName()->text(), QStringLiteral("武汉大学"));
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->schoolchangeBool);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reaches the login screen's forgotten-password, new-password, profile and landing forms, which only tests look at.
+// Reaches the login screen's login, registration, forgotten-password, new-password, profile and landing forms, which only tests look at.
 
 #include "Account/VL_RegisterAndLoginViewController.h"
 
@@ -7,6 +7,12 @@
 
 class VL_RegisterAndLoginViewControllerTestAPI {
 public:
+  static std::shared_ptr<VLLoginView> loginView(const VL_RegisterAndLoginViewController& owner) {
+    return owner.loginView();
+  }
+  static std::shared_ptr<VLRegisterView> registerView(const VL_RegisterAndLoginViewController& owner) {
+    return owner.registerView();
+  }
   static std::shared_ptr<VLForgetPasswordView> forgetPasswordView(const VL_RegisterAndLoginViewController& owner) {
     return owner.forgetPasswordView();
   }

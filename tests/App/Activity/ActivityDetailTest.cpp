@@ -18,6 +18,7 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
+#include "VLVorlaAddActivityDetailViewControllerTestAPI.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -65,10 +66,10 @@ protected:
   // Taps "立即报名" and waits until the page has taken the answer in.
   void signUp(const std::shared_ptr<VLVorlaAddActivityDetailViewController>& page) {
     const int shown = toasts(page).size();
-    driver_.tap(page->participantButton().get());
+    driver_.tap(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page).get());
     RunLoop::main().runUntil(
         [&] {
-          return page->participantButton()->currentTitle() == QStringLiteral("已报名") || toasts(page).size() > shown;
+          return VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page)->currentTitle() == QStringLiteral("已报名") || toasts(page).size() > shown;
         },
         5);
   }
@@ -97,8 +98,8 @@ TEST_F(ActivityDetailTest, TheFirstSignUpAsksForTheBodyDataOnceThenOpensTheCheck
   driver_.saveScreenshot(QStringLiteral("activity-detail.png"));
   signUp(page);
   EXPECT_EQ(server().requestCount(kJoinPrefix + "7001/12"), 1);
-  EXPECT_EQ(page->participantButton()->currentTitle(), QStringLiteral("已报名"));
-  auto alert = page->personInfoView();
+  EXPECT_EQ(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page)->currentTitle(), QStringLiteral("已报名"));
+  auto alert = VLVorlaAddActivityDetailViewControllerTestAPI::personInfoView(*page);
   ASSERT_TRUE(alert) << "a user without a height is asked for it";
   alert->heightTextField()->setText("172");
   alert->weightTextField()->setText("61");
@@ -119,7 +120,7 @@ TEST_F(ActivityDetailTest, TheFirstSignUpAsksForTheBodyDataOnceThenOpensTheCheck
   // The second sign-up goes straight to the confirmation; 16 opens the plank exercise.
   page = open(16, QStringLiteral("全民健身"));
   signUp(page);
-  EXPECT_FALSE(page->personInfoView());
+  EXPECT_FALSE(VLVorlaAddActivityDetailViewControllerTestAPI::personInfoView(*page));
   RunLoop::main().runUntil([&] { return checkIn() && checkIn()->activityID == 13; }, 5);
   ASSERT_TRUE(checkIn());
   EXPECT_EQ(checkIn()->activityName, QStringLiteral("平板支撑"));
@@ -131,9 +132,9 @@ TEST_F(ActivityDetailTest, RefusedBodyDataStaysOutOfTheSessionAndTheRefusalSaysS
   server().setOverride(kBodyPath, DevServerReply::json(QJsonObject{{"setBodyInfoResult", 0}}));
   auto page = open(11, QStringLiteral("Vorla公益跑"));
   signUp(page);
-  ASSERT_TRUE(page->personInfoView());
-  page->personInfoView()->heightTextField()->setText("180");
-  page->personInfoView()->weightTextField()->setText("70");
+  ASSERT_TRUE(VLVorlaAddActivityDetailViewControllerTestAPI::personInfoView(*page));
+  VLVorlaAddActivityDetailViewControllerTestAPI::personInfoView(*page)->heightTextField()->setText("180");
+  VLVorlaAddActivityDetailViewControllerTestAPI::personInfoView(*page)->weightTextField()->setText("70");
   page->didClickButtonAtIndex(0);
   const QString refusal = QStringLiteral("身高体重未保存,打卡时会再请您填写");
   RunLoop::main().runUntil([&] { return toasts(page).contains(refusal); }, 5);
@@ -151,18 +152,18 @@ TEST_F(ActivityDetailTest, ARefusedOrFailedJoinKeepsTheButton) {
   server().setOverride(kJoinPrefix + "7003/11", DevServerReply::json(QJsonObject{{"joinActivityResult", 0}}));
   signUp(page);
   EXPECT_TRUE(toasts(page).contains(QStringLiteral("报名失败")));
-  EXPECT_EQ(page->participantButton()->currentTitle(), QStringLiteral("立即报名"));
+  EXPECT_EQ(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page)->currentTitle(), QStringLiteral("立即报名"));
   server().setOverride(kJoinPrefix + "7003/11", DevServerReply::error(500));
   driver_.runFor(1.5);  // the first toast has gone
   signUp(page);
   EXPECT_TRUE(toasts(page).contains(QStringLiteral("请检查网络设置")));
-  EXPECT_EQ(page->participantButton()->currentTitle(), QStringLiteral("立即报名"));
+  EXPECT_EQ(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page)->currentTitle(), QStringLiteral("立即报名"));
 }
 
 TEST_F(ActivityDetailTest, ALoggedOutUserMeetsTheLoginScreenAndNothingIsSent) {
   VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
   auto page = open(12, QStringLiteral("校园骑行"));
-  driver_.tap(page->participantButton().get());
+  driver_.tap(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page).get());
   driver_.runFor(1.0);
   EXPECT_TRUE(std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(navigation_->presentedViewController()));
   EXPECT_EQ(joins(), 0);
@@ -175,7 +176,7 @@ TEST_F(ActivityDetailTest, BannerPagesHaveNoButtonAndCheckInPagesAJoinedOne) {
   page->setOffLineActivity(true);
   navigation_->pushViewController(page, false);
   driver_.runFor(0.5);
-  EXPECT_FALSE(page->participantButton());
+  EXPECT_FALSE(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page));
   EXPECT_EQ(page->tableView()->frame().height(), UIScreen::mainScreen().bounds().height());
 
   page = std::make_shared<VLVorlaAddActivityDetailViewController>();
@@ -183,8 +184,8 @@ TEST_F(ActivityDetailTest, BannerPagesHaveNoButtonAndCheckInPagesAJoinedOne) {
   page->setWhetherApplySucceed(true);
   navigation_->pushViewController(page, false);
   driver_.runFor(0.5);
-  driver_.tap(page->participantButton().get());
+  driver_.tap(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page).get());
   driver_.runFor(0.5);
-  EXPECT_EQ(page->participantButton()->currentTitle(), QStringLiteral("已报名"));
+  EXPECT_EQ(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page)->currentTitle(), QStringLiteral("已报名"));
   EXPECT_EQ(joins(), 0);
 }

@@ -13,6 +13,7 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
+#include "VLVorlaAddActivityDetailViewControllerTestAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,9 @@ TEST_F(ActivityStatusBarTest, TheDetailPagesListAndButtonLeaveRoomForTheBars) {
   navigation->pushViewController(page, false);
   RunLoop::main().runUntil([&] { return !page->activity().activityTitle.isEmpty(); }, 5);
   driver_.runFor(0.5);
-  ASSERT_TRUE(page->participantButton());
+  ASSERT_TRUE(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page));
   forEachCase([&](double height) {
     EXPECT_DOUBLE_EQ(page->tableView()->frame().height(), height);
-    EXPECT_DOUBLE_EQ(page->participantButton()->frame().y(), height - 10);
+    EXPECT_DOUBLE_EQ(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page)->frame().y(), height - 10);
   });
 }

@@ -25,6 +25,7 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
+#include "VLVorlaMyCyclingViewControllerTestAPI.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ protected:
     return screen_;
   }
 
-  void type(const QString& text) { screen_->cyclingView()->inputMyMileageTextField()->setText(text); }
+  void type(const QString& text) { VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->inputMyMileageTextField()->setText(text); }
 
   QStringList toasts() const {
     QStringList texts;
@@ -92,15 +93,15 @@ protected:
 
 TEST_F(CyclingCheckInTest, AnAcceptedCheckInRefreshesTheScreenShowsTheAlertAndTellsTheOpener) {
   showScreen(cyclingPage(0));
-  EXPECT_EQ(screen_->cyclingView()->mileageCountLabel()->text(), QStringLiteral("0公里"));
-  EXPECT_EQ(screen_->cyclingView()->totalMileageCountLabel()->text(), QStringLiteral("120.5公里"));
-  EXPECT_FALSE(screen_->cyclingView()->showsCheckedIn());
+  EXPECT_EQ(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->mileageCountLabel()->text(), QStringLiteral("0公里"));
+  EXPECT_EQ(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->totalMileageCountLabel()->text(), QStringLiteral("120.5公里"));
+  EXPECT_FALSE(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->showsCheckedIn());
   driver_.saveScreenshot(QStringLiteral("activity-cycling.png"));
   QJsonObject after = cyclingPage(12.5, 1);
   after.insert("launchResult", 1);
   server().setOverride(kLaunchPath, DevServerReply::json(after));
   type(QStringLiteral("12.5"));
-  driver_.tap(screen_->cyclingView()->submitButton().get());
+  driver_.tap(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->submitButton().get());
   RunLoop::main().runUntil([&] { return screen_->challengeResultalterView() != nullptr; }, 5);
   const auto sent = server().requests(kLaunchPath);
   ASSERT_EQ(sent.size(), 1);
@@ -108,9 +109,9 @@ TEST_F(CyclingCheckInTest, AnAcceptedCheckInRefreshesTheScreenShowsTheAlertAndTe
             (QJsonObject{{"activityId", 12}, {"userId", 9001}, {"data", 12.5}}));
   ASSERT_TRUE(screen_->challengeResultalterView());
   EXPECT_EQ(counter_->count, 1);
-  EXPECT_TRUE(screen_->cyclingView()->showsCheckedIn());
-  EXPECT_TRUE(screen_->cyclingView()->inputMyMileageTextField()->text().isEmpty());
-  EXPECT_EQ(screen_->cyclingView()->mileageCountLabel()->text(), QStringLiteral("12.5公里"));
+  EXPECT_TRUE(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->showsCheckedIn());
+  EXPECT_TRUE(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->inputMyMileageTextField()->text().isEmpty());
+  EXPECT_EQ(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->mileageCountLabel()->text(), QStringLiteral("12.5公里"));
   EXPECT_FALSE(screen_->middleView()->launchCardButton()->isHidden());
   driver_.runFor(1.0);
   driver_.saveScreenshot(QStringLiteral("activity-cycling-result.png"));
@@ -124,7 +125,7 @@ TEST_F(CyclingCheckInTest, TheDailyLimitHoldsAcrossTwoQuickSubmitsAndStartsAgain
   type(QStringLiteral("6"));
   screen_->submit();
   EXPECT_TRUE(toasts().contains(QStringLiteral("您今日的总里程已经超过80km")));
-  EXPECT_EQ(screen_->cyclingView()->inputMyMileageTextField()->text(), QStringLiteral("6")) << "the text stays";
+  EXPECT_EQ(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->inputMyMileageTextField()->text(), QStringLiteral("6")) << "the text stays";
   type(QStringLiteral("5"));
   screen_->submit();  // exactly 80: accepted
   type(QStringLiteral("5"));
@@ -182,7 +183,7 @@ TEST_F(CyclingCheckInTest, ARefusedOrFailedCheckInKeepsTheTextAndTheRecord) {
     RunLoop::main().runUntil([&] { return toasts().contains(expected); }, 5);
     EXPECT_TRUE(toasts().contains(expected));
     EXPECT_EQ(launches(), before + 1);
-    EXPECT_EQ(screen_->cyclingView()->inputMyMileageTextField()->text(), QStringLiteral("20"));
+    EXPECT_EQ(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->inputMyMileageTextField()->text(), QStringLiteral("20"));
     EXPECT_EQ(screen_->vorlaAddActivityModel().currMileNumber, 10);
   }
   EXPECT_EQ(counter_->count, 0);
@@ -191,7 +192,7 @@ TEST_F(CyclingCheckInTest, ARefusedOrFailedCheckInKeepsTheTextAndTheRecord) {
 TEST_F(CyclingCheckInTest, TheScreenRisesWithTheKeyboardAndATapLowersIt) {
   showScreen(cyclingPage(0));
   const CGFloat top = screen_->view()->frame().y();
-  auto field = screen_->cyclingView()->inputMyMileageTextField();
+  auto field = VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->inputMyMileageTextField();
   ASSERT_TRUE(field->becomeFirstResponder());
   driver_.runFor(1.0);
   EXPECT_EQ(screen_->view()->frame().y(), top - Keyboard::heightForKeyboardType(UIKeyboardType::NumberPad));

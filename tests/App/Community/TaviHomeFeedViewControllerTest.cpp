@@ -25,6 +25,8 @@
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITextField.h"
+#include "Account/VLLoginViewTestAPI.h"
+#include "Account/VL_RegisterAndLoginViewControllerTestAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -233,9 +235,9 @@ TEST_F(TaviHomeFeedViewControllerTest, ALoginFromTheTabIsAnnouncedOnce) {
   auto login = presentedLogin();
   ASSERT_TRUE(login);
   resetPosted();
-  login->loginView()->userName()->setText(AccountRoutes::kSamplePhone);
-  login->loginView()->password()->setText(AccountRoutes::kSamplePassword);
-  login->loginView()->loginButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  VL_RegisterAndLoginViewControllerTestAPI::loginView(*login)->userName()->setText(AccountRoutes::kSamplePhone);
+  VL_RegisterAndLoginViewControllerTestAPI::loginView(*login)->password()->setText(AccountRoutes::kSamplePassword);
+  VLLoginViewTestAPI::loginButton(*VL_RegisterAndLoginViewControllerTestAPI::loginView(*login))->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   ASSERT_TRUE(waitForPosted(kRelogin));
   RunLoop::main().runFor(2);
   EXPECT_EQ(posted(kRelogin), 1);
