@@ -46,10 +46,10 @@ bool isBlank(const QImage& image) {
 
 }  // namespace
 
-ScreenTour::ScreenTour(const QString& directory, double deadlineSeconds)
+ScreenTour::ScreenTour(const QString& directory, double deadlineSeconds, Coverage coverage)
     : directory_(directory), deadline_(deadlineSeconds) {
   addShellSteps();
-  ScreenTourSteps::addAll(*this);
+  if (coverage == Coverage::Everything) ScreenTourSteps::addAll(*this);
 }
 
 void ScreenTour::addStep(const QString& name, Step step) { steps_.push_back({name, std::move(step)}); }

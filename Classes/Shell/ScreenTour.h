@@ -32,9 +32,13 @@ public:
   // Real seconds for the whole tour, so that the program ends within two minutes whatever the server does.
   static constexpr double kDeadline = 100.0;
 
-  // Adds the launch and tab steps, then every subsystem's steps.
+  // What a tour pictures: everything, or only the launch and the four tabs (tests of the tour itself).
+  enum class Coverage { Everything, LaunchAndTabs };
+
+  // Adds the launch and tab steps, then, for Everything, every subsystem's steps.
   // Tests on a busy machine give the whole tour more time; the program keeps kDeadline.
-  explicit ScreenTour(const QString& directory, double deadlineSeconds = kDeadline);
+  explicit ScreenTour(const QString& directory, double deadlineSeconds = kDeadline,
+                      Coverage coverage = Coverage::Everything);
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;
 

@@ -95,7 +95,7 @@ TEST_F(ScreenTourTest, TheFirstLaunchPicturesTheGuideAndEntersTheRootScreen) {
   launch();
   EXPECT_EQ(ScreenTour::rootScreen(), nullptr) << "the first launch shows the guide";
   QTemporaryDir folder;
-  ScreenTour tour(folder.path(), kBusyMachineDeadline);
+  ScreenTour tour(folder.path(), kBusyMachineDeadline, ScreenTour::Coverage::LaunchAndTabs);
   ASSERT_TRUE(tour.run()) << tour.error().toStdString();
   EXPECT_GE(tour.files().size(), 5);
   EXPECT_TRUE(ScreenTour::rootScreen());
@@ -122,7 +122,7 @@ TEST_F(ScreenTourTest, AStepThatCannotBeTakenIsSkippedAndTheTourGoesOn) {
   UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));
   launch();
   QTemporaryDir folder;
-  ScreenTour tour(folder.path(), kBusyMachineDeadline);
+  ScreenTour tour(folder.path(), kBusyMachineDeadline, ScreenTour::Coverage::LaunchAndTabs);
   tour.addStep(QStringLiteral("missing"), [](ScreenTour& t) { return t.fail(QStringLiteral("no such screen")); });
   tour.addStep(QStringLiteral("after"), [](ScreenTour& t) { return t.save(QStringLiteral("after")); });
   ASSERT_TRUE(tour.run()) << tour.error().toStdString();
