@@ -3,6 +3,8 @@
 // Compared with the peer a Qt developer would pick: a Qt Widgets QListView whose delegate draws the same rows.
 // Target: a scrolling frame within 4 ms and no slower than QListView.
 
+#include "ListViewPeer.h"
+
 #include "CommunityStore.h"
 #include "DevServer.h"
 #include "Community/Feeds/TaviTopicFeedViewController.h"
@@ -18,7 +20,6 @@
 #include <QDateTime>
 #include <QListView>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <benchmark/benchmark.h>
@@ -158,24 +159,8 @@ void BM_FeedTableScrollFrameQListView(benchmark::State& state) {
     item->setData(i % 7, Qt::UserRole);
     model.appendRow(item);
   }
-  QListView view;
   FeedRowDelegate delegate;
-  view.setItemDelegate(&delegate);
-  view.setModel(&model);
-  view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  view.resize(375, 667);
-  view.setAttribute(Qt::WA_DontShowOnScreen);
-  view.show();
-  QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(2);
-  int y = 0;
-  for (auto _ : state) {
-    auto* bar = view.verticalScrollBar();
-    y = y + int(kFeedScrollStep) > bar->maximum() ? 0 : y + int(kFeedScrollStep);
-    bar->setValue(y);
-    view.render(&frame);
-    benchmark::DoNotOptimize(frame.bits());
-  }
+  ListViewPeer::run(state, model, delegate, {int(kFeedScrollStep)});
 }
 BENCHMARK(BM_FeedTableScrollFrameQListView)->Unit(benchmark::kMicrosecond);
 

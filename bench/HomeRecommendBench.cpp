@@ -4,6 +4,8 @@
 // and with the peer a Qt developer would pick: a Qt Widgets QListView with an item delegate, rendered offscreen.
 // Targets: first frame within 2x of the bare floor; a scrolling frame within 4 ms and no slower than QListView.
 
+#include "ListViewPeer.h"
+
 #include "DevServer.h"
 #include "HomeRoutes.h"
 #include "Foundation/JSON.h"
@@ -21,7 +23,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListView>
-#include <QScrollBar>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -172,25 +173,8 @@ void BM_RecommendScrollFrameQListView(benchmark::State& state) {
       }
     }
   }
-  QListView view;
   ArticleDelegate delegate(picture(284, 180, QColor(46, 170, 110)));
-  view.setItemDelegate(&delegate);
-  view.setModel(&model);
-  view.setUniformItemSizes(true);
-  view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  view.resize(375, 667);
-  view.setAttribute(Qt::WA_DontShowOnScreen);
-  view.show();
-  QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(2);
-  int y = 0;
-  for (auto _ : state) {
-    auto* bar = view.verticalScrollBar();
-    y = y + int(kScrollStep) > bar->maximum() ? 0 : y + int(kScrollStep);
-    bar->setValue(y);
-    view.render(&frame);
-    benchmark::DoNotOptimize(frame.bits());
-  }
+  ListViewPeer::run(state, model, delegate, {int(kScrollStep), ListViewPeer::Frame::Scroll, true});
 }
 BENCHMARK(BM_RecommendScrollFrameQListView)->Unit(benchmark::kMicrosecond);
 

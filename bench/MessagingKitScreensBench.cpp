@@ -4,6 +4,8 @@
 // pick: a Qt Widgets QListView whose delegate draws the same bubbles or rows.
 // Target: a scrolling frame within 4 ms and no slower than QListView.
 
+#include "ListViewPeer.h"
+
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingKitConversationListViewController.h"
 #include "Kits/MessagingKitConversationViewController.h"
@@ -17,7 +19,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <benchmark/benchmark.h>
@@ -237,32 +238,6 @@ public:
   }
 };
 
-void runPeer(benchmark::State& state, QStandardItemModel& model, QStyledItemDelegate& delegate, bool scrolls) {
-  QListView view;
-  view.setItemDelegate(&delegate);
-  view.setModel(&model);
-  view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  view.resize(375, 667);
-  view.setAttribute(Qt::WA_DontShowOnScreen);
-  view.show();
-  QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(2);
-  int y = 0;
-  for (auto _ : state) {
-    auto* bar = view.verticalScrollBar();
-    if (scrolls) {
-      y = y + int(kScrollStep) > bar->maximum() ? 0 : y + int(kScrollStep);
-      bar->setValue(y);
-    } else {
-      view.reset();
-      view.doItemsLayout();
-      bar->setValue(0);
-    }
-    view.render(&frame);
-    benchmark::DoNotOptimize(frame.bits());
-  }
-}
-
 void BM_MessagingKitChatScrollFrameQListView(benchmark::State& state) {
   QStandardItemModel model;
   for (int i = 0; i < kMessageCount; ++i) {
@@ -273,7 +248,7 @@ void BM_MessagingKitChatScrollFrameQListView(benchmark::State& state) {
     model.appendRow(item);
   }
   BubbleDelegate delegate;
-  runPeer(state, model, delegate, true);
+  ListViewPeer::run(state, model, delegate, {int(kScrollStep)});
 }
 BENCHMARK(BM_MessagingKitChatScrollFrameQListView)->Unit(benchmark::kMicrosecond);
 
@@ -287,7 +262,7 @@ void BM_MessagingKitConversationListFirstFrameQListView(benchmark::State& state)
     model.appendRow(item);
   }
   RowDelegate delegate;
-  runPeer(state, model, delegate, false);
+  ListViewPeer::run(state, model, delegate, {int(kScrollStep), ListViewPeer::Frame::Relayout});
 }
 BENCHMARK(BM_MessagingKitConversationListFirstFrameQListView)->Unit(benchmark::kMicrosecond);
 

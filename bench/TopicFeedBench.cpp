@@ -3,6 +3,8 @@
 // with the peer a Qt developer would pick: a Qt Widgets QListView whose delegate draws the same cards.
 // Target: a scrolling frame within 4 ms and no slower than QListView.
 
+#include "ListViewPeer.h"
+
 #include "CommunityStore.h"
 #include "DevServer.h"
 #include "Community/Feeds/VLTopicFeedViewController.h"
@@ -20,7 +22,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <benchmark/benchmark.h>
@@ -159,24 +160,8 @@ void BM_TopicPageScrollFrameQListView(benchmark::State& state) {
     item->setData(i % 7, Qt::UserRole);
     model.appendRow(item);
   }
-  QListView view;
   TopicCardDelegate delegate;
-  view.setItemDelegate(&delegate);
-  view.setModel(&model);
-  view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  view.resize(375, 667);
-  view.setAttribute(Qt::WA_DontShowOnScreen);
-  view.show();
-  QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(2);
-  int y = 0;
-  for (auto _ : state) {
-    auto* bar = view.verticalScrollBar();
-    y = y + int(kTopicScrollStep) > bar->maximum() ? 0 : y + int(kTopicScrollStep);
-    bar->setValue(y);
-    view.render(&frame);
-    benchmark::DoNotOptimize(frame.bits());
-  }
+  ListViewPeer::run(state, model, delegate, {int(kTopicScrollStep)});
 }
 BENCHMARK(BM_TopicPageScrollFrameQListView)->Unit(benchmark::kMicrosecond);
 
