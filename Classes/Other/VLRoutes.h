@@ -125,10 +125,10 @@ struct VLChatRoute {
 
 using VLAllRoutes = std::tuple<VLArticleRoute, VLLoginRoute, VLRootRoute, VLSubscriptionRoute, VLCategoryRoute,
                                VLPersonalDataRoute, VLDayAccumulateVorlaRoute, VLShopRoute, VLRunCheckInRoute,
-                               VLCyclingCheckInRoute, VLPublicFitnessCheckInRoute, VLComEditRoute>;
+                               VLCyclingCheckInRoute, VLPublicFitnessCheckInRoute, VLComEditRoute, VLChatRoute>;
 // Routes whose screen is still to come: until the shell gives one a maker, opening it logs and opens nothing,
 // without failing the check that every route of VLAllRoutes has a maker.
-using VLAwaitedRoutes = std::tuple<VLChatRoute>;
+using VLAwaitedRoutes = std::tuple<>;
 
 class VLRoutes {
 public:

@@ -62,4 +62,6 @@ void addPushSteps(ScreenTour& tour);
 // a friend's detail with its menu and the voice-call message, the contact picker with members chosen, the friend
 // search filtered and the add-friend scene after "请求已发送".
 void addChatSteps(ScreenTour& tour);
+// The chat screen, logged in: a message notification tapped in the background, and the seeded discussion's chat.
+void addChatScreenSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -10,6 +10,7 @@
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Article/VLInfoWebViewController.h"
+#include "Chat/ZelChatViewController.h"
 #include "Community/Editor/TaviEmojiKeyboardView.h"
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Home/VLSortDetailViewControl.h"
@@ -68,6 +69,15 @@ std::shared_ptr<UIViewController> checkInScreen(const VLCheckInArguments& argume
   return screen;
 }
 
+std::shared_ptr<UIViewController> chatScreen(const VLChatRoute& route) {
+  auto chat = std::make_shared<ZelChatViewController>();
+  chat->setConversationType(route.conversationType);
+  chat->setTargetId(route.targetId);
+  chat->setUserName(route.userName);
+  chat->setTitle(route.title);
+  return chat;
+}
+
 }  // namespace
 
 void VLAppRoutes::registerAll() {
@@ -86,5 +96,6 @@ void VLAppRoutes::registerAll() {
   VLRoutes::setMaker<VLComEditRoute>([](const VLComEditRoute& route) {
     return std::static_pointer_cast<UIViewController>(VLComEditTableViewController::initWithTopic(route.topic));
   });
+  VLRoutes::setMaker<VLChatRoute>(chatScreen);
   TaviEmojiKeyboardView::registerMaker();
 }

@@ -6,6 +6,8 @@
 #include "VLShellHooks.h"
 #include "rootViewController.h"
 
+#include "Chat/ZelChatViewController.h"
+#include "Chat/ZelIMDataSource.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLWebviewInfoModel.h"
@@ -22,6 +24,7 @@
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UIWindow.h"
 
+#include <QHash>
 #include <QJsonDocument>
 
 namespace {
@@ -107,22 +110,70 @@ void VLPushRouter::didReceiveLocalNotification(const QVariantMap& userInfo) {
   // Without a target there is no conversation to open or name to look up.
   if (tId_.isEmpty()) return;
 
-  // The router lives as long as its delegate.
-  VLMessagingBridge::lookUpUserName(tId_, [weak = weakSelf(&delegate_), this](const QJsonObject& reply) {
-    if (!weak.lock()) return;
-    if (jsonInt(reply, u"code") == 1) {
-      tId_fId_userName_ = jsonString(reply, u"userName");
-      NSLog(QStringLiteral("tidusername;%1").arg(tId_fId_userName_));
-    } else {
-      tId_fId_userName_ = VLMessagingBridge::kDefaultChatName;
-    }
-  });
-
-  // The chat opens at once, titled with the name remembered from the last lookup that finished.
-  const std::optional<int> conversationType = cType_ == u"PR" ? std::optional<int>(1) : std::nullopt;
-  pushScreen(VLShellHooks::chatScreen(conversationType, tId_, tId_fId_userName_, tId_fId_userName_), true);
+  const std::optional<int> conversationType = conversationTypeForCode(cType_);
+  auto chat = std::make_shared<ZelChatViewController>();
+  if (conversationType) chat->setConversationType(*conversationType);
+  chat->setTargetId(tId_);
+  const QString name = knownName(chat->conversationType(), tId_);
+  chat->setUserName(name);
+  chat->setTitle(name);
+  nameLater(chat);
+  pushScreen(chat, true);
   AudioServicesPlaySystemSound(kSystemSoundID_Vibrate);
   AudioServicesPlaySystemSound(kMessageSound);
+}
+
+std::optional<int> VLPushRouter::conversationTypeForCode(const QString& cType) {
+  static const QHash<QString, int> types{{QStringLiteral("PR"), 1}, {QStringLiteral("DS"), 2},
+                                         {QStringLiteral("GRP"), 3}, {QStringLiteral("CS"), 5},
+                                         {QStringLiteral("SYS"), 6}, {QStringLiteral("MC"), 7},
+                                         {QStringLiteral("MP"), 8}};
+  const auto found = types.constFind(cType);
+  return found == types.cend() ? std::nullopt : std::optional<int>(*found);
+}
+
+QString VLPushRouter::knownName(int conversationType, const QString& targetId) const {
+  if (conversationType != 1) return VLMessagingBridge::kDefaultChatName;
+  if (const auto remembered = namesByUser_.constFind(targetId); remembered != namesByUser_.cend()) return *remembered;
+  const auto cached = MessagingKit::sharedKit().getUserInfoCache(targetId);
+  return cached && !cached->name.isEmpty() ? cached->name : VLMessagingBridge::kDefaultChatName;
+}
+
+void VLPushRouter::nameLater(const std::shared_ptr<ZelChatViewController>& chat) {
+  const QString target = chat->targetId();
+  // Each answer names the chat it was asked for, never a later one.
+  auto show = [weakChat = std::weak_ptr<ZelChatViewController>(chat)](const QString& name) {
+    if (auto shown = weakChat.lock(); shown && !name.isEmpty()) shown->showName(name);
+  };
+  switch (chat->conversationType()) {
+    case 1:
+      // The router lives as long as its delegate.
+      VLMessagingBridge::lookUpUserName(target, [weak = weakSelf(&delegate_), this, target, show](const QJsonObject& reply) {
+        if (!weak.lock()) return;
+        const QString name = userNameFromReply(reply);
+        if (jsonInt(reply, u"code") == 1) namesByUser_.insert(target, name);
+        if (target == tId_) tId_fId_userName_ = name;
+        show(name);
+      });
+      return;
+    case 2:
+      MessagingKit::sharedKit().getDiscussion(
+          target, [show](const MessagingDiscussion& discussion) { show(discussion.discussionName); }, [](int) {});
+      return;
+    case 3:
+      ZelIMDataSource::shareInstance().getGroupInfoWithGroupId(target,
+                                                               [show](const ZelGroupInfo& group) { show(group.groupName); });
+      return;
+    default:
+      return;
+  }
+}
+
+QString VLPushRouter::userNameFromReply(const QJsonObject& reply) {
+  if (jsonInt(reply, u"code") != 1) return VLMessagingBridge::kDefaultChatName;
+  const QString name = jsonString(reply, u"userName");
+  NSLog(QStringLiteral("tidusername;%1").arg(name));
+  return name;
 }
 
 // Screens opened from notifications

@@ -1,12 +1,10 @@
 #include "VLShellHooks.h"
 
 #include "Foundation/SystemLog.h"
-#include "Kits/MessagingKitConversationViewController.h"
 
 namespace {
 
 struct Hooks {
-  VLShellHooks::ChatScreenMaker chat;
   VLShellHooks::TokenHandler deviceToken;
   VLShellHooks::PayloadHandler remoteNotification;
   VLShellHooks::PayloadHandler userInfo;
@@ -21,20 +19,6 @@ Hooks& hooks() {
 void missing(const char* what) { NSLog(QStringLiteral("no %1 set up").arg(QLatin1String(what))); }
 
 }  // namespace
-
-void VLShellHooks::setChatScreenMaker(ChatScreenMaker maker) { hooks().chat = std::move(maker); }
-
-std::shared_ptr<UIViewController> VLShellHooks::chatScreen(std::optional<int> conversationType, const QString& targetId,
-                                                           const QString& userName, const QString& title) {
-  if (hooks().chat) return hooks().chat(conversationType, targetId, userName, title);
-  // Until the application's chat screen is set up, the messaging kit's own one opens.
-  auto chat = std::make_shared<MessagingKitConversationViewController>();
-  if (conversationType) chat->setConversationType(*conversationType);
-  chat->setTargetId(targetId);
-  chat->setUserName(userName);
-  chat->setTitle(title);
-  return chat;
-}
 
 void VLShellHooks::setCommunityDeviceTokenHandler(TokenHandler handler) { hooks().deviceToken = std::move(handler); }
 

@@ -1,6 +1,5 @@
 #pragma once
-// What the application delegate needs of the chat screens and of the community layer, which are set up on top
-// of the shell: the chat screen for a tapped messaging notification (ZelChatViewController) and the community
+// What the application delegate needs of the community layer, which is set up on top of the shell: the community
 // message manager's class calls (TaviMessageManager, TaviLoginManager). Each of those fills its entry when it is
 // set up; until then the delegate does the rest of its work and skips the call. The article page comes from
 // VLRoutes.
@@ -11,26 +10,14 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
-#include <memory>
-#include <optional>
-
-class UIViewController;
 
 class VLShellHooks {
 public:
-  // conversationType: 1 (private) or nothing for the screen's default; the user name and the title.
-  using ChatScreenMaker = std::function<std::shared_ptr<UIViewController>(
-      std::optional<int> conversationType, const QString& targetId, const QString& userName, const QString& title)>;
   using TokenHandler = std::function<void(const QByteArray& deviceToken)>;
   using PayloadHandler = std::function<void(const QVariantMap& payload)>;
   using AppKeyHandler = std::function<void(const QString& appKey)>;
 
   VLShellHooks() = delete;
-
-  static void setChatScreenMaker(ChatScreenMaker maker);
-  // The messaging kit's own conversation screen without a maker.
-  static std::shared_ptr<UIViewController> chatScreen(std::optional<int> conversationType, const QString& targetId,
-                                                      const QString& userName, const QString& title);
 
   // TaviMessageManager registerDeviceToken:
   static void setCommunityDeviceTokenHandler(TokenHandler handler);

@@ -74,6 +74,39 @@ QImage mark(bool selected) {
   return image;
 }
 
+// Three dots in a ring: the settings of a conversation, light grey on the dark bar.
+QImage conversationSettings() {
+  QImage image = canvas(50);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor lightGrey(215, 218, 225);
+  painter.setPen(QPen(lightGrey, 3));
+  painter.drawEllipse(QRectF(4, 4, 42, 42));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(lightGrey);
+  for (const double x : {15.0, 25.0, 35.0}) painter.drawEllipse(QPointF(x, 25), 3.2, 3.2);
+  return image;
+}
+
+// A compass in a ring, white for the dark bar: the settings of a private chat.
+QImage discover() {
+  QImage image = canvas(50);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::white, 3));
+  painter.drawEllipse(QRectF(4, 4, 42, 42));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  QPainterPath needle;
+  needle.moveTo(34, 16);
+  needle.lineTo(28, 28);
+  needle.lineTo(16, 34);
+  needle.lineTo(22, 22);
+  needle.closeSubpath();
+  painter.drawPath(needle);
+  return image;
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, QImage>> ChatArt::all() {
@@ -81,5 +114,7 @@ std::vector<std::pair<QString, QImage>> ChatArt::all() {
           {QStringLiteral("icon_person"), person(QColor(170, 185, 205), 120)},
           {QStringLiteral("contact"), person(QColor(120, 170, 230), 100)},
           {QStringLiteral("select"), mark(true)},
-          {QStringLiteral("unselect"), mark(false)}};
+          {QStringLiteral("unselect"), mark(false)},
+          {QStringLiteral("删除小灰"), conversationSettings()},
+          {QStringLiteral("发现"), discover()}};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The chat's pictures: the person detail's menu button ("config"), the placeholder portraits of the picker and
 // the detail ("icon_person") and of the address book ("contact"), and the picker's selection marks ("select",
-// "unselect"), drawn at twice their point size.
+// "unselect"), and the chat screen's settings buttons ("删除小灰", and "发现" in a private chat), drawn at twice
+// their point size.
 
 #include <QImage>
 #include <QString>

@@ -9,16 +9,16 @@
 #include "KitResets.h"
 
 #include "Chat/DBHelper.h"
+#include "Chat/ZelChatViewController.h"
 #include "Chat/ZeDataBaseManager.h"
 #include "Chat/ZelContactsSession.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Kits/MessagingKit.h"
-#include "Other/VLRoutes.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UIViewController.h"
 
 #include <memory>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,21 +50,16 @@ public:
 
   static ZeDataBaseManager& cache() { return ZeDataBaseManager::shareInstance(); }
 
-  // The chat screen comes with the messaging kit's conversation screen; until then a case stands a plain screen in
-  // for it and keeps what the chat route was asked with.
-  static std::shared_ptr<std::vector<VLChatRoute>> recordChatRoutes() {
-    auto asked = std::make_shared<std::vector<VLChatRoute>>();
-    VLRoutes::setMaker<VLChatRoute>([asked](const VLChatRoute& route) {
-      asked->push_back(route);
-      return std::make_shared<UIViewController>();
-    });
-    return asked;
+  // The chat screen on top of the opener's navigation controller, if one is.
+  static std::shared_ptr<ZelChatViewController> openedChat(const UIViewController& opener) {
+    auto navigation = opener.navigationController();
+    return navigation ? std::dynamic_pointer_cast<ZelChatViewController>(navigation->topViewController()) : nullptr;
   }
-  static void expectChat(const VLChatRoute& route, const QString& targetId, const QString& name) {
-    EXPECT_EQ(route.conversationType, 1);
-    EXPECT_EQ(route.targetId, targetId);
-    EXPECT_EQ(route.userName, name);
-    EXPECT_EQ(route.title, name);
+  static void expectPrivateChat(const ZelChatViewController& chat, const QString& targetId, const QString& name) {
+    EXPECT_EQ(chat.conversationType(), 1);
+    EXPECT_EQ(chat.targetId(), targetId);
+    EXPECT_EQ(chat.userName(), name);
+    EXPECT_EQ(chat.title(), name);
   }
 
 protected:

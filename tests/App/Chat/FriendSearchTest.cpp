@@ -65,7 +65,6 @@ TEST_F(FriendSearchTest, TheFilterIgnoresCaseShowsARepeatedNamesFirstUserAndClea
 TEST_F(FriendSearchTest, TheAddButtonSendsTheUserToTheRowsUserAndARowOpensTheChat) {
   signIn();
   VLLoginSingle::newinstance()->userID = kDemoUser;
-  const auto asked = recordChatRoutes();
   auto search = openSearch();
   const int row = rowOf(*search, "1101");
   ASSERT_GE(row, 0);
@@ -81,12 +80,13 @@ TEST_F(FriendSearchTest, TheAddButtonSendsTheUserToTheRowsUserAndARowOpensTheCha
   // The server counts a request on arrival and records the friend request once its handler has run.
   EXPECT_TRUE(waitFor([&] { return server().contacts()->requests().size() == 1; }));
   screen_.runFor(1);
-  EXPECT_TRUE(asked->empty()) << "the add button opens no chat";
+  EXPECT_FALSE(openedChat(*search)) << "the add button opens no chat";
 
   screen_.tap(cell->FriendLabel().get());
   screen_.runFor(1);
-  ASSERT_EQ(asked->size(), 1u);
-  expectChat(asked->front(), "1101", "阿杰");
+  const auto chat = openedChat(*search);
+  ASSERT_TRUE(chat);
+  expectPrivateChat(*chat, "1101", "阿杰");
 }
 
 TEST_F(FriendSearchTest, TheAddFriendSceneSaysWhetherTheRequestWasSent) {

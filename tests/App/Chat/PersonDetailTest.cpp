@@ -129,16 +129,16 @@ TEST_F(PersonDetailTest, AFailedChangeKeepsTheFormerStateAndSaysSo) {
 
 TEST_F(PersonDetailTest, TheChatButtonAsksForAChatNamedAfterThePersonAndTheCallButtonExplains) {
   connectKit();
-  const auto asked = recordChatRoutes();
   auto detail = open("1105", "吉他少年");
   screen_.tapText("语音聊天");
   screen_.runFor(1);
   EXPECT_TRUE(AlertDriver::isShowing());
-  EXPECT_TRUE(asked->empty());
+  EXPECT_FALSE(openedChat(*detail));
   AlertDriver::pressButton("确定");
 
   screen_.tapText("发起会话");
   screen_.runFor(1);
-  ASSERT_EQ(asked->size(), 1u);
-  expectChat(asked->front(), "1105", "吉他少年");
+  const auto chat = openedChat(*detail);
+  ASSERT_TRUE(chat);
+  expectPrivateChat(*chat, "1105", "吉他少年");
 }

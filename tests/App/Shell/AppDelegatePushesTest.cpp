@@ -17,7 +17,6 @@
 #include "Foundation/UserDefaults.h"
 #include "Kits/KitKeys.h"
 #include "Kits/MessagingKit.h"
-#include "Kits/MessagingKitConversationViewController.h"
 #include "Kits/PushKit.h"
 #include "Kits/ShareLoginKit.h"
 #include "UIKit/UIApplication.h"
@@ -31,13 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Stands for the chat screen, which is made elsewhere.
-class OpenedScreen : public UIViewController {
-public:
-  explicit OpenedScreen(QString kind) : kind(std::move(kind)) {}
-  QString kind;
-};
 
 const QVariantMap kArticlePush = {{"aps", QVariantMap{{"alert", "新文章：开学第一课"}}},
                                   {"pageId", 112},
@@ -64,12 +56,6 @@ protected:
   }
   QList<bool> flagsAtClick_;
   Subscription clickSubscription_;
-  static std::shared_ptr<OpenedScreen> top(const std::shared_ptr<UINavigationController>& navigation) {
-    return std::dynamic_pointer_cast<OpenedScreen>(navigation->topViewController());
-  }
-  static QVariantMap messagingNotification(const QString& cType, const QString& tId) {
-    return {{"rc", QVariantMap{{"cType", cType}, {"fId", "8"}, {"tId", tId}}}};
-  }
   void answerUser(int userId, const QJsonObject& reply) {
     server().setOverride(DevServer::longBasePath() + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(userId),
                          DevServerReply::json(reply), "GET");
@@ -226,67 +212,6 @@ TEST_F(AppDelegatePushesTest, OwnSchemeURLsShowTheirDecodedHostAndOthersGoToTheS
   EXPECT_EQ(ShareLoginKit::handledURLs().size(), 2);
   EXPECT_FALSE(AlertDriver::isShowing());
   EXPECT_FALSE(log_->lines().join('\n').contains("abc123"));
-}
-
-TEST_F(AppDelegatePushesTest, AMessagingNotificationOpensTheChatWithTheLastLookedUpName) {
-  struct Opened {
-    std::optional<int> type;
-    QString target, name, title;
-  };
-  QList<Opened> chats;
-  VLShellHooks::setChatScreenMaker(
-      [&](std::optional<int> type, const QString& target, const QString& name, const QString& title) {
-        chats.append({type, target, name, title});
-        return std::make_shared<OpenedScreen>("chat");
-      });
-  const auto navigation = launchWithNavigation();
-  answerUser(26, {{"code", 1}, {"userName", "阿华"}, {"userPhoto", "http://img.example/a.png"}});
-  answerUser(27, {{"code", 0}});
-  auto& application = UIApplication::sharedApplication();
-
-  application.receiveLocalNotification(messagingNotification("PR", "26"));
-  ASSERT_EQ(chats.size(), 1);
-  EXPECT_EQ(chats[0].type, 1);
-  EXPECT_EQ(chats[0].target, QStringLiteral("26"));
-  EXPECT_TRUE(chats[0].name.isEmpty());
-  EXPECT_EQ(top(navigation)->kind, QStringLiteral("chat"));
-  EXPECT_EQ(SystemSound::playedIds(), (QList<SystemSoundID>{4095, 1007}));
-  EXPECT_EQ(MessagingKit::sharedKit().localNotificationEvents().size(), 1);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return delegate_->tId_fId_userName() == "阿华"; }, 10.0));
-  EXPECT_TRUE(log_->contains("tidusername;阿华"));
-
-  application.receiveLocalNotification(messagingNotification("GR", "27"));
-  ASSERT_EQ(chats.size(), 2);
-  EXPECT_EQ(chats[1].type, std::nullopt);
-  EXPECT_EQ(chats[1].name, QStringLiteral("阿华"));
-  EXPECT_EQ(chats[1].title, QStringLiteral("阿华"));
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return delegate_->tId_fId_userName() == "Vorla小伙伴"; }, 10.0));
-
-  // A lookup that fails keeps the remembered name.
-  server().setOverride(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/28", DevServerReply::error(500));
-  application.receiveLocalNotification(messagingNotification("PR", "28"));
-  RunLoop::main().runUntil(
-      [&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/28") > 0; }, 10.0);
-  RunLoop::main().runFor(1.0);
-  EXPECT_EQ(delegate_->tId_fId_userName(), QStringLiteral("Vorla小伙伴"));
-
-  // A notification that names no conversation opens nothing.
-  server().clearRequests();
-  application.receiveLocalNotification({{"rc", QVariantMap{{"cType", "PR"}}}});
-  application.receiveLocalNotification({});
-  RunLoop::main().runFor(1.0);
-  EXPECT_EQ(chats.size(), 3);
-  EXPECT_TRUE(server().requests().isEmpty());
-}
-
-TEST_F(AppDelegatePushesTest, WithoutTheApplicationsChatScreenANotificationOpensTheKitsConversationScreen) {
-  const auto navigation = launchWithNavigation();
-  answerUser(26, {{"code", 1}, {"userName", "阿华"}});
-  UIApplication::sharedApplication().receiveLocalNotification(messagingNotification("PR", "26"));
-  auto chat = std::dynamic_pointer_cast<MessagingKitConversationViewController>(navigation->topViewController());
-  ASSERT_NE(chat, nullptr);
-  EXPECT_EQ(chat->conversationType(), 1);
-  EXPECT_EQ(chat->targetId(), QStringLiteral("26"));
 }
 
 TEST_F(AppDelegatePushesTest, TheMessagingKitsUserLookupsAnswerWithNameAndPortrait) {
