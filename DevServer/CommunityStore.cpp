@@ -135,6 +135,7 @@ std::optional<int> CommunityStore::forcedCode(const QString& route) const {
 void CommunityStore::clearForcedCodes() {
   std::lock_guard lock(mutex_);
   forced_.clear();
+  refuseNext_.clear();
 }
 
 CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std::optional<qint64>& tokenUser,

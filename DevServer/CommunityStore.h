@@ -112,7 +112,8 @@ public:
   void setForcedCode(const QString& route, int code);
   std::optional<int> forcedCode(const QString& route) const;
   void clearForcedCodes();
-  // A one-shot switch: the next request of the route answers `code`, later ones are served again.
+  // A one-shot switch: the next request of the route answers `code`, later ones are served again. Cleared with
+  // the forced codes.
   void refuseNext(const QString& route, int code);
   std::optional<int> takeRefusal(const QString& route);
 

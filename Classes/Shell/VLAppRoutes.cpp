@@ -10,7 +10,9 @@
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Article/VLInfoWebViewController.h"
+#include "Community/Editor/TaviEditViewController.h"
 #include "Community/Editor/TaviEmojiKeyboardView.h"
+#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLSubcriptionMainViewController.h"
@@ -85,6 +87,12 @@ void VLAppRoutes::registerAll() {
   VLRoutes::setMaker<VLPublicFitnessCheckInRoute>(checkInScreen<VLVorlaMyPublicFitnessViewController>);
   VLRoutes::setMaker<VLComEditRoute>([](const VLComEditRoute& route) {
     return std::static_pointer_cast<UIViewController>(VLComEditTableViewController::initWithTopic(route.topic));
+  });
+  VLRoutes::setMaker<TaviPostEditRoute>([](const auto&) {
+    return std::static_pointer_cast<UIViewController>(TaviEditViewController::init());
+  });
+  VLRoutes::setMaker<TaviForwardEditRoute>([](const TaviForwardEditRoute& route) {
+    return std::static_pointer_cast<UIViewController>(TaviEditViewController::initWithForwardFeed(route.feed));
   });
   TaviEmojiKeyboardView::registerMaker();
 }
