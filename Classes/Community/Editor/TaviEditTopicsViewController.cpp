@@ -17,6 +17,9 @@ void TaviEditTopicsViewController::viewDidLoad() {
                        TaviEditTopicsTableViewCell::kReuseIdentifier);
   table->setTableHeaderView(nullptr);
   table->setTableFooterView(nullptr);
+  // Without a pull controller the list needs no room above its first row.
+  table->setFrame(CGRect(0, 0, view()->bounds().width(), view()->bounds().height()));
+  table->setContentOffset(CGPoint(0, 0), false);
   table->indicatorView()->stopAnimating();
   loadTopics();
 }
