@@ -42,6 +42,15 @@ qint64 count(const DevServerRequest& request) {
   return ok && value > 0 ? value : 1;
 }
 
+// The query's "longitude" and "latitude" when both are finite numbers.
+std::optional<std::pair<double, double>> point(const DevServerRequest& request) {
+  bool lonOk = false, latOk = false;
+  const double lon = request.queryItem("longitude").toDouble(&lonOk);
+  const double lat = request.queryItem("latitude").toDouble(&latOk);
+  if (!lonOk || !latOk || !std::isfinite(lon) || !std::isfinite(lat)) return std::nullopt;
+  return std::pair(lon, lat);
+}
+
 struct Context {
   std::shared_ptr<CommunityStore> store;
   std::shared_ptr<AccountStore> accounts;
@@ -105,21 +114,17 @@ void installReads(DevServer& server, const Context& c) {
     return c.store->feedLikes(who, r.queryItem("feed_id"), r.queryItem("cursor"), count(r), c.imageBase());
   });
   addRead(server, c, "/feeds/nearby", [](const Context& c, const QString& who, const DevServerRequest& r) {
-    bool lonOk = false, latOk = false;
-    const double lon = r.queryItem("longitude").toDouble(&lonOk);
-    const double lat = r.queryItem("latitude").toDouble(&latOk);
-    if (!lonOk || !latOk || !std::isfinite(lon) || !std::isfinite(lat)) return CommunityStore::Result(kBadRequest);
-    return page(c.store->nearbyFeeds(who, lon, lat, r.queryItem("cursor"), count(r), c.imageBase()));
+    const auto at = point(r);
+    if (!at) return CommunityStore::Result(kBadRequest);
+    return page(c.store->nearbyFeeds(who, at->first, at->second, r.queryItem("cursor"), count(r), c.imageBase()));
   });
   addRead(server, c, "/user/followings", [](const Context& c, const QString&, const DevServerRequest& r) {
     return c.store->followings(r.queryItem("uid"), r.queryItem("cursor"), count(r), c.imageBase());
   });
   addRead(server, c, "/places/nearby", [](const Context& c, const QString&, const DevServerRequest& r) {
-    bool lonOk = false, latOk = false;
-    const double lon = r.queryItem("longitude").toDouble(&lonOk);
-    const double lat = r.queryItem("latitude").toDouble(&latOk);
-    if (!lonOk || !latOk || !std::isfinite(lon) || !std::isfinite(lat)) return CommunityStore::Result(kBadRequest);
-    return page(c.store->places(lon, lat, r.queryItem("cursor"), count(r)));
+    const auto at = point(r);
+    if (!at) return CommunityStore::Result(kBadRequest);
+    return page(c.store->places(at->first, at->second, r.queryItem("cursor"), count(r)));
   });
   addRead(server, c, "/users/recommended", [](const Context& c, const QString&, const DevServerRequest& r) {
     return page(c.store->recommendedUsers(r.queryItem("cursor"), count(r), c.imageBase()));
