@@ -42,6 +42,15 @@ qint64 count(const DevServerRequest& request) {
   return ok && value > 0 ? value : 1;
 }
 
+// The query's "longitude" and "latitude" when both are finite numbers.
+std::optional<std::pair<double, double>> point(const DevServerRequest& request) {
+  bool lonOk = false, latOk = false;
+  const double lon = request.queryItem("longitude").toDouble(&lonOk);
+  const double lat = request.queryItem("latitude").toDouble(&latOk);
+  if (!lonOk || !latOk || !std::isfinite(lon) || !std::isfinite(lat)) return std::nullopt;
+  return std::pair(lon, lat);
+}
+
 struct Context {
   std::shared_ptr<CommunityStore> store;
   std::shared_ptr<AccountStore> accounts;
@@ -66,6 +75,7 @@ void addAction(DevServer& server, const Context& context, const QString& route, 
   server.addJsonRoute("POST", CommunityRoutes::basePath() + route,
                       [context, route, act](const DevServerRequest& request) -> DevServerReply {
                         if (const auto forced = context.store->forcedCode(route)) return envelope(*forced);
+                        if (const auto refused = context.store->takeRefusal(route)) return envelope(*refused);
                         const std::optional<QString> who = viewer(*context.store, request);
                         if (!who) return envelope(kInvalidSession);
                         if (who->isEmpty()) return envelope(kNotLoggedIn);
@@ -104,11 +114,17 @@ void installReads(DevServer& server, const Context& c) {
     return c.store->feedLikes(who, r.queryItem("feed_id"), r.queryItem("cursor"), count(r), c.imageBase());
   });
   addRead(server, c, "/feeds/nearby", [](const Context& c, const QString& who, const DevServerRequest& r) {
-    bool lonOk = false, latOk = false;
-    const double lon = r.queryItem("longitude").toDouble(&lonOk);
-    const double lat = r.queryItem("latitude").toDouble(&latOk);
-    if (!lonOk || !latOk || !std::isfinite(lon) || !std::isfinite(lat)) return CommunityStore::Result(kBadRequest);
-    return page(c.store->nearbyFeeds(who, lon, lat, r.queryItem("cursor"), count(r), c.imageBase()));
+    const auto at = point(r);
+    if (!at) return CommunityStore::Result(kBadRequest);
+    return page(c.store->nearbyFeeds(who, at->first, at->second, r.queryItem("cursor"), count(r), c.imageBase()));
+  });
+  addRead(server, c, "/user/followings", [](const Context& c, const QString&, const DevServerRequest& r) {
+    return c.store->followings(r.queryItem("uid"), r.queryItem("cursor"), count(r), c.imageBase());
+  });
+  addRead(server, c, "/places/nearby", [](const Context& c, const QString&, const DevServerRequest& r) {
+    const auto at = point(r);
+    if (!at) return CommunityStore::Result(kBadRequest);
+    return page(c.store->places(at->first, at->second, r.queryItem("cursor"), count(r)));
   });
   addRead(server, c, "/users/recommended", [](const Context& c, const QString&, const DevServerRequest& r) {
     return page(c.store->recommendedUsers(r.queryItem("cursor"), count(r), c.imageBase()));
@@ -161,6 +177,9 @@ void installActions(DevServer& server, const Context& c) {
   addAction(server, c, "/feed/create", [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->createFeed(who, b, c.imageBase());
   });
+  addAction(server, c, "/feed/forward", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->forwardFeed(who, b, c.imageBase());
+  });
 }
 
 void installLogin(DevServer& server, const Context& c) {
@@ -183,6 +202,11 @@ void installImagesAndSwitch(DevServer& server, const Context& c) {
   server.addJsonRoute("POST", CommunityRoutes::basePath() + "/test/force", [c](const DevServerRequest& request) {
     const QJsonObject body = request.json().toObject();
     c.store->setForcedCode(body.value(u"route").toString(), body.value(u"code").toInt());
+    return envelope(QJsonValue(QJsonObject{}));
+  });
+  server.addJsonRoute("POST", CommunityRoutes::basePath() + "/test/refuse-next", [c](const DevServerRequest& request) {
+    const QJsonObject body = request.json().toObject();
+    c.store->refuseNext(body.value(u"route").toString(), body.value(u"code").toInt());
     return envelope(QJsonValue(QJsonObject{}));
   });
 }

@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "CommunityEditorSample.h"
 #include "CommunityFeedSample.h"
 #include "CommunityListSample.h"
 #include "CommunityStore.h"
@@ -266,5 +267,6 @@ void CommunitySample::fill(CommunityStore& store) {
   addBusyTopicComments(store);
   CommunityFeedSample::fill(store);
   CommunityListSample::fill(store);
+  CommunityEditorSample::fill(store);
   store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
 }

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kUnknownToken = 50003;
+constexpr int kUserNotFound = 10002;
 constexpr int kNotLoggedIn = 10003;
 constexpr int kNoPermission = 10004;
 constexpr int kNameLength = 10010;
@@ -49,6 +50,24 @@ double metresBetween(double lon1, double lat1, double lon2, double lat2) {
   const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
                    std::cos(lat1 * toRad) * std::cos(lat2 * toRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
   return 2 * kEarthRadius * std::asin(std::sqrt(std::min(1.0, a)));
+}
+
+// A posted place: a name and a coordinate of two finite numbers; anything else is no place.
+std::optional<CommunityStore::Place> postedPlace(const QJsonObject& json) {
+  const QJsonArray point = json.value(u"geo_point").toArray();
+  if (point.size() != 2 || !point.at(0).isDouble() || !point.at(1).isDouble()) return std::nullopt;
+  const double longitude = point.at(0).toDouble();
+  const double latitude = point.at(1).toDouble();
+  if (!std::isfinite(longitude) || !std::isfinite(latitude)) return std::nullopt;
+  return CommunityStore::Place{longitude, latitude, json.value(u"name").toString(),
+                               json.value(u"address").toString()};
+}
+
+QJsonObject postingSettingsLocked(const CommunityStore::User& user) {
+  return {{QStringLiteral("max_feed_length"), CommunityStore::kMaxFeedLength},
+          {QStringLiteral("show_topic_name"), true},
+          {QStringLiteral("account_type"), user.accountType},
+          {QStringLiteral("bulletin_permission"), user.mayAnnounce}};
 }
 
 }  // namespace
@@ -116,6 +135,7 @@ std::optional<int> CommunityStore::forcedCode(const QString& route) const {
 void CommunityStore::clearForcedCodes() {
   std::lock_guard lock(mutex_);
   forced_.clear();
+  refuseNext_.clear();
 }
 
 CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std::optional<qint64>& tokenUser,
@@ -143,7 +163,9 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
   sessions_.insert(token, uid);
   QJsonObject user = userJson(uid, imageBase);
   user.insert(QStringLiteral("registered"), created ? 0 : 1);
-  return QJsonValue(QJsonObject{{QStringLiteral("user"), user}, {QStringLiteral("session_token"), token}});
+  return QJsonValue(QJsonObject{{QStringLiteral("user"), user},
+                                {QStringLiteral("session_token"), token},
+                                {QStringLiteral("posting_settings"), postingSettingsLocked(users_.value(uid))}});
 }
 
 std::optional<QString> CommunityStore::sessionUser(const QString& token) const {
@@ -487,8 +509,13 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   }
   if (postedImageBytes_ + bytes > kMaxPostedImageBytes) return kImageStorageFull;
   postedImageBytes_ += bytes;
+  const int type = body.value(u"type").toInt(0);
+  if (type == 1 && !users_.value(actor).mayAnnounce) return kNoPermission;
   Feed feed{nextId(QStringLiteral("f")), actor, content, topicIds};
   feed.createTime = now();
+  feed.type = type;
+  feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
+  feed.place = postedPlace(body.value(u"location").toObject());
   for (const QByteArray& picture : pictures) {
     const QString name = QStringLiteral("post-%1-%2.jpg").arg(feed.id).arg(feed.images.size());
     images_.insert(name, picture);
@@ -554,6 +581,7 @@ QJsonObject CommunityStore::feedJson(const Feed& feed, const QString& viewer, co
                    {QStringLiteral("is_collected"), feed.favouritedBy.contains(viewer)},
                    {QStringLiteral("is_top"), feed.isTop},
                    {QStringLiteral("type"), 1},
+                   {QStringLiteral("feed_type"), feed.type},
                    {QStringLiteral("status"), feed.status}};
   if (feed.place) {
     json.insert(QStringLiteral("geo_point"), QJsonArray{feed.place->longitude, feed.place->latitude});
@@ -608,8 +636,93 @@ CommunityStore::Page CommunityStore::page(const QList<QJsonObject>& all, const Q
   return result;
 }
 
-QString CommunityStore::nextId(const QString& prefix) { return prefix + QString::number(nextId_++); }
+// Sample records take ids of the same form, so a new id skips those already held.
+QString CommunityStore::nextId(const QString& prefix) {
+  QString id;
+  do id = prefix + QString::number(nextId_++);
+  while (feeds_.contains(id) || comments_.contains(id));
+  return id;
+}
 
 QString CommunityStore::now() {
   return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void CommunityStore::refuseNext(const QString& route, int code) {
+  std::lock_guard lock(mutex_);
+  if (code == 0) refuseNext_.remove(route);
+  else refuseNext_.insert(route, code);
+}
+
+std::optional<int> CommunityStore::takeRefusal(const QString& route) {
+  std::lock_guard lock(mutex_);
+  const auto found = refuseNext_.find(route);
+  if (found == refuseNext_.end()) return std::nullopt;
+  const int code = *found;
+  refuseNext_.erase(found);
+  return code;
+}
+
+QStringList CommunityStore::knownUsers(const QJsonArray& uids) const {
+  QStringList known;
+  for (const QJsonValue& uid : uids)
+    if (users_.contains(uid.toString()) && !known.contains(uid.toString())) known.append(uid.toString());
+  return known;
+}
+
+CommunityStore::Result CommunityStore::followings(const QString& uid, const QString& cursor, qint64 count,
+                                                  const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  const auto found = users_.constFind(uid);
+  if (found == users_.cend()) return kUserNotFound;
+  QList<QJsonObject> all;
+  for (const QString& followed : found->followings) all.append(userJson(followed, imageBase));
+  const Page result = page(all, cursor, count);
+  return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
+                                {QStringLiteral("next_cursor"), result.nextCursor},
+                                {QStringLiteral("has_next"), result.hasNext}});
+}
+
+void CommunityStore::addPlace(const Place& place) {
+  std::lock_guard lock(mutex_);
+  places_.append(place);
+}
+
+CommunityStore::Page CommunityStore::places(double longitude, double latitude, const QString& cursor,
+                                            qint64 count) const {
+  std::lock_guard lock(mutex_);
+  QList<std::pair<double, QJsonObject>> near;
+  for (const Place& place : places_) {
+    const double distance = metresBetween(longitude, latitude, place.longitude, place.latitude);
+    near.append({distance, QJsonObject{{QStringLiteral("geo_point"), QJsonArray{place.longitude, place.latitude}},
+                                       {QStringLiteral("location"),
+                                        QJsonObject{{QStringLiteral("name"), place.name},
+                                                    {QStringLiteral("address"), place.address}}},
+                                       {QStringLiteral("distance"), std::round(distance)}}});
+  }
+  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<QJsonObject> all;
+  for (const auto& entry : near) all.append(entry.second);
+  return page(all, cursor, count);
+}
+
+CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const QJsonObject& body,
+                                                   const QString& imageBase) {
+  const QString originId = body.value(u"feed_id").toString();
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(actor)) return kNotLoggedIn;
+  if (const auto refusal = feedRefusal(originId)) return *refusal;
+  Feed feed{nextId(QStringLiteral("f")), actor, body.value(u"content").toString()};
+  feed.createTime = now();
+  feed.origin = originId;
+  feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
+  feeds_[originId].forwardCount += 1;
+  feeds_.insert(feed.id, feed);
+  feedOrder_.prepend(feed.id);
+  return QJsonValue(QJsonObject{{QStringLiteral("feeds"), QJsonArray{feedJson(feed, actor, imageBase)}}});
+}
+
+QJsonObject CommunityStore::postingSettings(const QString& uid) const {
+  std::lock_guard lock(mutex_);
+  return postingSettingsLocked(users_.value(uid));
 }

@@ -32,6 +32,9 @@ public:
     QString usid;
     QString portrait;  // an image name of the store, or empty for the default portrait
     bool hasDeletePermission = false;
+    int accountType = 0;           // 1: may be asked for announcements
+    bool mayAnnounce = false;      // the permission to post announcements
+    QStringList followings;        // the uids this user follows, in order
   };
   struct Topic {
     QString id;
@@ -61,6 +64,7 @@ public:
     QSet<QString> favouritedBy;
     QSet<QString> reportedBy;
     int forwardCount = 0;
+    int type = 0;  // 0 ordinary, 1 announcement
   };
   struct Comment {
     QString id;
@@ -86,6 +90,8 @@ public:
   static constexpr qint64 kMaxPostImageBytes = 2 * 1024 * 1024;
   // Every posted picture is kept in memory for the server's life; past this a post is refused (50004).
   static constexpr qint64 kMaxPostedImageBytes = 64 * 1024 * 1024;
+  // The longest text of a post, in characters, as the login answer tells the client.
+  static constexpr qint32 kMaxFeedLength = 300;
 
   // Image URLs are built on `imageBase` ("<root>/community/image?name=").
   CommunityStore() = default;
@@ -106,6 +112,10 @@ public:
   void setForcedCode(const QString& route, int code);
   std::optional<int> forcedCode(const QString& route) const;
   void clearForcedCodes();
+  // A one-shot switch: the next request of the route answers `code`, later ones are served again. Cleared with
+  // the forced codes.
+  void refuseNext(const QString& route, int code);
+  std::optional<int> takeRefusal(const QString& route);
 
   // Sessions. A type-15 login names an application user and must carry that user's application token.
   Result login(const QJsonObject& body, const std::optional<qint64>& tokenUser, const QString& imageBase);
@@ -132,6 +142,11 @@ public:
   Page nearbyFeeds(const QString& viewer, double longitude, double latitude, const QString& cursor, qint64 count,
                    const QString& imageBase) const;
   Page recommendedUsers(const QString& cursor, qint64 count, const QString& imageBase) const;
+  // The users `uid` follows; 10002 for an unknown uid.
+  Result followings(const QString& uid, const QString& cursor, qint64 count, const QString& imageBase) const;
+  // The sample places, nearest to the point first, each with its distance in metres.
+  Page places(double longitude, double latitude, const QString& cursor, qint64 count) const;
+  void addPlace(const Place& place);
 
   // Actions, each as `actor` (the session token's user).
   Result likeFeed(const QString& actor, const QString& feedId, bool like, const QString& imageBase);
@@ -146,7 +161,13 @@ public:
   // The asker's own user record.
   Result profile(const QString& actor, const QString& imageBase) const;
   // A new post of `actor` with "content", "topic_ids" and "images" (base64 JPEG pictures).
+  // Also "related_uids" (mentioned users), "location" ({name, address, geo_point}) and "type" (1 asks for an
+  // announcement: 10004 unless the actor may post them).
   Result createFeed(const QString& actor, const QJsonObject& body, const QString& imageBase);
+  // A forward of "feed_id" with "content" and "related_uids"; the forwarded post counts one more forward.
+  Result forwardFeed(const QString& actor, const QJsonObject& body, const QString& imageBase);
+  // What a login answer tells the client about posting ("posting_settings").
+  QJsonObject postingSettings(const QString& uid) const;
 
 private:
   struct Unread {
@@ -160,6 +181,8 @@ private:
   QJsonObject commentJson(const Comment& comment, const QString& viewer, const QString& imageBase) const;
   QJsonObject likeJson(const Feed& feed, const std::pair<QString, QString>& like, const QString& imageBase) const;
   std::optional<int> feedRefusal(const QString& feedId) const;
+  // The known uids among `uids`, each once, in order.
+  QStringList knownUsers(const QJsonArray& uids) const;
   // The pictures of a new post, decoded and checked; a code when one is refused.
   static std::variant<int, QList<QByteArray>> postImages(const QJsonArray& images);
   Page page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const;
@@ -179,5 +202,7 @@ private:
   QMap<QString, QByteArray> images_;
   qint64 postedImageBytes_ = 0;
   QHash<QString, int> forced_;
+  QHash<QString, int> refuseNext_;
+  QList<Place> places_;
   qint64 nextId_ = 1;
 };

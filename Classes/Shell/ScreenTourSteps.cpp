@@ -19,6 +19,7 @@ void addAll(ScreenTour& tour) {
   addCommunityFeedSteps(tour);
   addCommunityListSteps(tour);
   addCommunityEditorSteps(tour);
+  addCommunityPostEditorSteps(tour);
   addCameraSteps(tour);
   addActivitySteps(tour);
   addFitnessSteps(tour);

@@ -40,6 +40,9 @@ void addCommunityListSteps(ScreenTour& tour);
 // The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
 // nine-picture limit and the emoji keyboard (logged in).
 void addCommunityEditorSteps(ScreenTour& tour);
+// The community post editor: new posts with topics, mentions, a place and pictures, the too-long notice, a
+// forward of a forward chain and a refused post's draft (logged in).
+void addCommunityPostEditorSteps(ScreenTour& tour);
 // The camera under the still-picture source: "拍照" in the post editor's source choice, the camera page, the crop
 // page after the shot and the picture in the editor's strip (logged in).
 void addCameraSteps(ScreenTour& tour);

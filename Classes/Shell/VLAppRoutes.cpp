@@ -11,7 +11,9 @@
 #include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Article/VLInfoWebViewController.h"
 #include "Chat/ZelChatViewController.h"
+#include "Community/Editor/TaviEditViewController.h"
 #include "Community/Editor/TaviEmojiKeyboardView.h"
+#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLSubcriptionMainViewController.h"
@@ -97,5 +99,11 @@ void VLAppRoutes::registerAll() {
     return std::static_pointer_cast<UIViewController>(VLComEditTableViewController::initWithTopic(route.topic));
   });
   VLRoutes::setMaker<VLChatRoute>(chatScreen);
+  VLRoutes::setMaker<TaviPostEditRoute>([](const auto&) {
+    return std::static_pointer_cast<UIViewController>(TaviEditViewController::init());
+  });
+  VLRoutes::setMaker<TaviForwardEditRoute>([](const TaviForwardEditRoute& route) {
+    return std::static_pointer_cast<UIViewController>(TaviEditViewController::initWithForwardFeed(route.feed));
+  });
   TaviEmojiKeyboardView::registerMaker();
 }

@@ -97,6 +97,7 @@ QJsonObject accountBody(const CommunityAccount& account) {
 
 void CommunityActions::keepLogin(const CommunityUserRef& user, const CommunityAccount& account, const QString& token) {
   auto& session = CommunitySession::sharedSession();
+  if (session.uid() != user->uid) session.draftFeed_.reset();
   session.user_ = user;
   session.account_ = account;
   session.sessionToken_ = token;
@@ -200,6 +201,9 @@ void CommunityActions::login(const CommunityAccount& account, UsersCompletion co
                            const QString token = jsonString(answer, u"session_token");
                            const bool loggedIn = user && !token.isEmpty();
                            if (loggedIn) keepLogin(user, account, token);
+                           if (loggedIn)
+                             CommunitySession::sharedSession().takePostingSettings(
+                                 jsonObject(answer, u"posting_settings"));
                            CommunityKit::log(QStringLiteral("Community: login %1")
                                                  .arg(loggedIn ? QStringLiteral("succeeded") : QStringLiteral("failed")));
                            NSError result = error;

@@ -164,6 +164,11 @@ CommunityLikeRef CommunityIdentityMap::like(const QJsonValue& json) {
   return like;
 }
 
+CommunityPlaceRef CommunityIdentityMap::place(const QJsonValue& json) {
+  const std::optional<CommunityLocation> found = location(jsonObject(json));
+  return found ? std::make_shared<CommunityLocation>(*found) : nullptr;
+}
+
 CommunityList CommunityIdentityMap::records(const QJsonArray& items, RecordKind kind) {
   CommunityList result;
   for (const QJsonValue& entry : items) {
@@ -184,6 +189,7 @@ std::optional<CommunityRecord> CommunityIdentityMap::recordOfKind(const QJsonVal
     case RecordKind::Comment: return some(comment(json));
     case RecordKind::Like: return some(like(json));
     case RecordKind::User: return some(user(json));
+    case RecordKind::Place: return some(place(json));
   }
   return std::nullopt;
 }

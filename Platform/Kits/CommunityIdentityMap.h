@@ -22,7 +22,9 @@ public:
   static CommunityFeedRef feed(const QJsonValue& json);
   static CommunityCommentRef comment(const QJsonValue& json);
   static CommunityLikeRef like(const QJsonValue& json);
-  enum class RecordKind { Feed, Topic, Comment, Like, User };
+  // A place is a value, not held by id: each answer makes new ones; one without a valid point is dropped.
+  static CommunityPlaceRef place(const QJsonValue& json);
+  enum class RecordKind { Feed, Topic, Comment, Like, User, Place };
   // A reply's "items" as records of the kind the request lists; entries that are no record are left out.
   static CommunityList records(const QJsonArray& items, RecordKind kind);
 

@@ -35,6 +35,8 @@ KindInfo info(Kind kind) {
     case Kind::NearbyFeeds: return {u"/feeds/nearby", RecordKind::Feed, false};
     case Kind::RecommendedUsers: return {u"/users/recommended", RecordKind::User, false};
     case Kind::RecommendedTopics: return {u"/topics/recommended", RecordKind::Topic, false};
+    case Kind::Followers: return {u"/user/followings", RecordKind::User, false};
+    case Kind::NearbyPlaces: return {u"/places/nearby", RecordKind::Place, false};
   }
   return {u"/topics", RecordKind::Topic, false};
 }
@@ -103,6 +105,16 @@ std::shared_ptr<CommunityListRequest> CommunityListRequest::recommendedUsers(qin
 
 std::shared_ptr<CommunityListRequest> CommunityListRequest::recommendedTopics(qint64 count) {
   return make(Kind::RecommendedTopics, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::followers(const QString& uid, qint64 count) {
+  return make(Kind::Followers, count, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::nearbyPlaces(double latitude, double longitude,
+                                                                         qint64 count) {
+  return make(Kind::NearbyPlaces, count,
+              {{QStringLiteral("longitude"), longitude}, {QStringLiteral("latitude"), latitude}});
 }
 
 QString CommunityListRequest::storageKey() const {

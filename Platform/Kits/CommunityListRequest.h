@@ -32,6 +32,8 @@ public:
     NearbyFeeds,
     RecommendedUsers,
     RecommendedTopics,
+    Followers,
+    NearbyPlaces,
   };
   enum class CommentOrder : int { Default = 0, Newest = 1, Oldest = 2, MostLiked = 3 };
 
@@ -52,6 +54,10 @@ public:
   static std::shared_ptr<CommunityListRequest> nearbyFeeds(const CommunityLocation& location, qint64 count);
   static std::shared_ptr<CommunityListRequest> recommendedUsers(qint64 count);
   static std::shared_ptr<CommunityListRequest> recommendedTopics(qint64 count);
+  // The users `uid` follows.
+  static std::shared_ptr<CommunityListRequest> followers(const QString& uid, qint64 count);
+  // Places near a location, nearest first (CommunityPlaceRef records).
+  static std::shared_ptr<CommunityListRequest> nearbyPlaces(double latitude, double longitude, qint64 count);
 
   CommunityListRequest(const CommunityListRequest&) = delete;
   CommunityListRequest& operator=(const CommunityListRequest&) = delete;

@@ -37,6 +37,19 @@ NSError postRefusal(const CommunityFeedEntity& entity) {
   return {};
 }
 
+QJsonArray relatedUids(const CommunityFeedEntity& entity) {
+  QJsonArray uids;
+  for (const auto& user : entity.relatedUsers)
+    if (user) uids.append(user->uid);
+  return uids;
+}
+
+QJsonObject locationJson(const QString& name, const CommunityLocation& location) {
+  return {{QStringLiteral("name"), name},
+          {QStringLiteral("address"), location.address},
+          {QStringLiteral("geo_point"), QJsonArray{location.longitude, location.latitude}}};
+}
+
 QJsonObject postBody(const CommunityFeedEntity& entity) {
   QJsonArray topicIds;
   for (const auto& topic : entity.topics)
@@ -44,9 +57,14 @@ QJsonObject postBody(const CommunityFeedEntity& entity) {
   QJsonArray images;
   for (const auto& image : entity.images)
     if (image) images.append(QString::fromLatin1(CommunityPosting::imageData(*image).toBase64()));
-  return {{QStringLiteral("content"), entity.text},
-          {QStringLiteral("topic_ids"), topicIds},
-          {QStringLiteral("images"), images}};
+  QJsonObject body{{QStringLiteral("content"), entity.text},
+                   {QStringLiteral("topic_ids"), topicIds},
+                   {QStringLiteral("images"), images},
+                   {QStringLiteral("related_uids"), relatedUids(entity)}};
+  if (entity.locationDescription && entity.location)
+    body.insert(QStringLiteral("location"), locationJson(*entity.locationDescription, *entity.location));
+  if (entity.type) body.insert(QStringLiteral("type"), *entity.type);
+  return body;
 }
 
 }  // namespace
@@ -84,4 +102,18 @@ void CommunityPosting::postFeed(const CommunityFeedEntity& entity, FeedsCompleti
   const NSError error = postRefusal(entity);
   if (!error.isNull()) return CommunityService::refuse(error, std::move(answer));
   CommunityService::post(QStringLiteral("/feed/create"), postBody(entity), std::move(answer));
+}
+
+void CommunityPosting::forwardFeed(const CommunityFeedRef& feed, const CommunityFeedEntity& entity,
+                                   FeedsCompletion completion) {
+  auto answer = [completion = std::move(completion)](const QJsonValue& data, const NSError& error) {
+    if (completion) completion(error.isNull() ? feedsOf(data) : QList<CommunityFeedRef>{}, error);
+  };
+  if (!CommunitySession::sharedSession().isLoggedIn())
+    return CommunityService::refuse(CommunityError::make(CommunityErrorCode::NotLoggedIn), std::move(answer));
+  CommunityService::post(QStringLiteral("/feed/forward"),
+                         {{QStringLiteral("feed_id"), feed ? feed->feedId : QString()},
+                          {QStringLiteral("content"), entity.text},
+                          {QStringLiteral("related_uids"), relatedUids(entity)}},
+                         std::move(answer));
 }

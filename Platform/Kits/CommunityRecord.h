@@ -4,14 +4,18 @@
 #include "Kits/CommunityComment.h"
 #include "Kits/CommunityFeed.h"
 #include "Kits/CommunityLike.h"
+#include "Kits/CommunityLocation.h"
 #include "Kits/CommunityTopic.h"
 #include "Kits/CommunityUser.h"
 
 #include <QList>
 #include <variant>
 
-using CommunityRecord =
-    std::variant<CommunityFeedRef, CommunityTopicRef, CommunityCommentRef, CommunityLikeRef, CommunityUserRef>;
+// A place of a nearby-places list.
+using CommunityPlaceRef = std::shared_ptr<CommunityLocation>;
+
+using CommunityRecord = std::variant<CommunityFeedRef, CommunityTopicRef, CommunityCommentRef, CommunityLikeRef,
+                                     CommunityUserRef, CommunityPlaceRef>;
 using CommunityList = QList<CommunityRecord>;
 
 // The records of one kind in a list, in order (null for none).

@@ -4,6 +4,8 @@
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunitySessionArchive.h"
 
+#include <limits>
+
 CommunitySession& CommunitySession::sharedSession() {
   static CommunitySession session;
   return session;
@@ -17,7 +19,19 @@ void CommunitySession::logout() {
   account_.reset();
   pendingLoginError_ = {};
   draftFeed_.reset();
+  takePostingSettings({});
   sessionToken_.clear();
   CommunitySessionArchive::remove();
   CommunityCache::removeAll();
+}
+
+void CommunitySession::takePostingSettings(const QJsonObject& settings) {
+  const QJsonValue maximum = settings.value(u"max_feed_length");
+  const double length = maximum.toDouble(-1);
+  maxFeedLength_ = maximum.isDouble() && length >= 1 && length <= std::numeric_limits<qint32>::max()
+                       ? static_cast<qint32>(length)
+                       : kDefaultMaxFeedLength;
+  showTopicName_ = settings.value(u"show_topic_name").toBool(true);
+  accountType_ = settings.value(u"account_type").toInt(0);
+  mayPostAnnouncements_ = settings.value(u"bulletin_permission").toBool(false);
 }

@@ -6,8 +6,10 @@
 #include "Foundation/NSError.h"
 #include "Kits/CommunityAccount.h"
 #include "Kits/CommunityFeed.h"
+#include "Kits/CommunityFeedEntity.h"
 #include "Kits/CommunityUser.h"
 
+#include <QJsonObject>
 #include <memory>
 #include <optional>
 
@@ -28,8 +30,16 @@ public:
   void setCurrentAccount(const std::optional<CommunityAccount>& account) { account_ = account; }
   const NSError& pendingLoginError() const { return pendingLoginError_; }
   void setPendingLoginError(const NSError& error) { pendingLoginError_ = error; }
-  CommunityFeedRef draftFeed() const { return draftFeed_; }
-  void setDraftFeed(const CommunityFeedRef& feed) { draftFeed_ = feed; }
+  // The post that last failed to go out, offered to the next post editor; emptied by a logout or another login.
+  CommunityFeedEntityRef draftFeed() const { return draftFeed_; }
+  void setDraftFeed(const CommunityFeedEntityRef& feed) { draftFeed_ = feed; }
+  // What the service told at login about posting (docs/CommunityService.md): the longest text a post may have,
+  // whether a post shows its topics' names in its text, the user's account type and whether that user may post
+  // announcements.
+  qint32 maxFeedLength() const { return maxFeedLength_; }
+  bool showTopicName() const { return showTopicName_; }
+  int accountType() const { return accountType_; }
+  bool mayPostAnnouncements() const { return mayPostAnnouncements_; }
   std::shared_ptr<UIViewController> beforeLoginController() const { return beforeLoginController_.lock(); }
   void setBeforeLoginController(const std::shared_ptr<UIViewController>& controller) {
     beforeLoginController_ = controller;
@@ -49,7 +59,16 @@ private:
   CommunityUserRef user_;
   std::optional<CommunityAccount> account_;
   NSError pendingLoginError_;
-  CommunityFeedRef draftFeed_;
+  static constexpr qint32 kDefaultMaxFeedLength = 300;
+
+  // Takes the posting settings of a login answer; missing or malformed values leave the defaults.
+  void takePostingSettings(const QJsonObject& settings);
+
+  CommunityFeedEntityRef draftFeed_;
+  qint32 maxFeedLength_ = kDefaultMaxFeedLength;
+  bool showTopicName_ = true;
+  int accountType_ = 0;
+  bool mayPostAnnouncements_ = false;
   std::weak_ptr<UIViewController> beforeLoginController_;
   QString appKey_;
   QString sessionToken_;  // issued by the service at login; kept in the keychain

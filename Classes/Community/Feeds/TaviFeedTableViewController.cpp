@@ -3,6 +3,8 @@
 #include "TaviAction.h"
 #include "TaviAddition.h"
 #include "TaviBundleImage.h"
+#include "TaviCommunityRoutes.h"
+#include "TaviNavigationController.h"
 #include "TaviNearbyFeedViewController.h"
 #include "TaviOperationNotifications.h"
 #include "TaviShowToast.h"
@@ -13,6 +15,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIWindow.h"
@@ -119,8 +122,11 @@ void TaviFeedTableViewController::pushScreen(const std::shared_ptr<UIViewControl
 }
 
 void TaviFeedTableViewController::onClickEdit() {
-  // The new-post editor opens through its route once it exists, and only after a gate without error.
-  throughLoginGate(std::any(), [](const NSError&) {});
+  throughLoginGate(std::any(), [weak = weakSelf(this)](const NSError& error) {
+    auto self = weak.lock();
+    if (!self || !error.isNull() || !VLRoutes::hasMaker<TaviPostEditRoute>()) return;
+    self->presentViewController(std::make_shared<TaviNavigationController>(VLRoutes::make(TaviPostEditRoute{})), true);
+  });
 }
 
 bool TaviFeedTableViewController::answers(TaviClickAction action) const {
@@ -188,8 +194,13 @@ void TaviFeedTableViewController::customObjClickOnLikeFeed(UIView&, const Commun
 }
 
 void TaviFeedTableViewController::customObjClickOnForward(UIView&, const CommunityFeedRef& feed) {
-  // The forwarding editor opens through its route once it exists, after a gate without error.
-  if (feed) throughLoginGate(std::any(feed), [](const NSError&) {});
+  if (!feed) return;
+  throughLoginGate(std::any(feed), [weak = weakSelf(this), feed](const NSError& error) {
+    auto self = weak.lock();
+    if (!self || !error.isNull() || !VLRoutes::hasMaker<TaviForwardEditRoute>()) return;
+    self->presentViewController(
+        std::make_shared<TaviNavigationController>(VLRoutes::make(TaviForwardEditRoute{feed})), true);
+  });
 }
 
 void TaviFeedTableViewController::customObjClickOnComment(UIView&, const CommunityCommentRef&,

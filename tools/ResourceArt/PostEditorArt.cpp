@@ -1,0 +1,137 @@
+#include "PostEditorArt.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+
+namespace {
+
+constexpr double kScale = 2;
+const QColor kGrey(102, 102, 102);
+const QColor kBlue(74, 144, 226);
+const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+
+QImage picture(double w, double h, const std::function<void(QPainter&)>& paint) {
+  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(kScale, kScale);
+  paint(painter);
+  return image;
+}
+
+QPen stroke(const QColor& colour, double width = 1.8) {
+  return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QImage cross() {
+  return picture(22, 22, [](QPainter& p) {
+    p.setPen(stroke(kGrey, 2));
+    p.drawLine(QPointF(5, 5), QPointF(17, 17));
+    p.drawLine(QPointF(17, 5), QPointF(5, 17));
+  });
+}
+
+QImage paperPlane() {
+  return picture(24, 22, [](QPainter& p) {
+    QPainterPath plane;
+    plane.moveTo(2, 10);
+    plane.lineTo(22, 2);
+    plane.lineTo(15, 20);
+    plane.lineTo(11, 13);
+    plane.closeSubpath();
+    p.setPen(stroke(kBlue));
+    p.setBrush(kBlue.lighter(150));
+    p.drawPath(plane);
+    p.drawLine(QPointF(11, 13), QPointF(22, 2));
+  });
+}
+
+QImage photoPlaceholder() {
+  return picture(70, 70, [](QPainter& p) {
+    p.fillRect(QRectF(0, 0, 70, 70), QColor(230, 230, 232));
+    p.setPen(stroke(QColor(170, 170, 175), 2));
+    p.drawRoundedRect(QRectF(17, 22, 36, 26), 3, 3);
+    p.drawEllipse(QPointF(35, 35), 7, 7);
+  });
+}
+
+QImage hash() {
+  return picture(24, 24, [](QPainter& p) {
+    p.setPen(stroke(kGrey));
+    p.drawLine(QPointF(9, 4), QPointF(7, 20));
+    p.drawLine(QPointF(16, 4), QPointF(14, 20));
+    p.drawLine(QPointF(4, 9), QPointF(20, 9));
+    p.drawLine(QPointF(3, 15), QPointF(19, 15));
+  });
+}
+
+QImage camera() {
+  return picture(24, 24, [](QPainter& p) {
+    p.setPen(stroke(kGrey));
+    p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
+    p.drawRect(QRectF(8, 4, 8, 3));
+    p.drawEllipse(QPointF(12, 13.5), 4, 4);
+  });
+}
+
+QImage album() {
+  return picture(24, 24, [](QPainter& p) {
+    p.setPen(stroke(kGrey));
+    p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+    p.drawPolyline(QPolygonF({QPointF(4, 17), QPointF(10, 11), QPointF(14, 15), QPointF(16, 13), QPointF(20, 17)}));
+    p.drawEllipse(QPointF(16, 9), 1.5, 1.5);
+  });
+}
+
+QImage pin() {
+  return picture(24, 24, [](QPainter& p) {
+    QPainterPath marker;
+    marker.moveTo(12, 21);
+    marker.cubicTo(6, 14, 5, 11, 5, 9);
+    marker.arcTo(QRectF(5, 2, 14, 14), 180, -180);
+    marker.cubicTo(19, 11, 18, 14, 12, 21);
+    p.setPen(stroke(kGrey));
+    p.drawPath(marker);
+    p.drawEllipse(QPointF(12, 9), 2.5, 2.5);
+  });
+}
+
+QImage at() {
+  return picture(24, 24, [](QPainter& p) {
+    QFont font;
+    font.setPixelSize(19);
+    p.setFont(font);
+    p.setPen(kGrey);
+    p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("@"));
+  });
+}
+
+// A blue speech bubble whose tail points down at the topic button.
+QImage topicBubble() {
+  return picture(170, 30, [](QPainter& p) {
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(0, 0, 170, 25), 5, 5);
+    QPainterPath tail;
+    tail.moveTo(6, 24);
+    tail.lineTo(12, 30);
+    tail.lineTo(18, 24);
+    tail.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawPath(bubble.united(tail));
+  });
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, QImage>> PostEditorArt::all() {
+  return {
+      {kBundle + "cancelx", cross()},           {kBundle + "sendx", paperPlane()},
+      {kBundle + "photox", photoPlaceholder()}, {kBundle + "edit_topic", hash()},
+      {kBundle + "edit_camera", camera()},      {kBundle + "edit_album", album()},
+      {kBundle + "edit_location", pin()},       {kBundle + "edit_at", at()},
+      {kBundle + "topic_notice_bg", topicBubble()},
+  };
+}
