@@ -13,6 +13,7 @@
 #include "Kits/CommunityIdentityMap.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UIWindow.h"
 
 namespace {
 
@@ -67,8 +68,13 @@ bool postMenus(ScreenTour& tour) {
   auto sheet = own->actionTableView();
   sheet->didSelectRowAtIndexPath(*sheet, NSIndexPath::indexPathForRow(0, 0));
   tour.settle();
-  const bool saved = own->presentedViewController() && tour.save(QStringLiteral("community-detail-delete-confirm"));
-  if (own->presentedViewController()) own->dismissViewControllerAnimated(false);
+  // The alert is presented from the root of the window the screen is on.
+  auto window = UIWindow::keyWindow();
+  std::shared_ptr<UIViewController> presenter = window ? window->rootViewController() : nullptr;
+  if (!presenter) presenter = own;
+  const bool saved =
+      presenter->presentedViewController() && tour.save(QStringLiteral("community-detail-delete-confirm"));
+  if (presenter->presentedViewController()) presenter->dismissViewControllerAnimated(false);
   tour.settle();
   return saved || tour.fail(QStringLiteral("no delete confirmation"));
 }

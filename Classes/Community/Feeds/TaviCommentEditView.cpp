@@ -6,6 +6,7 @@
 #include "TaviShowToast.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/WeakSelf.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
@@ -92,7 +93,7 @@ void TaviCommentEditView::creatCommentTextField() {
   emojiButton_ = std::static_pointer_cast<UIButton>(parts.at(0));
   sendButton_ = std::static_pointer_cast<UIButton>(parts.at(1));
   commentTextField_ = std::static_pointer_cast<UITextField>(parts.at(2));
-  commentTextField_->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(shared_from_this()));
+  commentTextField_->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(sharedSelf(this)));
 
   commentInputView_->setHidden(true);
   commentTextField_->setHidden(true);
@@ -101,7 +102,7 @@ void TaviCommentEditView::creatCommentTextField() {
   host->addSubview(commentInputView_);
   host->addSubview(commentTextField_);
 
-  auto weak = weak_from_this();
+  auto weak = weakSelf(this);
   emojiButton_->addTarget(this, [weak](UIControl&) { if (auto self = weak.lock()) self->presentEmoji(); },
                           UIControlEvents::TouchUpInside);
   sendButton_->addTarget(this, [weak](UIControl&) { if (auto self = weak.lock()) self->sendCommend(); },
@@ -110,9 +111,9 @@ void TaviCommentEditView::creatCommentTextField() {
       this, &TaviCommentEditView::keyboardWillShow, UIKeyboardWillShowNotification);
   emojiKeyboardView_ = TaviEmojiKeyboardInput::make(
       CGRect(0, 0, size.width(), kEmojiKeyboardHeight),
-      std::static_pointer_cast<TaviEmojiKeyboardViewDataSource>(shared_from_this()));
+      std::static_pointer_cast<TaviEmojiKeyboardViewDataSource>(sharedSelf(this)));
   if (emojiKeyboardView_)
-    emojiKeyboardView_->setDelegate(std::static_pointer_cast<TaviEmojiKeyboardViewDelegate>(shared_from_this()));
+    emojiKeyboardView_->setDelegate(std::static_pointer_cast<TaviEmojiKeyboardViewDelegate>(sharedSelf(this)));
   commentTextField_->addTarget(this, [weak](UIControl&) { if (auto self = weak.lock()) self->onChangeTextField(); },
                                UIControlEvents::EditingChanged);
   noticeLabel_ = std::make_shared<UILabel>();

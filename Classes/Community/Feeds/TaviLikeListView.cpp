@@ -120,9 +120,11 @@ std::shared_ptr<UICollectionViewCell> TaviLikeListView::cellForItemAtIndexPath(U
   return cell;
 }
 
-std::optional<CGSize> TaviLikeListView::sizeForItemAtIndexPath(UICollectionView&, UICollectionViewLayout&,
-                                                               const NSIndexPath&) {
-  itemSize_ = CGSize(std::max(bounds().height(), kSlotMinimum), bounds().height());
+std::optional<CGSize> TaviLikeListView::sizeForItemAtIndexPath(UICollectionView& collectionView,
+                                                               UICollectionViewLayout&, const NSIndexPath&) {
+  // The strip keeps the row's height while its owner folds the row away.
+  const double height = collectionView.bounds().height();
+  itemSize_ = CGSize(std::max(height, kSlotMinimum), height);
   return itemSize_;
 }
 
