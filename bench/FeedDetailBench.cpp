@@ -22,9 +22,10 @@ QJsonObject benchUser(int seed) {
 QList<CommunityCommentRef> comments() {
   QList<CommunityCommentRef> list;
   for (int i = 0; i < kShownComments; ++i) {
+    const QString content = QStringLiteral("说得对，下午一起去图书馆自习吧 http://www.example.com/%1").arg(i) +
+                            QStringLiteral("，顺便借两本书").repeated(i % 3);
     QJsonObject json{{"id", QStringLiteral("dbc%1").arg(i)},
-                     {"content", QStringLiteral("说得对，下午一起去图书馆自习吧 http://www.example.com/%1").arg(i) +
-                                     QStringLiteral("，顺便借两本书").repeated(i % 3)},
+                     {"content", content},
                      {"creator", benchUser(i)},
                      {"create_time", "2026-03-02 13:05:00"}};
     if (i % 4 == 3) json.insert("reply_user", benchUser(i + 5));
@@ -36,7 +37,8 @@ QList<CommunityCommentRef> comments() {
 QString shownText(const CommunityComment& comment) {
   QString text;
   if (comment.replyUser) text = QStringLiteral("回复@") + comment.replyUser->name + QStringLiteral("：");
-  return text + comment.content;
+  text += comment.content;
+  return text;
 }
 
 void BM_FeedDetailCommentRebuild(benchmark::State& state) {
