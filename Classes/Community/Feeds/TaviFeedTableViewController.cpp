@@ -5,6 +5,7 @@
 #include "TaviBundleImage.h"
 #include "TaviCommunityRoutes.h"
 #include "TaviNavigationController.h"
+#include "TaviFeedDetailViewController.h"
 #include "TaviNearbyFeedViewController.h"
 #include "TaviOperationNotifications.h"
 #include "TaviShowToast.h"
@@ -149,8 +150,11 @@ bool TaviFeedTableViewController::answers(TaviClickAction action) const {
 }
 
 void TaviFeedTableViewController::customObjClickOnUser(UIView&, const CommunityUserRef& user) {
-  // The user centre opens through its route once it exists.
-  throughLoginGate(std::any(user), [](const NSError&) {});
+  throughLoginGate(std::any(user), [weak = weakSelf(this), user](const NSError& error) {
+    auto self = weak.lock();
+    if (!self || !error.isNull() || !user || !VLRoutes::hasMaker<TaviUserCenterRoute>()) return;
+    VLRoutes::push(*self, TaviUserCenterRoute{user});
+  });
 }
 
 void TaviFeedTableViewController::customObjClickOnTopic(UIView&, const CommunityTopicRef& topic) {
@@ -161,8 +165,9 @@ void TaviFeedTableViewController::customObjClickOnFeedText(UIView&, const Commun
   if (feed) pushScreen(VLFeedDetailViewController::initWithFeed(feed, true));
 }
 
-void TaviFeedTableViewController::customObjClickOnOriginFeedText(UIView&, const CommunityFeedRef&) {
-  // The layer's post detail opens here once it exists.
+void TaviFeedTableViewController::customObjClickOnOriginFeedText(UIView&, const CommunityFeedRef& originFeed) {
+  if (originFeed)
+    pushScreen(TaviFeedDetailViewController::initWithFeed(originFeed, TaviFeedDetailViewController::kShowOriginFeed));
 }
 
 void TaviFeedTableViewController::customObjClickOnURL(UIView&, const QString& url) {
