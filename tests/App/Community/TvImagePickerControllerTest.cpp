@@ -158,11 +158,11 @@ TEST(TvImagePickerController, TheGridLoadsTheRowsBelowTheScreenAheadOfTheScroll)
   auto grid = harness.openAlbum(0);
   ASSERT_TRUE(grid);
   ASSERT_EQ(grid->tableView()->numberOfRowsInSection(0), 15);
-  const QDir cache(Sandbox::cachesDirectory() + QStringLiteral("/PhotoThumbnails"));
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return cache.entryList(QDir::Files).size() == 60; }, 10))
-      << cache.entryList(QDir::Files).size();
-  PhotoAlbum::stopPrefetching();  // a load of a row the screen drew meanwhile writes nothing after this
-  ASSERT_TRUE(cache.removeRecursively());
+  const QString cache = Sandbox::cachesDirectory() + QStringLiteral("/PhotoThumbnails");
+  // The worker counts as the run loop's outside work until its last thumbnail is in memory.
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 10));
+  EXPECT_GE(QDir(cache).entryList(QDir::Files).size(), 60) << "every row's thumbnails, the unseen rows' too";
+  ASSERT_TRUE(QDir(cache).removeRecursively());
   const QColor oldest = QColor::fromHsv(0, 200, 200);
   grid->tableView()->setContentOffset(CGPoint(0, grid->tableView()->maximumContentOffset().y()));
   harness.screen.runFor(1);
@@ -170,7 +170,7 @@ TEST(TvImagePickerController, TheGridLoadsTheRowsBelowTheScreenAheadOfTheScroll)
   ASSERT_TRUE(last);
   const QImage drawn = last->gridViews().back()->imageView()->image()->qImage();
   EXPECT_EQ(drawn.pixelColor(20, 20).rgb(), oldest.rgb());
-  EXPECT_FALSE(cache.exists()) << "the last rows came from memory, not from the disk cache or the photos";
+  EXPECT_FALSE(QFileInfo::exists(cache)) << "the last rows came from memory, not from the disk cache or the photos";
 }
 
 TEST(TvImagePickerController, TheMaximumRefusesATickAndUntickingAllowsAnother) {
