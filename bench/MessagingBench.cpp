@@ -1,5 +1,9 @@
 // 1,000 texts from one messaging client to another through the in-process hub, each stored by both clients'
 // stores, next to two bare QWebSocket peers relayed by a bare QWebSocketServer in the same run.
+// The kit pays what the bare relay does not: a request and its answer per text, JSON written and read at every
+// end with the hub's frame checked field by field, and a SQLite write per text in each client's store. On a loaded
+// 8-core machine: 79-115 ms for 1,000 texts (56-63 ms of the client thread's CPU, 27% of it the store writes)
+// against 3.2-3.4 ms for the bare relay (docs/MessagingHub.md, "What a message costs").
 
 #include "AccountStore.h"
 #include "DevServer.h"

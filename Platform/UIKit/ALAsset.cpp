@@ -42,3 +42,11 @@ ALAsset::ALAsset(QString path) : path_(std::move(path)), type_(typeOfFile(path_)
 std::shared_ptr<UIImage> ALAsset::thumbnail() const {
   return type_ == ALAssetType::Photo ? PhotoAlbum::thumbnail(path_, kThumbnailPixels) : nullptr;
 }
+
+void ALAsset::prefetchThumbnails(const QList<std::shared_ptr<ALAsset>>& assets) {
+  QStringList photos;
+  for (const auto& asset : assets) {
+    if (asset && asset->type_ == ALAssetType::Photo) photos.append(asset->path_);
+  }
+  PhotoAlbum::prefetchThumbnails(photos, kThumbnailPixels);
+}

@@ -5,6 +5,7 @@
 
 #include "UIImage.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -45,6 +46,8 @@ public:
   ALAssetType type() const { return type_; }
   // nullptr for a video or a picture that does not decode.
   std::shared_ptr<UIImage> thumbnail() const;
+  // Has the photos' thumbnails loaded on a worker thread, nearest first, so that `thumbnail` finds them in memory.
+  static void prefetchThumbnails(const QList<std::shared_ptr<ALAsset>>& assets);
   ALAssetRepresentation defaultRepresentation() const { return ALAssetRepresentation(path_); }
 
 private:

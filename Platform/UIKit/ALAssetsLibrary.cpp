@@ -28,7 +28,10 @@ ALAuthorizationStatus ALAssetsLibrary::authorizationStatus() { return authorizat
 
 void ALAssetsLibrary::setAuthorizationStatus(ALAuthorizationStatus value) { authorization() = value; }
 
-void ALAssetsLibrary::reset(TestResetKey) { authorization() = ALAuthorizationStatus::Authorized; }
+void ALAssetsLibrary::reset(TestResetKey) {
+  authorization() = ALAuthorizationStatus::Authorized;
+  PhotoAlbum::stopPrefetching();  // nothing of the last case's grid lands in the next case's sandbox
+}
 
 std::variant<NSError, QList<ALAssetsGroupRef>> ALAssetsLibrary::groupsOfType(ALAssetsGroupType type) {
   const QString root = PhotoAlbum::directory();

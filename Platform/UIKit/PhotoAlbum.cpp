@@ -4,22 +4,57 @@
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
 
+#include "ThumbnailPrefetcher.h"
+
 #include <QCache>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
 constexpr double kJPEGQuality = 0.9;
 constexpr int kThumbnailsInMemory = 400;
 
-QCache<QString, std::shared_ptr<UIImage>>& memory() {
-  static QCache<QString, std::shared_ptr<UIImage>> cache(kThumbnailsInMemory);
-  return cache;
+// The main thread and the prefetching worker both read and fill it.
+struct ThumbnailMemory {
+  std::mutex mutex;
+  QCache<QString, std::shared_ptr<UIImage>> cache{kThumbnailsInMemory};
+
+  std::shared_ptr<UIImage> find(const QString& key) {
+    std::lock_guard lock(mutex);
+    auto* found = cache.object(key);
+    return found ? *found : nullptr;
+  }
+  void keep(const QString& key, const std::shared_ptr<UIImage>& thumbnail) {
+    std::lock_guard lock(mutex);
+    cache.insert(key, new std::shared_ptr<UIImage>(thumbnail));
+  }
+  void clear() {
+    std::lock_guard lock(mutex);
+    cache.clear();
+  }
+};
+
+ThumbnailMemory& memory() {
+  static ThumbnailMemory shared;
+  return shared;
+}
+
+// Made after the memory it fills, so gone before it; stopped before the application object goes.
+ThumbnailPrefetcher* prefetcher() {
+  static ThumbnailPrefetcher* shared = [] {
+    memory();
+    static ThumbnailPrefetcher made;
+    qAddPostRoutine([] { made.cancel(); });
+    return &made;
+  }();
+  return shared;
 }
 
 QStringList pictureFilters() {
@@ -50,19 +85,22 @@ QStringList PhotoAlbum::picturePaths() {
   return paths;
 }
 
-QString PhotoAlbum::thumbnailCachePath(const QString& path, int pixels) {
+QString PhotoAlbum::thumbnailCachePath(const QString& cachesDirectory, const QString& path, int pixels) {
   const QFileInfo info(path);
   const QByteArray version = (info.absoluteFilePath() + '|' + QString::number(info.size()) + '|' +
                               QString::number(info.lastModified().toMSecsSinceEpoch()) + '|' + QString::number(pixels))
                                  .toUtf8();
   const QString name = QString::fromLatin1(QCryptographicHash::hash(version, QCryptographicHash::Sha1).toHex());
-  return QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("PhotoThumbnails/") + name + ".png");
+  return QDir(cachesDirectory).filePath(QStringLiteral("PhotoThumbnails/") + name + ".png");
 }
 
 std::shared_ptr<UIImage> PhotoAlbum::thumbnail(const QString& path, int pixels) {
-  if (pixels <= 0) return nullptr;
-  const QString cachePath = thumbnailCachePath(path, pixels);
-  if (auto* cached = memory().object(cachePath)) return *cached;
+  return pixels > 0 ? loadThumbnail(Sandbox::cachesDirectory(), path, pixels) : nullptr;
+}
+
+std::shared_ptr<UIImage> PhotoAlbum::loadThumbnail(const QString& cachesDirectory, const QString& path, int pixels) {
+  const QString cachePath = thumbnailCachePath(cachesDirectory, path, pixels);
+  if (auto remembered = memory().find(cachePath)) return remembered;
   QImage image(cachePath);
   if (image.isNull()) {
     QImageReader reader(path);
@@ -70,17 +108,31 @@ std::shared_ptr<UIImage> PhotoAlbum::thumbnail(const QString& path, int pixels) 
     const QImage full = reader.read();
     if (full.isNull()) return nullptr;
     image = squareCut(full, pixels);
-    QDir().mkpath(QFileInfo(cachePath).path());
-    // A thumbnail that cannot be stored is drawn again next time; nothing else depends on it.
-    QSaveFile file(cachePath);
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG")) file.commit();
+    // A thumbnail that cannot be stored is drawn again next time; nothing else depends on it. A sandbox that has
+    // gone meanwhile (a late prefetch) is not made again.
+    if (QFileInfo::exists(cachesDirectory) && QDir().mkpath(QFileInfo(cachePath).path())) {
+      QSaveFile file(cachePath);
+      if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG")) file.commit();
+    }
   }
   auto thumbnail = UIImage::imageWithQImage(image);
-  memory().insert(cachePath, new std::shared_ptr<UIImage>(thumbnail));
+  memory().keep(cachePath, thumbnail);
   return thumbnail;
 }
 
-void PhotoAlbum::clearThumbnailMemory() { memory().clear(); }
+void PhotoAlbum::prefetchThumbnails(const QStringList& paths, int pixels) {
+  if (pixels <= 0 || paths.isEmpty() || !QCoreApplication::instance()) return;
+  prefetcher()->request(paths, [caches = Sandbox::cachesDirectory(), pixels](const QString& path) {
+    loadThumbnail(caches, path, pixels);
+  });
+}
+
+void PhotoAlbum::stopPrefetching() { prefetcher()->cancel(); }
+
+void PhotoAlbum::clearThumbnailMemory() {
+  stopPrefetching();
+  memory().clear();
+}
 
 QString PhotoAlbum::saveImage(const std::shared_ptr<UIImage>& image) {
   if (!image || image->qImage().isNull()) return QStringLiteral("No image to save");

@@ -197,14 +197,15 @@ CGRect UIImageView::imageRectForContentMode(UIViewContentMode mode, const CGSize
 }
 
 QImage UIImageView::deviceSizedImage(const QImage& source, const QSize& size) {
-  if (source.size() == size) return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // An opaque picture stays opaque: it is then copied onto the frame rather than blended pixel by pixel.
+  const QImage::Format format =
+      source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  if (source.size() == size) return source.convertToFormat(format);
   // Area averaging is needed only to shrink a picture a lot (bilinear sampling would alias); otherwise drawing
   // it bilinearly into the new size looks the same and costs a fraction.
-  if (size.width() * 2 < source.width() || size.height() * 2 < source.height()) {
-    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  }
-  QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+  if (size.width() * 2 < source.width() || size.height() * 2 < source.height())
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(format);
+  QImage scaled(size, format);
   scaled.fill(Qt::transparent);
   QPainter painter(&scaled);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -8,6 +8,9 @@
 #include "Foundation/WeakSelf.h"
 #include "UIKit/UITableView.h"
 
+#include <algorithm>
+#include <vector>
+
 TvAssetsCollectionController::TvAssetsCollectionController() { setEdgesForExtendedLayout(UIRectEdge::None); }
 
 void TvAssetsCollectionController::viewDidLoad() {
@@ -34,6 +37,7 @@ void TvAssetsCollectionController::setAssetsGroup(const ALAssetsGroupRef& group)
   }
   assetsSelection_ = std::make_shared<QSet<qint64>>();
   assetsSelectionArray_ = std::make_shared<QList<qint64>>();
+  prefetchedFirst_ = prefetchedEnd_ = lastShownRow_ = 0;
   if (isViewLoaded()) tableView()->reloadData();
 }
 
@@ -56,7 +60,27 @@ std::shared_ptr<UITableViewCell> TvAssetsCollectionController::cellForRowAtIndex
   cell->setMaximumNumberOfSelection(maximumNumberOfSelection_);
   cell->setAssets(row, indexPath.row(), cell->frame().height(), assetsSelection_, {first, row.size()},
                   assetsSelectionArray_);
+  prefetchAround(indexPath.row());
   return cell;
+}
+
+void TvAssetsCollectionController::prefetchAround(qint64 row) {
+  const bool down = row >= lastShownRow_;
+  lastShownRow_ = row;
+  const qint64 rows = (assets_.size() + TvAssetsCollectionCell::kPerRow - 1) / TvAssetsCollectionCell::kPerRow;
+  const qint64 first = std::max<qint64>(0, row - (down ? kRowsBehind : kRowsAhead));
+  const qint64 end = std::min(rows, row + 1 + (down ? kRowsAhead : kRowsBehind));
+  // Nearest rows first; rows asked for by the last call are in memory or on their way.
+  std::vector<qint64> wanted;
+  for (qint64 r = first; r < end; ++r)
+    if (r < prefetchedFirst_ || r >= prefetchedEnd_) wanted.push_back(r);
+  std::stable_sort(wanted.begin(), wanted.end(),
+                   [row](qint64 a, qint64 b) { return std::abs(a - row) < std::abs(b - row); });
+  QList<ALAssetRef> assets;
+  for (qint64 r : wanted) assets.append(assets_.mid(r * TvAssetsCollectionCell::kPerRow, TvAssetsCollectionCell::kPerRow));
+  ALAsset::prefetchThumbnails(assets);
+  prefetchedFirst_ = first;
+  prefetchedEnd_ = end;
 }
 
 void TvAssetsCollectionController::done() {

@@ -17,6 +17,10 @@ public:
   using FinishHandle = std::function<void(const QList<ALAssetRef>& assets)>;
   static constexpr double kFirstRowHeight = 90;
   static constexpr double kRowHeight = 80;
+  // Rows whose thumbnails are loaded ahead, on a worker thread, in the scroll's direction and behind it: a frame
+  // then finds them in memory instead of reading the disk cache.
+  static constexpr qint64 kRowsAhead = 12;
+  static constexpr qint64 kRowsBehind = 4;
 
   TvAssetsCollectionController();
 
@@ -45,6 +49,7 @@ public:
 
 private:
   void showMinimumAlert();
+  void prefetchAround(qint64 row);
 
   ALAssetsGroupRef assetsGroup_;
   QList<ALAssetRef> assets_;
@@ -53,4 +58,7 @@ private:
   quint64 minimumNumberOfSelection_ = 0;
   quint64 maximumNumberOfSelection_ = 0;
   FinishHandle finishHandle_;
+  qint64 lastShownRow_ = 0;
+  qint64 prefetchedFirst_ = 0;  // rows [prefetchedFirst_, prefetchedEnd_) are asked for already
+  qint64 prefetchedEnd_ = 0;
 };

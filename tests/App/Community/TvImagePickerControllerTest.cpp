@@ -7,6 +7,8 @@
 #include "AlertDriver.h"
 #include "ScreenDriver.h"
 
+#include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
 #include "UIKit/ALAssetsLibrary.h"
 #include "UIKit/PhotoAlbum.h"
@@ -146,6 +148,29 @@ TEST(TvImagePickerController, NinePhotosMakeRowsOfFourFourAndOne) {
   EXPECT_EQ(first->frame(), CGRect(5 + side + 5, 5, side, 80));
   EXPECT_EQ(harness.row(*grid, 1)->gridViews()[0]->frame(), CGRect(5, 0, side, 75));
   EXPECT_EQ(grid->assets().first()->path(), QDir(album.path()).filePath(QStringLiteral("own08.png"))) << "newest first";
+}
+
+// The thumbnails of the rows below the visible ones are loaded ahead on a worker thread, so that a scroll finds
+// them in memory: they are made before the user scrolls, and then drawn without reading the disk cache.
+TEST(TvImagePickerController, TheGridLoadsTheRowsBelowTheScreenAheadOfTheScroll) {
+  AlbumFolder album(60);
+  PickerHarness harness(1, 9);
+  auto grid = harness.openAlbum(0);
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->tableView()->numberOfRowsInSection(0), 15);
+  const QString cache = Sandbox::cachesDirectory() + QStringLiteral("/PhotoThumbnails");
+  // The worker counts as the run loop's outside work until its last thumbnail is in memory.
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 10));
+  EXPECT_GE(QDir(cache).entryList(QDir::Files).size(), 60) << "every row's thumbnails, the unseen rows' too";
+  ASSERT_TRUE(QDir(cache).removeRecursively());
+  const QColor oldest = QColor::fromHsv(0, 200, 200);
+  grid->tableView()->setContentOffset(CGPoint(0, grid->tableView()->maximumContentOffset().y()));
+  harness.screen.runFor(1);
+  auto* last = harness.row(*grid, 14);
+  ASSERT_TRUE(last);
+  const QImage drawn = last->gridViews().back()->imageView()->image()->qImage();
+  EXPECT_EQ(drawn.pixelColor(20, 20).rgb(), oldest.rgb());
+  EXPECT_FALSE(QFileInfo::exists(cache)) << "the last rows came from memory, not from the disk cache or the photos";
 }
 
 TEST(TvImagePickerController, TheMaximumRefusesATickAndUntickingAllowsAnother) {
