@@ -4,6 +4,7 @@
 #include "AccountStore.h"
 #include "CommunityFeedSample.h"
 #include "CommunityListSample.h"
+#include "CommunityPeopleSample.h"
 #include "CommunityStore.h"
 
 #include <QBuffer>
@@ -266,5 +267,6 @@ void CommunitySample::fill(CommunityStore& store) {
   addBusyTopicComments(store);
   CommunityFeedSample::fill(store);
   CommunityListSample::fill(store);
+  CommunityPeopleSample::fill(store);
   store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
 }

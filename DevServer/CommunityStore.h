@@ -32,6 +32,7 @@ public:
     QString usid;
     QString portrait;  // an image name of the store, or empty for the default portrait
     bool hasDeletePermission = false;
+    int accountType = 0;  // 3: an official account, which nobody follows or reports
   };
   struct Topic {
     QString id;
@@ -148,6 +149,31 @@ public:
   // A new post of `actor` with "content", "topic_ids" and "images" (base64 JPEG pictures).
   Result createFeed(const QString& actor, const QJsonObject& body, const QString& imageBase);
 
+  // People: profiles with counts and the viewer's follow flag, follows, reports, followed topics and shares.
+  void addFollow(const QString& follower, const QString& followed);
+  void addFollowedTopic(const QString& uid, const QString& topicId);
+  Result userProfile(const QString& viewer, const QString& uid, const QString& imageBase) const;
+  // A user's live posts, newest first (pinned ones first); also the user's album entries.
+  Result userFeeds(const QString& viewer, const QString& uid, const QString& cursor, qint64 count,
+                   const QString& imageBase) const;
+  Result following(const QString& viewer, const QString& uid, const QString& cursor, qint64 count,
+                   const QString& imageBase) const;
+  Result fans(const QString& viewer, const QString& uid, const QString& cursor, qint64 count,
+              const QString& imageBase) const;
+  Result followedTopics(const QString& viewer, const QString& uid, const QString& cursor, qint64 count,
+                        const QString& imageBase) const;
+  Page recommendedPeople(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
+  Page recommendedTopicsFor(const QString& viewer, const QString& cursor, qint64 count,
+                            const QString& imageBase) const;
+  // Following an already followed user answers 10007; reporting a user twice 40002.
+  Result followUser(const QString& actor, const QString& uid, bool follow, const QString& imageBase);
+  Result reportUser(const QString& actor, const QString& uid);
+  Result followTopic(const QString& actor, const QString& topicId, bool follow, const QString& imageBase);
+  Result shareFeed(const QString& actor, const QString& feedId, const QString& platform);
+  int shareCount(const QString& feedId) const;
+  // The name errors of a platform login (10010, 10012, 10013, 10016); nothing for a good name.
+  std::optional<int> platformNameRefusal(const QString& name, int platform, const QString& usid) const;
+
 private:
   struct Unread {
     int comments = 0;
@@ -163,6 +189,11 @@ private:
   // The pictures of a new post, decoded and checked; a code when one is refused.
   static std::variant<int, QList<QByteArray>> postImages(const QJsonArray& images);
   Page page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const;
+  QJsonObject personJson(const QString& uid, const QString& viewer, const QString& imageBase) const;
+  QJsonObject viewerTopicJson(const Topic& topic, const QString& viewer, const QString& imageBase) const;
+  Result people(const QString& viewer, const QStringList& uids, const QString& cursor, qint64 count,
+                const QString& imageBase) const;
+  QStringList fansOf(const QString& uid) const;
   QString nextId(const QString& prefix);
   static QString now();
 
@@ -179,5 +210,9 @@ private:
   QMap<QString, QByteArray> images_;
   qint64 postedImageBytes_ = 0;
   QHash<QString, int> forced_;
+  QHash<QString, QStringList> following_;       // uid -> followed uids, in the order followed
+  QHash<QString, QStringList> followedTopics_;  // uid -> topic ids
+  QSet<QString> userReports_;                   // "reporter/reported"
+  QHash<QString, int> shares_;                  // feed id -> shares
   qint64 nextId_ = 1;
 };

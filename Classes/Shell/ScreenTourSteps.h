@@ -37,6 +37,8 @@ void addCommunityFeedSteps(ScreenTour& tour);
 // The community's post lists: topic posts with a pull held and at the end of its pages, nearby posts around a
 // place and around the device, the in-app web page and an empty list (logged in).
 void addCommunityListSteps(ScreenTour& tour);
+// The community's people: user centres, album, lists, login, profile settings and sharing.
+void addCommunityPeopleSteps(ScreenTour& tour);
 // The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
 // nine-picture limit and the emoji keyboard (logged in).
 void addCommunityEditorSteps(ScreenTour& tour);

@@ -35,6 +35,12 @@ KindInfo info(Kind kind) {
     case Kind::NearbyFeeds: return {u"/feeds/nearby", RecordKind::Feed, false};
     case Kind::RecommendedUsers: return {u"/users/recommended", RecordKind::User, false};
     case Kind::RecommendedTopics: return {u"/topics/recommended", RecordKind::Topic, false};
+    case Kind::UserProfile: return {u"/user/profile", RecordKind::User, false};
+    case Kind::UserFeeds: return {u"/user/feeds", RecordKind::Feed, false};
+    case Kind::UserAlbum: return {u"/user/album", RecordKind::Feed, false};
+    case Kind::Following: return {u"/user/following", RecordKind::User, false};
+    case Kind::Fans: return {u"/user/fans", RecordKind::User, false};
+    case Kind::FollowedTopics: return {u"/user/topics", RecordKind::Topic, false};
   }
   return {u"/topics", RecordKind::Topic, false};
 }
@@ -105,6 +111,30 @@ std::shared_ptr<CommunityListRequest> CommunityListRequest::recommendedTopics(qi
   return make(Kind::RecommendedTopics, count, {});
 }
 
+std::shared_ptr<CommunityListRequest> CommunityListRequest::userProfile(const QString& uid) {
+  return make(Kind::UserProfile, 1, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::userFeeds(const QString& uid, qint64 count, int type) {
+  return make(Kind::UserFeeds, count, {{QStringLiteral("uid"), uid}, {QStringLiteral("type"), type}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::userAlbum(const QString& uid, qint64 count) {
+  return make(Kind::UserAlbum, count, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::following(const QString& uid, qint64 count) {
+  return make(Kind::Following, count, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::fans(const QString& uid, qint64 count) {
+  return make(Kind::Fans, count, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::followedTopics(const QString& uid, qint64 count) {
+  return make(Kind::FollowedTopics, count, {{QStringLiteral("uid"), uid}});
+}
+
 QString CommunityListRequest::storageKey() const {
   return QString::fromUtf16(info(kind_).route) + u'?' + QString::fromUtf8(JSON::serialize(parameters_));
 }
@@ -162,6 +192,15 @@ void CommunityListRequest::fetchPage(const QString& cursor, PageCompletion compl
                           }
                           if (first) CommunityCache::store(key, uid, JSON::serialize(items));
                           const CommunityList list = CommunityIdentityMap::records(items, kindInfo.records);
+                          if (auto self = weak.lock(); self && first) self->keepOnUser(list);
                           if (completion) completion(list, hasNext, error);
                         });
+}
+
+void CommunityListRequest::keepOnUser(const CommunityList& list) const {
+  const CommunityUserRef user = CommunityIdentityMap::existingUser(jsonString(parameters_, u"uid"));
+  if (!user) return;
+  if (kind_ == Kind::UserFeeds) user->storedFeeds = communityRecordsOf<CommunityFeedRef>(list);
+  if (kind_ == Kind::Following) user->storedFollowing = communityRecordsOf<CommunityUserRef>(list);
+  if (kind_ == Kind::Fans) user->storedFans = communityRecordsOf<CommunityUserRef>(list);
 }
