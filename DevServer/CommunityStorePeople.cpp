@@ -27,6 +27,13 @@ const QStringList& sensitiveWords() {
   return words;
 }
 
+// A page as the "data" of an answer.
+QJsonValue pageValue(const CommunityStore::Page& result) {
+  return QJsonObject{{QStringLiteral("items"), result.items},
+                     {QStringLiteral("next_cursor"), result.nextCursor},
+                     {QStringLiteral("has_next"), result.hasNext}};
+}
+
 bool legalName(const QString& name) {
   static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z0-9_\\x{4e00}-\\x{9fa5}]+$"));
   return pattern.match(name).hasMatch();
@@ -105,10 +112,7 @@ CommunityStore::Result CommunityStore::userFeeds(const QString& viewer, const QS
     if (feed.creator != uid || feed.status >= kPeopleDeletedStatus) continue;
     (feed.isTop ? pinned : others).append(feedJson(feed, viewer, imageBase));
   }
-  const Page result = page(pinned + others, cursor, count);
-  return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
-                                {QStringLiteral("next_cursor"), result.nextCursor},
-                                {QStringLiteral("has_next"), result.hasNext}});
+  return pageValue(page(pinned + others, cursor, count));
 }
 
 CommunityStore::Result CommunityStore::people(const QString& viewer, const QStringList& uids, const QString& cursor,
@@ -116,10 +120,7 @@ CommunityStore::Result CommunityStore::people(const QString& viewer, const QStri
   QList<QJsonObject> all;
   for (const QString& uid : uids)
     if (users_.contains(uid)) all.append(personJson(uid, viewer, imageBase));
-  const Page result = page(all, cursor, count);
-  return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
-                                {QStringLiteral("next_cursor"), result.nextCursor},
-                                {QStringLiteral("has_next"), result.hasNext}});
+  return pageValue(page(all, cursor, count));
 }
 
 CommunityStore::Result CommunityStore::following(const QString& viewer, const QString& uid, const QString& cursor,
@@ -145,10 +146,7 @@ CommunityStore::Result CommunityStore::followedTopics(const QString& viewer, con
   const QStringList ids = followedTopics_.value(uid);
   for (const Topic& topic : topics_)
     if (ids.contains(topic.id)) all.append(viewerTopicJson(topic, viewer, imageBase));
-  const Page result = page(all, cursor, count);
-  return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
-                                {QStringLiteral("next_cursor"), result.nextCursor},
-                                {QStringLiteral("has_next"), result.hasNext}});
+  return pageValue(page(all, cursor, count));
 }
 
 CommunityStore::Page CommunityStore::recommendedPeople(const QString& viewer, const QString& cursor, qint64 count,

@@ -65,16 +65,6 @@ QImage moreButton() {
   });
 }
 
-QImage spamIcon() {
-  return peoplePicture(24, 24, [](QPainter& p) {
-    p.setPen(QPen(QColor(230, 80, 70), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(2, 2, 20, 20));
-    p.drawLine(QPointF(12, 6), QPointF(12, 14));
-    p.drawPoint(QPointF(12, 18));
-  });
-}
-
 QImage genderIcon(const QColor& colour, const QString& mark) {
   return peoplePicture(10, 10, [colour, mark](QPainter& p) {
     p.setPen(Qt::NoPen);
@@ -117,7 +107,6 @@ std::vector<std::pair<QString, QImage>> CommunityPeopleArt::all() {
       {kBundle + "huangjinx", levelBadge(QColor(230, 180, 40))},
       {kBundle + "huangguanx", levelBadge(QColor(150, 80, 200))},
       {kBundle + "tv_diandiandian", moreButton()},
-      {kBundle + "tv_spam", spamIcon()},
       {kBundle + QStringLiteral("♂"), genderIcon(QColor(74, 144, 226), QStringLiteral("♂"))},
       {kBundle + QStringLiteral("♀"), genderIcon(QColor(240, 110, 150), QStringLiteral("♀"))},
   };

@@ -3,7 +3,7 @@
 // "TaviSDKResources.bundle/images/": the login screen's three platform buttons ("tv_login_sina", "tv_login_qq",
 // "tv_login_wechat") and the QQ and WeChat pictures that replace two of them ("tencentx", "wechatx"); the share
 // icon "icon"; the four level badges ("qingtongx", "baiyingx", "huangjinx", "huangguanx"); the user centre's "more"
-// button "tv_diandiandian" and report row "tv_spam"; the users list's gender icons "♂.png" and "♀.png" (files "♂@2x.png", "♀@2x.png").
+// button "tv_diandiandian"; the users list's gender icons "♂.png" and "♀.png" (files "♂@2x.png", "♀@2x.png").
 
 #include <QImage>
 #include <QString>

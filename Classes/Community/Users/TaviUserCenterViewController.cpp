@@ -279,14 +279,14 @@ void TaviUserCenterViewController::scrollViewDidScrollWithScrollView(UIScrollVie
   const double offset = scrollView.contentOffset().y();
   CGRect frame = headerView_->frame();
   if (offset < 0) return;
-  frame.setY(offset < travel ? -offset : TaviUserCenterHeaderView::kMenuHeight - height);
+  frame.moveTop(offset < travel ? -offset : TaviUserCenterHeaderView::kMenuHeight - height);
   headerView_->setFrame(frame);
 }
 
 void TaviUserCenterViewController::customScrollViewDidEnd(UIScrollView& scrollView, const CGPoint&) {
   if (scrollView.contentOffset().y() != 0) return;
   CGRect frame = headerView_->frame();
-  frame.setY(0);
+  frame.moveTop(0);
   headerView_->setFrame(frame);
 }
 
@@ -369,7 +369,23 @@ void TaviUserCenterViewController::onClickTopic() {
   pushScreen(topics);
 }
 
-void TaviUserCenterViewController::userSpam() { reportUser(); }
+void TaviUserCenterViewController::userSpam() {
+  showActionTableViewWithImageNameList({QStringLiteral("tv_spam")},
+                                       {taviCommunityText(QStringLiteral("spam"), QStringLiteral("举报"))});
+}
+
+void TaviUserCenterViewController::showActionTableViewWithImageNameList(const QStringList& imageNames,
+                                                                        const QStringList& titles) {
+  if (!actionTableView_) {
+    const CGRect bounds = view()->bounds();
+    actionTableView_ = TaviActionStyleTableView::make(CGRect(15, bounds.height(), bounds.width() - 30, 90));
+    actionTableView_->setDidSelectedAtIndexPath([weak = weakSelf(this)](const QString&, const NSIndexPath&) {
+      if (auto self = weak.lock()) self->reportUser();
+    });
+  }
+  actionTableView_->setImageNameList(imageNames, titles);
+  actionTableView_->showActionSheet();
+}
 
 void TaviUserCenterViewController::reportUser() {
   CommunityPeople::spamUser(user_, [](const NSError& error) { TaviShowToast::spamUser(error); });

@@ -12,6 +12,7 @@
 #include "TaviUserCenterCollectionView.h"
 #include "TaviUserCenterHeaderView.h"
 
+#include "Community/Feeds/TaviActionStyleTableView.h"
 #include "Community/Feeds/TaviFeedTableViewController.h"
 #include "Community/Feeds/TaviScrollViewDelegate.h"
 #include "Foundation/Subscription.h"
@@ -33,6 +34,8 @@ public:
   std::shared_ptr<TaviUserCenterHeaderView> header() const { return headerView_; }
   std::shared_ptr<TaviUserCenterCollectionView> followerTableView() const { return followerTableView_; }
   std::shared_ptr<TaviUserCenterCollectionView> fansTableView() const { return fansTableView_; }
+  // The report list, made on the first report.
+  std::shared_ptr<TaviActionStyleTableView> actionTableView() const { return actionTableView_; }
   int visibleType() const { return visibleType_; }
 
   void onClickFeeds() { chooseTab(Feeds); }
@@ -72,6 +75,7 @@ private:
   void refreshUserFollow(const Notification& notification);
   void addNewFeedDataWhenFeedCreatSucceed(const Notification& notification);
   void deletedFeedSucceedAction();
+  void showActionTableViewWithImageNameList(const QStringList& imageNames, const QStringList& titles);
   void reportUser();
   void placeName(const QString& name);
 
@@ -81,7 +85,7 @@ private:
   std::shared_ptr<TaviUserCenterCollectionView> followerTableView_;
   std::shared_ptr<TaviUserCenterCollectionView> fansTableView_;
   std::shared_ptr<CommunityListRequest> userProfileRequest_;
-  std::shared_ptr<UIView> actionTableView_;
+  std::shared_ptr<TaviActionStyleTableView> actionTableView_;
   int visibleType_ = Feeds;
   Subscription deletedSubscription_;
   Subscription followSubscription_;

@@ -96,7 +96,7 @@ void TaviUserTableViewCell::placeGenderIcon() {
                                         userName_->font())
           .width();
   CGRect frame = genderImageView_->frame();
-  frame.setX(genderIconX(textWidth, labelWidth));
+  frame.moveLeft(genderIconX(textWidth, labelWidth));
   genderImageView_->setFrame(frame);
 }
 

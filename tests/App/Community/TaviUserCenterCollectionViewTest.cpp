@@ -96,7 +96,7 @@ TEST_F(TaviUserCenterCollectionViewTest, AFailedRefreshShowsTheStoredFansAndTheT
   const CommunityUserRef me = CommunityIdentityMap::existingUser(sampleUid());
   ASSERT_TRUE(me);
   me->storedFans = users(3);
-  server().community()->setForcedCode("/user/fans", 50001);
+  server().community()->setForcedCode("/user/fans", 10002);
   auto shown = grid({0, 0, 320, 568}, CommunityListRequest::fans(sampleUid(), 40));
   shown->setUser(me);
   navigation_->topViewController()->view()->addSubview(shown);
@@ -104,7 +104,7 @@ TEST_F(TaviUserCenterCollectionViewTest, AFailedRefreshShowsTheStoredFansAndTheT
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !shown->userList().isEmpty(); }));
   EXPECT_EQ(shown->userList().size(), 3);
   EXPECT_TRUE(shown->tipLabel()->isHidden());
-  EXPECT_FALSE(toastText().isEmpty());
+  EXPECT_EQ(toastText(), QStringLiteral("用户不存在"));
 }
 
 TEST_F(TaviUserCenterCollectionViewTest, NextPagesAppendAfterTheFirstForty) {

@@ -28,7 +28,9 @@ protected:
       user = CommunityIdentityMap::existingUser(uid);
     }
     auto shown = TaviUserCenterViewController::initWithUser(user);
-    return open(shown, [shown] { return shown->feedsTableView() && shown->feedsTableView()->isLoadFinish(); });
+    open(shown, [shown] { return shown->feedsTableView() && shown->feedsTableView()->isLoadFinish(); });
+    settle();  // the profile's answers
+    return shown;
   }
   static bool hasUser(const QList<CommunityUserRef>& users, const QString& uid) {
     return std::any_of(users.cbegin(), users.cend(), [&](const CommunityUserRef& u) { return u->uid == uid; });
@@ -97,13 +99,12 @@ TEST_F(TaviUserCenterViewControllerTest, AbsentCountsShowZeroAndAnEmptyNameKeeps
   auto blank = std::make_shared<CommunityUser>();
   blank->uid = QStringLiteral("u-unknown");
   const auto shown = open(TaviUserCenterViewController::initWithUser(blank));
-  settle();
+  EXPECT_TRUE(RunLoop::main().runUntil([] { return toastText() == QStringLiteral("个人信息加载失败"); }));
   for (int tab : {TaviUserCenterViewController::Feeds, TaviUserCenterViewController::Followers,
                   TaviUserCenterViewController::Fans})
     EXPECT_EQ(shown->header()->number(tab)->text(), QStringLiteral("0"));
   EXPECT_DOUBLE_EQ(shown->header()->userName()->frame().width(), TaviUserCenterHeaderView::kNameDefaultWidth);
   EXPECT_TRUE(shown->header()->genderView()->isHidden());
-  EXPECT_EQ(toastText(), QStringLiteral("个人信息加载失败"));
 }
 
 TEST_F(TaviUserCenterViewControllerTest, TheHeaderCollapsesWithTheVisibleListAndAlignsTheNextOne) {
@@ -149,5 +150,20 @@ TEST_F(TaviUserCenterViewControllerTest, ADeletedOwnPostAtZeroStaysZero) {
   for (const char* expected : {"0", "0"}) {
     NotificationCenter::defaultCenter().postNotificationName("kTaviFeedDeletedFinishNotification");
     EXPECT_EQ(own->header()->number(TaviUserCenterViewController::Feeds)->text(), QString::fromLatin1(expected));
+  }
+}
+
+TEST_F(TaviUserCenterViewControllerTest, TheReportListReportsTheUserAndASecondReportIsRefused) {
+  auto shown = page(CommunityPeopleSample::albumMemberUid());
+  for (const QString& expected : {QStringLiteral("举报用户成功"), QStringLiteral("该用户已经被举报过了")}) {
+    SCOPED_TRACE(expected.toStdString());
+    shown->userSpam();
+    screen_.runFor(0.5);
+    const auto sheet = shown->actionTableView();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->titles(), QStringList{QStringLiteral("举报")});
+    sheet->didSelectRowAtIndexPath(*sheet, NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return toastText() == expected; }));
+    screen_.runFor(3);
   }
 }

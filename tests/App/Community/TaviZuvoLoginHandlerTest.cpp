@@ -24,7 +24,9 @@ protected:
       loggedIn_ = TaviLoginManager::firstUser(data);
     });
     screen_.runFor(1);
-    auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation_->presentedViewController());
+    auto shown = navigation_->presentedViewController();
+    if (!shown) shown = navigation_->topViewController()->presentedViewController();
+    auto presented = std::dynamic_pointer_cast<UINavigationController>(shown);
     return presented ? std::dynamic_pointer_cast<TaviLoginViewController>(presented->topViewController()) : nullptr;
   }
   static CommunityFeedRef post(const QString& text, int pictures) {
