@@ -37,17 +37,31 @@ void addAlbumPosts(CommunityStore& store, const QString& uid, const QString& pre
   }
 }
 
-void addClassmates(CommunityStore& store, const QString& me) {
+void addClassmates(CommunityStore& store) {
   for (int i = 1; i <= CommunityPeopleSample::kClassmateCount; ++i) {
     const QString uid = CommunityPeopleSample::classmateUid(i);
     const QString name = QStringLiteral("同学%1").arg(i, 2, 10, QLatin1Char('0'));
     store.addUser({uid, name, name, i % 2, 1, uid});
-    store.addFollow(me, uid);
-    store.addFollow(uid, me);
   }
 }
 
+// The sample user follows the official account, the classmates and three topics; the classmates follow back.
+void addRelations(CommunityStore& store) {
+  const QString me = CommunitySample::uidOfUser(AccountRoutes::kSampleUserId);
+  store.addFollow(me, CommunityPeopleSample::officialUid());
+  for (int i = 1; i <= CommunityPeopleSample::kClassmateCount; ++i) {
+    store.addFollow(me, CommunityPeopleSample::classmateUid(i));
+    store.addFollow(CommunityPeopleSample::classmateUid(i), me);
+  }
+  for (const int index : kFollowedTopicIndexes) store.addFollowedTopic(me, QStringLiteral("t%1").arg(index));
+}
+
 }  // namespace
+
+void CommunityPeopleSample::resetRelations(CommunityStore& store) {
+  store.clearRelations();
+  addRelations(store);
+}
 
 void CommunityPeopleSample::fill(CommunityStore& store) {
   const QString me = CommunitySample::uidOfUser(AccountRoutes::kSampleUserId);
@@ -55,12 +69,11 @@ void CommunityPeopleSample::fill(CommunityStore& store) {
                                 QStringLiteral("official")};
   official.accountType = 3;
   store.addUser(official);
-  store.addFollow(me, officialUid());
-  addClassmates(store, me);
+  addClassmates(store);
   store.addUser({albumMemberUid(), QStringLiteral("爱拍照的小林"), QStringLiteral("爱拍照的小林"), 0, 1,
                  albumMemberUid()});
   addAlbumPosts(store, albumMemberUid(), QStringLiteral("album-l"), kAlbumPictures, std::size(kAlbumPictures), 900);
   addAlbumPosts(store, me, QStringLiteral("album-me"), kSampleUserAlbumPictures, std::size(kSampleUserAlbumPictures),
                 1200);
-  for (const int index : kFollowedTopicIndexes) store.addFollowedTopic(me, QStringLiteral("t%1").arg(index));
+  addRelations(store);
 }

@@ -19,4 +19,6 @@ public:
   static QString classmateUid(int index) { return QStringLiteral("u30%1").arg(index, 2, 10, QLatin1Char('0')); }
 
   static void fill(CommunityStore& store);
+  // Follows, followed topics, reports and shares back to the sample's (between test cases).
+  static void resetRelations(CommunityStore& store);
 };

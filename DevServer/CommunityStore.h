@@ -151,6 +151,8 @@ public:
 
   // People: profiles with counts and the viewer's follow flag, follows, reports, followed topics and shares.
   void addFollow(const QString& follower, const QString& followed);
+  // Forgets every follow, followed topic, user report and share count.
+  void clearRelations();
   void addFollowedTopic(const QString& uid, const QString& topicId);
   Result userProfile(const QString& viewer, const QString& uid, const QString& imageBase) const;
   // A user's live posts, newest first (pinned ones first); also the user's album entries.

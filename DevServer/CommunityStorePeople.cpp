@@ -47,6 +47,14 @@ void CommunityStore::addFollow(const QString& follower, const QString& followed)
   if (!list.contains(followed)) list.append(followed);
 }
 
+void CommunityStore::clearRelations() {
+  std::lock_guard lock(mutex_);
+  following_.clear();
+  followedTopics_.clear();
+  userReports_.clear();
+  shares_.clear();
+}
+
 void CommunityStore::addFollowedTopic(const QString& uid, const QString& topicId) {
   std::lock_guard lock(mutex_);
   QStringList& list = followedTopics_[uid];

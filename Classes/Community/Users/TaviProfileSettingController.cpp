@@ -129,6 +129,12 @@ void TaviProfileSettingController::viewWillAppear(bool animated) {
   userPortrait_->setFrame(portraitImageView_->frame());
 }
 
+void TaviProfileSettingController::viewDidLayoutSubviews() {
+  TaviViewController::viewDidLayoutSubviews();
+  const CGRect bounds = view()->bounds();
+  genderPicker_->setFrame({0, bounds.height() - kSettingsPickerHeight, bounds.width(), kSettingsPickerHeight});
+}
+
 void TaviProfileSettingController::setUserProfile() {
   if (CommunitySession::sharedSession().loggedInUser()) {
     setUserProfile(user_);

@@ -57,6 +57,8 @@ public:
   // UIViewController:
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // The gender picker keeps to the bottom of the view.
+  void viewDidLayoutSubviews() override;
   QString className() const override { return QStringLiteral("TaviProfileSettingController"); }
   // UIPickerViewDataSource:
   qint64 numberOfComponentsInPickerView(UIPickerView& pickerView) override { return 1; }

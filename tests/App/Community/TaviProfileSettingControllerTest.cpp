@@ -15,6 +15,12 @@ namespace {
 
 class TaviProfileSettingControllerTest : public CommunityPeopleFixture {
 protected:
+  // Saving changes the sample user's name on the server, which lives for the whole run.
+  void TearDown() override {
+    server().community()->addUser(
+        {sampleUid(), QStringLiteral("小薇"), QStringLiteral("小薇"), 0, 15, QString::number(kSampleUser)});
+    CommunityPeopleFixture::TearDown();
+  }
   std::shared_ptr<TaviProfileSettingController> pushed() {
     return open(TaviProfileSettingController::initWithUid(CommunitySession::sharedSession().uid()));
   }

@@ -74,7 +74,8 @@ TEST_F(TaviUserCenterViewControllerTest, AlreadyFollowedAddsTheFanTileAndToasts)
   server().community()->addFollow(sampleUid(), CommunityPeopleSample::albumMemberUid());
   shown->onClickFoucus();  // the page still thinks it is not followed
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return hasUser(shown->fansTableView()->userList(), sampleUid()); }));
-  EXPECT_EQ(toastText(), QStringLiteral("你已经关注过了"));
+  EXPECT_TRUE(RunLoop::main().runUntil([] { return toastText() == QStringLiteral("你已经关注过了"); }))
+      << toastText().toStdString();
 }
 
 TEST_F(TaviUserCenterViewControllerTest, TheOwnPageFollowsFollowsMadeOnOtherPages) {
@@ -98,7 +99,8 @@ TEST_F(TaviUserCenterViewControllerTest, TheOwnPageFollowsFollowsMadeOnOtherPage
 TEST_F(TaviUserCenterViewControllerTest, AbsentCountsShowZeroAndAnEmptyNameKeepsTheLabel) {
   auto blank = std::make_shared<CommunityUser>();
   blank->uid = QStringLiteral("u-unknown");
-  const auto shown = open(TaviUserCenterViewController::initWithUser(blank));
+  const auto shown = TaviUserCenterViewController::initWithUser(blank);
+  navigation_->pushViewController(shown, false);
   EXPECT_TRUE(RunLoop::main().runUntil([] { return toastText() == QStringLiteral("个人信息加载失败"); }));
   for (int tab : {TaviUserCenterViewController::Feeds, TaviUserCenterViewController::Followers,
                   TaviUserCenterViewController::Fans})
