@@ -96,8 +96,8 @@ void installReads(DevServer& server, const Context& c) {
   addRead(server, c, "/topics", [](const Context& c, const QString&, const DevServerRequest& r) {
     return page(c.store->topics(r.queryItem("cursor"), count(r), c.imageBase()));
   });
-  addRead(server, c, "/topics/recommended", [](const Context& c, const QString&, const DevServerRequest& r) {
-    return page(c.store->topics(r.queryItem("cursor"), count(r), c.imageBase()));
+  addRead(server, c, "/topics/recommended", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return page(c.store->recommendedTopicsFor(who, r.queryItem("cursor"), count(r), c.imageBase()));
   });
   addRead(server, c, "/topic/feeds", [](const Context& c, const QString& who, const DevServerRequest& r) {
     return c.store->topicFeeds(who, r.queryItem("topic_id"), r.queryItem("reverse") != u"0", r.queryItem("cursor"),
@@ -126,8 +126,8 @@ void installReads(DevServer& server, const Context& c) {
     if (!at) return CommunityStore::Result(kBadRequest);
     return page(c.store->places(at->first, at->second, r.queryItem("cursor"), count(r)));
   });
-  addRead(server, c, "/users/recommended", [](const Context& c, const QString&, const DevServerRequest& r) {
-    return page(c.store->recommendedUsers(r.queryItem("cursor"), count(r), c.imageBase()));
+  addRead(server, c, "/users/recommended", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return page(c.store->recommendedPeople(who, r.queryItem("cursor"), count(r), c.imageBase()));
   });
 }
 
@@ -182,6 +182,38 @@ void installActions(DevServer& server, const Context& c) {
   });
 }
 
+// A user's profile, posts, album, following, fans and followed topics; follows, user reports, topic follows and
+// share statistics.
+void installPeople(DevServer& server, const Context& c) {
+  using List = CommunityStore::Result (CommunityStore::*)(const QString&, const QString&, const QString&, qint64,
+                                                          const QString&) const;
+  const auto ofUser = [](List list) {
+    return [list](const Context& c, const QString& who, const DevServerRequest& r) {
+      return ((*c.store).*list)(who, r.queryItem("uid"), r.queryItem("cursor"), count(r), c.imageBase());
+    };
+  };
+  addRead(server, c, "/user/profile", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return c.store->userProfile(who, r.queryItem("uid"), c.imageBase());
+  });
+  addRead(server, c, "/user/feeds", ofUser(&CommunityStore::userFeeds));
+  addRead(server, c, "/user/album", ofUser(&CommunityStore::userFeeds));
+  addRead(server, c, "/user/following", ofUser(&CommunityStore::following));
+  addRead(server, c, "/user/fans", ofUser(&CommunityStore::fans));
+  addRead(server, c, "/user/topics", ofUser(&CommunityStore::followedTopics));
+  addAction(server, c, "/user/follow", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->followUser(who, field(b, "uid"), b.value(u"follow").toBool(), c.imageBase());
+  });
+  addAction(server, c, "/user/spam", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->reportUser(who, field(b, "uid"));
+  });
+  addAction(server, c, "/topic/follow", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->followTopic(who, field(b, "topic_id"), b.value(u"follow").toBool(), c.imageBase());
+  });
+  addAction(server, c, "/feed/share", [](const Context& c, const QString& who, const QJsonObject& b) {
+    return c.store->shareFeed(who, field(b, "feed_id"), field(b, "platform"));
+  });
+}
+
 void installLogin(DevServer& server, const Context& c) {
   server.addJsonRoute("POST", CommunityRoutes::basePath() + "/user/login", [c](const DevServerRequest& request) {
     if (const auto forced = c.store->forcedCode("/user/login")) return envelope(*forced);
@@ -221,6 +253,7 @@ std::shared_ptr<CommunityStore> CommunityRoutes::install(DevServer& server,
   installOwnReads(server, context);
   installActions(server, context);
   installLogin(server, context);
+  installPeople(server, context);
   installImagesAndSwitch(server, context);
   CommunityListSample::installSamplePage(server);
   return context.store;

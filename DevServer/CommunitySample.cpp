@@ -6,6 +6,7 @@
 #include "CommunityDetailSample.h"
 #include "CommunityFeedSample.h"
 #include "CommunityListSample.h"
+#include "CommunityPeopleSample.h"
 #include "CommunityStore.h"
 
 #include <QBuffer>
@@ -271,5 +272,6 @@ void CommunitySample::fill(CommunityStore& store) {
   CommunityFeedSample::fill(store);
   CommunityListSample::fill(store);
   CommunityEditorSample::fill(store);
+  CommunityPeopleSample::fill(store);
   store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
 }

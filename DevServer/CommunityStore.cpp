@@ -40,6 +40,11 @@ QJsonObject sizes(const QString& url) {
   return {{QStringLiteral("240"), url}, {QStringLiteral("640"), url}, {QStringLiteral("origin"), url}};
 }
 
+// The page a shared post links to, beside the service's images.
+QString shareLinkOf(const QString& imageBase, const QString& feedId) {
+  return imageBase.left(imageBase.lastIndexOf(QLatin1String("/image"))) + QStringLiteral("/share/") + feedId;
+}
+
 int characters(const QString& text) { return int(text.toUcs4().size()); }
 
 double metresBetween(double lon1, double lat1, double lon2, double lat2) {
@@ -145,8 +150,13 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
   const QString name = body.value(u"name").toString();
   if (platform < 0 || usid.isEmpty()) return kBadRequest;
   if (platform == kSelfAccountType && (!tokenUser || QString::number(*tokenUser) != usid)) return kUnknownToken;
+  // A platform account carries the platform's access token. This server cannot ask the platform whether the
+  // token is good, so it only refuses an account without one; a real service checks it with the platform.
+  if (platform != kSelfAccountType && body.value(u"platform_token").toString().isEmpty()) return kUnknownToken;
   // The application's own users are never refused for their names: their nickname is the application's.
-  if (platform != kSelfAccountType && (characters(name) < 2 || characters(name) > 20)) return kNameLength;
+  if (platform != kSelfAccountType) {
+    if (const auto refused = platformNameRefusal(name, platform, usid)) return *refused;
+  }
   std::lock_guard lock(mutex_);
   QString uid;
   for (const User& user : std::as_const(users_))
@@ -574,6 +584,7 @@ QJsonObject CommunityStore::feedJson(const Feed& feed, const QString& viewer, co
                    {QStringLiteral("related_user"), mentioned},
                    {QStringLiteral("image_urls"), images},
                    {QStringLiteral("create_time"), feed.createTime},
+                   {QStringLiteral("share_link"), shareLinkOf(imageBase, feed.id)},
                    {QStringLiteral("likes_count"), int(feed.likes.size())},
                    {QStringLiteral("comments_count"), comments},
                    {QStringLiteral("forward_count"), feed.forwardCount},

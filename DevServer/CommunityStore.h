@@ -32,7 +32,7 @@ public:
     QString usid;
     QString portrait;  // an image name of the store, or empty for the default portrait
     bool hasDeletePermission = false;
-    int accountType = 0;           // 1: may be asked for announcements
+    int accountType = 0;           // 1: may be asked for announcements; 3: an official account, never followed or reported
     bool mayAnnounce = false;      // the permission to post announcements
     QStringList followings;        // the uids this user follows, in order
   };
@@ -169,6 +169,33 @@ public:
   // What a login answer tells the client about posting ("posting_settings").
   QJsonObject postingSettings(const QString& uid) const;
 
+  // People: profiles with counts and the viewer's follow flag, follows, reports, followed topics and shares.
+  void addFollow(const QString& follower, const QString& followed);
+  // Forgets every follow, followed topic, user report and share count.
+  void clearRelations();
+  void addFollowedTopic(const QString& uid, const QString& topicId);
+  Result userProfile(const QString& viewer, const QString& uid, const QString& imageBase) const;
+  // A user's live posts, newest first (pinned ones first); also the user's album entries.
+  Result userFeeds(const QString& viewer, const QString& uid, const QString& cursor, qint64 count,
+                   const QString& imageBase) const;
+  Result following(const QString& viewer, const QString& uid, const QString& cursor, qint64 count,
+                   const QString& imageBase) const;
+  Result fans(const QString& viewer, const QString& uid, const QString& cursor, qint64 count,
+              const QString& imageBase) const;
+  Result followedTopics(const QString& viewer, const QString& uid, const QString& cursor, qint64 count,
+                        const QString& imageBase) const;
+  Page recommendedPeople(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
+  Page recommendedTopicsFor(const QString& viewer, const QString& cursor, qint64 count,
+                            const QString& imageBase) const;
+  // Following an already followed user answers 10007; reporting a user twice 40002.
+  Result followUser(const QString& actor, const QString& uid, bool follow, const QString& imageBase);
+  Result reportUser(const QString& actor, const QString& uid);
+  Result followTopic(const QString& actor, const QString& topicId, bool follow, const QString& imageBase);
+  Result shareFeed(const QString& actor, const QString& feedId, const QString& platform);
+  int shareCount(const QString& feedId) const;
+  // The name errors of a platform login (10010, 10012, 10013, 10016); nothing for a good name.
+  std::optional<int> platformNameRefusal(const QString& name, int platform, const QString& usid) const;
+
 private:
   struct Unread {
     int comments = 0;
@@ -186,6 +213,11 @@ private:
   // The pictures of a new post, decoded and checked; a code when one is refused.
   static std::variant<int, QList<QByteArray>> postImages(const QJsonArray& images);
   Page page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const;
+  QJsonObject personJson(const QString& uid, const QString& viewer, const QString& imageBase) const;
+  QJsonObject viewerTopicJson(const Topic& topic, const QString& viewer, const QString& imageBase) const;
+  Result people(const QString& viewer, const QStringList& uids, const QString& cursor, qint64 count,
+                const QString& imageBase) const;
+  QStringList fansOf(const QString& uid) const;
   QString nextId(const QString& prefix);
   static QString now();
 
@@ -204,5 +236,9 @@ private:
   QHash<QString, int> forced_;
   QHash<QString, int> refuseNext_;
   QList<Place> places_;
+  QHash<QString, QStringList> following_;       // uid -> followed uids, in the order followed
+  QHash<QString, QStringList> followedTopics_;  // uid -> topic ids
+  QSet<QString> userReports_;                   // "reporter/reported"
+  QHash<QString, int> shares_;                  // feed id -> shares
   qint64 nextId_ = 1;
 };

@@ -6,6 +6,7 @@
 #include "ArticleRoutes.h"
 #include "BoundedInteger.h"
 #include "CategoryRoutes.h"
+#include "CommunityPeopleSample.h"
 #include "CommunityRoutes.h"
 #include "CommunityStore.h"
 #include "ChannelRoutes.h"
@@ -261,6 +262,7 @@ void DevServer::reset() {
   if (community_) {
     community_->clearForcedCodes();
     community_->setPageSize(CommunityStore::kDefaultPageSize);
+    CommunityPeopleSample::resetRelations(*community_);
   }
   if (messagingHub_) messagingHub_->reset();
   if (contacts_) contacts_->reset();

@@ -19,6 +19,7 @@ void addAll(ScreenTour& tour) {
   addCommunityFeedSteps(tour);
   addCommunityListSteps(tour);
   addCommunityDetailSteps(tour);
+  addCommunityPeopleSteps(tour);
   addCommunityEditorSteps(tour);
   addCommunityPostEditorSteps(tour);
   addCameraSteps(tour);

@@ -40,6 +40,8 @@ void addCommunityListSteps(ScreenTour& tour);
 // The layer's post detail: a forward with its likers and comments, the post and comment menus, the delete
 // confirmation, the comment input bar over the keyboard and the emoji keyboard, and the bar over the comments.
 void addCommunityDetailSteps(ScreenTour& tour);
+// The community's people: user centres, album, lists, login, profile settings and sharing.
+void addCommunityPeopleSteps(ScreenTour& tour);
 // The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
 // nine-picture limit and the emoji keyboard (logged in).
 void addCommunityEditorSteps(ScreenTour& tour);

@@ -15,6 +15,12 @@
 #include "Community/Editor/TaviEmojiKeyboardView.h"
 #include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Editor/VLComEditTableViewController.h"
+#include "Community/Feeds/TaviCommunityRoutes.h"
+#include "Community/Users/TaviProfileSettingController.h"
+#include "Community/Users/TaviTopicsTableViewController.h"
+#include "Community/Users/TaviUserCenterViewController.h"
+#include "Community/Users/TaviUsersTableViewController.h"
+#include "Community/Users/TaviZuvoLoginHandler.h"
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLSubcriptionMainViewController.h"
 #include "Other/VLRoutes.h"
@@ -80,6 +86,41 @@ std::shared_ptr<UIViewController> chatScreen(const VLChatRoute& route) {
   return chat;
 }
 
+std::shared_ptr<UIViewController> communityProfileScreen(const TaviProfileSettingsRoute& route) {
+  auto screen = TaviProfileSettingController::initWithUid(route.uid);
+  screen->setCompletion(route.completion);
+  screen->setRegisterError(route.registrationError);
+  return screen;
+}
+
+std::shared_ptr<UIViewController> communityTopicList(const TaviTopicListRoute& route) {
+  auto list = std::make_shared<TaviTopicsTableViewController>();
+  list->setFetchRequest(route.request);
+  list->setTitle(route.title);
+  list->setIsShowNextButton(route.showNextStep);
+  list->setCompletion(route.completion);
+  return list;
+}
+
+std::shared_ptr<UIViewController> communityUserList(const TaviUserListRoute& route) {
+  auto list = route.completion ? TaviUsersTableViewController::initWithCompletion(route.completion)
+                               : std::make_shared<TaviUsersTableViewController>();
+  list->setFetchRequest(route.request);
+  list->setTitle(route.title);
+  return list;
+}
+
+// The community's people screens and its login handler.
+void registerCommunityPeople() {
+  VLRoutes::setMaker<TaviProfileSettingsRoute>(communityProfileScreen);
+  VLRoutes::setMaker<TaviTopicListRoute>(communityTopicList);
+  VLRoutes::setMaker<TaviUserListRoute>(communityUserList);
+  VLRoutes::setMaker<TaviUserCenterRoute>([](const TaviUserCenterRoute& route) {
+    return std::static_pointer_cast<UIViewController>(TaviUserCenterViewController::initWithUser(route.user));
+  });
+  TaviZuvoLoginHandler::registerMaker();
+}
+
 }  // namespace
 
 void VLAppRoutes::registerAll() {
@@ -106,4 +147,5 @@ void VLAppRoutes::registerAll() {
     return std::static_pointer_cast<UIViewController>(TaviEditViewController::initWithForwardFeed(route.feed));
   });
   TaviEmojiKeyboardView::registerMaker();
+  registerCommunityPeople();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The account a user logs into the community service with: the platform it comes from and the user there. An
 // application user's account (type 15) also carries the token of the application login, which the service checks;
-// the token is a secret: it is never logged and never put into a URL.
+// a platform's account carries that platform's access token. Either token is a secret: it is never logged and never put into a URL.
 
 #include <QString>
 

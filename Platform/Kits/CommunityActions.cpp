@@ -192,7 +192,11 @@ void CommunityActions::spamComment(const CommunityCommentRef& comment, CommentCo
 
 void CommunityActions::login(const CommunityAccount& account, UsersCompletion completion) {
   QJsonObject body = accountBody(account);
-  if (!account.token.isEmpty()) body.insert(QStringLiteral("token"), account.token);
+  // The application's token proves an application user; a platform's access token goes under its own name.
+  if (!account.token.isEmpty())
+    body.insert(account.platformType == CommunityAccount::selfAccountType ? QStringLiteral("token")
+                                                                          : QStringLiteral("platform_token"),
+                account.token);
   CommunityService::post(QStringLiteral("/user/login"), body,
                          [account, completion = std::move(completion)](const QJsonValue& data, const NSError& error) {
                            const QJsonObject answer = jsonObject(data);

@@ -11,6 +11,7 @@ enum class CommunityErrorCode : int {
   NotLoggedIn = 10003,
   NoPermission = 10004,
   InvalidSession = 10005,    // the service does not know the session token (it restarted, or the token expired)
+  AlreadyFollowed = 10007,
   NameLength = 10010,
   NameSensitive = 10012,
   NameTaken = 10013,

@@ -32,6 +32,7 @@ public:
   CommunityFeedRef originFeed;           // the post a forward quotes
   std::optional<CommunityLocation> location;
   QString create_time;                   // "yyyy-MM-dd HH:mm:ss"
+  QString shareLink;                     // the page a share of the post links to
   int likesCount = 0;
   int commentsCount = 0;
   int forwardCount = 0;

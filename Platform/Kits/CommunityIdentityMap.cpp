@@ -89,6 +89,11 @@ CommunityUserRef CommunityIdentityMap::user(const QJsonValue& json) {
   user->icon_url = jsonObject(object, u"icon_url");
   if (object.contains(u"registered")) user->registered = jsonInt(object, u"registered");
   user->hasDeletePermission = jsonBool(object, u"has_delete_permission");
+  if (object.contains(u"feed_count")) user->feedCount = count(object, u"feed_count");
+  if (object.contains(u"follow_count")) user->followCount = count(object, u"follow_count");
+  if (object.contains(u"fans_count")) user->fansCount = count(object, u"fans_count");
+  if (object.contains(u"is_follow")) user->isFollow = jsonBool(object, u"is_follow");
+  if (object.contains(u"account_type")) user->accountType = jsonInt(object, u"account_type");
   return user;
 }
 
@@ -125,6 +130,7 @@ CommunityFeedRef CommunityIdentityMap::feedAtDepth(const QJsonValue& json, int d
   feed->originFeed = feedAtDepth(object.value(u"origin_feed"), depth + 1);
   feed->location = location(object);
   feed->create_time = jsonString(object, u"create_time");
+  feed->shareLink = jsonString(object, u"share_link");
   feed->likesCount = count(object, u"likes_count");
   feed->commentsCount = count(object, u"comments_count");
   feed->forwardCount = count(object, u"forward_count");

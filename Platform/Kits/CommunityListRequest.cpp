@@ -37,6 +37,12 @@ KindInfo info(Kind kind) {
     case Kind::RecommendedTopics: return {u"/topics/recommended", RecordKind::Topic, false};
     case Kind::Followers: return {u"/user/followings", RecordKind::User, false};
     case Kind::NearbyPlaces: return {u"/places/nearby", RecordKind::Place, false};
+    case Kind::UserProfile: return {u"/user/profile", RecordKind::User, false};
+    case Kind::UserFeeds: return {u"/user/feeds", RecordKind::Feed, false};
+    case Kind::UserAlbum: return {u"/user/album", RecordKind::Feed, false};
+    case Kind::Following: return {u"/user/following", RecordKind::User, false};
+    case Kind::Fans: return {u"/user/fans", RecordKind::User, false};
+    case Kind::FollowedTopics: return {u"/user/topics", RecordKind::Topic, false};
   }
   return {u"/topics", RecordKind::Topic, false};
 }
@@ -115,6 +121,28 @@ std::shared_ptr<CommunityListRequest> CommunityListRequest::nearbyPlaces(double 
                                                                          qint64 count) {
   return make(Kind::NearbyPlaces, count,
               {{QStringLiteral("longitude"), longitude}, {QStringLiteral("latitude"), latitude}});
+std::shared_ptr<CommunityListRequest> CommunityListRequest::userProfile(const QString& uid) {
+  return make(Kind::UserProfile, 1, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::userFeeds(const QString& uid, qint64 count, int type) {
+  return make(Kind::UserFeeds, count, {{QStringLiteral("uid"), uid}, {QStringLiteral("type"), type}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::userAlbum(const QString& uid, qint64 count) {
+  return make(Kind::UserAlbum, count, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::following(const QString& uid, qint64 count) {
+  return make(Kind::Following, count, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::fans(const QString& uid, qint64 count) {
+  return make(Kind::Fans, count, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::followedTopics(const QString& uid, qint64 count) {
+  return make(Kind::FollowedTopics, count, {{QStringLiteral("uid"), uid}});
 }
 
 QString CommunityListRequest::storageKey() const {
@@ -174,6 +202,15 @@ void CommunityListRequest::fetchPage(const QString& cursor, PageCompletion compl
                           }
                           if (first) CommunityCache::store(key, uid, JSON::serialize(items));
                           const CommunityList list = CommunityIdentityMap::records(items, kindInfo.records);
+                          if (auto self = weak.lock(); self && first) self->keepOnUser(list);
                           if (completion) completion(list, hasNext, error);
                         });
+}
+
+void CommunityListRequest::keepOnUser(const CommunityList& list) const {
+  const CommunityUserRef user = CommunityIdentityMap::existingUser(jsonString(parameters_, u"uid"));
+  if (!user) return;
+  if (kind_ == Kind::UserFeeds) user->storedFeeds = communityRecordsOf<CommunityFeedRef>(list);
+  if (kind_ == Kind::Following) user->storedFollowing = communityRecordsOf<CommunityUserRef>(list);
+  if (kind_ == Kind::Fans) user->storedFans = communityRecordsOf<CommunityUserRef>(list);
 }

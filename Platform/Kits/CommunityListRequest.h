@@ -34,6 +34,12 @@ public:
     RecommendedTopics,
     Followers,
     NearbyPlaces,
+    UserProfile,
+    UserFeeds,
+    UserAlbum,
+    Following,
+    Fans,
+    FollowedTopics,
   };
   enum class CommentOrder : int { Default = 0, Newest = 1, Oldest = 2, MostLiked = 3 };
 
@@ -58,6 +64,15 @@ public:
   static std::shared_ptr<CommunityListRequest> followers(const QString& uid, qint64 count);
   // Places near a location, nearest first (CommunityPlaceRef records).
   static std::shared_ptr<CommunityListRequest> nearbyPlaces(double latitude, double longitude, qint64 count);
+  // A user's profile (one user, with counts and the follow flag), posts of a type (0: all), album entries (posts
+  // with their pictures), followed users, fans and followed topics. A first page of posts, followed users or fans
+  // is also kept on the user record (storedFeeds, storedFollowing, storedFans).
+  static std::shared_ptr<CommunityListRequest> userProfile(const QString& uid);
+  static std::shared_ptr<CommunityListRequest> userFeeds(const QString& uid, qint64 count, int type);
+  static std::shared_ptr<CommunityListRequest> userAlbum(const QString& uid, qint64 count);
+  static std::shared_ptr<CommunityListRequest> following(const QString& uid, qint64 count);
+  static std::shared_ptr<CommunityListRequest> fans(const QString& uid, qint64 count);
+  static std::shared_ptr<CommunityListRequest> followedTopics(const QString& uid, qint64 count);
 
   CommunityListRequest(const CommunityListRequest&) = delete;
   CommunityListRequest& operator=(const CommunityListRequest&) = delete;
@@ -78,6 +93,8 @@ private:
   CommunityListRequest(Kind kind, qint64 count, QJsonObject parameters);
   static std::shared_ptr<CommunityListRequest> make(Kind kind, qint64 count, QJsonObject parameters);
   void fetchPage(const QString& cursor, PageCompletion completion);
+  // The user's stored relations, from a first page of posts, followed users or fans.
+  void keepOnUser(const CommunityList& list) const;
 
   Kind kind_ = Kind::AllTopics;
   qint64 count_ = 20;

@@ -3,8 +3,12 @@
 // stores shows in every screen that holds the user.
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
+
+class CommunityFeed;
 
 class CommunityUser {
 public:
@@ -17,6 +21,16 @@ public:
   QJsonObject icon_url;    // "240", "640" and "origin" URL strings
   int registered = 1;      // 0 for a user the current login created
   bool hasDeletePermission = false;
+  // What a profile answer tells; the counts stay absent until an answer carries them.
+  std::optional<int> feedCount;
+  std::optional<int> followCount;
+  std::optional<int> fansCount;
+  bool isFollow = false;  // the logged-in user follows this one
+  int accountType = 0;    // 3: an official account
+  // The first pages last answered of this user's posts, followed users and fans.
+  QList<std::shared_ptr<CommunityFeed>> storedFeeds;
+  QList<std::shared_ptr<CommunityUser>> storedFollowing;
+  QList<std::shared_ptr<CommunityUser>> storedFans;
 
   // The portrait URL of size type 0, 1 or 2 ("240", "640", "origin"); another type reads as 0.
   QString iconUrlStrWithType(int type) const;

@@ -11,6 +11,7 @@ struct ShareLoginBackendState {
   std::optional<bool> qqInstalled;
   QHash<QString, std::pair<ShareLoginResponseCode, SocialAccount>> logins;
   QHash<QString, ShareLoginResponseCode> shares;
+  QHash<QString, QVariantMap> userInfos;
   QString sheetSelection;
   double delay = 0.0;
 };
@@ -60,3 +61,17 @@ void ShareLoginBackend::setResponseDelay(double seconds) { state().delay = secon
 double ShareLoginBackend::responseDelay() { return state().delay; }
 
 void ShareLoginBackend::reset(TestResetKey) { state() = ShareLoginBackendState{}; }
+
+void ShareLoginBackend::setUserInfo(const QString& platformName, const QVariantMap& info) {
+  state().userInfos.insert(platformName, info);
+}
+
+QVariantMap ShareLoginBackend::userInfo(const QString& platformName) {
+  const auto scripted = state().userInfos.constFind(platformName);
+  if (scripted != state().userInfos.cend()) return *scripted;
+  const auto [code, account] = loginOutcome(platformName);
+  if (code != ShareLoginResponseCode::Success) return {};
+  QVariantMap info{{QStringLiteral("screen_name"), account.userName}};
+  if (!account.iconURL.isEmpty()) info.insert(QStringLiteral("profile_image_url"), account.iconURL);
+  return info;
+}

@@ -9,6 +9,7 @@
 #include "Kits/SocialAccount.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 class ShareLoginBackend {
@@ -24,6 +25,10 @@ public:
   static void setLoginOutcome(const QString& platformName, ShareLoginResponseCode code,
                               const SocialAccount& account = {});
   static std::pair<ShareLoginResponseCode, SocialAccount> loginOutcome(const QString& platformName);
+  // A platform's user information ("screen_name", "profile_image_url", "gender" as the platform gives it); by
+  // default the name and icon of the scripted login account, nothing without a scripted successful login.
+  static void setUserInfo(const QString& platformName, const QVariantMap& info);
+  static QVariantMap userInfo(const QString& platformName);
   static void setShareOutcome(const QString& platformName, ShareLoginResponseCode code);
   static ShareLoginResponseCode shareOutcome(const QString& platformName);
   // What the user picks on the icon sheet when the application has no sheet presenter; empty: nothing.

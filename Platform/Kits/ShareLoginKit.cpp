@@ -157,6 +157,18 @@ void ShareLoginKit::login(const QString& platformName, const std::shared_ptr<UIV
   deliver(std::move(completion), response);
 }
 
+void ShareLoginKit::getUserInfo(const QString& platformName, Completion completion) {
+  const QString platform = canonicalPlatform(platformName);
+  ShareLoginResponse response;
+  if (!accountForPlatform(platform)) {
+    response.responseCode = ShareLoginResponseCode::UnknownPlatform;
+  } else {
+    response.responseCode = ShareLoginResponseCode::Success;
+    response.data = ShareLoginBackend::userInfo(platform);
+  }
+  deliver(std::move(completion), response);
+}
+
 std::optional<SocialAccount> ShareLoginKit::accountForPlatform(const QString& platformName) {
   const QString platform = canonicalPlatform(platformName);
   const QJsonObject stored = readAccounts(accountsFilePath()).value(platform).toObject();

@@ -67,6 +67,9 @@ public:
   // Login with "wxsession", "qq" or "sina"; the presenter may be null (the kit then shows nothing of its own).
   static void login(const QString& platformName, const std::shared_ptr<UIViewController>& presenter,
                     Completion completion);
+  // The logged-in user's information on the platform: Success with "screen_name", "profile_image_url" and
+  // "gender" (each when the platform gives it) in `data`; without a stored account of the platform, UnknownPlatform.
+  static void getUserInfo(const QString& platformName, Completion completion);
   // Accepts "wechat" for "wxsession".
   static std::optional<SocialAccount> accountForPlatform(const QString& platformName);
   static bool isTokenValid(const QString& platformName);

@@ -83,6 +83,7 @@ protected:
     account.platformType = 1;
     account.usid = usid;
     account.name = QStringLiteral("微博用户%1").arg(usid);
+    account.token = QStringLiteral("weibo-token-") + usid;
     return account;
   }
   // Lets outstanding answers arrive, then the animations end.

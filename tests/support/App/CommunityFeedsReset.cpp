@@ -1,10 +1,11 @@
-// Every case starts with the community toasts at their default place, no image-view class registered and no
-// community login manager, login-handler maker or maker of the community users' routes.
-#include "Community/Feeds/TaviCommunityRoutes.h"
+// Every case starts with the community toasts at their default place, no image-view class registered, no
+// community login manager, and the login-handler maker and the community users' routes as the program registers
+// them (whichever of the per-case resets runs first).
 #include "Community/Feeds/TaviImageView.h"
 #include "Community/Feeds/TaviLoginManager.h"
 #include "Community/Feeds/TaviiToastSettings.h"
 #include "Other/VLRoutes.h"
+#include "Shell/VLAppRoutes.h"
 
 #include "TestEnvironment.h"
 #include "TestResets.h"
@@ -16,10 +17,7 @@ const bool communityFeedsResetRegistered = [] {
     TaviiToastSettings::reset(TestResets::key());
     TaviImageView::reset(TestResets::key());
     TaviLoginManager::reset(TestResets::key());
-    // These routes wait for their screens, so only cases register makers for them.
-    VLRoutes::setMaker<TaviProfileSettingsRoute>({});
-    VLRoutes::setMaker<TaviTopicListRoute>({});
-    VLRoutes::setMaker<TaviUserListRoute>({});
+    VLAppRoutes::registerAll();
   });
   return true;
 }();

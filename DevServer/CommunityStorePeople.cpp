@@ -1,0 +1,219 @@
+// The community service's people: profiles with their counts, follows, fans, user reports, followed topics and
+// share statistics.
+
+#include "CommunityStore.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kPeopleUserNotFound = 10002;
+constexpr int kPeopleNameLength = 10010;
+constexpr int kPeopleNameSensitive = 10012;
+constexpr int kPeopleNameTaken = 10013;
+constexpr int kPeopleNameIllegal = 10016;
+constexpr int kPeopleAlreadyFollowed = 10007;
+constexpr int kPeopleAlreadyReported = 40002;
+constexpr int kPeopleFeedNotFound = 20002;
+constexpr int kPeopleTopicNotFound = 30002;
+constexpr int kPeopleOfficialAccount = 3;
+constexpr int kPeopleDeletedStatus = 2;
+constexpr int kPeopleMaxName = 20;
+constexpr int kPeopleMinName = 2;
+
+// Words the service keeps out of names.
+const QStringList& sensitiveWords() {
+  static const QStringList words{QStringLiteral("管理员"), QStringLiteral("官方")};
+  return words;
+}
+
+// A page as the "data" of an answer.
+QJsonValue pageValue(const CommunityStore::Page& result) {
+  return QJsonObject{{QStringLiteral("items"), result.items},
+                     {QStringLiteral("next_cursor"), result.nextCursor},
+                     {QStringLiteral("has_next"), result.hasNext}};
+}
+
+bool legalName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z0-9_\\x{4e00}-\\x{9fa5}]+$"));
+  return pattern.match(name).hasMatch();
+}
+
+}  // namespace
+
+void CommunityStore::addFollow(const QString& follower, const QString& followed) {
+  std::lock_guard lock(mutex_);
+  QStringList& list = following_[follower];
+  if (!list.contains(followed)) list.append(followed);
+}
+
+void CommunityStore::clearRelations() {
+  std::lock_guard lock(mutex_);
+  following_.clear();
+  followedTopics_.clear();
+  userReports_.clear();
+  shares_.clear();
+}
+
+void CommunityStore::addFollowedTopic(const QString& uid, const QString& topicId) {
+  std::lock_guard lock(mutex_);
+  QStringList& list = followedTopics_[uid];
+  if (!list.contains(topicId)) list.append(topicId);
+}
+
+std::optional<int> CommunityStore::platformNameRefusal(const QString& name, int platform, const QString& usid) const {
+  if (name.size() < kPeopleMinName || name.size() > kPeopleMaxName) return kPeopleNameLength;
+  if (!legalName(name)) return kPeopleNameIllegal;
+  for (const QString& word : sensitiveWords())
+    if (name.contains(word)) return kPeopleNameSensitive;
+  std::lock_guard lock(mutex_);
+  for (const User& user : users_)
+    if (user.name == name && !(user.platformType == platform && user.usid == usid)) return kPeopleNameTaken;
+  return std::nullopt;
+}
+
+QStringList CommunityStore::fansOf(const QString& uid) const {
+  QStringList fans;
+  for (auto it = following_.cbegin(); it != following_.cend(); ++it)
+    if (it.value().contains(uid)) fans.append(it.key());
+  fans.sort();
+  return fans;
+}
+
+QJsonObject CommunityStore::personJson(const QString& uid, const QString& viewer, const QString& imageBase) const {
+  QJsonObject json = userJson(uid, imageBase);
+  if (json.isEmpty()) return json;
+  int posts = 0;
+  for (const Feed& feed : feeds_)
+    if (feed.creator == uid && feed.status < kPeopleDeletedStatus) ++posts;
+  json.insert(QStringLiteral("feed_count"), posts);
+  json.insert(QStringLiteral("follow_count"), int(following_.value(uid).size()));
+  json.insert(QStringLiteral("fans_count"), int(fansOf(uid).size()));
+  json.insert(QStringLiteral("is_follow"), following_.value(viewer).contains(uid));
+  json.insert(QStringLiteral("account_type"), users_.value(uid).accountType);
+  return json;
+}
+
+QJsonObject CommunityStore::viewerTopicJson(const Topic& topic, const QString& viewer,
+                                            const QString& imageBase) const {
+  QJsonObject json = topicJson(topic, imageBase);
+  json.insert(QStringLiteral("is_focused"), followedTopics_.value(viewer).contains(topic.id));
+  return json;
+}
+
+CommunityStore::Result CommunityStore::userProfile(const QString& viewer, const QString& uid,
+                                                   const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(uid)) return kPeopleUserNotFound;
+  return QJsonValue(QJsonObject{{QStringLiteral("items"), QJsonArray{personJson(uid, viewer, imageBase)}},
+                                {QStringLiteral("has_next"), false}});
+}
+
+CommunityStore::Result CommunityStore::userFeeds(const QString& viewer, const QString& uid, const QString& cursor,
+                                                 qint64 count, const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(uid)) return kPeopleUserNotFound;
+  QList<QJsonObject> pinned;
+  QList<QJsonObject> others;
+  for (const QString& id : feedOrder_) {
+    const Feed& feed = feeds_[id];
+    if (feed.creator != uid || feed.status >= kPeopleDeletedStatus) continue;
+    (feed.isTop ? pinned : others).append(feedJson(feed, viewer, imageBase));
+  }
+  return pageValue(page(pinned + others, cursor, count));
+}
+
+CommunityStore::Result CommunityStore::people(const QString& viewer, const QStringList& uids, const QString& cursor,
+                                              qint64 count, const QString& imageBase) const {
+  QList<QJsonObject> all;
+  for (const QString& uid : uids)
+    if (users_.contains(uid)) all.append(personJson(uid, viewer, imageBase));
+  return pageValue(page(all, cursor, count));
+}
+
+CommunityStore::Result CommunityStore::following(const QString& viewer, const QString& uid, const QString& cursor,
+                                                 qint64 count, const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(uid)) return kPeopleUserNotFound;
+  return people(viewer, following_.value(uid), cursor, count, imageBase);
+}
+
+CommunityStore::Result CommunityStore::fans(const QString& viewer, const QString& uid, const QString& cursor,
+                                            qint64 count, const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(uid)) return kPeopleUserNotFound;
+  return people(viewer, fansOf(uid), cursor, count, imageBase);
+}
+
+CommunityStore::Result CommunityStore::followedTopics(const QString& viewer, const QString& uid,
+                                                      const QString& cursor, qint64 count,
+                                                      const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(uid)) return kPeopleUserNotFound;
+  QList<QJsonObject> all;
+  const QStringList ids = followedTopics_.value(uid);
+  for (const Topic& topic : topics_)
+    if (ids.contains(topic.id)) all.append(viewerTopicJson(topic, viewer, imageBase));
+  return pageValue(page(all, cursor, count));
+}
+
+CommunityStore::Page CommunityStore::recommendedPeople(const QString& viewer, const QString& cursor, qint64 count,
+                                                       const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  QList<QJsonObject> all;
+  for (const User& user : users_)
+    if (user.uid != viewer) all.append(personJson(user.uid, viewer, imageBase));
+  return page(all, cursor, count);
+}
+
+CommunityStore::Page CommunityStore::recommendedTopicsFor(const QString& viewer, const QString& cursor, qint64 count,
+                                                          const QString& imageBase) const {
+  std::lock_guard lock(mutex_);
+  QList<QJsonObject> all;
+  for (const Topic& topic : topics_) all.append(viewerTopicJson(topic, viewer, imageBase));
+  return page(all, cursor, count);
+}
+
+CommunityStore::Result CommunityStore::followUser(const QString& actor, const QString& uid, bool follow,
+                                                  const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(uid) || uid == actor) return kPeopleUserNotFound;
+  QStringList& list = following_[actor];
+  if (follow && list.contains(uid)) return kPeopleAlreadyFollowed;
+  if (follow) list.append(uid);
+  else list.removeAll(uid);
+  return QJsonValue(QJsonObject{{QStringLiteral("user"), personJson(uid, actor, imageBase)},
+                                {QStringLiteral("me"), personJson(actor, actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::reportUser(const QString& actor, const QString& uid) {
+  std::lock_guard lock(mutex_);
+  if (!users_.contains(uid) || users_.value(uid).accountType == kPeopleOfficialAccount) return kPeopleUserNotFound;
+  const QString key = actor + u'/' + uid;
+  if (userReports_.contains(key)) return kPeopleAlreadyReported;
+  userReports_.insert(key);
+  return QJsonValue(QJsonObject{});
+}
+
+CommunityStore::Result CommunityStore::followTopic(const QString& actor, const QString& topicId, bool follow,
+                                                   const QString& imageBase) {
+  std::lock_guard lock(mutex_);
+  const auto topic = std::find_if(topics_.cbegin(), topics_.cend(), [&](const Topic& t) { return t.id == topicId; });
+  if (topic == topics_.cend()) return kPeopleTopicNotFound;
+  QStringList& list = followedTopics_[actor];
+  if (follow && !list.contains(topicId)) list.append(topicId);
+  if (!follow) list.removeAll(topicId);
+  return QJsonValue(QJsonObject{{QStringLiteral("topic"), viewerTopicJson(*topic, actor, imageBase)}});
+}
+
+CommunityStore::Result CommunityStore::shareFeed(const QString&, const QString& feedId, const QString& platform) {
+  std::lock_guard lock(mutex_);
+  if (!feeds_.contains(feedId) || platform.isEmpty()) return kPeopleFeedNotFound;
+  ++shares_[feedId];
+  return QJsonValue(QJsonObject{{QStringLiteral("share_count"), shares_.value(feedId)}});
+}
+
+int CommunityStore::shareCount(const QString& feedId) const {
+  std::lock_guard lock(mutex_);
+  return shares_.value(feedId);
+}
