@@ -32,19 +32,12 @@ const SamplePlace kPlaces[] = {
 
 QString uid(qint64 userId) { return CommunitySample::uidOfUser(userId); }
 
-void addFollowings(CommunityStore& store) {
-  std::optional<CommunityStore::User> sampleUser = store.user(uid(AccountRoutes::kSampleUserId));
-  if (!sampleUser) return;
-  sampleUser->followings = {uid(kAJie), uid(kLinXiaoXi), uid(kRunningCat), uid(kLibraryRegular), uid(kKevin)};
-  store.addUser(*sampleUser);
-}
 
 void addAnnouncer(CommunityStore& store) {
   std::optional<CommunityStore::User> admin = store.user(uid(kClubAdmin));
   if (!admin) return;
   admin->accountType = 1;
   admin->mayAnnounce = true;
-  admin->followings = {uid(kAJie), uid(kLinXiaoXi)};
   store.addUser(*admin);
 }
 
@@ -85,8 +78,13 @@ void addForwardChain(CommunityStore& store) {
 
 }  // namespace
 
+void CommunityEditorSample::addRelations(CommunityStore& store) {
+  const QString me = uid(AccountRoutes::kSampleUserId);
+  for (const qint64 followed : {kAJie, kLinXiaoXi, kRunningCat, kLibraryRegular, kKevin}) store.addFollow(me, uid(followed));
+  for (const qint64 followed : {kAJie, kLinXiaoXi}) store.addFollow(uid(kClubAdmin), uid(followed));
+}
+
 void CommunityEditorSample::fill(CommunityStore& store) {
-  addFollowings(store);
   addAnnouncer(store);
   addPlaces(store);
   addForwardChain(store);

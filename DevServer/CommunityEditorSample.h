@@ -21,4 +21,7 @@ public:
   CommunityEditorSample() = delete;
 
   static void fill(CommunityStore& store);
+  // Whom the sample user and the announcer follow; the community's follow relations are reset to the samples'
+  // between test cases, so they are added apart from the rest.
+  static void addRelations(CommunityStore& store);
 };

@@ -1,6 +1,7 @@
 #include "CommunityPeopleSample.h"
 
 #include "AccountRoutes.h"
+#include "CommunityEditorSample.h"
 #include "CommunitySample.h"
 #include "CommunityStore.h"
 
@@ -60,6 +61,7 @@ void addRelations(CommunityStore& store) {
 
 void CommunityPeopleSample::resetRelations(CommunityStore& store) {
   store.clearRelations();
+  CommunityEditorSample::addRelations(store);
   addRelations(store);
 }
 
@@ -75,5 +77,5 @@ void CommunityPeopleSample::fill(CommunityStore& store) {
   addAlbumPosts(store, albumMemberUid(), QStringLiteral("album-l"), kAlbumPictures, std::size(kAlbumPictures), 900);
   addAlbumPosts(store, me, QStringLiteral("album-me"), kSampleUserAlbumPictures, std::size(kSampleUserAlbumPictures),
                 1200);
-  addRelations(store);
+  resetRelations(store);
 }

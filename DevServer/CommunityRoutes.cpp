@@ -118,9 +118,6 @@ void installReads(DevServer& server, const Context& c) {
     if (!at) return CommunityStore::Result(kBadRequest);
     return page(c.store->nearbyFeeds(who, at->first, at->second, r.queryItem("cursor"), count(r), c.imageBase()));
   });
-  addRead(server, c, "/user/followings", [](const Context& c, const QString&, const DevServerRequest& r) {
-    return c.store->followings(r.queryItem("uid"), r.queryItem("cursor"), count(r), c.imageBase());
-  });
   addRead(server, c, "/places/nearby", [](const Context& c, const QString&, const DevServerRequest& r) {
     const auto at = point(r);
     if (!at) return CommunityStore::Result(kBadRequest);

@@ -681,19 +681,6 @@ QStringList CommunityStore::knownUsers(const QJsonArray& uids) const {
   return known;
 }
 
-CommunityStore::Result CommunityStore::followings(const QString& uid, const QString& cursor, qint64 count,
-                                                  const QString& imageBase) const {
-  std::lock_guard lock(mutex_);
-  const auto found = users_.constFind(uid);
-  if (found == users_.cend()) return kUserNotFound;
-  QList<QJsonObject> all;
-  for (const QString& followed : found->followings) all.append(userJson(followed, imageBase));
-  const Page result = page(all, cursor, count);
-  return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
-                                {QStringLiteral("next_cursor"), result.nextCursor},
-                                {QStringLiteral("has_next"), result.hasNext}});
-}
-
 void CommunityStore::addPlace(const Place& place) {
   std::lock_guard lock(mutex_);
   places_.append(place);

@@ -34,7 +34,6 @@ public:
     bool hasDeletePermission = false;
     int accountType = 0;           // 1: may be asked for announcements; 3: an official account, never followed or reported
     bool mayAnnounce = false;      // the permission to post announcements
-    QStringList followings;        // the uids this user follows, in order
   };
   struct Topic {
     QString id;
@@ -142,8 +141,6 @@ public:
   Page nearbyFeeds(const QString& viewer, double longitude, double latitude, const QString& cursor, qint64 count,
                    const QString& imageBase) const;
   Page recommendedUsers(const QString& cursor, qint64 count, const QString& imageBase) const;
-  // The users `uid` follows; 10002 for an unknown uid.
-  Result followings(const QString& uid, const QString& cursor, qint64 count, const QString& imageBase) const;
   // The sample places, nearest to the point first, each with its distance in metres.
   Page places(double longitude, double latitude, const QString& cursor, qint64 count) const;
   void addPlace(const Place& place);

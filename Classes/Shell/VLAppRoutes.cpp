@@ -33,7 +33,7 @@ std::shared_ptr<UIViewController> plainScreen() {
   return std::make_shared<Screen>();
 }
 
-std::shared_ptr<UIViewController> loginScreen(const VLLoginRoute& route) {
+std::shared_ptr<UIViewController> loginRouteScreen(const VLLoginRoute& route) {
   auto login = std::make_shared<VL_RegisterAndLoginViewController>();
   login->setLoginStyle(route.loginStyle);
   login->setDelegate(route.delegate);
@@ -125,7 +125,7 @@ void registerCommunityPeople() {
 
 void VLAppRoutes::registerAll() {
   VLRoutes::setMaker<VLArticleRoute>([](const auto&) { return plainScreen<VLInfoWebViewController>(); });
-  VLRoutes::setMaker<VLLoginRoute>(loginScreen);
+  VLRoutes::setMaker<VLLoginRoute>(loginRouteScreen);
   VLRoutes::setMaker<VLRootRoute>([](const auto&) { return plainScreen<rootViewController>(); });
   VLRoutes::setMaker<VLSubscriptionRoute>(subscriptionScreen);
   VLRoutes::setMaker<VLCategoryRoute>(categoryScreen);

@@ -35,7 +35,6 @@ KindInfo info(Kind kind) {
     case Kind::NearbyFeeds: return {u"/feeds/nearby", RecordKind::Feed, false};
     case Kind::RecommendedUsers: return {u"/users/recommended", RecordKind::User, false};
     case Kind::RecommendedTopics: return {u"/topics/recommended", RecordKind::Topic, false};
-    case Kind::Followers: return {u"/user/followings", RecordKind::User, false};
     case Kind::NearbyPlaces: return {u"/places/nearby", RecordKind::Place, false};
     case Kind::UserProfile: return {u"/user/profile", RecordKind::User, false};
     case Kind::UserFeeds: return {u"/user/feeds", RecordKind::Feed, false};
@@ -113,14 +112,12 @@ std::shared_ptr<CommunityListRequest> CommunityListRequest::recommendedTopics(qi
   return make(Kind::RecommendedTopics, count, {});
 }
 
-std::shared_ptr<CommunityListRequest> CommunityListRequest::followers(const QString& uid, qint64 count) {
-  return make(Kind::Followers, count, {{QStringLiteral("uid"), uid}});
-}
-
 std::shared_ptr<CommunityListRequest> CommunityListRequest::nearbyPlaces(double latitude, double longitude,
                                                                          qint64 count) {
   return make(Kind::NearbyPlaces, count,
               {{QStringLiteral("longitude"), longitude}, {QStringLiteral("latitude"), latitude}});
+}
+
 std::shared_ptr<CommunityListRequest> CommunityListRequest::userProfile(const QString& uid) {
   return make(Kind::UserProfile, 1, {{QStringLiteral("uid"), uid}});
 }

@@ -32,7 +32,6 @@ public:
     NearbyFeeds,
     RecommendedUsers,
     RecommendedTopics,
-    Followers,
     NearbyPlaces,
     UserProfile,
     UserFeeds,
@@ -60,8 +59,6 @@ public:
   static std::shared_ptr<CommunityListRequest> nearbyFeeds(const CommunityLocation& location, qint64 count);
   static std::shared_ptr<CommunityListRequest> recommendedUsers(qint64 count);
   static std::shared_ptr<CommunityListRequest> recommendedTopics(qint64 count);
-  // The users `uid` follows.
-  static std::shared_ptr<CommunityListRequest> followers(const QString& uid, qint64 count);
   // Places near a location, nearest first (CommunityPlaceRef records).
   static std::shared_ptr<CommunityListRequest> nearbyPlaces(double latitude, double longitude, qint64 count);
   // A user's profile (one user, with counts and the follow flag), posts of a type (0: all), album entries (posts

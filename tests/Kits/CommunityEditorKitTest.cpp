@@ -36,9 +36,9 @@ TEST_F(CommunityEditorKitTest, ALoginTellsThePostingSettingsOfItsUser) {
 TEST_F(CommunityEditorKitTest, FollowedUsersAndNearbyPlacesNearestFirst) {
   loginAs(kSampleUser);
   const auto followed =
-      communityRecordsOf<CommunityUserRef>(firstPage(CommunityListRequest::followers(CommunitySession::sharedSession().uid(), 1000)).list);
-  ASSERT_EQ(followed.size(), 5);
-  EXPECT_EQ(followed.first()->name, QStringLiteral("阿杰"));
+      communityRecordsOf<CommunityUserRef>(firstPage(CommunityListRequest::following(CommunitySession::sharedSession().uid(), 1000)).list);
+  ASSERT_GE(followed.size(), 5);
+  EXPECT_EQ(followed.first()->name, QStringLiteral("阿杰")) << "in the order followed";
 
   const auto places = communityRecordsOf<CommunityPlaceRef>(
       firstPage(CommunityListRequest::nearbyPlaces(CommunityEditorSample::kPlacesLatitude,
@@ -47,7 +47,7 @@ TEST_F(CommunityEditorKitTest, FollowedUsersAndNearbyPlacesNearestFirst) {
   ASSERT_EQ(places.size(), 5);
   EXPECT_EQ(places.first()->name, QStringLiteral("北京大学"));
   for (int i = 1; i < places.size(); ++i) EXPECT_LE(places.at(i - 1)->distance, places.at(i)->distance);
-  EXPECT_FALSE(firstPage(CommunityListRequest::followers(QStringLiteral("nobody"), 10)).error.isNull());
+  EXPECT_FALSE(firstPage(CommunityListRequest::following(QStringLiteral("nobody"), 10)).error.isNull());
 }
 
 TEST_F(CommunityEditorKitTest, AForwardQuotesThePostWithItsMentionsAndOthersSeeIt) {

@@ -14,7 +14,7 @@ TaviFriendTableViewController::TaviFriendTableViewController(std::weak_ptr<TaviE
 
 void TaviFriendTableViewController::viewDidLoad() {
   setFetchRequest(
-      CommunityListRequest::followers(CommunitySession::sharedSession().uid(), kFollowerCount));
+      CommunityListRequest::following(CommunitySession::sharedSession().uid(), kFollowerCount));
   TaviTableViewController::viewDidLoad();
   setTitleViewWithTitle(*this, taviCommunityText(QStringLiteral("FriendTitle"), QStringLiteral("我的好友")));
   auto table = tableView();
