@@ -4,6 +4,7 @@
 #include "AccountStore.h"
 #include "CommunityFeedSample.h"
 #include "CommunityListSample.h"
+#include "CommunityNoticeSample.h"
 #include "CommunityStore.h"
 
 #include <QBuffer>
@@ -266,5 +267,6 @@ void CommunitySample::fill(CommunityStore& store) {
   addBusyTopicComments(store);
   CommunityFeedSample::fill(store);
   CommunityListSample::fill(store);
+  CommunityNoticeSample::fill(store, uidOfUser(AccountRoutes::kSampleUserId));
   store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
 }

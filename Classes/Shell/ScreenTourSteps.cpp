@@ -18,6 +18,7 @@ void addAll(ScreenTour& tour) {
   addCommunityPostSteps(tour);
   addCommunityFeedSteps(tour);
   addCommunityListSteps(tour);
+  addCommunityNoticeSteps(tour);
   addCommunityEditorSteps(tour);
   addCameraSteps(tour);
   addActivitySteps(tour);

@@ -16,6 +16,7 @@
 #include "TopicFeedArt.h"
 #include "CommunityFeedArt.h"
 #include "CommunityListArt.h"
+#include "CommunityNoticeArt.h"
 #include "EditorArt.h"
 #include "HomeArt.h"
 #include "ImkitArt.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : TopicFeedArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityFeedArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityListArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : CommunityNoticeArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const QString& folder : EditorArt::folders()) ok = out.mkpath(folder) && ok;
   for (const auto& [name, image] : EditorArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   ok = out.mkpath(QStringLiteral("SamplePortraits")) && ok;
