@@ -6,7 +6,7 @@
 
 namespace {
 
-QString uidOf(const QJsonObject& record, const char* field) {
+QString pushedUidOf(const QJsonObject& record, const char* field) {
   return record.value(QLatin1String(field)).toObject().value(u"uid").toString();
 }
 
@@ -28,12 +28,12 @@ void CommunityPushes::commentRecorded(MessagingHub& hub, const QString& actor, c
   const QString feedId = feed.value(u"id").toString();
   const QString commentId = comment.value(u"id").toString();
   QSet<QString> told{actor};
-  const QString replied = uidOf(comment, "reply_user");
+  const QString replied = pushedUidOf(comment, "reply_user");
   if (!replied.isEmpty() && !told.contains(replied)) {
     hub.queuePushToAlias(replied, feedPayload(QStringLiteral("%1回复了你").arg(name), feedId, commentId));
     told.insert(replied);
   }
-  const QString owner = uidOf(feed, "creator");
+  const QString owner = pushedUidOf(feed, "creator");
   if (!owner.isEmpty() && !told.contains(owner))
     hub.queuePushToAlias(owner, feedPayload(QStringLiteral("%1评论了你的帖子").arg(name), feedId, commentId));
 }
@@ -41,7 +41,7 @@ void CommunityPushes::commentRecorded(MessagingHub& hub, const QString& actor, c
 void CommunityPushes::likeRecorded(MessagingHub& hub, const QString& actor, const QString& actorName,
                                    const QJsonObject& result) {
   const QJsonObject feed = result.value(u"feed").toObject();
-  const QString owner = uidOf(feed, "creator");
+  const QString owner = pushedUidOf(feed, "creator");
   if (owner.isEmpty() || owner == actor) return;
   hub.queuePushToAlias(owner, feedPayload(QStringLiteral("%1赞了你的帖子").arg(actorName), feed.value(u"id").toString()));
 }

@@ -12,6 +12,8 @@
 #include "Kits/CommunityFeed.h"
 #include "Kits/CommunityUser.h"
 
+class TaviLikeUserTableViewCell;
+
 class TaviLikeUserViewController : public TaviTableViewController {
 public:
   // The screen as the post detail opens it: `likes` are the like records the detail's row holds.
@@ -46,8 +48,8 @@ public:
 
 private:
   void replaceWith(const CommunityList& data, const FinishBlock& dataHandleFinish);
-  void showSummary(class TaviLikeUserTableViewCell& cell) const;
-  void showLiker(class TaviLikeUserTableViewCell& cell, const CommunityUserRef& user) const;
+  void showSummary(TaviLikeUserTableViewCell& cell) const;
+  void showLiker(TaviLikeUserTableViewCell& cell, const CommunityUserRef& user) const;
   void stopIndicator();
 
   QList<CommunityUserRef> likeUserList_;

@@ -16,40 +16,40 @@
 
 namespace {
 
-struct ManagerState {
+struct MessageManagerState {
   std::mutex lock;
   std::unique_ptr<TaviMessageManager> instance;
   TaviMessageManager::HandlerMaker maker;
 };
 
-ManagerState& state() {
-  static ManagerState shared;
+MessageManagerState& messageManagerState() {
+  static MessageManagerState shared;
   return shared;
 }
 
-std::shared_ptr<CommunityMessageDelegate> handler() { return TaviMessageManager::shareInstance().messageDelegate(); }
+std::shared_ptr<CommunityMessageDelegate> messageHandler() { return TaviMessageManager::shareInstance().messageDelegate(); }
 
 bool isCommunityPush(const QVariantMap& payload) { return payload.contains(TaviMessageManager::kCommunityPushKey); }
 
 }  // namespace
 
 TaviMessageManager::TaviMessageManager() {
-  if (state().maker) messageDelegate_ = state().maker();
+  if (messageManagerState().maker) messageDelegate_ = messageManagerState().maker();
 }
 
 TaviMessageManager& TaviMessageManager::shareInstance() {
-  ManagerState& shared = state();
+  MessageManagerState& shared = messageManagerState();
   std::lock_guard guard(shared.lock);
   if (!shared.instance) shared.instance.reset(new TaviMessageManager());
   return *shared.instance;
 }
 
-void TaviMessageManager::setHandlerMaker(HandlerMaker maker) { state().maker = std::move(maker); }
+void TaviMessageManager::setHandlerMaker(HandlerMaker maker) { messageManagerState().maker = std::move(maker); }
 
 void TaviMessageManager::reset(TestResetKey) {
-  std::lock_guard guard(state().lock);
-  state().instance.reset();
-  state().maker = {};
+  std::lock_guard guard(messageManagerState().lock);
+  messageManagerState().instance.reset();
+  messageManagerState().maker = {};
 }
 
 void TaviMessageManager::setMessageDelegate(std::shared_ptr<CommunityMessageDelegate> handler) {
@@ -69,11 +69,11 @@ void TaviMessageManager::setAppkey(const QString& appKey) {
 }
 
 void TaviMessageManager::startWithOptions(const QVariantMap& launchOptions) {
-  if (auto delegate = handler()) delegate->startWithAppKey(shareInstance().appKey_, launchOptions);
+  if (auto delegate = messageHandler()) delegate->startWithAppKey(shareInstance().appKey_, launchOptions);
 }
 
 void TaviMessageManager::registerDeviceToken(const QByteArray& deviceToken) {
-  if (auto delegate = handler()) delegate->registerDeviceToken(deviceToken);
+  if (auto delegate = messageHandler()) delegate->registerDeviceToken(deviceToken);
 }
 
 void TaviMessageManager::didReceiveRemoteNotification(const QVariantMap& payload) {
@@ -81,11 +81,11 @@ void TaviMessageManager::didReceiveRemoteNotification(const QVariantMap& payload
     NotificationCenter::defaultCenter().postNotificationName(kRemoteNotificationReceivedNotification, nullptr,
                                                              payload);
   }
-  if (auto delegate = handler()) delegate->didReceiveRemoteNotification(payload);
+  if (auto delegate = messageHandler()) delegate->didReceiveRemoteNotification(payload);
 }
 
 void TaviMessageManager::addAlias(const QString& alias, const QString& type, AliasResponse response) {
-  auto delegate = handler();
+  auto delegate = messageHandler();
   if (!delegate) return;
   delegate->addAlias(alias, type, [response](const QVariantMap& responseObject, const NSError& error) {
     if (response) response(responseObject, error);
@@ -93,7 +93,7 @@ void TaviMessageManager::addAlias(const QString& alias, const QString& type, Ali
 }
 
 void TaviMessageManager::removeAlias(const QString& alias, const QString& type, AliasResponse response) {
-  if (auto delegate = handler()) delegate->removeAlias(alias, type, std::move(response));
+  if (auto delegate = messageHandler()) delegate->removeAlias(alias, type, std::move(response));
 }
 
 bool TaviMessageManager::isServiceId(const QVariant& value) {

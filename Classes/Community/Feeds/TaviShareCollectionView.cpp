@@ -17,13 +17,13 @@
 
 namespace {
 
-struct Platform {
+struct SharePlatform {
   const char16_t* image;
   const char16_t* title;
   const char16_t* name;
 };
 
-const Platform kPlatforms[] = {
+const SharePlatform kPlatforms[] = {
     {u"tv_sina_logo", u"新浪微博", u"sina"},   {u"tv_friend_logo", u"朋友圈", u"wxtimeline"},
     {u"tv_wechat_logo", u"微信", u"wxsession"}, {u"tv_qzone_logo", u"Qzone", u"qzone"},
     {u"tv_qq_logo", u"QQ", u"qq"},
@@ -69,7 +69,7 @@ void TaviShareCollectionView::resetSubViewsFrame() {
   imageNameList_.clear();
   titleList_.clear();
   platformArray_.clear();
-  for (const Platform& platform : kPlatforms) {
+  for (const SharePlatform& platform : kPlatforms) {
     imageNameList_.append(QString::fromUtf16(platform.image));
     titleList_.append(QString::fromUtf16(platform.title));
     platformArray_.append(QString::fromUtf16(platform.name));

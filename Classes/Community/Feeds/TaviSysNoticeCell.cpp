@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr CGRect kPortraitFrame(10, 10, 30, 30);
+constexpr CGRect kNoticePortraitFrame(10, 10, 30, 30);
 constexpr double kLabelTop = 10;
 constexpr double kLabelHeight = 30;
 const UIEdgeInsets kBubbleCaps{20, 50, 0, 0};
@@ -25,8 +25,8 @@ TaviSysNoticeCell::TaviSysNoticeCell(const QString& reuseIdentifier)
     : TaviTableViewCell(UITableViewCellStyle::Default, reuseIdentifier) {
   auto content = contentView();
   content->setBackgroundColor(Qt::white);
-  portrait_ = TaviImageView::imageViewWithFrame(kPortraitFrame);
-  portrait_->layer().setCornerRadius(kPortraitFrame.width() / 2);
+  portrait_ = TaviImageView::imageViewWithFrame(kNoticePortraitFrame);
+  portrait_->layer().setCornerRadius(kNoticePortraitFrame.width() / 2);
   portrait_->setClipsToBounds(true);
   portrait_->setUserInteractionEnabled(true);
   portrait_->addGestureRecognizer(

@@ -17,7 +17,7 @@
 
 namespace {
 
-CommunityLikeRef like(const QString& name) {
+CommunityLikeRef likerRecord(const QString& name) {
   auto made = std::make_shared<CommunityLike>();
   if (!name.isEmpty()) {
     made->creator = std::make_shared<CommunityUser>();
@@ -27,7 +27,7 @@ CommunityLikeRef like(const QString& name) {
   return made;
 }
 
-CommunityFeedRef likedPost(int likes) {
+CommunityFeedRef likersPost(int likes) {
   auto feed = std::make_shared<CommunityFeed>();
   feed->feedId = QStringLiteral("nf3");
   feed->likesCount = likes;
@@ -40,7 +40,7 @@ class TaviLikeUserViewControllerTest : public CommunityScreenFixture {
 protected:
   std::shared_ptr<TaviLikeUserViewController> open(const CommunityList& likes, int count,
                                                   std::shared_ptr<CommunityListRequest> request = nullptr) {
-    screen_ = TaviLikeUserViewController::likersOfFeed(likedPost(count), request, likes);
+    screen_ = TaviLikeUserViewController::likersOfFeed(likersPost(count), request, likes);
     navigation_ = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
     driver_.show(navigation_);
     navigation_->pushViewController(screen_, false);
@@ -65,7 +65,7 @@ protected:
 }  // namespace
 
 TEST_F(TaviLikeUserViewControllerTest, TheDetailsLikersFollowASummaryRowAndAuthorlessLikesAreSkipped) {
-  open({like("阿杰"), like(""), like("林小夕"), like("跑步的猫")}, 3);
+  open({likerRecord("阿杰"), likerRecord(""), likerRecord("林小夕"), likerRecord("跑步的猫")}, 3);
   EXPECT_EQ(screen_->numberOfRowsInSection(*screen_->tableView(), 0), 4);
   auto summary = rowAt(0);
   EXPECT_EQ(summary->nameLabel()->text(), "3");
@@ -81,7 +81,7 @@ TEST_F(TaviLikeUserViewControllerTest, TheDetailsLikersFollowASummaryRowAndAutho
 
 TEST_F(TaviLikeUserViewControllerTest, AReusedSummaryCellShowsARoundPortraitForALiker) {
   CommunityList many;
-  for (int i = 0; i < 40; ++i) many.append(like(QStringLiteral("同学%1").arg(i)));
+  for (int i = 0; i < 40; ++i) many.append(likerRecord(QStringLiteral("同学%1").arg(i)));
   open(many, 40);
   auto& table = *screen_->tableView();
   std::shared_ptr<UITableViewCell> summary;
@@ -106,7 +106,7 @@ TEST_F(TaviLikeUserViewControllerTest, ALikerOpensTheUserCentreOnlyAfterASuccess
     opened.append(route.user);
     return std::make_shared<OpenedCentre>();
   });
-  open({like("阿杰")}, 1);
+  open({likerRecord("阿杰")}, 1);
   tapRow(0);
   tapRow(1);
   EXPECT_TRUE(opened.isEmpty()) << "no community user: the gate's login has no handler and nothing opens";

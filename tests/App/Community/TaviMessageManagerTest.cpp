@@ -21,6 +21,7 @@
 #include "Kits/PushKit.h"
 #include "MessagingHub.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UILocalNotification.h"
 #include "UIKit/UIWindow.h"
 
 #include "AlertDriver.h"
@@ -32,8 +33,8 @@
 
 namespace {
 
-constexpr qint64 kSampleUser = 1001;
-constexpr qint64 kSecondUser = 1101;
+constexpr qint64 kPushedUser = 1001;
+constexpr qint64 kCommentingUser = 1101;
 
 class OpenedDetail : public UIViewController {
 public:
@@ -103,7 +104,7 @@ protected:
 
 TEST_F(TaviMessageManagerTest, OnlyWellFormedPostPushesOpenTheDetailWithTheirComment) {
   launch();
-  communityLogin(kSampleUser);
+  communityLogin(kPushedUser);
   struct Case {
     const char* name;
     QVariantMap fields;
@@ -143,7 +144,7 @@ TEST_F(TaviMessageManagerTest, OnlyWellFormedPostPushesOpenTheDetailWithTheirCom
 
 TEST_F(TaviMessageManagerTest, APushOpensOnTheTopMostPresentedScreen) {
   launch();
-  communityLogin(kSampleUser);
+  communityLogin(kPushedUser);
   auto editor = std::make_shared<UIViewController>();
   auto picker = std::make_shared<UIViewController>();
   root()->presentViewController(editor, false);
@@ -177,9 +178,9 @@ TEST_F(TaviMessageManagerTest, WithoutACommunityUserTheGateComesFirstAndNothingO
 TEST_F(TaviMessageManagerTest, EveryCommunityPushIsAnnouncedWhetherOrNotItOpens) {
   launch();
   QList<QVariantMap> announced;
-  auto subscription = NotificationCenter::defaultCenter().addObserver(
-      TaviMessageManager::kRemoteNotificationReceivedNotification,
-      [&](const Notification& notification) { announced.append(notification.userInfo()); });
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(
+      TaviMessageManager::kRemoteNotificationReceivedNotification, nullptr,
+      [&](const Notification& notification) { announced.append(notification.userInfo); });
   const QVariantMap opening = push({{"feed_id", "nf3"}});
   const QVariantMap notOpening = push({{"zuvo_comm_afteropen_controller", QVariant()}});
   const QVariantMap article{{"aps", QVariantMap{{"alert", "新文章"}}}, {"pageId", 7}};
@@ -189,7 +190,7 @@ TEST_F(TaviMessageManagerTest, EveryCommunityPushIsAnnouncedWhetherOrNotItOpens)
 
 TEST_F(TaviMessageManagerTest, TheShellsHooksCarryTokenPushAndViewToTheCommunity) {
   launch();
-  communityLogin(kSampleUser);
+  communityLogin(kPushedUser);
   ASSERT_TRUE(waitFor([] { return !PushKit::deviceToken().isEmpty(); })) << "the launch's token reaches the push kit";
   ASSERT_TRUE(TaviMessageManager::shareInstance().messageDelegate()) << "made through the shell's maker";
   EXPECT_EQ(TaviMessageManager::shareInstance().appKey(), KitKeys::communityAppKey());
@@ -211,12 +212,12 @@ TEST_F(TaviMessageManagerTest, ACommentOfAnotherUserReachesThisDeviceByItsCommun
   launch();
   UIApplication::sharedApplication().becomeActive();
   ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
-  communityLogin(kSampleUser);
+  communityLogin(kPushedUser);
   const QString uid = CommunitySession::sharedSession().uid();
   auto& hub = *server().messagingHub();
   ASSERT_TRUE(waitFor([&] { return hub.isAliasBound(uid); }));
 
-  const QJsonObject answer = asUser(kSecondUser, "/community/feed/comment",
+  const QJsonObject answer = asUser(kCommentingUser, "/community/feed/comment",
                                     {{"feed_id", CommunityNoticeSample::kLikedPostId}, {"content", "我也要一份"}});
   ASSERT_EQ(answer.value("err_code").toInt(), 0);
   ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); })) << "the server's push arrives";
@@ -228,7 +229,7 @@ TEST_F(TaviMessageManagerTest, ACommentOfAnotherUserReachesThisDeviceByItsCommun
 
   CommunitySession::sharedSession().logout();
   ASSERT_TRUE(waitFor([&] { return !hub.isAliasBound(uid); }));
-  asUser(kSecondUser, "/community/feed/like", {{"feed_id", CommunityNoticeSample::kLongPostId}, {"like", true}});
+  asUser(kCommentingUser, "/community/feed/like", {{"feed_id", CommunityNoticeSample::kLongPostId}, {"like", true}});
   EXPECT_FALSE(waitFor([] { return AlertDriver::isShowing(); }, 1.0)) << "no push after the logout";
 }
 
@@ -248,11 +249,37 @@ TEST_F(TaviMessageManagerTest, AFailedAliasAfterALoginIsRememberedAndRetriedAtTh
 
   terminateProcess();
   launch();
-  communityLogin(kSampleUser);
+  communityLogin(kPushedUser);
   const QString uid = CommunitySession::sharedSession().uid();
   defaults.setBool(true, CommunityKit::aliasFailedDefaultsKey);
   ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
   CommunityKit::setAppKey(KitKeys::communityAppKey());
   EXPECT_TRUE(waitFor([&] { return !defaults.boolForKey(CommunityKit::aliasFailedDefaultsKey); }));
   EXPECT_TRUE(server().messagingHub()->isAliasBound(uid));
+}
+
+TEST_F(TaviMessageManagerTest, InTheBackgroundACommunityPushWaitsForItsNotificationToBeTapped) {
+  launch();
+  ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
+  communityLogin(kPushedUser);
+  const QString uid = CommunitySession::sharedSession().uid();
+  ASSERT_TRUE(waitFor([&] { return server().messagingHub()->isAliasBound(uid); }));
+  auto& application = UIApplication::sharedApplication();
+  application.enterBackground();
+  QList<QVariantMap> announced;
+  auto subscription = NotificationCenter::defaultCenter().addObserverForName(
+      TaviMessageManager::kRemoteNotificationReceivedNotification, nullptr,
+      [&](const Notification& notification) { announced.append(notification.userInfo); });
+  asUser(kCommentingUser, "/community/feed/like", {{"feed_id", CommunityNoticeSample::kLongPostId}, {"like", true}});
+  auto shownPush = [&]() -> std::optional<UILocalNotification> {
+    for (const UILocalNotification& shown : application.presentedLocalNotifications())
+      if (shown.remote) return shown;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(waitFor([&] { return shownPush().has_value(); })) << "shown as a desktop notification";
+  EXPECT_TRUE(announced.isEmpty()) << "nothing reaches the application before the click";
+  application.tapLocalNotification(shownPush()->identifier);
+  RunLoop::main().runFor(1);
+  ASSERT_EQ(announced.size(), 1);
+  EXPECT_EQ(announced[0].value("feed_id"), CommunityNoticeSample::kLongPostId);
 }

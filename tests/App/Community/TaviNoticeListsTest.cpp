@@ -22,37 +22,37 @@
 
 namespace {
 
-constexpr double kWidth = 320;
+constexpr double kNoticeWidth = 320;
 
-CommunityUserRef user(const QString& uid, const QString& name) {
+CommunityUserRef noticeUser(const QString& uid, const QString& name) {
   auto made = std::make_shared<CommunityUser>();
   made->uid = uid;
   made->name = name;
   return made;
 }
 
-CommunityFeedRef post(const QString& text, int status = 0) {
+CommunityFeedRef noticePost(const QString& text, int status = 0) {
   auto feed = std::make_shared<CommunityFeed>();
   feed->feedId = QStringLiteral("p1");
   feed->text = text;
   feed->status = status;
-  feed->creator = user("u1001", "小薇");
+  feed->creator = noticeUser("u1001", "小薇");
   return feed;
 }
 
-CommunityCommentRef comment(const QString& content, const CommunityUserRef& replied = nullptr,
-                            const CommunityFeedRef& feed = post("食堂的红烧肉")) {
+CommunityCommentRef noticeComment(const QString& content, const CommunityUserRef& replied = nullptr,
+                            const CommunityFeedRef& feed = noticePost("食堂的红烧肉")) {
   auto made = std::make_shared<CommunityComment>();
   made->commentId = QStringLiteral("c1");
   made->content = content;
-  made->creator = user("u1102", "阿杰");
+  made->creator = noticeUser("u1102", "阿杰");
   made->replyUser = replied;
   made->feed = feed;
   made->create_time = QStringLiteral("2026-03-02 13:00:00");
   return made;
 }
 
-CommunityLikeRef like(const CommunityFeedRef& feed, const CommunityUserRef& creator = user("u1102", "阿杰")) {
+CommunityLikeRef noticeLike(const CommunityFeedRef& feed, const CommunityUserRef& creator = noticeUser("u1102", "阿杰")) {
   auto made = std::make_shared<CommunityLike>();
   made->creator = creator;
   made->feed = feed;
@@ -61,7 +61,7 @@ CommunityLikeRef like(const CommunityFeedRef& feed, const CommunityUserRef& crea
 }
 
 // Records what a row reports.
-class Reports : public TaviClickActionDelegate {
+class NoticeReports : public TaviClickActionDelegate {
 public:
   bool answers(TaviClickAction) const override { return true; }
   void customObjClickOnUser(UIView&, const CommunityUserRef& user) override { users.append(user); }
@@ -83,14 +83,14 @@ std::vector<View*> subviewsOf(UITableViewCell& cell) {
 }
 
 // The text view of the cell at that origin x and y.
-TaviMutiStyleTextView* textViewAt(UITableViewCell& cell, double y) {
-  for (auto* view : subviewsOf<TaviMutiStyleTextView>(cell))
+TaviMutiStyleTextView* noticeTextViewAt(UITableViewCell& cell, double y) {
+  for (auto* view : noticeSubviewsOf<TaviMutiStyleTextView>(cell))
     if (qAbs(view->frame().y() - y) < 0.01) return view;
   return nullptr;
 }
 
 // Draws the view once so that its runs know where they are, then taps the middle of its first run.
-void tapFirstRun(TaviMutiStyleTextView& view) {
+void tapFirstNoticeRun(TaviMutiStyleTextView& view) {
   QImage canvas(int(view.bounds().width()), std::max(1, int(view.bounds().height())),
                 QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&canvas);
@@ -103,12 +103,12 @@ void tapFirstRun(TaviMutiStyleTextView& view) {
 class TaviNoticeListsTest : public ::testing::Test {
 protected:
   std::shared_ptr<TaviSysCommentTableView> commentTable() {
-    auto table = TaviTableView::create<TaviSysCommentTableView>(CGRect(0, 0, kWidth, 480));
+    auto table = TaviTableView::create<TaviSysCommentTableView>(CGRect(0, 0, kNoticeWidth, 480));
     screen_.show(table);
     return table;
   }
   std::shared_ptr<TaviSysLikeTableView> likeTable() {
-    auto table = TaviTableView::create<TaviSysLikeTableView>(CGRect(0, 0, kWidth, 480));
+    auto table = TaviTableView::create<TaviSysLikeTableView>(CGRect(0, 0, kNoticeWidth, 480));
     screen_.show(table);
     return table;
   }
@@ -134,25 +134,25 @@ TEST_F(TaviNoticeListsTest, CommentRowsFollowTheColumnAndTheReplyDelta) {
     SCOPED_TRACE(c.replyButton);
     auto table = commentTable();
     table->setIsShowReplyButton(c.replyButton);
-    table->handleServerDataWithData({comment("好吃")}, NSError(), {});
+    table->handleServerDataWithData({noticeComment("好吃")}, NSError(), {});
     const auto model = table->commentModles().value(0);
     ASSERT_TRUE(model);
     EXPECT_EQ(model->subViewsOriginX(), 50);
     EXPECT_EQ(model->subViewWidth(), 260);
     auto cell = row(*table);
-    const auto labels = subviewsOf<UILabel>(*cell);
+    const auto labels = noticeSubviewsOf<UILabel>(*cell);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0]->frame(), CGRect(50, 10, 140, 30)) << "name";
     EXPECT_EQ(labels[1]->frame(), CGRect(190, 10, 120, 30)) << "time";
-    auto* text = textViewAt(*cell, 40);
+    auto* text = noticeTextViewAt(*cell, 40);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->frame().x(), 50);
     EXPECT_EQ(text->frame().width(), c.textWidth);
-    auto* quote = textViewAt(*cell, 40 + model->commentHeight() + 10);
+    auto* quote = noticeTextViewAt(*cell, 40 + model->commentHeight() + 10);
     ASSERT_TRUE(quote);
     EXPECT_EQ(quote->frame().x(), 52);
     EXPECT_EQ(quote->frame().width(), 256);
-    const auto buttons = subviewsOf<UIButton>(*cell);
+    const auto buttons = noticeSubviewsOf<UIButton>(*cell);
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0]->isHidden(), !c.replyButton);
     if (c.replyButton) EXPECT_EQ(buttons[0]->frame(), CGRect(294, 40, 16, 16));
@@ -161,7 +161,7 @@ TEST_F(TaviNoticeListsTest, CommentRowsFollowTheColumnAndTheReplyDelta) {
 }
 
 TEST_F(TaviNoticeListsTest, AReplyLeadsWithTheRepliedUserAsItsOnlyMention) {
-  const auto li = user("u1103", "li");
+  const auto li = noticeUser("u1103", "li");
   struct Case {
     CommunityUserRef replied;
     QString text;
@@ -169,30 +169,30 @@ TEST_F(TaviNoticeListsTest, AReplyLeadsWithTheRepliedUserAsItsOnlyMention) {
   };
   for (const Case& c : {Case{li, "回复@li：@li 说得对", 1}, Case{nullptr, "@li 说得对", 0}}) {
     SCOPED_TRACE(c.text.toStdString());
-    const auto made = comment("@li 说得对", c.replied);
+    const auto made = noticeComment("@li 说得对", c.replied);
     EXPECT_EQ(TaviCommentModle::commentTextOf(*made), c.text);
-    const auto model = TaviCommentModle::commentModelWithComment(made, kWidth, 20);
+    const auto model = TaviCommentModle::commentModelWithComment(made, kNoticeWidth, 20);
     EXPECT_EQ(model->commentTextView()->runs().size(), c.runs);
   }
   auto table = commentTable();
-  auto reports = std::make_shared<Reports>();
+  auto reports = std::make_shared<NoticeReports>();
   table->setCellActionDelegate(reports);
-  table->handleServerDataWithData({comment("说得对", li)}, NSError(), {});
+  table->handleServerDataWithData({noticeComment("说得对", li)}, NSError(), {});
   auto cell = row(*table);
-  auto* text = textViewAt(*cell, 40);
+  auto* text = noticeTextViewAt(*cell, 40);
   ASSERT_TRUE(text);
-  tapFirstRun(*text);
+  tapFirstNoticeRun(*text);
   EXPECT_EQ(reports->users, QList<CommunityUserRef>{li});
 }
 
 TEST_F(TaviNoticeListsTest, NoNameShowsEmptyNeverNull) {
-  const auto nameless = user("u9", "");
-  const auto replied = comment("好", nameless);
+  const auto nameless = noticeUser("u9", "");
+  const auto replied = noticeComment("好", nameless);
   replied->creator = nullptr;
   EXPECT_EQ(TaviCommentModle::commentTextOf(*replied), "回复@：好");
   EXPECT_EQ(TaviCommentModle::commentCheckWordsOf(*replied), QStringList{"@"});
-  EXPECT_EQ(TaviCommentModle::commentModelWithComment(replied, kWidth, 0)->nameString(), "");
-  EXPECT_EQ(TaviLikeModle::likeModelWithLike(like(post("x"), nullptr), kWidth)->nameString(), " 赞了你");
+  EXPECT_EQ(TaviCommentModle::commentModelWithComment(replied, kNoticeWidth, 0)->nameString(), "");
+  EXPECT_EQ(TaviLikeModle::likeModelWithLike(noticeLike(noticePost("x"), nullptr), kNoticeWidth)->nameString(), " 赞了你");
 }
 
 TEST_F(TaviNoticeListsTest, QuotesAreCutAt300UnitsNeverInsideAPair) {
@@ -208,24 +208,24 @@ TEST_F(TaviNoticeListsTest, QuotesAreCutAt300UnitsNeverInsideAPair) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.size());
-    EXPECT_EQ(TaviNoticeQuote::textOf(post(c.text)), c.text.left(c.kept));
+    EXPECT_EQ(TaviNoticeQuote::textOf(noticePost(c.text)), c.text.left(c.kept));
   }
 }
 
 TEST_F(TaviNoticeListsTest, ADeletedPostQuotesTheDeletionWithoutRunsAndStillReportsThePost) {
-  auto deleted = post("#校园生活# @阿杰 好", 2);
+  auto deleted = noticePost("#校园生活# @阿杰 好", 2);
   deleted->topics = {std::make_shared<CommunityTopic>()};
   deleted->topics[0]->name = QStringLiteral("校园生活");
   auto table = commentTable();
-  auto reports = std::make_shared<Reports>();
+  auto reports = std::make_shared<NoticeReports>();
   table->setCellActionDelegate(reports);
-  table->handleServerDataWithData({comment("好", nullptr, deleted)}, NSError(), {});
+  table->handleServerDataWithData({noticeComment("好", nullptr, deleted)}, NSError(), {});
   const auto model = table->commentModles().value(0);
   EXPECT_EQ(model->feedStyleView()->text(), "该内容已被删除");
   EXPECT_TRUE(model->feedStyleView()->runs().empty());
   EXPECT_EQ(model->totalHeight(), float(65 + model->commentHeight() + model->feedHeight()));
   auto cell = row(*table);
-  auto* quote = textViewAt(*cell, 40 + model->commentHeight() + 10);
+  auto* quote = noticeTextViewAt(*cell, 40 + model->commentHeight() + 10);
   ASSERT_TRUE(quote);
   quote->tapAtPoint(CGPoint(5, 5));
   EXPECT_EQ(reports->feeds, QList<CommunityFeedRef>{deleted});
@@ -250,14 +250,14 @@ TEST_F(TaviNoticeListsTest, TheDataHooksReplaceKeepOrAppendTheRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto comments = commentTable();
-    comments->handleServerDataWithData({comment("一")}, NSError(), {});
-    c.answer(*comments, {comment("二"), comment("三")}, NSError());
+    comments->handleServerDataWithData({noticeComment("一")}, NSError(), {});
+    c.answer(*comments, {noticeComment("二"), noticeComment("三")}, NSError());
     EXPECT_EQ(comments->commentModles().size(), c.rows);
     EXPECT_EQ(comments->dataArray().size(), c.rows);
 
     auto likes = likeTable();
-    likes->handleServerDataWithData({like(post("一"))}, NSError(), {});
-    c.answer(*likes, {like(post("二")), like(post("三"))}, NSError());
+    likes->handleServerDataWithData({noticeLike(noticePost("一"))}, NSError(), {});
+    c.answer(*likes, {noticeLike(noticePost("二")), noticeLike(noticePost("三"))}, NSError());
     EXPECT_EQ(likes->likeModles().size(), c.rows);
     EXPECT_EQ(likes->dataArray().size(), c.rows);
   }
@@ -271,28 +271,28 @@ TEST_F(TaviNoticeListsTest, TheDataHooksReplaceKeepOrAppendTheRows) {
 
 TEST_F(TaviNoticeListsTest, OnlyTheCommentListReloadsForANewDelegate) {
   auto comments = commentTable();
-  comments->handleServerDataWithData({comment("一")}, NSError(), {});
+  comments->handleServerDataWithData({noticeComment("一")}, NSError(), {});
   comments->reloadData();
-  auto first = std::make_shared<Reports>();
+  auto first = std::make_shared<NoticeReports>();
   comments->setCellActionDelegate(first);
   auto cell = std::dynamic_pointer_cast<TaviSysCommentCell>(firstVisible(*comments));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->delegate().lock(), first) << "reloaded at once";
 
   auto likes = likeTable();
-  auto old = std::make_shared<Reports>();
+  auto old = std::make_shared<NoticeReports>();
   likes->setCellActionDelegate(old);
-  likes->handleServerDataWithData({like(post("一"))}, NSError(), {});
+  likes->handleServerDataWithData({noticeLike(noticePost("一"))}, NSError(), {});
   likes->reloadData();
   auto shownRow = std::dynamic_pointer_cast<TaviSysLikeCell>(firstVisible(*likes));
   ASSERT_TRUE(shownRow);
-  likes->setCellActionDelegate(std::make_shared<Reports>());
+  likes->setCellActionDelegate(std::make_shared<NoticeReports>());
   EXPECT_EQ(shownRow->delegate().lock(), old) << "a row keeps its delegate until laid out again";
 }
 
 TEST_F(TaviNoticeListsTest, LikeRowsPlaceTheBubbleAndQuoteUnderTheHeader) {
   auto table = likeTable();
-  table->handleServerDataWithData({like(post("食堂的红烧肉"))}, NSError(), {});
+  table->handleServerDataWithData({noticeLike(noticePost("食堂的红烧肉"))}, NSError(), {});
   const auto model = table->likeModles().value(0);
   ASSERT_TRUE(model);
   const double line = model->feedHeight();
@@ -300,11 +300,11 @@ TEST_F(TaviNoticeListsTest, LikeRowsPlaceTheBubbleAndQuoteUnderTheHeader) {
   EXPECT_EQ(model->totalHeight(), float(65 + line));
   EXPECT_EQ(model->nameString(), "阿杰 赞了你");
   auto cell = row(*table);
-  auto* quote = textViewAt(*cell, 50);
+  auto* quote = noticeTextViewAt(*cell, 50);
   ASSERT_TRUE(quote);
   EXPECT_EQ(quote->frame().topLeft(), CGPoint(52, 50));
   EXPECT_EQ(quote->frame().width(), 256);
-  const auto bubbles = subviewsOf<UIImageView>(*cell);
+  const auto bubbles = noticeSubviewsOf<UIImageView>(*cell);
   const auto bubble = std::find_if(bubbles.begin(), bubbles.end(), [](auto* v) { return v->frame().y() == 40; });
   ASSERT_NE(bubble, bubbles.end());
   EXPECT_EQ((*bubble)->frame(), CGRect(50, 40, 260, line + 10));
@@ -316,7 +316,7 @@ class TaviNoticeListsServerTest : public CommunityScreenFixture {};
 TEST_F(TaviNoticeListsServerTest, TheSampleNoticesArriveAndAnEmptyFirstPageStopsTheIndicator) {
   communityLogin();
   ScreenDriver screen;
-  auto comments = TaviTableView::create<TaviSysCommentTableView>(CGRect(0, 0, kWidth, 480));
+  auto comments = TaviTableView::create<TaviSysCommentTableView>(CGRect(0, 0, kNoticeWidth, 480));
   comments->setFetchRequest(CommunityListRequest::commentsReceived(20));
   screen.show(comments);
   comments->loadAllData({}, {});
@@ -334,7 +334,7 @@ TEST_F(TaviNoticeListsServerTest, TheSampleNoticesArriveAndAnEmptyFirstPageStops
   }
   EXPECT_TRUE(cutSeen);
 
-  auto likes = TaviTableView::create<TaviSysLikeTableView>(CGRect(0, 0, kWidth, 480));
+  auto likes = TaviTableView::create<TaviSysLikeTableView>(CGRect(0, 0, kNoticeWidth, 480));
   screen.show(likes);
   server().setOverride("/community/me/likes/received",
                        DevServerReply(QJsonObject{{"err_code", 0}, {"data", QJsonObject{{"items", QJsonArray()}}}}));
