@@ -29,7 +29,7 @@ QString TaviNoticeQuote::cutAtUnits(const QString& text, int units) {
 std::shared_ptr<TaviMutiStyleTextView> TaviNoticeQuote::layOut(const CommunityFeedRef& feed, double columnWidth) {
   static const UIFont quoteFont = font(14);
   return TaviMutiStyleTextView::rectDictionaryWithSize(
-      CGSize(columnWidth - 2 * kFeedTextOrigin.x, TaviMutiStyleTextView::kUnlimitedHeight), quoteFont, textOf(feed),
+      CGSize(columnWidth - 2 * kFeedTextOrigin.x(), TaviMutiStyleTextView::kUnlimitedHeight), quoteFont, textOf(feed),
       kQuoteLineSpace, TaviMutiStyleTextView::kRunTypeAll, checkWordsOf(feed));
 }
 

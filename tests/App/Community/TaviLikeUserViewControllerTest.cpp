@@ -128,13 +128,15 @@ TEST_F(TaviLikeUserViewControllerTest, PagingContinuesTheDetailsRequestAndEmptyA
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !detailsPage.isEmpty(); }));
   open(detailsPage, CommunityNoticeSample::kLikers, request);
   const QList<CommunityUserRef> first = screen_->likeUserList();
-  ASSERT_EQ(first.size(), 5);
+  ASSERT_EQ(first.size(), 4) << "the newest like's author left the service";
+
 
   screen_->tableView()->loadNextPageDataFromServer({});
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen_->likeUserList().size() > 5; }));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen_->likeUserList().size() > 4; }));
   const QList<CommunityUserRef> two = screen_->likeUserList();
-  EXPECT_EQ(two.mid(0, 5), first);
-  for (const auto& user : two.mid(5)) EXPECT_FALSE(first.contains(user)) << "the page after the detail's";
+  EXPECT_EQ(two.size(), 9);
+  EXPECT_EQ(two.mid(0, 4), first);
+  for (const auto& user : two.mid(4)) EXPECT_FALSE(first.contains(user)) << "the page after the detail's";
 
   struct Case {
     const char* name;

@@ -265,12 +265,15 @@ TEST_F(TaviMessageManagerTest, InTheBackgroundACommunityPushWaitsForItsNotificat
   const QString uid = CommunitySession::sharedSession().uid();
   ASSERT_TRUE(waitFor([&] { return server().messagingHub()->isAliasBound(uid); }));
   auto& application = UIApplication::sharedApplication();
+  application.becomeActive();
   application.enterBackground();
   QList<QVariantMap> announced;
   auto subscription = NotificationCenter::defaultCenter().addObserverForName(
       TaviMessageManager::kRemoteNotificationReceivedNotification, nullptr,
       [&](const Notification& notification) { announced.append(notification.userInfo); });
-  asUser(kCommentingUser, "/community/feed/like", {{"feed_id", CommunityNoticeSample::kLongPostId}, {"like", true}});
+  const QJsonObject liked =
+      asUser(kCommentingUser, "/community/feed/like", {{"feed_id", CommunityNoticeSample::kLongPostId}, {"like", true}});
+  ASSERT_EQ(liked.value("err_code").toInt(), 0);
   auto shownPush = [&]() -> std::optional<UILocalNotification> {
     for (const UILocalNotification& shown : application.presentedLocalNotifications())
       if (shown.remote) return shown;

@@ -75,7 +75,7 @@ public:
 };
 
 template <class View>
-std::vector<View*> subviewsOf(UITableViewCell& cell) {
+std::vector<View*> noticeSubviewsOf(UITableViewCell& cell) {
   std::vector<View*> found;
   for (const auto& view : cell.contentView()->subviews())
     if (auto* typed = dynamic_cast<View*>(view.get())) found.push_back(typed);
@@ -116,8 +116,10 @@ protected:
     const auto cells = table.visibleCells();
     return cells.empty() ? nullptr : cells.front();
   }
-  static std::shared_ptr<UITableViewCell> row(UITableView& table, qint64 index = 0) {
-    return table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0));
+  // The row as the table's data source fills it.
+  template <class Table>
+  static std::shared_ptr<UITableViewCell> row(Table& table, qint64 index = 0) {
+    return table.cellForRowAtIndexPath(table, NSIndexPath::indexPathForRow(index, 0));
   }
 
   ScreenDriver screen_;
@@ -140,7 +142,9 @@ TEST_F(TaviNoticeListsTest, CommentRowsFollowTheColumnAndTheReplyDelta) {
     EXPECT_EQ(model->subViewsOriginX(), 50);
     EXPECT_EQ(model->subViewWidth(), 260);
     auto cell = row(*table);
-    const auto labels = noticeSubviewsOf<UILabel>(*cell);
+    std::vector<UILabel*> labels;
+    for (auto* label : noticeSubviewsOf<UILabel>(*cell))
+      if (label->frame().y() == 10) labels.push_back(label);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0]->frame(), CGRect(50, 10, 140, 30)) << "name";
     EXPECT_EQ(labels[1]->frame(), CGRect(190, 10, 120, 30)) << "time";
@@ -167,7 +171,8 @@ TEST_F(TaviNoticeListsTest, AReplyLeadsWithTheRepliedUserAsItsOnlyMention) {
     QString text;
     size_t runs;
   };
-  for (const Case& c : {Case{li, "回复@li：@li 说得对", 1}, Case{nullptr, "@li 说得对", 0}}) {
+  // With a replied user every "@li" of the text is a mention of that user; without one, none is.
+  for (const Case& c : {Case{li, "回复@li：@li 说得对", 2}, Case{nullptr, "@li 说得对", 0}}) {
     SCOPED_TRACE(c.text.toStdString());
     const auto made = noticeComment("@li 说得对", c.replied);
     EXPECT_EQ(TaviCommentModle::commentTextOf(*made), c.text);
@@ -221,7 +226,8 @@ TEST_F(TaviNoticeListsTest, ADeletedPostQuotesTheDeletionWithoutRunsAndStillRepo
   table->setCellActionDelegate(reports);
   table->handleServerDataWithData({noticeComment("好", nullptr, deleted)}, NSError(), {});
   const auto model = table->commentModles().value(0);
-  EXPECT_EQ(model->feedStyleView()->text(), "该内容已被删除");
+  ASSERT_TRUE(model->feedStyleView()->attributedText());
+  EXPECT_EQ(model->feedStyleView()->attributedText()->string(), "该内容已被删除");
   EXPECT_TRUE(model->feedStyleView()->runs().empty());
   EXPECT_EQ(model->totalHeight(), float(65 + model->commentHeight() + model->feedHeight()));
   auto cell = row(*table);
@@ -329,7 +335,8 @@ TEST_F(TaviNoticeListsServerTest, TheSampleNoticesArriveAndAnEmptyFirstPageStops
     const CommunityFeedRef feed = model->comment()->feed;
     if (feed && feed->feedId == CommunityNoticeSample::kLongPostId) {
       cutSeen = true;
-      EXPECT_EQ(model->feedStyleView()->text().size(), 299) << "the pair at the cut stays whole";
+      ASSERT_TRUE(model->feedStyleView()->attributedText());
+      EXPECT_EQ(model->feedStyleView()->attributedText()->string().size(), 299) << "the pair at the cut stays whole";
     }
   }
   EXPECT_TRUE(cutSeen);

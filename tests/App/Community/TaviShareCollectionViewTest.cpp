@@ -6,6 +6,7 @@
 
 #include "ScreenDriver.h"
 #include "UIKit/UIScreen.h"
+#include "UIKit/UIViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -84,15 +85,12 @@ TEST_F(TaviShareCollectionViewTest, EachTileHandsItsPlatformThenCloses) {
     auto panel = showPanel();
     QList<qint64> selected;
     panel->setDidSelectedIndex([&](const NSIndexPath& path) { selected.append(path.row()); });
+    // The row scrolls sideways: the tile is brought into view first.
+    panel->shareCollectionView()->scrollToItemAtIndexPath(NSIndexPath::indexPathForItem(i, 0),
+                                                          UICollectionViewScrollPosition::CenteredHorizontally, false);
+    driver_->runFor(0.2);
     auto tile = std::dynamic_pointer_cast<TaviCollectionViewCell>(
         panel->shareCollectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(i, 0)));
-    if (!tile) {
-      panel->shareCollectionView()->scrollToItemAtIndexPath(NSIndexPath::indexPathForItem(i, 0),
-                                                            UICollectionViewScrollPosition::Right, false);
-      driver_->runFor(0.2);
-      tile = std::dynamic_pointer_cast<TaviCollectionViewCell>(
-          panel->shareCollectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(i, 0)));
-    }
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->titleLabel()->text(), titles[i]);
     driver_->tap(tile.get());

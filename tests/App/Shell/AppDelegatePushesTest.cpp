@@ -352,7 +352,9 @@ TEST_F(AppDelegatePushesTest, RegistrationRegistersWithTheCategoryFromSystemEigh
     // The push kit receives the category with its actions, not only its name.
     const QList<PushNotificationCategory> details = PushKit::registeredCategoryDetails();
     ASSERT_EQ(details.size(), c.categories.size());
-    if (!details.isEmpty()) EXPECT_EQ(details[0].actions, VLNotificationManager::categoryActions());
+    if (!details.isEmpty()) {
+      EXPECT_EQ(details[0].actions, VLNotificationManager::categoryActions());
+    }
     EXPECT_EQ(PushKit::registeredTypes(), 7);
     ASSERT_TRUE(RunLoop::main().runUntil([] { return !PushKit::deviceToken().isEmpty(); }, 5.0));
     RunLoop::main().runFor(0.5);
