@@ -229,7 +229,9 @@ TEST_F(TaviMessageManagerTest, ACommentOfAnotherUserReachesThisDeviceByItsCommun
 
   CommunitySession::sharedSession().logout();
   ASSERT_TRUE(waitFor([&] { return !hub.isAliasBound(uid); }));
-  asUser(kCommentingUser, "/community/feed/like", {{"feed_id", CommunityNoticeSample::kLongPostId}, {"like", true}});
+  const QJsonObject again = asUser(kCommentingUser, "/community/feed/comment",
+                                  {{"feed_id", CommunityNoticeSample::kLikedPostId}, {"content", "还有吗"}});
+  ASSERT_EQ(again.value("err_code").toInt(), 0);
   EXPECT_FALSE(waitFor([] { return AlertDriver::isShowing(); }, 1.0)) << "no push after the logout";
 }
 
@@ -271,9 +273,9 @@ TEST_F(TaviMessageManagerTest, InTheBackgroundACommunityPushWaitsForItsNotificat
   auto subscription = NotificationCenter::defaultCenter().addObserverForName(
       TaviMessageManager::kRemoteNotificationReceivedNotification, nullptr,
       [&](const Notification& notification) { announced.append(notification.userInfo); });
-  const QJsonObject liked =
-      asUser(kCommentingUser, "/community/feed/like", {{"feed_id", CommunityNoticeSample::kLongPostId}, {"like", true}});
-  ASSERT_EQ(liked.value("err_code").toInt(), 0);
+  const QJsonObject commented = asUser(kCommentingUser, "/community/feed/comment",
+                                      {{"feed_id", CommunityNoticeSample::kLongPostId}, {"content", "好长的帖子"}});
+  ASSERT_EQ(commented.value("err_code").toInt(), 0);
   auto shownPush = [&]() -> std::optional<UILocalNotification> {
     for (const UILocalNotification& shown : application.presentedLocalNotifications())
       if (shown.remote) return shown;

@@ -141,8 +141,9 @@ TEST_F(AppDelegatePushesTest, WithoutItsOwnNavigationControllerTheDelegateOpensO
 
 TEST_F(AppDelegatePushesTest, ACommunityPushAlsoGoesToTheCommunityLayer) {
   QList<QVariantMap> handed;
-  VLShellHooks::setCommunityRemoteNotificationHandler([&](const QVariantMap& p) { handed.append(p); });
   launchWithNavigation();
+  // In place of the message manager that the launch connected.
+  VLShellHooks::setCommunityRemoteNotificationHandler([&](const QVariantMap& p) { handed.append(p); });
   QVariantMap community = kArticlePush;
   community["tvwsq"] = 1;
 
@@ -170,8 +171,8 @@ TEST_F(AppDelegatePushesTest, ACommunityPushWhileActiveShowsBothAlerts) {
 
 TEST_F(AppDelegatePushesTest, CommunityHandlerShowsItsOwnAlertAndHandsBackOnView) {
   QList<QVariantMap> opened;
-  VLShellHooks::setCommunityUserInfoHandler([&](const QVariantMap& p) { opened.append(p); });
   launch();
+  VLShellHooks::setCommunityUserInfoHandler([&](const QVariantMap& p) { opened.append(p); });
   auto handler = TaviZuvoMessageHandler::makeForClassName("TaviZuvoMessageHandler");
   ASSERT_TRUE(handler);
   EXPECT_FALSE(TaviZuvoMessageHandler::makeForClassName("Other"));
