@@ -35,8 +35,8 @@ QJsonObject noticeUser(int seed) {
 QJsonObject noticeComment(int seed) {
   const QJsonObject feed{
       {"id", QStringLiteral("nbf%1").arg(seed)},
-      {"content", QStringLiteral("期末复习资料整理好了，").repeated(1 + seed % 4) +
-                      QStringLiteral("@同学%1 需要的话留言 #考研交流# 一起加油").arg(seed % 53)},
+      {"content", QString(QStringLiteral("期末复习资料整理好了，").repeated(1 + seed % 4) +
+                          QStringLiteral("@同学%1 需要的话留言 #考研交流# 一起加油").arg(seed % 53))},
       {"creator", noticeUser(seed + 3)},
       {"topics", QJsonArray{QJsonObject{{"id", "nbt1"}, {"name", "考研交流"}}}},
       {"related_user", QJsonArray{noticeUser(seed)}}};
