@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "CommunityDetailSample.h"
 #include "CommunityFeedSample.h"
 #include "CommunityListSample.h"
 #include "CommunityNoticeSample.h"
@@ -260,6 +261,8 @@ QString CommunitySample::uidOfUser(qint64 userId) { return QStringLiteral("u%1")
 void CommunitySample::fill(CommunityStore& store) {
   addUsers(store);
   addExtraMembers(store);
+  // Oldest of all, so the lists and notices of the other samples keep their order.
+  CommunityDetailSample::fill(store);
   addTopicsAndPictures(store);
   addFeeds(store);
   addComments(store);

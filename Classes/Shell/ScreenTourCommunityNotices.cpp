@@ -8,7 +8,6 @@
 
 #include "ScreenTour.h"
 
-#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Feeds/TaviLikeUserViewController.h"
 #include "Community/Feeds/TaviMenuControlView.h"
 #include "Community/Feeds/TaviShareCollectionView.h"
@@ -19,7 +18,6 @@
 #include "Kits/CommunitySession.h"
 #include "Kits/CommunityTopic.h"
 #include "Other/VLHTTPTool.h"
-#include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
@@ -87,8 +85,6 @@ bool communityPushWhileActive(ScreenTour& tour) {
   if (!answerAlert(tour, QStringLiteral("推送消息"), QStringLiteral("community-push-alert"), 0)) return false;
   if (!answerAlert(tour, QStringLiteral("收到一条通知"), QStringLiteral("community-push-community-alert"), 1))
     return false;
-  // The post detail opens through its route once that screen is registered; until then "查看" ends here.
-  if (!VLRoutes::hasMaker<TaviFeedDetailRoute>()) return true;
   RunLoop::main().runFor(1);
   tour.settle();
   const QString shown = ScreenTour::topScreenName();

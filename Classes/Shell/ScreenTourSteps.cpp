@@ -18,6 +18,7 @@ void addAll(ScreenTour& tour) {
   addCommunityPostSteps(tour);
   addCommunityFeedSteps(tour);
   addCommunityListSteps(tour);
+  addCommunityDetailSteps(tour);
   addCommunityNoticeSteps(tour);
   addCommunityEditorSteps(tour);
   addCameraSteps(tour);

@@ -37,6 +37,9 @@ void addCommunityFeedSteps(ScreenTour& tour);
 // The community's post lists: topic posts with a pull held and at the end of its pages, nearby posts around a
 // place and around the device, the in-app web page and an empty list (logged in).
 void addCommunityListSteps(ScreenTour& tour);
+// The layer's post detail: a forward with its likers and comments, the post and comment menus, the delete
+// confirmation, the comment input bar over the keyboard and the emoji keyboard, and the bar over the comments.
+void addCommunityDetailSteps(ScreenTour& tour);
 // The community's notices: a community push while active with both alerts and the post it opens, the comment
 // and like notice lists, the likers of a post and the share panel over a feed list (logged in).
 void addCommunityNoticeSteps(ScreenTour& tour);

@@ -15,6 +15,7 @@
 #include "CommunityArt.h"
 #include "TopicFeedArt.h"
 #include "CommunityFeedArt.h"
+#include "CommunityDetailArt.h"
 #include "CommunityListArt.h"
 #include "CommunityNoticeArt.h"
 #include "EditorArt.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : TopicFeedArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityFeedArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityListArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : CommunityDetailArt::all())
+    ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityNoticeArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const QString& folder : EditorArt::folders()) ok = out.mkpath(folder) && ok;
   for (const auto& [name, image] : EditorArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;

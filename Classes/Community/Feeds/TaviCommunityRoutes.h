@@ -10,7 +10,6 @@
 #include "Kits/CommunityListRequest.h"
 #include "Kits/CommunityUser.h"
 
-#include <QJsonObject>
 #include <QString>
 
 // The profile settings of the community user `uid`; registrationError is the name error that sent the user here.
@@ -56,12 +55,3 @@ struct TaviForwardEditRoute {
   CommunityFeedRef feed;
 };
 
-// The layer's post detail of `feedId` as a community push opens it: viewExtra holds "feed_id" and, with a comment,
-// "comment_id"; showType 1 scrolls to the comment. The opener wraps it in a new TaviNavigationController.
-struct TaviFeedDetailRoute {
-  static constexpr const char* kName = "community post detail";
-  QString feedId;
-  QString commentId;
-  QJsonObject viewExtra;
-  int showType = 0;
-};

@@ -3,6 +3,8 @@
 #include "TaviAction.h"
 #include "TaviAddition.h"
 #include "TaviBundleImage.h"
+#include "TaviCommunityRoutes.h"
+#include "TaviFeedDetailViewController.h"
 #include "TaviNearbyFeedViewController.h"
 #include "TaviOperationNotifications.h"
 #include "TaviShowToast.h"
@@ -13,6 +15,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UINavigationController.h"
@@ -144,8 +147,11 @@ bool TaviFeedTableViewController::answers(TaviClickAction action) const {
 }
 
 void TaviFeedTableViewController::customObjClickOnUser(UIView&, const CommunityUserRef& user) {
-  // The user centre opens through its route once it exists.
-  throughLoginGate(std::any(user), [](const NSError&) {});
+  throughLoginGate(std::any(user), [weak = weakSelf(this), user](const NSError& error) {
+    auto self = weak.lock();
+    if (!self || !error.isNull() || !user || !VLRoutes::hasMaker<TaviUserCenterRoute>()) return;
+    VLRoutes::push(*self, TaviUserCenterRoute{user});
+  });
 }
 
 void TaviFeedTableViewController::customObjClickOnTopic(UIView&, const CommunityTopicRef& topic) {
@@ -156,8 +162,9 @@ void TaviFeedTableViewController::customObjClickOnFeedText(UIView&, const Commun
   if (feed) pushScreen(VLFeedDetailViewController::initWithFeed(feed, true));
 }
 
-void TaviFeedTableViewController::customObjClickOnOriginFeedText(UIView&, const CommunityFeedRef&) {
-  // The layer's post detail opens here once it exists.
+void TaviFeedTableViewController::customObjClickOnOriginFeedText(UIView&, const CommunityFeedRef& originFeed) {
+  if (originFeed)
+    pushScreen(TaviFeedDetailViewController::initWithFeed(originFeed, TaviFeedDetailViewController::kShowOriginFeed));
 }
 
 void TaviFeedTableViewController::customObjClickOnURL(UIView&, const QString& url) {

@@ -3,9 +3,10 @@
 // floating new-post button kept in the key window while the screen is visible, and the taps inside the rows. A
 // topic opens the topic posts, a post's text or (after the community login) its comment button the app's post
 // detail, a link the in-app web page, a place (after the gate, whatever its outcome) the nearby posts, a picture
-// the viewer; a like runs after the gate, whatever its outcome, and is announced to every list. The user centre,
-// the post editors and the origin post's detail open through their routes once those screens
-// exist; until then those taps pass the gate and open nothing. The editor opens only after a gate without error.
+// the viewer, the origin post of a forward the layer's post detail; a like runs after the gate, whatever its
+// outcome, and is announced to every list. A user opens the user centre after a gate without error. The user
+// centre and the post editors open through their routes once those screens exist; until then
+// those taps pass the gate and open nothing. The editor opens only after a gate without error.
 // A share tap shows the share panel (TaviShareCollectionView) over the key window, kept by the screen.
 //
 // Openers set fetchFeedsController (and a title) and push the screen; isShowLocalData NO, set before the view

@@ -1,16 +1,16 @@
 #include "TaviMessageManager.h"
 
 #include "TaviAction.h"
-#include "TaviCommunityRoutes.h"
+#include "TaviFeedDetailViewController.h"
 #include "TaviNavigationController.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "Kits/CommunityKit.h"
-#include "Other/VLRoutes.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIApplicationDelegate.h"
 #include "UIKit/UIWindow.h"
 
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <mutex>
 
@@ -130,13 +130,10 @@ void TaviMessageManager::handleUserInfo(const QVariantMap& payload) {
 
 void TaviMessageManager::openFeedDetail(const QString& feedId, const QString& commentId,
                                         const std::shared_ptr<UIViewController>& presenter) {
-  if (!presenter || !VLRoutes::hasMaker<TaviFeedDetailRoute>()) return;
-  TaviFeedDetailRoute route{feedId, commentId, QJsonObject{{kFeedIdKey, feedId}}};
-  if (!commentId.isEmpty()) {
-    route.viewExtra.insert(kCommentIdKey, commentId);
-    route.showType = 1;
-  }
-  auto detail = VLRoutes::make(route);
-  if (!detail) return;
+  if (!presenter) return;
+  QJsonObject viewExtra{{kFeedIdKey, feedId}};
+  if (!commentId.isEmpty()) viewExtra.insert(kCommentIdKey, commentId);
+  auto detail = TaviFeedDetailViewController::initWithFeed(feedId, commentId, viewExtra);
+  if (!commentId.isEmpty()) detail->setShowType(kCommentShowType);
   presenter->presentViewController(std::make_shared<TaviNavigationController>(detail), true);
 }

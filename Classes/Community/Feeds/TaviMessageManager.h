@@ -35,6 +35,8 @@ public:
   static inline const QString kFeedIdKey = QStringLiteral("feed_id");
   static inline const QString kCommentIdKey = QStringLiteral("comment_id");
   static constexpr int kMaxIdLength = 64;
+  // The post detail's show type that scrolls to the pushed comment.
+  static constexpr qint32 kCommentShowType = 1;
 
   static TaviMessageManager& shareInstance();
   // Registered before the first use of the manager, which makes the handler with it.

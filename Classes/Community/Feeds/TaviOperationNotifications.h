@@ -11,3 +11,5 @@ inline const QString kTaviCommentOperationFinishNotification =
 inline const QString kTaviFeedDeletedFinishNotification = QStringLiteral("kTaviFeedDeletedFinishNotification");
 inline const QString kNotificationPostFeedResultNotification =
     QStringLiteral("kNotificationPostFeedResultNotification");
+inline const QString kTaviFavouratesFeedOperationFinishNotification =
+    QStringLiteral("kTaviFavouratesFeedOperationFinishNotification");

@@ -102,7 +102,7 @@ TEST_F(TaviFeedListScreensTest, EachTapOpensItsScreenAndTheGatedOnesOnlyForALogg
       {"comment", [&] { list->customObjClickOnComment(row, nullptr, feed); }, "VLFeedDetailViewController"},
       {"user", [&] { list->customObjClickOnUser(row, feed->creator); }, "TaviTopicFeedViewController"},
       {"forward", [&] { list->customObjClickOnForward(row, feed); }, "TaviTopicFeedViewController"},
-      {"origin post", [&] { list->customObjClickOnOriginFeedText(row, feed); }, "TaviTopicFeedViewController"},
+      {"origin post", [&] { list->customObjClickOnOriginFeedText(row, feed); }, "TaviFeedDetailViewController"},
       {"share", [&] { list->customObjClickOnShare(row, feed); }, "TaviTopicFeedViewController"},
   };
   for (const Case& c : cases) {

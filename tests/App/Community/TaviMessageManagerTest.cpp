@@ -3,7 +3,7 @@
 // community pushes reaching this device by its community alias.
 #include "../Shell/ShellTestFixture.h"
 
-#include "Community/Feeds/TaviCommunityRoutes.h"
+#include "Community/Feeds/TaviFeedDetailViewController.h"
 #include "Community/Feeds/TaviLoginManager.h"
 #include "Community/Feeds/TaviMessageManager.h"
 #include "Community/Feeds/TaviNavigationController.h"
@@ -36,20 +36,8 @@ namespace {
 constexpr qint64 kPushedUser = 1001;
 constexpr qint64 kCommentingUser = 1101;
 
-class OpenedDetail : public UIViewController {
-public:
-  explicit OpenedDetail(TaviFeedDetailRoute route) : route(std::move(route)) {}
-  TaviFeedDetailRoute route;
-};
-
 class TaviMessageManagerTest : public ShellTestFixture {
 protected:
-  void SetUp() override {
-    ShellTestFixture::SetUp();
-    VLRoutes::setMaker<TaviFeedDetailRoute>(
-        [](const TaviFeedDetailRoute& route) { return std::make_shared<OpenedDetail>(route); });
-  }
-
   static bool waitFor(const std::function<bool()>& predicate, double seconds = 5.0) {
     RunLoop::main().beginExternalWork();  // frames from the hub are real input
     const bool met = RunLoop::main().runUntil(predicate, seconds);
@@ -70,9 +58,10 @@ protected:
     return UIApplication::sharedApplication().delegate()->window()->rootViewController();
   }
   // The post detail that a push presented on `presenter`, or null.
-  static std::shared_ptr<OpenedDetail> openedOn(const std::shared_ptr<UIViewController>& presenter) {
+  static std::shared_ptr<TaviFeedDetailViewController> openedOn(const std::shared_ptr<UIViewController>& presenter) {
     auto navigation = std::dynamic_pointer_cast<TaviNavigationController>(presenter->presentedViewController());
-    return navigation ? std::dynamic_pointer_cast<OpenedDetail>(navigation->topViewController()) : nullptr;
+    return navigation ? std::dynamic_pointer_cast<TaviFeedDetailViewController>(navigation->topViewController())
+                      : nullptr;
   }
   static QVariantMap push(const QVariantMap& fields) {
     QVariantMap payload{{"aps", QVariantMap{{"alert", "阿杰评论了你的帖子"}}}, {"tvwsq", 1},
@@ -132,12 +121,12 @@ TEST_F(TaviMessageManagerTest, OnlyWellFormedPostPushesOpenTheDetailWithTheirCom
     ASSERT_EQ(bool(detail), c.opens);
     EXPECT_FALSE(root()->presentedViewController() && !detail) << "nothing else is presented";
     if (!detail) continue;
-    EXPECT_EQ(detail->route.feedId, "nf3");
-    EXPECT_EQ(detail->route.commentId, c.commentId);
+    EXPECT_EQ(detail->feedId(), "nf3");
+    EXPECT_EQ(detail->commentId(), c.commentId);
     QJsonObject extra{{"feed_id", "nf3"}};
     if (!c.commentId.isEmpty()) extra.insert("comment_id", c.commentId);
-    EXPECT_EQ(detail->route.viewExtra, extra);
-    EXPECT_EQ(detail->route.showType, c.commentId.isEmpty() ? 0 : 1);
+    EXPECT_EQ(detail->viewExtra(), extra);
+    EXPECT_EQ(detail->showType(), c.commentId.isEmpty() ? 0 : 1);
     root()->dismissViewControllerAnimated(false);
   }
 }
@@ -205,7 +194,7 @@ TEST_F(TaviMessageManagerTest, TheShellsHooksCarryTokenPushAndViewToTheCommunity
   RunLoop::main().runFor(1);
   auto detail = openedOn(root());
   ASSERT_TRUE(detail);
-  EXPECT_EQ(detail->route.commentId, CommunityNoticeSample::kPushCommentId);
+  EXPECT_EQ(detail->commentId(), CommunityNoticeSample::kPushCommentId);
 }
 
 TEST_F(TaviMessageManagerTest, ACommentOfAnotherUserReachesThisDeviceByItsCommunityAliasUntilLogout) {

@@ -1,0 +1,183 @@
+#include "CommunityDetailArt.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+
+namespace {
+
+constexpr double kScale = 2;
+const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QColor kGrey(102, 102, 102);
+const QColor kLightGrey(170, 170, 170);
+const QColor kBlue(74, 144, 226);
+
+QImage detailPicture(double w, double h, const std::function<void(QPainter&)>& paint) {
+  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(kScale, kScale);
+  paint(painter);
+  return image;
+}
+
+QPen stroke(const QColor& colour, double width = 1.6) {
+  return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QImage threeDots() {
+  return detailPicture(22, 22, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (double x : {5.0, 11.0, 17.0}) p.drawEllipse(QPointF(x, 11), 2, 2);
+  });
+}
+
+QImage flag() {
+  return detailPicture(20, 20, [](QPainter& p) {
+    p.setPen(stroke(kGrey));
+    p.drawLine(QPointF(5, 3), QPointF(5, 18));
+    QPainterPath cloth;
+    cloth.moveTo(5, 4);
+    cloth.cubicTo(9, 2, 11, 6, 16, 4);
+    cloth.lineTo(16, 11);
+    cloth.cubicTo(11, 13, 9, 9, 5, 11);
+    p.drawPath(cloth);
+  });
+}
+
+QImage bin() {
+  return detailPicture(20, 20, [](QPainter& p) {
+    p.setPen(stroke(kGrey));
+    p.drawLine(QPointF(3, 5), QPointF(17, 5));
+    p.drawLine(QPointF(8, 5), QPointF(8.5, 3));
+    p.drawLine(QPointF(8.5, 3), QPointF(11.5, 3));
+    p.drawLine(QPointF(11.5, 3), QPointF(12, 5));
+    p.drawRoundedRect(QRectF(5, 5, 10, 12), 1.5, 1.5);
+    p.drawLine(QPointF(8.5, 8), QPointF(8.5, 14));
+    p.drawLine(QPointF(11.5, 8), QPointF(11.5, 14));
+  });
+}
+
+QImage copySheets() {
+  return detailPicture(20, 20, [](QPainter& p) {
+    p.setPen(stroke(kGrey));
+    p.drawRoundedRect(QRectF(3, 6, 10, 11), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(7, 3, 10, 11), 1.5, 1.5);
+  });
+}
+
+QImage forwardArrow() {
+  return detailPicture(18, 18, [](QPainter& p) {
+    p.setPen(stroke(kGrey));
+    QPainterPath arrow;
+    arrow.moveTo(3, 15);
+    arrow.cubicTo(4, 9, 8, 7, 14, 7);
+    p.drawPath(arrow);
+    p.drawPolyline(QPolygonF({QPointF(10, 3), QPointF(14.5, 7), QPointF(10, 11)}));
+  });
+}
+
+QImage speechBubble() {
+  return detailPicture(18, 18, [](QPainter& p) {
+    p.setPen(stroke(kGrey));
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(2, 3, 14, 10), 3, 3);
+    p.drawPath(bubble);
+    p.drawPolyline(QPolygonF({QPointF(6, 13), QPointF(5, 16.5), QPointF(9.5, 13)}));
+  });
+}
+
+QImage greyHeart() {
+  return detailPicture(14, 12, [](QPainter& p) {
+    QPainterPath heart;
+    heart.moveTo(7, 11);
+    heart.cubicTo(-1, 5, 2, -1, 7, 3);
+    heart.cubicTo(12, -1, 15, 5, 7, 11);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kLightGrey);
+    p.drawPath(heart);
+  });
+}
+
+QImage facePlaceholder() {
+  return detailPicture(20, 20, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 222, 226));
+    p.drawEllipse(QRectF(0, 0, 20, 20));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(6.5, 4, 7, 7));
+    p.drawChord(QRectF(3.5, 11.5, 13, 12), 0, 180 * 16);
+  });
+}
+
+QImage moreSlot() {
+  return detailPicture(23, 23, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(235, 236, 238));
+    p.drawEllipse(QRectF(0, 0, 23, 23));
+    p.setBrush(kGrey);
+    for (double x : {6.5, 11.5, 16.5}) p.drawEllipse(QPointF(x, 11.5), 1.6, 1.6);
+  });
+}
+
+QImage smileyKey() {
+  return detailPicture(30, 30, [](QPainter& p) {
+    p.setPen(stroke(kGrey, 1.5));
+    p.drawEllipse(QRectF(5, 5, 20, 20));
+    p.setBrush(kGrey);
+    p.drawEllipse(QPointF(11.5, 12.5), 1, 1);
+    p.drawEllipse(QPointF(18.5, 12.5), 1, 1);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(10, 12, 10, 8), 200 * 16, 140 * 16);
+  });
+}
+
+QImage keyboardKey() {
+  return detailPicture(30, 30, [](QPainter& p) {
+    p.setPen(stroke(kGrey, 1.5));
+    p.drawRoundedRect(QRectF(4, 8, 22, 14), 2.5, 2.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGrey);
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 5; ++col) p.drawRect(QRectF(7 + col * 3.5, 11 + row * 3.5, 2, 2));
+    p.drawRect(QRectF(10, 18.5, 10, 1.5));
+  });
+}
+
+QImage genderMark(bool male) {
+  return detailPicture(15, 15, [male](QPainter& p) {
+    const QColor colour = male ? kBlue : QColor(240, 110, 150);
+    p.setPen(stroke(colour, 1.4));
+    p.drawEllipse(QRectF(2.5, male ? 4.5 : 1.5, 7, 7));
+    if (male) {
+      p.drawLine(QPointF(8.5, 5.5), QPointF(12.5, 1.5));
+      p.drawPolyline(QPolygonF({QPointF(9.5, 1.5), QPointF(12.5, 1.5), QPointF(12.5, 4.5)}));
+    } else {
+      p.drawLine(QPointF(6, 8.5), QPointF(6, 14));
+      p.drawLine(QPointF(3.5, 11.5), QPointF(8.5, 11.5));
+    }
+  });
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, QImage>> CommunityDetailArt::all() {
+  return {
+      {kBundle + "tv_diandiandian", threeDots()},
+      {kBundle + "tv_spam", flag()},
+      {kBundle + "spam", flag()},
+      {kBundle + "tv_delete", bin()},
+      {kBundle + "tv_copy", copySheets()},
+      {kBundle + "tv_forward", forwardArrow()},
+      {kBundle + "tv_comment", speechBubble()},
+      {kBundle + "tv_like-", greyHeart()},
+      {kBundle + "fale", facePlaceholder()},
+      {kBundle + "tv_more", moreSlot()},
+      {kBundle + "tv_emoji", smileyKey()},
+      {kBundle + "tv_keyboard", keyboardKey()},
+      {kBundle + QString::fromUtf8("♂"), genderMark(true)},
+      {kBundle + QString::fromUtf8("♀"), genderMark(false)},
+  };
+}
