@@ -7,6 +7,7 @@
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
+#include "rootViewController.h"
 
 #include "Community/Feeds/TaviLikeUserViewController.h"
 #include "Community/Feeds/TaviMenuControlView.h"
