@@ -24,6 +24,8 @@
 #include "UIKit/UIApplication.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIWindow.h"
+#include "UIKit/UserInput.h"
+#include "UIKit/UIControl.h"
 
 #include <QJsonObject>
 #include <optional>
@@ -68,11 +70,14 @@ bool queueCommunityPush(const QString& uid) {
   return taken.value_or(false);
 }
 
-bool answerAlert(ScreenTour& tour, const QString& title, const QString& picture, qint64 button) {
+// Saves the alert and answers it with the button as a user taps it (its delegate hears the choice).
+bool answerAlert(ScreenTour& tour, const QString& title, const QString& picture, const QString& button) {
   if (!noticeWaitFor([&] { return bool(alertTitled(title)); })) return tour.fail(QStringLiteral("no alert ") + title);
   tour.settle();
   const bool saved = tour.save(picture);
-  if (auto alert = alertTitled(title)) alert->dismissWithClickedButtonIndex(button, true);
+  auto* control = dynamic_cast<UIControl*>(UserInput::findByText(button));
+  if (!control) return tour.fail(QStringLiteral("no button ") + button);
+  control->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   tour.settle();
   return saved;
 }
@@ -83,8 +88,10 @@ bool communityPushWhileActive(ScreenTour& tour) {
   for (const auto& alert : UIAlertView::pendingAlerts()) alert->dismissWithClickedButtonIndex(0, false);
   tour.backToRoot();
   if (!queueCommunityPush(uid)) return tour.fail(QStringLiteral("the server took no push"));
-  if (!answerAlert(tour, QStringLiteral("推送消息"), QStringLiteral("community-push-alert"), 0)) return false;
-  if (!answerAlert(tour, QStringLiteral("收到一条通知"), QStringLiteral("community-push-community-alert"), 1))
+  if (!answerAlert(tour, QStringLiteral("推送消息"), QStringLiteral("community-push-alert"), QStringLiteral("忽略")))
+    return false;
+  if (!answerAlert(tour, QStringLiteral("收到一条通知"), QStringLiteral("community-push-community-alert"),
+                   QStringLiteral("查看")))
     return false;
   RunLoop::main().runFor(1);
   tour.settle();
