@@ -2,9 +2,13 @@
 
 #include "AccountStore.h"
 #include "CommunityListSample.h"
+#include "CommunityPushes.h"
 #include "CommunitySample.h"
 #include "CommunityStore.h"
 #include "DevServer.h"
+#include "MessagingHub.h"
+
+#include <QJsonArray>
 
 #include <QJsonDocument>
 #include <cmath>
@@ -56,6 +60,18 @@ struct Context {
   std::shared_ptr<AccountStore> accounts;
   DevServer* server = nullptr;
   QString imageBase() const { return server->rootUrl() + CommunityRoutes::basePath() + "/image?name="; }
+  // Hands a successful answer to `push` with the server's messaging hub.
+  void pushed(const CommunityStore::Result& result,
+              const std::function<void(MessagingHub&, const QJsonObject&)>& push) const {
+    const QJsonValue* answer = std::get_if<QJsonValue>(&result);
+    if (answer && server->messagingHub()) push(*server->messagingHub(), answer->toObject());
+  }
+  QString nameOf(const QString& uid) const {
+    const CommunityStore::Result found = store->profile(uid, imageBase());
+    const QJsonValue* answer = std::get_if<QJsonValue>(&found);
+    const QJsonArray users = answer ? answer->toObject().value(u"users").toArray() : QJsonArray();
+    return users.isEmpty() ? QString() : users.at(0).toObject().value(u"name").toString();
+  }
 };
 
 using Read = std::function<CommunityStore::Result(const Context&, const QString& viewer, const DevServerRequest&)>;
@@ -145,7 +161,12 @@ void installOwnReads(DevServer& server, const Context& c) {
 
 void installActions(DevServer& server, const Context& c) {
   addAction(server, c, "/feed/like", [](const Context& c, const QString& who, const QJsonObject& b) {
-    return c.store->likeFeed(who, field(b, "feed_id"), b.value(u"like").toBool(), c.imageBase());
+    const bool like = b.value(u"like").toBool();
+    const CommunityStore::Result result = c.store->likeFeed(who, field(b, "feed_id"), like, c.imageBase());
+    if (like) c.pushed(result, [&](MessagingHub& hub, const QJsonObject& answer) {
+      CommunityPushes::likeRecorded(hub, who, c.nameOf(who), answer);
+    });
+    return result;
   });
   addAction(server, c, "/comment/like", [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->likeComment(who, field(b, "comment_id"), b.value(u"like").toBool(), c.imageBase());
@@ -154,7 +175,11 @@ void installActions(DevServer& server, const Context& c) {
     return c.store->favouriteFeed(who, field(b, "feed_id"), b.value(u"favourite").toBool(), c.imageBase());
   });
   addAction(server, c, "/feed/comment", [](const Context& c, const QString& who, const QJsonObject& b) {
-    return c.store->comment(who, b, c.imageBase());
+    const CommunityStore::Result result = c.store->comment(who, b, c.imageBase());
+    c.pushed(result, [&](MessagingHub& hub, const QJsonObject& answer) {
+      CommunityPushes::commentRecorded(hub, who, answer);
+    });
+    return result;
   });
   addAction(server, c, "/feed/delete", [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->deleteFeed(who, field(b, "feed_id"), c.imageBase());

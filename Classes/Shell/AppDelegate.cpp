@@ -12,6 +12,7 @@
 
 #include "Community/Feeds/TaviHomeFeedViewController.h"
 #include "Community/Feeds/TaviLoginManager.h"
+#include "Community/Feeds/TaviMessageManager.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLRequestManager.h"
@@ -174,23 +175,30 @@ void AppDelegate::topic() {
   CommunityKit::setLogEnabled(true);
   CommunityKit::setLoginManagerAppKeyHook(TaviLoginManager::setAppKey);
   VLShellHooks::setCommunityLoginAppKeyHandler(TaviLoginManager::setAppKey);
+  connectCommunityPushes();
   CommunityKit::setAppKey(KitKeys::communityAppKey());
   VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
   bindCommunityAliases();
   TaviHomeFeedViewController::registerFeedsEntryPoint();
 }
 
+void AppDelegate::connectCommunityPushes() {
+  TaviMessageManager::setHandlerMaker([] { return std::make_shared<TaviZuvoMessageHandler>(); });
+  CommunityKit::setMessageManagerAppKeyHook(TaviMessageManager::setAppkey);
+  VLShellHooks::setCommunityDeviceTokenHandler(TaviMessageManager::registerDeviceToken);
+  VLShellHooks::setCommunityRemoteNotificationHandler(TaviMessageManager::didReceiveRemoteNotification);
+  VLShellHooks::setCommunityUserInfoHandler(TaviMessageManager::handleUserInfo);
+}
+
 void AppDelegate::bindCommunityAliases() {
-  // The community binds its user's alias through the application's message handler, which asks the push kit.
-  const std::shared_ptr<CommunityMessageDelegate> handler =
-      TaviZuvoMessageHandler::makeForClassName(TaviZuvoMessageHandler::kClassName);
-  auto bind = [handler](bool add) {
-    return [handler, add](const QString& alias, const QString& type, CommunityKit::AliasResponse response) {
+  // The community binds its user's alias through the message manager, whose handler asks the push kit.
+  auto bind = [](bool add) {
+    return [add](const QString& alias, const QString& type, CommunityKit::AliasResponse response) {
       auto answered = [response](const QVariantMap&, const NSError& error) {
         if (response) response(error);
       };
-      if (add) handler->addAlias(alias, type, answered);
-      else handler->removeAlias(alias, type, answered);
+      if (add) TaviMessageManager::addAlias(alias, type, answered);
+      else TaviMessageManager::removeAlias(alias, type, answered);
     };
   };
   CommunityKit::setAddAliasHook(bind(true));

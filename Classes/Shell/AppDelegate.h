@@ -165,6 +165,8 @@ private:
   // Start-up steps with logic of their own.
   void locateSessionFiles();
   void bindCommunityAliases();
+  // The message manager gets its handler maker and becomes the shell's and the kit's push entries.
+  void connectCommunityPushes();
   void startPushKit(const QVariantMap& launchOptions);
   void makeAutoLoginAlert();
   void makeWindow();

@@ -20,6 +20,7 @@ void addAll(ScreenTour& tour) {
   addCommunityListSteps(tour);
   addCommunityDetailSteps(tour);
   addCommunityPeopleSteps(tour);
+  addCommunityNoticeSteps(tour);
   addCommunityEditorSteps(tour);
   addCommunityPostEditorSteps(tour);
   addCameraSteps(tour);

@@ -20,13 +20,15 @@ std::shared_ptr<VLNotificationManager> VLNotificationManager::shareInstance() {
 }
 
 QList<VLNotificationManager::Action> VLNotificationManager::categoryActions() {
-  return {{QStringLiteral("action1_identifier"), QStringLiteral("Accept"), 0, false, false},
-          {QStringLiteral("action2_identifier"), QStringLiteral("Reject"), 1, true, true}};
+  return {{QStringLiteral("action1_identifier"), QStringLiteral("Accept"), PushNotificationActivationMode::Foreground,
+           false, false},
+          {QStringLiteral("action2_identifier"), QStringLiteral("Reject"), PushNotificationActivationMode::Background,
+           true, true}};
 }
 
 void VLNotificationManager::push() {
   if (hasUserNotificationSettings()) {
-    PushKit::registerRemoteNotificationAndUserNotificationSettings(kBadgeSoundAlert, {kCategoryIdentifier});
+    PushKit::registerForNotificationsWithCategories(kBadgeSoundAlert, {{kCategoryIdentifier, categoryActions()}});
   } else {
     PushKit::registerForRemoteNotificationTypes(kBadgeSoundAlert);
   }

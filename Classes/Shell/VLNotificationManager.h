@@ -3,20 +3,15 @@
 // version 8 on the interactive category "category1" with its "Accept" and "Reject" actions. The first-use
 // guide asks for it when it is built.
 
+#include "Kits/PushNotificationCategory.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
 
 class VLNotificationManager {
 public:
-  // An action of an interactive notification.
-  struct Action {
-    QString identifier;
-    QString title;
-    int activationMode = 0;  // 0 foreground, 1 background
-    bool authenticationRequired = false;
-    bool destructive = false;
-  };
+  using Action = PushNotificationAction;
   static inline const QString kCategoryIdentifier = QStringLiteral("category1");
 
   static std::shared_ptr<VLNotificationManager> shareInstance();

@@ -18,6 +18,7 @@ struct PushState {
   bool log = false;
   int types = 0;
   QStringList categories;
+  QList<PushNotificationCategory> categoryDetails;
   PushKit::RegistrationHook registrationHook;
   QString token;
   bool autoAlert = true;
@@ -60,12 +61,22 @@ void PushKit::registerRemoteNotificationAndUserNotificationSettings(int types, c
   auto& s = state();
   s.types = types;
   s.categories = categories;
+  s.categoryDetails.clear();
   if (s.registrationHook) s.registrationHook(types, categories);
 }
 
 int PushKit::registeredTypes() { return state().types; }
 
 QStringList PushKit::registeredCategories() { return state().categories; }
+
+void PushKit::registerForNotificationsWithCategories(int types, const QList<PushNotificationCategory>& categories) {
+  QStringList identifiers;
+  for (const PushNotificationCategory& category : categories) identifiers.append(category.identifier);
+  registerRemoteNotificationAndUserNotificationSettings(types, identifiers);
+  state().categoryDetails = categories;
+}
+
+QList<PushNotificationCategory> PushKit::registeredCategoryDetails() { return state().categoryDetails; }
 
 void PushKit::setRegistrationHook(RegistrationHook hook) { state().registrationHook = std::move(hook); }
 

@@ -8,6 +8,7 @@
 
 #include "Foundation/NSError.h"
 #include "Foundation/TestResetKey.h"
+#include "Kits/PushNotificationCategory.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,6 +41,9 @@ public:
   static void registerRemoteNotificationAndUserNotificationSettings(int types, const QStringList& categories);
   static int registeredTypes();
   static QStringList registeredCategories();
+  // The same registration with the categories' actions; registeredCategories() then lists their identifiers.
+  static void registerForNotificationsWithCategories(int types, const QList<PushNotificationCategory>& categories);
+  static QList<PushNotificationCategory> registeredCategoryDetails();
   static void setRegistrationHook(RegistrationHook hook);
 
   // The token is kept as lowercase hexadecimal text.

@@ -54,3 +54,4 @@ struct TaviForwardEditRoute {
   static constexpr const char* kName = "community forward";
   CommunityFeedRef feed;
 };
+

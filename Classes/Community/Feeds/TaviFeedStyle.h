@@ -39,6 +39,8 @@ public:
   static QString deletionText();
   // The first 300 UTF-16 units of a text of more than 300 characters, one fewer where a pair would be split.
   static QString cutText(const QString& text);
+  // "#name#" for each of the post's topics, then "@name" for each user it mentions.
+  static QStringList checkWordsOf(const CommunityFeed& feed);
   // A forwarded post that the kit still holds and that is not deleted.
   static bool isLiveOrigin(const CommunityFeedRef& origin);
 
@@ -74,7 +76,6 @@ private:
   double layOutBox(const CommunityFeed& feed, const CommunityFeed& box);
   void chooseImages(const CommunityFeed& feed);
   std::shared_ptr<TaviMutiStyleTextView> layOut(const QString& text, double width, const QStringList& checkWords) const;
-  static QStringList checkWordsOf(const CommunityFeed& feed);
 
   std::shared_ptr<TaviMutiStyleTextView> feedStyleView_;
   std::shared_ptr<TaviMutiStyleTextView> originFeedStyleView_;

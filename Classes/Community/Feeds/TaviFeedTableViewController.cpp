@@ -18,6 +18,7 @@
 #include "Kits/CommunityActions.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIScreen.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIWindow.h"
 
@@ -222,6 +223,12 @@ void TaviFeedTableViewController::customObjClickOnImageView(UIView&, UIImageView
   if (complitionBlock) complitionBlock(*this);
 }
 
-void TaviFeedTableViewController::customObjClickOnShare(UIView&, const CommunityFeedRef&) {
-  // The share panel opens here once it exists.
+void TaviFeedTableViewController::customObjClickOnShare(UIView&, const CommunityFeedRef& feed) {
+  auto window = keyWindow();
+  const CGRect screen = window ? window->bounds() : UIScreen::mainScreen().bounds();
+  shareView_ = TaviShareCollectionView::create(
+      CGRect(0, screen.height(), screen.width(), TaviShareCollectionView::kPanelHeight));
+  shareView_->setFeed(feed);
+  shareView_->setShareViewController(weakSelf(this));
+  shareView_->shareViewShow();
 }

@@ -5,14 +5,16 @@
 // detail, a link the in-app web page, a place (after the gate, whatever its outcome) the nearby posts, a picture
 // the viewer, the origin post of a forward the layer's post detail; a like runs after the gate, whatever its
 // outcome, and is announced to every list. A user opens the user centre after a gate without error. The user
-// centre, the post editors and the share panel open through their routes once those screens exist; until then
+// centre and the post editors open through their routes once those screens exist; until then
 // those taps pass the gate and open nothing. The editor opens only after a gate without error.
+// A share tap shows the share panel (TaviShareCollectionView) over the key window, kept by the screen.
 //
 // Openers set fetchFeedsController (and a title) and push the screen; isShowLocalData NO, set before the view
 // loads, skips the kit's stored results.
 
 #include "TaviClickActionDelegate.h"
 #include "TaviFeedTableView.h"
+#include "TaviShareCollectionView.h"
 #include "TaviViewController.h"
 
 #include "UIKit/UIButton.h"
@@ -75,4 +77,5 @@ private:
   bool isShowLocalData_ = true;
   std::shared_ptr<UIButton> editButton_ = UIButton::buttonWithType(UIButtonType::Custom);
   std::shared_ptr<UIView> headerView_;
+  std::shared_ptr<TaviShareCollectionView> shareView_;
 };

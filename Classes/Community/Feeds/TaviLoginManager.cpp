@@ -1,16 +1,20 @@
 #include "TaviLoginManager.h"
 
+#include "TaviMessageManager.h"
 #include "TaviShowToast.h"
 #include "TaviUpdateProfileAction.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/TextMatching.h"
+#include "Foundation/UserDefaults.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunitySession.h"
 #include "UIKit/UIViewController.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <mutex>
 
 namespace {
@@ -111,6 +115,20 @@ void TaviLoginManager::saveData(const std::any& data, const NSError& error, Tavi
   NotificationCenter::defaultCenter().postNotificationName(kUserLoginSucceedNotification);
   CommunityKit::log(QStringLiteral("error is %1").arg(error.isNull() ? QStringLiteral("(null)")
                                                                         : error.localizedDescription()));
+  bindAliasRememberingFailure(firstUser(data)->uid);
+}
+
+void TaviLoginManager::bindAliasRememberingFailure(const QString& uid) {
+  TaviMessageManager::addAlias(uid, CommunityKit::aliasType, [](const QVariantMap& response, const NSError& error) {
+    if (error.isNull()) return;
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(true, CommunityKit::aliasFailedDefaultsKey);
+    defaults.synchronize();
+    CommunityKit::log(QStringLiteral("add alias is %1 error is %2")
+                          .arg(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(response)).toJson(
+                                   QJsonDocument::Compact)),
+                               error.localizedDescription()));
+  });
 }
 
 bool TaviLoginManager::isNameError(const NSError& error) {

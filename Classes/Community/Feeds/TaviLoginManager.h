@@ -4,7 +4,7 @@
 // and the completion of the login in progress. It logs an account into the kit, sends the user to the profile
 // settings when the service refuses the name (10010, 10012, 10013, 10016: the completion then runs twice, first
 // with the error, then with the user once a good name logged in), and saves a successful login with
-// "kUserLoginSucceedNotification". Main thread only.
+// "kUserLoginSucceedNotification" and the user's push alias. Main thread only.
 
 #include "TaviLoginDelegate.h"
 
@@ -55,6 +55,8 @@ public:
 private:
   TaviLoginManager();
   static bool isNameError(const NSError& error);
+  // Binds the user's "TV_COMMUNITY" alias; a failure sets "TaviMessageAddAliasFail" for the kit's next set-up.
+  static void bindAliasRememberingFailure(const QString& uid);
   static void openProfileForNameError(const CommunityAccount& account, const NSError& error,
                                       const TaviLoginCompletion& completion);
 

@@ -45,9 +45,13 @@ public:
   void handleLoadMoreDataWithData(const CommunityList& data, const NSError& error,
                                   FinishBlock dataHandleFinish) override;
 
+protected:
+  void setDataArray(const CommunityList& data) { dataArray_ = data; }
+  // The finish block when there is one, otherwise a reload of the table.
+  void finish(const FinishBlock& dataHandleFinish);
+
 private:
   void attachTable();
-  void finish(const FinishBlock& dataHandleFinish);
 
   std::shared_ptr<CommunityListRequest> fetchRequest_;
   CommunityList dataArray_;

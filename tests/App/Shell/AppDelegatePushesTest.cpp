@@ -127,8 +127,9 @@ TEST_F(AppDelegatePushesTest, WithoutItsOwnNavigationControllerTheDelegateOpensO
 
 TEST_F(AppDelegatePushesTest, ACommunityPushAlsoGoesToTheCommunityLayer) {
   QList<QVariantMap> handed;
-  VLShellHooks::setCommunityRemoteNotificationHandler([&](const QVariantMap& p) { handed.append(p); });
   launchWithNavigation();
+  // In place of the message manager that the launch connected.
+  VLShellHooks::setCommunityRemoteNotificationHandler([&](const QVariantMap& p) { handed.append(p); });
   QVariantMap community = kArticlePush;
   community["tvwsq"] = 1;
 
@@ -156,8 +157,8 @@ TEST_F(AppDelegatePushesTest, ACommunityPushWhileActiveShowsBothAlerts) {
 
 TEST_F(AppDelegatePushesTest, CommunityHandlerShowsItsOwnAlertAndHandsBackOnView) {
   QList<QVariantMap> opened;
-  VLShellHooks::setCommunityUserInfoHandler([&](const QVariantMap& p) { opened.append(p); });
   launch();
+  VLShellHooks::setCommunityUserInfoHandler([&](const QVariantMap& p) { opened.append(p); });
   auto handler = TaviZuvoMessageHandler::makeForClassName("TaviZuvoMessageHandler");
   ASSERT_TRUE(handler);
   EXPECT_FALSE(TaviZuvoMessageHandler::makeForClassName("Other"));
@@ -274,6 +275,12 @@ TEST_F(AppDelegatePushesTest, RegistrationRegistersWithTheCategoryFromSystemEigh
     VLShellHooks::setCommunityDeviceTokenHandler([&](const QByteArray& t) { tokens.append(t); });
     VLNotificationManager::shareInstance()->push();
     EXPECT_EQ(PushKit::registeredCategories(), c.categories);
+    // The push kit receives the category with its actions, not only its name.
+    const QList<PushNotificationCategory> details = PushKit::registeredCategoryDetails();
+    ASSERT_EQ(details.size(), c.categories.size());
+    if (!details.isEmpty()) {
+      EXPECT_EQ(details[0].actions, VLNotificationManager::categoryActions());
+    }
     EXPECT_EQ(PushKit::registeredTypes(), 7);
     ASSERT_TRUE(RunLoop::main().runUntil([] { return !PushKit::deviceToken().isEmpty(); }, 5.0));
     RunLoop::main().runFor(0.5);
@@ -286,6 +293,8 @@ TEST_F(AppDelegatePushesTest, RegistrationRegistersWithTheCategoryFromSystemEigh
   const auto actions = VLNotificationManager::categoryActions();
   ASSERT_EQ(actions.size(), 2);
   EXPECT_EQ(actions[0].identifier, QStringLiteral("action1_identifier"));
+  EXPECT_EQ(actions[0].activationMode, PushNotificationActivationMode::Foreground);
+  EXPECT_EQ(actions[1].activationMode, PushNotificationActivationMode::Background);
   EXPECT_EQ(actions[1].title, QStringLiteral("Reject"));
   EXPECT_TRUE(actions[1].destructive && actions[1].authenticationRequired);
 }

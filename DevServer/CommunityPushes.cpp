@@ -1,0 +1,47 @@
+#include "CommunityPushes.h"
+
+#include "MessagingHub.h"
+
+#include <QSet>
+
+namespace {
+
+QString pushedUidOf(const QJsonObject& record, const char* field) {
+  return record.value(QLatin1String(field)).toObject().value(u"uid").toString();
+}
+
+}  // namespace
+
+QJsonObject CommunityPushes::feedPayload(const QString& alert, const QString& feedId, const QString& commentId) {
+  QJsonObject payload{{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), alert}}},
+                      {QStringLiteral("tvwsq"), 1},
+                      {QStringLiteral("zuvo_comm_afteropen_controller"), QStringLiteral("TaviFeedDetailViewController")},
+                      {QStringLiteral("feed_id"), feedId}};
+  if (!commentId.isEmpty()) payload.insert(QStringLiteral("comment_id"), commentId);
+  return payload;
+}
+
+void CommunityPushes::commentRecorded(MessagingHub& hub, const QString& actor, const QJsonObject& result) {
+  const QJsonObject comment = result.value(u"comment").toObject();
+  const QJsonObject feed = result.value(u"feed").toObject();
+  const QString name = comment.value(u"creator").toObject().value(u"name").toString();
+  const QString feedId = feed.value(u"id").toString();
+  const QString commentId = comment.value(u"id").toString();
+  QSet<QString> told{actor};
+  const QString replied = pushedUidOf(comment, "reply_user");
+  if (!replied.isEmpty() && !told.contains(replied)) {
+    hub.queuePushToAlias(replied, feedPayload(QStringLiteral("%1回复了你").arg(name), feedId, commentId));
+    told.insert(replied);
+  }
+  const QString owner = pushedUidOf(feed, "creator");
+  if (!owner.isEmpty() && !told.contains(owner))
+    hub.queuePushToAlias(owner, feedPayload(QStringLiteral("%1评论了你的帖子").arg(name), feedId, commentId));
+}
+
+void CommunityPushes::likeRecorded(MessagingHub& hub, const QString& actor, const QString& actorName,
+                                   const QJsonObject& result) {
+  const QJsonObject feed = result.value(u"feed").toObject();
+  const QString owner = pushedUidOf(feed, "creator");
+  if (owner.isEmpty() || owner == actor) return;
+  hub.queuePushToAlias(owner, feedPayload(QStringLiteral("%1赞了你的帖子").arg(actorName), feed.value(u"id").toString()));
+}

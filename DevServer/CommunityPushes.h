@@ -1,0 +1,24 @@
+#pragma once
+// The community's pushes: when the service records a comment on, a reply to or a like of a user's post, the user
+// it concerns gets a community push, queued on the messaging hub for the push channels that bound that user's
+// community uid as alias ("TV_COMMUNITY"). The payload marks a community push ("tvwsq") and names the post, and
+// for a comment the comment, that "查看" opens. Nobody is told of their own action.
+
+#include <QJsonObject>
+#include <QString>
+
+class MessagingHub;
+
+class CommunityPushes {
+public:
+  CommunityPushes() = delete;
+
+  // The payload of a push that opens the post (and the comment, when one is given).
+  static QJsonObject feedPayload(const QString& alert, const QString& feedId, const QString& commentId = {});
+
+  // `result` is the answer of the comment route: {"comment", "feed"}.
+  static void commentRecorded(MessagingHub& hub, const QString& actor, const QJsonObject& result);
+  // `result` is the answer of the like route: {"feed"}; `actorName` the liker's name.
+  static void likeRecorded(MessagingHub& hub, const QString& actor, const QString& actorName,
+                           const QJsonObject& result);
+};
