@@ -1,4 +1,5 @@
 // The post detail's post and comment menus, their confirmations and the operations behind them.
+#include "TaviLikeUserViewController.h"
 #include "TaviFeedDetailViewController.h"
 
 #include "TaviBundleImage.h"
@@ -201,5 +202,9 @@ void TaviFeedDetailViewController::willPresentActionSheet(UIActionSheet& actionS
 void TaviFeedDetailViewController::customObjClikeOnMoreButton(UIView&, const CommunityFeedRef&) { openLikersList(); }
 
 void TaviFeedDetailViewController::openLikersList() {
-  // The full likers list (TaviLikeUserViewController) opens here.
+  auto navigation = navigationController();
+  if (!navigation) return;
+  CommunityList likes;
+  for (const CommunityLikeRef& like : likeListView_->likeList()) likes.append(like);
+  navigation->pushViewController(TaviLikeUserViewController::likersOfFeed(feed_, fetchLikeRequest_, likes), true);
 }
