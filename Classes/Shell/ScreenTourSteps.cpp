@@ -27,6 +27,7 @@ void addAll(ScreenTour& tour) {
   addMessagingSteps(tour);
   addPushSteps(tour);
   addChatSteps(tour);
+  addChatListSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -62,4 +62,7 @@ void addPushSteps(ScreenTour& tour);
 // a friend's detail with its menu and the voice-call message, the contact picker with members chosen, the friend
 // search filtered and the add-friend scene after "请求已发送".
 void addChatSteps(ScreenTour& tour);
+// The conversation list from the "我" tab (logged in): its rows with a friend request, a pinned row and the folded
+// groups, a row's actions, the shortcut menu and a discussion made from the contact picker; the rename screen.
+void addChatListSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -10,6 +10,7 @@
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Article/VLInfoWebViewController.h"
+#include "Chat/ChatListViewController.h"
 #include "Community/Editor/TaviEmojiKeyboardView.h"
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Home/VLSortDetailViewControl.h"
@@ -86,5 +87,6 @@ void VLAppRoutes::registerAll() {
   VLRoutes::setMaker<VLComEditRoute>([](const VLComEditRoute& route) {
     return std::static_pointer_cast<UIViewController>(VLComEditTableViewController::initWithTopic(route.topic));
   });
+  VLRoutes::setMaker<VLChatListRoute>([](const auto&) { return plainScreen<ChatListViewController>(); });
   TaviEmojiKeyboardView::registerMaker();
 }
