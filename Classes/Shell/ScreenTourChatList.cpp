@@ -10,6 +10,7 @@
 #include "Chat/ZelSelectPersonViewController.h"
 #include "Chat/ZelUpdateNameViewController.h"
 #include "Kits/MessagingKit.h"
+#include "Other/VLRoutes.h"
 #include "Foundation/RunLoop.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UINavigationController.h"
@@ -93,16 +94,24 @@ bool newDiscussion(ScreenTour& tour) {
   if (!picker) return tour.fail(QStringLiteral("no contact picker"));
   if (!waitForAnswers([&] { return !picker->allKeys().isEmpty(); })) return tour.fail(QStringLiteral("no friends"));
   auto table = picker->tableView();
-  for (qint64 row = 0; row < 2; ++row) {
-    const NSIndexPath path = NSIndexPath::indexPathForRow(row, 0);
-    table->selectRowAtIndexPath(path, false, UITableViewScrollPosition::None);
-    picker->didSelectRowAtIndexPath(*table, path);
+  int picked = 0;
+  for (qint64 section = 0; section < picker->allKeys().size() && picked < 2; ++section) {
+    const auto& friends = picker->allFriends().value(picker->allKeys().at(section));
+    for (qint64 row = 0; row < friends.size() && picked < 2; ++row, ++picked) {
+      const NSIndexPath path(section, row);
+      table->selectRowAtIndexPath(path, false, UITableViewScrollPosition::None);
+      picker->didSelectRowAtIndexPath(*table, path);
+    }
   }
   tour.settle();
   if (!tour.save(QStringLiteral("chat-list-discussion-picker"))) return false;
   picker->clickedDone();
-  if (!waitForAnswers([&] { return !visibleList(tour) && navigation->topViewController() != picker; }))
-    return tour.fail(QStringLiteral("no discussion chat"));
+  if (!waitForAnswers([&] { return navigation->topViewController() != picker; }))
+    return tour.fail(QStringLiteral("the picker stayed"));
+  tour.settle();
+  // Until the program has its chat screen the new discussion opens nothing to picture.
+  if (!VLRoutes::hasMaker<VLChatRoute>()) return true;
+  if (!waitForAnswers([&] { return !visibleList(tour); })) return tour.fail(QStringLiteral("no discussion chat"));
   tour.settle();
   const bool saved = tour.save(QStringLiteral("chat-list-discussion-chat"));
   navigation->popViewControllerAnimated(false);

@@ -112,10 +112,14 @@ TEST(ChatHelpersTest, TheBarIsChatBlueAndTheFieldDrawsItsUnderline) {
     ScreenDriver screen;
     screen.show(std::static_pointer_cast<UIView>(field));
     const QImage shot = screen.screenshot();
-    const QPoint origin = field->convertPointToView(CGPoint(0, 0), nullptr).toPoint();
-    const int y = origin.y() + int(ZeUnderlineTextField::kUnderlineY);
-    EXPECT_NE(shot.pixelColor(origin.x() + int(width / 2), y), QColor(Qt::white));
-    EXPECT_EQ(shot.pixelColor(origin.x() + int(width) - 4, y), QColor(Qt::white));
+    const double ratio = double(shot.width()) / screen.window()->bounds().width();
+    const auto pixel = [&](double x, double y) {
+      const CGPoint point = field->convertPointToView(CGPoint(x, y), nullptr);
+      return shot.pixelColor(QPoint(int(point.x() * ratio), int(point.y() * ratio)));
+    };
+    EXPECT_NE(pixel(width / 2, ZeUnderlineTextField::kUnderlineY), QColor(Qt::white));
+    EXPECT_EQ(pixel(width - 4, ZeUnderlineTextField::kUnderlineY), QColor(Qt::white));
+    EXPECT_EQ(pixel(width / 2, ZeUnderlineTextField::kUnderlineY - 3), QColor(Qt::white));
   }
 }
 

@@ -69,6 +69,22 @@ protected:
     action->handler()(*action, NSIndexPath::indexPathForRow(qint64(row), 0));
   }
 
+  void answerLateAfter(bool removeRequest);
+  // Taps the first `count` friends of the picker, section by section.
+  void pick(ZelSelectPersonViewController& picker, int count) {
+    for (qint64 section = 0; section < picker.allKeys().size() && count > 0; ++section) {
+      const auto& friends = picker.allFriends().value(picker.allKeys().at(section));
+      for (qint64 row = 0; row < friends.size() && count > 0; ++row, --count) {
+        const NSIndexPath path(section, row);
+        picker.tableView()->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+        screen_.runFor(0.5);
+        screen_.tap(picker.tableView()->cellForRowAtIndexPath(path).get());
+        screen_.runFor(0.5);
+      }
+    }
+    ASSERT_EQ(count, 0) << "too few friends";
+  }
+
   ScreenDriver screen_;
   std::shared_ptr<UINavigationController> navigation_;
 };
@@ -169,50 +185,44 @@ TEST_F(ChatListTest, DeleteRemovesTheRowAndClearsItsMessages) {
   EXPECT_EQ(list->conversationListTableView()->numberOfRowsInSection(0), qint64(before - 1));
 }
 
-TEST_F(ChatListTest, ARequesterAnsweringLateLandsOnTheMovedRowOrNowhere) {
+// The seeded request's sender is looked up when its row is first drawn; the contacts server answers a second
+// later, after the row moved down under a newly pinned row, or after the row was deleted.
+void ChatListTest::answerLateAfter(bool removeRequest) {
   signIn();
-  // The seeded request's sender is looked up when its row is first drawn; the contacts server answers late.
   server().setOverrideHandler("GET", "/contacts/profile", [](const DevServerRequest&) {
     const QJsonObject card{{"id", 1104}, {"username", QStringLiteral("图书馆常客")}, {"portrait", ""}};
     return DevServerReply::data("text/html", QJsonDocument(QJsonObject{{"code", "200"}, {"result", card}}).toJson())
         .withDelay(1.0);
   });
-  const struct {
-    const char* name;
-    bool removeRequest;
-  } cases[] = {{"moved", false}, {"deleted", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    UserDefaults::standardUserDefaults().removeObjectForKey(ChatListViewController::kRequesterKeyPrefix + "1104");
-    auto list = open();
-    auto request = requestFrom(*list, QStringLiteral("1104"));
-    ASSERT_TRUE(request);
-    EXPECT_TRUE(ChatListViewController::storedRequester(QStringLiteral("1104")).isEmpty());
-    const auto model = rows(*list)[*request];
-    if (c.removeRequest) {
-      use(action(*list, *request, 0), *request);
-    } else {
-      // A pinned row above it moves the request one row down.
-      const auto other = rowWhere(*list, [](const auto& m) { return !m.isTop && m.conversationType == 1; });
-      ASSERT_TRUE(other);
-      use(action(*list, *other, 1), *other);
-    }
-    ASSERT_TRUE(waitFor([] { return !ChatListViewController::storedRequester(QStringLiteral("1104")).isEmpty(); }));
-    screen_.runFor(0.5);
-    request = requestFrom(*list, QStringLiteral("1104"));
-    if (c.removeRequest) {
-      EXPECT_FALSE(request);
-      continue;
-    }
-    ASSERT_TRUE(request);
-    EXPECT_TRUE(rows(*list)[*request].extend.has_value());
-    auto cell = std::dynamic_pointer_cast<ZelChatListCell>(
-        list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(*request), 0)));
-    ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->lblDetail()->text(), QStringLiteral("图书馆常客 请求加为好友"));
-    navigation_->popToRootViewControllerAnimated(false);
+  auto list = open();
+  auto request = requestFrom(*list, QStringLiteral("1104"));
+  ASSERT_TRUE(request);
+  EXPECT_TRUE(ChatListViewController::storedRequester(QStringLiteral("1104")).isEmpty());
+  if (removeRequest) {
+    use(action(*list, *request, 0), *request);
+  } else {
+    const auto other = rowWhere(*list, [](const auto& m) { return !m.isTop && m.conversationType == 1; });
+    ASSERT_TRUE(other);
+    use(action(*list, *other, 1), *other);
   }
+  ASSERT_TRUE(waitFor([] { return !ChatListViewController::storedRequester(QStringLiteral("1104")).isEmpty(); }));
+  screen_.runFor(0.5);
+  request = requestFrom(*list, QStringLiteral("1104"));
+  if (removeRequest) {
+    EXPECT_FALSE(request);
+    return;
+  }
+  ASSERT_TRUE(request);
+  EXPECT_TRUE(rows(*list)[*request].extend.has_value());
+  auto cell = std::dynamic_pointer_cast<ZelChatListCell>(
+      list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(*request), 0)));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->lblDetail()->text(), QStringLiteral("图书馆常客 请求加为好友"));
 }
+
+TEST_F(ChatListTest, ARequesterAnsweringLateLandsOnTheMovedRow) { answerLateAfter(false); }
+
+TEST_F(ChatListTest, ARequesterAnsweringAfterItsRowWasDeletedChangesNoRow) { answerLateAfter(true); }
 
 TEST_F(ChatListTest, TheRequestRowLaysOutAtAnyWidth) {
   for (const double width : {320.0, 414.0}) {
@@ -279,12 +289,7 @@ TEST_F(ChatListTest, TheDiscussionPickerNeedsTwoFriends) {
     ASSERT_TRUE(picker);
     ASSERT_TRUE(waitFor([&] { return !picker->allKeys().isEmpty(); }));
     screen_.runFor(0.5);
-    auto table = picker->tableView();
-    for (int row = 0; row < c.picked; ++row) {
-      const NSIndexPath path = NSIndexPath::indexPathForRow(row, 0);
-      table->selectRowAtIndexPath(path, false, UITableViewScrollPosition::None);
-      picker->didSelectRowAtIndexPath(*table, path);
-    }
+    pick(*picker, c.picked);
     picker->clickedDone();
     if (!c.made) {
       screen_.runFor(1);

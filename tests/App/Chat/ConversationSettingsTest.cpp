@@ -146,7 +146,7 @@ TEST_F(ConversationSettingsTest, ClearingAsksFirstAndOnlyOKClears) {
   connectKit();
   auto& kit = MessagingKit::sharedKit();
   const QString partner = QString::number(kSecondUser);
-  ASSERT_FALSE(kit.getLatestMessages(1, partner, 5).isEmpty());
+  ASSERT_TRUE(waitFor([&] { return !kit.getLatestMessages(1, partner, 5).isEmpty(); }));
   auto settings = openSettings(1, partner);
   std::vector<bool> answers;
   settings->setClearHistoryCompletion([&](bool cleared) { answers.push_back(cleared); });
@@ -196,7 +196,12 @@ protected:
     screen_.runFor(0.5);
     return rename;
   }
-  static QString seededDiscussion() { return MessagingKit::sharedKit().getConversationList({2}).value(0).targetId; }
+  // The seeded discussion, once the hub's history has reached the kit.
+  static QString seededDiscussion() {
+    auto& kit = MessagingKit::sharedKit();
+    waitFor([&] { return !kit.getConversationList({2}).isEmpty(); });
+    return kit.getConversationList({2}).value(0).targetId;
+  }
 };
 
 TEST_F(RenameTest, EmptyIsRefusedSpacesAreSavedAndBackSaysNothing) {

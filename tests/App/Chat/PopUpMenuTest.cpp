@@ -29,7 +29,7 @@ TEST(PopUpMenuTest, ThePanelTakesTheFirstSideWithRoomAndKeepsFivePointsFromTheEd
       {"below at the left edge", CGRect(0, 40, 20, 20), PmArrowDirection::Up, CGRect(5, 80, 100, 92), 5},
       {"above", CGRect(100, 420, 40, 20), PmArrowDirection::Down, CGRect(70, 328, 100, 92), 50},
       {"right", CGRect(10, 0, 20, 480), PmArrowDirection::Left, CGRect(30, 200, 112, 80), 40},
-      {"right at the top", CGRect(10, -60, 20, 540), PmArrowDirection::Left, CGRect(30, 200, 112, 80), 10},
+      {"right at the top", CGRect(10, -400, 20, 790), PmArrowDirection::Left, CGRect(30, 5, 112, 80), -10},
       {"left", CGRect(290, 0, 20, 480), PmArrowDirection::Right, CGRect(178, 200, 112, 80), 40},
       {"nowhere", CGRect(0, 0, 320, 480), PmArrowDirection::None, CGRect(110, 200, 100, 80), 0},
   };
