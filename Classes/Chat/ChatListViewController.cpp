@@ -32,6 +32,7 @@ const QColor kMenuTint = UIColor::colorWithRGB255(49, 110, 214);
 const QColor kKitTitleColor = UIColor::colorWithRGB255(85, 85, 85);
 constexpr double kMenuDrop = 15;
 constexpr double kMenuButtonSide = 25;
+constexpr double kTitleWidth = 180;
 
 QString requesterIdOf(const MessagingMessage& message) {
   return message.content.value(u"sourceUserId").toString();
@@ -77,6 +78,8 @@ void ChatListViewController::viewDidLoad() {
   setDisplayConversationTypes(kDisplayedTypes);
   setCollectionConversationType(kFoldedTypes);
   titleLabel_ = VLNavigationBarStyle::titleView(QString(), 20, 50);
+  // Wide enough for "我的会话(99)" in the Chinese face.
+  titleLabel_->setFrame(CGRect(0, 0, kTitleWidth, 50));
   navigationItem()->setTitleView(titleLabel_);
   auto back = VLNavigationBarStyle::backButton([weak = weakSelf(this)] {
     if (auto self = weak.lock()) self->backToMenu();

@@ -11,7 +11,9 @@ const QColor kDetailColor = UIColor::colorWithRGB255(140, 140, 140);
 QString requestText(const QString& name) { return QStringLiteral("%1 请求加为好友").arg(name); }
 }  // namespace
 
-ZelChatListCell::ZelChatListCell() {
+// A reuse identifier of its own: a request row must never be handed out again for one of the kit's rows.
+ZelChatListCell::ZelChatListCell()
+    : MessagingKitConversationListCell(UITableViewCellStyle::Default, QStringLiteral("ZelChatListCell")) {
   setSelectionStyle(UITableViewCellSelectionStyle::None);
   auto& kit = MessagingKit::sharedKit();
   ivAva_->setClipsToBounds(true);
