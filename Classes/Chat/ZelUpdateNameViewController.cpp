@@ -17,7 +17,10 @@ namespace {
 constexpr double kHeaderHeight = 15;
 }  // namespace
 
-ZelUpdateNameViewController::ZelUpdateNameViewController() : UITableViewController(UITableViewStyle::Grouped) {}
+// Laid out below the bar, so the field is not under it.
+ZelUpdateNameViewController::ZelUpdateNameViewController() : UITableViewController(UITableViewStyle::Grouped) {
+  setEdgesForExtendedLayout(UIRectEdge::None);
+}
 
 void ZelUpdateNameViewController::viewDidLoad() {
   UITableViewController::viewDidLoad();
