@@ -10,7 +10,6 @@
 namespace {
 
 constexpr qint64 kHourMs = 3600 * 1000;
-constexpr qint64 kUnknownRequester = 1999;
 
 QString id(qint64 userId) { return QString::number(userId); }
 
@@ -84,12 +83,5 @@ QList<QJsonObject> MessagingSample::fill(MessagingDirectory& directory, qint64 n
          {QStringLiteral("targetUserId"), id(me)},
          {QStringLiteral("message"), QStringLiteral("我是图书馆常客，加个好友吧")}},
         60);
-  // A sender the contacts server does not know: the list shows the contacts client's stand-in name.
-  w.add(6, kUnknownRequester, id(me), QStringLiteral("VL:ContactNtf"),
-        {{QStringLiteral("operation"), QStringLiteral("Request")},
-         {QStringLiteral("sourceUserId"), id(kUnknownRequester)},
-         {QStringLiteral("targetUserId"), id(me)},
-         {QStringLiteral("message"), QStringLiteral("你好")}},
-        5);
   return w.messages;
 }

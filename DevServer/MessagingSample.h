@@ -2,8 +2,7 @@
 // The messaging hub's sample content: the sample groups and, for the demo account, seeded conversations (a
 // private chat with the second account and one with a sample student over two days, with a picture, a
 // location-share start and a message of a kind the kit does not know; a discussion of four it created; a group
-// chat; a waiting friend request from a sample student and one from a sender the contacts server does not know).
-// Messages are written from the sender's side.
+// chat; a waiting friend request from a sample student). Messages are written from the sender's side.
 
 #include <QJsonObject>
 #include <QList>
