@@ -22,6 +22,7 @@
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -94,6 +95,10 @@ void VLZMyViewController::addNavigationItem() {
   title->setContentMode(UIViewContentMode::ScaleAspectFit);
   title->setImage(UIImage::imageNamed(QStringLiteral("myTitle")));
   navigationItem()->setTitleView(title);
+  navigationItem()->setRightBarButtonItem(
+      std::make_shared<UIBarButtonItem>(QStringLiteral("会话"), UIBarButtonItemStyle::Plain, [weak = weakSelf(this)](UIBarButtonItem&) {
+        if (auto tab = weak.lock()) tab->pushChatList();
+      }));
   if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kMyBarTint);
 }
 
@@ -227,6 +232,14 @@ void VLZMyViewController::push(const std::shared_ptr<UIViewController>& screen) 
   if (!screen || !navigation) return;
   screen->setHidesBottomBarWhenPushed(true);
   navigation->pushViewController(screen, true);
+}
+
+void VLZMyViewController::pushChatList() {
+  if (!VLWhetherLoginModel::userWhetherLogin()) {
+    presentLogin();
+    return;
+  }
+  VLRoutes::push(*this, VLChatListRoute{});
 }
 
 void VLZMyViewController::pushMySubscribe() { VLRoutes::push(*this, VLSubscriptionRoute{.segmentIndex = 1}); }

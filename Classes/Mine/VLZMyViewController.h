@@ -51,6 +51,8 @@ public:
   void invationCode();
   void pushFeedBack();
   void pushAboutVorla();
+  // The bar's "会话": the conversation list, or the login screen while nobody is logged in.
+  void pushChatList();
 
   // The login screen as the tab and the settings open it: style 1, presented over `opener`, animated.
   static void presentLogin(UIViewController& opener, std::weak_ptr<VLRegisterAndLoginDelegate> delegate);

@@ -123,9 +123,15 @@ struct VLChatRoute {
   QString title;
 };
 
+// "我的会话", the list of the user's conversations, pushed from the "我" tab.
+struct VLChatListRoute {
+  static constexpr const char* kName = "chat list";
+};
+
 using VLAllRoutes = std::tuple<VLArticleRoute, VLLoginRoute, VLRootRoute, VLSubscriptionRoute, VLCategoryRoute,
                                VLPersonalDataRoute, VLDayAccumulateVorlaRoute, VLShopRoute, VLRunCheckInRoute,
-                               VLCyclingCheckInRoute, VLPublicFitnessCheckInRoute, VLComEditRoute, VLChatRoute>;
+                               VLCyclingCheckInRoute, VLPublicFitnessCheckInRoute, VLComEditRoute, VLChatRoute,
+                               VLChatListRoute>;
 // Routes whose screen is still to come: until the shell gives one a maker, opening it logs and opens nothing,
 // without failing the check that every route of VLAllRoutes has a maker.
 using VLAwaitedRoutes = std::tuple<>;

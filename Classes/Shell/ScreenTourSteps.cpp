@@ -32,6 +32,7 @@ void addAll(ScreenTour& tour) {
   addPushSteps(tour);
   addChatSteps(tour);
   addChatScreenSteps(tour);
+  addChatListSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

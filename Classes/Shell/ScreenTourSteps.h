@@ -75,4 +75,7 @@ void addPushSteps(ScreenTour& tour);
 void addChatSteps(ScreenTour& tour);
 // The chat screen, logged in: a message notification tapped in the background, and the seeded discussion's chat.
 void addChatScreenSteps(ScreenTour& tour);
+// The conversation list from the "我" tab (logged in): its rows with a friend request, a pinned row and the folded
+// groups, a row's actions, the shortcut menu and a discussion made from the contact picker; the rename screen.
+void addChatListSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

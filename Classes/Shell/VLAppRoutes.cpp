@@ -12,6 +12,7 @@
 #include "Article/VLInfoWebViewController.h"
 #include "Chat/ZelChatViewController.h"
 #include "Community/Editor/TaviEditViewController.h"
+#include "Chat/ChatListViewController.h"
 #include "Community/Editor/TaviEmojiKeyboardView.h"
 #include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Editor/VLComEditTableViewController.h"
@@ -146,6 +147,7 @@ void VLAppRoutes::registerAll() {
   VLRoutes::setMaker<TaviForwardEditRoute>([](const TaviForwardEditRoute& route) {
     return std::static_pointer_cast<UIViewController>(TaviEditViewController::initWithForwardFeed(route.feed));
   });
+  VLRoutes::setMaker<VLChatListRoute>([](const auto&) { return plainScreen<ChatListViewController>(); });
   TaviEmojiKeyboardView::registerMaker();
   registerCommunityPeople();
 }

@@ -37,6 +37,17 @@ void UIApplication::setInCall(bool inCall) {
   changeStatusBarFrame([this, inCall] { inCall_ = inCall; });
 }
 
+void UIApplication::setStatusBarOrientation(UIInterfaceOrientation orientation) {
+  if (orientation == statusBarOrientation_) return;
+  auto& center = NotificationCenter::defaultCenter();
+  center.postNotificationName(UIApplicationWillChangeStatusBarOrientationNotification, this,
+                              {{UIApplicationStatusBarOrientationUserInfoKey, int(orientation)}});
+  const auto previous = statusBarOrientation_;
+  statusBarOrientation_ = orientation;
+  center.postNotificationName(UIApplicationDidChangeStatusBarOrientationNotification, this,
+                              {{UIApplicationStatusBarOrientationUserInfoKey, int(previous)}});
+}
+
 void UIApplication::changeStatusBarFrame(const std::function<void()>& change) {
   const CGRect oldFrame = statusBarFrame();
   auto& center = NotificationCenter::defaultCenter();
@@ -238,6 +249,7 @@ void UIApplication::reset() {
   statusBarHidden_ = false;
   statusBarStyle_ = UIStatusBarStyle::Default;
   inCall_ = false;
+  statusBarOrientation_ = UIInterfaceOrientation::Portrait;
   networkActivityIndicatorVisible_ = false;
   idleTimerDisabled_ = false;
   openedURLs_.clear();

@@ -24,6 +24,8 @@
 class UIWindow;
 
 enum class UIApplicationState { Active, Inactive, Background };
+// The phone's raw values.
+enum class UIInterfaceOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 4, LandscapeRight = 3 };
 enum class UIStatusBarStyle { Default = 0, LightContent = 1 };
 
 inline const QString UIApplicationDidFinishLaunchingNotification =
@@ -44,6 +46,14 @@ inline const QString UIApplicationWillChangeStatusBarFrameNotification =
 inline const QString UIApplicationDidChangeStatusBarFrameNotification =
     QStringLiteral("UIApplicationDidChangeStatusBarFrameNotification");
 // User info of the status-bar notifications: the new frame (will change) or the old one (did change), a QRectF.
+// Posted before the interface turns (object: the application); the user info's
+// "UIApplicationStatusBarOrientationUserInfoKey" holds the orientation to come as its integer value.
+inline const QString UIApplicationWillChangeStatusBarOrientationNotification =
+    QStringLiteral("UIApplicationWillChangeStatusBarOrientationNotification");
+inline const QString UIApplicationDidChangeStatusBarOrientationNotification =
+    QStringLiteral("UIApplicationDidChangeStatusBarOrientationNotification");
+inline const QString UIApplicationStatusBarOrientationUserInfoKey =
+    QStringLiteral("UIApplicationStatusBarOrientationUserInfoKey");
 inline const QString UIApplicationStatusBarFrameUserInfoKey = QStringLiteral("UIApplicationStatusBarFrameUserInfoKey");
 inline const QString UIApplicationLaunchOptionsRemoteNotificationKey =
     QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
@@ -76,6 +86,7 @@ public:
   void setStatusBarHidden(bool hidden, bool animated = false);
   UIStatusBarStyle statusBarStyle() const { return statusBarStyle_; }
   void setStatusBarStyle(UIStatusBarStyle style, bool animated = false) { statusBarStyle_ = style; }
+  UIInterfaceOrientation statusBarOrientation() const { return statusBarOrientation_; }
   // Screen coordinates; empty while hidden.
   CGRect statusBarFrame() const;
   bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
@@ -132,6 +143,8 @@ public:
   // Host: a call starts or ends; the status bar grows to 40 points or returns to 20.
   void setInCall(bool inCall);
   bool isInCall() const { return inCall_; }
+  // Host: the interface turns; a change posts the will-change and then the did-change orientation notification.
+  void setStatusBarOrientation(UIInterfaceOrientation orientation);
 
   // Back to a fresh, not yet launched application (each test starts from it).
   void reset();
@@ -151,6 +164,7 @@ private:
   bool statusBarHidden_ = false;
   UIStatusBarStyle statusBarStyle_ = UIStatusBarStyle::Default;
   bool inCall_ = false;
+  UIInterfaceOrientation statusBarOrientation_ = UIInterfaceOrientation::Portrait;
   bool networkActivityIndicatorVisible_ = false;
   bool idleTimerDisabled_ = false;
   QList<QUrl> openedURLs_;

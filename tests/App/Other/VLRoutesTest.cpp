@@ -28,6 +28,7 @@ TEST(VLRoutes, EveryRouteMakesItsOwnScreen) {
       {VLRoutes::make(VLPublicFitnessCheckInRoute{}), "VLVorlaMyPublicFitnessViewController"},
       {VLRoutes::make(VLComEditRoute{}), "VLComEditTableViewController"},
       {VLRoutes::make(VLChatRoute{}), "ZelChatViewController"},
+      {VLRoutes::make(VLChatListRoute{}), "ChatListViewController"},
   };
   static_assert(std::size(cases) == std::tuple_size_v<VLAllRoutes>, "a case per route");
   for (const auto& [screen, className] : cases) {

@@ -1,0 +1,341 @@
+#include "ChatListViewController.h"
+
+#include "PmMenu.h"
+#include "ZelAddressBookViewController.h"
+#include "ZelChatListCell.h"
+#include "ZelHttpTool.h"
+#include "ZelSearchFriendViewController.h"
+#include "ZelSelectPersonViewController.h"
+#include "ZelUserInfo.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/SystemLog.h"
+#include "Foundation/UserDefaults.h"
+#include "Kits/MessagingKit.h"
+#include "Kits/MessagingKitStrings.h"
+#include "Other/VLNavigationBarStyle.h"
+#include "Other/VLRoutes.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UITableViewRowAction.h"
+
+namespace {
+const QList<int> kDisplayedTypes{1, 2, 7, 8, 3, 6};
+const QList<int> kFoldedTypes{3};
+constexpr int kSystemConversation = 6;
+constexpr int kDiscussionConversation = 2;
+const QColor kMenuTint = UIColor::colorWithRGB255(49, 110, 214);
+const QColor kKitTitleColor = UIColor::colorWithRGB255(85, 85, 85);
+constexpr double kMenuDrop = 15;
+constexpr double kMenuButtonSide = 25;
+constexpr double kTitleWidth = 180;
+
+QString requesterIdOf(const MessagingMessage& message) {
+  return message.content.value(u"sourceUserId").toString();
+}
+
+bool isFriendRequest(const MessagingKitConversationModel& model) {
+  return model.conversationType == kSystemConversation &&
+         model.lastestMessage.kind() == MessagingMessageKind::ContactNotification;
+}
+
+void storeRequester(const QString& userId, const QVariantMap& record) {
+  auto& defaults = UserDefaults::standardUserDefaults();
+  defaults.setObject(record, ChatListViewController::kRequesterKeyPrefix + userId);
+  defaults.synchronize();
+}
+
+QVariantMap requesterRecord(const MessagingUserInfo& user) {
+  return {{QStringLiteral("username"), user.name}, {QStringLiteral("portraitUri"), user.portraitUri}};
+}
+
+ZelUserInfo userInfoOf(const MessagingUserInfo& user) {
+  ZelUserInfo info;
+  info.userId = user.userId;
+  info.name = user.name;
+  info.portraitUri = user.portraitUri;
+  return info;
+}
+}  // namespace
+
+ChatListViewController::ChatListViewController() = default;
+
+QVariantMap ChatListViewController::storedRequester(const QString& userId) {
+  return UserDefaults::standardUserDefaults().objectForKey(kRequesterKeyPrefix + userId).toMap();
+}
+
+QString ChatListViewController::ConvertMessageTime(qint64 seconds) {
+  return MessagingKitStrings::timeText(seconds * 1000, QDateTime::currentDateTime());
+}
+
+void ChatListViewController::viewDidLoad() {
+  MessagingKitConversationListViewController::viewDidLoad();
+  screenWidth_ = view()->bounds().width();
+  setDisplayConversationTypes(kDisplayedTypes);
+  setCollectionConversationType(kFoldedTypes);
+  titleLabel_ = VLNavigationBarStyle::titleView(QString(), 20, 50);
+  // Wide enough for "我的会话(99)" in the Chinese face.
+  titleLabel_->setFrame(CGRect(0, 0, kTitleWidth, 50));
+  navigationItem()->setTitleView(titleLabel_);
+  auto back = VLNavigationBarStyle::backButton([weak = weakSelf(this)] {
+    if (auto self = weak.lock()) self->backToMenu();
+  });
+  back->setContentMode(UIViewContentMode::ScaleAspectFit);
+  navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
+  menuButton_ = std::make_shared<UIButton>(CGRect(0, 0, kMenuButtonSide, kMenuButtonSide));
+  menuButton_->setImage(UIImage::imageNamed(QStringLiteral("发现")), UIControlState::Normal);
+  menuButton_->setAccessibilityLabel(QStringLiteral("发现"));
+  menuButton_->addTarget(this, [weak = weakSelf(this)](UIControl&) {
+    if (auto self = weak.lock()) self->showMenu();
+  }, UIControlEvents::TouchUpInside);
+  navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(menuButton_));
+  conversationListTableView()->setTableFooterView(std::make_shared<UIView>());
+  notifyUpdateUnreadMessageCount();
+  updateTitle();
+  discussionReload_ = NotificationCenter::defaultCenter().addObserverForName(
+      MessagingKit::discussionListReloadNotification, nullptr, [weak = weakSelf(this)](const Notification&) {
+        auto self = weak.lock();
+        if (self && self->displayConversationTypeArray() == QList<int>{kDiscussionConversation})
+          self->refreshConversationTableViewIfNeeded();
+      });
+}
+
+void ChatListViewController::updateTitle() {
+  const int unread = MessagingKit::sharedKit().getTotalUnreadCount();
+  titleLabel_->setText(unread != 0 ? QStringLiteral("我的会话(%1)").arg(unread) : QStringLiteral("我的会话"));
+}
+
+void ChatListViewController::backToMenu() {
+  if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+// Messages
+
+void ChatListViewController::didReceiveMessageNotification(const Notification& notification) {
+  const auto message = MessagingMessage::fromVariantMap(notification.userInfo.value(QStringLiteral("message")).toMap(),
+                                                        MessagingKit::sharedKit().currentUserId());
+  if (message.kind() == MessagingMessageKind::ContactNotification) {
+    addFriendRequest(message, notification.userInfo.value(QStringLiteral("left")).toInt());
+  } else {
+    MessagingKitConversationListViewController::didReceiveMessageNotification(notification);
+  }
+  updateTitle();
+}
+
+void ChatListViewController::addFriendRequest(const MessagingMessage& message, int left) {
+  if (message.conversationType != kSystemConversation) NSLog(QStringLiteral("好友消息要发系统消息！！！"));
+  const QString requesterId = requesterIdOf(message);
+  if (requesterId.isEmpty()) return;
+  ZelHttpTool::shareInstance().getUserInfoByUserID(
+      requesterId, [weak = weakSelf(this), message, left, requesterId](const MessagingUserInfo& user) {
+        storeRequester(requesterId, requesterRecord(user));
+        auto self = weak.lock();
+        if (!self) return;
+        MessagingKitConversationModel model;
+        model.conversationModelType = MessagingKitConversationModelKind::Custom;
+        model.conversationType = message.conversationType;
+        model.targetId = message.targetId;
+        model.senderUserId = message.senderUserId;
+        model.lastestMessage = message;
+        model.sentTime = message.sentTime;
+        model.extend = userInfoOf(user);
+        self->refreshConversationTableViewWithConversationModel(model);
+        self->notifyUpdateUnreadMessageCount();
+        if (left == 0) self->refreshConversationTableViewIfNeeded();
+        self->updateTitle();
+      });
+}
+
+// Rows
+
+void ChatListViewController::willDisplayConversationTableCell(MessagingKitConversationListCell& cell,
+                                                              const NSIndexPath&) {
+  cell.setFrame(CGRect(0, 0, screenWidth_, 100));
+  cell.conversationTitle()->setTextColor(kKitTitleColor);
+}
+
+CGFloat ChatListViewController::heightForCustomRow(UITableView&, const NSIndexPath&) { return kCustomRowHeight; }
+
+std::shared_ptr<UITableViewCell> ChatListViewController::cellForCustomRow(UITableView&, const NSIndexPath& indexPath) {
+  auto cell = std::make_shared<ZelChatListCell>();
+  const auto& model = conversationListDataSource()[std::size_t(indexPath.row())];
+  QString name, portrait;
+  if (const auto* user = std::any_cast<ZelUserInfo>(&model.extend)) {
+    name = user->name;
+    portrait = user->portraitUri;
+  } else if (isFriendRequest(model)) {
+    const QString requesterId = requesterIdOf(model.lastestMessage);
+    if (requesterId.isEmpty()) {
+      cell->showRequest(name, portrait, QString());
+      return cell;
+    }
+    const QVariant stored = UserDefaults::standardUserDefaults().objectForKey(kRequesterKeyPrefix + requesterId);
+    if (stored.isValid()) {
+      name = stored.toMap().value(QStringLiteral("username")).toString();
+      portrait = stored.toMap().value(QStringLiteral("portraitUri")).toString();
+    } else {
+      lookUpRequester(model, requesterId);
+    }
+  }
+  cell->showRequest(name, portrait, ConvertMessageTime(model.sentTime / 1000));
+  return cell;
+}
+
+void ChatListViewController::lookUpRequester(const MessagingKitConversationModel& model, const QString& requesterId) {
+  storeRequester(requesterId, {});
+  const int type = model.conversationType;
+  const QString targetId = model.targetId;
+  ZelHttpTool::shareInstance().getUserInfoByUserID(
+      requesterId, [weak = weakSelf(this), type, targetId, requesterId](const MessagingUserInfo& user) {
+        storeRequester(requesterId, requesterRecord(user));
+        auto self = weak.lock();
+        if (!self) return;
+        const auto row = self->rowOfRequest(type, targetId);
+        if (!row) return;
+        self->conversationListDataSource()[*row].extend = userInfoOf(user);
+        self->conversationListTableView()->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(qint64(*row), 0)},
+                                                                   UITableViewRowAnimation::Automatic);
+      });
+}
+
+std::optional<std::size_t> ChatListViewController::rowOfRequest(int conversationType, const QString& targetId) const {
+  auto& rows = const_cast<ChatListViewController*>(this)->conversationListDataSource();
+  for (std::size_t index = 0; index < rows.size(); ++index)
+    if (rows[index].conversationModelType == MessagingKitConversationModelKind::Custom &&
+        rows[index].conversationType == conversationType && rows[index].targetId == targetId)
+      return index;
+  return std::nullopt;
+}
+
+void ChatListViewController::onSelectedTableRow(MessagingKitConversationModelKind kind,
+                                                const MessagingKitConversationModel& model, const NSIndexPath&) {
+  VLChatRoute route{model.conversationType, model.targetId, model.conversationTitle, model.conversationTitle};
+  if (kind == MessagingKitConversationModelKind::Normal && model.conversationType == kSystemConversation)
+    route.userName = route.title = QStringLiteral("系统消息");
+  VLRoutes::push(*this, route);
+}
+
+// Row actions
+
+std::vector<std::shared_ptr<UITableViewRowAction>> ChatListViewController::editActionsForRowAtIndexPath(
+    UITableView&, const NSIndexPath& indexPath) {
+  const auto model = conversationListDataSource()[std::size_t(indexPath.row())];
+  const auto weak = weakSelf(this);
+  auto remove = UITableViewRowAction::rowActionWithStyle(
+      UITableViewRowActionStyle::Destructive, QStringLiteral("删除"),
+      [weak, model](UITableViewRowAction&, const NSIndexPath&) {
+        if (auto self = weak.lock()) self->remove(model);
+      });
+  auto pinAction = UITableViewRowAction::rowActionWithStyle(
+      UITableViewRowActionStyle::Normal, model.isTop ? QStringLiteral("取消置顶") : QStringLiteral("置顶"),
+      [weak, model](UITableViewRowAction&, const NSIndexPath&) {
+        if (auto self = weak.lock()) self->pin(model);
+      });
+  return {remove, pinAction};
+}
+
+void ChatListViewController::pin(const MessagingKitConversationModel& model) {
+  auto& rows = conversationListDataSource();
+  const auto from = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
+    return row.conversationType == model.conversationType && row.targetId == model.targetId;
+  });
+  if (from == rows.end()) return;
+  const auto pinned = std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row.isTop; });
+  MessagingKit::sharedKit().setConversationToTop(model.conversationType, model.targetId, !model.isTop);
+  const std::size_t fromRow = std::size_t(from - rows.begin());
+  const std::size_t toRow = model.isTop ? std::size_t(std::max<qint64>(pinned - 1, 0)) : 0;
+  auto moved = *from;
+  moved.isTop = !model.isTop;
+  rows.erase(from);
+  rows.insert(rows.begin() + qint64(std::min(toRow, rows.size())), moved);
+  auto table = conversationListTableView();
+  table->moveRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(fromRow), 0),
+                            NSIndexPath::indexPathForRow(qint64(toRow), 0));
+  table->setEditing(false);
+  table->reloadData();
+  refreshConversationTableViewIfNeeded();
+}
+
+void ChatListViewController::remove(const MessagingKitConversationModel& model) {
+  auto& kit = MessagingKit::sharedKit();
+  kit.removeConversation(model.conversationType, model.targetId);
+  kit.clearMessages(model.conversationType, model.targetId);
+  auto& rows = conversationListDataSource();
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (rows[index].conversationType != model.conversationType || rows[index].targetId != model.targetId) continue;
+    rows.erase(rows.begin() + qint64(index));
+    conversationListTableView()->deleteRowsAtIndexPaths({NSIndexPath::indexPathForRow(qint64(index), 0)},
+                                                        UITableViewRowAnimation::Automatic);
+    return;
+  }
+}
+
+// The menu
+
+void ChatListViewController::showMenu() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  auto bar = navigation->navigationBar();
+  UIView* host = bar->superview();
+  if (!host) return;
+  const std::weak_ptr<const void> target = weakSelf(this);
+  auto item = [this, &target](const QString& title, const QString& image, void (ChatListViewController::*action)()) {
+    return PmMenuItem::menuItem(title, UIImage::imageNamed(image), target, [weak = weakSelf(this), action](PmMenuItem&) {
+      if (auto self = weak.lock()) ((*self).*action)();
+    });
+  };
+  PmMenu::setTintColor(kMenuTint);
+  const CGRect source = menuButton_->convertRectToView(menuButton_->bounds(), host).translated(0, kMenuDrop);
+  PmMenu::showMenuInView(*host, source,
+                         {item(QStringLiteral("发起聊天"), QStringLiteral("chat_icon"), &ChatListViewController::pushChat),
+                          item(QStringLiteral("讨论组"), QStringLiteral("addfriend_icon"), &ChatListViewController::pushDiscuss),
+                          item(QStringLiteral("添加好友"), QStringLiteral("contact_icon"), &ChatListViewController::pushAddFriend),
+                          item(QStringLiteral("公众账号"), QStringLiteral("public_account"),
+                               &ChatListViewController::pushPublicService),
+                          item(QStringLiteral("添加公众号"), QStringLiteral("add_public_account"),
+                               &ChatListViewController::pushAddPublicService)});
+}
+
+void ChatListViewController::pushChat() {
+  if (auto navigation = navigationController())
+    navigation->pushViewController(std::make_shared<ZelAddressBookViewController>(), true);
+}
+
+void ChatListViewController::pushDiscuss() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  auto picker = std::make_shared<ZelSelectPersonViewController>();
+  picker->setClickDoneCompletion([weak = weakSelf(this)](ZelSelectPersonViewController& chosen,
+                                                         const QList<MessagingUserInfo>& friends) {
+    if (auto self = weak.lock()) self->makeDiscussion(chosen, friends);
+  });
+  navigation->pushViewController(picker, true);
+}
+
+void ChatListViewController::makeDiscussion(ZelSelectPersonViewController&, const QList<MessagingUserInfo>& friends) {
+  if (auto navigation = navigationController()) navigation->popToViewController(sharedSelf(this), true);
+  if (friends.size() < 2) return;
+  QStringList names, ids;
+  for (const auto& user : friends) {
+    names.append(user.name);
+    ids.append(user.userId);
+  }
+  MessagingKit::sharedKit().createDiscussion(
+      names.join(QLatin1Char(',')), ids,
+      [weak = weakSelf(this)](const MessagingDiscussion& discussion) {
+        NSLog(QStringLiteral("create discussion ssucceed!"));
+        if (auto self = weak.lock())
+          VLRoutes::push(*self, VLChatRoute{kDiscussionConversation, discussion.discussionId,
+                                            discussion.discussionName, QStringLiteral("讨论组")});
+      },
+      [](int code) { NSLog(QStringLiteral("create discussion Failed > %1!").arg(code)); });
+}
+
+void ChatListViewController::pushAddFriend() {
+  if (auto navigation = navigationController())
+    navigation->pushViewController(std::make_shared<ZelSearchFriendViewController>(), true);
+}

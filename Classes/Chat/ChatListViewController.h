@@ -1,0 +1,70 @@
+#pragma once
+// "我的会话": the user's conversations on the kit's list (private, discussion, public service, group, system;
+// the groups folded in one row), the unread total in the title, friend requests as rows of their own
+// (ZelChatListCell), "删除" and "置顶" / "取消置顶" on each row, a tapped row opening its chat, and the
+// shortcut menu behind the right button: "发起聊天" (the address book), "讨论组" (the contact picker; two friends or
+// more make a discussion), "添加好友" (the friend search) and two public-service entries that do nothing.
+//
+// A requester's name and portrait are kept in the user defaults under kRequesterKeyPrefix + the id, so that no
+// id can overwrite a setting of the application. A lookup that answers after its row moved reloads the row where
+// the request is now, and nothing once it is gone.
+
+#include "Kits/MessagingKitConversationListViewController.h"
+#include "Kits/MessagingUserInfo.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+class UIButton;
+class ZelSelectPersonViewController;
+
+class ChatListViewController : public MessagingKitConversationListViewController {
+public:
+  static inline const QString kRequesterKeyPrefix = QStringLiteral("chatRequester.");
+  static constexpr CGFloat kCustomRowHeight = 67;
+
+  ChatListViewController();
+
+  // The stored {"username", "portraitUri"} of a requester; empty while a lookup runs or before one.
+  static QVariantMap storedRequester(const QString& userId);
+  // "HH:mm" today, the kit's "Yesterday", else "yyyy-MM-dd"; `seconds` since 1970.
+  static QString ConvertMessageTime(qint64 seconds);
+
+  void showMenu();
+  void pushChat();
+  void pushDiscuss();
+  void pushAddFriend();
+  void pushPublicService() {}
+  void pushAddPublicService() {}
+  void rightBarButtonItemPressed() { pushChat(); }
+  void backToMenu();
+
+  // UIViewController:
+  void viewDidLoad() override;
+  QString className() const override { return QStringLiteral("ChatListViewController"); }
+
+  // The kit's list:
+  void didReceiveMessageNotification(const Notification& notification) override;
+  void willDisplayConversationTableCell(MessagingKitConversationListCell& cell, const NSIndexPath& indexPath) override;
+  CGFloat heightForCustomRow(UITableView& tableView, const NSIndexPath& indexPath) override;
+  std::shared_ptr<UITableViewCell> cellForCustomRow(UITableView& tableView, const NSIndexPath& indexPath) override;
+  void onSelectedTableRow(MessagingKitConversationModelKind kind, const MessagingKitConversationModel& model,
+                          const NSIndexPath& indexPath) override;
+  std::vector<std::shared_ptr<UITableViewRowAction>> editActionsForRowAtIndexPath(
+      UITableView& tableView, const NSIndexPath& indexPath) override;
+
+private:
+  void addFriendRequest(const MessagingMessage& message, int left);
+  void updateTitle();
+  // Looks the requester up once; the answer lands on the request's row wherever it is then.
+  void lookUpRequester(const MessagingKitConversationModel& model, const QString& requesterId);
+  std::optional<std::size_t> rowOfRequest(int conversationType, const QString& targetId) const;
+  void pin(const MessagingKitConversationModel& model);
+  void remove(const MessagingKitConversationModel& model);
+  void makeDiscussion(ZelSelectPersonViewController& picker, const QList<MessagingUserInfo>& friends);
+
+  std::shared_ptr<UILabel> titleLabel_;
+  std::shared_ptr<UIButton> menuButton_;
+  CGFloat screenWidth_ = 0;
+  Subscription discussionReload_;
+};

@@ -1,0 +1,59 @@
+#include "ZelChatListCell.h"
+
+#include "Kits/MessagingKit.h"
+
+#include <QUrl>
+
+namespace {
+const QColor kNameColor = UIColor::colorWithRGB255(85, 85, 85);
+const QColor kDetailColor = UIColor::colorWithRGB255(140, 140, 140);
+
+QString requestText(const QString& name) { return QStringLiteral("%1 请求加为好友").arg(name); }
+}  // namespace
+
+// A reuse identifier of its own: a request row must never be handed out again for one of the kit's rows.
+ZelChatListCell::ZelChatListCell()
+    : MessagingKitConversationListCell(UITableViewCellStyle::Default, QStringLiteral("ZelChatListCell")) {
+  setSelectionStyle(UITableViewCellSelectionStyle::None);
+  auto& kit = MessagingKit::sharedKit();
+  ivAva_->setClipsToBounds(true);
+  ivAva_->layer().setCornerRadius(kit.globalConversationAvatarStyle() == 1
+                                      ? kit.globalConversationPortraitSize().height() / 2
+                                      : 6);
+  lblDetail_->setFont(UIFont::systemFontOfSize(14));
+  lblDetail_->setTextColor(kDetailColor);
+  lblDetail_->setText(QStringLiteral("%1 请求好友请求").arg(userName_));
+  lblName_->setFont(UIFont::boldSystemFontOfSize(16));
+  lblName_->setText(QStringLiteral("新朋友"));
+  lblName_->setTextColor(kNameColor);
+  labelTime_->setBackgroundColor(UIColor::clearColor());
+  labelTime_->setFont(UIFont::systemFontOfSize(14));
+  labelTime_->setTextColor(UIColor::lightGrayColor());
+  labelTime_->setTextAlignment(NSTextAlignment::Right);
+  for (const auto& part : {std::static_pointer_cast<UIView>(ivAva_), std::static_pointer_cast<UIView>(lblName_),
+                           std::static_pointer_cast<UIView>(lblDetail_), std::static_pointer_cast<UIView>(labelTime_)})
+    contentView()->addSubview(part);
+}
+
+void ZelChatListCell::showRequest(const QString& userName, const QString& portraitUri, const QString& timeText) {
+  userName_ = userName;
+  lblDetail_->setText(requestText(userName));
+  ivAva_->setImageWithURL(QUrl(portraitUri), UIImage::imageNamed(QStringLiteral("未登录")));
+  labelTime_->setText(timeText);
+}
+
+void ZelChatListCell::layoutSubviews() {
+  MessagingKitConversationListCell::layoutSubviews();
+  // The kit's own row parts stay empty under the request.
+  headerImageView()->setHidden(true);
+  const double width = contentView()->bounds().width();
+  const QSizeF portrait = MessagingKit::sharedKit().globalConversationPortraitSize();
+  labelTime_->setFrame(CGRect(width - kTimeRight - kTimeWidth, kTimeTop, kTimeWidth, kTimeHeight));
+  ivAva_->setFrame(CGRect(kPortraitLeft, kPortraitTop, portrait.width(), portrait.height()));
+  const double nameLeft = kPortraitLeft + portrait.width() + kNameAfterPortrait;
+  const double nameTop = kPortraitTop + kNameBelowPortraitTop;
+  lblName_->setFrame(CGRect(nameLeft, nameTop, std::max(0.0, labelTime_->frame().x() - nameLeft), kNameHeight));
+  const double detailLeft = nameLeft + kDetailIndent;
+  lblDetail_->setFrame(CGRect(detailLeft, nameTop + kNameHeight + kDetailBelowName,
+                              std::max(0.0, width - kTimeRight - detailLeft), kNameHeight));
+}

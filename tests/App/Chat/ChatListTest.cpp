@@ -1,0 +1,312 @@
+// The conversation list against the hub and the contacts server, opened through the program's route: its title,
+// friend-request rows, time texts, pin and delete, a lookup answering after its row moved, and the menu's roads.
+#include "ChatFixture.h"
+
+#include "ScreenDriver.h"
+
+#include "Chat/ChatListViewController.h"
+#include "Chat/PmMenu.h"
+#include "Chat/PmMenuView.h"
+#include "Chat/ZelAddressBookViewController.h"
+#include "Chat/ZelChatListCell.h"
+#include "Chat/ZelSearchFriendViewController.h"
+#include "Chat/ZelSelectPersonViewController.h"
+#include "Foundation/UserDefaults.h"
+#include "MessagingHub.h"
+
+#include <QJsonDocument>
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UITableViewRowAction.h"
+
+namespace {
+
+class ChatListTest : public ChatFixture {
+protected:
+  std::shared_ptr<ChatListViewController> open() {
+    auto list = std::dynamic_pointer_cast<ChatListViewController>(VLRoutes::make(VLChatListRoute{}));
+    EXPECT_TRUE(list);
+    navigation_ = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
+    screen_.show(navigation_);
+    navigation_->pushViewController(list, false);
+    screen_.runFor(0.5);
+    return list;
+  }
+  void TearDown() override {
+    PmMenu::dismissMenu();
+    ChatFixture::TearDown();
+  }
+  static std::vector<MessagingKitConversationModel>& rows(ChatListViewController& list) {
+    return list.conversationListDataSource();
+  }
+  static std::optional<std::size_t> rowWhere(ChatListViewController& list,
+                                             const std::function<bool(const MessagingKitConversationModel&)>& test) {
+    auto& models = rows(list);
+    for (std::size_t index = 0; index < models.size(); ++index)
+      if (test(models[index])) return index;
+    return std::nullopt;
+  }
+  static std::optional<std::size_t> requestFrom(ChatListViewController& list, const QString& requester) {
+    return rowWhere(list, [&](const auto& row) {
+      return row.conversationModelType == MessagingKitConversationModelKind::Custom &&
+             row.lastestMessage.content.value(u"sourceUserId").toString() == requester;
+    });
+  }
+  static QString title(ChatListViewController& list) {
+    auto label = std::dynamic_pointer_cast<UILabel>(list.navigationItem()->titleView());
+    return label ? label->text() : QString();
+  }
+  static void clearUnread() {
+    auto& kit = MessagingKit::sharedKit();
+    for (const auto& conversation : kit.getConversationList({1, 2, 3, 6, 7, 8}))
+      kit.clearMessagesUnreadStatus(conversation.conversationType, conversation.targetId);
+  }
+  static std::shared_ptr<UITableViewRowAction> action(ChatListViewController& list, std::size_t row, int which) {
+    auto table = list.conversationListTableView();
+    return list.editActionsForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(qint64(row), 0)).at(std::size_t(which));
+  }
+  static void use(const std::shared_ptr<UITableViewRowAction>& action, std::size_t row) {
+    action->handler()(*action, NSIndexPath::indexPathForRow(qint64(row), 0));
+  }
+
+  void answerLateAfter(bool removeRequest);
+  // Taps the first `count` friends of the picker, section by section.
+  void pick(ZelSelectPersonViewController& picker, int count) {
+    for (qint64 section = 0; section < picker.allKeys().size() && count > 0; ++section) {
+      const auto& friends = picker.allFriends().value(picker.allKeys().at(section));
+      for (qint64 row = 0; row < friends.size() && count > 0; ++row, --count) {
+        const NSIndexPath path(section, row);
+        picker.tableView()->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+        screen_.runFor(0.5);
+        screen_.tap(picker.tableView()->cellForRowAtIndexPath(path).get());
+        screen_.runFor(0.5);
+      }
+    }
+    ASSERT_EQ(count, 0) << "too few friends";
+  }
+
+  ScreenDriver screen_;
+  std::shared_ptr<UINavigationController> navigation_;
+};
+
+TEST_F(ChatListTest, TheTitleCountsTheUnreadMessages) {
+  signIn();
+  clearUnread();
+  auto list = open();
+  EXPECT_EQ(title(*list), QStringLiteral("我的会话"));
+  for (int request = 0; request < 7; ++request)
+    server().messagingHub()->deliverContactRequest(QStringLiteral("1104"), QStringLiteral("1001"), QStringLiteral("hi"));
+  ASSERT_TRUE(waitFor([&] { return MessagingKit::sharedKit().getTotalUnreadCount() == 7; }));
+  ASSERT_TRUE(waitFor([&] { return title(*list) == QStringLiteral("我的会话(7)"); })) << title(*list).toStdString();
+}
+
+TEST_F(ChatListTest, AFriendRequestBecomesARowNamedUnderOurOwnKey) {
+  signIn();
+  auto list = open();
+  UserDefaults::standardUserDefaults().setObject(QStringLiteral("keep"), QStringLiteral("1999"));
+  server().messagingHub()->deliverContactRequest(QStringLiteral("1999"), QStringLiteral("1001"), QStringLiteral("hi"));
+  ASSERT_TRUE(waitFor([&] {
+    const auto row = requestFrom(*list, QStringLiteral("1999"));
+    return row && rows(*list)[*row].extend.has_value();
+  }));
+  const QVariantMap stored = ChatListViewController::storedRequester(QStringLiteral("1999"));
+  EXPECT_EQ(stored.value(QStringLiteral("username")).toString(), QStringLiteral("name1999"));
+  EXPECT_EQ(stored.value(QStringLiteral("portraitUri")).toString(), QString());
+  EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("1999")), QStringLiteral("keep"));
+  screen_.runFor(0.5);
+  EXPECT_TRUE(screen_.findByText(QStringLiteral("name1999 请求加为好友")));
+  const auto row = *requestFrom(*list, QStringLiteral("1999"));
+  EXPECT_DOUBLE_EQ(
+      list->conversationListTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)).height(),
+      67);
+
+  // A request without its sender makes no row.
+  const std::size_t before = rows(*list).size();
+  server().messagingHub()->deliverContactRequest(QString(), QStringLiteral("1001"), QStringLiteral("hi"));
+  screen_.runFor(1);
+  waitFor([] { return false; }, 1.0);
+  EXPECT_EQ(rows(*list).size(), before);
+}
+
+TEST_F(ChatListTest, TimesReadTodayYesterdayOrTheDate) {
+  const QDateTime now = QDateTime::currentDateTime();
+  const struct {
+    qint64 secondsAgo;
+    QString text;
+  } cases[] = {{60, now.addSecs(-60).toString(QStringLiteral("HH:mm"))},
+               {86400, QStringLiteral("昨天")},
+               {3 * 86400, now.addSecs(-3 * 86400).toString(QStringLiteral("yyyy-MM-dd"))}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.secondsAgo);
+    if (c.secondsAgo == 60 && now.time().hour() == 0 && now.time().minute() == 0) continue;
+    EXPECT_EQ(ChatListViewController::ConvertMessageTime(now.toSecsSinceEpoch() - c.secondsAgo), c.text);
+  }
+}
+
+TEST_F(ChatListTest, PinningMovesToTheTopAndUnpinningTheOnlyPinnedRowLeavesItAtRowZero) {
+  signIn();
+  auto& kit = MessagingKit::sharedKit();
+  for (const auto& conversation : kit.getConversationList({1, 2, 3, 6, 7, 8}))
+    kit.setConversationToTop(conversation.conversationType, conversation.targetId, false);
+  auto list = open();
+  ASSERT_GE(rows(*list).size(), 3u);
+  const std::size_t last = rows(*list).size() - 1;
+  const auto model = rows(*list)[last];
+  auto pin = action(*list, last, 1);
+  EXPECT_EQ(pin->title(), QStringLiteral("置顶"));
+  EXPECT_EQ(action(*list, last, 0)->title(), QStringLiteral("删除"));
+  use(pin, last);
+  EXPECT_EQ(rows(*list)[0].targetId, model.targetId);
+  EXPECT_TRUE(rows(*list)[0].isTop);
+  EXPECT_TRUE(kit.getConversation(model.conversationType, model.targetId)->isTop);
+
+  auto unpin = action(*list, 0, 1);
+  EXPECT_EQ(unpin->title(), QStringLiteral("取消置顶"));
+  use(unpin, 0);
+  EXPECT_EQ(rows(*list)[0].targetId, model.targetId);
+  EXPECT_FALSE(rows(*list)[0].isTop);
+  EXPECT_FALSE(kit.getConversation(model.conversationType, model.targetId)->isTop);
+  EXPECT_EQ(list->conversationListTableView()->numberOfRowsInSection(0), qint64(rows(*list).size()));
+}
+
+TEST_F(ChatListTest, DeleteRemovesTheRowAndClearsItsMessages) {
+  signIn();
+  auto list = open();
+  const auto row = rowWhere(*list, [](const auto& model) { return model.conversationType == 1; });
+  ASSERT_TRUE(row);
+  const auto model = rows(*list)[*row];
+  const std::size_t before = rows(*list).size();
+  use(action(*list, *row, 0), *row);
+  EXPECT_EQ(rows(*list).size(), before - 1);
+  EXPECT_FALSE(rowWhere(*list, [&](const auto& m) { return m.conversationType == 1 && m.targetId == model.targetId; }));
+  auto& kit = MessagingKit::sharedKit();
+  EXPECT_FALSE(kit.getConversation(1, model.targetId));
+  EXPECT_TRUE(kit.getLatestMessages(1, model.targetId, 10).isEmpty());
+  EXPECT_EQ(list->conversationListTableView()->numberOfRowsInSection(0), qint64(before - 1));
+}
+
+// The seeded request's sender is looked up when its row is first drawn; the contacts server answers a second
+// later, after the row moved down under a newly pinned row, or after the row was deleted.
+void ChatListTest::answerLateAfter(bool removeRequest) {
+  signIn();
+  server().setOverrideHandler("GET", "/contacts/profile", [](const DevServerRequest&) {
+    const QJsonObject card{{"id", 1104}, {"username", QStringLiteral("图书馆常客")}, {"portrait", ""}};
+    return DevServerReply::data("text/html", QJsonDocument(QJsonObject{{"code", "200"}, {"result", card}}).toJson())
+        .withDelay(1.0);
+  });
+  auto list = open();
+  auto request = requestFrom(*list, QStringLiteral("1104"));
+  ASSERT_TRUE(request);
+  EXPECT_TRUE(ChatListViewController::storedRequester(QStringLiteral("1104")).isEmpty());
+  if (removeRequest) {
+    use(action(*list, *request, 0), *request);
+  } else {
+    const auto other = rowWhere(*list, [](const auto& m) { return !m.isTop && m.conversationType == 1; });
+    ASSERT_TRUE(other);
+    use(action(*list, *other, 1), *other);
+  }
+  ASSERT_TRUE(waitFor([] { return !ChatListViewController::storedRequester(QStringLiteral("1104")).isEmpty(); }));
+  screen_.runFor(0.5);
+  request = requestFrom(*list, QStringLiteral("1104"));
+  if (removeRequest) {
+    EXPECT_FALSE(request);
+    return;
+  }
+  ASSERT_TRUE(request);
+  EXPECT_TRUE(rows(*list)[*request].extend.has_value());
+  auto cell = std::dynamic_pointer_cast<ZelChatListCell>(
+      list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(*request), 0)));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->lblDetail()->text(), QStringLiteral("图书馆常客 请求加为好友"));
+}
+
+TEST_F(ChatListTest, ARequesterAnsweringLateLandsOnTheMovedRow) { answerLateAfter(false); }
+
+TEST_F(ChatListTest, ARequesterAnsweringAfterItsRowWasDeletedChangesNoRow) { answerLateAfter(true); }
+
+TEST_F(ChatListTest, TheRequestRowLaysOutAtAnyWidth) {
+  for (const double width : {320.0, 414.0}) {
+    SCOPED_TRACE(width);
+    ZelChatListCell cell;
+    cell.setFrame(CGRect(0, 0, width, 67));
+    cell.layoutSubviews();
+    const QSizeF portrait = MessagingKit::sharedKit().globalConversationPortraitSize();
+    EXPECT_EQ(cell.labelTime()->frame(), CGRect(width - 11 - 200, 11, 200, 20));
+    EXPECT_EQ(cell.ivAva()->frame(), CGRect(13, 10, portrait.width(), portrait.height()));
+    EXPECT_DOUBLE_EQ(cell.lblName()->frame().x(), 13 + portrait.width() + 8);
+    EXPECT_DOUBLE_EQ(cell.lblName()->frame().y(), 12);
+    EXPECT_DOUBLE_EQ(cell.lblDetail()->frame().x(), cell.lblName()->frame().x() + 1);
+    EXPECT_DOUBLE_EQ(cell.lblDetail()->frame().y(), 12 + 18 + 8);
+    EXPECT_DOUBLE_EQ(cell.lblDetail()->frame().right(), width - 11);
+  }
+}
+
+TEST_F(ChatListTest, TheMenusFiveRoads) {
+  signIn();
+  auto list = open();
+  const auto chats = recordChatRoutes();
+  const struct {
+    const char* item;
+    std::function<bool(UIViewController*)> opened;
+  } cases[] = {
+      {"发起聊天", [](UIViewController* top) { return dynamic_cast<ZelAddressBookViewController*>(top) &&
+                                                      !dynamic_cast<ZelSelectPersonViewController*>(top); }},
+      {"讨论组", [](UIViewController* top) { return dynamic_cast<ZelSelectPersonViewController*>(top) != nullptr; }},
+      {"添加好友", [](UIViewController* top) { return dynamic_cast<ZelSearchFriendViewController*>(top) != nullptr; }},
+      {"公众账号", [&](UIViewController* top) { return top == list.get(); }},
+      {"添加公众号", [&](UIViewController* top) { return top == list.get(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    list->showMenu();
+    screen_.runFor(0.5);
+    auto panel = PmMenu::sharedMenu().menuView();
+    ASSERT_TRUE(panel && panel->superview());
+    EXPECT_EQ(panel->arrowDirection(), PmArrowDirection::Up);
+    screen_.tapText(QString::fromUtf8(c.item));
+    screen_.runFor(1);
+    EXPECT_FALSE(panel->superview());
+    EXPECT_TRUE(c.opened(navigation_->topViewController().get()));
+    navigation_->popToViewController(list, false);
+    screen_.runFor(0.5);
+  }
+  EXPECT_TRUE(chats->empty());
+}
+
+TEST_F(ChatListTest, TheDiscussionPickerNeedsTwoFriends) {
+  signIn();
+  auto list = open();
+  const auto chats = recordChatRoutes();
+  const struct {
+    int picked;
+    bool made;
+  } cases[] = {{1, false}, {2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picked);
+    list->pushDiscuss();
+    screen_.runFor(0.5);
+    auto picker = std::dynamic_pointer_cast<ZelSelectPersonViewController>(navigation_->topViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitFor([&] { return !picker->allKeys().isEmpty(); }));
+    screen_.runFor(0.5);
+    pick(*picker, c.picked);
+    picker->clickedDone();
+    if (!c.made) {
+      screen_.runFor(1);
+      EXPECT_EQ(navigation_->topViewController(), list);
+      EXPECT_TRUE(chats->empty());
+      continue;
+    }
+    ASSERT_TRUE(waitFor([&] { return !chats->empty(); }));
+    const VLChatRoute route = chats->back();
+    EXPECT_EQ(route.conversationType, 2);
+    EXPECT_EQ(route.title, QStringLiteral("讨论组"));
+    const auto discussion = server().messagingHub()->discussion(route.targetId);
+    ASSERT_TRUE(discussion);
+    EXPECT_EQ(route.userName, discussion->name);
+    EXPECT_EQ(discussion->name.count(QLatin1Char(',')), 1);
+    EXPECT_EQ(discussion->memberIds.size(), 3);
+  }
+}
+
+}  // namespace
