@@ -18,6 +18,7 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableViewRowAction.h"
+#include "Other/VLRoutes.h"
 
 namespace {
 
@@ -244,7 +245,6 @@ TEST_F(ChatListTest, TheRequestRowLaysOutAtAnyWidth) {
 TEST_F(ChatListTest, TheMenusFiveRoads) {
   signIn();
   auto list = open();
-  const auto chats = recordChatRoutes();
   const struct {
     const char* item;
     std::function<bool(UIViewController*)> opened;
@@ -267,16 +267,18 @@ TEST_F(ChatListTest, TheMenusFiveRoads) {
     screen_.runFor(1);
     EXPECT_FALSE(panel->superview());
     EXPECT_TRUE(c.opened(navigation_->topViewController().get()));
+    EXPECT_FALSE(dynamic_cast<ZelChatViewController*>(navigation_->topViewController().get()));
     navigation_->popToViewController(list, false);
     screen_.runFor(0.5);
   }
-  EXPECT_TRUE(chats->empty());
 }
 
 TEST_F(ChatListTest, TheDiscussionPickerNeedsTwoFriends) {
   signIn();
   auto list = open();
-  const auto chats = recordChatRoutes();
+  const auto openedChat = [&] {
+    return std::dynamic_pointer_cast<ZelChatViewController>(navigation_->topViewController());
+  };
   const struct {
     int picked;
     bool made;
@@ -294,16 +296,15 @@ TEST_F(ChatListTest, TheDiscussionPickerNeedsTwoFriends) {
     if (!c.made) {
       screen_.runFor(1);
       EXPECT_EQ(navigation_->topViewController(), list);
-      EXPECT_TRUE(chats->empty());
       continue;
     }
-    ASSERT_TRUE(waitFor([&] { return !chats->empty(); }));
-    const VLChatRoute route = chats->back();
-    EXPECT_EQ(route.conversationType, 2);
-    EXPECT_EQ(route.title, QStringLiteral("讨论组"));
-    const auto discussion = server().messagingHub()->discussion(route.targetId);
+    ASSERT_TRUE(waitFor([&] { return openedChat() != nullptr; }));
+    const auto chat = openedChat();
+    EXPECT_EQ(chat->conversationType(), 2);
+    EXPECT_EQ(chat->title(), QStringLiteral("讨论组"));
+    const auto discussion = server().messagingHub()->discussion(chat->targetId());
     ASSERT_TRUE(discussion);
-    EXPECT_EQ(route.userName, discussion->name);
+    EXPECT_EQ(chat->userName(), discussion->name);
     EXPECT_EQ(discussion->name.count(QLatin1Char(',')), 1);
     EXPECT_EQ(discussion->memberIds.size(), 3);
   }

@@ -100,7 +100,7 @@ TEST_F(TaviFeedListScreensTest, EachTapOpensItsScreenAndTheGatedOnesOnlyForALogg
        "TaviWebViewController"},
       {"place", [&] { list->customObjClickOnLocationText(row, placed); }, "TaviNearbyFeedViewController"},
       {"comment", [&] { list->customObjClickOnComment(row, nullptr, feed); }, "VLFeedDetailViewController"},
-      {"user", [&] { list->customObjClickOnUser(row, feed->creator); }, "TaviTopicFeedViewController"},
+      {"user", [&] { list->customObjClickOnUser(row, feed->creator); }, "TaviUserCenterViewController"},
       {"forward", [&] { list->customObjClickOnForward(row, feed); }, "TaviTopicFeedViewController"},
       {"origin post", [&] { list->customObjClickOnOriginFeedText(row, feed); }, "TaviFeedDetailViewController"},
       {"share", [&] { list->customObjClickOnShare(row, feed); }, "TaviTopicFeedViewController"},
