@@ -138,22 +138,27 @@ TEST_F(MessagingKitConversationListScreenTest, AFriendRequestReceivedWithTheList
 TEST_F(MessagingKitConversationListScreenTest, ATappedRowTellsItsKindModelAndIndexPath) {
   connectDemo();
   auto list = show(std::make_shared<HookedList>());
-  const auto models = list->conversationListDataSource();
-  for (size_t row = 0; row < models.size(); ++row) {
-    screen().tap(list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)).get());
+  // A message arriving during the taps may reorder the rows: each tap is checked against the row's own model.
+  const auto cellAt = [&](size_t row) {
+    return std::dynamic_pointer_cast<MessagingKitConversationListCell>(
+        list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)));
+  };
+  for (size_t row = 0; row < list->conversationListDataSource().size(); ++row) {
+    const auto cell = cellAt(row);
+    ASSERT_NE(cell, nullptr);
+    screen().tap(cell.get());
     screen().runFor(0.5);
-    const auto& model = models[row];
+    const auto& model = cell->model();
     EXPECT_EQ(lastCall(*list, "tap:"), QStringLiteral("tap:%1:%2:%3:%4")
                                       .arg(int(model.conversationModelType))
                                       .arg(model.conversationType)
                                       .arg(model.targetId)
                                       .arg(row));
   }
-  auto* cell = dynamic_cast<MessagingKitConversationListCell*>(
-      list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).get());
+  const auto cell = cellAt(0);
   ASSERT_NE(cell, nullptr);
   screen().tap(cell->headerImageView().get());
-  EXPECT_EQ(lastCall(*list, "portrait:"), "portrait:" + models[0].targetId);
+  EXPECT_EQ(lastCall(*list, "portrait:"), "portrait:" + cell->model().targetId);
 }
 
 TEST_F(MessagingKitConversationListScreenTest, TheKitsDefaultTapOpensTheFoldedListAndAConversation) {
