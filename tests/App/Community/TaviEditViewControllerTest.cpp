@@ -345,8 +345,8 @@ TEST_F(TaviEditTest, AnAnnouncementIsAskedBeforeAnythingIsSentAndARefusalAsksAga
     const int before = server().requestCount(kCreatePath);
     AlertDriver::pressButton(QStringLiteral("是"));
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(kCreatePath) > before; }));
-    screen_.runFor(1);
-    ASSERT_TRUE(AlertDriver::isShowing());
+    // The refusal still has to travel back to the editor.
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return AlertDriver::isShowing(); }));
     EXPECT_EQ(AlertDriver::message(), QStringLiteral("你没有发公告的权限，是否标记为非公告重新发送？"));
     EXPECT_EQ(screen_.findByText(QStringLiteral("对不起，你没有这个操作的权限")), nullptr) << "no toast";
     ASSERT_TRUE(CommunitySession::sharedSession().draftFeed());
