@@ -56,6 +56,8 @@ std::shared_ptr<UIImage> readImage(QImageReader& reader, double scale) {
   reader.setAutoTransform(false);
   QImage pixels = reader.read();
   if (pixels.isNull()) return nullptr;
+  // Set while the pixels have one owner: on a shared image the ratio would copy them.
+  pixels.setDevicePixelRatio(1.0);
   return UIImage::imageWithStoredPixels(pixels, scale, UIImageOrientationFromTransformation(reader.transformation()));
 }
 
