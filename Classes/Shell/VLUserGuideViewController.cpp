@@ -12,6 +12,8 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIScrollView.h"
 
+#include <cmath>
+
 namespace {
 
 struct ButtonFrames {
@@ -70,7 +72,20 @@ void VLUserGuideViewController::initGuide() {
     else addButtons(*page);
     scrollView_->addSubview(page);
   }
+  loadPicturesNear(0);
   view()->addSubview(scrollView_);
+}
+
+void VLUserGuideViewController::loadPicturesNear(CGFloat offsetY) {
+  const CGFloat H = UIScreen::mainScreen().bounds().height();
+  for (const auto& view : scrollView_->subviews()) {
+    auto* page = dynamic_cast<VLUserGuideImageView*>(view.get());
+    if (page && std::abs(page->frame().y() - offsetY) < 2 * H) page->loadPicture();
+  }
+}
+
+void VLUserGuideViewController::scrollViewDidScroll(UIScrollView& scrollView) {
+  loadPicturesNear(scrollView.contentOffset().y());
 }
 
 void VLUserGuideViewController::addButtons(UIView& lastPage) {

@@ -45,8 +45,13 @@ public:
   // VLUserGuideViewImageViewDelegate: pages 1 to 3 turn to the next one.
   void pageTurn(qint64 tag) override;
 
+  // UIScrollViewDelegate: the pages next to the one shown read their pictures.
+  void scrollViewDidScroll(UIScrollView& scrollView) override;
+
 private:
   void addButtons(UIView& lastPage);
+  // Loads the pictures of the page at `offsetY` and of its neighbours.
+  void loadPicturesNear(CGFloat offsetY);
   // Presents the login screen with `flag` set for it; without a login screen the flag is put back.
   void presentLogin(bool VLCommonSingleValueModel::*flag);
 

@@ -63,6 +63,11 @@ TEST(VLUserGuideViewController, FourPicturePagesStackedVertically) {
 
   const auto all = pages(*guide);
   ASSERT_EQ(all.size(), 4u);
+  // Only the first page and its neighbour are read at the start; the rest come as the guide nears them.
+  EXPECT_TRUE(all[0]->image() && all[1]->image());
+  EXPECT_FALSE(all[2]->image() || all[3]->image());
+  guide->scrollView()->setContentOffset(CGPoint(0, 2 * 667), false);
+  EXPECT_TRUE(all[3]->image());
   for (int k = 1; k <= 4; ++k) {
     SCOPED_TRACE(k);
     const VLUserGuideImageView& page = *all[size_t(k - 1)];
