@@ -17,6 +17,7 @@
 #include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Community/Feeds/TaviCommunityRoutes.h"
+#include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviProfileSettingController.h"
 #include "Community/Users/TaviRemoteNoticeViewController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
@@ -121,6 +122,7 @@ void registerCommunityPeople() {
     return std::static_pointer_cast<UIViewController>(TaviUserCenterViewController::initWithUser(route.user));
   });
   VLRoutes::setMaker<TaviRemoteNoticeRoute>([](const auto&) { return plainScreen<TaviRemoteNoticeViewController>(); });
+  VLRoutes::setMaker<TaviFindRoute>([](const auto&) { return plainScreen<TaviFindViewController>(); });
   TaviZuvoLoginHandler::registerMaker();
 }
 

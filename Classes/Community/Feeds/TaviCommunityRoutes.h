@@ -56,9 +56,13 @@ struct TaviForwardEditRoute {
   CommunityFeedRef feed;
 };
 
-
 // The administrator notices ("管理员通知"), made plainly: the push glue presents it inside a new
 // TaviNavigationController, the discover menu pushes it.
 struct TaviRemoteNoticeRoute {
   static constexpr const char* kName = "community administrator notices";
+};
+
+// "发现", the community's discover menu, pushed from the "话题" tab root.
+struct TaviFindRoute {
+  static constexpr const char* kName = "community discover menu";
 };
