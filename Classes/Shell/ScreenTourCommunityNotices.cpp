@@ -7,6 +7,7 @@
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
+#include "ScreenTourCommunityPush.h"
 #include "rootViewController.h"
 
 #include "Community/Feeds/TaviLikeUserViewController.h"
@@ -18,17 +19,12 @@
 #include "Foundation/RunLoop.h"
 #include "Kits/CommunitySession.h"
 #include "Kits/CommunityTopic.h"
-#include "Other/VLHTTPTool.h"
-#include "Other/VLServerBase.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIWindow.h"
-#include "UIKit/UserInput.h"
-#include "UIKit/UIControl.h"
 
 #include <QJsonObject>
-#include <optional>
 
 namespace {
 
@@ -38,19 +34,6 @@ constexpr double kControlHeight = 44;
 const QString kSamplePostId = QStringLiteral("nf3");
 const QString kSampleCommentId = QStringLiteral("nc1");
 
-bool noticeWaitFor(const std::function<bool()>& done) {
-  RunLoop::main().beginExternalWork();  // frames from the hub are real input
-  RunLoop::main().runUntil(done, ScreenTour::kAnswerLimit);
-  RunLoop::main().endExternalWork();
-  return done();
-}
-
-std::shared_ptr<UIAlertView> alertTitled(const QString& title) {
-  for (const auto& alert : UIAlertView::pendingAlerts())
-    if (alert->title() == title && alert->isVisible()) return alert;
-  return nullptr;
-}
-
 QJsonObject communityPush() {
   return {{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), QStringLiteral("林小夕评论了你的帖子")}}},
           {QStringLiteral("tvwsq"), 1},
@@ -59,39 +42,18 @@ QJsonObject communityPush() {
           {QStringLiteral("comment_id"), kSampleCommentId}};
 }
 
-// Asks the server to push to this device's community alias; true once the server took it.
-bool queueCommunityPush(const QString& uid) {
-  const QJsonObject request{{QStringLiteral("alias"), uid}, {QStringLiteral("payload"), communityPush()}};
-  std::optional<bool> taken;
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::serverRoot() + QStringLiteral("/messaging/test/push"), request,
-      [&taken](const QJsonValue&) { taken = true; }, [&taken](const NSError&) { taken = false; });
-  RunLoop::main().runUntil([&] { return taken.has_value(); }, ScreenTour::kAnswerLimit);
-  return taken.value_or(false);
-}
-
-// Saves the alert and answers it with the button as a user taps it (its delegate hears the choice).
-bool answerAlert(ScreenTour& tour, const QString& title, const QString& picture, const QString& button) {
-  if (!noticeWaitFor([&] { return bool(alertTitled(title)); })) return tour.fail(QStringLiteral("no alert ") + title);
-  tour.settle();
-  const bool saved = tour.save(picture);
-  auto* control = dynamic_cast<UIControl*>(UserInput::findByText(button));
-  if (!control) return tour.fail(QStringLiteral("no button ") + button);
-  control->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
-  tour.settle();
-  return saved;
-}
-
 bool communityPushWhileActive(ScreenTour& tour) {
   const QString uid = CommunitySession::sharedSession().uid();
   if (uid.isEmpty()) return tour.fail(QStringLiteral("no community user"));
   for (const auto& alert : UIAlertView::pendingAlerts()) alert->dismissWithClickedButtonIndex(0, false);
   tour.backToRoot();
-  if (!queueCommunityPush(uid)) return tour.fail(QStringLiteral("the server took no push"));
-  if (!answerAlert(tour, QStringLiteral("推送消息"), QStringLiteral("community-push-alert"), QStringLiteral("忽略")))
+  if (!ScreenTourCommunityPush::queue(uid, communityPush()))
+    return tour.fail(QStringLiteral("the server took no push"));
+  if (!ScreenTourCommunityPush::answerAlert(tour, QStringLiteral("推送消息"), QStringLiteral("community-push-alert"),
+                                            QStringLiteral("忽略")))
     return false;
-  if (!answerAlert(tour, QStringLiteral("收到一条通知"), QStringLiteral("community-push-community-alert"),
-                   QStringLiteral("查看")))
+  if (!ScreenTourCommunityPush::answerAlert(tour, QStringLiteral("收到一条通知"),
+                                            QStringLiteral("community-push-community-alert"), QStringLiteral("查看")))
     return false;
   RunLoop::main().runFor(1);
   tour.settle();
@@ -164,7 +126,7 @@ std::shared_ptr<NoticeHost> openHost(ScreenTour& tour, bool comments) {
   auto host = std::make_shared<NoticeHost>(comments);
   host->setHidesBottomBarWhenPushed(true);
   if (!tour.selectTab(kNoticeTab) || !tour.push(host)) return nullptr;
-  if (!noticeWaitFor([&] { return host->loaded(); })) return nullptr;
+  if (!ScreenTourCommunityPush::waitFor([&] { return host->loaded(); })) return nullptr;
   tour.settle();
   return host;
 }
@@ -193,7 +155,7 @@ bool likers(ScreenTour& tour) {
     likes = list;
     answered = true;
   });
-  if (!noticeWaitFor([&] { return answered; }) || likes.isEmpty()) return tour.fail(QStringLiteral("no likes"));
+  if (!ScreenTourCommunityPush::waitFor([&] { return answered; }) || likes.isEmpty()) return tour.fail(QStringLiteral("no likes"));
   auto post = std::make_shared<CommunityFeed>();
   post->feedId = kSamplePostId;
   post->likesCount = int(likes.size());
@@ -214,7 +176,7 @@ bool sharePanel(ScreenTour& tour) {
   screen->setHidesBottomBarWhenPushed(true);
   if (!tour.selectTab(kNoticeTab) || !tour.push(screen)) return tour.fail(QStringLiteral("no feed list"));
   auto table = screen->feedsTableView();
-  if (!noticeWaitFor([&] { return table->isLoadFinish() && !table->feeds().isEmpty(); }))
+  if (!ScreenTourCommunityPush::waitFor([&] { return table->isLoadFinish() && !table->feeds().isEmpty(); }))
     return tour.fail(QStringLiteral("no posts under the share panel"));
   tour.settle();
   screen->customObjClickOnShare(*screen->view(), table->feeds().first());

@@ -45,6 +45,8 @@ void addCommunityPeopleSteps(ScreenTour& tour);
 // The community's notices: a community push while active with both alerts and the post it opens, the comment
 // and like notice lists, the likers of a post and the share panel over a feed list (logged in).
 void addCommunityNoticeSteps(ScreenTour& tour);
+// The administrator notices opened by an administrator's push ("查看") and from "话题" → "发现" → "通知".
+void addCommunityRemoteNoticeSteps(ScreenTour& tour);
 // The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
 // nine-picture limit and the emoji keyboard (logged in).
 void addCommunityEditorSteps(ScreenTour& tour);

@@ -17,7 +17,9 @@
 #include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Community/Feeds/TaviCommunityRoutes.h"
+#include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviProfileSettingController.h"
+#include "Community/Users/TaviRemoteNoticeViewController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
 #include "Community/Users/TaviUserCenterViewController.h"
 #include "Community/Users/TaviUsersTableViewController.h"
@@ -119,6 +121,8 @@ void registerCommunityPeople() {
   VLRoutes::setMaker<TaviUserCenterRoute>([](const TaviUserCenterRoute& route) {
     return std::static_pointer_cast<UIViewController>(TaviUserCenterViewController::initWithUser(route.user));
   });
+  VLRoutes::setMaker<TaviRemoteNoticeRoute>([](const auto&) { return plainScreen<TaviRemoteNoticeViewController>(); });
+  VLRoutes::setMaker<TaviFindRoute>([](const auto&) { return plainScreen<TaviFindViewController>(); });
   TaviZuvoLoginHandler::registerMaker();
 }
 

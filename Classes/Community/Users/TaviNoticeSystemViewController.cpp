@@ -1,0 +1,6 @@
+#include "TaviNoticeSystemViewController.h"
+
+void TaviNoticeSystemViewController::viewDidLoad() {
+  TaviFeedTableViewController::viewDidLoad();
+  setEdgesForExtendedLayout(UIRectEdge::None);
+}
