@@ -282,14 +282,18 @@ bool refuseNextPost() {
 }
 
 std::shared_ptr<UIAlertView> questionShowing(const QString& message) {
-  RunLoop::main().runUntil(
-      [&] {
-        const auto alerts = UIAlertView::pendingAlerts();
-        return !alerts.empty() && alerts.front()->message() == message;
-      },
-      ScreenTour::kAnswerLimit);
-  const auto alerts = UIAlertView::pendingAlerts();
-  return !alerts.empty() && alerts.front()->message() == message ? alerts.front() : nullptr;
+  const auto showing = [&]() -> std::shared_ptr<UIAlertView> {
+    const auto alerts = UIAlertView::pendingAlerts();
+    return !alerts.empty() && alerts.front()->message() == message ? alerts.front() : nullptr;
+  };
+  RunLoop::main().runUntil([&] { return showing() != nullptr; }, ScreenTour::kAnswerLimit);
+  return showing();
+}
+
+QString pendingMessages() {
+  QStringList messages;
+  for (const auto& alert : UIAlertView::pendingAlerts()) messages.append(alert->title() + u'/' + alert->message());
+  return messages.join(QStringLiteral("; "));
 }
 
 bool answerQuestion(const std::shared_ptr<UIAlertView>& question, const QString& title) {
@@ -302,6 +306,7 @@ bool answerQuestion(const std::shared_ptr<UIAlertView>& question, const QString&
 }
 
 bool announcementQuestions(ScreenTour& tour) {
+  for (const auto& left : UIAlertView::pendingAlerts()) left->dismissWithClickedButtonIndex(0, false);
   if (!logInAnnouncer(tour)) return tour.fail(QStringLiteral("the announcer may not post announcements"));
   auto editor = openPostEditor(tour, TaviPostEditRoute{});
   if (!editor) return tour.fail(QStringLiteral("the post editor did not open"));
@@ -310,7 +315,7 @@ bool announcementQuestions(ScreenTour& tour) {
   editor->postContent();
   tour.settle();
   auto asked = questionShowing(QStringLiteral("是否需要将本条内容标记为公告？"));
-  if (!asked) return tour.fail(QStringLiteral("no announcement question"));
+  if (!asked) return tour.fail(QStringLiteral("no announcement question (alerts: %1)").arg(pendingMessages()));
   if (!tour.save(QStringLiteral("community-post-announcement"))) return false;
   answerQuestion(asked, QStringLiteral("是"));
   auto again = questionShowing(QStringLiteral("你没有发公告的权限，是否标记为非公告重新发送？"));
