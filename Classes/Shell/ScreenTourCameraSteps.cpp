@@ -7,8 +7,6 @@
 #include "ScreenTourSteps.h"
 
 #include "Community/Editor/VLComEditTableViewController.h"
-#include "Foundation/Sandbox.h"
-#include "Foundation/Settings.h"
 #include "UIKit/CameraCaptureViewController.h"
 #include "UIKit/PhotoCropViewController.h"
 #include "UIKit/UIAlertController.h"
@@ -16,21 +14,7 @@
 #include "UIKit/UIImagePickerController.h"
 #include "UIKit/UserInput.h"
 
-#include <QDir>
-
 namespace {
-
-const QString kCameraSourceKey = QStringLiteral("cameraSource");
-
-// The still picture every shot takes, in the sandbox.
-bool useStillCamera(ScreenTour& tour) {
-  const QString path = QDir(Sandbox::root()).filePath(QStringLiteral("tour-camera.jpg"));
-  if (!ScreenTourEditorSupport::drawnPicture(7).save(path, "JPEG")) {
-    return tour.fail(QStringLiteral("the camera's still picture cannot be written"));
-  }
-  Settings::setValue(kCameraSourceKey, path);
-  return true;
-}
 
 UIAlertAction* actionTitled(UIAlertController& alert, const QString& title, qint64* index) {
   for (qint64 i = 0; i < qint64(alert.actions().size()); ++i) {
@@ -75,8 +59,8 @@ bool cameraShot(ScreenTour& tour) {
 }
 
 bool cameraSteps(ScreenTour& tour) {
-  const bool done = useStillCamera(tour) && cameraShot(tour);
-  Settings::removeValue(kCameraSourceKey);
+  const bool done = ScreenTourEditorSupport::useStillCamera(tour, 7) && cameraShot(tour);
+  ScreenTourEditorSupport::stopStillCamera();
   tour.backToRoot();
   return done;
 }

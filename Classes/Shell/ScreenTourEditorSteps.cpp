@@ -19,6 +19,8 @@
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Community/Feeds/TaviNavigationController.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
+#include "Foundation/Settings.h"
 #include "Kits/CommunityListRequest.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/PhotoAlbum.h"
@@ -37,6 +39,7 @@
 namespace {
 
 constexpr int kAlbumPictures = 4;
+const QString kCameraSourceKey = QStringLiteral("cameraSource");
 
 // A topic whose name is long enough for two header lines.
 CommunityTopicRef longTopic() {
@@ -66,6 +69,17 @@ QImage ScreenTourEditorSupport::drawnPicture(int index) {
   painter.drawText(image.rect(), Qt::AlignCenter, QString::number(index + 1));
   return image;
 }
+
+bool ScreenTourEditorSupport::useStillCamera(ScreenTour& tour, int index) {
+  const QString path = QDir(Sandbox::root()).filePath(QStringLiteral("tour-camera.jpg"));
+  if (!drawnPicture(index).save(path, "JPEG")) {
+    return tour.fail(QStringLiteral("the camera's still picture cannot be written"));
+  }
+  Settings::setValue(kCameraSourceKey, path);
+  return true;
+}
+
+void ScreenTourEditorSupport::stopStillCamera() { Settings::removeValue(kCameraSourceKey); }
 
 namespace {
 

@@ -101,7 +101,7 @@ void CommunityActions::keepLogin(const CommunityUserRef& user, const CommunityAc
   session.user_ = user;
   session.account_ = account;
   session.sessionToken_ = token;
-  CommunitySessionArchive::save(*user, account, token);
+  CommunitySessionArchive::save(*user, account, token, session.postingSettings());
   CommunityKit::bindPushAlias(user->uid);
 }
 
@@ -207,10 +207,11 @@ void CommunityActions::login(const CommunityAccount& account, UsersCompletion co
                                error.isNull() ? CommunityIdentityMap::user(answer.value(u"user")) : nullptr;
                            const QString token = jsonString(answer, u"session_token");
                            const bool loggedIn = user && !token.isEmpty();
-                           if (loggedIn) keepLogin(user, account, token);
+                           // The settings first: the kept login archives them.
                            if (loggedIn) {
                              CommunitySession::sharedSession().takePostingSettings(
                                  jsonObject(answer, u"posting_settings"));
+                             keepLogin(user, account, token);
                              CommunitySession::sharedSession().unread_.take(jsonObject(answer, u"unread"));
                            }
                            CommunityKit::log(QStringLiteral("Community: login %1")

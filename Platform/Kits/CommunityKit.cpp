@@ -36,6 +36,7 @@ void CommunityKit::setAppKey(const QString& appKey) {
       session.user_ = saved->user;
       session.account_ = saved->account;
       session.sessionToken_ = saved->token;
+      session.takePostingSettings(saved->postingSettings);
     }
   }
   if (s.loginManagerHook) s.loginManagerHook(appKey);

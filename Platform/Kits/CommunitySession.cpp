@@ -36,3 +36,10 @@ void CommunitySession::takePostingSettings(const QJsonObject& settings) {
   accountType_ = settings.value(u"account_type").toInt(0);
   mayPostAnnouncements_ = settings.value(u"bulletin_permission").toBool(false);
 }
+
+QJsonObject CommunitySession::postingSettings() const {
+  return {{QStringLiteral("max_feed_length"), maxFeedLength_},
+          {QStringLiteral("show_topic_name"), showTopicName_},
+          {QStringLiteral("account_type"), accountType_},
+          {QStringLiteral("bulletin_permission"), mayPostAnnouncements_}};
+}

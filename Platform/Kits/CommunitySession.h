@@ -1,7 +1,7 @@
 #pragma once
 // The community kit's session: who is logged in (uid and user), with which account, and what a login in progress
-// keeps. One per process. The session survives a restart: the kit archives it in the sandbox, its token in the
-// keychain.
+// keeps. One per process. The session survives a restart: the kit archives it with its posting settings in the
+// sandbox, its token in the keychain.
 
 #include "Foundation/NSError.h"
 #include "Kits/CommunityAccount.h"
@@ -65,8 +65,10 @@ private:
   NSError pendingLoginError_;
   static constexpr qint32 kDefaultMaxFeedLength = 300;
 
-  // Takes the posting settings of a login answer; missing or malformed values leave the defaults.
+  // Takes the posting settings of a login answer or of the archive; missing or malformed values leave the defaults.
   void takePostingSettings(const QJsonObject& settings);
+  // The settings held, in the keys of a login answer, for the archive.
+  QJsonObject postingSettings() const;
 
   CommunityFeedEntityRef draftFeed_;
   qint32 maxFeedLength_ = kDefaultMaxFeedLength;

@@ -40,8 +40,9 @@ QString CommunitySessionArchive::filePath() {
 }
 
 void CommunitySessionArchive::save(const CommunityUser& user, const std::optional<CommunityAccount>& account,
-                                   const QString& token) {
-  QJsonObject json{{QStringLiteral("user"), CommunityIdentityMap::userJson(user)}};
+                                   const QString& token, const QJsonObject& postingSettings) {
+  QJsonObject json{{QStringLiteral("user"), CommunityIdentityMap::userJson(user)},
+                   {QStringLiteral("posting_settings"), postingSettings}};
   if (account) json.insert(QStringLiteral("account"), accountJson(*account));
   QDir().mkpath(QFileInfo(filePath()).absolutePath());
   QFile file(filePath());
@@ -62,7 +63,7 @@ std::optional<CommunitySessionArchive::Saved> CommunitySessionArchive::load() {
     NSLog(QStringLiteral("Community: the archived session cannot be read; logged out"));
     return std::nullopt;
   }
-  Saved saved{user, std::nullopt, *token};
+  Saved saved{user, std::nullopt, *token, jsonObject(json, u"posting_settings")};
   if (json.contains(u"account")) saved.account = account(jsonObject(json, u"account"));
   return saved;
 }

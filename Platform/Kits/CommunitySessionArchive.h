@@ -1,11 +1,12 @@
 #pragma once
-// Keeps the community session across launches: the user and the account (without any token) as JSON in the
-// sandbox's Library ("community-session.json"), the service's session token in the keychain. A missing or corrupt
-// file reads as no session.
+// Keeps the community session across launches: the user, the account (without any token) and the posting settings
+// of the login as JSON in the sandbox's Library ("community-session.json"), the service's session token in the
+// keychain. A missing or corrupt file reads as no session; an archive without settings reads as the defaults.
 
 #include "Kits/CommunityAccount.h"
 #include "Kits/CommunityUser.h"
 
+#include <QJsonObject>
 #include <optional>
 
 class CommunitySessionArchive {
@@ -14,11 +15,13 @@ public:
     CommunityUserRef user;
     std::optional<CommunityAccount> account;
     QString token;
+    QJsonObject postingSettings;  // the keys of a login answer's "posting_settings"
   };
 
   CommunitySessionArchive() = delete;
 
-  static void save(const CommunityUser& user, const std::optional<CommunityAccount>& account, const QString& token);
+  static void save(const CommunityUser& user, const std::optional<CommunityAccount>& account, const QString& token,
+                   const QJsonObject& postingSettings);
   static std::optional<Saved> load();
   static void remove();
   static QString filePath();

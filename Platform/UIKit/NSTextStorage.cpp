@@ -3,6 +3,7 @@
 #include "NSLayoutManager.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 NSTextAttributes NSTextStorage::attributesAtIndex(qint64 index, NSRange* effectiveRange) const {
   return attributesOfText(contents_, index, effectiveRange);
@@ -31,13 +32,18 @@ void NSTextStorage::setAttributes(const NSTextAttributes& attributes, const NSRa
   edited(EditedAttributes, range, 0);
 }
 
+// The text views of a storage ask for this after every edit. A plain storage holds its text as it is; a subclass
+// may answer its characters and attributes its own way, so its text is gathered run by run (appended at the end:
+// setting attributes over the whole string run by run would cost a pass over every run each time).
 NSAttributedString NSTextStorage::attributedString() const {
-  NSMutableAttributedString text(string());
+  if (typeid(*this) == typeid(NSTextStorage)) return contents_;
+  const QString characters = string();
+  NSMutableAttributedString text(QString(), {});
   NSRange run;
-  for (qint64 index = 0; index < text.length(); index = std::max(run.end(), index + 1)) {
+  for (qint64 index = 0; index < characters.size(); index = run.end()) {
     const NSTextAttributes attributes = attributesAtIndex(index, &run);
-    run = NSMakeRange(index, std::max<qsizetype>(1, run.end() - index));
-    text.setAttributes(attributes, run.location, run.length);
+    run = NSMakeRange(index, std::clamp<qint64>(run.end() - index, 1, characters.size() - index));
+    text.appendAttributedString(NSAttributedString(characters.mid(run.location, run.length), attributes));
   }
   return text;
 }

@@ -4,7 +4,12 @@
 
 #include "CommunityEditorSample.h"
 
+#include "Foundation/JSON.h"
 #include "Kits/CommunityPosting.h"
+#include "Kits/CommunitySessionArchive.h"
+#include "TestResets.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,48 @@ TEST_F(CommunityEditorKitTest, ALoginTellsThePostingSettingsOfItsUser) {
     loginAs(c.user);
     const CommunitySession& session = CommunitySession::sharedSession();
     EXPECT_EQ(session.maxFeedLength(), CommunityStore::kMaxFeedLength);
+    EXPECT_TRUE(session.showTopicName());
+    EXPECT_EQ(session.accountType(), c.accountType);
+    EXPECT_EQ(session.mayPostAnnouncements(), c.mayAnnounce);
+  }
+}
+
+TEST_F(CommunityEditorKitTest, ThePostingSettingsSurviveARestartWithTheSession) {
+  struct Case {
+    const char* name;
+    std::optional<QJsonValue> archived;  // written over the login's own; none: the login's
+    qint32 maxFeedLength;
+    int accountType;
+    bool mayAnnounce;
+  };
+  const Case cases[] = {
+      {"the login's", std::nullopt, CommunityStore::kMaxFeedLength, 1, true},
+      {"a longer maximum", QJsonObject{{"max_feed_length", 500}, {"account_type", 1}, {"bulletin_permission", true}},
+       500, 1, true},
+      {"an archive without them", QJsonValue(QJsonValue::Undefined), 300, 0, false},
+      {"malformed", QJsonObject{{"max_feed_length", "lots"}, {"account_type", "x"}, {"bulletin_permission", 1}}, 300,
+       0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loginAs(kAnnouncer);
+    if (c.archived) {
+      QFile file(CommunitySessionArchive::filePath());
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      QJsonObject json = JSON::parse(file.readAll()).value.toObject();
+      file.close();
+      if (c.archived->isUndefined()) json.remove("posting_settings");
+      else json.insert("posting_settings", *c.archived);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(JSON::serialize(json));
+      file.close();
+    }
+    CommunityKit::reset(TestResets::key());
+    EXPECT_FALSE(CommunitySession::sharedSession().mayPostAnnouncements());
+    CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
+    const CommunitySession& session = CommunitySession::sharedSession();
+    EXPECT_EQ(session.uid(), "u1106");
+    EXPECT_EQ(session.maxFeedLength(), c.maxFeedLength);
     EXPECT_TRUE(session.showTopicName());
     EXPECT_EQ(session.accountType(), c.accountType);
     EXPECT_EQ(session.mayPostAnnouncements(), c.mayAnnounce);

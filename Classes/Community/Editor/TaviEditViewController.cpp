@@ -79,6 +79,25 @@ QList<QRegularExpression> highlightExpressions() {
   return expressions;
 }
 
+// Whether the storage shows the highlighted ranges in the highlight colour and everything else in black.
+bool showsColours(const NSTextStorage& storage, const QList<TextRange>& highlighted) {
+  const qint64 length = storage.length();
+  std::vector<bool> blue(std::size_t(length), false);
+  for (const TextRange& range : highlighted)
+    for (qint64 i = range.location; i < std::min<qint64>(length, range.location + range.length); ++i)
+      blue[std::size_t(i)] = true;
+  const QColor highlight = highlightColour();
+  const QColor black(Qt::black);
+  NSRange run;
+  for (qint64 index = 0; index < length; index = std::max(run.end(), index + 1)) {
+    const std::optional<QColor> colour = storage.attributesAtIndex(index, &run).foregroundColor;
+    if (!colour) return false;
+    for (qint64 i = index; i < std::min(run.end(), length); ++i)
+      if (*colour != (blue[std::size_t(i)] ? highlight : black)) return false;
+  }
+  return true;
+}
+
 std::shared_ptr<UIButton> toolButton(const QString& imageName, const QString& title) {
   auto button = std::make_shared<UIButton>(CGRect(0, 0, TaviEditViewController::kToolButtonSlot,
                                                   TaviEditViewController::kToolBarHeight));
@@ -172,18 +191,24 @@ QStringList TaviEditViewController::updateiOS7AndLaterRealTextView() {
   QStringList matched;
   if (!textStorage_) return matched;
   const QString text = textStorage_->string();
+  QList<TextRange> highlighted;
+  for (const TextRange& match : matchesOf(regularExpressionArray_, text)) {
+    const QString word = text.mid(match.location, match.length);
+    if (!checkWords_.contains(word)) continue;
+    highlighted.append(match);
+    if (!matched.contains(word)) matched.append(word);
+  }
+  // A keystroke mostly leaves every colour as it was: recolouring then would only lay the text out again.
+  if (!recolourPending_ && showsColours(*textStorage_, highlighted)) return matched;
+  recolourPending_ = false;
   NSTextAttributes black;
   black.foregroundColor = QColor(Qt::black);
   NSTextAttributes blue;
   blue.foregroundColor = highlightColour();
   textStorage_->beginEditing();
   textStorage_->addAttributes(black, NSMakeRange(0, text.size()));
-  for (const TextRange& match : matchesOf(regularExpressionArray_, text)) {
-    const QString word = text.mid(match.location, match.length);
-    if (!checkWords_.contains(word)) continue;
+  for (const TextRange& match : highlighted)
     textStorage_->addAttributes(blue, NSMakeRange(match.location, match.length));
-    if (!matched.contains(word)) matched.append(word);
-  }
   textStorage_->endEditing();
   return matched;
 }
@@ -589,7 +614,10 @@ void TaviEditViewController::hiddenTextView() {
 
 void TaviEditViewController::textViewDidChange(UITextView& textView) {
   checkWords_ = getCheckWords();
-  textView.textContainer()->setSize(CGSize(textView.frame().width(), textView.frame().height()));
+  const CGSize frame(textView.frame().width(), textView.frame().height());
+  // A new container size drops the layout: the recolouring lays the text out again.
+  if (textView.textContainer()->size() != frame) recolourPending_ = true;
+  textView.textContainer()->setSize(frame);
   const QStringList matched = updateiOS7AndLaterRealTextView();
   for (const QString& word : QStringList(checkWords_)) {
     if (matched.contains(word)) continue;

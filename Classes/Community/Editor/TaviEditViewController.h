@@ -156,6 +156,8 @@ private:
   bool draftImagesAdded_ = false;
   QList<QRegularExpression> regularExpressionArray_;
   bool isShowTopicNoticeBgView_ = true;
+  // Set when the text must be recoloured (and so laid out) even where its colours already stand.
+  bool recolourPending_ = true;
 
   std::shared_ptr<NSTextStorage> textStorage_;
   std::shared_ptr<UITextView> realTextView_;

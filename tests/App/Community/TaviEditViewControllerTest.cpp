@@ -18,7 +18,9 @@
 
 #include "Device/LocationManager.h"
 #include "Device/LocationReplaySource.h"
+#include "Foundation/Bundle.h"
 #include "Foundation/JSON.h"
+#include "Foundation/Settings.h"
 #include "Kits/CommunityListRequest.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIImage.h"
@@ -455,6 +457,7 @@ namespace {
 class TaviLocationPickerTest : public TaviEditTest {
 protected:
   void TearDown() override {
+    Settings::removeValue(QStringLiteral("locationReplayLog"));
     CLLocationManager::useDefaultSource();
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
     TaviEditTest::TearDown();
@@ -508,6 +511,40 @@ TEST_F(TaviLocationPickerTest, PlacesFollowTheWalkAndAChoiceSetsOrClearsTheLocat
   screen_.runFor(1);
   EXPECT_TRUE(api.locationLabel().text().isEmpty());
   EXPECT_TRUE(api.locationBar().isHidden());
+}
+
+TEST_F(TaviLocationPickerTest, TheShippedCampusWalkIsPlayedThroughTheDefaultSource) {
+  const QString log = Bundle::mainBundle().pathForResource(QStringLiteral("Recordings/campus-walk"),
+                                                           QStringLiteral("nmea"));
+  ASSERT_FALSE(log.isEmpty());
+  const QList<LocationReplaySource::Fix> walk = LocationReplaySource::fromNmeaFile(log)->fixes();
+  ASSERT_GE(walk.size(), 2);
+  EXPECT_NEAR(walk.first().location.coordinate().latitude, CommunityEditorSample::kPlacesLatitude, 1e-6);
+  EXPECT_NEAR(walk.first().location.coordinate().longitude, CommunityEditorSample::kPlacesLongitude, 1e-6);
+  EXPECT_GT(walk[1].location.distanceFromLocation(walk[0].location), 15) << "each fix passes the picker's filter";
+
+  Settings::setValue(QStringLiteral("locationReplayLog"), log);
+  CLLocationManager::useDefaultSource();
+  CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+  auto editor = present(TaviPostEditRoute{});
+  ASSERT_TRUE(editor);
+  const QString path = QStringLiteral("/community/places/nearby");
+  const int before = server().requestCount(path);
+  auto picker = openPicker(*editor);
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return picker->tableView()->numberOfRowsInSection(0) > 0; }));
+  EXPECT_EQ(picker->tableView()->numberOfRowsInSection(0), 6) << "\"不显示位置\" and five places";
+  screen_.runFor(walk[1].offset - walk[0].offset);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(path) >= before + 2; }))
+      << "the walk's next fix asks again";
+  const QList<DevServerRequest> asked = server().requests(path).mid(before);
+  const auto near = [](const DevServerRequest& r, const char* name, double value) {
+    return std::abs(r.queryItem(QString::fromLatin1(name)).toDouble() - value) < 1e-6;
+  };
+  const CLLocationCoordinate2D second = walk[1].location.coordinate();
+  EXPECT_TRUE(std::any_of(asked.cbegin(), asked.cend(), [&](const DevServerRequest& r) {
+    return near(r, "latitude", second.latitude) && near(r, "longitude", second.longitude);
+  })) << "asked where the log's second fix stands";
 }
 
 TEST_F(TaviLocationPickerTest, RefusedAuthorisationShowsTheAlert) {
