@@ -33,6 +33,7 @@ void addAll(ScreenTour& tour) {
   addChatSteps(tour);
   addChatScreenSteps(tour);
   addChatListSteps(tour);
+  addChatSettingsSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

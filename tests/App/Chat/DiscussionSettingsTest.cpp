@@ -305,16 +305,20 @@ TEST_F(DiscussionSettingsTest, ARefusedInvitationChangePutsTheSwitchBack) {
 
 TEST_F(DiscussionSettingsTest, APickedBackgroundIsKeptAndShownByTheChat) {
   signIn();
-  const QString partner = QString::number(kSecondUser);
-  auto settings = openFromChat<ZelPrivateSettingViewController>(1, partner, QStringLiteral("阿杰"));
+  auto settings = openDiscussion(kClosedDiscussion);
   ASSERT_TRUE(settings);
   EXPECT_FALSE(chat_->backgroundImage());
+  settings->didSelectRowAtIndexPath(*settings->tableView(), NSIndexPath::indexPathForRow(1, 0));
+  screen_.runFor(0.5);
+  auto picker = std::dynamic_pointer_cast<UIImagePickerController>(navigation_->presentedViewController());
+  ASSERT_TRUE(picker) << "row 1 picks a background";
   QImage pixels(8, 8, QImage::Format_ARGB32);
   pixels.fill(QColor(200, 120, 40));
-  auto picker = std::make_shared<UIImagePickerController>();
   UIImagePickerMediaInfo info;
   info.editedImage = UIImage::imageWithQImage(pixels, 2.0);
   settings->imagePickerControllerDidFinishPickingMediaWithInfo(*picker, info);
+  screen_.runFor(0.5);
+  EXPECT_FALSE(navigation_->presentedViewController());
   EXPECT_EQ(settings->tableView()->backgroundPatternImage(), info.editedImage);
   navigation_->popViewControllerAnimated(false);
   screen_.runFor(0.5);
@@ -322,12 +326,13 @@ TEST_F(DiscussionSettingsTest, APickedBackgroundIsKeptAndShownByTheChat) {
   EXPECT_EQ(chat_->view()->backgroundPatternImage(), chat_->backgroundImage());
 
   // A later launch: a new chat screen of the same conversation, and none for another user or conversation.
-  ASSERT_TRUE((openFromChat<ZelPrivateSettingViewController>(1, partner, QStringLiteral("阿杰"))));
+  const QString id = chat_->targetId();
+  ASSERT_TRUE(openDiscussion(kClosedDiscussion));
   ASSERT_TRUE(chat_->backgroundImage());
   EXPECT_EQ(chat_->backgroundImage()->qImage().pixelColor(0, 0), QColor(200, 120, 40));
   EXPECT_DOUBLE_EQ(chat_->backgroundImage()->scale(), 2.0);
-  EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1101"), 1, partner));
-  EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1001"), 1, QStringLiteral("1102")));
+  EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1101"), 2, id));
+  EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1001"), 1, id));
 }
 
 TEST_F(DiscussionSettingsTest, TheRoomHasThePinRowAloneAndTheNameRowKeepsItsLayout) {
@@ -344,18 +349,18 @@ TEST_F(DiscussionSettingsTest, TheRoomHasThePinRowAloneAndTheNameRowKeepsItsLayo
 
   for (const double width : {320.0, 414.0}) {
     SCOPED_TRACE(width);
-    ZelDiscussSettingCell cell;
-    cell.lblTitle()->setText(ZelDiscussGroupSettingViewController::kNameTitle);
-    cell.lblDiscussName()->setText(kOwnDiscussion);
-    cell.setFrame(CGRect(0, 0, width, 44));
-    cell.layoutIfNeeded();
-    const CGRect title = cell.lblTitle()->frame();
-    const CGRect name = cell.lblDiscussName()->frame();
+    auto cell = std::make_shared<ZelDiscussSettingCell>();
+    cell->lblTitle()->setText(ZelDiscussGroupSettingViewController::kNameTitle);
+    cell->lblDiscussName()->setText(kOwnDiscussion);
+    cell->setFrame(CGRect(0, 0, width, 44));
+    cell->layoutIfNeeded();
+    const CGRect title = cell->lblTitle()->frame();
+    const CGRect name = cell->lblDiscussName()->frame();
     EXPECT_DOUBLE_EQ(title.x(), ZelDiscussSettingCell::kTitleLeft);
     EXPECT_GT(title.width(), 0);
     EXPECT_DOUBLE_EQ(name.x(), title.right() + ZelDiscussSettingCell::kNameGap);
-    EXPECT_DOUBLE_EQ(name.right(), cell.contentView()->bounds().width());
-    EXPECT_LT(cell.contentView()->bounds().width(), width) << "the disclosure indicator";
+    EXPECT_DOUBLE_EQ(name.right(), cell->contentView()->bounds().width());
+    EXPECT_LT(cell->contentView()->bounds().width(), width) << "the disclosure indicator";
     EXPECT_DOUBLE_EQ(name.center().y(), 22);
     EXPECT_DOUBLE_EQ(title.height(), ZelDiscussSettingCell::kLabelHeight);
   }
