@@ -170,10 +170,13 @@ bool pickedBackground(ScreenTour& tour) {
   if (PhotoAlbum::picturePaths().isEmpty()) return tour.fail(QStringLiteral("an empty album"));
   settings->didSelectRowAtIndexPath(*settings->tableView(), NSIndexPath::indexPathForRow(1, 0));
   tour.settle();
+  // The picker is presented by the outermost container of the settings.
+  std::shared_ptr<UIImagePickerController> picker;
+  for (auto container = std::static_pointer_cast<UIViewController>(settings); container && !picker;
+       container = container->parentViewController())
+    picker = std::dynamic_pointer_cast<UIImagePickerController>(container->presentedViewController());
   auto navigation = settings->navigationController();
-  auto picker = std::dynamic_pointer_cast<UIImagePickerController>(navigation ? navigation->presentedViewController()
-                                                                              : nullptr);
-  if (!picker) return tour.fail(QStringLiteral("no picker"));
+  if (!picker || !navigation) return tour.fail(QStringLiteral("no picker"));
   picker->choosePictureAtPath(PhotoAlbum::picturePaths().last());
   tour.settle();
   if (!std::dynamic_pointer_cast<PhotoCropViewController>(picker->topViewController()))
