@@ -59,6 +59,10 @@ QList<QJsonObject> MessagingSample::fill(MessagingDirectory& directory, qint64 n
   directory.addGroup(QStringLiteral("3"), QStringLiteral("吉他社"), {id(me), id(second), id(1105)});
   const auto discussion =
       directory.createDiscussion(id(me), QStringLiteral("周末出游讨论组"), {id(second), id(1102), id(1103)});
+  // A student's discussion with the invitation closed: the demo user is a member who may not invite.
+  const auto closed =
+      directory.createDiscussion(id(1102), QStringLiteral("图书馆占座小组"), {id(me), id(1103), id(1104)});
+  directory.setInviteStatus(id(1102), closed.id, 1);
 
   Writer w{{}, nowMs - 2 * 24 * kHourMs};
   w.text(1, second, id(me), QStringLiteral("在吗？明天的课你去不去"), 0);
@@ -68,6 +72,14 @@ QList<QJsonObject> MessagingSample::fill(MessagingDirectory& directory, qint64 n
   w.text(1, 1102, id(me), QStringLiteral("学姐好，请问图书馆几点开门？"), 40);
   w.text(1, me, id(1102), QStringLiteral("早上七点半，周末八点"), 6);
   w.text(2, me, discussion.id, QStringLiteral("大家周末想去哪儿？"), 30);
+  {
+    // Older than every message of the first discussion yet delivered after its first one, so that the first
+    // discussion is always the newest while the history arrives.
+    const qint64 resume = w.time;
+    w.time = nowMs - 3 * 24 * kHourMs;
+    w.text(2, 1102, closed.id, QStringLiteral("明早七点图书馆三楼，先到的帮忙占座"), 0);
+    w.time = resume;
+  }
   w.text(2, 1102, discussion.id, QStringLiteral("去爬香山吧"), 4);
   w.text(3, 1103, QStringLiteral("1"), QStringLiteral("明早六点半操场集合"), 60);
   w.time = nowMs - 24 * kHourMs;

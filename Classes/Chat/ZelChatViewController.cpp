@@ -1,5 +1,9 @@
 #include "ZelChatViewController.h"
 
+#include "ZelChatBackgroundStore.h"
+#include "ZelDiscussGroupSettingViewController.h"
+#include "ZelPrivateSettingViewController.h"
+
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
@@ -58,6 +62,10 @@ void ZelChatViewController::viewWillAppear(bool animated) {
 }
 
 void ZelChatViewController::applyBackgroundImage() {
+  // The settings above this screen may have picked a new one since the last appearance.
+  if (auto stored = ZelChatBackgroundStore::load(MessagingKit::sharedKit().currentUserId(), conversationType(),
+                                                 targetId()))
+    backgroundImage_ = std::move(stored);
   if (!backgroundImage_) return;
   conversationMessageCollectionView()->setBackgroundColor(UIColor::clearColor());
   view()->setBackgroundPatternImage(backgroundImage_);
@@ -117,8 +125,37 @@ void ZelChatViewController::showSettingsButton(const QString& imageName) {
 }
 
 void ZelChatViewController::settingsAction() {
-  if (conversationType() != 1 && conversationType() != 2) return;
-  NSLog(QStringLiteral("no settings screen for conversation type %1 yet").arg(conversationType()));
+  std::shared_ptr<ZelDiscussGroupSettingViewController> settings;
+  if (conversationType() == 1) {
+    settings = std::make_shared<ZelPrivateSettingViewController>();
+  } else if (conversationType() == 2) {
+    settings = std::make_shared<ZelDiscussGroupSettingViewController>();
+    settings->setConversationTitle(userName());
+    settings->setSetDiscussTitleCompletion([weak = weakSelf(this)](const QString& name) {
+      if (auto self = weak.lock()) self->showTitle(name);
+    });
+  }
+  auto navigation = navigationController();
+  if (!settings || !navigation) return;
+  settings->setConversationType(conversationType());
+  settings->setTargetId(targetId());
+  settings->setClearHistoryCompletion([weak = weakSelf(this)](bool cleared) {
+    if (!cleared) return;
+    dispatchAsyncMain([weak] {
+      if (auto self = weak.lock()) self->historyCleared();
+    });
+  });
+  navigation->pushViewController(settings, true);
+}
+
+void ZelChatViewController::showTitle(const QString& title) {
+  setTitle(title);
+  if (titleLabel_) titleLabel_->setText(title);
+}
+
+void ZelChatViewController::historyCleared() {
+  conversationDataRepository().clear();
+  conversationMessageCollectionView()->reloadData();
 }
 
 // The back button

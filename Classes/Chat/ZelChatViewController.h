@@ -4,9 +4,10 @@
 // adds: a title label showing the user name; a back button " 会话(n)" carrying the unread count of the private,
 // discussion, public-service and group conversations, rebuilt at load and whenever a message of another
 // conversation arrives; a settings button by conversation type and, in a discussion, by membership (none in a chat
-// room; the settings screens come later, so the button logs that there are none); sent photos saved to the
-// album; one's own portrait in a private chat opening the personal data screen; the picture preview "图片预览"; a
-// location-share start 66 points high; the unknown-message cell; an optional background picture, tiled.
+// room), which opens the private or the discussion settings; sent photos saved to the album; one's own portrait in
+// a private chat opening the personal data screen; the picture preview "图片预览"; a location-share start 66
+// points high; the unknown-message cell; an optional background picture, tiled, which the one the user picked
+// in the settings (kept per messaging user and conversation) replaces at load and on every appearance.
 //
 // Threads: the kit's callbacks may come on another thread; views change only on the main queue, and blocks hold
 // the screen weakly.
@@ -46,7 +47,7 @@ public:
 
   // A name that arrived after the push: the user name, the title and the title label follow it.
   void showName(const QString& name);
-  // The settings button's action: the settings of a private chat or a discussion (still to come).
+  // The settings button's action: the settings of a private chat or a discussion; nothing for other types.
   void settingsAction();
 
   // MessagingKitConversationViewController:
@@ -71,6 +72,9 @@ private:
   void showSettingsButton(const QString& imageName);
   void discussionAnswered(const MessagingDiscussion& discussion);
   void showBackButton(int unreadCount);
+  // A renamed discussion: the title and the title label.
+  void showTitle(const QString& title);
+  void historyCleared();
   void installTitleLabel();
 
   std::shared_ptr<UIImage> backgroundImage_;

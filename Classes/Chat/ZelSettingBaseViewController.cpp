@@ -15,6 +15,8 @@ constexpr int kNotifying = 1;
 
 void ZelSettingBaseViewController::viewDidLoad() {
   ZelConversationSettingBaseViewController::viewDidLoad();
+  // The table starts below the navigation bar: a room's single row would otherwise lie under it.
+  setEdgesForExtendedLayout(UIRectEdge::None);
   setHeaderHidden(true);
   setSwitchState();
   navigationItem()->setTitleView(VLNavigationBarStyle::titleView(QStringLiteral("设置"), 20, 50));

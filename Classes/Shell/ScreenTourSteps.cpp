@@ -34,6 +34,7 @@ void addAll(ScreenTour& tour) {
   addChatSteps(tour);
   addChatScreenSteps(tour);
   addChatListSteps(tour);
+  addChatSettingsSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -80,4 +80,8 @@ void addChatScreenSteps(ScreenTour& tour);
 // The conversation list from the "我" tab (logged in): its rows with a friend request, a pinned row and the folded
 // groups, a row's actions, the shortcut menu and a discussion made from the contact picker; the rename screen.
 void addChatListSteps(ScreenTour& tour);
+// The conversation settings by the chat screen's settings button (logged in): the owner's discussion settings with
+// its delete mode, self-removal alert, clear-history sheet, rename screen and quit sheet; a member's settings of a
+// closed discussion and a background picked there; the private settings; the room settings, opened directly.
+void addChatSettingsSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

@@ -11,6 +11,7 @@
 #include "ArticleIcons.h"
 #include "CategoryArt.h"
 #include "ChatArt.h"
+#include "ChatMenuArt.h"
 #include "CommentIcons.h"
 #include "CommunityArt.h"
 #include "TopicFeedArt.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : CategoryArt::all())
     ok = writeSmallestPng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : ChatArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : ChatMenuArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   if (!ok) std::fprintf(stderr, "some images could not be written\n");
   return ok ? 0 : 1;
 }

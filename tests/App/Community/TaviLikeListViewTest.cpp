@@ -1,3 +1,4 @@
+#include "Kits/CommunityUser.h"
 #include "Community/Feeds/TaviGenderView.h"
 #include "Community/Feeds/TaviLikeCollectionViewCell.h"
 #include "Community/Feeds/TaviLikeListView.h"

@@ -1,0 +1,369 @@
+// The discussion, private and room settings against the hub and the content server as the demo user, opened by
+// the chat screen's settings button: rows and grid by ownership and invitation, member cards, adding, removing,
+// quitting, the invitation switch, opening a member and the picked background.
+#include "ChatFixture.h"
+
+#include "ScreenDriver.h"
+
+#include "Chat/ZelChatBackgroundStore.h"
+#include "Chat/ZelDiscussGroupSettingViewController.h"
+#include "Chat/ZelDiscussSettingCell.h"
+#include "Chat/ZelDiscussSettingSwitchCell.h"
+#include "Chat/ZelPrivateSettingViewController.h"
+#include "Chat/ZelRoomSettingViewController.h"
+#include "Chat/ZelSelectPersonViewController.h"
+#include "DevServerReply.h"
+#include "MessagingHub.h"
+#include "Other/VLRoutes.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UIImagePickerController.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UITableView.h"
+
+#include <QJsonObject>
+
+namespace {
+
+const QString kOwnDiscussion = QStringLiteral("周末出游讨论组");
+const QString kClosedDiscussion = QStringLiteral("图书馆占座小组");
+
+class DiscussionSettingsTest : public ChatFixture {
+protected:
+  // The seeded discussion of that name, once the hub's history has reached the kit.
+  static QString discussionNamed(const QString& name) {
+    QString found;
+    waitFor([&] {
+      for (const auto& conversation : MessagingKit::sharedKit().getConversationList({2})) {
+        const auto discussion = server().messagingHub()->discussion(conversation.targetId);
+        if (discussion && discussion->name == name) found = conversation.targetId;
+      }
+      return !found.isEmpty();
+    });
+    return found;
+  }
+  // The chat screen over `below` screens, its settings opened by its button.
+  template <class Settings>
+  std::shared_ptr<Settings> openFromChat(int type, const QString& targetId, const QString& name, int below = 1) {
+    chat_ = std::dynamic_pointer_cast<ZelChatViewController>(
+        VLRoutes::make(VLChatRoute{.conversationType = type, .targetId = targetId, .userName = name, .title = name}));
+    std::vector<std::shared_ptr<UIViewController>> stack;
+    for (int screen = 0; screen < below; ++screen) stack.push_back(std::make_shared<UIViewController>());
+    stack.push_back(chat_);
+    navigation_ = std::make_shared<UINavigationController>(stack.front());
+    screen_.show(navigation_);
+    for (std::size_t screen = 1; screen < stack.size(); ++screen) navigation_->pushViewController(stack[screen], false);
+    waitFor([] { return false; }, 0.5);  // the kit's answer about the discussion settles the button
+    screen_.runFor(0.5);
+    auto button = chat_->navigationItem()->rightBarButtonItem();
+    if (!button) return nullptr;
+    screen_.tap(button->customView().get());
+    screen_.runFor(0.5);
+    return std::dynamic_pointer_cast<Settings>(navigation_->topViewController());
+  }
+  std::shared_ptr<ZelDiscussGroupSettingViewController> openDiscussion(const QString& name, int below = 1) {
+    const QString id = discussionNamed(name);
+    return id.isEmpty() ? nullptr : openFromChat<ZelDiscussGroupSettingViewController>(2, id, name, below);
+  }
+  static bool membersShown(ZelDiscussGroupSettingViewController& settings, int count) {
+    return waitFor([&] { return settings.header()->users().size() == count; });
+  }
+  static qint64 rowCount(ZelDiscussGroupSettingViewController& settings) {
+    return settings.tableView()->numberOfRowsInSection(0);
+  }
+  static QStringList shownIds(ZelDiscussGroupSettingViewController& settings) {
+    QStringList ids;
+    for (const auto& user : settings.header()->users()) ids.append(user.userId);
+    return ids;
+  }
+  static MessagingUserInfo shown(ZelDiscussGroupSettingViewController& settings, const QString& id) {
+    for (const auto& user : settings.header()->users())
+      if (user.userId == id) return user;
+    return {};
+  }
+  // The add item's picker, with its friends loaded.
+  std::shared_ptr<ZelSelectPersonViewController> openPicker(ZelDiscussGroupSettingViewController& settings) {
+    auto& header = *settings.header();
+    settings.settingTableViewHeaderIndexPathOfSelectedItem(header, NSIndexPath::indexPathForRow(header.users().size(), 0),
+                                                           header.users());
+    screen_.runFor(0.5);
+    auto picker = std::dynamic_pointer_cast<ZelSelectPersonViewController>(navigation_->topViewController());
+    if (picker) waitFor([&] { return !picker->allKeys().isEmpty(); });
+    screen_.runFor(0.5);
+    return picker;
+  }
+  // Selects the friend with this id in the picker.
+  static bool pick(ZelSelectPersonViewController& picker, const QString& userId) {
+    for (qint64 section = 0; section < picker.allKeys().size(); ++section) {
+      const auto& friends = picker.allFriends().value(picker.allKeys().at(section));
+      for (qint64 row = 0; row < friends.size(); ++row) {
+        if (friends.at(row).userId != userId) continue;
+        picker.tableView()->selectRowAtIndexPath(NSIndexPath(section, row), false, UITableViewScrollPosition::None);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  ScreenDriver screen_;
+  std::shared_ptr<UINavigationController> navigation_;
+  std::shared_ptr<ZelChatViewController> chat_;
+};
+
+TEST_F(DiscussionSettingsTest, RowsAndGridToolsFollowOwnershipAndTheClosedInvitation) {
+  signIn();
+  const struct {
+    QString name;
+    qint64 rows;
+    bool invite;
+    bool remove;
+  } cases[] = {{kOwnDiscussion, 5, true, true}, {kClosedDiscussion, 4, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    auto settings = openDiscussion(c.name);
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(membersShown(*settings, 4));
+    EXPECT_EQ(rowCount(*settings), c.rows);
+    EXPECT_EQ(settings->header()->isAllowedInviteMember(), c.invite);
+    EXPECT_EQ(settings->header()->isAllowedDeleteMember(), c.remove);
+    EXPECT_EQ(settings->header()->numberOfItemsInSection(*settings->header(), 0), 4 + int(c.invite) + int(c.remove));
+    auto name = std::dynamic_pointer_cast<ZelDiscussSettingCell>(
+        settings->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->lblDiscussName()->text(), c.name);
+    EXPECT_EQ(shown(*settings, QStringLiteral("1102")).name, QStringLiteral("林小夕")) << "the member's card";
+    EXPECT_TRUE(screen_.findByText(ZelDiscussGroupSettingViewController::kQuitButtonTitle));
+  }
+}
+
+TEST_F(DiscussionSettingsTest, ALateOwnerAnswerReloadsTheTable) {
+  signIn();
+  const QString id = discussionNamed(kOwnDiscussion);
+  server().messagingHub()->setDelay(QStringLiteral("discussion.get"), 1.5);
+  auto settings = openFromChat<ZelDiscussGroupSettingViewController>(2, id, kOwnDiscussion);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(rowCount(*settings), 4) << "built before the answer";
+  ASSERT_TRUE(waitFor([&] { return rowCount(*settings) == 5; }));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZelDiscussSettingSwitchCell>(
+      settings->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0))));
+}
+
+TEST_F(DiscussionSettingsTest, AnUnknownCardIsAVorlaFriendAndANonNumericIdAsksNothing) {
+  signIn();
+  server().setOverride(DevServer::longBasePath() + QStringLiteral("/thirdPart/user/getUserInfo/1107"),
+                       DevServerReply(QJsonObject{{QStringLiteral("code"), 0}}));
+  std::optional<MessagingDiscussion> made;
+  MessagingKit::sharedKit().createDiscussion(QStringLiteral("卡片"), {QStringLiteral("1107"), QStringLiteral("a/b")},
+                                             [&](const MessagingDiscussion& d) { made = d; }, {});
+  ASSERT_TRUE(waitFor([&] { return made.has_value(); }));
+  auto settings = openFromChat<ZelDiscussGroupSettingViewController>(2, made->discussionId, made->discussionName);
+  ASSERT_TRUE(settings);
+  ASSERT_TRUE(membersShown(*settings, 2));
+  waitFor([] { return false; }, 0.5);
+  EXPECT_EQ(shown(*settings, QStringLiteral("1107")).name, ZelDiscussGroupSettingViewController::kUnknownMemberName);
+  EXPECT_TRUE(shown(*settings, QStringLiteral("1107")).portraitUri.isEmpty());
+  EXPECT_FALSE(shownIds(*settings).contains(QStringLiteral("a/b")));
+  for (const auto& request : server().requests())
+    EXPECT_FALSE(request.path.contains(QStringLiteral("getUserInfo/a"))) << request.path.toStdString();
+}
+
+TEST_F(DiscussionSettingsTest, PickingShownMembersStillAsksTheKit) {
+  signIn();
+  auto settings = openDiscussion(kOwnDiscussion);
+  ASSERT_TRUE(settings && membersShown(*settings, 4));
+  const int heldBefore = server().messagingHub()->heldCount(QStringLiteral("1103"));
+  auto picker = openPicker(*settings);
+  ASSERT_TRUE(picker);
+  picker->clickedDone();  // only the members, shown selected
+  screen_.runFor(0.5);
+  EXPECT_EQ(navigation_->topViewController(), settings) << "the picker closes";
+  EXPECT_EQ(settings->header()->users().size(), 4);
+  EXPECT_EQ(settings->members().size(), 4);
+  // The hub tells the members (1103 is offline, so it holds the notice) of every addition it accepts.
+  EXPECT_TRUE(waitFor([&] { return server().messagingHub()->heldCount(QStringLiteral("1103")) > heldBefore; }));
+}
+
+TEST_F(DiscussionSettingsTest, APrivateChatBecomesADiscussionOnlyWithAFriendBesidesThePartner) {
+  signIn();
+  const QString partner = QString::number(kSecondUser);
+  auto settings = openFromChat<ZelPrivateSettingViewController>(1, partner, QStringLiteral("阿杰"), 2);
+  ASSERT_TRUE(settings);
+  ASSERT_TRUE(membersShown(*settings, 1));
+  EXPECT_EQ(rowCount(*settings), 3);
+  EXPECT_FALSE(settings->header()->isAllowedDeleteMember());
+  EXPECT_FALSE(screen_.findByText(ZelDiscussGroupSettingViewController::kQuitButtonTitle));
+
+  auto picker = openPicker(*settings);
+  ASSERT_TRUE(picker);
+  picker->clickedDone();
+  waitFor([] { return false; }, 0.5);
+  screen_.runFor(0.5);
+  EXPECT_EQ(navigation_->topViewController(), settings) << "picker closed, nothing made";
+
+  picker = openPicker(*settings);
+  ASSERT_TRUE(picker && pick(*picker, QStringLiteral("1105")));
+  picker->clickedDone();
+  ASSERT_TRUE(waitFor([&] {
+    auto chat = std::dynamic_pointer_cast<ZelChatViewController>(navigation_->topViewController());
+    return chat && chat->conversationType() == 2;
+  }));
+  screen_.runFor(0.5);
+  const auto chat = std::dynamic_pointer_cast<ZelChatViewController>(navigation_->topViewController());
+  EXPECT_EQ(navigation_->viewControllers().size(), 2u) << "opened on the first screen";
+  EXPECT_EQ(chat->title(), QStringLiteral("阿杰,吉他少年"));
+  const auto discussion = server().messagingHub()->discussion(chat->targetId());
+  ASSERT_TRUE(discussion);
+  EXPECT_EQ(discussion->memberIds, (QStringList{QStringLiteral("1001"), partner, QStringLiteral("1105")}));
+}
+
+TEST_F(DiscussionSettingsTest, ASecondMemberTapBeforeReappearingOpensNothing) {
+  signIn();
+  auto settings = openDiscussion(kOwnDiscussion);
+  ASSERT_TRUE(settings && membersShown(*settings, 4));
+  settings->didTipHeaderClicked(QStringLiteral("1102"));
+  settings->didTipHeaderClicked(QStringLiteral("1103"));
+  ASSERT_TRUE(waitFor([&] { return navigation_->topViewController() != settings; }));
+  waitFor([] { return false; }, 1.0);
+  EXPECT_EQ(navigation_->viewControllers().size(), 4u) << "one member screen";
+  navigation_->popViewControllerAnimated(false);
+  screen_.runFor(0.5);
+  EXPECT_TRUE(settings->isClick());
+}
+
+TEST_F(DiscussionSettingsTest, QuittingReturnsBelowTheChatOrToTheRoot) {
+  signIn();
+  const struct {
+    QString name;
+    int below;
+  } cases[] = {{kClosedDiscussion, 2}, {kOwnDiscussion, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.below);
+    auto settings = openDiscussion(c.name, c.below);
+    ASSERT_TRUE(settings);
+    const auto expected = navigation_->viewControllers().at(c.below > 0 ? std::size_t(c.below - 1) : 0);
+    settings->buttonAction();
+    ASSERT_TRUE(settings->quitActionSheet());
+    settings->quitActionSheet()->buttonTapped(settings->quitActionSheet()->cancelButtonIndex());
+    screen_.runFor(0.5);
+    EXPECT_EQ(navigation_->topViewController(), settings) << "cancel stays";
+    settings->buttonAction();
+    settings->quitActionSheet()->buttonTapped(0);
+    ASSERT_TRUE(waitFor([&] { return navigation_->topViewController() == expected; }));
+    EXPECT_FALSE(server().messagingHub()->discussion(chat_->targetId())->memberIds.contains(QStringLiteral("1001")));
+  }
+}
+
+TEST_F(DiscussionSettingsTest, ARefusedRemovalPutsTheMemberBackAndTheNextRemovesTheOneTapped) {
+  signIn();
+  auto settings = openDiscussion(kOwnDiscussion);
+  ASSERT_TRUE(settings && membersShown(*settings, 4));
+  auto& hub = *server().messagingHub();
+  const QString id = chat_->targetId();
+  const auto removeFromGrid = [&](const QString& userId) {
+    const auto users = settings->header()->users();
+    const auto at = std::find_if(users.cbegin(), users.cend(), [&](const auto& user) { return user.userId == userId; });
+    ASSERT_NE(at, users.cend());
+    settings->header()->users().removeAt(at - users.cbegin());
+    settings->deleteTipButtonClicked(NSIndexPath::indexPathForRow(at - users.cbegin(), 0), *at);
+  };
+
+  hub.forceCode(QStringLiteral("discussion.remove"), 500);
+  removeFromGrid(QStringLiteral("1102"));
+  EXPECT_FALSE(shownIds(*settings).contains(QStringLiteral("1102")));
+  ASSERT_TRUE(waitFor([&] { return settings->users().size() == 4; })) << "put back";
+  EXPECT_TRUE(shownIds(*settings).contains(QStringLiteral("1102")));
+  hub.forceCode(QStringLiteral("discussion.remove"), 0);
+
+  removeFromGrid(QStringLiteral("1103"));
+  ASSERT_TRUE(waitFor([&] { return !hub.discussion(id)->memberIds.contains(QStringLiteral("1103")); }));
+  EXPECT_TRUE(hub.discussion(id)->memberIds.contains(QStringLiteral("1102")));
+  EXPECT_FALSE(settings->members().contains(QStringLiteral("1103")));
+
+  auto picker = openPicker(*settings);
+  ASSERT_TRUE(picker && pick(*picker, QStringLiteral("1105")));
+  picker->clickedDone();
+  screen_.runFor(0.5);
+  EXPECT_TRUE(shownIds(*settings).contains(QStringLiteral("1105")));
+  EXPECT_FALSE(shownIds(*settings).contains(QStringLiteral("1103"))) << "a removed member stays out after an addition";
+}
+
+TEST_F(DiscussionSettingsTest, ARefusedInvitationChangePutsTheSwitchBack) {
+  signIn();
+  auto settings = openDiscussion(kOwnDiscussion);
+  ASSERT_TRUE(settings && membersShown(*settings, 4));
+  ASSERT_TRUE(waitFor([&] { return rowCount(*settings) == 5; }));
+  auto invite = std::dynamic_pointer_cast<ZelDiscussSettingSwitchCell>(
+      settings->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+  ASSERT_TRUE(invite);
+  ASSERT_TRUE(waitFor([&] { return invite->swich()->isOn(); })) << "open";
+  server().messagingHub()->forceCode(QStringLiteral("discussion.invite"), 500);
+  invite->swich()->setOn(false);
+  settings->openMemberInv(*invite->swich());
+  EXPECT_TRUE(waitFor([&] { return invite->swich()->isOn(); }));
+  EXPECT_EQ(server().messagingHub()->discussion(chat_->targetId())->inviteStatus, 0);
+}
+
+TEST_F(DiscussionSettingsTest, APickedBackgroundIsKeptAndShownByTheChat) {
+  signIn();
+  auto settings = openDiscussion(kClosedDiscussion);
+  ASSERT_TRUE(settings);
+  EXPECT_FALSE(chat_->backgroundImage());
+  settings->didSelectRowAtIndexPath(*settings->tableView(), NSIndexPath::indexPathForRow(1, 0));
+  screen_.runFor(0.5);
+  auto picker = std::dynamic_pointer_cast<UIImagePickerController>(navigation_->presentedViewController());
+  ASSERT_TRUE(picker) << "row 1 picks a background";
+  QImage pixels(8, 8, QImage::Format_ARGB32);
+  pixels.fill(QColor(200, 120, 40));
+  UIImagePickerMediaInfo info;
+  info.editedImage = UIImage::imageWithQImage(pixels, 2.0);
+  settings->imagePickerControllerDidFinishPickingMediaWithInfo(*picker, info);
+  screen_.runFor(0.5);
+  EXPECT_FALSE(navigation_->presentedViewController());
+  EXPECT_EQ(settings->tableView()->backgroundPatternImage(), info.editedImage);
+  navigation_->popViewControllerAnimated(false);
+  screen_.runFor(0.5);
+  ASSERT_TRUE(chat_->backgroundImage()) << "on appearance";
+  EXPECT_EQ(chat_->view()->backgroundPatternImage(), chat_->backgroundImage());
+
+  // A later launch: a new chat screen of the same conversation, and none for another user or conversation.
+  const QString id = chat_->targetId();
+  ASSERT_TRUE(openDiscussion(kClosedDiscussion));
+  ASSERT_TRUE(chat_->backgroundImage());
+  EXPECT_EQ(chat_->backgroundImage()->qImage().pixelColor(0, 0), QColor(200, 120, 40));
+  EXPECT_DOUBLE_EQ(chat_->backgroundImage()->scale(), 2.0);
+  EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1101"), 2, id));
+  EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1001"), 1, id));
+}
+
+TEST_F(DiscussionSettingsTest, TheRoomHasThePinRowAloneAndTheNameRowKeepsItsLayout) {
+  signIn();
+  auto room = std::make_shared<ZelRoomSettingViewController>();
+  room->setConversationType(4);
+  room->setTargetId(QStringLiteral("room1"));
+  navigation_ = std::make_shared<UINavigationController>(room);
+  screen_.show(navigation_);
+  screen_.runFor(0.5);
+  EXPECT_EQ(room->tableView()->numberOfRowsInSection(0), 1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZelConversationSettingTableViewCell>(
+      room->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0))));
+
+  for (const double width : {320.0, 414.0}) {
+    SCOPED_TRACE(width);
+    auto cell = std::make_shared<ZelDiscussSettingCell>();
+    cell->lblTitle()->setText(ZelDiscussGroupSettingViewController::kNameTitle);
+    cell->lblDiscussName()->setText(kOwnDiscussion);
+    cell->setFrame(CGRect(0, 0, width, 44));
+    cell->layoutIfNeeded();
+    const CGRect title = cell->lblTitle()->frame();
+    const CGRect name = cell->lblDiscussName()->frame();
+    EXPECT_DOUBLE_EQ(title.x(), ZelDiscussSettingCell::kTitleLeft);
+    EXPECT_GT(title.width(), 0);
+    EXPECT_DOUBLE_EQ(name.x(), title.right() + ZelDiscussSettingCell::kNameGap);
+    EXPECT_DOUBLE_EQ(name.right(), cell->contentView()->bounds().width());
+    EXPECT_LT(cell->contentView()->bounds().width(), width) << "the disclosure indicator";
+    EXPECT_DOUBLE_EQ(name.center().y(), 22);
+    EXPECT_DOUBLE_EQ(title.height(), ZelDiscussSettingCell::kLabelHeight);
+  }
+}
+
+}  // namespace
