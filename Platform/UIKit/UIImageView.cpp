@@ -7,6 +7,7 @@
 
 #include "Network/ImageDownloader.h"
 
+#include <QPainterPath>
 #include <cmath>
 
 namespace {
@@ -236,12 +237,12 @@ struct RoundedPicture : UIView::RenderCache {
 QImage cutToRoundedRect(const QImage& scaled, const QPoint& offset, const QSize& size, double radius) {
   QImage cut(size, QImage::Format_ARGB32_Premultiplied);
   cut.fill(Qt::transparent);
+  // The same clip the renderer would set, paid once per picture instead of once per frame.
+  QPainterPath rounded;
+  rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
   QPainter painter(&cut);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::black);
-  painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.setClipPath(rounded);
   painter.drawImage(offset, scaled);
   return cut;
 }
