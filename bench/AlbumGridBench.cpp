@@ -7,6 +7,8 @@
 // opaque at device size, so a frame copies them. On a loaded 8-core machine a scrolling frame went from 11.6-12.3 ms
 // to 3.3-4.1 ms (mean 3.6 ms), the QListView peer 9.5-11.7 ms in the same runs.
 
+#include "ListViewPeer.h"
+
 #include "Community/Editor/TvAssetsCollectionController.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
@@ -21,9 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QListView>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -122,58 +122,34 @@ void BM_AlbumGridScrollFrame(benchmark::State& state) {
 BENCHMARK(BM_AlbumGridScrollFrame)->Unit(benchmark::kMicrosecond);
 
 // The same thumbnails in a QListView in icon mode, four to a row of 375 points.
-struct IconList {
-  QStandardItemModel model;
-  QListView view;
+constexpr ListViewPeer::IconGrid kThumbnailGrid{QSize(75, 75), QSize(90, 80)};
 
-  IconList() {
-    for (const ALAssetRef& asset : album().group->assets()) {
-      auto* item = new QStandardItem;
-      item->setData(QPixmap::fromImage(asset->thumbnail()->qImage()), Qt::DecorationRole);
-      model.appendRow(item);
-    }
-    view.setViewMode(QListView::IconMode);
-    view.setIconSize(QSize(75, 75));
-    view.setGridSize(QSize(90, 80));
-    view.setUniformItemSizes(true);
-    view.setMovement(QListView::Static);
-    view.setResizeMode(QListView::Adjust);
-    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view.setModel(&model);
-    view.resize(375, 667);
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.show();
+void thumbnailModel(QStandardItemModel& model) {
+  for (const ALAssetRef& asset : album().group->assets()) {
+    auto* item = new QStandardItem;
+    item->setData(QPixmap::fromImage(asset->thumbnail()->qImage()), Qt::DecorationRole);
+    model.appendRow(item);
   }
-};
-
-QImage peerFrame() {
-  QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(2);
-  return frame;
 }
 
 void BM_AlbumGridFirstFrameQListView(benchmark::State& state) {
   album();
-  QImage frame = peerFrame();
+  QImage frame = ListViewPeer::frameImage();
   for (auto _ : state) {
-    IconList list;
-    list.view.render(&frame);
+    QStandardItemModel model;
+    thumbnailModel(model);
+    QListView view;
+    ListViewPeer::showIcons(view, model, kThumbnailGrid);
+    view.render(&frame);
     benchmark::DoNotOptimize(frame.bits());
   }
 }
 BENCHMARK(BM_AlbumGridFirstFrameQListView)->Unit(benchmark::kMicrosecond);
 
 void BM_AlbumGridScrollFrameQListView(benchmark::State& state) {
-  IconList list;
-  QImage frame = peerFrame();
-  int y = 0;
-  for (auto _ : state) {
-    auto* bar = list.view.verticalScrollBar();
-    y = y + int(kScrollStep) > bar->maximum() ? 0 : y + int(kScrollStep);
-    bar->setValue(y);
-    list.view.render(&frame);
-    benchmark::DoNotOptimize(frame.bits());
-  }
+  QStandardItemModel model;
+  thumbnailModel(model);
+  ListViewPeer::runIcons(state, model, kThumbnailGrid, int(kScrollStep));
 }
 BENCHMARK(BM_AlbumGridScrollFrameQListView)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,8 @@
 // would pick: a Qt Widgets QListView in icon mode showing the same portraits and names, rendered offscreen in the
 // same run. Target: no slower than the QListView peer.
 
+#include "ListViewPeer.h"
+
 #include "Community/Feeds/TaviImageView.h"
 #include "Community/Users/TaviUserCenterCollectionView.h"
 #include "UIKit/Renderer.h"
@@ -12,9 +14,7 @@
 #include "UIKit/UIViewController.h"
 #include "UIKit/UIWindow.h"
 
-#include <QListView>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <benchmark/benchmark.h>
 
@@ -71,55 +71,27 @@ void BM_FansGridScrollFrame(benchmark::State& state) {
 BENCHMARK(BM_FansGridScrollFrame)->Unit(benchmark::kMicrosecond);
 
 // The same portraits, made round as the tiles show them, and names in a QListView in icon mode, four to a row.
-struct FansIconList {
-  QStandardItemModel model;
-  QListView view;
-
-  FansIconList() {
-    QPixmap portraits[2];
-    for (int gender = 0; gender < 2; ++gender) {
-      const QImage source = TaviImageView::placeHolderImageGender(gender)->qImage().scaled(
-          90, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      QImage round(90, 90, QImage::Format_ARGB32_Premultiplied);
-      round.fill(Qt::transparent);
-      QPainter painter(&round);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setBrush(source);
-      painter.setPen(Qt::NoPen);
-      painter.drawEllipse(round.rect());
-      portraits[gender] = QPixmap::fromImage(round);
-    }
-    for (const CommunityUserRef& user : fans()) {
-      auto* item = new QStandardItem(user->name);
-      item->setData(portraits[user->gender], Qt::DecorationRole);
-      model.appendRow(item);
-    }
-    view.setViewMode(QListView::IconMode);
-    view.setIconSize(QSize(45, 45));
-    view.setGridSize(QSize(92, 92));
-    view.setUniformItemSizes(true);
-    view.setMovement(QListView::Static);
-    view.setResizeMode(QListView::Adjust);
-    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view.setModel(&model);
-    view.resize(375, 667);
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.show();
-  }
-};
-
 void BM_FansGridScrollFrameQListView(benchmark::State& state) {
-  FansIconList list;
-  QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(2);
-  int y = 0;
-  for (auto _ : state) {
-    auto* bar = list.view.verticalScrollBar();
-    y = y + int(kFansScrollStep) > bar->maximum() ? 0 : y + int(kFansScrollStep);
-    bar->setValue(y);
-    list.view.render(&frame);
-    benchmark::DoNotOptimize(frame.bits());
+  QPixmap portraits[2];
+  for (int gender = 0; gender < 2; ++gender) {
+    const QImage source = TaviImageView::placeHolderImageGender(gender)->qImage().scaled(
+        90, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage round(90, 90, QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(source);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(round.rect());
+    portraits[gender] = QPixmap::fromImage(round);
   }
+  QStandardItemModel model;
+  for (const CommunityUserRef& user : fans()) {
+    auto* item = new QStandardItem(user->name);
+    item->setData(portraits[user->gender], Qt::DecorationRole);
+    model.appendRow(item);
+  }
+  ListViewPeer::runIcons(state, model, {QSize(45, 45), QSize(92, 92)}, int(kFansScrollStep));
 }
 BENCHMARK(BM_FansGridScrollFrameQListView)->Unit(benchmark::kMicrosecond);
 

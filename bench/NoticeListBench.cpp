@@ -3,6 +3,8 @@
 // at the same widths (target: within 2x); and one frame of the list scrolling, rows drawn from their models, next
 // to a Qt Widgets QListView whose delegate draws the same rows (target: at most 4 ms and no slower).
 
+#include "ListViewPeer.h"
+
 #include "Community/Feeds/TaviCommentModle.h"
 #include "Community/Feeds/TaviNoticeQuote.h"
 #include "Community/Feeds/TaviSysCommentTableView.h"
@@ -13,9 +15,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QListView>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -167,24 +167,8 @@ void BM_CommentNoticeScrollFrameQListView(benchmark::State& state) {
     item->setData(TaviNoticeQuote::textOf(comment->feed), Qt::UserRole);
     model.appendRow(item);
   }
-  QListView view;
   NoticeRowDelegate delegate;
-  view.setItemDelegate(&delegate);
-  view.setModel(&model);
-  view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  view.resize(375, 667);
-  view.setAttribute(Qt::WA_DontShowOnScreen);
-  view.show();
-  QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(2);
-  int y = 0;
-  for (auto _ : state) {
-    auto* bar = view.verticalScrollBar();
-    y = y + int(kNoticeScrollStep) > bar->maximum() ? 0 : y + int(kNoticeScrollStep);
-    bar->setValue(y);
-    view.render(&frame);
-    benchmark::DoNotOptimize(frame.bits());
-  }
+  ListViewPeer::run(state, model, delegate, {int(kNoticeScrollStep)});
 }
 BENCHMARK(BM_CommentNoticeScrollFrameQListView)->Unit(benchmark::kMicrosecond);
 

@@ -9,7 +9,13 @@ void DevicePixels::draw(QPainter& painter, const QPoint& at, const QImage& image
   painter.resetTransform();
   const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
   if (ratio == 1.0) {
+    // Pixel for pixel there is nothing to smooth, and without the hint Qt blends the image in one pass instead
+    // of through its span filler, which hands images of a hundred lines or more to its thread pool: waking
+    // those threads cost more than the blend itself.
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(at, image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
   } else {
     // The painter still scales by the device's pixel ratio: a rectangle of the image's pixels over the ratio
     // lands on exactly its pixels.

@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "DevicePixels.h"
+#include "RoundedImageClip.h"
 
 #include "CALayer.h"
 #include "UIImage.h"
@@ -154,7 +155,7 @@ void Renderer::paintLayerStyleBelow(QPainter& painter, UIView& view, const CGRec
 
 void Renderer::paintContentAndSubviews(QPainter& painter, UIView& view, const CGRect& bounds) {
   const CALayer& layer = view.layer();
-  const bool clips = view.clipsToBounds();
+  const bool clips = view.clipsToBounds() && !RoundedImageClip::leftToView(view, DevicePixels::transform(painter));
   const bool rounded = clips && layer.cornerRadius() > 0;
   if (clips) {
     painter.save();

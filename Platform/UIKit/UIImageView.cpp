@@ -1,11 +1,13 @@
 #include "UIImageView.h"
 
 #include "DevicePixels.h"
+#include "RoundedImageClip.h"
 
 #include "Foundation/WeakSelf.h"
 
 #include "Network/ImageDownloader.h"
 
+#include <QPainterPath>
 #include <cmath>
 
 namespace {
@@ -214,6 +216,38 @@ QImage UIImageView::deviceSizedImage(const QImage& source, const QSize& size) {
   return scaled;
 }
 
+namespace {
+// The device-sized picture cut to the view's rounded bounds, for the bounds' size, the picture's place in them
+// and the radius it was cut for.
+struct RoundedPicture : UIView::RenderCache {
+  std::weak_ptr<UIImage> source;
+  QSize scaledSize;
+  QSize size;
+  QPoint offset;
+  double radius = 0;
+  QImage image;
+
+  bool fits(const std::shared_ptr<UIImage>& picture, const QImage& scaled, const QSize& bounds, const QPoint& at,
+            double pixelRadius) const {
+    return source.lock() == picture && scaledSize == scaled.size() && size == bounds && offset == at &&
+           radius == pixelRadius;
+  }
+};
+
+QImage cutToRoundedRect(const QImage& scaled, const QPoint& offset, const QSize& size, double radius) {
+  QImage cut(size, QImage::Format_ARGB32_Premultiplied);
+  cut.fill(Qt::transparent);
+  // The same clip the renderer would set, paid once per picture instead of once per frame.
+  QPainterPath rounded;
+  rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+  QPainter painter(&cut);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipPath(rounded);
+  painter.drawImage(offset, scaled);
+  return cut;
+}
+}  // namespace
+
 void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
   auto image = displayedImage();
   if (!image) return;
@@ -221,7 +255,7 @@ void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
   const bool template_ = image->renderingMode() == UIImageRenderingMode::AlwaysTemplate;
   if (imageOpacity_ < 1.0) painter.setOpacity(painter.opacity() * imageOpacity_);
   const QTransform device = DevicePixels::transform(painter);
-  if (!template_ && image->capInsets() == UIEdgeInsetsZero && device.type() <= QTransform::TxScale) {
+  if (RoundedImageClip::blitsAtDeviceSize(*image) && device.type() <= QTransform::TxScale) {
     // Scaling a picture every frame costs more than the rest of a row: keep it at device size and blit it.
     const QRectF pixels = device.mapRect(target);
     const QSize size(qRound(pixels.width()), qRound(pixels.height()));
@@ -230,7 +264,27 @@ void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
       scaled_ = deviceSizedImage(image->qImage(), size);
       scaledSource_ = image;
     }
-    DevicePixels::draw(painter, QPoint(qRound(pixels.x()), qRound(pixels.y())), scaled_);
+    if (!RoundedImageClip::leftToView(*this, device)) {
+      DevicePixels::draw(painter, QPoint(qRound(pixels.x()), qRound(pixels.y())), scaled_);
+      return;
+    }
+    // The renderer left the rounded clip to this view: copy the picture already cut to the rounded bounds.
+    const QRect frame = device.mapRect(bounds()).toAlignedRect();
+    const QPoint offset(qRound(pixels.x()) - frame.x(), qRound(pixels.y()) - frame.y());
+    const double radius = layer().cornerRadius() * device.m11();
+    auto* cache = dynamic_cast<RoundedPicture*>(renderCache());
+    if (!cache || !cache->fits(image, scaled_, frame.size(), offset, radius)) {
+      auto fresh = std::make_unique<RoundedPicture>();
+      fresh->source = image;
+      fresh->scaledSize = scaled_.size();
+      fresh->size = frame.size();
+      fresh->offset = offset;
+      fresh->radius = radius;
+      fresh->image = cutToRoundedRect(scaled_, offset, frame.size(), radius);
+      cache = fresh.get();
+      setRenderCache(std::move(fresh));
+    }
+    DevicePixels::draw(painter, frame.topLeft(), cache->image);
     return;
   }
   image->drawInRect(painter, target, template_ ? tintColor() : QColor());

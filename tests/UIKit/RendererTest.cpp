@@ -1,5 +1,6 @@
 #include "ScreenDriver.h"
 #include "UIKit/Renderer.h"
+#include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScrollView.h"
@@ -7,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +114,39 @@ TEST(Renderer, HiddenTransparentAndPresentationStatesAreRespected) {
   const QImage image = Renderer::renderView(*root, 1);
   EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
   EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::green));
+}
+
+// A round portrait whose picture overflows its bounds (aspect fill) at a half-point position: the copy the image
+// view cuts itself must look as the renderer's own rounded clip does (here forced by a subview), with nothing of
+// the picture outside the circle.
+TEST(Renderer, ARoundImageViewCutsItsPictureAsTheRoundedClipWould) {
+  QImage picture(60, 40, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const auto image = UIImage::imageWithQImage(picture);
+  const auto render = [&](bool withSubview) {
+    auto root = std::make_shared<UIView>(CGRectMake(0, 0, 60, 60));
+    auto portrait = std::make_shared<UIImageView>(CGRectMake(10.5, 10.5, 35, 35));
+    portrait->setImage(image);
+    portrait->setContentMode(UIViewContentMode::ScaleAspectFill);
+    portrait->layer().setCornerRadius(17.5);
+    portrait->setClipsToBounds(true);
+    if (withSubview) portrait->addSubview(std::make_shared<UIView>(CGRectMake(0, 0, 1, 1)));
+    root->addSubview(portrait);
+    return Renderer::renderView(*root, 2);
+  };
+  const QImage cut = render(false);
+  const QImage clipped = render(true);
+  ASSERT_EQ(cut.size(), clipped.size());
+  EXPECT_EQ(cut.pixelColor(56, 56), QColor(Qt::red));
+  EXPECT_EQ(cut.pixelColor(23, 23).alpha(), 0);  // the circle's top-left corner
+  EXPECT_EQ(cut.pixelColor(56, 18).alpha(), 0);  // above the bounds, where the picture overflows
+  int differing = 0;
+  for (int y = 0; y < cut.height(); ++y)
+    for (int x = 0; x < cut.width(); ++x) {
+      const QColor a = cut.pixelColor(x, y), b = clipped.pixelColor(x, y);
+      if (std::abs(a.alpha() - b.alpha()) > 40 || std::abs(a.red() - b.red()) > 40) ++differing;
+    }
+  EXPECT_EQ(differing, 0);
 }
 
 // A 2x picture of 20 x 20 points, left half red and right half blue, tiled over a 100-point view and a scrolled

@@ -1,6 +1,7 @@
 #include "TaviAddition.h"
 
 #include "TaviBarButtonItem.h"
+#include "TaviNavigationController.h"
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
@@ -107,7 +108,10 @@ void setCustomButtonWithFrameImageName(UIViewController& controller, const CGRec
 void setTitleViewWithTitle(UIViewController& controller, const QString& title) {
   auto label = std::make_shared<UILabel>(CGRect(0, 0, 40, 40));
   label->setText(title);
-  label->setTextColor(Qt::white);
+  // White suits the dark bars the community's screens are pushed on; the light bar of the community's own
+  // navigation controller needs a dark title.
+  const bool lightBar = dynamic_cast<TaviNavigationController*>(controller.navigationController().get());
+  label->setTextColor(lightBar ? TaviTools::colorWithHexString(QStringLiteral("#333333")) : QColor(Qt::white));
   label->setTextAlignment(NSTextAlignment::Center);
   label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
   // As wide as its text: at the nominal 40 points a title of two characters or more was cut ("相…").

@@ -28,6 +28,7 @@ void setCustomButtonWithFrameTitle(UIViewController& controller, const CGRect& f
                                    TaviBarAction action);
 void setCustomButtonWithFrameImageName(UIViewController& controller, const CGRect& frame, const QString& name,
                                        TaviBarAction action);
+// The title as a bold label: white, or "#333333" under the light bar of a TaviNavigationController.
 void setTitleViewWithTitle(UIViewController& controller, const QString& title);
 // Dismisses the controller when it is alone on its stack, else pops it.
 void goBack(UIViewController& controller);

@@ -185,8 +185,15 @@ void TaviFeedsTableViewCell::reloadAvatarImageViewWithFeed(const CommunityFeed& 
 void TaviFeedsTableViewCell::placeMarks(const CommunityFeed& feed) {
   topImage_->setHidden(!feedStyle_->isShowTopIamge());
   publicImage_->setHidden(feed.type != CommunityFeed::kPublicType);
+  const CGSize mark = publicImage_->frame().size();
+  if (feedStyle_->feedType() == TaviFeedStyle::kFeedTypeDetail) {
+    // The detail's text starts under the portrait, where the mark stands in lists: the mark ends the name row.
+    const double right = feedStyle_->subViewOriginX() + feedStyle_->subViewWidth();
+    publicImage_->setFrame(CGRect(CGPoint(right - mark.width(), kGap + (kNameHeight - mark.height()) / 2), mark));
+    return;
+  }
   const double y = feed.isTop ? topImage_->frame().bottom() : topImage_->frame().y();
-  publicImage_->setFrame(CGRect(CGPoint(0, y), publicImage_->frame().size()));
+  publicImage_->setFrame(CGRect(CGPoint(0, y), mark));
 }
 
 double TaviFeedsTableViewCell::reloadFeedTextViewWithFeed(double originHeigt) {

@@ -91,16 +91,37 @@ QString TaviMutiStyleTextView::accessibilityText() const {
   return attributedText_ ? attributedText_->string() : QString();
 }
 
+namespace {
+// The text laid out for the view's rectangle: laying it out again every frame cost more than drawing it.
+struct LaidOutFrame : UIView::RenderCache {
+  CGRect rect;
+  std::shared_ptr<const CTFramesetter> framesetter;
+  std::shared_ptr<const CTFrame> frame;
+};
+}  // namespace
+
+const CTFrame& TaviMutiStyleTextView::frameFor(const CGRect& rect) const {
+  auto* cache = dynamic_cast<LaidOutFrame*>(renderCache());
+  if (!cache || cache->rect != rect || cache->framesetter != framesetter_) {
+    auto fresh = std::make_unique<LaidOutFrame>();
+    fresh->rect = rect;
+    fresh->framesetter = framesetter_;
+    fresh->frame = framesetter_->createFrame(rect);
+    cache = fresh.get();
+    setRenderCache(std::move(fresh));
+  }
+  return *cache->frame;
+}
+
 void TaviMutiStyleTextView::drawRect(QPainter& painter, const CGRect& rect) {
   if (!attributedText_ || attributedText_->isEmpty() || !framesetter_) return;
   painter.save();
   painter.translate(0, rect.height());
   painter.scale(1, -1);
-  const auto frame = framesetter_->createFrame(
-      CGRect(pointOffset_.x(), -pointOffset_.y(), rect.width(), rect.height()));
-  frame->draw(painter);
+  const CTFrame& frame = frameFor(CGRect(pointOffset_.x(), -pointOffset_.y(), rect.width(), rect.height()));
+  frame.draw(painter);
   runRectDictionary_.clear();
-  setRunsKeysToRunRectWithFrameRef(*frame, painter);
+  setRunsKeysToRunRectWithFrameRef(frame, painter);
   painter.restore();
 }
 

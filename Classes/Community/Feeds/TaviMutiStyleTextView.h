@@ -87,6 +87,8 @@ public:
 private:
   // The height rule: one line with its leading, more lines without, each with the line spacing; plus half of it.
   static double measuredHeight(const CTFrame& frame, double lineSpacing);
+  // The string laid out in `rect`, kept until the view's text, offset or size changes.
+  const CTFrame& frameFor(const CGRect& rect) const;
   void setRunsKeysToRunRectWithFrameRef(const CTFrame& frame, QPainter& flippedPainter);
   void recordRect(const CGRect& rect, const std::shared_ptr<TaviMutiTextRun>& run);
   void tapInCerrentView(UIGestureRecognizer& recognizer);

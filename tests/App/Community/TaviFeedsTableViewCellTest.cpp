@@ -189,6 +189,21 @@ TEST_F(TaviFeedsTableViewCellTest, TheDistanceShowsInWholeMetresOnlyInNearbyList
   }
 }
 
+TEST_F(TaviFeedsTableViewCellTest, ThePublicMarkKeepsClearOfTheText) {
+  const CommunityFeedRef feed = CommunityIdentityMap::feed(QJsonObject{
+      {"id", "pub1"}, {"content", QStringLiteral("图书馆三楼靠窗的位置今天又被占了").repeated(3)},
+      {"type", CommunityFeed::kPublicType}, {"create_time", "2026-03-02 13:05:00"}});
+  for (int type : {0, int(TaviFeedStyle::kFeedTypeDetail)}) {
+    SCOPED_TRACE(type);
+    auto cell = show(TaviFeedStyle::feedStyleWithFeed(feed, 320, type));
+    const CGRect mark = cell->publicImage()->frame();
+    EXPECT_FALSE(cell->publicImage()->isHidden());
+    EXPECT_FALSE(mark.intersects(cell->feedStyleView()->frame()));
+    EXPECT_FALSE(mark.intersects(cell->nameLabel()->frame()));
+    EXPECT_LE(mark.right(), 320);
+  }
+}
+
 TEST(TaviLabel, SizesItselfToANonEmptyText) {
   EXPECT_FALSE(TaviLabel::make(QString(), std::nullopt));
   auto label = TaviLabel::make(QStringLiteral("你好"), UIFont::systemFontOfSize(14));

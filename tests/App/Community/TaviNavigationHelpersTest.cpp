@@ -104,6 +104,18 @@ TEST(TaviAddition, BackPictureOnlyOnTheRootOfAStackAndItsTapDismisses) {
   EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
+TEST(TaviAddition, TheTitleIsDarkOnlyUnderTheCommunitysLightBar) {
+  const auto titleColour = [](const std::shared_ptr<UINavigationController>& navigation, UIViewController& screen) {
+    setTitleViewWithTitle(screen, QStringLiteral("正文内容"));
+    auto label = std::dynamic_pointer_cast<UILabel>(screen.navigationItem()->titleView());
+    return label ? label->textColor() : QColor();
+  };
+  auto light = std::make_shared<UIViewController>();
+  EXPECT_EQ(titleColour(std::make_shared<TaviNavigationController>(light), *light), QColor(0x33, 0x33, 0x33));
+  auto dark = std::make_shared<UIViewController>();
+  EXPECT_EQ(titleColour(std::make_shared<UINavigationController>(dark), *dark), QColor(Qt::white));
+}
+
 TEST(TaviAddition, TitleItemsAndTheirActions) {
   auto controller = std::make_shared<UIViewController>();
   int left = 0;
