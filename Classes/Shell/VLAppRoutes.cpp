@@ -18,6 +18,7 @@
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Users/TaviProfileSettingController.h"
+#include "Community/Users/TaviSearchViewController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
 #include "Community/Users/TaviUserCenterViewController.h"
 #include "Community/Users/TaviUsersTableViewController.h"
@@ -120,6 +121,11 @@ void registerCommunityPeople() {
     return std::static_pointer_cast<UIViewController>(TaviUserCenterViewController::initWithUser(route.user));
   });
   TaviZuvoLoginHandler::registerMaker();
+  VLRoutes::setMaker<TaviSearchRoute>([](const TaviSearchRoute& route) {
+    auto search = std::make_shared<TaviSearchViewController>();
+    search->setDismissBlock(route.dismissBlock);
+    return std::static_pointer_cast<UIViewController>(search);
+  });
 }
 
 }  // namespace

@@ -55,3 +55,9 @@ struct TaviForwardEditRoute {
   CommunityFeedRef feed;
 };
 
+
+// The community search, pushed by its opener; "取消" runs dismissBlock (nothing when it is empty).
+struct TaviSearchRoute {
+  static constexpr const char* kName = "community search";
+  std::function<void()> dismissBlock;
+};
