@@ -7,6 +7,7 @@
 #include "CommunityFeedSample.h"
 #include "CommunityListSample.h"
 #include "CommunityPeopleSample.h"
+#include "CommunitySearchSample.h"
 #include "CommunityNoticeSample.h"
 #include "CommunityStore.h"
 
@@ -274,6 +275,7 @@ void CommunitySample::fill(CommunityStore& store) {
   CommunityListSample::fill(store);
   CommunityEditorSample::fill(store);
   CommunityPeopleSample::fill(store);
+  CommunitySearchSample::fill(store);
   CommunityNoticeSample::fill(store, uidOfUser(AccountRoutes::kSampleUserId));
   store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
 }

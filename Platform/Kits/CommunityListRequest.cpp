@@ -42,6 +42,8 @@ KindInfo info(Kind kind) {
     case Kind::Following: return {u"/user/following", RecordKind::User, false};
     case Kind::Fans: return {u"/user/fans", RecordKind::User, false};
     case Kind::FollowedTopics: return {u"/user/topics", RecordKind::Topic, false};
+    case Kind::SearchFeeds: return {u"/search/feeds", RecordKind::Feed, false};
+    case Kind::SearchUsers: return {u"/search/users", RecordKind::User, false};
   }
   return {u"/topics", RecordKind::Topic, false};
 }
@@ -140,6 +142,14 @@ std::shared_ptr<CommunityListRequest> CommunityListRequest::fans(const QString& 
 
 std::shared_ptr<CommunityListRequest> CommunityListRequest::followedTopics(const QString& uid, qint64 count) {
   return make(Kind::FollowedTopics, count, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::searchFeeds(const QString& keyword, qint64 count) {
+  return make(Kind::SearchFeeds, count, {{QStringLiteral("keyword"), keyword}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::searchUsers(const QString& keyword, qint64 count) {
+  return make(Kind::SearchUsers, count, {{QStringLiteral("keyword"), keyword}});
 }
 
 QString CommunityListRequest::storageKey() const {

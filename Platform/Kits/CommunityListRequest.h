@@ -39,6 +39,8 @@ public:
     Following,
     Fans,
     FollowedTopics,
+    SearchFeeds,
+    SearchUsers,
   };
   enum class CommentOrder : int { Default = 0, Newest = 1, Oldest = 2, MostLiked = 3 };
 
@@ -70,6 +72,9 @@ public:
   static std::shared_ptr<CommunityListRequest> following(const QString& uid, qint64 count);
   static std::shared_ptr<CommunityListRequest> fans(const QString& uid, qint64 count);
   static std::shared_ptr<CommunityListRequest> followedTopics(const QString& uid, qint64 count);
+  // Live posts whose text, and users whose name, holds the keyword (sent as the query value "keyword").
+  static std::shared_ptr<CommunityListRequest> searchFeeds(const QString& keyword, qint64 count);
+  static std::shared_ptr<CommunityListRequest> searchUsers(const QString& keyword, qint64 count);
 
   CommunityListRequest(const CommunityListRequest&) = delete;
   CommunityListRequest& operator=(const CommunityListRequest&) = delete;
