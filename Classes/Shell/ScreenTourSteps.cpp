@@ -20,6 +20,7 @@ void addAll(ScreenTour& tour) {
   addCommunityListSteps(tour);
   addCommunityDetailSteps(tour);
   addCommunityPeopleSteps(tour);
+  addCommunitySearchSteps(tour);
   addCommunityNoticeSteps(tour);
   addCommunityEditorSteps(tour);
   addCommunityPostEditorSteps(tour);
