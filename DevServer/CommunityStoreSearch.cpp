@@ -30,7 +30,8 @@ CommunityStore::Page CommunityStore::searchFeeds(const QString& viewer, const QS
   QList<QJsonObject> found;
   for (const QString& id : feedOrder_) {
     const Feed& feed = *feeds_.constFind(id);
-    if (feed.status < kSearchDeletedStatus && holds(feed.content, wanted)) found.append(feedJson(feed, viewer, imageBase));
+    if (feed.status < kSearchDeletedStatus && holds(feed.content, wanted))
+      found.append(feedJson(feed, viewer, imageBase));
   }
   return page(found, cursor, count);
 }

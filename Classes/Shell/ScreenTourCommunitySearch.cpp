@@ -56,7 +56,8 @@ bool communitySearchFoundAndNothing(ScreenTour& tour) {
   if (!communitySearchFor(tour, *search, kCommunitySearchBoth) || search->userTableView()->userList().isEmpty())
     return tour.fail(QStringLiteral("nothing found for the keyword of both"));
   if (!tour.save(QStringLiteral("search-found"))) return false;
-  if (!communitySearchFor(tour, *search, kCommunitySearchNothing)) return tour.fail(QStringLiteral("no answer for nothing"));
+  if (!communitySearchFor(tour, *search, kCommunitySearchNothing))
+    return tour.fail(QStringLiteral("no answer for nothing"));
   return tour.save(QStringLiteral("search-nothing"));
 }
 

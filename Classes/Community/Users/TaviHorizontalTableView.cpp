@@ -126,9 +126,10 @@ std::shared_ptr<HorizontalTableViewCell> TaviHorizontalTableView::makeTile() {
   picture->layer().setMasksToBounds(true);
   tile->titleLabel()->setFrame(CGRect(0, side + half + 2, rowHeight(), half));
   UITableViewCell* tapped = tile.get();
-  tile->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak = weakSelf(this), tapped](UIGestureRecognizer&) {
-    if (auto self = weak.lock()) self->didSelecteduser(*tapped);
-  }));
+  tile->addGestureRecognizer(
+      std::make_shared<UITapGestureRecognizer>([weak = weakSelf(this), tapped](UIGestureRecognizer&) {
+        if (auto self = weak.lock()) self->didSelecteduser(*tapped);
+      }));
   return tile;
 }
 

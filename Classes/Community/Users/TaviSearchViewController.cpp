@@ -49,7 +49,8 @@ void TaviSearchViewController::viewDidLoad() {
 }
 
 void TaviSearchViewController::makeSearchBar() {
-  searchBar_ = std::make_shared<UISearchBar>(CGRect(0, 0, view()->bounds().width() - kSearchFieldMargin, kSearchFieldHeight));
+  const double fieldWidth = view()->bounds().width() - kSearchFieldMargin;
+  searchBar_ = std::make_shared<UISearchBar>(CGRect(0, 0, fieldWidth, kSearchFieldHeight));
   searchBar_->setPlaceholder(
       taviCommunityText(QStringLiteral("Enter user or content key words"), QStringLiteral("请输入用户或内容关键字")));
   searchBar_->setDrawsBackground(false);
@@ -84,7 +85,8 @@ std::shared_ptr<UIView> TaviSearchViewController::makeListHeader() {
   const double width = view()->bounds().width();
   auto header = std::make_shared<UIView>(CGRect(0, 0, width, kSearchHeaderHeight));
   header->setBackgroundColor(UIColor::clearColor());
-  userTableView_ = TaviHorizontalTableView::initWithFrame(CGRect(0, 0, kSearchHeaderHeight, width), UITableViewStyle::Plain);
+  userTableView_ =
+      TaviHorizontalTableView::initWithFrame(CGRect(0, 0, kSearchHeaderHeight, width), UITableViewStyle::Plain);
   userTableView_->setCenter(CGPoint(width / 2, kSearchHeaderHeight / 2));
   userTableView_->setDidSelectedUser([weak = weakSelf(this)](const CommunityUserRef& user) {
     auto self = weak.lock();
