@@ -139,6 +139,12 @@ void installReads(DevServer& server, const Context& c) {
     if (!at) return CommunityStore::Result(kBadRequest);
     return page(c.store->places(at->first, at->second, r.queryItem("cursor"), count(r)));
   });
+  addRead(server, c, "/search/users", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return page(c.store->searchUsers(who, r.queryItem("keyword"), r.queryItem("cursor"), count(r), c.imageBase()));
+  });
+  addRead(server, c, "/search/feeds", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return page(c.store->searchFeeds(who, r.queryItem("keyword"), r.queryItem("cursor"), count(r), c.imageBase()));
+  });
   addRead(server, c, "/users/recommended", [](const Context& c, const QString& who, const DevServerRequest& r) {
     return page(c.store->recommendedPeople(who, r.queryItem("cursor"), count(r), c.imageBase()));
   });

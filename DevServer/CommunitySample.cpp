@@ -8,6 +8,7 @@
 #include "CommunityListSample.h"
 #include "CommunityMessageSample.h"
 #include "CommunityPeopleSample.h"
+#include "CommunitySearchSample.h"
 #include "CommunityNoticeSample.h"
 #include "CommunityStore.h"
 
@@ -275,6 +276,7 @@ void CommunitySample::fill(CommunityStore& store) {
   CommunityListSample::fill(store);
   CommunityEditorSample::fill(store);
   CommunityPeopleSample::fill(store);
+  CommunitySearchSample::fill(store);
   CommunityNoticeSample::fill(store, uidOfUser(AccountRoutes::kSampleUserId));
   CommunityMessageSample::fill(store, uidOfUser(AccountRoutes::kSampleUserId));
 }

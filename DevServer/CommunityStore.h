@@ -213,6 +213,11 @@ public:
               const QString& imageBase) const;
   Result followedTopics(const QString& viewer, const QString& uid, const QString& cursor, qint64 count,
                         const QString& imageBase) const;
+  // Users whose name and live posts whose text hold `keyword` (trimmed), in any case; nothing for a blank one.
+  Page searchUsers(const QString& viewer, const QString& keyword, const QString& cursor, qint64 count,
+                   const QString& imageBase) const;
+  Page searchFeeds(const QString& viewer, const QString& keyword, const QString& cursor, qint64 count,
+                   const QString& imageBase) const;
   Page recommendedPeople(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
   Page recommendedTopicsFor(const QString& viewer, const QString& cursor, qint64 count,
                             const QString& imageBase) const;

@@ -20,6 +20,7 @@ void addAll(ScreenTour& tour) {
   addCommunityListSteps(tour);
   addCommunityDetailSteps(tour);
   addCommunityPeopleSteps(tour);
+  addCommunitySearchSteps(tour);
   addCommunityNoticeSteps(tour);
   addCommunityRemoteNoticeSteps(tour);
   addCommunityEditorSteps(tour);

@@ -42,6 +42,9 @@ void addCommunityListSteps(ScreenTour& tour);
 void addCommunityDetailSteps(ScreenTour& tour);
 // The community's people: user centres, album, lists, login, profile settings and sharing.
 void addCommunityPeopleSteps(ScreenTour& tour);
+// The community search from the "话题" tab root's search icon: users and posts found, nothing found, and the
+// list "相关用户" behind "更多".
+void addCommunitySearchSteps(ScreenTour& tour);
 // The community's notices: a community push while active with both alerts and the post it opens, the comment
 // and like notice lists, the likers of a post and the share panel over a feed list (logged in).
 void addCommunityNoticeSteps(ScreenTour& tour);

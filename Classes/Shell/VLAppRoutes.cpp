@@ -20,6 +20,7 @@
 #include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviProfileSettingController.h"
 #include "Community/Users/TaviRemoteNoticeViewController.h"
+#include "Community/Users/TaviSearchViewController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
 #include "Community/Users/TaviUserCenterViewController.h"
 #include "Community/Users/TaviUsersTableViewController.h"
@@ -124,6 +125,11 @@ void registerCommunityPeople() {
   VLRoutes::setMaker<TaviRemoteNoticeRoute>([](const auto&) { return plainScreen<TaviRemoteNoticeViewController>(); });
   VLRoutes::setMaker<TaviFindRoute>([](const auto&) { return plainScreen<TaviFindViewController>(); });
   TaviZuvoLoginHandler::registerMaker();
+  VLRoutes::setMaker<TaviSearchRoute>([](const TaviSearchRoute& route) {
+    auto search = std::make_shared<TaviSearchViewController>();
+    search->setDismissBlock(route.dismissBlock);
+    return std::static_pointer_cast<UIViewController>(search);
+  });
 }
 
 }  // namespace

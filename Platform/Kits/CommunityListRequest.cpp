@@ -47,6 +47,8 @@ KindInfo info(Kind kind) {
     case Kind::NewestFeeds: return {u"/feeds/newest", RecordKind::Feed, false};
     case Kind::MentionFeeds: return {u"/me/feeds/mentioned", RecordKind::Feed, true};
     case Kind::FavouriteFeeds: return {u"/me/favourites", RecordKind::Feed, true};
+    case Kind::SearchFeeds: return {u"/search/feeds", RecordKind::Feed, false};
+    case Kind::SearchUsers: return {u"/search/users", RecordKind::User, false};
   }
   return {u"/topics", RecordKind::Topic, false};
 }
@@ -165,6 +167,14 @@ std::shared_ptr<CommunityListRequest> CommunityListRequest::mentionFeeds(qint64 
 
 std::shared_ptr<CommunityListRequest> CommunityListRequest::favouriteFeeds(qint64 count) {
   return make(Kind::FavouriteFeeds, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::searchFeeds(const QString& keyword, qint64 count) {
+  return make(Kind::SearchFeeds, count, {{QStringLiteral("keyword"), keyword}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::searchUsers(const QString& keyword, qint64 count) {
+  return make(Kind::SearchUsers, count, {{QStringLiteral("keyword"), keyword}});
 }
 
 QString CommunityListRequest::storageKey() const {

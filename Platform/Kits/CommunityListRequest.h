@@ -44,6 +44,8 @@ public:
     NewestFeeds,
     MentionFeeds,
     FavouriteFeeds,
+    SearchFeeds,
+    SearchUsers,
   };
   // The service's page size, the count of a request made without one.
   static constexpr qint64 kPageSize = 20;
@@ -85,6 +87,9 @@ public:
   static std::shared_ptr<CommunityListRequest> newestFeeds(qint64 count);
   static std::shared_ptr<CommunityListRequest> mentionFeeds(qint64 count);
   static std::shared_ptr<CommunityListRequest> favouriteFeeds(qint64 count = kPageSize);
+  // Live posts whose text, and users whose name, holds the keyword (sent as the query value "keyword").
+  static std::shared_ptr<CommunityListRequest> searchFeeds(const QString& keyword, qint64 count);
+  static std::shared_ptr<CommunityListRequest> searchUsers(const QString& keyword, qint64 count);
 
   CommunityListRequest(const CommunityListRequest&) = delete;
   CommunityListRequest& operator=(const CommunityListRequest&) = delete;

@@ -14,6 +14,12 @@
 
 namespace {
 
+// A finger's travel across the window as travel across the scroll view's content: a turned scroll view scrolls as
+// turned.
+CGPoint fingerTravel(const UIView& scrollView, const CGPoint& inWindow) {
+  return scrollView.convertPointFromView(inWindow, nullptr) - scrollView.convertPointFromView(CGPoint(), nullptr);
+}
+
 constexpr double kFrameInterval = 1.0 / 60.0;
 constexpr double kDragSlop = UIScrollViewPanGestureRecognizer::kSlop;
 // Beyond an edge the content follows the finger at this fraction of its pace.
@@ -256,7 +262,8 @@ void UIScrollView::dragAnchorMoved(const CGPoint& by) {
 bool UIScrollView::canBeginDragging(const CGPoint& travel, const UITouch& touch) const {
   if (!scrollEnabled_) return false;
   // The axis the finger mostly travels along decides: a vertical list lets a sideways swipe go to its pager.
-  const double dx = std::abs(travel.x()), dy = std::abs(travel.y());
+  const CGPoint along = fingerTravel(*this, travel);
+  const double dx = std::abs(along.x()), dy = std::abs(along.y());
   const bool alongX = dx >= dy && canScrollHorizontally();
   const bool alongY = dy >= dx && canScrollVertically();
   if (!alongX && !alongY) return false;
@@ -279,7 +286,7 @@ void UIScrollView::handlePan() {
   const CGPoint location = pan_->locationInView(nullptr);
   switch (pan_->state()) {
     case UIGestureRecognizerState::Began: {
-      const CGPoint delta = location - touchStart_;
+      const CGPoint delta = fingerTravel(*this, location - touchStart_);
       if (directionalLockEnabled_ && canScrollHorizontally() && canScrollVertically())
         lock_ = std::abs(delta.x()) > std::abs(delta.y()) ? Lock::Horizontal : Lock::Vertical;
       beginDragging();
@@ -300,7 +307,7 @@ void UIScrollView::handlePan() {
 }
 
 void UIScrollView::followFinger(const CGPoint& location) {
-  const CGPoint delta = location - touchStart_;
+  const CGPoint delta = fingerTravel(*this, location - touchStart_);
   CGPoint proposed = offsetAtTouchStart_ - delta;
   if (lock_ == Lock::Vertical || !canScrollHorizontally()) proposed.rx() = offsetAtTouchStart_.x();
   if (lock_ == Lock::Horizontal || !canScrollVertically()) proposed.ry() = offsetAtTouchStart_.y();
@@ -356,7 +363,7 @@ CGPoint UIScrollView::currentVelocity() const {
   const VelocitySample& first = samples_.front();
   const double dt = last.time - first.time;
   if (dt <= 0) return {};
-  CGPoint v = -(last.location - first.location) / dt;
+  CGPoint v = -fingerTravel(*this, last.location - first.location) / dt;
   if (lock_ == Lock::Vertical || !canScrollHorizontally()) v.rx() = 0;
   if (lock_ == Lock::Horizontal || !canScrollVertically()) v.ry() = 0;
   return v;

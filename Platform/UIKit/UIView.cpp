@@ -9,6 +9,8 @@
 #include "UIWindow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 quint64 generation = 1;
@@ -17,6 +19,16 @@ std::function<void(UIView&, const UIViewAnimatableState&)>& hook() {
   static std::function<void(UIView&, const UIViewAnimatableState&)> animationHook;
   return animationHook;
 }
+// The bounds size a frame of `size` stands for under a quarter turn either way without scaling (a list turned
+// sideways, its cells turned back); nothing for any other transform, whose frame leaves the bounds as they are.
+std::optional<CGSize> sizeUnderQuarterTurn(const CGAffineTransform& transform, const CGSize& size) {
+  const auto isZero = [](double value) { return std::abs(value) < 1e-9; };
+  const auto isUnit = [](double value) { return std::abs(std::abs(value) - 1) < 1e-9; };
+  if (isZero(transform.m11()) && isZero(transform.m22()) && isUnit(transform.m12()) && isUnit(transform.m21()))
+    return size.transposed();
+  return std::nullopt;
+}
+
 }  // namespace
 
 // Reports a change of animatable state to the animation hook once the change is made.
@@ -49,7 +61,11 @@ CGRect UIView::frame() const { return layer_.frameInSuperlayer(bounds_, center_,
 void UIView::setFrame(const CGRect& frame) {
   AnimationGuard guard(*this);
   setCenterInternal(layer_.positionForFrame(frame));
-  if (transform_.isIdentity()) setBoundsInternal(CGRect(bounds_.topLeft(), frame.size()));
+  if (transform_.isIdentity()) {
+    setBoundsInternal(CGRect(bounds_.topLeft(), frame.size()));
+  } else if (const std::optional<CGSize> size = sizeUnderQuarterTurn(transform_, frame.size())) {
+    setBoundsInternal(CGRect(bounds_.topLeft(), *size));
+  }
 }
 
 void UIView::setBounds(const CGRect& bounds) {
