@@ -20,6 +20,7 @@
 #include "PostEditorArt.h"
 #include "CommunityPeopleArt.h"
 #include "CommunityNoticeArt.h"
+#include "CommunityNoticeCentreArt.h"
 #include "EditorArt.h"
 #include "HomeArt.h"
 #include "ImkitArt.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
     ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityPeopleArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityNoticeArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : CommunityNoticeCentreArt::all())
+    ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const QString& folder : EditorArt::folders()) ok = out.mkpath(folder) && ok;
   for (const auto& [name, image] : EditorArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   ok = out.mkpath(QStringLiteral("SamplePortraits")) && ok;
