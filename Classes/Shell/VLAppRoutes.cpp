@@ -17,6 +17,7 @@
 #include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Community/Feeds/TaviCommunityRoutes.h"
+#include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviProfileSettingController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
 #include "Community/Users/TaviUserCenterViewController.h"
@@ -119,6 +120,7 @@ void registerCommunityPeople() {
   VLRoutes::setMaker<TaviUserCenterRoute>([](const TaviUserCenterRoute& route) {
     return std::static_pointer_cast<UIViewController>(TaviUserCenterViewController::initWithUser(route.user));
   });
+  VLRoutes::setMaker<TaviFindRoute>([](const auto&) { return plainScreen<TaviFindViewController>(); });
   TaviZuvoLoginHandler::registerMaker();
 }
 

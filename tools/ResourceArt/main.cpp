@@ -21,6 +21,7 @@
 #include "CommunityPeopleArt.h"
 #include "CommunityNoticeArt.h"
 #include "CommunityNoticeCentreArt.h"
+#include "CommunityFindArt.h"
 #include "EditorArt.h"
 #include "HomeArt.h"
 #include "ImkitArt.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : CommunityNoticeArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityNoticeCentreArt::all())
     ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : CommunityFindArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const QString& folder : EditorArt::folders()) ok = out.mkpath(folder) && ok;
   for (const auto& [name, image] : EditorArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   ok = out.mkpath(QStringLiteral("SamplePortraits")) && ok;

@@ -55,3 +55,8 @@ struct TaviForwardEditRoute {
   CommunityFeedRef feed;
 };
 
+
+// "发现", the community's discover menu, pushed from the "话题" tab root.
+struct TaviFindRoute {
+  static constexpr const char* kName = "community discover menu";
+};

@@ -1,6 +1,7 @@
 #include "TaviHomeFeedViewController.h"
 
 #include "TaviFilterTopicsViewCell.h"
+#include "TaviCommunityRoutes.h"
 #include "TaviImageView.h"
 #include "TaviNavigationController.h"
 #include "VLTopicFeedViewController.h"
@@ -70,6 +71,15 @@ void TaviHomeFeedViewController::createNavigationView() {
   });
   unreadSign_ = icon.dot;
   navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(icon.icon));
+  // "发现" passes no login gate: the menu's own entries guard what needs a community user.
+  auto find = std::make_shared<UIBarButtonItem>(QStringLiteral("发现"), UIBarButtonItemStyle::Plain,
+                                                [weak = weakSelf(this)](UIBarButtonItem&) {
+                                                  if (auto root = weak.lock()) VLRoutes::push(*root, TaviFindRoute{});
+                                                });
+  find->setTintColor(Qt::white);
+  auto leftItems = navigationItem()->leftBarButtonItems();
+  leftItems.push_back(find);
+  navigationItem()->setLeftBarButtonItems(leftItems);
 
   auto title = std::make_shared<UIImageView>(CGRect(0, 0, 40, 30));
   title->setContentMode(UIViewContentMode::ScaleAspectFit);
