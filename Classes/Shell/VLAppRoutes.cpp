@@ -19,6 +19,7 @@
 #include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviProfileSettingController.h"
+#include "Community/Users/TaviRemoteNoticeViewController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
 #include "Community/Users/TaviUserCenterViewController.h"
 #include "Community/Users/TaviUsersTableViewController.h"
@@ -121,6 +122,7 @@ void registerCommunityPeople() {
     return std::static_pointer_cast<UIViewController>(TaviUserCenterViewController::initWithUser(route.user));
   });
   VLRoutes::setMaker<TaviFindRoute>([](const auto&) { return plainScreen<TaviFindViewController>(); });
+  VLRoutes::setMaker<TaviRemoteNoticeRoute>([](const auto&) { return plainScreen<TaviRemoteNoticeViewController>(); });
   TaviZuvoLoginHandler::registerMaker();
 }
 

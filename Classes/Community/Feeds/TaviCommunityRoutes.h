@@ -1,6 +1,7 @@
 #pragma once
 // The routes of the community screens made above this layer that its screens open: the profile settings of a
-// community user, a list of topics, a list of users, a user's centre and the post editor. This layer opens them
+// community user, a list of topics, a list of users, a user's centre, the post editor and the administrator
+// notices. This layer opens them
 // through VLRoutes; a route without a maker opens nothing (openers check hasMaker first), so these records join
 // VLAllRoutes together with their makers.
 
@@ -59,4 +60,10 @@ struct TaviForwardEditRoute {
 // "发现", the community's discover menu, pushed from the "话题" tab root.
 struct TaviFindRoute {
   static constexpr const char* kName = "community discover menu";
+};
+
+// The administrator notices ("管理员通知"), made plainly: the push glue presents it inside a new
+// TaviNavigationController, the discover menu pushes it.
+struct TaviRemoteNoticeRoute {
+  static constexpr const char* kName = "community administrator notices";
 };
