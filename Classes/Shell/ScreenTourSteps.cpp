@@ -21,6 +21,7 @@ void addAll(ScreenTour& tour) {
   addCommunityDetailSteps(tour);
   addCommunityPeopleSteps(tour);
   addCommunityNoticeSteps(tour);
+  addCommunityNoticeCentreSteps(tour);
   addCommunityEditorSteps(tour);
   addCommunityPostEditorSteps(tour);
   addCameraSteps(tour);

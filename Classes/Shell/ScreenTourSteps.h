@@ -45,6 +45,9 @@ void addCommunityPeopleSteps(ScreenTour& tour);
 // The community's notices: a community push while active with both alerts and the post it opens, the comment
 // and like notice lists, the likers of a post and the share panel over a feed list (logged in).
 void addCommunityNoticeSteps(ScreenTour& tour);
+// The message centre reached through "发现": "@我" with its dots, the sent comments, the likes and the reply bar
+// raised (logged in).
+void addCommunityNoticeCentreSteps(ScreenTour& tour);
 // The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
 // nine-picture limit and the emoji keyboard (logged in).
 void addCommunityEditorSteps(ScreenTour& tour);
