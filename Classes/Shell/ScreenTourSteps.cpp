@@ -23,6 +23,7 @@ void addAll(ScreenTour& tour) {
   addCommunitySearchSteps(tour);
   addCommunityNoticeSteps(tour);
   addCommunityRemoteNoticeSteps(tour);
+  addCommunityNoticeCentreSteps(tour);
   addCommunityEditorSteps(tour);
   addCommunityPostEditorSteps(tour);
   addCameraSteps(tour);

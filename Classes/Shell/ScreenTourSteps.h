@@ -50,6 +50,9 @@ void addCommunitySearchSteps(ScreenTour& tour);
 void addCommunityNoticeSteps(ScreenTour& tour);
 // The administrator notices opened by an administrator's push ("查看") and from "话题" → "发现" → "通知".
 void addCommunityRemoteNoticeSteps(ScreenTour& tour);
+// The message centre reached through "发现": "@我" with its dots, the sent comments, the likes and the reply bar
+// raised (logged in).
+void addCommunityNoticeCentreSteps(ScreenTour& tour);
 // The application's post editor with text and pictures, its source choice, the album with ordered ticks, the
 // nine-picture limit and the emoji keyboard (logged in).
 void addCommunityEditorSteps(ScreenTour& tour);

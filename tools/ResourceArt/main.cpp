@@ -22,6 +22,7 @@
 #include "CommunityPeopleArt.h"
 #include "CommunitySearchArt.h"
 #include "CommunityNoticeArt.h"
+#include "CommunityNoticeCentreArt.h"
 #include "CommunityFindArt.h"
 #include "EditorArt.h"
 #include "HomeArt.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : CommunityPeopleArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunitySearchArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityNoticeArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : CommunityNoticeCentreArt::all())
+    ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityFindArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const QString& folder : EditorArt::folders()) ok = out.mkpath(folder) && ok;
   for (const auto& [name, image] : EditorArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;

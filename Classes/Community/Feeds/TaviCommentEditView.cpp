@@ -162,6 +162,12 @@ void TaviCommentEditView::presentEditViewWithText(const QString& text) {
   lastText_ = commentTextField_->text();
 }
 
+void TaviCommentEditView::presentReplyViewWithText(const CommunityCommentRef& comment, const QString& text) {
+  presentReplyView(comment);
+  commentTextField_->setText(cutToLimit(text));
+  lastText_ = commentTextField_->text();
+}
+
 void TaviCommentEditView::dismissAllEditView() {
   commentTextField_->setHidden(true);
   commentInputView_->setHidden(true);

@@ -52,6 +52,8 @@ public:
   void presentReplyView(const CommunityCommentRef& comment);
   // Opens for a comment on the post holding a text that did not reach the service, so nothing typed is lost.
   void presentEditViewWithText(const QString& text);
+  // Opens as presentReplyView for that comment, holding a reply that did not reach the service.
+  void presentReplyViewWithText(const CommunityCommentRef& comment, const QString& text);
   void dismissAllEditView();
 
   void sendCommend();

@@ -302,7 +302,9 @@ void TaviFindViewController::tranToSetting() { pushScreen(std::make_shared<TaviS
 
 void TaviFindViewController::tranToUsersNewaNotice() {
   if (userMessageView_) userMessageView_->setHidden(true);
-  pushScreen(std::make_shared<TaviNoticeSystemViewController>());
+  auto centre = std::make_shared<TaviNoticeSystemViewController>();
+  centre->setFetchFeedsController(CommunityListRequest::mentionFeeds(TaviNoticeSystemViewController::kPageCount));
+  pushScreen(centre);
 }
 
 void TaviFindViewController::noticeVc() {

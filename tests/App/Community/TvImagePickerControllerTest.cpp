@@ -12,6 +12,7 @@
 #include "Foundation/Settings.h"
 #include "UIKit/ALAssetsLibrary.h"
 #include "UIKit/PhotoAlbum.h"
+#include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationItem.h"

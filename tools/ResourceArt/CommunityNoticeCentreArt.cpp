@@ -1,0 +1,59 @@
+#include "CommunityNoticeCentreArt.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+
+namespace {
+
+constexpr double kScale = 2;
+constexpr double kHeight = 28;
+constexpr double kItemWidth = 67;
+constexpr double kRadius = 5;
+const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QColor kBlue(74, 144, 226);
+
+QImage picture(double width, const std::function<void(QPainter&)>& paint) {
+  QImage image(qRound(width * kScale), qRound(kHeight * kScale), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(kScale, kScale);
+  paint(painter);
+  return image;
+}
+
+QImage frameBox() {
+  return picture(200, [](QPainter& p) {
+    p.setPen(QPen(kBlue, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 199, kHeight - 1), kRadius, kRadius);
+  });
+}
+
+// A filled segment; `roundLeft` / `roundRight` round that side's corners as the frame's are.
+QImage segment(bool roundLeft, bool roundRight) {
+  return picture(kItemWidth, [roundLeft, roundRight](QPainter& p) {
+    const QRectF area(0, 0, kItemWidth, kHeight);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRoundedRect(area, kRadius, kRadius);
+    // Square off the inner sides.
+    if (!roundLeft) path.addRect(QRectF(0, 0, kItemWidth / 2, kHeight));
+    if (!roundRight) path.addRect(QRectF(kItemWidth / 2, 0, kItemWidth / 2, kHeight));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawPath(path.simplified());
+  });
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, QImage>> CommunityNoticeCentreArt::all() {
+  return {
+      {kBundle + "kuang", frameBox()},
+      {kBundle + "left_frame", segment(true, false)},
+      {kBundle + "midle_frame", segment(false, false)},
+      {kBundle + "right_item", segment(false, true)},
+  };
+}
