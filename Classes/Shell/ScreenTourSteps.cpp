@@ -21,6 +21,7 @@ void addAll(ScreenTour& tour) {
   addCommunityDetailSteps(tour);
   addCommunityPeopleSteps(tour);
   addCommunityNoticeSteps(tour);
+  addCommunityFindSteps(tour);
   addCommunityEditorSteps(tour);
   addCommunityPostEditorSteps(tour);
   addCameraSteps(tour);

@@ -78,4 +78,8 @@ void addChatScreenSteps(ScreenTour& tour);
 // The conversation list from the "我" tab (logged in): its rows with a friend request, a pinned row and the folded
 // groups, a row's actions, the shortcut menu and a discussion made from the contact picker; the rename screen.
 void addChatListSteps(ScreenTour& tour);
+// The community's discover menu from the "话题" tab's "发现": the tab root's bar items, the menu with its dots,
+// the settings and the push status page off and on, the tab root after a logout, the favourites after a drop and,
+// logged out, the community login that "关注" on "用户推荐" brings.
+void addCommunityFindSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
