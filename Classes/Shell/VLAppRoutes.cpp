@@ -19,6 +19,7 @@
 #include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviProfileSettingController.h"
+#include "Community/Users/TaviSearchViewController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
 #include "Community/Users/TaviUserCenterViewController.h"
 #include "Community/Users/TaviUsersTableViewController.h"
@@ -122,6 +123,11 @@ void registerCommunityPeople() {
   });
   VLRoutes::setMaker<TaviFindRoute>([](const auto&) { return plainScreen<TaviFindViewController>(); });
   TaviZuvoLoginHandler::registerMaker();
+  VLRoutes::setMaker<TaviSearchRoute>([](const TaviSearchRoute& route) {
+    auto search = std::make_shared<TaviSearchViewController>();
+    search->setDismissBlock(route.dismissBlock);
+    return std::static_pointer_cast<UIViewController>(search);
+  });
 }
 
 }  // namespace

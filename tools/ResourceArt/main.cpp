@@ -19,6 +19,7 @@
 #include "CommunityListArt.h"
 #include "PostEditorArt.h"
 #include "CommunityPeopleArt.h"
+#include "CommunitySearchArt.h"
 #include "CommunityNoticeArt.h"
 #include "CommunityFindArt.h"
 #include "EditorArt.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, image] : CommunityDetailArt::all())
     ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityPeopleArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
+  for (const auto& [name, image] : CommunitySearchArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityNoticeArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const auto& [name, image] : CommunityFindArt::all()) ok = writePng(out.filePath(name + "@2x.png"), image) && ok;
   for (const QString& folder : EditorArt::folders()) ok = out.mkpath(folder) && ok;

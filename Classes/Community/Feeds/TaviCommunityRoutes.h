@@ -60,3 +60,9 @@ struct TaviForwardEditRoute {
 struct TaviFindRoute {
   static constexpr const char* kName = "community discover menu";
 };
+
+// The community search, pushed by its opener; "取消" runs dismissBlock (nothing when it is empty).
+struct TaviSearchRoute {
+  static constexpr const char* kName = "community search";
+  std::function<void()> dismissBlock;
+};

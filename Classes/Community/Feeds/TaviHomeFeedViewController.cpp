@@ -77,9 +77,9 @@ void TaviHomeFeedViewController::createNavigationView() {
                                                   if (auto root = weak.lock()) VLRoutes::push(*root, TaviFindRoute{});
                                                 });
   find->setTintColor(Qt::white);
-  auto leftItems = navigationItem()->leftBarButtonItems();
-  leftItems.push_back(find);
-  navigationItem()->setLeftBarButtonItems(leftItems);
+  auto withFind = navigationItem()->leftBarButtonItems();
+  withFind.push_back(find);
+  navigationItem()->setLeftBarButtonItems(withFind);
 
   auto title = std::make_shared<UIImageView>(CGRect(0, 0, 40, 30));
   title->setContentMode(UIViewContentMode::ScaleAspectFit);
@@ -87,6 +87,19 @@ void TaviHomeFeedViewController::createNavigationView() {
   navigationItem()->setTitleView(title);
   if (auto navigation = navigationController())
     navigation->navigationBar()->setBarTintColor(QColor::fromRgbF(16 / 255.0, 16 / 255.0, 16 / 255.0));
+  // The search icon joins the left items after any already there; the search's "取消" pops it.
+  auto leftItems = navigationItem()->leftBarButtonItems();
+  leftItems.push_back(std::make_shared<UIBarButtonItem>(
+      UIImage::imageNamed(QStringLiteral("topicSearch")), UIBarButtonItemStyle::Plain,
+      [weak = weakSelf(this)](UIBarButtonItem&) {
+        auto root = weak.lock();
+        auto navigation = root ? root->navigationController() : nullptr;
+        if (!navigation) return;
+        VLRoutes::push(*root, TaviSearchRoute{.dismissBlock = [weakNavigation = std::weak_ptr(navigation)] {
+          if (auto shown = weakNavigation.lock()) shown->popViewControllerAnimated(true);
+        }});
+      }));
+  navigationItem()->setLeftBarButtonItems(leftItems);
 }
 
 void TaviHomeFeedViewController::createTableView() {

@@ -1,0 +1,5 @@
+#include "TaviSearchViewController.h"
+
+void TaviSearchViewController::goBack() {
+  if (dismissBlock_) dismissBlock_();
+}
