@@ -116,6 +116,7 @@ constexpr double kFindHeaderHairline = 0.5;
 
 void TaviFindViewController::viewDidLoad() {
   TaviViewController::viewDidLoad();
+  setEdgesForExtendedLayout(UIRectEdge::None);
   setBackButtonWithImage(*this);
   setTitleViewWithTitle(*this, taviCommunityText(QStringLiteral("find"), QStringLiteral("发现")));
   tableView_ = std::make_shared<UITableView>(view()->bounds(), UITableViewStyle::Plain);

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr double kSettingTableHeight = 180;
+constexpr double kSettingTableHeight = 88;
 constexpr double kLogoutButtonInset = 20;
-constexpr double kLogoutButtonTop = 200;
+constexpr double kLogoutButtonTop = 118;
 constexpr double kLogoutButtonHeight = 44;
 constexpr double kLogoutFontSize = 18;
 const QColor kLogoutBlue = QColor(76, 145, 226);
