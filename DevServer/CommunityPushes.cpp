@@ -6,6 +6,9 @@
 
 namespace {
 
+// A push alert shows the start of a notice.
+constexpr int kNoticeAlertLength = 40;
+
 QString pushedUidOf(const QJsonObject& record, const char* field) {
   return record.value(QLatin1String(field)).toObject().value(u"uid").toString();
 }
@@ -44,4 +47,16 @@ void CommunityPushes::likeRecorded(MessagingHub& hub, const QString& actor, cons
   const QString owner = pushedUidOf(feed, "creator");
   if (owner.isEmpty() || owner == actor) return;
   hub.queuePushToAlias(owner, feedPayload(QStringLiteral("%1赞了你的帖子").arg(actorName), feed.value(u"id").toString()));
+}
+
+QJsonObject CommunityPushes::noticePayload(const QString& alert) {
+  return {{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), alert}}},
+          {QStringLiteral("tvwsq"), 1},
+          {QStringLiteral("zuvo_comm_afteropen_controller"), QStringLiteral("TaviRemoteNoticeViewController")}};
+}
+
+void CommunityPushes::noticeSent(MessagingHub& hub, const QJsonObject& result) {
+  const QString text = result.value(u"notice").toObject().value(u"content").toString();
+  const QJsonObject payload = noticePayload(QStringLiteral("管理员通知：%1").arg(text.left(kNoticeAlertLength)));
+  for (const QJsonValue& uid : result.value(u"uids").toArray()) hub.queuePushToAlias(uid.toString(), payload);
 }

@@ -2,7 +2,8 @@
 // The community's pushes: when the service records a comment on, a reply to or a like of a user's post, the user
 // it concerns gets a community push, queued on the messaging hub for the push channels that bound that user's
 // community uid as alias ("TV_COMMUNITY"). The payload marks a community push ("tvwsq") and names the post, and
-// for a comment the comment, that "查看" opens. Nobody is told of their own action.
+// for a comment the comment, that "查看" opens. Nobody is told of their own action. An administrator notice is
+// pushed to each addressed user and opens the administrator notices.
 
 #include <QJsonObject>
 #include <QString>
@@ -15,6 +16,11 @@ public:
 
   // The payload of a push that opens the post (and the comment, when one is given).
   static QJsonObject feedPayload(const QString& alert, const QString& feedId, const QString& commentId = {});
+
+  // The payload of a push that opens the administrator notices.
+  static QJsonObject noticePayload(const QString& alert);
+  // `result` is the answer of the notice route: {"notice", "uids"}.
+  static void noticeSent(MessagingHub& hub, const QJsonObject& result);
 
   // `result` is the answer of the comment route: {"comment", "feed"}.
   static void commentRecorded(MessagingHub& hub, const QString& actor, const QJsonObject& result);

@@ -246,6 +246,35 @@ void installLogin(DevServer& server, const Context& c) {
   });
 }
 
+// Administrator notices (read, sent with a push to each addressed user), the signed-in user's post lists and the
+// logout that forgets the asker's session token.
+void installNotices(DevServer& server, const Context& c) {
+  const auto mine = [](auto list) {
+    return [list](const Context& c, const QString& who, const DevServerRequest& r) -> CommunityStore::Result {
+      if (who.isEmpty()) return kNotLoggedIn;
+      return page(list(*c.store, who, r.queryItem("cursor"), count(r), c.imageBase()));
+    };
+  };
+  addRead(server, c, "/me/notices", mine([](CommunityStore& s, auto&&... a) { return s.notices(a...); }));
+  addRead(server, c, "/me/feeds/mentioned", mine([](CommunityStore& s, auto&&... a) { return s.mentionFeeds(a...); }));
+  addRead(server, c, "/me/favourites", mine([](CommunityStore& s, auto&&... a) { return s.favouriteFeeds(a...); }));
+  addRead(server, c, "/feeds/friends", mine([](CommunityStore& s, auto&&... a) { return s.friendsFeeds(a...); }));
+  addRead(server, c, "/feeds/newest", [](const Context& c, const QString& who, const DevServerRequest& r) {
+    return page(c.store->newestFeeds(who, r.queryItem("cursor"), count(r), c.imageBase()));
+  });
+  addAction(server, c, "/notice/send", [](const Context& c, const QString& who, const QJsonObject& b) {
+    const CommunityStore::Result result = c.store->sendNotice(who, b, c.imageBase());
+    c.pushed(result, [](MessagingHub& hub, const QJsonObject& answer) { CommunityPushes::noticeSent(hub, answer); });
+    return result;
+  });
+  server.addJsonRoute("POST", CommunityRoutes::basePath() + "/user/logout", [c](const DevServerRequest& request) {
+    const QString token = QString::fromLatin1(request.header(kTokenField));
+    if (token.isEmpty() || !c.store->sessionUser(token)) return envelope(kInvalidSession);
+    c.store->forgetSession(token);
+    return envelope(QJsonValue(QJsonObject{}));
+  });
+}
+
 void installImagesAndSwitch(DevServer& server, const Context& c) {
   server.addRoute("GET", CommunityRoutes::basePath() + "/image", [c](const DevServerRequest& request) {
     const QString name = request.queryItem("name");
@@ -276,6 +305,7 @@ std::shared_ptr<CommunityStore> CommunityRoutes::install(DevServer& server,
   installActions(server, context);
   installLogin(server, context);
   installPeople(server, context);
+  installNotices(server, context);
   installImagesAndSwitch(server, context);
   CommunityListSample::installSamplePage(server);
   return context.store;

@@ -6,6 +6,7 @@
 #include "CommunityDetailSample.h"
 #include "CommunityFeedSample.h"
 #include "CommunityListSample.h"
+#include "CommunityMessageSample.h"
 #include "CommunityPeopleSample.h"
 #include "CommunityNoticeSample.h"
 #include "CommunityStore.h"
@@ -275,5 +276,5 @@ void CommunitySample::fill(CommunityStore& store) {
   CommunityEditorSample::fill(store);
   CommunityPeopleSample::fill(store);
   CommunityNoticeSample::fill(store, uidOfUser(AccountRoutes::kSampleUserId));
-  store.setUnread(uidOfUser(AccountRoutes::kSampleUserId), 3, 5);
+  CommunityMessageSample::fill(store, uidOfUser(AccountRoutes::kSampleUserId));
 }

@@ -75,6 +75,13 @@ QJsonObject postingSettingsLocked(const CommunityStore::User& user) {
           {QStringLiteral("bulletin_permission"), user.mayAnnounce}};
 }
 
+QJsonObject unreadJson(const CommunityStore::Unread& unread) {
+  return {{QStringLiteral("notice"), unread.notices},
+          {QStringLiteral("mention"), unread.mentions},
+          {QStringLiteral("comment"), unread.comments},
+          {QStringLiteral("like"), unread.likes}};
+}
+
 }  // namespace
 
 void CommunityStore::setPageSize(int size) {
@@ -122,7 +129,8 @@ std::optional<QByteArray> CommunityStore::image(const QString& name) const {
 
 void CommunityStore::setUnread(const QString& uid, int comments, int likes) {
   std::lock_guard lock(mutex_);
-  unread_[uid] = {comments, likes};
+  unread_[uid].comments = comments;
+  unread_[uid].likes = likes;
 }
 
 void CommunityStore::setForcedCode(const QString& route, int code) {
@@ -175,7 +183,8 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
   user.insert(QStringLiteral("registered"), created ? 0 : 1);
   return QJsonValue(QJsonObject{{QStringLiteral("user"), user},
                                 {QStringLiteral("session_token"), token},
-                                {QStringLiteral("posting_settings"), postingSettingsLocked(users_.value(uid))}});
+                                {QStringLiteral("posting_settings"), postingSettingsLocked(users_.value(uid))},
+                                {QStringLiteral("unread"), unreadJson(unread_.value(uid))}});
 }
 
 std::optional<QString> CommunityStore::sessionUser(const QString& token) const {
@@ -200,7 +209,8 @@ CommunityStore::Result CommunityStore::config(const QString& viewer) const {
   const Unread unread = unread_.value(viewer);
   return QJsonValue(QJsonObject{
       {QStringLiteral("msg_box"),
-       QJsonObject{{QStringLiteral("comment"), unread.comments}, {QStringLiteral("like"), unread.likes}}}});
+       QJsonObject{{QStringLiteral("comment"), unread.comments}, {QStringLiteral("like"), unread.likes}}},
+      {QStringLiteral("unread"), unreadJson(unread)}});
 }
 
 CommunityStore::Page CommunityStore::topics(const QString& cursor, qint64 count, const QString& imageBase) const {
@@ -533,6 +543,7 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   }
   feeds_.insert(feed.id, feed);
   feedOrder_.prepend(feed.id);
+  countMentions(feed);
   return QJsonValue(QJsonObject{{QStringLiteral("feeds"), QJsonArray{feedJson(feed, actor, imageBase)}}});
 }
 
@@ -717,6 +728,7 @@ CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const Q
   feeds_[originId].forwardCount += 1;
   feeds_.insert(feed.id, feed);
   feedOrder_.prepend(feed.id);
+  countMentions(feed);
   return QJsonValue(QJsonObject{{QStringLiteral("feeds"), QJsonArray{feedJson(feed, actor, imageBase)}}});
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The community service's state, in memory for the life of the server process: users (each tied to a user of the
 // content server's account set, or to a platform account), session tokens, topics, posts, comments, likes,
-// favourites, reports and each user's unread received comments and likes. Every operation acts as the session
+// favourites, reports, administrator notices and each user's unread notices, mentions, received comments and likes. Every operation acts as the session
 // token's user and answers a JSON "data" value or a service error code, with the rules of the service's codes
 // (see docs/CommunityService.md). Lists page by an opaque cursor. Safe from any thread.
 
@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <variant>
@@ -76,6 +77,20 @@ public:
     QSet<QString> likedBy;
     QSet<QString> reportedBy;
   };
+  // An administrator notice to one user.
+  struct Notice {
+    QString id;
+    QString sender;
+    QString content;
+    QString createTime;
+  };
+  // A user's unread counts: administrator notices, posts mentioning the user, comments received, likes received.
+  struct Unread {
+    int notices = 0;
+    int mentions = 0;
+    int comments = 0;
+    int likes = 0;
+  };
   struct Page {
     QJsonArray items;
     QString nextCursor;
@@ -106,6 +121,10 @@ public:
   void addImage(const QString& name, const QByteArray& png);
   std::optional<QByteArray> image(const QString& name) const;
   void setUnread(const QString& uid, int comments, int likes);
+  void setUnread(const QString& uid, const Unread& unread);
+  Unread unread(const QString& uid) const;
+  // A notice for `uid` (newest last added first), counted as unread.
+  void addNotice(const QString& uid, const Notice& notice);
 
   // The switch: every request of one route ("/feed/like") answers `code` until cleared (code 0 clears it).
   void setForcedCode(const QString& route, int code);
@@ -123,6 +142,8 @@ public:
   std::optional<User> user(const QString& uid) const;
   // Forgets every session token, as a restart of the server does.
   void forgetSessions();
+  // Forgets one session token (a logout).
+  void forgetSession(const QString& token);
 
   // Reads; `viewer` may be empty (logged out).
   Result config(const QString& viewer) const;
@@ -140,6 +161,14 @@ public:
   Page likesReceived(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase);
   Page nearbyFeeds(const QString& viewer, double longitude, double latitude, const QString& cursor, qint64 count,
                    const QString& imageBase) const;
+  // The viewer's administrator notices, newest first; serving the first page clears the unread notices.
+  Page notices(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase);
+  // Live posts, newest first: of the users the viewer follows; of everybody; mentioning the viewer (the first page
+  // clears the unread mentions); favourited by the viewer.
+  Page friendsFeeds(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
+  Page newestFeeds(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
+  Page mentionFeeds(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase);
+  Page favouriteFeeds(const QString& viewer, const QString& cursor, qint64 count, const QString& imageBase) const;
   Page recommendedUsers(const QString& cursor, qint64 count, const QString& imageBase) const;
   // The sample places, nearest to the point first, each with its distance in metres.
   Page places(double longitude, double latitude, const QString& cursor, qint64 count) const;
@@ -153,6 +182,9 @@ public:
   Result deleteFeed(const QString& actor, const QString& feedId, const QString& imageBase);
   Result deleteComment(const QString& actor, const QString& commentId, const QString& imageBase);
   Result reportFeed(const QString& actor, const QString& feedId);
+  // An administrator's notice ("content", 1 to 300 characters) to "uid", or to every other user without one:
+  // {"notice", "uids" (the addressed users)}; 10004 unless the actor is an administrator, 10002 for an unknown uid.
+  Result sendNotice(const QString& actor, const QJsonObject& body, const QString& imageBase);
   Result reportComment(const QString& actor, const QString& commentId, const QString& imageBase);
   Result updateProfile(const QString& actor, const QJsonObject& body, const QString& imageBase);
   // The asker's own user record.
@@ -194,15 +226,16 @@ public:
   std::optional<int> platformNameRefusal(const QString& name, int platform, const QString& usid) const;
 
 private:
-  struct Unread {
-    int comments = 0;
-    int likes = 0;
-  };
-
   QJsonObject userJson(const QString& uid, const QString& imageBase) const;
   QJsonObject topicJson(const Topic& topic, const QString& imageBase) const;
   QJsonObject feedJson(const Feed& feed, const QString& viewer, const QString& imageBase, int depth = 0) const;
   QJsonObject commentJson(const Comment& comment, const QString& viewer, const QString& imageBase) const;
+  QJsonObject noticeJson(const Notice& notice, const QString& imageBase) const;
+  // Live posts passing `keep`, newest first, as a page for the viewer.
+  Page feedPage(const std::function<bool(const Feed&)>& keep, const QString& viewer, const QString& cursor,
+                qint64 count, const QString& imageBase) const;
+  // Counts a new post's mentions as unread for the mentioned users other than its author.
+  void countMentions(const Feed& feed);
   QJsonObject likeJson(const Feed& feed, const std::pair<QString, QString>& like, const QString& imageBase) const;
   std::optional<int> feedRefusal(const QString& feedId) const;
   // The known uids among `uids`, each once, in order.
@@ -228,6 +261,7 @@ private:
   QMap<QString, Comment> comments_;
   QStringList commentOrder_;  // oldest first
   QHash<QString, Unread> unread_;
+  QHash<QString, QList<Notice>> notices_;  // uid -> notices, newest first
   QMap<QString, QByteArray> images_;
   qint64 postedImageBytes_ = 0;
   QHash<QString, int> forced_;

@@ -20,6 +20,7 @@
 #include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviProfileSettingController.h"
 #include "Community/Users/TaviSearchViewController.h"
+#include "Community/Users/TaviRemoteNoticeViewController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
 #include "Community/Users/TaviUserCenterViewController.h"
 #include "Community/Users/TaviUsersTableViewController.h"
@@ -122,6 +123,7 @@ void registerCommunityPeople() {
     return std::static_pointer_cast<UIViewController>(TaviUserCenterViewController::initWithUser(route.user));
   });
   VLRoutes::setMaker<TaviFindRoute>([](const auto&) { return plainScreen<TaviFindViewController>(); });
+  VLRoutes::setMaker<TaviRemoteNoticeRoute>([](const auto&) { return plainScreen<TaviRemoteNoticeViewController>(); });
   TaviZuvoLoginHandler::registerMaker();
   VLRoutes::setMaker<TaviSearchRoute>([](const TaviSearchRoute& route) {
     auto search = std::make_shared<TaviSearchViewController>();

@@ -108,7 +108,10 @@ void CommunityActions::keepLogin(const CommunityUserRef& user, const CommunityAc
 void CommunityActions::fetchConfigData(ConfigCompletion completion) {
   CommunityService::get(QStringLiteral("/config"), {},
                         [completion = std::move(completion)](const QJsonValue& data, const NSError& error) {
-                          if (completion) completion(jsonObject(data), error);
+                          const QJsonObject config = jsonObject(data);
+                          if (error.isNull() && config.contains(u"unread"))
+                            CommunitySession::sharedSession().unread_.take(jsonObject(config, u"unread"));
+                          if (completion) completion(config, error);
                         });
 }
 
@@ -205,9 +208,11 @@ void CommunityActions::login(const CommunityAccount& account, UsersCompletion co
                            const QString token = jsonString(answer, u"session_token");
                            const bool loggedIn = user && !token.isEmpty();
                            if (loggedIn) keepLogin(user, account, token);
-                           if (loggedIn)
+                           if (loggedIn) {
                              CommunitySession::sharedSession().takePostingSettings(
                                  jsonObject(answer, u"posting_settings"));
+                             CommunitySession::sharedSession().unread_.take(jsonObject(answer, u"unread"));
+                           }
                            CommunityKit::log(QStringLiteral("Community: login %1")
                                                  .arg(loggedIn ? QStringLiteral("succeeded") : QStringLiteral("failed")));
                            NSError result = error;
@@ -217,6 +222,17 @@ void CommunityActions::login(const CommunityAccount& account, UsersCompletion co
                            if (completion)
                              completion(loggedIn ? QList<CommunityUserRef>{user} : QList<CommunityUserRef>{}, result);
                          });
+}
+
+void CommunityActions::logout(ErrorCompletion completion) {
+  const bool loggedIn = CommunitySession::sharedSession().isLoggedIn();
+  const Answer answer = [completion = std::move(completion)](const QJsonValue&, const NSError& error) {
+    if (completion) completion(error);
+  };
+  // The request carries the token it names, so it is sent before the session forgets it.
+  if (loggedIn) CommunityService::post(QStringLiteral("/user/logout"), {}, answer);
+  CommunitySession::sharedSession().logout();
+  if (!loggedIn) CommunityService::refuse(CommunityError::make(CommunityErrorCode::NotLoggedIn), answer);
 }
 
 void CommunityActions::updateProfile(const CommunityAccount& account, const QImage& portrait,

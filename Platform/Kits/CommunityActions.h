@@ -31,7 +31,8 @@ public:
 
   CommunityActions() = delete;
 
-  // The configuration data; "msg_box" holds "comment" and "like", the unread received comments and likes.
+  // The configuration data; "msg_box" holds "comment" and "like", the unread received comments and likes, and
+  // "unread" all four counts, which a success copies into the session's unread record before the completion.
   static void fetchConfigData(ConfigCompletion completion);
 
   static void likeFeed(const CommunityFeedRef& feed, bool like, FeedCompletion completion);
@@ -48,8 +49,12 @@ public:
   static void spamFeed(const CommunityFeedRef& feed, ErrorCompletion completion);
   static void spamComment(const CommunityCommentRef& comment, CommentCompletion completion);
 
-  // Logs the account in; the first user of a success is the logged-in one, and the session keeps it.
+  // Logs the account in; the first user of a success is the logged-in one, and the session keeps it with the
+  // unread counts of the answer.
   static void login(const CommunityAccount& account, UsersCompletion completion);
+  // Signs the user out at once (CommunitySession::logout) and asks the service to forget the session token; the
+  // completion gets the service's answer, which changes nothing here (the user has left either way).
+  static void logout(ErrorCompletion completion);
   // Updates the session user's name, gender and custom text; a portrait, when given, is uploaded (scaled down to
   // a bounded size) and served as that user's portraits.
   static void updateProfile(const CommunityAccount& account, const QImage& portrait, UsersCompletion completion);

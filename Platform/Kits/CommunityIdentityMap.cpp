@@ -175,6 +175,18 @@ CommunityPlaceRef CommunityIdentityMap::place(const QJsonValue& json) {
   return found ? std::make_shared<CommunityLocation>(*found) : nullptr;
 }
 
+CommunityNotificationRef CommunityIdentityMap::notification(const QJsonValue& json) {
+  const QJsonObject object = jsonObject(json);
+  const QString id = jsonString(object, u"id");
+  if (id.isEmpty()) return nullptr;
+  auto notice = std::make_shared<CommunityNotification>();
+  notice->notificationId = id;
+  notice->sender = user(object.value(u"sender"));
+  notice->create_time = jsonString(object, u"create_time");
+  notice->text = jsonString(object, u"content");
+  return notice;
+}
+
 CommunityList CommunityIdentityMap::records(const QJsonArray& items, RecordKind kind) {
   CommunityList result;
   for (const QJsonValue& entry : items) {
@@ -196,6 +208,7 @@ std::optional<CommunityRecord> CommunityIdentityMap::recordOfKind(const QJsonVal
     case RecordKind::Like: return some(like(json));
     case RecordKind::User: return some(user(json));
     case RecordKind::Place: return some(place(json));
+    case RecordKind::Notification: return some(notification(json));
   }
   return std::nullopt;
 }

@@ -24,7 +24,9 @@ public:
   static CommunityLikeRef like(const QJsonValue& json);
   // A place is a value, not held by id: each answer makes new ones; one without a valid point is dropped.
   static CommunityPlaceRef place(const QJsonValue& json);
-  enum class RecordKind { Feed, Topic, Comment, Like, User, Place };
+  // A notice is a value too; one without an id is dropped.
+  static CommunityNotificationRef notification(const QJsonValue& json);
+  enum class RecordKind { Feed, Topic, Comment, Like, User, Place, Notification };
   // A reply's "items" as records of the kind the request lists; entries that are no record are left out.
   static CommunityList records(const QJsonArray& items, RecordKind kind);
 

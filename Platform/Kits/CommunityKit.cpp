@@ -112,6 +112,7 @@ void CommunityKit::reset(TestResetKey key) {
   session.account_.reset();
   session.pendingLoginError_ = {};
   session.draftFeed_.reset();
+  session.unread_.clear();
   session.takePostingSettings({});
   session.beforeLoginController_.reset();
   session.appKey_.clear();

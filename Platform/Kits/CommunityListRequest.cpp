@@ -42,6 +42,11 @@ KindInfo info(Kind kind) {
     case Kind::Following: return {u"/user/following", RecordKind::User, false};
     case Kind::Fans: return {u"/user/fans", RecordKind::User, false};
     case Kind::FollowedTopics: return {u"/user/topics", RecordKind::Topic, false};
+    case Kind::UserNotifications: return {u"/me/notices", RecordKind::Notification, true};
+    case Kind::FriendsFeeds: return {u"/feeds/friends", RecordKind::Feed, true};
+    case Kind::NewestFeeds: return {u"/feeds/newest", RecordKind::Feed, false};
+    case Kind::MentionFeeds: return {u"/me/feeds/mentioned", RecordKind::Feed, true};
+    case Kind::FavouriteFeeds: return {u"/me/favourites", RecordKind::Feed, true};
   }
   return {u"/topics", RecordKind::Topic, false};
 }
@@ -140,6 +145,26 @@ std::shared_ptr<CommunityListRequest> CommunityListRequest::fans(const QString& 
 
 std::shared_ptr<CommunityListRequest> CommunityListRequest::followedTopics(const QString& uid, qint64 count) {
   return make(Kind::FollowedTopics, count, {{QStringLiteral("uid"), uid}});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::userNotifications(qint64 count) {
+  return make(Kind::UserNotifications, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::friendsFeeds(qint64 count) {
+  return make(Kind::FriendsFeeds, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::newestFeeds(qint64 count) {
+  return make(Kind::NewestFeeds, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::mentionFeeds(qint64 count) {
+  return make(Kind::MentionFeeds, count, {});
+}
+
+std::shared_ptr<CommunityListRequest> CommunityListRequest::favouriteFeeds(qint64 count) {
+  return make(Kind::FavouriteFeeds, count, {});
 }
 
 QString CommunityListRequest::storageKey() const {

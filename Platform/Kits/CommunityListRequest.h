@@ -39,7 +39,14 @@ public:
     Following,
     Fans,
     FollowedTopics,
+    UserNotifications,
+    FriendsFeeds,
+    NewestFeeds,
+    MentionFeeds,
+    FavouriteFeeds,
   };
+  // The service's page size, the count of a request made without one.
+  static constexpr qint64 kPageSize = 20;
   enum class CommentOrder : int { Default = 0, Newest = 1, Oldest = 2, MostLiked = 3 };
 
   using StoredCompletion = std::function<void(const CommunityList& list, const NSError& error)>;
@@ -70,6 +77,14 @@ public:
   static std::shared_ptr<CommunityListRequest> following(const QString& uid, qint64 count);
   static std::shared_ptr<CommunityListRequest> fans(const QString& uid, qint64 count);
   static std::shared_ptr<CommunityListRequest> followedTopics(const QString& uid, qint64 count);
+  // The signed-in user's lists (each answers 10003 logged out): administrator notices (CommunityNotificationRef
+  // records), the posts of the users followed, the posts that mention the user, and the user's favourites. A first
+  // page of notices or mentions makes the service clear that unread count. Newest posts of everybody need no login.
+  static std::shared_ptr<CommunityListRequest> userNotifications(qint64 count);
+  static std::shared_ptr<CommunityListRequest> friendsFeeds(qint64 count);
+  static std::shared_ptr<CommunityListRequest> newestFeeds(qint64 count);
+  static std::shared_ptr<CommunityListRequest> mentionFeeds(qint64 count);
+  static std::shared_ptr<CommunityListRequest> favouriteFeeds(qint64 count = kPageSize);
 
   CommunityListRequest(const CommunityListRequest&) = delete;
   CommunityListRequest& operator=(const CommunityListRequest&) = delete;

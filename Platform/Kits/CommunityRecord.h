@@ -5,6 +5,7 @@
 #include "Kits/CommunityFeed.h"
 #include "Kits/CommunityLike.h"
 #include "Kits/CommunityLocation.h"
+#include "Kits/CommunityNotification.h"
 #include "Kits/CommunityTopic.h"
 #include "Kits/CommunityUser.h"
 
@@ -15,7 +16,7 @@
 using CommunityPlaceRef = std::shared_ptr<CommunityLocation>;
 
 using CommunityRecord = std::variant<CommunityFeedRef, CommunityTopicRef, CommunityCommentRef, CommunityLikeRef,
-                                     CommunityUserRef, CommunityPlaceRef>;
+                                     CommunityUserRef, CommunityPlaceRef, CommunityNotificationRef>;
 using CommunityList = QList<CommunityRecord>;
 
 // The records of one kind in a list, in order (null for none).

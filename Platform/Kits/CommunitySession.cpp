@@ -19,6 +19,7 @@ void CommunitySession::logout() {
   account_.reset();
   pendingLoginError_ = {};
   draftFeed_.reset();
+  unread_.clear();
   takePostingSettings({});
   sessionToken_.clear();
   CommunitySessionArchive::remove();

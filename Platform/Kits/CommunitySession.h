@@ -7,6 +7,7 @@
 #include "Kits/CommunityAccount.h"
 #include "Kits/CommunityFeed.h"
 #include "Kits/CommunityFeedEntity.h"
+#include "Kits/CommunityUnreadRecord.h"
 #include "Kits/CommunityUser.h"
 
 #include <QJsonObject>
@@ -45,9 +46,12 @@ public:
     beforeLoginController_ = controller;
   }
   QString appKey() const { return appKey_; }
+  // The unread counts of the signed-in user (all zero while nobody is): one record for the process, so a screen
+  // may keep a reference to it.
+  CommunityUnreadRecord& unreadRecord() { return unread_; }
 
-  // Removes the uid's "TV_COMMUNITY" alias (through the message manager's hook), forgets the login and deletes
-  // the kit's stored data.
+  // Removes the uid's "TV_COMMUNITY" alias (through the message manager's hook), forgets the login, empties the
+  // unread record and deletes the kit's stored data.
   void logout();
 
 private:
@@ -71,5 +75,6 @@ private:
   bool mayPostAnnouncements_ = false;
   std::weak_ptr<UIViewController> beforeLoginController_;
   QString appKey_;
+  CommunityUnreadRecord unread_;
   QString sessionToken_;  // issued by the service at login; kept in the keychain
 };

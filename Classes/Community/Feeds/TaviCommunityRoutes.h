@@ -1,6 +1,7 @@
 #pragma once
 // The routes of the community screens made above this layer that its screens open: the profile settings of a
-// community user, a list of topics, a list of users, a user's centre and the post editor. This layer opens them
+// community user, a list of topics, a list of users, a user's centre, the post editor and the administrator
+// notices. This layer opens them
 // through VLRoutes; a route without a maker opens nothing (openers check hasMaker first), so these records join
 // VLAllRoutes together with their makers.
 
@@ -65,4 +66,10 @@ struct TaviFindRoute {
 struct TaviSearchRoute {
   static constexpr const char* kName = "community search";
   std::function<void()> dismissBlock;
+};
+
+// The administrator notices ("管理员通知"), made plainly: the push glue presents it inside a new
+// TaviNavigationController, the discover menu pushes it.
+struct TaviRemoteNoticeRoute {
+  static constexpr const char* kName = "community administrator notices";
 };

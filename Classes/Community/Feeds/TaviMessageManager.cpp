@@ -1,11 +1,13 @@
 #include "TaviMessageManager.h"
 
 #include "TaviAction.h"
+#include "TaviCommunityRoutes.h"
 #include "TaviFeedDetailViewController.h"
 #include "TaviNavigationController.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "Kits/CommunityKit.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIApplicationDelegate.h"
 #include "UIKit/UIWindow.h"
@@ -124,7 +126,9 @@ void TaviMessageManager::handleUserInfo(const QVariantMap& payload) {
           if (error.isNull()) openFeedDetail(feedId, commentId, presenter);
         });
   } else if (open == kRemoteNoticeName) {
-    // The administrator notice list is not part of this layer yet: the name is known and opens nothing.
+    TaviAction::action()->performActionAfterLogin({}, presenter, [presenter](const std::any&, const NSError& error) {
+      if (error.isNull()) openRemoteNotices(presenter);
+    });
   }
 }
 
@@ -136,4 +140,10 @@ void TaviMessageManager::openFeedDetail(const QString& feedId, const QString& co
   auto detail = TaviFeedDetailViewController::initWithFeed(feedId, commentId, viewExtra);
   if (!commentId.isEmpty()) detail->setShowType(kCommentShowType);
   presenter->presentViewController(std::make_shared<TaviNavigationController>(detail), true);
+}
+
+void TaviMessageManager::openRemoteNotices(const std::shared_ptr<UIViewController>& presenter) {
+  if (!presenter || !VLRoutes::hasMaker<TaviRemoteNoticeRoute>()) return;
+  presenter->presentViewController(std::make_shared<TaviNavigationController>(VLRoutes::make(TaviRemoteNoticeRoute{})),
+                                   true);
 }

@@ -5,7 +5,8 @@
 // opens what a community push names, after the community login gate:
 // - "TaviFeedDetailViewController" with "feed_id" (and "comment_id"): the post, presented inside a new
 //   TaviNavigationController on the top-most presented screen;
-// - "TaviRemoteNoticeViewController": recognised, opens nothing here;
+// - "TaviRemoteNoticeViewController": the administrator notices (TaviRemoteNoticeRoute), presented inside a new
+//   TaviNavigationController on the top-most presented screen;
 // - anything else, or a payload without "tvwsq": nothing.
 // Payloads are outside input: an id opens only as a short string of the service's id form (isServiceId); a
 // comment id that is not one is dropped. Every community push posts "kTaviRemoteNotificationReceivedNotification"
@@ -67,6 +68,7 @@ private:
   TaviMessageManager();
   static void openFeedDetail(const QString& feedId, const QString& commentId,
                              const std::shared_ptr<UIViewController>& presenter);
+  static void openRemoteNotices(const std::shared_ptr<UIViewController>& presenter);
 
   std::shared_ptr<CommunityMessageDelegate> messageDelegate_;
   QString appKey_;

@@ -1,9 +1,11 @@
 #include "TaviFindViewController.h"
 
+#include "TaviFavouratesViewController.h"
 #include "TaviFindTableViewCell.h"
 #include "TaviMessageSettingViewController.h"
 #include "TaviNoticeSystemViewController.h"
 #include "TaviPeopleStyle.h"
+#include "TaviRemoteNoticeViewController.h"
 #include "TaviSettingViewController.h"
 #include "TaviTopicsTableViewController.h"
 #include "TaviUserCenterViewController.h"
@@ -78,15 +80,6 @@ const FindEntry* entryAt(const NSIndexPath& indexPath) {
   if (indexPath.row() < 0 || indexPath.row() >= entries.size()) return nullptr;
   return &entries.at(indexPath.row());
 }
-
-struct UnreadCounts {
-  qint64 administrator = 0;
-  qint64 mentions = 0;
-  qint64 comments = 0;
-  qint64 likes = 0;
-};
-
-UnreadCounts unreadCounts() { return {}; }
 
 bool isUserMessageEntry(const FindEntry& entry) { return entry.action == &TaviFindViewController::tranToUsersNewaNotice; }
 
@@ -171,8 +164,8 @@ void TaviFindViewController::layNoticeButton() {
 }
 
 void TaviFindViewController::refreshNoticeItemViews() {
-  const UnreadCounts unread = unreadCounts();
-  if (systemNotificationView_) systemNotificationView_->setHidden(unread.administrator < 1);
+  const CommunityUnreadRecord& unread = CommunitySession::sharedSession().unreadRecord();
+  if (systemNotificationView_) systemNotificationView_->setHidden(unread.notices < 1);
   if (tableView_) tableView_->reloadData();
 }
 
@@ -198,9 +191,7 @@ std::shared_ptr<UITableViewCell> TaviFindViewController::cellForRowAtIndexPath(U
 }
 
 void TaviFindViewController::placeUserMessageDot(UITableViewCell& cell, const UIView& nameLabel) {
-  const UnreadCounts unread = unreadCounts();
-  const bool anyUnread = unread.mentions != 0 || unread.comments != 0 || unread.likes != 0;
-  if (!anyUnread) {
+  if (!CommunitySession::sharedSession().unreadRecord().hasMessages()) {
     if (userMessageView_) userMessageView_->setHidden(true);
     return;
   }
@@ -265,7 +256,6 @@ void TaviFindViewController::pushScreen(const std::shared_ptr<UIViewController>&
 
 void TaviFindViewController::tranToNearby() {
   auto nearby = std::make_shared<TaviNearbyFeedViewController>();
-  nearby->setIsShowLocalData(false);
   nearby->setTitle(taviCommunityText(QStringLiteral("nearby_recommend"), QStringLiteral("附近推荐")));
   pushScreen(nearby);
 }
@@ -301,17 +291,36 @@ void TaviFindViewController::tranToUserCenter() {
 
 void TaviFindViewController::tranToSetting() { pushScreen(std::make_shared<TaviSettingViewController>()); }
 
+void TaviFindViewController::tranToCircleFriends() {
+  auto friends = std::make_shared<TaviFeedTableViewController>();
+  friends->setFetchFeedsController(CommunityListRequest::friendsFeeds(kPageCount));
+  friends->setTitle(taviCommunityText(QStringLiteral("circle_friends"), QStringLiteral("好友圈")));
+  pushScreen(friends);
+}
+
+void TaviFindViewController::tranToRealTimeFeeds() {
+  auto newest = std::make_shared<TaviFeedTableViewController>();
+  newest->setIsShowLocalData(false);
+  newest->setFetchFeedsController(CommunityListRequest::newestFeeds(kPageCount));
+  newest->setTitle(taviCommunityText(QStringLiteral("tv_newcontent"), QStringLiteral("实时内容")));
+  pushScreen(newest);
+}
+
+void TaviFindViewController::tranToUsersFavourites() {
+  auto favourites = std::make_shared<TaviFavouratesViewController>();
+  favourites->setFetchFeedsController(CommunityListRequest::favouriteFeeds());
+  favourites->setTitle(taviCommunityText(QStringLiteral("user_collection"), QStringLiteral("我的收藏")));
+  pushScreen(favourites);
+}
+
 void TaviFindViewController::tranToUsersNewaNotice() {
   if (userMessageView_) userMessageView_->setHidden(true);
-  pushScreen(std::make_shared<TaviNoticeSystemViewController>());
+  auto notices = std::make_shared<TaviNoticeSystemViewController>();
+  notices->setFetchFeedsController(CommunityListRequest::mentionFeeds(kPageCount));
+  pushScreen(notices);
 }
 
 void TaviFindViewController::noticeVc() {
   if (systemNotificationView_) systemNotificationView_->setHidden(true);
+  pushScreen(std::make_shared<TaviRemoteNoticeViewController>());
 }
-
-void TaviFindViewController::tranToCircleFriends() {}
-
-void TaviFindViewController::tranToRealTimeFeeds() {}
-
-void TaviFindViewController::tranToUsersFavourites() {}

@@ -9,6 +9,7 @@
 #include "Community/Feeds/TaviLayerFont.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
+#include "Kits/CommunityActions.h"
 #include "Kits/CommunitySession.h"
 #include "UIKit/UINavigationController.h"
 
@@ -96,7 +97,7 @@ void TaviSettingViewController::didSelectRowAtIndexPath(UITableView&, const NSIn
 // Leaving
 
 void TaviSettingViewController::userLogoutAction() {
-  CommunitySession::sharedSession().logout();
+  CommunityActions::logout([](const NSError&) {});
   NotificationCenter::defaultCenter().postNotificationName(kLogoutSucceedNotification);
   auto navigation = navigationController();
   if (!navigation) return;

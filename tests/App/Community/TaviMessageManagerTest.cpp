@@ -7,6 +7,7 @@
 #include "Community/Feeds/TaviLoginManager.h"
 #include "Community/Feeds/TaviMessageManager.h"
 #include "Community/Feeds/TaviNavigationController.h"
+#include "Community/Users/TaviRemoteNoticeViewController.h"
 #include "Other/VLRoutes.h"
 
 #include "AccountStore.h"
@@ -111,7 +112,6 @@ TEST_F(TaviMessageManagerTest, OnlyWellFormedPostPushesOpenTheDetailWithTheirCom
       {"unknown screen", {{"feed_id", "nf3"}, {"zuvo_comm_afteropen_controller", "Other"}}, false, ""},
       {"no screen", {{"feed_id", "nf3"}, {"zuvo_comm_afteropen_controller", QVariant()}}, false, ""},
       {"not a community push", {{"feed_id", "nf3"}, {"tvwsq", QVariant()}}, false, ""},
-      {"administrator notices", {{"zuvo_comm_afteropen_controller", "TaviRemoteNoticeViewController"}}, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,6 +129,65 @@ TEST_F(TaviMessageManagerTest, OnlyWellFormedPostPushesOpenTheDetailWithTheirCom
     EXPECT_EQ(detail->showType(), c.commentId.isEmpty() ? 0 : 1);
     root()->dismissViewControllerAnimated(false);
   }
+}
+
+TEST_F(TaviMessageManagerTest, AnAdministratorNoticePushPresentsTheNoticesOnlyAfterTheGate) {
+  launch();
+  int loginsAsked = 0;
+  class CancelledLogin : public TaviLoginDelegate {
+  public:
+    explicit CancelledLogin(int& asked) : asked_(asked) {}
+    bool answers(TaviLoginOperation operation) const override { return operation == TaviLoginOperation::PresentLogin; }
+    void presentLoginViewController(UIViewController&, TaviLoginCompletion) override { ++asked_; }
+
+  private:
+    int& asked_;
+  };
+  TaviLoginManager::setLoginHandler(std::make_shared<CancelledLogin>(loginsAsked));
+  const QVariantMap notice = push({{"zuvo_comm_afteropen_controller", "TaviRemoteNoticeViewController"}});
+  TaviMessageManager::handleUserInfo(notice);
+  RunLoop::main().runFor(1);
+  EXPECT_EQ(loginsAsked, 1);
+  EXPECT_FALSE(root()->presentedViewController()) << "no login, no notices";
+
+  communityLogin(kPushedUser);
+  TaviMessageManager::handleUserInfo(notice);
+  RunLoop::main().runFor(1);
+  auto navigation = std::dynamic_pointer_cast<TaviNavigationController>(root()->presentedViewController());
+  ASSERT_TRUE(navigation);
+  EXPECT_TRUE(std::dynamic_pointer_cast<TaviRemoteNoticeViewController>(navigation->topViewController()));
+}
+
+TEST_F(TaviMessageManagerTest, AnAdministratorsNoticeReachesThisDeviceAndItsViewOpensTheNotices) {
+  launch();
+  UIApplication::sharedApplication().becomeActive();
+  ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
+  constexpr qint64 kNoticedUser = 1105;  // not the sample user, whose sample notices other cases count
+  communityLogin(kNoticedUser);
+  const QString uid = CommunitySession::sharedSession().uid();
+  ASSERT_TRUE(waitFor([&] { return server().messagingHub()->isAliasBound(uid); }));
+  constexpr qint64 kAdministrator = 1106;
+  const QJsonObject sent = asUser(kAdministrator, "/community/notice/send", {{"uid", uid}, {"content", "图书馆周日闭馆"}});
+  ASSERT_EQ(sent.value("err_code").toInt(), 0);
+  ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); })) << "the server's push arrives";
+  EXPECT_EQ(PushKit::receivedNotifications().value(0).value("zuvo_comm_afteropen_controller"),
+            "TaviRemoteNoticeViewController");
+  while (AlertDriver::isShowing()) {
+    if (AlertDriver::title() == QStringLiteral("收到一条通知")) {
+      EXPECT_EQ(AlertDriver::message(), QStringLiteral("管理员通知：图书馆周日闭馆"));
+      ASSERT_TRUE(AlertDriver::pressButton("查看"));
+    } else {
+      AlertDriver::pressButtonAtIndex(0);
+    }
+  }
+  RunLoop::main().runFor(1);
+  auto navigation = std::dynamic_pointer_cast<TaviNavigationController>(root()->presentedViewController());
+  ASSERT_TRUE(navigation);
+  auto notices = std::dynamic_pointer_cast<TaviRemoteNoticeViewController>(navigation->topViewController());
+  ASSERT_TRUE(notices);
+  ASSERT_TRUE(waitFor([&] { return !notices->dataArray().isEmpty(); }));
+  const auto shown = communityRecordsOf<CommunityNotificationRef>(notices->dataArray());
+  EXPECT_EQ(shown.first()->text, "图书馆周日闭馆");
 }
 
 TEST_F(TaviMessageManagerTest, APushOpensOnTheTopMostPresentedScreen) {
