@@ -1,12 +1,14 @@
 // The community's discover menu in the picture tour, reached as a reader does: the "话题" tab, then "发现". The
-// tab root with its bar items, the menu, the settings with the push status page before and after the device
-// allows pushes, the tab root after a logout from the settings, and, logged out, the community login screen that
-// "关注" on "用户推荐" brings.
+// tab root with its bar items, the menu with its dots, the settings with the push status page before and after
+// the device allows pushes, the tab root after a logout from the settings, the favourites after a drop with its
+// toast (the post is collected again afterwards), and, logged out, the community login screen that "关注" on
+// "用户推荐" brings.
 
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
 
+#include "Community/Users/TaviFavouratesViewController.h"
 #include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviUsersTableViewController.h"
 #include "Foundation/RunLoop.h"
@@ -60,9 +62,28 @@ bool tabRoot(ScreenTour& tour) {
   return tour.save(QStringLiteral("find-tab-root"));
 }
 
+// The sample user's administrator notices and mentions are unread until their lists are first served.
 bool menu(ScreenTour& tour) {
   if (!openMenu(tour)) return tour.fail(QStringLiteral("no discover menu"));
   return tour.save(QStringLiteral("find-menu"));
+}
+
+bool favouritesAfterADrop(ScreenTour& tour) {
+  if (!openMenu(tour) || !tapAndSettle(tour, QStringLiteral("我的收藏"))) return tour.fail(QStringLiteral("no favourites"));
+  auto favourites = std::dynamic_pointer_cast<TaviFavouratesViewController>(topOfTab(tour));
+  if (!favourites || !findWaitFor([&] { return !favourites->feedsTableView()->feeds().isEmpty(); }))
+    return tour.fail(QStringLiteral("no favourite posts"));
+  tour.settle();
+  const CommunityFeedRef first = favourites->feedsTableView()->feeds().first();
+  if (!ScreenTour::tapText(QStringLiteral("收藏"))) return tour.fail(QStringLiteral("no collect button"));
+  findWaitFor([&] { return !first->isFavourite; });
+  // The toast is still up: the picture is taken before the clock moves on.
+  const bool shown = tour.save(QStringLiteral("find-favourites-dropped"));
+  CommunityActions::favouriteFeed(first, true, [first](const NSError& error) {
+    if (error.isNull()) first->isFavourite = true;
+  });
+  findWaitFor([&] { return first->isFavourite; });
+  return shown;
 }
 
 bool settingsAndPushStatus(ScreenTour& tour) {
@@ -114,6 +135,7 @@ void addCommunityFindSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("find-menu"), menu);
   tour.addStep(QStringLiteral("find-settings"), settingsAndPushStatus);
   tour.addStep(QStringLiteral("find-logout"), logoutToTabRoot);
+  tour.addStep(QStringLiteral("find-favourites"), favouritesAfterADrop);
   tour.addStep(QStringLiteral("find-login"), loginFromRecommendedUsers);
 }
 

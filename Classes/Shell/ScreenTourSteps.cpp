@@ -15,13 +15,13 @@ void addAll(ScreenTour& tour) {
   addAccountSteps(tour);
   addMineSteps(tour);
   addCommunitySteps(tour);
+  addCommunityFindSteps(tour);
   addCommunityPostSteps(tour);
   addCommunityFeedSteps(tour);
   addCommunityListSteps(tour);
   addCommunityDetailSteps(tour);
   addCommunityPeopleSteps(tour);
   addCommunityNoticeSteps(tour);
-  addCommunityFindSteps(tour);
   addCommunityEditorSteps(tour);
   addCommunityPostEditorSteps(tour);
   addCameraSteps(tour);

@@ -148,7 +148,6 @@ TEST_F(TaviFindViewControllerTest, EachEntryPushesItsScreenWithItsRequestAndTitl
       {"话题推荐", "TaviTopicsTableViewController", Kind::RecommendedTopics, 20, "推荐话题"},
       {"我的收藏", "TaviFavouratesViewController", Kind::FavouriteFeeds, CommunityListRequest::kPageSize, "我的收藏"},
       {"我的消息", "TaviNoticeSystemViewController", Kind::MentionFeeds, 20, ""},
-      {"设置", "TaviSettingViewController", std::nullopt, 0, "设置"},
   };
   ASSERT_TRUE(openMenu());
   for (const Case& c : cases) {
@@ -165,6 +164,12 @@ TEST_F(TaviFindViewControllerTest, EachEntryPushesItsScreenWithItsRequestAndTitl
   }
   auto menu = std::dynamic_pointer_cast<TaviFindViewController>(navigation_->topViewController());
   ASSERT_TRUE(menu);
+  menu->didSelectRowAtIndexPath(*menu->tableView(), NSIndexPath::indexPathForRow(1, 2));
+  screen_.runFor(0.5);
+  EXPECT_EQ(navigation_->topViewController()->className(), QStringLiteral("TaviSettingViewController"));
+  EXPECT_EQ(shownTitle(navigation_->topViewController()), QStringLiteral("设置"));
+  navigation_->popViewControllerAnimated(false);
+  screen_.runFor(0.5);
   menu->rightButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   screen_.runFor(0.5);
   EXPECT_EQ(navigation_->topViewController()->className(), QStringLiteral("TaviRemoteNoticeViewController"));
