@@ -49,6 +49,15 @@ std::shared_ptr<TaviFindViewController> openMenu(ScreenTour& tour) {
   return std::dynamic_pointer_cast<TaviFindViewController>(topOfTab(tour));
 }
 
+// The menu scrolled to its last entries ("个人中心", "设置"), which the first screen leaves below.
+bool showLastEntries(ScreenTour& tour, const std::shared_ptr<TaviFindViewController>& menu) {
+  if (!menu) return false;
+  menu->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(1, 2), UITableViewScrollPosition::Bottom,
+                                            false);
+  tour.settle();
+  return true;
+}
+
 // Taps an entry and settles; false when it does not show.
 bool tapAndSettle(ScreenTour& tour, const QString& text) {
   if (!ScreenTour::tapText(text)) return tour.fail(QStringLiteral("no ") + text);
@@ -90,7 +99,7 @@ bool settingsAndPushStatus(ScreenTour& tour) {
   auto& application = UIApplication::sharedApplication();
   const bool wasRegistered = application.isRegisteredForRemoteNotifications();
   application.unregisterForRemoteNotifications();
-  const bool taken = openMenu(tour) && tapAndSettle(tour, QStringLiteral("设置")) &&
+  const bool taken = showLastEntries(tour, openMenu(tour)) && tapAndSettle(tour, QStringLiteral("设置")) &&
                      tour.save(QStringLiteral("find-settings")) && tapAndSettle(tour, QStringLiteral("推送设置")) &&
                      tour.save(QStringLiteral("find-push-off"));
   application.registerForRemoteNotifications();
@@ -104,7 +113,8 @@ bool settingsAndPushStatus(ScreenTour& tour) {
 
 bool logoutToTabRoot(ScreenTour& tour) {
   const std::optional<CommunityAccount> account = CommunitySession::sharedSession().currentAccount();
-  if (!openMenu(tour) || !tapAndSettle(tour, QStringLiteral("设置"))) return tour.fail(QStringLiteral("no settings"));
+  if (!showLastEntries(tour, openMenu(tour)) || !tapAndSettle(tour, QStringLiteral("设置")))
+    return tour.fail(QStringLiteral("no settings"));
   const bool shown = tapAndSettle(tour, QStringLiteral("退出登录")) && tour.save(QStringLiteral("find-logout-root"));
   signInAgain(account);
   return shown;

@@ -121,6 +121,11 @@ void TaviFindViewController::viewDidLoad() {
   tableView_->setRowHeight(kRowHeight);
 }
 
+void TaviFindViewController::viewDidLayoutSubviews() {
+  TaviViewController::viewDidLayoutSubviews();
+  if (tableView_) tableView_->setFrame(view()->bounds());
+}
+
 // Appearance
 
 void TaviFindViewController::viewWillAppear(bool animated) {
