@@ -15,7 +15,9 @@
 #include "Kits/CommunityActions.h"
 #include "Kits/CommunitySession.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIButton.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UserInput.h"
 
 #include <optional>
 
@@ -128,7 +130,11 @@ bool loginFromRecommendedUsers(ScreenTour& tour) {
     auto users = std::dynamic_pointer_cast<TaviUsersTableViewController>(topOfTab(tour));
     if (users && findWaitFor([&] { return users->tableView()->isLoadFinish(); })) {
       tour.settle();
-      shown = tapAndSettle(tour, QStringLiteral("关注")) && tour.save(QStringLiteral("find-login-from-users"));
+      auto* follow = UserInput::find<UIButton>(
+          [](const UIButton& button) { return button.currentTitle() == QStringLiteral("关注"); });
+      if (follow) follow->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+      tour.settle();
+      shown = follow && tour.save(QStringLiteral("find-login-from-users"));
     }
   }
   tour.backToRoot();
