@@ -88,7 +88,8 @@ bool favouritesAfterADrop(ScreenTour& tour) {
   const CommunityFeedRef first = favourites->feedsTableView()->feeds().first();
   if (!ScreenTour::tapText(QStringLiteral("收藏"))) return tour.fail(QStringLiteral("no collect button"));
   findWaitFor([&] { return !first->isFavourite; });
-  // The toast is still up: the picture is taken before the clock moves on.
+  // The toast fades in for 0.3 s and stays up well past the picture.
+  RunLoop::main().runFor(0.4);
   const bool shown = tour.save(QStringLiteral("find-favourites-dropped"));
   CommunityActions::favouriteFeed(first, true, [first](const NSError& error) {
     if (error.isNull()) first->isFavourite = true;
