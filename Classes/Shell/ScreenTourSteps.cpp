@@ -15,6 +15,7 @@ void addAll(ScreenTour& tour) {
   addAccountSteps(tour);
   addMineSteps(tour);
   addCommunitySteps(tour);
+  addCommunityFindSteps(tour);
   addCommunityPostSteps(tour);
   addCommunityFeedSteps(tour);
   addCommunityListSteps(tour);

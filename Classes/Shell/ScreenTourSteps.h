@@ -90,4 +90,8 @@ void addChatListSteps(ScreenTour& tour);
 // its delete mode, self-removal alert, clear-history sheet, rename screen and quit sheet; a member's settings of a
 // closed discussion and a background picked there; the private settings; the room settings, opened directly.
 void addChatSettingsSteps(ScreenTour& tour);
+// The community's discover menu from the "话题" tab's "发现": the tab root's bar items, the menu with its dots,
+// the settings and the push status page off and on, the tab root after a logout, the favourites after a drop and,
+// logged out, the community login that "关注" on "用户推荐" brings.
+void addCommunityFindSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

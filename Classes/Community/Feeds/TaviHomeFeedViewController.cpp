@@ -77,9 +77,9 @@ void TaviHomeFeedViewController::createNavigationView() {
                                                   if (auto root = weak.lock()) VLRoutes::push(*root, TaviFindRoute{});
                                                 });
   find->setTintColor(Qt::white);
-  auto leftItems = navigationItem()->leftBarButtonItems();
-  leftItems.push_back(find);
-  navigationItem()->setLeftBarButtonItems(leftItems);
+  auto withFind = navigationItem()->leftBarButtonItems();
+  withFind.push_back(find);
+  navigationItem()->setLeftBarButtonItems(withFind);
 
   auto title = std::make_shared<UIImageView>(CGRect(0, 0, 40, 30));
   title->setContentMode(UIViewContentMode::ScaleAspectFit);

@@ -4,6 +4,7 @@
 
 #include "TaviImageView.h"
 
+#include "Kits/CommunityUser.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UICollectionViewCell.h"
 

@@ -1,9 +1,11 @@
 #include "TaviFindViewController.h"
 
+#include "TaviFavouratesViewController.h"
 #include "TaviFindTableViewCell.h"
 #include "TaviMessageSettingViewController.h"
 #include "TaviNoticeSystemViewController.h"
 #include "TaviPeopleStyle.h"
+#include "TaviRemoteNoticeViewController.h"
 #include "TaviSettingViewController.h"
 #include "TaviTopicsTableViewController.h"
 #include "TaviUserCenterViewController.h"
@@ -79,15 +81,6 @@ const FindEntry* entryAt(const NSIndexPath& indexPath) {
   return &entries.at(indexPath.row());
 }
 
-struct UnreadCounts {
-  qint64 administrator = 0;
-  qint64 mentions = 0;
-  qint64 comments = 0;
-  qint64 likes = 0;
-};
-
-UnreadCounts unreadCounts() { return {}; }
-
 bool isUserMessageEntry(const FindEntry& entry) { return entry.action == &TaviFindViewController::tranToUsersNewaNotice; }
 
 // The unread dot: 7 x 7, red and round, hidden until told.
@@ -116,6 +109,7 @@ constexpr double kFindHeaderHairline = 0.5;
 
 void TaviFindViewController::viewDidLoad() {
   TaviViewController::viewDidLoad();
+  setEdgesForExtendedLayout(UIRectEdge::None);
   setBackButtonWithImage(*this);
   setTitleViewWithTitle(*this, taviCommunityText(QStringLiteral("find"), QStringLiteral("发现")));
   tableView_ = std::make_shared<UITableView>(view()->bounds(), UITableViewStyle::Plain);
@@ -125,6 +119,11 @@ void TaviFindViewController::viewDidLoad() {
   view()->addSubview(tableView_);
   tableView_->registerClass<TaviFindTableViewCell>(kReuseIdentifier);
   tableView_->setRowHeight(kRowHeight);
+}
+
+void TaviFindViewController::viewDidLayoutSubviews() {
+  TaviViewController::viewDidLayoutSubviews();
+  if (tableView_) tableView_->setFrame(view()->bounds());
 }
 
 // Appearance
@@ -170,8 +169,8 @@ void TaviFindViewController::layNoticeButton() {
 }
 
 void TaviFindViewController::refreshNoticeItemViews() {
-  const UnreadCounts unread = unreadCounts();
-  if (systemNotificationView_) systemNotificationView_->setHidden(unread.administrator < 1);
+  const CommunityUnreadRecord& unread = CommunitySession::sharedSession().unreadRecord();
+  if (systemNotificationView_) systemNotificationView_->setHidden(unread.notices < 1);
   if (tableView_) tableView_->reloadData();
 }
 
@@ -197,9 +196,7 @@ std::shared_ptr<UITableViewCell> TaviFindViewController::cellForRowAtIndexPath(U
 }
 
 void TaviFindViewController::placeUserMessageDot(UITableViewCell& cell, const UIView& nameLabel) {
-  const UnreadCounts unread = unreadCounts();
-  const bool anyUnread = unread.mentions != 0 || unread.comments != 0 || unread.likes != 0;
-  if (!anyUnread) {
+  if (!CommunitySession::sharedSession().unreadRecord().hasMessages()) {
     if (userMessageView_) userMessageView_->setHidden(true);
     return;
   }
@@ -264,7 +261,6 @@ void TaviFindViewController::pushScreen(const std::shared_ptr<UIViewController>&
 
 void TaviFindViewController::tranToNearby() {
   auto nearby = std::make_shared<TaviNearbyFeedViewController>();
-  nearby->setIsShowLocalData(false);
   nearby->setTitle(taviCommunityText(QStringLiteral("nearby_recommend"), QStringLiteral("附近推荐")));
   pushScreen(nearby);
 }
@@ -300,19 +296,36 @@ void TaviFindViewController::tranToUserCenter() {
 
 void TaviFindViewController::tranToSetting() { pushScreen(std::make_shared<TaviSettingViewController>()); }
 
+void TaviFindViewController::tranToCircleFriends() {
+  auto friends = std::make_shared<TaviFeedTableViewController>();
+  friends->setFetchFeedsController(CommunityListRequest::friendsFeeds(kPageCount));
+  friends->setTitle(taviCommunityText(QStringLiteral("circle_friends"), QStringLiteral("好友圈")));
+  pushScreen(friends);
+}
+
+void TaviFindViewController::tranToRealTimeFeeds() {
+  auto newest = std::make_shared<TaviFeedTableViewController>();
+  newest->setIsShowLocalData(false);
+  newest->setFetchFeedsController(CommunityListRequest::newestFeeds(kPageCount));
+  newest->setTitle(taviCommunityText(QStringLiteral("tv_newcontent"), QStringLiteral("实时内容")));
+  pushScreen(newest);
+}
+
+void TaviFindViewController::tranToUsersFavourites() {
+  auto favourites = std::make_shared<TaviFavouratesViewController>();
+  favourites->setFetchFeedsController(CommunityListRequest::favouriteFeeds());
+  favourites->setTitle(taviCommunityText(QStringLiteral("user_collection"), QStringLiteral("我的收藏")));
+  pushScreen(favourites);
+}
+
 void TaviFindViewController::tranToUsersNewaNotice() {
   if (userMessageView_) userMessageView_->setHidden(true);
-  auto centre = std::make_shared<TaviNoticeSystemViewController>();
-  centre->setFetchFeedsController(CommunityListRequest::mentionFeeds(TaviNoticeSystemViewController::kPageCount));
-  pushScreen(centre);
+  auto notices = std::make_shared<TaviNoticeSystemViewController>();
+  notices->setFetchFeedsController(CommunityListRequest::mentionFeeds(kPageCount));
+  pushScreen(notices);
 }
 
 void TaviFindViewController::noticeVc() {
   if (systemNotificationView_) systemNotificationView_->setHidden(true);
+  pushScreen(std::make_shared<TaviRemoteNoticeViewController>());
 }
-
-void TaviFindViewController::tranToCircleFriends() {}
-
-void TaviFindViewController::tranToRealTimeFeeds() {}
-
-void TaviFindViewController::tranToUsersFavourites() {}

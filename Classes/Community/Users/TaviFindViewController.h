@@ -50,6 +50,8 @@ public:
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // The menu fills the view below the bar, so its last entries scroll into sight.
+  void viewDidLayoutSubviews() override;
   QString className() const override { return QStringLiteral("TaviFindViewController"); }
 
   // UITableViewDataSource:

@@ -9,14 +9,15 @@
 #include "Community/Feeds/TaviLayerFont.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
+#include "Kits/CommunityActions.h"
 #include "Kits/CommunitySession.h"
 #include "UIKit/UINavigationController.h"
 
 namespace {
 
-constexpr double kSettingTableHeight = 180;
+constexpr double kSettingTableHeight = 88;
 constexpr double kLogoutButtonInset = 20;
-constexpr double kLogoutButtonTop = 200;
+constexpr double kLogoutButtonTop = 118;
 constexpr double kLogoutButtonHeight = 44;
 constexpr double kLogoutFontSize = 18;
 const QColor kLogoutBlue = QColor(76, 145, 226);
@@ -96,7 +97,7 @@ void TaviSettingViewController::didSelectRowAtIndexPath(UITableView&, const NSIn
 // Leaving
 
 void TaviSettingViewController::userLogoutAction() {
-  CommunitySession::sharedSession().logout();
+  CommunityActions::logout([](const NSError&) {});
   NotificationCenter::defaultCenter().postNotificationName(kLogoutSucceedNotification);
   auto navigation = navigationController();
   if (!navigation) return;

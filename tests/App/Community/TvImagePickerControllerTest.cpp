@@ -10,6 +10,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
+#include "UIKit/UIImageView.h"
 #include "UIKit/ALAssetsLibrary.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIImageView.h"
