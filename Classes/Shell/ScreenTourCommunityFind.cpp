@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kTopicTab = 1;
+constexpr int kFindTopicTab = 1;
 
 bool findWaitFor(const std::function<bool()>& done) {
   RunLoop::main().runUntil(done, ScreenTour::kAnswerLimit);
@@ -46,7 +46,7 @@ void signInAgain(const std::optional<CommunityAccount>& account) {
 // The topic tab's "发现": the menu on top of the tab, or null.
 std::shared_ptr<TaviFindViewController> openMenu(ScreenTour& tour) {
   tour.backToRoot();
-  if (!tour.selectTab(kTopicTab) || !ScreenTour::tapText(QStringLiteral("发现"))) return nullptr;
+  if (!tour.selectTab(kFindTopicTab) || !ScreenTour::tapText(QStringLiteral("发现"))) return nullptr;
   tour.settle();
   return std::dynamic_pointer_cast<TaviFindViewController>(topOfTab(tour));
 }
@@ -69,7 +69,7 @@ bool tapAndSettle(ScreenTour& tour, const QString& text) {
 
 bool tabRoot(ScreenTour& tour) {
   tour.backToRoot();
-  if (!tour.selectTab(kTopicTab)) return tour.fail(QStringLiteral("no topic tab"));
+  if (!tour.selectTab(kFindTopicTab)) return tour.fail(QStringLiteral("no topic tab"));
   return tour.save(QStringLiteral("find-tab-root"));
 }
 
