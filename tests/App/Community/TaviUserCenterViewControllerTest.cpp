@@ -11,6 +11,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Kits/CommunityIdentityMap.h"
 #include "Kits/CommunityListRequest.h"
+#include "UIKit/UINavigationItem.h"
 
 #include <gtest/gtest.h>
 
