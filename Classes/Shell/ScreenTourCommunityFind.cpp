@@ -88,7 +88,8 @@ bool favouritesAfterADrop(ScreenTour& tour) {
   const CommunityFeedRef first = favourites->feedsTableView()->feeds().first();
   if (!ScreenTour::tapText(QStringLiteral("收藏"))) return tour.fail(QStringLiteral("no collect button"));
   findWaitFor([&] { return !first->isFavourite; });
-  // The toast fades in for 0.3 s and stays up well past the picture.
+  // The toast follows the service's answer, then fades in for 0.3 s and stays up well past the picture.
+  RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, ScreenTour::kAnswerLimit);
   RunLoop::main().runFor(0.4);
   const bool shown = tour.save(QStringLiteral("find-favourites-dropped"));
   CommunityActions::favouriteFeed(first, true, [first](const NSError& error) {

@@ -130,7 +130,9 @@ TEST_F(MessagingKitConversationListScreenTest, AFriendRequestReceivedWithTheList
   EXPECT_TRUE(list->calls.contains(QStringLiteral("height:%1").arg(row)));
   EXPECT_TRUE(list->calls.contains(QStringLiteral("cell:%1").arg(row)));
   EXPECT_FALSE(list->calls.contains(QStringLiteral("show:%1").arg(row))) << "only the kit's own rows";
-  EXPECT_TRUE(list->calls.contains(QStringLiteral("show:%1").arg(row == 0 ? 1 : 0)));
+  const auto kitsOwn = std::find_if(models.begin(), models.end(), [](const auto& m) { return m.conversationType != 6; });
+  ASSERT_NE(kitsOwn, models.end());
+  EXPECT_TRUE(list->calls.contains(QStringLiteral("show:%1").arg(int(kitsOwn - models.begin()))));
   EXPECT_DOUBLE_EQ(list->conversationListTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)).height(),
                    67);
 }
