@@ -1,33 +1,24 @@
 #include "CommunityDetailArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
 
 namespace {
 
-constexpr double kScale = 2;
 const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 const QColor kGrey(102, 102, 102);
 const QColor kLightGrey(170, 170, 170);
 const QColor kBlue(74, 144, 226);
-
-QImage detailPicture(double w, double h, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
-}
 
 QPen stroke(const QColor& colour, double width = 1.6) {
   return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 QImage threeDots() {
-  return detailPicture(22, 22, [](QPainter& p) {
+  return ArtCanvas::picture(22, 22, [](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     for (double x : {5.0, 11.0, 17.0}) p.drawEllipse(QPointF(x, 11), 2, 2);
@@ -35,7 +26,7 @@ QImage threeDots() {
 }
 
 QImage flag() {
-  return detailPicture(20, 20, [](QPainter& p) {
+  return ArtCanvas::picture(20, 20, [](QPainter& p) {
     p.setPen(stroke(kGrey));
     p.drawLine(QPointF(5, 3), QPointF(5, 18));
     QPainterPath cloth;
@@ -48,7 +39,7 @@ QImage flag() {
 }
 
 QImage bin() {
-  return detailPicture(20, 20, [](QPainter& p) {
+  return ArtCanvas::picture(20, 20, [](QPainter& p) {
     p.setPen(stroke(kGrey));
     p.drawLine(QPointF(3, 5), QPointF(17, 5));
     p.drawLine(QPointF(8, 5), QPointF(8.5, 3));
@@ -61,7 +52,7 @@ QImage bin() {
 }
 
 QImage copySheets() {
-  return detailPicture(20, 20, [](QPainter& p) {
+  return ArtCanvas::picture(20, 20, [](QPainter& p) {
     p.setPen(stroke(kGrey));
     p.drawRoundedRect(QRectF(3, 6, 10, 11), 1.5, 1.5);
     p.drawRoundedRect(QRectF(7, 3, 10, 11), 1.5, 1.5);
@@ -69,7 +60,7 @@ QImage copySheets() {
 }
 
 QImage forwardArrow() {
-  return detailPicture(18, 18, [](QPainter& p) {
+  return ArtCanvas::picture(18, 18, [](QPainter& p) {
     p.setPen(stroke(kGrey));
     QPainterPath arrow;
     arrow.moveTo(3, 15);
@@ -80,7 +71,7 @@ QImage forwardArrow() {
 }
 
 QImage speechBubble() {
-  return detailPicture(18, 18, [](QPainter& p) {
+  return ArtCanvas::picture(18, 18, [](QPainter& p) {
     p.setPen(stroke(kGrey));
     QPainterPath bubble;
     bubble.addRoundedRect(QRectF(2, 3, 14, 10), 3, 3);
@@ -90,7 +81,7 @@ QImage speechBubble() {
 }
 
 QImage greyHeart() {
-  return detailPicture(14, 12, [](QPainter& p) {
+  return ArtCanvas::picture(14, 12, [](QPainter& p) {
     QPainterPath heart;
     heart.moveTo(7, 11);
     heart.cubicTo(-1, 5, 2, -1, 7, 3);
@@ -102,7 +93,7 @@ QImage greyHeart() {
 }
 
 QImage facePlaceholder() {
-  return detailPicture(20, 20, [](QPainter& p) {
+  return ArtCanvas::picture(20, 20, [](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(220, 222, 226));
     p.drawEllipse(QRectF(0, 0, 20, 20));
@@ -113,7 +104,7 @@ QImage facePlaceholder() {
 }
 
 QImage moreSlot() {
-  return detailPicture(23, 23, [](QPainter& p) {
+  return ArtCanvas::picture(23, 23, [](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(235, 236, 238));
     p.drawEllipse(QRectF(0, 0, 23, 23));
@@ -123,7 +114,7 @@ QImage moreSlot() {
 }
 
 QImage smileyKey() {
-  return detailPicture(30, 30, [](QPainter& p) {
+  return ArtCanvas::picture(30, 30, [](QPainter& p) {
     p.setPen(stroke(kGrey, 1.5));
     p.drawEllipse(QRectF(5, 5, 20, 20));
     p.setBrush(kGrey);
@@ -135,7 +126,7 @@ QImage smileyKey() {
 }
 
 QImage keyboardKey() {
-  return detailPicture(30, 30, [](QPainter& p) {
+  return ArtCanvas::picture(30, 30, [](QPainter& p) {
     p.setPen(stroke(kGrey, 1.5));
     p.drawRoundedRect(QRectF(4, 8, 22, 14), 2.5, 2.5);
     p.setPen(Qt::NoPen);
@@ -147,7 +138,7 @@ QImage keyboardKey() {
 }
 
 QImage genderMark(bool male) {
-  return detailPicture(15, 15, [male](QPainter& p) {
+  return ArtCanvas::picture(15, 15, [male](QPainter& p) {
     const QColor colour = male ? kBlue : QColor(240, 110, 150);
     p.setPen(stroke(colour, 1.4));
     p.drawEllipse(QRectF(2.5, male ? 4.5 : 1.5, 7, 7));

@@ -1,5 +1,7 @@
 #include "CommunityFeedArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,26 +9,14 @@
 
 namespace {
 
-constexpr double kScale = 2;
 const QColor kBlue(74, 144, 226);
 const QColor kFace(255, 204, 77);
 const QColor kInk(90, 60, 20);
 const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 
-QImage picture(double w, double h, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
-}
-
 // A round yellow face, 20 x 20 points, whose mouth and eyes the caller draws.
 QImage face(const std::function<void(QPainter&)>& features) {
-  return picture(20, 20, [features](QPainter& p) {
+  return ArtCanvas::picture(20, 20, [features](QPainter& p) {
     p.setPen(QPen(kFace.darker(130), 1));
     p.setBrush(kFace);
     p.drawEllipse(QRectF(1, 1, 18, 18));
@@ -83,7 +73,7 @@ QPainterPath heart(const QRectF& r) {
 }
 
 QImage like(bool liked) {
-  return picture(16, 16, [liked](QPainter& p) {
+  return ArtCanvas::picture(16, 16, [liked](QPainter& p) {
     const QColor colour = liked ? QColor(235, 80, 80) : QColor(150, 150, 150);
     p.setPen(QPen(colour, 1.3));
     p.setBrush(liked ? colour : Qt::transparent);
@@ -94,7 +84,7 @@ QImage like(bool liked) {
 // A pale box with a small notch at its top left pointing at the author's name, 100 x 40 points; the rows stretch it
 // from its top-left corner (caps: top 20, left 50).
 QImage originBackground() {
-  return picture(100, 40, [](QPainter& p) {
+  return ArtCanvas::picture(100, 40, [](QPainter& p) {
     QPainterPath box;
     box.moveTo(0, 6);
     box.lineTo(14, 6);
@@ -112,7 +102,7 @@ QImage originBackground() {
 
 // The underline of the selected tab of a two-tab control; stretched to the tab's width.
 QImage tabUnderline() {
-  return picture(60, 5, [](QPainter& p) {
+  return ArtCanvas::picture(60, 5, [](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(kBlue);
     p.drawRoundedRect(QRectF(8, 1.5, 44, 3.5), 1.5, 1.5);
@@ -120,7 +110,7 @@ QImage tabUnderline() {
 }
 
 QImage placeholder() {
-  return picture(60, 60, [](QPainter& p) {
+  return ArtCanvas::picture(60, 60, [](QPainter& p) {
     p.fillRect(QRectF(0, 0, 60, 60), QColor(230, 232, 236));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(200, 204, 212));
@@ -138,7 +128,7 @@ QImage placeholder() {
 
 // A small pill under the portrait, 59 x 16 points, with its word centred.
 QImage mark(const QString& word, const QColor& colour) {
-  return picture(59, 16, [word, colour](QPainter& p) {
+  return ArtCanvas::picture(59, 16, [word, colour](QPainter& p) {
     const QRectF pill(14.5, 1.5, 30, 13);
     p.setPen(QPen(colour, 1));
     p.setBrush(Qt::NoBrush);

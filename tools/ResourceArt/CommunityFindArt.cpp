@@ -1,5 +1,7 @@
 #include "CommunityFindArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -7,19 +9,12 @@
 
 namespace {
 
-constexpr double kScale = 2;
 constexpr double kSide = 22;
 const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 const QColor kBlue(74, 144, 226);
 
 QImage findPicture(double side, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(side * kScale), qRound(side * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
+  return ArtCanvas::picture(side, side, paint);
 }
 
 // An entry icon: drawn with the blue pen, nothing filled unless the drawing says so.

@@ -1,27 +1,18 @@
 #include "CommunityListArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
 
 namespace {
 
-constexpr double kScale = 2;
 const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
-
-QImage listPicture(double w, double h, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
-}
 
 // A downward arrow 15 x 35 points: a shaft and an open head.
 QImage grayArrow() {
-  return listPicture(15, 35, [](QPainter& p) {
+  return ArtCanvas::picture(15, 35, [](QPainter& p) {
     p.setPen(QPen(QColor(150, 150, 150), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(QPointF(7.5, 3), QPointF(7.5, 31));
     p.drawPolyline(QPolygonF({QPointF(2, 25), QPointF(7.5, 31), QPointF(13, 25)}));
@@ -30,7 +21,7 @@ QImage grayArrow() {
 
 // A round 50-point button with a pen over a line; pressed, its disc is darker.
 QImage newPostButton(const QColor& disc) {
-  return listPicture(50, 50, [disc](QPainter& p) {
+  return ArtCanvas::picture(50, 50, [disc](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 40));
     p.drawEllipse(QRectF(3, 4, 44, 44));

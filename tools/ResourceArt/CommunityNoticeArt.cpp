@@ -1,5 +1,7 @@
 #include "CommunityNoticeArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,18 +9,10 @@
 
 namespace {
 
-constexpr double kScale = 2;
 const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 
 QImage picture(double side, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(side * kScale), qRound(side * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
+  return ArtCanvas::picture(side, side, paint);
 }
 
 // A speech bubble with a tail at its lower left, outlined in the community's blue.

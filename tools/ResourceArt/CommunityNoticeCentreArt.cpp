@@ -1,12 +1,13 @@
 #include "CommunityNoticeCentreArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
 
 namespace {
 
-constexpr double kScale = 2;
 constexpr double kHeight = 28;
 constexpr double kItemWidth = 67;
 constexpr double kRadius = 5;
@@ -14,13 +15,7 @@ const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 const QColor kBlue(74, 144, 226);
 
 QImage picture(double width, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(width * kScale), qRound(kHeight * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
+  return ArtCanvas::picture(width, kHeight, paint);
 }
 
 QImage frameBox() {

@@ -1,28 +1,18 @@
 #include "CommunityPeopleArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
 
 namespace {
 
-constexpr double kScale = 2;
 const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
-
-QImage peoplePicture(double w, double h, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
-}
 
 // A 60-point disc of the platform's colour with its short name.
 QImage platformButton(const QColor& disc, const QString& text) {
-  return peoplePicture(60, 60, [disc, text](QPainter& p) {
+  return ArtCanvas::picture(60, 60, [disc, text](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(disc);
     p.drawEllipse(QRectF(2, 2, 56, 56));
@@ -37,7 +27,7 @@ QImage platformButton(const QColor& disc, const QString& text) {
 
 // A shield of the level's metal with a star.
 QImage levelBadge(const QColor& metal) {
-  return peoplePicture(16, 16, [metal](QPainter& p) {
+  return ArtCanvas::picture(16, 16, [metal](QPainter& p) {
     QPainterPath shield;
     shield.moveTo(8, 1);
     shield.lineTo(15, 4);
@@ -58,7 +48,7 @@ QImage levelBadge(const QColor& metal) {
 }
 
 QImage shareIcon() {
-  return peoplePicture(60, 60, [](QPainter& p) {
+  return ArtCanvas::picture(60, 60, [](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(74, 144, 226));
     p.drawRoundedRect(QRectF(0, 0, 60, 60), 12, 12);

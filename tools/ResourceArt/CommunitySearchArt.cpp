@@ -1,26 +1,17 @@
 #include "CommunitySearchArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QPainter>
 #include <functional>
 
 namespace {
 
-constexpr double kScale = 2;
 const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
-
-QImage searchPicture(double w, double h, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
-}
 
 // A white magnifier for the dark bar of the tab root.
 QImage tabSearchIcon() {
-  return searchPicture(20, 20, [](QPainter& p) {
+  return ArtCanvas::picture(20, 20, [](QPainter& p) {
     p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(2, 2, 12, 12));
@@ -30,7 +21,7 @@ QImage tabSearchIcon() {
 
 // A grey disc with three white dots: the users row's way to the whole list.
 QImage allMore() {
-  return searchPicture(40, 40, [](QPainter& p) {
+  return ArtCanvas::picture(40, 40, [](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xCC, 0xCC, 0xCC));
     p.drawEllipse(QRectF(0, 0, 40, 40));
@@ -41,7 +32,7 @@ QImage allMore() {
 
 // A light rounded frame that the search field stretches over its bounds.
 QImage searchFrame() {
-  return searchPicture(200, 30, [](QPainter& p) {
+  return ArtCanvas::picture(200, 30, [](QPainter& p) {
     p.setPen(QPen(QColor(0xD0, 0xD0, 0xD5), 1));
     p.setBrush(QColor(0xF4, 0xF4, 0xF6));
     p.drawRoundedRect(QRectF(0.5, 0.5, 199, 29), 6, 6);

@@ -1,5 +1,7 @@
 #include "ImkitArt.h"
 
+#include "ArtCanvas.h"
+
 #include "EditorArt.h"
 
 #include <QPainter>
@@ -8,25 +10,14 @@
 
 namespace {
 
-constexpr double kScale = 2;
 const QColor kGrey(125, 125, 130);
 const QColor kBlue(0, 122, 255);
-
-QImage picture(double w, double h, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
-}
 
 QPen line(const QColor& color, double width) { return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 // A head and shoulders on a disc.
 QImage portrait(const QColor& disc, int people) {
-  return picture(46, 46, [&](QPainter& p) {
+  return ArtCanvas::picture(46, 46, [&](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(disc);
     p.drawRect(QRectF(0, 0, 46, 46));
@@ -41,7 +32,7 @@ QImage portrait(const QColor& disc, int people) {
 }
 
 QImage sendFailed() {
-  return picture(22, 22, [](QPainter& p) {
+  return ArtCanvas::picture(22, 22, [](QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(240, 70, 60));
     p.drawEllipse(QRectF(1, 1, 20, 20));
@@ -52,7 +43,7 @@ QImage sendFailed() {
 }
 
 QImage pin(double side, const QColor& color) {
-  return picture(side, side, [&](QPainter& p) {
+  return ArtCanvas::picture(side, side, [&](QPainter& p) {
     const double s = side / 28;
     p.scale(s, s);
     QPainterPath path;
@@ -69,7 +60,7 @@ QImage pin(double side, const QColor& color) {
 }
 
 QImage smiley() {
-  return picture(34, 34, [](QPainter& p) {
+  return ArtCanvas::picture(34, 34, [](QPainter& p) {
     p.setPen(line(kGrey, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(5, 5, 24, 24));
@@ -82,7 +73,7 @@ QImage smiley() {
 }
 
 QImage plus(double side, double inset, const QColor& color, bool circled) {
-  return picture(side, side, [&](QPainter& p) {
+  return ArtCanvas::picture(side, side, [&](QPainter& p) {
     p.setPen(line(color, 1.6));
     p.setBrush(Qt::NoBrush);
     if (circled) p.drawEllipse(QRectF(5, 5, side - 10, side - 10));
@@ -92,7 +83,7 @@ QImage plus(double side, double inset, const QColor& color, bool circled) {
 }
 
 QImage memberTile(bool add) {
-  return picture(55, 55, [add](QPainter& p) {
+  return ArtCanvas::picture(55, 55, [add](QPainter& p) {
     p.setPen(QPen(QColor(190, 190, 195), 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(1, 1, 53, 53), 4, 4);
@@ -103,7 +94,7 @@ QImage memberTile(bool add) {
 }
 
 QImage photoIcon() {
-  return picture(30, 30, [](QPainter& p) {
+  return ArtCanvas::picture(30, 30, [](QPainter& p) {
     p.setPen(line(kGrey, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(3, 6, 24, 18), 2, 2);
@@ -113,7 +104,7 @@ QImage photoIcon() {
 }
 
 QImage cameraIcon() {
-  return picture(30, 30, [](QPainter& p) {
+  return ArtCanvas::picture(30, 30, [](QPainter& p) {
     p.setPen(line(kGrey, 1.6));
     p.setBrush(Qt::NoBrush);
     QPainterPath body;
@@ -125,7 +116,7 @@ QImage cameraIcon() {
 }
 
 QImage phoneIcon() {
-  return picture(30, 30, [](QPainter& p) {
+  return ArtCanvas::picture(30, 30, [](QPainter& p) {
     QPainterPath handset;
     handset.moveTo(8, 5);
     handset.lineTo(12, 5);
@@ -145,7 +136,7 @@ QImage phoneIcon() {
 }
 
 QImage arrow(bool down) {
-  return picture(16, 16, [down](QPainter& p) {
+  return ArtCanvas::picture(16, 16, [down](QPainter& p) {
     p.setPen(line(kBlue, 1.8));
     if (!down) {
       p.translate(8, 8);
@@ -158,7 +149,7 @@ QImage arrow(bool down) {
 }
 
 QImage back() {
-  return picture(12, 20, [](QPainter& p) {
+  return ArtCanvas::picture(12, 20, [](QPainter& p) {
     p.setPen(line(Qt::white, 2.4));
     p.drawPolyline(QPolygonF({QPointF(10, 2), QPointF(2, 10), QPointF(10, 18)}));
   });
@@ -173,7 +164,7 @@ QImage backspace() {
 
 // A quiet tile for chat backgrounds: dots on a warm grey.
 QImage chatBackground() {
-  return picture(40, 40, [](QPainter& p) {
+  return ArtCanvas::picture(40, 40, [](QPainter& p) {
     p.fillRect(QRectF(0, 0, 40, 40), QColor(232, 228, 220));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(220, 214, 204));

@@ -1,32 +1,23 @@
 #include "PostEditorArt.h"
 
+#include "ArtCanvas.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
 
 namespace {
 
-constexpr double kScale = 2;
 const QColor kGrey(102, 102, 102);
 const QColor kBlue(74, 144, 226);
 const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
-
-QImage picture(double w, double h, const std::function<void(QPainter&)>& paint) {
-  QImage image(qRound(w * kScale), qRound(h * kScale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(kScale, kScale);
-  paint(painter);
-  return image;
-}
 
 QPen stroke(const QColor& colour, double width = 1.8) {
   return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 QImage cross() {
-  return picture(22, 22, [](QPainter& p) {
+  return ArtCanvas::picture(22, 22, [](QPainter& p) {
     p.setPen(stroke(kGrey, 2));
     p.drawLine(QPointF(5, 5), QPointF(17, 17));
     p.drawLine(QPointF(17, 5), QPointF(5, 17));
@@ -34,7 +25,7 @@ QImage cross() {
 }
 
 QImage paperPlane() {
-  return picture(24, 22, [](QPainter& p) {
+  return ArtCanvas::picture(24, 22, [](QPainter& p) {
     QPainterPath plane;
     plane.moveTo(2, 10);
     plane.lineTo(22, 2);
@@ -49,7 +40,7 @@ QImage paperPlane() {
 }
 
 QImage photoPlaceholder() {
-  return picture(70, 70, [](QPainter& p) {
+  return ArtCanvas::picture(70, 70, [](QPainter& p) {
     p.fillRect(QRectF(0, 0, 70, 70), QColor(230, 230, 232));
     p.setPen(stroke(QColor(170, 170, 175), 2));
     p.drawRoundedRect(QRectF(17, 22, 36, 26), 3, 3);
@@ -58,7 +49,7 @@ QImage photoPlaceholder() {
 }
 
 QImage hash() {
-  return picture(24, 24, [](QPainter& p) {
+  return ArtCanvas::picture(24, 24, [](QPainter& p) {
     p.setPen(stroke(kGrey));
     p.drawLine(QPointF(9, 4), QPointF(7, 20));
     p.drawLine(QPointF(16, 4), QPointF(14, 20));
@@ -68,7 +59,7 @@ QImage hash() {
 }
 
 QImage camera() {
-  return picture(24, 24, [](QPainter& p) {
+  return ArtCanvas::picture(24, 24, [](QPainter& p) {
     p.setPen(stroke(kGrey));
     p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
     p.drawRect(QRectF(8, 4, 8, 3));
@@ -77,7 +68,7 @@ QImage camera() {
 }
 
 QImage album() {
-  return picture(24, 24, [](QPainter& p) {
+  return ArtCanvas::picture(24, 24, [](QPainter& p) {
     p.setPen(stroke(kGrey));
     p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
     p.drawPolyline(QPolygonF({QPointF(4, 17), QPointF(10, 11), QPointF(14, 15), QPointF(16, 13), QPointF(20, 17)}));
@@ -86,7 +77,7 @@ QImage album() {
 }
 
 QImage pin() {
-  return picture(24, 24, [](QPainter& p) {
+  return ArtCanvas::picture(24, 24, [](QPainter& p) {
     QPainterPath marker;
     marker.moveTo(12, 21);
     marker.cubicTo(6, 14, 5, 11, 5, 9);
@@ -99,7 +90,7 @@ QImage pin() {
 }
 
 QImage at() {
-  return picture(24, 24, [](QPainter& p) {
+  return ArtCanvas::picture(24, 24, [](QPainter& p) {
     QFont font;
     font.setPixelSize(19);
     p.setFont(font);
@@ -110,7 +101,7 @@ QImage at() {
 
 // A blue speech bubble whose tail points down at the topic button.
 QImage topicBubble() {
-  return picture(170, 30, [](QPainter& p) {
+  return ArtCanvas::picture(170, 30, [](QPainter& p) {
     QPainterPath bubble;
     bubble.addRoundedRect(QRectF(0, 0, 170, 25), 5, 5);
     QPainterPath tail;
