@@ -2,6 +2,7 @@
 
 #include "MessagingHub.h"
 
+#include <QJsonArray>
 #include <QSet>
 
 namespace {
