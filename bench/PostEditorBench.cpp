@@ -127,7 +127,8 @@ protected:
   }
 
 private:
-  const QRegularExpression mention_{QStringLiteral("(@[\\u4e00-\\u9fa5_a-zA-Z0-9]+)"),
+  // PCRE spells the pattern's \u4e00-\u9fa5 range as \x{...}; with \u the expression is invalid and matches nothing.
+  const QRegularExpression mention_{QStringLiteral("(@[\\x{4e00}-\\x{9fa5}_a-zA-Z0-9]+)"),
                                     QRegularExpression::CaseInsensitiveOption};
   const QRegularExpression topic_{QStringLiteral("(#([^#]+)#)"), QRegularExpression::CaseInsensitiveOption};
   QTextCharFormat format_;
