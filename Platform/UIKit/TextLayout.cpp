@@ -13,11 +13,33 @@ bool truncates(NSLineBreakMode mode) {
          mode == NSLineBreakMode::ByTruncatingTail;
 }
 
+// Whether two attribute sets draw alike: those that charFormat reads are equal.
+bool drawAlike(const NSTextAttributes& a, const NSTextAttributes& b) {
+  return a.font == b.font && a.foregroundColor == b.foregroundColor && a.backgroundColor == b.backgroundColor &&
+         a.kern == b.kern && a.underline == b.underline && a.strikethrough == b.strikethrough;
+}
+
+// The font every run draws in, if they share one.
+std::optional<UIFont> sharedFont(const NSAttributedString& text, const UIFont& fallback) {
+  const auto& runs = text.runs();
+  if (runs.empty()) return std::nullopt;
+  const UIFont first = runs.front().attributes.font.value_or(fallback);
+  for (const auto& run : runs) {
+    if (run.attributes.font.value_or(fallback) != first) return std::nullopt;
+  }
+  return first;
+}
+
 }  // namespace
 
 QTextCharFormat TextLayout::charFormat(const NSTextAttributes& attributes, const TextStyle& style) {
-  QTextCharFormat format;
+  QTextCharFormat format = lookFormat(attributes, style);
   format.setFont(attributes.font.value_or(style.font).toQFont());
+  return format;
+}
+
+QTextCharFormat TextLayout::lookFormat(const NSTextAttributes& attributes, const TextStyle& style) {
+  QTextCharFormat format;
   format.setForeground(attributes.foregroundColor.value_or(style.color));
   if (attributes.backgroundColor) format.setBackground(*attributes.backgroundColor);
   if (attributes.kern) format.setFontLetterSpacing(*attributes.kern);
@@ -27,14 +49,25 @@ QTextCharFormat TextLayout::charFormat(const NSTextAttributes& attributes, const
   return format;
 }
 
+// Runs that draw alike share one format: making one copies the font into a dozen properties, and Qt hashes
+// each format it is given. In a text of one font the formats leave the font to the layout's, since Qt resolves
+// a format's font again for every item it shapes.
 QList<QTextLayout::FormatRange> TextLayout::formatsFor(const NSAttributedString& text, const TextStyle& style,
-                                                       qint64 from, qint64 to) {
+                                                       qint64 from, qint64 to, bool inLayoutFont) {
   QList<QTextLayout::FormatRange> formats;
+  std::vector<std::pair<const NSTextAttributes*, QTextCharFormat>> made;
   for (const auto& run : text.runs()) {
     const qint64 start = std::max(run.location, from);
     const qint64 end = std::min(run.location + run.length, to);
     if (end <= start) continue;
-    formats.append({int(start - from), int(end - start), charFormat(run.attributes, style)});
+    auto known = std::find_if(made.begin(), made.end(),
+                              [&run](const auto& look) { return drawAlike(*look.first, run.attributes); });
+    if (known == made.end()) {
+      made.emplace_back(&run.attributes, inLayoutFont ? lookFormat(run.attributes, style)
+                                                      : charFormat(run.attributes, style));
+      known = std::prev(made.end());
+    }
+    formats.append({int(start - from), int(end - start), known->second});
   }
   return formats;
 }
@@ -52,6 +85,8 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextStyle& givenSty
 
   QString laidOut = text.string();
   laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  const std::optional<UIFont> oneFont = sharedFont(text, style.font);
+  if (oneFont) style.font = *oneFont;
   layout_ = std::make_unique<QTextLayout>(laidOut, style.font.toQFont());
   layout_->setCacheEnabled(true);
   QTextOption option;
@@ -61,7 +96,7 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextStyle& givenSty
                          ? QTextOption::WrapAnywhere
                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout_->setTextOption(option);
-  layout_->setFormats(formatsFor(text, style, 0, text.length()));
+  layout_->setFormats(formatsFor(text, style, 0, text.length(), oneFont.has_value()));
 
   const double lineWidth = width_ > 0 ? width_ : kUnbounded;
   double y = 0;
@@ -123,7 +158,7 @@ void TextLayout::truncateLastLine(const NSAttributedString& text, const TextStyl
   option.setWrapMode(QTextOption::NoWrap);
   lastLine_->setTextOption(option);
   if (mode == Qt::ElideRight) {
-    auto formats = formatsFor(text, style, start, start + elided.size() - 1);
+    auto formats = formatsFor(text, style, start, start + elided.size() - 1, false);
     formats.append({int(elided.size() - 1), 1, charFormat(text.attributesAtIndex(start + elided.size() - 2), style)});
     lastLine_->setFormats(formats);
   } else {

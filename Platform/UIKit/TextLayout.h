@@ -50,8 +50,12 @@ private:
     int index;
     CGPoint position;
   };
+  // The formats of the runs within [from, to); `inLayoutFont` leaves the font out, for a layout made in the one
+  // font of the whole text.
   static QList<QTextLayout::FormatRange> formatsFor(const NSAttributedString& text, const TextStyle& style, qint64 from,
-                                                    qint64 to);
+                                                    qint64 to, bool inLayoutFont);
+  // charFormat without the font.
+  static QTextCharFormat lookFormat(const NSTextAttributes& attributes, const TextStyle& style);
   // Where a line starts within the layout width, by the alignment.
   double lineOffset(const QTextLine& line) const;
   void truncateLastLine(const NSAttributedString& text, const TextStyle& style, const QString& laidOut);
