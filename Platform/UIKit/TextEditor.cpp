@@ -63,6 +63,7 @@ void TextEditor::setTextStorage(std::shared_ptr<NSTextStorage> storage) {
 
 void TextEditor::syncWithStorage() {
   if (!storage_) return;
+  syncedWithStorage_ = true;
   text_ = NSMutableAttributedString(storage_->attributedString());
   if (markedRange_ && markedRange_->end() > text_.length()) markedRange_.reset();
   selectedRange_ = clampedRange(selectedRange_);
@@ -80,8 +81,10 @@ void TextEditor::replaceCharacters(const NSRange& range, const QString& replacem
   if (attributes && !replacement.isEmpty()) {
     storage_->setAttributes(*attributes, NSMakeRange(range.location, replacement.size()));
   }
+  syncedWithStorage_ = false;
   storage_->endEditing();
-  text_ = NSMutableAttributedString(storage_->attributedString());
+  // A text view on the storage took its text back while the storage processed the edit.
+  if (!syncedWithStorage_) text_ = NSMutableAttributedString(storage_->attributedString());
 }
 
 NSRange TextEditor::clampedRange(const NSRange& range) const {

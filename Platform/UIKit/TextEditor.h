@@ -85,4 +85,6 @@ private:
   NSRange selectedRange_;
   std::optional<NSRange> markedRange_;
   bool editing_ = false;
+  // Set by `syncWithStorage`, so that an edit takes the storage's text only once.
+  bool syncedWithStorage_ = false;
 };

@@ -156,10 +156,18 @@ CGRect UITextView::textContainerRect() const {
 
 CGFloat UITextView::textHeightForWidth(CGFloat width) const {
   if (editor_.text().isEmpty()) return std::ceil(font_.lineHeight());
+  std::unique_ptr<TextLayout> own;
+  return std::ceil(shownLayout(width, own).size().height());
+}
+
+// The layout manager keeps its layout until the text or the container changes, so the height, the caret and
+// drawing share one layout per edit.
+const TextLayout& UITextView::shownLayout(CGFloat width, std::unique_ptr<TextLayout>& own) const {
   if (drawsThroughLayoutManager() && qFuzzyCompare(textContainer_->lineWidth(), std::max<CGFloat>(1, width))) {
-    return std::ceil(layoutManager()->usedRectForTextContainer(*textContainer_, textAlignment_).height());
+    return layoutManager()->layoutForTextContainer(*textContainer_, textAlignment_);
   }
-  return std::ceil(layoutForWidth(width)->size().height());
+  own = layoutForWidth(width);
+  return *own;
 }
 
 void UITextView::updateContentSize() {
@@ -180,7 +188,8 @@ CGSize UITextView::sizeThatFits(const CGSize& size) const {
 
 CGRect UITextView::caretRectForPosition(qsizetype position) const {
   const CGRect container = textContainerRect();
-  const CGRect caret = layoutForWidth(container.width())->caretRect(position);
+  std::unique_ptr<TextLayout> own;
+  const CGRect caret = shownLayout(container.width(), own).caretRect(position);
   if (caret.height() <= 0) return CGRect(container.left(), container.top(), 2, font_.lineHeight());
   return caret.translated(container.topLeft());
 }

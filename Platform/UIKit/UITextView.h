@@ -131,6 +131,8 @@ private:
   void updateContentSize();
   // The text as drawn in the container's width: a composition underlined.
   std::unique_ptr<TextLayout> layoutForWidth(CGFloat width) const;
+  // The layout manager's layout when it draws at this width, else a layout of our own kept in `own`.
+  const TextLayout& shownLayout(CGFloat width, std::unique_ptr<TextLayout>& own) const;
   // The layout manager draws when there is one and no composition is to be underlined.
   bool drawsThroughLayoutManager() const;
   CGFloat lineFragmentPadding() const;

@@ -168,4 +168,7 @@ TEST(NSTextStorage, ATextViewOnAContainerTypesThroughTheStorage) {
   system.storage->setAttributes(large(Qt::black), NSMakeRange(0, 60));
   system.storage->endEditing();
   EXPECT_GT(view->contentSize().height(), 300) << "sixty characters of 30 points wrap over ten lines in 190 points";
+  const CGRect caret = view->caretRectForPosition(60);
+  EXPECT_GT(caret.height(), 30);
+  EXPECT_GT(caret.top(), view->contentSize().height() - 2 * caret.height()) << "the caret ends the last line";
 }
