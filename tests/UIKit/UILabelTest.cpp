@@ -177,6 +177,32 @@ TEST(UILabel, AttributedRunsKeepTheirColours) {
   EXPECT_GT(blues, 30);
 }
 
+// The style's font is only for runs without one of their own, whether the text has one font or several.
+TEST(TextLayout, RunsLayOutInTheirOwnFonts) {
+  const QString text = QStringLiteral("同学们好");
+  const UIFont big = UIFont::systemFontOfSize(30);
+  const UIFont small = UIFont::systemFontOfSize(12);
+  const auto plainSize = [&text](const UIFont& font) {
+    TextStyle style;
+    style.font = font;
+    return TextLayout(NSAttributedString(text), style, 0).size();
+  };
+  TextStyle style;
+  style.font = small;
+
+  NSMutableAttributedString oneFont(text, {.font = big});
+  oneFont.addAttributes({.foregroundColor = QColor(Qt::blue)}, 1, 2);
+  const CGSize oneFontSize = TextLayout(oneFont, style, 0).size();
+  EXPECT_DOUBLE_EQ(oneFontSize.width(), plainSize(big).width());
+  EXPECT_DOUBLE_EQ(oneFontSize.height(), plainSize(big).height());
+
+  NSMutableAttributedString twoFonts(text, {.font = big});
+  twoFonts.addAttributes({.font = small, .foregroundColor = QColor(Qt::blue)}, 2, 2);
+  const CGSize twoFontsSize = TextLayout(twoFonts, style, 0).size();
+  EXPECT_NEAR(twoFontsSize.width(), (plainSize(big).width() + plainSize(small).width()) / 2, 1);
+  EXPECT_DOUBLE_EQ(twoFontsSize.height(), plainSize(big).height());
+}
+
 TEST(NSAttributedString, EditsKeepRunsAlignedWithTheText) {
   NSMutableAttributedString text(QStringLiteral("你好世界"), {.foregroundColor = QColor(Qt::black)});
   text.addAttributes({.font = UIFont::boldSystemFontOfSize(20)}, 2, 2);
