@@ -43,6 +43,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QSet>
 
 namespace {
 
@@ -59,8 +60,8 @@ constexpr double kForwardImageSide = 70;
 constexpr double kAttachmentHeightForward = 92;
 constexpr double kStripGap = 8;
 
-QString mentionWord(const QString& name) { return QStringLiteral("@%1").arg(name); }
-QString topicWord(const QString& name) { return QStringLiteral("#%1#").arg(name); }
+QString mentionWord(const QString& name) { return u'@' + name; }
+QString topicWord(const QString& name) { return u'#' + name + u'#'; }
 
 QColor highlightColour() { return TaviTools::colorWithHexString(kHighlightHex); }
 
@@ -165,10 +166,16 @@ QStringList TaviEditViewController::getFeedCheckWordsFromFeed(const CommunityFee
 
 QStringList TaviEditViewController::getCheckWords() const {
   QStringList words = forwardCheckWords_;
+  QSet<QString> held(words.cbegin(), words.cend());
+  const auto addOnce = [&](const QString& word) {
+    if (held.contains(word)) return;
+    held.insert(word);
+    words.append(word);
+  };
   for (const CommunityTopicRef& topic : editViewModel_->topics())
-    if (topic && !words.contains(topicWord(topic->name))) words.append(topicWord(topic->name));
+    if (topic) addOnce(topicWord(topic->name));
   for (const CommunityUserRef& user : editViewModel_->followers())
-    if (user && !words.contains(mentionWord(user->name))) words.append(mentionWord(user->name));
+    if (user) addOnce(mentionWord(user->name));
   return words;
 }
 
@@ -179,24 +186,34 @@ qint32 TaviEditViewController::maxTextLength() const { return CommunitySession::
 qint64 TaviEditViewController::getRealTextLength() const {
   const QString text = realTextView_ ? realTextView_->text() : editViewModel_->editContent();
   qint64 length = TaviTools::getStringLengthWithString(text.trimmed());
-  const QStringList words = getCheckWords();
-  for (const TextRange& match : matchesOf(regularExpressionArray_, text)) {
+  const QStringList checkWords = getCheckWords();
+  const QSet<QString> words(checkWords.cbegin(), checkWords.cend());
+  for (const TextRange& match : highlightMatches(text)) {
     const QString word = text.mid(match.location, match.length);
     if (words.contains(word)) length -= TaviTools::getStringLengthWithString(word);
   }
   return std::max<qint64>(0, length);
 }
 
+const QList<TextRange>& TaviEditViewController::highlightMatches(const QString& text) const {
+  if (!lastMatches_ || lastMatches_->text != text) lastMatches_ = {text, matchesOf(regularExpressionArray_, text)};
+  return lastMatches_->ranges;
+}
+
 QStringList TaviEditViewController::updateiOS7AndLaterRealTextView() {
   QStringList matched;
   if (!textStorage_) return matched;
   const QString text = textStorage_->string();
+  const QSet<QString> checkWords(checkWords_.cbegin(), checkWords_.cend());
+  QSet<QString> held;
   QList<TextRange> highlighted;
-  for (const TextRange& match : matchesOf(regularExpressionArray_, text)) {
+  for (const TextRange& match : highlightMatches(text)) {
     const QString word = text.mid(match.location, match.length);
-    if (!checkWords_.contains(word)) continue;
+    if (!checkWords.contains(word)) continue;
     highlighted.append(match);
-    if (!matched.contains(word)) matched.append(word);
+    if (held.contains(word)) continue;
+    held.insert(word);
+    matched.append(word);
   }
   // A keystroke mostly leaves every colour as it was: recolouring then would only lay the text out again.
   if (!recolourPending_ && showsColours(*textStorage_, highlighted)) return matched;
@@ -229,6 +246,7 @@ void TaviEditViewController::viewDidLoad() {
   TaviViewController::viewDidLoad();
   view()->setBackgroundColor(Qt::white);
   regularExpressionArray_ = highlightExpressions();
+  lastMatches_.reset();
   isShowTopicNoticeBgView_ = true;
   setTitleViewWithTitle(*this, QStringLiteral("新鲜事"));
   if (topic_) editViewModel_->topics().append(topic_);
@@ -618,7 +636,8 @@ void TaviEditViewController::textViewDidChange(UITextView& textView) {
   // A new container size drops the layout: the recolouring lays the text out again.
   if (textView.textContainer()->size() != frame) recolourPending_ = true;
   textView.textContainer()->setSize(frame);
-  const QStringList matched = updateiOS7AndLaterRealTextView();
+  const QStringList matchedWords = updateiOS7AndLaterRealTextView();
+  const QSet<QString> matched(matchedWords.cbegin(), matchedWords.cend());
   for (const QString& word : QStringList(checkWords_)) {
     if (matched.contains(word)) continue;
     checkWords_.removeAll(word);

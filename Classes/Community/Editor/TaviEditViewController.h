@@ -17,6 +17,7 @@
 
 #include "Foundation/NSError.h"
 #include "Foundation/Subscription.h"
+#include "Foundation/TextMatching.h"
 #include "Kits/CommunityFeed.h"
 #include "Kits/CommunityFeedEntity.h"
 #include "UIKit/ALAsset.h"
@@ -27,6 +28,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+#include <optional>
 
 class NSTextStorage;
 class TaviAddedImageView;
@@ -75,6 +77,8 @@ public:
   QStringList getCheckWords() const;
   qint32 maxTextLength() const;
   qint64 getRealTextLength() const;
+  // Both patterns' matches in `text`, left to right within each pattern.
+  const QList<TextRange>& highlightMatches(const QString& text) const;
   // Colours the whole text; returns the check words that matched, each once.
   QStringList updateiOS7AndLaterRealTextView();
   static std::shared_ptr<UIImage> compressImage(const std::shared_ptr<UIImage>& image);
@@ -155,6 +159,13 @@ private:
   CommunityFeedEntityRef draftFeed_;
   bool draftImagesAdded_ = false;
   QList<QRegularExpression> regularExpressionArray_;
+  // The patterns' matches in the text last read: a keystroke's length check reads the text that the change
+  // handling of the one before has just matched.
+  struct HighlightMatches {
+    QString text;
+    QList<TextRange> ranges;
+  };
+  mutable std::optional<HighlightMatches> lastMatches_;
   bool isShowTopicNoticeBgView_ = true;
   // Set when the text must be recoloured (and so laid out) even where its colours already stand.
   bool recolourPending_ = true;
