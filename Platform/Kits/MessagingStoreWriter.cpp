@@ -12,6 +12,7 @@ namespace {
 
 // The main thread's reads wait while a batch commits; a batch never waits long for them.
 constexpr int kBusyMilliseconds = 5000;
+constexpr std::size_t kJobsHandedOverInATurn = 64;
 
 // The log is the main thread's.
 void logFromWriter(const QString& line) {
@@ -58,7 +59,9 @@ void MessagingStoreWriter::close() {
 void MessagingStoreWriter::post(Job job) {
   if (!thread_.joinable()) return;  // closed: nothing more is written
   gathering_.push_back({std::move(job), nullptr});
-  if (gathering_.size() > 1) return;  // the turn's hand-over is posted already
+  // A long turn hands its jobs over as it goes, so that the writer works beside it, not after it.
+  if (gathering_.size() >= kJobsHandedOverInATurn) handOver();
+  if (gathering_.size() != 1) return;  // the turn's hand-over is posted already
   RunLoop::main().post([weak = weakFactory_.weakPtr()] {
     if (weak) weak->handOver();
   });

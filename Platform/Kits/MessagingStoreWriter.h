@@ -2,9 +2,9 @@
 // The writes of the messaging store, on a thread of their own with their own SQLite connection to the store's
 // file, so that a busy chat does not write on the main thread. Jobs come from the main thread and run in the
 // order they came. The jobs posted during one turn of the main run loop are handed to the writer together at the
-// end of that turn, and everything handed over by the time the writer wakes runs in one transaction: a burst of
-// messages is a few commits, not one each. A crash loses at most what is not committed yet: the turn's jobs and
-// the batch being written. flush() waits until everything posted is committed, run() until one job has run and
+// end of that turn (a long turn hands them over every 64 jobs), and everything handed over by the time the writer
+// wakes runs in one transaction: a burst of messages is a few commits, not one each. A crash loses at most what is
+// not committed yet: the jobs not handed over and those handed over since the writer's last commit. flush() waits until everything posted is committed, run() until one job has run and
 // answers its outcome (false when its batch did not commit). A file that does not open leaves every job failing
 // (logged). close() writes what is posted first.
 
