@@ -1,5 +1,6 @@
 #include "Kits/MessagingStore.h"
 
+#include "Foundation/RunLoop.h"
 #include "Foundation/SQLiteStatement.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingStoreWriter.h"
@@ -27,22 +28,32 @@ const char* const kSchema[] = {
 const QString kMessageColumns = QStringLiteral("id, type, target, sender, object, content, sent, direction");
 const QString kEnsureConversation = QStringLiteral("INSERT OR IGNORE INTO conversations (type, target) VALUES (?, ?)");
 
-// On the writer: the message, then its conversation with its count; kept or undone together (a refused message
-// leaves the count alone, a refused count takes its message back out).
-bool insertMessage(MessagingStoreWriter& writer, const MessagingMessage& message, bool read) {
+constexpr std::size_t kMessagesGivenInATurn = 64;
+
+// On the writer: the messages, then each conversation once with the count of its messages that were kept, all kept
+// or undone together; a message that is refused (already stored) is left out.
+bool insertMessages(MessagingStoreWriter& writer, const std::vector<std::pair<MessagingMessage, bool>>& messages) {
   static const QString insert =
       QStringLiteral("INSERT INTO messages (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kMessageColumns);
   static const QString count = QStringLiteral(
       "INSERT INTO conversations (type, target, unread) VALUES (?, ?, ?) ON CONFLICT (type, target) DO UPDATE SET "
       "unread = unread + excluded.unread");
-  const bool sent = message.messageDirection == MessagingMessageDirection::Send;
-  const QByteArray content = QJsonDocument(message.content).toJson(QJsonDocument::Compact);
-  if (!writer.execute(insert, {message.messageId, message.conversationType, message.targetId, message.senderUserId,
-                               message.objectName, content, message.sentTime, sent ? 1 : 2}))
-    return false;
-  if (writer.execute(count, {message.conversationType, message.targetId, sent || read ? 0 : 1})) return true;
-  writer.execute(QStringLiteral("DELETE FROM messages WHERE rowid = last_insert_rowid()"), {});
-  return false;
+  if (!writer.execute(QStringLiteral("SAVEPOINT messages"), {})) return false;
+  std::map<std::pair<int, QString>, int> unread;
+  for (const auto& [message, read] : messages) {
+    const bool sent = message.messageDirection == MessagingMessageDirection::Send;
+    const QByteArray content = QJsonDocument(message.content).toJson(QJsonDocument::Compact);
+    if (!writer.execute(insert, {message.messageId, message.conversationType, message.targetId,
+                                 message.senderUserId, message.objectName, content, message.sentTime, sent ? 1 : 2}))
+      continue;
+    unread[{message.conversationType, message.targetId}] += sent || read ? 0 : 1;
+  }
+  bool counted = true;
+  for (const auto& [conversation, added] : unread)
+    counted = counted && writer.execute(count, {conversation.first, conversation.second, added});
+  if (!counted) writer.execute(QStringLiteral("ROLLBACK TO messages"), {});
+  writer.execute(QStringLiteral("RELEASE messages"), {});
+  return counted;
 }
 
 MessagingMessage messageAt(SQLiteStatement& row) {
@@ -122,6 +133,7 @@ bool MessagingStore::contains(qint64 messageId) const {
 }
 
 void MessagingStore::close() {
+  writeMessages();
   writer_.reset();  // writes what is queued
   knownIds_.clear();
   statements_.clear();  // a connection closes only once its statements are finalized
@@ -151,12 +163,21 @@ bool MessagingStore::execute(const QString& sql, const QVariantList& values) con
 }
 
 void MessagingStore::settle() const {
+  const_cast<MessagingStore*>(this)->writeMessages();  // reads see every message added
   if (writer_) writer_->flush();
+}
+
+void MessagingStore::writeMessages() {
+  if (unwritten_.empty() || !writer_) return;
+  writer_->post([messages = std::exchange(unwritten_, {})](MessagingStoreWriter& writer) {
+    return insertMessages(writer, messages);
+  });
 }
 
 bool MessagingStore::change(int type, const QString& targetId, const QString& sql, const QVariantList& values,
                             bool ensure) {
   if (!writer_) return false;
+  writeMessages();  // in the order the calls came
   return writer_->run([type, targetId, sql, values, ensure](MessagingStoreWriter& writer) {
     return (!ensure || writer.execute(kEnsureConversation, {type, targetId})) && writer.execute(sql, values);
   });
@@ -172,7 +193,14 @@ bool MessagingStore::isEmpty() const {
 bool MessagingStore::add(const MessagingMessage& message, bool read) {
   if (!writer_) return false;
   if (message.messageId > 0 && !knownIds_.insert(message.messageId).second) return false;
-  writer_->post([message, read](MessagingStoreWriter& writer) { return insertMessage(writer, message, read); });
+  unwritten_.emplace_back(message, read);
+  if (unwritten_.size() >= kMessagesGivenInATurn) {
+    writeMessages();  // a long turn gives them as it goes, so that the writer works beside it
+  } else if (unwritten_.size() == 1) {
+    RunLoop::main().post([weak = weakFactory_.weakPtr()] {
+      if (weak) weak->writeMessages();
+    });
+  }
   return true;
 }
 
@@ -277,6 +305,7 @@ bool MessagingStore::isBlocked(int type, const QString& targetId) const {
 
 void MessagingStore::saveUser(const MessagingUserInfo& user) {
   if (!writer_) return;
+  writeMessages();
   writer_->post([user](MessagingStoreWriter& writer) {
     return writer.execute(QStringLiteral("INSERT OR REPLACE INTO users (id, name, portrait) VALUES (?, ?, ?)"),
                           {user.userId, user.name, user.portraitUri});

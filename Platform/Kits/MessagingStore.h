@@ -2,12 +2,14 @@
 // The instant-messaging kit's local store: conversations (pinned flag, unread count, draft, blocked flag), their
 // messages and the cached user records, in one SQLite file per messaging user, with bound statements that are
 // prepared once and kept. Writes run on the store's writer thread (MessagingStoreWriter), one transaction per
-// batch: adding a message costs the main thread a queued job, not a write; the other changes wait for their
-// outcome. Reads see every write at once: they wait for the writer to catch up first, and a repeated delivery is
+// batch: the messages added during a turn of the main run loop go to the writer together at its end (a long turn
+// sends them every 64), written with one count per conversation; the other changes wait for their outcome. A crash
+// loses at most the messages not yet given to the writer and those the writer has not committed. Reads see every write at once: they wait for the writer to catch up first, and a repeated delivery is
 // known from the ids in memory. close() (a logout, another user, the end) writes everything queued. A file that
 // does not read is kept aside (".corrupt") and replaced by a new one; one that cannot be made counts as empty and
 // every write to it is dropped (logged). Main thread only.
 
+#include "Foundation/WeakPtrFactory.h"
 #include "Kits/MessagingConversation.h"
 #include "Kits/MessagingMessage.h"
 #include "Kits/MessagingUserInfo.h"
@@ -18,6 +20,8 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 class MessagingStoreWriter;
 class SQLiteStatement;
@@ -70,10 +74,14 @@ private:
   // Runs the conversation's change on the writer, its row made first when `ensure`; answers its outcome.
   bool change(int type, const QString& targetId, const QString& sql, const QVariantList& values, bool ensure);
   void loadKnownIds();
+  // Gives the messages added since the last time to the writer, as one job.
+  void writeMessages();
 
   sqlite3* db_ = nullptr;  // reads and the schema; the writer has its own connection
   QString path_;
   mutable std::map<QString, std::unique_ptr<SQLiteStatement>> statements_;
   std::unique_ptr<MessagingStoreWriter> writer_;
   std::unordered_set<qint64> knownIds_;  // every hub id in the file or queued for it
+  std::vector<std::pair<MessagingMessage, bool>> unwritten_;  // added, not yet given to the writer; read or not
+  WeakPtrFactory<MessagingStore> weakFactory_{this};
 };

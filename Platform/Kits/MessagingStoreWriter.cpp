@@ -5,14 +5,12 @@
 #include "Foundation/SystemLog.h"
 
 #include <QFile>
-#include <iterator>
 #include <sqlite3.h>
 
 namespace {
 
 // The main thread's reads wait while a batch commits; a batch never waits long for them.
 constexpr int kBusyMilliseconds = 5000;
-constexpr std::size_t kJobsHandedOverInATurn = 64;
 
 // The log is the main thread's.
 void logFromWriter(const QString& line) {
@@ -44,7 +42,6 @@ bool MessagingStoreWriter::open(const QString& path) {
 
 void MessagingStoreWriter::close() {
   if (!thread_.joinable()) return;
-  handOver();
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -56,38 +53,31 @@ void MessagingStoreWriter::close() {
   db_ = nullptr;
 }
 
-void MessagingStoreWriter::post(Job job) {
-  if (!thread_.joinable()) return;  // closed: nothing more is written
-  gathering_.push_back({std::move(job), nullptr});
-  // A long turn hands its jobs over as it goes, so that the writer works beside it, not after it.
-  if (gathering_.size() >= kJobsHandedOverInATurn) handOver();
-  if (gathering_.size() != 1) return;  // the turn's hand-over is posted already
-  RunLoop::main().post([weak = weakFactory_.weakPtr()] {
-    if (weak) weak->handOver();
-  });
-}
+void MessagingStoreWriter::post(Job job) { enqueue({std::move(job), nullptr}); }
 
 bool MessagingStoreWriter::run(Job job) {
-  if (!thread_.joinable()) return false;
   auto outcome = std::make_shared<bool>(false);
-  gathering_.push_back({std::move(job), outcome});
-  waitFor(handOver());
+  waitFor(enqueue({std::move(job), outcome}));
   return *outcome;
 }
 
-void MessagingStoreWriter::flush() { waitFor(handOver()); }
+void MessagingStoreWriter::flush() {
+  quint64 last = 0;
+  {
+    std::lock_guard lock(mutex_);
+    last = lastQueued_;
+  }
+  waitFor(last);
+}
 
-quint64 MessagingStoreWriter::handOver() {
+quint64 MessagingStoreWriter::enqueue(Queued queued) {
   quint64 sequence = 0;
   {
     std::lock_guard lock(mutex_);
-    lastQueued_ += gathering_.size();
-    sequence = lastQueued_;
-    if (gathering_.empty()) return sequence;
-    if (jobs_.empty()) jobs_.swap(gathering_);
-    else std::move(gathering_.begin(), gathering_.end(), std::back_inserter(jobs_));
+    if (!thread_.joinable() || stopping_) return lastQueued_;  // closed: nothing more is written
+    jobs_.push_back(std::move(queued));
+    sequence = ++lastQueued_;
   }
-  gathering_.clear();
   queued_.notify_one();
   return sequence;
 }

@@ -1,14 +1,11 @@
 #pragma once
 // The writes of the messaging store, on a thread of their own with their own SQLite connection to the store's
 // file, so that a busy chat does not write on the main thread. Jobs come from the main thread and run in the
-// order they came. The jobs posted during one turn of the main run loop are handed to the writer together at the
-// end of that turn (a long turn hands them over every 64 jobs), and everything handed over by the time the writer
-// wakes runs in one transaction: a burst of messages is a few commits, not one each. A crash loses at most what is
-// not committed yet: the jobs not handed over and those handed over since the writer's last commit. flush() waits until everything posted is committed, run() until one job has run and
-// answers its outcome (false when its batch did not commit). A file that does not open leaves every job failing
-// (logged). close() writes what is posted first.
-
-#include "Foundation/WeakPtrFactory.h"
+// order they came; everything queued by the time the writer wakes runs in one transaction, so a burst is a few
+// commits, not one a job. A crash loses at most the jobs queued since the writer's last commit. flush() waits
+// until everything posted is committed, run() until one job has run and answers its outcome (false when its batch
+// did not commit). A file that does not open leaves every job failing (logged). close() writes what is posted
+// first.
 
 #include <QString>
 #include <QVariantList>
@@ -48,8 +45,8 @@ private:
     std::shared_ptr<bool> outcome;  // set for run(): the job's answer once its batch committed
   };
 
-  // Gives the turn's jobs to the writer; answers the sequence number of the last one.
-  quint64 handOver();
+  // Answers the job's sequence number.
+  quint64 enqueue(Queued queued);
   void waitFor(quint64 sequence);
   void loop();
   void writeBatch(std::vector<Queued>& batch);
@@ -57,7 +54,6 @@ private:
 
   sqlite3* db_ = nullptr;
   std::map<QString, std::unique_ptr<SQLiteStatement>> statements_;
-  std::vector<Queued> gathering_;  // main thread: this turn's jobs
   std::mutex mutex_;
   std::condition_variable queued_;
   std::condition_variable written_;
@@ -66,5 +62,4 @@ private:
   quint64 lastWritten_ = 0;
   bool stopping_ = false;
   std::thread thread_;
-  WeakPtrFactory<MessagingStoreWriter> weakFactory_{this};
 };
