@@ -163,11 +163,11 @@ bool MessagingStore::execute(const QString& sql, const QVariantList& values) con
 }
 
 void MessagingStore::settle() const {
-  const_cast<MessagingStore*>(this)->writeMessages();  // reads see every message added
+  writeMessages();  // reads see every message added
   if (writer_) writer_->flush();
 }
 
-void MessagingStore::writeMessages() {
+void MessagingStore::writeMessages() const {
   if (unwritten_.empty() || !writer_) return;
   writer_->post([messages = std::exchange(unwritten_, {})](MessagingStoreWriter& writer) {
     return insertMessages(writer, messages);

@@ -75,13 +75,13 @@ private:
   bool change(int type, const QString& targetId, const QString& sql, const QVariantList& values, bool ensure);
   void loadKnownIds();
   // Gives the messages added since the last time to the writer, as one job.
-  void writeMessages();
+  void writeMessages() const;
 
   sqlite3* db_ = nullptr;  // reads and the schema; the writer has its own connection
   QString path_;
   mutable std::map<QString, std::unique_ptr<SQLiteStatement>> statements_;
   std::unique_ptr<MessagingStoreWriter> writer_;
   std::unordered_set<qint64> knownIds_;  // every hub id in the file or queued for it
-  std::vector<std::pair<MessagingMessage, bool>> unwritten_;  // added, not yet given to the writer; read or not
+  mutable std::vector<std::pair<MessagingMessage, bool>> unwritten_;  // added, not yet given to the writer; read or not
   WeakPtrFactory<MessagingStore> weakFactory_{this};
 };

@@ -157,6 +157,14 @@ TEST_F(MessagingKitTest, MessagesHeldWhileOfflineArriveAsOneBatchCountingDown) {
   ASSERT_TRUE(waitFor([&] { return received->messages.size() == 3; }));
   EXPECT_EQ(received->lefts, (QList<int>{2, 1, 0}));
   EXPECT_EQ(received->messages.last().text(), "三");
+  EXPECT_EQ(b->getUnreadCount(1, "1105"), 3) << "one count for each message of the batch";
+  EXPECT_EQ(a.getUnreadCount(1, "1106"), 0);
+
+  b.reset();  // the batch is in the file once the client has gone
+  auto restarted = otherClient("b");
+  ASSERT_TRUE(connected(*restarted, kUserB));
+  EXPECT_EQ(restarted->getUnreadCount(1, "1105"), 3);
+  EXPECT_EQ(restarted->getLatestMessages(1, "1105", 10).size(), 3);
 }
 
 TEST_F(MessagingKitTest, TheHubTakesTheSenderFromTheConnectionNotTheFrame) {
