@@ -73,7 +73,11 @@ public:
 
 protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
-    if (isWebSocketUpgrade(request)) return true;
+    if (isWebSocketUpgrade(request)) {
+      // A WebSocket carries small frames that must not wait for the peer's delayed acknowledgement (Nagle).
+      socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+      return true;
+    }
     handler_(request, makeResponder(request, socket));
     return true;
   }

@@ -26,6 +26,20 @@ constexpr int kUnknownOperation = 33004;
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
+QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+
+// Frames are written around the compact JSON of their parts: the message is not copied into a frame object.
+QString messageEvent(const QByteArray& message, qsizetype left) {
+  return QString::fromUtf8("{\"ev\":\"message\",\"left\":" + QByteArray::number(left) + ",\"message\":" + message +
+                           '}');
+}
+
+QString answerFrame(qint64 id, int code, const QJsonObject& data) {
+  QByteArray frame = "{\"re\":" + QByteArray::number(id) + ",\"code\":" + QByteArray::number(code);
+  if (code == 0) frame += ",\"data\":" + compact(data);
+  return QString::fromUtf8(frame + '}');
+}
+
 QStringList idList(const QJsonValue& value) {
   QStringList ids;
   const QJsonArray array = value.toArray();
@@ -48,7 +62,8 @@ QString text(const QJsonObject& frame, QStringView key) {
 QJsonObject seenBy(QJsonObject message, const QString& userId) {
   const int type = message.value(u"type").toInt();
   const QString sender = message.value(u"senderUserId").toString();
-  if ((type == 1 || type == 6) && sender != userId) message.insert(QStringLiteral("targetId"), sender);
+  if ((type == 1 || type == 6) && sender != userId && message.value(u"targetId").toString() != sender)
+    message.insert(QStringLiteral("targetId"), sender);
   return message;
 }
 
@@ -279,20 +294,17 @@ void MessagingHub::onFrame(QWebSocket* socket, const QString& text) {
 }
 
 void MessagingHub::answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply) {
-  QJsonObject frame{{QStringLiteral("re"), id}, {QStringLiteral("code"), reply.first}};
-  if (reply.first == kOk) frame.insert(QStringLiteral("data"), reply.second);
+  const QString frame = answerFrame(id, reply.first, reply.second);
   const double delay = delays_.value(op, 0.0);
   if (delay <= 0) {
-    sendEvent(socket, frame);
+    socket->sendTextMessage(frame);
     return;
   }
-  QTimer::singleShot(int(delay * 1000), socket, [socket, frame] {
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
-  });
+  QTimer::singleShot(int(delay * 1000), socket, [socket, frame] { socket->sendTextMessage(frame); });
 }
 
 void MessagingHub::sendEvent(QWebSocket* socket, const QJsonObject& event) {
-  socket->sendTextMessage(QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)));
+  socket->sendTextMessage(QString::fromUtf8(compact(event)));
 }
 
 MessagingHub::Reply MessagingHub::authenticate(QWebSocket* socket, const QJsonObject& frame) {
@@ -334,11 +346,7 @@ void MessagingHub::sendHistory(QWebSocket* socket, const QString& userId, bool f
   }
   batch.append(directory_.takeHeld(userId));
   qsizetype left = batch.size();
-  for (const QJsonObject& message : batch) {
-    sendEvent(socket, {{QStringLiteral("ev"), QStringLiteral("message")},
-                       {QStringLiteral("message"), message},
-                       {QStringLiteral("left"), qint64(--left)}});
-  }
+  for (const QJsonObject& message : batch) socket->sendTextMessage(messageEvent(compact(message), --left));
 }
 
 MessagingHub::Reply MessagingHub::perform(Peer& peer, const QString& op, const QJsonObject& frame) {
@@ -390,14 +398,16 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
     if (!group || !group->memberIds.contains(peer.userId)) return {kNotInGroup, {}};
     recipients = group->memberIds.values();
   }
-  message->insert(QStringLiteral("messageId"), nextMessageId_++);
-  message->insert(QStringLiteral("sentTime"), nowMs());
+  const qint64 messageId = nextMessageId_++;
+  const qint64 sentTime = nowMs();
+  message->insert(QStringLiteral("messageId"), messageId);
+  message->insert(QStringLiteral("sentTime"), sentTime);
+  // Its one recipient files a private message under the sender: written so once, not copied to be rewritten.
+  if (type == 1) message->insert(QStringLiteral("targetId"), peer.userId);
   for (const QString& recipient : recipients) {
     if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliverAsUser(recipient, *message);
   }
-  return {kOk,
-          {{QStringLiteral("messageId"), message->value(u"messageId")},
-           {QStringLiteral("sentTime"), message->value(u"sentTime")}}};
+  return {kOk, {{QStringLiteral("messageId"), messageId}, {QStringLiteral("sentTime"), sentTime}}};
 }
 
 void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) {
@@ -410,11 +420,8 @@ void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {
     directory_.hold(userId, message);
     return;
   }
-  for (QWebSocket* socket : sockets) {
-    sendEvent(socket, {{QStringLiteral("ev"), QStringLiteral("message")},
-                       {QStringLiteral("message"), message},
-                       {QStringLiteral("left"), 0}});
-  }
+  const QString event = messageEvent(compact(message), 0);
+  for (QWebSocket* socket : sockets) socket->sendTextMessage(event);
 }
 
 MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, const QJsonObject& frame) {

@@ -1,12 +1,13 @@
 // 1,000 texts from one messaging client to another through the in-process hub, each stored by both clients'
 // stores, next to two bare QWebSocket peers relayed by a bare QWebSocketServer in the same run.
 // The kit pays what the bare relay does not: a request and its answer per text, JSON written and read at every
-// end with the hub's frame checked field by field, and a SQLite write per text in each client's store. On a loaded
-// 8-core machine: 79-115 ms for 1,000 texts (56-63 ms of the client thread's CPU, 27% of it the store writes)
-// against 3.2-3.4 ms for the bare relay (docs/MessagingHub.md, "What a message costs").
+// end with the hub's frame checked field by field, a SQLite write per text in each client's store and the
+// notification of each received text. A round ends once every text is answered, received, posted and in both
+// stores (docs/MessagingHub.md, "What a message costs", has the figures).
 
 #include "AccountStore.h"
 #include "DevServer.h"
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Kits/MessagingKit.h"
@@ -47,14 +48,27 @@ void BM_MessagingTextsThroughTheHub(benchmark::State& state) {
   MessagingKit receiver(folder.path() + "/b");
   auto counter = std::make_shared<Counter>();
   receiver.setReceiveMessageDelegate(counter);
+  // The application listens to every received message, as its chat screens do.
+  int dispatched = 0;
+  const Subscription listening = NotificationCenter::defaultCenter().addObserverForName(
+      MessagingKit::dispatchMessageNotification, &receiver, [&](const Notification&) { ++dispatched; });
   if (!connect(sender, 1105) || !connect(receiver, 1106)) {
     state.SkipWithError("no connection to the hub");
     return;
   }
+  int unread = 0;
   for (auto _ : state) {
     counter->count = 0;
-    for (int i = 0; i < kTexts; ++i) sender.sendTextMessage(1, "1106", QStringLiteral("第%1条").arg(i), {}, {});
-    if (!RunLoop::main().runUntil([&] { return counter->count == kTexts; }, 60.0)) state.SkipWithError("lost texts");
+    dispatched = 0;
+    int sent = 0;
+    for (int i = 0; i < kTexts; ++i)
+      sender.sendTextMessage(1, "1106", QStringLiteral("第%1条").arg(i), [&](qint64) { ++sent; }, {});
+    const bool relayed = RunLoop::main().runUntil(
+        [&] { return counter->count == kTexts && dispatched == kTexts && sent == kTexts; }, 60.0);
+    // Every text is in both stores: the reads wait for the stores' writers.
+    unread += kTexts;
+    const bool stored = sender.getLatestMessages(1, "1106", 1).size() == 1 && receiver.getUnreadCount(1, "1105") == unread;
+    if (!relayed || !stored) state.SkipWithError("lost texts");
   }
 }
 BENCHMARK(BM_MessagingTextsThroughTheHub)->Unit(benchmark::kMillisecond)->UseRealTime();

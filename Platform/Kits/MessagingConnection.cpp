@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QWebSocket>
+#include <algorithm>
 
 MessagingConnection::MessagingConnection(EventHandler onEvent, LostHandler onLost)
     : onEvent_(std::move(onEvent)), onLost_(std::move(onLost)) {}
@@ -18,12 +19,7 @@ void MessagingConnection::open(const QUrl& url, const QJsonObject& authFrame, An
   socket_->setMaxAllowedIncomingMessageSize(MessagingFrame::kMaxBytes);
   QWebSocket* socket = socket_.get();
   authId_ = nextId_++;
-  pending_[authId_].answered = std::move(answered);
-  RunLoop::main().beginExternalWork();
-  pending_[authId_].timeout = RunLoop::main().schedule(kRequestSeconds, TimerModes::Common, [this, id = authId_] {
-    finish(id, int(MessagingErrorCode::RequestTimeout), {});
-    close();
-  });
+  track(authId_, std::move(answered));
   queuedAuth_ = authFrame;
   QObject::connect(socket, &QWebSocket::connected, socket,
                    [this] { send(authId_, QStringLiteral("auth"), queuedAuth_); });
@@ -44,23 +40,48 @@ void MessagingConnection::close() {
   failAll(int(MessagingErrorCode::ConnectionCancelled));
 }
 
-void MessagingConnection::request(const QString& op, QJsonObject arguments, Answer answered) {
+void MessagingConnection::request(const QString& op, const QJsonObject& arguments, Answer answered) {
   if (!socket_ || !authenticated_) {
     later(std::move(answered), int(MessagingErrorCode::NetworkUnavailable), {});
     return;
   }
   const qint64 id = nextId_++;
-  pending_[id].answered = std::move(answered);
-  RunLoop::main().beginExternalWork();
-  pending_[id].timeout = RunLoop::main().schedule(
-      kRequestSeconds, TimerModes::Common, [this, id] { finish(id, int(MessagingErrorCode::RequestTimeout), {}); });
-  send(id, op, std::move(arguments));
+  track(id, std::move(answered));
+  send(id, op, arguments);
 }
 
-void MessagingConnection::send(qint64 id, const QString& op, QJsonObject arguments) {
-  arguments.insert(QStringLiteral("op"), op);
-  arguments.insert(QStringLiteral("id"), id);
-  socket_->sendTextMessage(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
+void MessagingConnection::track(qint64 id, Answer answered) {
+  pending_[id] = {std::move(answered), RunLoop::main().now() + kRequestSeconds};
+  RunLoop::main().beginExternalWork();
+  armTimeout();
+}
+
+void MessagingConnection::armTimeout() {
+  if (timeout_.isActive() || pending_.empty()) return;
+  const double delay = pending_.begin()->second.deadline - RunLoop::main().now();
+  timeout_ = RunLoop::main().schedule(std::max(0.0, delay), TimerModes::Common, [this] { onTimeout(); });
+}
+
+void MessagingConnection::onTimeout() {
+  timeout_.reset();  // it has fired
+  const double now = RunLoop::main().now() + 1e-9;  // the clock's rounding never keeps a due request waiting
+  bool authTimedOut = false;
+  while (!pending_.empty() && pending_.begin()->second.deadline <= now) {
+    const qint64 id = pending_.begin()->first;
+    authTimedOut = authTimedOut || id == authId_;
+    finish(id, int(MessagingErrorCode::RequestTimeout), {});
+  }
+  if (authTimedOut) close();
+  armTimeout();
+}
+
+void MessagingConnection::send(qint64 id, const QString& op, const QJsonObject& arguments) {
+  // The operation (one of the kit's own plain names) and the id go in front of the arguments' text: the arguments
+  // are not copied to add them.
+  const QByteArray body = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
+  QByteArray frame = "{\"op\":\"" + op.toUtf8() + "\",\"id\":" + QByteArray::number(id);
+  frame += arguments.isEmpty() ? QByteArray("}") : ',' + body.mid(1);
+  socket_->sendTextMessage(QString::fromUtf8(frame));
 }
 
 void MessagingConnection::onText(const QString& text) {
@@ -89,6 +110,7 @@ void MessagingConnection::finish(qint64 id, int code, const QJsonObject& data) {
   if (found == pending_.end()) return;
   Answer answered = std::move(found->second.answered);
   pending_.erase(found);
+  if (pending_.empty()) timeout_.reset();
   RunLoop::main().endExternalWork();
   later(std::move(answered), code, data);
 }
@@ -99,7 +121,19 @@ void MessagingConnection::failAll(int code) {
 
 void MessagingConnection::later(Answer answered, int code, const QJsonObject& data) {
   if (!answered) return;
-  RunLoop::main().post([weak = weakFactory_.weakPtr(), answered = std::move(answered), code, data] {
-    if (weak) answered(code, data);
+  ready_.push_back({std::move(answered), code, data});
+  if (ready_.size() > 1) return;  // their turn is already posted
+  RunLoop::main().post([weak = weakFactory_.weakPtr()] {
+    if (weak) weak->deliverReady();
   });
+}
+
+void MessagingConnection::deliverReady() {
+  std::vector<Ready> ready;
+  ready.swap(ready_);
+  const auto weak = weakFactory_.weakPtr();
+  for (Ready& one : ready) {
+    one.answered(one.code, one.data);
+    if (!weak) return;  // an answer ended the connection: the rest go with it
+  }
 }

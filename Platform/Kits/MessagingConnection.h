@@ -3,8 +3,8 @@
 // matches their answers. Every answer arrives once, on the main run loop, after the call returned: the hub's code
 // and data, or the kit's own code when the socket drops (NetworkUnavailable), the time-out on the run loop's clock
 // strikes (RequestTimeout) or the connection is closed or replaced (ConnectionCancelled); nothing once the
-// connection object itself has gone. A pending request is
-// outstanding work of the run loop; an idle open connection is not. Opening again closes the older socket first,
+// connection object itself has gone; the answers that arrive together are handed over in one later turn. A
+// pending request is outstanding work of the run loop; an idle open connection is not. Opening again closes the older socket first,
 // and nothing a replaced socket reports reaches the owner.
 
 #include "Foundation/Subscription.h"
@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QWebSocket;
 
@@ -39,21 +40,31 @@ public:
   void close();
   bool isAuthenticated() const { return authenticated_; }
 
-  void request(const QString& op, QJsonObject arguments, Answer answered);
+  void request(const QString& op, const QJsonObject& arguments, Answer answered);
 
 private:
   struct Pending {
     Answer answered;
-    Subscription timeout;
+    double deadline = 0;  // on the run loop's clock; later requests have later deadlines
+  };
+  struct Ready {
+    Answer answered;
+    int code = 0;
+    QJsonObject data;
   };
 
-  void send(qint64 id, const QString& op, QJsonObject arguments);
+  void track(qint64 id, Answer answered);
+  // One timer for every pending request, at the oldest one's deadline.
+  void armTimeout();
+  void onTimeout();
+  void send(qint64 id, const QString& op, const QJsonObject& arguments);
   void onText(const QString& text);
   void onDisconnected();
   void finish(qint64 id, int code, const QJsonObject& data);
   void failAll(int code);
   // Answers on a later turn; answers of a connection that has gone by then are dropped with it.
   void later(Answer answered, int code, const QJsonObject& data);
+  void deliverReady();
 
   EventHandler onEvent_;
   LostHandler onLost_;
@@ -63,5 +74,7 @@ private:
   bool authenticated_ = false;
   qint64 nextId_ = 1;
   std::map<qint64, Pending> pending_;
+  Subscription timeout_;
+  std::vector<Ready> ready_;
   WeakPtrFactory<MessagingConnection> weakFactory_{this};
 };

@@ -3,6 +3,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/SQLiteStatement.h"
 #include "Foundation/SystemLog.h"
+#include "Kits/MessagingStoreWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,35 @@ const char* const kSchema[] = {
 };
 
 const QString kMessageColumns = QStringLiteral("id, type, target, sender, object, content, sent, direction");
+const QString kEnsureConversation = QStringLiteral("INSERT OR IGNORE INTO conversations (type, target) VALUES (?, ?)");
+
+constexpr std::size_t kMessagesGivenInATurn = 64;
+
+// On the writer: the messages, then each conversation once with the count of its messages that were kept, all kept
+// or undone together; a message that is refused (already stored) is left out.
+bool insertMessages(MessagingStoreWriter& writer, const std::vector<std::pair<MessagingMessage, bool>>& messages) {
+  static const QString insert =
+      QStringLiteral("INSERT INTO messages (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kMessageColumns);
+  static const QString count = QStringLiteral(
+      "INSERT INTO conversations (type, target, unread) VALUES (?, ?, ?) ON CONFLICT (type, target) DO UPDATE SET "
+      "unread = unread + excluded.unread");
+  if (!writer.execute(QStringLiteral("SAVEPOINT messages"), {})) return false;
+  std::map<std::pair<int, QString>, int> unread;
+  for (const auto& [message, read] : messages) {
+    const bool sent = message.messageDirection == MessagingMessageDirection::Send;
+    const QByteArray content = QJsonDocument(message.content).toJson(QJsonDocument::Compact);
+    if (!writer.execute(insert, {message.messageId, message.conversationType, message.targetId,
+                                 message.senderUserId, message.objectName, content, message.sentTime, sent ? 1 : 2}))
+      continue;
+    unread[{message.conversationType, message.targetId}] += sent || read ? 0 : 1;
+  }
+  bool counted = true;
+  for (const auto& [conversation, added] : unread)
+    counted = counted && writer.execute(count, {conversation.first, conversation.second, added});
+  if (!counted) writer.execute(QStringLiteral("ROLLBACK TO messages"), {});
+  writer.execute(QStringLiteral("RELEASE messages"), {});
+  return counted;
+}
 
 MessagingMessage messageAt(SQLiteStatement& row) {
   MessagingMessage message;
@@ -55,14 +85,27 @@ bool MessagingStore::open(const QString& path) {
   if (db_ && path_ == path) return true;
   close();
   QDir().mkpath(QFileInfo(path).absolutePath());
-  if (openFile(path)) return true;
-  // A file that does not read is kept aside and the store starts afresh.
-  NSLog(QStringLiteral("Messaging: the store %1 does not read; kept aside as .corrupt").arg(path));
-  QFile::remove(path + QStringLiteral(".corrupt"));
-  QFile::rename(path, path + QStringLiteral(".corrupt"));
-  if (openFile(path)) return true;
-  NSLog(QStringLiteral("Messaging: the store cannot be opened; it counts as empty"));
-  return false;
+  bool opened = openFile(path);
+  if (!opened) {
+    // A file that does not read is kept aside and the store starts afresh.
+    NSLog(QStringLiteral("Messaging: the store %1 does not read; kept aside as .corrupt").arg(path));
+    QFile::remove(path + QStringLiteral(".corrupt"));
+    QFile::rename(path, path + QStringLiteral(".corrupt"));
+    opened = openFile(path);
+  }
+  if (!opened) {
+    NSLog(QStringLiteral("Messaging: the store cannot be opened; it counts as empty"));
+    return false;
+  }
+  loadKnownIds();
+  writer_ = std::make_unique<MessagingStoreWriter>(path);
+  return true;
+}
+
+void MessagingStore::loadKnownIds() {
+  knownIds_.clear();
+  SQLiteStatement ids(db_, QStringLiteral("SELECT id FROM messages WHERE id > 0"));
+  while (ids.step() == SQLITE_ROW) knownIds_.insert(ids.integer(0));
 }
 
 bool MessagingStore::openFile(const QString& path) {
@@ -73,6 +116,7 @@ bool MessagingStore::openFile(const QString& path) {
   // whole file, and a crash loses at most the last few, which the hub does not send again.
   ready = ready && sqlite3_exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
                                 nullptr) == SQLITE_OK;
+  ready = ready && sqlite3_busy_timeout(handle, 5000) == SQLITE_OK;
   for (const char* statement : kSchema) ready = ready && execute(QString::fromLatin1(statement), {});
   if (!ready) {
     statements_.clear();
@@ -85,16 +129,13 @@ bool MessagingStore::openFile(const QString& path) {
 }
 
 bool MessagingStore::contains(qint64 messageId) const {
-  if (!db_ || messageId <= 0) return false;
-  SQLiteStatement* seen = prepared(QStringLiteral("SELECT 1 FROM messages WHERE id = ? AND id > 0"));
-  const bool found = seen && seen->bindAll({messageId}) && seen->step() == SQLITE_ROW;
-  if (seen) seen->reset();
-  return found;
+  return db_ && messageId > 0 && knownIds_.count(messageId) > 0;
 }
 
 void MessagingStore::close() {
-  commit();
-  weakFactory_.invalidateWeakPtrs();
+  writeMessages();
+  writer_.reset();  // writes what is queued
+  knownIds_.clear();
   statements_.clear();  // a connection closes only once its statements are finalized
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
@@ -121,58 +162,51 @@ bool MessagingStore::execute(const QString& sql, const QVariantList& values) con
   return done;
 }
 
-bool MessagingStore::inTransaction() {
-  if (transactionOpen_) return true;
-  if (!execute(QStringLiteral("BEGIN"), {})) return false;
-  transactionOpen_ = true;
-  RunLoop::main().post([weak = weakFactory_.weakPtr()] {
-    if (weak) weak->commit();
-  });
-  return true;
+void MessagingStore::settle() const {
+  writeMessages();  // reads see every message added
+  if (writer_) writer_->flush();
 }
 
-void MessagingStore::commit() {
-  if (!transactionOpen_) return;
-  transactionOpen_ = false;
-  execute(QStringLiteral("COMMIT"), {});
+void MessagingStore::writeMessages() const {
+  if (unwritten_.empty() || !writer_) return;
+  writer_->post([messages = std::exchange(unwritten_, {})](MessagingStoreWriter& writer) {
+    return insertMessages(writer, messages);
+  });
+}
+
+bool MessagingStore::change(int type, const QString& targetId, const QString& sql, const QVariantList& values,
+                            bool ensure) {
+  if (!writer_) return false;
+  writeMessages();  // in the order the calls came
+  return writer_->run([type, targetId, sql, values, ensure](MessagingStoreWriter& writer) {
+    return (!ensure || writer.execute(kEnsureConversation, {type, targetId})) && writer.execute(sql, values);
+  });
 }
 
 bool MessagingStore::isEmpty() const {
   if (!db_) return true;
+  settle();
   SQLiteStatement count(db_, QStringLiteral("SELECT COUNT(*) FROM messages"));
   return count.step() != SQLITE_ROW || count.integer(0) == 0;
 }
 
-bool MessagingStore::ensureConversation(int type, const QString& targetId) {
-  return execute(QStringLiteral("INSERT OR IGNORE INTO conversations (type, target) VALUES (?, ?)"), {type, targetId});
-}
-
 bool MessagingStore::add(const MessagingMessage& message, bool read) {
-  if (!db_ || !inTransaction()) return false;
-  // Within the turn's transaction the message, its conversation and its count are kept or undone together.
-  if (!execute(QStringLiteral("SAVEPOINT message"), {})) return false;
-  const bool added = insert(message, read);
-  if (!added) execute(QStringLiteral("ROLLBACK TO message"), {});
-  execute(QStringLiteral("RELEASE message"), {});
-  return added;
-}
-
-bool MessagingStore::insert(const MessagingMessage& message, bool read) {
-  if (contains(message.messageId)) return false;
-  const QByteArray content = QJsonDocument(message.content).toJson(QJsonDocument::Compact);
-  const bool sent = message.messageDirection == MessagingMessageDirection::Send;
-  if (!ensureConversation(message.conversationType, message.targetId)) return false;
-  if (!execute(QStringLiteral("INSERT INTO messages (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kMessageColumns),
-               {message.messageId, message.conversationType, message.targetId, message.senderUserId, message.objectName,
-                content, message.sentTime, sent ? 1 : 2}))
-    return false;
-  if (sent || read) return true;
-  return execute(QStringLiteral("UPDATE conversations SET unread = unread + 1 WHERE type = ? AND target = ?"),
-                 {message.conversationType, message.targetId});
+  if (!writer_) return false;
+  if (message.messageId > 0 && !knownIds_.insert(message.messageId).second) return false;
+  unwritten_.emplace_back(message, read);
+  if (unwritten_.size() >= kMessagesGivenInATurn) {
+    writeMessages();  // a long turn gives them as it goes, so that the writer works beside it
+  } else if (unwritten_.size() == 1) {
+    RunLoop::main().post([weak = weakFactory_.weakPtr()] {
+      if (weak) weak->writeMessages();
+    });
+  }
+  return true;
 }
 
 std::optional<MessagingConversation> MessagingStore::conversation(int type, const QString& targetId) const {
   if (!db_) return std::nullopt;
+  settle();
   SQLiteStatement row(db_, QStringLiteral("SELECT pinned, unread, draft FROM conversations WHERE type = ? AND "
                                           "target = ?"));
   if (!row.bindAll({type, targetId}) || row.step() != SQLITE_ROW) return std::nullopt;
@@ -189,6 +223,7 @@ std::optional<MessagingConversation> MessagingStore::conversation(int type, cons
 QList<MessagingConversation> MessagingStore::conversations(const QList<int>& types) const {
   QList<MessagingConversation> found;
   if (!db_ || types.isEmpty()) return found;
+  settle();
   SQLiteStatement rows(
       db_, QStringLiteral("SELECT c.type, c.target FROM conversations c LEFT JOIN messages m ON m.type = c.type AND "
                           "m.target = c.target WHERE c.type IN (%1) GROUP BY c.type, c.target ORDER BY c.pinned "
@@ -203,6 +238,7 @@ QList<MessagingConversation> MessagingStore::conversations(const QList<int>& typ
 QList<MessagingMessage> MessagingStore::latestMessages(int type, const QString& targetId, int count) const {
   QList<MessagingMessage> found;
   if (!db_) return found;
+  settle();
   SQLiteStatement rows(db_, QStringLiteral("SELECT %1 FROM messages WHERE type = ? AND target = ? ORDER BY sent "
                                            "DESC, local DESC LIMIT ?")
                                 .arg(kMessageColumns));
@@ -213,6 +249,7 @@ QList<MessagingMessage> MessagingStore::latestMessages(int type, const QString& 
 
 int MessagingStore::unreadCount(const QList<int>& types) const {
   if (!db_ || types.isEmpty()) return 0;
+  settle();
   SQLiteStatement sum(
       db_,
       QStringLiteral("SELECT COALESCE(SUM(unread), 0) FROM conversations WHERE type IN (%1)").arg(typeList(types)));
@@ -225,37 +262,41 @@ int MessagingStore::unreadCount(int type, const QString& targetId) const {
 }
 
 bool MessagingStore::clearUnread(int type, const QString& targetId) {
-  return execute(QStringLiteral("UPDATE conversations SET unread = 0 WHERE type = ? AND target = ?"), {type, targetId});
+  return change(type, targetId, QStringLiteral("UPDATE conversations SET unread = 0 WHERE type = ? AND target = ?"),
+                {type, targetId}, false);
 }
 
 bool MessagingStore::setTop(int type, const QString& targetId, bool isTop) {
-  return ensureConversation(type, targetId) &&
-         execute(QStringLiteral("UPDATE conversations SET pinned = ? WHERE type = ? AND target = ?"),
-                 {isTop ? 1 : 0, type, targetId});
+  return change(type, targetId, QStringLiteral("UPDATE conversations SET pinned = ? WHERE type = ? AND target = ?"),
+                {isTop ? 1 : 0, type, targetId}, true);
 }
 
 bool MessagingStore::setDraft(int type, const QString& targetId, const QString& draft) {
-  return ensureConversation(type, targetId) &&
-         execute(QStringLiteral("UPDATE conversations SET draft = ? WHERE type = ? AND target = ?"),
-                 {draft, type, targetId});
+  return change(type, targetId, QStringLiteral("UPDATE conversations SET draft = ? WHERE type = ? AND target = ?"),
+                {draft, type, targetId}, true);
 }
 
 bool MessagingStore::remove(int type, const QString& targetId) {
-  return execute(QStringLiteral("DELETE FROM conversations WHERE type = ? AND target = ?"), {type, targetId});
+  return change(type, targetId, QStringLiteral("DELETE FROM conversations WHERE type = ? AND target = ?"),
+                {type, targetId}, false);
 }
 
 bool MessagingStore::clearMessages(int type, const QString& targetId) {
-  return execute(QStringLiteral("DELETE FROM messages WHERE type = ? AND target = ?"), {type, targetId}) &&
-         clearUnread(type, targetId);
+  const bool cleared =
+      change(type, targetId, QStringLiteral("DELETE FROM messages WHERE type = ? AND target = ?"), {type, targetId},
+             false) &&
+      clearUnread(type, targetId);
+  if (db_) loadKnownIds();  // a cleared message delivered again is new again
+  return cleared;
 }
 
 bool MessagingStore::setBlocked(int type, const QString& targetId, bool blocked) {
-  return ensureConversation(type, targetId) &&
-         execute(QStringLiteral("UPDATE conversations SET blocked = ? WHERE type = ? AND target = ?"),
-                 {blocked ? 1 : 0, type, targetId});
+  return change(type, targetId, QStringLiteral("UPDATE conversations SET blocked = ? WHERE type = ? AND target = ?"),
+                {blocked ? 1 : 0, type, targetId}, true);
 }
 
 bool MessagingStore::isBlocked(int type, const QString& targetId) const {
+  settle();
   SQLiteStatement* row = prepared(QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?"));
   const bool blocked = row && row->bindAll({type, targetId}) && row->step() == SQLITE_ROW && row->integer(0) != 0;
   if (row) row->reset();
@@ -263,12 +304,17 @@ bool MessagingStore::isBlocked(int type, const QString& targetId) const {
 }
 
 void MessagingStore::saveUser(const MessagingUserInfo& user) {
-  execute(QStringLiteral("INSERT OR REPLACE INTO users (id, name, portrait) VALUES (?, ?, ?)"),
-          {user.userId, user.name, user.portraitUri});
+  if (!writer_) return;
+  writeMessages();
+  writer_->post([user](MessagingStoreWriter& writer) {
+    return writer.execute(QStringLiteral("INSERT OR REPLACE INTO users (id, name, portrait) VALUES (?, ?, ?)"),
+                          {user.userId, user.name, user.portraitUri});
+  });
 }
 
 std::optional<MessagingUserInfo> MessagingStore::user(const QString& userId) const {
   if (!db_) return std::nullopt;
+  settle();
   SQLiteStatement row(db_, QStringLiteral("SELECT name, portrait FROM users WHERE id = ?"));
   if (!row.bindAll({userId}) || row.step() != SQLITE_ROW) return std::nullopt;
   return MessagingUserInfo{userId, row.text(0), row.text(1)};

@@ -1,10 +1,13 @@
 #pragma once
 // The instant-messaging kit's local store: conversations (pinned flag, unread count, draft, blocked flag), their
 // messages and the cached user records, in one SQLite file per messaging user, with bound statements that are
-// prepared once and kept. Writes go into one transaction per turn of the main run loop, committed on the next
-// turn and at close: a busy chat writes the file once per turn, not once per message. Reads see every write at
-// once. A file that does not read is kept aside (".corrupt") and replaced by a new one; one that cannot be made
-// counts as empty and every write to it is dropped (logged). Main thread only.
+// prepared once and kept. Writes run on the store's writer thread (MessagingStoreWriter), one transaction per
+// batch: the messages added during a turn of the main run loop go to the writer together at its end (a long turn
+// sends them every 64), written with one count per conversation; the other changes wait for their outcome. A crash
+// loses at most the messages not yet given to the writer and those the writer has not committed. Reads see every write at once: they wait for the writer to catch up first, and a repeated delivery is
+// known from the ids in memory. close() (a logout, another user, the end) writes everything queued. A file that
+// does not read is kept aside (".corrupt") and replaced by a new one; one that cannot be made counts as empty and
+// every write to it is dropped (logged). Main thread only.
 
 #include "Foundation/WeakPtrFactory.h"
 #include "Kits/MessagingConversation.h"
@@ -16,7 +19,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
+class MessagingStoreWriter;
 class SQLiteStatement;
 struct sqlite3;
 
@@ -62,15 +69,19 @@ private:
   // The kept statement for `sql`, ready to bind; null when it does not prepare.
   SQLiteStatement* prepared(const QString& sql) const;
   bool execute(const QString& sql, const QVariantList& values) const;
-  // Opens this turn's transaction unless one is open; false when the file cannot be written.
-  bool inTransaction();
-  void commit();
-  bool ensureConversation(int type, const QString& targetId);
-  bool insert(const MessagingMessage& message, bool read);
+  // Waits until the writer has written everything queued, so that a read sees it.
+  void settle() const;
+  // Runs the conversation's change on the writer, its row made first when `ensure`; answers its outcome.
+  bool change(int type, const QString& targetId, const QString& sql, const QVariantList& values, bool ensure);
+  void loadKnownIds();
+  // Gives the messages added since the last time to the writer, as one job.
+  void writeMessages() const;
 
-  sqlite3* db_ = nullptr;
+  sqlite3* db_ = nullptr;  // reads and the schema; the writer has its own connection
   QString path_;
   mutable std::map<QString, std::unique_ptr<SQLiteStatement>> statements_;
-  bool transactionOpen_ = false;
+  std::unique_ptr<MessagingStoreWriter> writer_;
+  std::unordered_set<qint64> knownIds_;  // every hub id in the file or queued for it
+  mutable std::vector<std::pair<MessagingMessage, bool>> unwritten_;  // added, not yet given to the writer; read or not
   WeakPtrFactory<MessagingStore> weakFactory_{this};
 };

@@ -157,6 +157,14 @@ TEST_F(MessagingKitTest, MessagesHeldWhileOfflineArriveAsOneBatchCountingDown) {
   ASSERT_TRUE(waitFor([&] { return received->messages.size() == 3; }));
   EXPECT_EQ(received->lefts, (QList<int>{2, 1, 0}));
   EXPECT_EQ(received->messages.last().text(), "三");
+  EXPECT_EQ(b->getUnreadCount(1, "1105"), 3) << "one count for each message of the batch";
+  EXPECT_EQ(a.getUnreadCount(1, "1106"), 0);
+
+  b.reset();  // the batch is in the file once the client has gone
+  auto restarted = otherClient("b");
+  ASSERT_TRUE(connected(*restarted, kUserB));
+  EXPECT_EQ(restarted->getUnreadCount(1, "1105"), 3);
+  EXPECT_EQ(restarted->getLatestMessages(1, "1105", 10).size(), 3);
 }
 
 TEST_F(MessagingKitTest, TheHubTakesTheSenderFromTheConnectionNotTheFrame) {
@@ -283,10 +291,17 @@ TEST_F(MessagingKitTest, APendingCallFailsWhenTheConnectionDropsOrTheTimeOutStri
   ASSERT_TRUE(connected(kit, kUserA));
   hub().setDelay("blacklist.status", 60);
   std::optional<int> timedOut;
+  std::optional<int> later;
   kit.getBlacklistStatus("1106", {}, [&](int code) { timedOut = code; });
-  RunLoop::main().runFor(MessagingConnection::kRequestSeconds + 1);
+  RunLoop::main().runFor(5);
+  kit.getBlacklistStatus("1106", {}, [&](int code) { later = code; });
+  RunLoop::main().runFor(MessagingConnection::kRequestSeconds - 4);
   ASSERT_TRUE(timedOut.has_value());
   EXPECT_EQ(*timedOut, int(MessagingErrorCode::RequestTimeout));
+  EXPECT_FALSE(later.has_value()) << "a later request keeps its own time-out";
+  RunLoop::main().runFor(5);
+  ASSERT_TRUE(later.has_value());
+  EXPECT_EQ(*later, int(MessagingErrorCode::RequestTimeout));
 
   std::optional<int> dropped;
   kit.getBlacklistStatus("1106", {}, [&](int code) { dropped = code; });
@@ -365,7 +380,7 @@ TEST_F(MessagingKitTest, TheStoreKeepsTheHistoryAcrossARestartAndSwitchesFilesWi
   EXPECT_NE(restarted->storePath(), b->storePath()) << "a client never shares another client's file";
 }
 
-TEST_F(MessagingKitTest, AReceivedMessageIsInTheFileByTheNextTurnWithoutAClose) {
+TEST_F(MessagingKitTest, AReceivedMessageReachesTheFileWithoutAClose) {
   auto a = otherClient("a");
   auto b = otherClient("b");
   ASSERT_TRUE(connected(*a, kUserA));
@@ -374,17 +389,19 @@ TEST_F(MessagingKitTest, AReceivedMessageIsInTheFileByTheNextTurnWithoutAClose) 
   b->setReceiveMessageDelegate(recorder);
   a->sendTextMessage(1, "1106", "写进文件", {}, {});
   ASSERT_TRUE(waitFor([&] { return !recorder->messages.isEmpty(); }));
-  RunLoop::main().runFor(0.1);
-  // Another connection to the file, as the next launch after a crash would open it.
-  sqlite3* reader = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(b->storePath()).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
-            SQLITE_OK);
-  {
-    SQLiteStatement count(reader, "SELECT COUNT(*) FROM messages WHERE sender = '1105'");
-    ASSERT_EQ(count.step(), SQLITE_ROW);
-    EXPECT_EQ(count.integer(0), 1);
-  }
-  sqlite3_close(reader);
+  // Another connection to the file, as the next launch after a crash would open it: the store's writer commits
+  // the message shortly, with the store still open.
+  const auto storedInFile = [path = b->storePath()] {
+    sqlite3* reader = nullptr;
+    qint64 stored = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      SQLiteStatement count(reader, "SELECT COUNT(*) FROM messages WHERE sender = '1105'");
+      if (count.step() == SQLITE_ROW) stored = count.integer(0);
+    }
+    sqlite3_close(reader);
+    return stored;
+  };
+  EXPECT_TRUE(waitFor([&] { return storedInFile() == 1; }, 2.0)) << "rows in the file: " << storedInFile();
 }
 
 TEST_F(MessagingKitTest, AStoreThatDoesNotReadIsKeptAsideAndMessagesStillArrive) {

@@ -1,0 +1,134 @@
+#include "Kits/MessagingStoreWriter.h"
+
+#include "Foundation/RunLoop.h"
+#include "Foundation/SQLiteStatement.h"
+#include "Foundation/SystemLog.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace {
+
+// The main thread's reads wait while a batch commits; a batch never waits long for them.
+constexpr int kBusyMilliseconds = 5000;
+
+// The log is the main thread's.
+void logFromWriter(const QString& line) {
+  RunLoop::main().post([line] { NSLog(line); });
+}
+
+}  // namespace
+
+MessagingStoreWriter::MessagingStoreWriter(const QString& path) {
+  if (!open(path)) NSLog(QStringLiteral("Messaging: the store's writer cannot open %1; its writes are dropped").arg(path));
+  thread_ = std::thread([this] { loop(); });
+}
+
+MessagingStoreWriter::~MessagingStoreWriter() { close(); }
+
+bool MessagingStoreWriter::open(const QString& path) {
+  sqlite3* handle = nullptr;
+  const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE,
+                                      nullptr) == SQLITE_OK &&
+                      sqlite3_busy_timeout(handle, kBusyMilliseconds) == SQLITE_OK &&
+                      sqlite3_exec(handle, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!opened) {
+    sqlite3_close(handle);
+    return false;
+  }
+  db_ = handle;
+  return true;
+}
+
+void MessagingStoreWriter::close() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  queued_.notify_one();
+  thread_.join();  // the loop writes what is queued before it ends
+  statements_.clear();
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void MessagingStoreWriter::post(Job job) { enqueue({std::move(job), nullptr}); }
+
+bool MessagingStoreWriter::run(Job job) {
+  auto outcome = std::make_shared<bool>(false);
+  waitFor(enqueue({std::move(job), outcome}));
+  return *outcome;
+}
+
+void MessagingStoreWriter::flush() {
+  quint64 last = 0;
+  {
+    std::lock_guard lock(mutex_);
+    last = lastQueued_;
+  }
+  waitFor(last);
+}
+
+quint64 MessagingStoreWriter::enqueue(Queued queued) {
+  quint64 sequence = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable() || stopping_) return lastQueued_;  // closed: nothing more is written
+    jobs_.push_back(std::move(queued));
+    sequence = ++lastQueued_;
+  }
+  queued_.notify_one();
+  return sequence;
+}
+
+void MessagingStoreWriter::waitFor(quint64 sequence) {
+  std::unique_lock lock(mutex_);
+  written_.wait(lock, [&] { return lastWritten_ >= sequence || !thread_.joinable(); });
+}
+
+void MessagingStoreWriter::loop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;  // stopping with nothing left
+    std::vector<Queued> batch;
+    batch.swap(jobs_);
+    const quint64 through = lastQueued_;
+    lock.unlock();
+    writeBatch(batch);
+    lock.lock();
+    lastWritten_ = through;
+    written_.notify_all();
+  }
+}
+
+void MessagingStoreWriter::writeBatch(std::vector<Queued>& batch) {
+  const bool began = execute(QStringLiteral("BEGIN"), {});
+  std::vector<std::pair<std::shared_ptr<bool>, bool>> outcomes;
+  for (Queued& queued : batch) {
+    const bool done = began && queued.job(*this);
+    if (queued.outcome) outcomes.emplace_back(queued.outcome, done);
+  }
+  const bool committed = began && execute(QStringLiteral("COMMIT"), {});
+  if (began && !committed) execute(QStringLiteral("ROLLBACK"), {});
+  for (auto& [outcome, done] : outcomes) *outcome = done && committed;
+}
+
+bool MessagingStoreWriter::execute(const QString& sql, const QVariantList& values) {
+  if (!db_) return false;
+  auto found = statements_.find(sql);
+  if (found == statements_.end()) {
+    auto statement = std::make_unique<SQLiteStatement>(db_, sql);
+    if (!statement->isValid()) {
+      logFromWriter(QStringLiteral("Messaging: a store statement does not prepare"));
+      return false;
+    }
+    found = statements_.emplace(sql, std::move(statement)).first;
+  }
+  SQLiteStatement& statement = *found->second;
+  const bool done = statement.bindAll(values) && statement.step() == SQLITE_DONE;
+  statement.reset();
+  if (!done) logFromWriter(QStringLiteral("Messaging: a store statement failed"));
+  return done;
+}
