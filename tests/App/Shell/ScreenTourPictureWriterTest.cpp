@@ -1,6 +1,6 @@
 #include "Shell/ScreenTourPictureWriter.h"
 
-#include <QDir>
+#include <QStringList>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
