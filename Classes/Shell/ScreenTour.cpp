@@ -1,5 +1,6 @@
 #include "ScreenTour.h"
 
+#include "Shell/ScreenTourPictureWriter.h"
 #include "Shell/ScreenTourSteps.h"
 #include "Shell/VLAppRoutes.h"
 #include "Shell/VLUserGuideViewController.h"
@@ -16,6 +17,7 @@
 #include "UIKit/UserInput.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -31,8 +33,27 @@ std::vector<std::shared_ptr<UIViewController>> shownControllers() {
   return chain;
 }
 
+// An opaque pixel of a premultiplied picture is its own colour; others need the conversion to compare.
+bool isOpaque(QRgb pixel) { return qAlpha(pixel) == 255; }
+
+// Compares the screen's own pixels first: converting every picture only to find its first pixels differ cost a
+// copy of the whole screen each time.
+bool hasTwoOpaqueColours(const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) return false;
+  const QRgb first = image.pixel(0, 0);
+  if (!isOpaque(first)) return false;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (line[x] != first) return isOpaque(line[x]);
+    }
+  }
+  return false;
+}
+
 bool isBlank(const QImage& image) {
   if (image.isNull()) return true;
+  if (hasTwoOpaqueColours(image)) return false;
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   const QRgb first = rgb.pixel(0, 0);
   for (int y = 0; y < rgb.height(); ++y) {
@@ -47,10 +68,12 @@ bool isBlank(const QImage& image) {
 }  // namespace
 
 ScreenTour::ScreenTour(const QString& directory, double deadlineSeconds, Coverage coverage)
-    : directory_(directory), deadline_(deadlineSeconds) {
+    : directory_(directory), deadline_(deadlineSeconds), pictures_(std::make_unique<ScreenTourPictureWriter>()) {
   addShellSteps();
   if (coverage == Coverage::Everything) ScreenTourSteps::addAll(*this);
 }
+
+ScreenTour::~ScreenTour() = default;
 
 void ScreenTour::addStep(const QString& name, Step step) { steps_.push_back({name, std::move(step)}); }
 
@@ -118,7 +141,23 @@ bool ScreenTour::run() {
     NSLog(QStringLiteral("tour: skipped %1: %2").arg(named.name, why));
     backToRoot();
   }
+  if (!finishPictures()) return false;
   endApplication();
+  return true;
+}
+
+bool ScreenTour::finishPictures() {
+  const QString launchPicture = files_.value(0);
+  for (const QString& path : pictures_->finish()) {
+    files_.removeAll(path);
+    const QString why = QStringLiteral("cannot write %1").arg(path);
+    if (path == launchPicture) {
+      error_ = why;
+      return false;
+    }
+    skipped_.append(QStringLiteral("%1: %2").arg(QFileInfo(path).completeBaseName(), why));
+    NSLog(QStringLiteral("tour: %1").arg(why));
+  }
   return true;
 }
 
@@ -191,7 +230,7 @@ bool ScreenTour::save(const QString& name) {
   if (isBlank(frame)) return fail(QStringLiteral("%1: the screen is blank").arg(name));
   const QString fileName = QStringLiteral("%1-%2.png").arg(files_.size() + 1, 2, 10, QLatin1Char('0')).arg(name);
   const QString path = QDir(directory_).filePath(fileName);
-  if (!frame.save(path, "PNG")) return fail(QStringLiteral("cannot write %1").arg(path));
+  if (!pictures_->write(frame, path)) return fail(QStringLiteral("cannot write %1").arg(path));
   files_.append(path);
   return true;
 }

@@ -6,7 +6,8 @@
 //
 // Contract: a step that cannot be taken against the server at hand is logged and skipped, never fatal; the whole
 // tour keeps one overall deadline on real time, past which the remaining steps are skipped. `run` fails only when
-// the folder cannot be made or the launch screen itself cannot be pictured.
+// the folder cannot be made or the launch screen itself cannot be pictured. Pictures are encoded on worker threads;
+// every file is complete when `run` returns.
 
 #include <QElapsedTimer>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class ScreenTourPictureWriter;
 class rootViewController;
 class UINavigationController;
 class UIView;
@@ -39,6 +41,7 @@ public:
   // Tests on a busy machine give the whole tour more time; the program keeps kDeadline.
   explicit ScreenTour(const QString& directory, double deadlineSeconds = kDeadline,
                       Coverage coverage = Coverage::Everything);
+  ~ScreenTour();
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;
 
@@ -52,7 +55,8 @@ public:
   QStringList skipped() const { return skipped_; }
   QString error() const { return error_; }
 
-  // For steps: saves the screen as "<nn>-<name>.png" (nn counts the pictures); false for a blank screen.
+  // For steps: saves the screen as "<nn>-<name>.png" (nn counts the pictures); false for a blank screen or a file
+  // that cannot be made.
   bool save(const QString& name);
   // Records why the running step cannot go on; returns false for `return tour.fail(...)`.
   bool fail(const QString& reason);
@@ -88,6 +92,8 @@ private:
   double secondsLeft() const;
   bool enterRootScreen();
   void addShellSteps();
+  // Waits for the pictures being written; false when the launch picture could not be written.
+  bool finishPictures();
 
   QString directory_;
   std::vector<NamedStep> steps_;
@@ -97,4 +103,5 @@ private:
   QString failure_;
   QElapsedTimer clock_;
   double deadline_ = kDeadline;
+  std::unique_ptr<ScreenTourPictureWriter> pictures_;
 };

@@ -5,6 +5,7 @@
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
+#include "ScreenTourChatAnswers.h"
 
 #include "Chat/ZelChatViewController.h"
 #include "Foundation/RunLoop.h"
@@ -100,7 +101,7 @@ bool discussionChat(ScreenTour& tour) {
   chat->setHidesBottomBarWhenPushed(true);
   if (!tour.push(chat)) return false;
   // The kit's answer about the discussion settles the settings button.
-  untilAnswered([] { return false; }, 0.5);
+  ScreenTourChatAnswers::waitForDiscussion(discussions.first().targetId);
   tour.settle();
   const bool saved = tour.save(QStringLiteral("chat-discussion"));
   tour.backToRoot();

@@ -6,6 +6,7 @@
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
+#include "ScreenTourChatAnswers.h"
 
 #include "Chat/ZelChatViewController.h"
 #include "Chat/ZelDiscussGroupSettingViewController.h"
@@ -68,7 +69,8 @@ std::shared_ptr<Settings> settingsFromChat(ScreenTour& tour, int type, const QSt
   if (!chat) return nullptr;
   chat->setHidesBottomBarWhenPushed(true);
   if (!tour.push(chat)) return nullptr;
-  untilAnswered([] { return false; }, 0.5);  // the kit's answer about a discussion settles the button
+  // The kit's answer about a discussion settles the button.
+  if (type == 2) ScreenTourChatAnswers::waitForDiscussion(targetId);
   tour.settle();
   auto button = chat->navigationItem()->rightBarButtonItem();
   if (!button || !button->customView()) return nullptr;
