@@ -26,6 +26,7 @@
 #include "Foundation/FileManager.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/PropertyList.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/UserDefaults.h"
@@ -81,7 +82,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
 
   session_.restoreOrLogIn(probeServerAtLaunch(), record, tree);
   loadSettings();
-  messaging_.connect(launchOptions);
+  // The first frame needs no connection: the messaging kit and the chat's stores open on the loop's first turn.
+  RunLoop::main().post([weak = weakSelf(this), launchOptions] {
+    if (auto self = weak.lock()) self->messaging_.connect(launchOptions);
+  });
   pushes_.handleLaunchPush(launchOptions);
   networkWatch_.start();
   return true;

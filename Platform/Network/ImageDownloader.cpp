@@ -150,7 +150,18 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     }
   }
 
+  // The file is read on the loop's next turn: a launch draws its first frame before any cached picture could
+  // arrive, so their decoding does not compete with that frame for the processor and memory.
   void lookOnDisk(const QString& key) {
+    auto& loop = RunLoop::main();
+    loop.beginExternalWork();
+    loop.post([weak = weakSelf(this), key] {
+      if (auto self = weak.lock()) self->readFromDisk(key);
+      RunLoop::main().endExternalWork();
+    });
+  }
+
+  void readFromDisk(const QString& key) {
     const auto weak = weakSelf(this);
     const QString path = pathFor(key);
     const double maxAge = maxCacheAge;
