@@ -80,14 +80,17 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   if (traitCollection_.forceTouchCapability == UIForceTouchCapability::Available) touch3D(application);
   AnalyticsKit::event(QStringLiteral("openVorla"));
 
-  session_.restoreOrLogIn(probeServerAtLaunch(), record, tree);
+  session_.restoreOrLogIn([this] { return probeServerAtLaunch(); }, record, tree);
   loadSettings();
-  // The first frame needs no connection: the messaging kit and the chat's stores open on the loop's first turn.
+  // The first frame needs no connection: the messaging kit with the chat's stores and the network watcher start on
+  // the loop's first turn.
   RunLoop::main().post([weak = weakSelf(this), launchOptions] {
-    if (auto self = weak.lock()) self->messaging_.connect(launchOptions);
+    if (auto self = weak.lock()) {
+      self->messaging_.connect(launchOptions);
+      self->networkWatch_.start();
+    }
   });
   pushes_.handleLaunchPush(launchOptions);
-  networkWatch_.start();
   return true;
 }
 
