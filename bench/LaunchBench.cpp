@@ -3,11 +3,15 @@
 // includes loading the program and its libraries. Each run also reports the process's peak resident set (the
 // kernel's high-water mark, taken when the process is reaped), which for the launch is the first frame's: the
 // program ends right after drawing it. The start-up server probe's wait is measured on its own
-// (BM_LaunchServerProbe) so that it can be taken off the launch time.
+// (BM_LaunchServerProbe) so that it can be taken off the launch time. Three launches are measured: the very first
+// (a new sandbox: the first-use guide), a later one with nobody logged in, and a later one with the sample account
+// logged in and its kits set up (the sandbox signed in through the program's own login, `--sign-in`). Each row
+// reports its peak and the bare program's, and the logged-in row also the bare program's time in the same run.
 
 #include "DevServer.h"
 #include "Shell/ServerProbe.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -18,6 +22,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <unistd.h>
 #include <vector>
 
@@ -72,7 +77,8 @@ QByteArray readOutput(int fd, pid_t child) {
 // Started by hand rather than with QProcess, through GNU time: the peak resident set that wait4 reports for a
 // child of ours also counts the pages it shared with this process before its exec, while time's own child starts
 // from time's small image, so its figure is the program's alone.
-Run runProgram(const QString& program, const QStringList& arguments) {
+// `input`, when given, is the child's standard input.
+Run runProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {}) {
   QTemporaryDir scratch;
   const QString peakFile = scratch.filePath(QStringLiteral("peak"));
   std::vector<QByteArray> argumentBytes{QByteArrayLiteral("/usr/bin/time"),
@@ -92,13 +98,24 @@ Run runProgram(const QString& program, const QStringList& arguments) {
   Run run;
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
+  int inputEnds[2];
+  if (pipe2(inputEnds, O_CLOEXEC) != 0) {
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return run;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, inputEnds[0], STDIN_FILENO);
   pid_t child = 0;
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
+  close(inputEnds[0]);
+  // A few bytes: they fit in the pipe, so writing cannot wait on the child.
+  if (spawned == 0 && !input.isEmpty() && write(inputEnds[1], input.constData(), input.size()) < 0) kill(child, SIGKILL);
+  close(inputEnds[1]);
   if (spawned != 0) {
     close(pipeEnds[0]);
     return run;
@@ -127,29 +144,98 @@ void BM_BareQtChineseLine(benchmark::State& state) {
 BENCHMARK(BM_BareQtChineseLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 #ifdef VORLA_PROGRAM
-void BM_LaunchToRootFirstFrame(benchmark::State& state) {
-  QTemporaryDir sandbox;
-  const QStringList arguments = {QStringLiteral("--sandbox"), sandbox.path(), QStringLiteral("--server-root"),
-                                 launchServer().rootUrl(), QStringLiteral("--first-frame")};
-  // The very first launch shows the first-use guide; every later one the root screen.
-  runProgram(QStringLiteral(VORLA_PROGRAM), arguments);
-  double peakMiB = 0.0;
-  for (auto _ : state) {
-    const Run run = runProgram(QStringLiteral(VORLA_PROGRAM), arguments);
-    if (!run.ok) {
-      state.SkipWithError("the program failed");
-    } else if (!run.output.contains(QLatin1String("rootViewController"))) {
-      state.SkipWithError(qPrintable(QStringLiteral("not the root screen: ") + run.output.trimmed()));
-    }
-    peakMiB = std::max(peakMiB, run.peakMiB);
+QStringList launchArguments(const QTemporaryDir& sandbox, const QString& ending) {
+  return {QStringLiteral("--sandbox"), sandbox.path(), QStringLiteral("--server-root"), launchServer().rootUrl(),
+          ending};
+}
+
+Run launchToFirstFrame(const QTemporaryDir& sandbox) {
+  return runProgram(QStringLiteral(VORLA_PROGRAM), launchArguments(sandbox, QStringLiteral("--first-frame")));
+}
+
+// One launch of a benchmark's loop: it must show `screen`; the highest peak is kept.
+void checkLaunch(benchmark::State& state, const Run& run, const QString& screen, double& peakMiB) {
+  if (!run.ok) {
+    state.SkipWithError("the program failed");
+  } else if (!run.output.contains(screen)) {
+    state.SkipWithError(qPrintable(QStringLiteral("not %1: %2").arg(screen, run.output.trimmed())));
   }
-  // Next to the bare program's, measured the same way: the target is at most twice as much.
-  const double bareMiB = runBare().peakMiB;
+  peakMiB = std::max(peakMiB, run.peakMiB);
+}
+
+// The bare program measured the same way right after: its highest peak and median wall time.
+void reportAgainstBare(benchmark::State& state, double peakMiB, double medianMs = 0.0) {
+  constexpr int kBareRuns = 5;
+  double bareMiB = 0.0;
+  std::vector<double> bareMs;
+  for (int i = 0; i < kBareRuns; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    const Run bare = runBare();
+    bareMs.push_back(clock.nsecsElapsed() / 1e6);
+    bareMiB = std::max(bareMiB, bare.peakMiB);
+  }
+  std::sort(bareMs.begin(), bareMs.end());
   state.counters["peak_MiB"] = peakMiB;
   state.counters["bare_peak_MiB"] = bareMiB;
   state.counters["peak_vs_bare"] = bareMiB > 0.0 ? peakMiB / bareMiB : 0.0;
+  if (medianMs <= 0.0) return;
+  state.counters["median_ms"] = medianMs;
+  state.counters["bare_median_ms"] = bareMs[kBareRuns / 2];
+  state.counters["time_vs_bare"] = medianMs / bareMs[kBareRuns / 2];
+}
+
+// The very first launch: a new sandbox each time, so the first-use guide.
+void BM_LaunchFirstUseGuide(benchmark::State& state) {
+  double peakMiB = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sandbox = std::make_unique<QTemporaryDir>();
+    state.ResumeTiming();
+    checkLaunch(state, launchToFirstFrame(*sandbox), QStringLiteral("VLUserGuideViewController"), peakMiB);
+    state.PauseTiming();
+    sandbox.reset();
+    state.ResumeTiming();
+  }
+  reportAgainstBare(state, peakMiB);
+}
+BENCHMARK(BM_LaunchFirstUseGuide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_LaunchToRootFirstFrame(benchmark::State& state) {
+  QTemporaryDir sandbox;
+  // The very first launch shows the first-use guide; every later one the root screen.
+  launchToFirstFrame(sandbox);
+  double peakMiB = 0.0;
+  for (auto _ : state) checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), peakMiB);
+  reportAgainstBare(state, peakMiB);
 }
 BENCHMARK(BM_LaunchToRootFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// A later launch with the sample account logged in: the login file, the session archives, the community session
+// and the messaging store are what the program's own login left, and the recommend page's cache is filled.
+void BM_LaunchLoggedInToRootFirstFrame(benchmark::State& state) {
+  QTemporaryDir sandbox;
+  launchToFirstFrame(sandbox);
+  const Run signIn = runProgram(QStringLiteral(VORLA_PROGRAM),
+                                {QStringLiteral("--sandbox"), sandbox.path(), QStringLiteral("--server-root"),
+                                 launchServer().rootUrl(), QStringLiteral("--sign-in"), QStringLiteral("13800138000")},
+                                QByteArrayLiteral("vorla123\n"));
+  if (!signIn.ok) {
+    state.SkipWithError("the sample account could not sign in");
+    return;
+  }
+  double peakMiB = 0.0;
+  std::vector<double> times;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), peakMiB);
+    times.push_back(clock.nsecsElapsed() / 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  reportAgainstBare(state, peakMiB, times.empty() ? 0.0 : times[times.size() / 2]);
+}
+BENCHMARK(BM_LaunchLoggedInToRootFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 #endif
 
 // The wait the launch spends on its server probe, against the same local server.

@@ -26,6 +26,7 @@
 #include "Foundation/FileManager.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/PropertyList.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/UserDefaults.h"
@@ -79,11 +80,17 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   if (traitCollection_.forceTouchCapability == UIForceTouchCapability::Available) touch3D(application);
   AnalyticsKit::event(QStringLiteral("openVorla"));
 
-  session_.restoreOrLogIn(probeServerAtLaunch(), record, tree);
+  session_.restoreOrLogIn([this] { return probeServerAtLaunch(); }, record, tree);
   loadSettings();
-  messaging_.connect(launchOptions);
+  // The first frame needs no connection: the messaging kit with the chat's stores and the network watcher start on
+  // the loop's first turn.
+  RunLoop::main().post([weak = weakSelf(this), launchOptions] {
+    if (auto self = weak.lock()) {
+      self->messaging_.connect(launchOptions);
+      self->networkWatch_.start();
+    }
+  });
   pushes_.handleLaunchPush(launchOptions);
-  networkWatch_.start();
   return true;
 }
 

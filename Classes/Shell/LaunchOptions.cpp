@@ -16,12 +16,15 @@ struct Parser {
                            QStringLiteral("DIR")};
   QCommandLineOption firstFrame{QStringLiteral("first-frame"),
                                 QStringLiteral("Render the first frame, report the screen and end.")};
+  QCommandLineOption signIn{QStringLiteral("sign-in"),
+                             QStringLiteral("Log PHONE in (password on standard input), wait for the kits, end."),
+                             QStringLiteral("PHONE")};
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 
   Parser() {
     parser.setApplicationDescription(QStringLiteral("Vorla"));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({sandbox, serverRoot, demo, shots, firstFrame, help});
+    parser.addOptions({sandbox, serverRoot, demo, shots, firstFrame, signIn, help});
   }
 };
 
@@ -73,18 +76,26 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
       options.serverRoot_ = root;
     }
   }
-  if (options.isValid() && options.firstFrame_ && !options.shotsDirectory_.isEmpty()) {
-    options.error_ = QStringLiteral("--first-frame and --shots each end the program: choose one");
+  if (options.isValid() && p.parser.isSet(p.signIn)) {
+    options.signInPhone_ = p.parser.value(p.signIn).trimmed();
+    if (options.signInPhone_.isEmpty()) options.error_ = QStringLiteral("--sign-in needs a phone number");
+  }
+  const int endings = int(options.firstFrame_) + int(!options.shotsDirectory_.isEmpty()) +
+                      int(!options.signInPhone_.isEmpty());
+  if (options.isValid() && endings > 1) {
+    options.error_ = QStringLiteral("--first-frame, --shots and --sign-in each end the program: choose one");
   }
   return options;
 }
 
 QString LaunchOptions::usage() {
   return QStringLiteral(
-      "Usage: vorla [--sandbox DIR] [--server-root URL | --demo] [--shots DIR | --first-frame]\n"
+      "Usage: vorla [--sandbox DIR] [--server-root URL | --demo] [--shots DIR | --first-frame | --sign-in PHONE]\n"
       "  --sandbox DIR      sandbox root (default: the setting sandboxRoot, a per-user data folder)\n"
       "  --server-root URL  content server root (default: the setting serverRoot)\n"
       "  --demo             serve the sample content in process and use it as server root\n"
       "  --shots DIR        headless: save a PNG of each screen of a short tour into DIR, then end\n"
-      "  --first-frame      headless: render the first frame, print the screen shown, then end\n");
+      "  --first-frame      headless: render the first frame, print the screen shown, then end\n"
+      "  --sign-in PHONE    headless: log PHONE in with the password read from standard input, wait for the\n"
+      "                     kits the login connects, then end (later launches start logged in)\n");
 }

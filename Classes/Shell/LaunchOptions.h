@@ -6,6 +6,8 @@
 //   --demo             serve the sample content from an in-process local server and use it as server root
 //   --shots DIR        headless: launch, save a picture of each screen of a short tour into DIR, end
 //   --first-frame      headless: launch, render the first frame, report the screen shown and end (timing)
+//   --sign-in PHONE    headless: log PHONE in through the login screen (its password is the first line of the
+//                      standard input), wait for the kits it connects, end; later launches start logged in
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,9 @@ public:
   // Empty: no tour.
   QString shotsDirectory() const { return shotsDirectory_; }
   bool firstFrameOnly() const { return firstFrame_; }
-  bool headless() const { return !shotsDirectory_.isEmpty() || firstFrame_; }
+  // Empty: no sign-in.
+  QString signInPhone() const { return signInPhone_; }
+  bool headless() const { return !shotsDirectory_.isEmpty() || firstFrame_ || !signInPhone_.isEmpty(); }
 
 private:
   QString error_;
@@ -37,4 +41,5 @@ private:
   bool demo_ = false;
   QString shotsDirectory_;
   bool firstFrame_ = false;
+  QString signInPhone_;
 };

@@ -59,12 +59,13 @@ void VLSessionRestore::begin(const std::shared_ptr<VLLoginSingle>& record,
   state_ = std::move(state);
 }
 
-void VLSessionRestore::restoreOrLogIn(bool serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
+void VLSessionRestore::restoreOrLogIn(const std::function<bool()>& serverAnswers,
+                                      const std::shared_ptr<VLLoginSingle>& record,
                                       const std::shared_ptr<VLAllTypeInfoModel>& tree) {
   if (FileManager::fileExistsAtPath(VLSessionFiles::loginPath())) {
     const auto login = VLSessionFiles::phoneLogin().value_or(VLSessionFiles::PhoneLogin{});
     // Without its password (a keychain that lost it) the stored login cannot run, as without the server.
-    if (serverAnswers && !login.password.isEmpty()) {
+    if (!login.password.isEmpty() && serverAnswers()) {
       autoPhoneLogin(login.name, login.password, record);
       return;
     }
@@ -76,7 +77,7 @@ void VLSessionRestore::restoreOrLogIn(bool serverAnswers, const std::shared_ptr<
   }
 
   if (FileManager::fileExistsAtPath(VLSessionFiles::thirdPartPath())) {
-    if (!serverAnswers) {
+    if (!serverAnswers()) {
       showAutoLoginFailure();
       VLSessionFiles::removeThirdPartLogin();
       restoreLocalSessionAfterFailedLogin();

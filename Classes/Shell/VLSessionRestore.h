@@ -10,6 +10,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,8 +27,10 @@ public:
   // The start-up record made before any archive was read, and the app-state record.
   void begin(const std::shared_ptr<VLLoginSingle>& record, std::shared_ptr<VLCommonSingleValueModel> state);
   std::shared_ptr<VLLoginSingle> launchRecord() const { return launchRecord_.lock(); }
-  // The launch decision: automatic login, the local session, or a first run.
-  void restoreOrLogIn(bool serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
+  // The launch decision: automatic login, the local session, or a first run. `serverAnswers` probes the server;
+  // it is asked only when a stored login needs it, so a launch with nobody logged in sends nothing before its
+  // first frame.
+  void restoreOrLogIn(const std::function<bool()>& serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
                       const std::shared_ptr<VLAllTypeInfoModel>& tree);
   // Archives the session of the moment as the process ends.
   void archiveAtTermination();

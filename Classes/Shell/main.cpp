@@ -3,6 +3,7 @@
 #include "Article/VLArticlePageScripts.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchOptions.h"
+#include "Shell/SampleSignIn.h"
 #include "Shell/ScreenTour.h"
 #include "Shell/VLAppRoutes.h"
 
@@ -20,7 +21,9 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +66,19 @@ int tour(const QString& directory) {
   say(stdout, QStringLiteral("pictures in %1:").arg(directory));
   for (const QString& file : tour.files()) say(stdout, QStringLiteral("  %1").arg(file));
   for (const QString& step : tour.skipped()) say(stdout, QStringLiteral("skipped %1").arg(step));
+  return 0;
+}
+
+// Headless: the password comes on standard input, so that it shows in no process list.
+int signIn(const QString& phone) {
+  std::string password;
+  std::getline(std::cin, password);
+  SampleSignIn signIn(phone, QString::fromStdString(password));
+  if (!signIn.run()) {
+    say(stderr, QStringLiteral("vorla: sign-in failed: %1").arg(signIn.error()));
+    return 1;
+  }
+  say(stdout, QStringLiteral("signed in as %1").arg(phone));
   return 0;
 }
 
@@ -119,6 +135,7 @@ int main(int argc, char** argv) {
 
   if (options.firstFrameOnly()) return shutDown(firstFrame(sinceMain));
   if (!options.shotsDirectory().isEmpty()) return shutDown(tour(options.shotsDirectory()));
+  if (!options.signInPhone().isEmpty()) return shutDown(signIn(options.signInPhone()));
 
   int code = 0;
   {

@@ -150,7 +150,19 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     }
   }
 
+  // The file is read on the loop's next turn: a launch draws its first frame before any cached picture could
+  // arrive, so their decoding does not compete with that frame for the processor and memory.
   void lookOnDisk(const QString& key) {
+    // The guard ends the outstanding-work count whether the read runs or the loop drops it (a reset).
+    RunLoop::main().beginExternalWork();
+    auto guard = std::shared_ptr<void>(nullptr, [](void*) { RunLoop::main().endExternalWork(); });
+    RunLoop::main().post([weak = weakSelf(this), key, guard]() mutable {
+      if (auto self = weak.lock()) self->readFromDisk(key);
+      guard.reset();
+    });
+  }
+
+  void readFromDisk(const QString& key) {
     const auto weak = weakSelf(this);
     const QString path = pathFor(key);
     const double maxAge = maxCacheAge;

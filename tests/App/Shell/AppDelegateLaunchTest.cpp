@@ -59,8 +59,8 @@ TEST_F(AppDelegateLaunchTest, FirstLaunchShowsTheGuideAndSetsUpTheFirstRun) {
   EXPECT_EQ(state->fontSizeStr, QStringLiteral("中号字体"));
   EXPECT_EQ(posted("LOCAL_RELOGIN"), 0);
   EXPECT_EQ(posted("USER_RELOGIN_SUCCEED"), 0);
-  // The server was probed once under the longer base.
-  EXPECT_EQ(server().requestCount(kProbePath), 1);
+  // Nobody is logged in, so no login waits for the server's answer: it is not probed.
+  EXPECT_EQ(server().requestCount(kProbePath), 0);
 
   // A quick action chosen during that run selects nothing (there is no root controller of the delegate's).
   UIApplication::sharedApplication().performShortcutItem(UIApplicationShortcutItem("item2", "话题"));

@@ -39,6 +39,9 @@ TEST_F(AppDelegateReachabilityTest, ReachableOnlyOnceTheDelegateWatchesTheNetwor
   EXPECT_FALSE(VLWhetherReachableModel::whetherReachable());
   NetworkState::force(wifi());
   launch();
+  // The watcher starts after the first frame, on the loop's first turn.
+  EXPECT_FALSE(delegate_->reach());
+  RunLoop::main().runUntil([this] { return delegate_->reach() != nullptr; }, 1.0);
   ASSERT_TRUE(delegate_->reach());
   EXPECT_TRUE(delegate_->reach()->isNotifying());
   EXPECT_TRUE(VLWhetherReachableModel::whetherReachable());

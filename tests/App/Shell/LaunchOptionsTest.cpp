@@ -35,6 +35,12 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
   EXPECT_TRUE(server.firstFrameOnly());
   EXPECT_TRUE(server.headless());
 
+  const LaunchOptions signIn = parse({"--sign-in", " 13800138000 "});
+  ASSERT_TRUE(signIn.isValid()) << signIn.error().toStdString();
+  EXPECT_EQ(signIn.signInPhone(), QStringLiteral("13800138000"));
+  EXPECT_TRUE(signIn.headless());
+  EXPECT_FALSE(signIn.firstFrameOnly());
+
   EXPECT_TRUE(parse({"--help"}).helpRequested());
   EXPECT_FALSE(LaunchOptions::usage().isEmpty());
 }
@@ -50,6 +56,9 @@ TEST(LaunchOptionsTest, RefusesWhatCannotBeMeant) {
       {"--server-root", "http://example.com/?a=1"},
       {"--server-root", "http://example.com", "--demo"},
       {"--shots", "out", "--first-frame"},
+      {"--sign-in", " "},
+      {"--sign-in", "13800138000", "--first-frame"},
+      {"--sign-in", "13800138000", "--shots", "out"},
       {"--colour"},
       {"extra"},
   };

@@ -1,0 +1,32 @@
+#pragma once
+// Demo and benchmark tooling: signs an account in through the login screen, as a user does, waits until the
+// messaging kit has connected and the answers it started are in, then ends the application as the phone does.
+// The sandbox then holds what a real login leaves (login file, session archives, the chat's stores), so a later
+// launch starts logged in with its kits set up. The launch must show the tab root (not the first-use guide).
+//
+//   SampleSignIn signIn(QStringLiteral("13800138000"), password);
+//   if (!signIn.run()) report(signIn.error());
+
+#include <QString>
+
+class SampleSignIn {
+public:
+  // Seconds the login, the messaging connection and the answers they start may take each.
+  static constexpr double kAnswerLimit = 15.0;
+
+  SampleSignIn(QString phone, QString password) : phone_(std::move(phone)), password_(std::move(password)) {}
+
+  // True once the account is logged in and the application has ended.
+  bool run();
+  QString error() const { return error_; }
+
+private:
+  bool fail(const QString& reason);
+  bool openLoginForm();
+  bool submitLogin();
+  void waitForKits();
+
+  QString phone_;
+  QString password_;
+  QString error_;
+};
