@@ -401,7 +401,7 @@ TEST_F(MessagingKitTest, AReceivedMessageReachesTheFileWithoutAClose) {
     sqlite3_close(reader);
     return stored;
   };
-  EXPECT_TRUE(waitFor([&] { return storedInFile() == 1; }, 2.0)) << "rows in the file: " << storedInFile();
+  EXPECT_TRUE(waitFor([&] { return storedInFile() == 1; })) << "rows in the file: " << storedInFile();
 }
 
 TEST_F(MessagingKitTest, AStoreThatDoesNotReadIsKeptAsideAndMessagesStillArrive) {
