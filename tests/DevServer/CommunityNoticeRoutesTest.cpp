@@ -3,7 +3,7 @@
 #include "AccountStore.h"
 #include "CommunityStore.h"
 #include "DevServer.h"
-#include "DevServerFixture.h"
+#include "CommunityRoutesFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,24 +12,13 @@
 
 namespace {
 
-class CommunityNoticeRoutesTest : public DevServerFixture {
+class CommunityNoticeRoutesTest : public CommunityRoutesFixture {
 protected:
+  // A JSON body for a POST; other methods send none.
   static QJsonObject ask(const QString& method, const QString& route, const QJsonObject& body = {},
                          const QByteArray& token = {}, const QString& query = {}) {
-    DevServerRequest request;
-    request.method = method;
-    request.path = "/community" + route;
-    request.query = query;
-    if (method == "POST") request.body = QJsonDocument(body).toJson();
-    if (!token.isEmpty()) request.headers.append({"X-Community-Token", token});
-    return QJsonDocument::fromJson(server().answer(request).body).object();
-  }
-  static QByteArray loginToken(qint64 userId) {
-    const QJsonObject body{{"platform_type", 15},
-                           {"usid", QString::number(userId)},
-                           {"name", "x"},
-                           {"token", server().accounts()->issueToken(userId)}};
-    return ask("POST", "/user/login", body).value("data").toObject().value("session_token").toString().toLatin1();
+    const QByteArray bytes = method == "POST" ? QJsonDocument(body).toJson() : QByteArray();
+    return CommunityRoutesFixture::ask(method, route, bytes, token, query);
   }
   static CommunityStore& store() { return *server().community(); }
 };

@@ -2,9 +2,9 @@
 // 10005, and malformed input gets a code, never a crash.
 #include "AccountStore.h"
 #include "CommunityListSample.h"
+#include "CommunityRoutesFixture.h"
 #include "CommunityStore.h"
 #include "DevServer.h"
-#include "DevServerFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,27 +13,7 @@
 
 namespace {
 
-class CommunityRoutesTest : public DevServerFixture {
-protected:
-  static QJsonObject ask(const QString& method, const QString& route, const QByteArray& body = {},
-                         const QByteArray& token = {}, const QString& query = {}) {
-    DevServerRequest request;
-    request.method = method;
-    request.path = "/community" + route;
-    request.query = query;
-    request.body = body;
-    if (!token.isEmpty()) request.headers.append({"X-Community-Token", token});
-    return QJsonDocument::fromJson(server().answer(request).body).object();
-  }
-  static QByteArray loginToken(qint64 userId) {
-    const QJsonObject body{{"platform_type", 15},
-                           {"usid", QString::number(userId)},
-                           {"name", "x"},
-                           {"token", server().accounts()->issueToken(userId)}};
-    const QJsonObject answer = ask("POST", "/user/login", QJsonDocument(body).toJson());
-    return answer.value("data").toObject().value("session_token").toString().toLatin1();
-  }
-};
+class CommunityRoutesTest : public CommunityRoutesFixture {};
 
 }  // namespace
 
