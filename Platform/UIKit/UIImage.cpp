@@ -1,6 +1,7 @@
 #include "UIImage.h"
 
 #include "PhotoAlbum.h"
+#include "SerialImageWork.h"
 
 #include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
@@ -245,7 +246,7 @@ void UIImage::drawInRect(QPainter& painter, const CGRect& rect, const QColor& ti
     drawNinePatch(painter, rect, *source);
     return;
   }
-  painter.drawImage(rect, *source);
+  SerialImageWork::drawStretched(painter, rect, *source);
 }
 
 void UIImage::drawAtPoint(QPainter& painter, const CGPoint& point) const { drawInRect(painter, CGRect(point, size())); }

@@ -2,6 +2,7 @@
 
 #include "DevicePixels.h"
 #include "RoundedImageClip.h"
+#include "SerialImageWork.h"
 
 #include "Foundation/WeakSelf.h"
 
@@ -200,20 +201,13 @@ CGRect UIImageView::imageRectForContentMode(UIViewContentMode mode, const CGSize
 
 QImage UIImageView::deviceSizedImage(const QImage& source, const QSize& size) {
   // An opaque picture stays opaque: it is then copied onto the frame rather than blended pixel by pixel.
-  const QImage::Format format =
-      source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  if (source.size() == size) return source.convertToFormat(format);
+  const QImage::Format format = SerialImageWork::copyFormat(source);
+  if (source.size() == size) return SerialImageWork::converted(source, format);
   // Area averaging is needed only to shrink a picture a lot (bilinear sampling would alias); otherwise drawing
   // it bilinearly into the new size looks the same and costs a fraction.
   if (size.width() * 2 < source.width() || size.height() * 2 < source.height())
-    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(format);
-  QImage scaled(size, format);
-  scaled.fill(Qt::transparent);
-  QPainter painter(&scaled);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QRect(QPoint(0, 0), size), source);
-  return scaled;
+    return SerialImageWork::converted(source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), format);
+  return SerialImageWork::drawnToSize(source, size);
 }
 
 namespace {
