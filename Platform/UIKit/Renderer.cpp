@@ -2,6 +2,7 @@
 
 #include "DevicePixels.h"
 #include "RoundedImageClip.h"
+#include "SerialImageWork.h"
 
 #include "CALayer.h"
 #include "UIImage.h"
@@ -135,13 +136,16 @@ void Renderer::paintLayerStyleBelow(QPainter& painter, UIView& view, const CGRec
     }
   }
   if (hasBackground) {
-    if (radius > 0) {
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(background);
-      painter.drawRoundedRect(bounds, radius, radius);
-    } else {
-      painter.fillRect(bounds, background);
-    }
+    // A translucent fill of a hundred lines or more would wake Qt's thread pool.
+    SerialImageWork::paintInBands(painter, bounds, [&] {
+      if (radius > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(background);
+        painter.drawRoundedRect(bounds, radius, radius);
+      } else {
+        painter.fillRect(bounds, background);
+      }
+    });
   }  const auto& pattern = view.backgroundPatternImage();
   if (pattern && !pattern->qImage().isNull()) {
     QBrush brush(pattern->qImage());

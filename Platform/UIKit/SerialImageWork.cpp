@@ -58,13 +58,17 @@ QImage SerialImageWork::drawnToSize(const QImage& source, const QSize& size) {
 }
 
 void SerialImageWork::drawStretched(QPainter& painter, const QRectF& rect, const QImage& source) {
+  paintInBands(painter, rect, [&] { painter.drawImage(rect, source); });
+}
+
+void SerialImageWork::paintInBands(QPainter& painter, const QRectF& rect, const std::function<void()>& paint) {
   const QTransform world = painter.worldTransform();
   const QRect pixels = world.mapRect(rect).toAlignedRect();
   // Bands are cut in device pixels: only where the world transform is all of the mapping to them.
   const bool worldIsDevice = painter.deviceTransform() == world &&
                              (!painter.device() || painter.device()->devicePixelRatio() == 1.0);
   if (pixels.height() <= kFillBandLines || !worldIsDevice) {
-    painter.drawImage(rect, source);
+    paint();
     return;
   }
   for (int top = pixels.top(); top <= pixels.bottom(); top += kFillBandLines) {
@@ -73,7 +77,7 @@ void SerialImageWork::drawStretched(QPainter& painter, const QRectF& rect, const
     painter.setWorldTransform(QTransform());
     painter.setClipRect(QRect(pixels.left(), top, pixels.width(), kFillBandLines), Qt::IntersectClip);
     painter.setWorldTransform(world);
-    painter.drawImage(rect, source);
+    paint();
     painter.restore();
   }
 }

@@ -1,14 +1,15 @@
 #pragma once
-// Image work done on the calling thread. Qt's raster engine splits a texture fill of more than about a hundred
-// spans, a format conversion of more than 128K pixels and a smooth scaling of a large picture over its private
-// thread pool; waking that pool costs new threads and their allocator arenas, more than the work itself on a
-// phone-sized picture. These helpers cut the work into pieces below those thresholds, so the pool stays asleep,
-// and give the very pixels the one-piece work would.
+// Image and fill work done on the calling thread. Qt's raster engine splits a fill of about a hundred spans or
+// more, a format conversion of 2^17 pixels or more and a smooth scaling of a large picture over its private thread
+// pool; waking that pool costs new threads and their allocator arenas, more than the work itself on a phone-sized
+// picture. These helpers cut the work into pieces below those thresholds, so the pool stays asleep, and give the
+// pixels of the work in one piece (see drawStretched for the one exception).
 
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <QSize>
+#include <functional>
 
 class SerialImageWork {
 public:
@@ -22,6 +23,8 @@ public:
   // What `painter.drawImage(rect, source)` draws, in bands of device lines, each too short for the pool. The
   // bilinear steps restart at each band, which can move a channel by one step at a few pixels.
   static void drawStretched(QPainter& painter, const QRectF& rect, const QImage& source);
+  // Runs `paint`, which paints within `rect` (in the painter's coordinates), once for each band of device lines.
+  static void paintInBands(QPainter& painter, const QRectF& rect, const std::function<void()>& paint);
   // The bitmap format a device-sized copy of `source` takes.
   static QImage::Format copyFormat(const QImage& source);
 };

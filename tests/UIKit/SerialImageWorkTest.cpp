@@ -2,6 +2,7 @@
 #include "UIKit/SerialImageWork.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
+#include "UIKit/UIView.h"
 
 #include <QDir>
 #include <QPainter>
@@ -55,7 +56,8 @@ int threadCount() {
 }
 
 // In a process of its own, so that no earlier case has woken Qt's thread pool: a large picture stretched into a
-// rectangle, an image view's device-sized copies and a large conversion start no thread. Exits 0 if none did.
+// rectangle, an image view's device-sized copies, a large conversion and tall translucent backgrounds start no
+// thread. Exits 0 if none did.
 void stretchLargePictures() {
   const int before = threadCount();
   const QImage large = pattern(750, 422, true);
@@ -73,6 +75,13 @@ void stretchLargePictures() {
     Renderer::renderView(*view, 2);
   }
   SerialImageWork::converted(pattern(640, 640, true), QImage::Format_RGB888);
+  // Translucent backgrounds, square and round, as tall as a screen.
+  for (const double radius : {0.0, 8.0}) {
+    auto dimmed = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
+    dimmed->setBackgroundColor(QColor(0, 0, 0, 100));
+    dimmed->layer().setCornerRadius(radius);
+    Renderer::renderView(*dimmed, 2);
+  }
   std::_Exit(threadCount() == before ? 0 : 2);
 }
 
@@ -109,6 +118,40 @@ TEST(SerialImageWork, StretchedPicturesShowThePixelsOfThePaintersOwnScaling) {
     EXPECT_LE(largestChannelDifference(drawn, expected), c.tolerance);
     // A drawing that stopped early or spilled over would differ by far more than a step.
     EXPECT_NE(drawn, frame());
+  }
+}
+
+TEST(SerialImageWork, FillsInBandsShowThePixelsOfOneFill) {
+  const QColor translucent(200, 40, 90, 120);
+  struct Case {
+    const char* name;
+    CGRect rect;
+    double radius;
+  };
+  const Case cases[] = {
+      {"on whole pixels", {0, 20, 375, 400}, 0},
+      {"off whole pixels", {3.3, 21.7, 200.45, 300.2}, 0},
+      {"rounded", {12.5, 40.25, 300, 500}, 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto fill = [&](QPainter& painter) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(translucent);
+      if (c.radius > 0) painter.drawRoundedRect(c.rect, c.radius, c.radius);
+      else painter.fillRect(c.rect, translucent);
+    };
+    QImage expected = frame();
+    QPainter direct(&expected);
+    prepare(direct);
+    fill(direct);
+    direct.end();
+    QImage banded = frame();
+    QPainter painter(&banded);
+    prepare(painter);
+    SerialImageWork::paintInBands(painter, c.rect, [&] { fill(painter); });
+    painter.end();
+    EXPECT_EQ(banded, expected);
   }
 }
 
