@@ -8,7 +8,7 @@
 
 namespace {
 
-// Qt converts in one piece below 2^17 pixels.
+// Qt converts in one piece below 2^17 pixels: pieces of 2^16 stay under that at any width.
 constexpr qsizetype kConversionPiecePixels = qsizetype(1) << 16;
 // Qt fills fewer than 96 spans in one piece; a smoothed edge can take three spans a line.
 constexpr int kFillBandLines = 16;
@@ -40,8 +40,9 @@ QImage SerialImageWork::converted(const QImage& image, QImage::Format format) {
     // A view of the source's lines: converting it reads them in place.
     const QImage piece(image.constScanLine(top), image.width(), lines, image.bytesPerLine(), image.format());
     const QImage done = piece.convertToFormat(format);
+    const size_t lineBytes = size_t(std::min(result.bytesPerLine(), done.bytesPerLine()));
     for (int line = 0; line < lines; ++line)
-      std::memcpy(result.scanLine(top + line), done.constScanLine(line), size_t(std::min(result.bytesPerLine(), done.bytesPerLine())));
+      std::memcpy(result.scanLine(top + line), done.constScanLine(line), lineBytes);
   }
   return result;
 }
@@ -65,8 +66,8 @@ void SerialImageWork::paintInBands(QPainter& painter, const QRectF& rect, const 
   const QTransform world = painter.worldTransform();
   const QRect pixels = world.mapRect(rect).toAlignedRect();
   // Bands are cut in device pixels: only where the world transform is all of the mapping to them.
-  const bool worldIsDevice = painter.deviceTransform() == world &&
-                             (!painter.device() || painter.device()->devicePixelRatio() == 1.0);
+  const bool worldIsDevice =
+      painter.deviceTransform() == world && (!painter.device() || painter.device()->devicePixelRatio() == 1.0);
   if (pixels.height() <= kFillBandLines || !worldIsDevice) {
     paint();
     return;

@@ -92,7 +92,7 @@ TEST(SerialImageWork, StretchedPicturesShowThePixelsOfThePaintersOwnScaling) {
     const char* name;
     bool withAlpha;
     QSize picture;
-    CGRect rect;  // points, at scale 2
+    CGRect rect;    // points, at scale 2
     int tolerance;  // off whole pixels the bilinear steps restart at each band
   };
   const Case cases[] = {
@@ -157,8 +157,8 @@ TEST(SerialImageWork, FillsInBandsShowThePixelsOfOneFill) {
 
 TEST(SerialImageWork, ConvertsAndRedrawsLargePicturesAsQtDoes) {
   const QImage argb = pattern(700, 500, true);
-  const QImage::Format targets[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32,
-                                    QImage::Format_RGB888, QImage::Format_Grayscale8, QImage::Format_RGBA8888};
+  const QImage::Format targets[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_RGB888,
+                                    QImage::Format_Grayscale8, QImage::Format_RGBA8888};
   for (const auto target : targets) {
     SCOPED_TRACE(target);
     EXPECT_EQ(SerialImageWork::converted(argb, target), argb.convertToFormat(target));
