@@ -141,15 +141,15 @@ void VLHomeMainTableViewController::writeCache(const QJsonObject& reply) {
   PropertyList::writeToFile(QJsonValue(cacheDictionary_), filename_, true);
 }
 
-const std::vector<std::shared_ptr<VLHomeHeadView>>& VLHomeMainTableViewController::sectionHeadArr() {
-  if (!sectionHeadArr_.empty()) return sectionHeadArr_;
+std::shared_ptr<VLHomeHeadView> VLHomeMainTableViewController::sectionHead(qint64 slot) {
+  if (slot < 0 || slot >= VLHomeAllData::kBreakSlots) return nullptr;
+  if (sectionHeadArr_.empty()) sectionHeadArr_.resize(VLHomeAllData::kBreakSlots);
+  auto& header = sectionHeadArr_[size_t(slot)];
+  if (header) return header;
   const CGFloat W = VLScreenClass::width();
-  for (int i = 0; i < VLHomeAllData::kBreakSlots; ++i) {
-    auto header = std::make_shared<VLHomeHeadView>(CGRect(0, 0, W, W * 9 / 16 + 5));
-    sectionHeadArr_.push_back(header);
-    if (i == 2 || i == 4 || i == 6) setDimViewWithView(*header, QStringLiteral("夏洛克"));
-  }
-  return sectionHeadArr_;
+  header = std::make_shared<VLHomeHeadView>(CGRect(0, 0, W, W * 9 / 16 + 5));
+  if (slot == 2 || slot == 4 || slot == 6) setDimViewWithView(*header, QStringLiteral("夏洛克"));
+  return header;
 }
 
 void VLHomeMainTableViewController::setDimViewWithView(VLHomeHeadView& view, const QString& andImageName) {
@@ -193,12 +193,7 @@ std::optional<CGFloat> VLHomeMainTableViewController::heightForRowAtIndexPath(UI
 std::optional<CGFloat> VLHomeMainTableViewController::heightForHeaderInSection(UITableView&, qint64 section) {
   if (section == 0) return kFirstHeaderHeight;
   if (!isHaveImage(section)) return kNoHeight;
-  const auto& breaks = data().breakList;
-  auto header = sectionHeadArr().at(size_t(section - 1));
-  header->setSectionImageWith(*breaks.at(int(section - 1)), section, breaks, *header);
   const double g = data().scaleNum.value(int(section - 1), VLHomeAllData::kBannerMarker);
-  if (g == VLHomeAllData::kBannerMarker)
-    header->setDelegate(std::static_pointer_cast<VLHomeHeadViewDelegate>(sharedSelf(this)));
   const CGFloat W = VLScreenClass::width();
   const CGFloat d = section == 1 ? 10 : 5;
   return (g < VLHomeAllData::kBannerMarker ? W / g : W * 9 / 16) + d;
@@ -210,7 +205,13 @@ std::optional<CGFloat> VLHomeMainTableViewController::heightForFooterInSection(U
 
 std::shared_ptr<UIView> VLHomeMainTableViewController::viewForHeaderInSection(UITableView&, qint64 section) {
   if (section == 0 || !isHaveImage(section)) return nullptr;
-  return sectionHeadArr().at(size_t(section - 1));
+  // Made and filled when the table shows the section: a header further down waits for the scroll that shows it.
+  auto header = sectionHead(section - 1);
+  const auto& breaks = data().breakList;
+  header->setSectionImageWith(*breaks.at(int(section - 1)), section, breaks, *header);
+  if (data().scaleNum.value(int(section - 1), VLHomeAllData::kBannerMarker) == VLHomeAllData::kBannerMarker)
+    header->setDelegate(std::static_pointer_cast<VLHomeHeadViewDelegate>(sharedSelf(this)));
+  return header;
 }
 
 std::shared_ptr<UIView> VLHomeMainTableViewController::viewForFooterInSection(UITableView& tableView, qint64 section) {

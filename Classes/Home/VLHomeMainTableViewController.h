@@ -42,7 +42,8 @@ public:
   QString filename() const { return filename_; }
   std::shared_ptr<VLHomeScrollerView> scrollerView() const { return scrollerView_; }
   std::shared_ptr<VLDefineGifView> defineGifView() const { return defineGifView_; }
-  const std::vector<std::shared_ptr<VLHomeHeadView>>& sectionHeadArr();
+  // The header view of break slot `slot` (0 to kBreakSlots - 1), made the first time its section shows.
+  std::shared_ptr<VLHomeHeadView> sectionHead(qint64 slot);
 
   void addTopView();
   void addRefreshControl();

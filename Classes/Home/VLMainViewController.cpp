@@ -78,7 +78,6 @@ void VLMainViewController::viewDidLoad() {
   addChannelBar();
   addPager();
   addRecommendPage();
-  addCategoryPages();
   view()->addSubview(navView_);
   view()->addSubview(sliderView_);
   view()->addSubview(scrol_);
@@ -142,24 +141,35 @@ void VLMainViewController::addRecommendPage() {
   placePage(0, recViewController_, recViewController_->tableView());
 }
 
-void VLMainViewController::addCategoryPages() {
-  auto addTablePage = [this](int index, const std::shared_ptr<VLChannelTableViewController>& page) {
-    page->setItemNumber(index + 1);
-    page->setIsFirstAddTable(true);
-    page->view();
-    addChannelPage(index, page, page->tableView(), [weak = std::weak_ptr(page)] {
+void VLMainViewController::addChannelPageIfShown(int index) {
+  if (index < 1 || index >= kPageCount || tableVCArray_[size_t(index)] || !scrol_) return;
+  if (index == 4) {
+    auto interest = std::make_shared<VLInterestCollectionViewController>(std::make_shared<CascadeFlowLayout>());
+    interest->setItemNumber(5);
+    interest->setIsFirstAddTable(true);
+    addChannelPage(index, interest, interest->collectionView(), [weak = std::weak_ptr(interest)] {
       if (auto channel = weak.lock()) channel->updateFocus();
     });
-  };
-  addTablePage(1, std::make_shared<VLSubjectTableViewController>());
-  addTablePage(2, std::make_shared<VLAbilityTableViewController>());
-  addTablePage(3, std::make_shared<VLSubjectTableViewController>());
-  auto interest = std::make_shared<VLInterestCollectionViewController>(std::make_shared<CascadeFlowLayout>());
-  interest->setItemNumber(5);
-  interest->setIsFirstAddTable(true);
-  addChannelPage(4, interest, interest->collectionView(), [weak = std::weak_ptr(interest)] {
+    return;
+  }
+  std::shared_ptr<VLChannelTableViewController> page;
+  if (index == 2) page = std::make_shared<VLAbilityTableViewController>();
+  else page = std::make_shared<VLSubjectTableViewController>();
+  page->setItemNumber(index + 1);
+  page->setIsFirstAddTable(true);
+  page->view();
+  addChannelPage(index, page, page->tableView(), [weak = std::weak_ptr(page)] {
     if (auto channel = weak.lock()) channel->updateFocus();
   });
+}
+
+void VLMainViewController::addShownChannelPages(const CGPoint& offset) {
+  const CGFloat W = VLScreenClass::width();
+  if (W <= 0) return;
+  // A page is made when any of it comes into the pager's bounds: the one at the left edge and the one after it.
+  const int first = int(std::floor(offset.x() / W));
+  addChannelPageIfShown(first);
+  if (offset.x() > first * W) addChannelPageIfShown(first + 1);
 }
 
 void VLMainViewController::placePage(int index, const std::shared_ptr<UIViewController>& page,
@@ -211,6 +221,7 @@ int VLMainViewController::currentPage() const {
 }
 
 void VLMainViewController::pagerDidMove(const CGPoint& offset) {
+  addShownChannelPages(offset);
   const CGFloat W = VLScreenClass::width();
   if (offset.x() > 0) {
     const CGRect slider = sliderView_->frame();

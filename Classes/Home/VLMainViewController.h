@@ -1,7 +1,8 @@
 #pragma once
 // The "精选" tab root and channel container, made by the root tab controller and wrapped in its navigation
 // controller. It shows the channel bar under the navigation bar and below it a horizontal pager of five
-// screen-wide channel pages (recommend, subject, ability, planning, interest), owning their controllers.
+// screen-wide channel pages (recommend, subject, ability, planning, interest), owning their controllers. The
+// recommend page is made with the container; the others when the pager first shows them.
 //
 // It decides when a channel page reloads: three five-slot flag lists mark the pages stale for a logged-in user,
 // for a logged-out user and for a lost network (all set when the container is made; "USER_RELOGIN_SUCCEED",
@@ -85,8 +86,10 @@ private:
   void addChannelBar();
   void addPager();
   void addRecommendPage();
-  // The subject, ability, planning and interest pages, each reloading on its "FOCUS_UPDATE_%d".
-  void addCategoryPages();
+  // The subject, ability, planning or interest page `index`, each reloading on its "FOCUS_UPDATE_%d", made the first
+  // time the pager shows any of it, as a tab's view loads when first shown.
+  void addChannelPageIfShown(int index);
+  void addShownChannelPages(const CGPoint& offset);
   void placePage(int index, const std::shared_ptr<UIViewController>& page, const std::shared_ptr<UIScrollView>& list);
   void showNoNetworkOverlay();
   // Follows the pager: underline, selected title, scroll-to-top, and the stale page's reload notification.

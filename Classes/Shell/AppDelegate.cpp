@@ -46,10 +46,35 @@
 #include "UIKit/UIWindow.h"
 
 #include <QJsonDocument>
+#include <future>
 
 namespace {
 
 const QString kFirstLaunchKey = QStringLiteral("firstLaunch");
+
+// The stored logins whose automatic login asks the server first, as the session restore decides: a phone login
+// with its password, or a third-party login.
+bool storedLoginAsksServer() {
+  if (FileManager::fileExistsAtPath(VLSessionFiles::loginPath()))
+    return !VLSessionFiles::phoneLogin().value_or(VLSessionFiles::PhoneLogin{}).password.isEmpty();
+  return FileManager::fileExistsAtPath(VLSessionFiles::thirdPartPath());
+}
+
+// Whether the device is online is read here; the server's answer comes on a thread of its own.
+std::shared_future<bool> askServer() {
+  // Two short-lived watchers, read once: the default route, else the local Wi-Fi.
+  const auto internet = Reachability::reachabilityForInternetConnection();
+  const auto wifi = Reachability::reachabilityForLocalWiFi();
+  const bool online = (internet && internet->currentReachabilityStatus() != Reachability::NotReachable) ||
+                      (wifi && wifi->currentReachabilityStatus() != Reachability::NotReachable);
+  if (!online) {
+    std::promise<bool> offline;
+    offline.set_value(false);
+    return offline.get_future().share();
+  }
+  const QString url = VLServerBase::longBase() + QStringLiteral("/recommend/getRecommendPage");
+  return std::async(std::launch::async, [url] { return ServerProbe::answers(url); }).share();
+}
 
 }  // namespace
 
@@ -75,12 +100,17 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   const auto tree = VLAllTypeInfoModel::newinstance();
   pushes_.takeRecords(commonSingleValueModel_, VLWebviewInfoModel::newinstance());
 
+  // A stored login waits for the server's answer: the question goes out before the window is built, which takes
+  // longer than the answer, instead of after it.
+  const std::shared_future<bool> serverAnswer = storedLoginAsksServer() ? askServer() : std::shared_future<bool>();
   makeAutoLoginAlert();
   makeWindow();
   if (traitCollection_.forceTouchCapability == UIForceTouchCapability::Available) touch3D(application);
   AnalyticsKit::event(QStringLiteral("openVorla"));
 
-  session_.restoreOrLogIn([this] { return probeServerAtLaunch(); }, record, tree);
+  session_.restoreOrLogIn(
+      [this, serverAnswer] { return serverAnswer.valid() ? serverAnswer.get() : probeServerAtLaunch(); }, record,
+      tree);
   loadSettings();
   // The first frame needs no connection: the messaging kit with the chat's stores and the network watcher start on
   // the loop's first turn.
@@ -143,15 +173,7 @@ void AppDelegate::makeWindow() {
   window_->makeKeyAndVisible();
 }
 
-bool AppDelegate::probeServerAtLaunch() {
-  // Two short-lived watchers, read once: the default route, else the local Wi-Fi.
-  const auto internet = Reachability::reachabilityForInternetConnection();
-  const auto wifi = Reachability::reachabilityForLocalWiFi();
-  const bool online = (internet && internet->currentReachabilityStatus() != Reachability::NotReachable) ||
-                      (wifi && wifi->currentReachabilityStatus() != Reachability::NotReachable);
-  if (!online) return false;
-  return ServerProbe::answers(VLServerBase::longBase() + QStringLiteral("/recommend/getRecommendPage"));
-}
+bool AppDelegate::probeServerAtLaunch() { return askServer().get(); }
 
 void AppDelegate::loadSettings() {
   auto& defaults = UserDefaults::standardUserDefaults();

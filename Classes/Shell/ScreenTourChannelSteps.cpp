@@ -88,9 +88,9 @@ bool channelPagesWithSubscriptions(ScreenTour& tour) {
   subscribeTourDefaults();
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   for (int index = 1; index < VLMainViewController::kPageCount; ++index) {
+    container->scrol()->setContentOffset(CGPoint(index * W, 0));
     const TourChannel channel = tourChannel(container->tableVCArray()[size_t(index)]);
     if (!channel.list) continue;
-    container->scrol()->setContentOffset(CGPoint(index * W, 0));
     if (!reloadChannel(*channel.list)) return tour.fail(QStringLiteral("channel page %1 did not answer").arg(index));
     channel.list->setContentOffset(CGPoint(0, 0));
     tour.settle();

@@ -61,8 +61,9 @@ bool channelPages(ScreenTour& tour) {
   if (!container) return tour.fail(QStringLiteral("no channel container"));
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   for (int page = 0; page < VLMainViewController::kPageCount; ++page) {
-    if (!container->tableVCArray()[size_t(page)]) continue;
+    // A channel page is made when the pager first shows it.
     container->scrol()->setContentOffset(CGPoint(page * W, 0));
+    if (!container->tableVCArray()[size_t(page)]) continue;
     tour.settle();
     if (!tour.save(QStringLiteral("home-page%1").arg(page))) return false;
   }

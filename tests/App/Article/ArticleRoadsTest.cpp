@@ -26,6 +26,7 @@
 #include "Foundation/UserDefaults.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UICollectionView.h"
+#include "UIKit/UIScreen.h"
 #include "UIKit/UISearchBar.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UIWindow.h"
@@ -113,8 +114,10 @@ TEST_F(ArticleRoadsTest, ABannerArticleOfASubjectChannelOpensOnTheChannelsTab) {
   launch();
   // A subject the reader subscribed, so that the channel has articles to show.
   VLSortDetailModel::threeTypeSubcription(QStringLiteral("物理"));
-  auto channel = std::dynamic_pointer_cast<VLChannelTableViewController>(
-      delegate_->rootVC()->mainViewController()->tableVCArray()[1]);
+  auto container = delegate_->rootVC()->mainViewController();
+  // The channel page is made when the pager first shows it.
+  container->scrol()->setContentOffset(CGPoint(UIScreen::mainScreen().bounds().width(), 0));
+  auto channel = std::dynamic_pointer_cast<VLChannelTableViewController>(container->tableVCArray()[1]);
   ASSERT_TRUE(channel);
   channel->updateFocus();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return !channel->columnScrollerImageArray().isEmpty(); }, 20));

@@ -2,6 +2,7 @@
 #include "Home/VLHomeAllData.h"
 #include "Home/VLHomeFiveViewTableViewCell.h"
 #include "Home/VLHomeFiveView.h"
+#include "Home/VLHomeHeadView.h"
 #include "Home/VLHomeMainTableViewController.h"
 #include "Home/VLHomeScrollerView.h"
 
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -128,6 +130,31 @@ TEST_F(RecommendPageTest, FewerSubjectListsShowEmptySectionsAndAWrongLengthBlock
   EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)).height(), 0) << "six is not five";
   EXPECT_EQ(table->numberOfRowsInSection(2), 1);
   for (qint64 section = 3; section <= 6; ++section) EXPECT_EQ(table->numberOfRowsInSection(section), 0) << section;
+}
+
+TEST_F(RecommendPageTest, ABreakHeaderFurtherDownIsFilledWithItsArticleWhenScrolledIntoView) {
+  auto page = showPage();
+  const auto& breaks = VLHomeAllData::shareInstance()->breakList;
+  auto headerTitled = [this](const QString& title) {
+    return driver_.find<VLHomeHeadView>([&](const VLHomeHeadView& header) {
+      return header.sectionHeadLabel() && header.sectionHeadLabel()->text() == title;
+    });
+  };
+  // Each break of the answer sits in the section after its number; the sections further down show theirs.
+  for (const qint64 section : {5, 3, 7}) {
+    SCOPED_TRACE(section);
+    ASSERT_GT(breaks.size(), section - 1);
+    const auto model = breaks.at(int(section - 1));
+    ASSERT_TRUE(model && !model->pageTitle.isEmpty());
+    auto table = page->tableView();
+    table->setContentOffset(
+        CGPoint(0, std::min(table->rectForHeaderInSection(section).top(), table->maximumContentOffset().y())));
+    driver_.runFor(0.5);
+    auto* header = headerTitled(model->pageTitle);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->superview(), page->tableView().get());
+    EXPECT_GT(header->sectionHeadImage()->frame().height(), 0);
+  }
 }
 
 TEST_F(RecommendPageTest, ATappedTileOrRowFillsTheArticleRecordAndAsksForTheArticleScreen) {

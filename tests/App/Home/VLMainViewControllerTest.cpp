@@ -1,4 +1,7 @@
 #include "Home/VLMainViewController.h"
+#include "Home/VLAbilityTableViewController.h"
+#include "Home/VLInterestCollectionViewController.h"
+#include "Home/VLSubjectTableViewController.h"
 #include "Home/navViews.h"
 #include "Other/VLPalette.h"
 
@@ -15,6 +18,7 @@
 #include "UIKit/UIWindow.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -109,4 +113,35 @@ TEST_F(ChannelContainerTest, ChannelButtonsScrollThePagerOnTouchDownAndLogTheirE
     if (record.value("kind").toString() == "event") events << record.value("id").toString();
   }
   EXPECT_EQ(events, QStringList{"main_plan"}) << "the recommend button logs nothing";
+}
+
+TEST_F(ChannelContainerTest, AChannelPageIsMadeWhenThePagerFirstShowsAnyOfIt) {
+  const auto& pages = container_->tableVCArray();
+  ASSERT_TRUE(pages[0]);
+  for (int page = 1; page < VLMainViewController::kPageCount; ++page) EXPECT_FALSE(pages[size_t(page)]) << page;
+
+  // A drag that shows a strip of page 1 makes it; its first showing as the current page reloads it.
+  moveTo(0.2);
+  EXPECT_TRUE(pages[1] && std::dynamic_pointer_cast<VLSubjectTableViewController>(pages[1]));
+  EXPECT_FALSE(pages[2]);
+  moveTo(1);
+  EXPECT_EQ(takeFocused(), std::vector<int>{1});
+
+  // A swipe on to the last page makes the pages it passes, each the right kind in its own slot.
+  for (double at : {1.5, 2.0, 2.5, 3.0, 3.5, 4.0}) moveTo(at);
+  EXPECT_TRUE(std::dynamic_pointer_cast<VLAbilityTableViewController>(pages[2]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VLSubjectTableViewController>(pages[3]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<VLInterestCollectionViewController>(pages[4]));
+  EXPECT_EQ(takeFocused(), (std::vector<int>{2, 3, 4}));
+  const auto planning = pages[3];
+  const CGFloat W = UIScreen::mainScreen().bounds().width();
+  const auto& children = container_->childViewControllers();
+  EXPECT_NE(std::find(children.begin(), children.end(), planning), children.end());
+  auto planningList = std::dynamic_pointer_cast<VLChannelTableViewController>(planning)->tableView();
+  EXPECT_EQ(planningList->frame().left(), 3 * W) << "each page in its own slot of the pager";
+  EXPECT_EQ(planningList->superview(), container_->scrol().get());
+
+  // Made once: going back and forth keeps the same controllers.
+  moveTo(3);
+  EXPECT_EQ(pages[3], planning);
 }
