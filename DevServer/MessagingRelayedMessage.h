@@ -1,0 +1,24 @@
+#pragma once
+// A message the hub relays from a sender, with the fields of the hub's message format. Its JSON is written once
+// for every recipient and without building an object of it; the object form is made only for a message that is
+// held for someone offline.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+struct MessagingRelayedMessage {
+  int type = 0;
+  QString targetId;
+  QString senderUserId;
+  QString objectName;
+  QJsonObject content;
+  qint64 messageId = 0;
+  qint64 sentTime = 0;
+
+  // The compact JSON of the message, the same members as toJson().
+  QByteArray json() const;
+  QJsonObject toJson() const;
+  // A JSON string literal of `text`, in UTF-8.
+  static QByteArray quoted(QStringView text);
+};
