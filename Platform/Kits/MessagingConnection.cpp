@@ -82,6 +82,9 @@ void MessagingConnection::send(qint64 id, const QString& op, const QJsonObject& 
   QByteArray frame = "{\"op\":\"" + op.toUtf8() + "\",\"id\":" + QByteArray::number(id);
   frame += arguments.isEmpty() ? QByteArray("}") : ',' + body.mid(1);
   socket_->sendTextMessage(QString::fromUtf8(frame));
+  if (++unsentFrames_ < kFramesInARun) return;
+  unsentFrames_ = 0;
+  socket_->flush();
 }
 
 void MessagingConnection::onText(const QString& text) {

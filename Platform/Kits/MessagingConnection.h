@@ -28,6 +28,9 @@ public:
   using LostHandler = std::function<void()>;
 
   static constexpr double kRequestSeconds = 15.0;
+  // Requests written in one turn go out in runs of this many, so that the hub works on the first while the rest
+  // are still being written; the socket would otherwise hold them all until the turn ends.
+  static constexpr int kFramesInARun = 16;
 
   MessagingConnection(EventHandler onEvent, LostHandler onLost);
   ~MessagingConnection();
@@ -76,5 +79,6 @@ private:
   std::map<qint64, Pending> pending_;
   Subscription timeout_;
   std::vector<Ready> ready_;
+  int unsentFrames_ = 0;  // written since the socket was last made to send
   WeakPtrFactory<MessagingConnection> weakFactory_{this};
 };
