@@ -44,6 +44,8 @@ public:
   bool isAuthenticated() const { return authenticated_; }
 
   void request(const QString& op, const QJsonObject& arguments, Answer answered);
+  // The same with the arguments already written as the members of a JSON object, without its braces.
+  void request(const QString& op, const QByteArray& writtenArguments, Answer answered);
 
 private:
   struct Pending {
@@ -60,7 +62,7 @@ private:
   // One timer for every pending request, at the oldest one's deadline.
   void armTimeout();
   void onTimeout();
-  void send(qint64 id, const QString& op, const QJsonObject& arguments);
+  void send(qint64 id, const QString& op, const QByteArray& writtenArguments);
   void onText(const QString& text);
   void onDisconnected();
   void finish(qint64 id, int code, const QJsonObject& data);

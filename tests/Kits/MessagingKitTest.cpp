@@ -541,6 +541,18 @@ TEST(MessagingFrame, HostileFramesReadAsNothing) {
   EXPECT_EQ(good->message.kind(), MessagingMessageKind::Unknown);
 }
 
+TEST(MessagingFrame, QuotedTextReadsBackAsItWas) {
+  const QStringList texts = {QString(), QStringLiteral("plain"), QStringLiteral("\"引号\" 和 \\"),
+                             QStringLiteral("\x01\x08\x0c\n\r\t\x1f"), QStringLiteral("😀\u2028\u007f")};
+  for (const QString& text : texts) {
+    const QByteArray document = '[' + MessagingFrame::quoted(text) + ']';
+    QJsonParseError error;
+    const QJsonArray read = QJsonDocument::fromJson(document, &error).array();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << document.constData();
+    EXPECT_EQ(read.at(0).toString(), text) << document.constData();
+  }
+}
+
 TEST_F(MessagingKitTest, TheHubSurvivesHostileFrames) {
   {
     RawClient early(server().messagingUrl());
