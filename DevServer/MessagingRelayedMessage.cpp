@@ -3,10 +3,15 @@
 #include <QJsonDocument>
 
 QByteArray MessagingRelayedMessage::json() const {
-  return "{\"type\":" + QByteArray::number(type) + ",\"targetId\":" + quoted(targetId) +
-         ",\"senderUserId\":" + quoted(senderUserId) + ",\"objectName\":" + quoted(objectName) +
-         ",\"content\":" + QJsonDocument(content).toJson(QJsonDocument::Compact) +
-         ",\"messageId\":" + QByteArray::number(messageId) + ",\"sentTime\":" + QByteArray::number(sentTime) + '}';
+  // Qt writes the texts (and escapes them); the numbers are added to its text, not inserted into the object.
+  QByteArray written = QJsonDocument(QJsonObject{{QStringLiteral("targetId"), targetId},
+                                                 {QStringLiteral("senderUserId"), senderUserId},
+                                                 {QStringLiteral("objectName"), objectName},
+                                                 {QStringLiteral("content"), content}})
+                           .toJson(QJsonDocument::Compact);
+  written.chop(1);  // its closing brace
+  return written + ",\"type\":" + QByteArray::number(type) + ",\"messageId\":" + QByteArray::number(messageId) +
+         ",\"sentTime\":" + QByteArray::number(sentTime) + '}';
 }
 
 QJsonObject MessagingRelayedMessage::toJson() const {
@@ -17,27 +22,4 @@ QJsonObject MessagingRelayedMessage::toJson() const {
           {QStringLiteral("content"), content},
           {QStringLiteral("messageId"), messageId},
           {QStringLiteral("sentTime"), sentTime}};
-}
-
-QByteArray MessagingRelayedMessage::quoted(QStringView text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const QByteArray utf8 = text.toUtf8();
-  QByteArray written;
-  written.reserve(utf8.size() + 2);
-  written += '"';
-  for (const char byte : utf8) {
-    const auto code = uchar(byte);
-    if (code == '"' || code == '\\') {
-      written += '\\';
-      written += byte;
-    } else if (code < 0x20) {
-      written += "\\u00";
-      written += kHex[code >> 4];
-      written += kHex[code & 15];
-    } else {
-      written += byte;
-    }
-  }
-  written += '"';
-  return written;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A message the hub relays from a sender, with the fields of the hub's message format. Its JSON is written once
-// for every recipient and without building an object of it; the object form is made only for a message that is
+// for every recipient, its numbers added to the text; the whole object form is made only for a message that is
 // held for someone offline.
 
 #include <QByteArray>
@@ -19,6 +19,4 @@ struct MessagingRelayedMessage {
   // The compact JSON of the message, the same members as toJson().
   QByteArray json() const;
   QJsonObject toJson() const;
-  // A JSON string literal of `text`, in UTF-8.
-  static QByteArray quoted(QStringView text);
 };
