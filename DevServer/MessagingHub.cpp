@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
+#include <vector>
 
 namespace {
 
@@ -291,6 +292,20 @@ void MessagingHub::onFrame(QWebSocket* socket, const QString& text) {
     return;
   }
   answer(socket, id, op, perform(peer, op, frame));
+  sendRun();
+}
+
+void MessagingHub::sendRun() {
+  if (++framesSinceRun_ < kFramesInARun) return;
+  framesSinceRun_ = 0;
+  std::vector<QWebSocket*> holding;
+  for (const auto& [socket, peer] : peers_) {
+    if (socket->bytesToWrite() > 0) holding.push_back(socket);
+  }
+  // A failing write closes its socket there and then, which takes it out of the peers.
+  for (QWebSocket* socket : holding) {
+    if (peers_.count(socket) > 0) socket->flush();
+  }
 }
 
 void MessagingHub::answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply) {
@@ -361,29 +376,29 @@ MessagingHub::Reply MessagingHub::perform(Peer& peer, const QString& op, const Q
   return peer.push ? Reply{kForbidden, {}} : accountOp(peer, op, frame);
 }
 
-std::optional<QJsonObject> MessagingHub::messageFrom(const QString& senderId, const QJsonObject& frame) const {
-  const int type = frame.value(u"type").toInt();
-  const QString target = text(frame, u"targetId");
-  const QString objectName = frame.value(u"objectName").toString();
-  const QJsonObject content = frame.value(u"content").toObject();
-  if (target.isEmpty() || objectName.isEmpty() || objectName.size() > 64) return std::nullopt;
-  if (type != 1 && type != 2 && type != 3) return std::nullopt;
-  if (content.value(u"text").toString().size() > kMaxTextLength) return std::nullopt;
+std::optional<MessagingRelayedMessage> MessagingHub::messageFrom(const QString& senderId,
+                                                                const QJsonObject& frame) const {
+  MessagingRelayedMessage message;
+  message.type = frame.value(u"type").toInt();
+  message.targetId = text(frame, u"targetId");
+  message.senderUserId = senderId;
+  message.objectName = frame.value(u"objectName").toString();
+  message.content = frame.value(u"content").toObject();
+  if (message.targetId.isEmpty() || message.objectName.isEmpty() || message.objectName.size() > 64)
+    return std::nullopt;
+  if (message.type != 1 && message.type != 2 && message.type != 3) return std::nullopt;
+  if (message.content.value(u"text").toString().size() > kMaxTextLength) return std::nullopt;
   for (QStringView key : {u"thumbnail", u"original"}) {
-    if (content.value(key).toString().size() > kMaxPictureBytes * 4 / 3 + 4) return std::nullopt;
+    if (message.content.value(key).toString().size() > kMaxPictureBytes * 4 / 3 + 4) return std::nullopt;
   }
-  return QJsonObject{{QStringLiteral("type"), type},
-                     {QStringLiteral("targetId"), target},
-                     {QStringLiteral("senderUserId"), senderId},
-                     {QStringLiteral("objectName"), objectName},
-                     {QStringLiteral("content"), content}};
+  return message;
 }
 
 MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
-  std::optional<QJsonObject> message = messageFrom(peer.userId, frame);
+  std::optional<MessagingRelayedMessage> message = messageFrom(peer.userId, frame);
   if (!message) return {kInvalidRequest, {}};
-  const int type = message->value(u"type").toInt();
-  const QString target = message->value(u"targetId").toString();
+  const int type = message->type;
+  const QString target = message->targetId;
   QStringList recipients;
   if (type == 1) {
     if (!accounts_->hasUser(target.toLongLong())) return {kInvalidRequest, {}};
@@ -398,20 +413,29 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
     if (!group || !group->memberIds.contains(peer.userId)) return {kNotInGroup, {}};
     recipients = group->memberIds.values();
   }
-  const qint64 messageId = nextMessageId_++;
-  const qint64 sentTime = nowMs();
-  message->insert(QStringLiteral("messageId"), messageId);
-  message->insert(QStringLiteral("sentTime"), sentTime);
-  // Its one recipient files a private message under the sender: written so once, not copied to be rewritten.
-  if (type == 1) message->insert(QStringLiteral("targetId"), peer.userId);
+  message->messageId = nextMessageId_++;
+  message->sentTime = nowMs();
+  // Its one recipient files a private message under the sender; every recipient then sees the same message, so
+  // its frame is written once.
+  if (type == 1) message->targetId = peer.userId;
+  const QString event = messageEvent(message->json(), 0);
   for (const QString& recipient : recipients) {
-    if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliverAsUser(recipient, *message);
+    if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliver(recipient, *message, event);
   }
-  return {kOk, {{QStringLiteral("messageId"), messageId}, {QStringLiteral("sentTime"), sentTime}}};
+  return {kOk, {{QStringLiteral("messageId"), message->messageId}, {QStringLiteral("sentTime"), message->sentTime}}};
 }
 
 void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) {
   deliver(recipient, seenBy(std::move(message), recipient));
+}
+
+void MessagingHub::deliver(const QString& userId, const MessagingRelayedMessage& message, const QString& event) {
+  const QList<QWebSocket*> sockets = socketsOf(userId, false);
+  if (sockets.isEmpty()) {
+    directory_.hold(userId, message.toJson());
+    return;
+  }
+  for (QWebSocket* socket : sockets) socket->sendTextMessage(event);
 }
 
 void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {

@@ -11,6 +11,7 @@
 // from any thread. State lives in memory and outlives a stop of the server.
 
 #include "MessagingDirectory.h"
+#include "MessagingRelayedMessage.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -37,6 +38,9 @@ public:
   static constexpr int kMaxIds = 500;
   static constexpr int kAuthSeconds = 5;
   static constexpr int kHeldPushLimit = 100;
+  // A burst of requests read at once is answered in runs of this many: the sockets written to send what they
+  // hold, so that clients work on the first answers and messages while the hub handles the rest.
+  static constexpr int kFramesInARun = 16;
 
   explicit MessagingHub(std::shared_ptr<AccountStore> accounts);
   ~MessagingHub();
@@ -83,6 +87,8 @@ private:
   void seed();
   void onFrame(QWebSocket* socket, const QString& text);
   void onClosed(QWebSocket* socket);
+  // Every `kFramesInARun` requests, makes the sockets that hold frames send them.
+  void sendRun();
   void answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply);
   Reply authenticate(QWebSocket* socket, const QJsonObject& frame);
   void afterAuthentication(QWebSocket* socket);
@@ -91,8 +97,10 @@ private:
   Reply discussionOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply accountOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply pushOp(Peer& peer, const QString& op, const QJsonObject& frame);
-  std::optional<QJsonObject> messageFrom(const QString& senderId, const QJsonObject& frame) const;
+  std::optional<MessagingRelayedMessage> messageFrom(const QString& senderId, const QJsonObject& frame) const;
   void deliver(const QString& userId, const QJsonObject& message);
+  // A sent message to one of its recipients: `event` is its frame, the same for every recipient.
+  void deliver(const QString& userId, const MessagingRelayedMessage& message, const QString& event);
   void deliverAsUser(const QString& recipient, QJsonObject message);
   void noticeDiscussion(const MessagingDirectory::Discussion& discussion, const QString& actorId,
                         const QString& operation, const QStringList& alsoTell);
@@ -116,4 +124,5 @@ private:
   QList<QJsonObject> seeded_;
   QObject* context_ = nullptr;
   qint64 nextMessageId_ = 1;
+  int framesSinceRun_ = 0;
 };

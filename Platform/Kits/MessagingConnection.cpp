@@ -7,6 +7,16 @@
 #include <QWebSocket>
 #include <algorithm>
 
+namespace {
+
+// The members of `arguments` as JSON, without the object's braces.
+QByteArray writtenMembers(const QJsonObject& arguments) {
+  const QByteArray body = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
+  return body.mid(1, body.size() - 2);
+}
+
+}  // namespace
+
 MessagingConnection::MessagingConnection(EventHandler onEvent, LostHandler onLost)
     : onEvent_(std::move(onEvent)), onLost_(std::move(onLost)) {}
 
@@ -22,7 +32,7 @@ void MessagingConnection::open(const QUrl& url, const QJsonObject& authFrame, An
   track(authId_, std::move(answered));
   queuedAuth_ = authFrame;
   QObject::connect(socket, &QWebSocket::connected, socket,
-                   [this] { send(authId_, QStringLiteral("auth"), queuedAuth_); });
+                   [this] { send(authId_, QStringLiteral("auth"), writtenMembers(queuedAuth_)); });
   QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this](const QString& text) { onText(text); });
   QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { onDisconnected(); });
   QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), socket,
@@ -41,13 +51,17 @@ void MessagingConnection::close() {
 }
 
 void MessagingConnection::request(const QString& op, const QJsonObject& arguments, Answer answered) {
+  request(op, writtenMembers(arguments), std::move(answered));
+}
+
+void MessagingConnection::request(const QString& op, const QByteArray& writtenArguments, Answer answered) {
   if (!socket_ || !authenticated_) {
     later(std::move(answered), int(MessagingErrorCode::NetworkUnavailable), {});
     return;
   }
   const qint64 id = nextId_++;
   track(id, std::move(answered));
-  send(id, op, arguments);
+  send(id, op, writtenArguments);
 }
 
 void MessagingConnection::track(qint64 id, Answer answered) {
@@ -75,13 +89,15 @@ void MessagingConnection::onTimeout() {
   armTimeout();
 }
 
-void MessagingConnection::send(qint64 id, const QString& op, const QJsonObject& arguments) {
-  // The operation (one of the kit's own plain names) and the id go in front of the arguments' text: the arguments
-  // are not copied to add them.
-  const QByteArray body = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
+void MessagingConnection::send(qint64 id, const QString& op, const QByteArray& writtenArguments) {
+  // The operation (one of the kit's own plain names) and the id go in front of the arguments' text.
   QByteArray frame = "{\"op\":\"" + op.toUtf8() + "\",\"id\":" + QByteArray::number(id);
-  frame += arguments.isEmpty() ? QByteArray("}") : ',' + body.mid(1);
+  if (!writtenArguments.isEmpty()) frame += ',' + writtenArguments;
+  frame += '}';
   socket_->sendTextMessage(QString::fromUtf8(frame));
+  if (++unsentFrames_ < kFramesInARun) return;
+  unsentFrames_ = 0;
+  socket_->flush();
 }
 
 void MessagingConnection::onText(const QString& text) {

@@ -28,6 +28,9 @@ public:
   using LostHandler = std::function<void()>;
 
   static constexpr double kRequestSeconds = 15.0;
+  // Requests written in one turn go out in runs of this many, so that the hub works on the first while the rest
+  // are still being written; the socket would otherwise hold them all until the turn ends.
+  static constexpr int kFramesInARun = 16;
 
   MessagingConnection(EventHandler onEvent, LostHandler onLost);
   ~MessagingConnection();
@@ -41,6 +44,8 @@ public:
   bool isAuthenticated() const { return authenticated_; }
 
   void request(const QString& op, const QJsonObject& arguments, Answer answered);
+  // The same with the arguments already written as the members of a JSON object, without its braces.
+  void request(const QString& op, const QByteArray& writtenArguments, Answer answered);
 
 private:
   struct Pending {
@@ -57,7 +62,7 @@ private:
   // One timer for every pending request, at the oldest one's deadline.
   void armTimeout();
   void onTimeout();
-  void send(qint64 id, const QString& op, const QJsonObject& arguments);
+  void send(qint64 id, const QString& op, const QByteArray& writtenArguments);
   void onText(const QString& text);
   void onDisconnected();
   void finish(qint64 id, int code, const QJsonObject& data);
@@ -76,5 +81,6 @@ private:
   std::map<qint64, Pending> pending_;
   Subscription timeout_;
   std::vector<Ready> ready_;
+  int unsentFrames_ = 0;  // written since the socket was last made to send
   WeakPtrFactory<MessagingConnection> weakFactory_{this};
 };

@@ -75,3 +75,26 @@ std::optional<MessagingFrame> MessagingFrame::read(const QByteArray& utf8) {
   frame.left = int(*left);
   return frame;
 }
+
+QByteArray MessagingFrame::quoted(QStringView text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const QByteArray utf8 = text.toUtf8();
+  QByteArray written;
+  written.reserve(utf8.size() + 2);
+  written += '"';
+  for (const char byte : utf8) {
+    const auto code = uchar(byte);
+    if (code == '"' || code == '\\') {
+      written += '\\';
+      written += byte;
+    } else if (code < 0x20) {
+      written += "\\u00";
+      written += kHex[code >> 4];
+      written += kHex[code & 15];
+    } else {
+      written += byte;
+    }
+  }
+  written += '"';
+  return written;
+}

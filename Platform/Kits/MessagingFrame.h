@@ -25,4 +25,6 @@ struct MessagingFrame {
   static std::optional<MessagingFrame> read(const QByteArray& utf8);
   // A message object of the hub's format; nothing when a field is missing or of the wrong type.
   static std::optional<MessagingMessage> readMessage(const QJsonObject& object);
+  // A JSON string literal of `text`, in UTF-8: the requests every message pays are written without an object.
+  static QByteArray quoted(QStringView text);
 };

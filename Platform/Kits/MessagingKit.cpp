@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -48,6 +49,18 @@ QString conversationCode(int type) {
 
 QString summary(const MessagingMessage& message) {
   return message.kind() == MessagingMessageKind::Text ? message.text().left(kAlertLength) : message.summary();
+}
+
+// A service call's answer split into its success and its error.
+MessagingConnection::Answer splitAnswer(std::function<void(const QJsonObject& data)> success,
+                                        MessagingKit::Error error) {
+  return [success = std::move(success), error = std::move(error)](int code, const QJsonObject& data) {
+    if (code == 0) {
+      if (success) success(data);
+    } else if (error) {
+      error(code);
+    }
+  };
 }
 
 // A store file name from a hub's user id, whatever characters it holds.
@@ -332,12 +345,7 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
                         const QJsonObject& content, SentAnswer success, Error error) {
   MessagingMessage message{conversationType, targetId, userId_, 0,
                            objectName,       content,  0,       MessagingMessageDirection::Send};
-  call(
-      QStringLiteral("send"),
-      {{QStringLiteral("type"), conversationType},
-       {QStringLiteral("targetId"), targetId},
-       {QStringLiteral("objectName"), objectName},
-       {QStringLiteral("content"), content}},
+  auto answered = splitAnswer(
       [this, message, success = std::move(success)](const QJsonObject& data) mutable {
         message.messageId = qint64(data.value(u"messageId").toDouble());
         message.sentTime = qint64(data.value(u"sentTime").toDouble());
@@ -345,6 +353,16 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
         if (success) success(message.messageId);
       },
       std::move(error));
+  if (!connection_) {
+    later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
+    return;
+  }
+  // Every message pays this request: it is written directly, not built as an object first.
+  const QByteArray arguments = "\"type\":" + QByteArray::number(conversationType) +
+                               ",\"targetId\":" + MessagingFrame::quoted(targetId) +
+                               ",\"objectName\":" + MessagingFrame::quoted(objectName) +
+                               ",\"content\":" + QJsonDocument(content).toJson(QJsonDocument::Compact);
+  connection_->request(QStringLiteral("send"), arguments, std::move(answered));
 }
 
 void MessagingKit::getConversationNotificationStatus(int conversationType, const QString& targetId,
@@ -506,13 +524,7 @@ void MessagingKit::startVoiceCall(const QString& targetId) {
 }
 
 void MessagingKit::call(const QString& op, const QJsonObject& arguments, Reply success, Error error) {
-  auto answered = [success = std::move(success), error = std::move(error)](int code, const QJsonObject& data) {
-    if (code == 0) {
-      if (success) success(data);
-    } else if (error) {
-      error(code);
-    }
-  };
+  auto answered = splitAnswer(std::move(success), std::move(error));
   if (!connection_) {
     later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
     return;

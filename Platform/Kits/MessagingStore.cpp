@@ -17,7 +17,9 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS conversations (type INTEGER NOT NULL, target TEXT NOT NULL, pinned INTEGER NOT NULL "
     "DEFAULT 0, unread INTEGER NOT NULL DEFAULT 0, draft TEXT NOT NULL DEFAULT '', blocked INTEGER NOT NULL DEFAULT "
     "0, PRIMARY KEY (type, target))",
-    "CREATE TABLE IF NOT EXISTS messages (local INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER NOT NULL, type INTEGER "
+    // `local` orders the messages of one moment as they were added: a plain rowid does that without the sequence
+    // table that AUTOINCREMENT writes at every insert. Files made with AUTOINCREMENT keep it and read the same.
+    "CREATE TABLE IF NOT EXISTS messages (local INTEGER PRIMARY KEY, id INTEGER NOT NULL, type INTEGER "
     "NOT NULL, target TEXT NOT NULL, sender TEXT NOT NULL, object TEXT NOT NULL, content BLOB NOT NULL, sent "
     "INTEGER NOT NULL, direction INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages (type, target, sent)",
@@ -172,6 +174,7 @@ void MessagingStore::writeMessages() const {
   writer_->post([messages = std::exchange(unwritten_, {})](MessagingStoreWriter& writer) {
     return insertMessages(writer, messages);
   });
+  unwritten_.reserve(kMessagesGivenInATurn);  // a busy turn fills it without growing it step by step
 }
 
 bool MessagingStore::change(int type, const QString& targetId, const QString& sql, const QVariantList& values,

@@ -28,8 +28,10 @@ MessagingStoreWriter::~MessagingStoreWriter() { close(); }
 
 bool MessagingStoreWriter::open(const QString& path) {
   sqlite3* handle = nullptr;
-  const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE,
-                                      nullptr) == SQLITE_OK &&
+  // Only the writer's thread uses this connection (opened and closed while it does not run): SQLite's own lock
+  // around every call is not needed.
+  const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
                       sqlite3_busy_timeout(handle, kBusyMilliseconds) == SQLITE_OK &&
                       sqlite3_exec(handle, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!opened) {

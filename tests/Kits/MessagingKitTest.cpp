@@ -143,6 +143,34 @@ TEST_F(MessagingKitTest, ATextReachesTheOtherUserOnceWithItsUnreadCount) {
   EXPECT_EQ(a.getLatestMessages(1, "1106", 10).first().messageDirection, MessagingMessageDirection::Send);
 }
 
+// The hub writes a relayed message's JSON itself: every character a JSON string must escape arrives as it was
+// sent, in the text and in an object name the hub does not know.
+TEST_F(MessagingKitTest, TextsAndObjectNamesWithCharactersJsonEscapesArriveUnchanged) {
+  auto b = otherClient("b");
+  auto received = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(*b, kUserB));
+  auto& a = MessagingKit::sharedKit();
+  ASSERT_TRUE(connected(a, kUserA));
+  const QStringList texts = {QStringLiteral("他说\"好\""), QStringLiteral("C:\\路径\\"), QStringLiteral("两行\n\t缩进"),
+                             QStringLiteral("\x01\x1f控制"), QStringLiteral("😀 </script> \u2028")};
+  for (const QString& text : texts) a.sendTextMessage(1, "1106", text, {}, [](int code) { FAIL() << code; });
+  ASSERT_TRUE(waitFor([&] { return received->messages.size() == texts.size(); }));
+  // A bare client for a frame the kit never writes (it takes over the account's connection).
+  RawClient raw(server().messagingUrl());
+  ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
+  raw.send({{"op", "auth"}, {"id", 1}, {"token", token(kUserA)}});
+  const QString oddName = QStringLiteral("VL:\"Odd\\\n");
+  raw.send({{"op", "send"}, {"id", 2}, {"type", 1}, {"targetId", "1106"}, {"objectName", oddName},
+            {"content", QJsonObject{{"text", "x"}, {"n", 1.5}}}});
+  ASSERT_TRUE(waitFor([&] { return received->messages.size() == texts.size() + 1; }));
+  for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(received->messages[i].text(), texts[i]) << i;
+  const MessagingMessage& odd = received->messages.last();
+  EXPECT_EQ(odd.objectName, oddName);
+  EXPECT_EQ(odd.content, (QJsonObject{{"text", "x"}, {"n", 1.5}}));
+  EXPECT_EQ(odd.kind(), MessagingMessageKind::Unknown);
+}
+
 TEST_F(MessagingKitTest, MessagesHeldWhileOfflineArriveAsOneBatchCountingDown) {
   auto& a = MessagingKit::sharedKit();
   ASSERT_TRUE(connected(a, kUserA));
@@ -404,6 +432,44 @@ TEST_F(MessagingKitTest, AReceivedMessageReachesTheFileWithoutAClose) {
   EXPECT_TRUE(waitFor([&] { return storedInFile() == 1; })) << "rows in the file: " << storedInFile();
 }
 
+// Files made before messages were numbered by plain rowid (AUTOINCREMENT) keep their history and take new
+// messages after it.
+TEST_F(MessagingKitTest, AStoreFileOfTheEarlierSchemaKeepsItsHistoryAndTakesNewMessages) {
+  const QString folder = Sandbox::temporaryDirectory() + QStringLiteral("/messaging-earlier");
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  sqlite3* earlier = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(folder + "/1106.sqlite").constData(), &earlier), SQLITE_OK);
+  for (const char* sql :
+       {"CREATE TABLE conversations (type INTEGER NOT NULL, target TEXT NOT NULL, pinned INTEGER NOT NULL DEFAULT 0, "
+        "unread INTEGER NOT NULL DEFAULT 0, draft TEXT NOT NULL DEFAULT '', blocked INTEGER NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (type, target))",
+        "CREATE TABLE messages (local INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER NOT NULL, type INTEGER NOT NULL, "
+        "target TEXT NOT NULL, sender TEXT NOT NULL, object TEXT NOT NULL, content BLOB NOT NULL, sent INTEGER NOT "
+        "NULL, direction INTEGER NOT NULL)",
+        "CREATE INDEX messages_by_conversation ON messages (type, target, sent)",
+        "CREATE UNIQUE INDEX messages_by_id ON messages (id) WHERE id > 0",
+        "INSERT INTO conversations (type, target, unread) VALUES (1, '1105', 1)",
+        "INSERT INTO messages (id, type, target, sender, object, content, sent, direction) VALUES (7, 1, '1105', "
+        "'1105', 'VL:Text', '{\"text\":\"从前\"}', 1000, 2)"})
+    ASSERT_EQ(sqlite3_exec(earlier, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(earlier);
+
+  MessagingKit b(folder);
+  auto received = std::make_shared<MessageRecorder>();
+  b.setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(b, kUserB));
+  auto& a = MessagingKit::sharedKit();
+  ASSERT_TRUE(connected(a, kUserA));
+  a.sendTextMessage(1, "1106", "如今", {}, {});
+  ASSERT_TRUE(waitFor([&] { return !received->messages.isEmpty(); }));
+  const QList<MessagingMessage> history = b.getLatestMessages(1, "1105", 10);
+  ASSERT_EQ(history.size(), 2);
+  EXPECT_EQ(history[0].text(), "从前");
+  EXPECT_EQ(history[1].text(), "如今");
+  EXPECT_EQ(b.getUnreadCount(1, "1105"), 2);
+}
+
 TEST_F(MessagingKitTest, AStoreThatDoesNotReadIsKeptAsideAndMessagesStillArrive) {
   const QString folder = Sandbox::temporaryDirectory() + QStringLiteral("/messaging-corrupt");
   QDir().mkpath(folder);
@@ -473,6 +539,18 @@ TEST(MessagingFrame, HostileFramesReadAsNothing) {
   ASSERT_TRUE(good.has_value());
   EXPECT_EQ(good->left, 2);
   EXPECT_EQ(good->message.kind(), MessagingMessageKind::Unknown);
+}
+
+TEST(MessagingFrame, QuotedTextReadsBackAsItWas) {
+  const QStringList texts = {QString(), QStringLiteral("plain"), QStringLiteral("\"引号\" 和 \\"),
+                             QStringLiteral("\x01\x08\x0c\n\r\t\x1f"), QStringLiteral("😀\u2028\u007f")};
+  for (const QString& text : texts) {
+    const QByteArray document = '[' + MessagingFrame::quoted(text) + ']';
+    QJsonParseError error;
+    const QJsonArray read = QJsonDocument::fromJson(document, &error).array();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << document.constData();
+    EXPECT_EQ(read.at(0).toString(), text) << document.constData();
+  }
 }
 
 TEST_F(MessagingKitTest, TheHubSurvivesHostileFrames) {

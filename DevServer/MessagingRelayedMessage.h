@@ -1,0 +1,22 @@
+#pragma once
+// A message the hub relays from a sender, with the fields of the hub's message format. Its JSON is written once
+// for every recipient, its numbers added to the text; the whole object form is made only for a message that is
+// held for someone offline.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+struct MessagingRelayedMessage {
+  int type = 0;
+  QString targetId;
+  QString senderUserId;
+  QString objectName;
+  QJsonObject content;
+  qint64 messageId = 0;
+  qint64 sentTime = 0;
+
+  // The compact JSON of the message, the same members as toJson().
+  QByteArray json() const;
+  QJsonObject toJson() const;
+};
