@@ -11,7 +11,7 @@
 namespace {
 
 const QColor kGrey(125, 125, 130);
-const QColor kBlue(0, 122, 255);
+const QColor kImkitBlue(0, 122, 255);
 
 QPen line(const QColor& color, double width) { return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
@@ -137,7 +137,7 @@ QImage phoneIcon() {
 
 QImage arrow(bool down) {
   return ArtCanvas::picture(16, 16, [down](QPainter& p) {
-    p.setPen(line(kBlue, 1.8));
+    p.setPen(line(kImkitBlue, 1.8));
     if (!down) {
       p.translate(8, 8);
       p.rotate(180);

@@ -58,7 +58,7 @@ QImage appIcon() {
 }
 
 // A grey head and shoulders in a light circle with a soft shadow below.
-QImage defaultAvatar() {
+QImage defaultMineAvatar() {
   return minePicture(80, 80, [](QPainter& p) {
     QRadialGradient shadow(QPointF(40, 43), 40);
     shadow.setColorAt(0.8, QColor(0, 0, 0, 60));
@@ -221,7 +221,7 @@ std::vector<std::pair<QString, QImage>> MineArt::all() {
   std::vector<std::pair<QString, QImage>> pictures = {{QStringLiteral("myTitle"), myTitle()},
                                                       {QStringLiteral("icon"), appIcon()},
                                                       // The avatar of a message whose sender has none.
-                                                      {QStringLiteral("未登录"), defaultAvatar()},
+                                                      {QStringLiteral("未登录"), defaultMineAvatar()},
                                                       {QStringLiteral("back_gray"), greyBack()},
                                                       {QStringLiteral("勾"), tick()},
                                                       {QStringLiteral("图片"), addPictureTile()},

@@ -8,7 +8,7 @@ namespace {
 
 const QColor kTrayGrey(200, 200, 200);
 const QColor kFaceGrey(170, 170, 170);
-const QColor kAccent(255, 209, 69);
+const QColor kGridAccent(255, 209, 69);
 // The slide buttons' pictures are square, drawn at this many pixels a side (the buttons are about 55 points).
 constexpr int kTileSide = 120;
 
@@ -42,7 +42,7 @@ QImage emptyTray() {
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(80, 140), 4, 4);
     // Dust rising from the empty tray, in the accent yellow.
-    p.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kGridAccent, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(60, 70), QPointF(55, 50));
     p.drawLine(QPointF(80, 66), QPointF(80, 40));
     p.drawLine(QPointF(100, 70), QPointF(105, 50));
