@@ -153,7 +153,7 @@ QImage greyBack() {
   });
 }
 
-QImage tick() {
+QImage mineTick() {
   return minePicture(37, 37, [](QPainter& p) {
     p.setPen(inkPen(Qt::white, 3.5));
     p.drawPolyline(QPolygonF({QPointF(6, 19), QPointF(15, 28), QPointF(31, 9)}));
@@ -223,7 +223,7 @@ std::vector<std::pair<QString, QImage>> MineArt::all() {
                                                       // The avatar of a message whose sender has none.
                                                       {QStringLiteral("未登录"), defaultMineAvatar()},
                                                       {QStringLiteral("back_gray"), greyBack()},
-                                                      {QStringLiteral("勾"), tick()},
+                                                      {QStringLiteral("勾"), mineTick()},
                                                       {QStringLiteral("图片"), addPictureTile()},
                                                       {QStringLiteral("chosen_white"), checkMark(false)},
                                                       {QStringLiteral("删除"), bin(Qt::white)},

@@ -82,7 +82,7 @@ void compass(QPainter& p) {
   p.drawPolyline(QPolygonF({QPointF(62, 38), QPointF(44, 44), QPointF(38, 62), QPointF(56, 56), QPointF(62, 38)}));
 }
 
-void heart(QPainter& p) {
+void interestHeart(QPainter& p) {
   QPainterPath path(QPointF(50, 82));
   path.cubicTo(QPointF(10, 55), QPointF(18, 18), QPointF(50, 36));
   path.cubicTo(QPointF(82, 18), QPointF(90, 55), QPointF(50, 82));
@@ -97,5 +97,5 @@ std::vector<std::pair<QString, QImage>> SubscriptionGridArt::all() {
           {QStringLiteral("学科.jpg"), slideTile(QColor(76, 150, 220), book)},
           {QStringLiteral("能力.jpg"), slideTile(QColor(240, 170, 40), lightning)},
           {QStringLiteral("规划.jpg"), slideTile(QColor(80, 180, 120), compass)},
-          {QStringLiteral("兴趣.jpg"), slideTile(QColor(200, 100, 190), heart)}};
+          {QStringLiteral("兴趣.jpg"), slideTile(QColor(200, 100, 190), interestHeart)}};
 }
