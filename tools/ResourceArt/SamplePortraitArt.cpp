@@ -15,8 +15,12 @@ const QColor kHairs[] = {QColor(34, 30, 28), QColor(66, 44, 32), QColor(102, 70,
 const QColor kShirts[] = {QColor(74, 144, 226), QColor(238, 104, 92), QColor(92, 184, 120), QColor(250, 186, 60),
                           QColor(150, 110, 210), QColor(60, 60, 72)};
 
-// A small deterministic mix of the id, so neighbours in the list look different.
-int pick(qint64 userId, int salt, int count) { return int((userId * 2654435761u + salt * 40503u) >> 7) % count; }
+// A small deterministic mix of the id, so neighbours in the list look different. The mix can be negative: it is
+// brought into range, since it indexes the colour tables.
+int pick(qint64 userId, int salt, int count) {
+  const int mixed = int((userId * 2654435761u + salt * 40503u) >> 7);
+  return (mixed % count + count) % count;
+}
 
 void drawShirt(QPainter& p, const QColor& colour) {
   QPainterPath shirt;
