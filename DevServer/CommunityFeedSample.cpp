@@ -55,7 +55,7 @@ QString textOfLength(int characters, const QString& tail) {
   return text.left(characters - tailCharacters) + tail;
 }
 
-QString uid(qint64 userId) { return CommunitySample::uidOfUser(userId); }
+QString feedUid(qint64 userId) { return CommunitySample::uidOfUser(userId); }
 
 // Days ago, so that these posts come after every other sample post.
 QString daysAgo(int days, int minutes) {
@@ -66,7 +66,7 @@ QString daysAgo(int days, int minutes) {
 CommunityStore::Feed post(int number, qint64 author, const QString& text) {
   CommunityStore::Feed feed;
   feed.id = CommunityFeedSample::feedId(number);
-  feed.creator = uid(author);
+  feed.creator = feedUid(author);
   feed.content = text;
   feed.createTime = daysAgo(30, number);
   return feed;
@@ -81,7 +81,7 @@ void CommunityFeedSample::fill(CommunityStore& store) {
   const qint64 xi = 1102;
 
   auto mentions = post(1, me, QStringLiteral("周末和 @阿杰 @林小夕 去爬山，@路人甲 也想来，@阿杰abc 不是他"));
-  mentions.mentioned = {uid(jie), uid(xi)};
+  mentions.mentioned = {feedUid(jie), feedUid(xi)};
   store.addFeed(mentions);
 
   auto topics = post(2, jie, QStringLiteral("#校园生活# 里最爱的是图书馆；#考研交流# 不是这条的话题 #校园生活#"));
@@ -101,7 +101,7 @@ void CommunityFeedSample::fill(CommunityStore& store) {
   store.addFeed(deleted);
 
   auto forwardLive = post(8, me, QStringLiteral("转给大家看看 @林小夕"));
-  forwardLive.mentioned = {uid(xi)};
+  forwardLive.mentioned = {feedUid(xi)};
   forwardLive.origin = feedId(3);
   store.addFeed(forwardLive);
   auto forwardDeleted = post(9, xi, QStringLiteral("原帖没了"));

@@ -24,8 +24,8 @@ constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 360;
 constexpr int kPostPictureCount = 10;
 // Near the sample campus (北京大学).
-constexpr double kCampusLongitude = 116.3105;
-constexpr double kCampusLatitude = 39.9925;
+constexpr double kSampleCampusLongitude = 116.3105;
+constexpr double kSampleCampusLatitude = 39.9925;
 
 QByteArray drawPicture(const QString& title, int hue) {
   QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
@@ -184,7 +184,7 @@ void addFeeds(CommunityStore& store) {
     feed.images = pictures(i, i % 11);
     feed.createTime = timeAgo((kFeedCount - i) * 97);
     if (i % 5 == 2)
-      feed.place = CommunityStore::Place{kCampusLongitude + 0.001 * (i % 7), kCampusLatitude - 0.001 * (i % 5),
+      feed.place = CommunityStore::Place{kSampleCampusLongitude + 0.001 * (i % 7), kSampleCampusLatitude - 0.001 * (i % 5),
                                          QStringLiteral("北京大学"), QStringLiteral("北京市海淀区颐和园路5号")};
     if (i == 7) feed.status = 2;                                  // deleted
     if (i == 12) feed.origin = QStringLiteral("f3");              // a forward

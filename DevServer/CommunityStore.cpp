@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kUnknownToken = 50003;
 constexpr int kUserNotFound = 10002;
-constexpr int kNotLoggedIn = 10003;
+constexpr int kStoreNotLoggedIn = 10003;
 constexpr int kNoPermission = 10004;
 constexpr int kNameLength = 10010;
 constexpr int kAlreadyFavourite = 10019;
@@ -24,7 +24,7 @@ constexpr int kCommentLength = 20007;
 constexpr int kNotLiked = 20012;
 constexpr int kCommentDeleted = 20014;
 constexpr int kAlreadyReported = 40002;
-constexpr int kBadRequest = 50001;
+constexpr int kStoreBadRequest = 50001;
 constexpr int kImageUpload = 50002;
 constexpr int kImageStorageFull = 50004;
 constexpr int kTopicNotFound = 30002;
@@ -156,7 +156,7 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
   const int platform = body.value(u"platform_type").toInt(-1);
   const QString usid = body.value(u"usid").toString();
   const QString name = body.value(u"name").toString();
-  if (platform < 0 || usid.isEmpty()) return kBadRequest;
+  if (platform < 0 || usid.isEmpty()) return kStoreBadRequest;
   if (platform == kSelfAccountType && (!tokenUser || QString::number(*tokenUser) != usid)) return kUnknownToken;
   // A platform account carries the platform's access token. This server cannot ask the platform whether the
   // token is good, so it only refuses an account without one; a real service checks it with the platform.
@@ -478,7 +478,7 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   }
   std::lock_guard lock(mutex_);
   const auto found = users_.find(actor);
-  if (found == users_.end()) return kNotLoggedIn;
+  if (found == users_.end()) return kStoreNotLoggedIn;
   if (body.contains(u"name") && !body.value(u"name").toString().isEmpty()) found->name = body.value(u"name").toString();
   if (body.contains(u"custom")) found->custom = body.value(u"custom").toString();
   if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
@@ -492,12 +492,12 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
 
 CommunityStore::Result CommunityStore::profile(const QString& actor, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  if (!users_.contains(actor)) return kNotLoggedIn;
+  if (!users_.contains(actor)) return kStoreNotLoggedIn;
   return QJsonValue(QJsonObject{{QStringLiteral("users"), QJsonArray{userJson(actor, imageBase)}}});
 }
 
 std::variant<int, QList<QByteArray>> CommunityStore::postImages(const QJsonArray& images) {
-  if (images.size() > kMaxPostImages) return kBadRequest;
+  if (images.size() > kMaxPostImages) return kStoreBadRequest;
   QList<QByteArray> pictures;
   for (const QJsonValue& value : images) {
     const QString base64 = value.toString();
@@ -516,11 +516,11 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   const auto checked = postImages(body.value(u"images").toArray());
   if (const int* code = std::get_if<int>(&checked)) return *code;
   const auto& pictures = std::get<QList<QByteArray>>(checked);
-  if (content.isEmpty() && pictures.isEmpty()) return kBadRequest;
+  if (content.isEmpty() && pictures.isEmpty()) return kStoreBadRequest;
   qint64 bytes = 0;
   for (const QByteArray& picture : pictures) bytes += picture.size();
   std::lock_guard lock(mutex_);
-  if (!users_.contains(actor)) return kNotLoggedIn;
+  if (!users_.contains(actor)) return kStoreNotLoggedIn;
   QStringList topicIds;
   for (const QJsonValue& id : body.value(u"topic_ids").toArray()) {
     const bool known = std::any_of(topics_.cbegin(), topics_.cend(), [&](const Topic& t) { return t.id == id.toString(); });
@@ -719,7 +719,7 @@ CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const Q
                                                    const QString& imageBase) {
   const QString originId = body.value(u"feed_id").toString();
   std::lock_guard lock(mutex_);
-  if (!users_.contains(actor)) return kNotLoggedIn;
+  if (!users_.contains(actor)) return kStoreNotLoggedIn;
   if (const auto refusal = feedRefusal(originId)) return *refusal;
   Feed feed{nextId(QStringLiteral("f")), actor, body.value(u"content").toString()};
   feed.createTime = now();

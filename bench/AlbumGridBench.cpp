@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kPictures = 2000;
-constexpr double kScrollStep = 40;
+constexpr double kAlbumScrollStep = 40;
 
 // One sandbox and album for the whole run: 2,000 small JPEGs written once, their thumbnails made once.
 struct Album {
@@ -78,7 +78,7 @@ struct Grid {
   }
 };
 
-void paintFrame(QImage& frame) {
+void paintAlbumFrame(QImage& frame) {
   QPainter painter(&frame);
   painter.scale(2, 2);
   Renderer::paintScreen(painter);
@@ -92,7 +92,7 @@ void BM_AlbumGridFirstFrame(benchmark::State& state) {
     Grid grid;
     grid.controller->setAssetsGroup(group);
     grid.window->layoutIfNeeded();
-    paintFrame(frame);
+    paintAlbumFrame(frame);
     benchmark::DoNotOptimize(frame.bits());
     state.PauseTiming();
     UIWindow::resetAll();
@@ -111,10 +111,10 @@ void BM_AlbumGridScrollFrame(benchmark::State& state) {
   QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
   CGFloat y = 0;
   for (auto _ : state) {
-    y = y + kScrollStep > table->maximumContentOffset().y() ? 0 : y + kScrollStep;
+    y = y + kAlbumScrollStep > table->maximumContentOffset().y() ? 0 : y + kAlbumScrollStep;
     table->setContentOffset(CGPoint(0, y));
     grid.window->layoutIfNeeded();
-    paintFrame(frame);
+    paintAlbumFrame(frame);
     benchmark::DoNotOptimize(frame.bits());
   }
   UIWindow::resetAll();
@@ -149,7 +149,7 @@ BENCHMARK(BM_AlbumGridFirstFrameQListView)->Unit(benchmark::kMicrosecond);
 void BM_AlbumGridScrollFrameQListView(benchmark::State& state) {
   QStandardItemModel model;
   thumbnailModel(model);
-  ListViewPeer::runIcons(state, model, kThumbnailGrid, int(kScrollStep));
+  ListViewPeer::runIcons(state, model, kThumbnailGrid, int(kAlbumScrollStep));
 }
 BENCHMARK(BM_AlbumGridScrollFrameQListView)->Unit(benchmark::kMicrosecond);
 

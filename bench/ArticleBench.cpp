@@ -33,7 +33,7 @@ const bool schemesRegistered = [] {
 
 constexpr qint64 kPageId = 112;
 
-DevServer& server() {
+DevServer& articleServer() {
   static DevServer* instance = [] {
     auto* started = new DevServer;
     started->start();
@@ -57,7 +57,7 @@ std::shared_ptr<UINavigationController> shownNavigation() {
 // One opening; false when the page did not measure itself in time.
 bool openArticle() {
   auto navigation = shownNavigation();
-  auto article = VLHomeArticleModel::arcticleModelWithDictionary(SampleContent::article(kPageId, server().rootUrl()));
+  auto article = VLHomeArticleModel::arcticleModelWithDictionary(SampleContent::article(kPageId, articleServer().rootUrl()));
   VLWebviewInfoModel::newinstance()->setWebviewInfoArticleModel(*article);
   auto screen = std::make_shared<VLInfoWebViewController>();
   navigation->pushViewController(screen, false);
@@ -69,7 +69,7 @@ bool openArticle() {
 }
 
 void BM_ArticleFirstOpening(benchmark::State& state) {
-  server();
+  articleServer();
   for (auto _ : state) {
     if (!openArticle()) state.SkipWithError("the article did not load");
   }
@@ -77,7 +77,7 @@ void BM_ArticleFirstOpening(benchmark::State& state) {
 BENCHMARK(BM_ArticleFirstOpening)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ArticleOpening(benchmark::State& state) {
-  server();
+  articleServer();
   openArticle();
   for (auto _ : state) {
     if (!openArticle()) state.SkipWithError("the article did not load");
@@ -101,7 +101,7 @@ bool loadBarePage(QWebEnginePage& page, const QUrl& url) {
   return ok;
 }
 
-QUrl barePageUrl() { return QUrl(server().baseUrl() + QStringLiteral("/page/getPageInfo/%1/-1").arg(kPageId)); }
+QUrl barePageUrl() { return QUrl(articleServer().baseUrl() + QStringLiteral("/page/getPageInfo/%1/-1").arg(kPageId)); }
 
 void BM_BareWebEnginePageLoad(benchmark::State& state) {
   QWebEngineProfile profile;

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double kScrollStep = 40;
+constexpr double kRecommendScrollStep = 40;
 
 QByteArray replyBytes(const QString& root) { return QJsonDocument(HomeRoutes::recommendPage(root)).toJson(); }
 
@@ -41,7 +41,7 @@ std::shared_ptr<UIWindow> pageWindow(const std::shared_ptr<VLHomeMainTableViewCo
   return window;
 }
 
-void paintFrame(QImage& frame) {
+void paintRecommendFrame(QImage& frame) {
   QPainter painter(&frame);
   painter.scale(2, 2);
   Renderer::paintScreen(painter);
@@ -62,7 +62,7 @@ void BM_RecommendFirstFrame(benchmark::State& state) {
     VLHomeAllData::shareInstance()->setDataWithDictionary(JSON::parse(bytes).value.toObject());
     page->tableView()->reloadData();
     window->layoutIfNeeded();
-    paintFrame(frame);
+    paintRecommendFrame(frame);
     benchmark::DoNotOptimize(frame.bits());
     state.PauseTiming();
     UIWindow::resetAll();
@@ -89,10 +89,10 @@ void BM_RecommendScrollFrame(benchmark::State& state) {
   QImage frame(750, 1334, QImage::Format_ARGB32_Premultiplied);
   CGFloat y = 0;
   for (auto _ : state) {
-    y = y + kScrollStep > table->maximumContentOffset().y() ? 0 : y + kScrollStep;
+    y = y + kRecommendScrollStep > table->maximumContentOffset().y() ? 0 : y + kRecommendScrollStep;
     table->setContentOffset(CGPoint(0, y));
     window->layoutIfNeeded();
-    paintFrame(frame);
+    paintRecommendFrame(frame);
     benchmark::DoNotOptimize(frame.bits());
   }
   UIWindow::resetAll();
@@ -174,7 +174,7 @@ void BM_RecommendScrollFrameQListView(benchmark::State& state) {
     }
   }
   ArticleDelegate delegate(picture(284, 180, QColor(46, 170, 110)));
-  ListViewPeer::run(state, model, delegate, {int(kScrollStep), ListViewPeer::Frame::Scroll, true});
+  ListViewPeer::run(state, model, delegate, {int(kRecommendScrollStep), ListViewPeer::Frame::Scroll, true});
 }
 BENCHMARK(BM_RecommendScrollFrameQListView)->Unit(benchmark::kMicrosecond);
 

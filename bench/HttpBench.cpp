@@ -1,4 +1,4 @@
-// HTTP round trips against the in-process content server, as the application makes them.
+// HTTP round trips against the in-process content httpServer, as the application makes them.
 
 #include "DevServer.h"
 #include "Foundation/RunLoop.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-DevServer& server() {
+DevServer& httpServer() {
   static DevServer* instance = [] {
     auto* started = new DevServer;
     started->start();
@@ -20,7 +20,7 @@ DevServer& server() {
 
 // A new client per call and the recommend page parsed, the way the home page loads it.
 void BM_HttpGetJson(benchmark::State& state) {
-  const QString url = server().baseUrl() + "/recommend/getRecommendPage";
+  const QString url = httpServer().baseUrl() + "/recommend/getRecommendPage";
   for (auto _ : state) {
     bool done = false;
     bool ok = false;
@@ -35,7 +35,7 @@ BENCHMARK(BM_HttpGetJson)->Unit(benchmark::kMillisecond);
 
 // The start-up probe: a blocking GET.
 void BM_HttpSynchronousGet(benchmark::State& state) {
-  const QUrl url(server().baseUrl() + "/recommend/getRecommendPage");
+  const QUrl url(httpServer().baseUrl() + "/recommend/getRecommendPage");
   for (auto _ : state) {
     auto result = SynchronousRequest::sendSynchronousRequest(url, 5.0);
     if (!result.succeeded()) state.SkipWithError("request failed");

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kTextWidth = 245;
+constexpr double kRichTextWidth = 245;
 const QString kRunName = QStringLiteral("TextRunName");
 
 // A stand-in for the community's run objects: the layout only carries and compares them.
@@ -71,7 +71,7 @@ void BM_RichTextFrames(benchmark::State& state) {
   for (auto _ : state) {
     double covered = 0;
     for (const auto& text : texts) {
-      const auto frame = CTFramesetter::create(text.attributed)->createFrame(CGRect(0, 0, kTextWidth, FLT_MAX));
+      const auto frame = CTFramesetter::create(text.attributed)->createFrame(CGRect(0, 0, kRichTextWidth, FLT_MAX));
       for (std::size_t i = 0; i < frame->lines().size(); ++i) {
         const CTLine& line = frame->lines()[i];
         const CGPoint origin = frame->lineOrigins()[i];
@@ -101,7 +101,7 @@ void BM_RichTextBareQtLayout(benchmark::State& state) {
       layout.setTextOption(option);
       layout.beginLayout();
       for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(kTextWidth);
+        line.setLineWidth(kRichTextWidth);
         height += line.height();
       }
       layout.endLayout();

@@ -40,6 +40,11 @@ function(vorla_configure_target target)
   if(target MATCHES "^vorla_pch_")
     return()
   endif()
+  # moc runs on every target, but hardly any header declares a Q_OBJECT: the file it writes is nearly always empty,
+  # and loading the precompiled header would be nearly all of its cost.
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     target_precompile_headers(${target} REUSE_FROM vorla_pch_program)

@@ -13,7 +13,7 @@ packages=(
   fonts-noto-cjk fonts-noto-color-emoji libjs-jquery
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   qtkeychain-qt6-dev gnome-keyring dbus-daemon
 )
 

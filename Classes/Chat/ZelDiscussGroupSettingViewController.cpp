@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int kPrivateConversation = 1;
-constexpr int kDiscussionConversation = 2;
+constexpr int kDiscussionConversationType = 2;
 constexpr int kInviteClosed = 1;
 const QColor kQuitColor(236, 80, 80);
 const QColor kPickerBarTint(15, 86, 208);
@@ -56,7 +56,7 @@ void ZelDiscussGroupSettingViewController::loadMembers() {
     });
     return;
   }
-  if (conversationType() != kDiscussionConversation) return;
+  if (conversationType() != kDiscussionConversationType) return;
   kit().getDiscussion(
       targetId(),
       [weak](const MessagingDiscussion& discussion) {
@@ -308,7 +308,7 @@ void ZelDiscussGroupSettingViewController::createDiscussionOrInvokeMemberWithSel
   dispatchAsyncMain([weak = weakSelf(this), users] {
     auto self = weak.lock();
     if (!self) return;
-    if (self->conversationType() == kDiscussionConversation) self->addMembersToDiscussion(users);
+    if (self->conversationType() == kDiscussionConversationType) self->addMembersToDiscussion(users);
     else if (self->conversationType() == kPrivateConversation) self->createDiscussion(users);
   });
 }
@@ -343,7 +343,7 @@ void ZelDiscussGroupSettingViewController::createDiscussion(const QList<Messagin
         if (!navigation || navigation->viewControllers().empty()) return;
         const auto first = navigation->viewControllers().front();
         navigation->popToRootViewControllerAnimated(false);
-        VLRoutes::push(*first, VLChatRoute{kDiscussionConversation, discussion.discussionId,
+        VLRoutes::push(*first, VLChatRoute{kDiscussionConversationType, discussion.discussionId,
                                            discussion.discussionName, name});
       },
       [](int code) { NSLog(QStringLiteral("create discussion failed: %1").arg(code)); });

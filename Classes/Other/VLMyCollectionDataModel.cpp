@@ -4,7 +4,7 @@
 #include "Foundation/KeyedUnarchiver.h"
 #include "Foundation/JSON.h"
 
-static const KeyedUnarchiver::Registration<VLMyCollectionDataModel> registration(
+static const KeyedUnarchiver::Registration<VLMyCollectionDataModel> collectionRegistration(
     QStringLiteral("VLMyCollectionDataModel"));
 
 std::shared_ptr<VLMyCollectionDataModel> VLMyCollectionDataModel::arcticleModelWithDictionary(

@@ -5,7 +5,7 @@
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
 
-static const KeyedUnarchiver::Registration<VLThreeSortModel> registration(QStringLiteral("VLThreeSortModel"));
+static const KeyedUnarchiver::Registration<VLThreeSortModel> threeSortRegistration(QStringLiteral("VLThreeSortModel"));
 
 namespace {
 

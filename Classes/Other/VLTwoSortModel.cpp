@@ -5,7 +5,7 @@
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
 
-static const KeyedUnarchiver::Registration<VLTwoSortModel> registration(QStringLiteral("VLTwoSortModel"));
+static const KeyedUnarchiver::Registration<VLTwoSortModel> twoSortRegistration(QStringLiteral("VLTwoSortModel"));
 
 void VLTwoSortModel::encodeWithCoder(KeyedArchiver& coder) const {
   coder.encodeObject(std::vector(subArray.begin(), subArray.end()), "array");

@@ -26,7 +26,7 @@ namespace {
 
 // The local content server's second sample account (DevServer/AccountRoutes.h).
 const QString kSecondPhone = QStringLiteral("13800138001");
-const QString kSamplePassword = QStringLiteral("vorla123");
+const QString kChatSamplePassword = QStringLiteral("vorla123");
 
 // Frames from the hub and the server's answers are real input: the clock follows real time while the tour waits.
 bool untilAnswered(const std::function<bool()>& predicate, double seconds = ScreenTour::kAnswerLimit) {
@@ -41,7 +41,7 @@ std::unique_ptr<MessagingKit> secondAccountClient(ScreenTour& tour) {
   QString token;
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/user/login"),
-      VLPostParametersModel::setLoginParameters(-1, kSecondPhone, kSamplePassword),
+      VLPostParametersModel::setLoginParameters(-1, kSecondPhone, kChatSamplePassword),
       [&token](const QJsonValue& reply) { token = reply.toObject().value(u"token").toString(); }, {});
   untilAnswered([&token] { return !token.isEmpty(); });
   if (token.isEmpty()) return nullptr;

@@ -32,7 +32,7 @@ const QString kClosedDiscussion = QStringLiteral("图书馆占座小组");
 const QString kPartnerName = QStringLiteral("阿杰");
 constexpr int kMembersShown = 4;
 
-bool untilAnswered(const std::function<bool()>& predicate, double seconds = ScreenTour::kAnswerLimit) {
+bool untilSettingsAnswered(const std::function<bool()>& predicate, double seconds = ScreenTour::kAnswerLimit) {
   RunLoop::main().beginExternalWork();
   const bool met = RunLoop::main().runUntil(predicate, seconds);
   RunLoop::main().endExternalWork();
@@ -56,7 +56,7 @@ QString discussionNamed(const QString& name) {
         },
         {});
   }
-  untilAnswered([&found] { return !found.isEmpty(); }, 3.0);
+  untilSettingsAnswered([&found] { return !found.isEmpty(); }, 3.0);
   return found;
 }
 
@@ -83,7 +83,7 @@ std::shared_ptr<ZelDiscussGroupSettingViewController> discussionSettings(ScreenT
   const QString id = discussionNamed(name);
   if (id.isEmpty()) return nullptr;
   auto settings = settingsFromChat<ZelDiscussGroupSettingViewController>(tour, 2, id, name);
-  if (settings) untilAnswered([&] { return settings->header()->users().size() >= kMembersShown; });
+  if (settings) untilSettingsAnswered([&] { return settings->header()->users().size() >= kMembersShown; });
   tour.settle();
   return settings;
 }
@@ -160,7 +160,7 @@ bool privateSettings(ScreenTour& tour) {
   const QString partner = QStringLiteral("1101");
   auto settings = settingsFromChat<ZelPrivateSettingViewController>(tour, 1, partner, kPartnerName);
   if (!settings) return tour.fail(QStringLiteral("no private settings"));
-  untilAnswered([&] { return !settings->header()->users().isEmpty(); });
+  untilSettingsAnswered([&] { return !settings->header()->users().isEmpty(); });
   tour.settle();
   return tour.save(QStringLiteral("chat-settings-private"));
 }

@@ -21,7 +21,7 @@
 namespace {
 
 // The server's answers are real input: the clock follows real time while the tour waits for them.
-bool waitForAnswers(const std::function<bool()>& predicate) {
+bool waitForChatAnswers(const std::function<bool()>& predicate) {
   RunLoop::main().beginExternalWork();
   const bool met = RunLoop::main().runUntil(predicate, ScreenTour::kAnswerLimit);
   RunLoop::main().endExternalWork();
@@ -40,7 +40,7 @@ bool pushScreen(ScreenTour& tour, const std::shared_ptr<UIViewController>& scree
 }
 
 bool signedIn(ScreenTour& tour) {
-  if (waitForAnswers([] { return !ZelContactsSession::shared().signedInUserId().isEmpty(); })) return true;
+  if (waitForChatAnswers([] { return !ZelContactsSession::shared().signedInUserId().isEmpty(); })) return true;
   return tour.fail(QStringLiteral("no contacts session"));
 }
 
@@ -58,7 +58,7 @@ bool addressBook(ScreenTour& tour) {
   tour.backToRoot();
   auto book = std::make_shared<ZelAddressBookViewController>();
   if (!pushScreen(tour, book)) return false;
-  if (!waitForAnswers([&] { return !book->allKeys().isEmpty(); })) return tour.fail(QStringLiteral("no friends"));
+  if (!waitForChatAnswers([&] { return !book->allKeys().isEmpty(); })) return tour.fail(QStringLiteral("no friends"));
   tour.settle();
   return tour.save(QStringLiteral("chat-address-book"));
 }
@@ -88,7 +88,7 @@ bool contactPicker(ScreenTour& tour) {
   auto picker = std::make_shared<ZelSelectPersonViewController>();
   picker->setSeletedUsers({{QStringLiteral("1101"), {}, {}}, {QStringLiteral("1102"), {}, {}}});
   if (!pushScreen(tour, picker)) return false;
-  if (!waitForAnswers([&] { return !picker->allKeys().isEmpty(); })) return tour.fail(QStringLiteral("no friends"));
+  if (!waitForChatAnswers([&] { return !picker->allKeys().isEmpty(); })) return tour.fail(QStringLiteral("no friends"));
   tour.settle();
   return tour.save(QStringLiteral("chat-contact-picker"));
 }
@@ -97,7 +97,7 @@ bool friendSearch(ScreenTour& tour) {
   tour.backToRoot();
   auto search = std::make_shared<ZelSearchFriendViewController>();
   if (!pushScreen(tour, search)) return false;
-  if (!waitForAnswers([&] { return !search->searchArray().isEmpty(); })) return tour.fail(QStringLiteral("no users"));
+  if (!waitForChatAnswers([&] { return !search->searchArray().isEmpty(); })) return tour.fail(QStringLiteral("no users"));
   search->searchBar()->setText(QStringLiteral("小"));
   search->textDidChange(*search->searchBar(), QStringLiteral("小"));
   tour.settle();
@@ -112,7 +112,7 @@ bool addFriend(ScreenTour& tour) {
   scene->setTargetUserInfo({QStringLiteral("1104"), QStringLiteral("图书馆常客"), {}});
   if (!pushScreen(tour, scene)) return false;
   scene->actionAddFriend();
-  if (!waitForAnswers([] { return !UIAlertView::pendingAlerts().empty(); })) return tour.fail(QStringLiteral("no answer"));
+  if (!waitForChatAnswers([] { return !UIAlertView::pendingAlerts().empty(); })) return tour.fail(QStringLiteral("no answer"));
   tour.settle();
   if (!tour.save(QStringLiteral("chat-add-friend-sent"))) return false;
   dismissAlert(tour);

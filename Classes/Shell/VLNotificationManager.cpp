@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kBadgeSoundAlert =
+constexpr int kManagerBadgeSoundAlert =
     UIUserNotificationSettings::Badge | UIUserNotificationSettings::Sound | UIUserNotificationSettings::Alert;
 
 bool hasUserNotificationSettings() { return UIDevice::currentDevice().systemVersionNumber() >= 8.0; }
@@ -28,9 +28,9 @@ QList<VLNotificationManager::Action> VLNotificationManager::categoryActions() {
 
 void VLNotificationManager::push() {
   if (hasUserNotificationSettings()) {
-    PushKit::registerForNotificationsWithCategories(kBadgeSoundAlert, {{kCategoryIdentifier, categoryActions()}});
+    PushKit::registerForNotificationsWithCategories(kManagerBadgeSoundAlert, {{kCategoryIdentifier, categoryActions()}});
   } else {
-    PushKit::registerForRemoteNotificationTypes(kBadgeSoundAlert);
+    PushKit::registerForRemoteNotificationTypes(kManagerBadgeSoundAlert);
   }
   PushKit::setLogEnabled(true);
 }

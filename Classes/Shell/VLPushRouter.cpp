@@ -36,7 +36,7 @@ QString describe(const QVariantMap& map) {
   return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact));
 }
 
-QString alertText(const QVariantMap& payload) {
+QString pushAlertText(const QVariantMap& payload) {
   return payload.value(QStringLiteral("aps")).toMap().value(QStringLiteral("alert")).toString();
 }
 
@@ -76,7 +76,7 @@ void VLPushRouter::didReceiveRemoteNotification(UIApplication& application, cons
 }
 
 void VLPushRouter::showPushAlert(const QVariantMap& payload) {
-  auto alert = std::make_shared<UIAlertView>(QStringLiteral("推送消息"), alertText(payload), sharedSelf(&delegate_),
+  auto alert = std::make_shared<UIAlertView>(QStringLiteral("推送消息"), pushAlertText(payload), sharedSelf(&delegate_),
                                              QStringLiteral("忽略"), QStringList{QStringLiteral("查看")});
   alert->setTag(kPushAlertTag);
   alert->show();

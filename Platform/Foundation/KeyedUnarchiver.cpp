@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qint64 kReferenceDateMSecs = 978307200000LL;  // 2001-01-01 00:00:00 UTC
+constexpr qint64 kUnarchiverReferenceDateMSecs = 978307200000LL;  // 2001-01-01 00:00:00 UTC
 // Deeper than any tree the application builds; a crafted file must not exhaust the stack.
 constexpr int kMaximumDepth = KeyedUnarchiver::kMaximumDepth;
 // Every reference hands out a copy of a collection, so a crafted file of lists that each name the next one
@@ -36,7 +36,7 @@ KeyedUnarchiver::Factory factoryFor(const QString& className) {
   return r.factories.value(className);
 }
 
-QByteArray escapedKey(const QString& key) { return (key.startsWith(u'$') ? QStringLiteral("$") + key : key).toUtf8(); }
+QByteArray escapedArchiveKey(const QString& key) { return (key.startsWith(u'$') ? QStringLiteral("$") + key : key).toUtf8(); }
 
 bool isType(plist_t node, plist_type type) { return node && plist_get_node_type(node) == type; }
 
@@ -179,7 +179,7 @@ struct KeyedUnarchiver::Impl {
       double seconds = 0;
       if (isType(time, PLIST_REAL)) plist_get_real_val(time, &seconds);
       else return fail(QStringLiteral("damaged date"));
-      return QDateTime::fromMSecsSinceEpoch(kReferenceDateMSecs + qint64(std::llround(seconds * 1000.0)));
+      return QDateTime::fromMSecsSinceEpoch(kUnarchiverReferenceDateMSecs + qint64(std::llround(seconds * 1000.0)));
     }
     if (className == u"NSMutableString" || className == u"NSString") {
       return stringOf(plist_dict_get_item(node, "NS.string"));
@@ -201,7 +201,7 @@ struct KeyedUnarchiver::Impl {
   }
 
   plist_t field(const QString& key) const {
-    return current ? plist_dict_get_item(current, escapedKey(key).constData()) : nullptr;
+    return current ? plist_dict_get_item(current, escapedArchiveKey(key).constData()) : nullptr;
   }
 
   ArchiveValue root(const QByteArray& data, KeyedUnarchiver& coder) {

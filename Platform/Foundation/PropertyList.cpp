@@ -12,7 +12,7 @@
 namespace {
 
 // Property-list dates count from 2001-01-01 00:00:00 UTC.
-constexpr qint64 kReferenceDateMSecs = 978307200000LL;
+constexpr qint64 kPlistReferenceDateMSecs = 978307200000LL;
 
 plist_t toNode(const QVariant& value, int depth);
 
@@ -42,7 +42,7 @@ plist_t arrayNode(const QVariantList& list, int depth) {
 
 plist_t dateNode(const QDateTime& date) {
   if (!date.isValid()) return nullptr;
-  const qint64 msecs = date.toMSecsSinceEpoch() - kReferenceDateMSecs;
+  const qint64 msecs = date.toMSecsSinceEpoch() - kPlistReferenceDateMSecs;
   qint64 seconds = msecs / 1000;
   qint64 remainder = msecs % 1000;
   if (remainder < 0) {
@@ -149,7 +149,7 @@ QVariant fromNode(plist_t node, int depth) {
     case PLIST_DATE: {
       int32_t seconds = 0, micros = 0;
       plist_get_date_val(node, &seconds, &micros);
-      return QDateTime::fromMSecsSinceEpoch(kReferenceDateMSecs + qint64(seconds) * 1000 + micros / 1000);
+      return QDateTime::fromMSecsSinceEpoch(kPlistReferenceDateMSecs + qint64(seconds) * 1000 + micros / 1000);
     }
     case PLIST_UID: {
       uint64_t uid = 0;

@@ -20,7 +20,7 @@ struct CommunityState {
   CommunityKit::ModalFeedsFactory modalFeedsFactory;
 };
 
-CommunityState& state() {
+CommunityState& communityState() {
   static CommunityState s;
   return s;
 }
@@ -28,7 +28,7 @@ CommunityState& state() {
 }  // namespace
 
 void CommunityKit::setAppKey(const QString& appKey) {
-  auto& s = state();
+  auto& s = communityState();
   auto& session = CommunitySession::sharedSession();
   session.appKey_ = appKey;
   if (!session.isLoggedIn()) {
@@ -56,25 +56,25 @@ QUrl CommunityKit::serviceBaseURL() {
   return QUrl(root + QStringLiteral("/community"));
 }
 
-void CommunityKit::setLogEnabled(bool enabled) { state().log = enabled; }
+void CommunityKit::setLogEnabled(bool enabled) { communityState().log = enabled; }
 
-bool CommunityKit::logEnabled() { return state().log; }
+bool CommunityKit::logEnabled() { return communityState().log; }
 
 void CommunityKit::log(const QString& text) {
-  if (state().log) NSLog(text);
+  if (communityState().log) NSLog(text);
 }
 
-void CommunityKit::setLoginManagerAppKeyHook(AppKeyHook hook) { state().loginManagerHook = std::move(hook); }
+void CommunityKit::setLoginManagerAppKeyHook(AppKeyHook hook) { communityState().loginManagerHook = std::move(hook); }
 
-void CommunityKit::setMessageManagerAppKeyHook(AppKeyHook hook) { state().messageManagerHook = std::move(hook); }
+void CommunityKit::setMessageManagerAppKeyHook(AppKeyHook hook) { communityState().messageManagerHook = std::move(hook); }
 
-void CommunityKit::setAddAliasHook(AliasHook hook) { state().addAliasHook = std::move(hook); }
+void CommunityKit::setAddAliasHook(AliasHook hook) { communityState().addAliasHook = std::move(hook); }
 
-void CommunityKit::setRemoveAliasHook(AliasHook hook) { state().removeAliasHook = std::move(hook); }
+void CommunityKit::setRemoveAliasHook(AliasHook hook) { communityState().removeAliasHook = std::move(hook); }
 
 void CommunityKit::bindPushAlias(const QString& uid) {
-  if (!state().addAliasHook) return;
-  state().addAliasHook(uid, aliasType, [](const NSError& error) {
+  if (!communityState().addAliasHook) return;
+  communityState().addAliasHook(uid, aliasType, [](const NSError& error) {
     auto& defaults = UserDefaults::standardUserDefaults();
     if (error.isNull()) {
       defaults.removeObjectForKey(aliasFailedDefaultsKey);
@@ -87,27 +87,27 @@ void CommunityKit::bindPushAlias(const QString& uid) {
 }
 
 void CommunityKit::unbindPushAlias(const QString& uid) {
-  if (state().removeAliasHook) state().removeAliasHook(uid, aliasType, [](const NSError&) {});
+  if (communityState().removeAliasHook) communityState().removeAliasHook(uid, aliasType, [](const NSError&) {});
 }
 
-void CommunityKit::setFeedsViewControllerFactory(FeedsFactory factory) { state().feedsFactory = std::move(factory); }
+void CommunityKit::setFeedsViewControllerFactory(FeedsFactory factory) { communityState().feedsFactory = std::move(factory); }
 
 void CommunityKit::setModalFeedsViewControllerFactory(ModalFeedsFactory factory) {
-  state().modalFeedsFactory = std::move(factory);
+  communityState().modalFeedsFactory = std::move(factory);
 }
 
 std::shared_ptr<UIViewController> CommunityKit::feedsViewController() {
-  return state().feedsFactory ? state().feedsFactory() : nullptr;
+  return communityState().feedsFactory ? communityState().feedsFactory() : nullptr;
 }
 
 std::shared_ptr<UIViewController> CommunityKit::modalFeedsViewController() {
   auto root = feedsViewController();
-  if (!root || !state().modalFeedsFactory) return root;
-  return state().modalFeedsFactory(root);
+  if (!root || !communityState().modalFeedsFactory) return root;
+  return communityState().modalFeedsFactory(root);
 }
 
 void CommunityKit::reset(TestResetKey key) {
-  state() = CommunityState{};
+  communityState() = CommunityState{};
   auto& session = CommunitySession::sharedSession();
   session.user_.reset();
   session.account_.reset();

@@ -16,59 +16,59 @@ struct ShareLoginBackendState {
   double delay = 0.0;
 };
 
-ShareLoginBackendState& state() {
+ShareLoginBackendState& backendState() {
   static ShareLoginBackendState s;
   return s;
 }
 
 }  // namespace
 
-void ShareLoginBackend::setWeChatInstalled(bool installed) { state().weChatInstalled = installed; }
+void ShareLoginBackend::setWeChatInstalled(bool installed) { backendState().weChatInstalled = installed; }
 
 bool ShareLoginBackend::isWeChatInstalled() {
-  return state().weChatInstalled.value_or(Settings::value(QStringLiteral("weChatInstalled"), false).toBool());
+  return backendState().weChatInstalled.value_or(Settings::value(QStringLiteral("weChatInstalled"), false).toBool());
 }
 
-void ShareLoginBackend::setQQInstalled(bool installed) { state().qqInstalled = installed; }
+void ShareLoginBackend::setQQInstalled(bool installed) { backendState().qqInstalled = installed; }
 
 bool ShareLoginBackend::isQQInstalled() {
-  return state().qqInstalled.value_or(Settings::value(QStringLiteral("qqInstalled"), false).toBool());
+  return backendState().qqInstalled.value_or(Settings::value(QStringLiteral("qqInstalled"), false).toBool());
 }
 
 void ShareLoginBackend::setLoginOutcome(const QString& platformName, ShareLoginResponseCode code,
                                         const SocialAccount& account) {
-  state().logins.insert(platformName, {code, account});
+  backendState().logins.insert(platformName, {code, account});
 }
 
 std::pair<ShareLoginResponseCode, SocialAccount> ShareLoginBackend::loginOutcome(const QString& platformName) {
-  return state().logins.value(platformName, {ShareLoginResponseCode::NetworkError, SocialAccount{}});
+  return backendState().logins.value(platformName, {ShareLoginResponseCode::NetworkError, SocialAccount{}});
 }
 
 void ShareLoginBackend::setShareOutcome(const QString& platformName, ShareLoginResponseCode code) {
-  state().shares.insert(platformName, code);
+  backendState().shares.insert(platformName, code);
 }
 
 ShareLoginResponseCode ShareLoginBackend::shareOutcome(const QString& platformName) {
-  return state().shares.value(platformName, ShareLoginResponseCode::NetworkError);
+  return backendState().shares.value(platformName, ShareLoginResponseCode::NetworkError);
 }
 
-void ShareLoginBackend::setSheetSelection(const QString& platformName) { state().sheetSelection = platformName; }
+void ShareLoginBackend::setSheetSelection(const QString& platformName) { backendState().sheetSelection = platformName; }
 
-QString ShareLoginBackend::sheetSelection() { return state().sheetSelection; }
+QString ShareLoginBackend::sheetSelection() { return backendState().sheetSelection; }
 
-void ShareLoginBackend::setResponseDelay(double seconds) { state().delay = seconds < 0 ? 0 : seconds; }
+void ShareLoginBackend::setResponseDelay(double seconds) { backendState().delay = seconds < 0 ? 0 : seconds; }
 
-double ShareLoginBackend::responseDelay() { return state().delay; }
+double ShareLoginBackend::responseDelay() { return backendState().delay; }
 
-void ShareLoginBackend::reset(TestResetKey) { state() = ShareLoginBackendState{}; }
+void ShareLoginBackend::reset(TestResetKey) { backendState() = ShareLoginBackendState{}; }
 
 void ShareLoginBackend::setUserInfo(const QString& platformName, const QVariantMap& info) {
-  state().userInfos.insert(platformName, info);
+  backendState().userInfos.insert(platformName, info);
 }
 
 QVariantMap ShareLoginBackend::userInfo(const QString& platformName) {
-  const auto scripted = state().userInfos.constFind(platformName);
-  if (scripted != state().userInfos.cend()) return *scripted;
+  const auto scripted = backendState().userInfos.constFind(platformName);
+  if (scripted != backendState().userInfos.cend()) return *scripted;
   const auto [code, account] = loginOutcome(platformName);
   if (code != ShareLoginResponseCode::Success) return {};
   QVariantMap info{{QStringLiteral("screen_name"), account.userName}};

@@ -38,7 +38,7 @@ struct ShareLoginState {
   QVariantMap followWeiboUids;
 };
 
-ShareLoginState& state() {
+ShareLoginState& shareLoginState() {
   static ShareLoginState s;
   return s;
 }
@@ -56,53 +56,53 @@ QJsonObject readAccounts(const QString& path) {
 
 }  // namespace
 
-void ShareLoginKit::setAppKey(const QString& appKey) { state().appKey = appKey; }
+void ShareLoginKit::setAppKey(const QString& appKey) { shareLoginState().appKey = appKey; }
 
-QString ShareLoginKit::appKey() { return state().appKey; }
+QString ShareLoginKit::appKey() { return shareLoginState().appKey; }
 
 void ShareLoginKit::setWXAppId(const QString& appId, const QString& appSecret, const QString& url) {
-  auto& s = state();
+  auto& s = shareLoginState();
   s.weChatAppId = appId;
   s.weChatAppSecret = appSecret;
   s.shareURL = url;
 }
 
-QString ShareLoginKit::weChatAppId() { return state().weChatAppId; }
+QString ShareLoginKit::weChatAppId() { return shareLoginState().weChatAppId; }
 
 void ShareLoginKit::setQQWithAppId(const QString& appId, const QString& appKey, const QString& url) {
-  auto& s = state();
+  auto& s = shareLoginState();
   s.qqAppId = appId;
   s.qqAppKey = appKey;
   s.shareURL = url;
 }
 
-QString ShareLoginKit::qqAppId() { return state().qqAppId; }
+QString ShareLoginKit::qqAppId() { return shareLoginState().qqAppId; }
 
-void ShareLoginKit::openNewSinaSSOWithRedirectURL(const QString& redirectURL) { state().sinaRedirectURL = redirectURL; }
+void ShareLoginKit::openNewSinaSSOWithRedirectURL(const QString& redirectURL) { shareLoginState().sinaRedirectURL = redirectURL; }
 
-QString ShareLoginKit::sinaRedirectURL() { return state().sinaRedirectURL; }
+QString ShareLoginKit::sinaRedirectURL() { return shareLoginState().sinaRedirectURL; }
 
-QString ShareLoginKit::shareURL() { return state().shareURL; }
+QString ShareLoginKit::shareURL() { return shareLoginState().shareURL; }
 
-void ShareLoginKit::setShareTheme(int theme) { state().theme = theme; }
+void ShareLoginKit::setShareTheme(int theme) { shareLoginState().theme = theme; }
 
 void ShareLoginKit::setShareGridAppearance(const QColor& background, const QColor& titleText) {
-  state().gridAppearance = GridAppearance{background, titleText};
+  shareLoginState().gridAppearance = GridAppearance{background, titleText};
 }
 
-std::optional<ShareLoginKit::GridAppearance> ShareLoginKit::shareGridAppearance() { return state().gridAppearance; }
+std::optional<ShareLoginKit::GridAppearance> ShareLoginKit::shareGridAppearance() { return shareLoginState().gridAppearance; }
 
 void ShareLoginKit::setFinishToast(bool hidden, int position) {
-  state().finishToastHidden = hidden;
-  state().finishToastPosition = position;
+  shareLoginState().finishToastHidden = hidden;
+  shareLoginState().finishToastPosition = position;
 }
 
 void ShareLoginKit::hideNotInstallPlatforms(const QStringList& platformNames) {
-  state().hiddenWhenMissing = platformNames;
+  shareLoginState().hiddenWhenMissing = platformNames;
 }
 
 bool ShareLoginKit::handleOpenURL(const QUrl& url) {
-  const auto& s = state();
+  const auto& s = shareLoginState();
   QStringList schemes;
   if (!s.weChatAppId.isEmpty()) schemes << s.weChatAppId;  // the WeChat app id already starts with "wx"
   if (!s.qqAppId.isEmpty()) {
@@ -115,14 +115,14 @@ bool ShareLoginKit::handleOpenURL(const QUrl& url) {
   const QString scheme = url.scheme();
   for (const QString& candidate : schemes) {
     if (scheme.compare(candidate, Qt::CaseInsensitive) == 0) {
-      state().handledURLs.append(url);
+      shareLoginState().handledURLs.append(url);
       return true;
     }
   }
   return false;
 }
 
-QList<QUrl> ShareLoginKit::handledURLs() { return state().handledURLs; }
+QList<QUrl> ShareLoginKit::handledURLs() { return shareLoginState().handledURLs; }
 
 void ShareLoginKit::applicationDidBecomeActive() {
   // A login or share the user left unfinished in the other app stays with its scripted outcome.
@@ -216,9 +216,9 @@ QStringList ShareLoginKit::presentSnsIconSheet(const QString&, const ShareConten
                                                const QStringList& platformNames, Completion completion) {
   QStringList offered;
   for (const QString& name : platformNames.isEmpty() ? allPlatforms() : platformNames) {
-    if (isKnownPlatform(name) && !(state().hiddenWhenMissing.contains(name) && appMissingFor(name))) offered << name;
+    if (isKnownPlatform(name) && !(shareLoginState().hiddenWhenMissing.contains(name) && appMissingFor(name))) offered << name;
   }
-  state().lastSheet = offered;
+  shareLoginState().lastSheet = offered;
   auto answered = std::make_shared<bool>(false);
   auto choose = [offered, content, completion, answered](const QString& picked) {
     if (*answered) return;
@@ -229,31 +229,31 @@ QStringList ShareLoginKit::presentSnsIconSheet(const QString&, const ShareConten
     else response = shareResponse({picked}, content);
     deliver(completion, response);
   };
-  if (state().sheetPresenter) state().sheetPresenter(offered, choose);
+  if (shareLoginState().sheetPresenter) shareLoginState().sheetPresenter(offered, choose);
   else if (!ShareLoginBackend::sheetSelection().isEmpty()) choose(ShareLoginBackend::sheetSelection());
   return offered;
 }
 
-void ShareLoginKit::setSheetPresenter(SheetPresenter presenter) { state().sheetPresenter = std::move(presenter); }
+void ShareLoginKit::setSheetPresenter(SheetPresenter presenter) { shareLoginState().sheetPresenter = std::move(presenter); }
 
-QStringList ShareLoginKit::lastSheetPlatforms() { return state().lastSheet; }
+QStringList ShareLoginKit::lastSheetPlatforms() { return shareLoginState().lastSheet; }
 
 void ShareLoginKit::presentSinaEditor(const QString& text, const QByteArray& image,
                                       const std::shared_ptr<UIViewController>&, Completion finished) {
-  state().sinaEditorTexts.append(text);
+  shareLoginState().sinaEditorTexts.append(text);
   ShareContent content;
   content.text = text;
   content.image = image;
   deliver(std::move(finished), shareResponse({QStringLiteral("sina")}, content));
 }
 
-QStringList ShareLoginKit::sinaEditorTexts() { return state().sinaEditorTexts; }
+QStringList ShareLoginKit::sinaEditorTexts() { return shareLoginState().sinaEditorTexts; }
 
-void ShareLoginKit::setFollowWeiboUids(const QVariantMap& accounts) { state().followWeiboUids = accounts; }
+void ShareLoginKit::setFollowWeiboUids(const QVariantMap& accounts) { shareLoginState().followWeiboUids = accounts; }
 
-QVariantMap ShareLoginKit::followWeiboUids() { return state().followWeiboUids; }
+QVariantMap ShareLoginKit::followWeiboUids() { return shareLoginState().followWeiboUids; }
 
-void ShareLoginKit::reset(TestResetKey) { state() = ShareLoginState{}; }
+void ShareLoginKit::reset(TestResetKey) { shareLoginState() = ShareLoginState{}; }
 
 QString ShareLoginKit::canonicalPlatform(const QString& platformName) {
   return platformName == QLatin1String("wechat") ? QStringLiteral("wxsession") : platformName;

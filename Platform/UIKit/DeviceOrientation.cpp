@@ -9,29 +9,29 @@ struct State {
   int generators = 0;
 };
 
-State& state() {
+State& orientationState() {
   static State s;
   return s;
 }
 
 }  // namespace
 
-UIDeviceOrientation DeviceOrientation::orientation() { return state().orientation; }
+UIDeviceOrientation DeviceOrientation::orientation() { return orientationState().orientation; }
 
 void DeviceOrientation::setOrientation(UIDeviceOrientation orientation) {
-  if (state().orientation == orientation) return;
-  state().orientation = orientation;
+  if (orientationState().orientation == orientation) return;
+  orientationState().orientation = orientation;
   if (isGeneratingDeviceOrientationNotifications())
     NotificationCenter::defaultCenter().postNotificationName(UIDeviceOrientationDidChangeNotification);
 }
 
-void DeviceOrientation::beginGeneratingDeviceOrientationNotifications() { ++state().generators; }
+void DeviceOrientation::beginGeneratingDeviceOrientationNotifications() { ++orientationState().generators; }
 
 void DeviceOrientation::endGeneratingDeviceOrientationNotifications() {
-  if (state().generators > 0) --state().generators;
+  if (orientationState().generators > 0) --orientationState().generators;
 }
 
-bool DeviceOrientation::isGeneratingDeviceOrientationNotifications() { return state().generators > 0; }
+bool DeviceOrientation::isGeneratingDeviceOrientationNotifications() { return orientationState().generators > 0; }
 
 bool DeviceOrientation::isPortrait(UIDeviceOrientation orientation) {
   return orientation == UIDeviceOrientation::Portrait || orientation == UIDeviceOrientation::PortraitUpsideDown;
@@ -41,4 +41,4 @@ bool DeviceOrientation::isLandscape(UIDeviceOrientation orientation) {
   return orientation == UIDeviceOrientation::LandscapeLeft || orientation == UIDeviceOrientation::LandscapeRight;
 }
 
-void DeviceOrientation::reset(TestResetKey) { state() = State{}; }
+void DeviceOrientation::reset(TestResetKey) { orientationState() = State{}; }

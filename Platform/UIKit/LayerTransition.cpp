@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr double kTransitionFrameInterval = 1.0 / 60.0;
 }
 
 std::shared_ptr<LayerTransition> LayerTransition::transition(double duration, LayerTransitionType type,
@@ -117,7 +117,7 @@ void LayerTransition::tick() {
     return;
   }
   apply(UIViewAnimation::curveValue(curve_, elapsed / duration_));
-  tickTask_ = RunLoop::main().schedule(std::min(kFrameInterval, duration_ - elapsed), TimerModes::Common,
+  tickTask_ = RunLoop::main().schedule(std::min(kTransitionFrameInterval, duration_ - elapsed), TimerModes::Common,
                                        [weak = weakSelf(this)] {
                                          if (auto self = weak.lock()) self->tick();
                                        });

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 namespace {
-const QColor kDefaultBarColor(247, 247, 247, 240);
-const QColor kHairlineColor(0, 0, 0, 77);
+const QColor kDefaultTabBarColor(247, 247, 247, 240);
+const QColor kTabBarHairlineColor(0, 0, 0, 77);
 }  // namespace
 
 UITabBar::UITabBar(const CGRect& frame) : UIView(frame) { setOpaque(false); }
@@ -105,11 +105,11 @@ void UITabBar::drawRect(QPainter& painter, const CGRect&) {
   if (backgroundImage_) {
     backgroundImage_->drawInRect(painter, b, QColor());
   } else {
-    QColor color = barTintColor_.isValid() ? barTintColor_ : kDefaultBarColor;
+    QColor color = barTintColor_.isValid() ? barTintColor_ : kDefaultTabBarColor;
     if (!translucent_) color.setAlpha(255);
     painter.fillRect(b, color);
   }
-  if (!shadowImageSet_) painter.fillRect(CGRect(0, 0, b.width(), 0.5), kHairlineColor);
+  if (!shadowImageSet_) painter.fillRect(CGRect(0, 0, b.width(), 0.5), kTabBarHairlineColor);
   else if (shadowImage_)
     shadowImage_->drawInRect(
         painter, CGRect(0, -shadowImage_->size().height(), b.width(), shadowImage_->size().height()), QColor());

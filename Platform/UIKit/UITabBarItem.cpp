@@ -3,15 +3,15 @@
 #include "UIImage.h"
 
 namespace {
-UITabBarItem::Appearance& appearanceStore() {
+UITabBarItem::Appearance& tabBarItemAppearance() {
   static UITabBarItem::Appearance store;
   return store;
 }
 }  // namespace
 
-UITabBarItem::Appearance& UITabBarItem::appearance() { return appearanceStore(); }
+UITabBarItem::Appearance& UITabBarItem::appearance() { return tabBarItemAppearance(); }
 
-void UITabBarItem::resetAppearance() { appearanceStore() = {}; }
+void UITabBarItem::resetAppearance() { tabBarItemAppearance() = {}; }
 
 void UITabBarItem::setTitle(const QString& title) {
   title_ = title;

@@ -16,7 +16,7 @@
 #include <QWheelEvent>
 
 namespace {
-constexpr double kFrameInterval = 1.0 / 60;
+constexpr double kHostFrameInterval = 1.0 / 60;
 }
 
 WindowHost::WindowHost() {
@@ -52,7 +52,7 @@ void WindowHost::tick() {
   // Frames follow changes: nothing is painted while the screen stands still.
   if (UIView::displayGeneration() != paintedGeneration_ && isExposed()) update();
   inputMethod_->followFirstResponder();
-  tickTask_ = RunLoop::main().schedule(kFrameInterval, TimerModes::Common, [this] { tick(); });
+  tickTask_ = RunLoop::main().schedule(kHostFrameInterval, TimerModes::Common, [this] { tick(); });
 }
 
 void WindowHost::paintEvent(QPaintEvent*) {

@@ -7,16 +7,16 @@ namespace {
 
 // A member that reads a handle on its owner while being destroyed, as a callback run from a member's destructor
 // would.
-struct Owner {
+struct WeakOwner {
   struct Probe {
-    WeakPtr<Owner> handle;
+    WeakPtr<WeakOwner> handle;
     bool* seen = nullptr;
     ~Probe() {
       if (seen) *seen = bool(handle);
     }
   };
   Probe probe;
-  WeakPtrFactory<Owner> weakFactory{this};
+  WeakPtrFactory<WeakOwner> weakFactory{this};
 };
 
 struct Node : std::enable_shared_from_this<Node> {
@@ -31,8 +31,8 @@ struct Leaf : Node {
 TEST(WeakPtrFactory, HandlesReadNullOnceInvalidatedOrWhileTheOwnerIsDestroyed) {
   bool seen = true;
   {
-    auto owner = std::make_unique<Owner>();
-    WeakPtr<Owner> handle = owner->weakFactory.weakPtr();
+    auto owner = std::make_unique<WeakOwner>();
+    WeakPtr<WeakOwner> handle = owner->weakFactory.weakPtr();
     EXPECT_EQ(handle.get(), owner.get());
     owner->weakFactory.invalidateWeakPtrs();
     EXPECT_FALSE(handle);
@@ -42,7 +42,7 @@ TEST(WeakPtrFactory, HandlesReadNullOnceInvalidatedOrWhileTheOwnerIsDestroyed) {
     owner->probe.seen = &seen;
   }
   EXPECT_FALSE(seen);
-  EXPECT_FALSE(WeakPtr<Owner>());
+  EXPECT_FALSE(WeakPtr<WeakOwner>());
 }
 
 TEST(WeakSelf, GivesATypedHandleOnlyWhileSharedOwnershipExists) {

@@ -82,7 +82,7 @@ QByteArray pngOfSize(int width, int height) {
   return bytes;
 }
 
-struct Outcome {
+struct DownloadOutcome {
   int calls = 0;
   QImage image;
   NSError error;
@@ -95,7 +95,7 @@ protected:
     server.answer("/a.png", {200, pngOfSize(30, 20)});
     server.answer("/b.png", {200, pngOfSize(8, 8)});
   }
-  ImageDownloader::Completion into(Outcome& outcome) {
+  ImageDownloader::Completion into(DownloadOutcome& outcome) {
     return [&outcome](const QImage& image, const NSError& error, bool fromCache) {
       ++outcome.calls;
       outcome.image = image;
@@ -103,8 +103,8 @@ protected:
       outcome.fromCache = fromCache;
     };
   }
-  Outcome load(ImageDownloader& downloader, const QUrl& url) {
-    Outcome outcome;
+  DownloadOutcome load(ImageDownloader& downloader, const QUrl& url) {
+    DownloadOutcome outcome;
     downloader.loadImage(url, into(outcome));
     EXPECT_EQ(outcome.calls, 0) << "completion ran inside loadImage";
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return outcome.calls > 0; }, 10.0));
@@ -118,7 +118,7 @@ protected:
 
 TEST_F(ImageDownloaderTest, ThreeRequestersShareOneDownloadThenTheMemoryCacheAnswers) {
   server.hold(true);
-  Outcome first, second, third;
+  DownloadOutcome first, second, third;
   downloader.loadImage(server.url("/a.png"), into(first));
   downloader.loadImage(server.url("/a.png"), into(second));
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requests("/a.png") == 1; }));
@@ -126,7 +126,7 @@ TEST_F(ImageDownloaderTest, ThreeRequestersShareOneDownloadThenTheMemoryCacheAns
   downloader.loadImage(server.url("/a.png"), into(third));
   server.hold(false);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return first.calls && second.calls && third.calls; }));
-  for (const Outcome* outcome : {&first, &second, &third}) {
+  for (const DownloadOutcome* outcome : {&first, &second, &third}) {
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_TRUE(outcome->error.isNull());
     EXPECT_EQ(outcome->image.size(), QSize(30, 20));
@@ -134,7 +134,7 @@ TEST_F(ImageDownloaderTest, ThreeRequestersShareOneDownloadThenTheMemoryCacheAns
   }
   EXPECT_EQ(server.requests("/a.png"), 1);
 
-  const Outcome again = load(downloader, server.url("/a.png"));
+  const DownloadOutcome again = load(downloader, server.url("/a.png"));
   EXPECT_TRUE(again.fromCache);
   EXPECT_EQ(again.image.size(), QSize(30, 20));
   EXPECT_EQ(downloader.imageFromMemoryCache(server.url("/a.png")).size(), QSize(30, 20));
@@ -148,7 +148,7 @@ TEST_F(ImageDownloaderTest, AnotherDownloaderWithTheSameCachesFindsThePictureOnD
   ImageDownloader relaunched(caches.path() + "/images");
   EXPECT_TRUE(relaunched.imageFromMemoryCache(server.url("/a.png")).isNull());
   EXPECT_TRUE(relaunched.diskImageExists(server.url("/a.png")));
-  const Outcome fromDisk = load(relaunched, server.url("/a.png"));
+  const DownloadOutcome fromDisk = load(relaunched, server.url("/a.png"));
   EXPECT_TRUE(fromDisk.fromCache);
   EXPECT_EQ(fromDisk.image.size(), QSize(30, 20));
   EXPECT_EQ(server.requests("/a.png"), 1);
@@ -181,7 +181,7 @@ TEST_F(ImageDownloaderTest, FailuresGiveAnErrorAndCacheNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url.toString().toStdString());
-    const Outcome outcome = load(downloader, c.url);
+    const DownloadOutcome outcome = load(downloader, c.url);
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_TRUE(outcome.image.isNull());
     EXPECT_EQ(outcome.error.domain(), NSURLErrorDomain);
@@ -195,7 +195,7 @@ TEST_F(ImageDownloaderTest, FailuresGiveAnErrorAndCacheNothing) {
 }
 
 TEST_F(ImageDownloaderTest, CancelledTokenGetsNothingWhileOthersDo) {
-  Outcome reused, kept, other;
+  DownloadOutcome reused, kept, other;
   const auto token = downloader.loadImage(server.url("/a.png"), into(reused));
   downloader.loadImage(server.url("/a.png"), into(kept));
   // The reused view now asks for another picture.
@@ -226,7 +226,7 @@ TEST_F(ImageDownloaderTest, ClearingMemoryThenDiskSendsTheNextAskBackToTheServer
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return cleared; }));
   EXPECT_EQ(downloader.diskSize(), 0);
   downloader.clearMemory();
-  const Outcome fresh = load(downloader, server.url("/a.png"));
+  const DownloadOutcome fresh = load(downloader, server.url("/a.png"));
   EXPECT_FALSE(fresh.fromCache);
   EXPECT_EQ(fresh.image.size(), QSize(30, 20));
   EXPECT_EQ(server.requests("/a.png"), 2);
@@ -243,7 +243,7 @@ TEST_F(ImageDownloaderTest, CorruptDiskEntryIsDownloadedAgain) {
   file.close();
 
   ImageDownloader relaunched(caches.path() + "/images");
-  const Outcome outcome = load(relaunched, server.url("/a.png"));
+  const DownloadOutcome outcome = load(relaunched, server.url("/a.png"));
   EXPECT_FALSE(outcome.fromCache);
   EXPECT_EQ(outcome.image.size(), QSize(30, 20));
   EXPECT_EQ(server.requests("/a.png"), 2);
@@ -251,7 +251,7 @@ TEST_F(ImageDownloaderTest, CorruptDiskEntryIsDownloadedAgain) {
 
 TEST_F(ImageDownloaderTest, ProgressRisesToTheWholeBeforeTheCompletion) {
   std::vector<double> fractions;
-  Outcome outcome;
+  DownloadOutcome outcome;
   downloader.loadImage(server.url("/a.png"), into(outcome), [&](double fraction) {
     EXPECT_EQ(outcome.calls, 0);
     fractions.push_back(fraction);
@@ -285,7 +285,7 @@ TEST_F(ImageDownloaderTest, FilesPastTheirAgeAreDownloadedAgain) {
 TEST_F(ImageDownloaderTest, SilentServerTimesOutOnTheRunLoopClock) {
   downloader.setTimeoutInterval(5.0);
   server.hold(true);
-  Outcome outcome;
+  DownloadOutcome outcome;
   downloader.loadImage(server.url("/a.png"), into(outcome));
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requests("/a.png") == 1; }));
   RunLoop::main().runFor(4.0);

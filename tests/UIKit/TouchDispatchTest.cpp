@@ -9,7 +9,7 @@
 namespace {
 
 // Records the touch calls it gets.
-class TouchLog : public UIView {
+class DispatchTouchLog : public UIView {
 public:
   using UIView::UIView;
   std::vector<QString> calls;
@@ -68,8 +68,8 @@ std::vector<QString> stateNames(const std::vector<UIGestureRecognizerState>& sta
 
 struct Fixture {
   ScreenDriver screen;
-  std::shared_ptr<TouchLog> outer = std::make_shared<TouchLog>(CGRectMake(0, 100, 375, 300));
-  std::shared_ptr<TouchLog> inner = std::make_shared<TouchLog>(CGRectMake(20, 20, 100, 100));
+  std::shared_ptr<DispatchTouchLog> outer = std::make_shared<DispatchTouchLog>(CGRectMake(0, 100, 375, 300));
+  std::shared_ptr<DispatchTouchLog> inner = std::make_shared<DispatchTouchLog>(CGRectMake(20, 20, 100, 100));
   Fixture() {
     outer->addSubview(inner);
     screen.show(outer);
@@ -93,7 +93,7 @@ TEST(TouchDispatch, TouchesGoToTheHitViewInItsCoordinates) {
 
 TEST(TouchDispatch, AnUnhandledTouchTravelsUpTheResponderChain) {
   ScreenDriver screen;
-  auto outer = std::make_shared<TouchLog>(CGRectMake(0, 0, 200, 200));
+  auto outer = std::make_shared<DispatchTouchLog>(CGRectMake(0, 0, 200, 200));
   auto plain = std::make_shared<UIView>(CGRectMake(10, 10, 50, 50));
   outer->addSubview(plain);
   screen.show(outer);

@@ -14,7 +14,7 @@ const bool schemesRegistered = [] {
   return true;
 }();
 
-class RecordingDelegate : public UIWebViewDelegate {
+class RecordingWebDelegate : public UIWebViewDelegate {
 public:
   bool shouldStartLoadWithRequest(UIWebView& webView, const QUrl& request,
                                   UIWebViewNavigationType navigationType) override {
@@ -62,7 +62,7 @@ protected:
   QColor colourAt(double x, double y) { return Renderer::renderView(*webView, 1.0).pixelColor(int(x), int(y)); }
 
   std::shared_ptr<UIWebView> webView = std::make_shared<UIWebView>(CGRect{0, 0, 375, 667});
-  std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  std::shared_ptr<RecordingWebDelegate> delegate = std::make_shared<RecordingWebDelegate>();
 };
 
 TEST_F(UIWebViewTest, ScriptResultsComeBackAsText) {

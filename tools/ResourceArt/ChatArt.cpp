@@ -5,8 +5,8 @@
 
 namespace {
 
-const QColor kAccent(15, 86, 208);
-const QColor kGrey(190, 190, 195);
+const QColor kChatAccent(15, 86, 208);
+const QColor kChatGrey(190, 190, 195);
 
 QImage canvas(int side) {
   QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -58,12 +58,12 @@ QImage mark(bool selected) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   if (!selected) {
-    painter.setPen(QPen(kGrey, 3));
+    painter.setPen(QPen(kChatGrey, 3));
     painter.drawEllipse(QRectF(4, 4, 36, 36));
     return image;
   }
   painter.setPen(Qt::NoPen);
-  painter.setBrush(kAccent);
+  painter.setBrush(kChatAccent);
   painter.drawEllipse(QRectF(2.5, 2.5, 39, 39));
   painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   QPainterPath tick;

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr int kIconSide = 40;
+constexpr int kMenuIconSide = 40;
 constexpr double kStroke = 2.6;
 
-QImage canvas(int width, int height) {
+QImage menuCanvas(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   return image;
@@ -26,7 +26,7 @@ struct Pen {
 };
 
 QImage separator() {
-  QImage image = canvas(240, 2);
+  QImage image = menuCanvas(240, 2);
   QPainter painter(&image);
   QLinearGradient fade(0, 0, image.width(), 0);
   fade.setColorAt(0, QColor(255, 255, 255, 0));
@@ -52,7 +52,7 @@ void person(QPainter& painter, const QPointF& head, double size) {
 
 // A speech bubble with three dots: start a chat.
 QImage chat() {
-  QImage image = canvas(kIconSide, kIconSide);
+  QImage image = menuCanvas(kMenuIconSide, kMenuIconSide);
   Pen pen(image);
   QPainterPath bubble;
   bubble.addRoundedRect(QRectF(5, 7, 30, 21), 6, 6);
@@ -69,7 +69,7 @@ QImage chat() {
 
 // Two people: a discussion.
 QImage discussion() {
-  QImage image = canvas(kIconSide, kIconSide);
+  QImage image = menuCanvas(kMenuIconSide, kMenuIconSide);
   Pen pen(image);
   person(pen.painter, QPointF(15, 13), 16);
   person(pen.painter, QPointF(27, 16), 13);
@@ -78,7 +78,7 @@ QImage discussion() {
 
 // A person with a plus: add a friend.
 QImage addFriend() {
-  QImage image = canvas(kIconSide, kIconSide);
+  QImage image = menuCanvas(kMenuIconSide, kMenuIconSide);
   Pen pen(image);
   person(pen.painter, QPointF(16, 14), 17);
   plus(pen.painter, QPointF(31, 12), 4.5);
@@ -87,7 +87,7 @@ QImage addFriend() {
 
 // A loudspeaker: a public account.
 QImage publicAccount() {
-  QImage image = canvas(kIconSide, kIconSide);
+  QImage image = menuCanvas(kMenuIconSide, kMenuIconSide);
   Pen pen(image);
   QPainterPath horn;
   horn.moveTo(7, 16);
@@ -104,7 +104,7 @@ QImage publicAccount() {
 
 // A badge with a plus: follow a public account.
 QImage addPublicAccount() {
-  QImage image = canvas(kIconSide, kIconSide);
+  QImage image = menuCanvas(kMenuIconSide, kMenuIconSide);
   Pen pen(image);
   pen.painter.drawRoundedRect(QRectF(6, 6, 28, 28), 7, 7);
   plus(pen.painter, QPointF(20, 20), 7);

@@ -8,8 +8,8 @@
 
 namespace {
 
-const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
-const QColor kGrey(102, 102, 102);
+const QString kDetailBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QColor kDetailGrey(102, 102, 102);
 const QColor kLightGrey(170, 170, 170);
 const QColor kBlue(74, 144, 226);
 
@@ -27,7 +27,7 @@ QImage threeDots() {
 
 QImage flag() {
   return ArtCanvas::picture(20, 20, [](QPainter& p) {
-    p.setPen(stroke(kGrey));
+    p.setPen(stroke(kDetailGrey));
     p.drawLine(QPointF(5, 3), QPointF(5, 18));
     QPainterPath cloth;
     cloth.moveTo(5, 4);
@@ -40,7 +40,7 @@ QImage flag() {
 
 QImage bin() {
   return ArtCanvas::picture(20, 20, [](QPainter& p) {
-    p.setPen(stroke(kGrey));
+    p.setPen(stroke(kDetailGrey));
     p.drawLine(QPointF(3, 5), QPointF(17, 5));
     p.drawLine(QPointF(8, 5), QPointF(8.5, 3));
     p.drawLine(QPointF(8.5, 3), QPointF(11.5, 3));
@@ -53,7 +53,7 @@ QImage bin() {
 
 QImage copySheets() {
   return ArtCanvas::picture(20, 20, [](QPainter& p) {
-    p.setPen(stroke(kGrey));
+    p.setPen(stroke(kDetailGrey));
     p.drawRoundedRect(QRectF(3, 6, 10, 11), 1.5, 1.5);
     p.drawRoundedRect(QRectF(7, 3, 10, 11), 1.5, 1.5);
   });
@@ -61,7 +61,7 @@ QImage copySheets() {
 
 QImage forwardArrow() {
   return ArtCanvas::picture(18, 18, [](QPainter& p) {
-    p.setPen(stroke(kGrey));
+    p.setPen(stroke(kDetailGrey));
     QPainterPath arrow;
     arrow.moveTo(3, 15);
     arrow.cubicTo(4, 9, 8, 7, 14, 7);
@@ -72,7 +72,7 @@ QImage forwardArrow() {
 
 QImage speechBubble() {
   return ArtCanvas::picture(18, 18, [](QPainter& p) {
-    p.setPen(stroke(kGrey));
+    p.setPen(stroke(kDetailGrey));
     QPainterPath bubble;
     bubble.addRoundedRect(QRectF(2, 3, 14, 10), 3, 3);
     p.drawPath(bubble);
@@ -108,16 +108,16 @@ QImage moreSlot() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(235, 236, 238));
     p.drawEllipse(QRectF(0, 0, 23, 23));
-    p.setBrush(kGrey);
+    p.setBrush(kDetailGrey);
     for (double x : {6.5, 11.5, 16.5}) p.drawEllipse(QPointF(x, 11.5), 1.6, 1.6);
   });
 }
 
 QImage smileyKey() {
   return ArtCanvas::picture(30, 30, [](QPainter& p) {
-    p.setPen(stroke(kGrey, 1.5));
+    p.setPen(stroke(kDetailGrey, 1.5));
     p.drawEllipse(QRectF(5, 5, 20, 20));
-    p.setBrush(kGrey);
+    p.setBrush(kDetailGrey);
     p.drawEllipse(QPointF(11.5, 12.5), 1, 1);
     p.drawEllipse(QPointF(18.5, 12.5), 1, 1);
     p.setBrush(Qt::NoBrush);
@@ -127,10 +127,10 @@ QImage smileyKey() {
 
 QImage keyboardKey() {
   return ArtCanvas::picture(30, 30, [](QPainter& p) {
-    p.setPen(stroke(kGrey, 1.5));
+    p.setPen(stroke(kDetailGrey, 1.5));
     p.drawRoundedRect(QRectF(4, 8, 22, 14), 2.5, 2.5);
     p.setPen(Qt::NoPen);
-    p.setBrush(kGrey);
+    p.setBrush(kDetailGrey);
     for (int row = 0; row < 2; ++row)
       for (int col = 0; col < 5; ++col) p.drawRect(QRectF(7 + col * 3.5, 11 + row * 3.5, 2, 2));
     p.drawRect(QRectF(10, 18.5, 10, 1.5));
@@ -156,19 +156,19 @@ QImage genderMark(bool male) {
 
 std::vector<std::pair<QString, QImage>> CommunityDetailArt::all() {
   return {
-      {kBundle + "tv_diandiandian", threeDots()},
-      {kBundle + "tv_spam", flag()},
-      {kBundle + "spam", flag()},
-      {kBundle + "tv_delete", bin()},
-      {kBundle + "tv_copy", copySheets()},
-      {kBundle + "tv_forward", forwardArrow()},
-      {kBundle + "tv_comment", speechBubble()},
-      {kBundle + "tv_like-", greyHeart()},
-      {kBundle + "fale", facePlaceholder()},
-      {kBundle + "tv_more", moreSlot()},
-      {kBundle + "tv_emoji", smileyKey()},
-      {kBundle + "tv_keyboard", keyboardKey()},
-      {kBundle + QString::fromUtf8("♂"), genderMark(true)},
-      {kBundle + QString::fromUtf8("♀"), genderMark(false)},
+      {kDetailBundle + "tv_diandiandian", threeDots()},
+      {kDetailBundle + "tv_spam", flag()},
+      {kDetailBundle + "spam", flag()},
+      {kDetailBundle + "tv_delete", bin()},
+      {kDetailBundle + "tv_copy", copySheets()},
+      {kDetailBundle + "tv_forward", forwardArrow()},
+      {kDetailBundle + "tv_comment", speechBubble()},
+      {kDetailBundle + "tv_like-", greyHeart()},
+      {kDetailBundle + "fale", facePlaceholder()},
+      {kDetailBundle + "tv_more", moreSlot()},
+      {kDetailBundle + "tv_emoji", smileyKey()},
+      {kDetailBundle + "tv_keyboard", keyboardKey()},
+      {kDetailBundle + QString::fromUtf8("♂"), genderMark(true)},
+      {kDetailBundle + QString::fromUtf8("♀"), genderMark(false)},
   };
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-const QColor kBlue(74, 144, 226);
+const QColor kFeedBlue(74, 144, 226);
 const QColor kFace(255, 204, 77);
-const QColor kInk(90, 60, 20);
-const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QColor kFeedInk(90, 60, 20);
+const QString kFeedBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 
 // A round yellow face, 20 x 20 points, whose mouth and eyes the caller draws.
 QImage face(const std::function<void(QPainter&)>& features) {
@@ -20,14 +20,14 @@ QImage face(const std::function<void(QPainter&)>& features) {
     p.setPen(QPen(kFace.darker(130), 1));
     p.setBrush(kFace);
     p.drawEllipse(QRectF(1, 1, 18, 18));
-    p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kFeedInk, 1.5, Qt::SolidLine, Qt::RoundCap));
     features(p);
   });
 }
 
 QImage smile() {
   return face([](QPainter& p) {
-    p.setBrush(kInk);
+    p.setBrush(kFeedInk);
     p.drawEllipse(QPointF(7, 8), 1, 1.3);
     p.drawEllipse(QPointF(13, 8), 1, 1.3);
     p.setBrush(Qt::NoBrush);
@@ -50,7 +50,7 @@ QImage cry() {
 // "嘿": a wink and a grin.
 QImage hei() {
   return face([](QPainter& p) {
-    p.setBrush(kInk);
+    p.setBrush(kFeedInk);
     p.drawEllipse(QPointF(7, 8), 1, 1.3);
     p.drawLine(QPointF(11.5, 8), QPointF(14.5, 8));
     p.setBrush(Qt::white);
@@ -104,7 +104,7 @@ QImage originBackground() {
 QImage tabUnderline() {
   return ArtCanvas::picture(60, 5, [](QPainter& p) {
     p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
+    p.setBrush(kFeedBlue);
     p.drawRoundedRect(QRectF(8, 1.5, 44, 3.5), 1.5, 1.5);
   });
 }
@@ -144,15 +144,15 @@ QImage mark(const QString& word, const QColor& colour) {
 
 std::vector<std::pair<QString, QImage>> CommunityFeedArt::all() {
   return {
-      {kBundle + "[smile]", smile()},
-      {kBundle + "[cry]", cry()},
-      {kBundle + "[hei]", hei()},
-      {kBundle + "tv_like", like(false)},
-      {kBundle + "tv_like+", like(true)},
-      {kBundle + "origin_image_bg", originBackground()},
-      {kBundle + "selected", tabUnderline()},
-      {kBundle + "image-placeholder", placeholder()},
-      {kBundle + "tv_top", mark(QStringLiteral("置顶"), QColor(235, 120, 60))},
-      {kBundle + "tv_public", mark(QStringLiteral("公开"), kBlue)},
+      {kFeedBundle + "[smile]", smile()},
+      {kFeedBundle + "[cry]", cry()},
+      {kFeedBundle + "[hei]", hei()},
+      {kFeedBundle + "tv_like", like(false)},
+      {kFeedBundle + "tv_like+", like(true)},
+      {kFeedBundle + "origin_image_bg", originBackground()},
+      {kFeedBundle + "selected", tabUnderline()},
+      {kFeedBundle + "image-placeholder", placeholder()},
+      {kFeedBundle + "tv_top", mark(QStringLiteral("置顶"), QColor(235, 120, 60))},
+      {kFeedBundle + "tv_public", mark(QStringLiteral("公开"), kFeedBlue)},
   };
 }

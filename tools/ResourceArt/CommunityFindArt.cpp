@@ -10,8 +10,8 @@
 namespace {
 
 constexpr double kSide = 22;
-const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
-const QColor kBlue(74, 144, 226);
+const QString kFindBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QColor kFindBlue(74, 144, 226);
 
 QImage findPicture(double side, const std::function<void(QPainter&)>& paint) {
   return ArtCanvas::picture(side, side, paint);
@@ -20,7 +20,7 @@ QImage findPicture(double side, const std::function<void(QPainter&)>& paint) {
 // An entry icon: drawn with the blue pen, nothing filled unless the drawing says so.
 QImage entryIcon(const std::function<void(QPainter&)>& paint) {
   return findPicture(kSide, [&paint](QPainter& p) {
-    p.setPen(QPen(kBlue, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(kFindBlue, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     paint(p);
   });
@@ -69,13 +69,13 @@ QImage bell(double side, const QColor& colour) {
 
 std::vector<std::pair<QString, QImage>> CommunityFindArt::all() {
   return {
-      {kBundle + "tv_notification", bell(11, Qt::white)},
-      {kBundle + "tv_friend", entryIcon([](QPainter& p) {
+      {kFindBundle + "tv_notification", bell(11, Qt::white)},
+      {kFindBundle + "tv_friend", entryIcon([](QPainter& p) {
          person(p, 8, 3, 0.9);
          person(p, 14.5, 5, 0.9);
          p.drawEllipse(QRectF(1, 1, 20, 20));
        })},
-      {kBundle + "tv_near", entryIcon([](QPainter& p) {
+      {kFindBundle + "tv_near", entryIcon([](QPainter& p) {
          QPainterPath pin;
          pin.moveTo(11, 20);
          pin.cubicTo(6, 14, 4, 11, 4, 8.5);
@@ -85,31 +85,31 @@ std::vector<std::pair<QString, QImage>> CommunityFindArt::all() {
          p.drawPath(pin);
          p.drawEllipse(QPointF(11, 8.5), 2.5, 2.5);
        })},
-      {kBundle + "tv_newcontent", entryIcon([](QPainter& p) {
+      {kFindBundle + "tv_newcontent", entryIcon([](QPainter& p) {
          p.drawEllipse(QRectF(2, 2, 18, 18));
          p.drawLine(QPointF(11, 11), QPointF(11, 5.5));
          p.drawLine(QPointF(11, 11), QPointF(15, 13));
        })},
-      {kBundle + "user_recommend", entryIcon([](QPainter& p) {
+      {kFindBundle + "user_recommend", entryIcon([](QPainter& p) {
          person(p, 9, 3, 1);
          p.drawPath(star(QPointF(17, 16), 4, 1.8));
        })},
-      {kBundle + "topic_recommend", entryIcon([](QPainter& p) {
+      {kFindBundle + "topic_recommend", entryIcon([](QPainter& p) {
          p.drawLine(QPointF(8, 3), QPointF(6, 19));
          p.drawLine(QPointF(15, 3), QPointF(13, 19));
          p.drawLine(QPointF(3, 8), QPointF(19, 8));
          p.drawLine(QPointF(2.5, 14), QPointF(18.5, 14));
        })},
-      {kBundle + "tv_collection+", entryIcon([](QPainter& p) { p.drawPath(star(QPointF(11, 11.5), 9.5, 4)); })},
-      {kBundle + "tv_notice_f", entryIcon([](QPainter& p) {
+      {kFindBundle + "tv_collection+", entryIcon([](QPainter& p) { p.drawPath(star(QPointF(11, 11.5), 9.5, 4)); })},
+      {kFindBundle + "tv_notice_f", entryIcon([](QPainter& p) {
          p.drawRoundedRect(QRectF(2, 4, 18, 14), 2, 2);
          p.drawPolyline(QPolygonF({QPointF(2.5, 5), QPointF(11, 12), QPointF(19.5, 5)}));
        })},
-      {kBundle + "user_center", entryIcon([](QPainter& p) {
+      {kFindBundle + "user_center", entryIcon([](QPainter& p) {
          p.drawEllipse(QRectF(1.5, 1.5, 19, 19));
          person(p, 11, 5, 0.8);
        })},
-      {kBundle + "setting", entryIcon([](QPainter& p) {
+      {kFindBundle + "setting", entryIcon([](QPainter& p) {
          for (int i = 0; i < 8; ++i) {
            const double angle = i * M_PI / 4;
            p.drawLine(QPointF(11 + 6.5 * std::cos(angle), 11 + 6.5 * std::sin(angle)),

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QString kListBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 
 // A downward arrow 15 x 35 points: a shaft and an open head.
 QImage grayArrow() {
@@ -45,8 +45,8 @@ QImage newPostButton(const QColor& disc) {
 
 std::vector<std::pair<QString, QImage>> CommunityListArt::all() {
   return {
-      {kBundle + "grayArrow1", grayArrow()},
-      {kBundle + "new", newPostButton(QColor(74, 144, 226))},
-      {kBundle + "new+", newPostButton(QColor(52, 110, 180))},
+      {kListBundle + "grayArrow1", grayArrow()},
+      {kListBundle + "new", newPostButton(QColor(74, 144, 226))},
+      {kListBundle + "new+", newPostButton(QColor(52, 110, 180))},
   };
 }

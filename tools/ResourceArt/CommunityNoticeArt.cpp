@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QString kNoticeBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 
 QImage picture(double side, const std::function<void(QPainter&)>& paint) {
   return ArtCanvas::picture(side, side, paint);
@@ -52,11 +52,11 @@ QImage platformDisc(const QColor& colour, const QString& mark) {
 
 std::vector<std::pair<QString, QImage>> CommunityNoticeArt::all() {
   return {
-      {kBundle + "tv_replyme", replyButton()},
-      {kBundle + "tv_sina_logo", platformDisc(QColor(230, 22, 45), QStringLiteral("微博"))},
-      {kBundle + "tv_friend_logo", platformDisc(QColor(106, 190, 70), QStringLiteral("圈"))},
-      {kBundle + "tv_wechat_logo", platformDisc(QColor(26, 173, 25), QStringLiteral("微"))},
-      {kBundle + "tv_qzone_logo", platformDisc(QColor(250, 190, 20), QStringLiteral("Q"))},
-      {kBundle + "tv_qq_logo", platformDisc(QColor(18, 150, 219), QStringLiteral("QQ"))},
+      {kNoticeBundle + "tv_replyme", replyButton()},
+      {kNoticeBundle + "tv_sina_logo", platformDisc(QColor(230, 22, 45), QStringLiteral("微博"))},
+      {kNoticeBundle + "tv_friend_logo", platformDisc(QColor(106, 190, 70), QStringLiteral("圈"))},
+      {kNoticeBundle + "tv_wechat_logo", platformDisc(QColor(26, 173, 25), QStringLiteral("微"))},
+      {kNoticeBundle + "tv_qzone_logo", platformDisc(QColor(250, 190, 20), QStringLiteral("Q"))},
+      {kNoticeBundle + "tv_qq_logo", platformDisc(QColor(18, 150, 219), QStringLiteral("QQ"))},
   };
 }

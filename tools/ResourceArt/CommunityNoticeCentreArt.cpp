@@ -11,16 +11,16 @@ namespace {
 constexpr double kHeight = 28;
 constexpr double kItemWidth = 67;
 constexpr double kRadius = 5;
-const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
-const QColor kBlue(74, 144, 226);
+const QString kCentreBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QColor kCentreBlue(74, 144, 226);
 
-QImage picture(double width, const std::function<void(QPainter&)>& paint) {
+QImage centrePicture(double width, const std::function<void(QPainter&)>& paint) {
   return ArtCanvas::picture(width, kHeight, paint);
 }
 
 QImage frameBox() {
-  return picture(200, [](QPainter& p) {
-    p.setPen(QPen(kBlue, 1));
+  return centrePicture(200, [](QPainter& p) {
+    p.setPen(QPen(kCentreBlue, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(0.5, 0.5, 199, kHeight - 1), kRadius, kRadius);
   });
@@ -28,7 +28,7 @@ QImage frameBox() {
 
 // A filled segment; `roundLeft` / `roundRight` round that side's corners as the frame's are.
 QImage segment(bool roundLeft, bool roundRight) {
-  return picture(kItemWidth, [roundLeft, roundRight](QPainter& p) {
+  return centrePicture(kItemWidth, [roundLeft, roundRight](QPainter& p) {
     const QRectF area(0, 0, kItemWidth, kHeight);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
@@ -37,7 +37,7 @@ QImage segment(bool roundLeft, bool roundRight) {
     if (!roundLeft) path.addRect(QRectF(0, 0, kItemWidth / 2, kHeight));
     if (!roundRight) path.addRect(QRectF(kItemWidth / 2, 0, kItemWidth / 2, kHeight));
     p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
+    p.setBrush(kCentreBlue);
     p.drawPath(path.simplified());
   });
 }
@@ -46,9 +46,9 @@ QImage segment(bool roundLeft, bool roundRight) {
 
 std::vector<std::pair<QString, QImage>> CommunityNoticeCentreArt::all() {
   return {
-      {kBundle + "kuang", frameBox()},
-      {kBundle + "left_frame", segment(true, false)},
-      {kBundle + "midle_frame", segment(false, false)},
-      {kBundle + "right_item", segment(false, true)},
+      {kCentreBundle + "kuang", frameBox()},
+      {kCentreBundle + "left_frame", segment(true, false)},
+      {kCentreBundle + "midle_frame", segment(false, false)},
+      {kCentreBundle + "right_item", segment(false, true)},
   };
 }

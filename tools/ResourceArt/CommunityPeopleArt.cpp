@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QString kPeopleBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 
 // A 60-point disc of the platform's colour with its short name.
 QImage platformButton(const QColor& disc, const QString& text) {
@@ -65,15 +65,15 @@ QImage shareIcon() {
 
 std::vector<std::pair<QString, QImage>> CommunityPeopleArt::all() {
   return {
-      {kBundle + "tv_login_sina", platformButton(QColor(230, 22, 45), QStringLiteral("微博"))},
-      {kBundle + "tv_login_qq", platformButton(QColor(120, 120, 120), QStringLiteral("QQ"))},
-      {kBundle + "tv_login_wechat", platformButton(QColor(120, 120, 120), QStringLiteral("微信"))},
-      {kBundle + "tencentx", platformButton(QColor(18, 183, 245), QStringLiteral("QQ"))},
-      {kBundle + "wechatx", platformButton(QColor(26, 173, 25), QStringLiteral("微信"))},
-      {kBundle + "icon", shareIcon()},
-      {kBundle + "qingtongx", levelBadge(QColor(176, 115, 70))},
-      {kBundle + "baiyingx", levelBadge(QColor(170, 180, 190))},
-      {kBundle + "huangjinx", levelBadge(QColor(230, 180, 40))},
-      {kBundle + "huangguanx", levelBadge(QColor(150, 80, 200))},
+      {kPeopleBundle + "tv_login_sina", platformButton(QColor(230, 22, 45), QStringLiteral("微博"))},
+      {kPeopleBundle + "tv_login_qq", platformButton(QColor(120, 120, 120), QStringLiteral("QQ"))},
+      {kPeopleBundle + "tv_login_wechat", platformButton(QColor(120, 120, 120), QStringLiteral("微信"))},
+      {kPeopleBundle + "tencentx", platformButton(QColor(18, 183, 245), QStringLiteral("QQ"))},
+      {kPeopleBundle + "wechatx", platformButton(QColor(26, 173, 25), QStringLiteral("微信"))},
+      {kPeopleBundle + "icon", shareIcon()},
+      {kPeopleBundle + "qingtongx", levelBadge(QColor(176, 115, 70))},
+      {kPeopleBundle + "baiyingx", levelBadge(QColor(170, 180, 190))},
+      {kPeopleBundle + "huangjinx", levelBadge(QColor(230, 180, 40))},
+      {kPeopleBundle + "huangguanx", levelBadge(QColor(150, 80, 200))},
   };
 }

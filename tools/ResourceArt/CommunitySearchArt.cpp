@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QString kSearchBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 
 // A white magnifier for the dark bar of the tab root.
 QImage tabSearchIcon() {
@@ -44,7 +44,7 @@ QImage searchFrame() {
 std::vector<std::pair<QString, QImage>> CommunitySearchArt::all() {
   return {
       {QStringLiteral("topicSearch"), tabSearchIcon()},
-      {kBundle + "all_more", allMore()},
-      {kBundle + "search_frame", searchFrame()},
+      {kSearchBundle + "all_more", allMore()},
+      {kSearchBundle + "search_frame", searchFrame()},
   };
 }

@@ -9,7 +9,7 @@
 namespace {
 
 const QColor kYellow(255, 209, 69);
-const QColor kInk(51, 51, 51);
+const QColor kHomeInk(51, 51, 51);
 const QColor kEyeGrey(153, 153, 153);
 constexpr double kScale = 2;
 
@@ -35,7 +35,7 @@ QFont font(const QString& family, double pixels, bool bold, bool italic = false)
 
 void label(QPainter& p, const QRectF& rect, const QString& text, double pixels) {
   p.setFont(font(QStringLiteral("Noto Sans CJK SC"), pixels, true));
-  p.setPen(kInk);
+  p.setPen(kHomeInk);
   p.drawText(rect, Qt::AlignCenter, text);
 }
 
@@ -107,7 +107,7 @@ QImage backChevron() {
 }
 
 // "Vorla" in the accent yellow for the dark navigation bar; shown aspect-fit in 40 x 20 points.
-QImage titleMark() {
+QImage homeTitleMark() {
   return picture(40, 20, [](QPainter& p) {
     p.setFont(font(QStringLiteral("DejaVu Sans"), 15, true, true));
     p.setPen(kYellow);
@@ -152,7 +152,7 @@ std::vector<std::pair<QString, QImage>> HomeArt::all() {
   pictures.emplace_back(QStringLiteral("夏洛克"), bottomShade(375, 216, 0.4, 160));
   pictures.emplace_back(QStringLiteral("浏览量"), readCountEye());
   pictures.emplace_back(QStringLiteral("返回"), backChevron());
-  pictures.emplace_back(QStringLiteral("vorlaTitle"), titleMark());
+  pictures.emplace_back(QStringLiteral("vorlaTitle"), homeTitleMark());
   pictures.emplace_back(QStringLiteral("置顶"), pinMark(kEyeGrey));
   pictures.emplace_back(QStringLiteral("置顶后"), pinMark(kYellow));
   pictures.emplace_back(QStringLiteral("引号左"), quoteMark(true));

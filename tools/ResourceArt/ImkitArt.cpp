@@ -10,8 +10,8 @@
 
 namespace {
 
-const QColor kGrey(125, 125, 130);
-const QColor kBlue(0, 122, 255);
+const QColor kImkitGrey(125, 125, 130);
+const QColor kImkitBlue(0, 122, 255);
 
 QPen line(const QColor& color, double width) { return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
@@ -61,10 +61,10 @@ QImage pin(double side, const QColor& color) {
 
 QImage smiley() {
   return ArtCanvas::picture(34, 34, [](QPainter& p) {
-    p.setPen(line(kGrey, 1.6));
+    p.setPen(line(kImkitGrey, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(5, 5, 24, 24));
-    p.setBrush(kGrey);
+    p.setBrush(kImkitGrey);
     p.drawEllipse(QPointF(13, 14), 1.3, 1.3);
     p.drawEllipse(QPointF(21, 14), 1.3, 1.3);
     p.setBrush(Qt::NoBrush);
@@ -95,7 +95,7 @@ QImage memberTile(bool add) {
 
 QImage photoIcon() {
   return ArtCanvas::picture(30, 30, [](QPainter& p) {
-    p.setPen(line(kGrey, 1.6));
+    p.setPen(line(kImkitGrey, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(3, 6, 24, 18), 2, 2);
     p.drawEllipse(QPointF(10, 12), 2, 2);
@@ -105,7 +105,7 @@ QImage photoIcon() {
 
 QImage cameraIcon() {
   return ArtCanvas::picture(30, 30, [](QPainter& p) {
-    p.setPen(line(kGrey, 1.6));
+    p.setPen(line(kImkitGrey, 1.6));
     p.setBrush(Qt::NoBrush);
     QPainterPath body;
     body.addRoundedRect(QRectF(3, 9, 24, 16), 2, 2);
@@ -129,7 +129,7 @@ QImage phoneIcon() {
     handset.cubicTo(25, 24, 23, 25.5, 21, 25);
     handset.cubicTo(13, 23.5, 6.5, 17, 5, 9);
     handset.cubicTo(4.5, 7, 6, 5, 8, 5);
-    p.setPen(line(kGrey, 1.6));
+    p.setPen(line(kImkitGrey, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawPath(handset);
   });
@@ -137,7 +137,7 @@ QImage phoneIcon() {
 
 QImage arrow(bool down) {
   return ArtCanvas::picture(16, 16, [down](QPainter& p) {
-    p.setPen(line(kBlue, 1.8));
+    p.setPen(line(kImkitBlue, 1.8));
     if (!down) {
       p.translate(8, 8);
       p.rotate(180);
@@ -148,7 +148,7 @@ QImage arrow(bool down) {
   });
 }
 
-QImage back() {
+QImage imkitBack() {
   return ArtCanvas::picture(12, 20, [](QPainter& p) {
     p.setPen(line(Qt::white, 2.4));
     p.drawPolyline(QPolygonF({QPointF(10, 2), QPointF(2, 10), QPointF(10, 18)}));
@@ -183,13 +183,13 @@ std::vector<std::pair<QString, QImage>> ImkitArt::all() {
       {QStringLiteral("Imkit.bundle/location_share"), pin(28, QColor(60, 160, 90))},
       {QStringLiteral("Imkit.bundle/emoji_delete"), backspace()},
       {QStringLiteral("Imkit.bundle/chat_emoji"), smiley()},
-      {QStringLiteral("Imkit.bundle/chat_add"), plus(34, 11, kGrey, true)},
-      {QStringLiteral("Imkit.bundle/navigator_back"), back()},
+      {QStringLiteral("Imkit.bundle/chat_add"), plus(34, 11, kImkitGrey, true)},
+      {QStringLiteral("Imkit.bundle/navigator_back"), imkitBack()},
       {QStringLiteral("Imkit.bundle/new_message_down"), arrow(true)},
       {QStringLiteral("Imkit.bundle/unread_message_up"), arrow(false)},
       {QStringLiteral("Imkit.bundle/actionbar_picture_icon"), photoIcon()},
       {QStringLiteral("Imkit.bundle/actionbar_camera_icon"), cameraIcon()},
-      {QStringLiteral("Imkit.bundle/actionbar_location_icon"), pin(30, kGrey)},
+      {QStringLiteral("Imkit.bundle/actionbar_location_icon"), pin(30, kImkitGrey)},
       {QStringLiteral("Imkit.bundle/actionbar_voip_icon"), phoneIcon()},
       {QStringLiteral("Imkit.bundle/add_members"), memberTile(true)},
       {QStringLiteral("Imkit.bundle/delete_members"), memberTile(false)},

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QColor kAccent(255, 209, 69);
+const QColor kLoadingAccent(255, 209, 69);
 const QColor kTail(214, 214, 214);
 constexpr int kSteps = 20;  // palette steps along each blend axis
 
@@ -79,7 +79,7 @@ std::vector<QImage> LoadingGif::frames() {
       const double freshness = std::max(0.0, 1.0 - behind / 7.0);
       const double angle = 2 * std::numbers::pi * dot / kDots - std::numbers::pi / 2;
       const double radius = 6.0 + 5.0 * freshness;
-      painter.setBrush(mix(kTail, kAccent, freshness));
+      painter.setBrush(mix(kTail, kLoadingAccent, freshness));
       painter.drawEllipse(QPointF(kSize / 2.0 + kRing * std::cos(angle), kSize / 2.0 + kRing * std::sin(angle)), radius,
                           radius);
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QColor kAccent(255, 209, 69);
+const QColor kLoginAccent(255, 209, 69);
 
 QImage loginCanvas(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -37,7 +37,7 @@ QImage logo() {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(kAccent);
+  painter.setBrush(kLoginAccent);
   painter.drawEllipse(QRectF(10, 10, 240, 240));
   QFont font;
   font.setPixelSize(150);
@@ -116,7 +116,7 @@ QImage chosenMark() {
   QImage image = loginCanvas(40, 40);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setPen(QPen(kLoginAccent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawEllipse(QRectF(3, 3, 34, 34));
   painter.drawPolyline(QPolygonF{QPointF(12, 20), QPointF(18, 26), QPointF(28, 14)});
   return image;

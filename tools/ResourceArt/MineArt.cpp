@@ -58,7 +58,7 @@ QImage appIcon() {
 }
 
 // A grey head and shoulders in a light circle with a soft shadow below.
-QImage defaultAvatar() {
+QImage defaultMineAvatar() {
   return minePicture(80, 80, [](QPainter& p) {
     QRadialGradient shadow(QPointF(40, 43), 40);
     shadow.setColorAt(0.8, QColor(0, 0, 0, 60));
@@ -153,7 +153,7 @@ QImage greyBack() {
   });
 }
 
-QImage tick() {
+QImage mineTick() {
   return minePicture(37, 37, [](QPainter& p) {
     p.setPen(inkPen(Qt::white, 3.5));
     p.drawPolyline(QPolygonF({QPointF(6, 19), QPointF(15, 28), QPointF(31, 9)}));
@@ -221,9 +221,9 @@ std::vector<std::pair<QString, QImage>> MineArt::all() {
   std::vector<std::pair<QString, QImage>> pictures = {{QStringLiteral("myTitle"), myTitle()},
                                                       {QStringLiteral("icon"), appIcon()},
                                                       // The avatar of a message whose sender has none.
-                                                      {QStringLiteral("未登录"), defaultAvatar()},
+                                                      {QStringLiteral("未登录"), defaultMineAvatar()},
                                                       {QStringLiteral("back_gray"), greyBack()},
-                                                      {QStringLiteral("勾"), tick()},
+                                                      {QStringLiteral("勾"), mineTick()},
                                                       {QStringLiteral("图片"), addPictureTile()},
                                                       {QStringLiteral("chosen_white"), checkMark(false)},
                                                       {QStringLiteral("删除"), bin(Qt::white)},

@@ -8,17 +8,17 @@
 
 namespace {
 
-const QColor kGrey(102, 102, 102);
-const QColor kBlue(74, 144, 226);
-const QString kBundle = QStringLiteral("TaviSDKResources.bundle/images/");
+const QColor kEditorGrey(102, 102, 102);
+const QColor kEditorBlue(74, 144, 226);
+const QString kEditorBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 
-QPen stroke(const QColor& colour, double width = 1.8) {
+QPen editorStroke(const QColor& colour, double width = 1.8) {
   return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 QImage cross() {
   return ArtCanvas::picture(22, 22, [](QPainter& p) {
-    p.setPen(stroke(kGrey, 2));
+    p.setPen(editorStroke(kEditorGrey, 2));
     p.drawLine(QPointF(5, 5), QPointF(17, 17));
     p.drawLine(QPointF(17, 5), QPointF(5, 17));
   });
@@ -32,8 +32,8 @@ QImage paperPlane() {
     plane.lineTo(15, 20);
     plane.lineTo(11, 13);
     plane.closeSubpath();
-    p.setPen(stroke(kBlue));
-    p.setBrush(kBlue.lighter(150));
+    p.setPen(editorStroke(kEditorBlue));
+    p.setBrush(kEditorBlue.lighter(150));
     p.drawPath(plane);
     p.drawLine(QPointF(11, 13), QPointF(22, 2));
   });
@@ -42,7 +42,7 @@ QImage paperPlane() {
 QImage photoPlaceholder() {
   return ArtCanvas::picture(70, 70, [](QPainter& p) {
     p.fillRect(QRectF(0, 0, 70, 70), QColor(230, 230, 232));
-    p.setPen(stroke(QColor(170, 170, 175), 2));
+    p.setPen(editorStroke(QColor(170, 170, 175), 2));
     p.drawRoundedRect(QRectF(17, 22, 36, 26), 3, 3);
     p.drawEllipse(QPointF(35, 35), 7, 7);
   });
@@ -50,7 +50,7 @@ QImage photoPlaceholder() {
 
 QImage hash() {
   return ArtCanvas::picture(24, 24, [](QPainter& p) {
-    p.setPen(stroke(kGrey));
+    p.setPen(editorStroke(kEditorGrey));
     p.drawLine(QPointF(9, 4), QPointF(7, 20));
     p.drawLine(QPointF(16, 4), QPointF(14, 20));
     p.drawLine(QPointF(4, 9), QPointF(20, 9));
@@ -60,7 +60,7 @@ QImage hash() {
 
 QImage camera() {
   return ArtCanvas::picture(24, 24, [](QPainter& p) {
-    p.setPen(stroke(kGrey));
+    p.setPen(editorStroke(kEditorGrey));
     p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
     p.drawRect(QRectF(8, 4, 8, 3));
     p.drawEllipse(QPointF(12, 13.5), 4, 4);
@@ -69,7 +69,7 @@ QImage camera() {
 
 QImage album() {
   return ArtCanvas::picture(24, 24, [](QPainter& p) {
-    p.setPen(stroke(kGrey));
+    p.setPen(editorStroke(kEditorGrey));
     p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
     p.drawPolyline(QPolygonF({QPointF(4, 17), QPointF(10, 11), QPointF(14, 15), QPointF(16, 13), QPointF(20, 17)}));
     p.drawEllipse(QPointF(16, 9), 1.5, 1.5);
@@ -83,7 +83,7 @@ QImage pin() {
     marker.cubicTo(6, 14, 5, 11, 5, 9);
     marker.arcTo(QRectF(5, 2, 14, 14), 180, -180);
     marker.cubicTo(19, 11, 18, 14, 12, 21);
-    p.setPen(stroke(kGrey));
+    p.setPen(editorStroke(kEditorGrey));
     p.drawPath(marker);
     p.drawEllipse(QPointF(12, 9), 2.5, 2.5);
   });
@@ -94,7 +94,7 @@ QImage at() {
     QFont font;
     font.setPixelSize(19);
     p.setFont(font);
-    p.setPen(kGrey);
+    p.setPen(kEditorGrey);
     p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("@"));
   });
 }
@@ -110,7 +110,7 @@ QImage topicBubble() {
     tail.lineTo(18, 24);
     tail.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
+    p.setBrush(kEditorBlue);
     p.drawPath(bubble.united(tail));
   });
 }
@@ -119,10 +119,10 @@ QImage topicBubble() {
 
 std::vector<std::pair<QString, QImage>> PostEditorArt::all() {
   return {
-      {kBundle + "cancelx", cross()},           {kBundle + "sendx", paperPlane()},
-      {kBundle + "photox", photoPlaceholder()}, {kBundle + "edit_topic", hash()},
-      {kBundle + "edit_camera", camera()},      {kBundle + "edit_album", album()},
-      {kBundle + "edit_location", pin()},       {kBundle + "edit_at", at()},
-      {kBundle + "topic_notice_bg", topicBubble()},
+      {kEditorBundle + "cancelx", cross()},           {kEditorBundle + "sendx", paperPlane()},
+      {kEditorBundle + "photox", photoPlaceholder()}, {kEditorBundle + "edit_topic", hash()},
+      {kEditorBundle + "edit_camera", camera()},      {kEditorBundle + "edit_album", album()},
+      {kEditorBundle + "edit_location", pin()},       {kEditorBundle + "edit_at", at()},
+      {kEditorBundle + "topic_notice_bg", topicBubble()},
   };
 }

@@ -8,21 +8,25 @@
 
 namespace {
 
-constexpr int kSide = 120;
+constexpr int kPortraitSide = 120;
 
 const QColor kSkins[] = {QColor(255, 224, 196), QColor(241, 194, 160), QColor(224, 172, 135), QColor(250, 208, 178)};
 const QColor kHairs[] = {QColor(34, 30, 28), QColor(66, 44, 32), QColor(102, 70, 46), QColor(20, 20, 30)};
 const QColor kShirts[] = {QColor(74, 144, 226), QColor(238, 104, 92), QColor(92, 184, 120), QColor(250, 186, 60),
                           QColor(150, 110, 210), QColor(60, 60, 72)};
 
-// A small deterministic mix of the id, so neighbours in the list look different.
-int pick(qint64 userId, int salt, int count) { return int((userId * 2654435761u + salt * 40503u) >> 7) % count; }
+// A small deterministic mix of the id, so neighbours in the list look different. The mix can be negative: it is
+// brought into range, since it indexes the colour tables.
+int pick(qint64 userId, int salt, int count) {
+  const int mixed = int((userId * 2654435761u + salt * 40503u) >> 7);
+  return (mixed % count + count) % count;
+}
 
 void drawShirt(QPainter& p, const QColor& colour) {
   QPainterPath shirt;
-  shirt.moveTo(18, kSide);
+  shirt.moveTo(18, kPortraitSide);
   shirt.cubicTo(20, 92, 38, 84, 60, 84);
-  shirt.cubicTo(82, 84, 100, 92, 102, kSide);
+  shirt.cubicTo(82, 84, 100, 92, 102, kPortraitSide);
   shirt.closeSubpath();
   p.setBrush(colour);
   p.drawPath(shirt);
@@ -76,7 +80,7 @@ void drawFeatures(QPainter& p, int mood, bool glasses) {
 }  // namespace
 
 QImage SamplePortraitArt::portrait(qint64 userId, bool female) {
-  QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+  QImage image(kPortraitSide, kPortraitSide, QImage::Format_ARGB32_Premultiplied);
   image.fill(QColor::fromHsv(int(userId * 47 % 360), 60, 240));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr double kSide = ShareIcons::kIconPixels;
-constexpr double kCentre = kSide / 2;
+constexpr double kShareSide = ShareIcons::kIconPixels;
+constexpr double kCentre = kShareSide / 2;
 
-QImage canvas(int side) {
+QImage shareCanvas(int side) {
   QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   return image;
@@ -134,7 +134,7 @@ QImage ShareIcons::platformIcon(int index) {
   using Draw = void (*)(QPainter&);
   static constexpr Draw draws[] = {drawSina, drawWeChatFriends, drawWeChatMoments, drawQQ, drawQzone};
   if (index < 0 || index >= int(std::size(draws))) return {};
-  QImage image = canvas(kIconPixels);
+  QImage image = shareCanvas(kIconPixels);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   draws[index](painter);
@@ -142,7 +142,7 @@ QImage ShareIcons::platformIcon(int index) {
 }
 
 QImage ShareIcons::failedIcon() {
-  QImage image = canvas(kFailedIconPixels);
+  QImage image = shareCanvas(kFailedIconPixels);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   const double c = kFailedIconPixels / 2.0;

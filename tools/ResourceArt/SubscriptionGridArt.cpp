@@ -8,7 +8,7 @@ namespace {
 
 const QColor kTrayGrey(200, 200, 200);
 const QColor kFaceGrey(170, 170, 170);
-const QColor kAccent(255, 209, 69);
+const QColor kGridAccent(255, 209, 69);
 // The slide buttons' pictures are square, drawn at this many pixels a side (the buttons are about 55 points).
 constexpr int kTileSide = 120;
 
@@ -42,7 +42,7 @@ QImage emptyTray() {
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(80, 140), 4, 4);
     // Dust rising from the empty tray, in the accent yellow.
-    p.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kGridAccent, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(60, 70), QPointF(55, 50));
     p.drawLine(QPointF(80, 66), QPointF(80, 40));
     p.drawLine(QPointF(100, 70), QPointF(105, 50));
@@ -82,7 +82,7 @@ void compass(QPainter& p) {
   p.drawPolyline(QPolygonF({QPointF(62, 38), QPointF(44, 44), QPointF(38, 62), QPointF(56, 56), QPointF(62, 38)}));
 }
 
-void heart(QPainter& p) {
+void interestHeart(QPainter& p) {
   QPainterPath path(QPointF(50, 82));
   path.cubicTo(QPointF(10, 55), QPointF(18, 18), QPointF(50, 36));
   path.cubicTo(QPointF(82, 18), QPointF(90, 55), QPointF(50, 82));
@@ -97,5 +97,5 @@ std::vector<std::pair<QString, QImage>> SubscriptionGridArt::all() {
           {QStringLiteral("学科.jpg"), slideTile(QColor(76, 150, 220), book)},
           {QStringLiteral("能力.jpg"), slideTile(QColor(240, 170, 40), lightning)},
           {QStringLiteral("规划.jpg"), slideTile(QColor(80, 180, 120), compass)},
-          {QStringLiteral("兴趣.jpg"), slideTile(QColor(200, 100, 190), heart)}};
+          {QStringLiteral("兴趣.jpg"), slideTile(QColor(200, 100, 190), interestHeart)}};
 }

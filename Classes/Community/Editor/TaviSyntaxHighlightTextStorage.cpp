@@ -5,13 +5,13 @@
 #include <algorithm>
 
 namespace {
-const QString kHighlightHex = QStringLiteral("#4A90E2");
+const QString kStorageHighlightHex = QStringLiteral("#4A90E2");
 const QString kContentType = QStringLiteral("contentType");
 const QString kContentText = QStringLiteral("contentText");
 
 NSTextAttributes highlight(const QString& contentType) {
   NSTextAttributes attributes;
-  attributes.foregroundColor = TaviTools::colorWithHexString(kHighlightHex);
+  attributes.foregroundColor = TaviTools::colorWithHexString(kStorageHighlightHex);
   attributes.custom[kContentType] = contentType;
   return attributes;
 }

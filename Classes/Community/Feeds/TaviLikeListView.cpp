@@ -20,7 +20,7 @@ constexpr double kIconWidth = 14;
 constexpr double kIconHeight = 12;
 constexpr double kIconDrop = 0.5;
 constexpr double kCountGap = 3;
-constexpr double kCountWidth = 16;
+constexpr double kLikeCountWidth = 16;
 constexpr double kStripGap = 5;
 constexpr double kStripOverhang = 3;
 constexpr double kSpacingTrim = 0.4;
@@ -44,7 +44,7 @@ TaviLikeListView::TaviLikeListView(const CGRect& frame) : UIView(frame) {
   addSubview(likeButton_);
 
   likeCountLabel_ = std::make_shared<UILabel>(
-      CGRect(likeButtonOriginX_ + kIconHeight + kCountGap, likeButtonOriginY_, kCountWidth, kIconHeight));
+      CGRect(likeButtonOriginX_ + kIconHeight + kCountGap, likeButtonOriginY_, kLikeCountWidth, kIconHeight));
   likeCountLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
   likeCountLabel_->setTextAlignment(NSTextAlignment::Center);
   likeCountLabel_->setText(QStringLiteral("0"));

@@ -46,7 +46,7 @@ QColor centreColour(const std::shared_ptr<UIImage>& image) {
 }
 
 // The cell of `item`, scrolled onto the screen.
-BnrCollectionViewCell* cellAt(BnrCycleScrollView& carousel, qint64 item) {
+BnrCollectionViewCell* bannerCellAt(BnrCycleScrollView& carousel, qint64 item) {
   BnrCycleScrollViewTestAPI api(carousel);
   api.showItem(item);
   api.mainView().layoutIfNeeded();
@@ -108,7 +108,7 @@ TEST_F(BnrCycleScrollViewTest, ASingleBannerAfterSeveralKeepsTheRunningTimer) {
   api.showItem(50);
   RunLoop::main().runFor(2.5);
   EXPECT_DOUBLE_EQ(api.currentItem(), 51);
-  auto* cell = cellAt(*carousel, 51);
+  auto* cell = bannerCellAt(*carousel, 51);
   ASSERT_TRUE(cell);
   EXPECT_EQ(centreColour(cell->imageView()->image()), kColors[0]);
 }
@@ -138,7 +138,7 @@ TEST_F(BnrCycleScrollViewTest, TicksWrapFromTheLastItemBackToTheMiddleOrTheStart
     RunLoop::main().runFor(2.5);
     EXPECT_DOUBLE_EQ(api.currentItem(), c.to);
     EXPECT_EQ(std::dynamic_pointer_cast<PageDotsView>(api.pageControl())->currentPage(), c.page);
-    auto* cell = cellAt(*carousel, qint64(c.to));
+    auto* cell = bannerCellAt(*carousel, qint64(c.to));
     ASSERT_TRUE(cell);
     EXPECT_EQ(centreColour(cell->imageView()->image()), kColors[size_t(c.page)]);
   }
@@ -159,7 +159,7 @@ TEST_F(BnrCycleScrollViewTest, DraggingBackFromTheFirstBannerShowsTheLastAndTaps
   driver.runFor(1.0);
   EXPECT_DOUBLE_EQ(api.currentItem(), 149);
   EXPECT_EQ(std::dynamic_pointer_cast<PageDotsView>(api.pageControl())->currentPage(), 2);
-  EXPECT_EQ(centreColour(cellAt(*carousel, 149)->imageView()->image()), kColors[2]);
+  EXPECT_EQ(centreColour(bannerCellAt(*carousel, 149)->imageView()->image()), kColors[2]);
   driver.tap(carousel.get());
 
   driver.drag(CGPoint(300, 100), CGPoint(60, 100));
@@ -300,7 +300,7 @@ TEST_F(BnrCycleScrollViewTest, UnusableAnswersAndCacheEntriesLeaveThePlaceholder
   EXPECT_EQ(api.imagesGroup()[1]->size().width(), 0);
   EXPECT_EQ(api.retryCount(), 0);
   laidOut(carousel);
-  EXPECT_EQ(cellAt(*carousel, 150)->imageView()->image(), placeholder);
+  EXPECT_EQ(bannerCellAt(*carousel, 150)->imageView()->image(), placeholder);
 }
 
 TEST_F(BnrCycleScrollViewTest, ANewListDropsDownloadsOfThePreviousOne) {

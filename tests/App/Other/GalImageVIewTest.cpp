@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double W = 375;
-constexpr double H = 667;
+constexpr double kPageWidth = 375;
+constexpr double kPageHeight = 667;
 
 std::shared_ptr<UIImage> picture(int width, int height) {
   QImage pixels(width, height, QImage::Format_RGB32);
@@ -30,20 +30,20 @@ public:
 class GalImageVIewTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    page = std::make_shared<GalImageVIew>(CGRect(0, 0, W, H));
+    page = std::make_shared<GalImageVIew>(CGRect(0, 0, kPageWidth, kPageHeight));
     page->setImage(picture(200, 120));
     page->setContentMode(UIViewContentMode::ScaleAspectFit);
     page->setDelegate(taps);
     driver.show(page);
   }
   void pinch(double from, double to) {
-    PinchDriver::pinch(*driver.window(), CGPoint(W / 2, H / 2), from, to);
+    PinchDriver::pinch(*driver.window(), CGPoint(kPageWidth / 2, kPageHeight / 2), from, to);
     driver.runFor(0.1);
   }
   void doubleTap() {
-    driver.tap(CGPoint(W / 2, H / 2));
+    driver.tap(CGPoint(kPageWidth / 2, kPageHeight / 2));
     driver.runFor(0.1);
-    driver.tap(CGPoint(W / 2, H / 2));
+    driver.tap(CGPoint(kPageWidth / 2, kPageHeight / 2));
     driver.runFor(0.6);
   }
 
@@ -60,9 +60,9 @@ TEST_F(GalImageVIewTest, ZoomIsClampedAndLaysOutTheZoomLayer) {
     CGPoint contentOffset;
   };
   const Case cases[] = {
-      {5, 2, CGSize(2 * W, 2 * H), CGPoint(W / 2, H / 2)},
-      {2, 2, CGSize(2 * W, 2 * H), CGPoint(W / 2, H / 2)},
-      {1.5, 1.5, CGSize(1.5 * W, 1.5 * H), CGPoint(W / 4, H / 4)},
+      {5, 2, CGSize(2 * kPageWidth, 2 * kPageHeight), CGPoint(kPageWidth / 2, kPageHeight / 2)},
+      {2, 2, CGSize(2 * kPageWidth, 2 * kPageHeight), CGPoint(kPageWidth / 2, kPageHeight / 2)},
+      {1.5, 1.5, CGSize(1.5 * kPageWidth, 1.5 * kPageHeight), CGPoint(kPageWidth / 4, kPageHeight / 4)},
       {1, 1, CGSizeZero, CGPointZero},
       {0.7, 0.7, CGSizeZero, CGPointZero},
       {0.1, 0.5, CGSizeZero, CGPointZero},
@@ -76,16 +76,16 @@ TEST_F(GalImageVIewTest, ZoomIsClampedAndLaysOutTheZoomLayer) {
     EXPECT_EQ(page->lastScale(), c.applied);
     const auto layer = page->scaleScrollView();
     ASSERT_TRUE(layer);
-    EXPECT_EQ(layer->frame(), CGRect(0, 0, W, H));
+    EXPECT_EQ(layer->frame(), CGRect(0, 0, kPageWidth, kPageHeight));
     EXPECT_EQ(page->subviews().back(), layer) << "the zoom layer is on top";
     EXPECT_EQ(page->scaleImgV()->transform(), CGAffineTransformMakeScale(c.applied, c.applied));
     EXPECT_EQ(layer->contentSize(), c.contentSize);
     EXPECT_EQ(layer->contentOffset(), c.contentOffset);
     // Seen through the layer, the zoomed picture is centred on the page.
     const CGRect onPage = page->scaleImgV()->convertRectToView(page->scaleImgV()->bounds(), page.get());
-    EXPECT_NEAR(onPage.center().x(), W / 2, 1e-9);
-    EXPECT_NEAR(onPage.center().y(), H / 2, 1e-9);
-    EXPECT_NEAR(onPage.width(), W * c.applied, 1e-9);
+    EXPECT_NEAR(onPage.center().x(), kPageWidth / 2, 1e-9);
+    EXPECT_NEAR(onPage.center().y(), kPageHeight / 2, 1e-9);
+    EXPECT_NEAR(onPage.width(), kPageWidth * c.applied, 1e-9);
   }
   EXPECT_EQ(page->scaleImgV()->image(), page->image());
   EXPECT_EQ(page->scaleScrollView()->backgroundColor(), QColor(Qt::black));
@@ -118,8 +118,8 @@ TEST_F(GalImageVIewTest, DoubleTapTogglesBetweenNormalAndDoubleSize) {
   doubleTap();
   EXPECT_EQ(page->lastScale(), 2);
   ASSERT_TRUE(page->scaleScrollView());
-  EXPECT_EQ(page->scaleScrollView()->contentSize(), CGSize(2 * W, 2 * H));
-  EXPECT_EQ(page->scaleScrollView()->contentOffset(), CGPoint(W / 2, H / 2));
+  EXPECT_EQ(page->scaleScrollView()->contentSize(), CGSize(2 * kPageWidth, 2 * kPageHeight));
+  EXPECT_EQ(page->scaleScrollView()->contentOffset(), CGPoint(kPageWidth / 2, kPageHeight / 2));
 
   doubleTap();
   EXPECT_EQ(page->lastScale(), 1);
@@ -135,7 +135,7 @@ TEST_F(GalImageVIewTest, DoubleTapTogglesBetweenNormalAndDoubleSize) {
 }
 
 TEST_F(GalImageVIewTest, SingleTapReachesTheDelegateAfterTheDoubleTapFailed) {
-  driver.tap(CGPoint(W / 2, H / 2));
+  driver.tap(CGPoint(kPageWidth / 2, kPageHeight / 2));
   driver.runFor(0.2);
   EXPECT_TRUE(taps->tapped.empty());
   driver.runFor(0.3);
@@ -149,13 +149,13 @@ TEST_F(GalImageVIewTest, PictureTallerThanThePageScrollsVertically) {
   page->layoutIfNeeded();
   const auto scroller = page->scrollView();
   ASSERT_TRUE(scroller);
-  EXPECT_EQ(scroller->frame(), CGRect(0, 0, W, H));
-  EXPECT_EQ(scroller->contentSize(), CGSize(W, 4 * W));
-  EXPECT_EQ(page->scrollImgV()->frame(), CGRect(0, 0, W, 4 * W));
+  EXPECT_EQ(scroller->frame(), CGRect(0, 0, kPageWidth, kPageHeight));
+  EXPECT_EQ(scroller->contentSize(), CGSize(kPageWidth, 4 * kPageWidth));
+  EXPECT_EQ(page->scrollImgV()->frame(), CGRect(0, 0, kPageWidth, 4 * kPageWidth));
   EXPECT_FALSE(scroller->showsVerticalScrollIndicator());
 
   // Dragged up it shows the lower part; the next layout keeps the scroller and where it stands.
-  driver.drag(CGPoint(W / 2, 500), CGPoint(W / 2, 200));
+  driver.drag(CGPoint(kPageWidth / 2, 500), CGPoint(kPageWidth / 2, 200));
   driver.runFor(3);
   const CGPoint scrolled = scroller->contentOffset();
   EXPECT_GT(scrolled.y(), 0);

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr double W = 375;
-constexpr double H = 667;
+constexpr double kBrowserWidth = 375;
+constexpr double kBrowserHeight = 667;
 
 std::shared_ptr<UIImage> picture(const QColor& colour, int width = 200, int height = 120) {
   QImage pixels(width, height, QImage::Format_RGB32);
@@ -79,18 +79,18 @@ protected:
 TEST_F(GalPhotoBroswerTest, OpensOnStartPageAndPositionFollowsPaging) {
   auto browser = open(imageViews(5), 2);
   EXPECT_EQ(browser->superview(), driver.window().get());
-  EXPECT_EQ(browser->frame(), CGRect(0, 0, W, H));
-  EXPECT_EQ(browser->scrollView()->contentSize(), CGSize(5 * W, H));
-  EXPECT_EQ(browser->scrollView()->contentOffset(), CGPoint(2 * W, 0));
+  EXPECT_EQ(browser->frame(), CGRect(0, 0, kBrowserWidth, kBrowserHeight));
+  EXPECT_EQ(browser->scrollView()->contentSize(), CGSize(5 * kBrowserWidth, kBrowserHeight));
+  EXPECT_EQ(browser->scrollView()->contentOffset(), CGPoint(2 * kBrowserWidth, 0));
   EXPECT_EQ(browser->numberLabel()->text(), "3/5");
-  EXPECT_EQ(browser->numberLabel()->frame(), CGRect(20, H - 40, 40, 25));
-  EXPECT_EQ(browser->saveImageButton()->frame(), CGRect(W - 50, H - 40, 40, 25));
+  EXPECT_EQ(browser->numberLabel()->frame(), CGRect(20, kBrowserHeight - 40, 40, 25));
+  EXPECT_EQ(browser->saveImageButton()->frame(), CGRect(kBrowserWidth - 50, kBrowserHeight - 40, 40, 25));
 
   const auto pages = pagesOf(*browser);
   ASSERT_EQ(pages.size(), 5u);
   for (size_t k = 0; k < pages.size(); ++k) {
     EXPECT_EQ(pages[k]->tag(), qint64(k));
-    EXPECT_EQ(pages[k]->frame(), CGRect(k * W, 0, W, H)) << k;
+    EXPECT_EQ(pages[k]->frame(), CGRect(k * kBrowserWidth, 0, kBrowserWidth, kBrowserHeight)) << k;
     EXPECT_EQ(pages[k]->contentMode(), UIViewContentMode::ScaleAspectFit);
   }
 
@@ -100,7 +100,7 @@ TEST_F(GalPhotoBroswerTest, OpensOnStartPageAndPositionFollowsPaging) {
   pageLeft();  // already on the last page: stays
   EXPECT_EQ(browser->numberLabel()->text(), "5/5");
   EXPECT_EQ(browser->index(), 4);
-  EXPECT_EQ(browser->scrollView()->contentOffset(), CGPoint(4 * W, 0));
+  EXPECT_EQ(browser->scrollView()->contentOffset(), CGPoint(4 * kBrowserWidth, 0));
   pageRight();
   EXPECT_EQ(browser->numberLabel()->text(), "4/5");
   EXPECT_EQ(browser->index(), 3);
@@ -109,16 +109,16 @@ TEST_F(GalPhotoBroswerTest, OpensOnStartPageAndPositionFollowsPaging) {
 TEST_F(GalPhotoBroswerTest, ReleasingExactlyOnAPageStillMovesThePosition) {
   auto browser = open(imageViews(3), 0);
   // Slow enough not to flick, ending exactly one page on: nothing decelerates.
-  auto touch = driver.touchDown(CGPoint(W - 5, 300));
+  auto touch = driver.touchDown(CGPoint(kBrowserWidth - 5, 300));
   for (int i = 1; i <= 20; ++i) {
     driver.runFor(0.1);
-    driver.touchMove(touch, CGPoint(W - 5 - i * W / 20, 300));
+    driver.touchMove(touch, CGPoint(kBrowserWidth - 5 - i * kBrowserWidth / 20, 300));
   }
   driver.runFor(0.5);
   driver.touchMove(touch, CGPoint(-5, 300));
   driver.touchUp(touch);
   driver.runFor(1);
-  EXPECT_EQ(browser->scrollView()->contentOffset(), CGPoint(W, 0));
+  EXPECT_EQ(browser->scrollView()->contentOffset(), CGPoint(kBrowserWidth, 0));
   EXPECT_EQ(browser->index(), 1);
   EXPECT_EQ(browser->numberLabel()->text(), "2/3");
 }
@@ -138,7 +138,7 @@ TEST_F(GalPhotoBroswerTest, StartPageIsKeptWithinTheList) {
     auto browser = GalPhotoBroswer::initWithImageArray(imageViews(c.count), c.start, 1);
     EXPECT_EQ(browser->index(), c.index);
     EXPECT_EQ(browser->numberLabel()->text(), c.label);
-    EXPECT_EQ(browser->scrollView()->contentOffset(), CGPoint(c.index * W, 0));
+    EXPECT_EQ(browser->scrollView()->contentOffset(), CGPoint(c.index * kBrowserWidth, 0));
     EXPECT_EQ(pagesOf(*browser).size(), size_t(c.count));
   }
 }
@@ -146,7 +146,7 @@ TEST_F(GalPhotoBroswerTest, StartPageIsKeptWithinTheList) {
 TEST_F(GalPhotoBroswerTest, EmptyListShowsABlackViewerWithoutPages) {
   auto browser = open({}, 0);
   EXPECT_TRUE(pagesOf(*browser).empty());
-  EXPECT_EQ(browser->scrollView()->contentSize(), CGSize(0, H));
+  EXPECT_EQ(browser->scrollView()->contentSize(), CGSize(0, kBrowserHeight));
   EXPECT_EQ(browser->scrollView()->backgroundColor(), QColor(Qt::black));
   const QImage shot = driver.screenshot();
   EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
@@ -204,10 +204,10 @@ TEST_F(GalPhotoBroswerTest, TallPictureFromURLScrollsVerticallyOnceItArrives) {
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->image() != nullptr; }, 10));
   driver.runFor(0.1);
   ASSERT_TRUE(page->scrollView());
-  EXPECT_EQ(page->scrollView()->frame(), CGRect(0, 0, W, H));
-  EXPECT_EQ(page->scrollView()->contentSize(), CGSize(W, 4 * W));
+  EXPECT_EQ(page->scrollView()->frame(), CGRect(0, 0, kBrowserWidth, kBrowserHeight));
+  EXPECT_EQ(page->scrollView()->contentSize(), CGSize(kBrowserWidth, 4 * kBrowserWidth));
   EXPECT_EQ(page->scrollView()->contentOffset(), CGPointZero);
-  EXPECT_EQ(page->scrollImgV()->frame(), CGRect(0, 0, W, 4 * W));
+  EXPECT_EQ(page->scrollImgV()->frame(), CGRect(0, 0, kBrowserWidth, 4 * kBrowserWidth));
   EXPECT_EQ(page->scrollImgV()->image(), page->image());
 }
 
@@ -226,7 +226,7 @@ TEST_F(GalPhotoBroswerTest, SaveAsksTheDelegateWithThePageOnScreen) {
 TEST_F(GalPhotoBroswerTest, SingleTapClosesOnlyAfterTheDoubleTapIntervalAndDoubleTapDoesNot) {
   auto browser = open(imageViews(2), 0);
   auto* page = pagesOf(*browser).front();
-  const CGPoint middle(W / 2, H / 2);
+  const CGPoint middle(kBrowserWidth / 2, kBrowserHeight / 2);
 
   driver.tap(middle);
   driver.runFor(0.1);
@@ -254,11 +254,11 @@ TEST_F(GalPhotoBroswerTest, PagingFromZoomedAndTallPicturesDropsZoomLayersButKee
   ASSERT_TRUE(first->scaleScrollView());
 
   // The zoomed picture pans to its edge first; a drag from that edge turns the page.
-  driver.drag(CGPoint(W - 5, 300), CGPoint(5, 300));
+  driver.drag(CGPoint(kBrowserWidth - 5, 300), CGPoint(5, 300));
   driver.runFor(1);
   EXPECT_EQ(browser->index(), 0);
   EXPECT_GT(first->scaleScrollView()->contentOffset().x(), 0);
-  driver.drag(CGPoint(W - 5, 300), CGPoint(5, 300));
+  driver.drag(CGPoint(kBrowserWidth - 5, 300), CGPoint(5, 300));
   driver.runFor(1);
   EXPECT_EQ(browser->index(), 1);
   EXPECT_EQ(browser->numberLabel()->text(), "2/2");
@@ -267,7 +267,7 @@ TEST_F(GalPhotoBroswerTest, PagingFromZoomedAndTallPicturesDropsZoomLayersButKee
 
   // A tall picture scrolls up and down, and sideways the drag turns the page.
   ASSERT_TRUE(pages[1]->scrollView());
-  driver.drag(CGPoint(W / 2, 500), CGPoint(W / 2, 300));
+  driver.drag(CGPoint(kBrowserWidth / 2, 500), CGPoint(kBrowserWidth / 2, 300));
   driver.runFor(2);
   EXPECT_GT(pages[1]->scrollView()->contentOffset().y(), 0);
   EXPECT_EQ(browser->index(), 1);
@@ -275,7 +275,7 @@ TEST_F(GalPhotoBroswerTest, PagingFromZoomedAndTallPicturesDropsZoomLayersButKee
   EXPECT_EQ(browser->index(), 0);
 
   // The first double tap only returns to normal size, the next zooms in.
-  const CGPoint middle(W / 2, H / 2);
+  const CGPoint middle(kBrowserWidth / 2, kBrowserHeight / 2);
   driver.tap(middle);
   driver.runFor(0.1);
   driver.tap(middle);
@@ -293,10 +293,10 @@ TEST_F(GalPhotoBroswerTest, PagingFromZoomedAndTallPicturesDropsZoomLayersButKee
 TEST_F(GalPhotoBroswerTest, ScreenRendersPictureLabelAndSaveButton) {
   auto browser = open(imageViews(3), 1);
   const QImage shot = driver.screenshot();
-  const double scale = shot.width() / W;
+  const double scale = shot.width() / kBrowserWidth;
   // The second picture, fitted to the width, in the middle; black above it.
-  EXPECT_EQ(shot.pixelColor(int(W / 2 * scale), int(H / 2 * scale)), QColor(Qt::green));
-  EXPECT_EQ(shot.pixelColor(int(W / 2 * scale), int(40 * scale)), QColor(Qt::black));
+  EXPECT_EQ(shot.pixelColor(int(kBrowserWidth / 2 * scale), int(kBrowserHeight / 2 * scale)), QColor(Qt::green));
+  EXPECT_EQ(shot.pixelColor(int(kBrowserWidth / 2 * scale), int(40 * scale)), QColor(Qt::black));
   EXPECT_FALSE(driver.saveScreenshot(QStringLiteral("photo-browser.png")).isEmpty());
   EXPECT_TRUE(driver.findByText("2/3"));
   EXPECT_TRUE(driver.findByText(QStringLiteral("保存")));

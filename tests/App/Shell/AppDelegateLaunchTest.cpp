@@ -31,7 +31,7 @@ const QString kProbePath = DevServer::longBasePath() + "/recommend/getRecommendP
 
 class AppDelegateLaunchTest : public ShellTestFixture {};
 
-QStringList analyticsEvents() {
+QStringList launchAnalyticsEvents() {
   QStringList events;
   for (const auto& record : AnalyticsKit::loggedRecords()) {
     if (record.value("kind").toString() == "event") events.append(record.value("id").toString());
@@ -94,7 +94,7 @@ TEST_F(AppDelegateLaunchTest, KitsAreSetUpWithTheConfiguredKeysAndTheLaunchIsLog
   EXPECT_EQ(AnalyticsKit::reportPolicy(), AnalyticsReportPolicy::Batch);
   EXPECT_TRUE(AnalyticsKit::encryptEnabled());
   EXPECT_EQ(AnalyticsKit::appVersion(), Bundle::mainBundle().shortVersionString());
-  EXPECT_EQ(analyticsEvents(), QStringList{"openVorla"});
+  EXPECT_EQ(launchAnalyticsEvents(), QStringList{"openVorla"});
   EXPECT_EQ(CommunityKit::appKey(), QStringLiteral("0123456789abcdef01234567"));
   EXPECT_TRUE(PushKit::isStarted());
 

@@ -11,9 +11,9 @@ namespace {
 using F = ReachabilityFlag;
 using Tech = RadioAccessTechnology;
 
-NetworkState::Status wifi() { return {}; }
-NetworkState::Status offline() { return {.reachable = false}; }
-NetworkState::Status cellular(Tech tech) { return {.viaWWAN = true, .radioTechnology = tech}; }
+NetworkState::Status wifiStatus() { return {}; }
+NetworkState::Status offlineStatus() { return {.reachable = false}; }
+NetworkState::Status cellularStatus(Tech tech) { return {.viaWWAN = true, .radioTechnology = tech}; }
 
 // Counts the change notifications of one watcher.
 struct Posts {
@@ -62,7 +62,7 @@ TEST(ReachabilityTest, NetworkStatusForFlags) {
   auto watcher = Reachability::reachabilityWithHostName(QStringLiteral("www.example.com"));
   ASSERT_NE(watcher, nullptr);
   for (const Case& c : cases) {
-    NetworkState::force(cellular(c.tech));
+    NetworkState::force(cellularStatus(c.tech));
     EXPECT_EQ(watcher->networkStatusForFlags(c.flags), c.status) << c.what;
   }
 }
@@ -81,7 +81,7 @@ TEST(ReachabilityTest, LocalWiFiStatusNeedsReachableAndDirect) {
   };
   auto watcher = Reachability::reachabilityForLocalWiFi();
   ASSERT_NE(watcher, nullptr);
-  NetworkState::force(cellular(Tech::LTE));
+  NetworkState::force(cellularStatus(Tech::LTE));
   for (const Case& c : cases) EXPECT_EQ(watcher->localWiFiStatusForFlags(c.flags), c.status) << int(c.flags);
 }
 
@@ -92,16 +92,16 @@ TEST(ReachabilityTest, WatchersReadTheCurrentConnection) {
     int host, internet, localWiFi;
     bool connectionRequired;
   };
-  NetworkState::Status onDemand = cellular(Tech::None);
+  NetworkState::Status onDemand = cellularStatus(Tech::None);
   onDemand.connectionRequired = true;
   onDemand.transientConnection = true;
   const Case cases[] = {
-      {"Wi-Fi", wifi(), 1, 1, 1, false},
-      {"none", offline(), 0, 0, 0, false},
-      {"LTE", cellular(Tech::LTE), 5, 5, 0, false},
-      {"EDGE", cellular(Tech::Edge), 3, 3, 0, false},
-      {"HSDPA", cellular(Tech::HSDPA), 4, 4, 0, false},
-      {"cellular, no technology", cellular(Tech::None), 2, 2, 0, false},
+      {"Wi-Fi", wifiStatus(), 1, 1, 1, false},
+      {"none", offlineStatus(), 0, 0, 0, false},
+      {"LTE", cellularStatus(Tech::LTE), 5, 5, 0, false},
+      {"EDGE", cellularStatus(Tech::Edge), 3, 3, 0, false},
+      {"HSDPA", cellularStatus(Tech::HSDPA), 4, 4, 0, false},
+      {"cellular, no technology", cellularStatus(Tech::None), 2, 2, 0, false},
       {"transient cellular needing a connection", onDemand, 3, 3, 0, true},
   };
   auto host = Reachability::reachabilityWithHostName(QStringLiteral("www.example.com"));
@@ -126,7 +126,7 @@ TEST(ReachabilityTest, TargetsThatMakeNoWatcherAndTheLoopback) {
   EXPECT_EQ(Reachability::reachabilityWithAddress(QHostAddress()), nullptr);
 
   // The local content server stays reachable, and direct, whatever the outside connection does.
-  NetworkState::force(offline());
+  NetworkState::force(offlineStatus());
   auto loopback = Reachability::reachabilityWithHostName(QStringLiteral("127.0.0.1"));
   ASSERT_NE(loopback, nullptr);
   EXPECT_EQ(loopback->currentReachabilityStatus(), 1);
@@ -134,7 +134,7 @@ TEST(ReachabilityTest, TargetsThatMakeNoWatcherAndTheLoopback) {
 }
 
 TEST(ReachabilityTest, NotifierPostsOncePerChangeOfItsFlagsOnTheRunLoop) {
-  NetworkState::force(wifi());
+  NetworkState::force(wifiStatus());
   RunLoop::main().runFor(0.1);
   auto watcher = Reachability::reachabilityWithHostName(QStringLiteral("www.example.com"));
   ASSERT_NE(watcher, nullptr);
@@ -142,36 +142,36 @@ TEST(ReachabilityTest, NotifierPostsOncePerChangeOfItsFlagsOnTheRunLoop) {
   ASSERT_TRUE(watcher->startNotifier());
   EXPECT_TRUE(watcher->startNotifier()) << "a second start keeps the one registration";
 
-  NetworkState::force(offline());
+  NetworkState::force(offlineStatus());
   EXPECT_EQ(posts.count, 0) << "delivered by the run loop, not inside the change";
   RunLoop::main().runFor(0.1);
   EXPECT_EQ(posts.count, 1);
   EXPECT_EQ(watcher->currentReachabilityStatus(), 0);
 
-  NetworkState::force(cellular(Tech::LTE));
+  NetworkState::force(cellularStatus(Tech::LTE));
   RunLoop::main().runFor(0.1);
   EXPECT_EQ(posts.count, 2);
   EXPECT_EQ(watcher->currentReachabilityStatus(), 5);
 
   // Another radio technology leaves the flags as they were: the system calls nobody.
-  NetworkState::force(cellular(Tech::Edge));
+  NetworkState::force(cellularStatus(Tech::Edge));
   RunLoop::main().runFor(0.1);
   EXPECT_EQ(posts.count, 2);
 
-  NetworkState::force(wifi());
+  NetworkState::force(wifiStatus());
   RunLoop::main().runFor(0.1);
   EXPECT_EQ(posts.count, 3);
   EXPECT_EQ(posts.strangers, 0);
 
   watcher->stopNotifier();
   EXPECT_FALSE(watcher->isNotifying());
-  NetworkState::force(offline());
+  NetworkState::force(offlineStatus());
   RunLoop::main().runFor(0.1);
   EXPECT_EQ(posts.count, 3);
 }
 
 TEST(ReachabilityTest, AWatcherThatGoesAwayStopsItsNotifier) {
-  NetworkState::force(wifi());
+  NetworkState::force(wifiStatus());
   RunLoop::main().runFor(0.1);
   auto keeper = Reachability::reachabilityForInternetConnection();
   auto gone = Reachability::reachabilityForInternetConnection();
@@ -180,7 +180,7 @@ TEST(ReachabilityTest, AWatcherThatGoesAwayStopsItsNotifier) {
   ASSERT_TRUE(gone->startNotifier());
   gone.reset();
 
-  NetworkState::force(offline());
+  NetworkState::force(offlineStatus());
   RunLoop::main().runFor(0.1);
   EXPECT_EQ(kept.count, 1);
   EXPECT_EQ(kept.strangers, 0);
