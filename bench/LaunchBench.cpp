@@ -6,7 +6,9 @@
 // (BM_LaunchServerProbe) so that it can be taken off the launch time. Three launches are measured: the very first
 // (a new sandbox: the first-use guide), a later one with nobody logged in, and a later one with the sample account
 // logged in and its kits set up (the sandbox signed in through the program's own login, `--sign-in`). Each row
-// reports its peak and the bare program's, and the logged-in row also the bare program's time in the same run.
+// reports its peak and the bare program's, and its times against the bare program's in the same run: to the first
+// frame (the moment the program prints its first line, which both print right after drawing) and to the end of the
+// process (ours then ends the application as the phone does, writing its session archives).
 
 #include "DevServer.h"
 #include "Shell/ServerProbe.h"
@@ -43,6 +45,8 @@ struct Run {
   bool ok = false;
   QString output;
   double peakMiB = 0.0;
+  double firstLineMs = 0.0;
+  double wholeMs = 0.0;
 };
 
 std::vector<char*> pointersTo(std::vector<QByteArray>& strings) {
@@ -52,8 +56,8 @@ std::vector<char*> pointersTo(std::vector<QByteArray>& strings) {
   return pointers;
 }
 
-// Reads the child's standard output until it closes or a minute passes.
-QByteArray readOutput(int fd, pid_t child) {
+// Reads the child's standard output until it closes or a minute passes; notes when the first line was complete.
+QByteArray readOutput(int fd, pid_t child, const QElapsedTimer& sinceSpawn, double& firstLineMs) {
   QByteArray output;
   char buffer[4096];
   pollfd watched{fd, POLLIN, 0};
@@ -67,6 +71,7 @@ QByteArray readOutput(int fd, pid_t child) {
     const ssize_t count = read(fd, buffer, sizeof buffer);
     if (count > 0) {
       output.append(buffer, count);
+      if (firstLineMs <= 0.0 && output.contains('\n')) firstLineMs = sinceSpawn.nsecsElapsed() / 1e6;
     } else if (count == 0 || errno != EINTR) {
       break;
     }
@@ -109,6 +114,8 @@ Run runProgram(const QString& program, const QStringList& arguments, const QByte
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, inputEnds[0], STDIN_FILENO);
   pid_t child = 0;
+  QElapsedTimer sinceSpawn;
+  sinceSpawn.start();
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
@@ -120,10 +127,11 @@ Run runProgram(const QString& program, const QStringList& arguments, const QByte
     close(pipeEnds[0]);
     return run;
   }
-  run.output = QString::fromUtf8(readOutput(pipeEnds[0], child));
+  run.output = QString::fromUtf8(readOutput(pipeEnds[0], child, sinceSpawn, run.firstLineMs));
   close(pipeEnds[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+  run.wholeMs = sinceSpawn.nsecsElapsed() / 1e6;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   QFile peak(peakFile);
   if (peak.open(QIODevice::ReadOnly)) run.peakMiB = peak.readAll().trimmed().toDouble() / 1024.0;
@@ -153,51 +161,68 @@ Run launchToFirstFrame(const QTemporaryDir& sandbox) {
   return runProgram(QStringLiteral(VORLA_PROGRAM), launchArguments(sandbox, QStringLiteral("--first-frame")));
 }
 
-// One launch of a benchmark's loop: it must show `screen`; the highest peak is kept.
-void checkLaunch(benchmark::State& state, const Run& run, const QString& screen, double& peakMiB) {
+// The launches of one row: the highest peak and the times of each.
+struct Launches {
+  double peakMiB = 0.0;
+  std::vector<double> firstFrameMs;
+  std::vector<double> wholeMs;
+
+  void add(const Run& run) {
+    peakMiB = std::max(peakMiB, run.peakMiB);
+    firstFrameMs.push_back(run.firstLineMs);
+    wholeMs.push_back(run.wholeMs);
+  }
+};
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// One launch of a benchmark's loop: it must show `screen`.
+void checkLaunch(benchmark::State& state, const Run& run, const QString& screen, Launches& launches) {
   if (!run.ok) {
     state.SkipWithError("the program failed");
   } else if (!run.output.contains(screen)) {
     state.SkipWithError(qPrintable(QStringLiteral("not %1: %2").arg(screen, run.output.trimmed())));
   }
-  peakMiB = std::max(peakMiB, run.peakMiB);
+  launches.add(run);
 }
 
-// The bare program measured the same way right after: its highest peak and median wall time.
-void reportAgainstBare(benchmark::State& state, double peakMiB, double medianMs = 0.0) {
+// The bare program measured the same way right after: its highest peak and median times.
+void reportAgainstBare(benchmark::State& state, const Launches& launches) {
   constexpr int kBareRuns = 5;
-  double bareMiB = 0.0;
-  std::vector<double> bareMs;
-  for (int i = 0; i < kBareRuns; ++i) {
-    QElapsedTimer clock;
-    clock.start();
-    const Run bare = runBare();
-    bareMs.push_back(clock.nsecsElapsed() / 1e6);
-    bareMiB = std::max(bareMiB, bare.peakMiB);
-  }
-  std::sort(bareMs.begin(), bareMs.end());
-  state.counters["peak_MiB"] = peakMiB;
-  state.counters["bare_peak_MiB"] = bareMiB;
-  state.counters["peak_vs_bare"] = bareMiB > 0.0 ? peakMiB / bareMiB : 0.0;
-  if (medianMs <= 0.0) return;
-  state.counters["median_ms"] = medianMs;
-  state.counters["bare_median_ms"] = bareMs[kBareRuns / 2];
-  state.counters["time_vs_bare"] = medianMs / bareMs[kBareRuns / 2];
+  Launches bare;
+  for (int i = 0; i < kBareRuns; ++i) bare.add(runBare());
+  state.counters["peak_MiB"] = launches.peakMiB;
+  state.counters["bare_peak_MiB"] = bare.peakMiB;
+  state.counters["peak_vs_bare"] = bare.peakMiB > 0.0 ? launches.peakMiB / bare.peakMiB : 0.0;
+  const double frameMs = median(launches.firstFrameMs);
+  const double bareFrameMs = median(bare.firstFrameMs);
+  state.counters["frame_ms"] = frameMs;
+  state.counters["bare_frame_ms"] = bareFrameMs;
+  state.counters["frame_vs_bare"] = bareFrameMs > 0.0 ? frameMs / bareFrameMs : 0.0;
+  const double wholeMs = median(launches.wholeMs);
+  const double bareWholeMs = median(bare.wholeMs);
+  state.counters["whole_ms"] = wholeMs;
+  state.counters["bare_whole_ms"] = bareWholeMs;
+  state.counters["whole_vs_bare"] = bareWholeMs > 0.0 ? wholeMs / bareWholeMs : 0.0;
 }
 
 // The very first launch: a new sandbox each time, so the first-use guide.
 void BM_LaunchFirstUseGuide(benchmark::State& state) {
-  double peakMiB = 0.0;
+  Launches launches;
   for (auto _ : state) {
     state.PauseTiming();
     auto sandbox = std::make_unique<QTemporaryDir>();
     state.ResumeTiming();
-    checkLaunch(state, launchToFirstFrame(*sandbox), QStringLiteral("VLUserGuideViewController"), peakMiB);
+    checkLaunch(state, launchToFirstFrame(*sandbox), QStringLiteral("VLUserGuideViewController"), launches);
     state.PauseTiming();
     sandbox.reset();
     state.ResumeTiming();
   }
-  reportAgainstBare(state, peakMiB);
+  reportAgainstBare(state, launches);
 }
 BENCHMARK(BM_LaunchFirstUseGuide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -205,9 +230,9 @@ void BM_LaunchToRootFirstFrame(benchmark::State& state) {
   QTemporaryDir sandbox;
   // The very first launch shows the first-use guide; every later one the root screen.
   launchToFirstFrame(sandbox);
-  double peakMiB = 0.0;
-  for (auto _ : state) checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), peakMiB);
-  reportAgainstBare(state, peakMiB);
+  Launches launches;
+  for (auto _ : state) checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), launches);
+  reportAgainstBare(state, launches);
 }
 BENCHMARK(BM_LaunchToRootFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -224,16 +249,9 @@ void BM_LaunchLoggedInToRootFirstFrame(benchmark::State& state) {
     state.SkipWithError("the sample account could not sign in");
     return;
   }
-  double peakMiB = 0.0;
-  std::vector<double> times;
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), peakMiB);
-    times.push_back(clock.nsecsElapsed() / 1e6);
-  }
-  std::sort(times.begin(), times.end());
-  reportAgainstBare(state, peakMiB, times.empty() ? 0.0 : times[times.size() / 2]);
+  Launches launches;
+  for (auto _ : state) checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), launches);
+  reportAgainstBare(state, launches);
 }
 BENCHMARK(BM_LaunchLoggedInToRootFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 #endif

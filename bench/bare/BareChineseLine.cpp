@@ -25,5 +25,7 @@ int main(int argc, char** argv) {
     for (int x = 40; x < 600; ++x) inked += frame.pixel(x, y) != QColor(Qt::white).rgb() ? 1 : 0;
   }
   std::printf("drawn %d\n", inked > 0 ? 1 : 0);
+  // The launch bench times the first frame by this line, as it does the program's.
+  std::fflush(stdout);
   return 0;
 }
