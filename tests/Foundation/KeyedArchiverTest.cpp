@@ -201,7 +201,9 @@ TEST(KeyedArchiver, WhatIsWrittenReadsBackAndWhatCouldNotIsNotWritten) {
     SCOPED_TRACE(c.name);
     const QByteArray data = KeyedArchiver::archivedDataWithRootObject(c.root);
     EXPECT_EQ(!data.isEmpty(), c.written);
-    if (!data.isEmpty()) EXPECT_EQ(KeyedUnarchiver::unarchiveRootValueWithData(data).toVariant(), c.root.toVariant());
+    if (!data.isEmpty()) {
+      EXPECT_EQ(KeyedUnarchiver::unarchiveRootValueWithData(data).toVariant(), c.root.toVariant());
+    }
   }
 
   // A record holding a reply nested too deeply leaves the previous good record on disk.

@@ -151,7 +151,7 @@ TEST(PropertyList, WhatIsWrittenReadsBackAtEveryDepthAndWhatCouldNotIsNotWritten
       const QVariant tree = nestedLists(levels);
       const auto bytes = PropertyList::dataWithPropertyList(tree, format);
       EXPECT_EQ(bytes.has_value(), levels <= limit);
-      if (bytes) EXPECT_EQ(PropertyList::propertyListWithData(*bytes), tree);
+      if (bytes) { EXPECT_EQ(PropertyList::propertyListWithData(*bytes), tree); }
     }
   }
   ASSERT_TRUE(PropertyList::writeToFile(nestedLists(limit), path));

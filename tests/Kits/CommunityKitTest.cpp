@@ -39,7 +39,7 @@ TEST_F(CommunityKitTest, EveryListKindAnswersOnceAfterTheCallReturned) {
     SCOPED_TRACE(int(request->kind()));
     const PageAnswer answer = firstPage(request);
     EXPECT_TRUE(answer.error.isNull()) << answer.error.localizedDescription().toStdString();
-    if (request->kind() != Kind::CommentsSent) EXPECT_FALSE(answer.list.isEmpty());
+    if (request->kind() != Kind::CommentsSent) { EXPECT_FALSE(answer.list.isEmpty()); }
   }
 }
 

@@ -101,7 +101,7 @@ TEST(TaviActionStyleTableView, EveryTapSlidesTheSheetAwayAndOnlyEntriesCallTheBl
     EXPECT_EQ(menu.sheet->frame().y(), menu.screen.window()->bounds().height());
     EXPECT_EQ(menu.chosen, c.chosen);
     EXPECT_EQ(menu.sheet->selectedTitle(), c.selectedTitle);
-    if (c.row >= 0) EXPECT_EQ(menu.sheet->selectedIndex(), c.row);
+    if (c.row >= 0) { EXPECT_EQ(menu.sheet->selectedIndex(), c.row); }
   }
 }
 

@@ -185,7 +185,7 @@ TEST_F(TaviFeedsTableViewCellTest, TheDistanceShowsInWholeMetresOnlyInNearbyList
     auto cell = show(TaviFeedStyle::feedStyleWithFeed(feed, 320, type));
     EXPECT_EQ(cell->locationLabel()->text(), QStringLiteral("未名湖"));
     EXPECT_EQ(cell->locationDistance()->isHidden(), type != 3);
-    if (type == 3) EXPECT_EQ(cell->locationDistance()->text(), QStringLiteral("123米"));
+    if (type == 3) { EXPECT_EQ(cell->locationDistance()->text(), QStringLiteral("123米")); }
   }
 }
 

@@ -155,10 +155,10 @@ TEST_F(TaviFindViewControllerTest, EachEntryPushesItsScreenWithItsRequestAndTitl
     auto pushed = choose(QString::fromUtf8(c.entry));
     ASSERT_TRUE(pushed);
     EXPECT_EQ(pushed->className(), QString::fromUtf8(c.screen));
-    if (*c.title) EXPECT_EQ(shownTitle(pushed), QString::fromUtf8(c.title));
+    if (*c.title) { EXPECT_EQ(shownTitle(pushed), QString::fromUtf8(c.title)); }
     auto request = requestOf(pushed);
     EXPECT_EQ(request ? std::optional(request->kind()) : std::nullopt, c.kind);
-    if (request) EXPECT_EQ(request->count(), c.count);
+    if (request) { EXPECT_EQ(request->count(), c.count); }
     navigation_->popViewControllerAnimated(false);
     screen_.runFor(0.5);
   }

@@ -159,7 +159,7 @@ TEST_F(TaviNoticeListsTest, CommentRowsFollowTheColumnAndTheReplyDelta) {
     const auto buttons = noticeSubviewsOf<UIButton>(*cell);
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0]->isHidden(), !c.replyButton);
-    if (c.replyButton) EXPECT_EQ(buttons[0]->frame(), CGRect(294, 40, 16, 16));
+    if (c.replyButton) { EXPECT_EQ(buttons[0]->frame(), CGRect(294, 40, 16, 16)); }
     EXPECT_EQ(model->totalHeight(), float(40 + model->commentHeight() + model->feedHeight() + 25));
   }
 }

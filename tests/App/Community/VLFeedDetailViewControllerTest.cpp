@@ -91,8 +91,9 @@ TEST_F(VLFeedDetailViewControllerTest, TheTopicButtonShowsForACheckedPostWithATo
     ASSERT_TRUE(detail);
     auto item = detail->navigationItem()->rightBarButtonItem();
     EXPECT_EQ(item != nullptr, c.shown);
-    if (item)
+    if (item) {
       EXPECT_EQ(std::static_pointer_cast<UIButton>(item->customView())->currentTitle(), QStringLiteral("查看话题"));
+    }
     navigation_->popViewControllerAnimated(false);
   }
 }

@@ -143,7 +143,7 @@ TEST(VLTopicFeedTableViewCell, TheBrowserKeepsItsPagesAcrossARefillAndSavesTheSh
     cell->saveImage();
     RunLoop::main().runUntil([&] { return !rowsToastOver(*browser).isEmpty(); });
     EXPECT_EQ(rowsToastOver(*browser), c.toast);
-    if (c.writable) EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    if (c.writable) { EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1); }
     RunLoop::main().runFor(2);
   }
   Settings::setValue(QStringLiteral("photoAlbumFolder"), QString());
@@ -165,8 +165,12 @@ TEST(VLTopicFeedDetailHeadView, ContentHeightFollowsTextAndPictures) {
     EXPECT_DOUBLE_EQ(height, time.top() + 41);
     EXPECT_EQ(header->likeImageView()->image(), UIImage::imageNamed(QStringLiteral("已点赞")));
     EXPECT_EQ(header->commentLabel()->text(), QStringLiteral("0"));
-    if (c.pictures == 0 && c.text.isEmpty()) EXPECT_DOUBLE_EQ(time.top(), header->imageView()->frame().bottom() + 20);
-    if (c.pictures == 0 && !c.text.isEmpty()) EXPECT_DOUBLE_EQ(time.top(), header->feedText()->frame().bottom() + 20);
+    if (c.pictures == 0 && c.text.isEmpty()) {
+      EXPECT_DOUBLE_EQ(time.top(), header->imageView()->frame().bottom() + 20);
+    }
+    if (c.pictures == 0 && !c.text.isEmpty()) {
+      EXPECT_DOUBLE_EQ(time.top(), header->feedText()->frame().bottom() + 20);
+    }
     if (c.pictures == 4) {
       const auto& pictures = header->imageViewArray();
       EXPECT_DOUBLE_EQ(pictures.at(3)->frame().x(), 20);

@@ -78,7 +78,7 @@ TEST_F(VLTopicFeedViewControllerTest, TheTopListTheHotListAndTheBadgesFollowTheL
     EXPECT_DOUBLE_EQ(*page->heightForHeaderInSection(table, 1), c.hotBar);
     for (int rank = 1; rank <= c.top.size(); ++rank)
       EXPECT_EQ(badgeOf(*page, NSIndexPath(0, rank - 1)), UIImage::imageNamed(QStringLiteral("topic top%1").arg(rank)));
-    if (!c.likes.isEmpty()) EXPECT_EQ(badgeOf(*page, NSIndexPath(1, 0)), nullptr);
+    if (!c.likes.isEmpty()) { EXPECT_EQ(badgeOf(*page, NSIndexPath(1, 0)), nullptr); }
     EXPECT_EQ(page->hotCommentData()->isEmpty() ? 0 : page->hotCommentData()->front()->likesCount,
               c.top.isEmpty() ? 0 : c.top.front());
   }

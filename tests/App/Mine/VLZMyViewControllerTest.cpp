@@ -89,8 +89,9 @@ TEST_F(VLZMyViewControllerTest, EachRowOpensItsPage) {
     EXPECT_EQ(top()->className(), screen);
     EXPECT_TRUE(top()->hidesBottomBarWhenPushed()) << screen.toStdString();
     EXPECT_EQ(presented(), nullptr);
-    if (auto subscriptions = std::dynamic_pointer_cast<VLSubcriptionMainViewController>(top()))
+    if (auto subscriptions = std::dynamic_pointer_cast<VLSubcriptionMainViewController>(top())) {
       EXPECT_EQ(subscriptions->segmentIndex(), 1) << "my subscriptions open on their own segment";
+    }
     backToTab();
   }
 }
