@@ -1,11 +1,12 @@
 // Stores the decoded pixels of every PNG and JPEG picture under a resource folder (first argument) in a folder of
 // the same layout (second argument), "<name>.pixels" for "<name>" (see Platform/UIKit/DecodedPictureFile.h), so
-// that the program maps them instead of decoding them. A picture whose pixels are newer than it is skipped; one that
-// does not decode, is too large or asks to be turned (an EXIF orientation) gets no pixels, and the program decodes
-// its file.
+// that the program maps them instead of decoding them. A picture whose pixels are newer than it and this converter is
+// skipped; one that does not decode, cannot be stored as it is (DecodedPictureFile::canStore) or asks to be turned (an
+// EXIF orientation) gets no pixels, and the program decodes its file.
 
 #include "UIKit/DecodedPictureFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,8 +16,11 @@
 
 namespace {
 
+// Pixels written by this converter after the picture last changed; an older converter may have written another
+// layout.
 bool isUpToDate(const QFileInfo& picture, const QFileInfo& pixels) {
-  return pixels.exists() && pixels.lastModified() >= picture.lastModified();
+  static const QDateTime converterBuilt = QFileInfo(QStringLiteral("/proc/self/exe")).lastModified();
+  return pixels.exists() && pixels.lastModified() >= picture.lastModified() && pixels.lastModified() >= converterBuilt;
 }
 
 // The reader's picture as the program reads it, or a null one when the program must decode the file itself.
@@ -24,7 +28,8 @@ QImage storablePicture(const QString& path) {
   QImageReader reader(path);
   reader.setAutoTransform(false);
   const QImage picture = reader.read();
-  if (reader.transformation() != QImageIOHandler::TransformationNone) return {};
+  if (reader.transformation() != QImageIOHandler::TransformationNone || !DecodedPictureFile::canStore(picture))
+    return {};
   return picture;
 }
 
