@@ -15,12 +15,10 @@ double GifView::framePeriod(double frameZeroDelay) {
 
 void GifView::loadData(const QByteArray& data) {
   gifProperties_ = QVariantMap{{QStringLiteral("{GIF}"), QVariantMap{{QStringLiteral("LoopCount"), 0}}}};
-  AnimatedImageView::DecodedFrames decoded = AnimatedImageView::decodeFrames(data);
-  gif_ = std::move(decoded.frames);
-  count_ = gif_.size();
+  frames_ = std::make_unique<AnimatedImageFrames>(data);
   stopAnimating();
-  if (count_ == 0) return;
-  const double period = framePeriod(decoded.delays.front());
+  if (count() == 0) return;
+  const double period = framePeriod(frames_->firstDelay());
   // The timer must not keep a view alive that nobody holds any more; the destructor stops it.
   const auto weak = weakSelf(this);
   timer_ = NSTimer::scheduledTimer(
@@ -33,9 +31,15 @@ void GifView::loadData(const QByteArray& data) {
 }
 
 void GifView::play() {
-  if (count_ == 0) return;
-  index_ = (index_ + 1) % count_;
-  layer().setContents(gif_[size_t(index_)]);
+  if (count() == 0) return;
+  index_ = (index_ + 1) % count();
+  auto shown = frames_->frame(int(index_));
+  // A frame that does not decode ended the sequence before it: start again.
+  if (!shown) {
+    index_ = 0;
+    shown = frames_->frame(0);
+  }
+  layer().setContents(shown);
 }
 
 void GifView::stopAnimating() {

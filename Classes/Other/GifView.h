@@ -1,16 +1,15 @@
 #pragma once
 // Plays an animated GIF frame by frame through its layer's contents: every frame stays up for the delay of
 // frame 0 divided by 5. The frame timer runs in the default run-loop mode, so the animation pauses while the
-// user drags a scroll view. Used by the loading animation.
+// user drags a scroll view. Used by the loading animation. Frames are decoded as they are shown.
 
 #include "Foundation/NSTimer.h"
-#include "UIKit/UIImage.h"
+#include "UIKit/AnimatedImageFrames.h"
 #include "UIKit/UIView.h"
 
 #include <QByteArray>
 #include <QVariantMap>
 #include <memory>
-#include <vector>
 
 class GifView : public UIView {
 public:
@@ -28,11 +27,10 @@ public:
   // Stops the frame timer without leaving the view tree.
   void stopAnimating();
 
-  // Decoded frames; their count is `count`.
-  const std::vector<std::shared_ptr<UIImage>>& gif() const { return gif_; }
   QVariantMap gifProperties() const { return gifProperties_; }
   quint64 index() const { return index_; }
-  quint64 count() const { return count_; }
+  // Frames in the sequence.
+  quint64 count() const { return frames_ ? quint64(frames_->count()) : 0; }
   std::shared_ptr<NSTimer> timer() const { return timer_; }
 
   // Seconds between frames for a delay of frame 0 as the file gives it.
@@ -44,9 +42,8 @@ public:
   void willMoveToSuperview(UIView* newSuperview) override;
 
 private:
-  std::vector<std::shared_ptr<UIImage>> gif_;
+  std::unique_ptr<AnimatedImageFrames> frames_;
   QVariantMap gifProperties_;
   quint64 index_ = 0;
-  quint64 count_ = 0;
   std::shared_ptr<NSTimer> timer_;
 };

@@ -113,6 +113,17 @@ QString Bundle::pathForResource(const QString& name, const QString& type) const 
   return resolved(type.isEmpty() ? name : name + u'.' + type);
 }
 
+QString Bundle::storedPixelsPath(const QString& resourceFile) const {
+  const QString resources = resourcePath();
+  QString root = Settings::stringValue(QStringLiteral("resourcePixelsPath"));
+  if (root.isEmpty() && resources == QStringLiteral(VORLA_SOURCE_DIR "/Resources"))
+    root = QStringLiteral(VORLA_RESOURCE_PIXELS_DIR);
+  if (root.isEmpty()) return {};
+  const QString relative = QDir(resources).relativeFilePath(resourceFile);
+  if (!isInside(relative)) return {};
+  return QDir(root).filePath(relative + u".pixels");
+}
+
 std::optional<QByteArray> Bundle::dataForResource(const QString& name, const QString& type) const {
   const QString path = pathForResource(name, type);
   if (path.isEmpty()) return std::nullopt;

@@ -24,6 +24,10 @@ public:
   // extension. Empty when there is no such file; names that would leave the resource folder find nothing.
   QString pathForResource(const QString& name, const QString& type) const;
   std::optional<QByteArray> dataForResource(const QString& name, const QString& type) const;
+  // Where the build stored the decoded pixels of the picture at `resourceFile` (a path inside the resource folder),
+  // "<relative path>.pixels" under the setting "resourcePixelsPath", else, for the source tree's resources, under
+  // the build's ResourcePixels folder. Empty for other resource folders: their pictures are decoded.
+  QString storedPixelsPath(const QString& resourceFile) const;
 
   QString bundleIdentifier() const;
   // "CFBundleShortVersionString", "CFBundleVersion", "CFBundleIdentifier", "CFBundleName"; invalid otherwise.

@@ -1,5 +1,6 @@
 #include "UIImage.h"
 
+#include "DecodedPictureFile.h"
 #include "PhotoAlbum.h"
 #include "SerialImageWork.h"
 
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -22,13 +22,6 @@ namespace {
 QHash<QString, std::shared_ptr<UIImage>>& namedCache() {
   static QHash<QString, std::shared_ptr<UIImage>> cache;
   return cache;
-}
-
-// "icon@2x.png" -> 2.
-double scaleOfFileName(const QString& path) {
-  static const QRegularExpression suffix(QStringLiteral("@([23])x(\\.[A-Za-z]+)?$"));
-  const auto match = suffix.match(path);
-  return match.hasMatch() ? match.captured(1).toDouble() : 1.0;
 }
 
 QString findNamed(const QString& name) {
@@ -50,6 +43,15 @@ QString findNamed(const QString& name) {
     if (!path.isEmpty()) return path;
   }
   return {};
+}
+
+// A resource picture over the pixels the build stored for it, else decoded from its file.
+std::shared_ptr<UIImage> readResource(const QString& path) {
+  const double scale = DecodedPictureFile::scaleOfFileName(path);
+  const QString pixelsPath = Bundle::mainBundle().storedPixelsPath(path);
+  const QImage stored = pixelsPath.isEmpty() ? QImage() : DecodedPictureFile::map(pixelsPath, path, scale);
+  if (!stored.isNull()) return UIImage::imageWithQImage(stored, scale);
+  return UIImage::imageWithContentsOfFile(path);
 }
 
 // Reads a picture upright, noting the orientation its file gave.
@@ -120,7 +122,7 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const QString& name) {
   if (auto it = cache.find(name); it != cache.end()) return it.value();
   const QString path = findNamed(name);
   if (path.isEmpty()) return nullptr;
-  auto image = imageWithContentsOfFile(path);
+  auto image = readResource(path);
   if (image) cache.insert(name, image);
   return image;
 }
@@ -129,7 +131,7 @@ void UIImage::clearNamedCache() { namedCache().clear(); }
 
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const QString& path) {
   QImageReader reader(path);
-  return readImage(reader, scaleOfFileName(path));
+  return readImage(reader, DecodedPictureFile::scaleOfFileName(path));
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const QByteArray& data, double scale) {

@@ -1,6 +1,7 @@
 #pragma once
 // A picture with a scale: size() is in points (pixels / scale). Named images come from the application's
-// resources as the phone finds them ("name", "name@2x.png", "name.jpg"...); a missing name gives nullptr.
+// resources as the phone finds them ("name", "name@2x.png", "name.jpg"...); a missing name gives nullptr. Their
+// pixels are mapped from what the build stored (DecodedPictureFile) when it matches the file, else decoded.
 // Images are immutable and shared; the scaling, cropping and tinting helpers make new ones.
 //
 // A picture keeps the orientation its file (the EXIF orientation) or the camera gave as `imageOrientation`; the

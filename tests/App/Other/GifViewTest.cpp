@@ -2,8 +2,10 @@
 #include "Other/VLDefineGifView.h"
 
 #include "../../UIKit/GifFixture.h"
+#include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
 #include "ScreenDriver.h"
+#include "UIKit/AnimatedImageView.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIScrollView.h"
 
@@ -100,6 +102,21 @@ TEST(GifView, BytesWithoutAnImageShowNothingAndStartNoTimer) {
   }
 }
 
+TEST(GifView, AFrameThatDoesNotDecodeEndsTheLoopBeforeIt) {
+  const QByteArray whole = GifFixture::make({Qt::red, Qt::green, Qt::blue}, {10, 10, 10});
+  // The last frame's data is missing: the file names three frames, two decode.
+  auto view = std::make_shared<GifView>();
+  view->loadData(whole.left(whole.lastIndexOf("\x21\xF9\x04") + 8 + 10 + 1));
+  EXPECT_EQ(shownColor(*view), QColor(Qt::green).rgb());
+  RunLoop::main().runFor(0.03);
+  EXPECT_EQ(view->index(), 0u);
+  EXPECT_EQ(view->count(), 2u);
+  EXPECT_EQ(shownColor(*view), QColor(Qt::red).rgb());
+  RunLoop::main().runFor(0.02);
+  EXPECT_EQ(shownColor(*view), QColor(Qt::green).rgb());
+  view->removeFromSuperview();
+}
+
 TEST(GifView, LeavingItsSuperviewStopsTheTimerFirst) {
   auto parent = std::make_shared<UIView>(CGRect(0, 0, 100, 100));
   auto view = std::make_shared<GifView>(CGRect(0, 0, 50, 50));
@@ -155,6 +172,28 @@ TEST(GifView, PausesWhileTheUserDragsAScrollView) {
   RunLoop::main().runUntil([] { return RunLoop::main().currentMode() == RunLoopMode::Default; }, 5.0);
   RunLoop::main().runFor(0.15);
   EXPECT_NE(gif->index(), held);
+}
+
+TEST(GifView, ShowsTheLoadingAnimationsFramesInTheirOrderLoopAfterLoop) {
+  const QByteArray data = Bundle::mainBundle().dataForResource("loading", "gif").value_or(QByteArray());
+  const auto all = AnimatedImageView::decodeFrames(data);
+  ASSERT_GT(all.frames.size(), 2u);
+  auto view = std::make_shared<GifView>(CGRect(0, 0, 160, 160));
+  view->loadData(data);
+  ASSERT_EQ(view->count(), all.frames.size());
+  const double period = view->timer()->timeInterval();
+  // Looked at between the timer's steps: two loops and a bit, frame 1 first (the timer fires at once), frame 0
+  // after the last.
+  RunLoop::main().runFor(period / 2);
+  for (size_t step = 1; step <= 2 * all.frames.size() + 3; ++step) {
+    SCOPED_TRACE(step);
+    const size_t index = step % all.frames.size();
+    ASSERT_EQ(view->index(), index);
+    ASSERT_TRUE(view->layer().contents());
+    EXPECT_EQ(view->layer().contents()->qImage(), all.frames[index]->qImage());
+    RunLoop::main().runFor(period);
+  }
+  view->removeFromSuperview();
 }
 
 TEST(VLDefineGifView, PlaysTheLoadingResourceFromStartTopAtAScreenWidthOverOnePointThree) {

@@ -1,0 +1,179 @@
+#include "DecodedPictureFile.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kPixelFileMagic[8] = {'V', 'L', 'P', 'I', 'X', 'E', 'L', '2'};
+constexpr int kPaletteSize = 256;
+
+// Little-endian on disk after the magic: width, height, format, colour count, the scale as a double's bits.
+struct PixelFileHeader {
+  quint32 width = 0;
+  quint32 height = 0;
+  quint32 format = 0;
+  quint32 colorCount = 0;
+  double scale = 0;
+};
+
+bool isPixelFileFormat(quint32 format) {
+  return format == QImage::Format_Indexed8 || format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+         format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// QImage's own line length: whole 32-bit words.
+qint64 pixelFileLineBytes(quint32 format, quint32 width) {
+  const qint64 depth = format == QImage::Format_Indexed8 ? 8 : 32;
+  return (qint64(width) * depth + 31) / 32 * 4;
+}
+
+QByteArray pixelFileHeaderBytes(const PixelFileHeader& header) {
+  QByteArray bytes(DecodedPictureFile::kHeaderBytes, '\0');
+  char* out = bytes.data();
+  std::memcpy(out, kPixelFileMagic, sizeof kPixelFileMagic);
+  qToLittleEndian<quint32>(header.width, out + 8);
+  qToLittleEndian<quint32>(header.height, out + 12);
+  qToLittleEndian<quint32>(header.format, out + 16);
+  qToLittleEndian<quint32>(header.colorCount, out + 20);
+  quint64 scaleBits = 0;
+  std::memcpy(&scaleBits, &header.scale, sizeof scaleBits);
+  qToLittleEndian<quint64>(scaleBits, out + 24);
+  return bytes;
+}
+
+// The header of `length` bytes of file, when every size in it agrees with that length.
+std::optional<PixelFileHeader> parsedPixelFileHeader(const uchar* bytes, qint64 length) {
+  if (length < DecodedPictureFile::kHeaderBytes || std::memcmp(bytes, kPixelFileMagic, sizeof kPixelFileMagic) != 0)
+    return {};
+  PixelFileHeader header;
+  header.width = qFromLittleEndian<quint32>(bytes + 8);
+  header.height = qFromLittleEndian<quint32>(bytes + 12);
+  header.format = qFromLittleEndian<quint32>(bytes + 16);
+  header.colorCount = qFromLittleEndian<quint32>(bytes + 20);
+  const quint64 scaleBits = qFromLittleEndian<quint64>(bytes + 24);
+  std::memcpy(&header.scale, &scaleBits, sizeof scaleBits);
+  const auto validSide = [](quint32 side) { return side > 0 && side <= quint32(DecodedPictureFile::kMaximumSide); };
+  if (!validSide(header.width) || !validSide(header.height) || !isPixelFileFormat(header.format)) return {};
+  const bool palette = header.format == QImage::Format_Indexed8;
+  if (palette ? header.colorCount == 0 || header.colorCount > kPaletteSize : header.colorCount != 0) return {};
+  const qint64 pixelBytes = pixelFileLineBytes(header.format, header.width) * header.height;
+  if (length != DecodedPictureFile::kHeaderBytes + qint64(header.colorCount) * 4 + pixelBytes) return {};
+  return header;
+}
+
+bool isOlderThan(const struct stat& file, const QString& than) {
+  struct stat other {};
+  if (::stat(QFile::encodeName(than).constData(), &other) != 0) return false;
+  if (file.st_mtim.tv_sec != other.st_mtim.tv_sec) return file.st_mtim.tv_sec < other.st_mtim.tv_sec;
+  return file.st_mtim.tv_nsec < other.st_mtim.tv_nsec;
+}
+
+struct PixelFileMapping {
+  void* address;
+  size_t length;
+};
+
+void unmapPixelFile(void* info) {
+  auto* mapping = static_cast<PixelFileMapping*>(info);
+  ::munmap(mapping->address, mapping->length);
+  delete mapping;
+}
+
+// The whole file mapped read-only, when it is a regular file not older than `source`.
+std::optional<PixelFileMapping> mappedPixelFile(const QString& path, const QString& source) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat info {};
+  void* address = MAP_FAILED;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= DecodedPictureFile::kHeaderBytes &&
+      !isOlderThan(info, source))
+    address = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (address == MAP_FAILED) return {};
+  return PixelFileMapping{address, size_t(info.st_size)};
+}
+
+// The file's colours, then opaque black up to a full palette.
+QList<QRgb> pixelFilePalette(const uchar* entries, quint32 count) {
+  QList<QRgb> colors(kPaletteSize, qRgb(0, 0, 0));
+  for (quint32 i = 0; i < count; ++i) colors[qsizetype(i)] = qFromLittleEndian<quint32>(entries + 4 * i);
+  return colors;
+}
+
+}  // namespace
+
+double DecodedPictureFile::scaleOfFileName(const QString& path) {
+  static const QRegularExpression suffix(QStringLiteral("@([23])x(\\.[A-Za-z]+)?$"));
+  const auto match = suffix.match(path);
+  return match.hasMatch() ? match.captured(1).toDouble() : 1.0;
+}
+
+bool DecodedPictureFile::canStore(const QImage& picture) {
+  if (picture.isNull() || picture.width() > kMaximumSide || picture.height() > kMaximumSide) return false;
+  if (picture.colorSpace().isValid() || !isPixelFileFormat(picture.format())) return false;
+  return picture.format() != QImage::Format_Indexed8 ||
+         (picture.colorCount() > 0 && picture.colorCount() <= kPaletteSize);
+}
+
+QByteArray DecodedPictureFile::encode(const QImage& picture, double scale) {
+  if (!canStore(picture)) return {};
+  const auto format = quint32(picture.format());
+  const auto colors = quint32(picture.format() == QImage::Format_Indexed8 ? picture.colorCount() : 0);
+  QByteArray bytes = pixelFileHeaderBytes({quint32(picture.width()), quint32(picture.height()), format, colors, scale});
+  for (QRgb color : picture.colorTable().first(colors)) {
+    char entry[4];
+    qToLittleEndian<quint32>(color, entry);
+    bytes.append(entry, sizeof entry);
+  }
+  const qsizetype lineBytes = pixelFileLineBytes(format, quint32(picture.width()));
+  const qsizetype usedBytes = qsizetype(picture.width()) * (picture.depth() / 8);
+  for (int line = 0; line < picture.height(); ++line) {
+    // A line's padding is written as zeros, not as whatever the picture's memory held.
+    bytes.append(reinterpret_cast<const char*>(picture.constScanLine(line)), usedBytes);
+    bytes.append(lineBytes - usedBytes, '\0');
+  }
+  return bytes;
+}
+
+bool DecodedPictureFile::write(const QString& path, const QImage& picture, double scale) {
+  const QByteArray bytes = encode(picture, scale);
+  if (bytes.isEmpty()) return false;
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QImage DecodedPictureFile::map(const QString& path, const QString& source, double scale) {
+  const std::optional<PixelFileMapping> mapping = mappedPixelFile(path, source);
+  if (!mapping) return {};
+  const auto* bytes = static_cast<const uchar*>(mapping->address);
+  const std::optional<PixelFileHeader> header = parsedPixelFileHeader(bytes, qint64(mapping->length));
+  if (!header || header->scale != scale) {
+    ::munmap(mapping->address, mapping->length);
+    return {};
+  }
+  auto* owned = new PixelFileMapping(*mapping);
+  const uchar* pixels = bytes + kHeaderBytes + 4 * header->colorCount;
+  const auto format = QImage::Format(header->format);
+  // Over const bytes: any change to the picture copies it first, so the mapping is never written.
+  QImage picture(pixels, int(header->width), int(header->height), pixelFileLineBytes(header->format, header->width),
+                 format, &unmapPixelFile, owned);
+  if (picture.isNull()) {
+    unmapPixelFile(owned);
+    return {};
+  }
+  if (format == QImage::Format_Indexed8)
+    picture.setColorTable(pixelFilePalette(bytes + kHeaderBytes, header->colorCount));
+  return picture;
+}

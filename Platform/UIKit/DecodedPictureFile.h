@@ -1,0 +1,34 @@
+#pragma once
+// A picture stored as the pixels its file decodes to, so that a launch maps its resource pictures instead of
+// decoding them: a 32-byte header (magic, width, height, format, colour count, scale), the colour table of a
+// palette picture, then the lines as QImage lays them out. The picture keeps the format the reader gave it (a
+// palette, ARGB32 or RGB32), so it draws and converts exactly as the decoded one. The build writes one for each
+// resource picture (tools/PixelPack, see Bundle::storedPixelsPath); the pages of a mapped picture are the file's,
+// shared and never written. It depends on Qt Gui alone, so that the build's converter compiles it as well.
+
+#include <QImage>
+#include <QString>
+
+class DecodedPictureFile {
+public:
+  DecodedPictureFile() = delete;
+
+  static constexpr int kHeaderBytes = 32;
+  // Larger sides are refused on reading, so that no size in the header can overflow.
+  static constexpr int kMaximumSide = 1 << 15;
+
+  // The scale a picture's file name gives it: "icon@2x.png" is 2, "icon.png" 1.
+  static double scaleOfFileName(const QString& path);
+  // Whether `picture` can be stored as it is: a palette of 8 bits, ARGB32 (premultiplied or not) or RGB32, no
+  // colour space (a stored picture has none) and no side over the maximum.
+  static bool canStore(const QImage& picture);
+  // The file's bytes for `picture` at `scale`; empty for a picture that cannot be stored.
+  static QByteArray encode(const QImage& picture, double scale);
+  // Writes the whole file or leaves the previous one.
+  static bool write(const QString& path, const QImage& picture, double scale);
+  // The picture over the mapped file, unmapped when its last copy goes. A null image when the file is missing,
+  // older than `source` (the file it was made from), of another scale than `scale`, or malformed: a wrong magic,
+  // format, side or colour count, or a length other than the header's sizes give. A palette is completed to 256
+  // colours (opaque black), so that no pixel of a damaged file indexes past it.
+  static QImage map(const QString& path, const QString& source, double scale);
+};

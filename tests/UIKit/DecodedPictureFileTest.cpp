@@ -1,0 +1,233 @@
+#include "Foundation/Bundle.h"
+#include "Foundation/Settings.h"
+#include "UIKit/DecodedPictureFile.h"
+#include "UIKit/UIImage.h"
+
+#include <QColorSpace>
+#include <QDateTime>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage decoded(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(false);
+  return reader.read();
+}
+
+// The file whose mapping holds `address`, from the process's own map; empty for memory of no file.
+QString mappedFileAt(const void* address) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  const auto at = quintptr(address);
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    const QList<QByteArray> range = fields.value(0).split('-');
+    if (range.size() != 2 || fields.size() < 6) continue;
+    if (at >= range[0].toULongLong(nullptr, 16) && at < range[1].toULongLong(nullptr, 16))
+      return QString::fromUtf8(fields.mid(5).join(' '));
+  }
+  return {};
+}
+
+bool isStoredPixels(const QImage& picture) { return mappedFileAt(picture.constBits()).endsWith(u".pixels"); }
+
+// The picture drawn smoothly at about two thirds of its size over a grey ground, as a row's picture is drawn.
+QImage drawnSmaller(const QImage& picture) {
+  QImage canvas(picture.width() * 2 / 3 + 1, picture.height() * 2 / 3 + 1, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(QColor(120, 130, 140));
+  QPainter painter(&canvas);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(0.5, 0.25, canvas.width() - 1, canvas.height() - 1), picture);
+  return canvas;
+}
+
+// A picture with every kind of pixel: opaque, translucent of several levels and clear.
+QImage translucentPicture() {
+  QImage picture(24, 10, QImage::Format_ARGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgba(x * 10, 255 - y * 20, 77, (x * 11) % 256));
+  return picture;
+}
+
+// A palette picture of three colours, one of them translucent, 13 pixels wide: its lines are padded.
+QImage palettePicture() {
+  QImage picture(13, 5, QImage::Format_Indexed8);
+  picture.setColorTable({qRgb(200, 10, 10), qRgba(0, 0, 255, 128), qRgba(0, 0, 0, 0)});
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, uint((x + y) % 3));
+  return picture;
+}
+
+QByteArray withWord(QByteArray bytes, int offset, quint32 value) {
+  qToLittleEndian<quint32>(value, bytes.data() + offset);
+  return bytes;
+}
+
+}  // namespace
+
+TEST(DecodedPictureFile, TheBuildsPixelsOfResourcePicturesAreWhatTheirFilesDecodeTo) {
+  // Translucent RGBA, a palette with transparency, the largest picture, an opaque JPEG.
+  const QString names[] = {"16比9阴影@2x.png", "24h体育60x60填充@2x.png", "夏洛克@2x.png", "引导1@2x.jpg"};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QString source = Bundle::mainBundle().pathForResource(name, {});
+    ASSERT_FALSE(source.isEmpty());
+    const QString stored = Bundle::mainBundle().storedPixelsPath(source);
+    ASSERT_TRUE(QFile::exists(stored)) << "the build stores every resource picture's pixels";
+    const QImage mapped = DecodedPictureFile::map(stored, source, DecodedPictureFile::scaleOfFileName(name));
+    ASSERT_FALSE(mapped.isNull());
+    EXPECT_TRUE(isStoredPixels(mapped));
+    const QImage fromFile = decoded(source);
+    EXPECT_EQ(mapped.format(), fromFile.format());
+    EXPECT_EQ(mapped.hasAlphaChannel(), fromFile.hasAlphaChannel());
+    EXPECT_EQ(mapped, fromFile);
+    EXPECT_EQ(mapped.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              fromFile.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(drawnSmaller(mapped), drawnSmaller(fromFile));
+    EXPECT_EQ(mapped.scaled(mapped.size() / 5, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+              fromFile.scaled(fromFile.size() / 5, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+
+    UIImage::clearNamedCache();
+    const auto named = UIImage::imageNamed(name);
+    ASSERT_NE(named, nullptr);
+    EXPECT_TRUE(isStoredPixels(named->qImage())) << "a named picture is mapped, not decoded";
+    EXPECT_EQ(named->qImage(), fromFile);
+    EXPECT_EQ(named->scale(), DecodedPictureFile::scaleOfFileName(name));
+  }
+  UIImage::clearNamedCache();
+}
+
+TEST(DecodedPictureFile, DamagedStaleOrForeignPixelsAreRefusedAndThePictureIsDecoded) {
+  QTemporaryDir resources, pixels;
+  Settings::setValue("resourcesPath", resources.path());
+  Settings::setValue("resourcePixelsPath", pixels.path());
+  for (const QImage& picture : {translucentPicture(), palettePicture()}) {
+    const bool palette = picture.format() == QImage::Format_Indexed8;
+    SCOPED_TRACE(palette ? "palette" : "ARGB32");
+    const QString source = resources.filePath("mark@2x.png");
+    ASSERT_TRUE(picture.save(source));
+    const QImage fromFile = decoded(source);
+    ASSERT_EQ(fromFile.format(), picture.format());
+    const QString stored = pixels.filePath("mark@2x.png.pixels");
+    ASSERT_EQ(Bundle::mainBundle().storedPixelsPath(source), stored);
+    const QByteArray good = DecodedPictureFile::encode(fromFile, 2);
+    const int colors = palette ? fromFile.colorCount() : 0;
+    ASSERT_EQ(good.size(), DecodedPictureFile::kHeaderBytes + 4 * colors + (palette ? 16 * 5 : 24 * 10 * 4));
+
+    struct Case {
+      const char* what;
+      QByteArray bytes;  // a null array: no file at all
+      bool maps;
+    };
+    const Case cases[] = {
+        {"intact", good, true},
+        {"missing", QByteArray(), false},
+        {"empty", QByteArray(""), false},
+        {"a header cut short", good.left(20), false},
+        {"a header without pixels", good.left(DecodedPictureFile::kHeaderBytes + 4 * colors), false},
+        {"one byte short", good.chopped(1), false},
+        {"one byte too many", good + '\0', false},
+        {"another magic", withWord(good, 0, 0x504e4789), false},
+        {"no width", withWord(good, 8, 0), false},
+        {"no height", withWord(good, 12, 0), false},
+        // 2^30 + 5 or 10 lines: the pixel bytes wrap to the file's own length in 32 bits.
+        {"a height whose size wraps", withWord(good, 12, (1u << 30) + fromFile.height()), false},
+        {"a side over the limit", withWord(good, 8, DecodedPictureFile::kMaximumSide + 1), false},
+        {"a format it does not store", withWord(good, 16, QImage::Format_RGB888), false},
+        {"one colour more", withWord(good, 20, quint32(colors + 1)), false},
+        // The lengths agree: the count alone is wrong.
+        {"colours a palette cannot hold", withWord(good, 20, 257).insert(32, QByteArray(4 * (257 - colors), '\1')),
+         false},
+        {"another scale", DecodedPictureFile::encode(fromFile, 1), false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      QFile::remove(stored);
+      if (!c.bytes.isNull()) {
+        QFile file(stored);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+      }
+      const QImage mapped = DecodedPictureFile::map(stored, source, 2);
+      EXPECT_EQ(mapped.isNull(), !c.maps);
+      UIImage::clearNamedCache();
+      const auto named = UIImage::imageNamed("mark");
+      ASSERT_NE(named, nullptr);
+      EXPECT_EQ(isStoredPixels(named->qImage()), c.maps);
+      EXPECT_EQ(named->size(), CGSize(fromFile.width() / 2.0, fromFile.height() / 2.0));
+      EXPECT_EQ(named->qImage(), fromFile);
+    }
+
+    // Pixels older than their picture were made from an earlier one.
+    ASSERT_TRUE(DecodedPictureFile::write(stored, fromFile, 2));
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QFileInfo(source).lastModified().addSecs(-1), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_TRUE(DecodedPictureFile::map(stored, source, 2).isNull());
+    UIImage::clearNamedCache();
+    EXPECT_FALSE(isStoredPixels(UIImage::imageNamed("mark")->qImage()));
+    EXPECT_EQ(UIImage::imageNamed("mark")->qImage(), fromFile);
+    UIImage::clearNamedCache();
+  }
+}
+
+TEST(DecodedPictureFile, APaletteIndexPastTheFilesColoursIsOpaqueBlack) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("mark.png");
+  ASSERT_TRUE(palettePicture().save(source));
+  QByteArray bytes = DecodedPictureFile::encode(decoded(source), 1);
+  const int colors = decoded(source).colorCount();
+  bytes[DecodedPictureFile::kHeaderBytes + 4 * colors] = char(200);  // the first pixel
+  const QString stored = dir.filePath("mark.png.pixels");
+  QFile file(stored);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  const QImage mapped = DecodedPictureFile::map(stored, source, 1);
+  ASSERT_FALSE(mapped.isNull());
+  EXPECT_EQ(mapped.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(mapped.pixel(1, 0), palettePicture().pixel(1, 0));
+  EXPECT_EQ(mapped.convertToFormat(QImage::Format_ARGB32).pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST(DecodedPictureFile, AMappedPictureIsCopiedBeforeAnyChange) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("mark.png");
+  ASSERT_TRUE(translucentPicture().save(source));
+  const QString stored = dir.filePath("mark.png.pixels");
+  ASSERT_TRUE(DecodedPictureFile::write(stored, decoded(source), 1));
+  QImage mapped = DecodedPictureFile::map(stored, source, 1);
+  ASSERT_FALSE(mapped.isNull());
+  const QImage before = mapped.copy();
+  // Writing through a read-only mapping would crash: the picture detaches instead.
+  mapped.fill(Qt::black);
+  mapped.setDevicePixelRatio(2);
+  EXPECT_FALSE(isStoredPixels(mapped));
+  EXPECT_EQ(DecodedPictureFile::map(stored, source, 1), before);
+}
+
+TEST(DecodedPictureFile, NothingIsStoredForPicturesItCannotHoldAsTheyAre) {
+  QImage withColourSpace(4, 4, QImage::Format_ARGB32);
+  withColourSpace.setColorSpace(QColorSpace::SRgb);
+  const QImage cannot[] = {QImage(),
+                           QImage(DecodedPictureFile::kMaximumSide + 1, 1, QImage::Format_RGB32),
+                           QImage(4, 4, QImage::Format_Grayscale8),
+                           QImage(4, 4, QImage::Format_RGBA64),
+                           QImage(4, 4, QImage::Format_Indexed8),
+                           withColourSpace};
+  for (const QImage& picture : cannot) {
+    EXPECT_FALSE(DecodedPictureFile::canStore(picture));
+    EXPECT_TRUE(DecodedPictureFile::encode(picture, 1).isEmpty());
+  }
+  QTemporaryDir dir;
+  EXPECT_FALSE(DecodedPictureFile::write(dir.filePath("none.pixels"), QImage(), 1));
+  EXPECT_FALSE(QFile::exists(dir.filePath("none.pixels")));
+}
