@@ -3,6 +3,7 @@
 #include "Device/CMMotionManager.h"
 #include "Device/DeviceSensorsLoader.h"
 #include "Foundation/Settings.h"
+#include "Foundation/UserDefaults.h"
 
 #include <QFile>
 #include <cstdlib>
@@ -21,13 +22,13 @@ class DeviceSensorsPluginDeathTest : public ShellTestFixture {};
 
 }  // namespace
 
-// In a process of its own: a launch, its first frame's screens included, maps neither Qt Positioning nor Qt
-// Sensors; asking for the machine's own accelerometer opens the plugin that links them.
+// In a process of its own: a later launch, its root screen built, maps neither Qt Positioning nor Qt Sensors
+// (the very first one asks for the position from its guide); asking for the machine's own accelerometer opens
+// the plugin that links them.
 TEST_F(DeviceSensorsPluginDeathTest, QtPositioningAndSensorsAreMappedOnlyWhenTheMachineIsAsked) {
   EXPECT_EXIT(
       {
-        launch();
-        terminateProcess();
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));
         launch();
         if (sensorLibrariesMapped() || DeviceSensorsLoader::isLoaded()) std::_Exit(2);
         CMMotionManager::useDefaultSource();
