@@ -7,7 +7,8 @@
 #include "Shell/ScreenTour.h"
 #include "Shell/VLAppRoutes.h"
 
-#include "DevServer.h"
+#include "DemoServer.h"
+#include "Foundation/PluginLoader.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -37,6 +38,21 @@ QStringList rawArguments(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
   return arguments;
+}
+
+// The content server of `--demo`: a module opened for it alone (DemoServer.h). Null, with the reason said, when it
+// cannot start.
+std::unique_ptr<DemoServer> startDemoServer() {
+  auto entry = reinterpret_cast<DemoServerEntry>(
+      PluginLoader::resolveEntry(QStringLiteral(VORLA_DEMO_SERVER_PLUGIN_NAME),
+                                 QStringLiteral(VORLA_DEMO_SERVER_PLUGIN_BUILT), kDemoServerEntry, "demo server"));
+  if (!entry) {
+    say(stderr, QStringLiteral("vorla: the demo server could not be opened"));
+    return nullptr;
+  }
+  std::unique_ptr<DemoServer> server(entry());
+  if (!server) say(stderr, QStringLiteral("vorla: the demo server found no free port"));
+  return server;
 }
 
 // Headless: launch, render one frame, name the screen shown and the time since main began (loading the
@@ -115,13 +131,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setApplicationName(QStringLiteral("Vorla"));
 
   if (!options.sandboxRoot().isEmpty()) Sandbox::setRoot(options.sandboxRoot());
-  std::unique_ptr<DevServer> demoServer;
+  std::unique_ptr<DemoServer> demoServer;
   if (options.demo()) {
-    demoServer = std::make_unique<DevServer>();
-    if (!demoServer->start()) {
-      say(stderr, QStringLiteral("vorla: the demo server found no free port"));
-      return 1;
-    }
+    demoServer = startDemoServer();
+    if (!demoServer) return 1;
     Settings::setValue(QStringLiteral("serverRoot"), demoServer->rootUrl());
     say(stdout, QStringLiteral("demo content served at %1").arg(demoServer->rootUrl()));
   } else if (!options.serverRoot().isEmpty()) {

@@ -1,6 +1,6 @@
 #include "CLLocation.h"
 
-#include <QGeoCoordinate>
+#include <QtMath>
 #include <cmath>
 
 bool CLLocationCoordinate2DIsValid(const CLLocationCoordinate2D& coordinate) {
@@ -20,8 +20,26 @@ CLLocation::CLLocation(const CLLocationCoordinate2D& coordinate, double altitude
 CLLocation::CLLocation(double latitude, double longitude)
     : coordinate_{latitude, longitude}, horizontalAccuracy_(0.0) {}
 
+namespace {
+
+// Qt Positioning's mean radius of the earth, so that distances are those its coordinates give.
+constexpr double kEarthMeanRadius = 6371007.2;
+
+bool isUsable(const CLLocationCoordinate2D& c) {
+  return !std::isnan(c.latitude) && !std::isnan(c.longitude) && CLLocationCoordinate2DIsValid(c);
+}
+
+}  // namespace
+
+// The haversine formula on a sphere; a coordinate out of range is no distance at all.
 double CLLocation::distanceFromLocation(const CLLocation& other) const {
-  const QGeoCoordinate from(coordinate_.latitude, coordinate_.longitude);
-  const QGeoCoordinate to(other.coordinate_.latitude, other.coordinate_.longitude);
-  return from.distanceTo(to);
+  const CLLocationCoordinate2D& from = coordinate_;
+  const CLLocationCoordinate2D& to = other.coordinate_;
+  if (!isUsable(from) || !isUsable(to)) return 0.0;
+  const double halfLatitude = std::sin(qDegreesToRadians(to.latitude - from.latitude) / 2.0);
+  const double halfLongitude = std::sin(qDegreesToRadians(to.longitude - from.longitude) / 2.0);
+  const double y = halfLatitude * halfLatitude + std::cos(qDegreesToRadians(from.latitude)) *
+                                                     std::cos(qDegreesToRadians(to.latitude)) * halfLongitude *
+                                                     halfLongitude;
+  return 2.0 * std::asin(std::sqrt(y)) * kEarthMeanRadius;
 }

@@ -3,6 +3,7 @@
 #include "KeychainFileStore.h"
 #include "SecretServiceStore.h"
 
+#include "Foundation/MessageBus.h"
 #include "Foundation/Settings.h"
 #include "Foundation/SystemLog.h"
 
@@ -19,7 +20,7 @@ std::optional<QByteArray> adoptFileItem(const QString& service, const QString& a
 
 bool Keychain::sessionKeyringAnswers() {
   static const bool answers = [] {
-    const bool found = SecretServiceStore::answers();
+    const bool found = MessageBus::sessionMayBeReached() && SecretServiceStore::answers();
     if (!found) {
       SystemLog::write(QStringLiteral("keychain: no session keyring answers; secrets are kept in owner-only files"));
     }

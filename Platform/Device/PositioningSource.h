@@ -1,18 +1,17 @@
 #pragma once
-// Fixes from the machine's positioning service through Qt Positioning (QGeoPositionInfoSource), where a
+// Fixes from the machine's positioning service, through the device-sensors plugin (Qt Positioning) where a
 // positioning plugin is installed; createDefault answers nullptr when there is none.
 
 #include "LocationSource.h"
 
-#include <QObject>
 #include <memory>
 
-class QGeoPositionInfoSource;
+class PositionFeed;
 
 class PositioningSource : public LocationSource {
 public:
   static std::shared_ptr<PositioningSource> createDefault();
-  explicit PositioningSource(QGeoPositionInfoSource* source);
+  explicit PositioningSource(std::unique_ptr<PositionFeed> feed);
   ~PositioningSource() override;
 
   // LocationSource:
@@ -21,6 +20,5 @@ public:
   void setDesiredAccuracy(double accuracy) override;
 
 private:
-  std::unique_ptr<QGeoPositionInfoSource> source_;
-  QObject context_;  // owns the signal connections
+  std::unique_ptr<PositionFeed> feed_;
 };

@@ -1,33 +1,21 @@
 #include "SensorAccelerometerSource.h"
 
+#include "DeviceSensorsBackend.h"
+#include "DeviceSensorsLoader.h"
+
 #include "Foundation/RunLoop.h"
 
-#include <QAccelerometer>
-#include <QAccelerometerReading>
 #include <cmath>
 
-namespace {
-
-// Qt's dummy backend feeds a constant reading and the generic one only derives readings from another sensor:
-// neither measures the machine, so a step counter on them would count nothing and never say why.
-bool measuresTheMachine(const QByteArray& identifier) {
-  return !identifier.isEmpty() && !identifier.startsWith("dummy.") && !identifier.startsWith("generic.");
-}
-
-}  // namespace
-
 std::shared_ptr<SensorAccelerometerSource> SensorAccelerometerSource::createDefault() {
-  for (const QByteArray& identifier : QSensor::sensorsForType(QAccelerometer::sensorType)) {
-    if (!measuresTheMachine(identifier)) continue;
-    auto sensor = std::make_unique<QAccelerometer>();
-    sensor->setIdentifier(identifier);
-    if (sensor->connectToBackend()) return std::make_shared<SensorAccelerometerSource>(std::move(sensor));
-  }
-  return nullptr;
+  DeviceSensorsBackend* sensors = DeviceSensorsLoader::backend();
+  auto feed = sensors ? sensors->openAccelerometer() : nullptr;
+  if (!feed) return nullptr;
+  return std::make_shared<SensorAccelerometerSource>(std::move(feed));
 }
 
-SensorAccelerometerSource::SensorAccelerometerSource(std::unique_ptr<QAccelerometer> sensor)
-    : sensor_(std::move(sensor)) {}
+SensorAccelerometerSource::SensorAccelerometerSource(std::unique_ptr<AccelerationFeed> feed)
+    : feed_(std::move(feed)) {}
 
 SensorAccelerometerSource::~SensorAccelerometerSource() { stop(); }
 
@@ -35,28 +23,23 @@ void SensorAccelerometerSource::start(double interval, SampleHandler onSample, F
   stop();
   setUpdateInterval(interval);
   lastDelivery_ = -1.0;
-  QObject::connect(sensor_.get(), &QSensor::readingChanged, &context_, [this, onSample] {
-    const double now = RunLoop::main().now();
-    // Backends may report faster than asked; the phone delivers at most once per interval.
-    if (lastDelivery_ >= 0 && now - lastDelivery_ < interval_ * 0.9) return;
-    lastDelivery_ = now;
-    const QAccelerometerReading* reading = sensor_->reading();
-    if (!reading || !onSample) return;
-    onSample({now, CMAcceleration{-reading->x() / kStandardGravity, -reading->y() / kStandardGravity,
-                                  -reading->z() / kStandardGravity}});
-  });
-  QObject::connect(sensor_.get(), &QSensor::sensorError, &context_, [onFailure](int code) {
-    if (onFailure) onFailure(NSError(CMErrorDomain, CMErrorNULL + code));
-  });
-  sensor_->start();
+  feed_->start(
+      [this, onSample](double x, double y, double z) {
+        const double now = RunLoop::main().now();
+        // Backends may report faster than asked; the phone delivers at most once per interval.
+        if (lastDelivery_ >= 0 && now - lastDelivery_ < interval_ * 0.9) return;
+        lastDelivery_ = now;
+        if (!onSample) return;
+        onSample({now, CMAcceleration{-x / kStandardGravity, -y / kStandardGravity, -z / kStandardGravity}});
+      },
+      [onFailure](int code) {
+        if (onFailure) onFailure(NSError(CMErrorDomain, CMErrorNULL + code));
+      });
 }
 
 void SensorAccelerometerSource::setUpdateInterval(double interval) {
   interval_ = interval;
-  if (interval > 0) sensor_->setDataRate(int(std::lround(1.0 / interval)));
+  if (interval > 0) feed_->setDataRate(int(std::lround(1.0 / interval)));
 }
 
-void SensorAccelerometerSource::stop() {
-  QObject::disconnect(sensor_.get(), nullptr, &context_, nullptr);
-  if (sensor_->isActive()) sensor_->stop();
-}
+void SensorAccelerometerSource::stop() { feed_->stop(); }

@@ -1,6 +1,7 @@
 #include "NetworkState.h"
 
 #include "Foundation/CallbackList.h"
+#include "Foundation/MessageBus.h"
 #include "Foundation/RunLoop.h"
 
 #include <QCoreApplication>
@@ -43,12 +44,22 @@ void notifyIfChanged() {
   dispatchAfter(0.0, [] { monitor().observers.notify(); }, TimerModes::Default);
 }
 
+// Qt 6.4's default backend on Linux is NetworkManager's alone, which answers over the system bus: without a bus
+// it fails to load, after loading the backends' plugins and trying to connect.
+bool systemBackendMayLoad() {
+#if defined(Q_OS_LINUX) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+  return MessageBus::systemMayBeReached();
+#else
+  return true;
+#endif
+}
+
 // Loads the system backend once, when an application object exists to carry its signals.
 void ensureSystem() {
   auto& m = monitor();
   if (m.systemLoaded || !QCoreApplication::instance()) return;
   m.systemLoaded = true;
-  if (QNetworkInformation::loadDefaultBackend()) {
+  if (systemBackendMayLoad() && QNetworkInformation::loadDefaultBackend()) {
     auto* info = QNetworkInformation::instance();
     m.context = new QObject(QCoreApplication::instance());
     QObject::connect(info, &QNetworkInformation::reachabilityChanged, m.context, [] { notifyIfChanged(); });
@@ -89,7 +100,8 @@ NetworkState::Status NetworkState::statusForSystem(const std::optional<SystemRea
 }
 
 NetworkState::Status NetworkState::current() {
-  ensureSystem();
+  // A forced state is the answer whatever the system says, so the system's backend is not loaded for it.
+  if (!monitor().forced) ensureSystem();
   return effective();
 }
 
@@ -116,16 +128,19 @@ RadioAccessTechnology NetworkState::currentRadioAccessTechnology() {
 }
 
 void NetworkState::force(const Status& status) {
-  ensureSystem();
   monitor().forced = status;
   notifyIfChanged();
 }
 
+// Observers exist only once the backend is loaded (addObserver loads it); without them there is no one to tell,
+// and the next reading loads it.
 void NetworkState::useSystem() {
-  ensureSystem();
-  monitor().forced.reset();
-  notifyIfChanged();
+  auto& m = monitor();
+  m.forced.reset();
+  if (m.systemLoaded) notifyIfChanged();
 }
+
+bool NetworkState::isSystemLoaded() { return monitor().systemLoaded; }
 
 bool NetworkState::isForced() { return monitor().forced.has_value(); }
 

@@ -67,6 +67,9 @@ public:
   static void force(const Status& status);
   static void useSystem();
   static bool isForced();
+  // Whether the system's own state was looked at, which loads its backend where one can answer: the first
+  // reading of it or the first observer does, a forced state does not.
+  static bool isSystemLoaded();
 
   // `changed` runs on the main run loop after each change of the state, for as long as the subscription is kept.
   [[nodiscard]] static Subscription addObserver(std::function<void()> changed);

@@ -1,5 +1,7 @@
 #include "UIKit/AnimatedImageView.h"
 
+#include "UIKit/ImageFormat.h"
+
 #include "Foundation/WeakSelf.h"
 
 #include "Network/HTTPClient.h"
@@ -34,6 +36,8 @@ AnimatedImageView::DecodedFrames AnimatedImageView::decodeFrames(const QByteArra
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  // Named, a GIF goes to the GIF plugin alone (ImageFormat); other bytes are probed for as before.
+  if (ImageFormat::ofData(bytes) == "gif") reader.setFormat("gif");
   while (reader.canRead()) {
     QImage image = reader.read();
     if (image.isNull()) break;

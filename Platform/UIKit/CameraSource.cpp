@@ -1,6 +1,6 @@
 #include "CameraSource.h"
 
-#include "PluginLoader.h"
+#include "Foundation/PluginLoader.h"
 #include "StillPictureCapture.h"
 
 #include "Foundation/DebugCheck.h"

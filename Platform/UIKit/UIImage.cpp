@@ -1,6 +1,7 @@
 #include "UIImage.h"
 
 #include "DecodedPictureFile.h"
+#include "ImageFormat.h"
 #include "PhotoAlbum.h"
 #include "SerialImageWork.h"
 
@@ -129,13 +130,26 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const QString& name) {
 
 void UIImage::clearNamedCache() { namedCache().clear(); }
 
+// First by the handler of the format the name gives (ImageFormat); a file that is not what its name says is read
+// again with Qt's probing.
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const QString& path) {
+  QImageReader named(path);
+  ImageFormat::readOnlyAs(named, ImageFormat::ofFileName(path));
+  if (auto image = readImage(named, DecodedPictureFile::scaleOfFileName(path))) return image;
   QImageReader reader(path);
   return readImage(reader, DecodedPictureFile::scaleOfFileName(path));
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const QByteArray& data, double scale) {
   if (data.isEmpty()) return nullptr;
+  const QByteArray format = ImageFormat::ofData(data);
+  if (!format.isEmpty()) {
+    QBuffer named;
+    named.setData(data);
+    QImageReader reader(&named);
+    ImageFormat::readOnlyAs(reader, format);
+    if (auto image = readImage(reader, scale)) return image;
+  }
   QBuffer buffer;
   buffer.setData(data);
   QImageReader reader(&buffer);

@@ -1,6 +1,6 @@
 #include "WebEngineLoader.h"
 
-#include "PluginLoader.h"
+#include "Foundation/PluginLoader.h"
 #include "WebEngineBackend.h"
 
 #include "Foundation/DebugCheck.h"

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -148,3 +149,29 @@ TEST_P(KeychainKeyringTest, AnItemLeftInTheFilesMovesIntoTheKeyringAtItsFirstRea
 INSTANTIATE_TEST_SUITE_P(Stores, KeychainKeyringTest, testing::Values(KeychainStore::SecretService));
 
 }  // namespace
+
+namespace {
+
+bool secretLibraryMapped() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libsecret");
+}
+
+// In a process of its own, with no session bus to be found: the items go to the files without libsecret being
+// loaded to ask a keyring that cannot answer.
+void useTheKeychainWithoutASessionBus() {
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  qunsetenv("XDG_RUNTIME_DIR");
+  qunsetenv("DISPLAY");
+  Settings::setValue("keychainStore", "auto");
+  if (!Keychain::setPassword("pw", "Vorla", "x")) std::_Exit(2);
+  if (Keychain::passwordForService("Vorla", "x") != QStringLiteral("pw")) std::_Exit(3);
+  if (Keychain::store() != KeychainStore::Files) std::_Exit(4);
+  std::_Exit(secretLibraryMapped() ? 5 : 0);
+}
+
+}  // namespace
+
+TEST(KeychainDeathTest, WithoutASessionBusNoKeyringIsAsked) {
+  EXPECT_EXIT(useTheKeychainWithoutASessionBus(), ::testing::ExitedWithCode(0), "");
+}

@@ -2,6 +2,8 @@
 
 #include "Foundation/RunLoop.h"
 
+#include <QFile>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,3 +145,30 @@ TEST_F(NetworkStateTest, SystemReadingsAndTheNoBackendFallback) {
 }
 
 }  // namespace
+
+namespace {
+
+bool networkBackendPluginMapped() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("plugins/networkinformation/");
+}
+
+// In a process of its own, so that no earlier case looked at the system: a forced state is read, watched for
+// nothing and left again without the system's backend being asked for.
+void readAForcedState() {
+  NetworkState::force({false, false, RAT::None});
+  if (NetworkState::current().reachable) std::_Exit(2);
+  if (NetworkState::flagsForAddress(QHostAddress(QHostAddress::AnyIPv4)) != ReachabilityFlags()) std::_Exit(3);
+  if (NetworkState::currentRadioAccessTechnology() != RAT::None) std::_Exit(4);
+  NetworkState::useSystem();
+  if (NetworkState::isSystemLoaded() || networkBackendPluginMapped()) std::_Exit(5);
+  // The system's own state is what loads it.
+  NetworkState::current();
+  std::_Exit(NetworkState::isSystemLoaded() ? 0 : 6);
+}
+
+}  // namespace
+
+TEST(NetworkStateDeathTest, AForcedStateIsAnsweredWithoutTheSystemsBackend) {
+  EXPECT_EXIT(readAForcedState(), ::testing::ExitedWithCode(0), "");
+}

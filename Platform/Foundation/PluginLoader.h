@@ -1,7 +1,8 @@
 #pragma once
 // Opens a plugin library of ours and resolves its one entry function: beside the program first, then where the
-// build that made the program put it (test binaries and the bench run from there). The web engine and the camera
-// are such plugins, opened at their first use so that a launch neither maps nor relocates their Qt libraries.
+// build that made the program put it (test binaries and the bench run from there). The web engine, the camera and
+// the device sensors are such plugins, opened at their first use so that a launch neither maps nor relocates their
+// Qt libraries; the content server is one the program opens for its demo only.
 
 #include <QString>
 
