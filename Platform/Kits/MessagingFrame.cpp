@@ -1,5 +1,6 @@
 #include "Kits/MessagingFrame.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
 
@@ -38,12 +39,35 @@ std::optional<MessagingMessage> MessagingFrame::readMessage(const QJsonObject& o
   return message;
 }
 
+std::vector<MessagingFrame> MessagingFrame::readAll(const QByteArray& utf8) {
+  std::vector<MessagingFrame> frames;
+  if (utf8.size() > kMaxBytes) return frames;
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
+  if (error.error != QJsonParseError::NoError) return frames;
+  if (document.isObject()) {
+    if (auto frame = read(document.object())) frames.push_back(std::move(*frame));
+    return frames;
+  }
+  const QJsonArray array = document.array();
+  if (array.size() > kMaxElements) return frames;
+  frames.reserve(array.size());
+  for (const QJsonValue& element : array) {
+    if (!element.isObject()) continue;
+    if (auto frame = read(element.toObject())) frames.push_back(std::move(*frame));
+  }
+  return frames;
+}
+
 std::optional<MessagingFrame> MessagingFrame::read(const QByteArray& utf8) {
   if (utf8.size() > kMaxBytes) return std::nullopt;
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-  const QJsonObject object = document.object();
+  return read(document.object());
+}
+
+std::optional<MessagingFrame> MessagingFrame::read(const QJsonObject& object) {
   MessagingFrame frame;
   if (object.contains(u"re")) {
     const auto answerTo = wholeNumber(object.value(u"re"), 0, kMaxId);
