@@ -34,9 +34,10 @@ QByteArray messageEvent(const QByteArray& message, qsizetype left) {
   return "{\"ev\":\"message\",\"left\":" + QByteArray::number(left) + ",\"message\":" + message + '}';
 }
 
-QByteArray answerFrame(qint64 id, int code, const QJsonObject& data) {
+QByteArray answerFrame(qint64 id, int code, const QJsonObject& data, const QByteArray& writtenData = {}) {
   QByteArray frame = "{\"re\":" + QByteArray::number(id) + ",\"code\":" + QByteArray::number(code);
-  if (code == 0) frame += ",\"data\":" + QJsonDocument(data).toJson(QJsonDocument::Compact);
+  if (code == 0)
+    frame += ",\"data\":" + (writtenData.isEmpty() ? QJsonDocument(data).toJson(QJsonDocument::Compact) : writtenData);
   return frame + '}';
 }
 
@@ -316,9 +317,9 @@ bool MessagingHub::handle(QWebSocket* socket, const QJsonValue& request) {
     const bool again = peer.authenticated;
     const Reply reply = again ? Reply{kInvalidRequest, {}} : authenticate(socket, frame);
     answer(socket, id, op, reply);
-    if (reply.first == kOk) afterAuthentication(socket);
+    if (reply.code == kOk) afterAuthentication(socket);
     else if (!again) closePeer(socket, QWebSocketProtocol::CloseCodePolicyViolated);
-    return reply.first == kOk || again;
+    return reply.code == kOk || again;
   }
   answer(socket, id, op, perform(peer, op, frame));
   return true;
@@ -339,7 +340,7 @@ void MessagingHub::sendRun(int handled) {
 }
 
 void MessagingHub::answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply) {
-  QByteArray frame = answerFrame(id, reply.first, reply.second);
+  QByteArray frame = answerFrame(id, reply.code, reply.data, reply.writtenData);
   const double delay = delays_.value(op, 0.0);
   if (delay <= 0) {
     post(socket, frame);
@@ -495,7 +496,11 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
   for (const QString& recipient : recipients) {
     if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliver(recipient, *message, event);
   }
-  return {kOk, {{QStringLiteral("messageId"), message->messageId}, {QStringLiteral("sentTime"), message->sentTime}}};
+  // Every text pays this answer: written directly.
+  return {kOk,
+          {},
+          "{\"messageId\":" + QByteArray::number(message->messageId) +
+              ",\"sentTime\":" + QByteArray::number(message->sentTime) + '}'};
 }
 
 void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) {

@@ -88,7 +88,11 @@ public:
 
 private:
   struct Peer;
-  using Reply = std::pair<int, QJsonObject>;  // code, data
+  struct Reply {
+    int code = 0;
+    QJsonObject data;
+    QByteArray writtenData;  // the data's JSON, when the answer is written without an object
+  };
 
   void seed();
   void onFrame(QWebSocket* socket, const QString& text);
