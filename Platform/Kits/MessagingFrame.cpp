@@ -1,5 +1,7 @@
 #include "Kits/MessagingFrame.h"
 
+#include "Kits/MessagingFrameReader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
@@ -12,8 +14,6 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, double low, double hi
   if (!std::isfinite(number) || number < low || number > high || std::floor(number) != number) return std::nullopt;
   return qint64(number);
 }
-
-constexpr double kMaxId = 9007199254740991.0;  // 2^53 - 1: whole numbers JSON carries exactly
 
 }  // namespace
 
@@ -40,6 +40,11 @@ std::optional<MessagingMessage> MessagingFrame::readMessage(const QJsonObject& o
 }
 
 std::vector<MessagingFrame> MessagingFrame::readAll(const QByteArray& utf8) {
+  if (auto frames = MessagingFrameReader::read(utf8)) return std::move(*frames);
+  return readDocument(utf8);
+}
+
+std::vector<MessagingFrame> MessagingFrame::readDocument(const QByteArray& utf8) {
   std::vector<MessagingFrame> frames;
   if (utf8.size() > kMaxBytes) return frames;
   QJsonParseError error;

@@ -14,6 +14,7 @@
 struct MessagingFrame {
   static constexpr qsizetype kMaxBytes = 4 * 1024 * 1024;
   static constexpr qsizetype kMaxElements = 256;
+  static constexpr qint64 kMaxId = 9007199254740991;  // 2^53 - 1: whole numbers JSON carries exactly
 
   enum class Kind { Answer, Message, Kicked, Push };
 
@@ -25,8 +26,10 @@ struct MessagingFrame {
   int left = 0;
   QJsonObject payload;
 
-  // The frames of one text, in their order.
+  // The frames of one text, in their order: the common frames read directly (MessagingFrameReader), any other
+  // text through Qt's parser (readDocument), with the same outcome.
   static std::vector<MessagingFrame> readAll(const QByteArray& utf8);
+  static std::vector<MessagingFrame> readDocument(const QByteArray& utf8);
   // A text of one object.
   static std::optional<MessagingFrame> read(const QByteArray& utf8);
   static std::optional<MessagingFrame> read(const QJsonObject& object);

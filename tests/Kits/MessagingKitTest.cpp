@@ -6,6 +6,7 @@
 #include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
 #include "Kits/MessagingFrame.h"
+#include "Kits/MessagingFrameReader.h"
 #include "UIKit/UIApplication.h"
 
 #include <QDir>
@@ -66,6 +67,15 @@ QJsonObject textRequest(int id, const QString& targetId, const QString& text) {
           {"targetId", targetId},
           {"objectName", "VL:Text"},
           {"content", QJsonObject{{"text", text}}}};
+}
+
+bool sameFrame(const MessagingFrame& a, const MessagingFrame& b) {
+  const MessagingMessage& m = a.message;
+  const MessagingMessage& n = b.message;
+  return a.kind == b.kind && a.answerTo == b.answerTo && a.code == b.code && a.data == b.data && a.left == b.left &&
+         a.payload == b.payload && m.conversationType == n.conversationType && m.targetId == n.targetId &&
+         m.senderUserId == n.senderUserId && m.messageId == n.messageId && m.objectName == n.objectName &&
+         m.content == n.content && m.sentTime == n.sentTime && m.messageDirection == n.messageDirection;
 }
 
 // The (re, code) of each answer among the frames, in order.
@@ -765,4 +775,53 @@ TEST(MessagingFrame, AnArrayReadsAsItsGoodElementsInOrderOrAsNothingOverTheBound
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].answerTo, 4);
   EXPECT_EQ(frames[1].message.text(), "x");
+}
+
+TEST(MessagingFrame, TheDirectReaderTakesTheCommonFramesAndReadsThemAsQtsParserDoes) {
+  const QByteArray message = "{\"ev\":\"message\",\"left\":3,\"message\":{\"content\":{\"text\":\"\\\"\\\\\\/\\b\\f\\n"
+                             "\\r\\t\\u00e9\\u4e2d 中 😀\",\"n\":[1,-2,true,false,null,{\"x\":{}}]},\"objectName\":"
+                             "\"VL:Text\",\"senderUserId\":\"1105\",\"targetId\":\"1105\",\"type\":1,\"messageId\":"
+                             "9007199254740991,\"sentTime\":0}}";
+  const QByteArray answer = "{\"re\":12,\"code\":0,\"data\":{\"messageId\":1765000000000001,\"sentTime\":1765000000000}}";
+  const struct {
+    QByteArray text;
+    bool taken;
+  } cases[] = {
+      {message, true},
+      {answer, true},
+      {" [ " + answer + " ,\n" + message + "\t]\r\n", true},
+      {"[]", true},
+      {"{\"code\":-30002,\"re\":7}", true},
+      {"{\"re\":1.0,\"code\":0}", false},
+      {"{\"re\":1e0,\"code\":0}", false},
+      {"{\"re\":01,\"code\":0}", false},
+      {"{\"re\":-0,\"code\":0}", false},
+      {"{\"re\":1,\"re\":2,\"code\":0}", false},
+      {"{\"re\":1,\"code\":0,\"data\":null}", false},
+      {"{\"re\":1,\"code\":0,\"data\":{\"a\":1,\"a\":2}}", false},
+      {"{\"re\":9007199254740992,\"code\":0}", false},
+      {"{\"re\":1,\"code\":2147483648}", false},
+      {"{\"re\":1,\"code\":0}x", false},
+      {"{\"ev\":\"kicked\"}", false},
+      {"{\"ev\":\"message\",\"left\":0,\"message\":{\"type\":1}}", false},
+      {QByteArray(message).replace("\\u00e9", "\\ud83d\\ude00"), false},
+      {QByteArray(message).replace("中", "\xff"), false},
+      {QByteArray(message).replace("中", "\xed\xa0\x80"), false},
+      {QByteArray(message).replace("\"type\":1", "\"type\":9"), false},
+      {QByteArray(message).replace("\"type\":1", "\"type\":1,\"extra\":1"), false},
+      {QByteArray(message).replace("{\"x\":{}}", QByteArray(QByteArray(70, '[') + QByteArray(70, ']'))), false},
+  };
+  for (const auto& [text, taken] : cases) {
+    SCOPED_TRACE(text.left(100).toStdString());
+    const auto direct = MessagingFrameReader::read(text);
+    ASSERT_EQ(direct.has_value(), taken);
+    if (!direct) continue;
+    const auto parsed = MessagingFrame::readDocument(text);
+    ASSERT_EQ(direct->size(), parsed.size());
+    for (std::size_t i = 0; i < parsed.size(); ++i) EXPECT_TRUE(sameFrame((*direct)[i], parsed[i])) << i;
+  }
+  const auto read = MessagingFrameReader::read(message);
+  ASSERT_TRUE(read && read->size() == 1);
+  EXPECT_EQ(read->front().message.text(), "\"\\/\b\f\n\r\té中 中 😀");
+  EXPECT_EQ(read->front().message.messageId, MessagingFrame::kMaxId);
 }
