@@ -25,20 +25,20 @@ constexpr int kForbidden = 40301;
 constexpr int kTooLarge = 40302;
 constexpr int kUnknownOperation = 33004;
 
+constexpr double kMaxId = 9007199254740991.0;  // 2^53 - 1: whole numbers JSON carries exactly
+
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
-
 // Frames are written around the compact JSON of their parts: the message is not copied into a frame object.
-QString messageEvent(const QByteArray& message, qsizetype left) {
-  return QString::fromUtf8("{\"ev\":\"message\",\"left\":" + QByteArray::number(left) + ",\"message\":" + message +
-                           '}');
+QByteArray messageEvent(const QByteArray& message, qsizetype left) {
+  return "{\"ev\":\"message\",\"left\":" + QByteArray::number(left) + ",\"message\":" + message + '}';
 }
 
-QString answerFrame(qint64 id, int code, const QJsonObject& data) {
+QByteArray answerFrame(qint64 id, int code, const QJsonObject& data, const QByteArray& writtenData = {}) {
   QByteArray frame = "{\"re\":" + QByteArray::number(id) + ",\"code\":" + QByteArray::number(code);
-  if (code == 0) frame += ",\"data\":" + compact(data);
-  return QString::fromUtf8(frame + '}');
+  if (code == 0)
+    frame += ",\"data\":" + (writtenData.isEmpty() ? QJsonDocument(data).toJson(QJsonDocument::Compact) : writtenData);
+  return frame + '}';
 }
 
 QStringList idList(const QJsonValue& value) {
@@ -89,6 +89,10 @@ struct MessagingHub::Peer {
   QString deviceToken;
   bool push = false;
   bool authenticated = false;
+  bool batches = false;  // reads array frames: said so at its auth
+  bool closing = false;
+  QByteArray outbox;  // '[' and the queued elements, comma-separated
+  int queued = 0;
 };
 
 MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts) : accounts_(std::move(accounts)) { seed(); }
@@ -254,7 +258,8 @@ QList<QWebSocket*> MessagingHub::socketsOf(const QString& userId, bool push) con
   std::lock_guard lock(mutex_);
   QList<QWebSocket*> found;
   for (const auto& [socket, peer] : peers_) {
-    if (peer->authenticated && peer->push == push && peer->userId == userId && !userId.isEmpty()) found.append(socket);
+    if (peer->authenticated && !peer->closing && peer->push == push && peer->userId == userId && !userId.isEmpty())
+      found.append(socket);
   }
   return found;
 }
@@ -262,41 +267,67 @@ QList<QWebSocket*> MessagingHub::socketsOf(const QString& userId, bool push) con
 void MessagingHub::onFrame(QWebSocket* socket, const QString& text) {
   std::lock_guard lock(mutex_);
   const auto found = peers_.find(socket);
-  if (found == peers_.end()) return;
-  Peer& peer = *found->second;
+  if (found == peers_.end() || found->second->closing) return;
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-  const QJsonObject frame = document.object();
+  const bool parsed = error.error == QJsonParseError::NoError;
+  handlingFrame_ = true;
+  int handled = 1;
+  if (parsed && document.isArray()) {
+    const QJsonArray requests = document.array();
+    handled = int(requests.size());
+    if (handled == 0 || handled > kMaxFrameElements) {
+      handle(socket, QJsonValue());  // refused whole, answered once
+    } else {
+      for (const QJsonValue& request : requests) {
+        if (!handle(socket, request)) break;
+      }
+    }
+  } else {
+    handle(socket, parsed && document.isObject() ? QJsonValue(document.object()) : QJsonValue());
+  }
+  handlingFrame_ = false;
+  writeOutboxes();
+  sendRun(handled);
+}
+
+bool MessagingHub::handle(QWebSocket* socket, const QJsonValue& request) {
+  const auto found = peers_.find(socket);
+  if (found == peers_.end() || found->second->closing) return false;
+  Peer& peer = *found->second;
+  const QJsonObject frame = request.toObject();
   const QString op = frame.value(u"op").toString();
-  const QJsonValue idValue = frame.value(u"id");
-  const qint64 id = idValue.isDouble() ? qint64(idValue.toDouble()) : 0;
-  if (error.error != QJsonParseError::NoError || !document.isObject() || op.isEmpty() || id <= 0) {
-    if (!peer.authenticated) socket->close(QWebSocketProtocol::CloseCodeProtocolError);
-    else sendEvent(socket, {{QStringLiteral("re"), 0}, {QStringLiteral("code"), kInvalidRequest}});
-    return;
+  const double idNumber = frame.value(u"id").toDouble();
+  const qint64 id = idNumber >= 1 && idNumber <= kMaxId ? qint64(idNumber) : 0;
+  if (!request.isObject() || op.isEmpty() || id <= 0) {
+    if (!peer.authenticated) closePeer(socket, QWebSocketProtocol::CloseCodeProtocolError);
+    else post(socket, answerFrame(0, kInvalidRequest, {}));
+    return true;
   }
   if (!peer.authenticated && op != u"auth") {
     answer(socket, id, op, {kNotAuthenticated, {}});
-    socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
-    return;
+    closePeer(socket, QWebSocketProtocol::CloseCodePolicyViolated);
+    return false;
   }
   if (forcedCodes_.contains(op)) {
     answer(socket, id, op, {forcedCodes_.value(op), {}});
-    return;
+    return true;
   }
   if (op == u"auth") {
-    const Reply reply = peer.authenticated ? Reply{kInvalidRequest, {}} : authenticate(socket, frame);
+    const bool again = peer.authenticated;
+    const Reply reply = again ? Reply{kInvalidRequest, {}} : authenticate(socket, frame);
     answer(socket, id, op, reply);
-    if (reply.first == kOk) afterAuthentication(socket);
-    else if (!peer.authenticated) socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
-    return;
+    if (reply.code == kOk) afterAuthentication(socket);
+    else if (!again) closePeer(socket, QWebSocketProtocol::CloseCodePolicyViolated);
+    return reply.code == kOk || again;
   }
   answer(socket, id, op, perform(peer, op, frame));
-  sendRun();
+  return true;
 }
 
-void MessagingHub::sendRun() {
-  if (++framesSinceRun_ < kFramesInARun) return;
+void MessagingHub::sendRun(int handled) {
+  framesSinceRun_ += handled;
+  if (framesSinceRun_ < kFramesInARun) return;
   framesSinceRun_ = 0;
   std::vector<QWebSocket*> holding;
   for (const auto& [socket, peer] : peers_) {
@@ -309,23 +340,66 @@ void MessagingHub::sendRun() {
 }
 
 void MessagingHub::answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply) {
-  const QString frame = answerFrame(id, reply.first, reply.second);
+  QByteArray frame = answerFrame(id, reply.code, reply.data, reply.writtenData);
   const double delay = delays_.value(op, 0.0);
   if (delay <= 0) {
-    socket->sendTextMessage(frame);
+    post(socket, frame);
     return;
   }
-  QTimer::singleShot(int(delay * 1000), socket, [socket, frame] { socket->sendTextMessage(frame); });
+  QTimer::singleShot(int(delay * 1000), socket,
+                     [socket, frame = QString::fromUtf8(frame)] { socket->sendTextMessage(frame); });
 }
 
-void MessagingHub::sendEvent(QWebSocket* socket, const QJsonObject& event) {
-  socket->sendTextMessage(QString::fromUtf8(compact(event)));
+void MessagingHub::post(QWebSocket* socket, const QByteArray& element) {
+  const auto found = peers_.find(socket);
+  if (found == peers_.end() || found->second->closing) return;
+  Peer& peer = *found->second;
+  if (!handlingFrame_ || !peer.batches) {
+    socket->sendTextMessage(QString::fromUtf8(element));
+    return;
+  }
+  if (peer.queued == kMaxFrameElements || peer.outbox.size() + element.size() + 2 > kMaxFrameBytes) {
+    writeOutbox(socket);
+    return post(socket, element);
+  }
+  if (peer.queued++ == 0) outboxes_.push_back(socket);
+  peer.outbox += peer.queued == 1 ? '[' : ',';
+  peer.outbox += element;
+}
+
+void MessagingHub::writeOutbox(QWebSocket* socket) {
+  const auto found = peers_.find(socket);
+  if (found == peers_.end() || found->second->queued == 0) return;
+  Peer& peer = *found->second;
+  QByteArray frame = std::exchange(peer.outbox, {});
+  // One element goes as the plain object it is.
+  const bool single = std::exchange(peer.queued, 0) == 1;
+  if (single) frame.remove(0, 1);
+  else frame += ']';
+  socket->sendTextMessage(QString::fromUtf8(frame));
+}
+
+void MessagingHub::writeOutboxes() {
+  for (QWebSocket* socket : std::exchange(outboxes_, {})) writeOutbox(socket);
+}
+
+void MessagingHub::closePeer(QWebSocket* socket, QWebSocketProtocol::CloseCode code) {
+  writeOutbox(socket);
+  const auto found = peers_.find(socket);
+  if (found == peers_.end()) return;
+  found->second->closing = true;
+  socket->close(code);
+}
+
+QByteArray MessagingHub::compact(const QJsonObject& object) {
+  return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 MessagingHub::Reply MessagingHub::authenticate(QWebSocket* socket, const QJsonObject& frame) {
   Peer& peer = *peers_.at(socket);
   const auto user = accounts_->userForToken(frame.value(u"token").toString());
   peer.push = frame.value(u"role").toString() == u"push";
+  peer.batches = frame.value(u"batch").toBool();
   if (peer.push) {
     peer.deviceToken = frame.value(u"deviceToken").toString().left(128);
     if (peer.deviceToken.isEmpty()) return {kInvalidRequest, {}};
@@ -348,7 +422,7 @@ void MessagingHub::afterAuthentication(QWebSocket* socket) {
   for (QWebSocket* older : socketsOf(peer.userId, false)) {
     if (older == socket) continue;
     sendEvent(older, {{QStringLiteral("ev"), QStringLiteral("kicked")}});
-    older->close(QWebSocketProtocol::CloseCodeNormal);
+    closePeer(older, QWebSocketProtocol::CloseCodeNormal);
   }
 }
 
@@ -361,7 +435,7 @@ void MessagingHub::sendHistory(QWebSocket* socket, const QString& userId, bool f
   }
   batch.append(directory_.takeHeld(userId));
   qsizetype left = batch.size();
-  for (const QJsonObject& message : batch) socket->sendTextMessage(messageEvent(compact(message), --left));
+  for (const QJsonObject& message : batch) post(socket, messageEvent(compact(message), --left));
 }
 
 MessagingHub::Reply MessagingHub::perform(Peer& peer, const QString& op, const QJsonObject& frame) {
@@ -418,24 +492,28 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
   // Its one recipient files a private message under the sender; every recipient then sees the same message, so
   // its frame is written once.
   if (type == 1) message->targetId = peer.userId;
-  const QString event = messageEvent(message->json(), 0);
+  const QByteArray event = messageEvent(message->json(), 0);
   for (const QString& recipient : recipients) {
     if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliver(recipient, *message, event);
   }
-  return {kOk, {{QStringLiteral("messageId"), message->messageId}, {QStringLiteral("sentTime"), message->sentTime}}};
+  // Every text pays this answer: written directly.
+  return {kOk,
+          {},
+          "{\"messageId\":" + QByteArray::number(message->messageId) +
+              ",\"sentTime\":" + QByteArray::number(message->sentTime) + '}'};
 }
 
 void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) {
   deliver(recipient, seenBy(std::move(message), recipient));
 }
 
-void MessagingHub::deliver(const QString& userId, const MessagingRelayedMessage& message, const QString& event) {
+void MessagingHub::deliver(const QString& userId, const MessagingRelayedMessage& message, const QByteArray& event) {
   const QList<QWebSocket*> sockets = socketsOf(userId, false);
   if (sockets.isEmpty()) {
     directory_.hold(userId, message.toJson());
     return;
   }
-  for (QWebSocket* socket : sockets) socket->sendTextMessage(event);
+  for (QWebSocket* socket : sockets) post(socket, event);
 }
 
 void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {
@@ -444,8 +522,8 @@ void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {
     directory_.hold(userId, message);
     return;
   }
-  const QString event = messageEvent(compact(message), 0);
-  for (QWebSocket* socket : sockets) socket->sendTextMessage(event);
+  const QByteArray event = messageEvent(compact(message), 0);
+  for (QWebSocket* socket : sockets) post(socket, event);
 }
 
 MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, const QJsonObject& frame) {

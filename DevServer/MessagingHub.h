@@ -17,13 +17,16 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QWebSocketProtocol>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class AccountStore;
+class QJsonValue;
 class QObject;
 class QWebSocket;
 
@@ -41,6 +44,9 @@ public:
   // A burst of requests read at once is answered in runs of this many: the sockets written to send what they
   // hold, so that clients work on the first answers and messages while the hub handles the rest.
   static constexpr int kFramesInARun = 16;
+  // A frame may hold a JSON array of requests (and, to a connection that asked for them at its auth, of answers
+  // and events); one holding more elements than this is refused whole.
+  static constexpr int kMaxFrameElements = 256;
 
   explicit MessagingHub(std::shared_ptr<AccountStore> accounts);
   ~MessagingHub();
@@ -82,14 +88,27 @@ public:
 
 private:
   struct Peer;
-  using Reply = std::pair<int, QJsonObject>;  // code, data
+  struct Reply {
+    int code = 0;
+    QJsonObject data;
+    QByteArray writtenData;  // the data's JSON, when the answer is written without an object
+  };
 
   void seed();
   void onFrame(QWebSocket* socket, const QString& text);
+  // One request of a frame; false once its connection is closing, so that the frame's later requests are left.
+  bool handle(QWebSocket* socket, const QJsonValue& request);
   void onClosed(QWebSocket* socket);
   // Every `kFramesInARun` requests, makes the sockets that hold frames send them.
-  void sendRun();
+  void sendRun(int handled);
   void answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply);
+  // Queues one answer or event for the socket: while a frame is handled, what a batching connection gets goes
+  // out together as array frames at its end (writeOutboxes); otherwise, and to other connections, at once.
+  void post(QWebSocket* socket, const QByteArray& element);
+  void writeOutbox(QWebSocket* socket);
+  void writeOutboxes();
+  // What the socket still has queued goes first; nothing more is queued for it.
+  void closePeer(QWebSocket* socket, QWebSocketProtocol::CloseCode code);
   Reply authenticate(QWebSocket* socket, const QJsonObject& frame);
   void afterAuthentication(QWebSocket* socket);
   Reply perform(Peer& peer, const QString& op, const QJsonObject& frame);
@@ -100,11 +119,12 @@ private:
   std::optional<MessagingRelayedMessage> messageFrom(const QString& senderId, const QJsonObject& frame) const;
   void deliver(const QString& userId, const QJsonObject& message);
   // A sent message to one of its recipients: `event` is its frame, the same for every recipient.
-  void deliver(const QString& userId, const MessagingRelayedMessage& message, const QString& event);
+  void deliver(const QString& userId, const MessagingRelayedMessage& message, const QByteArray& event);
   void deliverAsUser(const QString& recipient, QJsonObject message);
   void noticeDiscussion(const MessagingDirectory::Discussion& discussion, const QString& actorId,
                         const QString& operation, const QStringList& alsoTell);
-  void sendEvent(QWebSocket* socket, const QJsonObject& event);
+  void sendEvent(QWebSocket* socket, const QJsonObject& event) { post(socket, compact(event)); }
+  static QByteArray compact(const QJsonObject& object);
   void sendHistory(QWebSocket* socket, const QString& userId, bool fresh);
   void flushPushes(Peer& peer);
   QList<QWebSocket*> socketsOf(const QString& userId, bool push) const;
@@ -125,4 +145,6 @@ private:
   QObject* context_ = nullptr;
   qint64 nextMessageId_ = 1;
   int framesSinceRun_ = 0;
+  bool handlingFrame_ = false;
+  std::vector<QWebSocket*> outboxes_;  // sockets that have answers or events queued
 };

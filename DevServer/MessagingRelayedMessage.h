@@ -1,7 +1,7 @@
 #pragma once
 // A message the hub relays from a sender, with the fields of the hub's message format. Its JSON is written once
-// for every recipient, its numbers added to the text; the whole object form is made only for a message that is
-// held for someone offline.
+// for every recipient, its members written around the content's JSON; the whole object form is made only for a
+// message that is held for someone offline.
 
 #include <QByteArray>
 #include <QJsonObject>

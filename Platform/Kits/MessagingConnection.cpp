@@ -31,9 +31,11 @@ void MessagingConnection::open(const QUrl& url, const QJsonObject& authFrame, An
   authId_ = nextId_++;
   track(authId_, std::move(answered));
   queuedAuth_ = authFrame;
+  queuedAuth_.insert(QStringLiteral("batch"), true);  // the hub may answer with array frames
   QObject::connect(socket, &QWebSocket::connected, socket,
                    [this] { send(authId_, QStringLiteral("auth"), writtenMembers(queuedAuth_)); });
-  QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this](const QString& text) { onText(text); });
+  QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                   [this, socket](const QString& text) { onText(socket, text); });
   QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { onDisconnected(); });
   QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), socket,
                    [this] { onDisconnected(); });
@@ -47,6 +49,8 @@ void MessagingConnection::close() {
     socket_.release()->deleteLater();
   }
   authenticated_ = false;
+  batch_.clear();
+  batched_ = 0;
   failAll(int(MessagingErrorCode::ConnectionCancelled));
 }
 
@@ -91,24 +95,47 @@ void MessagingConnection::onTimeout() {
 
 void MessagingConnection::send(qint64 id, const QString& op, const QByteArray& writtenArguments) {
   // The operation (one of the kit's own plain names) and the id go in front of the arguments' text.
-  QByteArray frame = "{\"op\":\"" + op.toUtf8() + "\",\"id\":" + QByteArray::number(id);
-  if (!writtenArguments.isEmpty()) frame += ',' + writtenArguments;
-  frame += '}';
-  socket_->sendTextMessage(QString::fromUtf8(frame));
-  if (++unsentFrames_ < kFramesInARun) return;
-  unsentFrames_ = 0;
-  socket_->flush();
+  QByteArray request = "{\"op\":\"" + op.toUtf8() + "\",\"id\":" + QByteArray::number(id);
+  if (!writtenArguments.isEmpty()) request += ',' + writtenArguments;
+  request += '}';
+  if (batched_ > 0 && batch_.size() + request.size() + 2 > MessagingFrame::kMaxBytes) writeBatch();
+  batch_ += batched_ == 0 ? '[' : ',';
+  batch_ += request;
+  if (++batched_ == 1) {
+    // At the turn's end: a Qt event of the socket's, so that nothing but the socket's end drops it.
+    QMetaObject::invokeMethod(
+        socket_.get(),
+        [weak = weakFactory_.weakPtr()] {
+          if (weak) weak->writeBatch();
+        },
+        Qt::QueuedConnection);
+  }
+  if (batched_ < kFramesInARun) return;
+  writeBatch();
+  if (socket_) socket_->flush();  // a failed write may have dropped it
 }
 
-void MessagingConnection::onText(const QString& text) {
-  const auto frame = MessagingFrame::read(text.toUtf8());
-  if (!frame) return;  // a hostile or garbled frame is dropped
-  if (frame->kind != MessagingFrame::Kind::Answer) {
-    if (authenticated_ && onEvent_) onEvent_(*frame);
-    return;
+void MessagingConnection::writeBatch() {
+  if (batched_ == 0 || !socket_) return;
+  QByteArray frame = std::exchange(batch_, {});
+  if (std::exchange(batched_, 0) == 1) frame.remove(0, 1);
+  else frame += ']';
+  socket_->sendTextMessage(QString::fromUtf8(frame));
+}
+
+void MessagingConnection::onText(QWebSocket* socket, const QString& text) {
+  const auto weak = weakFactory_.weakPtr();
+  // A hostile or garbled frame reads as nothing, or without its bad elements.
+  for (const MessagingFrame& frame : MessagingFrame::readAll(text.toUtf8())) {
+    if (frame.kind != MessagingFrame::Kind::Answer) {
+      if (authenticated_ && onEvent_) onEvent_(frame);
+    } else {
+      if (frame.answerTo == authId_ && frame.code == 0) authenticated_ = true;
+      finish(frame.answerTo, frame.code, frame.data);
+    }
+    // What a frame set off may have closed or reopened the connection: the rest of the frame goes with the socket.
+    if (!weak || socket_.get() != socket) return;
   }
-  if (frame->answerTo == authId_ && frame->code == 0) authenticated_ = true;
-  finish(frame->answerTo, frame->code, frame->data);
 }
 
 void MessagingConnection::onDisconnected() {
@@ -117,6 +144,8 @@ void MessagingConnection::onDisconnected() {
   QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
   socket_.release()->deleteLater();
   authenticated_ = false;
+  batch_.clear();
+  batched_ = 0;
   failAll(int(MessagingErrorCode::NetworkUnavailable));
   if (wasAuthenticated && onLost_) onLost_();
 }

@@ -28,8 +28,8 @@ public:
   using LostHandler = std::function<void()>;
 
   static constexpr double kRequestSeconds = 15.0;
-  // Requests written in one turn go out in runs of this many, so that the hub works on the first while the rest
-  // are still being written; the socket would otherwise hold them all until the turn ends.
+  // The requests written in one turn go out together, one array frame at the turn's end, or every this many: then
+  // the socket sends at once, so that the hub works on the first while the rest are still being written.
   static constexpr int kFramesInARun = 16;
 
   MessagingConnection(EventHandler onEvent, LostHandler onLost);
@@ -63,7 +63,9 @@ private:
   void armTimeout();
   void onTimeout();
   void send(qint64 id, const QString& op, const QByteArray& writtenArguments);
-  void onText(const QString& text);
+  // The requests gathered since the last write, as one frame (a plain object when there is one).
+  void writeBatch();
+  void onText(QWebSocket* socket, const QString& text);
   void onDisconnected();
   void finish(qint64 id, int code, const QJsonObject& data);
   void failAll(int code);
@@ -81,6 +83,7 @@ private:
   std::map<qint64, Pending> pending_;
   Subscription timeout_;
   std::vector<Ready> ready_;
-  int unsentFrames_ = 0;  // written since the socket was last made to send
+  QByteArray batch_;  // '[' and the requests not yet written, comma-separated
+  int batched_ = 0;
   WeakPtrFactory<MessagingConnection> weakFactory_{this};
 };

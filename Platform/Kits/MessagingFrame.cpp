@@ -1,5 +1,8 @@
 #include "Kits/MessagingFrame.h"
 
+#include "Kits/MessagingFrameReader.h"
+
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
 
@@ -11,8 +14,6 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, double low, double hi
   if (!std::isfinite(number) || number < low || number > high || std::floor(number) != number) return std::nullopt;
   return qint64(number);
 }
-
-constexpr double kMaxId = 9007199254740991.0;  // 2^53 - 1: whole numbers JSON carries exactly
 
 }  // namespace
 
@@ -38,12 +39,40 @@ std::optional<MessagingMessage> MessagingFrame::readMessage(const QJsonObject& o
   return message;
 }
 
+std::vector<MessagingFrame> MessagingFrame::readAll(const QByteArray& utf8) {
+  if (auto frames = MessagingFrameReader::read(utf8)) return std::move(*frames);
+  return readDocument(utf8);
+}
+
+std::vector<MessagingFrame> MessagingFrame::readDocument(const QByteArray& utf8) {
+  std::vector<MessagingFrame> frames;
+  if (utf8.size() > kMaxBytes) return frames;
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
+  if (error.error != QJsonParseError::NoError) return frames;
+  if (document.isObject()) {
+    if (auto frame = read(document.object())) frames.push_back(std::move(*frame));
+    return frames;
+  }
+  const QJsonArray array = document.array();
+  if (array.size() > kMaxElements) return frames;
+  frames.reserve(array.size());
+  for (const QJsonValue& element : array) {
+    if (!element.isObject()) continue;
+    if (auto frame = read(element.toObject())) frames.push_back(std::move(*frame));
+  }
+  return frames;
+}
+
 std::optional<MessagingFrame> MessagingFrame::read(const QByteArray& utf8) {
   if (utf8.size() > kMaxBytes) return std::nullopt;
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-  const QJsonObject object = document.object();
+  return read(document.object());
+}
+
+std::optional<MessagingFrame> MessagingFrame::read(const QJsonObject& object) {
   MessagingFrame frame;
   if (object.contains(u"re")) {
     const auto answerTo = wholeNumber(object.value(u"re"), 0, kMaxId);

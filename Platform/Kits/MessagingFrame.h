@@ -1,16 +1,20 @@
 #pragma once
 // One frame from the messaging hub, read from its JSON text: an answer to a request ("re", "code", "data") or an
-// event ("ev": "message" with "message" and "left", "kicked", "push" with "payload"). The hub is outside input:
-// a frame that is too large, not JSON, or whose fields have the wrong types reads as nothing.
+// event ("ev": "message" with "message" and "left", "kicked", "push" with "payload"). A text frame holds one such
+// object or an array of them. The hub is outside input: a text that is too large or not JSON, or an array of more
+// than kMaxElements, reads as nothing; an object whose fields have the wrong types is left out of its array.
 
 #include "Kits/MessagingMessage.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <optional>
+#include <vector>
 
 struct MessagingFrame {
   static constexpr qsizetype kMaxBytes = 4 * 1024 * 1024;
+  static constexpr qsizetype kMaxElements = 256;
+  static constexpr qint64 kMaxId = 9007199254740991;  // 2^53 - 1: whole numbers JSON carries exactly
 
   enum class Kind { Answer, Message, Kicked, Push };
 
@@ -22,7 +26,13 @@ struct MessagingFrame {
   int left = 0;
   QJsonObject payload;
 
+  // The frames of one text, in their order: the common frames read directly (MessagingFrameReader), any other
+  // text through Qt's parser (readDocument), with the same outcome.
+  static std::vector<MessagingFrame> readAll(const QByteArray& utf8);
+  static std::vector<MessagingFrame> readDocument(const QByteArray& utf8);
+  // A text of one object.
   static std::optional<MessagingFrame> read(const QByteArray& utf8);
+  static std::optional<MessagingFrame> read(const QJsonObject& object);
   // A message object of the hub's format; nothing when a field is missing or of the wrong type.
   static std::optional<MessagingMessage> readMessage(const QJsonObject& object);
   // A JSON string literal of `text`, in UTF-8: the requests every message pays are written without an object.

@@ -6,6 +6,7 @@
 #include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
 #include "Kits/MessagingFrame.h"
+#include "Kits/MessagingFrameReader.h"
 #include "UIKit/UIApplication.h"
 
 #include <QDir>
@@ -38,16 +39,53 @@ public:
 class RawClient {
 public:
   explicit RawClient(const QString& url) {
-    QObject::connect(&socket, &QWebSocket::textMessageReceived,
-                     [this](const QString& text) { frames.append(QJsonDocument::fromJson(text.toUtf8()).object()); });
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+      const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+      if (!document.isArray()) {
+        frames.append(document.object());
+        elementsPerText.append(1);
+        return;
+      }
+      for (const QJsonValue& element : document.array()) frames.append(element.toObject());
+      elementsPerText.append(int(document.array().size()));
+    });
     QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
     socket.open(QUrl(url));
   }
   void send(const QJsonObject& frame) { socket.sendTextMessage(QJsonDocument(frame).toJson()); }
+  void send(const QJsonArray& frame) { socket.sendTextMessage(QJsonDocument(frame).toJson()); }
   QWebSocket socket;
-  QList<QJsonObject> frames;
+  QList<QJsonObject> frames;     // the objects received, those of an array frame one by one
+  QList<int> elementsPerText;    // for each text frame: 1 for an object, the length of an array
   bool closed = false;
 };
+
+QJsonObject textRequest(int id, const QString& targetId, const QString& text) {
+  return {{"op", "send"},
+          {"id", id},
+          {"type", 1},
+          {"targetId", targetId},
+          {"objectName", "VL:Text"},
+          {"content", QJsonObject{{"text", text}}}};
+}
+
+bool sameFrame(const MessagingFrame& a, const MessagingFrame& b) {
+  const MessagingMessage& m = a.message;
+  const MessagingMessage& n = b.message;
+  return a.kind == b.kind && a.answerTo == b.answerTo && a.code == b.code && a.data == b.data && a.left == b.left &&
+         a.payload == b.payload && m.conversationType == n.conversationType && m.targetId == n.targetId &&
+         m.senderUserId == n.senderUserId && m.messageId == n.messageId && m.objectName == n.objectName &&
+         m.content == n.content && m.sentTime == n.sentTime && m.messageDirection == n.messageDirection;
+}
+
+// The (re, code) of each answer among the frames, in order.
+QList<std::pair<int, int>> answersIn(const QList<QJsonObject>& frames) {
+  QList<std::pair<int, int>> answers;
+  for (const QJsonObject& frame : frames) {
+    if (frame.contains("re")) answers.append({frame.value("re").toInt(-1), frame.value("code").toInt(-1)});
+  }
+  return answers;
+}
 
 }  // namespace
 
@@ -589,4 +627,201 @@ TEST_F(MessagingKitTest, TheHubSurvivesHostileFrames) {
 TEST_F(MessagingKitTest, AnUnauthenticatedConnectionIsClosedAfterAFewSeconds) {
   RawClient silent(server().messagingUrl());
   EXPECT_TRUE(waitFor([&] { return silent.closed; }, MessagingHub::kAuthSeconds + 5.0));
+}
+
+// A connection that asks for array frames at its auth; an older one gets one object a frame, as before.
+class MessagingBatchTest : public MessagingKitTest {
+protected:
+  void authenticate(RawClient& raw, qint64 userId) {
+    ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
+    raw.send(QJsonObject{{"op", "auth"}, {"id", 1}, {"token", token(userId)}, {"batch", true}});
+    ASSERT_TRUE(waitFor([&] { return raw.frames.size() == 1; }));
+    ASSERT_EQ(raw.frames.first().value("code").toInt(-1), 0);
+    raw.frames.clear();
+    raw.elementsPerText.clear();
+  }
+};
+
+TEST_F(MessagingBatchTest, AFrameOfMixedRequestsIsAnsweredInOneArrayEachByItsId) {
+  auto b = otherClient("b");
+  auto received = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(*b, kUserB));
+  RawClient raw(server().messagingUrl());
+  authenticate(raw, kUserA);
+  hub().forceCode("notify.get", 777);
+  raw.send(QJsonArray{textRequest(2, "1106", "甲"),
+                      QJsonObject{{"op", "blacklist.status"}, {"id", 3}, {"userId", "1106"}},
+                      QJsonObject{{"op", "notify.get"}, {"id", 4}, {"type", 1}, {"targetId", "1106"}},
+                      QJsonObject{{"op", "no.such"}, {"id", 5}},
+                      textRequest(6, "1106", "乙")});
+  ASSERT_TRUE(waitFor([&] { return raw.frames.size() == 5 && received->messages.size() == 2; }));
+  hub().forceCode("notify.get", 0);
+  EXPECT_EQ(raw.elementsPerText, QList<int>{5}) << "one frame for the frame's answers";
+  EXPECT_EQ(answersIn(raw.frames), (QList<std::pair<int, int>>{{2, 0}, {3, 0}, {4, 777}, {5, 33004}, {6, 0}}));
+  EXPECT_EQ(received->messages[0].text(), "甲");
+  EXPECT_EQ(received->messages[1].text(), "乙");
+  EXPECT_EQ(received->messages[1].messageId, qint64(raw.frames[4].value(u"data")[u"messageId"].toDouble()));
+}
+
+TEST_F(MessagingBatchTest, AMalformedElementAnswersItsOwnErrorAndSpoilsNoOther) {
+  RawClient raw(server().messagingUrl());
+  authenticate(raw, kUserA);
+  QJsonObject badTarget = textRequest(8, "1106", "x");
+  badTarget.insert("targetId", QJsonArray{1106});
+  raw.send(QJsonArray{textRequest(2, "1106", "好"), 5, QJsonObject{{"op", "send"}}, QJsonObject{{"id", 7}},
+                      badTarget, QJsonObject{{"op", "blacklist.status"}, {"id", 9}, {"userId", "1106"}}});
+  ASSERT_TRUE(waitFor([&] { return raw.frames.size() == 6; }));
+  EXPECT_FALSE(raw.closed);
+  EXPECT_EQ(answersIn(raw.frames),
+            (QList<std::pair<int, int>>{{2, 0}, {0, 33003}, {0, 33003}, {0, 33003}, {8, 33003}, {9, 0}}));
+  EXPECT_EQ(hub().heldCount("1106"), 1) << "the good text is delivered";
+}
+
+TEST_F(MessagingBatchTest, AnArrayOverTheBoundOrEmptyIsRefusedOnceAndNothingOfItDone) {
+  RawClient raw(server().messagingUrl());
+  authenticate(raw, kUserA);
+  const struct {
+    int requests;
+    int answers;
+  } cases[] = {{0, 1}, {MessagingHub::kMaxFrameElements + 1, 1}, {MessagingHub::kMaxFrameElements, 256}};
+  int nextId = 2;
+  for (const auto& [requests, answers] : cases) {
+    SCOPED_TRACE(requests);
+    raw.frames.clear();
+    const int held = hub().heldCount("1106");
+    QJsonArray frame;
+    for (int i = 0; i < requests; ++i) frame.append(textRequest(nextId++, "1106", QString::number(i)));
+    raw.send(frame);
+    ASSERT_TRUE(waitFor([&] { return raw.frames.size() >= answers; }));
+    waitFor([] { return false; }, 0.2);
+    ASSERT_EQ(raw.frames.size(), answers);
+    const bool refused = answers == 1;
+    EXPECT_EQ(answersIn(raw.frames).first(), refused ? std::pair(0, 33003) : std::pair(nextId - requests, 0));
+    EXPECT_EQ(hub().heldCount("1106") - held, refused ? 0 : requests);
+  }
+  EXPECT_EQ(raw.elementsPerText.last(), MessagingHub::kMaxFrameElements) << "a full frame of answers is one frame";
+}
+
+TEST_F(MessagingBatchTest, HeldMessagesGoAsArrayFramesStillCountingDown) {
+  auto& a = MessagingKit::sharedKit();
+  ASSERT_TRUE(connected(a, kUserA));
+  const int texts = MessagingHub::kMaxFrameElements + 44;
+  int answered = 0;
+  for (int i = 0; i < texts; ++i) a.sendTextMessage(1, "1106", QString::number(i), [&](qint64) { ++answered; }, {});
+  ASSERT_TRUE(waitFor([&] { return answered == texts; }));
+  RawClient raw(server().messagingUrl());
+  authenticate(raw, kUserB);
+  raw.send(QJsonObject{{"op", "sync"}, {"id", 2}, {"fresh", false}});
+  ASSERT_TRUE(waitFor([&] { return raw.frames.size() == texts + 1; }));
+  EXPECT_EQ(raw.elementsPerText, (QList<int>{MessagingHub::kMaxFrameElements, texts + 1 - MessagingHub::kMaxFrameElements}));
+  for (int i = 0; i < texts; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(raw.frames[i].value(u"left").toInt(-1), texts - 1 - i);
+    EXPECT_EQ(raw.frames[i].value(u"message")[u"content"][u"text"].toString(), QString::number(i)) << "in their order";
+  }
+  EXPECT_EQ(answersIn(raw.frames), (QList<std::pair<int, int>>{{2, 0}})) << "the sync is answered after its batch";
+}
+
+TEST_F(MessagingBatchTest, TextsSentInOneTurnArriveInTheirOrderAnsweredEach) {
+  auto& a = MessagingKit::sharedKit();
+  auto b = otherClient("b");
+  auto received = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(a, kUserA));
+  ASSERT_TRUE(connected(*b, kUserB));
+  const int texts = MessagingConnection::kFramesInARun * 2 + 5;
+  QList<qint64> ids;
+  for (int i = 0; i < texts; ++i) a.sendTextMessage(1, "1106", QString::number(i), [&](qint64 id) { ids.append(id); }, {});
+  ASSERT_TRUE(waitFor([&] { return ids.size() == texts && received->messages.size() == texts; }));
+  for (int i = 0; i < texts; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(received->messages[i].text(), QString::number(i));
+    EXPECT_EQ(received->messages[i].messageId, ids[i]);
+  }
+}
+
+TEST(MessagingFrame, AnArrayReadsAsItsGoodElementsInOrderOrAsNothingOverTheBound) {
+  const QByteArray answer = "{\"re\":4,\"code\":0,\"data\":{\"messageId\":9}}";
+  const QByteArray message =
+      "{\"ev\":\"message\",\"left\":0,\"message\":{\"type\":1,\"targetId\":\"7\",\"senderUserId\":\"7\","
+      "\"objectName\":\"VL:Text\",\"messageId\":9,\"sentTime\":1,\"content\":{\"text\":\"x\"}}}";
+  const QByteArray badMessage = "{\"ev\":\"message\",\"left\":-1,\"message\":{}}";
+  const auto repeated = [&](qsizetype count) -> QByteArray {
+    QByteArrayList elements;
+    for (qsizetype i = 0; i < count; ++i) elements.append(answer);
+    return '[' + elements.join(',') + ']';
+  };
+  using Kind = MessagingFrame::Kind;
+  const struct {
+    QByteArray text;
+    QList<Kind> kinds;
+  } cases[] = {
+      {'[' + answer + ",7," + badMessage + ",[" + message + "]," + message + ",{\"ev\":\"kicked\"}]",
+       {Kind::Answer, Kind::Message, Kind::Kicked}},
+      {"[]", {}},
+      {"[" + answer + ",", {}},
+      {repeated(MessagingFrame::kMaxElements), QList<Kind>(MessagingFrame::kMaxElements, Kind::Answer)},
+      {repeated(MessagingFrame::kMaxElements + 1), {}},
+      {message, {Kind::Message}},
+  };
+  for (const auto& [text, kinds] : cases) {
+    SCOPED_TRACE(text.left(80).toStdString());
+    QList<Kind> read;
+    for (const MessagingFrame& frame : MessagingFrame::readAll(text)) read.append(frame.kind);
+    EXPECT_EQ(read, kinds);
+  }
+  const auto frames = MessagingFrame::readAll('[' + answer + ',' + message + ']');
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].answerTo, 4);
+  EXPECT_EQ(frames[1].message.text(), "x");
+}
+
+TEST(MessagingFrame, TheDirectReaderTakesTheCommonFramesAndReadsThemAsQtsParserDoes) {
+  const QByteArray message = "{\"ev\":\"message\",\"left\":3,\"message\":{\"content\":{\"text\":\"\\\"\\\\\\/\\b\\f\\n"
+                             "\\r\\t\\u00e9\\u4e2d 中 😀\",\"n\":[1,-2,true,false,null,{\"x\":{}}]},\"objectName\":"
+                             "\"VL:Text\",\"senderUserId\":\"1105\",\"targetId\":\"1105\",\"type\":1,\"messageId\":"
+                             "9007199254740991,\"sentTime\":0}}";
+  const QByteArray answer = "{\"re\":12,\"code\":0,\"data\":{\"messageId\":1765000000000001,\"sentTime\":1765000000000}}";
+  const struct {
+    QByteArray text;
+    bool taken;
+  } cases[] = {
+      {message, true},
+      {answer, true},
+      {" [ " + answer + " ,\n" + message + "\t]\r\n", true},
+      {"[]", true},
+      {"{\"code\":-30002,\"re\":7}", true},
+      {"{\"re\":1.0,\"code\":0}", false},
+      {"{\"re\":1e0,\"code\":0}", false},
+      {"{\"re\":01,\"code\":0}", false},
+      {"{\"re\":-0,\"code\":0}", false},
+      {"{\"re\":1,\"re\":2,\"code\":0}", false},
+      {"{\"re\":1,\"code\":0,\"data\":null}", false},
+      {"{\"re\":1,\"code\":0,\"data\":{\"a\":1,\"a\":2}}", false},
+      {"{\"re\":9007199254740992,\"code\":0}", false},
+      {"{\"re\":1,\"code\":2147483648}", false},
+      {"{\"re\":1,\"code\":0}x", false},
+      {"{\"ev\":\"kicked\"}", false},
+      {"{\"ev\":\"message\",\"left\":0,\"message\":{\"type\":1}}", false},
+      {QByteArray(message).replace("\\u00e9", "\\ud83d\\ude00"), false},
+      {QByteArray(message).replace("中", "\xff"), false},
+      {QByteArray(message).replace("中", "\xed\xa0\x80"), false},
+      {QByteArray(message).replace("\"type\":1", "\"type\":9"), false},
+      {QByteArray(message).replace("\"type\":1", "\"type\":1,\"extra\":1"), false},
+      {QByteArray(message).replace("{\"x\":{}}", QByteArray(QByteArray(70, '[') + QByteArray(70, ']'))), false},
+  };
+  for (const auto& [text, taken] : cases) {
+    SCOPED_TRACE(text.left(100).toStdString());
+    const auto direct = MessagingFrameReader::read(text);
+    ASSERT_EQ(direct.has_value(), taken);
+    if (!direct) continue;
+    const auto parsed = MessagingFrame::readDocument(text);
+    ASSERT_EQ(direct->size(), parsed.size());
+    for (std::size_t i = 0; i < parsed.size(); ++i) EXPECT_TRUE(sameFrame((*direct)[i], parsed[i])) << i;
+  }
+  const auto read = MessagingFrameReader::read(message);
+  ASSERT_TRUE(read && read->size() == 1);
+  EXPECT_EQ(read->front().message.text(), "\"\\/\b\f\n\r\té中 中 😀");
+  EXPECT_EQ(read->front().message.messageId, MessagingFrame::kMaxId);
 }

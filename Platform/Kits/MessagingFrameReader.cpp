@@ -1,0 +1,373 @@
+#include "Kits/MessagingFrameReader.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <limits>
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+constexpr int kMaxDigits = 16;
+constexpr qint64 kMaxInt = std::numeric_limits<int>::max();
+constexpr qint64 kMinInt = std::numeric_limits<int>::min();
+
+// Members of a frame and of its message, one bit each: a member given twice is left to Qt's parser.
+enum Member : unsigned {
+  kRe = 1,
+  kCode = 2,
+  kData = 4,
+  kEvent = 8,
+  kLeft = 16,
+  kMessage = 32,
+};
+enum MessageMember : unsigned {
+  kType = 1,
+  kTarget = 2,
+  kSender = 4,
+  kObjectName = 8,
+  kContent = 16,
+  kId = 32,
+  kSent = 64,
+};
+
+bool mark(unsigned& seen, unsigned member) {
+  if (seen & member) return false;
+  seen |= member;
+  return true;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The length of the valid UTF-8 sequence at `at` led by a byte of 0x80 or more (no overlong form, no surrogate,
+// nothing past U+10FFFF), or 0.
+int utf8Length(const char* at, const char* end) {
+  const auto lead = uchar(at[0]);
+  int length = 0;
+  uchar low = 0x80;
+  uchar high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (end - at < length) return 0;
+  for (int i = 1; i < length; ++i) {
+    const auto next = uchar(at[i]);
+    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
+  }
+  return length;
+}
+
+void appendUtf8(QByteArray& text, uint code) {
+  if (code < 0x80) {
+    text += char(code);
+  } else if (code < 0x800) {
+    text += char(0xC0 | (code >> 6));
+    text += char(0x80 | (code & 0x3F));
+  } else {
+    text += char(0xE0 | (code >> 12));
+    text += char(0x80 | ((code >> 6) & 0x3F));
+    text += char(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<MessagingFrame>> MessagingFrameReader::read(const QByteArray& utf8) {
+  if (utf8.size() > MessagingFrame::kMaxBytes) return std::nullopt;
+  MessagingFrameReader reader(utf8);
+  std::vector<MessagingFrame> read;
+  if (!reader.frames(read)) return std::nullopt;
+  return read;
+}
+
+bool MessagingFrameReader::frames(std::vector<MessagingFrame>& read) {
+  skipSpace();
+  if (!consume('[')) {
+    read.emplace_back();
+    if (!frame(read.back())) return false;
+  } else {
+    skipSpace();
+    if (!consume(']')) {
+      do {
+        if (qsizetype(read.size()) == MessagingFrame::kMaxElements) return false;
+        skipSpace();
+        read.emplace_back();
+        if (!frame(read.back())) return false;
+        skipSpace();
+      } while (consume(','));
+      if (!consume(']')) return false;
+    }
+  }
+  skipSpace();
+  return at_ == end_;
+}
+
+bool MessagingFrameReader::frame(MessagingFrame& read) {
+  if (!consume('{')) return false;
+  unsigned seen = 0;
+  qint64 re = 0;
+  qint64 code = 0;
+  qint64 left = 0;
+  skipSpace();
+  if (!consume('}')) {
+    do {
+      skipSpace();
+      QByteArrayView key;
+      if (!name(key)) return false;
+      skipSpace();
+      if (!consume(':')) return false;
+      skipSpace();
+      bool done = false;
+      if (key == "re") {
+        done = mark(seen, kRe) && wholeNumber(re);
+      } else if (key == "code") {
+        done = mark(seen, kCode) && wholeNumber(code);
+      } else if (key == "data") {
+        done = mark(seen, kData) && object(read.data, 1);
+      } else if (key == "ev") {
+        QString event;
+        done = mark(seen, kEvent) && string(event) && event == u"message";
+      } else if (key == "left") {
+        done = mark(seen, kLeft) && wholeNumber(left);
+      } else if (key == "message") {
+        done = mark(seen, kMessage) && message(read.message);
+      }
+      if (!done) return false;
+      skipSpace();
+    } while (consume(','));
+    if (!consume('}')) return false;
+  }
+  if (seen == (kRe | kCode) || seen == (kRe | kCode | kData)) {
+    if (re < 0 || re > MessagingFrame::kMaxId || code < kMinInt || code > kMaxInt) return false;
+    read.kind = MessagingFrame::Kind::Answer;
+    read.answerTo = re;
+    read.code = int(code);
+    return true;
+  }
+  if (seen != (kEvent | kLeft | kMessage) || left < 0 || left > kMaxInt) return false;
+  read.kind = MessagingFrame::Kind::Message;
+  read.left = int(left);
+  return true;
+}
+
+bool MessagingFrameReader::message(MessagingMessage& read) {
+  if (!consume('{')) return false;
+  unsigned seen = 0;
+  qint64 type = 0;
+  skipSpace();
+  if (!consume('}')) {
+    do {
+      skipSpace();
+      QByteArrayView key;
+      if (!name(key)) return false;
+      skipSpace();
+      if (!consume(':')) return false;
+      skipSpace();
+      bool done = false;
+      if (key == "type") done = mark(seen, kType) && wholeNumber(type);
+      else if (key == "targetId") done = mark(seen, kTarget) && string(read.targetId);
+      else if (key == "senderUserId") done = mark(seen, kSender) && string(read.senderUserId);
+      else if (key == "objectName") done = mark(seen, kObjectName) && string(read.objectName);
+      else if (key == "content") done = mark(seen, kContent) && object(read.content, 1);
+      else if (key == "messageId") done = mark(seen, kId) && wholeNumber(read.messageId);
+      else if (key == "sentTime") done = mark(seen, kSent) && wholeNumber(read.sentTime);
+      if (!done) return false;
+      skipSpace();
+    } while (consume(','));
+    if (!consume('}')) return false;
+  }
+  if ((seen | kContent) != (kType | kTarget | kSender | kObjectName | kContent | kId | kSent)) return false;
+  if (type < 1 || type > 8 || read.messageId < 0 || read.messageId > MessagingFrame::kMaxId || read.sentTime < 0 ||
+      read.sentTime > MessagingFrame::kMaxId || read.targetId.isEmpty() || read.senderUserId.isEmpty())
+    return false;
+  read.conversationType = int(type);
+  return true;
+}
+
+bool MessagingFrameReader::value(QJsonValue& read, int depth) {
+  if (at_ == end_) return false;
+  switch (*at_) {
+    case '{': {
+      QJsonObject members;
+      if (!object(members, depth)) return false;
+      read = members;
+      return true;
+    }
+    case '[': {
+      if (depth >= kMaxDepth) return false;
+      ++at_;
+      QJsonArray elements;
+      skipSpace();
+      if (!consume(']')) {
+        do {
+          skipSpace();
+          QJsonValue element;
+          if (!value(element, depth + 1)) return false;
+          elements.append(element);
+          skipSpace();
+        } while (consume(','));
+        if (!consume(']')) return false;
+      }
+      read = elements;
+      return true;
+    }
+    case '"': {
+      QString text;
+      if (!string(text)) return false;
+      read = text;
+      return true;
+    }
+    case 't': read = true; return literal("true");
+    case 'f': read = false; return literal("false");
+    case 'n': read = QJsonValue(QJsonValue::Null); return literal("null");
+    default: {
+      qint64 number = 0;
+      if (!wholeNumber(number)) return false;
+      read = number;
+      return true;
+    }
+  }
+}
+
+bool MessagingFrameReader::object(QJsonObject& read, int depth) {
+  if (depth >= kMaxDepth || !consume('{')) return false;
+  skipSpace();
+  if (consume('}')) return true;
+  do {
+    skipSpace();
+    QString key;
+    if (!string(key)) return false;
+    skipSpace();
+    if (!consume(':')) return false;
+    skipSpace();
+    QJsonValue member;
+    if (!value(member, depth + 1) || read.contains(key)) return false;
+    read.insert(key, member);
+    skipSpace();
+  } while (consume(','));
+  return consume('}');
+}
+
+bool MessagingFrameReader::string(QString& read) {
+  if (!consume('"')) return false;
+  const char* const start = at_;
+  bool escaped = false;
+  while (at_ != end_ && *at_ != '"') {
+    const auto byte = uchar(*at_);
+    if (byte < 0x20) return false;
+    if (byte == '\\') {
+      escaped = true;
+      if (end_ - at_ < 2) return false;
+      at_ += 2;
+      continue;
+    }
+    if (byte < 0x80) {
+      ++at_;
+      continue;
+    }
+    const int length = utf8Length(at_, end_);
+    if (length == 0) return false;
+    at_ += length;
+  }
+  if (at_ == end_) return false;
+  const char* const stop = at_++;
+  if (!escaped) {
+    read = QString::fromUtf8(start, stop - start);
+    return true;
+  }
+  QByteArray text;
+  text.reserve(stop - start);
+  for (const char* at = start; at != stop; ++at) {
+    if (*at != '\\') {
+      text += *at;
+      continue;
+    }
+    switch (*++at) {
+      case '"': text += '"'; break;
+      case '\\': text += '\\'; break;
+      case '/': text += '/'; break;
+      case 'b': text += '\b'; break;
+      case 'f': text += '\f'; break;
+      case 'n': text += '\n'; break;
+      case 'r': text += '\r'; break;
+      case 't': text += '\t'; break;
+      case 'u': {
+        if (stop - at < 5) return false;
+        uint code = 0;
+        for (int i = 1; i <= 4; ++i) {
+          const int digit = hexDigit(at[i]);
+          if (digit < 0) return false;
+          code = code * 16 + uint(digit);
+        }
+        if (code >= 0xD800 && code <= 0xDFFF) return false;  // surrogates are left to Qt's parser
+        appendUtf8(text, code);
+        at += 4;
+        break;
+      }
+      default: return false;
+    }
+  }
+  read = QString::fromUtf8(text);
+  return true;
+}
+
+bool MessagingFrameReader::name(QByteArrayView& read) {
+  if (!consume('"')) return false;
+  const char* const start = at_;
+  while (at_ != end_ && *at_ != '"') {
+    const auto byte = uchar(*at_);
+    if (byte < 0x20 || byte == '\\' || byte >= 0x80) return false;
+    ++at_;
+  }
+  if (at_ == end_) return false;
+  read = QByteArrayView(start, at_ - start);
+  ++at_;
+  return true;
+}
+
+bool MessagingFrameReader::wholeNumber(qint64& read) {
+  const bool negative = consume('-');
+  const char* const start = at_;
+  qint64 number = 0;
+  while (at_ != end_ && *at_ >= '0' && *at_ <= '9') {
+    if (at_ - start == kMaxDigits) return false;
+    number = number * 10 + (*at_ - '0');
+    ++at_;
+  }
+  const qsizetype digits = at_ - start;
+  if (digits == 0 || (digits > 1 && *start == '0') || (negative && number == 0) || number > MessagingFrame::kMaxId) return false;
+  if (at_ != end_ && (*at_ == '.' || *at_ == 'e' || *at_ == 'E')) return false;  // left to Qt's parser
+  read = negative ? -number : number;
+  return true;
+}
+
+bool MessagingFrameReader::literal(const char* word) {
+  const QByteArrayView expected(word);
+  if (end_ - at_ < expected.size() || QByteArrayView(at_, expected.size()) != expected) return false;
+  at_ += expected.size();
+  return true;
+}
+
+bool MessagingFrameReader::consume(char c) {
+  if (at_ == end_ || *at_ != c) return false;
+  ++at_;
+  return true;
+}
+
+void MessagingFrameReader::skipSpace() {
+  while (at_ != end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r')) ++at_;
+}
