@@ -23,7 +23,9 @@ void PositioningSource::start(FixHandler onFix, FailureHandler onFailure) {
         onFix(CLLocation({r.latitude, r.longitude}, std::isnan(r.altitude) ? 0.0 : r.altitude, r.horizontalAccuracy,
                          r.verticalAccuracy, r.direction, r.groundSpeed, r.timestamp.toLocalTime()));
       },
-      [onFailure](bool denied) { onFailure(NSError(kCLErrorDomain, denied ? kCLErrorDenied : kCLErrorLocationUnknown)); });
+      [onFailure](bool denied) {
+        onFailure(NSError(kCLErrorDomain, denied ? kCLErrorDenied : kCLErrorLocationUnknown));
+      });
 }
 
 void PositioningSource::stop() {

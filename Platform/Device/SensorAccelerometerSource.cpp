@@ -14,8 +14,7 @@ std::shared_ptr<SensorAccelerometerSource> SensorAccelerometerSource::createDefa
   return std::make_shared<SensorAccelerometerSource>(std::move(feed));
 }
 
-SensorAccelerometerSource::SensorAccelerometerSource(std::unique_ptr<AccelerationFeed> feed)
-    : feed_(std::move(feed)) {}
+SensorAccelerometerSource::SensorAccelerometerSource(std::unique_ptr<AccelerationFeed> feed) : feed_(std::move(feed)) {}
 
 SensorAccelerometerSource::~SensorAccelerometerSource() { stop(); }
 

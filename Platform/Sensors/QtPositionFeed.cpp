@@ -27,10 +27,9 @@ void QtPositionFeed::start(ReadingHandler onReading, FailureHandler onFailure) {
   QObject::disconnect(source_.get(), nullptr, &context_, nullptr);
   QObject::connect(source_.get(), &QGeoPositionInfoSource::positionUpdated, &context_,
                    [onReading](const QGeoPositionInfo& info) { onReading(readingOf(info)); });
-  QObject::connect(source_.get(), &QGeoPositionInfoSource::errorOccurred, &context_,
-                   [onFailure](QGeoPositionInfoSource::Error error) {
-                     onFailure(error == QGeoPositionInfoSource::AccessError);
-                   });
+  QObject::connect(
+      source_.get(), &QGeoPositionInfoSource::errorOccurred, &context_,
+      [onFailure](QGeoPositionInfoSource::Error error) { onFailure(error == QGeoPositionInfoSource::AccessError); });
   source_->startUpdates();
 }
 

@@ -28,8 +28,8 @@ TEST(CLLocation, DistancesAreThoseOfQtPositioning) {
   for (const Pair& p : pairs) {
     const double ours =
         CLLocation(p.fromLatitude, p.fromLongitude).distanceFromLocation(CLLocation(p.toLatitude, p.toLongitude));
-    const double qts = QGeoCoordinate(p.fromLatitude, p.fromLongitude)
-                           .distanceTo(QGeoCoordinate(p.toLatitude, p.toLongitude));
+    const double qts =
+        QGeoCoordinate(p.fromLatitude, p.fromLongitude).distanceTo(QGeoCoordinate(p.toLatitude, p.toLongitude));
     EXPECT_NEAR(ours, qts, 1e-6 * std::max(1.0, qts)) << p.name;
   }
 }
