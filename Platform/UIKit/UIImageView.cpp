@@ -210,6 +210,36 @@ QImage UIImageView::deviceSizedImage(const QImage& source, const QSize& size) {
   return SerialImageWork::drawnToSize(source, size);
 }
 
+void UIImageView::drawAtDeviceSize(QPainter& painter, const QPoint& at, const QImage& source, const QSize& size) {
+  const bool devicePixels = !painter.device() || painter.device()->devicePixelRatio() == 1.0;
+  // A scaled picture is drawn from a copy let go at once: the painter's own bilinear scaling onto the frame rounds
+  // a step off the copy's at some pixels, and a painter that scales on its own needs the copy's geometry.
+  if (source.size() != size || !devicePixels) {
+    DevicePixels::draw(painter, at, deviceSizedImage(source, size));
+    return;
+  }
+  // In the copy's format already, the copy would be the picture itself.
+  if (source.format() == SerialImageWork::copyFormat(source)) {
+    DevicePixels::draw(painter, at, source);
+    return;
+  }
+  // As DevicePixels::draw blits the copy, but in bands: an unconverted format goes through Qt's span filler.
+  const QTransform saved = painter.transform();
+  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  painter.resetTransform();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  SerialImageWork::paintInBands(painter, QRectF(at, size), [&] { painter.drawImage(at, source); });
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  painter.setTransform(saved);
+}
+
+bool UIImageView::drawnBefore(const std::shared_ptr<UIImage>& image, const QSize& size) {
+  const bool before = drawnSource_.lock() == image && drawnSize_ == size;
+  drawnSource_ = image;
+  drawnSize_ = size;
+  return before;
+}
+
 namespace {
 // The device-sized picture cut to the view's rounded bounds, for the bounds' size, the picture's place in them
 // and the radius it was cut for.
@@ -254,17 +284,25 @@ void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
     const QRectF pixels = device.mapRect(target);
     const QSize size(qRound(pixels.width()), qRound(pixels.height()));
     if (size.isEmpty()) return;
+    const QPoint at(qRound(pixels.x()), qRound(pixels.y()));
+    const bool cutByView = RoundedImageClip::leftToView(*this, device);
     if (scaledSource_.lock() != image || scaled_.size() != size) {
+      scaled_ = QImage();
+      // A copy pays only from the second draw: drawn once, the picture goes straight to the frame.
+      if (!cutByView && !drawnBefore(image, size)) {
+        drawAtDeviceSize(painter, at, image->qImage(), size);
+        return;
+      }
       scaled_ = deviceSizedImage(image->qImage(), size);
       scaledSource_ = image;
     }
-    if (!RoundedImageClip::leftToView(*this, device)) {
-      DevicePixels::draw(painter, QPoint(qRound(pixels.x()), qRound(pixels.y())), scaled_);
+    if (!cutByView) {
+      DevicePixels::draw(painter, at, scaled_);
       return;
     }
     // The renderer left the rounded clip to this view: copy the picture already cut to the rounded bounds.
     const QRect frame = device.mapRect(bounds()).toAlignedRect();
-    const QPoint offset(qRound(pixels.x()) - frame.x(), qRound(pixels.y()) - frame.y());
+    const QPoint offset(at.x() - frame.x(), at.y() - frame.y());
     const double radius = layer().cornerRadius() * device.m11();
     auto* cache = dynamic_cast<RoundedPicture*>(renderCache());
     if (!cache || !cache->fits(image, scaled_, frame.size(), offset, radius)) {

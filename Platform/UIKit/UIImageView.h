@@ -54,6 +54,9 @@ public:
   std::shared_ptr<UIImage> displayedImage() const;
   // 0...1 while a downloaded image fades in.
   double imageOpacity() const { return imageOpacity_; }
+  // Whether the view holds its picture at the device size it is drawn at: made at the second draw of the same
+  // picture at the same size, so a view drawn once (a launch's frame, a still screen) holds none.
+  bool keepsDeviceSizedCopy() const { return !scaled_.isNull(); }
 
   // UIView:
   CGSize sizeThatFits(const CGSize& size) const override;
@@ -84,8 +87,15 @@ private:
   Subscription fadeTask_;
   // The picture at the size it covers on the device, made once per picture and size.
   static QImage deviceSizedImage(const QImage& source, const QSize& size);
+  // The pixels the device-sized copy of `source` would put at `at` (device pixels), drawn without keeping one.
+  static void drawAtDeviceSize(QPainter& painter, const QPoint& at, const QImage& source, const QSize& size);
+  // Whether this picture at this size was drawn once already, and remembers it as drawn.
+  bool drawnBefore(const std::shared_ptr<UIImage>& image, const QSize& size);
 
   // The displayed image at the device size it was last drawn at.
   std::weak_ptr<UIImage> scaledSource_;
   QImage scaled_;
+  // The picture and device size last drawn without a copy.
+  std::weak_ptr<UIImage> drawnSource_;
+  QSize drawnSize_;
 };

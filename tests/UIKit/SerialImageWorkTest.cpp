@@ -67,11 +67,13 @@ void stretchLargePictures() {
   UIImage(large, 2).drawInRect(painter, CGRectMake(0, 32, 375, 180));
   UIImage(pattern(160, 160, true), 1).drawInRect(painter, CGRectMake(43.269, 189.269, 288.46, 288.46));
   painter.end();
-  // Image views keep their pictures at device size: one made smaller, one at its own size.
+  // Image views keep their pictures at device size: one made smaller, one at its own size. The first draw goes
+  // straight to the frame, the second makes the copy.
   const auto picture = std::make_shared<UIImage>(large, 2);
   for (const CGRect& bounds : {CGRectMake(0, 0, 350, 200), CGRectMake(0, 0, 375, 211)}) {
     auto view = std::make_shared<UIImageView>(bounds);
     view->setImage(picture);
+    Renderer::renderView(*view, 2);
     Renderer::renderView(*view, 2);
   }
   SerialImageWork::converted(pattern(640, 640, true), QImage::Format_RGB888);
@@ -176,6 +178,53 @@ TEST(SerialImageWork, ConvertsAndRedrawsLargePicturesAsQtDoes) {
   painter.drawImage(QRect(QPoint(0, 0), size), argb);
   painter.end();
   EXPECT_EQ(SerialImageWork::drawnToSize(argb, size), whole);
+}
+
+// An image view drawn once draws its picture straight to the frame and keeps no copy; from its second draw it
+// blits a device-sized copy. Both must give the frame the same pixels.
+TEST(UIImageViewDeviceCopy, TheFirstDrawShowsThePixelsOfTheCopyAndKeepsNone) {
+  struct Case {
+    const char* name;
+    bool withAlpha;
+    QSize picture;
+    CGRect frame;  // points, at scale 2
+    UIViewContentMode mode;
+    double alpha;
+  };
+  const Case cases[] = {
+      {"opaque, at its own size", false, {200, 100}, {10, 20, 100, 50}, UIViewContentMode::ScaleToFill, 1},
+      {"translucent, at its own size", true, {200, 100}, {10.5, 20, 100, 50}, UIViewContentMode::ScaleToFill, 1},
+      {"banner shrunk less than twofold", false, {750, 422}, {0, 32, 375, 180}, UIViewContentMode::ScaleToFill, 1},
+      {"translucent, grown, half-transparent view", true, {60, 60}, {30.25, 40.75, 90, 90},
+       UIViewContentMode::ScaleAspectFit, 0.5},
+      {"translucent, shrunk less than twofold", true, {750, 422}, {0.5, 32, 375, 180}, UIViewContentMode::ScaleToFill,
+       1},
+      {"shrunk more than twofold", true, {750, 422}, {20, 30, 90, 50}, UIViewContentMode::ScaleToFill, 1},
+      {"filled, overflowing its bounds", false, {300, 120}, {40, 300, 100, 100}, UIViewContentMode::ScaleAspectFill,
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
+    root->setBackgroundColor(Qt::darkCyan);
+    auto view = std::make_shared<UIImageView>(c.frame);
+    view->setImage(std::make_shared<UIImage>(pattern(c.picture.width(), c.picture.height(), c.withAlpha), 2));
+    view->setContentMode(c.mode);
+    view->setAlpha(c.alpha);
+    root->addSubview(view);
+    const QImage once = Renderer::renderView(*root, 2);
+    EXPECT_FALSE(view->keepsDeviceSizedCopy());
+    const QImage twice = Renderer::renderView(*root, 2);
+    EXPECT_TRUE(view->keepsDeviceSizedCopy());
+    EXPECT_EQ(once, twice) << largestChannelDifference(once, twice);
+    EXPECT_EQ(Renderer::renderView(*root, 2), twice);
+    // Another picture is drawn once before it is copied: the old copy goes at once.
+    view->setImage(std::make_shared<UIImage>(pattern(c.picture.width(), c.picture.height(), !c.withAlpha), 2));
+    const QImage other = Renderer::renderView(*root, 2);
+    EXPECT_FALSE(view->keepsDeviceSizedCopy());
+    EXPECT_NE(other, twice);
+    EXPECT_EQ(Renderer::renderView(*root, 2), other) << largestChannelDifference(Renderer::renderView(*root, 2), other);
+  }
 }
 
 TEST(SerialImageWorkDeathTest, StretchingLargePicturesWakesNoThreadPool) {
