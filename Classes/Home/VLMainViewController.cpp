@@ -9,6 +9,7 @@
 #include "navViews.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLCommonSingleValueModel.h"
@@ -89,7 +90,13 @@ void VLMainViewController::viewDidLoad() {
       NotificationCenter::defaultCenter().addObserver(this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
                                                       [this](const Notification&) { DidChangeStatusBarFrame(); }));
   DidChangeStatusBarFrame();
-  if (!VLWhetherReachableModel::whetherReachable()) showNoNetworkOverlay();
+  // The overlay fades in from nothing, so the first frame never shows it: measuring its bold label then would load
+  // a second face of the CJK font for nothing.
+  if (!VLWhetherReachableModel::whetherReachable()) {
+    RunLoop::main().post([weak = weakSelf(this)] {
+      if (auto self = weak.lock()) self->showNoNetworkOverlay();
+    });
+  }
 }
 
 void VLMainViewController::addNavigationItem() {
