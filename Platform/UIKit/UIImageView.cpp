@@ -218,6 +218,11 @@ void UIImageView::drawAtDeviceSize(QPainter& painter, const QPoint& at, const QI
     DevicePixels::draw(painter, at, deviceSizedImage(source, size));
     return;
   }
+  // In the copy's format already, the copy would be the picture itself.
+  if (source.format() == SerialImageWork::copyFormat(source)) {
+    DevicePixels::draw(painter, at, source);
+    return;
+  }
   // As DevicePixels::draw blits the copy, but in bands: an unconverted format goes through Qt's span filler.
   const QTransform saved = painter.transform();
   const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);

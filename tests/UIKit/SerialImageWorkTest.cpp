@@ -223,7 +223,8 @@ TEST(UIImageViewDeviceCopy, TheFirstDrawShowsThePixelsOfTheCopyAndKeepsNone) {
     const QImage other = Renderer::renderView(*root, 2);
     EXPECT_FALSE(view->keepsDeviceSizedCopy());
     EXPECT_NE(other, twice);
-    EXPECT_EQ(Renderer::renderView(*root, 2), other) << largestChannelDifference(Renderer::renderView(*root, 2), other);
+    const QImage otherAgain = Renderer::renderView(*root, 2);
+    EXPECT_EQ(otherAgain, other) << largestChannelDifference(otherAgain, other);
   }
 }
 
