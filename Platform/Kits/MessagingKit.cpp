@@ -322,8 +322,9 @@ QString MessagingKit::getTextMessageDraft(int conversationType, const QString& t
 
 void MessagingKit::sendTextMessage(int conversationType, const QString& targetId, const QString& text,
                                    SentAnswer success, Error error) {
+  // A text's content is one member: written directly, as the rest of the request is.
   send(conversationType, targetId, MessagingMessage::kText, {{QStringLiteral("text"), text}}, std::move(success),
-       std::move(error));
+       std::move(error), "{\"text\":" + MessagingFrame::quoted(text) + '}');
 }
 
 void MessagingKit::sendImageMessage(int conversationType, const QString& targetId, const QImage& image,
@@ -342,7 +343,8 @@ void MessagingKit::sendImageMessage(int conversationType, const QString& targetI
 }
 
 void MessagingKit::send(int conversationType, const QString& targetId, const QString& objectName,
-                        const QJsonObject& content, SentAnswer success, Error error) {
+                        const QJsonObject& content, SentAnswer success, Error error,
+                        const QByteArray& writtenContent) {
   MessagingMessage message{conversationType, targetId, userId_, 0,
                            objectName,       content,  0,       MessagingMessageDirection::Send};
   auto answered = splitAnswer(
@@ -361,7 +363,9 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
   const QByteArray arguments = "\"type\":" + QByteArray::number(conversationType) +
                                ",\"targetId\":" + MessagingFrame::quoted(targetId) +
                                ",\"objectName\":" + MessagingFrame::quoted(objectName) +
-                               ",\"content\":" + QJsonDocument(content).toJson(QJsonDocument::Compact);
+                               ",\"content\":" +
+                               (writtenContent.isEmpty() ? QJsonDocument(content).toJson(QJsonDocument::Compact)
+                                                         : writtenContent);
   connection_->request(QStringLiteral("send"), arguments, std::move(answered));
 }
 

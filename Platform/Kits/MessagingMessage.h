@@ -44,13 +44,14 @@ struct MessagingMessage {
   // The form toVariantMap wrote; the direction follows from who `currentUserId` is. Missing or mistyped
   // fields read as empty (a message of no known kind shows as unknown).
   static MessagingMessage fromVariantMap(const QVariantMap& map, const QString& currentUserId);
+  // Every received message is posted in this form: the names are literals, not converted at each call.
   QVariantMap toVariantMap() const {
-    return {{"conversationType", conversationType},
-            {"targetId", targetId},
-            {"senderUserId", senderUserId},
-            {"messageId", messageId},
-            {"objectName", objectName},
-            {"content", content.toVariantMap()},
-            {"sentTime", sentTime}};
+    return {{QStringLiteral("conversationType"), conversationType},
+            {QStringLiteral("targetId"), targetId},
+            {QStringLiteral("senderUserId"), senderUserId},
+            {QStringLiteral("messageId"), messageId},
+            {QStringLiteral("objectName"), objectName},
+            {QStringLiteral("content"), content.toVariantMap()},
+            {QStringLiteral("sentTime"), sentTime}};
   }
 };
