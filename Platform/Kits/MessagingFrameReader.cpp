@@ -116,41 +116,42 @@ bool MessagingFrameReader::frames(std::vector<MessagingFrame>& read) {
   return at_ == end_;
 }
 
-bool MessagingFrameReader::frame(MessagingFrame& read) {
+template <class ReadMember>
+bool MessagingFrameReader::knownMembers(ReadMember&& readMember) {
   if (!consume('{')) return false;
+  skipSpace();
+  if (consume('}')) return true;
+  do {
+    skipSpace();
+    QByteArrayView key;
+    if (!name(key)) return false;
+    skipSpace();
+    if (!consume(':')) return false;
+    skipSpace();
+    if (!readMember(key)) return false;
+    skipSpace();
+  } while (consume(','));
+  return consume('}');
+}
+
+bool MessagingFrameReader::frame(MessagingFrame& read) {
   unsigned seen = 0;
   qint64 re = 0;
   qint64 code = 0;
   qint64 left = 0;
-  skipSpace();
-  if (!consume('}')) {
-    do {
-      skipSpace();
-      QByteArrayView key;
-      if (!name(key)) return false;
-      skipSpace();
-      if (!consume(':')) return false;
-      skipSpace();
-      bool done = false;
-      if (key == "re") {
-        done = mark(seen, kRe) && wholeNumber(re);
-      } else if (key == "code") {
-        done = mark(seen, kCode) && wholeNumber(code);
-      } else if (key == "data") {
-        done = mark(seen, kData) && object(read.data, 1);
-      } else if (key == "ev") {
-        QString event;
-        done = mark(seen, kEvent) && string(event) && event == u"message";
-      } else if (key == "left") {
-        done = mark(seen, kLeft) && wholeNumber(left);
-      } else if (key == "message") {
-        done = mark(seen, kMessage) && message(read.message);
-      }
-      if (!done) return false;
-      skipSpace();
-    } while (consume(','));
-    if (!consume('}')) return false;
-  }
+  const bool members = knownMembers([&](QByteArrayView key) {
+    if (key == "re") return mark(seen, kRe) && wholeNumber(re);
+    if (key == "code") return mark(seen, kCode) && wholeNumber(code);
+    if (key == "data") return mark(seen, kData) && object(read.data, 1);
+    if (key == "ev") {
+      QString event;
+      return mark(seen, kEvent) && string(event) && event == u"message";
+    }
+    if (key == "left") return mark(seen, kLeft) && wholeNumber(left);
+    if (key == "message") return mark(seen, kMessage) && message(read.message);
+    return false;
+  });
+  if (!members) return false;
   if (seen == (kRe | kCode) || seen == (kRe | kCode | kData)) {
     if (re < 0 || re > MessagingFrame::kMaxId || code < kMinInt || code > kMaxInt) return false;
     read.kind = MessagingFrame::Kind::Answer;
@@ -165,31 +166,19 @@ bool MessagingFrameReader::frame(MessagingFrame& read) {
 }
 
 bool MessagingFrameReader::message(MessagingMessage& read) {
-  if (!consume('{')) return false;
   unsigned seen = 0;
   qint64 type = 0;
-  skipSpace();
-  if (!consume('}')) {
-    do {
-      skipSpace();
-      QByteArrayView key;
-      if (!name(key)) return false;
-      skipSpace();
-      if (!consume(':')) return false;
-      skipSpace();
-      bool done = false;
-      if (key == "type") done = mark(seen, kType) && wholeNumber(type);
-      else if (key == "targetId") done = mark(seen, kTarget) && string(read.targetId);
-      else if (key == "senderUserId") done = mark(seen, kSender) && string(read.senderUserId);
-      else if (key == "objectName") done = mark(seen, kObjectName) && string(read.objectName);
-      else if (key == "content") done = mark(seen, kContent) && object(read.content, 1);
-      else if (key == "messageId") done = mark(seen, kId) && wholeNumber(read.messageId);
-      else if (key == "sentTime") done = mark(seen, kSent) && wholeNumber(read.sentTime);
-      if (!done) return false;
-      skipSpace();
-    } while (consume(','));
-    if (!consume('}')) return false;
-  }
+  const bool members = knownMembers([&](QByteArrayView key) {
+    if (key == "type") return mark(seen, kType) && wholeNumber(type);
+    if (key == "targetId") return mark(seen, kTarget) && string(read.targetId);
+    if (key == "senderUserId") return mark(seen, kSender) && string(read.senderUserId);
+    if (key == "objectName") return mark(seen, kObjectName) && string(read.objectName);
+    if (key == "content") return mark(seen, kContent) && object(read.content, 1);
+    if (key == "messageId") return mark(seen, kId) && wholeNumber(read.messageId);
+    if (key == "sentTime") return mark(seen, kSent) && wholeNumber(read.sentTime);
+    return false;
+  });
+  if (!members) return false;
   if ((seen | kContent) != (kType | kTarget | kSender | kObjectName | kContent | kId | kSent)) return false;
   if (type < 1 || type > 8 || read.messageId < 0 || read.messageId > MessagingFrame::kMaxId || read.sentTime < 0 ||
       read.sentTime > MessagingFrame::kMaxId || read.targetId.isEmpty() || read.senderUserId.isEmpty())

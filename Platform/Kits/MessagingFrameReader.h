@@ -25,6 +25,10 @@ private:
   bool frames(std::vector<MessagingFrame>& read);
   bool frame(MessagingFrame& read);
   bool message(MessagingMessage& read);
+  // An object whose members' names carry no escape; `readMember(name)` reads each value, false for a name it
+  // does not know.
+  template <class ReadMember>
+  bool knownMembers(ReadMember&& readMember);
   // Any JSON value, for the data of an answer and the content of a message.
   bool value(QJsonValue& read, int depth);
   bool object(QJsonObject& read, int depth);
