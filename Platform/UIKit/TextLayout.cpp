@@ -2,11 +2,14 @@
 
 #include <QFontMetricsF>
 #include <QTextOption>
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 constexpr double kUnbounded = 1e7;
+
+std::atomic<qint64> layoutsMade{0};
 
 bool truncates(NSLineBreakMode mode) {
   return mode == NSLineBreakMode::ByTruncatingHead || mode == NSLineBreakMode::ByTruncatingMiddle ||
@@ -31,6 +34,8 @@ std::optional<UIFont> sharedFont(const NSAttributedString& text, const UIFont& f
 }
 
 }  // namespace
+
+qint64 TextLayout::madeCount() { return layoutsMade; }
 
 QTextCharFormat TextLayout::charFormat(const NSTextAttributes& attributes, const TextStyle& style) {
   QTextCharFormat format = lookFormat(attributes, style);
@@ -74,6 +79,7 @@ QList<QTextLayout::FormatRange> TextLayout::formatsFor(const NSAttributedString&
 
 TextLayout::TextLayout(const NSAttributedString& text, const TextStyle& givenStyle, double width)
     : width_(width > 0 ? width : 0) {
+  ++layoutsMade;
   TextStyle style = givenStyle;
   double paragraphSpacing = 0;
   if (auto paragraph = text.paragraphStyle()) {

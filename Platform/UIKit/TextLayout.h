@@ -41,6 +41,9 @@ public:
   // The caret before the UTF-16 offset `position`, as drawn at (0, 0); empty when there are no lines.
   CGRect caretRect(qint64 position) const;
 
+  // Layouts made so far in this process, so that tests can see a layout kept rather than made again.
+  static qint64 madeCount();
+
   // How attributed text draws: its attributes over the style's font and colour.
   static QTextCharFormat charFormat(const NSTextAttributes& attributes, const TextStyle& style);
 

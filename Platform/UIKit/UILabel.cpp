@@ -67,6 +67,7 @@ void UILabel::setEnabled(bool enabled) {
 void UILabel::changed() {
   layout_.reset();
   layoutWidth_ = -1;
+  measured_.reset();
   setNeedsDisplay();
 }
 
@@ -173,9 +174,10 @@ void UILabel::drawRect(QPainter& painter, const CGRect& rect) {
 CGSize UILabel::sizeThatFits(const CGSize& size) const {
   if (text().isEmpty()) return CGSize(0, 0);
   const double width = numberOfLines_ == 1 ? 0 : size.width() > 0 ? size.width() : 0;
-  TextStyle style = styleFor(numberOfLines_);
-  const CGSize used = TextLayout(content(), style, width).size();
-  return CGSize(std::ceil(used.width()), std::ceil(used.height()));
+  if (measured_ && measured_->first == width) return measured_->second;
+  const CGSize used = TextLayout(content(), styleFor(numberOfLines_), width).size();
+  measured_.emplace(width, CGSize(std::ceil(used.width()), std::ceil(used.height())));
+  return measured_->second;
 }
 
 CGSize UILabel::intrinsicContentSize() const {

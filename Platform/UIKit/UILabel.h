@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class UILabel : public UIView {
 public:
@@ -85,4 +86,6 @@ private:
   mutable std::unique_ptr<TextLayout> layout_;
   mutable double layoutWidth_ = -1;
   mutable qint64 layoutLines_ = -1;
+  // The last sizeThatFits answer and the width it was laid out at: buttons and stacks ask again on every layout.
+  mutable std::optional<std::pair<double, CGSize>> measured_;
 };

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 const QString kLong =
@@ -80,6 +83,44 @@ TEST(UILabel, SizesFollowLinesFontAndSpacing) {
                 .height(),
             2 * lineHeight);
   EXPECT_EQ(TextMeasure::sizeWithAttributes("", UIFont::systemFontOfSize(15)), CGSizeMake(0, 0));
+}
+
+// A label answers a repeated measurement from what it laid out; any change that can move the answer lays the
+// text out again, and the answer is the one a fresh label gives.
+TEST(UILabel, KeepsItsMeasurementUntilTheTextFontOrWidthChanges) {
+  auto measured = label(kLong, 200, 0);
+  measured->sizeThatFits(CGSizeMake(200, 0));
+  const qint64 before = TextLayout::madeCount();
+  EXPECT_EQ(measured->sizeThatFits(CGSizeMake(200, 0)), label(kLong, 200, 0)->sizeThatFits(CGSizeMake(200, 0)));
+  EXPECT_EQ(TextLayout::madeCount(), before + 1);  // the fresh label's only
+
+  struct Change {
+    const char* name;
+    std::function<void(UILabel&)> apply;
+    double width;
+  };
+  const std::vector<Change> changes{
+      {"text", [](UILabel& l) { l.setText(kLong + kLong); }, 200},
+      {"font", [](UILabel& l) { l.setFont(UIFont::boldSystemFontOfSize(19)); }, 200},
+      {"lines", [](UILabel& l) { l.setNumberOfLines(2); }, 200},
+      {"attributed text",
+       [](UILabel& l) { l.setAttributedText(NSAttributedString(kLong, {.font = UIFont::systemFontOfSize(11)})); }, 200},
+      {"width", [](UILabel&) {}, 120},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    auto changed = label(kLong, 200, 0);
+    auto fresh = label(kLong, 200, 0);
+    changed->sizeThatFits(CGSizeMake(200, 0));
+    change.apply(*changed);
+    change.apply(*fresh);
+    const qint64 start = TextLayout::madeCount();
+    const CGSize answer = changed->sizeThatFits(CGSizeMake(change.width, 0));
+    EXPECT_EQ(TextLayout::madeCount(), start + 1);
+    EXPECT_EQ(answer, fresh->sizeThatFits(CGSizeMake(change.width, 0)));
+    EXPECT_EQ(changed->sizeThatFits(CGSizeMake(change.width, 0)), answer);
+    EXPECT_EQ(TextLayout::madeCount(), start + 2);  // the fresh label's, and none for the repeat
+  }
 }
 
 TEST(UILabel, TruncatesOnlyWhatDoesNotFit) {
