@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -29,13 +30,13 @@ struct PixelFileHeader {
 };
 
 bool isPixelFileFormat(quint32 format) {
-  return format == QImage::Format_Indexed8 || format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-         format == QImage::Format_ARGB32_Premultiplied;
+  return format == QImage::Format_Indexed8 || format == QImage::Format_Alpha8 || format == QImage::Format_RGB32 ||
+         format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
 // QImage's own line length: whole 32-bit words.
 qint64 pixelFileLineBytes(quint32 format, quint32 width) {
-  const qint64 depth = format == QImage::Format_Indexed8 ? 8 : 32;
+  const qint64 depth = format == QImage::Format_Indexed8 || format == QImage::Format_Alpha8 ? 8 : 32;
   return (qint64(width) * depth + 31) / 32 * 4;
 }
 
@@ -112,6 +113,16 @@ QList<QRgb> pixelFilePalette(const uchar* entries, quint32 count) {
   return colors;
 }
 
+// Whether every pixel is black at some alpha: such a pixel is the same premultiplied or not, and its alpha alone
+// says it.
+bool isBlackThroughAlpha(const QImage& picture) {
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    if (std::any_of(line, line + picture.width(), [](QRgb pixel) { return (pixel & RGB_MASK) != 0; })) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 double DecodedPictureFile::scaleOfFileName(const QString& path) {
@@ -125,6 +136,16 @@ bool DecodedPictureFile::canStore(const QImage& picture) {
   if (picture.colorSpace().isValid() || !isPixelFileFormat(picture.format())) return false;
   return picture.format() != QImage::Format_Indexed8 ||
          (picture.colorCount() > 0 && picture.colorCount() <= kPaletteSize);
+}
+
+QImage DecodedPictureFile::compacted(const QImage& picture) {
+  if (picture.format() != QImage::Format_ARGB32 || picture.colorSpace().isValid() || !isBlackThroughAlpha(picture))
+    return picture;
+  return picture.convertToFormat(QImage::Format_Alpha8);
+}
+
+QImage DecodedPictureFile::expanded(const QImage& picture) {
+  return picture.format() == QImage::Format_Alpha8 ? picture.convertToFormat(QImage::Format_ARGB32) : picture;
 }
 
 QByteArray DecodedPictureFile::encode(const QImage& picture, double scale) {

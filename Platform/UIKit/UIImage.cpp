@@ -214,7 +214,8 @@ std::shared_ptr<UIImage> UIImage::stretchableImageWithLeftCapWidth(qint64 leftCa
 std::shared_ptr<UIImage> UIImage::imageScaledToSize(const CGSize& size) const {
   const QSize pixels(std::max(1, int(std::lround(size.width() * scale_))),
                      std::max(1, int(std::lround(size.height() * scale_))));
-  return copyWith(image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  // A stored shade is scaled as the picture it stands for (see DecodedPictureFile::compacted).
+  return copyWith(DecodedPictureFile::expanded(image_).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 std::shared_ptr<UIImage> UIImage::imageRedrawnAtSize(const CGSize& size, double scale) const {

@@ -1,7 +1,9 @@
 #include "Foundation/Bundle.h"
 #include "Foundation/Settings.h"
 #include "UIKit/DecodedPictureFile.h"
+#include "UIKit/Renderer.h"
 #include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
 
 #include <QColorSpace>
 #include <QDateTime>
@@ -65,6 +67,48 @@ QImage palettePicture() {
   return picture;
 }
 
+// A shade as the design tools draw one: black at every alpha from clear to opaque, the alpha running unevenly
+// across and down, so that a sample off by a fraction of a pixel shows.
+QImage shadePicture() {
+  QImage picture(61, 37, QImage::Format_ARGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgba(0, 0, 0, (x * 37 + y * y * 11) % 256));
+  return picture;
+}
+
+// The shade over a backdrop of colour and a view of it at `frame` (points, at scale 2), as the renderer draws
+// them: once straight to the frame, then from the view's device-sized copy.
+QList<QImage> renderedInView(const std::shared_ptr<UIImage>& shade, const CGRect& frame, double alpha) {
+  auto root = std::make_shared<UIView>(CGRectMake(0, 0, 120, 90));
+  root->setBackgroundColor(QColor(200, 120, 40));
+  auto view = std::make_shared<UIImageView>(frame);
+  view->setImage(shade);
+  view->setAlpha(alpha);
+  root->addSubview(view);
+  return {Renderer::renderView(*root, 2), Renderer::renderView(*root, 2)};
+}
+
+// The shade drawn by the picture's own helpers: stretched with its caps, tinted as a template, scaled and cut.
+QList<QImage> drawnByHelpers(const std::shared_ptr<UIImage>& shade) {
+  QImage canvas(240, 180, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(QColor(30, 160, 90));
+  QPainter painter(&canvas);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.scale(2, 2);
+  shade->resizableImageWithCapInsets({3, 4, 5, 6})->drawInRect(painter, CGRectMake(1.5, 2, 80, 40));
+  shade->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate)
+      ->drawInRect(painter, CGRectMake(10.25, 45, 50, 30), QColor(20, 40, 250, 200));
+  shade->drawAtPoint(painter, CGPointMake(70, 50));
+  painter.end();
+  return {canvas,
+          shade->imageScaledToSize(CGSizeMake(40, 25))->qImage(),
+          shade->imageScaledToSize(CGSizeMake(12, 7))->qImage(),
+          shade->imageScaledToSize(CGSizeMake(17, 19))->qImage(),
+          shade->imageCroppedToRect(CGRectMake(3, 2.5, 20, 11))->qImage().convertToFormat(QImage::Format_ARGB32),
+          shade->imageTintedWithColor(Qt::red)->qImage(),
+          shade->redrawnImage()->qImage()};
+}
+
 QByteArray withWord(QByteArray bytes, int offset, quint32 value) {
   qToLittleEndian<quint32>(value, bytes.data() + offset);
   return bytes;
@@ -73,9 +117,17 @@ QByteArray withWord(QByteArray bytes, int offset, quint32 value) {
 }  // namespace
 
 TEST(DecodedPictureFile, TheBuildsPixelsOfResourcePicturesAreWhatTheirFilesDecodeTo) {
-  // Translucent RGBA, a palette with transparency, the largest picture, an opaque JPEG.
-  const QString names[] = {"16比9阴影@2x.png", "24h体育60x60填充@2x.png", "夏洛克@2x.png", "引导1@2x.jpg"};
-  for (const QString& name : names) {
+  struct Case {
+    QString name;
+    bool shade;  // black at varying alpha: stored as its alpha alone
+  };
+  // A shade, translucent RGBA, a palette with transparency, the largest picture (a shade too), an opaque JPEG.
+  const Case cases[] = {{"16比9阴影@2x.png", true},
+                        {"默认头像-大有阴影@2x.png", false},
+                        {"24h体育60x60填充@2x.png", false},
+                        {"夏洛克@2x.png", true},
+                        {"引导1@2x.jpg", false}};
+  for (const auto& [name, shade] : cases) {
     SCOPED_TRACE(name.toStdString());
     const QString source = Bundle::mainBundle().pathForResource(name, {});
     ASSERT_FALSE(source.isEmpty());
@@ -85,23 +137,87 @@ TEST(DecodedPictureFile, TheBuildsPixelsOfResourcePicturesAreWhatTheirFilesDecod
     ASSERT_FALSE(mapped.isNull());
     EXPECT_TRUE(isStoredPixels(mapped));
     const QImage fromFile = decoded(source);
-    EXPECT_EQ(mapped.format(), fromFile.format());
+    EXPECT_EQ(mapped.format(), DecodedPictureFile::compacted(fromFile).format());
+    EXPECT_EQ(mapped.format() == QImage::Format_Alpha8, shade);
     EXPECT_EQ(mapped.hasAlphaChannel(), fromFile.hasAlphaChannel());
-    EXPECT_EQ(mapped, fromFile);
+    EXPECT_EQ(DecodedPictureFile::expanded(mapped), fromFile);
     EXPECT_EQ(mapped.convertToFormat(QImage::Format_ARGB32_Premultiplied),
               fromFile.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     EXPECT_EQ(drawnSmaller(mapped), drawnSmaller(fromFile));
-    EXPECT_EQ(mapped.scaled(mapped.size() / 5, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-              fromFile.scaled(fromFile.size() / 5, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Shrunk past half, as an image view does: the same pixels, in the picture's own format.
+    EXPECT_EQ(
+        DecodedPictureFile::expanded(mapped.scaled(mapped.size() / 5, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+        fromFile.scaled(fromFile.size() / 5, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
     UIImage::clearNamedCache();
     const auto named = UIImage::imageNamed(name);
     ASSERT_NE(named, nullptr);
     EXPECT_TRUE(isStoredPixels(named->qImage())) << "a named picture is mapped, not decoded";
-    EXPECT_EQ(named->qImage(), fromFile);
+    EXPECT_EQ(DecodedPictureFile::expanded(named->qImage()), fromFile);
     EXPECT_EQ(named->scale(), DecodedPictureFile::scaleOfFileName(name));
   }
   UIImage::clearNamedCache();
+}
+
+TEST(DecodedPictureFile, OnlyAShadeIsKeptAsItsAlphaAlone) {
+  QImage nearlyBlack = shadePicture();
+  nearlyBlack.setPixel(60, 36, qRgba(1, 0, 0, 9));
+  QImage premultiplied = shadePicture().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage withColourSpace = shadePicture();
+  withColourSpace.setColorSpace(QColorSpace::SRgb);
+  const QImage asTheyAre[] = {translucentPicture(), palettePicture(), nearlyBlack, premultiplied, withColourSpace};
+  for (const QImage& picture : asTheyAre) {
+    EXPECT_EQ(DecodedPictureFile::compacted(picture), picture);
+    EXPECT_EQ(DecodedPictureFile::expanded(picture), picture);
+  }
+  const QImage alpha = DecodedPictureFile::compacted(shadePicture());
+  ASSERT_EQ(alpha.format(), QImage::Format_Alpha8);
+  EXPECT_EQ(DecodedPictureFile::expanded(alpha), shadePicture());
+
+  // Stored and mapped again: a line of 61 bytes is padded to 64.
+  QTemporaryDir dir;
+  const QString source = dir.filePath("shade@2x.png");
+  ASSERT_TRUE(shadePicture().save(source));
+  const QString stored = dir.filePath("shade@2x.png.pixels");
+  ASSERT_TRUE(DecodedPictureFile::write(stored, alpha, 2));
+  EXPECT_EQ(QFileInfo(stored).size(), DecodedPictureFile::kHeaderBytes + 64 * 37);
+  const QImage mapped = DecodedPictureFile::map(stored, source, 2);
+  ASSERT_EQ(mapped.format(), QImage::Format_Alpha8);
+  EXPECT_TRUE(isStoredPixels(mapped));
+  EXPECT_EQ(mapped, alpha);
+  EXPECT_EQ(DecodedPictureFile::expanded(mapped), decoded(source));
+}
+
+// Everywhere the program draws or asks a picture, the shade kept as its alpha gives the very pixels of the decoded
+// one: an image view at its own size, shrunk, shrunk past half, grown, off whole pixels, half transparent; caps,
+// tint, scaling, cropping, redrawing; the size, scale and every pixel read.
+TEST(DecodedPictureFile, AShadeKeptAsItsAlphaDrawsAsTheDecodedPicture) {
+  const auto decodedShade = UIImage::imageWithQImage(shadePicture(), 2);
+  const auto alphaShade = UIImage::imageWithQImage(DecodedPictureFile::compacted(shadePicture()), 2);
+  ASSERT_EQ(alphaShade->qImage().format(), QImage::Format_Alpha8);
+  EXPECT_EQ(alphaShade->size(), decodedShade->size());
+  EXPECT_EQ(alphaShade->scale(), decodedShade->scale());
+  for (int y = 0; y < shadePicture().height(); ++y)
+    for (int x = 0; x < shadePicture().width(); ++x)
+      ASSERT_EQ(alphaShade->qImage().pixel(x, y), decodedShade->qImage().pixel(x, y)) << x << "," << y;
+
+  struct Case {
+    const char* what;
+    CGRect frame;
+    double alpha;
+  };
+  const Case cases[] = {
+      {"at its own size", {10, 5, 30.5, 18.5}, 1}, {"shrunk less than twofold", {3, 4, 22, 13}, 1},
+      {"shrunk past half", {3, 4, 11, 7}, 1},      {"grown, off whole pixels", {4.25, 6.75, 47, 31}, 1},
+      {"half transparent", {0.5, 2, 40, 24}, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(renderedInView(alphaShade, c.frame, c.alpha), renderedInView(decodedShade, c.frame, c.alpha));
+  }
+  const QList<QImage> byHelpers = drawnByHelpers(alphaShade), expected = drawnByHelpers(decodedShade);
+  ASSERT_EQ(byHelpers.size(), expected.size());
+  for (qsizetype i = 0; i < byHelpers.size(); ++i) EXPECT_EQ(byHelpers[i], expected[i]) << "drawing " << i;
 }
 
 TEST(DecodedPictureFile, DamagedStaleOrForeignPixelsAreRefusedAndThePictureIsDecoded) {
@@ -222,6 +338,7 @@ TEST(DecodedPictureFile, NothingIsStoredForPicturesItCannotHoldAsTheyAre) {
                            QImage(4, 4, QImage::Format_Grayscale8),
                            QImage(4, 4, QImage::Format_RGBA64),
                            QImage(4, 4, QImage::Format_Indexed8),
+                           QImage(4, 4, QImage::Format_RGBA8888),
                            withColourSpace};
   for (const QImage& picture : cannot) {
     EXPECT_FALSE(DecodedPictureFile::canStore(picture));

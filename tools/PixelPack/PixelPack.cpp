@@ -1,8 +1,9 @@
 // Stores the decoded pixels of every PNG and JPEG picture under a resource folder (first argument) in a folder of
 // the same layout (second argument), "<name>.pixels" for "<name>" (see Platform/UIKit/DecodedPictureFile.h), so
 // that the program maps them instead of decoding them. A picture whose pixels are newer than it and this converter is
-// skipped; one that does not decode, cannot be stored as it is (DecodedPictureFile::canStore) or asks to be turned (an
-// EXIF orientation) gets no pixels, and the program decodes its file.
+// skipped; a shade is stored as its alpha alone (DecodedPictureFile::compacted); one that does not decode, cannot be
+// stored as it is (DecodedPictureFile::canStore) or asks to be turned (an EXIF orientation) gets no pixels, and the
+// program decodes its file.
 
 #include "UIKit/DecodedPictureFile.h"
 
@@ -30,7 +31,7 @@ QImage storablePicture(const QString& path) {
   const QImage picture = reader.read();
   if (reader.transformation() != QImageIOHandler::TransformationNone || !DecodedPictureFile::canStore(picture))
     return {};
-  return picture;
+  return DecodedPictureFile::compacted(picture);
 }
 
 }  // namespace
