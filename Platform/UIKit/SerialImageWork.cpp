@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 // Qt converts in one piece below 2^17 pixels: pieces of 2^16 stay under that at any width.
@@ -15,6 +18,72 @@ constexpr int kFillBandLines = 16;
 
 int conversionBandLines(const QImage& image) {
   return int(std::clamp<qsizetype>(kConversionPiecePixels / std::max(1, image.width()), 1, image.height()));
+}
+
+// Calls `paintBand` with the device lines each band covers (the whole rectangle's when it is painted in one piece),
+// the painter clipped to them.
+void forEachBand(QPainter& painter, const QRectF& rect, const std::function<void(const QRect& lines)>& paintBand) {
+  const QTransform world = painter.worldTransform();
+  const QRect pixels = world.mapRect(rect).toAlignedRect();
+  // Bands are cut in device pixels: only where the world transform is all of the mapping to them.
+  const bool worldIsDevice =
+      painter.deviceTransform() == world && (!painter.device() || painter.device()->devicePixelRatio() == 1.0);
+  if (pixels.height() <= kFillBandLines || !worldIsDevice) {
+    paintBand(pixels);
+    return;
+  }
+  for (int top = pixels.top(); top <= pixels.bottom(); top += kFillBandLines) {
+    const QRect band(pixels.left(), top, pixels.width(), kFillBandLines);
+    painter.save();
+    // The band in device pixels, so that its edges fall between pixels at any scale.
+    painter.setWorldTransform(QTransform());
+    painter.setClipRect(band, Qt::IntersectClip);
+    painter.setWorldTransform(world);
+    paintBand(band);
+    painter.restore();
+  }
+}
+
+struct ScratchMapping {
+  void* address;
+  size_t length;
+};
+
+void unmapScratch(void* info) {
+  auto* mapping = static_cast<ScratchMapping*>(info);
+  ::munmap(mapping->address, mapping->length);
+  delete mapping;
+}
+
+// A bitmap over fresh anonymous pages, which take memory only once written; null when none can be mapped.
+QImage scratchImage(const QSize& size, QImage::Format format) {
+  if (size.isEmpty()) return {};
+  // QImage's own line length: whole 32-bit words.
+  const qsizetype lineBytes = (qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+  const auto length = size_t(lineBytes) * size_t(size.height());
+  void* address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (address == MAP_FAILED) return {};
+  auto* owned = new ScratchMapping{address, length};
+  QImage image(static_cast<uchar*>(address), size.width(), size.height(), lineBytes, format, &unmapScratch, owned);
+  if (image.isNull()) unmapScratch(owned);
+  return image;
+}
+
+// Gives back the whole pages of a scratch image from the one holding line `first` up to the one holding the end
+// of line `last`: read again they would be zeros, so they must hold no line that is still to be read.
+void releaseScratchLines(const QImage& image, int first, int last) {
+  static const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+  const auto lineAddress = [&](int line) {
+    return quintptr(image.constScanLine(0)) + quintptr(image.bytesPerLine()) * quintptr(line);
+  };
+  const quintptr start = lineAddress(first) / page * page;
+  const quintptr stop = lineAddress(last + 1) / page * page;
+  if (stop > start) ::madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+}
+
+void prepareCopyPainter(QPainter& painter) {
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
 }
 
 }  // namespace
@@ -52,10 +121,28 @@ QImage SerialImageWork::drawnToSize(const QImage& source, const QSize& size) {
   if (copy.isNull() || source.isNull()) return copy;
   copy.fill(Qt::transparent);
   QPainter painter(&copy);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  prepareCopyPainter(painter);
   drawStretched(painter, QRectF(QPointF(0, 0), QSizeF(size)), source);
   return copy;
+}
+
+void SerialImageWork::drawToSizeInBands(const QImage& source, const QSize& size,
+                                        const std::function<void(const QImage& band, int top)>& take) {
+  QImage copy = scratchImage(size, copyFormat(source));
+  if (copy.isNull() || source.isNull()) return;
+  QPainter painter(&copy);
+  prepareCopyPainter(painter);
+  const QRectF rect(QPointF(0, 0), QSizeF(size));
+  forEachBand(painter, rect, [&](const QRect& band) {
+    const QRect lines = band.intersected(copy.rect());
+    // Filled as drawnToSize fills its copy, a band at a time.
+    QImage(copy.scanLine(lines.top()), copy.width(), lines.height(), copy.bytesPerLine(), copy.format())
+        .fill(Qt::transparent);
+    painter.drawImage(rect, source);
+    take(QImage(copy.constScanLine(lines.top()), copy.width(), lines.height(), copy.bytesPerLine(), copy.format()),
+         lines.top());
+    releaseScratchLines(copy, lines.top(), lines.bottom());
+  });
 }
 
 void SerialImageWork::drawStretched(QPainter& painter, const QRectF& rect, const QImage& source) {
@@ -63,22 +150,5 @@ void SerialImageWork::drawStretched(QPainter& painter, const QRectF& rect, const
 }
 
 void SerialImageWork::paintInBands(QPainter& painter, const QRectF& rect, const std::function<void()>& paint) {
-  const QTransform world = painter.worldTransform();
-  const QRect pixels = world.mapRect(rect).toAlignedRect();
-  // Bands are cut in device pixels: only where the world transform is all of the mapping to them.
-  const bool worldIsDevice =
-      painter.deviceTransform() == world && (!painter.device() || painter.device()->devicePixelRatio() == 1.0);
-  if (pixels.height() <= kFillBandLines || !worldIsDevice) {
-    paint();
-    return;
-  }
-  for (int top = pixels.top(); top <= pixels.bottom(); top += kFillBandLines) {
-    painter.save();
-    // The band in device pixels, so that its edges fall between pixels at any scale.
-    painter.setWorldTransform(QTransform());
-    painter.setClipRect(QRect(pixels.left(), top, pixels.width(), kFillBandLines), Qt::IntersectClip);
-    painter.setWorldTransform(world);
-    paint();
-    painter.restore();
-  }
+  forEachBand(painter, rect, [&](const QRect&) { paint(); });
 }

@@ -199,13 +199,19 @@ CGRect UIImageView::imageRectForContentMode(UIViewContentMode mode, const CGSize
   return CGRect(x, y, iw, ih);
 }
 
+namespace {
+// Area averaging is needed only to shrink a picture a lot (bilinear sampling would alias); otherwise drawing it
+// bilinearly into the new size looks the same and costs a fraction.
+bool shrinksPastHalf(const QImage& source, const QSize& size) {
+  return size.width() * 2 < source.width() || size.height() * 2 < source.height();
+}
+}  // namespace
+
 QImage UIImageView::deviceSizedImage(const QImage& source, const QSize& size) {
   // An opaque picture stays opaque: it is then copied onto the frame rather than blended pixel by pixel.
   const QImage::Format format = SerialImageWork::copyFormat(source);
   if (source.size() == size) return SerialImageWork::converted(source, format);
-  // Area averaging is needed only to shrink a picture a lot (bilinear sampling would alias); otherwise drawing
-  // it bilinearly into the new size looks the same and costs a fraction.
-  if (size.width() * 2 < source.width() || size.height() * 2 < source.height())
+  if (shrinksPastHalf(source, size))
     return SerialImageWork::converted(source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), format);
   return SerialImageWork::drawnToSize(source, size);
 }
@@ -214,6 +220,12 @@ void UIImageView::drawAtDeviceSize(QPainter& painter, const QPoint& at, const QI
   const bool devicePixels = !painter.device() || painter.device()->devicePixelRatio() == 1.0;
   // A scaled picture is drawn from a copy let go at once: the painter's own bilinear scaling onto the frame rounds
   // a step off the copy's at some pixels, and a painter that scales on its own needs the copy's geometry.
+  if (source.size() != size && devicePixels && !shrinksPastHalf(source, size)) {
+    // The copy's bands go to the frame as they are drawn: a banner's copy is larger than its picture.
+    SerialImageWork::drawToSizeInBands(
+        source, size, [&](const QImage& band, int top) { DevicePixels::draw(painter, at + QPoint(0, top), band); });
+    return;
+  }
   if (source.size() != size || !devicePixels) {
     DevicePixels::draw(painter, at, deviceSizedImage(source, size));
     return;

@@ -7,8 +7,13 @@
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +185,58 @@ TEST(SerialImageWork, ConvertsAndRedrawsLargePicturesAsQtDoes) {
   EXPECT_EQ(SerialImageWork::drawnToSize(argb, size), whole);
 }
 
+// The bands of a copy drawn for the frame at once: together the very pixels of the copy, each line once, and the
+// pages of a band already handed over are given back before the next is handed over.
+TEST(SerialImageWork, ACopyHandedOverInBandsIsTheCopyAndNeverWhole) {
+  struct Case {
+    const char* name;
+    bool withAlpha;
+    QSize picture;
+    QSize size;
+  };
+  const Case cases[] = {
+      {"banner grown, lines not a page long", false, {320, 180}, {749, 421}},
+      {"translucent, shrunk less than twofold", true, {750, 422}, {500, 300}},
+      {"a few lines: in one piece", true, {60, 30}, {90, 13}},
+  };
+  const auto page = qsizetype(::sysconf(_SC_PAGESIZE));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage source = pattern(c.picture.width(), c.picture.height(), c.withAlpha);
+    const QImage whole = SerialImageWork::drawnToSize(source, c.size);
+    QImage assembled(c.size, whole.format());
+    assembled.fill(Qt::green);
+    std::vector<int> timesDrawn(size_t(c.size.height()), 0);
+    // The whole pages of the band handed over before.
+    const uchar* handedStart = nullptr;
+    const uchar* handedEnd = nullptr;
+    int bands = 0;
+    SerialImageWork::drawToSizeInBands(source, c.size, [&](const QImage& band, int top) {
+      ++bands;
+      if (handedStart) {
+        const auto first = (quintptr(handedStart) + quintptr(page) - 1) / quintptr(page) * quintptr(page);
+        const auto end = quintptr(handedEnd) / quintptr(page) * quintptr(page);
+        for (quintptr at = first; at < end; at += quintptr(page)) {
+          unsigned char resident = 0;
+          ASSERT_EQ(::mincore(reinterpret_cast<void*>(at), size_t(page), &resident), 0);
+          EXPECT_EQ(resident & 1, 0) << "a page handed over before is still held, line " << top;
+        }
+      }
+      ASSERT_EQ(band.width(), c.size.width());
+      ASSERT_EQ(band.format(), whole.format());
+      QPainter painter(&assembled);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.drawImage(0, top, band);
+      for (int line = top; line < top + band.height(); ++line) ++timesDrawn[size_t(line)];
+      handedStart = band.constBits();
+      handedEnd = band.constBits() + band.sizeInBytes();
+    });
+    EXPECT_EQ(assembled, whole);
+    EXPECT_EQ(std::count(timesDrawn.begin(), timesDrawn.end(), 1), c.size.height());
+    EXPECT_EQ(bands, (c.size.height() + 15) / 16);
+  }
+}
+
 // An image view drawn once draws its picture straight to the frame and keeps no copy; from its second draw it
 // blits a device-sized copy. Both must give the frame the same pixels.
 TEST(UIImageViewDeviceCopy, TheFirstDrawShowsThePixelsOfTheCopyAndKeepsNone) {
@@ -195,13 +252,20 @@ TEST(UIImageViewDeviceCopy, TheFirstDrawShowsThePixelsOfTheCopyAndKeepsNone) {
       {"opaque, at its own size", false, {200, 100}, {10, 20, 100, 50}, UIViewContentMode::ScaleToFill, 1},
       {"translucent, at its own size", true, {200, 100}, {10.5, 20, 100, 50}, UIViewContentMode::ScaleToFill, 1},
       {"banner shrunk less than twofold", false, {750, 422}, {0, 32, 375, 180}, UIViewContentMode::ScaleToFill, 1},
-      {"translucent, grown, half-transparent view", true, {60, 60}, {30.25, 40.75, 90, 90},
-       UIViewContentMode::ScaleAspectFit, 0.5},
-      {"translucent, shrunk less than twofold", true, {750, 422}, {0.5, 32, 375, 180}, UIViewContentMode::ScaleToFill,
+      {"translucent, grown, half-transparent view",
+       true,
+       {60, 60},
+       {30.25, 40.75, 90, 90},
+       UIViewContentMode::ScaleAspectFit,
+       0.5},
+      {"translucent, shrunk less than twofold",
+       true,
+       {750, 422},
+       {0.5, 32, 375, 180},
+       UIViewContentMode::ScaleToFill,
        1},
       {"shrunk more than twofold", true, {750, 422}, {20, 30, 90, 50}, UIViewContentMode::ScaleToFill, 1},
-      {"filled, overflowing its bounds", false, {300, 120}, {40, 300, 100, 100}, UIViewContentMode::ScaleAspectFill,
-       1},
+      {"filled, overflowing its bounds", false, {300, 120}, {40, 300, 100, 100}, UIViewContentMode::ScaleAspectFill, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
