@@ -92,18 +92,37 @@ void unmapPixelFile(void* info) {
   delete mapping;
 }
 
-// The whole file mapped read-only, when it is a regular file not older than `source`.
-std::optional<PixelFileMapping> mappedPixelFile(const QString& path, const QString& source) {
+// A pixel file mapped whole, with its header and a palette's colours read rather than mapped: a fault on a mapping
+// brings in the whole folio the page cache holds (up to 2 MiB of a file written in one piece), so a picture that is
+// mapped but never drawn must leave its pages alone.
+struct MappedPixelFile {
+  PixelFileMapping mapping;
+  PixelFileHeader header;
+  QByteArray colors;  // the palette's entries as stored
+};
+
+// The file mapped read-only, when it is a regular file not older than `source` whose header agrees with its length
+// and gives `scale`.
+std::optional<MappedPixelFile> mappedPixelFile(const QString& path, const QString& source, double scale) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
   struct stat info {};
+  std::optional<PixelFileHeader> header;
+  QByteArray head(DecodedPictureFile::kHeaderBytes + 4 * kPaletteSize, '\0');
+  qint64 headBytes = 0;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && !isOlderThan(info, source)) {
+    headBytes = ::pread(fd, head.data(), size_t(head.size()), 0);
+    if (headBytes >= DecodedPictureFile::kHeaderBytes)
+      header = parsedPixelFileHeader(reinterpret_cast<const uchar*>(head.constData()), qint64(info.st_size));
+  }
   void* address = MAP_FAILED;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= DecodedPictureFile::kHeaderBytes &&
-      !isOlderThan(info, source))
+  if (header && header->scale == scale && headBytes >= DecodedPictureFile::kHeaderBytes + 4 * header->colorCount)
     address = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
   ::close(fd);
   if (address == MAP_FAILED) return {};
-  return PixelFileMapping{address, size_t(info.st_size)};
+  return MappedPixelFile{{address, size_t(info.st_size)},
+                         *header,
+                         head.mid(DecodedPictureFile::kHeaderBytes, 4 * qsizetype(header->colorCount))};
 }
 
 // The file's colours, then opaque black up to a full palette.
@@ -176,25 +195,21 @@ bool DecodedPictureFile::write(const QString& path, const QImage& picture, doubl
 }
 
 QImage DecodedPictureFile::map(const QString& path, const QString& source, double scale) {
-  const std::optional<PixelFileMapping> mapping = mappedPixelFile(path, source);
-  if (!mapping) return {};
-  const auto* bytes = static_cast<const uchar*>(mapping->address);
-  const std::optional<PixelFileHeader> header = parsedPixelFileHeader(bytes, qint64(mapping->length));
-  if (!header || header->scale != scale) {
-    ::munmap(mapping->address, mapping->length);
-    return {};
-  }
-  auto* owned = new PixelFileMapping(*mapping);
-  const uchar* pixels = bytes + kHeaderBytes + 4 * header->colorCount;
-  const auto format = QImage::Format(header->format);
+  const std::optional<MappedPixelFile> file = mappedPixelFile(path, source, scale);
+  if (!file) return {};
+  const PixelFileHeader& header = file->header;
+  auto* owned = new PixelFileMapping(file->mapping);
+  const uchar* pixels = static_cast<const uchar*>(owned->address) + kHeaderBytes + 4 * header.colorCount;
+  const auto format = QImage::Format(header.format);
   // Over const bytes: any change to the picture copies it first, so the mapping is never written.
-  QImage picture(pixels, int(header->width), int(header->height), pixelFileLineBytes(header->format, header->width),
-                 format, &unmapPixelFile, owned);
+  QImage picture(pixels, int(header.width), int(header.height), pixelFileLineBytes(header.format, header.width), format,
+                 &unmapPixelFile, owned);
   if (picture.isNull()) {
     unmapPixelFile(owned);
     return {};
   }
   if (format == QImage::Format_Indexed8)
-    picture.setColorTable(pixelFilePalette(bytes + kHeaderBytes, header->colorCount));
+    picture.setColorTable(
+        pixelFilePalette(reinterpret_cast<const uchar*>(file->colors.constData()), header.colorCount));
   return picture;
 }

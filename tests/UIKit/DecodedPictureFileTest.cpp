@@ -38,6 +38,24 @@ QString mappedFileAt(const void* address) {
   return {};
 }
 
+// The resident kilobytes of the mapping that holds `address`, from the process's own smaps; -1 when none holds it.
+int residentKiBAt(const void* address) {
+  QFile smaps(QStringLiteral("/proc/self/smaps"));
+  if (!smaps.open(QIODevice::ReadOnly)) return -1;
+  const auto at = quintptr(address);
+  bool inside = false;
+  for (const QByteArray& line : smaps.readAll().split('\n')) {
+    const QList<QByteArray> range = line.split(' ').value(0).split('-');
+    if (range.size() == 2 && !line.endsWith(':')) {
+      bool first = false, second = false;
+      const quintptr from = range[0].toULongLong(&first, 16), to = range[1].toULongLong(&second, 16);
+      if (first && second) inside = at >= from && at < to;
+    }
+    if (inside && line.startsWith("Rss:")) return line.mid(4).trimmed().split(' ').value(0).toInt();
+  }
+  return -1;
+}
+
 bool isStoredPixels(const QImage& picture) { return mappedFileAt(picture.constBits()).endsWith(u".pixels"); }
 
 // The picture drawn smoothly at about two thirds of its size over a grey ground, as a row's picture is drawn.
@@ -312,6 +330,23 @@ TEST(DecodedPictureFile, APaletteIndexPastTheFilesColoursIsOpaqueBlack) {
   EXPECT_EQ(mapped.pixel(0, 0), qRgb(0, 0, 0));
   EXPECT_EQ(mapped.pixel(1, 0), palettePicture().pixel(1, 0));
   EXPECT_EQ(mapped.convertToFormat(QImage::Format_ARGB32).pixel(0, 0), qRgb(0, 0, 0));
+}
+
+// Mapping reads the header and palette without the mapping: a picture the frame never draws brings in no page.
+TEST(DecodedPictureFile, AMappedPictureTakesNoMemoryUntilItsPixelsAreRead) {
+  QTemporaryDir dir;
+  for (const QImage& picture : {translucentPicture().scaled(600, 500), palettePicture().scaled(700, 600)}) {
+    SCOPED_TRACE(picture.format());
+    const QString source = dir.filePath("large.png");
+    ASSERT_TRUE(picture.save(source));
+    const QString stored = dir.filePath("large.png.pixels");
+    ASSERT_TRUE(DecodedPictureFile::write(stored, decoded(source), 1));
+    const QImage mapped = DecodedPictureFile::map(stored, source, 1);
+    ASSERT_TRUE(isStoredPixels(mapped));
+    EXPECT_EQ(residentKiBAt(mapped.constBits()), 0);
+    EXPECT_EQ(mapped.pixel(599, 499), decoded(source).pixel(599, 499));
+    EXPECT_GT(residentKiBAt(mapped.constBits()), 0);
+  }
 }
 
 TEST(DecodedPictureFile, AMappedPictureIsCopiedBeforeAnyChange) {
