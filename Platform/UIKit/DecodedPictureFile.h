@@ -34,7 +34,8 @@ public:
   static QByteArray encode(const QImage& picture, double scale);
   // Writes the whole file or leaves the previous one.
   static bool write(const QString& path, const QImage& picture, double scale);
-  // The picture over the mapped file, unmapped when its last copy goes. A null image when the file is missing,
+  // The picture over the mapped file, unmapped when its last copy goes; the header and palette are read from the
+  // file, so that the mapping's pages come in only as pixels are read. A null image when the file is missing,
   // older than `source` (the file it was made from), of another scale than `scale`, or malformed: a wrong magic,
   // format, side or colour count, or a length other than the header's sizes give. A palette is completed to 256
   // colours (opaque black), so that no pixel of a damaged file indexes past it.

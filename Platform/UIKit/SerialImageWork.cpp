@@ -128,8 +128,13 @@ QImage SerialImageWork::drawnToSize(const QImage& source, const QSize& size) {
 
 void SerialImageWork::drawToSizeInBands(const QImage& source, const QSize& size,
                                         const std::function<void(const QImage& band, int top)>& take) {
+  if (source.isNull() || size.isEmpty()) return;
   QImage copy = scratchImage(size, copyFormat(source));
-  if (copy.isNull() || source.isNull()) return;
+  if (copy.isNull()) {
+    // No pages to map: the copy in one piece, as before.
+    take(drawnToSize(source, size), 0);
+    return;
+  }
   QPainter painter(&copy);
   prepareCopyPainter(painter);
   const QRectF rect(QPointF(0, 0), QSizeF(size));
