@@ -51,6 +51,8 @@ def profile(program, arguments, out):
     """Instructions by function of the program's own object, up to the first frame."""
     run(['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out, '--dump-before=' + END,
          '--compress-strings=no', '--compress-pos=no', '--demangle=no', program] + arguments)
+    if not os.path.exists(out + '.1'):
+        sys.exit('launch-order: %s reached no first frame' % ' '.join(arguments))
     return costs(out + '.1', os.path.realpath(program))
 
 
