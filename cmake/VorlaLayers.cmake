@@ -62,6 +62,10 @@ function(vorla_layer_library out folder)
   endif()
   add_library(${target} STATIC ${sources})
   vorla_configure_target(${target})
+  # A section for each function, so that the program's link can place the code of a launch together.
+  if(VORLA_LINKER_LLD)
+    target_compile_options(${target} PRIVATE -ffunction-sections)
+  endif()
 
   string(REGEX MATCH "/(.*)$" spelled "${folder}")
   set(spelled ${CMAKE_MATCH_1})
