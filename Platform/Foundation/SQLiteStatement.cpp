@@ -27,22 +27,29 @@ bool SQLiteStatement::bindAll(const QVariantList& values) {
 
 bool SQLiteStatement::bind(int index, const QVariant& value) {
   if (!statement_) return false;
-  int status = SQLITE_OK;
-  if (!value.isValid() || value.isNull()) {
-    status = sqlite3_bind_null(statement_, index);
-  } else if (value.typeId() == QMetaType::QByteArray) {
-    const QByteArray bytes = value.toByteArray();
-    status = sqlite3_bind_blob(statement_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-  } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
-             value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool) {
-    status = sqlite3_bind_int64(statement_, index, value.toLongLong());
-  } else if (value.typeId() == QMetaType::Double) {
-    status = sqlite3_bind_double(statement_, index, value.toDouble());
-  } else {
-    const QByteArray text = value.toString().toUtf8();
-    status = sqlite3_bind_text(statement_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-  }
-  return status == SQLITE_OK;
+  if (!value.isValid() || value.isNull()) return sqlite3_bind_null(statement_, index) == SQLITE_OK;
+  if (value.typeId() == QMetaType::QByteArray) return bindBlob(index, value.toByteArray());
+  if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+      value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool)
+    return bindInteger(index, value.toLongLong());
+  if (value.typeId() == QMetaType::Double) return sqlite3_bind_double(statement_, index, value.toDouble()) == SQLITE_OK;
+  return bindText(index, value.toString());
+}
+
+bool SQLiteStatement::bindInteger(int index, qint64 value) {
+  return statement_ && sqlite3_bind_int64(statement_, index, value) == SQLITE_OK;
+}
+
+bool SQLiteStatement::bindText(int index, QStringView value) {
+  if (!statement_) return false;
+  const QByteArray text = value.toUtf8();
+  return sqlite3_bind_text(statement_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool SQLiteStatement::bindBlob(int index, QByteArrayView value) {
+  // An empty array is an empty blob, never NULL.
+  const char* bytes = value.isNull() ? "" : value.constData();
+  return statement_ && sqlite3_bind_blob(statement_, index, bytes, int(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 int SQLiteStatement::step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }

@@ -3,7 +3,9 @@
 // integers, byte arrays as blobs, text as UTF-8, a null or invalid value as NULL.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 
@@ -23,6 +25,10 @@ public:
   // Binds `values` to the parameters 1..n.
   bool bindAll(const QVariantList& values);
   bool bind(int index, const QVariant& value);
+  // The same without a variant, for statements run once per row.
+  bool bindInteger(int index, qint64 value);
+  bool bindText(int index, QStringView value);
+  bool bindBlob(int index, QByteArrayView value);
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int step();
 

@@ -15,6 +15,36 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, double low, double hi
   return qint64(number);
 }
 
+// `text` as a JSON string literal in UTF-8, escaped as Qt's writer escapes.
+void appendQuoted(QByteArray& written, QStringView text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const QByteArray utf8 = text.toUtf8();
+  written.reserve(written.size() + utf8.size() + 2);
+  written += '"';
+  for (const char byte : utf8) {
+    const auto code = uchar(byte);
+    if (code >= 0x20 && code != '"' && code != '\\') {
+      written += byte;
+      continue;
+    }
+    written += '\\';
+    switch (code) {
+      case '"': written += '"'; break;
+      case '\\': written += '\\'; break;
+      case '\b': written += 'b'; break;
+      case '\f': written += 'f'; break;
+      case '\n': written += 'n'; break;
+      case '\r': written += 'r'; break;
+      case '\t': written += 't'; break;
+      default:
+        written += "u00";
+        written += kHex[code >> 4];
+        written += kHex[code & 15];
+    }
+  }
+  written += '"';
+}
+
 }  // namespace
 
 std::optional<MessagingMessage> MessagingFrame::readMessage(const QJsonObject& object) {
@@ -106,24 +136,25 @@ std::optional<MessagingFrame> MessagingFrame::read(const QJsonObject& object) {
 }
 
 QByteArray MessagingFrame::quoted(QStringView text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const QByteArray utf8 = text.toUtf8();
   QByteArray written;
-  written.reserve(utf8.size() + 2);
-  written += '"';
-  for (const char byte : utf8) {
-    const auto code = uchar(byte);
-    if (code == '"' || code == '\\') {
-      written += '\\';
-      written += byte;
-    } else if (code < 0x20) {
-      written += "\\u00";
-      written += kHex[code >> 4];
-      written += kHex[code & 15];
-    } else {
-      written += byte;
-    }
+  appendQuoted(written, text);
+  return written;
+}
+
+QByteArray MessagingFrame::compact(const QJsonObject& object) {
+  QByteArray written;
+  written += '{';
+  for (auto member = object.begin(); member != object.end(); ++member) {
+    const QString key = member.key();
+    const QJsonValue value = member.value();
+    // Qt writes a lone surrogate as an escape; such text, and any other kind of value, goes through its writer.
+    if (!value.isString() || !key.isValidUtf16() || !value.toString().isValidUtf16())
+      return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    if (written.size() > 1) written += ',';
+    appendQuoted(written, key);
+    written += ':';
+    appendQuoted(written, value.toString());
   }
-  written += '"';
+  written += '}';
   return written;
 }

@@ -3,6 +3,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/SQLiteStatement.h"
 #include "Foundation/SystemLog.h"
+#include "Kits/MessagingFrame.h"
 #include "Kits/MessagingStoreWriter.h"
 
 #include <QDir>
@@ -41,13 +42,17 @@ bool insertMessages(MessagingStoreWriter& writer, const std::vector<std::pair<Me
       "INSERT INTO conversations (type, target, unread) VALUES (?, ?, ?) ON CONFLICT (type, target) DO UPDATE SET "
       "unread = unread + excluded.unread");
   if (!writer.execute(QStringLiteral("SAVEPOINT messages"), {})) return false;
+  // One kept statement, its values bound without variants: every message pays this row.
+  SQLiteStatement* const row = writer.statement(insert);
   std::map<std::pair<int, QString>, int> unread;
   for (const auto& [message, read] : messages) {
     const bool sent = message.messageDirection == MessagingMessageDirection::Send;
-    const QByteArray content = QJsonDocument(message.content).toJson(QJsonDocument::Compact);
-    if (!writer.execute(insert, {message.messageId, message.conversationType, message.targetId,
-                                 message.senderUserId, message.objectName, content, message.sentTime, sent ? 1 : 2}))
-      continue;
+    const bool bound = row && row->bindInteger(1, message.messageId) &&
+                       row->bindInteger(2, message.conversationType) && row->bindText(3, message.targetId) &&
+                       row->bindText(4, message.senderUserId) && row->bindText(5, message.objectName) &&
+                       row->bindBlob(6, MessagingFrame::compact(message.content)) &&
+                       row->bindInteger(7, message.sentTime) && row->bindInteger(8, sent ? 1 : 2);
+    if (!row || !writer.step(*row, bound)) continue;
     unread[{message.conversationType, message.targetId}] += sent || read ? 0 : 1;
   }
   bool counted = true;
