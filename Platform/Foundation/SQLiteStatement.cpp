@@ -41,15 +41,26 @@ bool SQLiteStatement::bindInteger(int index, qint64 value) {
 }
 
 bool SQLiteStatement::bindText(int index, QStringView value) {
-  if (!statement_) return false;
   const QByteArray text = value.toUtf8();
-  return sqlite3_bind_text(statement_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  return bindUtf8(index, text, SQLITE_TRANSIENT);
 }
 
-bool SQLiteStatement::bindBlob(int index, QByteArrayView value) {
+bool SQLiteStatement::bindBlob(int index, QByteArrayView value) { return bindBytes(index, value, SQLITE_TRANSIENT); }
+
+bool SQLiteStatement::bindKeptText(int index, QByteArrayView utf8) { return bindUtf8(index, utf8, SQLITE_STATIC); }
+
+bool SQLiteStatement::bindKeptBlob(int index, QByteArrayView bytes) { return bindBytes(index, bytes, SQLITE_STATIC); }
+
+bool SQLiteStatement::bindUtf8(int index, QByteArrayView utf8, void (*lifetime)(void*)) {
+  // An empty text is empty, never NULL.
+  const char* bytes = utf8.isNull() ? "" : utf8.constData();
+  return statement_ && sqlite3_bind_text(statement_, index, bytes, int(utf8.size()), lifetime) == SQLITE_OK;
+}
+
+bool SQLiteStatement::bindBytes(int index, QByteArrayView bytes, void (*lifetime)(void*)) {
   // An empty array is an empty blob, never NULL.
-  const char* bytes = value.isNull() ? "" : value.constData();
-  return statement_ && sqlite3_bind_blob(statement_, index, bytes, int(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  const char* data = bytes.isNull() ? "" : bytes.constData();
+  return statement_ && sqlite3_bind_blob(statement_, index, data, int(bytes.size()), lifetime) == SQLITE_OK;
 }
 
 int SQLiteStatement::step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }

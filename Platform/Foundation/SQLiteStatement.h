@@ -29,6 +29,10 @@ public:
   bool bindInteger(int index, qint64 value);
   bool bindText(int index, QStringView value);
   bool bindBlob(int index, QByteArrayView value);
+  // Bytes (UTF-8 for text) that the caller keeps, unchanged, until the statement has run: SQLite does not copy
+  // them.
+  bool bindKeptText(int index, QByteArrayView utf8);
+  bool bindKeptBlob(int index, QByteArrayView bytes);
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int step();
 
@@ -40,6 +44,9 @@ public:
   QString errorMessage() const;
 
 private:
+  bool bindUtf8(int index, QByteArrayView utf8, void (*lifetime)(void*));
+  bool bindBytes(int index, QByteArrayView bytes, void (*lifetime)(void*));
+
   sqlite3* db_;
   sqlite3_stmt* statement_ = nullptr;
 };
