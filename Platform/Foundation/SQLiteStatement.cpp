@@ -2,6 +2,15 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// SQLite counts its memory under one process-wide lock taken at every allocation. Nothing reads the counts, and the
+// messaging stores' writers, each on a thread and connection of its own, would wait on one another for it. The
+// setting holds only before SQLite starts (at its first connection), hence at load.
+[[maybe_unused]] const bool kMemoryCountsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
+}  // namespace
+
 SQLiteStatement::SQLiteStatement(sqlite3* db, const QString& sql) : db_(db) {
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) {
