@@ -1,10 +1,11 @@
 // The messaging kit's reader of hub frames: any text must become frames (one object, or the good elements of an
 // array of at most kMaxElements) or nothing, and a message it reads must name a conversation type the kit knows
 // and ids that are not empty. The direct reader, whenever it takes a text, must read it exactly as Qt's parser
-// does.
+// does, and the store's direct writing of a message's content must match Qt's writer.
 #include "Kits/MessagingFrame.h"
 #include "Kits/MessagingFrameReader.h"
 
+#include <QJsonDocument>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (message.conversationType < 1 || message.conversationType > 8) __builtin_trap();
     if (message.targetId.isEmpty() || message.senderUserId.isEmpty() || frame.left < 0) __builtin_trap();
     (void)message.kind();
+    // The store writes a content directly: it must be the text Qt's writer makes.
+    if (MessagingFrame::compact(message.content) != QJsonDocument(message.content).toJson(QJsonDocument::Compact))
+      __builtin_trap();
   }
   return 0;
 }

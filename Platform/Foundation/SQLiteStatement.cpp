@@ -2,6 +2,15 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// SQLite counts its memory under one process-wide lock taken at every allocation. Nothing reads the counts, and the
+// messaging stores' writers, each on a thread and connection of its own, would wait on one another for it. The
+// setting holds only before SQLite starts (at its first connection), hence at load.
+[[maybe_unused]] const bool kMemoryCountsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
+}  // namespace
+
 SQLiteStatement::SQLiteStatement(sqlite3* db, const QString& sql) : db_(db) {
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) {
@@ -27,22 +36,40 @@ bool SQLiteStatement::bindAll(const QVariantList& values) {
 
 bool SQLiteStatement::bind(int index, const QVariant& value) {
   if (!statement_) return false;
-  int status = SQLITE_OK;
-  if (!value.isValid() || value.isNull()) {
-    status = sqlite3_bind_null(statement_, index);
-  } else if (value.typeId() == QMetaType::QByteArray) {
-    const QByteArray bytes = value.toByteArray();
-    status = sqlite3_bind_blob(statement_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-  } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
-             value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool) {
-    status = sqlite3_bind_int64(statement_, index, value.toLongLong());
-  } else if (value.typeId() == QMetaType::Double) {
-    status = sqlite3_bind_double(statement_, index, value.toDouble());
-  } else {
-    const QByteArray text = value.toString().toUtf8();
-    status = sqlite3_bind_text(statement_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-  }
-  return status == SQLITE_OK;
+  if (!value.isValid() || value.isNull()) return sqlite3_bind_null(statement_, index) == SQLITE_OK;
+  if (value.typeId() == QMetaType::QByteArray) return bindBlob(index, value.toByteArray());
+  if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+      value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::Bool)
+    return bindInteger(index, value.toLongLong());
+  if (value.typeId() == QMetaType::Double) return sqlite3_bind_double(statement_, index, value.toDouble()) == SQLITE_OK;
+  return bindText(index, value.toString());
+}
+
+bool SQLiteStatement::bindInteger(int index, qint64 value) {
+  return statement_ && sqlite3_bind_int64(statement_, index, value) == SQLITE_OK;
+}
+
+bool SQLiteStatement::bindText(int index, QStringView value) {
+  const QByteArray text = value.toUtf8();
+  return bindUtf8(index, text, SQLITE_TRANSIENT);
+}
+
+bool SQLiteStatement::bindBlob(int index, QByteArrayView value) { return bindBytes(index, value, SQLITE_TRANSIENT); }
+
+bool SQLiteStatement::bindKeptText(int index, QByteArrayView utf8) { return bindUtf8(index, utf8, SQLITE_STATIC); }
+
+bool SQLiteStatement::bindKeptBlob(int index, QByteArrayView bytes) { return bindBytes(index, bytes, SQLITE_STATIC); }
+
+bool SQLiteStatement::bindUtf8(int index, QByteArrayView utf8, void (*lifetime)(void*)) {
+  // An empty text is empty, never NULL.
+  const char* bytes = utf8.isNull() ? "" : utf8.constData();
+  return statement_ && sqlite3_bind_text(statement_, index, bytes, int(utf8.size()), lifetime) == SQLITE_OK;
+}
+
+bool SQLiteStatement::bindBytes(int index, QByteArrayView bytes, void (*lifetime)(void*)) {
+  // An empty array is an empty blob, never NULL.
+  const char* data = bytes.isNull() ? "" : bytes.constData();
+  return statement_ && sqlite3_bind_blob(statement_, index, data, int(bytes.size()), lifetime) == SQLITE_OK;
 }
 
 int SQLiteStatement::step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }

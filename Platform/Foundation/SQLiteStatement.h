@@ -3,7 +3,9 @@
 // integers, byte arrays as blobs, text as UTF-8, a null or invalid value as NULL.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 
@@ -23,6 +25,14 @@ public:
   // Binds `values` to the parameters 1..n.
   bool bindAll(const QVariantList& values);
   bool bind(int index, const QVariant& value);
+  // The same without a variant, for statements run once per row.
+  bool bindInteger(int index, qint64 value);
+  bool bindText(int index, QStringView value);
+  bool bindBlob(int index, QByteArrayView value);
+  // Bytes (UTF-8 for text) that the caller keeps, unchanged, until the statement has run: SQLite does not copy
+  // them.
+  bool bindKeptText(int index, QByteArrayView utf8);
+  bool bindKeptBlob(int index, QByteArrayView bytes);
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int step();
 
@@ -34,6 +44,9 @@ public:
   QString errorMessage() const;
 
 private:
+  bool bindUtf8(int index, QByteArrayView utf8, void (*lifetime)(void*));
+  bool bindBytes(int index, QByteArrayView bytes, void (*lifetime)(void*));
+
   sqlite3* db_;
   sqlite3_stmt* statement_ = nullptr;
 };

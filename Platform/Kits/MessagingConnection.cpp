@@ -9,6 +9,9 @@
 
 namespace {
 
+// Enough for a run of texts of a few lines each.
+constexpr qsizetype kBatchBytes = 8 * 1024;
+
 // The members of `arguments` as JSON, without the object's braces.
 QByteArray writtenMembers(const QJsonObject& arguments) {
   const QByteArray body = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
@@ -99,6 +102,8 @@ void MessagingConnection::send(qint64 id, const QString& op, const QByteArray& w
   if (!writtenArguments.isEmpty()) request += ',' + writtenArguments;
   request += '}';
   if (batched_ > 0 && batch_.size() + request.size() + 2 > MessagingFrame::kMaxBytes) writeBatch();
+  // A run's frame is made in one block: growing it step by step makes malloc sort its small free blocks each time.
+  if (batched_ == 0) batch_.reserve(kBatchBytes);
   batch_ += batched_ == 0 ? '[' : ',';
   batch_ += request;
   if (++batched_ == 1) {

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,50 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, double low, double hi
   const double number = value.toDouble();
   if (!std::isfinite(number) || number < low || number > high || std::floor(number) != number) return std::nullopt;
   return qint64(number);
+}
+
+// `text` as a JSON string literal in UTF-8, escaped as Qt's writer escapes; a lone surrogate is written as
+// QString::toUtf8 writes it. Written from the UTF-16 units, without a UTF-8 copy first.
+void appendQuoted(QByteArray& written, QStringView text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const qsizetype needed = written.size() + text.size() * 3 + 2;
+  if (written.capacity() < needed) written.reserve(std::max(needed, written.capacity() * 2));
+  written += '"';
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    const char16_t unit = text[at].unicode();
+    if (unit >= 0x80) {
+      if (QChar::isSurrogate(unit)) {
+        const bool pair = QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        written += text.mid(at, pair ? 2 : 1).toUtf8();
+        at += pair ? 1 : 0;
+      } else if (unit < 0x800) {
+        written += char(0xC0 | (unit >> 6));
+        written += char(0x80 | (unit & 0x3F));
+      } else {
+        written += char(0xE0 | (unit >> 12));
+        written += char(0x80 | ((unit >> 6) & 0x3F));
+        written += char(0x80 | (unit & 0x3F));
+      }
+    } else if (unit >= 0x20 && unit != '"' && unit != '\\') {
+      written += char(unit);
+    } else {
+      written += '\\';
+      switch (unit) {
+        case '"': written += '"'; break;
+        case '\\': written += '\\'; break;
+        case '\b': written += 'b'; break;
+        case '\f': written += 'f'; break;
+        case '\n': written += 'n'; break;
+        case '\r': written += 'r'; break;
+        case '\t': written += 't'; break;
+        default:
+          written += "u00";
+          written += kHex[unit >> 4];
+          written += kHex[unit & 15];
+      }
+    }
+  }
+  written += '"';
 }
 
 }  // namespace
@@ -106,24 +151,26 @@ std::optional<MessagingFrame> MessagingFrame::read(const QJsonObject& object) {
 }
 
 QByteArray MessagingFrame::quoted(QStringView text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const QByteArray utf8 = text.toUtf8();
   QByteArray written;
-  written.reserve(utf8.size() + 2);
-  written += '"';
-  for (const char byte : utf8) {
-    const auto code = uchar(byte);
-    if (code == '"' || code == '\\') {
-      written += '\\';
-      written += byte;
-    } else if (code < 0x20) {
-      written += "\\u00";
-      written += kHex[code >> 4];
-      written += kHex[code & 15];
-    } else {
-      written += byte;
-    }
+  appendQuoted(written, text);
+  return written;
+}
+
+QByteArray MessagingFrame::compact(const QJsonObject& object) {
+  QByteArray written;
+  written += '{';
+  for (auto member = object.begin(); member != object.end(); ++member) {
+    const QJsonValue value = member.value();
+    const QString key = member.key();
+    const QString text = value.toString();
+    // Qt writes a lone surrogate as an escape; such text, and any other kind of value, goes through its writer.
+    if (!value.isString() || !key.isValidUtf16() || !text.isValidUtf16())
+      return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    if (written.size() > 1) written += ',';
+    appendQuoted(written, key);
+    written += ':';
+    appendQuoted(written, text);
   }
-  written += '"';
+  written += '}';
   return written;
 }

@@ -35,6 +35,10 @@ struct MessagingFrame {
   static std::optional<MessagingFrame> read(const QJsonObject& object);
   // A message object of the hub's format; nothing when a field is missing or of the wrong type.
   static std::optional<MessagingMessage> readMessage(const QJsonObject& object);
-  // A JSON string literal of `text`, in UTF-8: the requests every message pays are written without an object.
+  // A JSON string literal of `text`, in UTF-8 and escaped as Qt's writer escapes: the requests every message pays
+  // are written without an object.
   static QByteArray quoted(QStringView text);
+  // The compact JSON of the object, byte for byte as Qt's writer makes it: an object of string members (a text's
+  // content) written directly, any other through Qt's writer.
+  static QByteArray compact(const QJsonObject& object);
 };

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -100,6 +101,9 @@ bool MessagingFrameReader::frames(std::vector<MessagingFrame>& read) {
     read.emplace_back();
     if (!frame(read.back())) return false;
   } else {
+    // Room for as many elements as the text can hold (an element takes more than 16 bytes), so that the array
+    // never grows: each growth moves the frames read and, being large, makes malloc sort its small free blocks.
+    read.reserve(std::min<std::size_t>(MessagingFrame::kMaxElements, std::size_t(end_ - at_) / 16 + 1));
     skipSpace();
     if (!consume(']')) {
       do {

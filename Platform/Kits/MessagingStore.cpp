@@ -3,6 +3,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/SQLiteStatement.h"
 #include "Foundation/SystemLog.h"
+#include "Kits/MessagingFrame.h"
 #include "Kits/MessagingStoreWriter.h"
 
 #include <QDir>
@@ -32,6 +33,12 @@ const QString kEnsureConversation = QStringLiteral("INSERT OR IGNORE INTO conver
 
 constexpr std::size_t kMessagesGivenInATurn = 64;
 
+// The UTF-8 of `text`, kept in `last` while the same text comes again.
+const QByteArray& utf8Of(const QString& text, std::pair<QString, QByteArray>& last) {
+  if (text != last.first || last.second.isNull()) last = {text, text.toUtf8()};
+  return last.second;
+}
+
 // On the writer: the messages, then each conversation once with the count of its messages that were kept, all kept
 // or undone together; a message that is refused (already stored) is left out.
 bool insertMessages(MessagingStoreWriter& writer, const std::vector<std::pair<MessagingMessage, bool>>& messages) {
@@ -41,13 +48,23 @@ bool insertMessages(MessagingStoreWriter& writer, const std::vector<std::pair<Me
       "INSERT INTO conversations (type, target, unread) VALUES (?, ?, ?) ON CONFLICT (type, target) DO UPDATE SET "
       "unread = unread + excluded.unread");
   if (!writer.execute(QStringLiteral("SAVEPOINT messages"), {})) return false;
+  // One kept statement, its values bound without variants and without copies: every message pays this row. The
+  // texts of a burst repeat (one conversation, one sender, one kind), so each is made UTF-8 once.
+  SQLiteStatement* const row = writer.statement(insert);
+  std::pair<QString, QByteArray> target;
+  std::pair<QString, QByteArray> sender;
+  std::pair<QString, QByteArray> objectName;
   std::map<std::pair<int, QString>, int> unread;
   for (const auto& [message, read] : messages) {
     const bool sent = message.messageDirection == MessagingMessageDirection::Send;
-    const QByteArray content = QJsonDocument(message.content).toJson(QJsonDocument::Compact);
-    if (!writer.execute(insert, {message.messageId, message.conversationType, message.targetId,
-                                 message.senderUserId, message.objectName, content, message.sentTime, sent ? 1 : 2}))
-      continue;
+    const QByteArray content = MessagingFrame::compact(message.content);
+    const bool bound = row && row->bindInteger(1, message.messageId) &&
+                       row->bindInteger(2, message.conversationType) &&
+                       row->bindKeptText(3, utf8Of(message.targetId, target)) &&
+                       row->bindKeptText(4, utf8Of(message.senderUserId, sender)) &&
+                       row->bindKeptText(5, utf8Of(message.objectName, objectName)) && row->bindKeptBlob(6, content) &&
+                       row->bindInteger(7, message.sentTime) && row->bindInteger(8, sent ? 1 : 2);
+    if (!row || !writer.step(*row, bound)) continue;
     unread[{message.conversationType, message.targetId}] += sent || read ? 0 : 1;
   }
   bool counted = true;

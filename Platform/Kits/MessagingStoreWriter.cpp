@@ -118,18 +118,26 @@ void MessagingStoreWriter::writeBatch(std::vector<Queued>& batch) {
 }
 
 bool MessagingStoreWriter::execute(const QString& sql, const QVariantList& values) {
-  if (!db_) return false;
+  SQLiteStatement* kept = statement(sql);
+  return kept && step(*kept, kept->bindAll(values));
+}
+
+SQLiteStatement* MessagingStoreWriter::statement(const QString& sql) {
+  if (!db_) return nullptr;
   auto found = statements_.find(sql);
   if (found == statements_.end()) {
     auto statement = std::make_unique<SQLiteStatement>(db_, sql);
     if (!statement->isValid()) {
       logFromWriter(QStringLiteral("Messaging: a store statement does not prepare"));
-      return false;
+      return nullptr;
     }
     found = statements_.emplace(sql, std::move(statement)).first;
   }
-  SQLiteStatement& statement = *found->second;
-  const bool done = statement.bindAll(values) && statement.step() == SQLITE_DONE;
+  return found->second.get();
+}
+
+bool MessagingStoreWriter::step(SQLiteStatement& statement, bool bound) {
+  const bool done = bound && statement.step() == SQLITE_DONE;
   statement.reset();
   if (!done) logFromWriter(QStringLiteral("Messaging: a store statement failed"));
   return done;

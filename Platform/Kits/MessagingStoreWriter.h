@@ -38,6 +38,10 @@ public:
 
   // Writer thread, inside a job: one statement with kept preparation; false when it fails (logged).
   bool execute(const QString& sql, const QVariantList& values);
+  // The kept statement for `sql`, to bind once per row and run with `step`; null when it does not prepare (logged).
+  SQLiteStatement* statement(const QString& sql);
+  // Runs the bound statement and makes it ready again; false when it fails (logged).
+  bool step(SQLiteStatement& statement, bool bound);
 
 private:
   struct Queued {

@@ -591,6 +591,25 @@ TEST(MessagingFrame, QuotedTextReadsBackAsItWas) {
   }
 }
 
+TEST(MessagingFrame, CompactJsonIsWhatQtWrites) {
+  const QString loneSurrogate(QChar(0xD800));
+  const QList<QJsonObject> objects = {
+      {},
+      {{"text", "第1条"}},
+      {{"text", QString()}, {"extra", "\"引号\" 和 \\ /"}},
+      {{"text", QStringLiteral("\x01\x08\x0c\n\r\t\x1f\x7f")}},
+      {{"\n键", QStringLiteral("😀\u2028")}},
+      {{"text", loneSurrogate}},
+      {{loneSurrogate, "text"}},
+      {{"thumbnail", "abc"}, {"count", 3}},
+      {{"nested", QJsonObject{{"a", "b"}}}, {"list", QJsonArray{"x", 1.5, true}}},
+  };
+  for (const QJsonObject& object : objects) {
+    const QByteArray expected = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(MessagingFrame::compact(object), expected);
+  }
+}
+
 TEST_F(MessagingKitTest, TheHubSurvivesHostileFrames) {
   {
     RawClient early(server().messagingUrl());
