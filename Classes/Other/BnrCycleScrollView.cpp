@@ -96,14 +96,16 @@ void BnrCycleScrollView::becomeCollectionViewDataSource() {
 void BnrCycleScrollView::setImageURLStringsGroup(const QStringList& urls) {
   imageURLStringsGroup_ = urls;
   ImageList slots;
-  std::vector<qint64> missing;
-  for (qsizetype i = 0; i < urls.size(); ++i) {
-    auto cached = cachedImage(urls.at(i));
-    if (!cached) missing.push_back(i);
-    slots.push_back(cached ? cached : std::make_shared<UIImage>(QImage()));
-  }
-  installImages(std::move(slots));
-  for (qint64 index : missing) loadImageAtIndex(index);
+  for (qsizetype i = 0; i < urls.size(); ++i) slots.push_back(std::make_shared<UIImage>(QImage()));
+  // A page is taken from the cache (or asked for) when a cell first shows it, the others on the loop's next turn:
+  // a carousel built before the first frame decodes only the page on screen.
+  installImages(std::move(slots), true);
+  if (urls.isEmpty()) return;
+  RunLoop::main().post([self = weakSelf(this), generation = generation_] {
+    auto carousel = self.lock();
+    if (!carousel || generation != carousel->generation_) return;
+    for (qint64 index = 0; index < carousel->slotCount(); ++index) carousel->loadPageOnce(index);
+  });
 }
 
 void BnrCycleScrollView::setLocalizationImagesGroup(const ImageList& images) {
@@ -111,9 +113,10 @@ void BnrCycleScrollView::setLocalizationImagesGroup(const ImageList& images) {
   installImages(images);
 }
 
-void BnrCycleScrollView::installImages(ImageList images) {
+void BnrCycleScrollView::installImages(ImageList images, bool pagesToLoad) {
   becomeCollectionViewDataSource();
   imagesGroup_ = std::move(images);
+  pagesToLoad_.assign(imagesGroup_.size(), pagesToLoad);
   ++generation_;
   retryCount_ = 0;
   totalItemsCount_ = infiniteLoop_ ? slotCount() * kLoopCopies : slotCount();
@@ -129,6 +132,12 @@ void BnrCycleScrollView::installImages(ImageList images) {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Downloads
+
+void BnrCycleScrollView::loadPageOnce(qint64 index) {
+  if (index < 0 || index >= qint64(pagesToLoad_.size()) || !pagesToLoad_[size_t(index)]) return;
+  pagesToLoad_[size_t(index)] = false;
+  loadImageAtIndex(index);
+}
 
 std::shared_ptr<UIImage> BnrCycleScrollView::cachedImage(const QString& urlString) const {
   auto cache = bannerCache();
@@ -348,6 +357,7 @@ std::shared_ptr<UICollectionViewCell> BnrCycleScrollView::cellForItemAtIndexPath
 }
 
 void BnrCycleScrollView::configureCell(BnrCollectionViewCell& cell, qint64 index) {
+  loadPageOnce(index);
   const auto& image = imagesGroup_[size_t(index)];
   cell.imageView()->setImage(isEmptyImage(image) && placeholderImage_ ? placeholderImage_ : image);
   if (!titlesGroup_.isEmpty()) cell.setTitle(entry(titlesGroup_, index));

@@ -48,8 +48,8 @@ public:
   static std::shared_ptr<ByteCache> bannerCache();
   static void clearCache();
 
-  // Image lists: setting one (re)loads the carousel, so set the overlay lists first. URLs are taken from the cache
-  // before the reload, and the rest downloaded in order.
+  // Image lists: setting one (re)loads the carousel, so set the overlay lists first. A URL's page is taken from
+  // the cache, or downloaded, when a cell first shows it; the other pages on the run loop's next turn.
   const QStringList& imageURLStringsGroup() const { return imageURLStringsGroup_; }
   void setImageURLStringsGroup(const QStringList& urls);
   const ImageList& localizationImagesGroup() const { return localizationImagesGroup_; }
@@ -131,7 +131,8 @@ private:
   friend class BnrCycleScrollViewTestAPI;
 
   void setupMainView();
-  void installImages(ImageList images);
+  // `pagesToLoad`: every page still has to be taken from the cache or downloaded (loadPageOnce).
+  void installImages(ImageList images, bool pagesToLoad = false);
   // The collection view asks for cells only once an image list is installed, when the carousel is owned.
   void becomeCollectionViewDataSource();
   std::shared_ptr<UIImage> cachedImage(const QString& urlString) const;
@@ -144,6 +145,8 @@ private:
   qint64 slotCount() const { return qint64(imagesGroup_.size()); }
   // Downloads belong to one image list; a later list drops what arrives for an earlier one.
   void loadImageAtIndex(qint64 index);
+  // The first call for a page of a URL list loads it; later calls do nothing.
+  void loadPageOnce(qint64 index);
   void imageDidLoad(quint64 generation, qint64 index, const std::shared_ptr<UIImage>& image);
   void imageDidFail(quint64 generation, qint64 index);
   void configureCell(BnrCollectionViewCell& cell, qint64 index);
@@ -175,6 +178,7 @@ private:
   std::shared_ptr<UICollectionView> mainView_;
   std::shared_ptr<UICollectionViewFlowLayout> flowLayout_;
   ImageList imagesGroup_;
+  std::vector<bool> pagesToLoad_;
   Subscription timer_;
   qint64 totalItemsCount_ = 0;
   std::weak_ptr<UIControl> pageControl_;

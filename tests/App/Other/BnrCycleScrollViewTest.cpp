@@ -15,6 +15,7 @@
 #include "UIKit/UIPageControl.h"
 #include "UIKit/UIScrollView.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,6 +278,24 @@ TEST_F(BnrCycleScrollViewTest, DownloadedBannersComeFromTheDiskCacheNextTime) {
   BnrCycleScrollView::clearCache();
   auto third = BnrCycleScrollView::cycleScrollViewWithFrame(kFrame, {url(path)});
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return requestCount(path) == 2; }));
+}
+
+TEST_F(BnrCycleScrollViewTest, OnlyThePageOnScreenIsReadFromTheCacheBeforeTheLoopTurns) {
+  QStringList urls;
+  for (size_t i = 0; i < kColors.size(); ++i) {
+    urls << url(QStringLiteral("/banners/cached%1.png").arg(i));
+    BnrCycleScrollView::bannerCache()->save(urls.last(), pngBytes(kColors[i]));
+  }
+  auto carousel = laidOut(BnrCycleScrollView::cycleScrollViewWithFrame(kFrame, urls));
+  BnrCycleScrollViewTestAPI api(*carousel);
+  EXPECT_EQ(centreColour(bannerCellAt(*carousel, qint64(api.currentItem()))->imageView()->image()), kColors[0]);
+  EXPECT_EQ(api.imagesGroup()[1]->size().width(), 0);
+  EXPECT_EQ(api.imagesGroup()[2]->size().width(), 0);
+
+  ASSERT_TRUE(RunLoop::main().runPending());
+  for (size_t i = 0; i < kColors.size(); ++i) EXPECT_EQ(centreColour(api.imagesGroup()[i]), kColors[i]) << i;
+  EXPECT_EQ(centreColour(bannerCellAt(*carousel, qint64(api.currentItem()) + 2)->imageView()->image()), kColors[2]);
+  for (const QString& each : urls) EXPECT_TRUE(server().requests(QUrl(each).path()).isEmpty()) << each.toStdString();
 }
 
 TEST_F(BnrCycleScrollViewTest, UnusableAnswersAndCacheEntriesLeaveThePlaceholder) {
