@@ -1,6 +1,7 @@
 #include "Kits/MessagingFrame.h"
 
 #include "Kits/MessagingFrameReader.h"
+#include "Kits/MessagingUtf8.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,13 +31,8 @@ void appendQuoted(QByteArray& written, QStringView text) {
         const bool pair = QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
         written += text.mid(at, pair ? 2 : 1).toUtf8();
         at += pair ? 1 : 0;
-      } else if (unit < 0x800) {
-        written += char(0xC0 | (unit >> 6));
-        written += char(0x80 | (unit & 0x3F));
       } else {
-        written += char(0xE0 | (unit >> 12));
-        written += char(0x80 | ((unit >> 6) & 0x3F));
-        written += char(0x80 | (unit & 0x3F));
+        appendUtf8Unit(written, unit);
       }
     } else if (unit >= 0x20 && unit != '"' && unit != '\\') {
       written += char(unit);

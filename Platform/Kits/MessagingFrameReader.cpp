@@ -1,5 +1,7 @@
 #include "Kits/MessagingFrameReader.h"
 
+#include "Kits/MessagingUtf8.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
@@ -70,19 +72,6 @@ int utf8Length(const char* at, const char* end) {
     if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
   }
   return length;
-}
-
-void appendUtf8(QByteArray& text, uint code) {
-  if (code < 0x80) {
-    text += char(code);
-  } else if (code < 0x800) {
-    text += char(0xC0 | (code >> 6));
-    text += char(0x80 | (code & 0x3F));
-  } else {
-    text += char(0xE0 | (code >> 12));
-    text += char(0x80 | ((code >> 6) & 0x3F));
-    text += char(0x80 | (code & 0x3F));
-  }
 }
 
 }  // namespace
@@ -307,7 +296,7 @@ bool MessagingFrameReader::string(QString& read) {
           code = code * 16 + uint(digit);
         }
         if (code >= 0xD800 && code <= 0xDFFF) return false;  // surrogates are left to Qt's parser
-        appendUtf8(text, code);
+        appendUtf8Unit(text, char16_t(code));
         at += 4;
         break;
       }
