@@ -6,9 +6,9 @@
 // (BM_LaunchServerProbe) so that it can be taken off the launch time. Three launches are measured: the very first
 // (a new sandbox: the first-use guide), a later one with nobody logged in, and a later one with the sample account
 // logged in and its kits set up (the sandbox signed in through the program's own login, `--sign-in`). Each row
-// reports its peak and the bare program's, and its times against the bare program's in the same run: to the first
-// frame (the moment the program prints its first line, which both print right after drawing) and to the end of the
-// process (ours then ends the application as the phone does, writing its session archives).
+// reports its peak and the bare program's, and its times against the bare program's, launched by turns with it: to
+// the first frame (the moment the program prints its first line, which both print right after drawing) and to the
+// end of the process (ours then ends the application as the phone does, writing its session archives).
 
 #include "DevServer.h"
 #include "Shell/ServerProbe.h"
@@ -180,21 +180,23 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// One launch of a benchmark's loop: it must show `screen`.
-void checkLaunch(benchmark::State& state, const Run& run, const QString& screen, Launches& launches) {
+// One launch of a benchmark's loop: it must show `screen`. The bare program is launched right after it, outside
+// the timing, so that both see the machine in the same state: the bare program's own time moves by a quarter from
+// minute to minute, and launches of each taken in separate minutes made the ratios spread as widely.
+void checkLaunch(benchmark::State& state, const Run& run, const QString& screen, Launches& launches, Launches& bare) {
   if (!run.ok) {
     state.SkipWithError("the program failed");
   } else if (!run.output.contains(screen)) {
     state.SkipWithError(qPrintable(QStringLiteral("not %1: %2").arg(screen, run.output.trimmed())));
   }
   launches.add(run);
+  state.PauseTiming();
+  bare.add(runBare());
+  state.ResumeTiming();
 }
 
-// The bare program measured the same way right after: its highest peak and median times.
-void reportAgainstBare(benchmark::State& state, const Launches& launches) {
-  constexpr int kBareRuns = 5;
-  Launches bare;
-  for (int i = 0; i < kBareRuns; ++i) bare.add(runBare());
+// The highest peaks and the median times of the launches against those of the bare program.
+void reportAgainstBare(benchmark::State& state, const Launches& launches, const Launches& bare) {
   state.counters["peak_MiB"] = launches.peakMiB;
   state.counters["bare_peak_MiB"] = bare.peakMiB;
   state.counters["peak_vs_bare"] = bare.peakMiB > 0.0 ? launches.peakMiB / bare.peakMiB : 0.0;
@@ -213,16 +215,17 @@ void reportAgainstBare(benchmark::State& state, const Launches& launches) {
 // The very first launch: a new sandbox each time, so the first-use guide.
 void BM_LaunchFirstUseGuide(benchmark::State& state) {
   Launches launches;
+  Launches bare;
   for (auto _ : state) {
     state.PauseTiming();
     auto sandbox = std::make_unique<QTemporaryDir>();
     state.ResumeTiming();
-    checkLaunch(state, launchToFirstFrame(*sandbox), QStringLiteral("VLUserGuideViewController"), launches);
+    checkLaunch(state, launchToFirstFrame(*sandbox), QStringLiteral("VLUserGuideViewController"), launches, bare);
     state.PauseTiming();
     sandbox.reset();
     state.ResumeTiming();
   }
-  reportAgainstBare(state, launches);
+  reportAgainstBare(state, launches, bare);
 }
 BENCHMARK(BM_LaunchFirstUseGuide)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -231,8 +234,11 @@ void BM_LaunchToRootFirstFrame(benchmark::State& state) {
   // The very first launch shows the first-use guide; every later one the root screen.
   launchToFirstFrame(sandbox);
   Launches launches;
-  for (auto _ : state) checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), launches);
-  reportAgainstBare(state, launches);
+  Launches bare;
+  for (auto _ : state) {
+    checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), launches, bare);
+  }
+  reportAgainstBare(state, launches, bare);
 }
 BENCHMARK(BM_LaunchToRootFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -250,8 +256,11 @@ void BM_LaunchLoggedInToRootFirstFrame(benchmark::State& state) {
     return;
   }
   Launches launches;
-  for (auto _ : state) checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), launches);
-  reportAgainstBare(state, launches);
+  Launches bare;
+  for (auto _ : state) {
+    checkLaunch(state, launchToFirstFrame(sandbox), QStringLiteral("rootViewController"), launches, bare);
+  }
+  reportAgainstBare(state, launches, bare);
 }
 BENCHMARK(BM_LaunchLoggedInToRootFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 #endif
