@@ -27,7 +27,8 @@ struct NetAccessState {
 
   // A process that ends while the plugin opens waits for it, so that its libraries' constructors do not run
   // beside the destructors of the program's.
-  ~NetAccessState() {
+  ~NetAccessState() { joinOpener(); }
+  void joinOpener() {
     if (opener.joinable()) opener.join();
   }
 };
@@ -69,6 +70,8 @@ void openInBackground() {
       RunLoop::main().post(&startWaiting);
     }
   });
+  // The application object the thread posts to is destroyed only after the thread has ended.
+  if (QCoreApplication::instance()) qAddPostRoutine([] { netAccess().joinOpener(); });
 }
 
 }  // namespace
