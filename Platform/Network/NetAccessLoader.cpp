@@ -41,9 +41,8 @@ NetAccessState& netAccess() {
 NetAccessBackend* openPlugin() {
   const NetAccessState& state = netAccess();
   const QString built = QString::fromUtf8(state.modulePath ? state.modulePath : VORLA_NET_ACCESS_PLUGIN_BUILT);
-  const QString name = state.modulePath ? QString() : QStringLiteral(VORLA_NET_ACCESS_PLUGIN_NAME);
-  auto entry = reinterpret_cast<NetAccessEntry>(
-      PluginLoader::resolveEntry(name, built, kNetAccessEntry, "network access"));
+  auto entry = reinterpret_cast<NetAccessEntry>(PluginLoader::resolveEntry(
+      QStringLiteral(VORLA_NET_ACCESS_PLUGIN_NAME), built, kNetAccessEntry, "network access"));
   return entry ? entry() : nullptr;
 }
 

@@ -2,8 +2,8 @@
 // Opens the network-access plugin (NetAccessBackend.h) once, at the first request, so that a launch does not load
 // Qt Network. A synchronous caller opens it, or waits while another thread does; an asynchronous request made
 // before it is open hands the opening to a background thread and starts once it is done, so that the opening
-// overlaps the caller's own work. When the plugin cannot be opened the reason is logged once and every request
-// fails with NSURLErrorCannotConnectToHost.
+// overlaps the caller's own work. When the plugin cannot be opened the reason is logged once, every HTTP request
+// fails with NSURLErrorCannotConnectToHost and a messaging connection with NetworkUnavailable.
 
 #include <functional>
 
@@ -27,6 +27,6 @@ public:
 
 private:
   friend class NetAccessLoaderTestAPI;
-  // Before the first opening: open the plugin at `path` instead.
+  // Before the first opening: look for the plugin at `path` instead of where the build put it.
   static void useModulePath(const char* path);
 };
