@@ -16,24 +16,24 @@ std::shared_ptr<Reachability> Reachability::reachabilityWithHostName(const QStri
   return std::shared_ptr<Reachability>(new Reachability(hostName.trimmed()));
 }
 
-std::shared_ptr<Reachability> Reachability::reachabilityWithAddress(const QHostAddress& address) {
+std::shared_ptr<Reachability> Reachability::reachabilityWithAddress(const IPAddress& address) {
   if (address.isNull()) return nullptr;
   return std::shared_ptr<Reachability>(new Reachability(address));
 }
 
 std::shared_ptr<Reachability> Reachability::reachabilityForInternetConnection() {
-  return reachabilityWithAddress(QHostAddress(QHostAddress::AnyIPv4));
+  return reachabilityWithAddress(IPAddress::anyIPv4());
 }
 
 std::shared_ptr<Reachability> Reachability::reachabilityForLocalWiFi() {
-  auto watcher = reachabilityWithAddress(QHostAddress(QStringLiteral("169.254.0.0")));
+  auto watcher = reachabilityWithAddress(IPAddress(QStringLiteral("169.254.0.0")));
   if (watcher) watcher->alwaysReturnLocalWiFiStatus_ = true;
   return watcher;
 }
 
 ReachabilityFlags Reachability::reachabilityFlags() const {
   if (const auto* host = std::get_if<QString>(&target_)) return NetworkState::flagsForHostName(*host);
-  return NetworkState::flagsForAddress(std::get<QHostAddress>(target_));
+  return NetworkState::flagsForAddress(std::get<IPAddress>(target_));
 }
 
 bool Reachability::startNotifier() {

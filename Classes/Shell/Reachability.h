@@ -5,7 +5,6 @@
 
 #include "Network/NetworkState.h"
 
-#include <QHostAddress>
 #include <QString>
 #include <memory>
 #include <variant>
@@ -28,7 +27,7 @@ public:
 
   // nullptr when no watcher can be made for the target (empty host name, null address).
   static std::shared_ptr<Reachability> reachabilityWithHostName(const QString& hostName);
-  static std::shared_ptr<Reachability> reachabilityWithAddress(const QHostAddress& address);
+  static std::shared_ptr<Reachability> reachabilityWithAddress(const IPAddress& address);
   // The default route: 0.0.0.0.
   static std::shared_ptr<Reachability> reachabilityForInternetConnection();
   // The link-local network 169.254.0.0; its status is the local Wi-Fi status of its flags.
@@ -53,7 +52,7 @@ public:
   ReachabilityFlags reachabilityFlags() const;
 
 private:
-  using Target = std::variant<QString, QHostAddress>;
+  using Target = std::variant<QString, IPAddress>;
   explicit Reachability(Target target);
   void flagsMayHaveChanged();
 

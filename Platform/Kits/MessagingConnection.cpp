@@ -2,9 +2,11 @@
 
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingErrorCode.h"
+#include "Network/NetAccessBackend.h"
+#include "Network/NetAccessLoader.h"
 
 #include <QJsonDocument>
-#include <QWebSocket>
+#include <QMetaObject>
 #include <algorithm>
 
 namespace {
@@ -27,29 +29,30 @@ MessagingConnection::~MessagingConnection() { close(); }
 
 void MessagingConnection::open(const QUrl& url, const QJsonObject& authFrame, Answer answered) {
   close();
-  socket_ = std::make_unique<QWebSocket>();
-  socket_->setMaxAllowedIncomingFrameSize(MessagingFrame::kMaxBytes);
-  socket_->setMaxAllowedIncomingMessageSize(MessagingFrame::kMaxBytes);
-  QWebSocket* socket = socket_.get();
+  NetAccessBackend* backend = NetAccessLoader::backend();
+  if (!backend) {
+    later(std::move(answered), int(MessagingErrorCode::NetworkUnavailable), {});
+    return;
+  }
+  WebSocketChannel::Handlers handlers;
+  handlers.connected = [this] { send(authId_, QStringLiteral("auth"), writtenMembers(queuedAuth_)); };
+  handlers.disconnected = [this] { onDisconnected(); };
+  handlers.failed = [this] { onDisconnected(); };
+  const quint64 generation = ++socketGeneration_;
+  handlers.textReceived = [this, generation](const QString& text) { onText(generation, text); };
+  socket_ = backend->makeWebSocket(MessagingFrame::kMaxBytes, MessagingFrame::kMaxBytes, std::move(handlers));
   authId_ = nextId_++;
   track(authId_, std::move(answered));
   queuedAuth_ = authFrame;
   queuedAuth_.insert(QStringLiteral("batch"), true);  // the hub may answer with array frames
-  QObject::connect(socket, &QWebSocket::connected, socket,
-                   [this] { send(authId_, QStringLiteral("auth"), writtenMembers(queuedAuth_)); });
-  QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
-                   [this, socket](const QString& text) { onText(socket, text); });
-  QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { onDisconnected(); });
-  QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), socket,
-                   [this] { onDisconnected(); });
-  socket->open(url);
+  socket_->open(url);
 }
 
 void MessagingConnection::close() {
   if (socket_) {
-    QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
+    socket_->disconnectHandlers();
     socket_->abort();
-    socket_.release()->deleteLater();
+    socket_.reset();
   }
   authenticated_ = false;
   batch_.clear();
@@ -109,7 +112,7 @@ void MessagingConnection::send(qint64 id, const QString& op, const QByteArray& w
   if (++batched_ == 1) {
     // At the turn's end: a Qt event of the socket's, so that nothing but the socket's end drops it.
     QMetaObject::invokeMethod(
-        socket_.get(),
+        socket_->context(),
         [weak = weakFactory_.weakPtr()] {
           if (weak) weak->writeBatch();
         },
@@ -128,7 +131,7 @@ void MessagingConnection::writeBatch() {
   socket_->sendTextMessage(QString::fromUtf8(frame));
 }
 
-void MessagingConnection::onText(QWebSocket* socket, const QString& text) {
+void MessagingConnection::onText(quint64 generation, const QString& text) {
   const auto weak = weakFactory_.weakPtr();
   // A hostile or garbled frame reads as nothing, or without its bad elements.
   for (const MessagingFrame& frame : MessagingFrame::readAll(text.toUtf8())) {
@@ -139,15 +142,14 @@ void MessagingConnection::onText(QWebSocket* socket, const QString& text) {
       finish(frame.answerTo, frame.code, frame.data);
     }
     // What a frame set off may have closed or reopened the connection: the rest of the frame goes with the socket.
-    if (!weak || socket_.get() != socket) return;
+    if (!weak || !socket_ || socketGeneration_ != generation) return;
   }
 }
 
 void MessagingConnection::onDisconnected() {
   if (!socket_) return;
   const bool wasAuthenticated = authenticated_;
-  QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
-  socket_.release()->deleteLater();
+  socket_.reset();
   authenticated_ = false;
   batch_.clear();
   batched_ = 0;

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-class QWebSocket;
+class WebSocketChannel;
 
 class MessagingConnection {
 public:
@@ -65,7 +65,8 @@ private:
   void send(qint64 id, const QString& op, const QByteArray& writtenArguments);
   // The requests gathered since the last write, as one frame (a plain object when there is one).
   void writeBatch();
-  void onText(QWebSocket* socket, const QString& text);
+  // `generation` tells the socket the text came from: a replaced one's rest is dropped.
+  void onText(quint64 generation, const QString& text);
   void onDisconnected();
   void finish(qint64 id, int code, const QJsonObject& data);
   void failAll(int code);
@@ -75,7 +76,8 @@ private:
 
   EventHandler onEvent_;
   LostHandler onLost_;
-  std::unique_ptr<QWebSocket> socket_;
+  std::unique_ptr<WebSocketChannel> socket_;
+  quint64 socketGeneration_ = 0;
   QJsonObject queuedAuth_;
   qint64 authId_ = 0;
   bool authenticated_ = false;

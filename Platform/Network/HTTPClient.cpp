@@ -3,15 +3,13 @@
 #include "Foundation/DebugCheck.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
+#include "NetAccessBackend.h"
+#include "NetAccessLoader.h"
 #include "URLError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <algorithm>
 #include <unordered_set>
 
@@ -21,9 +19,9 @@ namespace {
 // caller has to keep it.
 class Task : public std::enable_shared_from_this<Task> {
 public:
-  Task(std::shared_ptr<QNetworkAccessManager> accessManager, HTTPClient::ResponseSerialization serialization,
+  Task(std::shared_ptr<std::shared_ptr<HTTPAccess>> access, HTTPClient::ResponseSerialization serialization,
        QSet<QString> acceptableContentTypes, HTTPClient::Success success, HTTPClient::Failure failure)
-      : accessManager_(std::move(accessManager)),
+      : access_(std::move(access)),
         serialization_(serialization),
         acceptableContentTypes_(std::move(acceptableContentTypes)),
         success_(std::move(success)),
@@ -34,17 +32,17 @@ public:
     return tasks;
   }
 
-  void start(QNetworkReply* reply, double timeoutInterval) {
+  // The time-out counts from here, also while the network plugin is still being opened.
+  void start(HTTPExchangeRequest request, double timeoutInterval) {
     running().insert(shared_from_this());
     RunLoop::main().beginExternalWork();
-    reply_ = reply;
-    url_ = reply->url();
+    url_ = request.url;
     const auto weak = weakSelf(this);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [weak] {
-      if (auto task = weak.lock()) task->finished();
-    });
     timeout_ = RunLoop::main().schedule(timeoutInterval, TimerModes::Common, [weak] {
       if (auto task = weak.lock()) task->timedOut();
+    });
+    NetAccessLoader::whenOpen([weak, request = std::move(request)](NetAccessBackend* backend) {
+      if (auto task = weak.lock()) task->startExchange(backend, request);
     });
   }
 
@@ -52,11 +50,7 @@ public:
     if (done_) return;
     done_ = true;
     timeout_.reset();
-    if (reply_) {
-      QObject::disconnect(reply_, nullptr, nullptr, nullptr);
-      reply_->abort();
-      reply_->deleteLater();
-    }
+    dropExchange();
     success_ = nullptr;
     failure_ = nullptr;
     RunLoop::main().endExternalWork();
@@ -70,33 +64,52 @@ public:
   }
 
 private:
-  void finished() {
+  void startExchange(NetAccessBackend* backend, const HTTPExchangeRequest& request) {
     if (done_) return;
+    if (!backend) {
+      done_ = true;
+      timeout_.reset();
+      deliver(URLError::moduleUnavailable(url_), QJsonValue(QJsonValue::Undefined), HTTPResponse());
+      return;
+    }
+    if (!*access_) *access_ = backend->makeHTTPAccess();
+    HTTPExchange::Handlers handlers;
+    handlers.finished = [weak = weakSelf(this)] {
+      if (auto task = weak.lock()) task->finished();
+    };
+    exchange_ = (*access_)->start(request, std::move(handlers));
+  }
+
+  void finished() {
+    if (done_ || !exchange_) return;
     done_ = true;
     timeout_.reset();
-    QNetworkReply& reply = *reply_;
-    const HTTPResponse response = HTTPResponse::fromReply(reply);
+    HTTPExchange& exchange = *exchange_;
+    const HTTPResponse response = HTTPResponse::fromExchange(exchange);
     std::optional<NSError> error;
     QJsonValue object(QJsonValue::Undefined);
-    if (reply.error() != QNetworkReply::NoError && !URLError::hasHTTPAnswer(reply)) {
-      error = URLError::fromNetworkError(reply.error(), url_);
+    if (exchange.error() != int(TransportError::NoError) && !URLError::hasHTTPAnswer(exchange)) {
+      error = URLError::fromNetworkError(exchange.error(), url_);
     } else {
       error = HTTPClient::validateResponse(response, serialization_, acceptableContentTypes_, &object);
     }
-    reply.deleteLater();
+    exchange_.reset();
     deliver(error, object, response);
   }
 
   void timedOut() {
     if (done_) return;
     done_ = true;
-    if (reply_) {
-      // Aborting emits finished at once; the reply must not answer a second time.
-      QObject::disconnect(reply_, nullptr, nullptr, nullptr);
-      reply_->abort();
-      reply_->deleteLater();
-    }
+    dropExchange();
     deliver(URLError::timedOut(url_), QJsonValue(QJsonValue::Undefined), HTTPResponse());
+  }
+
+  // Aborting emits finished at once; the exchange must not answer a second time.
+  void dropExchange() {
+    if (!exchange_) return;
+    exchange_->disconnectHandlers();
+    exchange_->abort();
+    exchange_.reset();
   }
 
   void deliver(const std::optional<NSError>& error, const QJsonValue& object, const HTTPResponse& response) {
@@ -115,12 +128,12 @@ private:
     RunLoop::main().endExternalWork();
   }
 
-  std::shared_ptr<QNetworkAccessManager> accessManager_;
+  std::shared_ptr<std::shared_ptr<HTTPAccess>> access_;
   HTTPClient::ResponseSerialization serialization_;
   QSet<QString> acceptableContentTypes_;
   HTTPClient::Success success_;
   HTTPClient::Failure failure_;
-  QPointer<QNetworkReply> reply_;
+  std::unique_ptr<HTTPExchange> exchange_;
   QUrl url_;
   Subscription timeout_;
   bool done_ = false;
@@ -191,7 +204,8 @@ QSet<QString> HTTPClient::defaultAcceptableContentTypes() {
 
 std::shared_ptr<HTTPClient> HTTPClient::manager(const QUrl& baseURL) { return std::make_shared<HTTPClient>(baseURL); }
 
-HTTPClient::HTTPClient(const QUrl& baseURL) : baseURL_(baseURL) {}
+HTTPClient::HTTPClient(const QUrl& baseURL)
+    : baseURL_(baseURL), access_(std::make_shared<std::shared_ptr<HTTPAccess>>()) {}
 
 HTTPClient::~HTTPClient() = default;
 
@@ -269,14 +283,6 @@ void HTTPClient::abandonRunningRequests() {
   for (const auto& task : tasks) task->abandon();
 }
 
-std::shared_ptr<QNetworkAccessManager> HTTPClient::accessManager() {
-  if (!accessManager_) {
-    // Deleted from the event loop: the last owner may be a reply's own signal handler.
-    accessManager_.reset(new QNetworkAccessManager, [](QNetworkAccessManager* manager) { manager->deleteLater(); });
-  }
-  return accessManager_;
-}
-
 // A "." or ".." segment climbs the path it sits in. Callers escape outside text as "%2E", but QUrl decodes that
 // back to a dot, so such an address is refused rather than sent somewhere its maker did not name.
 bool HTTPClient::hasDotSegment(const QUrl& url) {
@@ -321,14 +327,15 @@ void HTTPClient::send(const QByteArray& method, const QString& URLString, const 
     }
   }
 
-  QNetworkRequest request(url);
-  for (const auto& [field, value] : headerFields_) request.setRawHeader(field.toLatin1(), value.toUtf8());
-  if (!contentType.isEmpty() && !request.hasRawHeader("Content-Type"))
-    request.setRawHeader("Content-Type", contentType);
+  HTTPExchangeRequest request;
+  request.method = method;
+  request.url = url;
+  request.body = body;
+  for (const auto& [field, value] : headerFields_) request.headers.append({field.toLatin1(), value.toUtf8()});
+  if (!contentType.isEmpty() && valueForHTTPHeaderField(QStringLiteral("Content-Type")).isEmpty())
+    request.headers.append({"Content-Type", contentType});
 
-  auto manager = accessManager();
-  QNetworkReply* reply = method == "GET" ? manager->get(request) : manager->sendCustomRequest(request, method, body);
-  auto task = std::make_shared<Task>(manager, responseSerialization_, acceptableContentTypes_, std::move(success),
+  auto task = std::make_shared<Task>(access_, responseSerialization_, acceptableContentTypes_, std::move(success),
                                      std::move(failure));
-  task->start(reply, timeoutInterval_);
+  task->start(std::move(request), timeoutInterval_);
 }

@@ -28,7 +28,7 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
+class HTTPAccess;
 
 class HTTPClient {
 public:
@@ -84,7 +84,6 @@ private:
 
   void send(const QByteArray& method, const QString& URLString, const std::optional<QJsonObject>& parameters,
             Success success, Failure failure);
-  std::shared_ptr<QNetworkAccessManager> accessManager();
 
   QUrl baseURL_;
   RequestSerialization requestSerialization_ = RequestSerialization::JSON;
@@ -92,5 +91,6 @@ private:
   QSet<QString> acceptableContentTypes_ = defaultAcceptableContentTypes();
   double timeoutInterval_ = kDefaultTimeoutInterval;
   QList<std::pair<QString, QString>> headerFields_;
-  std::shared_ptr<QNetworkAccessManager> accessManager_;
+  // Made at the first request and shared with the requests, which may outlive the client.
+  std::shared_ptr<std::shared_ptr<HTTPAccess>> access_;
 };

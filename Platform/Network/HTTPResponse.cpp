@@ -1,20 +1,20 @@
 #include "HTTPResponse.h"
 
-#include <QNetworkReply>
+#include "NetAccessBackend.h"
 
 HTTPResponse::HTTPResponse(const QUrl& url, int statusCode, const HeaderFields& headerFields, const QByteArray& data)
     : url_(url), statusCode_(statusCode), headerFields_(headerFields), data_(data) {}
 
-HTTPResponse HTTPResponse::fromReply(QNetworkReply& reply) {
-  const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+HTTPResponse HTTPResponse::fromExchange(HTTPExchange& exchange) {
+  const std::optional<int> status = exchange.statusCode();
   HeaderFields fields;
-  for (const auto& [name, value] : reply.rawHeaderPairs()) {
+  for (const auto& [name, value] : exchange.rawHeaderPairs()) {
     // Qt joins repeated Set-Cookie fields with line breaks; the phone joins every repeated field with ", ".
     QByteArray joined = value;
     joined.replace('\n', ", ");
     fields.append({name, joined});
   }
-  return HTTPResponse(reply.url(), status.isValid() ? status.toInt() : 0, fields, reply.readAll());
+  return HTTPResponse(exchange.url(), status.value_or(0), fields, exchange.readAll());
 }
 
 QString HTTPResponse::valueForHTTPHeaderField(const QString& field) const {

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <utility>
 
-class QNetworkReply;
+class HTTPExchange;
 
 class HTTPResponse {
 public:
@@ -16,8 +16,8 @@ public:
 
   HTTPResponse() = default;
   HTTPResponse(const QUrl& url, int statusCode, const HeaderFields& headerFields, const QByteArray& data);
-  // Reads status, headers and the whole body of a finished reply.
-  static HTTPResponse fromReply(QNetworkReply& reply);
+  // Reads status, headers and the whole body of a finished exchange.
+  static HTTPResponse fromExchange(HTTPExchange& exchange);
 
   bool isValid() const { return statusCode_ != 0; }
   const QUrl& URL() const { return url_; }

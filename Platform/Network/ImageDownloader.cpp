@@ -4,6 +4,9 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/WeakSelf.h"
+#include "NetAccessBackend.h"
+#include "NetAccessLoader.h"
+#include "URLError.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -14,9 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QSaveFile>
 #include <algorithm>
 #include <map>
@@ -65,22 +65,22 @@ NSError urlError(qint64 code, const QString& description, const QUrl& url) {
                  {{NSLocalizedDescriptionKey, description}, {NSURLErrorFailingURLStringErrorKey, url.toString()}});
 }
 
-NSError errorForReply(QNetworkReply* reply, bool timedOut) {
-  const QUrl url = reply->request().url();
+NSError errorForExchange(const HTTPExchange& exchange, bool timedOut) {
+  const QUrl url = exchange.requestURL();
   if (timedOut) return urlError(NSURLErrorTimedOut, QStringLiteral("The request timed out."), url);
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const int status = exchange.statusCode().value_or(0);
   if (status >= 400) {
     return urlError(NSURLErrorBadServerResponse, QStringLiteral("HTTP status %1").arg(status), url);
   }
-  switch (reply->error()) {
-    case QNetworkReply::NoError: return {};
-    case QNetworkReply::HostNotFoundError: return urlError(NSURLErrorCannotFindHost, reply->errorString(), url);
-    case QNetworkReply::ConnectionRefusedError:
-      return urlError(NSURLErrorCannotConnectToHost, reply->errorString(), url);
-    case QNetworkReply::RemoteHostClosedError:
-      return urlError(NSURLErrorNetworkConnectionLost, reply->errorString(), url);
-    case QNetworkReply::ProtocolUnknownError: return urlError(NSURLErrorUnsupportedURL, reply->errorString(), url);
-    default: return urlError(NSURLErrorUnknown, reply->errorString(), url);
+  switch (TransportError(exchange.error())) {
+    case TransportError::NoError: return {};
+    case TransportError::HostNotFound: return urlError(NSURLErrorCannotFindHost, exchange.errorString(), url);
+    case TransportError::ConnectionRefused:
+      return urlError(NSURLErrorCannotConnectToHost, exchange.errorString(), url);
+    case TransportError::RemoteHostClosed:
+      return urlError(NSURLErrorNetworkConnectionLost, exchange.errorString(), url);
+    case TransportError::ProtocolUnknown: return urlError(NSURLErrorUnsupportedURL, exchange.errorString(), url);
+    default: return urlError(NSURLErrorUnknown, exchange.errorString(), url);
   }
 }
 
@@ -95,15 +95,17 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   struct Pending {
     QUrl url;
     std::vector<Waiter> waiters;
-    QPointer<QNetworkReply> reply;
+    std::unique_ptr<HTTPExchange> exchange;
     Subscription timeout;
+    // Between the download's start and its exchange's end: outstanding work of the run loop.
+    bool downloading = false;
     bool timedOut = false;
   };
 
   QString fixedDirectory;
   double timeoutInterval = 60.0;
   double maxCacheAge = 7 * 24 * 3600.0;
-  std::unique_ptr<QNetworkAccessManager> network;
+  std::shared_ptr<HTTPAccess> network;
   QCache<QString, QImage> memory{kMemoryLimitKiB};
   std::map<QString, Pending> pending;
   std::unordered_map<Token, QString> liveTokens;
@@ -111,10 +113,12 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
 
   ~Impl() {
     for (auto& [key, entry] : pending) {
-      if (!entry.reply) continue;
-      QObject::disconnect(entry.reply, nullptr, nullptr, nullptr);
-      entry.reply->abort();
-      entry.reply->deleteLater();
+      if (!entry.downloading) continue;
+      if (entry.exchange) {
+        entry.exchange->disconnectHandlers();
+        entry.exchange->abort();
+        entry.exchange.reset();
+      }
       entry.timeout.reset();
       RunLoop::main().endExternalWork();
     }
@@ -181,50 +185,83 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
                                   });
   }
 
+  // The time-out counts from here, also while the network plugin is still being opened.
   void download(const QString& key) {
     auto& entry = pending.at(key);
-    if (!network) network = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request(entry.url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network->get(request);
-    entry.reply = reply;
+    entry.downloading = true;
     RunLoop::main().beginExternalWork();
     const auto weak = weakSelf(this);
     entry.timeout = RunLoop::main().schedule(timeoutInterval, TimerModes::Common, [weak, key] {
-      auto self = weak.lock();
-      if (!self) return;
-      auto found = self->pending.find(key);
-      if (found == self->pending.end() || !found->second.reply) return;
-      found->second.timedOut = true;
-      found->second.reply->abort();
+      if (auto self = weak.lock()) self->timedOut(key);
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weak, key](qint64 received, qint64 total) {
-      auto self = weak.lock();
-      if (!self) return;
-      auto found = self->pending.find(key);
-      if (found == self->pending.end()) return;
-      const double fraction = total > 0 ? std::clamp(double(received) / double(total), 0.0, 1.0) : 0.0;
-      for (const auto& waiter : std::vector<Waiter>(found->second.waiters)) {
-        if (waiter.progress && self->liveTokens.count(waiter.token)) waiter.progress(fraction);
-      }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [weak, key, reply] {
-      RunLoop::main().endExternalWork();
-      reply->deleteLater();
-      if (auto self = weak.lock()) self->downloaded(key, reply);
+    NetAccessLoader::whenOpen([weak, key](NetAccessBackend* backend) {
+      if (auto self = weak.lock()) self->startExchange(key, backend);
     });
   }
 
-  void downloaded(const QString& key, QNetworkReply* reply) {
+  void timedOut(const QString& key) {
+    auto found = pending.find(key);
+    if (found == pending.end() || !found->second.downloading) return;
+    found->second.timedOut = true;
+    // Aborting ends the exchange at once; one not started yet ends here.
+    if (found->second.exchange) found->second.exchange->abort();
+    else endDownload(key, nullptr);
+  }
+
+  void startExchange(const QString& key, NetAccessBackend* backend) {
+    auto found = pending.find(key);
+    if (found == pending.end() || !found->second.downloading || found->second.exchange) return;
+    if (!backend) {
+      RunLoop::main().endExternalWork();
+      found->second.downloading = false;
+      found->second.timeout.reset();
+      finish(key, {}, URLError::moduleUnavailable(found->second.url), false);
+      return;
+    }
+    if (!network) network = backend->makeHTTPAccess();
+    HTTPExchangeRequest request;
+    request.url = found->second.url;
+    request.noLessSafeRedirects = true;
+    const auto weak = weakSelf(this);
+    HTTPExchange::Handlers handlers;
+    handlers.progress = [weak, key](qint64 received, qint64 total) {
+      if (auto self = weak.lock()) self->progressed(key, received, total);
+    };
+    handlers.finished = [weak, key] {
+      if (auto self = weak.lock()) {
+        auto found = self->pending.find(key);
+        if (found != self->pending.end()) self->endDownload(key, std::move(found->second.exchange));
+      }
+    };
+    found->second.exchange = network->start(request, std::move(handlers));
+  }
+
+  void progressed(const QString& key, qint64 received, qint64 total) {
+    auto found = pending.find(key);
+    if (found == pending.end()) return;
+    const double fraction = total > 0 ? std::clamp(double(received) / double(total), 0.0, 1.0) : 0.0;
+    for (const auto& waiter : std::vector<Waiter>(found->second.waiters)) {
+      if (waiter.progress && liveTokens.count(waiter.token)) waiter.progress(fraction);
+    }
+  }
+
+  // `exchange` is null for a download that timed out before its exchange started.
+  void endDownload(const QString& key, std::unique_ptr<HTTPExchange> exchange) {
+    RunLoop::main().endExternalWork();
+    downloaded(key, exchange.get());
+  }
+
+  void downloaded(const QString& key, HTTPExchange* exchange) {
     auto& entry = pending.at(key);
     entry.timeout.reset();
-    entry.reply = nullptr;
-    const NSError error = errorForReply(reply, entry.timedOut);
+    entry.downloading = false;
+    const NSError error = exchange ? errorForExchange(*exchange, entry.timedOut)
+                                   : urlError(NSURLErrorTimedOut, QStringLiteral("The request timed out."), entry.url);
     if (!error.isNull()) {
       finish(key, {}, error, false);
       return;
     }
-    const QByteArray data = reply->readAll();
+    const QByteArray data = exchange->readAll();
     const QString path = pathFor(key);
     const QUrl url = entry.url;
     const auto weak = weakSelf(this);

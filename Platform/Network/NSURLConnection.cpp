@@ -3,12 +3,10 @@
 #include "Foundation/DebugCheck.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
+#include "NetAccessBackend.h"
+#include "NetAccessLoader.h"
 #include "URLError.h"
 
-#include <QAuthenticator>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <unordered_set>
 
 namespace {
@@ -33,10 +31,9 @@ NSURLConnection::NSURLConnection(Key, const QUrl& request, std::weak_ptr<NSURLCo
     : request_(request), delegate_(std::move(delegate)) {}
 
 NSURLConnection::~NSURLConnection() {
-  if (reply_) {
-    QObject::disconnect(reply_, nullptr, nullptr, nullptr);
-    reply_->abort();
-    reply_->deleteLater();
+  if (exchange_) {
+    exchange_->disconnectHandlers();
+    exchange_->abort();
   }
 }
 
@@ -53,23 +50,36 @@ void NSURLConnection::start() {
     failLater(URLError::make(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), request_));
     return;
   }
-  // Deleted from the event loop: the last owner may be one of its reply's signal handlers.
-  accessManager_.reset(new QNetworkAccessManager, [](QNetworkAccessManager* manager) { manager->deleteLater(); });
   const auto weak = weakSelf(this);
-  QObject::connect(accessManager_.get(), &QNetworkAccessManager::authenticationRequired, accessManager_.get(),
-                   [weak](QNetworkReply* reply, QAuthenticator* authenticator) {
-                     if (auto self = weak.lock()) self->authenticationRequired(reply, authenticator);
-                   });
-  reply_ = accessManager_->get(QNetworkRequest(request_));
-  QObject::connect(reply_, &QNetworkReply::metaDataChanged, reply_, [weak] {
-    if (auto self = weak.lock()) self->receivedMetaData();
-  });
-  QObject::connect(reply_, &QNetworkReply::finished, reply_, [weak] {
-    if (auto self = weak.lock()) self->finished();
-  });
   timeout_ = RunLoop::main().schedule(kTimeoutInterval, TimerModes::Common, [weak] {
     if (auto self = weak.lock()) self->timedOut();
   });
+  NetAccessLoader::whenOpen([weak](NetAccessBackend* backend) {
+    if (auto self = weak.lock()) self->startExchange(backend);
+  });
+}
+
+void NSURLConnection::startExchange(NetAccessBackend* backend) {
+  if (ended_) return;
+  if (!backend) {
+    failLater(URLError::moduleUnavailable(request_));
+    return;
+  }
+  const auto weak = weakSelf(this);
+  access_ = backend->makeHTTPAccess();
+  access_->setAuthenticationHandler([weak](const QString& realm) {
+    if (auto self = weak.lock()) self->authenticationRequired(realm);
+  });
+  HTTPExchangeRequest request;
+  request.url = request_;
+  HTTPExchange::Handlers handlers;
+  handlers.headersArrived = [weak] {
+    if (auto self = weak.lock()) self->receivedMetaData();
+  };
+  handlers.finished = [weak] {
+    if (auto self = weak.lock()) self->finished();
+  };
+  exchange_ = access_->start(request, std::move(handlers));
 }
 
 // A request that cannot start still answers on the main queue, after the call returned.
@@ -79,9 +89,9 @@ void NSURLConnection::failLater(const NSError& error) {
   });
 }
 
-void NSURLConnection::authenticationRequired(QNetworkReply*, QAuthenticator* authenticator) {
+void NSURLConnection::authenticationRequired(const QString& realm) {
   if (ended_) return;
-  NSURLAuthenticationChallenge challenge(request_.host(), request_.port(), authenticator->realm(), challenges_++);
+  NSURLAuthenticationChallenge challenge(request_.host(), request_.port(), realm, challenges_++);
   if (auto delegate = delegate_.lock()) delegate->connectionWillSendRequestForAuthenticationChallenge(*this, challenge);
   if (ended_ || challenge.answer() != NSURLAuthenticationChallenge::Answer::Cancel) return;
   // Leaving the authenticator empty continues without a credential; a cancelled challenge fails the connection.
@@ -89,17 +99,17 @@ void NSURLConnection::authenticationRequired(QNetworkReply*, QAuthenticator* aut
 }
 
 void NSURLConnection::receivedMetaData() {
-  if (!ended_ && reply_ && URLError::hasHTTPAnswer(*reply_)) reportResponse();
+  if (!ended_ && exchange_ && URLError::hasHTTPAnswer(*exchange_)) reportResponse();
 }
 
 void NSURLConnection::finished() {
-  if (ended_ || !reply_) return;
+  if (ended_ || !exchange_) return;
   const auto keepAlive = shared_from_this();
-  if (URLError::hasHTTPAnswer(*reply_)) {
+  if (URLError::hasHTTPAnswer(*exchange_)) {
     reportResponse();
     end();
   } else {
-    fail(URLError::fromNetworkError(reply_->error(), request_));
+    fail(URLError::fromNetworkError(exchange_->error(), request_));
   }
 }
 
@@ -111,8 +121,7 @@ void NSURLConnection::timedOut() {
 void NSURLConnection::reportResponse() {
   if (responded_) return;
   responded_ = true;
-  const HTTPResponse response(reply_->url(), reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                              reply_->rawHeaderPairs(), {});
+  const HTTPResponse response(exchange_->url(), exchange_->statusCode().value_or(0), exchange_->rawHeaderPairs(), {});
   const auto keepAlive = shared_from_this();
   if (auto delegate = delegate_.lock()) delegate->connectionDidReceiveResponse(*this, response);
 }
@@ -132,12 +141,11 @@ void NSURLConnection::end() {
   if (ended_) return;
   ended_ = true;
   timeout_.reset();
-  if (reply_) {
-    QObject::disconnect(reply_, nullptr, nullptr, nullptr);
-    // A reply that already holds an error is ending by itself.
-    if (reply_->isRunning() && reply_->error() == QNetworkReply::NoError) reply_->abort();
-    reply_->deleteLater();
-    reply_ = nullptr;
+  if (exchange_) {
+    exchange_->disconnectHandlers();
+    // An exchange that already holds an error is ending by itself.
+    if (exchange_->isRunning() && exchange_->error() == int(TransportError::NoError)) exchange_->abort();
+    exchange_.reset();
   }
   if (running_) {
     running_ = false;

@@ -10,13 +10,12 @@
 
 #include "Foundation/Subscription.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <memory>
 
-class QAuthenticator;
-class QNetworkAccessManager;
-class QNetworkReply;
+class HTTPAccess;
+class HTTPExchange;
+class NetAccessBackend;
 
 class NSURLConnection : public std::enable_shared_from_this<NSURLConnection> {
   struct Key {};
@@ -37,8 +36,10 @@ public:
 
 private:
   void start();
+  // Once the network plugin is open (null when it cannot be).
+  void startExchange(NetAccessBackend* backend);
   void failLater(const NSError& error);
-  void authenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
+  void authenticationRequired(const QString& realm);
   void receivedMetaData();
   void finished();
   void timedOut();
@@ -49,8 +50,8 @@ private:
 
   QUrl request_;
   std::weak_ptr<NSURLConnectionDelegate> delegate_;
-  std::shared_ptr<QNetworkAccessManager> accessManager_;
-  QPointer<QNetworkReply> reply_;
+  std::shared_ptr<HTTPAccess> access_;
+  std::unique_ptr<HTTPExchange> exchange_;
   Subscription timeout_;
   int challenges_ = 0;
   bool responded_ = false;

@@ -3,6 +3,7 @@
 #include "Foundation/CallbackList.h"
 #include "Foundation/MessageBus.h"
 #include "Foundation/RunLoop.h"
+#include "NetAccessLoader.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -15,6 +16,7 @@ struct Monitor {
   std::optional<Status> forced;
   Status lastSeen;
   bool systemLoaded = false;
+  NetworkInformationSource* source = nullptr;
   QObject* context = nullptr;
   CallbackList<> observers;
 };
@@ -25,9 +27,8 @@ Monitor& monitor() {
 }
 
 std::optional<NetworkState::SystemReading> readSystem() {
-  auto* info = QNetworkInformation::instance();
-  if (!info) return std::nullopt;
-  return NetworkState::SystemReading{info->reachability(), info->transportMedium()};
+  const auto* source = monitor().source;
+  return source ? source->reading() : std::nullopt;
 }
 
 Status effective() {
@@ -59,19 +60,18 @@ void ensureSystem() {
   auto& m = monitor();
   if (m.systemLoaded || !QCoreApplication::instance()) return;
   m.systemLoaded = true;
-  if (systemBackendMayLoad() && QNetworkInformation::loadDefaultBackend()) {
-    auto* info = QNetworkInformation::instance();
+  NetAccessBackend* backend = systemBackendMayLoad() ? NetAccessLoader::backend() : nullptr;
+  if (backend && backend->networkInformation().loadDefaultBackend()) {
+    m.source = &backend->networkInformation();
     m.context = new QObject(QCoreApplication::instance());
-    QObject::connect(info, &QNetworkInformation::reachabilityChanged, m.context, [] { notifyIfChanged(); });
-    QObject::connect(info, &QNetworkInformation::transportMediumChanged, m.context, [] { notifyIfChanged(); });
+    m.source->watch(m.context, [] { notifyIfChanged(); });
   }
   if (!m.forced) m.lastSeen = effective();
 }
 
 bool isLoopbackHost(const QString& hostName) {
   if (hostName.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  QHostAddress address;
-  return address.setAddress(hostName) && address.isLoopback();
+  return IPAddress(hostName).isLoopback();
 }
 
 ReachabilityFlags localFlags() {
@@ -92,10 +92,10 @@ ReachabilityFlags routeFlags(const Status& status) {
 NetworkState::Status NetworkState::statusForSystem(const std::optional<SystemReading>& reading) {
   Status status;  // reachable over Wi-Fi
   if (!reading) return status;
-  using R = QNetworkInformation::Reachability;
+  using R = NetworkReachability;
   // "Local" is a network without a route out: the phone reports no reachability for that either.
   status.reachable = reading->reachability != R::Disconnected && reading->reachability != R::Local;
-  status.viaWWAN = status.reachable && reading->transportMedium == QNetworkInformation::TransportMedium::Cellular;
+  status.viaWWAN = status.reachable && reading->transportMedium == NetworkTransportMedium::Cellular;
   return status;
 }
 
@@ -111,11 +111,11 @@ ReachabilityFlags NetworkState::flagsForHostName(const QString& hostName) {
   return routeFlags(current());
 }
 
-ReachabilityFlags NetworkState::flagsForAddress(const QHostAddress& address) {
+ReachabilityFlags NetworkState::flagsForAddress(const IPAddress& address) {
   if (address.isNull()) return {};
   if (address.isLoopback()) return localFlags();
   const Status status = current();
-  if (address.isInSubnet(QHostAddress(QStringLiteral("169.254.0.0")), 16)) {
+  if (address.isInSubnet(IPAddress(QStringLiteral("169.254.0.0")), 16)) {
     if (!status.reachable || status.viaWWAN) return {};
     return ReachabilityFlag::Reachable | ReachabilityFlag::IsDirect;
   }

@@ -2,14 +2,15 @@
 // What the phone's SystemConfiguration and CoreTelephony tell about the network: the reachability flags of a host
 // name or an address, and the radio access technology of the cellular connection. On Linux the state comes from
 // QNetworkInformation where a backend exists; without one (no network manager) the network counts as reachable
-// over Wi-Fi. Tests and the program can force any state. Watchers hear of each change on the main run loop, in
+// over Wi-Fi. The backend comes with the network plugin, which a reading opens only where a backend may load.
+// Tests and the program can force any state. Watchers hear of each change on the main run loop, in
 // its default mode, as the phone delivers reachability callbacks to a run loop they were scheduled on.
 
 #include "Foundation/Subscription.h"
+#include "IPAddress.h"
+#include "NetAccessBackend.h"
 
 #include <QFlags>
-#include <QHostAddress>
-#include <QNetworkInformation>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -60,7 +61,7 @@ public:
   // Flags as the system gives them for a watcher of that host or address. Loopback is always reachable and
   // direct; the link-local network (169.254/16) is reachable and direct only over Wi-Fi.
   static ReachabilityFlags flagsForHostName(const QString& hostName);
-  static ReachabilityFlags flagsForAddress(const QHostAddress& address);
+  static ReachabilityFlags flagsForAddress(const IPAddress& address);
   static RadioAccessTechnology currentRadioAccessTechnology();
 
   // Replaces what the system says until useSystem(); watchers hear of it when the state differs.
@@ -75,10 +76,7 @@ public:
   [[nodiscard]] static Subscription addObserver(std::function<void()> changed);
 
   // The state a system reading stands for; no backend (nullopt) reads as reachable over Wi-Fi.
-  struct SystemReading {
-    QNetworkInformation::Reachability reachability = QNetworkInformation::Reachability::Unknown;
-    QNetworkInformation::TransportMedium transportMedium = QNetworkInformation::TransportMedium::Unknown;
-  };
+  using SystemReading = NetworkSystemReading;
   static Status statusForSystem(const std::optional<SystemReading>& reading);
 
 private:

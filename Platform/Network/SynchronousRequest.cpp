@@ -1,22 +1,25 @@
 #include "SynchronousRequest.h"
 
+#include "NetAccessBackend.h"
+#include "NetAccessLoader.h"
 #include "URLError.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThread>
 #include <QTimer>
 #include <memory>
 
 namespace {
 
-SynchronousRequest::Result exchange(const QUrl& url, double timeoutInterval) {
+SynchronousRequest::Result exchange(NetAccessBackend& backend, const QUrl& url, double timeoutInterval) {
   SynchronousRequest::Result result;
-  QNetworkAccessManager manager;
-  QNetworkRequest request(url);
-  std::unique_ptr<QNetworkReply> reply(manager.get(request));
+  const std::shared_ptr<HTTPAccess> access = backend.makeHTTPAccess();
+  HTTPExchangeRequest request;
+  request.url = url;
   QEventLoop loop;
+  HTTPExchange::Handlers handlers;
+  handlers.finished = [&loop] { loop.quit(); };
+  const std::unique_ptr<HTTPExchange> reply = access->start(request, std::move(handlers));
   bool timedOut = false;
   // Real time on this private thread: the caller is blocked, so the run loop's clock cannot move.
   QTimer timer;
@@ -25,18 +28,17 @@ SynchronousRequest::Result exchange(const QUrl& url, double timeoutInterval) {
     timedOut = true;
     loop.quit();
   });
-  QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
   timer.start(int(qBound(0.0, timeoutInterval * 1000.0, 2.0e9)));
   if (!reply->isFinished()) loop.exec();
   if (timedOut && !reply->isFinished()) {
-    QObject::disconnect(reply.get(), nullptr, &loop, nullptr);
+    reply->disconnectHandlers();
     reply->abort();
     result.error = URLError::timedOut(url);
     return result;
   }
-  result.response = HTTPResponse::fromReply(*reply);
+  result.response = HTTPResponse::fromExchange(*reply);
   result.data = result.response.data();
-  if (reply->error() != QNetworkReply::NoError && !URLError::hasHTTPAnswer(*reply)) {
+  if (reply->error() != int(TransportError::NoError) && !URLError::hasHTTPAnswer(*reply)) {
     result.error = URLError::fromNetworkError(reply->error(), url);
   }
   return result;
@@ -51,7 +53,12 @@ SynchronousRequest::Result SynchronousRequest::sendSynchronousRequest(const QUrl
     return result;
   }
   Result result;
-  std::unique_ptr<QThread> thread(QThread::create([&] { result = exchange(url, timeoutInterval); }));
+  NetAccessBackend* backend = NetAccessLoader::backend();
+  if (!backend) {
+    result.error = URLError::moduleUnavailable(url);
+    return result;
+  }
+  std::unique_ptr<QThread> thread(QThread::create([&] { result = exchange(*backend, url, timeoutInterval); }));
   thread->start();
   thread->wait();
   return result;

@@ -3,6 +3,7 @@
 #include "Foundation/RunLoop.h"
 
 #include <QFile>
+#include <QNetworkInformation>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -54,15 +55,15 @@ TEST_F(NetworkStateTest, ForcedStatesGiveTheSystemFlags) {
     NetworkState::force(c.status);
     EXPECT_EQ(NetworkState::current(), c.status);
     EXPECT_EQ(NetworkState::flagsForHostName("www.example.com"), c.host);
-    EXPECT_EQ(NetworkState::flagsForAddress(QHostAddress(QHostAddress::AnyIPv4)), c.host);
-    EXPECT_EQ(NetworkState::flagsForAddress(QHostAddress("169.254.0.0")), c.localWiFi);
+    EXPECT_EQ(NetworkState::flagsForAddress(IPAddress::anyIPv4()), c.host);
+    EXPECT_EQ(NetworkState::flagsForAddress(IPAddress(QStringLiteral("169.254.0.0"))), c.localWiFi);
     EXPECT_EQ(NetworkState::currentRadioAccessTechnology(), c.radio);
     // The local machine answers whatever the outside connection does.
     EXPECT_EQ(NetworkState::flagsForHostName("127.0.0.1"), F::Reachable | F::IsLocalAddress | F::IsDirect);
     EXPECT_EQ(NetworkState::flagsForHostName("localhost"), F::Reachable | F::IsLocalAddress | F::IsDirect);
   }
   EXPECT_EQ(NetworkState::flagsForHostName(""), none);
-  EXPECT_EQ(NetworkState::flagsForAddress(QHostAddress()), none);
+  EXPECT_EQ(NetworkState::flagsForAddress(IPAddress()), none);
 }
 
 TEST_F(NetworkStateTest, WatchersHearOfEachChangeOnTheMainRunLoopInDefaultMode) {
@@ -109,8 +110,8 @@ TEST_F(NetworkStateTest, RemovedWatcherIsNotTold) {
 }
 
 TEST_F(NetworkStateTest, SystemReadingsAndTheNoBackendFallback) {
-  using R = QNetworkInformation::Reachability;
-  using M = QNetworkInformation::TransportMedium;
+  using R = NetworkReachability;
+  using M = NetworkTransportMedium;
   struct Case {
     std::optional<NetworkState::SystemReading> reading;
     bool reachable;
@@ -158,7 +159,7 @@ bool networkBackendPluginMapped() {
 void readAForcedState() {
   NetworkState::force({false, false, RAT::None});
   if (NetworkState::current().reachable) std::_Exit(2);
-  if (NetworkState::flagsForAddress(QHostAddress(QHostAddress::AnyIPv4)) != ReachabilityFlags()) std::_Exit(3);
+  if (NetworkState::flagsForAddress(IPAddress::anyIPv4()) != ReachabilityFlags()) std::_Exit(3);
   if (NetworkState::currentRadioAccessTechnology() != RAT::None) std::_Exit(4);
   NetworkState::useSystem();
   if (NetworkState::isSystemLoaded() || networkBackendPluginMapped()) std::_Exit(5);

@@ -123,7 +123,7 @@ TEST(ReachabilityTest, WatchersReadTheCurrentConnection) {
 TEST(ReachabilityTest, TargetsThatMakeNoWatcherAndTheLoopback) {
   EXPECT_EQ(Reachability::reachabilityWithHostName(QString()), nullptr);
   EXPECT_EQ(Reachability::reachabilityWithHostName(QStringLiteral("  ")), nullptr);
-  EXPECT_EQ(Reachability::reachabilityWithAddress(QHostAddress()), nullptr);
+  EXPECT_EQ(Reachability::reachabilityWithAddress(IPAddress()), nullptr);
 
   // The local content server stays reachable, and direct, whatever the outside connection does.
   NetworkState::force(offlineStatus());

@@ -1,0 +1,33 @@
+#include "QtHTTPAccess.h"
+
+#include "QtHTTPExchange.h"
+
+#include <QAuthenticator>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+QtHTTPAccess::QtHTTPAccess() : manager_(new QNetworkAccessManager) {}
+
+QtHTTPAccess::~QtHTTPAccess() { manager_->deleteLater(); }
+
+std::unique_ptr<HTTPExchange> QtHTTPAccess::start(const HTTPExchangeRequest& request,
+                                                  HTTPExchange::Handlers handlers) {
+  QNetworkRequest qtRequest(request.url);
+  for (const auto& [field, value] : request.headers) qtRequest.setRawHeader(field, value);
+  if (request.noLessSafeRedirects) {
+    qtRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  }
+  QNetworkReply* reply = request.method == "GET" ? manager_->get(qtRequest)
+                                                 : manager_->sendCustomRequest(qtRequest, request.method, request.body);
+  return std::make_unique<QtHTTPExchange>(reply, std::move(handlers));
+}
+
+void QtHTTPAccess::setAuthenticationHandler(AuthenticationHandler handler) {
+  QObject::disconnect(manager_, &QNetworkAccessManager::authenticationRequired, nullptr, nullptr);
+  if (!handler) return;
+  QObject::connect(manager_, &QNetworkAccessManager::authenticationRequired, manager_,
+                   [handler = std::move(handler)](QNetworkReply*, QAuthenticator* authenticator) {
+                     handler(authenticator->realm());
+                   });
+}
