@@ -155,7 +155,7 @@ void MessagingConnection::onDisconnected() {
   if (wasAuthenticated && onLost_) onLost_();
 }
 
-void MessagingConnection::finish(qint64 id, int code, const QJsonObject& data) {
+void MessagingConnection::finish(qint64 id, int code, const MessagingAnswerData& data) {
   const auto found = pending_.find(id);
   if (found == pending_.end()) return;
   Answer answered = std::move(found->second.answered);
@@ -169,7 +169,7 @@ void MessagingConnection::failAll(int code) {
   while (!pending_.empty()) finish(pending_.begin()->first, code, {});
 }
 
-void MessagingConnection::later(Answer answered, int code, const QJsonObject& data) {
+void MessagingConnection::later(Answer answered, int code, const MessagingAnswerData& data) {
   if (!answered) return;
   ready_.push_back({std::move(answered), code, data});
   if (ready_.size() > 1) return;  // their turn is already posted

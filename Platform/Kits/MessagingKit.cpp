@@ -52,9 +52,9 @@ QString summary(const MessagingMessage& message) {
 }
 
 // A service call's answer split into its success and its error.
-MessagingConnection::Answer splitAnswer(std::function<void(const QJsonObject& data)> success,
+MessagingConnection::Answer splitAnswer(std::function<void(const MessagingAnswerData& data)> success,
                                         MessagingKit::Error error) {
-  return [success = std::move(success), error = std::move(error)](int code, const QJsonObject& data) {
+  return [success = std::move(success), error = std::move(error)](int code, const MessagingAnswerData& data) {
     if (code == 0) {
       if (success) success(data);
     } else if (error) {
@@ -115,7 +115,7 @@ void MessagingKit::connectWithToken(const QString& token, Success success, Error
     return;
   }
   openConnection(token, [this, generation, success = std::move(success), error = std::move(error),
-                         tokenIncorrect = std::move(tokenIncorrect)](int code, const QJsonObject& data) {
+                         tokenIncorrect = std::move(tokenIncorrect)](int code, const MessagingAnswerData& data) {
     if (generation != connectGeneration_) {
       if (error) error(int(MessagingErrorCode::ConnectionCancelled));
       return;
@@ -133,7 +133,7 @@ void MessagingKit::connectWithToken(const QString& token, Success success, Error
   });
 }
 
-void MessagingKit::openConnection(const QString& token, std::function<void(int, const QJsonObject&)> answered) {
+void MessagingKit::openConnection(const QString& token, std::function<void(int, const MessagingAnswerData&)> answered) {
   if (!connection_) {
     connection_ = std::make_unique<MessagingConnection>([this](const MessagingFrame& frame) { onEvent(frame); },
                                                         [this] { onLost(); });
@@ -156,7 +156,7 @@ void MessagingKit::onAuthenticated(const QString& userId) {
   store_.open(folder + u'/' + fileNameFor(userId));
   changeStatus(MessagingConnectionStatus::Connected);
   connection_->request(QStringLiteral("sync"), {{QStringLiteral("fresh"), store_.isEmpty()}},
-                       [](int code, const QJsonObject&) {
+                       [](int code, const MessagingAnswerData&) {
                          if (code != 0) NSLog(QStringLiteral("Messaging: history sync failed: %1").arg(code));
                        });
 }
@@ -222,7 +222,7 @@ void MessagingKit::scheduleReconnect() {
 void MessagingKit::reconnect() {
   const quint64 generation = connectGeneration_;
   changeStatus(MessagingConnectionStatus::Connecting);
-  openConnection(token_, [this, generation](int code, const QJsonObject& data) {
+  openConnection(token_, [this, generation](int code, const MessagingAnswerData& data) {
     if (generation != connectGeneration_) return;
     if (code == 0) {
       onAuthenticated(data.value(u"userId").toString());
@@ -348,9 +348,9 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
   MessagingMessage message{conversationType, targetId, userId_, 0,
                            objectName,       content,  0,       MessagingMessageDirection::Send};
   auto answered = splitAnswer(
-      [this, message, success = std::move(success)](const QJsonObject& data) mutable {
-        message.messageId = qint64(data.value(u"messageId").toDouble());
-        message.sentTime = qint64(data.value(u"sentTime").toDouble());
+      [this, message, success = std::move(success)](const MessagingAnswerData& data) mutable {
+        message.messageId = data.integer(QLatin1StringView("messageId"));
+        message.sentTime = data.integer(QLatin1StringView("sentTime"));
         store_.add(message);
         if (success) success(message.messageId);
       },
@@ -374,7 +374,7 @@ void MessagingKit::getConversationNotificationStatus(int conversationType, const
   call(
       QStringLiteral("notify.get"),
       {{QStringLiteral("type"), conversationType}, {QStringLiteral("targetId"), targetId}},
-      [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
+      [this, conversationType, targetId, success = std::move(success)](const MessagingAnswerData& data) {
         const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
         store_.setBlocked(conversationType, targetId, status == 0);
         if (success) success(status);
@@ -389,7 +389,7 @@ void MessagingKit::setConversationNotificationStatus(int conversationType, const
       {{QStringLiteral("type"), conversationType},
        {QStringLiteral("targetId"), targetId},
        {QStringLiteral("blocked"), isBlocked}},
-      [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
+      [this, conversationType, targetId, success = std::move(success)](const MessagingAnswerData& data) {
         const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
         store_.setBlocked(conversationType, targetId, status == 0);
         if (success) success(status);
@@ -402,10 +402,10 @@ void MessagingKit::discussionCall(const QString& op, const QJsonObject& argument
   const bool changes = op != u"discussion.get";
   call(
       op, arguments,
-      [changes, success = std::move(success)](const QJsonObject& data) {
+      [changes, success = std::move(success)](const MessagingAnswerData& data) {
         if (changes)
           NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, nullptr);
-        if (success) success(MessagingDiscussion::fromJson(data));
+        if (success) success(MessagingDiscussion::fromJson(data.object()));
       },
       std::move(error));
 }
@@ -466,7 +466,7 @@ void MessagingKit::setDiscussionInviteStatus(const QString& discussionId, bool i
 void MessagingKit::getBlacklistStatus(const QString& userId, StatusAnswer success, Error error) {
   call(
       QStringLiteral("blacklist.status"), {{QStringLiteral("userId"), userId}},
-      [success = std::move(success)](const QJsonObject& data) {
+      [success = std::move(success)](const MessagingAnswerData& data) {
         if (success) success(data.value(u"status").toInt(1) == 0 ? 0 : 1);
       },
       std::move(error));
@@ -475,7 +475,7 @@ void MessagingKit::getBlacklistStatus(const QString& userId, StatusAnswer succes
 void MessagingKit::addToBlacklist(const QString& userId, Done success, Error error) {
   call(
       QStringLiteral("blacklist.add"), {{QStringLiteral("userId"), userId}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
@@ -484,7 +484,7 @@ void MessagingKit::addToBlacklist(const QString& userId, Done success, Error err
 void MessagingKit::removeFromBlacklist(const QString& userId, Done success, Error error) {
   call(
       QStringLiteral("blacklist.remove"), {{QStringLiteral("userId"), userId}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
@@ -496,7 +496,7 @@ void MessagingKit::syncGroups(const QList<MessagingGroupInfo>& groups, Done succ
     list.append(QJsonObject{{QStringLiteral("groupId"), group.groupId}, {QStringLiteral("name"), group.groupName}});
   call(
       QStringLiteral("groups.sync"), {{QStringLiteral("groups"), list}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
@@ -505,7 +505,7 @@ void MessagingKit::syncGroups(const QList<MessagingGroupInfo>& groups, Done succ
 void MessagingKit::joinGroup(const QString& groupId, const QString& groupName, Done success, Error error) {
   call(
       QStringLiteral("group.join"), {{QStringLiteral("groupId"), groupId}, {QStringLiteral("name"), groupName}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
@@ -514,7 +514,7 @@ void MessagingKit::joinGroup(const QString& groupId, const QString& groupName, D
 void MessagingKit::quitGroup(const QString& groupId, Done success, Error error) {
   call(
       QStringLiteral("group.quit"), {{QStringLiteral("groupId"), groupId}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
