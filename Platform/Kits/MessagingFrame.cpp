@@ -17,9 +17,11 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, double low, double hi
   return qint64(number);
 }
 
-// `text` as a JSON string literal in UTF-8, escaped as Qt's writer escapes; a lone surrogate is written as
-// QString::toUtf8 writes it. Written from the UTF-16 units, without a UTF-8 copy first.
-void appendQuoted(QByteArray& written, QStringView text) {
+}  // namespace
+
+// A lone surrogate is written as QString::toUtf8 writes it. Written from the UTF-16 units, without a UTF-8 copy
+// first.
+void MessagingFrame::appendQuoted(QByteArray& written, QStringView text) {
   static constexpr char kHex[] = "0123456789abcdef";
   const qsizetype needed = written.size() + text.size() * 3 + 2;
   if (written.capacity() < needed) written.reserve(std::max(needed, written.capacity() * 2));
@@ -55,8 +57,6 @@ void appendQuoted(QByteArray& written, QStringView text) {
   }
   written += '"';
 }
-
-}  // namespace
 
 std::optional<MessagingMessage> MessagingFrame::readMessage(const QJsonObject& object) {
   const auto type = wholeNumber(object.value(u"type"), 1, 8);

@@ -322,9 +322,16 @@ QString MessagingKit::getTextMessageDraft(int conversationType, const QString& t
 
 void MessagingKit::sendTextMessage(int conversationType, const QString& targetId, const QString& text,
                                    SentAnswer success, Error error) {
-  // A text's content is one member: written directly, as the rest of the request is.
-  send(conversationType, targetId, MessagingMessage::kText, {{QStringLiteral("text"), text}}, std::move(success),
-       std::move(error), "{\"text\":" + MessagingFrame::quoted(text) + '}');
+  // A text's content is one member: written directly, as the rest of the request is. The object kept for the
+  // store costs less made by Qt's parser from that text than member by member; a lone surrogate, which the text
+  // does not carry, keeps the object as given.
+  QByteArray written;
+  written += "{\"text\":";
+  MessagingFrame::appendQuoted(written, text);
+  written += '}';
+  const QJsonObject content =
+      text.isValidUtf16() ? QJsonDocument::fromJson(written).object() : QJsonObject{{QStringLiteral("text"), text}};
+  send(conversationType, targetId, MessagingMessage::kText, content, std::move(success), std::move(error), written);
 }
 
 void MessagingKit::sendImageMessage(int conversationType, const QString& targetId, const QImage& image,
@@ -359,13 +366,19 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
     later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
     return;
   }
-  // Every message pays this request: it is written directly, not built as an object first.
-  const QByteArray arguments = "\"type\":" + QByteArray::number(conversationType) +
-                               ",\"targetId\":" + MessagingFrame::quoted(targetId) +
-                               ",\"objectName\":" + MessagingFrame::quoted(objectName) +
-                               ",\"content\":" +
-                               (writtenContent.isEmpty() ? QJsonDocument(content).toJson(QJsonDocument::Compact)
-                                                         : writtenContent);
+  // Every message pays this request: it is written directly into one block, not built as an object first.
+  const QByteArray written =
+      writtenContent.isEmpty() ? QJsonDocument(content).toJson(QJsonDocument::Compact) : writtenContent;
+  QByteArray arguments;
+  arguments.reserve(64 + 3 * (targetId.size() + objectName.size()) + written.size());
+  arguments += "\"type\":";
+  arguments += QByteArray::number(conversationType);
+  arguments += ",\"targetId\":";
+  MessagingFrame::appendQuoted(arguments, targetId);
+  arguments += ",\"objectName\":";
+  MessagingFrame::appendQuoted(arguments, objectName);
+  arguments += ",\"content\":";
+  arguments += written;
   connection_->request(QStringLiteral("send"), arguments, std::move(answered));
 }
 

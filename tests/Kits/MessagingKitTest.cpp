@@ -192,8 +192,14 @@ TEST_F(MessagingKitTest, TextsAndObjectNamesWithCharactersJsonEscapesArriveUncha
   ASSERT_TRUE(connected(a, kUserA));
   const QStringList texts = {QStringLiteral("他说\"好\""), QStringLiteral("C:\\路径\\"), QStringLiteral("两行\n\t缩进"),
                              QStringLiteral("\x01\x1f控制"), QStringLiteral("😀 </script> \u2028")};
-  for (const QString& text : texts) a.sendTextMessage(1, "1106", text, {}, [](int code) { FAIL() << code; });
-  ASSERT_TRUE(waitFor([&] { return received->messages.size() == texts.size(); }));
+  int answered = 0;
+  for (const QString& text : texts)
+    a.sendTextMessage(1, "1106", text, [&](qint64) { ++answered; }, [](int code) { FAIL() << code; });
+  ASSERT_TRUE(waitFor([&] { return received->messages.size() == texts.size() && answered == texts.size(); }));
+  // The sender's own copy is kept from the request's text: the same texts.
+  const QList<MessagingMessage> kept = a.getLatestMessages(1, "1106", int(texts.size()));
+  ASSERT_EQ(kept.size(), texts.size());
+  for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(kept[i].content, (QJsonObject{{"text", texts[i]}})) << i;
   // A bare client for a frame the kit never writes (it takes over the account's connection).
   RawClient raw(server().messagingUrl());
   ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
