@@ -891,3 +891,25 @@ TEST(MessagingFrame, AnAnswersNumbersReadFromItsTextAsFromItsObject) {
     EXPECT_EQ(direct->front().data.integer(QLatin1StringView("messageId")), c.messageId);  // once made, the same
   }
 }
+
+// The chat screens read a received message from the dispatch notification in this form.
+TEST(MessagingMessage, ThePostedFormNamesEveryFieldAndReadsBack) {
+  const QJsonObject content{{"text", "好"}, {"n", 1}};
+  const MessagingMessage message{2, "d7", "1106", 42, MessagingMessage::kText, content, 1765000000000,
+                                 MessagingMessageDirection::Receive};
+  const QVariantMap map = message.toVariantMap();
+  const QVariantMap expected{{"conversationType", 2},
+                             {"targetId", "d7"},
+                             {"senderUserId", "1106"},
+                             {"messageId", qint64(42)},
+                             {"objectName", "VL:Text"},
+                             {"content", content.toVariantMap()},
+                             {"sentTime", qint64(1765000000000)}};
+  EXPECT_EQ(map, expected);
+  EXPECT_EQ(map.value("messageId").typeId(), QMetaType::LongLong);
+  EXPECT_EQ(map.value("conversationType").typeId(), QMetaType::Int);
+  const MessagingMessage back = MessagingMessage::fromVariantMap(map, "1105");
+  EXPECT_EQ(back.toVariantMap(), map);
+  EXPECT_EQ(back.content, content);
+  EXPECT_EQ(back.messageDirection, MessagingMessageDirection::Receive);
+}
