@@ -20,42 +20,50 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, double low, double hi
 }  // namespace
 
 // A lone surrogate is written as QString::toUtf8 writes it. Written from the UTF-16 units, without a UTF-8 copy
-// first.
+// first, through a pointer into room for the longest form (an escape, six bytes a unit) that is then cut to size:
+// appending byte by byte checked the array's room at every byte.
 void MessagingFrame::appendQuoted(QByteArray& written, QStringView text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const qsizetype needed = written.size() + text.size() * 3 + 2;
+  const qsizetype start = written.size();
+  const qsizetype needed = start + text.size() * 6 + 2;
   if (written.capacity() < needed) written.reserve(std::max(needed, written.capacity() * 2));
-  written += '"';
+  written.resize(needed);
+  char* out = written.data() + start;
+  *out++ = '"';
   for (qsizetype at = 0; at < text.size(); ++at) {
     const char16_t unit = text[at].unicode();
     if (unit >= 0x80) {
       if (QChar::isSurrogate(unit)) {
         const bool pair = QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        written += text.mid(at, pair ? 2 : 1).toUtf8();
+        const QByteArray utf8 = text.mid(at, pair ? 2 : 1).toUtf8();
+        out = std::copy(utf8.begin(), utf8.end(), out);
         at += pair ? 1 : 0;
       } else {
-        appendUtf8Unit(written, unit);
+        out = writeUtf8Unit(out, unit);
       }
     } else if (unit >= 0x20 && unit != '"' && unit != '\\') {
-      written += char(unit);
+      *out++ = char(unit);
     } else {
-      written += '\\';
+      *out++ = '\\';
       switch (unit) {
-        case '"': written += '"'; break;
-        case '\\': written += '\\'; break;
-        case '\b': written += 'b'; break;
-        case '\f': written += 'f'; break;
-        case '\n': written += 'n'; break;
-        case '\r': written += 'r'; break;
-        case '\t': written += 't'; break;
+        case '"': *out++ = '"'; break;
+        case '\\': *out++ = '\\'; break;
+        case '\b': *out++ = 'b'; break;
+        case '\f': *out++ = 'f'; break;
+        case '\n': *out++ = 'n'; break;
+        case '\r': *out++ = 'r'; break;
+        case '\t': *out++ = 't'; break;
         default:
-          written += "u00";
-          written += kHex[unit >> 4];
-          written += kHex[unit & 15];
+          *out++ = 'u';
+          *out++ = '0';
+          *out++ = '0';
+          *out++ = kHex[unit >> 4];
+          *out++ = kHex[unit & 15];
       }
     }
   }
-  written += '"';
+  *out++ = '"';
+  written.resize(out - written.constData());
 }
 
 std::optional<MessagingMessage> MessagingFrame::readMessage(const QJsonObject& object) {

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <map>
 
 namespace {
 
@@ -555,8 +556,12 @@ void MessagingKit::receive(MessagingMessage message, int left) {
   if (store_.contains(message.messageId)) return;  // delivered before
   store_.add(message);
   if (const auto delegate = receiveDelegate_.lock()) delegate->onReceived(message, left);
+  // Made in the names' order with each value in place, as the message's own form is.
+  std::map<QString, QVariant> userInfo;
+  userInfo.emplace_hint(userInfo.end(), QStringLiteral("left"), left);
+  userInfo.emplace_hint(userInfo.end(), QStringLiteral("message"), message.toVariantMap());
   NotificationCenter::defaultCenter().postNotificationName(dispatchMessageNotification, this,
-                                                           {{"message", message.toVariantMap()}, {"left", left}});
+                                                           QVariantMap(std::move(userInfo)));
   if (message.kind() == MessagingMessageKind::DiscussionNotice)
     NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this);
   if (message.messageDirection == MessagingMessageDirection::Receive) presentLocalNotification(message);
