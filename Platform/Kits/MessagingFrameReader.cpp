@@ -178,9 +178,9 @@ bool MessagingFrameReader::message(MessagingMessage& read) {
   qint64 type = 0;
   const bool members = knownMembers([&](QByteArrayView key) {
     if (key == "type") return mark(seen, kType) && wholeNumber(type);
-    if (key == "targetId") return mark(seen, kTarget) && string(read.targetId);
-    if (key == "senderUserId") return mark(seen, kSender) && string(read.senderUserId);
-    if (key == "objectName") return mark(seen, kObjectName) && string(read.objectName);
+    if (key == "targetId") return mark(seen, kTarget) && string(read.targetId, &target_);
+    if (key == "senderUserId") return mark(seen, kSender) && string(read.senderUserId, &sender_);
+    if (key == "objectName") return mark(seen, kObjectName) && string(read.objectName, &objectName_);
     if (key == "content") return mark(seen, kContent) && content(read.content);
     if (key == "messageId") return mark(seen, kId) && wholeNumber(read.messageId);
     if (key == "sentTime") return mark(seen, kSent) && wholeNumber(read.sentTime);
@@ -265,15 +265,26 @@ bool MessagingFrameReader::skipObject(int depth) {
          distinct(names);
 }
 
-bool MessagingFrameReader::string(QString& read) {
+bool MessagingFrameReader::string(QString& read, Recent* recent) {
   const char* start = nullptr;
   bool escaped = false;
   if (!scanString(start, escaped)) return false;
   const char* const stop = at_ - 1;
-  if (!escaped) {
-    read = QString::fromUtf8(start, stop - start);
+  const QByteArrayView bytes(start, stop - start);
+  if (recent && !recent->bytes.isNull() && bytes == recent->bytes) {
+    read = recent->text;
     return true;
   }
+  if (!escaped) {
+    read = QString::fromUtf8(bytes);
+  } else {
+    read = unescaped(start, stop);
+  }
+  if (recent) *recent = {bytes, read};
+  return true;
+}
+
+QString MessagingFrameReader::unescaped(const char* start, const char* stop) {
   QByteArray text;
   text.reserve(stop - start);
   for (const char* at = start; at != stop; ++at) {
@@ -297,8 +308,7 @@ bool MessagingFrameReader::string(QString& read) {
       default: text += *at;  // '"', '\\' or '/'
     }
   }
-  read = QString::fromUtf8(text);
-  return true;
+  return QString::fromUtf8(text);
 }
 
 bool MessagingFrameReader::scanString(const char*& start, bool& escaped) {

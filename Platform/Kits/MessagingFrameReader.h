@@ -39,7 +39,15 @@ private:
   // Any JSON value, checked without building it; an object's names are distinct and carry no escape.
   bool skipValue(int depth);
   bool skipObject(int depth);
-  bool string(QString& read);
+  // The last string read into a field of the messages, by its raw bytes: the messages of one frame mostly come
+  // from the same sender in the same conversation, and share the one text instead of each making its own.
+  struct Recent {
+    QByteArrayView bytes;
+    QString text;
+  };
+  bool string(QString& read, Recent* recent = nullptr);
+  // The text of a string's bytes that hold escapes, each already checked.
+  static QString unescaped(const char* start, const char* stop);
   // Past a string's closing quote; `escaped` when it holds an escape, each of which is checked.
   bool scanString(const char*& start, bool& escaped);
   // A member's name as its raw bytes: names with escapes are left.
@@ -50,6 +58,9 @@ private:
   void skipSpace();
 
   const QByteArray* source_;  // the frame's text, shared by the data of its answers
+  Recent target_;
+  Recent sender_;
+  Recent objectName_;
   const char* at_;
   const char* end_;
 };

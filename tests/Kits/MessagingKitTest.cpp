@@ -817,6 +817,9 @@ TEST(MessagingFrame, TheDirectReaderTakesTheCommonFramesAndReadsThemAsQtsParserD
       {message, true},
       {answer, true},
       {" [ " + answer + " ,\n" + message + "\t]\r\n", true},
+      {'[' + message + ',' + QByteArray(message).replace("\"targetId\":\"1105\"", "\"targetId\":\"1106\"") + ',' +
+           QByteArray(message).replace("\"senderUserId\":\"1105\"", "\"senderUserId\":\"\\u0031105\"") + ',' + message + ']',
+       true},
       {"[]", true},
       {"{\"code\":-30002,\"re\":7}", true},
       {"{\"re\":1.0,\"code\":0}", false},
