@@ -386,13 +386,3 @@ bool MessagingFrameReader::literal(const char* word) {
   at_ += expected.size();
   return true;
 }
-
-bool MessagingFrameReader::consume(char c) {
-  if (at_ == end_ || *at_ != c) return false;
-  ++at_;
-  return true;
-}
-
-void MessagingFrameReader::skipSpace() {
-  while (at_ != end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r')) ++at_;
-}

@@ -54,8 +54,15 @@ private:
   bool name(QByteArrayView& read);
   bool wholeNumber(qint64& read);
   bool literal(const char* word);
-  bool consume(char c);
-  void skipSpace();
+  // The two steps of every other one: kept here so that they are inlined.
+  bool consume(char c) {
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+  void skipSpace() {
+    while (at_ != end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r')) ++at_;
+  }
 
   const QByteArray* source_;  // the frame's text, shared by the data of its answers
   Recent target_;
