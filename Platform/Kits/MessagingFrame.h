@@ -39,8 +39,6 @@ struct MessagingFrame {
   // A JSON string literal of `text`, in UTF-8 and escaped as Qt's writer escapes: the requests every message pays
   // are written without an object.
   static QByteArray quoted(QStringView text);
-  // The same, appended to `written`.
-  static void appendQuoted(QByteArray& written, QStringView text);
   // The compact JSON of the object, byte for byte as Qt's writer makes it: an object of string members (a text's
   // content) written directly, any other through Qt's writer.
   static QByteArray compact(const QJsonObject& object);

@@ -7,6 +7,7 @@
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
+#include "Kits/MessagingJsonText.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 
@@ -328,7 +329,7 @@ void MessagingKit::sendTextMessage(int conversationType, const QString& targetId
   // does not carry, keeps the object as given.
   QByteArray written;
   written += "{\"text\":";
-  MessagingFrame::appendQuoted(written, text);
+  MessagingJsonText::appendQuoted(written, text);
   written += '}';
   const QJsonObject content =
       text.isValidUtf16() ? QJsonDocument::fromJson(written).object() : QJsonObject{{QStringLiteral("text"), text}};
@@ -375,9 +376,9 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
   arguments += "\"type\":";
   arguments += QByteArray::number(conversationType);
   arguments += ",\"targetId\":";
-  MessagingFrame::appendQuoted(arguments, targetId);
+  MessagingJsonText::appendQuoted(arguments, targetId);
   arguments += ",\"objectName\":";
-  MessagingFrame::appendQuoted(arguments, objectName);
+  MessagingJsonText::appendQuoted(arguments, objectName);
   arguments += ",\"content\":";
   arguments += written;
   connection_->request(QStringLiteral("send"), arguments, std::move(answered));
