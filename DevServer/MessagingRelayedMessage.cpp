@@ -16,11 +16,11 @@ QByteArray MessagingRelayedMessage::json() const {
   json += ",\"targetId\":";
   MessagingJsonText::appendQuoted(json, targetId);
   json += ",\"type\":";
-  json += QByteArray::number(type);
+  MessagingJsonText::appendNumber(json, type);
   json += ",\"messageId\":";
-  json += QByteArray::number(messageId);
+  MessagingJsonText::appendNumber(json, messageId);
   json += ",\"sentTime\":";
-  json += QByteArray::number(sentTime);
+  MessagingJsonText::appendNumber(json, sentTime);
   json += '}';
   return json;
 }

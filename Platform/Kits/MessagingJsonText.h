@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QStringView>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 struct MessagingJsonText {
   // `text` as a JSON string literal in UTF-8, escaped as Qt's writer escapes; a lone surrogate is written as
@@ -58,6 +60,12 @@ struct MessagingJsonText {
     }
     *out++ = '"';
     written.resize(out - written.constData());
+  }
+
+  // A whole number in decimal, without a block of its own as QByteArray::number makes.
+  static void appendNumber(QByteArray& written, qint64 number) {
+    char digits[24];
+    written.append(digits, std::to_chars(digits, std::end(digits), number).ptr - digits);
   }
 
   // The compact JSON of the object: an object of string members (a text's content) written directly, any other

@@ -374,7 +374,7 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
   QByteArray arguments;
   arguments.reserve(64 + 3 * (targetId.size() + objectName.size()) + written.size());
   arguments += "\"type\":";
-  arguments += QByteArray::number(conversationType);
+  MessagingJsonText::appendNumber(arguments, conversationType);
   arguments += ",\"targetId\":";
   MessagingJsonText::appendQuoted(arguments, targetId);
   arguments += ",\"objectName\":";
