@@ -194,7 +194,8 @@ TEST_F(MessagingKitTest, TextsAndObjectNamesWithCharactersJsonEscapesArriveUncha
                              QStringLiteral("\x01\x1f控制"), QStringLiteral("😀 </script> \u2028")};
   int answered = 0;
   for (const QString& text : texts)
-    a.sendTextMessage(1, "1106", text, [&](qint64) { ++answered; }, [](int code) { FAIL() << code; });
+    a.sendTextMessage(
+        1, "1106", text, [&](qint64) { ++answered; }, [](int code) { FAIL() << code; });
   ASSERT_TRUE(waitFor([&] { return received->messages.size() == texts.size() && answered == texts.size(); }));
   // The sender's own copy is kept from the request's text: the same texts.
   const QList<MessagingMessage> kept = a.getLatestMessages(1, "1106", int(texts.size()));
