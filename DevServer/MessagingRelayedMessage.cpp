@@ -1,41 +1,28 @@
 #include "MessagingRelayedMessage.h"
 
-#include <QJsonDocument>
-
-namespace {
-
-// A JSON string literal of `text` in UTF-8: what JSON must escape is escaped, the rest is kept.
-void appendQuoted(QByteArray& written, QStringView text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  written += '"';
-  for (const char byte : text.toUtf8()) {
-    const auto code = uchar(byte);
-    if (code == '"' || code == '\\') {
-      written += '\\';
-      written += byte;
-    } else if (code < 0x20) {
-      written += "\\u00";
-      written += kHex[code >> 4];
-      written += kHex[code & 15];
-    } else {
-      written += byte;
-    }
-  }
-  written += '"';
-}
-
-}  // namespace
+#include "Kits/MessagingJsonText.h"
 
 QByteArray MessagingRelayedMessage::json() const {
-  // Only the content goes through Qt's writer; the message's own members are written around it.
-  QByteArray written = "{\"content\":" + QJsonDocument(content).toJson(QJsonDocument::Compact) + ",\"objectName\":";
-  appendQuoted(written, objectName);
-  written += ",\"senderUserId\":";
-  appendQuoted(written, senderUserId);
-  written += ",\"targetId\":";
-  appendQuoted(written, targetId);
-  return written + ",\"type\":" + QByteArray::number(type) + ",\"messageId\":" + QByteArray::number(messageId) +
-         ",\"sentTime\":" + QByteArray::number(sentTime) + '}';
+  // The message's own members are written around the content's JSON, in one block.
+  const QByteArray written = MessagingJsonText::compact(content);
+  QByteArray json;
+  json.reserve(written.size() + 3 * (objectName.size() + senderUserId.size() + targetId.size()) + 160);
+  json += "{\"content\":";
+  json += written;
+  json += ",\"objectName\":";
+  MessagingJsonText::appendQuoted(json, objectName);
+  json += ",\"senderUserId\":";
+  MessagingJsonText::appendQuoted(json, senderUserId);
+  json += ",\"targetId\":";
+  MessagingJsonText::appendQuoted(json, targetId);
+  json += ",\"type\":";
+  MessagingJsonText::appendNumber(json, type);
+  json += ",\"messageId\":";
+  MessagingJsonText::appendNumber(json, messageId);
+  json += ",\"sentTime\":";
+  MessagingJsonText::appendNumber(json, sentTime);
+  json += '}';
+  return json;
 }
 
 QJsonObject MessagingRelayedMessage::toJson() const {

@@ -1,7 +1,8 @@
 // The messaging kit's reader of hub frames: any text must become frames (one object, or the good elements of an
 // array of at most kMaxElements) or nothing, and a message it reads must name a conversation type the kit knows
 // and ids that are not empty. The direct reader, whenever it takes a text, must read it exactly as Qt's parser
-// does, and the store's direct writing of a message's content must match Qt's writer.
+// does (an answer's numbers read from its text as from its object), and the store's direct writing of a
+// message's content must match Qt's writer.
 #include "Kits/MessagingFrame.h"
 #include "Kits/MessagingFrameReader.h"
 
@@ -18,6 +19,10 @@ bool same(const MessagingMessage& a, const MessagingMessage& b) {
 }
 
 bool same(const MessagingFrame& a, const MessagingFrame& b) {
+  // The numbers first: read from the text while the object is not made yet.
+  for (const char* name : {"messageId", "sentTime"}) {
+    if (a.data.integer(QLatin1StringView(name)) != b.data.integer(QLatin1StringView(name))) return false;
+  }
   return a.kind == b.kind && a.answerTo == b.answerTo && a.code == b.code && a.data == b.data &&
          same(a.message, b.message) && a.left == b.left && a.payload == b.payload;
 }

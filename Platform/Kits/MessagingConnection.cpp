@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace {
 
@@ -100,15 +102,24 @@ void MessagingConnection::onTimeout() {
 }
 
 void MessagingConnection::send(qint64 id, const QString& op, const QByteArray& writtenArguments) {
-  // The operation (one of the kit's own plain names) and the id go in front of the arguments' text.
-  QByteArray request = "{\"op\":\"" + op.toUtf8() + "\",\"id\":" + QByteArray::number(id);
-  if (!writtenArguments.isEmpty()) request += ',' + writtenArguments;
-  request += '}';
-  if (batched_ > 0 && batch_.size() + request.size() + 2 > MessagingFrame::kMaxBytes) writeBatch();
+  // {"op":"<op>","id":<id>,<arguments>}, written straight into the run's frame: the operation is one of the kit's
+  // own plain names.
+  char digits[24];
+  const qsizetype idLength = std::to_chars(digits, std::end(digits), id).ptr - digits;
+  const qsizetype size = 15 + op.size() + idLength + (writtenArguments.isEmpty() ? 0 : 1 + writtenArguments.size());
+  if (batched_ > 0 && batch_.size() + size + 2 > MessagingFrame::kMaxBytes) writeBatch();
   // A run's frame is made in one block: growing it step by step makes malloc sort its small free blocks each time.
-  if (batched_ == 0) batch_.reserve(kBatchBytes);
+  if (batched_ == 0) batch_.reserve(std::max(kBatchBytes, size + 2));
   batch_ += batched_ == 0 ? '[' : ',';
-  batch_ += request;
+  batch_ += "{\"op\":\"";
+  for (const QChar c : op) batch_ += char(c.unicode());
+  batch_ += "\",\"id\":";
+  batch_.append(digits, idLength);
+  if (!writtenArguments.isEmpty()) {
+    batch_ += ',';
+    batch_ += writtenArguments;
+  }
+  batch_ += '}';
   if (++batched_ == 1) {
     // At the turn's end: a Qt event of the socket's, so that nothing but the socket's end drops it.
     QMetaObject::invokeMethod(
@@ -157,7 +168,7 @@ void MessagingConnection::onDisconnected() {
   if (wasAuthenticated && onLost_) onLost_();
 }
 
-void MessagingConnection::finish(qint64 id, int code, const QJsonObject& data) {
+void MessagingConnection::finish(qint64 id, int code, const MessagingAnswerData& data) {
   const auto found = pending_.find(id);
   if (found == pending_.end()) return;
   Answer answered = std::move(found->second.answered);
@@ -171,7 +182,7 @@ void MessagingConnection::failAll(int code) {
   while (!pending_.empty()) finish(pending_.begin()->first, code, {});
 }
 
-void MessagingConnection::later(Answer answered, int code, const QJsonObject& data) {
+void MessagingConnection::later(Answer answered, int code, const MessagingAnswerData& data) {
   if (!answered) return;
   ready_.push_back({std::move(answered), code, data});
   if (ready_.size() > 1) return;  // their turn is already posted

@@ -23,7 +23,7 @@ class WebSocketChannel;
 
 class MessagingConnection {
 public:
-  using Answer = std::function<void(int code, const QJsonObject& data)>;
+  using Answer = std::function<void(int code, const MessagingAnswerData& data)>;
   using EventHandler = std::function<void(const MessagingFrame& frame)>;
   using LostHandler = std::function<void()>;
 
@@ -55,7 +55,7 @@ private:
   struct Ready {
     Answer answered;
     int code = 0;
-    QJsonObject data;
+    MessagingAnswerData data;
   };
 
   void track(qint64 id, Answer answered);
@@ -68,10 +68,10 @@ private:
   // `generation` tells the socket the text came from: a replaced one's rest is dropped.
   void onText(quint64 generation, const QString& text);
   void onDisconnected();
-  void finish(qint64 id, int code, const QJsonObject& data);
+  void finish(qint64 id, int code, const MessagingAnswerData& data);
   void failAll(int code);
   // Answers on a later turn; answers of a connection that has gone by then are dropped with it.
-  void later(Answer answered, int code, const QJsonObject& data);
+  void later(Answer answered, int code, const MessagingAnswerData& data);
   void deliverReady();
 
   EventHandler onEvent_;

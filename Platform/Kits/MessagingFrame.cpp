@@ -1,7 +1,7 @@
 #include "Kits/MessagingFrame.h"
 
 #include "Kits/MessagingFrameReader.h"
-#include "Kits/MessagingUtf8.h"
+#include "Kits/MessagingJsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,45 +15,6 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, double low, double hi
   const double number = value.toDouble();
   if (!std::isfinite(number) || number < low || number > high || std::floor(number) != number) return std::nullopt;
   return qint64(number);
-}
-
-// `text` as a JSON string literal in UTF-8, escaped as Qt's writer escapes; a lone surrogate is written as
-// QString::toUtf8 writes it. Written from the UTF-16 units, without a UTF-8 copy first.
-void appendQuoted(QByteArray& written, QStringView text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const qsizetype needed = written.size() + text.size() * 3 + 2;
-  if (written.capacity() < needed) written.reserve(std::max(needed, written.capacity() * 2));
-  written += '"';
-  for (qsizetype at = 0; at < text.size(); ++at) {
-    const char16_t unit = text[at].unicode();
-    if (unit >= 0x80) {
-      if (QChar::isSurrogate(unit)) {
-        const bool pair = QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        written += text.mid(at, pair ? 2 : 1).toUtf8();
-        at += pair ? 1 : 0;
-      } else {
-        appendUtf8Unit(written, unit);
-      }
-    } else if (unit >= 0x20 && unit != '"' && unit != '\\') {
-      written += char(unit);
-    } else {
-      written += '\\';
-      switch (unit) {
-        case '"': written += '"'; break;
-        case '\\': written += '\\'; break;
-        case '\b': written += 'b'; break;
-        case '\f': written += 'f'; break;
-        case '\n': written += 'n'; break;
-        case '\r': written += 'r'; break;
-        case '\t': written += 't'; break;
-        default:
-          written += "u00";
-          written += kHex[unit >> 4];
-          written += kHex[unit & 15];
-      }
-    }
-  }
-  written += '"';
 }
 
 }  // namespace
@@ -148,25 +109,8 @@ std::optional<MessagingFrame> MessagingFrame::read(const QJsonObject& object) {
 
 QByteArray MessagingFrame::quoted(QStringView text) {
   QByteArray written;
-  appendQuoted(written, text);
+  MessagingJsonText::appendQuoted(written, text);
   return written;
 }
 
-QByteArray MessagingFrame::compact(const QJsonObject& object) {
-  QByteArray written;
-  written += '{';
-  for (auto member = object.begin(); member != object.end(); ++member) {
-    const QJsonValue value = member.value();
-    const QString key = member.key();
-    const QString text = value.toString();
-    // Qt writes a lone surrogate as an escape; such text, and any other kind of value, goes through its writer.
-    if (!value.isString() || !key.isValidUtf16() || !text.isValidUtf16())
-      return QJsonDocument(object).toJson(QJsonDocument::Compact);
-    if (written.size() > 1) written += ',';
-    appendQuoted(written, key);
-    written += ':';
-    appendQuoted(written, text);
-  }
-  written += '}';
-  return written;
-}
+QByteArray MessagingFrame::compact(const QJsonObject& object) { return MessagingJsonText::compact(object); }

@@ -4,6 +4,7 @@
 // object or an array of them. The hub is outside input: a text that is too large or not JSON, or an array of more
 // than kMaxElements, reads as nothing; an object whose fields have the wrong types is left out of its array.
 
+#include "Kits/MessagingAnswerData.h"
 #include "Kits/MessagingMessage.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ struct MessagingFrame {
   Kind kind = Kind::Answer;
   qint64 answerTo = 0;
   int code = 0;
-  QJsonObject data;
+  MessagingAnswerData data;
   MessagingMessage message;  // sent by `message.senderUserId`; the direction is the reader's to set
   int left = 0;
   QJsonObject payload;

@@ -2,8 +2,8 @@
 
 #include "Kits/MessagingUtf8.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QJsonDocument>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
 
@@ -74,11 +74,26 @@ int utf8Length(const char* at, const char* end) {
   return length;
 }
 
+// The names of one object are all different: pairwise while they are few, sorted past that.
+bool distinct(QVarLengthArray<QByteArrayView, 16>& names) {
+  constexpr qsizetype kFew = 8;
+  if (names.size() <= kFew) {
+    for (qsizetype i = 1; i < names.size(); ++i) {
+      for (qsizetype j = 0; j < i; ++j) {
+        if (names[i] == names[j]) return false;
+      }
+    }
+    return true;
+  }
+  std::sort(names.begin(), names.end());
+  return std::adjacent_find(names.begin(), names.end()) == names.end();
+}
+
 }  // namespace
 
 std::optional<std::vector<MessagingFrame>> MessagingFrameReader::read(const QByteArray& utf8) {
   if (utf8.size() > MessagingFrame::kMaxBytes) return std::nullopt;
-  MessagingFrameReader reader(utf8);
+  MessagingFrameReader reader(&utf8, utf8);
   std::vector<MessagingFrame> read;
   if (!reader.frames(read)) return std::nullopt;
   return read;
@@ -135,7 +150,7 @@ bool MessagingFrameReader::frame(MessagingFrame& read) {
   const bool members = knownMembers([&](QByteArrayView key) {
     if (key == "re") return mark(seen, kRe) && wholeNumber(re);
     if (key == "code") return mark(seen, kCode) && wholeNumber(code);
-    if (key == "data") return mark(seen, kData) && object(read.data, 1);
+    if (key == "data") return mark(seen, kData) && answerData(read.data);
     if (key == "ev") {
       QString event;
       return mark(seen, kEvent) && string(event) && event == u"message";
@@ -163,10 +178,10 @@ bool MessagingFrameReader::message(MessagingMessage& read) {
   qint64 type = 0;
   const bool members = knownMembers([&](QByteArrayView key) {
     if (key == "type") return mark(seen, kType) && wholeNumber(type);
-    if (key == "targetId") return mark(seen, kTarget) && string(read.targetId);
-    if (key == "senderUserId") return mark(seen, kSender) && string(read.senderUserId);
-    if (key == "objectName") return mark(seen, kObjectName) && string(read.objectName);
-    if (key == "content") return mark(seen, kContent) && object(read.content, 1);
+    if (key == "targetId") return mark(seen, kTarget) && string(read.targetId, &target_);
+    if (key == "senderUserId") return mark(seen, kSender) && string(read.senderUserId, &sender_);
+    if (key == "objectName") return mark(seen, kObjectName) && string(read.objectName, &objectName_);
+    if (key == "content") return mark(seen, kContent) && content(read.content);
     if (key == "messageId") return mark(seen, kId) && wholeNumber(read.messageId);
     if (key == "sentTime") return mark(seen, kSent) && wholeNumber(read.sentTime);
     return false;
@@ -180,80 +195,145 @@ bool MessagingFrameReader::message(MessagingMessage& read) {
   return true;
 }
 
-bool MessagingFrameReader::value(QJsonValue& read, int depth) {
+qint64 MessagingFrameReader::integerMember(QByteArrayView object, QLatin1StringView name) {
+  MessagingFrameReader reader(nullptr, object);
+  const QByteArrayView wanted(name.data(), name.size());
+  qint64 found = 0;
+  reader.knownMembers([&](QByteArrayView key) {
+    const bool number = reader.at_ != reader.end_ && (*reader.at_ == '-' || (*reader.at_ >= '0' && *reader.at_ <= '9'));
+    if (key == wanted && number) return reader.wholeNumber(found);
+    return reader.skipValue(1);
+  });
+  return found;
+}
+
+bool MessagingFrameReader::answerData(MessagingAnswerData& read) {
+  const char* const start = at_;
+  if (!skipObject(1)) return false;
+  read = MessagingAnswerData(*source_, start - source_->constData(), at_ - start);
+  return true;
+}
+
+bool MessagingFrameReader::content(QJsonObject& read) {
+  const char* const start = at_;
+  if (!skipObject(1)) return false;
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(start, at_ - start), &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) return false;
+  read = document.object();
+  return true;
+}
+
+bool MessagingFrameReader::skipValue(int depth) {
   if (at_ == end_) return false;
   switch (*at_) {
-    case '{': {
-      QJsonObject members;
-      if (!object(members, depth)) return false;
-      read = members;
-      return true;
-    }
+    case '{': return skipObject(depth);
     case '[': {
       if (depth >= kMaxDepth) return false;
       ++at_;
-      QJsonArray elements;
       skipSpace();
-      if (!consume(']')) {
-        do {
-          skipSpace();
-          QJsonValue element;
-          if (!value(element, depth + 1)) return false;
-          elements.append(element);
-          skipSpace();
-        } while (consume(','));
-        if (!consume(']')) return false;
-      }
-      read = elements;
-      return true;
+      if (consume(']')) return true;
+      do {
+        skipSpace();
+        if (!skipValue(depth + 1)) return false;
+        skipSpace();
+      } while (consume(','));
+      return consume(']');
     }
     case '"': {
-      QString text;
-      if (!string(text)) return false;
-      read = text;
-      return true;
+      const char* start = nullptr;
+      bool escaped = false;
+      return scanString(start, escaped);
     }
-    case 't': read = true; return literal("true");
-    case 'f': read = false; return literal("false");
-    case 'n': read = QJsonValue(QJsonValue::Null); return literal("null");
+    case 't': return literal("true");
+    case 'f': return literal("false");
+    case 'n': return literal("null");
     default: {
       qint64 number = 0;
-      if (!wholeNumber(number)) return false;
-      read = number;
-      return true;
+      return wholeNumber(number);
     }
   }
 }
 
-bool MessagingFrameReader::object(QJsonObject& read, int depth) {
-  if (depth >= kMaxDepth || !consume('{')) return false;
-  skipSpace();
-  if (consume('}')) return true;
-  do {
-    skipSpace();
-    QString key;
-    if (!string(key)) return false;
-    skipSpace();
-    if (!consume(':')) return false;
-    skipSpace();
-    QJsonValue member;
-    if (!value(member, depth + 1) || read.contains(key)) return false;
-    read.insert(key, member);
-    skipSpace();
-  } while (consume(','));
-  return consume('}');
+bool MessagingFrameReader::skipObject(int depth) {
+  if (depth >= kMaxDepth) return false;
+  QVarLengthArray<QByteArrayView, 16> names;
+  return knownMembers([&](QByteArrayView key) {
+           names.append(key);
+           return skipValue(depth + 1);
+         }) &&
+         distinct(names);
 }
 
-bool MessagingFrameReader::string(QString& read) {
-  if (!consume('"')) return false;
-  const char* const start = at_;
+bool MessagingFrameReader::string(QString& read, Recent* recent) {
+  const char* start = nullptr;
   bool escaped = false;
+  if (!scanString(start, escaped)) return false;
+  const char* const stop = at_ - 1;
+  const QByteArrayView bytes(start, stop - start);
+  if (recent && !recent->bytes.isNull() && bytes == recent->bytes) {
+    read = recent->text;
+    return true;
+  }
+  if (!escaped) {
+    read = QString::fromUtf8(bytes);
+  } else {
+    read = unescaped(start, stop);
+  }
+  if (recent) *recent = {bytes, read};
+  return true;
+}
+
+QString MessagingFrameReader::unescaped(const char* start, const char* stop) {
+  QByteArray text;
+  text.reserve(stop - start);
+  for (const char* at = start; at != stop; ++at) {
+    if (*at != '\\') {
+      text += *at;
+      continue;
+    }
+    switch (*++at) {
+      case 'b': text += '\b'; break;
+      case 'f': text += '\f'; break;
+      case 'n': text += '\n'; break;
+      case 'r': text += '\r'; break;
+      case 't': text += '\t'; break;
+      case 'u': {
+        uint code = 0;
+        for (int i = 1; i <= 4; ++i) code = code * 16 + uint(hexDigit(at[i]));
+        appendUtf8Unit(text, char16_t(code));
+        at += 4;
+        break;
+      }
+      default: text += *at;  // '"', '\\' or '/'
+    }
+  }
+  return QString::fromUtf8(text);
+}
+
+bool MessagingFrameReader::scanString(const char*& start, bool& escaped) {
+  if (!consume('"')) return false;
+  start = at_;
   while (at_ != end_ && *at_ != '"') {
     const auto byte = uchar(*at_);
     if (byte < 0x20) return false;
     if (byte == '\\') {
       escaped = true;
       if (end_ - at_ < 2) return false;
+      const char kind = at_[1];
+      if (kind == 'u') {
+        if (end_ - at_ < 6) return false;
+        uint code = 0;
+        for (int i = 2; i < 6; ++i) {
+          const int digit = hexDigit(at_[i]);
+          if (digit < 0) return false;
+          code = code * 16 + uint(digit);
+        }
+        if (code >= 0xD800 && code <= 0xDFFF) return false;  // surrogates are left to Qt's parser
+        at_ += 6;
+        continue;
+      }
+      if (!QByteArrayView("\"\\/bfnrt").contains(kind)) return false;
       at_ += 2;
       continue;
     }
@@ -266,44 +346,7 @@ bool MessagingFrameReader::string(QString& read) {
     at_ += length;
   }
   if (at_ == end_) return false;
-  const char* const stop = at_++;
-  if (!escaped) {
-    read = QString::fromUtf8(start, stop - start);
-    return true;
-  }
-  QByteArray text;
-  text.reserve(stop - start);
-  for (const char* at = start; at != stop; ++at) {
-    if (*at != '\\') {
-      text += *at;
-      continue;
-    }
-    switch (*++at) {
-      case '"': text += '"'; break;
-      case '\\': text += '\\'; break;
-      case '/': text += '/'; break;
-      case 'b': text += '\b'; break;
-      case 'f': text += '\f'; break;
-      case 'n': text += '\n'; break;
-      case 'r': text += '\r'; break;
-      case 't': text += '\t'; break;
-      case 'u': {
-        if (stop - at < 5) return false;
-        uint code = 0;
-        for (int i = 1; i <= 4; ++i) {
-          const int digit = hexDigit(at[i]);
-          if (digit < 0) return false;
-          code = code * 16 + uint(digit);
-        }
-        if (code >= 0xD800 && code <= 0xDFFF) return false;  // surrogates are left to Qt's parser
-        appendUtf8Unit(text, char16_t(code));
-        at += 4;
-        break;
-      }
-      default: return false;
-    }
-  }
-  read = QString::fromUtf8(text);
+  ++at_;
   return true;
 }
 
@@ -342,14 +385,4 @@ bool MessagingFrameReader::literal(const char* word) {
   if (end_ - at_ < expected.size() || QByteArrayView(at_, expected.size()) != expected) return false;
   at_ += expected.size();
   return true;
-}
-
-bool MessagingFrameReader::consume(char c) {
-  if (at_ == end_ || *at_ != c) return false;
-  ++at_;
-  return true;
-}
-
-void MessagingFrameReader::skipSpace() {
-  while (at_ != end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r')) ++at_;
 }

@@ -7,12 +7,14 @@
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
+#include "Kits/MessagingJsonText.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <map>
 
 namespace {
 
@@ -52,9 +54,9 @@ QString summary(const MessagingMessage& message) {
 }
 
 // A service call's answer split into its success and its error.
-MessagingConnection::Answer splitAnswer(std::function<void(const QJsonObject& data)> success,
+MessagingConnection::Answer splitAnswer(std::function<void(const MessagingAnswerData& data)> success,
                                         MessagingKit::Error error) {
-  return [success = std::move(success), error = std::move(error)](int code, const QJsonObject& data) {
+  return [success = std::move(success), error = std::move(error)](int code, const MessagingAnswerData& data) {
     if (code == 0) {
       if (success) success(data);
     } else if (error) {
@@ -115,7 +117,7 @@ void MessagingKit::connectWithToken(const QString& token, Success success, Error
     return;
   }
   openConnection(token, [this, generation, success = std::move(success), error = std::move(error),
-                         tokenIncorrect = std::move(tokenIncorrect)](int code, const QJsonObject& data) {
+                         tokenIncorrect = std::move(tokenIncorrect)](int code, const MessagingAnswerData& data) {
     if (generation != connectGeneration_) {
       if (error) error(int(MessagingErrorCode::ConnectionCancelled));
       return;
@@ -133,7 +135,7 @@ void MessagingKit::connectWithToken(const QString& token, Success success, Error
   });
 }
 
-void MessagingKit::openConnection(const QString& token, std::function<void(int, const QJsonObject&)> answered) {
+void MessagingKit::openConnection(const QString& token, std::function<void(int, const MessagingAnswerData&)> answered) {
   if (!connection_) {
     connection_ = std::make_unique<MessagingConnection>([this](const MessagingFrame& frame) { onEvent(frame); },
                                                         [this] { onLost(); });
@@ -156,7 +158,7 @@ void MessagingKit::onAuthenticated(const QString& userId) {
   store_.open(folder + u'/' + fileNameFor(userId));
   changeStatus(MessagingConnectionStatus::Connected);
   connection_->request(QStringLiteral("sync"), {{QStringLiteral("fresh"), store_.isEmpty()}},
-                       [](int code, const QJsonObject&) {
+                       [](int code, const MessagingAnswerData&) {
                          if (code != 0) NSLog(QStringLiteral("Messaging: history sync failed: %1").arg(code));
                        });
 }
@@ -222,7 +224,7 @@ void MessagingKit::scheduleReconnect() {
 void MessagingKit::reconnect() {
   const quint64 generation = connectGeneration_;
   changeStatus(MessagingConnectionStatus::Connecting);
-  openConnection(token_, [this, generation](int code, const QJsonObject& data) {
+  openConnection(token_, [this, generation](int code, const MessagingAnswerData& data) {
     if (generation != connectGeneration_) return;
     if (code == 0) {
       onAuthenticated(data.value(u"userId").toString());
@@ -322,9 +324,16 @@ QString MessagingKit::getTextMessageDraft(int conversationType, const QString& t
 
 void MessagingKit::sendTextMessage(int conversationType, const QString& targetId, const QString& text,
                                    SentAnswer success, Error error) {
-  // A text's content is one member: written directly, as the rest of the request is.
-  send(conversationType, targetId, MessagingMessage::kText, {{QStringLiteral("text"), text}}, std::move(success),
-       std::move(error), "{\"text\":" + MessagingFrame::quoted(text) + '}');
+  // A text's content is one member: written directly, as the rest of the request is. The object kept for the
+  // store costs less made by Qt's parser from that text than member by member; a lone surrogate, which the text
+  // does not carry, keeps the object as given.
+  QByteArray written;
+  written += "{\"text\":";
+  MessagingJsonText::appendQuoted(written, text);
+  written += '}';
+  const QJsonObject content =
+      text.isValidUtf16() ? QJsonDocument::fromJson(written).object() : QJsonObject{{QStringLiteral("text"), text}};
+  send(conversationType, targetId, MessagingMessage::kText, content, std::move(success), std::move(error), written);
 }
 
 void MessagingKit::sendImageMessage(int conversationType, const QString& targetId, const QImage& image,
@@ -348,9 +357,9 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
   MessagingMessage message{conversationType, targetId, userId_, 0,
                            objectName,       content,  0,       MessagingMessageDirection::Send};
   auto answered = splitAnswer(
-      [this, message, success = std::move(success)](const QJsonObject& data) mutable {
-        message.messageId = qint64(data.value(u"messageId").toDouble());
-        message.sentTime = qint64(data.value(u"sentTime").toDouble());
+      [this, message, success = std::move(success)](const MessagingAnswerData& data) mutable {
+        message.messageId = data.integer(QLatin1StringView("messageId"));
+        message.sentTime = data.integer(QLatin1StringView("sentTime"));
         store_.add(message);
         if (success) success(message.messageId);
       },
@@ -359,13 +368,19 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
     later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
     return;
   }
-  // Every message pays this request: it is written directly, not built as an object first.
-  const QByteArray arguments = "\"type\":" + QByteArray::number(conversationType) +
-                               ",\"targetId\":" + MessagingFrame::quoted(targetId) +
-                               ",\"objectName\":" + MessagingFrame::quoted(objectName) +
-                               ",\"content\":" +
-                               (writtenContent.isEmpty() ? QJsonDocument(content).toJson(QJsonDocument::Compact)
-                                                         : writtenContent);
+  // Every message pays this request: it is written directly into one block, not built as an object first.
+  const QByteArray written =
+      writtenContent.isEmpty() ? QJsonDocument(content).toJson(QJsonDocument::Compact) : writtenContent;
+  QByteArray arguments;
+  arguments.reserve(64 + 3 * (targetId.size() + objectName.size()) + written.size());
+  arguments += "\"type\":";
+  MessagingJsonText::appendNumber(arguments, conversationType);
+  arguments += ",\"targetId\":";
+  MessagingJsonText::appendQuoted(arguments, targetId);
+  arguments += ",\"objectName\":";
+  MessagingJsonText::appendQuoted(arguments, objectName);
+  arguments += ",\"content\":";
+  arguments += written;
   connection_->request(QStringLiteral("send"), arguments, std::move(answered));
 }
 
@@ -374,7 +389,7 @@ void MessagingKit::getConversationNotificationStatus(int conversationType, const
   call(
       QStringLiteral("notify.get"),
       {{QStringLiteral("type"), conversationType}, {QStringLiteral("targetId"), targetId}},
-      [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
+      [this, conversationType, targetId, success = std::move(success)](const MessagingAnswerData& data) {
         const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
         store_.setBlocked(conversationType, targetId, status == 0);
         if (success) success(status);
@@ -389,7 +404,7 @@ void MessagingKit::setConversationNotificationStatus(int conversationType, const
       {{QStringLiteral("type"), conversationType},
        {QStringLiteral("targetId"), targetId},
        {QStringLiteral("blocked"), isBlocked}},
-      [this, conversationType, targetId, success = std::move(success)](const QJsonObject& data) {
+      [this, conversationType, targetId, success = std::move(success)](const MessagingAnswerData& data) {
         const int status = data.value(u"status").toInt(1) == 0 ? 0 : 1;
         store_.setBlocked(conversationType, targetId, status == 0);
         if (success) success(status);
@@ -402,10 +417,10 @@ void MessagingKit::discussionCall(const QString& op, const QJsonObject& argument
   const bool changes = op != u"discussion.get";
   call(
       op, arguments,
-      [changes, success = std::move(success)](const QJsonObject& data) {
+      [changes, success = std::move(success)](const MessagingAnswerData& data) {
         if (changes)
           NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, nullptr);
-        if (success) success(MessagingDiscussion::fromJson(data));
+        if (success) success(MessagingDiscussion::fromJson(data.object()));
       },
       std::move(error));
 }
@@ -466,7 +481,7 @@ void MessagingKit::setDiscussionInviteStatus(const QString& discussionId, bool i
 void MessagingKit::getBlacklistStatus(const QString& userId, StatusAnswer success, Error error) {
   call(
       QStringLiteral("blacklist.status"), {{QStringLiteral("userId"), userId}},
-      [success = std::move(success)](const QJsonObject& data) {
+      [success = std::move(success)](const MessagingAnswerData& data) {
         if (success) success(data.value(u"status").toInt(1) == 0 ? 0 : 1);
       },
       std::move(error));
@@ -475,7 +490,7 @@ void MessagingKit::getBlacklistStatus(const QString& userId, StatusAnswer succes
 void MessagingKit::addToBlacklist(const QString& userId, Done success, Error error) {
   call(
       QStringLiteral("blacklist.add"), {{QStringLiteral("userId"), userId}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
@@ -484,7 +499,7 @@ void MessagingKit::addToBlacklist(const QString& userId, Done success, Error err
 void MessagingKit::removeFromBlacklist(const QString& userId, Done success, Error error) {
   call(
       QStringLiteral("blacklist.remove"), {{QStringLiteral("userId"), userId}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
@@ -496,7 +511,7 @@ void MessagingKit::syncGroups(const QList<MessagingGroupInfo>& groups, Done succ
     list.append(QJsonObject{{QStringLiteral("groupId"), group.groupId}, {QStringLiteral("name"), group.groupName}});
   call(
       QStringLiteral("groups.sync"), {{QStringLiteral("groups"), list}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
@@ -505,7 +520,7 @@ void MessagingKit::syncGroups(const QList<MessagingGroupInfo>& groups, Done succ
 void MessagingKit::joinGroup(const QString& groupId, const QString& groupName, Done success, Error error) {
   call(
       QStringLiteral("group.join"), {{QStringLiteral("groupId"), groupId}, {QStringLiteral("name"), groupName}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
@@ -514,7 +529,7 @@ void MessagingKit::joinGroup(const QString& groupId, const QString& groupName, D
 void MessagingKit::quitGroup(const QString& groupId, Done success, Error error) {
   call(
       QStringLiteral("group.quit"), {{QStringLiteral("groupId"), groupId}},
-      [success = std::move(success)](const QJsonObject&) {
+      [success = std::move(success)](const MessagingAnswerData&) {
         if (success) success();
       },
       std::move(error));
@@ -542,8 +557,12 @@ void MessagingKit::receive(MessagingMessage message, int left) {
   if (store_.contains(message.messageId)) return;  // delivered before
   store_.add(message);
   if (const auto delegate = receiveDelegate_.lock()) delegate->onReceived(message, left);
+  // Made in the names' order with each value in place, as the message's own form is.
+  std::map<QString, QVariant> userInfo;
+  userInfo.emplace_hint(userInfo.end(), QStringLiteral("left"), left);
+  userInfo.emplace_hint(userInfo.end(), QStringLiteral("message"), message.toVariantMap());
   NotificationCenter::defaultCenter().postNotificationName(dispatchMessageNotification, this,
-                                                           {{"message", message.toVariantMap()}, {"left", left}});
+                                                           QVariantMap(std::move(userInfo)));
   if (message.kind() == MessagingMessageKind::DiscussionNotice)
     NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this);
   if (message.messageDirection == MessagingMessageDirection::Receive) presentLocalNotification(message);

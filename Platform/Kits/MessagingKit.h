@@ -41,6 +41,7 @@
 #include <mutex>
 #include <optional>
 
+class MessagingAnswerData;
 class MessagingConnection;
 struct MessagingFrame;
 
@@ -178,9 +179,9 @@ public:
 
 private:
   MessagingKit();
-  using Reply = std::function<void(const QJsonObject& data)>;
+  using Reply = std::function<void(const MessagingAnswerData& data)>;
 
-  void openConnection(const QString& token, std::function<void(int code, const QJsonObject& data)> answered);
+  void openConnection(const QString& token, std::function<void(int code, const MessagingAnswerData& data)> answered);
   void onAuthenticated(const QString& userId);
   void onEvent(const MessagingFrame& frame);
   void onLost();

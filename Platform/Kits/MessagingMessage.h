@@ -45,13 +45,5 @@ struct MessagingMessage {
   // fields read as empty (a message of no known kind shows as unknown).
   static MessagingMessage fromVariantMap(const QVariantMap& map, const QString& currentUserId);
   // Every received message is posted in this form: the names are literals, not converted at each call.
-  QVariantMap toVariantMap() const {
-    return {{QStringLiteral("conversationType"), conversationType},
-            {QStringLiteral("targetId"), targetId},
-            {QStringLiteral("senderUserId"), senderUserId},
-            {QStringLiteral("messageId"), messageId},
-            {QStringLiteral("objectName"), objectName},
-            {QStringLiteral("content"), content.toVariantMap()},
-            {QStringLiteral("sentTime"), sentTime}};
-  }
+  QVariantMap toVariantMap() const;
 };

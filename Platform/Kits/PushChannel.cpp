@@ -30,7 +30,7 @@ void PushChannel::connectNow() {
   const quint64 generation = ++generation_;
   QJsonObject auth{{QStringLiteral("role"), QStringLiteral("push")}, {QStringLiteral("deviceToken"), deviceToken_}};
   if (!userToken_.isEmpty()) auth.insert(QStringLiteral("token"), userToken_);
-  connection_.open(url_, auth, [this, generation](int code, const QJsonObject&) {
+  connection_.open(url_, auth, [this, generation](int code, const MessagingAnswerData&) {
     if (generation == generation_) onOpened(code);
   });
 }

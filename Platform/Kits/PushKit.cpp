@@ -144,7 +144,7 @@ void PushKit::requestAlias(const QString& alias, const QString& type, bool bind,
     return;
   }
   // The hub keeps one set of aliases per device; the type names the alias's owner on this side only.
-  state().channel->requestAlias(alias, bind, [alias, type, bind, response](int code, const QJsonObject&) {
+  state().channel->requestAlias(alias, bind, [alias, type, bind, response](int code, const MessagingAnswerData&) {
     if (code == 0) {
       if (bind) state().aliases.insert({type, alias});
       else state().aliases.remove({type, alias});

@@ -192,8 +192,15 @@ TEST_F(MessagingKitTest, TextsAndObjectNamesWithCharactersJsonEscapesArriveUncha
   ASSERT_TRUE(connected(a, kUserA));
   const QStringList texts = {QStringLiteral("他说\"好\""), QStringLiteral("C:\\路径\\"), QStringLiteral("两行\n\t缩进"),
                              QStringLiteral("\x01\x1f控制"), QStringLiteral("😀 </script> \u2028")};
-  for (const QString& text : texts) a.sendTextMessage(1, "1106", text, {}, [](int code) { FAIL() << code; });
-  ASSERT_TRUE(waitFor([&] { return received->messages.size() == texts.size(); }));
+  int answered = 0;
+  for (const QString& text : texts)
+    a.sendTextMessage(
+        1, "1106", text, [&](qint64) { ++answered; }, [](int code) { FAIL() << code; });
+  ASSERT_TRUE(waitFor([&] { return received->messages.size() == texts.size() && answered == texts.size(); }));
+  // The sender's own copy is kept from the request's text: the same texts.
+  const QList<MessagingMessage> kept = a.getLatestMessages(1, "1106", int(texts.size()));
+  ASSERT_EQ(kept.size(), texts.size());
+  for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(kept[i].content, (QJsonObject{{"text", texts[i]}})) << i;
   // A bare client for a frame the kit never writes (it takes over the account's connection).
   RawClient raw(server().messagingUrl());
   ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
@@ -802,6 +809,8 @@ TEST(MessagingFrame, TheDirectReaderTakesTheCommonFramesAndReadsThemAsQtsParserD
                              "\"VL:Text\",\"senderUserId\":\"1105\",\"targetId\":\"1105\",\"type\":1,\"messageId\":"
                              "9007199254740991,\"sentTime\":0}}";
   const QByteArray answer = "{\"re\":12,\"code\":0,\"data\":{\"messageId\":1765000000000001,\"sentTime\":1765000000000}}";
+  // Nine names: past eight, a repeated name is looked for by sorting them.
+  const QByteArray nineNames = "{\"a\":1,\"b\":1,\"c\":1,\"d\":1,\"e\":1,\"f\":1,\"g\":1,\"h\":1,";
   const struct {
     QByteArray text;
     bool taken;
@@ -809,6 +818,9 @@ TEST(MessagingFrame, TheDirectReaderTakesTheCommonFramesAndReadsThemAsQtsParserD
       {message, true},
       {answer, true},
       {" [ " + answer + " ,\n" + message + "\t]\r\n", true},
+      {'[' + message + ',' + QByteArray(message).replace("\"targetId\":\"1105\"", "\"targetId\":\"1106\"") + ',' +
+           QByteArray(message).replace("\"senderUserId\":\"1105\"", "\"senderUserId\":\"\\u0031105\"") + ',' + message + ']',
+       true},
       {"[]", true},
       {"{\"code\":-30002,\"re\":7}", true},
       {"{\"re\":1.0,\"code\":0}", false},
@@ -829,6 +841,14 @@ TEST(MessagingFrame, TheDirectReaderTakesTheCommonFramesAndReadsThemAsQtsParserD
       {QByteArray(message).replace("\"type\":1", "\"type\":9"), false},
       {QByteArray(message).replace("\"type\":1", "\"type\":1,\"extra\":1"), false},
       {QByteArray(message).replace("{\"x\":{}}", QByteArray(QByteArray(70, '[') + QByteArray(70, ']'))), false},
+      {QByteArray(message).replace("{\"x\":{}}", "{\"x\":1,\"y\":{\"a\":[],\"b\":\"\"}}"), true},
+      {QByteArray(message).replace("{\"x\":{}}", "{\"x\":{\"a\":1,\"a\":2}}"), false},
+      {QByteArray(message).replace("{\"x\":{}}", QByteArray(nineNames + "\"i\":1}")), true},
+      {QByteArray(message).replace("{\"x\":{}}", QByteArray(nineNames + "\"a\":1}")), false},
+      {QByteArray(message).replace("\"n\":", "\"\\u006e\":"), false},
+      {QByteArray(message).replace("\\u00e9", "\\x"), false},
+      {QByteArray(message).replace("\\u00e9", "\\u00g9"), false},
+      {"{\"re\":3,\"code\":0,\"data\":{\"id\":\"d1\",\"memberIds\":[\"1105\",\"1106\"],\"inviteStatus\":0}}", true},
   };
   for (const auto& [text, taken] : cases) {
     SCOPED_TRACE(text.left(100).toStdString());
@@ -843,4 +863,57 @@ TEST(MessagingFrame, TheDirectReaderTakesTheCommonFramesAndReadsThemAsQtsParserD
   ASSERT_TRUE(read && read->size() == 1);
   EXPECT_EQ(read->front().message.text(), "\"\\/\b\f\n\r\té中 中 😀");
   EXPECT_EQ(read->front().message.messageId, MessagingFrame::kMaxId);
+}
+
+TEST(MessagingFrame, AnAnswersNumbersReadFromItsTextAsFromItsObject) {
+  const struct {
+    QByteArray data;
+    qint64 messageId;
+  } cases[] = {
+      {"{\"messageId\":42,\"sentTime\":7}", 42},
+      {"{\"sentTime\":7}", 0},
+      {"{\"messageId\":\"42\"}", 0},
+      {"{\"messageId\":-3}", -3},
+      {"{\"inner\":{\"messageId\":5},\"list\":[{\"messageId\":6}],\"messageId\":9}", 9},
+      {"{\"inner\":{\"messageId\":5}}", 0},
+      {"{\"messageId\":null,\"sentTime\":1}", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data.toStdString());
+    std::optional<std::vector<MessagingFrame>> direct;
+    {
+      // The data keeps what it needs of the frame's text.
+      const QByteArray text = "{\"re\":1,\"code\":0,\"data\":" + c.data + '}';
+      direct = MessagingFrameReader::read(text);
+    }
+    ASSERT_TRUE(direct && direct->size() == 1);
+    const auto parsed = MessagingFrame::readDocument("{\"re\":1,\"code\":0,\"data\":" + c.data + '}');
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(direct->front().data.integer(QLatin1StringView("messageId")), c.messageId);
+    EXPECT_EQ(parsed.front().data.integer(QLatin1StringView("messageId")), c.messageId);
+    EXPECT_EQ(direct->front().data.object(), QJsonDocument::fromJson(c.data).object());
+    EXPECT_EQ(direct->front().data.integer(QLatin1StringView("messageId")), c.messageId);  // once made, the same
+  }
+}
+
+// The chat screens read a received message from the dispatch notification in this form.
+TEST(MessagingMessage, ThePostedFormNamesEveryFieldAndReadsBack) {
+  const QJsonObject content{{"text", "好"}, {"n", 1}};
+  const MessagingMessage message{2, "d7", "1106", 42, MessagingMessage::kText, content, 1765000000000,
+                                 MessagingMessageDirection::Receive};
+  const QVariantMap map = message.toVariantMap();
+  const QVariantMap expected{{"conversationType", 2},
+                             {"targetId", "d7"},
+                             {"senderUserId", "1106"},
+                             {"messageId", qint64(42)},
+                             {"objectName", "VL:Text"},
+                             {"content", content.toVariantMap()},
+                             {"sentTime", qint64(1765000000000)}};
+  EXPECT_EQ(map, expected);
+  EXPECT_EQ(map.value("messageId").typeId(), QMetaType::LongLong);
+  EXPECT_EQ(map.value("conversationType").typeId(), QMetaType::Int);
+  const MessagingMessage back = MessagingMessage::fromVariantMap(map, "1105");
+  EXPECT_EQ(back.toVariantMap(), map);
+  EXPECT_EQ(back.content, content);
+  EXPECT_EQ(back.messageDirection, MessagingMessageDirection::Receive);
 }

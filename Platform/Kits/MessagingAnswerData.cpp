@@ -1,0 +1,21 @@
+#include "Kits/MessagingAnswerData.h"
+
+#include "Kits/MessagingFrameReader.h"
+
+#include <QJsonDocument>
+
+MessagingAnswerData::MessagingAnswerData(QByteArray source, qsizetype from, qsizetype size)
+    : source_(std::move(source)), from_(from), size_(size), made_(false) {}
+
+const QJsonObject& MessagingAnswerData::object() const {
+  if (!made_) {
+    object_ = QJsonDocument::fromJson(QByteArray::fromRawData(source_.constData() + from_, size_)).object();
+    made_ = true;
+  }
+  return object_;
+}
+
+qint64 MessagingAnswerData::integer(QLatin1StringView name) const {
+  if (made_) return qint64(object_.value(name).toDouble());
+  return MessagingFrameReader::integerMember(QByteArrayView(source_.constData() + from_, size_), name);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The data of an answer from the messaging hub. An answer read directly keeps the data's JSON text (sharing the
+// frame's text, not copying it) and makes the object only when one is asked for: a send's answer is read for two
+// numbers, and building an object for each was a good part of reading a burst of answers.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+class MessagingAnswerData {
+public:
+  MessagingAnswerData() = default;
+  MessagingAnswerData(QJsonObject object) : object_(std::move(object)) {}
+  // The object whose text is `size` bytes of `source` from `from`, as MessagingFrameReader took it.
+  MessagingAnswerData(QByteArray source, qsizetype from, qsizetype size);
+
+  const QJsonObject& object() const;
+  QJsonValue value(QStringView name) const { return object().value(name); }
+  // The member as a whole number of ids and times: what qint64(value(name).toDouble()) gives, from the text
+  // without the object where it can.
+  qint64 integer(QLatin1StringView name) const;
+
+  friend bool operator==(const MessagingAnswerData& a, const MessagingAnswerData& b) {
+    return a.object() == b.object();
+  }
+
+private:
+  QByteArray source_;  // the frame's text
+  qsizetype from_ = 0;
+  qsizetype size_ = 0;
+  mutable QJsonObject object_;
+  mutable bool made_ = true;
+};

@@ -1,0 +1,91 @@
+#pragma once
+// JSON text of the messaging frames written directly, byte for byte as Qt's writer writes it: the kit's requests
+// and stores and the hub's relayed messages pay it for every message. Header-only, so that the local content
+// server, which links nothing of the kits, writes with the same code.
+
+#include "Kits/MessagingUtf8.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringView>
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+struct MessagingJsonText {
+  // `text` as a JSON string literal in UTF-8, escaped as Qt's writer escapes; a lone surrogate is written as
+  // QString::toUtf8 writes it. Written from the UTF-16 units, without a UTF-8 copy first, through a pointer into
+  // room for the longest form (an escape, six bytes a unit) that is then cut to size: appending byte by byte
+  // checked the array's room at every byte.
+  static void appendQuoted(QByteArray& written, QStringView text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const qsizetype start = written.size();
+    const qsizetype needed = start + text.size() * 6 + 2;
+    if (written.capacity() < needed) written.reserve(std::max(needed, written.capacity() * 2));
+    written.resize(needed);
+    char* out = written.data() + start;
+    *out++ = '"';
+    for (qsizetype at = 0; at < text.size(); ++at) {
+      const char16_t unit = text[at].unicode();
+      if (unit >= 0x80) {
+        if (QChar::isSurrogate(unit)) {
+          const bool pair = QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+          const QByteArray utf8 = text.mid(at, pair ? 2 : 1).toUtf8();
+          out = std::copy(utf8.begin(), utf8.end(), out);
+          at += pair ? 1 : 0;
+        } else {
+          out = writeUtf8Unit(out, unit);
+        }
+      } else if (unit >= 0x20 && unit != '"' && unit != '\\') {
+        *out++ = char(unit);
+      } else {
+        *out++ = '\\';
+        switch (unit) {
+          case '"': *out++ = '"'; break;
+          case '\\': *out++ = '\\'; break;
+          case '\b': *out++ = 'b'; break;
+          case '\f': *out++ = 'f'; break;
+          case '\n': *out++ = 'n'; break;
+          case '\r': *out++ = 'r'; break;
+          case '\t': *out++ = 't'; break;
+          default:
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = kHex[unit >> 4];
+            *out++ = kHex[unit & 15];
+        }
+      }
+    }
+    *out++ = '"';
+    written.resize(out - written.constData());
+  }
+
+  // A whole number in decimal, without a block of its own as QByteArray::number makes.
+  static void appendNumber(QByteArray& written, qint64 number) {
+    char digits[24];
+    written.append(digits, std::to_chars(digits, std::end(digits), number).ptr - digits);
+  }
+
+  // The compact JSON of the object: an object of string members (a text's content) written directly, any other
+  // through Qt's writer.
+  static QByteArray compact(const QJsonObject& object) {
+    QByteArray written;
+    written += '{';
+    for (auto member = object.begin(); member != object.end(); ++member) {
+      const QJsonValue value = member.value();
+      const QString key = member.key();
+      const QString text = value.toString();
+      // Qt writes a lone surrogate as an escape; such text, and any other kind of value, goes through its writer.
+      if (!value.isString() || !key.isValidUtf16() || !text.isValidUtf16())
+        return QJsonDocument(object).toJson(QJsonDocument::Compact);
+      if (written.size() > 1) written += ',';
+      appendQuoted(written, key);
+      written += ':';
+      appendQuoted(written, text);
+    }
+    written += '}';
+    return written;
+  }
+};
