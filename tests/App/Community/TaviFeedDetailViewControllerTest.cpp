@@ -353,6 +353,9 @@ TEST_F(TaviFeedDetailTest, LikeButtonLikesThenUnlikesAndOnlyClosesTheBarOnADelet
   RunLoop::main().runUntil([&] { return screen->feed()->liked; });
   EXPECT_TRUE(screen->feed()->liked);
   EXPECT_EQ(screen->likeStatusLabel()->text(), QStringLiteral("取消"));
+  // The like refreshes the likers, whose page carries the post as its liker sees it: the unlike goes after that
+  // answer, which could otherwise arrive after the unlike's own.
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen->likeListView()->likeList().size() == 1; }));
   screen->didClickOnLike();
   ASSERT_TRUE(served(QStringLiteral("/feed/like"), likes, 2));
   RunLoop::main().runUntil([&] { return !screen->feed()->liked; });
