@@ -269,14 +269,14 @@ CommunityStore::Result CommunityStore::feedComments(const QString& viewer, const
                                 {QStringLiteral("has_next"), result.hasNext}});
 }
 
-CommunityStore::Result CommunityStore::feedLikes(const QString&, const QString& feedId, const QString& cursor,
+CommunityStore::Result CommunityStore::feedLikes(const QString& viewer, const QString& feedId, const QString& cursor,
                                                  qint64 count, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   const auto found = feeds_.constFind(feedId);
   if (found == feeds_.cend()) return kFeedNotFound;
   QList<QJsonObject> all;
   for (auto it = found->likes.crbegin(); it != found->likes.crend(); ++it)
-    all.append(likeJson(*found, *it, imageBase));
+    all.append(likeJson(*found, *it, viewer, imageBase));
   const Page result = page(all, cursor, count);
   return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
                                 {QStringLiteral("next_cursor"), result.nextCursor},
@@ -316,7 +316,7 @@ CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const 
   for (const Feed& feed : std::as_const(feeds_)) {
     if (feed.creator != viewer) continue;
     for (const auto& like : feed.likes)
-      if (like.first != viewer) dated.append({like.second, likeJson(feed, like, imageBase)});
+      if (like.first != viewer) dated.append({like.second, likeJson(feed, like, viewer, imageBase)});
   }
   std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   QList<QJsonObject> all;
@@ -631,10 +631,10 @@ QJsonObject CommunityStore::commentJson(const Comment& comment, const QString& v
 }
 
 QJsonObject CommunityStore::likeJson(const Feed& feed, const std::pair<QString, QString>& like,
-                                     const QString& imageBase) const {
+                                     const QString& viewer, const QString& imageBase) const {
   return {{QStringLiteral("id"), QString(feed.id + u'-' + like.first)},
           {QStringLiteral("creator"), userJson(like.first, imageBase)},
-          {QStringLiteral("feed"), feedJson(feed, like.first, imageBase)},
+          {QStringLiteral("feed"), feedJson(feed, viewer, imageBase)},
           {QStringLiteral("create_time"), like.second}};
 }
 

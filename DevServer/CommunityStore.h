@@ -241,7 +241,9 @@ private:
                 qint64 count, const QString& imageBase) const;
   // Counts a new post's mentions as unread for the mentioned users other than its author.
   void countMentions(const Feed& feed);
-  QJsonObject likeJson(const Feed& feed, const std::pair<QString, QString>& like, const QString& imageBase) const;
+  // The liked post as `viewer`, who reads the like, sees it.
+  QJsonObject likeJson(const Feed& feed, const std::pair<QString, QString>& like, const QString& viewer,
+                       const QString& imageBase) const;
   std::optional<int> feedRefusal(const QString& feedId) const;
   // The known uids among `uids`, each once, in order.
   QStringList knownUsers(const QJsonArray& uids) const;

@@ -300,6 +300,9 @@ TEST_F(TaviFeedDetailTest, LikersShowInThePostRowAndPagesRaiseTheCount) {
   auto& table = *screen->feedsTableView();
   EXPECT_FALSE(screen->likeListView()->isHidden());
   EXPECT_EQ(screen->likeListView()->likeList().size(), CommunityDetailSample::kForwardLikes);
+  // The likers' page carries the post as the reader sees it, not as each liker does.
+  EXPECT_FALSE(screen->feed()->liked);
+  EXPECT_EQ(screen->likeStatusLabel()->text(), QStringLiteral("点赞"));
   EXPECT_EQ(screen->likeListView()->frame().height(), 30);
   EXPECT_FLOAT_EQ(float(*screen->heightForRowAtIndexPath(table, NSIndexPath::indexPathForRow(0, 0))),
                   float(screen->feedStyle()->totalHeight()) + 16 + 30);
@@ -377,6 +380,22 @@ TEST_F(TaviFeedDetailTest, LikeButtonLikesThenUnlikesAndOnlyClosesTheBarOnADelet
   screen_.runFor(1.0);
   EXPECT_FALSE(screen->commentEditView()->isShown());
   EXPECT_EQ(requestsTo(QStringLiteral("/feed/like")), likes + 2);
+}
+
+TEST_F(TaviFeedDetailTest, AnUnlikeStaysUnlikedAfterTheOtherLikersAreFetched) {
+  auto screen = openById(CommunityDetailSample::forwardId());
+  const qsizetype pages = requestsTo(QStringLiteral("/feed/likes"));
+  screen->didClickOnLike();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    return screen->likeListView()->likeList().size() == CommunityDetailSample::kForwardLikes + 1;
+  }));
+  screen->didClickOnLike();
+  ASSERT_TRUE(served(QStringLiteral("/feed/likes"), pages, 2));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    return screen->likeListView()->likeList().size() == CommunityDetailSample::kForwardLikes;
+  }));
+  EXPECT_FALSE(screen->feed()->liked);
+  EXPECT_EQ(screen->likeStatusLabel()->text(), QStringLiteral("点赞"));
 }
 
 TEST_F(TaviFeedDetailTest, SendChecksRefuseEmptyAndOverlongTexts) {
