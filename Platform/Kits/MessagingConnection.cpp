@@ -2,8 +2,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingErrorCode.h"
-#include "Network/NetAccessBackend.h"
-#include "Network/NetAccessLoader.h"
+#include "Kits/MessagingSocketThread.h"
 
 #include <QJsonDocument>
 #include <QMetaObject>
@@ -31,18 +30,14 @@ MessagingConnection::~MessagingConnection() { close(); }
 
 void MessagingConnection::open(const QUrl& url, const QJsonObject& authFrame, Answer answered) {
   close();
-  NetAccessBackend* backend = NetAccessLoader::backend();
-  if (!backend) {
-    later(std::move(answered), int(MessagingErrorCode::NetworkUnavailable), {});
-    return;
-  }
-  WebSocketChannel::Handlers handlers;
+  MessagingSocketThread::Handlers handlers;
   handlers.connected = [this] { send(authId_, QStringLiteral("auth"), writtenMembers(queuedAuth_)); };
-  handlers.disconnected = [this] { onDisconnected(); };
-  handlers.failed = [this] { onDisconnected(); };
+  handlers.lost = [this] { onDisconnected(); };
   const quint64 generation = ++socketGeneration_;
-  handlers.textReceived = [this, generation](const QString& text) { onText(generation, text); };
-  socket_ = backend->makeWebSocket(MessagingFrame::kMaxBytes, MessagingFrame::kMaxBytes, std::move(handlers));
+  handlers.framesReceived = [this, generation](const std::vector<MessagingFrame>& frames) {
+    onFrames(generation, frames);
+  };
+  socket_ = std::make_unique<MessagingSocketThread>(std::move(handlers));
   authId_ = nextId_++;
   track(authId_, std::move(answered));
   queuedAuth_ = authFrame;
@@ -51,11 +46,7 @@ void MessagingConnection::open(const QUrl& url, const QJsonObject& authFrame, An
 }
 
 void MessagingConnection::close() {
-  if (socket_) {
-    socket_->disconnectHandlers();
-    socket_->abort();
-    socket_.reset();
-  }
+  socket_.reset();
   authenticated_ = false;
   batch_.clear();
   batched_ = 0;
@@ -121,9 +112,9 @@ void MessagingConnection::send(qint64 id, const QString& op, const QByteArray& w
   }
   batch_ += '}';
   if (++batched_ == 1) {
-    // At the turn's end: a Qt event of the socket's, so that nothing but the socket's end drops it.
+    // At the turn's end: a Qt event, which a reset of the run loop cannot drop.
     QMetaObject::invokeMethod(
-        socket_->context(),
+        &turnEnd_,
         [weak = weakFactory_.weakPtr()] {
           if (weak) weak->writeBatch();
         },
@@ -131,7 +122,6 @@ void MessagingConnection::send(qint64 id, const QString& op, const QByteArray& w
   }
   if (batched_ < kFramesInARun) return;
   writeBatch();
-  if (socket_) socket_->flush();  // a failed write may have dropped it
 }
 
 void MessagingConnection::writeBatch() {
@@ -139,13 +129,12 @@ void MessagingConnection::writeBatch() {
   QByteArray frame = std::exchange(batch_, {});
   if (std::exchange(batched_, 0) == 1) frame.remove(0, 1);
   else frame += ']';
-  socket_->sendTextMessage(QString::fromUtf8(frame));
+  socket_->send(std::move(frame));
 }
 
-void MessagingConnection::onText(quint64 generation, const QString& text) {
+void MessagingConnection::onFrames(quint64 generation, const std::vector<MessagingFrame>& frames) {
   const auto weak = weakFactory_.weakPtr();
-  // A hostile or garbled frame reads as nothing, or without its bad elements.
-  for (const MessagingFrame& frame : MessagingFrame::readAll(text.toUtf8())) {
+  for (const MessagingFrame& frame : frames) {
     if (frame.kind != MessagingFrame::Kind::Answer) {
       if (authenticated_ && onEvent_) onEvent_(frame);
     } else {

@@ -1,5 +1,5 @@
 #pragma once
-// One client's WebSocket to the messaging hub: opens it, authenticates with the first frame, sends requests and
+// One client's WebSocket to the messaging hub (on a thread of its own, MessagingSocketThread): opens it, authenticates with the first frame, sends requests and
 // matches their answers. Every answer arrives once, on the main run loop, after the call returned: the hub's code
 // and data, or the kit's own code when the socket drops (NetworkUnavailable), the time-out on the run loop's clock
 // strikes (RequestTimeout) or the connection is closed or replaced (ConnectionCancelled); nothing once the
@@ -12,6 +12,7 @@
 #include "Kits/MessagingFrame.h"
 
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -19,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-class WebSocketChannel;
+class MessagingSocketThread;
 
 class MessagingConnection {
 public:
@@ -65,8 +66,8 @@ private:
   void send(qint64 id, const QString& op, const QByteArray& writtenArguments);
   // The requests gathered since the last write, as one frame (a plain object when there is one).
   void writeBatch();
-  // `generation` tells the socket the text came from: a replaced one's rest is dropped.
-  void onText(quint64 generation, const QString& text);
+  // `generation` tells the socket the frames came from: a replaced one's rest is dropped.
+  void onFrames(quint64 generation, const std::vector<MessagingFrame>& frames);
   void onDisconnected();
   void finish(qint64 id, int code, const MessagingAnswerData& data);
   void failAll(int code);
@@ -76,7 +77,7 @@ private:
 
   EventHandler onEvent_;
   LostHandler onLost_;
-  std::unique_ptr<WebSocketChannel> socket_;
+  std::unique_ptr<MessagingSocketThread> socket_;
   quint64 socketGeneration_ = 0;
   QJsonObject queuedAuth_;
   qint64 authId_ = 0;
@@ -87,5 +88,6 @@ private:
   std::vector<Ready> ready_;
   QByteArray batch_;  // '[' and the requests not yet written, comma-separated
   int batched_ = 0;
+  QObject turnEnd_;  // the receiver of the call that writes a turn's requests at its end
   WeakPtrFactory<MessagingConnection> weakFactory_{this};
 };
