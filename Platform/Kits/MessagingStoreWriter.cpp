@@ -11,6 +11,21 @@ namespace {
 
 // The main thread's reads wait while a batch commits; a batch never waits long for them.
 constexpr int kBusyMilliseconds = 5000;
+// SQLite's own threshold for its automatic checkpoint.
+constexpr int kCheckpointPages = 1000;
+
+sqlite3* openConnection(const QString& path, const char* setup) {
+  sqlite3* handle = nullptr;
+  // Each connection is used by one thread alone (opened and closed while it does not run): SQLite's own lock
+  // around every call is not needed.
+  const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+                      sqlite3_busy_timeout(handle, kBusyMilliseconds) == SQLITE_OK &&
+                      sqlite3_exec(handle, setup, nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (opened) return handle;
+  sqlite3_close(handle);
+  return nullptr;
+}
 
 // The log is the main thread's.
 void logFromWriter(const QString& line) {
@@ -22,24 +37,45 @@ void logFromWriter(const QString& line) {
 MessagingStoreWriter::MessagingStoreWriter(const QString& path) {
   if (!open(path)) NSLog(QStringLiteral("Messaging: the store's writer cannot open %1; its writes are dropped").arg(path));
   thread_ = std::thread([this] { loop(); });
+  checkpointer_ = std::thread([this, path] { checkpointLoop(path); });
 }
 
 MessagingStoreWriter::~MessagingStoreWriter() { close(); }
 
 bool MessagingStoreWriter::open(const QString& path) {
-  sqlite3* handle = nullptr;
-  // Only the writer's thread uses this connection (opened and closed while it does not run): SQLite's own lock
-  // around every call is not needed.
-  const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
-                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-                      sqlite3_busy_timeout(handle, kBusyMilliseconds) == SQLITE_OK &&
-                      sqlite3_exec(handle, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!opened) {
-    sqlite3_close(handle);
-    return false;
-  }
-  db_ = handle;
+  db_ = openConnection(path, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;");
+  if (!db_) return false;
+  sqlite3_wal_hook(db_, &MessagingStoreWriter::committed, this);
   return true;
+}
+
+int MessagingStoreWriter::committed(void* writer, sqlite3*, const char*, int pages) {
+  if (pages >= kCheckpointPages) {
+    auto* self = static_cast<MessagingStoreWriter*>(writer);
+    {
+      std::lock_guard lock(self->mutex_);
+      self->checkpointDue_ = true;
+    }
+    self->checkpointWanted_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void MessagingStoreWriter::checkpointLoop(const QString& path) {
+  sqlite3* handle = nullptr;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    checkpointWanted_.wait(lock, [this] { return stopping_ || checkpointDue_; });
+    if (stopping_) break;  // what is left waits for the next one, or for SQLite's own at the last close
+    checkpointDue_ = false;
+    lock.unlock();
+    if (!handle) handle = openConnection(path, "PRAGMA synchronous=NORMAL;");
+    // Passive: the writer's commits go on meanwhile; the pages committed after its start wait for the next one.
+    if (handle) sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
+  lock.unlock();
+  sqlite3_close(handle);
 }
 
 void MessagingStoreWriter::close() {
@@ -49,7 +85,9 @@ void MessagingStoreWriter::close() {
     stopping_ = true;
   }
   queued_.notify_one();
+  checkpointWanted_.notify_one();
   thread_.join();  // the loop writes what is queued before it ends
+  checkpointer_.join();
   statements_.clear();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;

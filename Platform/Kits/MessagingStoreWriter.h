@@ -5,7 +5,8 @@
 // commits, not one a job. A crash loses at most the jobs queued since the writer's last commit. flush() waits
 // until everything posted is committed, run() until one job has run and answers its outcome (false when its batch
 // did not commit). A file that does not open leaves every job failing (logged). close() writes what is posted
-// first.
+// first. The log's checkpoints run on a thread and connection of their own: SQLite's automatic one runs inside the
+// commit that passes its threshold, and every read waiting for that commit would wait for the copy too.
 
 #include <QString>
 #include <QVariantList>
@@ -55,6 +56,9 @@ private:
   void loop();
   void writeBatch(std::vector<Queued>& batch);
   bool open(const QString& path);
+  void checkpointLoop(const QString& path);
+  // SQLite's hook after each commit, with the pages its log holds.
+  static int committed(void* writer, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_ = nullptr;
   std::map<QString, std::unique_ptr<SQLiteStatement>> statements_;
@@ -65,5 +69,8 @@ private:
   quint64 lastQueued_ = 0;
   quint64 lastWritten_ = 0;
   bool stopping_ = false;
+  bool checkpointDue_ = false;
+  std::condition_variable checkpointWanted_;
   std::thread thread_;
+  std::thread checkpointer_;
 };

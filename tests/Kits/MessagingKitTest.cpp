@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebSocket>
@@ -475,6 +476,26 @@ TEST_F(MessagingKitTest, AReceivedMessageReachesTheFileWithoutAClose) {
     return stored;
   };
   EXPECT_TRUE(waitFor([&] { return storedInFile() == 1; })) << "rows in the file: " << storedInFile();
+}
+
+// The log of a busy store is copied into its file while the store stays open (its checkpoints run beside the
+// writes), so that it does not grow for as long as the program runs.
+TEST_F(MessagingKitTest, ABusyStoresLogIsCopiedIntoItsFileWhileItStaysOpen) {
+  auto a = otherClient("a");
+  auto b = otherClient("b");
+  ASSERT_TRUE(connected(*a, kUserA));
+  ASSERT_TRUE(connected(*b, kUserB));
+  auto recorder = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(recorder);
+  // About 6 MiB of texts in each store: more than the 1,000 pages of log that call for a checkpoint.
+  constexpr int kTexts = 1500;
+  const QString text(4000, QLatin1Char('x'));
+  for (int i = 0; i < kTexts; ++i) a->sendTextMessage(1, "1106", text, {}, {});
+  ASSERT_TRUE(waitFor([&] { return recorder->messages.size() == kTexts; }, 60.0));
+  for (const QString& path : {a->storePath(), b->storePath()}) {
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(path).size() > 4 * 1024 * 1024; }, 30.0))
+        << path.toStdString() << " holds " << QFileInfo(path).size() << " bytes";
+  }
 }
 
 // Files made before messages were numbered by plain rowid (AUTOINCREMENT) keep their history and take new
