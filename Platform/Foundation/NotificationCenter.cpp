@@ -2,6 +2,7 @@
 
 #include "DebugCheck.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 NotificationCenter& NotificationCenter::defaultCenter() {
@@ -43,8 +44,9 @@ void NotificationCenter::removeObserver(const void* observer, const QString& nam
 
 void NotificationCenter::postNotification(const Notification& notification) {
   VL_DCHECK_MAIN_THREAD();
-  // Observers may add or remove registrations while being told; a removed one is not told afterwards.
-  std::vector<std::pair<Token, std::shared_ptr<Block>>> matching;
+  // Observers may add or remove registrations while being told; a removed one is not told afterwards. A few
+  // observers are the rule: their list stays off the heap.
+  QVarLengthArray<std::pair<Token, std::shared_ptr<Block>>, 8> matching;
   for (const auto& r : registrations_) {
     const bool nameMatches = r.name.isEmpty() || r.name == notification.name;
     const bool objectMatches = !r.object || r.object == notification.object;
