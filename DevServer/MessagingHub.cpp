@@ -2,6 +2,7 @@
 
 #include "AccountStore.h"
 #include "MessagingSample.h"
+#include "Kits/MessagingJsonText.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -29,16 +30,34 @@ constexpr double kMaxId = 9007199254740991.0;  // 2^53 - 1: whole numbers JSON c
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-// Frames are written around the compact JSON of their parts: the message is not copied into a frame object.
+// Frames are written around the compact JSON of their parts, in one block: the message is not copied into a frame
+// object.
 QByteArray messageEvent(const QByteArray& message, qsizetype left) {
-  return "{\"ev\":\"message\",\"left\":" + QByteArray::number(left) + ",\"message\":" + message + '}';
+  QByteArray event;
+  event.reserve(message.size() + 48);
+  event += "{\"ev\":\"message\",\"left\":";
+  MessagingJsonText::appendNumber(event, left);
+  event += ",\"message\":";
+  event += message;
+  event += '}';
+  return event;
 }
 
 QByteArray answerFrame(qint64 id, int code, const QJsonObject& data, const QByteArray& writtenData = {}) {
-  QByteArray frame = "{\"re\":" + QByteArray::number(id) + ",\"code\":" + QByteArray::number(code);
-  if (code == 0)
-    frame += ",\"data\":" + (writtenData.isEmpty() ? QJsonDocument(data).toJson(QJsonDocument::Compact) : writtenData);
-  return frame + '}';
+  const QByteArray written =
+      code != 0 || !writtenData.isEmpty() ? writtenData : QJsonDocument(data).toJson(QJsonDocument::Compact);
+  QByteArray frame;
+  frame.reserve(written.size() + 64);
+  frame += "{\"re\":";
+  MessagingJsonText::appendNumber(frame, id);
+  frame += ",\"code\":";
+  MessagingJsonText::appendNumber(frame, code);
+  if (code == 0) {
+    frame += ",\"data\":";
+    frame += written;
+  }
+  frame += '}';
+  return frame;
 }
 
 QStringList idList(const QJsonValue& value) {
@@ -497,10 +516,14 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
     if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliver(recipient, *message, event);
   }
   // Every text pays this answer: written directly.
-  return {kOk,
-          {},
-          "{\"messageId\":" + QByteArray::number(message->messageId) +
-              ",\"sentTime\":" + QByteArray::number(message->sentTime) + '}'};
+  QByteArray written;
+  written.reserve(64);
+  written += "{\"messageId\":";
+  MessagingJsonText::appendNumber(written, message->messageId);
+  written += ",\"sentTime\":";
+  MessagingJsonText::appendNumber(written, message->sentTime);
+  written += '}';
+  return {kOk, {}, written};
 }
 
 void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) {
