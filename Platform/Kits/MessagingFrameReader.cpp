@@ -105,9 +105,10 @@ bool MessagingFrameReader::frames(std::vector<MessagingFrame>& read) {
     read.emplace_back();
     if (!frame(read.back())) return false;
   } else {
-    // Room for as many elements as the text can hold (an element takes more than 16 bytes), so that the array
-    // never grows: each growth moves the frames read and, being large, makes malloc sort its small free blocks.
-    read.reserve(std::min<std::size_t>(MessagingFrame::kMaxElements, std::size_t(end_ - at_) / 16 + 1));
+    // Room for the elements of the hub's frames (an answer takes more than 48 bytes, a message event more than
+    // a hundred), so that the array seldom grows: each growth moves the frames read and, being large, makes
+    // malloc sort its small free blocks; room for more is a large block freed by the main thread.
+    read.reserve(std::min<std::size_t>(MessagingFrame::kMaxElements, std::size_t(end_ - at_) / 48 + 1));
     skipSpace();
     if (!consume(']')) {
       do {
