@@ -68,14 +68,14 @@ void MessagingConnection::request(const QString& op, const QByteArray& writtenAr
 }
 
 void MessagingConnection::track(qint64 id, Answer answered) {
-  pending_[id] = {std::move(answered), RunLoop::main().now() + kRequestSeconds};
+  pending_.push_back({id, std::move(answered), RunLoop::main().now() + kRequestSeconds});
   RunLoop::main().beginExternalWork();
   armTimeout();
 }
 
 void MessagingConnection::armTimeout() {
   if (timeout_.isActive() || pending_.empty()) return;
-  const double delay = pending_.begin()->second.deadline - RunLoop::main().now();
+  const double delay = pending_.front().deadline - RunLoop::main().now();
   timeout_ = RunLoop::main().schedule(std::max(0.0, delay), TimerModes::Common, [this] { onTimeout(); });
 }
 
@@ -83,8 +83,8 @@ void MessagingConnection::onTimeout() {
   timeout_.reset();  // it has fired
   const double now = RunLoop::main().now() + 1e-9;  // the clock's rounding never keeps a due request waiting
   bool authTimedOut = false;
-  while (!pending_.empty() && pending_.begin()->second.deadline <= now) {
-    const qint64 id = pending_.begin()->first;
+  while (!pending_.empty() && pending_.front().deadline <= now) {
+    const qint64 id = pending_.front().id;
     authTimedOut = authTimedOut || id == authId_;
     finish(id, int(MessagingErrorCode::RequestTimeout), {});
   }
@@ -158,17 +158,19 @@ void MessagingConnection::onDisconnected() {
 }
 
 void MessagingConnection::finish(qint64 id, int code, const MessagingAnswerData& data) {
-  const auto found = pending_.find(id);
-  if (found == pending_.end()) return;
-  Answer answered = std::move(found->second.answered);
-  pending_.erase(found);
+  const auto found = std::lower_bound(pending_.begin(), pending_.end(), id,
+                                      [](const Pending& pending, qint64 wanted) { return pending.id < wanted; });
+  if (found == pending_.end() || found->id != id || !found->waiting) return;
+  Answer answered = std::move(found->answered);
+  found->waiting = false;
+  while (!pending_.empty() && !pending_.front().waiting) pending_.pop_front();
   if (pending_.empty()) timeout_.reset();
   RunLoop::main().endExternalWork();
   later(std::move(answered), code, data);
 }
 
 void MessagingConnection::failAll(int code) {
-  while (!pending_.empty()) finish(pending_.begin()->first, code, {});
+  while (!pending_.empty()) finish(pending_.front().id, code, {});
 }
 
 void MessagingConnection::later(Answer answered, int code, const MessagingAnswerData& data) {

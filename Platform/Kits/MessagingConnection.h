@@ -15,8 +15,8 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -50,8 +50,10 @@ public:
 
 private:
   struct Pending {
+    qint64 id = 0;
     Answer answered;
     double deadline = 0;  // on the run loop's clock; later requests have later deadlines
+    bool waiting = true;  // false once answered: it leaves when the requests before it have
   };
   struct Ready {
     Answer answered;
@@ -83,7 +85,9 @@ private:
   qint64 authId_ = 0;
   bool authenticated_ = false;
   qint64 nextId_ = 1;
-  std::map<qint64, Pending> pending_;
+  // In the order of their ids, which is that of their deadlines; the first one is always waiting. Answers come
+  // mostly in order, so that most leave from the front.
+  std::deque<Pending> pending_;
   Subscription timeout_;
   std::vector<Ready> ready_;
   QByteArray batch_;  // '[' and the requests not yet written, comma-separated
