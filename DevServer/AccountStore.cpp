@@ -13,6 +13,22 @@ AccountStore::AccountStore()
                    Account{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇")});
   for (const SampleMember& member : sampleMembers())
     accounts_.insert(member.phone, Account{member.userId, AccountRoutes::kSamplePassword, member.name, member.sex});
+  for (auto account = accounts_.cbegin(); account != accounts_.cend(); ++account)
+    phones_.insert(account->userId, account.key());
+}
+
+AccountStore::Account* AccountStore::accountOf(qint64 userId) {
+  const auto phone = phones_.constFind(userId);
+  if (phone == phones_.cend()) return nullptr;
+  const auto found = accounts_.find(*phone);
+  return found == accounts_.end() ? nullptr : &*found;
+}
+
+const AccountStore::Account* AccountStore::accountOf(qint64 userId) const {
+  const auto phone = phones_.constFind(userId);
+  if (phone == phones_.cend()) return nullptr;
+  const auto found = accounts_.constFind(*phone);
+  return found == accounts_.cend() ? nullptr : &*found;
 }
 
 const QList<AccountStore::SampleMember>& AccountStore::sampleMembers() {
@@ -71,18 +87,13 @@ std::optional<AccountStore::Account> AccountStore::account(const QString& phone)
 
 bool AccountStore::hasUser(qint64 userId) const {
   std::lock_guard lock(mutex_);
-  for (const auto& account : accounts_) {
-    if (account.userId == userId) return true;
-  }
-  return userId == AccountRoutes::kPlatformUserId;
+  return accountOf(userId) || userId == AccountRoutes::kPlatformUserId;
 }
 
 std::optional<QString> AccountStore::nameOfUser(qint64 userId) const {
   std::lock_guard lock(mutex_);
-  for (const auto& account : accounts_) {
-    if (account.userId == userId) return account.name;
-  }
-  return std::nullopt;
+  const Account* account = accountOf(userId);
+  return account ? std::optional(account->name) : std::nullopt;
 }
 
 std::optional<qint64> AccountStore::add(const QString& phone, const QString& password) {
@@ -92,6 +103,7 @@ std::optional<qint64> AccountStore::add(const QString& phone, const QString& pas
   if (accounts_.contains(phone)) return std::nullopt;
   const qint64 userId = nextUserId_++;
   accounts_.insert(phone, Account{userId, password, QStringLiteral("新同学")});
+  phones_.insert(userId, phone);
   return userId;
 }
 
@@ -107,27 +119,22 @@ bool AccountStore::setPassword(const QString& phone, const QString& password) {
 bool AccountStore::changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword) {
   if (newPassword.length() < 6) return false;
   std::lock_guard lock(mutex_);
-  for (auto& account : accounts_) {
-    if (account.userId != userId) continue;
-    if (account.password != oldPassword) return false;
-    account.password = newPassword;
-    return true;
-  }
-  return false;
+  Account* account = accountOf(userId);
+  if (!account || account->password != oldPassword) return false;
+  account->password = newPassword;
+  return true;
 }
 
 bool AccountStore::setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school,
                               qint64 schoolYear) {
   std::lock_guard lock(mutex_);
-  for (auto& account : accounts_) {
-    if (account.userId != userId) continue;
-    account.name = name;
-    account.sex = sex;
-    account.school = school;
-    account.schoolYear = schoolYear;
-    return true;
-  }
-  return userId == AccountRoutes::kPlatformUserId;
+  Account* account = accountOf(userId);
+  if (!account) return userId == AccountRoutes::kPlatformUserId;
+  account->name = name;
+  account->sex = sex;
+  account->school = school;
+  account->schoolYear = schoolYear;
+  return true;
 }
 
 void AccountStore::setFocus(qint64 userId, const QList<QList<qint64>>& groups) {

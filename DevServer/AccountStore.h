@@ -72,8 +72,13 @@ public:
   static QString confirmCode(const QString& phone);
 
 private:
+  // The account of a user id, under the lock; null when there is none.
+  Account* accountOf(qint64 userId);
+  const Account* accountOf(qint64 userId) const;
+
   mutable std::mutex mutex_;
   QHash<QString, Account> accounts_;
+  QHash<qint64, QString> phones_;  // of each account's user id: the hub asks of every message
   QHash<qint64, QList<QList<qint64>>> focus_;
   mutable QHash<QString, qint64> tokens_;
   qint64 nextUserId_;
