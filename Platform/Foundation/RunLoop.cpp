@@ -119,11 +119,14 @@ bool RunLoop::cancel(TaskId id) {
 }
 
 void RunLoop::post(Task task) {
+  bool first = false;
   {
     std::lock_guard lock(postedMutex_);
+    first = posted_.empty();
     posted_.push_back(std::move(task));
   }
-  if (waker_) waker_->wake();
+  // One wake for a run of posts: the turn it brings takes every task posted until then.
+  if (first && waker_) waker_->wake();
 }
 
 bool RunLoop::drainPosted() {
@@ -164,9 +167,21 @@ std::optional<double> RunLoop::nextFireTime() const {
   return std::nullopt;
 }
 
+void RunLoop::ensureWaker() {
+  if (waker_) return;
+  waker_ = new Waker(*this);
+  // Posts made before it existed woke nothing, and the posts after them wake only an empty queue.
+  bool waiting = false;
+  {
+    std::lock_guard lock(postedMutex_);
+    waiting = !posted_.empty();
+  }
+  if (waiting) waker_->wake();
+}
+
 void RunLoop::pumpQtEvents(int waitMilliseconds) {
   if (!QCoreApplication::instance()) return;
-  if (!waker_) waker_ = new Waker(*this);
+  ensureWaker();
   if (waitMilliseconds <= 0) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return;
@@ -179,7 +194,7 @@ void RunLoop::pumpQtEvents(int waitMilliseconds) {
 void RunLoop::armRealTimer() {
   if (virtual_ || !QCoreApplication::instance()) return;
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
-  if (!waker_) waker_ = new Waker(*this);
+  ensureWaker();
   auto next = nextFireTime();
   if (next) {
     waker_->arm(*next - now());

@@ -99,6 +99,8 @@ private:
   bool fireDue();
   std::optional<double> nextFireTime() const;
   void pumpQtEvents(int waitMilliseconds);
+  // Main thread, with an application object: the Qt object whose events bring the loop's turns.
+  void ensureWaker();
   void armRealTimer();
   void turn();
 

@@ -3,8 +3,12 @@
 #include "Foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
+#include <numeric>
 #include <thread>
+#include <vector>
 
 TEST(RunLoop, VirtualClockRunsTasksInTimeOrder) {
   auto& loop = RunLoop::main();
@@ -195,4 +199,34 @@ TEST(RunLoop, RunUntilWaitsForWhatALateWorkerAnswerStarts) {
   };
   ASSERT_TRUE(loop.runUntil(predicate, 60.0));
   EXPECT_LT(loop.now(), 10.0);
+}
+
+// Posts from another thread wake the loop once for each run of them. On the real clock the turns that Qt's event
+// loop brings (as in the running program, where nothing drains the queue for them) run every task of a burst, in
+// order, and the first post after a turn (here a lone one) wakes the loop again.
+TEST(RunLoop, TheTurnsOfQtsEventLoopRunEveryTaskPostedFromAnotherThread) {
+  auto& loop = RunLoop::main();
+  loop.useRealClock();
+  loop.runPending();  // the loop's Qt object exists from here on
+  std::vector<int> ran;
+  const auto postBurst = [&ran](int from, int count) {
+    std::thread([&ran, from, count] {
+      for (int i = from; i < from + count; ++i) RunLoop::main().post([&ran, i] { ran.push_back(i); });
+    }).join();
+  };
+  const auto processEventsUntil = [&ran](std::size_t count) {
+    bool expired = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&expired] { expired = true; });
+    limit.start(5000);
+    while (ran.size() < count && !expired) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
+  postBurst(0, 50);
+  processEventsUntil(50);
+  postBurst(50, 1);
+  processEventsUntil(51);
+  std::vector<int> expected(51);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(ran, expected);
 }
