@@ -90,7 +90,21 @@ QList<std::pair<int, int>> answersIn(const QList<QJsonObject>& frames) {
 
 }  // namespace
 
-class MessagingKitTest : public MessagingKitFixture {};
+class MessagingKitTest : public MessagingKitFixture {
+protected:
+  // A and B, each a client with a store of its own, connected as the two test users; what B receives is recorded.
+  struct Pair {
+    std::unique_ptr<MessagingKit> a = otherClient("a");
+    std::unique_ptr<MessagingKit> b = otherClient("b");
+    std::shared_ptr<MessageRecorder> receivedByB = std::make_shared<MessageRecorder>();
+  };
+  static std::unique_ptr<Pair> connectedPair() {
+    auto pair = std::make_unique<Pair>();
+    if (!connected(*pair->a, kUserA) || !connected(*pair->b, kUserB)) return nullptr;
+    pair->b->setReceiveMessageDelegate(pair->receivedByB);
+    return pair;
+  }
+};
 
 TEST_F(MessagingKitTest, ConnectOutcomes) {
   const struct {
@@ -455,17 +469,13 @@ TEST_F(MessagingKitTest, TheStoreKeepsTheHistoryAcrossARestartAndSwitchesFilesWi
 }
 
 TEST_F(MessagingKitTest, AReceivedMessageReachesTheFileWithoutAClose) {
-  auto a = otherClient("a");
-  auto b = otherClient("b");
-  ASSERT_TRUE(connected(*a, kUserA));
-  ASSERT_TRUE(connected(*b, kUserB));
-  auto recorder = std::make_shared<MessageRecorder>();
-  b->setReceiveMessageDelegate(recorder);
-  a->sendTextMessage(1, "1106", "写进文件", {}, {});
-  ASSERT_TRUE(waitFor([&] { return !recorder->messages.isEmpty(); }));
+  const auto pair = connectedPair();
+  ASSERT_TRUE(pair);
+  pair->a->sendTextMessage(1, "1106", "写进文件", {}, {});
+  ASSERT_TRUE(waitFor([&] { return !pair->receivedByB->messages.isEmpty(); }));
   // Another connection to the file, as the next launch after a crash would open it: the store's writer commits
   // the message shortly, with the store still open.
-  const auto storedInFile = [path = b->storePath()] {
+  const auto storedInFile = [path = pair->b->storePath()] {
     sqlite3* reader = nullptr;
     qint64 stored = -1;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -481,18 +491,14 @@ TEST_F(MessagingKitTest, AReceivedMessageReachesTheFileWithoutAClose) {
 // The log of a busy store is copied into its file while the store stays open (its checkpoints run beside the
 // writes), so that it does not grow for as long as the program runs.
 TEST_F(MessagingKitTest, ABusyStoresLogIsCopiedIntoItsFileWhileItStaysOpen) {
-  auto a = otherClient("a");
-  auto b = otherClient("b");
-  ASSERT_TRUE(connected(*a, kUserA));
-  ASSERT_TRUE(connected(*b, kUserB));
-  auto recorder = std::make_shared<MessageRecorder>();
-  b->setReceiveMessageDelegate(recorder);
+  const auto pair = connectedPair();
+  ASSERT_TRUE(pair);
   // About 6 MiB of texts in each store: more than the 1,000 pages of log that call for a checkpoint.
   constexpr int kTexts = 1500;
   const QString text(4000, QLatin1Char('x'));
-  for (int i = 0; i < kTexts; ++i) a->sendTextMessage(1, "1106", text, {}, {});
-  ASSERT_TRUE(waitFor([&] { return recorder->messages.size() == kTexts; }, 60.0));
-  for (const QString& path : {a->storePath(), b->storePath()}) {
+  for (int i = 0; i < kTexts; ++i) pair->a->sendTextMessage(1, "1106", text, {}, {});
+  ASSERT_TRUE(waitFor([&] { return pair->receivedByB->messages.size() == kTexts; }, 60.0));
+  for (const QString& path : {pair->a->storePath(), pair->b->storePath()}) {
     EXPECT_TRUE(waitFor([&] { return QFileInfo(path).size() > 4 * 1024 * 1024; }, 30.0))
         << path.toStdString() << " holds " << QFileInfo(path).size() << " bytes";
   }
