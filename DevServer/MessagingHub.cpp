@@ -35,9 +35,9 @@ qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 QByteArray messageEvent(const QByteArray& message, qsizetype left) {
   QByteArray event;
   event.reserve(message.size() + 48);
-  event += "{\"ev\":\"message\",\"left\":";
-  MessagingJsonText::appendNumber(event, left);
-  event += ",\"message\":";
+  event += "{\"ev\":\"message\"";
+  MessagingJsonText::appendMember(event, "left", left);
+  MessagingJsonText::appendName(event, "message");
   event += message;
   event += '}';
   return event;
@@ -48,12 +48,11 @@ QByteArray answerFrame(qint64 id, int code, const QJsonObject& data, const QByte
       code != 0 || !writtenData.isEmpty() ? writtenData : QJsonDocument(data).toJson(QJsonDocument::Compact);
   QByteArray frame;
   frame.reserve(written.size() + 64);
-  frame += "{\"re\":";
-  MessagingJsonText::appendNumber(frame, id);
-  frame += ",\"code\":";
-  MessagingJsonText::appendNumber(frame, code);
+  frame += '{';
+  MessagingJsonText::appendMember(frame, "re", id, true);
+  MessagingJsonText::appendMember(frame, "code", code);
   if (code == 0) {
-    frame += ",\"data\":";
+    MessagingJsonText::appendName(frame, "data");
     frame += written;
   }
   frame += '}';
@@ -518,10 +517,9 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
   // Every text pays this answer: written directly.
   QByteArray written;
   written.reserve(64);
-  written += "{\"messageId\":";
-  MessagingJsonText::appendNumber(written, message->messageId);
-  written += ",\"sentTime\":";
-  MessagingJsonText::appendNumber(written, message->sentTime);
+  written += '{';
+  MessagingJsonText::appendMember(written, "messageId", message->messageId, true);
+  MessagingJsonText::appendMember(written, "sentTime", message->sentTime);
   written += '}';
   return {kOk, {}, written};
 }

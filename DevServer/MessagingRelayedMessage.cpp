@@ -9,18 +9,12 @@ QByteArray MessagingRelayedMessage::json() const {
   json.reserve(written.size() + 3 * (objectName.size() + senderUserId.size() + targetId.size()) + 160);
   json += "{\"content\":";
   json += written;
-  json += ",\"objectName\":";
-  MessagingJsonText::appendQuoted(json, objectName);
-  json += ",\"senderUserId\":";
-  MessagingJsonText::appendQuoted(json, senderUserId);
-  json += ",\"targetId\":";
-  MessagingJsonText::appendQuoted(json, targetId);
-  json += ",\"type\":";
-  MessagingJsonText::appendNumber(json, type);
-  json += ",\"messageId\":";
-  MessagingJsonText::appendNumber(json, messageId);
-  json += ",\"sentTime\":";
-  MessagingJsonText::appendNumber(json, sentTime);
+  MessagingJsonText::appendMember(json, "objectName", objectName);
+  MessagingJsonText::appendMember(json, "senderUserId", senderUserId);
+  MessagingJsonText::appendMember(json, "targetId", targetId);
+  MessagingJsonText::appendMember(json, "type", type);
+  MessagingJsonText::appendMember(json, "messageId", messageId);
+  MessagingJsonText::appendMember(json, "sentTime", sentTime);
   json += '}';
   return json;
 }

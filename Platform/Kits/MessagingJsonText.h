@@ -68,6 +68,22 @@ struct MessagingJsonText {
     written.append(digits, std::to_chars(digits, std::end(digits), number).ptr - digits);
   }
 
+  // A member of an object written by hand: a comma unless it opens the object, the name (one of ours, plain
+  // ASCII) and the value.
+  static void appendMember(QByteArray& written, const char* name, QStringView text, bool first = false) {
+    appendName(written, name, first);
+    appendQuoted(written, text);
+  }
+  static void appendMember(QByteArray& written, const char* name, qint64 number, bool first = false) {
+    appendName(written, name, first);
+    appendNumber(written, number);
+  }
+  static void appendName(QByteArray& written, const char* name, bool first = false) {
+    written += first ? "\"" : ",\"";
+    written += name;
+    written += "\":";
+  }
+
   // The compact JSON of the object: an object of string members (a text's content) written directly, any other
   // through Qt's writer.
   static QByteArray compact(const QJsonObject& object) {

@@ -373,13 +373,10 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
       writtenContent.isEmpty() ? QJsonDocument(content).toJson(QJsonDocument::Compact) : writtenContent;
   QByteArray arguments;
   arguments.reserve(64 + 3 * (targetId.size() + objectName.size()) + written.size());
-  arguments += "\"type\":";
-  MessagingJsonText::appendNumber(arguments, conversationType);
-  arguments += ",\"targetId\":";
-  MessagingJsonText::appendQuoted(arguments, targetId);
-  arguments += ",\"objectName\":";
-  MessagingJsonText::appendQuoted(arguments, objectName);
-  arguments += ",\"content\":";
+  MessagingJsonText::appendMember(arguments, "type", conversationType, true);
+  MessagingJsonText::appendMember(arguments, "targetId", targetId);
+  MessagingJsonText::appendMember(arguments, "objectName", objectName);
+  MessagingJsonText::appendName(arguments, "content");
   arguments += written;
   connection_->request(QStringLiteral("send"), arguments, std::move(answered));
 }
