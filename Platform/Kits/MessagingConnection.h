@@ -1,11 +1,12 @@
 #pragma once
-// One client's WebSocket to the messaging hub (on a thread of its own, MessagingSocketThread): opens it, authenticates with the first frame, sends requests and
-// matches their answers. Every answer arrives once, on the main run loop, after the call returned: the hub's code
-// and data, or the kit's own code when the socket drops (NetworkUnavailable), the time-out on the run loop's clock
-// strikes (RequestTimeout) or the connection is closed or replaced (ConnectionCancelled); nothing once the
-// connection object itself has gone; the answers that arrive together are handed over in one later turn. A
-// pending request is outstanding work of the run loop; an idle open connection is not. Opening again closes the older socket first,
-// and nothing a replaced socket reports reaches the owner.
+// One client's WebSocket to the messaging hub, kept on a thread of its own (MessagingSocketThread): opens it,
+// authenticates with the first frame, sends requests and matches their answers. Every answer arrives once, on the
+// main run loop, after the call returned: the hub's code and data, or the kit's own code when the socket drops
+// (NetworkUnavailable), the time-out on the run loop's clock strikes (RequestTimeout) or the connection is closed
+// or replaced (ConnectionCancelled); nothing once the connection object itself has gone; the answers that arrive
+// together are handed over in one later turn. A pending request is outstanding work of the run loop; an idle open
+// connection is not. Opening again closes the older socket first, and nothing a replaced socket reports reaches
+// the owner.
 
 #include "Foundation/Subscription.h"
 #include "Foundation/WeakPtrFactory.h"

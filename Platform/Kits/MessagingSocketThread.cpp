@@ -47,10 +47,9 @@ MessagingSocketThread::~MessagingSocketThread() {
 
 void MessagingSocketThread::open(const QUrl& url) {
   onSocketThread([socket = socket_, reports = reports_, url] {
-    // Reported on the main thread, where alone the owner's handlers and `closed` are read.
     auto lost = [reports] {
-      RunLoop::main().post([reports] {
-        if (!reports->closed && reports->handlers.lost) reports->handlers.lost();
+      report(reports, [](const Handlers& owner) {
+        if (owner.lost) owner.lost();
       });
     };
     NetAccessBackend* backend = NetAccessLoader::backend();
@@ -60,23 +59,30 @@ void MessagingSocketThread::open(const QUrl& url) {
     }
     WebSocketChannel::Handlers handlers;
     handlers.connected = [reports] {
-      RunLoop::main().post([reports] {
-        if (!reports->closed && reports->handlers.connected) reports->handlers.connected();
+      report(reports, [](const Handlers& owner) {
+        if (owner.connected) owner.connected();
       });
     };
     handlers.textReceived = [reports](const QString& text) {
       // Outstanding until handed over, whether the main loop runs the report or drops it (a reset).
       RunLoop::main().beginExternalWork();
       auto handedOver = std::shared_ptr<void>(nullptr, [](void*) { RunLoop::main().endExternalWork(); });
+      // A hostile or garbled text reads as nothing, or without its bad elements.
       auto frames = std::make_shared<const std::vector<MessagingFrame>>(MessagingFrame::readAll(text.toUtf8()));
-      RunLoop::main().post([reports, frames, handedOver] {
-        if (!reports->closed && reports->handlers.framesReceived) reports->handlers.framesReceived(*frames);
+      report(reports, [frames, handedOver](const Handlers& owner) {
+        if (owner.framesReceived) owner.framesReceived(*frames);
       });
     };
     handlers.disconnected = lost;
     handlers.failed = lost;
     socket->channel = backend->makeWebSocket(MessagingFrame::kMaxBytes, MessagingFrame::kMaxBytes, std::move(handlers));
     socket->channel->open(url);
+  });
+}
+
+void MessagingSocketThread::report(std::shared_ptr<Reports> reports, std::function<void(const Handlers&)> deliver) {
+  RunLoop::main().post([reports = std::move(reports), deliver = std::move(deliver)] {
+    if (!reports->closed) deliver(reports->handlers);
   });
 }
 

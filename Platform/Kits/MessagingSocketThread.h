@@ -40,6 +40,9 @@ private:
 
   // Runs `work` on the socket's thread, after everything asked before it.
   void onSocketThread(std::function<void()> work);
+  // From the socket's thread: runs `deliver` on the main thread, where alone the owner's handlers and `closed`
+  // are read, unless the owner has closed by then.
+  static void report(std::shared_ptr<Reports> reports, std::function<void(const Handlers& owner)> deliver);
 
   std::shared_ptr<Reports> reports_;  // main thread only
   std::shared_ptr<Socket> socket_;    // the socket's thread only
