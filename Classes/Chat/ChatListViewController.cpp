@@ -116,8 +116,7 @@ void ChatListViewController::backToMenu() {
 // Messages
 
 void ChatListViewController::didReceiveMessageNotification(const Notification& notification) {
-  const auto message = MessagingMessage::fromVariantMap(notification.userInfo.value(QStringLiteral("message")).toMap(),
-                                                        MessagingKit::sharedKit().currentUserId());
+  const auto message = MessagingKit::dispatchedMessage(notification);
   if (message.kind() == MessagingMessageKind::ContactNotification) {
     addFriendRequest(message, notification.userInfo.value(QStringLiteral("left")).toInt());
   } else {

@@ -77,6 +77,10 @@ MessagingKit& MessagingKit::sharedKit() {
   return kit;
 }
 
+MessagingMessage MessagingKit::dispatchedMessage(const Notification& notification) {
+  return notification.userInfo.value(QStringLiteral("message")).value<MessagingMessage>();
+}
+
 MessagingKit::MessagingKit() : presentsNotifications_(true) {}
 
 MessagingKit::MessagingKit(const QString& storeFolder) : storeFolder_(storeFolder) {}
@@ -554,10 +558,10 @@ void MessagingKit::receive(MessagingMessage message, int left) {
   if (store_.contains(message.messageId)) return;  // delivered before
   store_.add(message);
   if (const auto delegate = receiveDelegate_.lock()) delegate->onReceived(message, left);
-  // Made in the names' order with each value in place, as the message's own form is.
+  // The message goes as itself: every received message pays this post, and its observers want the message back.
   std::map<QString, QVariant> userInfo;
   userInfo.emplace_hint(userInfo.end(), QStringLiteral("left"), left);
-  userInfo.emplace_hint(userInfo.end(), QStringLiteral("message"), message.toVariantMap());
+  userInfo.emplace_hint(userInfo.end(), QStringLiteral("message"), QVariant::fromValue(message));
   NotificationCenter::defaultCenter().postNotificationName(dispatchMessageNotification, this,
                                                            QVariantMap(std::move(userInfo)));
   if (message.kind() == MessagingMessageKind::DiscussionNotice)

@@ -42,12 +42,14 @@
 #include <optional>
 
 class MessagingAnswerData;
+struct Notification;
 class MessagingConnection;
 struct MessagingFrame;
 
 class MessagingKit {
 public:
-  // Posted for every received message; userInfo "message" (MessagingMessage::toVariantMap) and "left".
+  // Posted for every received message; userInfo "message" (the MessagingMessage itself, read with
+  // dispatchedMessage) and "left".
   static inline const QString dispatchMessageNotification = QStringLiteral("MessagingKitDispatchMessageNotification");
   // Posted when a discussion the user is in changed (created, members, name, invitation).
   static inline const QString discussionListReloadNotification =
@@ -65,6 +67,8 @@ public:
   using SentAnswer = std::function<void(qint64 messageId)>;
 
   static MessagingKit& sharedKit();
+  // The message a dispatch notification carries; an empty message for any other notification.
+  static MessagingMessage dispatchedMessage(const Notification& notification);
   // A client object of its own, for another device or user; its store files go into `storeFolder`.
   explicit MessagingKit(const QString& storeFolder);
   ~MessagingKit();

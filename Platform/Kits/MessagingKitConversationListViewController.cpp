@@ -256,8 +256,7 @@ void MessagingKitConversationListViewController::notifyUpdateUnreadMessageCount(
 // Hooks
 
 void MessagingKitConversationListViewController::didReceiveMessageNotification(const Notification& notification) {
-  const auto message = MessagingMessage::fromVariantMap(notification.userInfo.value(QStringLiteral("message")).toMap(),
-                                                        MessagingKit::sharedKit().currentUserId());
+  const auto message = MessagingKit::dispatchedMessage(notification);
   const int left = notification.userInfo.value(QStringLiteral("left")).toInt();
   // Within a batch rows wait; its last message (left 0) brings one reload, or one moved row for a lone message.
   if (left > 0) {

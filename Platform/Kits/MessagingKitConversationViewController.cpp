@@ -270,8 +270,7 @@ void MessagingKitConversationViewController::requestMissingUsers() {
 
 void MessagingKitConversationViewController::receive(const Notification& notification) {
   auto& kit = MessagingKit::sharedKit();
-  const MessagingMessage message = MessagingMessage::fromVariantMap(
-      notification.userInfo.value(QStringLiteral("message")).toMap(), kit.currentUserId());
+  const MessagingMessage message = MessagingKit::dispatchedMessage(notification);
   if (message.conversationType != conversationType_ || message.targetId != targetId_) {
     notifyUpdateUnreadMessageCount();
     return;

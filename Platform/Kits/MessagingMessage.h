@@ -5,8 +5,8 @@
 // JSON object of its kind, named by the object name.
 
 #include <QJsonObject>
+#include <QMetaType>
 #include <QString>
-#include <QVariantMap>
 
 enum class MessagingMessageKind {
   Text,                 // "VL:Text": "text"
@@ -40,10 +40,7 @@ struct MessagingMessage {
   QString summary() const;
   // The text of a text message; empty for other kinds.
   QString text() const { return content.value(u"text").toString(); }
-
-  // The form toVariantMap wrote; the direction follows from who `currentUserId` is. Missing or mistyped
-  // fields read as empty (a message of no known kind shows as unknown).
-  static MessagingMessage fromVariantMap(const QVariantMap& map, const QString& currentUserId);
-  // Every received message is posted in this form: the names are literals, not converted at each call.
-  QVariantMap toVariantMap() const;
 };
+
+// The dispatch notification carries a received message as itself.
+Q_DECLARE_METATYPE(MessagingMessage)

@@ -177,6 +177,9 @@ TEST_F(MessagingKitTest, ATextReachesTheOtherUserOnceWithItsUnreadCount) {
   b->setReceiveMessageDelegate(received);
   ASSERT_TRUE(connected(a, kUserA));
   ASSERT_TRUE(connected(*b, kUserB));
+  QList<Notification> dispatched;
+  const Subscription listening = NotificationCenter::defaultCenter().addObserverForName(
+      MessagingKit::dispatchMessageNotification, b.get(), [&](const Notification& n) { dispatched.append(n); });
   std::optional<qint64> sent;
   a.sendTextMessage(
       1, "1106", "你好", [&](qint64 id) { sent = id; }, [](int code) { FAIL() << code; });
@@ -189,6 +192,14 @@ TEST_F(MessagingKitTest, ATextReachesTheOtherUserOnceWithItsUnreadCount) {
   EXPECT_EQ(message.senderUserId, "1105");
   EXPECT_EQ(message.targetId, "1105") << "filed under the sender";
   EXPECT_EQ(message.messageId, *sent);
+  // The chat screens read the message back from the notification.
+  ASSERT_EQ(dispatched.size(), 1);
+  EXPECT_EQ(dispatched.front().userInfo.value("left"), 0);
+  const MessagingMessage posted = MessagingKit::dispatchedMessage(dispatched.front());
+  EXPECT_EQ(posted.messageId, *sent);
+  EXPECT_EQ(posted.content, message.content);
+  EXPECT_EQ(posted.messageDirection, MessagingMessageDirection::Receive);
+  EXPECT_EQ(MessagingKit::dispatchedMessage(Notification{}).messageId, 0) << "nothing read from another notification";
   EXPECT_EQ(b->getUnreadCount(1, "1105"), 1);
   EXPECT_EQ(b->unreadCount({1, 2}), 1);
   EXPECT_EQ(a.getUnreadCount(1, "1106"), 0) << "one's own message is read";
@@ -923,24 +934,3 @@ TEST(MessagingFrame, AnAnswersNumbersReadFromItsTextAsFromItsObject) {
   }
 }
 
-// The chat screens read a received message from the dispatch notification in this form.
-TEST(MessagingMessage, ThePostedFormNamesEveryFieldAndReadsBack) {
-  const QJsonObject content{{"text", "好"}, {"n", 1}};
-  const MessagingMessage message{2, "d7", "1106", 42, MessagingMessage::kText, content, 1765000000000,
-                                 MessagingMessageDirection::Receive};
-  const QVariantMap map = message.toVariantMap();
-  const QVariantMap expected{{"conversationType", 2},
-                             {"targetId", "d7"},
-                             {"senderUserId", "1106"},
-                             {"messageId", qint64(42)},
-                             {"objectName", "VL:Text"},
-                             {"content", content.toVariantMap()},
-                             {"sentTime", qint64(1765000000000)}};
-  EXPECT_EQ(map, expected);
-  EXPECT_EQ(map.value("messageId").typeId(), QMetaType::LongLong);
-  EXPECT_EQ(map.value("conversationType").typeId(), QMetaType::Int);
-  const MessagingMessage back = MessagingMessage::fromVariantMap(map, "1105");
-  EXPECT_EQ(back.toVariantMap(), map);
-  EXPECT_EQ(back.content, content);
-  EXPECT_EQ(back.messageDirection, MessagingMessageDirection::Receive);
-}
