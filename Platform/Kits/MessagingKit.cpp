@@ -328,15 +328,13 @@ QString MessagingKit::getTextMessageDraft(int conversationType, const QString& t
 
 void MessagingKit::sendTextMessage(int conversationType, const QString& targetId, const QString& text,
                                    SentAnswer success, Error error) {
-  // A text's content is one member: written directly, as the rest of the request is. The object kept for the
-  // store costs less made by Qt's parser from that text than member by member; a lone surrogate, which the text
-  // does not carry, keeps the object as given.
+  // A text's content is one member: written directly, as the rest of the request is, and stored as written. A
+  // lone surrogate, which the written text does not carry, keeps the object as given for the store.
   QByteArray written;
   written += "{\"text\":";
   MessagingJsonText::appendQuoted(written, text);
   written += '}';
-  const QJsonObject content =
-      text.isValidUtf16() ? QJsonDocument::fromJson(written).object() : QJsonObject{{QStringLiteral("text"), text}};
+  const QJsonObject content = text.isValidUtf16() ? QJsonObject() : QJsonObject{{QStringLiteral("text"), text}};
   send(conversationType, targetId, MessagingMessage::kText, content, std::move(success), std::move(error), written);
 }
 
@@ -358,13 +356,17 @@ void MessagingKit::sendImageMessage(int conversationType, const QString& targetI
 void MessagingKit::send(int conversationType, const QString& targetId, const QString& objectName,
                         const QJsonObject& content, SentAnswer success, Error error,
                         const QByteArray& writtenContent) {
+  // Every message pays this request: it is written directly into one block, not built as an object first.
+  const QByteArray written =
+      writtenContent.isEmpty() ? QJsonDocument(content).toJson(QJsonDocument::Compact) : writtenContent;
   MessagingMessage message{conversationType, targetId, userId_, 0,
                            objectName,       content,  0,       MessagingMessageDirection::Send};
+  const QByteArray stored = content.isEmpty() ? written : QByteArray();
   auto answered = splitAnswer(
-      [this, message, success = std::move(success)](const MessagingAnswerData& data) mutable {
+      [this, message, stored, success = std::move(success)](const MessagingAnswerData& data) mutable {
         message.messageId = data.integer(QLatin1StringView("messageId"));
         message.sentTime = data.integer(QLatin1StringView("sentTime"));
-        store_.add(message);
+        store_.add(message, false, stored);
         if (success) success(message.messageId);
       },
       std::move(error));
@@ -372,9 +374,6 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
     later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
     return;
   }
-  // Every message pays this request: it is written directly into one block, not built as an object first.
-  const QByteArray written =
-      writtenContent.isEmpty() ? QJsonDocument(content).toJson(QJsonDocument::Compact) : writtenContent;
   QByteArray arguments;
   arguments.reserve(64 + 3 * (targetId.size() + objectName.size()) + written.size());
   MessagingJsonText::appendMember(arguments, "type", conversationType, true);

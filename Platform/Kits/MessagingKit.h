@@ -198,7 +198,8 @@ private:
   void presentLocalNotification(const MessagingMessage& message);
   void call(const QString& op, const QJsonObject& arguments, Reply success, Error error);
   void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error);
-  // `writtenContent` is the content's JSON when the caller wrote it; otherwise it is written here.
+  // `writtenContent` is the content's JSON when the caller wrote it; otherwise it is written here. With an empty
+  // `content` the written JSON alone is the content, and the store keeps it as it is.
   void send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
             SentAnswer success, Error error, const QByteArray& writtenContent = {});
   // Runs the task on a later turn of the main run loop, unless the kit has gone by then.

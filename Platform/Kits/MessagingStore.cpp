@@ -41,7 +41,7 @@ const QByteArray& utf8Of(const QString& text, std::pair<QString, QByteArray>& la
 
 // On the writer: the messages, then each conversation once with the count of its messages that were kept, all kept
 // or undone together; a message that is refused (already stored) is left out.
-bool insertMessages(MessagingStoreWriter& writer, const std::vector<std::pair<MessagingMessage, bool>>& messages) {
+bool insertMessages(MessagingStoreWriter& writer, const std::vector<MessagingStore::Unwritten>& messages) {
   static const QString insert =
       QStringLiteral("INSERT INTO messages (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(kMessageColumns);
   static const QString count = QStringLiteral(
@@ -55,9 +55,9 @@ bool insertMessages(MessagingStoreWriter& writer, const std::vector<std::pair<Me
   std::pair<QString, QByteArray> sender;
   std::pair<QString, QByteArray> objectName;
   std::map<std::pair<int, QString>, int> unread;
-  for (const auto& [message, read] : messages) {
+  for (const auto& [message, read, contentJson] : messages) {
     const bool sent = message.messageDirection == MessagingMessageDirection::Send;
-    const QByteArray content = MessagingFrame::compact(message.content);
+    const QByteArray content = contentJson.isEmpty() ? MessagingFrame::compact(message.content) : contentJson;
     const bool bound = row && row->bindInteger(1, message.messageId) &&
                        row->bindInteger(2, message.conversationType) &&
                        row->bindKeptText(3, utf8Of(message.targetId, target)) &&
@@ -210,10 +210,10 @@ bool MessagingStore::isEmpty() const {
   return count.step() != SQLITE_ROW || count.integer(0) == 0;
 }
 
-bool MessagingStore::add(const MessagingMessage& message, bool read) {
+bool MessagingStore::add(const MessagingMessage& message, bool read, const QByteArray& contentJson) {
   if (!writer_) return false;
   if (message.messageId > 0 && !knownIds_.insert(message.messageId).second) return false;
-  unwritten_.emplace_back(message, read);
+  unwritten_.push_back({message, read, contentJson});
   if (unwritten_.size() >= kMessagesGivenInATurn) {
     writeMessages();  // a long turn gives them as it goes, so that the writer works beside it
   } else if (unwritten_.size() == 1) {

@@ -43,9 +43,16 @@ public:
   // The hub's message id is stored already.
   bool contains(qint64 messageId) const;
 
+  // A message added and not yet written by the store's writer.
+  struct Unwritten {
+    MessagingMessage message;
+    bool read = false;
+    QByteArray contentJson;  // empty: written from message.content
+  };
   // Adds the message to its conversation; a received one counts as unread unless `read`. False when the hub's
-  // message id is already stored (a repeated delivery).
-  bool add(const MessagingMessage& message, bool read = false);
+  // message id is already stored (a repeated delivery). `contentJson`, when given, is the content's compact JSON
+  // already written (what MessagingFrame::compact makes of it), stored in place of `message.content`.
+  bool add(const MessagingMessage& message, bool read = false, const QByteArray& contentJson = {});
   std::optional<MessagingConversation> conversation(int type, const QString& targetId) const;
   // Pinned first, then the newest.
   QList<MessagingConversation> conversations(const QList<int>& types) const;
@@ -82,6 +89,6 @@ private:
   mutable std::map<QString, std::unique_ptr<SQLiteStatement>> statements_;
   std::unique_ptr<MessagingStoreWriter> writer_;
   std::unordered_set<qint64> knownIds_;  // every hub id in the file or queued for it
-  mutable std::vector<std::pair<MessagingMessage, bool>> unwritten_;  // added, not yet given to the writer; read or not
+  mutable std::vector<Unwritten> unwritten_;  // added, not yet given to the writer
   WeakPtrFactory<MessagingStore> weakFactory_{this};
 };
