@@ -4,8 +4,8 @@
 
 #include <QJsonDocument>
 
-MessagingAnswerData::MessagingAnswerData(QByteArray source, qsizetype from, qsizetype size)
-    : source_(std::move(source)), from_(from), size_(size), made_(false) {}
+MessagingAnswerData::MessagingAnswerData(QByteArray source, qsizetype from, qsizetype size, const Numbers& numbers)
+    : source_(std::move(source)), from_(from), size_(size), numbers_(numbers), made_(false) {}
 
 const QJsonObject& MessagingAnswerData::object() const {
   if (!made_) {
@@ -17,5 +17,12 @@ const QJsonObject& MessagingAnswerData::object() const {
 
 qint64 MessagingAnswerData::integer(QLatin1StringView name) const {
   if (made_) return qint64(object_.value(name).toDouble());
-  return MessagingFrameReader::integerMember(QByteArrayView(source_.constData() + from_, size_), name);
+  if (!numbers_.complete)
+    return MessagingFrameReader::integerMember(QByteArrayView(source_.constData() + from_, size_), name);
+  const QByteArrayView wanted(name.data(), name.size());
+  for (int i = 0; i < numbers_.count; ++i) {
+    if (numbers_.kept[i].name == wanted) return numbers_.kept[i].value;
+  }
+  return 0;  // missing, or not a number
+
 }

@@ -209,9 +209,21 @@ qint64 MessagingFrameReader::integerMember(QByteArrayView object, QLatin1StringV
 }
 
 bool MessagingFrameReader::answerData(MessagingAnswerData& read) {
+  // Checked as skipObject checks it, keeping the whole numbers met on the way.
   const char* const start = at_;
-  if (!skipObject(1)) return false;
-  read = MessagingAnswerData(*source_, start - source_->constData(), at_ - start);
+  QVarLengthArray<QByteArrayView, 16> names;
+  MessagingAnswerData::Numbers numbers;
+  const bool members = knownMembers([&](QByteArrayView key) {
+    names.append(key);
+    if (at_ == end_ || (*at_ != '-' && (*at_ < '0' || *at_ > '9'))) return skipValue(2);
+    qint64 number = 0;
+    if (!wholeNumber(number)) return false;
+    if (numbers.count == MessagingAnswerData::kKeptNumbers) numbers.complete = false;
+    else numbers.kept[numbers.count++] = {key, number};
+    return true;
+  });
+  if (!members || !distinct(names)) return false;
+  read = MessagingAnswerData(*source_, start - source_->constData(), at_ - start, numbers);
   return true;
 }
 

@@ -915,6 +915,8 @@ TEST(MessagingFrame, AnAnswersNumbersReadFromItsTextAsFromItsObject) {
       {"{\"inner\":{\"messageId\":5},\"list\":[{\"messageId\":6}],\"messageId\":9}", 9},
       {"{\"inner\":{\"messageId\":5}}", 0},
       {"{\"messageId\":null,\"sentTime\":1}", 0},
+      {"{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"messageId\":8}", 8},
+      {"{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5}", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data.toStdString());
