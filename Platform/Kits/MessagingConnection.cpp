@@ -2,6 +2,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingErrorCode.h"
+#include "Kits/MessagingJsonText.h"
 #include "Kits/MessagingSocketThread.h"
 
 #include <QJsonDocument>
@@ -101,16 +102,17 @@ void MessagingConnection::send(qint64 id, const QString& op, const QByteArray& w
   if (batched_ > 0 && batch_.size() + size + 2 > MessagingFrame::kMaxBytes) writeBatch();
   // A run's frame is made in one block: growing it step by step makes malloc sort its small free blocks each time.
   if (batched_ == 0) batch_.reserve(std::max(kBatchBytes, size + 2));
-  batch_ += batched_ == 0 ? '[' : ',';
-  batch_ += "{\"op\":\"";
-  for (const QChar c : op) batch_ += char(c.unicode());
-  batch_ += "\",\"id\":";
-  batch_.append(digits, idLength);
+  char* out = MessagingJsonText::grow(batch_, 1 + size);
+  *out++ = batched_ == 0 ? '[' : ',';
+  out = std::copy_n("{\"op\":\"", 7, out);
+  for (const QChar c : op) *out++ = char(c.unicode());
+  out = std::copy_n("\",\"id\":", 7, out);
+  out = std::copy_n(digits, idLength, out);
   if (!writtenArguments.isEmpty()) {
-    batch_ += ',';
-    batch_ += writtenArguments;
+    *out++ = ',';
+    out = std::copy_n(writtenArguments.constData(), writtenArguments.size(), out);
   }
-  batch_ += '}';
+  *out = '}';
   if (++batched_ == 1) {
     // At the turn's end: a Qt event, which a reset of the run loop cannot drop.
     QMetaObject::invokeMethod(

@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 struct MessagingJsonText {
@@ -20,11 +21,7 @@ struct MessagingJsonText {
   // checked the array's room at every byte.
   static void appendQuoted(QByteArray& written, QStringView text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const qsizetype start = written.size();
-    const qsizetype needed = start + text.size() * 6 + 2;
-    if (written.capacity() < needed) written.reserve(std::max(needed, written.capacity() * 2));
-    written.resize(needed);
-    char* out = written.data() + start;
+    char* out = grow(written, text.size() * 6 + 2);
     *out++ = '"';
     for (qsizetype at = 0; at < text.size(); ++at) {
       const char16_t unit = text[at].unicode();
@@ -65,7 +62,8 @@ struct MessagingJsonText {
   // A whole number in decimal, without a block of its own as QByteArray::number makes.
   static void appendNumber(QByteArray& written, qint64 number) {
     char digits[24];
-    written.append(digits, std::to_chars(digits, std::end(digits), number).ptr - digits);
+    const qsizetype length = std::to_chars(digits, std::end(digits), number).ptr - digits;
+    std::copy_n(digits, length, grow(written, length));
   }
 
   // A member of an object written by hand: a comma unless it opens the object, the name (one of ours, plain
@@ -79,9 +77,21 @@ struct MessagingJsonText {
     appendNumber(written, number);
   }
   static void appendName(QByteArray& written, const char* name, bool first = false) {
-    written += first ? "\"" : ",\"";
-    written += name;
-    written += "\":";
+    const auto length = qsizetype(std::strlen(name));
+    char* out = grow(written, length + (first ? 3 : 4));
+    if (!first) *out++ = ',';
+    *out++ = '"';
+    out = std::copy_n(name, length, out);
+    *out++ = '"';
+    *out = ':';
+  }
+  // Room for `by` more bytes at the end, to be written through the pointer returned: each QByteArray::append
+  // of the members' small pieces cost more than the piece.
+  static char* grow(QByteArray& written, qsizetype by) {
+    const qsizetype start = written.size();
+    if (written.capacity() < start + by) written.reserve(std::max(start + by, written.capacity() * 2));
+    written.resize(start + by);
+    return written.data() + start;
   }
 
   // The compact JSON of the object: an object of string members (a text's content) written directly, any other
