@@ -24,6 +24,7 @@ struct MessagingFrame {
   int code = 0;
   MessagingAnswerData data;
   MessagingMessage message;  // sent by `message.senderUserId`; the direction is the reader's to set
+  QByteArray contentJson;    // the message's content as the hub wrote it, when read directly: the store keeps it
   int left = 0;
   QJsonObject payload;
 

@@ -157,7 +157,7 @@ bool MessagingFrameReader::frame(MessagingFrame& read) {
       return mark(seen, kEvent) && string(event) && event == u"message";
     }
     if (key == "left") return mark(seen, kLeft) && wholeNumber(left);
-    if (key == "message") return mark(seen, kMessage) && message(read.message);
+    if (key == "message") return mark(seen, kMessage) && message(read.message, read.contentJson);
     return false;
   });
   if (!members) return false;
@@ -174,7 +174,7 @@ bool MessagingFrameReader::frame(MessagingFrame& read) {
   return true;
 }
 
-bool MessagingFrameReader::message(MessagingMessage& read) {
+bool MessagingFrameReader::message(MessagingMessage& read, QByteArray& contentJson) {
   unsigned seen = 0;
   qint64 type = 0;
   const bool members = knownMembers([&](QByteArrayView key) {
@@ -182,7 +182,7 @@ bool MessagingFrameReader::message(MessagingMessage& read) {
     if (key == "targetId") return mark(seen, kTarget) && string(read.targetId, &target_);
     if (key == "senderUserId") return mark(seen, kSender) && string(read.senderUserId, &sender_);
     if (key == "objectName") return mark(seen, kObjectName) && string(read.objectName, &objectName_);
-    if (key == "content") return mark(seen, kContent) && content(read.content);
+    if (key == "content") return mark(seen, kContent) && content(read.content, contentJson);
     if (key == "messageId") return mark(seen, kId) && wholeNumber(read.messageId);
     if (key == "sentTime") return mark(seen, kSent) && wholeNumber(read.sentTime);
     return false;
@@ -227,13 +227,14 @@ bool MessagingFrameReader::answerData(MessagingAnswerData& read) {
   return true;
 }
 
-bool MessagingFrameReader::content(QJsonObject& read) {
+bool MessagingFrameReader::content(QJsonObject& read, QByteArray& json) {
   const char* const start = at_;
   if (!skipObject(1)) return false;
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(start, at_ - start), &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return false;
   read = document.object();
+  json = QByteArray(start, at_ - start);
   return true;
 }
 

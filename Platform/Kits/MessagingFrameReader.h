@@ -27,7 +27,7 @@ private:
 
   bool frames(std::vector<MessagingFrame>& read);
   bool frame(MessagingFrame& read);
-  bool message(MessagingMessage& read);
+  bool message(MessagingMessage& read, QByteArray& contentJson);
   // An object whose members' names carry no escape; `readMember(name)` reads each value, false for a name it
   // does not know.
   template <class ReadMember>
@@ -35,7 +35,7 @@ private:
   // The data of an answer and the content of a message: checked here, then kept as text or made by Qt's parser
   // from their own text, which costs less than an object built member by member.
   bool answerData(MessagingAnswerData& read);
-  bool content(QJsonObject& read);
+  bool content(QJsonObject& read, QByteArray& json);
   // Any JSON value, checked without building it; an object's names are distinct and carry no escape.
   bool skipValue(int depth);
   bool skipObject(int depth);

@@ -198,7 +198,7 @@ void MessagingKit::logout() {
 
 void MessagingKit::onEvent(const MessagingFrame& frame) {
   switch (frame.kind) {
-    case MessagingFrame::Kind::Message: receive(frame.message, frame.left); break;
+    case MessagingFrame::Kind::Message: receive(frame.message, frame.left, frame.contentJson); break;
     case MessagingFrame::Kind::Kicked: onKicked(); break;
     case MessagingFrame::Kind::Push:  // pushes come through the push kit's own channel
     case MessagingFrame::Kind::Answer: break;
@@ -551,11 +551,11 @@ void MessagingKit::call(const QString& op, const QJsonObject& arguments, Reply s
   connection_->request(op, arguments, std::move(answered));
 }
 
-void MessagingKit::receive(MessagingMessage message, int left) {
+void MessagingKit::receive(MessagingMessage message, int left, const QByteArray& contentJson) {
   message.messageDirection =
       message.senderUserId == userId_ ? MessagingMessageDirection::Send : MessagingMessageDirection::Receive;
   if (store_.contains(message.messageId)) return;  // delivered before
-  store_.add(message);
+  store_.add(message, false, contentJson);
   if (const auto delegate = receiveDelegate_.lock()) delegate->onReceived(message, left);
   // The message goes as itself: every received message pays this post, and its observers want the message back.
   std::map<QString, QVariant> userInfo;

@@ -194,7 +194,8 @@ private:
   void reconnect();
   void changeStatus(MessagingConnectionStatus status);
   void publishUserId();
-  void receive(MessagingMessage message, int left);
+  // `contentJson`: the content's JSON as it came, when it was kept.
+  void receive(MessagingMessage message, int left, const QByteArray& contentJson = {});
   void presentLocalNotification(const MessagingMessage& message);
   void call(const QString& op, const QJsonObject& arguments, Reply success, Error error);
   void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error);

@@ -50,8 +50,8 @@ public:
     QByteArray contentJson;  // empty: written from message.content
   };
   // Adds the message to its conversation; a received one counts as unread unless `read`. False when the hub's
-  // message id is already stored (a repeated delivery). `contentJson`, when given, is the content's compact JSON
-  // already written (what MessagingFrame::compact makes of it), stored in place of `message.content`.
+  // message id is already stored (a repeated delivery). `contentJson`, when given, is the content's JSON as it was
+  // already written (a request's, the hub's), stored in place of `message.content`.
   bool add(const MessagingMessage& message, bool read = false, const QByteArray& contentJson = {});
   std::optional<MessagingConversation> conversation(int type, const QString& targetId) const;
   // Pinned first, then the newest.

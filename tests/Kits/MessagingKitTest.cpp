@@ -227,6 +227,10 @@ TEST_F(MessagingKitTest, TextsAndObjectNamesWithCharactersJsonEscapesArriveUncha
   const QList<MessagingMessage> kept = a.getLatestMessages(1, "1106", int(texts.size()));
   ASSERT_EQ(kept.size(), texts.size());
   for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(kept[i].content, (QJsonObject{{"text", texts[i]}})) << i;
+  // The receiver's copy is kept from the hub's text: the same texts.
+  const QList<MessagingMessage> arrived = b->getLatestMessages(1, "1105", int(texts.size()));
+  ASSERT_EQ(arrived.size(), texts.size());
+  for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(arrived[i].content, (QJsonObject{{"text", texts[i]}})) << i;
   // A bare client for a frame the kit never writes (it takes over the account's connection).
   RawClient raw(server().messagingUrl());
   ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
