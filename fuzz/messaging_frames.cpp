@@ -1,8 +1,8 @@
 // The messaging kit's reader of hub frames: any text must become frames (one object, or the good elements of an
 // array of at most kMaxElements) or nothing, and a message it reads must name a conversation type the kit knows
 // and ids that are not empty. The direct reader, whenever it takes a text, must read it exactly as Qt's parser
-// does (an answer's numbers read from its text as from its object), and the store's direct writing of a
-// message's content must match Qt's writer.
+// does (an answer's numbers read from its text as from its object), the content it keeps as text must read back
+// as the content, and the store's direct writing of a message's content must match Qt's writer.
 #include "Kits/MessagingFrame.h"
 #include "Kits/MessagingFrameReader.h"
 
@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (message.conversationType < 1 || message.conversationType > 8) __builtin_trap();
     if (message.targetId.isEmpty() || message.senderUserId.isEmpty() || frame.left < 0) __builtin_trap();
     (void)message.kind();
+    // The content kept as it came is the store's copy: it must read back as the content read.
+    if (!frame.contentJson.isEmpty() && QJsonDocument::fromJson(frame.contentJson).object() != message.content)
+      __builtin_trap();
     // The store writes a content directly: it must be the text Qt's writer makes.
     if (MessagingFrame::compact(message.content) != QJsonDocument(message.content).toJson(QJsonDocument::Compact))
       __builtin_trap();
