@@ -2,13 +2,14 @@
 
 #include "Kits/MessagingJsonText.h"
 
+#include <QJsonDocument>
+
 QByteArray MessagingRelayedMessage::json() const {
   // The message's own members are written around the content's JSON, in one block.
-  const QByteArray written = MessagingJsonText::compact(content);
   QByteArray json;
-  json.reserve(written.size() + 3 * (objectName.size() + senderUserId.size() + targetId.size()) + 160);
+  json.reserve(content.size() + 3 * (objectName.size() + senderUserId.size() + targetId.size()) + 160);
   json += "{\"content\":";
-  json += written;
+  json += content;
   MessagingJsonText::appendMember(json, "objectName", objectName);
   MessagingJsonText::appendMember(json, "senderUserId", senderUserId);
   MessagingJsonText::appendMember(json, "targetId", targetId);
@@ -20,11 +21,13 @@ QByteArray MessagingRelayedMessage::json() const {
 }
 
 QJsonObject MessagingRelayedMessage::toJson() const {
+  // A content read directly is made an object only here, by the parser that would have read the request.
+  const QJsonObject object = contentObject.isEmpty() ? QJsonDocument::fromJson(content).object() : contentObject;
   return {{QStringLiteral("type"), type},
           {QStringLiteral("targetId"), targetId},
           {QStringLiteral("senderUserId"), senderUserId},
           {QStringLiteral("objectName"), objectName},
-          {QStringLiteral("content"), content},
+          {QStringLiteral("content"), object},
           {QStringLiteral("messageId"), messageId},
           {QStringLiteral("sentTime"), sentTime}};
 }
