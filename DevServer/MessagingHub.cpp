@@ -36,9 +36,7 @@ qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 QByteArray messageEvent(const QByteArray& message, qsizetype left) {
   QByteArray event;
   event.reserve(message.size() + 48);
-  event += "{\"ev\":\"message\"";
-  MessagingJsonText::appendMember(event, "left", left);
-  MessagingJsonText::appendName(event, "message");
+  MessagingRelayedMessage::appendEventHead(event, left);
   event += message;
   event += '}';
   return event;
@@ -273,9 +271,9 @@ int MessagingHub::heldCount(const QString& userId) const {
   return int(directory_.heldCount(userId));
 }
 
-QList<QWebSocket*> MessagingHub::socketsOf(const QString& userId, bool push) const {
+MessagingHub::Sockets MessagingHub::socketsOf(const QString& userId, bool push) const {
   std::lock_guard lock(mutex_);
-  QList<QWebSocket*> found;
+  Sockets found;
   for (const auto& [socket, peer] : peers_) {
     if (peer->authenticated && !peer->closing && peer->push == push && peer->userId == userId && !userId.isEmpty())
       found.append(socket);
@@ -542,7 +540,7 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
   // Its one recipient files a private message under the sender; every recipient then sees the same message, so
   // its frame is written once.
   if (type == 1) message.targetId = peer.userId;
-  const QByteArray event = messageEvent(message.json(), 0);
+  const QByteArray event = message.event(0);
   for (const QString& recipient : recipients) {
     if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliver(recipient, message, event);
   }
@@ -561,7 +559,7 @@ void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) 
 }
 
 void MessagingHub::deliver(const QString& userId, const MessagingRelayedMessage& message, const QByteArray& event) {
-  const QList<QWebSocket*> sockets = socketsOf(userId, false);
+  const Sockets sockets = socketsOf(userId, false);
   if (sockets.isEmpty()) {
     directory_.hold(userId, message.toJson());
     return;
@@ -570,7 +568,7 @@ void MessagingHub::deliver(const QString& userId, const MessagingRelayedMessage&
 }
 
 void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {
-  const QList<QWebSocket*> sockets = socketsOf(userId, false);
+  const Sockets sockets = socketsOf(userId, false);
   if (sockets.isEmpty()) {
     directory_.hold(userId, message);
     return;

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <QWebSocketProtocol>
 #include <functional>
 #include <map>
@@ -140,7 +141,9 @@ private:
   static QByteArray compact(const QJsonObject& object);
   void sendHistory(QWebSocket* socket, const QString& userId, bool fresh);
   void flushPushes(Peer& peer);
-  QList<QWebSocket*> socketsOf(const QString& userId, bool push) const;
+  // A copy, since writing to one may close it; an account seldom has more than one connection.
+  using Sockets = QVarLengthArray<QWebSocket*, 4>;
+  Sockets socketsOf(const QString& userId, bool push) const;
   void dropOnThread(const QString& userId);
   void queuePush(const QString& address, const QJsonObject& payload);
   // Runs `work` on the server thread, waiting for it when called from elsewhere.

@@ -4,10 +4,10 @@
 
 #include <QJsonDocument>
 
-QByteArray MessagingRelayedMessage::json() const {
-  // The message's own members are written around the content's JSON, in one block.
+QByteArray MessagingRelayedMessage::event(qsizetype left) const {
   QByteArray json;
-  json.reserve(content.size() + 3 * (objectName.size() + senderUserId.size() + targetId.size()) + 160);
+  json.reserve(content.size() + 3 * (objectName.size() + senderUserId.size() + targetId.size()) + 200);
+  appendEventHead(json, left);
   json += "{\"content\":";
   json += content;
   MessagingJsonText::appendMember(json, "objectName", objectName);
@@ -16,8 +16,14 @@ QByteArray MessagingRelayedMessage::json() const {
   MessagingJsonText::appendMember(json, "type", type);
   MessagingJsonText::appendMember(json, "messageId", messageId);
   MessagingJsonText::appendMember(json, "sentTime", sentTime);
-  json += '}';
+  json += "}}";
   return json;
+}
+
+void MessagingRelayedMessage::appendEventHead(QByteArray& event, qsizetype left) {
+  event += "{\"ev\":\"message\"";
+  MessagingJsonText::appendMember(event, "left", left);
+  MessagingJsonText::appendName(event, "message");
 }
 
 QJsonObject MessagingRelayedMessage::toJson() const {

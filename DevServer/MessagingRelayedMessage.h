@@ -19,7 +19,10 @@ struct MessagingRelayedMessage {
   qint64 messageId = 0;
   qint64 sentTime = 0;
 
-  // The compact JSON of the message around the content's text, the same members as toJson().
-  QByteArray json() const;
+  // The message event that carries it, `{"ev":"message","left":n,"message":...}`, written in one block: the
+  // message's compact JSON around the content's text, the same members as toJson().
+  QByteArray event(qsizetype left) const;
   QJsonObject toJson() const;
+  // An event's members up to its message, which comes next and is followed by '}'.
+  static void appendEventHead(QByteArray& event, qsizetype left);
 };

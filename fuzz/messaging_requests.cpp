@@ -1,7 +1,7 @@
 // The hub's direct reader of request frames: whenever it takes a text, Qt's parser must read the same frame (one
 // object, or an array of 1 to kMaxFrameElements objects), each element left to that parser must be the element
 // Qt read in the whole frame, and each send read directly must have the arguments the hub reads from Qt's object
-// of it, its content's text reading as that object's content, inside the relayed message too.
+// of it, its content's text reading as that object's content, inside the relayed message's event too.
 #include "MessagingHub.h"
 #include "MessagingRequestReader.h"
 
@@ -25,7 +25,7 @@ bool sameSend(const MessagingSendRequest& direct, const QJsonObject& element) {
       MessagingHub::acceptable(direct) != MessagingHub::acceptable(qt))
     return false;
   if (a.toJson() != b.toJson()) return false;
-  return parsed(a.json()).value(u"content") == QJsonValue(b.contentObject);
+  return parsed(a.event(0)).value(u"message")[u"content"] == QJsonValue(b.contentObject);
 }
 
 }  // namespace
