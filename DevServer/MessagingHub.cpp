@@ -322,9 +322,9 @@ int MessagingHub::handleParsed(QWebSocket* socket, const QByteArray& utf8) {
 
 bool MessagingHub::handle(QWebSocket* socket, const MessagingRequestReader::Request& request) {
   if (request.send) return handle(socket, QStringLiteral("send"), request.id, {}, &*request.send);
-  return handle(socket, QJsonValue(QJsonDocument::fromJson(QByteArray::fromRawData(request.text.data(),
-                                                                                    request.text.size()))
-                                       .object()));
+  // Any other request is read as it always was, from its own text.
+  const QByteArray text = QByteArray::fromRawData(request.text.data(), request.text.size());
+  return handle(socket, QJsonValue(QJsonDocument::fromJson(text).object()));
 }
 
 bool MessagingHub::handle(QWebSocket* socket, const QJsonValue& request) {
