@@ -95,7 +95,8 @@ bool RequestScanner::request(Request& read) {
   read.text = QByteArrayView(start, at_ - start);
   if (!plain || op != "send" || id < 1 || !distinct(names)) return true;
   // As QJsonValue::toInt reads it: a whole number out of an int's range is none.
-  send.message.type = type >= std::numeric_limits<int>::min() && type <= std::numeric_limits<int>::max() ? int(type) : 0;
+  send.message.type =
+      type >= std::numeric_limits<int>::min() && type <= std::numeric_limits<int>::max() ? int(type) : 0;
   read.id = id;
   read.send = std::move(send);
   return true;

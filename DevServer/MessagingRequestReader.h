@@ -18,8 +18,8 @@
 class MessagingRequestReader {
 public:
   struct Request {
-    QByteArrayView text;                      // the element's own JSON text, in the frame's
-    qint64 id = 0;                            // a send's, when read here
+    QByteArrayView text;                       // the element's own JSON text, in the frame's
+    qint64 id = 0;                             // a send's, when read here
     std::optional<MessagingSendRequest> send;  // a send read here; otherwise `text` is Qt's parser's to read
   };
 

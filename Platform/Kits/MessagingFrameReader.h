@@ -23,8 +23,7 @@ public:
   static qint64 integerMember(QByteArrayView object, QLatin1StringView name);
 
 private:
-  MessagingFrameReader(const QByteArray* source, QByteArrayView text)
-      : MessagingJsonScanner(text), source_(source) {}
+  MessagingFrameReader(const QByteArray* source, QByteArrayView text) : MessagingJsonScanner(text), source_(source) {}
 
   bool frames(std::vector<MessagingFrame>& read);
   bool frame(MessagingFrame& read);

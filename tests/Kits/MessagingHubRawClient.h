@@ -27,8 +27,8 @@ public:
   void send(const QJsonObject& frame) { socket.sendTextMessage(QJsonDocument(frame).toJson()); }
   void send(const QJsonArray& frame) { socket.sendTextMessage(QJsonDocument(frame).toJson()); }
   QWebSocket socket;
-  QList<QJsonObject> frames;     // the objects received, those of an array frame one by one
-  QList<int> elementsPerText;    // for each text frame: 1 for an object, the length of an array
+  QList<QJsonObject> frames;   // the objects received, those of an array frame one by one
+  QList<int> elementsPerText;  // for each text frame: 1 for an object, the length of an array
   bool closed = false;
 };
 
