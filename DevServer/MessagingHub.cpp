@@ -1,6 +1,7 @@
 #include "MessagingHub.h"
 
 #include "AccountStore.h"
+#include "MessagingRequestReader.h"
 #include "MessagingSample.h"
 #include "Kits/MessagingJsonText.h"
 
@@ -35,9 +36,7 @@ qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 QByteArray messageEvent(const QByteArray& message, qsizetype left) {
   QByteArray event;
   event.reserve(message.size() + 48);
-  event += "{\"ev\":\"message\"";
-  MessagingJsonText::appendMember(event, "left", left);
-  MessagingJsonText::appendName(event, "message");
+  MessagingRelayedMessage::appendEventHead(event, left);
   event += message;
   event += '}';
   return event;
@@ -272,9 +271,9 @@ int MessagingHub::heldCount(const QString& userId) const {
   return int(directory_.heldCount(userId));
 }
 
-QList<QWebSocket*> MessagingHub::socketsOf(const QString& userId, bool push) const {
+MessagingHub::Sockets MessagingHub::socketsOf(const QString& userId, bool push) const {
   std::lock_guard lock(mutex_);
-  QList<QWebSocket*> found;
+  Sockets found;
   for (const auto& [socket, peer] : peers_) {
     if (peer->authenticated && !peer->closing && peer->push == push && peer->userId == userId && !userId.isEmpty())
       found.append(socket);
@@ -286,38 +285,61 @@ void MessagingHub::onFrame(QWebSocket* socket, const QString& text) {
   std::lock_guard lock(mutex_);
   const auto found = peers_.find(socket);
   if (found == peers_.end() || found->second->closing) return;
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-  const bool parsed = error.error == QJsonParseError::NoError;
+  const QByteArray utf8 = text.toUtf8();
   handlingFrame_ = true;
-  int handled = 1;
-  if (parsed && document.isArray()) {
-    const QJsonArray requests = document.array();
-    handled = int(requests.size());
-    if (handled == 0 || handled > kMaxFrameElements) {
-      handle(socket, QJsonValue());  // refused whole, answered once
-    } else {
-      for (const QJsonValue& request : requests) {
-        if (!handle(socket, request)) break;
-      }
+  int handled = 0;
+  if (const auto requests = MessagingRequestReader::read(utf8)) {
+    for (const MessagingRequestReader::Request& request : *requests) {
+      if (!handle(socket, request)) break;
     }
+    handled = int(requests->size());
   } else {
-    handle(socket, parsed && document.isObject() ? QJsonValue(document.object()) : QJsonValue());
+    handled = handleParsed(socket, utf8);
   }
   handlingFrame_ = false;
   writeOutboxes();
   sendRun(handled);
 }
 
+int MessagingHub::handleParsed(QWebSocket* socket, const QByteArray& utf8) {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
+  const bool parsed = error.error == QJsonParseError::NoError;
+  if (!parsed || !document.isArray()) {
+    handle(socket, parsed && document.isObject() ? QJsonValue(document.object()) : QJsonValue());
+    return 1;
+  }
+  const QJsonArray requests = document.array();
+  if (requests.isEmpty() || requests.size() > kMaxFrameElements) {
+    handle(socket, QJsonValue());  // refused whole, answered once
+  } else {
+    for (const QJsonValue& request : requests) {
+      if (!handle(socket, request)) break;
+    }
+  }
+  return int(requests.size());
+}
+
+bool MessagingHub::handle(QWebSocket* socket, const MessagingRequestReader::Request& request) {
+  if (request.send) return handle(socket, QStringLiteral("send"), request.id, {}, &*request.send);
+  // Any other request is read as it always was, from its own text.
+  const QByteArray text = QByteArray::fromRawData(request.text.data(), request.text.size());
+  return handle(socket, QJsonValue(QJsonDocument::fromJson(text).object()));
+}
+
 bool MessagingHub::handle(QWebSocket* socket, const QJsonValue& request) {
+  const QJsonObject frame = request.toObject();
+  const double idNumber = frame.value(u"id").toDouble();
+  const qint64 id = idNumber >= 1 && idNumber <= kMaxId ? qint64(idNumber) : 0;
+  return handle(socket, frame.value(u"op").toString(), id, frame, nullptr);
+}
+
+bool MessagingHub::handle(QWebSocket* socket, const QString& op, qint64 id, const QJsonObject& frame,
+                          const MessagingSendRequest* read) {
   const auto found = peers_.find(socket);
   if (found == peers_.end() || found->second->closing) return false;
   Peer& peer = *found->second;
-  const QJsonObject frame = request.toObject();
-  const QString op = frame.value(u"op").toString();
-  const double idNumber = frame.value(u"id").toDouble();
-  const qint64 id = idNumber >= 1 && idNumber <= kMaxId ? qint64(idNumber) : 0;
-  if (!request.isObject() || op.isEmpty() || id <= 0) {
+  if (op.isEmpty() || id <= 0) {
     if (!peer.authenticated) closePeer(socket, QWebSocketProtocol::CloseCodeProtocolError);
     else post(socket, answerFrame(0, kInvalidRequest, {}));
     return true;
@@ -339,7 +361,7 @@ bool MessagingHub::handle(QWebSocket* socket, const QJsonValue& request) {
     else if (!again) closePeer(socket, QWebSocketProtocol::CloseCodePolicyViolated);
     return reply.code == kOk || again;
   }
-  answer(socket, id, op, perform(peer, op, frame));
+  answer(socket, id, op, perform(peer, op, frame, read));
   return true;
 }
 
@@ -456,8 +478,12 @@ void MessagingHub::sendHistory(QWebSocket* socket, const QString& userId, bool f
   for (const QJsonObject& message : batch) post(socket, messageEvent(compact(message), --left));
 }
 
-MessagingHub::Reply MessagingHub::perform(Peer& peer, const QString& op, const QJsonObject& frame) {
-  if (op == u"send") return peer.push ? Reply{kForbidden, {}} : send(peer, frame);
+MessagingHub::Reply MessagingHub::perform(Peer& peer, const QString& op, const QJsonObject& frame,
+                                          const MessagingSendRequest* read) {
+  if (op == u"send") {
+    if (peer.push) return {kForbidden, {}};
+    return send(peer, read ? *read : sendRequestFrom(frame));
+  }
   if (op == u"sync") {
     if (peer.push) return {kForbidden, {}};
     sendHistory(peer.socket.get(), peer.userId, frame.value(u"fresh").toBool());
@@ -468,29 +494,33 @@ MessagingHub::Reply MessagingHub::perform(Peer& peer, const QString& op, const Q
   return peer.push ? Reply{kForbidden, {}} : accountOp(peer, op, frame);
 }
 
-std::optional<MessagingRelayedMessage> MessagingHub::messageFrom(const QString& senderId,
-                                                                const QJsonObject& frame) const {
-  MessagingRelayedMessage message;
+MessagingSendRequest MessagingHub::sendRequestFrom(const QJsonObject& frame) {
+  MessagingSendRequest request;
+  MessagingRelayedMessage& message = request.message;
   message.type = frame.value(u"type").toInt();
   message.targetId = text(frame, u"targetId");
-  message.senderUserId = senderId;
   message.objectName = frame.value(u"objectName").toString();
-  message.content = frame.value(u"content").toObject();
-  if (message.targetId.isEmpty() || message.objectName.isEmpty() || message.objectName.size() > 64)
-    return std::nullopt;
-  if (message.type != 1 && message.type != 2 && message.type != 3) return std::nullopt;
-  if (message.content.value(u"text").toString().size() > kMaxTextLength) return std::nullopt;
-  for (QStringView key : {u"thumbnail", u"original"}) {
-    if (message.content.value(key).toString().size() > kMaxPictureBytes * 4 / 3 + 4) return std::nullopt;
-  }
-  return message;
+  message.contentObject = frame.value(u"content").toObject();
+  message.content = MessagingJsonText::compact(message.contentObject);
+  request.textLength = message.contentObject.value(u"text").toString().size();
+  for (QStringView key : {u"thumbnail", u"original"})
+    request.pictureLength = std::max(request.pictureLength, message.contentObject.value(key).toString().size());
+  return request;
 }
 
-MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
-  std::optional<MessagingRelayedMessage> message = messageFrom(peer.userId, frame);
-  if (!message) return {kInvalidRequest, {}};
-  const int type = message->type;
-  const QString target = message->targetId;
+bool MessagingHub::acceptable(const MessagingSendRequest& request) {
+  const MessagingRelayedMessage& message = request.message;
+  if (message.targetId.isEmpty() || message.objectName.isEmpty() || message.objectName.size() > 64) return false;
+  if (message.type != 1 && message.type != 2 && message.type != 3) return false;
+  return request.textLength <= kMaxTextLength && request.pictureLength <= kMaxPictureBytes * 4 / 3 + 4;
+}
+
+MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request) {
+  if (!acceptable(request)) return {kInvalidRequest, {}};
+  MessagingRelayedMessage& message = request.message;
+  message.senderUserId = peer.userId;
+  const int type = message.type;
+  const QString target = message.targetId;
   QStringList recipients;
   if (type == 1) {
     if (!accounts_->hasUser(target.toLongLong())) return {kInvalidRequest, {}};
@@ -505,21 +535,21 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, const QJsonObject& frame) {
     if (!group || !group->memberIds.contains(peer.userId)) return {kNotInGroup, {}};
     recipients = group->memberIds.values();
   }
-  message->messageId = nextMessageId_++;
-  message->sentTime = nowMs();
+  message.messageId = nextMessageId_++;
+  message.sentTime = nowMs();
   // Its one recipient files a private message under the sender; every recipient then sees the same message, so
   // its frame is written once.
-  if (type == 1) message->targetId = peer.userId;
-  const QByteArray event = messageEvent(message->json(), 0);
+  if (type == 1) message.targetId = peer.userId;
+  const QByteArray event = message.event(0);
   for (const QString& recipient : recipients) {
-    if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliver(recipient, *message, event);
+    if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliver(recipient, message, event);
   }
   // Every text pays this answer: written directly.
   QByteArray written;
   written.reserve(64);
   written += '{';
-  MessagingJsonText::appendMember(written, "messageId", message->messageId, true);
-  MessagingJsonText::appendMember(written, "sentTime", message->sentTime);
+  MessagingJsonText::appendMember(written, "messageId", message.messageId, true);
+  MessagingJsonText::appendMember(written, "sentTime", message.sentTime);
   written += '}';
   return {kOk, {}, written};
 }
@@ -529,7 +559,7 @@ void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) 
 }
 
 void MessagingHub::deliver(const QString& userId, const MessagingRelayedMessage& message, const QByteArray& event) {
-  const QList<QWebSocket*> sockets = socketsOf(userId, false);
+  const Sockets sockets = socketsOf(userId, false);
   if (sockets.isEmpty()) {
     directory_.hold(userId, message.toJson());
     return;
@@ -538,7 +568,7 @@ void MessagingHub::deliver(const QString& userId, const MessagingRelayedMessage&
 }
 
 void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {
-  const QList<QWebSocket*> sockets = socketsOf(userId, false);
+  const Sockets sockets = socketsOf(userId, false);
   if (sockets.isEmpty()) {
     directory_.hold(userId, message);
     return;

@@ -12,11 +12,14 @@
 
 #include "MessagingDirectory.h"
 #include "MessagingRelayedMessage.h"
+#include "MessagingRequestReader.h"
+#include "MessagingSendRequest.h"
 
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <QWebSocketProtocol>
 #include <functional>
 #include <map>
@@ -86,6 +89,12 @@ public:
   // Messages the user has not yet received (held while offline).
   int heldCount(const QString& userId) const;
 
+  // A send's arguments as read from Qt's object of the request (what MessagingRequestReader reads from the text),
+  // and the limits it must keep: a target, an object name of at most 64 units, a type that can be sent, the
+  // lengths of the text and the pictures.
+  static MessagingSendRequest sendRequestFrom(const QJsonObject& frame);
+  static bool acceptable(const MessagingSendRequest& request);
+
 private:
   struct Peer;
   struct Reply {
@@ -96,8 +105,14 @@ private:
 
   void seed();
   void onFrame(QWebSocket* socket, const QString& text);
+  // A frame the request reader left, read through Qt's parser; answers the count of its requests.
+  int handleParsed(QWebSocket* socket, const QByteArray& utf8);
   // One request of a frame; false once its connection is closing, so that the frame's later requests are left.
+  // A send read directly comes with its arguments (`read`); any other request as Qt's object of it.
+  bool handle(QWebSocket* socket, const MessagingRequestReader::Request& request);
   bool handle(QWebSocket* socket, const QJsonValue& request);
+  bool handle(QWebSocket* socket, const QString& op, qint64 id, const QJsonObject& frame,
+              const MessagingSendRequest* read);
   void onClosed(QWebSocket* socket);
   // Every `kFramesInARun` requests, makes the sockets that hold frames send them.
   void sendRun(int handled);
@@ -111,12 +126,11 @@ private:
   void closePeer(QWebSocket* socket, QWebSocketProtocol::CloseCode code);
   Reply authenticate(QWebSocket* socket, const QJsonObject& frame);
   void afterAuthentication(QWebSocket* socket);
-  Reply perform(Peer& peer, const QString& op, const QJsonObject& frame);
-  Reply send(Peer& peer, const QJsonObject& frame);
+  Reply perform(Peer& peer, const QString& op, const QJsonObject& frame, const MessagingSendRequest* read);
+  Reply send(Peer& peer, MessagingSendRequest request);
   Reply discussionOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply accountOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply pushOp(Peer& peer, const QString& op, const QJsonObject& frame);
-  std::optional<MessagingRelayedMessage> messageFrom(const QString& senderId, const QJsonObject& frame) const;
   void deliver(const QString& userId, const QJsonObject& message);
   // A sent message to one of its recipients: `event` is its frame, the same for every recipient.
   void deliver(const QString& userId, const MessagingRelayedMessage& message, const QByteArray& event);
@@ -127,7 +141,9 @@ private:
   static QByteArray compact(const QJsonObject& object);
   void sendHistory(QWebSocket* socket, const QString& userId, bool fresh);
   void flushPushes(Peer& peer);
-  QList<QWebSocket*> socketsOf(const QString& userId, bool push) const;
+  // A copy, since writing to one may close it; an account seldom has more than one connection.
+  using Sockets = QVarLengthArray<QWebSocket*, 4>;
+  Sockets socketsOf(const QString& userId, bool push) const;
   void dropOnThread(const QString& userId);
   void queuePush(const QString& address, const QJsonObject& payload);
   // Runs `work` on the server thread, waiting for it when called from elsewhere.

@@ -2,29 +2,38 @@
 
 #include "Kits/MessagingJsonText.h"
 
-QByteArray MessagingRelayedMessage::json() const {
-  // The message's own members are written around the content's JSON, in one block.
-  const QByteArray written = MessagingJsonText::compact(content);
+#include <QJsonDocument>
+
+QByteArray MessagingRelayedMessage::event(qsizetype left) const {
   QByteArray json;
-  json.reserve(written.size() + 3 * (objectName.size() + senderUserId.size() + targetId.size()) + 160);
+  json.reserve(content.size() + 3 * (objectName.size() + senderUserId.size() + targetId.size()) + 200);
+  appendEventHead(json, left);
   json += "{\"content\":";
-  json += written;
+  json += content;
   MessagingJsonText::appendMember(json, "objectName", objectName);
   MessagingJsonText::appendMember(json, "senderUserId", senderUserId);
   MessagingJsonText::appendMember(json, "targetId", targetId);
   MessagingJsonText::appendMember(json, "type", type);
   MessagingJsonText::appendMember(json, "messageId", messageId);
   MessagingJsonText::appendMember(json, "sentTime", sentTime);
-  json += '}';
+  json += "}}";
   return json;
 }
 
+void MessagingRelayedMessage::appendEventHead(QByteArray& event, qsizetype left) {
+  event += "{\"ev\":\"message\"";
+  MessagingJsonText::appendMember(event, "left", left);
+  MessagingJsonText::appendName(event, "message");
+}
+
 QJsonObject MessagingRelayedMessage::toJson() const {
+  // A content read directly is made an object only here, by the parser that would have read the request.
+  const QJsonObject object = contentObject.isEmpty() ? QJsonDocument::fromJson(content).object() : contentObject;
   return {{QStringLiteral("type"), type},
           {QStringLiteral("targetId"), targetId},
           {QStringLiteral("senderUserId"), senderUserId},
           {QStringLiteral("objectName"), objectName},
-          {QStringLiteral("content"), content},
+          {QStringLiteral("content"), object},
           {QStringLiteral("messageId"), messageId},
           {QStringLiteral("sentTime"), sentTime}};
 }

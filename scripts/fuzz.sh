@@ -27,7 +27,7 @@ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_
 cmake --build build-fuzz -j"${FUZZ_JOBS:-3}"
 
 for target in property_list keyed_archive json_records app_replies content_server community_records messaging_frames \
-    contacts_replies; do
+    contacts_replies messaging_requests; do
   # A fresh corpus each time, so that a run here repeats a run on a clean checkout.
   target_runs="$runs"
   [[ "$target" == app_replies || "$target" == content_server ]] && target_runs="$slow_runs"

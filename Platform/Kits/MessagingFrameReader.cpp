@@ -1,16 +1,11 @@
 #include "Kits/MessagingFrameReader.h"
 
-#include "Kits/MessagingUtf8.h"
-
 #include <QJsonDocument>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-constexpr int kMaxDepth = 64;
-constexpr int kMaxDigits = 16;
 constexpr qint64 kMaxInt = std::numeric_limits<int>::max();
 constexpr qint64 kMinInt = std::numeric_limits<int>::min();
 
@@ -39,55 +34,7 @@ bool mark(unsigned& seen, unsigned member) {
   return true;
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The length of the valid UTF-8 sequence at `at` led by a byte of 0x80 or more (no overlong form, no surrogate,
-// nothing past U+10FFFF), or 0.
-int utf8Length(const char* at, const char* end) {
-  const auto lead = uchar(at[0]);
-  int length = 0;
-  uchar low = 0x80;
-  uchar high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (end - at < length) return 0;
-  for (int i = 1; i < length; ++i) {
-    const auto next = uchar(at[i]);
-    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
-}
-
-// The names of one object are all different: pairwise while they are few, sorted past that.
-bool distinct(QVarLengthArray<QByteArrayView, 16>& names) {
-  constexpr qsizetype kFew = 8;
-  if (names.size() <= kFew) {
-    for (qsizetype i = 1; i < names.size(); ++i) {
-      for (qsizetype j = 0; j < i; ++j) {
-        if (names[i] == names[j]) return false;
-      }
-    }
-    return true;
-  }
-  std::sort(names.begin(), names.end());
-  return std::adjacent_find(names.begin(), names.end()) == names.end();
-}
+static_assert(MessagingJsonScanner::kMaxWhole == MessagingFrame::kMaxId);
 
 }  // namespace
 
@@ -123,24 +70,6 @@ bool MessagingFrameReader::frames(std::vector<MessagingFrame>& read) {
   }
   skipSpace();
   return at_ == end_;
-}
-
-template <class ReadMember>
-bool MessagingFrameReader::knownMembers(ReadMember&& readMember) {
-  if (!consume('{')) return false;
-  skipSpace();
-  if (consume('}')) return true;
-  do {
-    skipSpace();
-    QByteArrayView key;
-    if (!name(key)) return false;
-    skipSpace();
-    if (!consume(':')) return false;
-    skipSpace();
-    if (!readMember(key)) return false;
-    skipSpace();
-  } while (consume(','));
-  return consume('}');
 }
 
 bool MessagingFrameReader::frame(MessagingFrame& read) {
@@ -201,8 +130,7 @@ qint64 MessagingFrameReader::integerMember(QByteArrayView object, QLatin1StringV
   const QByteArrayView wanted(name.data(), name.size());
   qint64 found = 0;
   reader.knownMembers([&](QByteArrayView key) {
-    const bool number = reader.at_ != reader.end_ && (*reader.at_ == '-' || (*reader.at_ >= '0' && *reader.at_ <= '9'));
-    if (key == wanted && number) return reader.wholeNumber(found);
+    if (key == wanted && reader.atNumber()) return reader.wholeNumber(found);
     return reader.skipValue(1);
   });
   return found;
@@ -235,168 +163,5 @@ bool MessagingFrameReader::content(QJsonObject& read, QByteArray& json) {
   if (error.error != QJsonParseError::NoError || !document.isObject()) return false;
   read = document.object();
   json = QByteArray(start, at_ - start);
-  return true;
-}
-
-bool MessagingFrameReader::skipValue(int depth) {
-  if (at_ == end_) return false;
-  switch (*at_) {
-    case '{': return skipObject(depth);
-    case '[': {
-      if (depth >= kMaxDepth) return false;
-      ++at_;
-      skipSpace();
-      if (consume(']')) return true;
-      do {
-        skipSpace();
-        if (!skipValue(depth + 1)) return false;
-        skipSpace();
-      } while (consume(','));
-      return consume(']');
-    }
-    case '"': {
-      const char* start = nullptr;
-      bool escaped = false;
-      return scanString(start, escaped);
-    }
-    case 't': return literal("true");
-    case 'f': return literal("false");
-    case 'n': return literal("null");
-    default: {
-      qint64 number = 0;
-      return wholeNumber(number);
-    }
-  }
-}
-
-bool MessagingFrameReader::skipObject(int depth) {
-  if (depth >= kMaxDepth) return false;
-  QVarLengthArray<QByteArrayView, 16> names;
-  return knownMembers([&](QByteArrayView key) {
-           names.append(key);
-           return skipValue(depth + 1);
-         }) &&
-         distinct(names);
-}
-
-bool MessagingFrameReader::string(QString& read, Recent* recent) {
-  const char* start = nullptr;
-  bool escaped = false;
-  if (!scanString(start, escaped)) return false;
-  const char* const stop = at_ - 1;
-  const QByteArrayView bytes(start, stop - start);
-  if (recent && !recent->bytes.isNull() && bytes == recent->bytes) {
-    read = recent->text;
-    return true;
-  }
-  if (!escaped) {
-    read = QString::fromUtf8(bytes);
-  } else {
-    read = unescaped(start, stop);
-  }
-  if (recent) *recent = {bytes, read};
-  return true;
-}
-
-QString MessagingFrameReader::unescaped(const char* start, const char* stop) {
-  QByteArray text;
-  text.reserve(stop - start);
-  for (const char* at = start; at != stop; ++at) {
-    if (*at != '\\') {
-      text += *at;
-      continue;
-    }
-    switch (*++at) {
-      case 'b': text += '\b'; break;
-      case 'f': text += '\f'; break;
-      case 'n': text += '\n'; break;
-      case 'r': text += '\r'; break;
-      case 't': text += '\t'; break;
-      case 'u': {
-        uint code = 0;
-        for (int i = 1; i <= 4; ++i) code = code * 16 + uint(hexDigit(at[i]));
-        appendUtf8Unit(text, char16_t(code));
-        at += 4;
-        break;
-      }
-      default: text += *at;  // '"', '\\' or '/'
-    }
-  }
-  return QString::fromUtf8(text);
-}
-
-bool MessagingFrameReader::scanString(const char*& start, bool& escaped) {
-  if (!consume('"')) return false;
-  start = at_;
-  while (at_ != end_ && *at_ != '"') {
-    const auto byte = uchar(*at_);
-    if (byte < 0x20) return false;
-    if (byte == '\\') {
-      escaped = true;
-      if (end_ - at_ < 2) return false;
-      const char kind = at_[1];
-      if (kind == 'u') {
-        if (end_ - at_ < 6) return false;
-        uint code = 0;
-        for (int i = 2; i < 6; ++i) {
-          const int digit = hexDigit(at_[i]);
-          if (digit < 0) return false;
-          code = code * 16 + uint(digit);
-        }
-        if (code >= 0xD800 && code <= 0xDFFF) return false;  // surrogates are left to Qt's parser
-        at_ += 6;
-        continue;
-      }
-      if (!QByteArrayView("\"\\/bfnrt").contains(kind)) return false;
-      at_ += 2;
-      continue;
-    }
-    if (byte < 0x80) {
-      ++at_;
-      continue;
-    }
-    const int length = utf8Length(at_, end_);
-    if (length == 0) return false;
-    at_ += length;
-  }
-  if (at_ == end_) return false;
-  ++at_;
-  return true;
-}
-
-bool MessagingFrameReader::name(QByteArrayView& read) {
-  if (!consume('"')) return false;
-  const char* const start = at_;
-  while (at_ != end_ && *at_ != '"') {
-    const auto byte = uchar(*at_);
-    if (byte < 0x20 || byte == '\\' || byte >= 0x80) return false;
-    ++at_;
-  }
-  if (at_ == end_) return false;
-  read = QByteArrayView(start, at_ - start);
-  ++at_;
-  return true;
-}
-
-bool MessagingFrameReader::wholeNumber(qint64& read) {
-  const bool negative = consume('-');
-  const char* const start = at_;
-  qint64 number = 0;
-  while (at_ != end_ && *at_ >= '0' && *at_ <= '9') {
-    if (at_ - start == kMaxDigits) return false;
-    number = number * 10 + (*at_ - '0');
-    ++at_;
-  }
-  const qsizetype digits = at_ - start;
-  if (digits == 0 || (digits > 1 && *start == '0') || (negative && number == 0) || number > MessagingFrame::kMaxId) return false;
-  if (at_ != end_ && (*at_ == '.' || *at_ == 'e' || *at_ == 'E')) return false;  // left to Qt's parser
-  read = negative ? -number : number;
-  return true;
-}
-
-bool MessagingFrameReader::literal(const char* word) {
-  const QByteArrayView expected(word);
-  if (end_ - at_ < expected.size() || QByteArrayView(at_, expected.size()) != expected) return false;
-  at_ += expected.size();
   return true;
 }

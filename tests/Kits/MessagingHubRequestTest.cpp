@@ -1,0 +1,167 @@
+// The hub reads the send requests it can straight from a frame's text and leaves every other frame to Qt's parser:
+// either way a frame gets the answers it always got, and the receiver the same message.
+#include "MessagingHubRawClient.h"
+#include "MessagingKitFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answers = QList<std::pair<int, int>>;
+
+QByteArray sendFrame(int id, const QByteArray& content, const QByteArray& type = "1",
+                     const QByteArray& objectName = "\"VL:Text\"") {
+  return "{\"op\":\"send\",\"id\":" + QByteArray::number(id) + ",\"type\":" + type +
+         ",\"targetId\":\"1106\",\"objectName\":" + objectName + ",\"content\":" + content + "}";
+}
+
+QByteArray repeated(const char* text, qsizetype times) { return QByteArray(text).repeated(times); }
+
+QByteArray nested(int depth) { return repeated("{\"a\":", depth) + "1" + repeated("}", depth); }
+
+}  // namespace
+
+class MessagingHubRequestTest : public MessagingKitFixture {
+protected:
+  static void authenticate(RawClient& raw, qint64 userId) {
+    ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
+    raw.send(QJsonObject{{"op", "auth"}, {"id", 1}, {"token", token(userId)}});
+    ASSERT_TRUE(waitFor([&] { return raw.frames.size() == 1; }));
+    ASSERT_EQ(raw.frames.first().value("code").toInt(-1), 0);
+    raw.frames.clear();
+  }
+};
+
+TEST_F(MessagingHubRequestTest, EveryFrameGetsTheAnswersAndDeliveriesOfQtsReading) {
+  RawClient a(server().messagingUrl());
+  RawClient b(server().messagingUrl());
+  authenticate(a, kUserA);
+  authenticate(b, kUserB);
+  const QByteArray longText = "\"" + repeated("长", MessagingHub::kMaxTextLength) + "\"";
+  const QByteArray pairsText = "\"" + repeated("😀", MessagingHub::kMaxTextLength / 2) + "\"";
+  const QByteArray picture = repeated("A", MessagingHub::kMaxPictureBytes * 4 / 3 + 4);
+  const QByteArray sentAs1105 =
+      "{\"op\":\"send\",\"id\":2,\"type\":1,\"targetId\":\"1106\",\"senderUserId\":\"1001\","
+      "\"objectName\":\"VL:Text\",\"content\":{\"text\":\"我是谁\"}}";
+  const struct {
+    const char* name;
+    QByteArray frame;
+    Answers answers;
+    QByteArray received;  // the contents the receiver gets, as a JSON array
+  } cases[] = {
+      {"a plain text", sendFrame(2, R"({"text":"在吗"})"), {{2, 0}}, R"([{"text":"在吗"}])"},
+      {"spaces, escapes and any member order",
+       R"( { "content" : { "text" : "a\"b\u00e9\n\/", "extra" : [ 1 , true , null , -3 ] } , "objectName" : "VL:Text" ,)"
+       R"( "targetId" : "1106" , "type" : 1 , "id" : 3 , "op" : "send" } )",
+       {{3, 0}},
+       R"([{"text":"a\"bé\n/","extra":[1,true,null,-3]}])"},
+      {"the sender is the connection's", sentAs1105, {{2, 0}}, R"([{"text":"我是谁"}])"},
+      {"a content that is no object is none", sendFrame(2, "\"x\""), {{2, 0}}, "[{}]"},
+      {"no content", R"({"op":"send","id":2,"type":1,"targetId":"1106","objectName":"VL:Text"})", {{2, 0}}, "[{}]"},
+      {"an escaped surrogate pair", sendFrame(2, R"({"text":"\ud83d\ude00"})"), {{2, 0}}, R"([{"text":"😀"}])"},
+      {"a whole type written as a fraction", sendFrame(2, R"({"text":"x"})", "1.0"), {{2, 0}}, R"([{"text":"x"}])"},
+      {"a number as the target",
+       R"({"op":"send","id":2,"type":1,"targetId":1106,"objectName":"VL:Text"})",
+       {{2, 0}},
+       "[{}]"},
+      {"a fractional id",
+       R"({"op":"send","id":2.5,"type":1,"targetId":"1106","objectName":"VL:Text"})",
+       {{2, 0}},
+       "[{}]"},
+      {"a content nested deep", sendFrame(2, nested(100)), {{2, 0}}, "[" + nested(100) + "]"},
+      {"the longest text", sendFrame(2, "{\"text\":" + longText + "}"), {{2, 0}}, "[{\"text\":" + longText + "}]"},
+      {"the longest text in surrogate pairs",
+       sendFrame(2, "{\"text\":" + pairsText + "}"),
+       {{2, 0}},
+       "[{\"text\":" + pairsText + "}]"},
+      {"a type written as a string", sendFrame(4, "{}", "\"1\""), {{4, 33003}}, "[]"},
+      {"a text one unit too long", sendFrame(2, "{\"text\":\"" + repeated("长", 5001) + "\"}"), {{2, 33003}}, "[]"},
+      {"a text of escapes one too long",
+       sendFrame(2, "{\"text\":\"" + repeated("\\n", 5001) + "\"}"),
+       {{2, 33003}},
+       "[]"},
+      {"surrogate pairs one unit too long",
+       sendFrame(2, "{\"text\":\"" + repeated("😀", MessagingHub::kMaxTextLength / 2) + "x\"}"),
+       {{2, 33003}},
+       "[]"},
+      {"a picture one byte too large",
+       sendFrame(2, "{\"thumbnail\":\"" + picture + "A\"}", "1", "\"VL:Picture\""),
+       {{2, 33003}},
+       "[]"},
+      {"an object name too long", sendFrame(2, "{}", "1", "\"" + repeated("n", 65) + "\""), {{2, 33003}}, "[]"},
+      {"an object name at the bound", sendFrame(2, "{}", "1", "\"" + repeated("n", 64) + "\""), {{2, 0}}, "[{}]"},
+      {"a type out of range", sendFrame(2, "{}", "4294967297"), {{2, 33003}}, "[]"},
+      {"a negative id",
+       R"({"op":"send","id":-2,"type":1,"targetId":"1106","objectName":"VL:Text"})",
+       {{0, 33003}},
+       "[]"},
+      {"an id past 2^53",
+       R"({"op":"send","id":9007199254740992,"type":1,"targetId":"1106","objectName":"x"})",
+       {{0, 33003}},
+       "[]"},
+      {"an escaped op",
+       R"({"op":"s\u0065nd","id":2,"type":1,"targetId":"1106","objectName":"VL:Text"})",
+       {{2, 0}},
+       "[{}]"},
+      {"a name given twice in the content",
+       sendFrame(2, R"({"text":"甲","text":"乙"})"),
+       {{2, 0}},
+       R"([{"text":"乙"}])"},
+      {"an op given twice", R"({"op":"send","op":"blacklist.status","id":2,"userId":"1106"})", {{2, 0}}, "[]"},
+      {"an unpaired escaped surrogate", sendFrame(2, R"({"text":"\ud800"})"), {{2, 0}}, R"([{"text":"\ud800"}])"},
+      {"bytes after the object", sendFrame(2, "{}") + " x", {{0, 33003}}, "[]"},
+      {"a frame cut short", sendFrame(2, "{}").chopped(1), {{0, 33003}}, "[]"},
+      {"a content too deep for Qt", sendFrame(2, nested(1100)), {{0, 33003}}, "[]"},
+      {"an array with a trailing comma", "[" + sendFrame(2, "{}") + ",]", {{0, 33003}}, "[]"},
+      {"an array of sends and others",
+       "[" + sendFrame(2, R"({"text":"甲"})") + ",7," + sendFrame(3, "{}", "\"1\"") +
+           R"(,{"op":"blacklist.status","id":4,"userId":"1106"},)" + sendFrame(5, R"({"text":"乙"})") + "]",
+       {{2, 0}, {0, 33003}, {3, 33003}, {4, 0}, {5, 0}},
+       R"([{"text":"甲"},{"text":"乙"}])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    a.frames.clear();
+    b.frames.clear();
+    a.socket.sendTextMessage(QString::fromUtf8(c.frame));
+    // A last text in a frame of its own: once it has arrived, so has everything the frame made.
+    a.socket.sendTextMessage(QString::fromUtf8(sendFrame(99, R"({"text":"end"})")));
+    ASSERT_TRUE(waitFor([&] {
+      return !b.frames.isEmpty() && b.frames.last()[u"message"][u"content"][u"text"].toString() == u"end" &&
+             answersIn(a.frames).contains(std::pair(99, 0));
+    }));
+    EXPECT_FALSE(a.closed);
+    Answers answers = answersIn(a.frames);
+    answers.removeLast();
+    EXPECT_EQ(answers, c.answers);
+    QJsonArray received;
+    for (qsizetype i = 0; i + 1 < b.frames.size(); ++i) {
+      const QJsonObject message = b.frames[i].value(u"message").toObject();
+      EXPECT_EQ(message.value(u"senderUserId"), "1105");
+      EXPECT_EQ(message.value(u"targetId"), "1105") << "filed under the sender";
+      received.append(message.value(u"content"));
+    }
+    EXPECT_EQ(received, QJsonDocument::fromJson(c.received).array());
+  }
+}
+
+TEST_F(MessagingHubRequestTest, ATextReadDirectlyIsHeldForAnOfflineUserAsItsObject) {
+  hub().drop(QString::number(kUserB));
+  RawClient a(server().messagingUrl());
+  authenticate(a, kUserA);
+  const int held = hub().heldCount("1106");
+  a.socket.sendTextMessage(
+      QString::fromUtf8(sendFrame(2, R"( { "text" : "留言\t" , "extra" : { "n" : [ 1 , 2 ] } } )")));
+  ASSERT_TRUE(waitFor([&] { return !a.frames.isEmpty(); }));
+  EXPECT_EQ(answersIn(a.frames), (Answers{{2, 0}}));
+  ASSERT_EQ(hub().heldCount("1106"), held + 1);
+  RawClient b(server().messagingUrl());
+  authenticate(b, kUserB);
+  b.send(QJsonObject{{"op", "sync"}, {"id", 2}, {"fresh", false}});
+  ASSERT_TRUE(waitFor([&] { return b.frames.size() == held + 2; }));
+  const QJsonObject message = b.frames[held].value(u"message").toObject();
+  EXPECT_EQ(message.value(u"content"), QJsonDocument::fromJson(R"({"text":"留言\t","extra":{"n":[1,2]}})").object());
+  EXPECT_EQ(message.value(u"senderUserId"), "1105");
+  EXPECT_EQ(message.value(u"targetId"), "1105");
+  EXPECT_EQ(message.value(u"type"), 1);
+}
