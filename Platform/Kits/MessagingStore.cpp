@@ -154,7 +154,8 @@ bool MessagingStore::contains(qint64 messageId) const {
 void MessagingStore::close() {
   writeMessages();
   writer_.reset();  // writes what is queued
-  knownIds_.clear();
+  knownIds_ = std::pmr::unordered_set<qint64>(&idPool_);
+  idPool_.release();
   statements_.clear();  // a connection closes only once its statements are finalized
   if (db_) sqlite3_close(db_);
   db_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -88,7 +89,10 @@ private:
   QString path_;
   mutable std::map<QString, std::unique_ptr<SQLiteStatement>> statements_;
   std::unique_ptr<MessagingStoreWriter> writer_;
-  std::unordered_set<qint64> knownIds_;  // every hub id in the file or queued for it
+  // Every hub id in the file or queued for it. Each received or sent message adds one: its nodes come from a pool
+  // of the store's rather than one malloc each.
+  std::pmr::unsynchronized_pool_resource idPool_;
+  std::pmr::unordered_set<qint64> knownIds_{&idPool_};
   mutable std::vector<Unwritten> unwritten_;  // added, not yet given to the writer
   WeakPtrFactory<MessagingStore> weakFactory_{this};
 };
