@@ -362,14 +362,18 @@ void MessagingKit::send(int conversationType, const QString& targetId, const QSt
   MessagingMessage message{conversationType, targetId, userId_, 0,
                            objectName,       content,  0,       MessagingMessageDirection::Send};
   const QByteArray stored = content.isEmpty() ? written : QByteArray();
-  auto answered = splitAnswer(
-      [this, message, stored, success = std::move(success)](const MessagingAnswerData& data) mutable {
-        message.messageId = data.integer(QLatin1StringView("messageId"));
-        message.sentTime = data.integer(QLatin1StringView("sentTime"));
-        store_.add(message, false, stored);
-        if (success) success(message.messageId);
-      },
-      std::move(error));
+  // One callback, not a success and an error wrapped in a third: every message pays for it.
+  MessagingConnection::Answer answered = [this, message, stored, success = std::move(success),
+                                          error = std::move(error)](int code, const MessagingAnswerData& data) mutable {
+    if (code != 0) {
+      if (error) error(code);
+      return;
+    }
+    message.messageId = data.integer(QLatin1StringView("messageId"));
+    message.sentTime = data.integer(QLatin1StringView("sentTime"));
+    store_.add(message, false, stored);
+    if (success) success(message.messageId);
+  };
   if (!connection_) {
     later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
     return;
