@@ -24,5 +24,4 @@ qint64 MessagingAnswerData::integer(QLatin1StringView name) const {
     if (numbers_.kept[i].name == wanted) return numbers_.kept[i].value;
   }
   return 0;  // missing, or not a number
-
 }
