@@ -36,25 +36,9 @@ std::optional<std::vector<MessagingRequestReader::Request>> MessagingRequestRead
 }
 
 bool RequestScanner::requests(std::vector<Request>& read) {
-  skipSpace();
-  if (!consume('[')) {
-    read.emplace_back();
-    if (!request(read.back())) return false;
-  } else {
-    skipSpace();
-    if (consume(']')) return false;
-    read.reserve(std::min<std::size_t>(MessagingHub::kMaxFrameElements, std::size_t(end_ - at_) / 64 + 1));
-    do {
-      if (qsizetype(read.size()) == MessagingHub::kMaxFrameElements) return false;
-      skipSpace();
-      read.emplace_back();
-      if (!request(read.back())) return false;
-      skipSpace();
-    } while (consume(','));
-    if (!consume(']')) return false;
-  }
-  skipSpace();
-  return at_ == end_;
+  // An empty array is the hub's to refuse whole, through Qt's parser.
+  return elements(read, MessagingHub::kMaxFrameElements, 64, false,
+                  [this](Request& element) { return request(element); });
 }
 
 bool RequestScanner::request(Request& read) {

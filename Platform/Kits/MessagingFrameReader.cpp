@@ -47,29 +47,11 @@ std::optional<std::vector<MessagingFrame>> MessagingFrameReader::read(const QByt
 }
 
 bool MessagingFrameReader::frames(std::vector<MessagingFrame>& read) {
-  skipSpace();
-  if (!consume('[')) {
-    read.emplace_back();
-    if (!frame(read.back())) return false;
-  } else {
-    // Room for the elements of the hub's frames (an answer takes more than 48 bytes, a message event more than
-    // a hundred), so that the array seldom grows: each growth moves the frames read and, being large, makes
-    // malloc sort its small free blocks; room for more is a large block freed by the main thread.
-    read.reserve(std::min<std::size_t>(MessagingFrame::kMaxElements, std::size_t(end_ - at_) / 48 + 1));
-    skipSpace();
-    if (!consume(']')) {
-      do {
-        if (qsizetype(read.size()) == MessagingFrame::kMaxElements) return false;
-        skipSpace();
-        read.emplace_back();
-        if (!frame(read.back())) return false;
-        skipSpace();
-      } while (consume(','));
-      if (!consume(']')) return false;
-    }
-  }
-  skipSpace();
-  return at_ == end_;
+  // Room for the elements of the hub's frames (an answer takes more than 48 bytes, a message event more than a
+  // hundred): each growth moves the frames read and, being large, makes malloc sort its small free blocks; room for
+  // more is a large block freed by the main thread.
+  return elements(read, MessagingFrame::kMaxElements, 48, true,
+                  [this](MessagingFrame& element) { return frame(element); });
 }
 
 bool MessagingFrameReader::frame(MessagingFrame& read) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <vector>
 
 class MessagingJsonScanner {
 public:
@@ -40,6 +41,36 @@ public:
       skipSpace();
     } while (consume(','));
     return consume('}');
+  }
+
+  // The whole text as one element, or as an array of at most `most` elements, each read by `readElement` into an
+  // element added to `read`. Room is kept for the elements the text can hold at `bytesPerElement` each, so that
+  // the vector seldom grows. An empty array is taken only where `emptyArray` allows it.
+  template <class Element, class ReadElement>
+  bool elements(std::vector<Element>& read, qsizetype most, qsizetype bytesPerElement, bool emptyArray,
+                ReadElement&& readElement) {
+    skipSpace();
+    if (!consume('[')) {
+      read.emplace_back();
+      if (!readElement(read.back())) return false;
+    } else {
+      read.reserve(std::size_t(std::min<qsizetype>(most, (end_ - at_) / bytesPerElement + 1)));
+      skipSpace();
+      if (consume(']')) {
+        if (!emptyArray) return false;
+      } else {
+        do {
+          if (qsizetype(read.size()) == most) return false;
+          skipSpace();
+          read.emplace_back();
+          if (!readElement(read.back())) return false;
+          skipSpace();
+        } while (consume(','));
+        if (!consume(']')) return false;
+      }
+    }
+    skipSpace();
+    return at_ == end_;
   }
 
   // Any JSON value, checked without building it; an object's names are distinct and carry no escape.
