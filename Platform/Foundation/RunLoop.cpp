@@ -16,6 +16,8 @@ public:
   explicit Waker(RunLoop& loop) : loop_(loop) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
+    bound_.setSingleShot(true);
+    bound_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { loop_.turn(); });
   }
   void wake() {
@@ -24,10 +26,16 @@ public:
   }
   void arm(double seconds) { timer_.start(int(std::clamp(seconds * 1000.0, 0.0, 2.0e9))); }
   void disarm() { timer_.stop(); }
+  // Ends a wait for events within `milliseconds` at the latest; one still running from an earlier wait ends it
+  // sooner, which costs a needless look and spares a timer set and unset at every wait.
+  void bound(int milliseconds) {
+    if (!bound_.isActive()) bound_.start(milliseconds);
+  }
 
 private:
   RunLoop& loop_;
   QTimer timer_;
+  QTimer bound_;
 };
 
 static qint64 monotonicMs() {
@@ -186,9 +194,10 @@ void RunLoop::pumpQtEvents(int waitMilliseconds) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return;
   }
-  QEventLoop wait;
-  QTimer::singleShot(waitMilliseconds, &wait, &QEventLoop::quit);
-  wait.exec();
+  // Returns once something was handled, so that the caller looks at its condition again at once, not at the end
+  // of a fixed wait; the bound is for a condition that no event announces.
+  waker_->bound(waitMilliseconds);
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void RunLoop::armRealTimer() {
