@@ -38,14 +38,19 @@ private:
   QTimer bound_;
 };
 
-static qint64 monotonicMs() {
+static const QElapsedTimer& monotonicClock() {
   static QElapsedTimer clock = [] {
     QElapsedTimer t;
     t.start();
     return t;
   }();
-  return clock.elapsed();
+  return clock;
 }
+
+static qint64 monotonicMs() { return monotonicClock().elapsed(); }
+
+// A wait for events can end within a millisecond: whole milliseconds would count it as none.
+static double monotonicSeconds() { return double(monotonicClock().nsecsElapsed()) / 1.0e9; }
 
 RunLoop& RunLoop::main() {
   static RunLoop* loop = new RunLoop();
@@ -258,9 +263,9 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double limit) {
       continue;
     }
     if (externalWork_.load() > 0) {
-      const qint64 before = monotonicMs();
+      const double before = monotonicSeconds();
       pumpQtEvents(1);
-      const double elapsed = double(monotonicMs() - before) / 1000.0;
+      const double elapsed = monotonicSeconds() - before;
       double target = std::min(end, virtualNow_ + elapsed);
       if (auto next = nextFireTime()) target = std::min(target, std::max(virtualNow_, *next));
       virtualNow_ = std::max(virtualNow_, target);
