@@ -83,7 +83,7 @@ void addRead(DevServer& server, const Context& context, const QString& route, Re
                         if (const auto forced = context.store->forcedCode(route)) return envelope(*forced);
                         const std::optional<QString> who = viewer(*context.store, request);
                         if (!who) return envelope(kInvalidSession);
-                        return envelope(read(context, *who, request));
+                        return envelope(read(context, *who, request)).withDelay(context.store->answerDelay(route));
                       });
 }
 

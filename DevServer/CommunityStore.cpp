@@ -149,6 +149,18 @@ void CommunityStore::clearForcedCodes() {
   std::lock_guard lock(mutex_);
   forced_.clear();
   refuseNext_.clear();
+  answerDelays_.clear();
+}
+
+void CommunityStore::setAnswerDelay(const QString& route, double seconds) {
+  std::lock_guard lock(mutex_);
+  if (seconds <= 0) answerDelays_.remove(route);
+  else answerDelays_.insert(route, seconds);
+}
+
+double CommunityStore::answerDelay(const QString& route) const {
+  std::lock_guard lock(mutex_);
+  return answerDelays_.value(route, 0.0);
 }
 
 CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std::optional<qint64>& tokenUser,

@@ -134,6 +134,10 @@ public:
   // the forced codes.
   void refuseNext(const QString& route, int code);
   std::optional<int> takeRefusal(const QString& route);
+  // Every read of one route is answered `seconds` of real time late (0 clears it), so that a test can act before
+  // the answer comes whatever the machine's load. Cleared with the forced codes.
+  void setAnswerDelay(const QString& route, double seconds);
+  double answerDelay(const QString& route) const;
 
   // Sessions. A type-15 login names an application user and must carry that user's application token.
   Result login(const QJsonObject& body, const std::optional<qint64>& tokenUser, const QString& imageBase);
@@ -272,6 +276,7 @@ private:
   QMap<QString, QByteArray> images_;
   qint64 postedImageBytes_ = 0;
   QHash<QString, int> forced_;
+  QHash<QString, double> answerDelays_;
   QHash<QString, int> refuseNext_;
   QList<Place> places_;
   QHash<QString, QStringList> following_;       // uid -> followed uids, in the order followed

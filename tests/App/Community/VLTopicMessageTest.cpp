@@ -19,6 +19,9 @@ protected:
   std::shared_ptr<VLTopicMessage> openBox(const QJsonValue& comments, const QJsonValue& likes, bool wait = true) {
     auto box = VLTopicMessage::initCommentSign(comments, likes);
     if (!wait) {
+      // Answers held back, so that what the case does before them comes first on a loaded machine too.
+      for (const char* route : {"/me/comments/received", "/me/likes/received"})
+        server().community()->setAnswerDelay(QLatin1String(route), 0.3);
       navigation_->pushViewController(box, false);
       return box;
     }
