@@ -88,6 +88,24 @@ MessagingMessage messageAt(SQLiteStatement& row) {
   return message;
 }
 
+// A kept statement, made ready again when the read ends: one left on a row would keep its read of the file open,
+// and the writer's checkpoints could not pass it.
+class KeptRead {
+public:
+  explicit KeptRead(SQLiteStatement* statement) : statement_(statement) {}
+  ~KeptRead() {
+    if (statement_) statement_->reset();
+  }
+  KeptRead(const KeptRead&) = delete;
+  KeptRead& operator=(const KeptRead&) = delete;
+  explicit operator bool() const { return statement_ != nullptr; }
+  SQLiteStatement* operator->() const { return statement_; }
+  SQLiteStatement& operator*() const { return *statement_; }
+
+private:
+  SQLiteStatement* statement_;
+};
+
 QString typeList(const QList<int>& types) {
   QStringList numbers;
   for (int type : types) numbers.append(QString::number(type));
@@ -207,8 +225,8 @@ bool MessagingStore::change(int type, const QString& targetId, const QString& sq
 bool MessagingStore::isEmpty() const {
   if (!db_) return true;
   settle();
-  SQLiteStatement count(db_, QStringLiteral("SELECT COUNT(*) FROM messages"));
-  return count.step() != SQLITE_ROW || count.integer(0) == 0;
+  KeptRead count(prepared(QStringLiteral("SELECT COUNT(*) FROM messages")));
+  return !count || count->step() != SQLITE_ROW || count->integer(0) == 0;
 }
 
 bool MessagingStore::add(const MessagingMessage& message, bool read, const QByteArray& contentJson) {
@@ -228,10 +246,11 @@ bool MessagingStore::add(const MessagingMessage& message, bool read, const QByte
 std::optional<MessagingConversation> MessagingStore::conversation(int type, const QString& targetId) const {
   if (!db_) return std::nullopt;
   settle();
-  SQLiteStatement row(db_, QStringLiteral("SELECT pinned, unread, draft FROM conversations WHERE type = ? AND "
-                                          "target = ?"));
-  if (!row.bindAll({type, targetId}) || row.step() != SQLITE_ROW) return std::nullopt;
-  MessagingConversation conversation{type, targetId, row.integer(0) != 0, int(row.integer(1)), row.text(2), {}, 0, {}};
+  KeptRead row(
+      prepared(QStringLiteral("SELECT pinned, unread, draft FROM conversations WHERE type = ? AND target = ?")));
+  if (!row || !row->bindAll({type, targetId}) || row->step() != SQLITE_ROW) return std::nullopt;
+  MessagingConversation conversation{type,         targetId, row->integer(0) != 0, int(row->integer(1)),
+                                     row->text(2), {},       0,                    {}};
   const QList<MessagingMessage> last = latestMessages(type, targetId, 1);
   if (!last.isEmpty()) {
     conversation.lastestMessage = last.first();
@@ -245,13 +264,13 @@ QList<MessagingConversation> MessagingStore::conversations(const QList<int>& typ
   QList<MessagingConversation> found;
   if (!db_ || types.isEmpty()) return found;
   settle();
-  SQLiteStatement rows(
-      db_, QStringLiteral("SELECT c.type, c.target FROM conversations c LEFT JOIN messages m ON m.type = c.type AND "
-                          "m.target = c.target WHERE c.type IN (%1) GROUP BY c.type, c.target ORDER BY c.pinned "
-                          "DESC, MAX(m.sent) DESC")
-               .arg(typeList(types)));
-  while (rows.step() == SQLITE_ROW) {
-    if (auto one = conversation(int(rows.integer(0)), rows.text(1))) found.append(*one);
+  KeptRead rows(prepared(
+      QStringLiteral("SELECT c.type, c.target FROM conversations c LEFT JOIN messages m ON m.type = c.type AND "
+                     "m.target = c.target WHERE c.type IN (%1) GROUP BY c.type, c.target ORDER BY c.pinned DESC, "
+                     "MAX(m.sent) DESC")
+          .arg(typeList(types))));
+  while (rows && rows->step() == SQLITE_ROW) {
+    if (auto one = conversation(int(rows->integer(0)), rows->text(1))) found.append(*one);
   }
   return found;
 }
@@ -260,21 +279,21 @@ QList<MessagingMessage> MessagingStore::latestMessages(int type, const QString& 
   QList<MessagingMessage> found;
   if (!db_) return found;
   settle();
-  SQLiteStatement rows(db_, QStringLiteral("SELECT %1 FROM messages WHERE type = ? AND target = ? ORDER BY sent "
-                                           "DESC, local DESC LIMIT ?")
-                                .arg(kMessageColumns));
-  if (!rows.bindAll({type, targetId, count})) return found;
-  while (rows.step() == SQLITE_ROW) found.prepend(messageAt(rows));
+  static const QString latest =
+      QStringLiteral("SELECT %1 FROM messages WHERE type = ? AND target = ? ORDER BY sent DESC, local DESC LIMIT ?")
+          .arg(kMessageColumns);
+  KeptRead rows(prepared(latest));
+  if (!rows || !rows->bindAll({type, targetId, count})) return found;
+  while (rows->step() == SQLITE_ROW) found.prepend(messageAt(*rows));
   return found;
 }
 
 int MessagingStore::unreadCount(const QList<int>& types) const {
   if (!db_ || types.isEmpty()) return 0;
   settle();
-  SQLiteStatement sum(
-      db_,
-      QStringLiteral("SELECT COALESCE(SUM(unread), 0) FROM conversations WHERE type IN (%1)").arg(typeList(types)));
-  return sum.step() == SQLITE_ROW ? int(sum.integer(0)) : 0;
+  KeptRead sum(prepared(
+      QStringLiteral("SELECT COALESCE(SUM(unread), 0) FROM conversations WHERE type IN (%1)").arg(typeList(types))));
+  return sum && sum->step() == SQLITE_ROW ? int(sum->integer(0)) : 0;
 }
 
 int MessagingStore::unreadCount(int type, const QString& targetId) const {
@@ -318,10 +337,8 @@ bool MessagingStore::setBlocked(int type, const QString& targetId, bool blocked)
 
 bool MessagingStore::isBlocked(int type, const QString& targetId) const {
   settle();
-  SQLiteStatement* row = prepared(QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?"));
-  const bool blocked = row && row->bindAll({type, targetId}) && row->step() == SQLITE_ROW && row->integer(0) != 0;
-  if (row) row->reset();
-  return blocked;
+  KeptRead row(prepared(QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?")));
+  return row && row->bindAll({type, targetId}) && row->step() == SQLITE_ROW && row->integer(0) != 0;
 }
 
 void MessagingStore::saveUser(const MessagingUserInfo& user) {
@@ -336,7 +353,7 @@ void MessagingStore::saveUser(const MessagingUserInfo& user) {
 std::optional<MessagingUserInfo> MessagingStore::user(const QString& userId) const {
   if (!db_) return std::nullopt;
   settle();
-  SQLiteStatement row(db_, QStringLiteral("SELECT name, portrait FROM users WHERE id = ?"));
-  if (!row.bindAll({userId}) || row.step() != SQLITE_ROW) return std::nullopt;
-  return MessagingUserInfo{userId, row.text(0), row.text(1)};
+  KeptRead row(prepared(QStringLiteral("SELECT name, portrait FROM users WHERE id = ?")));
+  if (!row || !row->bindAll({userId}) || row->step() != SQLITE_ROW) return std::nullopt;
+  return MessagingUserInfo{userId, row->text(0), row->text(1)};
 }
