@@ -103,6 +103,8 @@ protected:
 
 TEST_F(TaviFeedDetailTest, OpenedByIdShowsAnEmptyPostRowUntilThePostArrives) {
   addPost(QStringLiteral("d-id"), kOther, 2, 0);
+  // Held back, so that the look before the answer comes first on a loaded machine too.
+  server().community()->setAnswerDelay(QStringLiteral("/feed"), 0.3);
   auto screen = TaviFeedDetailViewController::initWithFeed(QStringLiteral("d-id"), QStringLiteral("c9"),
                                                            QJsonObject{{QStringLiteral("feed_id"), QStringLiteral("d-id")}});
   navigation_->pushViewController(screen, false);
