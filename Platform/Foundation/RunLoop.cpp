@@ -26,10 +26,10 @@ public:
   }
   void arm(double seconds) { timer_.start(int(std::clamp(seconds * 1000.0, 0.0, 2.0e9))); }
   void disarm() { timer_.stop(); }
-  // Ends a wait for events within `milliseconds` at the latest; one still running from an earlier wait ends it
-  // sooner, which costs a needless look and spares a timer set and unset at every wait.
+  // Ends a wait for events within `milliseconds` at the latest. One still running from an earlier wait is kept
+  // when it ends no later, which may cost a needless look and spares a timer set and unset at every wait.
   void bound(int milliseconds) {
-    if (!bound_.isActive()) bound_.start(milliseconds);
+    if (!bound_.isActive() || bound_.remainingTime() > milliseconds) bound_.start(milliseconds);
   }
 
 private:
