@@ -88,16 +88,16 @@ MessagingMessage messageAt(SQLiteStatement& row) {
   return message;
 }
 
-// A kept statement, made ready again when the read ends: one left on a row would keep its read of the file open,
-// and the writer's checkpoints could not pass it.
-class KeptRead {
+// A run of a kept statement, which is made ready again when the run ends: a read left on a row would keep the
+// file's read open, and the writer's checkpoints could not pass it.
+class KeptRun {
 public:
-  explicit KeptRead(SQLiteStatement* statement) : statement_(statement) {}
-  ~KeptRead() {
+  explicit KeptRun(SQLiteStatement* statement) : statement_(statement) {}
+  ~KeptRun() {
     if (statement_) statement_->reset();
   }
-  KeptRead(const KeptRead&) = delete;
-  KeptRead& operator=(const KeptRead&) = delete;
+  KeptRun(const KeptRun&) = delete;
+  KeptRun& operator=(const KeptRun&) = delete;
   explicit operator bool() const { return statement_ != nullptr; }
   SQLiteStatement* operator->() const { return statement_; }
   SQLiteStatement& operator*() const { return *statement_; }
@@ -193,9 +193,8 @@ SQLiteStatement* MessagingStore::prepared(const QString& sql) const {
 }
 
 bool MessagingStore::execute(const QString& sql, const QVariantList& values) const {
-  SQLiteStatement* statement = prepared(sql);
+  KeptRun statement(prepared(sql));
   const bool done = statement && statement->bindAll(values) && statement->step() == SQLITE_DONE;
-  if (statement) statement->reset();
   if (!done && db_) NSLog(QStringLiteral("Messaging: a store statement failed"));
   return done;
 }
@@ -225,7 +224,7 @@ bool MessagingStore::change(int type, const QString& targetId, const QString& sq
 bool MessagingStore::isEmpty() const {
   if (!db_) return true;
   settle();
-  KeptRead count(prepared(QStringLiteral("SELECT COUNT(*) FROM messages")));
+  KeptRun count(prepared(QStringLiteral("SELECT COUNT(*) FROM messages")));
   return !count || count->step() != SQLITE_ROW || count->integer(0) == 0;
 }
 
@@ -246,7 +245,7 @@ bool MessagingStore::add(const MessagingMessage& message, bool read, const QByte
 std::optional<MessagingConversation> MessagingStore::conversation(int type, const QString& targetId) const {
   if (!db_) return std::nullopt;
   settle();
-  KeptRead row(
+  KeptRun row(
       prepared(QStringLiteral("SELECT pinned, unread, draft FROM conversations WHERE type = ? AND target = ?")));
   if (!row || !row->bindAll({type, targetId}) || row->step() != SQLITE_ROW) return std::nullopt;
   MessagingConversation conversation{type,         targetId, row->integer(0) != 0, int(row->integer(1)),
@@ -264,7 +263,7 @@ QList<MessagingConversation> MessagingStore::conversations(const QList<int>& typ
   QList<MessagingConversation> found;
   if (!db_ || types.isEmpty()) return found;
   settle();
-  KeptRead rows(prepared(
+  KeptRun rows(prepared(
       QStringLiteral("SELECT c.type, c.target FROM conversations c LEFT JOIN messages m ON m.type = c.type AND "
                      "m.target = c.target WHERE c.type IN (%1) GROUP BY c.type, c.target ORDER BY c.pinned DESC, "
                      "MAX(m.sent) DESC")
@@ -282,7 +281,7 @@ QList<MessagingMessage> MessagingStore::latestMessages(int type, const QString& 
   static const QString latest =
       QStringLiteral("SELECT %1 FROM messages WHERE type = ? AND target = ? ORDER BY sent DESC, local DESC LIMIT ?")
           .arg(kMessageColumns);
-  KeptRead rows(prepared(latest));
+  KeptRun rows(prepared(latest));
   if (!rows || !rows->bindAll({type, targetId, count})) return found;
   while (rows->step() == SQLITE_ROW) found.prepend(messageAt(*rows));
   return found;
@@ -291,7 +290,7 @@ QList<MessagingMessage> MessagingStore::latestMessages(int type, const QString& 
 int MessagingStore::unreadCount(const QList<int>& types) const {
   if (!db_ || types.isEmpty()) return 0;
   settle();
-  KeptRead sum(prepared(
+  KeptRun sum(prepared(
       QStringLiteral("SELECT COALESCE(SUM(unread), 0) FROM conversations WHERE type IN (%1)").arg(typeList(types))));
   return sum && sum->step() == SQLITE_ROW ? int(sum->integer(0)) : 0;
 }
@@ -337,7 +336,7 @@ bool MessagingStore::setBlocked(int type, const QString& targetId, bool blocked)
 
 bool MessagingStore::isBlocked(int type, const QString& targetId) const {
   settle();
-  KeptRead row(prepared(QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?")));
+  KeptRun row(prepared(QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?")));
   return row && row->bindAll({type, targetId}) && row->step() == SQLITE_ROW && row->integer(0) != 0;
 }
 
@@ -353,7 +352,7 @@ void MessagingStore::saveUser(const MessagingUserInfo& user) {
 std::optional<MessagingUserInfo> MessagingStore::user(const QString& userId) const {
   if (!db_) return std::nullopt;
   settle();
-  KeptRead row(prepared(QStringLiteral("SELECT name, portrait FROM users WHERE id = ?")));
+  KeptRun row(prepared(QStringLiteral("SELECT name, portrait FROM users WHERE id = ?")));
   if (!row || !row->bindAll({userId}) || row->step() != SQLITE_ROW) return std::nullopt;
   return MessagingUserInfo{userId, row->text(0), row->text(1)};
 }
