@@ -12,6 +12,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
+#include "UIKit/FontDatabaseLoader.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIWebView.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   // The article page's scripts navigate to these; the engine learns them only before the application exists.
   UIWebView::registerApplicationSchemes(VLArticlePageScripts::applicationSchemes());
   QGuiApplication app(argc, argv);
+  const FontDatabaseLoader fonts;
   QGuiApplication::setApplicationName(QStringLiteral("Vorla"));
 
   if (!options.sandboxRoot().isEmpty()) Sandbox::setRoot(options.sandboxRoot());
