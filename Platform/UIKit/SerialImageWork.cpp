@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace {
 
 // Qt converts in one piece below 2^17 pixels: pieces of 2^16 stay under that at any width.
@@ -42,43 +39,6 @@ void forEachBand(QPainter& painter, const QRectF& rect, const std::function<void
     paintBand(band);
     painter.restore();
   }
-}
-
-struct ScratchMapping {
-  void* address;
-  size_t length;
-};
-
-void unmapScratch(void* info) {
-  auto* mapping = static_cast<ScratchMapping*>(info);
-  ::munmap(mapping->address, mapping->length);
-  delete mapping;
-}
-
-// A bitmap over fresh anonymous pages, which take memory only once written; null when none can be mapped.
-QImage scratchImage(const QSize& size, QImage::Format format) {
-  if (size.isEmpty()) return {};
-  // QImage's own line length: whole 32-bit words.
-  const qsizetype lineBytes = (qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
-  const auto length = size_t(lineBytes) * size_t(size.height());
-  void* address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (address == MAP_FAILED) return {};
-  auto* owned = new ScratchMapping{address, length};
-  QImage image(static_cast<uchar*>(address), size.width(), size.height(), lineBytes, format, &unmapScratch, owned);
-  if (image.isNull()) unmapScratch(owned);
-  return image;
-}
-
-// Gives back the whole pages of a scratch image from the one holding line `first` up to the one holding the end
-// of line `last`: read again they would be zeros, so they must hold no line that is still to be read.
-void releaseScratchLines(const QImage& image, int first, int last) {
-  static const auto page = quintptr(::sysconf(_SC_PAGESIZE));
-  const auto lineAddress = [&](int line) {
-    return quintptr(image.constScanLine(0)) + quintptr(image.bytesPerLine()) * quintptr(line);
-  };
-  const quintptr start = lineAddress(first) / page * page;
-  const quintptr stop = lineAddress(last + 1) / page * page;
-  if (stop > start) ::madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
 }
 
 void prepareCopyPainter(QPainter& painter) {
@@ -129,25 +89,25 @@ QImage SerialImageWork::drawnToSize(const QImage& source, const QSize& size) {
 void SerialImageWork::drawToSizeInBands(const QImage& source, const QSize& size,
                                         const std::function<void(const QImage& band, int top)>& take) {
   if (source.isNull() || size.isEmpty()) return;
-  QImage copy = scratchImage(size, copyFormat(source));
-  if (copy.isNull()) {
-    // No pages to map: the copy in one piece, as before.
+  // One band's bitmap, painted again for each band: pages written for the first time cost far more than pages
+  // written again, and a banner's copy is a few hundred of them.
+  const int bandLines = std::min(kFillBandLines, size.height());
+  QImage band(size.width(), bandLines, copyFormat(source));
+  if (band.isNull()) {
     take(drawnToSize(source, size), 0);
     return;
   }
-  QPainter painter(&copy);
+  QPainter painter(&band);
   prepareCopyPainter(painter);
   const QRectF rect(QPointF(0, 0), QSizeF(size));
-  forEachBand(painter, rect, [&](const QRect& band) {
-    const QRect lines = band.intersected(copy.rect());
-    // Filled as drawnToSize fills its copy, a band at a time.
-    QImage(copy.scanLine(lines.top()), copy.width(), lines.height(), copy.bytesPerLine(), copy.format())
-        .fill(Qt::transparent);
+  for (int top = 0; top < size.height(); top += bandLines) {
+    const int lines = std::min(bandLines, size.height() - top);
+    band.fill(Qt::transparent);
+    // Shifted by whole lines, the copy's pixels sample the picture where drawnToSize's do.
+    painter.setWorldTransform(QTransform::fromTranslate(0, -top));
     painter.drawImage(rect, source);
-    take(QImage(copy.constScanLine(lines.top()), copy.width(), lines.height(), copy.bytesPerLine(), copy.format()),
-         lines.top());
-    releaseScratchLines(copy, lines.top(), lines.bottom());
-  });
+    take(QImage(band.constBits(), band.width(), lines, band.bytesPerLine(), band.format()), top);
+  }
 }
 
 void SerialImageWork::drawStretched(QPainter& painter, const QRectF& rect, const QImage& source) {

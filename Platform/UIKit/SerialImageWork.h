@@ -20,8 +20,8 @@ public:
   // `source` drawn bilinearly over a bitmap of `size` pixels, as a painter with the smooth-pixmap hint draws it
   // into that rectangle; opaque pictures stay opaque (RGB32), others are premultiplied.
   static QImage drawnToSize(const QImage& source, const QSize& size);
-  // The pixels of drawnToSize handed to `take` in bands of device lines, each with its first line; the bands are
-  // painted in scratch pages given back after each, so that the whole copy is never resident.
+  // The pixels of drawnToSize handed to `take` in bands of device lines, each with its first line; every band is
+  // painted in the same bitmap of one band's lines, so that the whole copy is never made.
   static void drawToSizeInBands(const QImage& source, const QSize& size,
                                 const std::function<void(const QImage& band, int top)>& take);
   // What `painter.drawImage(rect, source)` draws, in bands of device lines, each too short for the pool. The

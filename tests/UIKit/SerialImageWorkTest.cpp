@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -185,8 +183,8 @@ TEST(SerialImageWork, ConvertsAndRedrawsLargePicturesAsQtDoes) {
   EXPECT_EQ(SerialImageWork::drawnToSize(argb, size), whole);
 }
 
-// The bands of a copy drawn for the frame at once: together the very pixels of the copy, each line once, and the
-// pages of a band already handed over are given back before the next is handed over.
+// The bands of a copy drawn for the frame at once: together the very pixels of the copy, each line once, every band
+// painted in the same bitmap of one band.
 TEST(SerialImageWork, ACopyHandedOverInBandsIsTheCopyAndNeverWhole) {
   struct Case {
     const char* name;
@@ -199,7 +197,6 @@ TEST(SerialImageWork, ACopyHandedOverInBandsIsTheCopyAndNeverWhole) {
       {"translucent, shrunk less than twofold", true, {750, 422}, {500, 300}},
       {"a few lines: in one piece", true, {60, 30}, {90, 13}},
   };
-  const auto page = qsizetype(::sysconf(_SC_PAGESIZE));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QImage source = pattern(c.picture.width(), c.picture.height(), c.withAlpha);
@@ -207,33 +204,23 @@ TEST(SerialImageWork, ACopyHandedOverInBandsIsTheCopyAndNeverWhole) {
     QImage assembled(c.size, whole.format());
     assembled.fill(Qt::green);
     std::vector<int> timesDrawn(size_t(c.size.height()), 0);
-    // The whole pages of the band handed over before.
-    const uchar* handedStart = nullptr;
-    const uchar* handedEnd = nullptr;
+    std::set<const uchar*> bitmaps;
     int bands = 0;
     SerialImageWork::drawToSizeInBands(source, c.size, [&](const QImage& band, int top) {
       ++bands;
-      if (handedStart) {
-        const auto first = (quintptr(handedStart) + quintptr(page) - 1) / quintptr(page) * quintptr(page);
-        const auto end = quintptr(handedEnd) / quintptr(page) * quintptr(page);
-        for (quintptr at = first; at < end; at += quintptr(page)) {
-          unsigned char resident = 0;
-          ASSERT_EQ(::mincore(reinterpret_cast<void*>(at), size_t(page), &resident), 0);
-          EXPECT_EQ(resident & 1, 0) << "a page handed over before is still held, line " << top;
-        }
-      }
+      bitmaps.insert(band.constBits());
       ASSERT_EQ(band.width(), c.size.width());
+      ASSERT_LE(band.height(), 16);
       ASSERT_EQ(band.format(), whole.format());
       QPainter painter(&assembled);
       painter.setCompositionMode(QPainter::CompositionMode_Source);
       painter.drawImage(0, top, band);
       for (int line = top; line < top + band.height(); ++line) ++timesDrawn[size_t(line)];
-      handedStart = band.constBits();
-      handedEnd = band.constBits() + band.sizeInBytes();
     });
     EXPECT_EQ(assembled, whole);
     EXPECT_EQ(std::count(timesDrawn.begin(), timesDrawn.end(), 1), c.size.height());
     EXPECT_EQ(bands, (c.size.height() + 15) / 16);
+    EXPECT_EQ(bitmaps.size(), 1u);
   }
 }
 
