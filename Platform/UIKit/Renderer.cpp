@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "DevicePixels.h"
+#include "FrameBitmap.h"
 #include "RoundedImageClip.h"
 #include "SerialImageWork.h"
 
@@ -13,9 +14,6 @@
 
 #include <QPainterPath>
 #include <cmath>
-#include <cstdint>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,20 +25,6 @@ QPainterPath roundedPath(const CGRect& rect, double radius) {
   QPainterPath path;
   path.addRoundedRect(rect, radius, radius);
   return path;
-}
-
-// A frame's pages are all written at once: asked for in one call they cost a fraction of a fault each.
-void populateFramePages(QImage& image) {
-#ifdef MADV_POPULATE_WRITE
-  const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
-  const auto first = reinterpret_cast<std::uintptr_t>(image.bits());
-  const auto start = (first + pageSize - 1) & ~(pageSize - 1);
-  const auto end = (first + std::uintptr_t(image.sizeInBytes())) & ~(pageSize - 1);
-  // Where the kernel cannot, the fill below writes them one fault at a time, as before.
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#else
-  Q_UNUSED(image);
-#endif
 }
 
 void prepare(QPainter& painter) {
@@ -55,9 +39,7 @@ QImage Renderer::renderScreen(double scale) {
   UIScreen& screen = UIScreen::mainScreen();
   if (scale <= 0) scale = screen.scale();
   const CGSize size = screen.bounds().size();
-  QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
-               QImage::Format_ARGB32_Premultiplied);
-  populateFramePages(image);
+  QImage image = FrameBitmap::make(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))));
   image.fill(Qt::black);
   QPainter painter(&image);
   painter.scale(scale, scale);
