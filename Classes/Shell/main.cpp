@@ -13,6 +13,7 @@
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
 #include "UIKit/FontDatabaseLoader.h"
+#include "UIKit/FrameBitmap.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIWebView.h"
@@ -102,6 +103,7 @@ int signIn(const QString& phone) {
 // The application object, its delegate and the windows are process-wide; they let go of their screens here,
 // while the notification centre and the run loop they deregister from still exist.
 int shutDown(int code) {
+  FrameBitmap::releaseKept();
   UIApplication::sharedApplication().reset();
   UIWindow::resetAll();
   RunLoop::main().reset();

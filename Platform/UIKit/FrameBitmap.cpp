@@ -83,3 +83,12 @@ QImage FrameBitmap::make(const QSize& size) {
   if (image.isNull()) keepOrUnmap(owned);
   return image;
 }
+
+void FrameBitmap::releaseKept() {
+  Mapping kept;
+  {
+    const std::lock_guard<std::mutex> locked(spareLock);
+    std::swap(kept, spare);
+  }
+  unmap(kept);
+}

@@ -14,4 +14,6 @@ public:
   // A premultiplied ARGB bitmap of `size` whose pixels are not set yet; an ordinary QImage where nothing can be
   // mapped.
   static QImage make(const QSize& size);
+  // Gives back the bitmap kept for a next frame, when no frame is to follow.
+  static void releaseKept();
 };
