@@ -141,7 +141,8 @@ bool MessagingStore::open(const QString& path) {
 
 void MessagingStore::loadKnownIds() {
   knownIds_.clear();
-  SQLiteStatement ids(db_, QStringLiteral("SELECT id FROM messages WHERE id > 0"));
+  // In the order of the index on the hub id, so that each is appended.
+  SQLiteStatement ids(db_, QStringLiteral("SELECT id FROM messages WHERE id > 0 ORDER BY id"));
   while (ids.step() == SQLITE_ROW) knownIds_.insert(ids.integer(0));
 }
 
@@ -166,14 +167,13 @@ bool MessagingStore::openFile(const QString& path) {
 }
 
 bool MessagingStore::contains(qint64 messageId) const {
-  return db_ && messageId > 0 && knownIds_.count(messageId) > 0;
+  return db_ && messageId > 0 && knownIds_.contains(messageId);
 }
 
 void MessagingStore::close() {
   writeMessages();
   writer_.reset();  // writes what is queued
-  knownIds_ = std::pmr::unordered_set<qint64>(&idPool_);
-  idPool_.release();
+  knownIds_.clear();
   statements_.clear();  // a connection closes only once its statements are finalized
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
@@ -230,7 +230,7 @@ bool MessagingStore::isEmpty() const {
 
 bool MessagingStore::add(const MessagingMessage& message, bool read, const QByteArray& contentJson) {
   if (!writer_) return false;
-  if (message.messageId > 0 && !knownIds_.insert(message.messageId).second) return false;
+  if (message.messageId > 0 && !knownIds_.insert(message.messageId)) return false;
   unwritten_.push_back({message, read, contentJson});
   if (unwritten_.size() >= kMessagesGivenInATurn) {
     writeMessages();  // a long turn gives them as it goes, so that the writer works beside it

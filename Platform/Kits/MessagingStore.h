@@ -12,15 +12,14 @@
 #include "Foundation/WeakPtrFactory.h"
 #include "Kits/MessagingConversation.h"
 #include "Kits/MessagingMessage.h"
+#include "Kits/MessagingMessageIds.h"
 #include "Kits/MessagingUserInfo.h"
 
 #include <QList>
 #include <QString>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -89,10 +88,8 @@ private:
   QString path_;
   mutable std::map<QString, std::unique_ptr<SQLiteStatement>> statements_;
   std::unique_ptr<MessagingStoreWriter> writer_;
-  // Every hub id in the file or queued for it. Each received or sent message adds one: its nodes come from a pool
-  // of the store's rather than one malloc each.
-  std::pmr::unsynchronized_pool_resource idPool_;
-  std::pmr::unordered_set<qint64> knownIds_{&idPool_};
+  // Every hub id in the file or queued for it. Each received or sent message adds one.
+  MessagingMessageIds knownIds_;
   mutable std::vector<Unwritten> unwritten_;  // added, not yet given to the writer
   WeakPtrFactory<MessagingStore> weakFactory_{this};
 };
