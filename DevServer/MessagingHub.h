@@ -46,7 +46,7 @@ public:
   static constexpr int kHeldPushLimit = 100;
   // A burst of requests read at once is answered in runs of this many: the sockets written to send what they
   // hold, so that clients work on the first answers and messages while the hub handles the rest.
-  static constexpr int kFramesInARun = 16;
+  static constexpr int kFramesInARun = 64;
   // A frame may hold a JSON array of requests (and, to a connection that asked for them at its auth, of answers
   // and events); one holding more elements than this is refused whole.
   static constexpr int kMaxFrameElements = 256;

@@ -32,7 +32,7 @@ public:
   static constexpr double kRequestSeconds = 15.0;
   // The requests written in one turn go out together, one array frame at the turn's end, or every this many: then
   // the socket sends at once, so that the hub works on the first while the rest are still being written.
-  static constexpr int kFramesInARun = 16;
+  static constexpr int kFramesInARun = 64;
 
   MessagingConnection(EventHandler onEvent, LostHandler onLost);
   ~MessagingConnection();
