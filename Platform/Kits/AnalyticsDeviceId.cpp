@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUuid>
+#include <algorithm>
 
 QString AnalyticsDeviceId::deviceId() {
   static QHash<QString, QString> unwritten;  // by file path: ids a full or read-only disk could not keep
@@ -30,9 +30,12 @@ QString AnalyticsDeviceId::deviceId() {
 
 QString AnalyticsDeviceId::filePath() { return Sandbox::libraryDirectory() + QStringLiteral("/AnalyticsKit/deviceId"); }
 
+// Forty upper-case hex digits, as generate() writes them. Checked by hand: a regular expression compiled at launch
+// costs more than the check.
 bool AnalyticsDeviceId::isWellFormed(const QString& id) {
-  static const QRegularExpression pattern(QStringLiteral("^[0-9A-F]{40}$"));
-  return pattern.match(id).hasMatch();
+  return id.size() == 40 && std::all_of(id.cbegin(), id.cend(), [](QChar c) {
+           return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+         });
 }
 
 QString AnalyticsDeviceId::generate() {

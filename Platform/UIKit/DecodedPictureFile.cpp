@@ -2,7 +2,6 @@
 
 #include <QColorSpace>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
@@ -144,10 +143,17 @@ bool isBlackThroughAlpha(const QImage& picture) {
 
 }  // namespace
 
+// "@2x" or "@3x" ending the name, before an extension of ASCII letters if there is one. Read by hand: every
+// resource picture of a launch asks, and a regular expression compiled then costs more than the reading.
 double DecodedPictureFile::scaleOfFileName(const QString& path) {
-  static const QRegularExpression suffix(QStringLiteral("@([23])x(\\.[A-Za-z]+)?$"));
-  const auto match = suffix.match(path);
-  return match.hasMatch() ? match.captured(1).toDouble() : 1.0;
+  const QStringView name(path);
+  qsizetype end = name.size();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+  if (dot >= 0 && dot + 1 < name.size() && std::all_of(name.begin() + dot + 1, name.end(), isLetter)) end = dot;
+  if (end < 3 || name[end - 3] != u'@' || name[end - 1] != u'x') return 1.0;
+  const QChar digit = name[end - 2];
+  return digit == u'2' ? 2.0 : digit == u'3' ? 3.0 : 1.0;
 }
 
 bool DecodedPictureFile::canStore(const QImage& picture) {

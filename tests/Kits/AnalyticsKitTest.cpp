@@ -107,6 +107,25 @@ TEST(AnalyticsDeviceId, StableInOneSandboxNewInAnother) {
   EXPECT_EQ(AnalyticsDeviceId::deviceId(), id);
 }
 
+// A stored id is kept only when it is forty upper-case hex digits, as the kit writes them.
+TEST(AnalyticsDeviceId, OnlyFortyUpperCaseHexDigitsAreKept) {
+  const QByteArray almost(39, 'A');
+  const std::pair<QByteArray, bool> cases[] = {
+      {almost + '9', true},     {QByteArray(40, '0'), true}, {almost, false},          {almost + "AB", false},
+      {almost + 'a', false},    {almost + 'G', false},       {almost + '\n', false},   {almost + "\xEF\xBC\xA1", false}};
+  QDir().mkpath(QFileInfo(AnalyticsDeviceId::filePath()).absolutePath());
+  for (const auto& [stored, kept] : cases) {
+    SCOPED_TRACE(stored.toStdString());
+    QFile file(AnalyticsDeviceId::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(stored);
+    file.close();
+    const QString id = AnalyticsDeviceId::deviceId();
+    EXPECT_EQ(id == QString::fromLatin1(stored), kept);
+    EXPECT_EQ(id.size(), 40);
+  }
+}
+
 TEST(AnalyticsDeviceId, ACorruptFileGivesANewIdThatIsKept) {
   QDir().mkpath(QFileInfo(AnalyticsDeviceId::filePath()).absolutePath());
   QFile file(AnalyticsDeviceId::filePath());

@@ -177,6 +177,14 @@ TEST(DecodedPictureFile, TheBuildsPixelsOfResourcePicturesAreWhatTheirFilesDecod
   UIImage::clearNamedCache();
 }
 
+TEST(DecodedPictureFile, TheScaleIsTheSuffixBeforeALettersOnlyExtension) {
+  const std::pair<const char*, double> cases[] = {
+      {"引导1@2x.jpg", 2}, {"横@3x.png", 3}, {"icon@2x", 2}, {"/dir.v1/pic@3x", 3}, {"pic@2x.x", 2},
+      {"pic.png", 1}, {"pic@4x.png", 1}, {"pic@2x.tar.gz", 1}, {"pic@2x.", 1}, {"pic@2x.p2", 1},
+      {"pic@2xb.png", 1}, {"2x.png", 1}, {"", 1}, {"@3x", 3}};
+  for (const auto& [name, scale] : cases) EXPECT_EQ(DecodedPictureFile::scaleOfFileName(QString::fromUtf8(name)), scale) << name;
+}
+
 TEST(DecodedPictureFile, OnlyAShadeIsKeptAsItsAlphaAlone) {
   QImage nearlyBlack = shadePicture();
   nearlyBlack.setPixel(60, 36, qRgba(1, 0, 0, 9));
