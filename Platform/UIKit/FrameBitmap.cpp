@@ -37,12 +37,16 @@ void keepOrUnmap(void* info) {
   delete mapping;
 }
 
-std::optional<Mapping> takeSpare(size_t length) {
+Mapping takeSpare() {
   Mapping taken;
-  {
-    const std::lock_guard<std::mutex> locked(spareLock);
-    std::swap(taken, spare);
-  }
+  const std::lock_guard<std::mutex> locked(spareLock);
+  std::swap(taken, spare);
+  return taken;
+}
+
+// The kept bitmap when it has `length` bytes; one of another length is given back.
+std::optional<Mapping> takeSpareOf(size_t length) {
+  const Mapping taken = takeSpare();
   if (taken.length == length) return taken;
   unmap(taken);
   return std::nullopt;
@@ -74,7 +78,7 @@ QImage FrameBitmap::make(const QSize& size) {
   if (size.isEmpty()) return QImage(size, kFormat);
   const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
   const size_t length = roundedUp(std::uintptr_t(bytesPerLine) * std::uintptr_t(size.height()));
-  std::optional<Mapping> mapping = takeSpare(length);
+  std::optional<Mapping> mapping = takeSpareOf(length);
   if (!mapping) mapping = mapAligned(length);
   if (!mapping) return QImage(size, kFormat);
   auto* owned = new Mapping(*mapping);
@@ -84,11 +88,4 @@ QImage FrameBitmap::make(const QSize& size) {
   return image;
 }
 
-void FrameBitmap::releaseKept() {
-  Mapping kept;
-  {
-    const std::lock_guard<std::mutex> locked(spareLock);
-    std::swap(kept, spare);
-  }
-  unmap(kept);
-}
+void FrameBitmap::releaseKept() { unmap(takeSpare()); }
