@@ -4,8 +4,12 @@
 // end with the hub's frame checked field by field, a SQLite write per text in each client's store and the
 // notification of each received text. A round ends once every text is answered, received, posted and in both
 // stores (docs/MessagingHub.md, "What a message costs", has the figures).
+// A third row is the floor under the kit's round: the bare relay that also answers each text to its sender, and
+// each peer writing a row per text into a store's file on a thread of its own, with no JSON, check or notification.
 
 #include "AccountStore.h"
+#include "BareRelay.h"
+#include "BareRowWriter.h"
 #include "DevServer.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
@@ -13,8 +17,6 @@
 #include "Kits/MessagingKit.h"
 
 #include <QTemporaryDir>
-#include <QWebSocket>
-#include <QWebSocketServer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -74,29 +76,59 @@ void BM_MessagingTextsThroughTheHub(benchmark::State& state) {
 BENCHMARK(BM_MessagingTextsThroughTheHub)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareWebSocketRelay(benchmark::State& state) {
-  QWebSocketServer relay(QStringLiteral("relay"), QWebSocketServer::NonSecureMode);
-  relay.listen(QHostAddress::LocalHost);
-  std::vector<QWebSocket*> accepted;
-  QObject::connect(&relay, &QWebSocketServer::newConnection, [&] {
-    while (relay.hasPendingConnections()) accepted.push_back(relay.nextPendingConnection());
-  });
-  QWebSocket first;
-  QWebSocket second;
+  BareRelay relay;
   int received = 0;
-  QObject::connect(&second, &QWebSocket::textMessageReceived, [&](const QString&) { ++received; });
-  first.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(relay.serverPort())));
-  RunLoop::main().runUntil([&] { return accepted.size() == 1; }, 10.0);
-  second.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(relay.serverPort())));
-  RunLoop::main().runUntil([&] { return accepted.size() == 2; }, 10.0);
-  QObject::connect(accepted[0], &QWebSocket::textMessageReceived,
-                   [&](const QString& text) { accepted[1]->sendTextMessage(text); });
+  QObject::connect(&relay.second, &QWebSocket::textMessageReceived, [&](const QString&) { ++received; });
+  QObject::connect(relay.fromFirst(), &QWebSocket::textMessageReceived,
+                   [&](const QString& text) { relay.toSecond()->sendTextMessage(text); });
   for (auto _ : state) {
     received = 0;
-    for (int i = 0; i < kTexts; ++i) first.sendTextMessage(QStringLiteral("第%1条").arg(i));
+    for (int i = 0; i < kTexts; ++i) relay.first.sendTextMessage(QStringLiteral("第%1条").arg(i));
     if (!RunLoop::main().runUntil([&] { return received == kTexts; }, 60.0)) state.SkipWithError("lost texts");
   }
-  for (QWebSocket* socket : accepted) socket->deleteLater();
 }
 BENCHMARK(BM_BareWebSocketRelay)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareRelayWithAnswersAndRows(benchmark::State& state) {
+  QTemporaryDir folder;
+  BareRowWriter sentRows(folder.path() + "/a.sqlite");
+  BareRowWriter receivedRows(folder.path() + "/b.sqlite");
+  BareRelay relay;
+  if (!sentRows.isValid() || !receivedRows.isValid() || !relay.isOpen()) {
+    state.SkipWithError("no relay or no store");
+    return;
+  }
+  int received = 0;
+  int answered = 0;
+  QObject::connect(&relay.second, &QWebSocket::textMessageReceived, [&](const QString& text) {
+    receivedRows.add(text.toUtf8());
+    if (++received == kTexts) receivedRows.hand();
+  });
+  QObject::connect(&relay.first, &QWebSocket::textMessageReceived, [&](const QString&) { ++answered; });
+  qint64 lastId = 0;
+  QObject::connect(relay.fromFirst(), &QWebSocket::textMessageReceived, [&](const QString& text) {
+    relay.toSecond()->sendTextMessage(text);
+    relay.fromFirst()->sendTextMessage(QString::number(++lastId));
+  });
+  int rows = 0;
+  for (auto _ : state) {
+    received = 0;
+    answered = 0;
+    for (int i = 0; i < kTexts; ++i) {
+      const QString text = QStringLiteral("第%1条").arg(i);
+      relay.first.sendTextMessage(text);
+      sentRows.add(text.toUtf8());
+    }
+    sentRows.hand();
+    if (!RunLoop::main().runUntil([&] { return received == kTexts && answered == kTexts; }, 60.0)) {
+      state.SkipWithError("lost texts");
+      break;  // the rows of what was lost never come
+    }
+    rows += kTexts;
+    sentRows.waitFor(rows);
+    receivedRows.waitFor(rows);
+  }
+}
+BENCHMARK(BM_BareRelayWithAnswersAndRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
