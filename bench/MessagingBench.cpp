@@ -4,8 +4,9 @@
 // end with the hub's frame checked field by field, a SQLite write per text in each client's store and the
 // notification of each received text. A round ends once every text is answered, received, posted and in both
 // stores (docs/MessagingHub.md, "What a message costs", has the figures).
-// A third row is the floor under the kit's round: the bare relay that also answers each text to its sender, and
-// each peer writing a row per text into a store's file on a thread of its own, with no JSON, check or notification.
+// A third row is a floor under the kit's round: the bare relay that also answers each text to its sender, each
+// peer writing a row per text through the kit's store writer, with no JSON, check or notification; a fourth, those
+// rows alone.
 
 #include "AccountStore.h"
 #include "BareRelay.h"
@@ -94,8 +95,8 @@ void BM_BareRelayWithAnswersAndRows(benchmark::State& state) {
   BareRowWriter sentRows(folder.path() + "/a.sqlite");
   BareRowWriter receivedRows(folder.path() + "/b.sqlite");
   BareRelay relay;
-  if (!sentRows.isValid() || !receivedRows.isValid() || !relay.isOpen()) {
-    state.SkipWithError("no relay or no store");
+  if (!relay.isOpen()) {
+    state.SkipWithError("no relay");
     return;
   }
   int received = 0;
@@ -110,7 +111,6 @@ void BM_BareRelayWithAnswersAndRows(benchmark::State& state) {
     relay.toSecond()->sendTextMessage(text);
     relay.fromFirst()->sendTextMessage(QString::number(++lastId));
   });
-  int rows = 0;
   for (auto _ : state) {
     received = 0;
     answered = 0;
@@ -122,13 +122,31 @@ void BM_BareRelayWithAnswersAndRows(benchmark::State& state) {
     sentRows.hand();
     if (!RunLoop::main().runUntil([&] { return received == kTexts && answered == kTexts; }, 60.0)) {
       state.SkipWithError("lost texts");
-      break;  // the rows of what was lost never come
+      break;
     }
-    rows += kTexts;
-    sentRows.waitFor(rows);
-    receivedRows.waitFor(rows);
+    sentRows.flush();
+    receivedRows.flush();
   }
 }
 BENCHMARK(BM_BareRelayWithAnswersAndRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The rows of that floor alone, with no socket: what SQLite takes for them on this machine.
+void BM_BareStoreRows(benchmark::State& state) {
+  QTemporaryDir folder;
+  BareRowWriter sentRows(folder.path() + "/a.sqlite");
+  BareRowWriter receivedRows(folder.path() + "/b.sqlite");
+  for (auto _ : state) {
+    for (int i = 0; i < kTexts; ++i) {
+      const QByteArray text = QStringLiteral("第%1条").arg(i).toUtf8();
+      sentRows.add(text);
+      receivedRows.add(text);
+    }
+    sentRows.hand();
+    receivedRows.hand();
+    sentRows.flush();
+    receivedRows.flush();
+  }
+}
+BENCHMARK(BM_BareStoreRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
