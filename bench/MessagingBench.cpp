@@ -78,6 +78,10 @@ BENCHMARK(BM_MessagingTextsThroughTheHub)->Unit(benchmark::kMillisecond)->UseRea
 
 void BM_BareWebSocketRelay(benchmark::State& state) {
   BareRelay relay;
+  if (!relay.isOpen()) {
+    state.SkipWithError("no relay");
+    return;
+  }
   int received = 0;
   QObject::connect(&relay.second, &QWebSocket::textMessageReceived, [&](const QString&) { ++received; });
   QObject::connect(relay.fromFirst(), &QWebSocket::textMessageReceived,
