@@ -6,7 +6,8 @@
 // stores (docs/MessagingHub.md, "What a message costs", has the figures).
 // A third row is a floor under the kit's round: the bare relay that also answers each text to its sender, each
 // peer writing a row per text through the kit's store writer, with no JSON, check or notification; a fourth, those
-// rows alone.
+// rows alone. Target: the kit's round within 1.5x the floor. Those rows alone take about three bare relays here, so
+// no client that stores its messages can come within 2x of the bare relay.
 
 #include "AccountStore.h"
 #include "BareRelay.h"
