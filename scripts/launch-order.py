@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes cmake/LaunchOrder.txt, the functions of the program that its launches run up to their first frame, which
-the linker places together at the start of the program's code (see docs/DESIGN.md, "The program's code at launch").
+the linker places together at the start of the program's code (see docs/LAUNCH-TIMING.md, "The program's code at launch").
 
 Runs under callgrind the three launches the launch bench measures, against a local content server: the very first
 (the guide), a later one with nobody logged in, and a later one with the sample account logged in. Functions every
