@@ -4,7 +4,7 @@
 #include "UIWebView.h"
 #include "UIWindow.h"
 
-#include "Foundation/NSTimer.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 
 #include <QGuiApplication>
@@ -53,7 +53,6 @@ bool WindowWheelScrolling::scroll(const CGPoint& location, const CGPoint& delta,
 }
 
 void WindowWheelScrolling::endGesture() {
-  if (pause_) pause_->invalidate();
   pause_.reset();
   auto target = target_.lock();
   target_.reset();
@@ -71,7 +70,6 @@ std::shared_ptr<UIView> WindowWheelScrolling::targetAt(const CGPoint& location, 
 }
 
 void WindowWheelScrolling::waitForPause() {
-  if (pause_) pause_->invalidate();
-  pause_ = NSTimer::scheduledTimer(
-      kGesturePause, false, [this](NSTimer&) { endGesture(); }, TimerModes::Common);
+  // Held, so it ends with this object.
+  pause_ = RunLoop::main().schedule(kGesturePause, TimerModes::Common, [this] { endGesture(); });
 }

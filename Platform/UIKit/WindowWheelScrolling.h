@@ -8,10 +8,11 @@
 
 #include "UIGeometry.h"
 
+#include "Foundation/Subscription.h"
+
 #include <Qt>
 #include <memory>
 
-class NSTimer;
 class QWheelEvent;
 class UIView;
 
@@ -39,5 +40,5 @@ private:
   void waitForPause();
 
   std::weak_ptr<UIView> target_;
-  std::shared_ptr<NSTimer> pause_;
+  Subscription pause_;
 };

@@ -70,11 +70,14 @@ struct PageCall {
 
 class QtWebPage::Page : public QWebEnginePage {
 public:
-  Page(QWebEngineProfile* profile, Client client) : QWebEnginePage(profile), client_(std::move(client)) {
+  Page(QWebEngineProfile* profile, Client client)
+      : QWebEnginePage(profile), client_(std::make_shared<const Client>(std::move(client))) {
     QObject::connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
       noteLoading(info);
       PageCall call;
-      if (client_.loadingChanged) client_.loadingChanged(eventFor(info));
+      // Held for the call: the client may let the page go from inside it.
+      const auto client = client_;
+      if (client && client->loadingChanged) client->loadingChanged(eventFor(info));
     });
   }
 
@@ -106,24 +109,23 @@ public:
 
   void silence() {
     QObject::disconnect(this, nullptr, nullptr, nullptr);
-    client_ = {};
-    *live_ = false;
+    client_.reset();
   }
 
-  // Expires when the page is silenced: answers still under way then go nowhere.
-  std::weak_ptr<bool> liveness() const { return live_; }
+  // Expires when the page is silenced (it then has no client): answers still under way then go nowhere.
+  std::weak_ptr<const Client> liveness() const { return client_; }
 
 protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     // Frames inside the page are the page's business, as on the phone only top-level loads are asked about.
-    if (!isMainFrame || !client_.acceptNavigation) return true;
+    const auto client = client_;
+    if (!isMainFrame || !client || !client->acceptNavigation) return true;
     PageCall call;
-    return client_.acceptNavigation(url, kindFor(type));
+    return client->acceptNavigation(url, kindFor(type));
   }
 
 private:
-  Client client_;
-  std::shared_ptr<bool> live_ = std::make_shared<bool>(true);
+  std::shared_ptr<const Client> client_;
   // The engine must not print a page that is being replaced.
   bool loading_ = false;
   bool printable_ = true;
