@@ -8,9 +8,11 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -110,6 +112,7 @@ struct MessagingHub::Peer {
   bool closing = false;
   QByteArray outbox;  // '[' and the queued elements, comma-separated
   int queued = 0;
+  QSet<qint64> pushesSent;  // held pushes this connection has had: each goes once a connection
 };
 
 MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts) : accounts_(std::move(accounts)) { seed(); }
@@ -121,6 +124,8 @@ void MessagingHub::seed() {
   // it is not shown twice, and live messages count from the wall clock, so a later run's never repeat an earlier
   // run's (below 2^53: clients read ids as JSON numbers).
   nextMessageId_ = std::max(nextMessageId_, QDateTime::currentMSecsSinceEpoch() * 1000);
+  // Devices remember the push ids they handled across runs of the server as well.
+  nextPushId_ = std::max(nextPushId_, QDateTime::currentMSecsSinceEpoch() * 1000);
 }
 
 MessagingHub::~MessagingHub() = default;
@@ -659,6 +664,7 @@ MessagingHub::Reply MessagingHub::accountOp(Peer& peer, const QString& op, const
 
 MessagingHub::Reply MessagingHub::pushOp(Peer& peer, const QString& op, const QJsonObject& frame) {
   if (!peer.push) return {kForbidden, {}};
+  if (op == u"push.ack") return acknowledgePush(peer, frame);
   const QString alias = frame.value(u"alias").toString().left(kMaxNameLength * 4);
   if (alias.isEmpty()) return {kInvalidRequest, {}};
   if (op == u"alias.add") {
@@ -673,6 +679,20 @@ MessagingHub::Reply MessagingHub::pushOp(Peer& peer, const QString& op, const QJ
   return {kUnknownOperation, {}};
 }
 
+MessagingHub::Reply MessagingHub::acknowledgePush(const Peer& peer, const QJsonObject& frame) {
+  const double number = frame.value(u"pushId").toDouble();
+  if (number < 1 || number > kMaxId || qint64(number) != number) return {kInvalidRequest, {}};
+  const qint64 id = qint64(number);
+  // Only a push addressed to this device is its to acknowledge; an unknown id was acknowledged before.
+  for (const QString& address : pushAddresses(peer)) {
+    const auto held = heldPushes_.find(address);
+    if (held == heldPushes_.end()) continue;
+    held->removeIf([id](const HeldPush& push) { return push.id == id; });
+    if (held->isEmpty()) heldPushes_.erase(held);
+  }
+  return {kOk, {}};
+}
+
 void MessagingHub::queuePushToAlias(const QString& alias, const QJsonObject& payload) {
   queuePush(QStringLiteral("alias:") + alias, payload);
 }
@@ -681,11 +701,21 @@ void MessagingHub::queuePushToUser(const QString& userId, const QJsonObject& pay
   queuePush(QStringLiteral("user:") + userId, payload);
 }
 
+int MessagingHub::heldPushCountForAlias(const QString& alias) const {
+  std::lock_guard lock(mutex_);
+  return int(heldPushes_.value(QStringLiteral("alias:") + alias).size());
+}
+
+int MessagingHub::heldPushCountForUser(const QString& userId) const {
+  std::lock_guard lock(mutex_);
+  return int(heldPushes_.value(QStringLiteral("user:") + userId).size());
+}
+
 void MessagingHub::queuePush(const QString& address, const QJsonObject& payload) {
   {
     std::lock_guard lock(mutex_);
-    QList<QJsonObject>& queue = heldPushes_[address];
-    queue.append(payload);
+    QList<HeldPush>& queue = heldPushes_[address];
+    queue.append({nextPushId_++, payload});
     if (queue.size() > kHeldPushLimit) queue.removeFirst();
   }
   onServerThread([this] {
@@ -696,14 +726,32 @@ void MessagingHub::queuePush(const QString& address, const QJsonObject& payload)
   });
 }
 
-void MessagingHub::flushPushes(Peer& peer) {
+QStringList MessagingHub::pushAddresses(const Peer& peer) const {
   QStringList addresses;
   if (!peer.userId.isEmpty()) addresses.append(QStringLiteral("user:") + peer.userId);
   for (const QString& alias : aliases_.value(peer.deviceToken)) addresses.append(QStringLiteral("alias:") + alias);
-  for (const QString& address : addresses) {
-    for (const QJsonObject& payload : heldPushes_.take(address)) {
-      sendEvent(peer.socket.get(),
-                {{QStringLiteral("ev"), QStringLiteral("push")}, {QStringLiteral("payload"), payload}});
+  return addresses;
+}
+
+void MessagingHub::flushPushes(Peer& peer) {
+  std::vector<const HeldPush*> due;
+  QSet<qint64> sent;  // of those still held: what is acknowledged or dropped leaves the connection's record
+  for (const QString& address : pushAddresses(peer)) {
+    const auto held = heldPushes_.constFind(address);
+    if (held == heldPushes_.cend()) continue;
+    for (const HeldPush& push : *held) {
+      if (peer.pushesSent.contains(push.id)) sent.insert(push.id);
+      else due.push_back(&push);
     }
+  }
+  // Ids grow with time: an alias's and the user's pushes go out merged, the oldest first.
+  std::sort(due.begin(), due.end(), [](const HeldPush* a, const HeldPush* b) { return a->id < b->id; });
+  for (const HeldPush* push : due) sent.insert(push->id);
+  peer.pushesSent = std::move(sent);
+  QWebSocket* socket = peer.socket.get();
+  for (const HeldPush* push : due) {
+    sendEvent(socket, {{QStringLiteral("ev"), QStringLiteral("push")},
+                       {QStringLiteral("pushId"), push->id},
+                       {QStringLiteral("payload"), push->payload}});
   }
 }

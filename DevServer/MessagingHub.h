@@ -5,7 +5,7 @@
 // a message or asks for a change is always that connection's user, whatever a frame says. The hub routes private,
 // discussion and group messages, holds messages for users who are offline, and closes an account's older
 // connection when a newer one authenticates. Push channels (one per running program) bind aliases and receive
-// the payloads queued for an alias or a user.
+// the payloads queued for an alias or a user, each kept until a device it reached acknowledges it.
 //
 // Sockets are handled on the server thread (accept, closeAll, drop); the scripting and inspection calls may come
 // from any thread. State lives in memory and outlives a stop of the server.
@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <QWebSocketProtocol>
 #include <functional>
@@ -73,9 +74,13 @@ public:
   void reset();
 
   // Pushes: a payload for the push channels that bound the alias, or for the push channels that presented the
-  // user's token. Held while no such channel is connected, at most kHeldPushLimit per address (the oldest go).
+  // user's token. Held until one of them acknowledges it, at most kHeldPushLimit per address (the oldest go);
+  // each connection gets every held push of its addresses once, the oldest first.
   void queuePushToAlias(const QString& alias, const QJsonObject& payload);
   void queuePushToUser(const QString& userId, const QJsonObject& payload);
+  // Pushes not yet acknowledged.
+  int heldPushCountForAlias(const QString& alias) const;
+  int heldPushCountForUser(const QString& userId) const;
 
   // Any thread: a contact notification (system conversation, "VL:ContactNtf" "Request") from one user to another,
   // as the contacts server sends it for a friend request.
@@ -97,6 +102,10 @@ public:
 
 private:
   struct Peer;
+  struct HeldPush {
+    qint64 id = 0;
+    QJsonObject payload;
+  };
   struct Reply {
     int code = 0;
     QJsonObject data;
@@ -140,7 +149,10 @@ private:
   void sendEvent(QWebSocket* socket, const QJsonObject& event) { post(socket, compact(event)); }
   static QByteArray compact(const QJsonObject& object);
   void sendHistory(QWebSocket* socket, const QString& userId, bool fresh);
+  // Sends the peer the held pushes of its addresses that this connection has not had yet.
   void flushPushes(Peer& peer);
+  QStringList pushAddresses(const Peer& peer) const;
+  Reply acknowledgePush(const Peer& peer, const QJsonObject& frame);
   // A copy, since writing to one may close it; an account seldom has more than one connection.
   using Sockets = QVarLengthArray<QWebSocket*, 4>;
   Sockets socketsOf(const QString& userId, bool push) const;
@@ -156,10 +168,11 @@ private:
   QHash<QString, int> forcedCodes_;
   QHash<QString, double> delays_;
   QHash<QString, QSet<QString>> aliases_;          // device token -> aliases
-  QHash<QString, QList<QJsonObject>> heldPushes_;  // "alias:" or "user:" address -> payloads
+  QHash<QString, QList<HeldPush>> heldPushes_;  // "alias:" or "user:" address -> pushes, the oldest first
   QList<QJsonObject> seeded_;
   QObject* context_ = nullptr;
   qint64 nextMessageId_ = 1;
+  qint64 nextPushId_ = 1;
   int framesSinceRun_ = 0;
   bool handlingFrame_ = false;
   std::vector<QWebSocket*> outboxes_;  // sockets that have answers or events queued

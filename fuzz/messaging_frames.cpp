@@ -24,7 +24,8 @@ bool same(const MessagingFrame& a, const MessagingFrame& b) {
     if (a.data.integer(QLatin1StringView(name)) != b.data.integer(QLatin1StringView(name))) return false;
   }
   return a.kind == b.kind && a.answerTo == b.answerTo && a.code == b.code && a.data == b.data &&
-         same(a.message, b.message) && a.left == b.left && a.payload == b.payload;
+         same(a.message, b.message) && a.left == b.left && a.payload == b.payload &&
+         a.pushId == b.pushId;
 }
 
 }  // namespace

@@ -92,9 +92,12 @@ std::optional<MessagingFrame> MessagingFrame::read(const QJsonObject& object) {
     return frame;
   }
   if (event == u"push") {
-    if (!object.value(u"payload").isObject()) return std::nullopt;
+    const QJsonValue id = object.value(u"pushId");
+    const auto pushId = id.isUndefined() ? std::optional<qint64>(0) : wholeNumber(id, 1, kMaxId);
+    if (!object.value(u"payload").isObject() || !pushId) return std::nullopt;
     frame.kind = Kind::Push;
     frame.payload = object.value(u"payload").toObject();
+    frame.pushId = *pushId;
     return frame;
   }
   if (event != u"message") return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 // One frame from the messaging hub, read from its JSON text: an answer to a request ("re", "code", "data") or an
-// event ("ev": "message" with "message" and "left", "kicked", "push" with "payload"). A text frame holds one such
+// event ("ev": "message" with "message" and "left", "kicked", "push" with "pushId" and "payload"). A text frame holds one such
 // object or an array of them. The hub is outside input: a text that is too large or not JSON, or an array of more
 // than kMaxElements, reads as nothing; an object whose fields have the wrong types is left out of its array.
 
@@ -27,6 +27,7 @@ struct MessagingFrame {
   QByteArray contentJson;    // the message's content as the hub wrote it, when read directly: the store keeps it
   int left = 0;
   QJsonObject payload;
+  qint64 pushId = 0;  // the hub's id of a push, to acknowledge once it is handled; 0 when it gave none
 
   // The frames of one text, in their order: the common frames read directly (MessagingFrameReader), any other
   // text through Qt's parser (readDocument), with the same outcome.

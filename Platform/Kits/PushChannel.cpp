@@ -6,11 +6,12 @@
 
 #include <algorithm>
 
-PushChannel::PushChannel(PayloadHandler onPayload)
-    : onPayload_(std::move(onPayload)),
+PushChannel::PushChannel(PushHandler onPush)
+    : onPush_(std::move(onPush)),
       connection_(
           [this](const MessagingFrame& frame) {
-            if (frame.kind == MessagingFrame::Kind::Push && onPayload_) onPayload_(frame.payload.toVariantMap());
+            if (frame.kind == MessagingFrame::Kind::Push && onPush_)
+              onPush_(frame.pushId, frame.payload.toVariantMap());
           },
           [this] { onLost(); }) {}
 
@@ -72,4 +73,10 @@ void PushChannel::requestAlias(const QString& alias, bool bind, Answer answered)
 
 void PushChannel::send(Waiting request) {
   connection_.request(request.op, {{QStringLiteral("alias"), request.alias}}, std::move(request.answered));
+}
+
+void PushChannel::acknowledge(qint64 pushId) {
+  // A push comes on an authenticated connection, whose answer to the auth may not have reached onOpened yet.
+  if (!connection_.isAuthenticated() || pushId <= 0) return;
+  connection_.request(QStringLiteral("push.ack"), {{QStringLiteral("pushId"), pushId}}, {});
 }

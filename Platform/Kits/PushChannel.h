@@ -1,8 +1,9 @@
 #pragma once
 // The push kit's own connection to the messaging hub, which stands in for the push service here: a channel of
 // the "push" role that presents the device token, and the logged-in user's messaging token when there is one so
-// that the hub can address the user. It binds and removes aliases, and hands every payload the hub delivers to
-// its owner. After a lost connection it opens again with a bounded back-off on the run loop's clock; the hub
+// that the hub can address the user. It binds and removes aliases, hands every push the hub delivers to its
+// owner, and acknowledges the ones its owner has handled: the hub sends an unacknowledged push again at the next
+// connection. After a lost connection it opens again with a bounded back-off on the run loop's clock; the hub
 // keeps the device's aliases meanwhile. Alias requests made while the channel is opening wait for it; made while
 // it is down they answer NetworkUnavailable. Answers arrive once, on the main run loop after the call returned.
 // Main thread only.
@@ -18,13 +19,13 @@
 
 class PushChannel {
 public:
-  using PayloadHandler = std::function<void(const QVariantMap& payload)>;
+  using PushHandler = std::function<void(qint64 pushId, const QVariantMap& payload)>;
   using Answer = MessagingConnection::Answer;
 
   static constexpr double kFirstReconnectDelay = 1.0;
   static constexpr double kLastReconnectDelay = 32.0;
 
-  explicit PushChannel(PayloadHandler onPayload);
+  explicit PushChannel(PushHandler onPush);
   PushChannel(const PushChannel&) = delete;
   PushChannel& operator=(const PushChannel&) = delete;
 
@@ -34,6 +35,9 @@ public:
 
   // "alias.add" (`bind` true) or "alias.remove"; the hub's code and data.
   void requestAlias(const QString& alias, bool bind, Answer answered);
+  // Tells the hub the push is handled. Not sent while the connection is not authenticated: the hub sends the push
+  // again at the next connection, and it is acknowledged then.
+  void acknowledge(qint64 pushId);
 
 private:
   enum class State { Down, Opening, Open };
@@ -49,7 +53,7 @@ private:
   void scheduleReconnect();
   void send(Waiting request);
 
-  PayloadHandler onPayload_;
+  PushHandler onPush_;
   MessagingConnection connection_;
   QUrl url_;
   QString deviceToken_;

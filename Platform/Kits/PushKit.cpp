@@ -4,6 +4,7 @@
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/PushChannel.h"
+#include "Kits/PushHandledIds.h"
 #include "UIKit/UIApplication.h"
 
 #include <QSet>
@@ -29,6 +30,7 @@ struct PushState {
   QSet<QPair<QString, QString>> aliases;  // (type, alias)
   QString userToken;
   std::unique_ptr<PushChannel> channel;
+  std::unique_ptr<PushHandledIds> handled;  // read at the first push of the run
 };
 
 PushState& state() {
@@ -98,7 +100,7 @@ void PushKit::openChannel() {
   if (!s.started || s.token.isEmpty()) return;
   const QUrl url = MessagingKit::hubURL();
   if (!url.isValid() || url.isEmpty()) return;
-  if (!s.channel) s.channel = std::make_unique<PushChannel>(&PushKit::receivePushFromChannel);
+  if (!s.channel) s.channel = std::make_unique<PushChannel>(&PushKit::receivePushFromHub);
   s.channel->open(url, s.token, s.userToken);
 }
 
@@ -154,6 +156,18 @@ void PushKit::requestAlias(const QString& alias, const QString& type, bool bind,
       response({}, NSError::withDescription(PushKitErrorDomain, code, QStringLiteral("the push service refused")));
     else response({{"success", "ok"}, {"alias", alias}, {"type", type}}, {});
   });
+}
+
+void PushKit::receivePushFromHub(qint64 pushId, const QVariantMap& payload) {
+  auto& s = state();
+  if (!s.handled) s.handled = std::make_unique<PushHandledIds>(PushHandledIds::defaultPath());
+  if (s.handled->contains(pushId)) {
+    log(QStringLiteral("Push: a push handled before came again"));
+  } else {
+    receivePushFromChannel(payload);
+    s.handled->remember(pushId);
+  }
+  s.channel->acknowledge(pushId);
 }
 
 void PushKit::receivePushFromChannel(const QVariantMap& payload) {

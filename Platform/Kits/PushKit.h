@@ -3,6 +3,8 @@
 // token, the pushes handed to it and the click reports it would send. Once started with a device token it keeps
 // its own channel to the messaging hub (PushChannel; the hub stands in for the push service), which binds the
 // device's aliases (the community user) and delivers the payloads addressed to an alias or to the logged-in user.
+// A push is acknowledged to the hub only once it has been handed to the application, and a push id handled
+// before (PushHandledIds, kept across runs) is acknowledged again but not shown twice.
 // The badge and the system registration belong to the application object, which the kit reaches through hooks
 // the application wires. Answers arrive once, on the main run loop.
 
@@ -80,6 +82,7 @@ public:
 
 private:
   static void requestAlias(const QString& alias, const QString& type, bool bind, Response response);
+  static void receivePushFromHub(qint64 pushId, const QVariantMap& payload);
   static void openChannel();
   static NSError aliasRefusal(const QString& alias);
   static void answer(Response response, const QVariantMap& responseObject, const NSError& error);

@@ -1,5 +1,6 @@
 #include "MessagingKitFixture.h"
 
+#include "Foundation/SystemLog.h"
 #include "Kits/MessagingErrorCode.h"
 #include "TestResets.h"
 #include "Kits/PushKit.h"
@@ -153,6 +154,33 @@ TEST_F(PushKitTest, PushesWaitUpToTheBoundForTheNextConnection) {
   EXPECT_EQ(shownPushes().size(), MessagingHub::kHeldPushLimit);
   EXPECT_EQ(shownPushes().first(), "1");
   EXPECT_EQ(shownPushes().last(), QString::number(MessagingHub::kHeldPushLimit));
+}
+
+TEST_F(PushKitTest, APushWhoseAcknowledgementWasLostComesAgainAndIsShownOnceEvenAfterARestart) {
+  const QString alias = QStringLiteral("alias-acknowledged-late");
+  const QString cameAgain = QStringLiteral("Push: a push handled before came again");
+  SystemLog::Capture log;
+  UIApplication::sharedApplication().enterBackground();
+  PushKit::setLogEnabled(true);
+  startDevice("\xa4\x04");
+  ASSERT_EQ(runAlias(true, alias).size(), 1);
+  // The device's acknowledgements do not reach the hub, as when its connection drops right after a push.
+  hub().forceCode("push.ack", int(MessagingErrorCode::NetworkUnavailable));
+  hub().queuePushToAlias(alias, pushWithAlert("once"));
+  ASSERT_TRUE(waitFor([] { return shownPushes().size() == 1; }));
+  hub().drop();
+  // The channel opens again after its back-off and gets the push again: known, it is not shown again.
+  ASSERT_TRUE(waitFor([&] { return log.contains(cameAgain); }, 10.0));
+  EXPECT_EQ(hub().heldPushCountForAlias(alias), 1);
+
+  // The program starts again, with its acknowledgements through: the handled ids were kept in the sandbox.
+  hub().clearScripts();
+  PushKit::reset(TestResets::key());
+  PushKit::setLogEnabled(true);
+  startDevice("\xa4\x04");
+  ASSERT_TRUE(waitFor([&] { return hub().heldPushCountForAlias(alias) == 0; }));
+  EXPECT_EQ(shownPushes(), QStringList{"once"});
+  EXPECT_EQ(log.lines().count(cameAgain), 2);
 }
 
 TEST_F(PushKitTest, ReceivedPushesClicksBadgeAndOwnAlert) {

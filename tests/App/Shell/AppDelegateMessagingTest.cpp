@@ -220,3 +220,29 @@ TEST_F(AppDelegateMessagingTest, TheCommunityUsersAliasIsBoundAtTheHubAndItsPush
   CommunitySession::sharedSession().logout();
   EXPECT_TRUE(waitFor([&] { return !hub.isAliasBound(uid); })) << "a community logout removes the alias";
 }
+
+TEST_F(AppDelegateMessagingTest, APushHeldWhileTheProgramWasClosedIsShownOnceAfterTheLaunchsTwoPushChannels) {
+  // A sandbox that a phone login left, and a push for its user while the program was not running.
+  ASSERT_TRUE(VLSessionFiles::savePhoneLogin(QStringLiteral("13800138001"), QStringLiteral("vorla123")));
+  const QString storedToken = token(kSecondUser);
+  ASSERT_TRUE(VLSessionFiles::saveUserToken(storedToken));
+  auto& hub = *server().messagingHub();
+  hub.queuePushToUser(QString::number(kSecondUser), {{"aps", QJsonObject{{"alert", "关闭时的推送"}}}, {"pageId", 7}});
+  const auto pushesShown = [] {
+    int shown = 0;
+    for (const QVariantMap& received : PushKit::receivedNotifications())
+      shown += received.value("aps").toMap().value("alert") == QStringLiteral("关闭时的推送");
+    return shown;
+  };
+
+  // The push channel first presents the stored token; the launch's login then opens it again with a new one.
+  launch();
+  ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED")));
+  EXPECT_NE(VLSessionFiles::userToken(), storedToken);
+  ASSERT_TRUE(waitFor([&] { return hub.heldPushCountForUser(QString::number(kSecondUser)) == 0; }))
+      << "acknowledged by the program";
+  waitFor([] { return false; }, 0.5);
+  EXPECT_EQ(pushesShown(), 1);
+  EXPECT_TRUE(AlertDriver::isShowing());
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("关闭时的推送"));
+}
