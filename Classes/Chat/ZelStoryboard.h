@@ -1,6 +1,7 @@
 #pragma once
-// The chat's two scenes of the storyboard "Main", made in code by their identifiers: "ZelPersonDetailViewController"
-// and "ZelAddFriendViewController". Any other identifier makes nothing.
+// The chat's two scenes of the storyboard "Main", made through their routes (ZelPersonDetailRoute,
+// ZelAddFriendRoute) by their identifiers: "ZelPersonDetailViewController" and "ZelAddFriendViewController". Any
+// other identifier makes nothing.
 
 #include "UIKit/UIViewController.h"
 

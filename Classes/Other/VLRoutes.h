@@ -4,8 +4,10 @@
 // opener asks for a screen by the record of its arguments. Opening a route that has no maker is a programmer
 // error: it fails a debug check; a release program logs it and the opener gets nullptr and stays where it is.
 //
-// Adding a route: a record below with its kName and its arguments, its type in VLAllRoutes, and its maker in
-// VLAppRoutes::registerAll.
+// Adding a route: a record below (the community's in TaviCommunityRoutes.h) with its kName and its arguments, its
+// type in VLAllRoutes, and its maker in VLAppRoutes::registerAll.
+
+#include "TaviCommunityRoutes.h"
 
 #include "Foundation/TestResetKey.h"
 #include "Kits/CommunityTopic.h"
@@ -128,10 +130,21 @@ struct VLChatListRoute {
   static constexpr const char* kName = "chat list";
 };
 
+// The chat's two storyboard scenes, named as the storyboard names them (ZelStoryboard): a chat user's details and
+// the add-friend screen. Their openers give them the user's record.
+struct ZelPersonDetailRoute {
+  static constexpr const char* kName = "ZelPersonDetailViewController";
+};
+struct ZelAddFriendRoute {
+  static constexpr const char* kName = "ZelAddFriendViewController";
+};
+
 using VLAllRoutes = std::tuple<VLArticleRoute, VLLoginRoute, VLRootRoute, VLSubscriptionRoute, VLCategoryRoute,
                                VLPersonalDataRoute, VLDayAccumulateVorlaRoute, VLShopRoute, VLRunCheckInRoute,
                                VLCyclingCheckInRoute, VLPublicFitnessCheckInRoute, VLComEditRoute, VLChatRoute,
-                               VLChatListRoute>;
+                               VLChatListRoute, ZelPersonDetailRoute, ZelAddFriendRoute, TaviProfileSettingsRoute,
+                               TaviTopicListRoute, TaviUserListRoute, TaviUserCenterRoute, TaviPostEditRoute,
+                               TaviForwardEditRoute, TaviRemoteNoticeRoute, TaviFindRoute, TaviSearchRoute>;
 // Routes whose screen is still to come: until the shell gives one a maker, opening it logs and opens nothing,
 // without failing the check that every route of VLAllRoutes has a maker.
 using VLAwaitedRoutes = std::tuple<>;

@@ -5,7 +5,6 @@
 
 #include "Reachability.h"
 #include "ServerProbe.h"
-#include "TaviZuvoMessageHandler.h"
 #include "VLShellHooks.h"
 #include "VLUserGuideViewController.h"
 #include "rootViewController.h"
@@ -212,7 +211,6 @@ void AppDelegate::topic() {
 }
 
 void AppDelegate::connectCommunityPushes() {
-  TaviMessageManager::setHandlerMaker([] { return std::make_shared<TaviZuvoMessageHandler>(); });
   CommunityKit::setMessageManagerAppKeyHook(TaviMessageManager::setAppkey);
   VLShellHooks::setCommunityDeviceTokenHandler(TaviMessageManager::registerDeviceToken);
   VLShellHooks::setCommunityRemoteNotificationHandler(TaviMessageManager::didReceiveRemoteNotification);

@@ -109,8 +109,6 @@ bool newDiscussion(ScreenTour& tour) {
   if (!waitForAnswers([&] { return navigation->topViewController() != picker; }))
     return tour.fail(QStringLiteral("the picker stayed"));
   tour.settle();
-  // Until the program has its chat screen the new discussion opens nothing to picture.
-  if (!VLRoutes::hasMaker<VLChatRoute>()) return true;
   if (!waitForAnswers([&] { return !visibleList(tour); })) return tour.fail(QStringLiteral("no discussion chat"));
   tour.settle();
   const bool saved = tour.save(QStringLiteral("chat-list-discussion-chat"));

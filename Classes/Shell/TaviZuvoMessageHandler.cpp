@@ -2,6 +2,7 @@
 
 #include "VLShellHooks.h"
 
+#include "Community/Feeds/TaviMessageManager.h"
 #include "Kits/PushKit.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
@@ -21,6 +22,10 @@ QString alertText(const QVariantMap& payload) {
 std::shared_ptr<CommunityMessageDelegate> TaviZuvoMessageHandler::makeForClassName(const QString& className) {
   if (className != kClassName) return nullptr;
   return std::make_shared<TaviZuvoMessageHandler>();
+}
+
+void TaviZuvoMessageHandler::registerMaker() {
+  TaviMessageManager::setHandlerMaker([] { return makeForClassName(kClassName); });
 }
 
 void TaviZuvoMessageHandler::startWithAppKey(const QString& appKey, const QVariantMap& launchOptions) {

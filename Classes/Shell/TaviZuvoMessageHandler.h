@@ -16,6 +16,8 @@ public:
   static inline const QString kClassName = QStringLiteral("TaviZuvoMessageHandler");
   // A new handler when `className` names this class, otherwise nothing.
   static std::shared_ptr<CommunityMessageDelegate> makeForClassName(const QString& className);
+  // The community's message manager makes its handler by this class's name.
+  static void registerMaker();
 
   TaviZuvoMessageHandler() = default;
   TaviZuvoMessageHandler(const TaviZuvoMessageHandler&) = delete;

@@ -1,5 +1,6 @@
 #include "VLAppRoutes.h"
 
+#include "TaviZuvoMessageHandler.h"
 #include "rootViewController.h"
 
 #include "Account/VLPersonalDataViewController.h"
@@ -10,13 +11,13 @@
 #include "Activity/VLVorlaMyCyclingViewController.h"
 #include "Activity/VLVorlaMyPublicFitnessViewController.h"
 #include "Article/VLInfoWebViewController.h"
+#include "Chat/ZelAddFriendViewController.h"
 #include "Chat/ZelChatViewController.h"
+#include "Chat/ZelPersonDetailViewController.h"
 #include "Community/Editor/TaviEditViewController.h"
 #include "Chat/ChatListViewController.h"
 #include "Community/Editor/TaviEmojiKeyboardView.h"
-#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Editor/VLComEditTableViewController.h"
-#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviProfileSettingController.h"
 #include "Community/Users/TaviRemoteNoticeViewController.h"
@@ -27,6 +28,7 @@
 #include "Community/Users/TaviZuvoLoginHandler.h"
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLSubcriptionMainViewController.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIView.h"
 
@@ -158,6 +160,9 @@ void VLAppRoutes::registerAll() {
     return std::static_pointer_cast<UIViewController>(TaviEditViewController::initWithForwardFeed(route.feed));
   });
   VLRoutes::setMaker<VLChatListRoute>([](const auto&) { return plainScreen<ChatListViewController>(); });
+  VLRoutes::setMaker<ZelPersonDetailRoute>([](const auto&) { return plainScreen<ZelPersonDetailViewController>(); });
+  VLRoutes::setMaker<ZelAddFriendRoute>([](const auto&) { return plainScreen<ZelAddFriendViewController>(); });
   TaviEmojiKeyboardView::registerMaker();
+  TaviZuvoMessageHandler::registerMaker();
   registerCommunityPeople();
 }

@@ -2,7 +2,6 @@
 #include "TaviFeedDetailViewController.h"
 
 #include "TaviBundleImage.h"
-#include "TaviCommunityRoutes.h"
 #include "TaviCommunityText.h"
 #include "TaviNavigationController.h"
 #include "TaviOperationNotifications.h"
@@ -11,6 +10,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/TaviTools.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIAlertAction.h"
@@ -93,9 +93,7 @@ void TaviFeedDetailViewController::customObjClickOnFavouratesFeed(UIView&, const
 void TaviFeedDetailViewController::didClickOnForward() {
   if (!feed_) return;
   throughLoginGate(std::any(feed_), [self = sharedSelf(this)](const NSError& error) {
-    if (!error.isNull() || !VLRoutes::hasMaker<TaviForwardEditRoute>()) return;
-    auto editor = VLRoutes::make(TaviForwardEditRoute{self->feed_});
-    if (editor) self->presentViewController(std::make_shared<TaviNavigationController>(editor), true);
+    if (error.isNull()) TaviNavigationController::presentRoute(*self, TaviForwardEditRoute{self->feed_});
   });
 }
 

@@ -3,7 +3,6 @@
 #include "TaviAction.h"
 #include "TaviAddition.h"
 #include "TaviBundleImage.h"
-#include "TaviCommunityRoutes.h"
 #include "TaviNavigationController.h"
 #include "TaviFeedDetailViewController.h"
 #include "TaviNearbyFeedViewController.h"
@@ -16,6 +15,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIScreen.h"
@@ -126,8 +126,7 @@ void TaviFeedTableViewController::pushScreen(const std::shared_ptr<UIViewControl
 void TaviFeedTableViewController::onClickEdit() {
   throughLoginGate(std::any(), [weak = weakSelf(this)](const NSError& error) {
     auto self = weak.lock();
-    if (!self || !error.isNull() || !VLRoutes::hasMaker<TaviPostEditRoute>()) return;
-    self->presentViewController(std::make_shared<TaviNavigationController>(VLRoutes::make(TaviPostEditRoute{})), true);
+    if (self && error.isNull()) TaviNavigationController::presentRoute(*self, TaviPostEditRoute{});
   });
 }
 
@@ -153,8 +152,7 @@ bool TaviFeedTableViewController::answers(TaviClickAction action) const {
 void TaviFeedTableViewController::customObjClickOnUser(UIView&, const CommunityUserRef& user) {
   throughLoginGate(std::any(user), [weak = weakSelf(this), user](const NSError& error) {
     auto self = weak.lock();
-    if (!self || !error.isNull() || !user || !VLRoutes::hasMaker<TaviUserCenterRoute>()) return;
-    VLRoutes::push(*self, TaviUserCenterRoute{user});
+    if (self && error.isNull() && user) VLRoutes::push(*self, TaviUserCenterRoute{user});
   });
 }
 
@@ -203,9 +201,7 @@ void TaviFeedTableViewController::customObjClickOnForward(UIView&, const Communi
   if (!feed) return;
   throughLoginGate(std::any(feed), [weak = weakSelf(this), feed](const NSError& error) {
     auto self = weak.lock();
-    if (!self || !error.isNull() || !VLRoutes::hasMaker<TaviForwardEditRoute>()) return;
-    self->presentViewController(
-        std::make_shared<TaviNavigationController>(VLRoutes::make(TaviForwardEditRoute{feed})), true);
+    if (self && error.isNull()) TaviNavigationController::presentRoute(*self, TaviForwardEditRoute{feed});
   });
 }
 

@@ -1,7 +1,6 @@
 #include "TaviHomeFeedViewController.h"
 
 #include "TaviFilterTopicsViewCell.h"
-#include "TaviCommunityRoutes.h"
 #include "TaviImageView.h"
 #include "TaviNavigationController.h"
 #include "VLTopicFeedViewController.h"
@@ -15,6 +14,7 @@
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunityListRequest.h"
 #include "Kits/CommunitySession.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"

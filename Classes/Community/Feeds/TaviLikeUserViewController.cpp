@@ -3,12 +3,12 @@
 #include "TaviAction.h"
 #include "TaviAddition.h"
 #include "TaviBundleImage.h"
-#include "TaviCommunityRoutes.h"
 #include "TaviCommunityText.h"
 #include "TaviLikeUserTableViewCell.h"
 
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityLike.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/TaviTools.h"
 #include "Other/VLRoutes.h"
 
@@ -84,7 +84,7 @@ void TaviLikeUserViewController::didSelectRowAtIndexPath(UITableView&, const NSI
   const CommunityUserRef user = likeUserList_.at(indexPath.row() - 1);
   auto self = sharedSelf(this);
   TaviAction::action()->performActionAfterLogin(user, self, [self, user](const std::any&, const NSError& error) {
-    if (error.isNull() && VLRoutes::hasMaker<TaviUserCenterRoute>()) VLRoutes::push(*self, TaviUserCenterRoute{user});
+    if (error.isNull()) VLRoutes::push(*self, TaviUserCenterRoute{user});
   });
 }
 

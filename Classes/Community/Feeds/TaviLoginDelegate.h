@@ -4,16 +4,13 @@
 
 #include "Foundation/NSError.h"
 #include "Kits/CommunityFeed.h"
+#include "Other/TaviLoginCompletion.h"
 
 #include <QUrl>
 #include <any>
 #include <functional>
 
 class UIViewController;
-
-// What a login step hands on: the login's data (a QList<CommunityUserRef> whose first user is now logged in),
-// a screen, or nothing; and its error, null on success.
-using TaviLoginCompletion = std::function<void(const std::any& data, const NSError& error)>;
 
 enum class TaviLoginOperation { SetAppKey, HandleOpenURL, PresentLogin, DidSelectPlatform };
 

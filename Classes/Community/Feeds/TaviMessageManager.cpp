@@ -1,12 +1,12 @@
 #include "TaviMessageManager.h"
 
 #include "TaviAction.h"
-#include "TaviCommunityRoutes.h"
 #include "TaviFeedDetailViewController.h"
 #include "TaviNavigationController.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "Kits/CommunityKit.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIApplicationDelegate.h"
@@ -143,7 +143,5 @@ void TaviMessageManager::openFeedDetail(const QString& feedId, const QString& co
 }
 
 void TaviMessageManager::openRemoteNotices(const std::shared_ptr<UIViewController>& presenter) {
-  if (!presenter || !VLRoutes::hasMaker<TaviRemoteNoticeRoute>()) return;
-  presenter->presentViewController(std::make_shared<TaviNavigationController>(VLRoutes::make(TaviRemoteNoticeRoute{})),
-                                   true);
+  if (presenter) TaviNavigationController::presentRoute(*presenter, TaviRemoteNoticeRoute{});
 }

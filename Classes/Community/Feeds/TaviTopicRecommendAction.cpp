@@ -1,15 +1,14 @@
 #include "TaviTopicRecommendAction.h"
 
-#include "TaviCommunityRoutes.h"
 #include "TaviCommunityText.h"
 #include "TaviNavigationController.h"
 
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UINavigationController.h"
 
 std::shared_ptr<UIViewController> TaviTopicRecommendAction::topicList(bool showNextStep,
                                                                       TaviLoginCompletion completion) {
-  if (!VLRoutes::hasMaker<TaviTopicListRoute>()) return nullptr;
   return VLRoutes::make(TaviTopicListRoute{
       CommunityListRequest::recommendedTopics(kCount),
       taviCommunityText(QStringLiteral("user_topic_recommend"), QStringLiteral("话题推荐")), showNextStep,

@@ -1,16 +1,15 @@
 #include "TaviUpdateProfileAction.h"
 
-#include "TaviCommunityRoutes.h"
 #include "TaviNavigationController.h"
 
 #include "Kits/CommunitySession.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIWindow.h"
 
 std::shared_ptr<UIViewController> TaviUpdateProfileAction::profileScreen(const NSError& registrationError,
                                                                          TaviLoginCompletion completion) {
-  if (!VLRoutes::hasMaker<TaviProfileSettingsRoute>()) return nullptr;
   auto settings = VLRoutes::make(TaviProfileSettingsRoute{CommunitySession::sharedSession().uid(), registrationError,
                                                           std::move(completion)});
   return settings ? std::make_shared<TaviNavigationController>(settings) : nullptr;

@@ -1,15 +1,15 @@
 #include "TaviUserRecommendAction.h"
 
-#include "TaviCommunityRoutes.h"
 #include "TaviCommunityText.h"
 
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UINavigationController.h"
 
 void TaviUserRecommendAction::pushUserList(const std::shared_ptr<UIViewController>& viewController,
                                            TaviLoginCompletion completion) {
   auto navigation = viewController ? viewController->navigationController() : nullptr;
-  if (!navigation || !VLRoutes::hasMaker<TaviUserListRoute>()) return;
+  if (!navigation) return;
   auto list = VLRoutes::make(TaviUserListRoute{
       CommunityListRequest::recommendedUsers(kCount),
       taviCommunityText(QStringLiteral("user_recommend"), QStringLiteral("用户推荐")), std::move(completion)});

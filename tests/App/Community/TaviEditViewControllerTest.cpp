@@ -7,7 +7,6 @@
 #include "Community/Editor/TaviFriendTableViewController.h"
 #include "Community/Editor/TaviLocationListController.h"
 #include "Community/Editor/TaviLocationTableViewCell.h"
-#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Feeds/TaviNavigationController.h"
 
 #include "AlertDriver.h"
@@ -22,6 +21,7 @@
 #include "Foundation/JSON.h"
 #include "Foundation/Settings.h"
 #include "Kits/CommunityListRequest.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UINavigationController.h"

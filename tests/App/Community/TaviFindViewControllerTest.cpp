@@ -1,7 +1,6 @@
 // The discover menu opened through the program's route, logged in as the sample user (and logged out where a case
 // says so): its entries and the screens they push, the "通知" button on the bar and the login gate of "个人中心".
 
-#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Feeds/TaviNearbyFeedViewController.h"
 #include "Community/Users/TaviFindTableViewCell.h"
 #include "Community/Users/TaviFindViewController.h"
@@ -14,6 +13,7 @@
 #include "CommunityPeopleFixture.h"
 
 #include "Kits/CommunityActions.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UINavigationBar.h"
 

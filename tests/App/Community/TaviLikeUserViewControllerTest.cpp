@@ -2,10 +2,10 @@
 // login gate, reused cells, and paging that continues the detail's own request.
 #include "CommunityScreenFixture.h"
 
-#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Feeds/TaviLikeUserTableViewCell.h"
 #include "Community/Feeds/TaviLikeUserViewController.h"
 #include "Community/Feeds/TaviLoginManager.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 
 #include "CommunityNoticeSample.h"

@@ -4,7 +4,6 @@
 // settings log in again after a better name, the lists' buttons complete).
 
 #include "Community/Feeds/TaviAction.h"
-#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Feeds/TaviLoginManager.h"
 
 #include "CommunityScreenFixture.h"
@@ -12,6 +11,7 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UINavigationController.h"
 

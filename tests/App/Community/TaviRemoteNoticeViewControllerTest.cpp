@@ -3,12 +3,12 @@
 // heights from the layouts, taps on a notice's link, and the screen as a picture.
 #include "CommunityPeopleFixture.h"
 
-#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Community/Users/TaviRemoteNoticeViewController.h"
 #include "Community/Users/TaviSysNotificationCell.h"
 
 #include "CommunityMessageSample.h"
 #include "Kits/CommunityNotification.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationItem.h"

@@ -11,9 +11,9 @@
 #include "CommunityPeopleFixture.h"
 #include "CommunitySearchSample.h"
 #include "KeyboardDriver.h"
+#include "Other/TaviCommunityRoutes.h"
 #include "Shell/ShellTestFixture.h"
 
-#include "Community/Feeds/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "Shell/rootViewController.h"
 #include "UIKit/UIBarButtonItem.h"

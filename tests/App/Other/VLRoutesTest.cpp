@@ -29,6 +29,17 @@ TEST(VLRoutes, EveryRouteMakesItsOwnScreen) {
       {VLRoutes::make(VLComEditRoute{}), "VLComEditTableViewController"},
       {VLRoutes::make(VLChatRoute{}), "ZelChatViewController"},
       {VLRoutes::make(VLChatListRoute{}), "ChatListViewController"},
+      {VLRoutes::make(ZelPersonDetailRoute{}), "ZelPersonDetailViewController"},
+      {VLRoutes::make(ZelAddFriendRoute{}), "ZelAddFriendViewController"},
+      {VLRoutes::make(TaviProfileSettingsRoute{}), "TaviProfileSettingController"},
+      {VLRoutes::make(TaviTopicListRoute{}), "TaviTopicsTableViewController"},
+      {VLRoutes::make(TaviUserListRoute{}), "TaviUsersTableViewController"},
+      {VLRoutes::make(TaviUserCenterRoute{}), "TaviUserCenterViewController"},
+      {VLRoutes::make(TaviPostEditRoute{}), "TaviEditViewController"},
+      {VLRoutes::make(TaviForwardEditRoute{}), "TaviEditViewController"},
+      {VLRoutes::make(TaviRemoteNoticeRoute{}), "TaviRemoteNoticeViewController"},
+      {VLRoutes::make(TaviFindRoute{}), "TaviFindViewController"},
+      {VLRoutes::make(TaviSearchRoute{}), "TaviSearchViewController"},
   };
   static_assert(std::size(cases) == std::tuple_size_v<VLAllRoutes>, "a case per route");
   for (const auto& [screen, className] : cases) {

@@ -1,17 +1,18 @@
 #pragma once
-// The routes of the community screens made above this layer that its screens open: the profile settings of a
-// community user, a list of topics, a list of users, a user's centre, the post editor and the administrator
-// notices. This layer opens them
-// through VLRoutes; a route without a maker opens nothing (openers check hasMaker first), so these records join
-// VLAllRoutes together with their makers.
+// The routes of the community screens that community screens open while a later subsystem makes them: the
+// profile settings of a community user, a list of topics, a list of users, a user's centre, the post editor and
+// the administrator notices, the discover menu and the search. They belong to VLAllRoutes (VLRoutes.h).
 
-#include "TaviLoginDelegate.h"
+#include "TaviLoginCompletion.h"
 
+#include "Foundation/NSError.h"
 #include "Kits/CommunityFeed.h"
 #include "Kits/CommunityListRequest.h"
 #include "Kits/CommunityUser.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 // The profile settings of the community user `uid`; registrationError is the name error that sent the user here.
 struct TaviProfileSettingsRoute {
