@@ -309,7 +309,11 @@ bool UITextField::resignFirstResponder() {
     auto delegate = delegate_.lock();
     return !delegate || delegate->textFieldShouldEndEditing(*this);
   };
-  steps.change = [this] { return UIControl::resignFirstResponder(); };
+  steps.change = [this] {
+    // Letters still composing are typed first, so the owner's checks and listeners see the text editing ends with.
+    unmarkText();
+    return UIControl::resignFirstResponder();
+  };
   steps.didChange = [this] {
     setNeedsLayout();
     layoutIfNeeded();
@@ -362,20 +366,19 @@ void UITextField::deleteBackward() {
 
 void UITextField::deleteForward() {
   auto keep = shared_from_this();
+  unmarkText();
   if (editor_.deleteForward(shouldChange())) textDidChange();
 }
 
 void UITextField::moveCaret(TextEditor::CaretMove move) {
+  auto keep = shared_from_this();
+  unmarkText();
   editor_.moveCaret(move);
   setNeedsDisplay();
 }
 
 void UITextField::setMarkedText(const QString& markedText, const NSRange& selectedRange) {
   if (editor_.setMarkedText(markedText, selectedRange)) textDidChange();
-}
-
-void UITextField::unmarkText() {
-  if (editor_.unmarkText()) textDidChange();
 }
 
 // Touches

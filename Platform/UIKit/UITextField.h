@@ -92,7 +92,6 @@ public:
   // Composition of an input method.
   std::optional<NSRange> markedTextRange() const override { return editor_.markedRange(); }
   void setMarkedText(const QString& markedText, const NSRange& selectedRange) override;
-  void unmarkText() override;
   // The current input mode's language (the keyboard's).
   QString textInputModePrimaryLanguage() const;
 

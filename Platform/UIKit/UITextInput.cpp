@@ -31,6 +31,10 @@ void UITextInput::paste() {
   if (!pasted.isEmpty()) insertText(pasted);
 }
 
+void UITextInput::unmarkText() {
+  if (const auto marked = markedTextRange()) insertText(text().mid(marked->location, marked->length));
+}
+
 void UITextInput::selectAll() {
   unmarkText();
   setSelectedRange(NSMakeRange(0, text().size()));

@@ -29,7 +29,9 @@ public:
   virtual std::optional<NSRange> markedTextRange() const = 0;
   // `selectedRange` is the caret's place within the marked text.
   virtual void setMarkedText(const QString& markedText, const NSRange& selectedRange) = 0;
-  virtual void unmarkText() = 0;
+  // Ends a composition as the input method's commit does: the marked letters are typed, through the input's checks
+  // and announcements (refused, they go). Ending editing, moving the caret and selecting all end one this way.
+  void unmarkText();
 
   // Typed text replaces the marked text, else the selection; empty text deletes the selection.
   virtual void insertText(const QString& text) = 0;

@@ -240,7 +240,11 @@ bool UITextView::resignFirstResponder() {
     auto delegate = textDelegate_.lock();
     return !delegate || delegate->textViewShouldEndEditing(*this);
   };
-  steps.change = [this] { return UIScrollView::resignFirstResponder(); };
+  steps.change = [this] {
+    // Letters still composing are typed first, so the owner's checks and listeners see the text editing ends with.
+    unmarkText();
+    return UIScrollView::resignFirstResponder();
+  };
   steps.didChange = [this] {
     setNeedsDisplay();
     if (auto delegate = textDelegate_.lock()) delegate->textViewDidEndEditing(*this);
@@ -285,11 +289,13 @@ void UITextView::deleteBackward() {
 
 void UITextView::deleteForward() {
   auto keep = shared_from_this();
+  unmarkText();
   if (editor_.deleteForward(shouldChange())) textDidChange();
 }
 
 void UITextView::moveCaret(TextEditor::CaretMove move) {
   auto keep = shared_from_this();
+  unmarkText();
   setNeedsDisplay();
   if (!editor_.moveCaret(move)) return;
   scrollRangeToVisible(editor_.selectedRange());
@@ -298,8 +304,4 @@ void UITextView::moveCaret(TextEditor::CaretMove move) {
 
 void UITextView::setMarkedText(const QString& markedText, const NSRange& selectedRange) {
   if (editor_.setMarkedText(markedText, selectedRange)) textDidChange();
-}
-
-void UITextView::unmarkText() {
-  if (editor_.unmarkText()) textDidChange();
 }

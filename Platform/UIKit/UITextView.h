@@ -89,7 +89,6 @@ public:
   void setSelectedRange(const NSRange& range) override;
   std::optional<NSRange> markedTextRange() const override { return editor_.markedRange(); }
   void setMarkedText(const QString& markedText, const NSRange& selectedRange) override;
-  void unmarkText() override;
   void scrollRangeToVisible(const NSRange& range);
 
   // The rect the text is laid out in (content coordinates) and the height the text needs for a width.

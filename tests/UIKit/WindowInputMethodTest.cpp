@@ -3,6 +3,7 @@
 #include "ScreenDriver.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "UIKit/UITapGestureRecognizer.h"
 #include "UIKit/UITextField.h"
 #include "UIKit/UITextView.h"
 
@@ -111,4 +112,40 @@ TEST(WindowInputMethod, ACommitTheLimitRefusesLeavesTheTextAsItWas) {
   desktop.preedit(QStringLiteral("ni"));
   desktop.commit(QStringLiteral("你"));
   EXPECT_EQ(field->text(), QStringLiteral("ab你"));
+}
+
+TEST(WindowInputMethod, EndingEditingCommitsAnOpenCompositionThroughTheFieldsChecks) {
+  const struct {
+    qsizetype limit;
+    QString kept;
+  } cases[] = {{10, QStringLiteral("abni")}, {3, QStringLiteral("ab")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    ScreenDriver screen;
+    auto background = std::make_shared<UIView>();
+    screen.show(background);
+    auto field = std::make_shared<UITextField>(CGRect(20, 100, 300, 45));
+    background->addSubview(field);
+    auto endEditing = std::make_shared<UITapGestureRecognizer>([&field](UIGestureRecognizer&) {
+      field->resignFirstResponder();
+    });
+    endEditing->setCancelsTouchesInView(false);
+    background->addGestureRecognizer(endEditing);
+    auto limit = std::make_shared<UnitLimit>(c.limit);
+    field->setDelegate(limit);
+    field->setText(QStringLiteral("ab"));
+    DesktopDriver desktop;
+    screen.tap(field.get());
+    ASSERT_TRUE(field->isEditing());
+    desktop.preedit(QStringLiteral("ni"));
+    ChangeLog log(*field);
+
+    screen.tap(CGPoint(200, 400));
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(limit->asked, QStringList{QStringLiteral("ni")}) << "the letters are asked about as a commit is";
+    EXPECT_EQ(field->text(), c.kept);
+    EXPECT_EQ(log.seen, QStringList{c.kept}) << "and the change is reported";
+    EXPECT_FALSE(desktop.query(Qt::ImEnabled).toBool());
+    UIWindow::resetAll();
+  }
 }

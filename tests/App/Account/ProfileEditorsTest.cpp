@@ -102,6 +102,23 @@ TEST_F(ProfileEditorsTest, TheDesktopInputMethodComposesTheNicknameWhichIsCutOnl
   EXPECT_FALSE(field->markedTextRange());
 }
 
+TEST_F(ProfileEditorsTest, ATapElsewhereDuringACompositionCommitsItAndTheNicknameIsCutAndCounted) {
+  auto editor = pushEditor<VLChangeNameViewController>();
+  auto field = editor->nameTextField();
+  KeyboardDriver::type(QString(46, u'x'));
+  Keyboard::shared().setPrimaryLanguage(QStringLiteral("zh-Hans"));
+  DesktopDriver desktop;
+  for (const char* keys : {"z", "zh", "zho", "zhon", "zhong"}) desktop.preedit(QString::fromLatin1(keys));
+  ASSERT_EQ(editor->countLabel()->text(), QStringLiteral("48/50"));
+
+  driver_.tap(CGPoint(200, 400));
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_FALSE(field->markedTextRange());
+  EXPECT_EQ(field->text(), QStringLiteral("小薇") + QString(46, u'x') + QStringLiteral("zh"));
+  EXPECT_EQ(editor->countLabel()->text(), QStringLiteral("50/50"));
+  Keyboard::shared().setPrimaryLanguage(QStringLiteral("en-US"));
+}
+
 TEST_F(ProfileEditorsTest, APasteIntoTheNicknameKeepsItsFirstFiftyUnits) {
   auto editor = pushEditor<VLChangeNameViewController>();
   auto field = editor->nameTextField();
