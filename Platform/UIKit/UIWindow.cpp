@@ -28,6 +28,9 @@ std::vector<std::weak_ptr<UITouch>>& delayedTouches() {
   return list;
 }
 
+// Above zero while recognizers take a phase of an event; held touches they let go wait for the last of them.
+int recognizersTakingPhase = 0;
+
 // Groups touches by the view they belong to, keeping the order of first appearance.
 std::vector<std::pair<std::shared_ptr<UIView>, UITouchList>> groupByView(const UITouchList& touches) {
   std::vector<std::pair<std::shared_ptr<UIView>, UITouchList>> groups;
@@ -63,6 +66,7 @@ void UIWindow::resetAll() {
   visibleWindows().clear();
   keyWindowSlot().reset();
   delayedTouches().clear();
+  recognizersTakingPhase = 0;
   UIGestureRecognizer::resetAll();
 }
 
@@ -166,6 +170,7 @@ void UIWindow::sendEvent(UIEvent& event) {
           recognizers.push_back(recognizer);
       }
     }
+    ++recognizersTakingPhase;
     for (auto& recognizer : recognizers) {
       UITouchList own;
       for (const auto& touch : touches) {
@@ -173,6 +178,10 @@ void UIWindow::sendEvent(UIEvent& event) {
       }
       recognizer->deliver(phase, own, &event);
     }
+    --recognizersTakingPhase;
+    // A touch let go during the phase reaches its view after every recognizer took the phase, as one let go by the
+    // delay running out does: a quick tap meets a screen's recognizers in the same order as a slow one.
+    flushDelayedTouches();
     deliverToViews(phase, touches, &event);
   }
   UIGestureRecognizer::endDispatch();
@@ -205,6 +214,7 @@ void UIWindow::deliverToViews(UITouchPhase phase, const UITouchList& touches, UI
 }
 
 void UIWindow::flushDelayedTouches() {
+  if (recognizersTakingPhase > 0) return;
   auto& list = delayedTouches();
   UITouchList ready;
   for (auto it = list.begin(); it != list.end();) {

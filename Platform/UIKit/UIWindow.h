@@ -41,7 +41,8 @@ public:
 
   // Touch dispatch. Touches in the event carry window coordinates; the window sets their view on began.
   virtual void sendEvent(UIEvent& event);
-  // Delivers held touchesBegan once no recognizer that delays them can still recognize.
+  // Delivers held touchesBegan once no recognizer that delays them can still recognize; during an event, once every
+  // recognizer has taken the phase that let them go.
   static void flushDelayedTouches();
 
   // Coalesces layout requests into one pass on the next turn of the run loop.

@@ -183,10 +183,14 @@ TEST(TouchDispatch, DelaysTouchesBeganUntilTheRecognizerFails) {
   auto drag = std::make_shared<DragRecognizer>();
   drag->setDelaysTouchesBegan(true);
   f.inner->addGestureRecognizer(drag);
+  // A tap on the ancestor that leaves the view its touches, as a screen's "end editing" tap does.
+  auto lift = std::make_shared<LiftRecognizer>([&f](UIGestureRecognizer&) { f.inner->calls.push_back("lift"); });
+  lift->setCancelsTouchesInView(false);
+  f.outer->addGestureRecognizer(lift);
   auto touch = f.screen.touchDown(CGPointMake(50, 150));
   EXPECT_TRUE(f.inner->calls.empty());
-  f.screen.touchUp(touch);  // the drag fails: the held began arrives, then the end
-  EXPECT_EQ(join(f.inner->calls), "began,ended");
+  f.screen.touchUp(touch);  // the drag fails: the held began arrives, then the end, after every recognizer's turn
+  EXPECT_EQ(join(f.inner->calls), "lift,began,ended");
 
   f.inner->calls.clear();
   f.screen.drag(CGPointMake(50, 150), CGPointMake(50, 250), 3, 0.2);

@@ -104,3 +104,14 @@ TEST_F(ChangePasswordTest, AnAcceptedChangeRewritesTheKeychainAndARefusalSaysSo)
   EXPECT_TRUE(RunLoop::main().runUntil(
       [&] { return VLSessionFiles::phoneLogin()->password == AccountRoutes::kSamplePassword; }));
 }
+
+TEST_F(ChangePasswordTest, AClickAtOneInstantOnEachFieldStartsEditingIt) {
+  driver_.tap(CGPoint(200, 300));
+  for (const auto& field : {screen_->oldPassword(), screen_->newPassword1(), screen_->newPassword2()}) {
+    SCOPED_TRACE(field->placeholder().toStdString());
+    auto touch = driver_.touchDown(field->convertPointToView(field->bounds().center(), nullptr));
+    driver_.touchUp(touch);
+    driver_.runFor(0);
+    EXPECT_TRUE(field->isEditing());
+  }
+}

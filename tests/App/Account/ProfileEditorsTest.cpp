@@ -119,6 +119,22 @@ TEST_F(ProfileEditorsTest, ATapElsewhereDuringACompositionCommitsItAndTheNicknam
   Keyboard::shared().setPrimaryLanguage(QStringLiteral("en-US"));
 }
 
+TEST_F(ProfileEditorsTest, AClickOfAnyLengthOnTheNicknameStartsEditingIt) {
+  auto editor = pushEditor<VLChangeNameViewController>();
+  auto field = editor->nameTextField();
+  const CGPoint onField = field->convertPointToView(field->bounds().center(), nullptr);
+  for (const double hold : {0.0, 0.05, 0.1, 0.3}) {
+    SCOPED_TRACE(hold);
+    driver_.tap(CGPoint(200, 400));
+    ASSERT_FALSE(field->isEditing()) << "a tap elsewhere ends editing";
+    auto touch = driver_.touchDown(onField);
+    if (hold > 0) driver_.runFor(hold);
+    driver_.touchUp(touch);
+    driver_.runFor(0);
+    EXPECT_TRUE(field->isEditing());
+  }
+}
+
 TEST_F(ProfileEditorsTest, APasteIntoTheNicknameKeepsItsFirstFiftyUnits) {
   auto editor = pushEditor<VLChangeNameViewController>();
   auto field = editor->nameTextField();

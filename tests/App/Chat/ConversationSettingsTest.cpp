@@ -250,4 +250,16 @@ TEST_F(RenameTest, TheKitsRefusalKeepsTheScreenAndSaysSo) {
   EXPECT_EQ(navigation_->topViewController(), rename);
 }
 
+TEST_F(RenameTest, AClickAtOneInstantOnTheNameStartsEditingIt) {
+  std::vector<QString> named;
+  auto rename = openRename(QStringLiteral("d1"), named);
+  const auto& field = rename->tfName();
+  screen_.tap(CGPoint(200, 300));
+  ASSERT_FALSE(field->isEditing()) << "a tap elsewhere ends editing";
+  auto touch = screen_.touchDown(field->convertPointToView(field->bounds().center(), nullptr));
+  screen_.touchUp(touch);
+  screen_.runFor(0);
+  EXPECT_TRUE(field->isEditing());
+}
+
 }  // namespace
