@@ -123,8 +123,14 @@ void VLSearchViewController::cancelDelayedSearch() {
   timer_.reset();
 }
 
+bool VLSearchViewController::isComposing() const {
+  return searchBar_ && searchBar_->searchField()->markedTextRange().has_value();
+}
+
 void VLSearchViewController::textDidChange(UISearchBar&, const QString& searchText) {
   cancelDelayedSearch();
+  // Pinyin still being composed is not text yet: the search waits for its commit.
+  if (isComposing()) return;
   if (searchText.isEmpty()) {
     dropPendingSearch();
     searchTypeArray_.clear();
@@ -182,7 +188,8 @@ void VLSearchViewController::answerArrived(quint64 generation, const QJsonObject
   if (generation != requestGeneration_) return;
   searchWebInfoAllData_.setDataWithDictionary(reply);
   titleArray_ = searchWebInfoAllData_.searchWebInfoArray;
-  endEditing();
+  // An answer to earlier text never cuts a composition short.
+  if (!isComposing()) endEditing();
   showResults_ = RunLoop::main().schedule(kShowResultsDelay, TimerModes::Default, [weak = weakSelf(this)] {
     if (auto screen = weak.lock()) screen->searchComplete();
   });

@@ -1,7 +1,8 @@
 #pragma once
 // The search screen: third-level categories matched locally by name (case-insensitive "contains") and articles
 // found by the server (GET "<long base>/page/search/<text>"). Typing restarts a 0.5 s delay after which one
-// request goes out with the text of that moment; the search button sends at once; emptying the field clears
+// request goes out with the text of that moment; while a composition is open nothing is matched or sent, and its
+// commit counts as typing; the search button sends at once; emptying the field clears
 // both sections, sends nothing and makes every pending answer stale. The typed text travels as one escaped path segment, so "/", "?" and "#"
 // cannot add segments or a query. Only the answer to the latest request is shown: an older, slower answer
 // never replaces a newer one. Results appear 1.0 s after the answer; a failure shows
@@ -89,6 +90,8 @@ private:
   void addTable();
   void endEditing();
   void cancelDelayedSearch();
+  // True while an input method's composition is open in the field.
+  bool isComposing() const;
   // An emptied field: answers still on their way, and results waiting to be shown, are not shown.
   void dropPendingSearch();
   void matchCategories(const QString& text);

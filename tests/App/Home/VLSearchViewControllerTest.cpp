@@ -3,6 +3,7 @@
 
 #include "DevServerFixture.h"
 #include "DevServerReply.h"
+#include "DesktopDriver.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Other/VLThreeSortModel.h"
@@ -191,4 +192,37 @@ TEST_F(SearchScreenTest, EmptyingTheFieldMakesAnswersStillOnTheirWayStale) {
     EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(1), 0);
     EXPECT_EQ(screen_->tableView()->tableHeaderView(), nullptr);
   }
+}
+
+TEST_F(SearchScreenTest, AnOpenCompositionHoldsTheSearchAndItsCommitSendsOne) {
+  DesktopDriver desktop;
+  driver_.type("校");
+  driver_.runFor(0.2);
+  for (const char* keys : {"y", "yu", "yua", "yuan"}) {
+    desktop.preedit(QString::fromLatin1(keys));
+    driver_.runFor(0.3);
+  }
+  driver_.runFor(1.0);
+  EXPECT_EQ(searches(), 0) << "neither the text before the composition nor its letters are searched";
+  ASSERT_TRUE(screen_->searchBar()->isEditing());
+  EXPECT_EQ(screen_->searchBar()->text(), QStringLiteral("校yuan"));
+
+  desktop.commit(QStringLiteral("园"));
+  driver_.runFor(VLSearchViewController::kSearchDelay);
+  RunLoop::main().runUntil([&] { return searches() == 1 && !screen_->titleArray().isEmpty(); });
+  driver_.runFor(2);
+  EXPECT_EQ(searches(), 1);
+  EXPECT_EQ(server().requests().last().path, kSearchPrefix + QStringLiteral("校园"));
+}
+
+TEST_F(SearchScreenTest, AnAnswerArrivingDuringACompositionLeavesItOpen) {
+  DesktopDriver desktop;
+  driver_.type("校");
+  screen_->searchBarSearchButtonClicked(*screen_->searchBar());
+  desktop.preedit(QStringLiteral("yuan"));
+  RunLoop::main().runUntil([&] { return !screen_->titleArray().isEmpty(); });
+  driver_.runFor(2);
+  EXPECT_TRUE(screen_->searchBar()->isEditing());
+  EXPECT_TRUE(screen_->searchBar()->searchField()->markedTextRange());
+  EXPECT_EQ(searches(), 1);
 }
