@@ -153,6 +153,7 @@ void VLDayAccumulateVorlaViewController::share() {
   auto sheet = VLShareView::shareInstance();
   sheet->share([base](bool success) {
     if (!success) return;
+    // Sent outside the request sender: a finished share is recorded even when the page has gone by its answer.
     VLHTTPTool::postRequestWithUrlStr(
         QStringLiteral("%1/share/shareApp/%2").arg(base).arg(VLLoginSingle::newinstance()->userID), std::nullopt,
         [](const QJsonValue&) {}, [](const NSError&) {});

@@ -10,7 +10,6 @@
 #include "Foundation/WeakSelf.h"
 #include "Home/VLHomeAllData.h"
 #include "Home/VLHomeScrollerView.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UICollectionReusableView.h"
@@ -57,18 +56,18 @@ void VLShopViewController::viewWillAppear(bool) {
 }
 
 void VLShopViewController::loadShopData() {
-  auto page = sharedSelf(this);
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/recommend/getRecommendPage").arg(VLServerBase::longBase()), std::nullopt,
-      [page](const QJsonValue& reply) {
-        if (!reply.isObject())
-          return NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the recommend page is not a dictionary")));
+  requests_.get(QStringLiteral("%1/recommend/getRecommendPage").arg(VLServerBase::longBase()))
+      .onAccepted([this](const QJsonObject& reply) {
         auto record = VLHomeAllData::shareInstance();
-        record->setDataWithDictionary(reply.toObject());
-        page->scrollerView_->buildScrollerViewImagesWith(record->homeTopData);
-        page->collectionView_->reloadData();
-      },
-      [](const NSError& error) { NSLog(QStringLiteral("error:%1").arg(error.localizedDescription())); });
+        record->setDataWithDictionary(reply);
+        scrollerView_->buildScrollerViewImagesWith(record->homeTopData);
+        collectionView_->reloadData();
+      })
+      .onRefused([](const QJsonObject&) {
+        NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the recommend page is not a dictionary")));
+      })
+      .onFailed([] {})
+      .send();
 }
 
 CGFloat VLShopViewController::zoneHeight() { return 0.15 * VLScreenClass::bounds().height() + VLShopHeadView::kBandHeight; }

@@ -6,6 +6,7 @@
 // buttons do nothing, as do taps on the banner.
 
 #include "Other/BnrCycleScrollViewDelegate.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UICollectionViewDataSource.h"
 #include "UIKit/UICollectionViewDelegateFlowLayout.h"
 #include "UIKit/UIViewController.h"
@@ -54,4 +55,5 @@ private:
 
   std::shared_ptr<VLHomeScrollerView> scrollerView_;
   std::shared_ptr<UICollectionView> collectionView_;
+  VLRequestSender requests_{this};
 };

@@ -8,7 +8,6 @@
 
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLFontScale.h"
@@ -54,18 +53,16 @@ void VLVorlaAddMyIntegralViewController::addNavigationItem() {
 }
 
 void VLVorlaAddMyIntegralViewController::loadNewData() {
-  auto page = sharedSelf(this);
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/activity/myActivity/%2")
-          .arg(VLServerBase::shortBase())
-          .arg(VLLoginSingle::newinstance()->userID),
-      std::nullopt,
-      [page](const QJsonValue& reply) {
-        if (!reply.isObject())
-          return NSLog(QStringLiteral("error:%1").arg(QStringLiteral("my activities are not a dictionary")));
-        page->showData(VLVorlaAddMyActivityAllData::fromReply(reply.toObject()));
-      },
-      [](const NSError& error) { NSLog(QStringLiteral("error:%1").arg(error.localizedDescription())); });
+  requests_
+      .get(QStringLiteral("%1/activity/myActivity/%2")
+               .arg(VLServerBase::shortBase())
+               .arg(VLLoginSingle::newinstance()->userID))
+      .onAccepted([this](const QJsonObject& reply) { showData(VLVorlaAddMyActivityAllData::fromReply(reply)); })
+      .onRefused([](const QJsonObject&) {
+        NSLog(QStringLiteral("error:%1").arg(QStringLiteral("my activities are not a dictionary")));
+      })
+      .onFailed([] {})
+      .send();
 }
 
 void VLVorlaAddMyIntegralViewController::showData(const VLVorlaAddMyActivityAllData& data) {

@@ -8,6 +8,7 @@
 #include "VLVorlaAddMyActivityAllData.h"
 #include "VLVorlaLaunchSucceedDelegate.h"
 
+#include "Other/VLRequestSender.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
 #include "UIKit/UIViewController.h"
@@ -53,4 +54,5 @@ private:
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<VLVorlaAddMyIntegralView> myIntegralView_;
   QList<VLVorlaAddMyActivityModel> allData_;
+  VLRequestSender requests_{this};
 };

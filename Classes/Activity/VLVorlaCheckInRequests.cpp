@@ -49,6 +49,7 @@ void VLVorlaCheckInRequests::share(const std::shared_ptr<UIViewController>& scre
   auto sheet = VLShareView::shareInstance();
   sheet->share([record](bool success) {
     if (!success || record.isEmpty()) return;
+    // Sent outside a request sender: a finished share is recorded even when the screen has gone by its answer.
     VLHTTPTool::postRequestWithUrlStr(
         record, std::nullopt, [](const QJsonValue&) {}, [](const NSError&) {});
   });

@@ -16,7 +16,6 @@
 #include "Foundation/SystemLog.h"
 #include "Foundation/UserDefaults.h"
 #include "Foundation/WeakSelf.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
@@ -148,24 +147,20 @@ qint64 VLVorla_MainViewController::currentUserId() {
 
 void VLVorla_MainViewController::loadVorlaAddData() {
   const qint64 userId = currentUserId();
-  auto hub = sharedSelf(this);
-  VLHTTPTool::getRequestWithUrlStr(
-      QStringLiteral("%1/activity/main/%2").arg(VLServerBase::shortBase()).arg(userId), std::nullopt,
-      [hub, userId](const QJsonValue& reply) {
-        // The list of a user who has gone since is neither shown nor kept.
+  // The list of a user who has gone since is neither shown nor kept.
+  requests_.get(QStringLiteral("%1/activity/main/%2").arg(VLServerBase::shortBase()).arg(userId))
+      .onAccepted([this, userId](const QJsonObject& reply) {
         if (userId != currentUserId()) return;
-        if (!reply.isObject()) {
-          NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the activity list is not a dictionary")));
-          hub->endRefreshing();
-          return;
-        }
-        hub->showReply(reply.toObject());
-        hub->writeCache(reply.toObject());
-      },
-      [hub](const NSError& error) {
-        NSLog(QStringLiteral("error:%1").arg(error.localizedDescription()));
-        hub->endRefreshing();
-      });
+        showReply(reply);
+        writeCache(reply);
+      })
+      .onRefused([this, userId](const QJsonObject&) {
+        if (userId != currentUserId()) return;
+        NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the activity list is not a dictionary")));
+        endRefreshing();
+      })
+      .onFailed([this] { endRefreshing(); })
+      .send();
 }
 
 void VLVorla_MainViewController::showReply(const QJsonObject& reply) {

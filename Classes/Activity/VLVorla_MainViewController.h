@@ -12,6 +12,7 @@
 
 #include "Foundation/Subscription.h"
 #include "Other/BnrCycleScrollViewDelegate.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
 #include "UIKit/UIViewController.h"
@@ -91,4 +92,5 @@ private:
   std::shared_ptr<VLVorlaAddScrollerView> scrollerView_;
   QString filename_;
   QJsonObject cacheDictionary_;
+  VLRequestSender requests_{this};
 };

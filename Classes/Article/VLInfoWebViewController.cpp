@@ -191,23 +191,21 @@ void VLInfoWebViewController::collectLocally(bool collect) {
 
 void VLInfoWebViewController::collectOnServer(bool collect) {
   collecting_ = true;
-  std::weak_ptr<VLInfoWebViewController> weak = weakSelf(this);
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/user/doCollect"),
-      VLPostParametersModel::setCollectParameters(webviewInfoModel_->pageId, collect ? 1 : 0),
-      [weak, collect](const QJsonValue& reply) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->collecting_ = false;
-        if (jsonInt(jsonObject(reply), u"collectResult") == 1) return screen->serverAccepted(collect);
-        VLToast::show(screen->view(), collect ? QStringLiteral("收藏失败") : QStringLiteral("取消收藏失败"));
-      },
-      [weak](const NSError&) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->collecting_ = false;
-        VLToast::show(screen->view(), VLToast::kNetworkFailure);
-      });
+  auto answered = [this, collect](const QJsonObject& reply) {
+    collecting_ = false;
+    if (jsonInt(reply, u"collectResult") == 1) return serverAccepted(collect);
+    VLToast::show(view(), collect ? QStringLiteral("收藏失败") : QStringLiteral("取消收藏失败"));
+  };
+  requests_
+      .post(VLServerBase::longBase() + QStringLiteral("/user/doCollect"),
+            VLPostParametersModel::setCollectParameters(webviewInfoModel_->pageId, collect ? 1 : 0))
+      .onAccepted(answered)
+      .onRefused(answered)
+      .onFailed([this] {
+        collecting_ = false;
+        requests_.toast(VLToast::kNetworkFailure);
+      })
+      .send();
 }
 
 void VLInfoWebViewController::serverAccepted(bool collect) {
@@ -248,6 +246,7 @@ void VLInfoWebViewController::share() {
 }
 
 void VLInfoWebViewController::shareSucceed(const QString& address) {
+  // Sent outside the request sender: a finished share is recorded even when the page has gone by its answer.
   VLHTTPTool::postRequestWithUrlStr(
       address, std::nullopt, [](const QJsonValue&) {}, [](const NSError&) {});
 }

@@ -8,6 +8,7 @@
 // asked first and the collected state and the session's collected list change only once it accepts.
 
 #include "Foundation/Subscription.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/UIActionSheetDelegate.h"
 #include "UIKit/UIViewController.h"
 
@@ -87,4 +88,5 @@ private:
   // A collect request is out: taps wait for its answer.
   bool collecting_ = false;
   Subscription statusBarSubscription_;
+  VLRequestSender requests_{this};
 };

@@ -7,7 +7,6 @@
 #include "VLWebViewRelyCell.h"
 
 #include "Foundation/WeakSelf.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLToast.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
@@ -86,15 +85,12 @@ void VLReplyViewController::setToolBar() {
 
 void VLReplyViewController::replyData() {
   const QString address = QStringLiteral("%1/page/comReply/%2").arg(VLServerBase::longBase()).arg(commentId_);
-  std::weak_ptr<VLReplyViewController> weak = self();
-  VLHTTPTool::getRequestWithUrlStr(
-      address, std::nullopt,
-      [weak](const QJsonValue& answer) {
-        if (auto screen = weak.lock()) screen->takeReplies(answer);
-      },
-      [weak](const NSError&) {
-        if (auto screen = weak.lock()) screen->replyTableView_->refreshHeader()->endRefreshing();
-      });
+  auto take = [this](const QJsonObject& answer) { takeReplies(answer); };
+  requests_.get(address)
+      .onAccepted(take)
+      .onRefused(take)
+      .onFailed([this] { replyTableView_->refreshHeader()->endRefreshing(); })
+      .send();
 }
 
 void VLReplyViewController::takeReplies(const QJsonValue& answer) {
@@ -142,15 +138,11 @@ void VLReplyViewController::reply() {
   const auto session = VLLoginSingle::newinstance();
   const QJsonObject body = VLPostParametersModel::setUserReplyToOthersParameters(webviewInfoModel_->pageId,
                                                                                  session->userID, commentId_, escaped);
-  std::weak_ptr<VLReplyViewController> weak = self();
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::longBase() + QStringLiteral("/page/addComment"), body,
-      [weak, escaped](const QJsonValue& answer) {
-        if (auto screen = weak.lock()) screen->replyStored(escaped, answer);
-      },
-      [weak](const NSError&) {
-        if (auto screen = weak.lock()) VLToast::show(screen->view(), VLToast::kNetworkFailure);
-      });
+  auto stored = [this, escaped](const QJsonObject& answer) { replyStored(escaped, answer); };
+  requests_.post(VLServerBase::longBase() + QStringLiteral("/page/addComment"), body)
+      .onAccepted(stored)
+      .onRefused(stored)
+      .send();
 }
 
 void VLReplyViewController::replyStored(const QString& escaped, const QJsonValue& answer) {

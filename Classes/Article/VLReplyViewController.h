@@ -9,6 +9,7 @@
 #include "VLReplyHeadViewDelegate.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Other/VLRequestSender.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UITableViewDataSource.h"
 #include "UIKit/UITableViewDelegate.h"
@@ -105,4 +106,5 @@ private:
   Subscription statusBarObserver_;
   Subscription keyboardShowObserver_;
   Subscription keyboardHideObserver_;
+  VLRequestSender requests_{this};
 };

@@ -7,6 +7,11 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
+#include "Network/HTTPClient.h"
+#include "Other/VLRequestManager.h"
+#include "Other/VLServerBase.h"
+
+#include <QJsonDocument>
 
 namespace {
 
@@ -110,6 +115,27 @@ void ZelHttpTool::requestFriend(const QString& userId, YesNo complete) {
       [complete](const NSError&) {
         if (complete) complete(false);
       });
+}
+
+void ZelHttpTool::addFriends(qint64 fromUserId, qint64 toUserId, YesNo answered) {
+  const QJsonObject form{{QStringLiteral("addFriendsStr"), QString::fromUtf8(addFriendsText(
+                                                               fromUserId, toUserId, DmHttpTool::requestFriendMessage()))}};
+  VLRequestManager::shared()->POST(
+      VLServerBase::longBase() + QStringLiteral("/thirdPart/user/addFriends"), form,
+      [answered](const QJsonValue&, const HTTPResponse& response) {
+        const QJsonObject reply = QJsonDocument::fromJson(response.data()).object();
+        if (answered) answered(reply.value(u"addFriendsResult").toDouble() != 0);
+      },
+      [](const NSError& error, const HTTPResponse&) {
+        NSLog(QStringLiteral("errorrrrr:%1").arg(error.localizedDescription()));
+      });
+}
+
+QByteArray ZelHttpTool::addFriendsText(qint64 fromUserId, qint64 toUserId, const QString& content) {
+  const QJsonObject request{{QStringLiteral("fromUserId"), QString::number(fromUserId)},
+                            {QStringLiteral("toUserId"), QString::number(toUserId)},
+                            {QStringLiteral("content"), content}};
+  return QJsonDocument(request).toJson(QJsonDocument::Compact);
 }
 
 void ZelHttpTool::processRequestFriend(const QString& userId, bool isAccess, YesNo complete) {

@@ -14,6 +14,7 @@
 #include "Foundation/TestResetKey.h"
 #include "Kits/MessagingUserInfo.h"
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -48,6 +49,11 @@ public:
   void deleteFriend(const QString& userId, YesNo complete);
   void searchFriendListByEmail(const QString& email, FriendsAnswer complete);
   void searchFriendListByName(const QString& name, FriendsAnswer complete);
+  // The content server's friend request of the friend search (the application's shared request manager): YES when
+  // the server added the friend, NO when it refused; a failure is only logged.
+  void addFriends(qint64 fromUserId, qint64 toUserId, YesNo answered);
+  // Its "addFriendsStr": {"fromUserId", "toUserId", "content"}, ids in decimal.
+  static QByteArray addFriendsText(qint64 fromUserId, qint64 toUserId, const QString& content);
 
   // Groups.
   void getGroupByID(const QString& groupId, GroupAnswer successCompletion);

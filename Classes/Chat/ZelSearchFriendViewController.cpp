@@ -1,6 +1,5 @@
 #include "ZelSearchFriendViewController.h"
 
-#include "DmHttpTool.h"
 #include "ZelHttpTool.h"
 #include "ZelSearchResultTableViewCell.h"
 
@@ -8,9 +7,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLNavigationBarStyle.h"
-#include "Other/VLRequestManager.h"
 #include "Other/VLRoutes.h"
-#include "Other/VLServerBase.h"
 #include "Other/VLThumpButton.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
@@ -24,9 +21,6 @@
 #include "UIKit/UITapGestureRecognizer.h"
 #include "UIKit/UITextField.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace {
 
 constexpr double kSearchBarTop = 64;
@@ -34,13 +28,6 @@ constexpr double kSearchBarHeight = 40;
 const CGRect kAvatarFrame(20, 10, 50, 50);
 
 }  // namespace
-
-QByteArray ZelSearchFriendViewController::addFriendsText(qint64 fromUserId, qint64 toUserId, const QString& content) {
-  const QJsonObject request{{QStringLiteral("fromUserId"), QString::number(fromUserId)},
-                            {QStringLiteral("toUserId"), QString::number(toUserId)},
-                            {QStringLiteral("content"), content}};
-  return QJsonDocument(request).toJson(QJsonDocument::Compact);
-}
 
 void ZelSearchFriendViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
@@ -160,16 +147,7 @@ void ZelSearchFriendViewController::addFriend(const MessagingUserInfo& user) {
     NSLog(QStringLiteral("添加失败"));
     return;
   }
-  const QString url = VLServerBase::longBase() + QStringLiteral("/thirdPart/user/addFriends");
-  const QJsonObject form{{QStringLiteral("addFriendsStr"),
-                          QString::fromUtf8(addFriendsText(self, target, DmHttpTool::requestFriendMessage()))}};
-  VLRequestManager::shared()->POST(
-      url, form,
-      [](const QJsonValue&, const HTTPResponse& response) {
-        const QJsonObject reply = QJsonDocument::fromJson(response.data()).object();
-        NSLog(reply.value(u"addFriendsResult").toDouble() != 0 ? QStringLiteral("添加成功") : QStringLiteral("添加失败"));
-      },
-      [](const NSError& error, const HTTPResponse&) {
-        NSLog(QStringLiteral("errorrrrr:%1").arg(error.localizedDescription()));
-      });
+  ZelHttpTool::shareInstance().addFriends(self, target, [](bool added) {
+    NSLog(added ? QStringLiteral("添加成功") : QStringLiteral("添加失败"));
+  });
 }

@@ -29,8 +29,6 @@ public:
   const std::shared_ptr<UISearchBar>& searchBar() const { return searchBar_; }
   const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
 
-  // The add-friend request's "addFriendsStr": {"fromUserId", "toUserId", "content"}, ids in decimal.
-  static QByteArray addFriendsText(qint64 fromUserId, qint64 toUserId, const QString& content);
   void addFriend(const MessagingUserInfo& user);
   void filter(const QString& searchText);
 

@@ -9,7 +9,6 @@
 #include "Foundation/SystemLog.h"
 #include "Foundation/UserDefaults.h"
 #include "Other/VLCommonSingleValueModel.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLServerBase.h"
@@ -92,18 +91,8 @@ void VLChannelFeed::request(bool first, PageHandler handler) {
   }
   const QString path = pagePath(loggedIn, pageNumber_, changed);
   // A request keeps its feed alive until it answers.
-  auto done = [self = shared_from_this(), generation = generation_, first, loggedIn, handler](const QJsonValue& reply) {
-    if (generation != self->generation_) {
-      handler(std::nullopt, first);
-      return;
-    }
-    if (!reply.isObject()) {
-      NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the channel page is not a dictionary")));
-      handler(std::nullopt, first);
-      return;
-    }
-    const QJsonObject page = reply.toObject();
-    if (jsonInteger(page, u"isLast") != 0) {
+  auto done = [self = shared_from_this(), generation = generation_, first, loggedIn, handler](const QJsonObject& page) {
+    if (generation != self->generation_ || jsonInteger(page, u"isLast") != 0) {
       handler(std::nullopt, first);
       return;
     }
@@ -111,17 +100,18 @@ void VLChannelFeed::request(bool first, PageHandler handler) {
     ++self->pageNumber_;
     handler(page, first);
   };
-  auto failed = [handler, first](const NSError& error) {
-    NSLog(QStringLiteral("error:%1").arg(error.localizedDescription()));
+  auto notAPage = [handler, first](const QJsonObject&) {
+    NSLog(QStringLiteral("error:%1").arg(QStringLiteral("the channel page is not a dictionary")));
     handler(std::nullopt, first);
   };
-  if (loggedIn) {
-    VLHTTPTool::getRequestWithUrlStr(path, std::nullopt, done, failed);
-    return;
-  }
+  auto failed = [handler, first] { handler(std::nullopt, first); };
+  pageRequest(loggedIn, path).onAccepted(done).onRefused(notAPage).onFailed(failed).send();
+}
+
+VLRequest VLChannelFeed::pageRequest(bool loggedIn, const QString& path) {
+  if (loggedIn) return requests_.get(path);
   const auto& flat = VLLoginSingle::newinstance()->userInterestNoStructArray;
   const qint64 g = itemNumber_ - 2;
   const auto focus = g >= 0 && g < flat.size() ? flat[g] : VLPostParametersModel::NodeList();
-  VLHTTPTool::postRequestWithUrlStr(path, VLPostParametersModel::setNoLoginParameters(focus, itemNumber_), done,
-                                    failed);
+  return requests_.post(path, VLPostParametersModel::setNoLoginParameters(focus, itemNumber_));
 }

@@ -9,6 +9,8 @@
 // another user is. Every first-page load makes the answers still awaited stale: they are handed over as no page
 // and change neither the page number nor the cache.
 
+#include "Other/VLRequestSender.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <functional>
@@ -41,6 +43,8 @@ public:
 
 private:
   void request(bool first, PageHandler handler);
+  // A logged-in user's page is a GET, a logged-out user's a POST with the chosen categories.
+  VLRequest pageRequest(bool loggedIn, const QString& path);
   void writeCache(const QJsonObject& reply);
   void dropCache();
   QString ownerKey() const;
@@ -50,4 +54,5 @@ private:
   // Counts the first-page loads; an answer counts only if no newer one started after its request.
   quint64 generation_ = 0;
   QString filename_;
+  VLRequestSender requests_{nullptr};
 };

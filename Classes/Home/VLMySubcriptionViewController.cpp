@@ -340,6 +340,8 @@ void VLMySubcriptionViewController::toTopDataRequest(const std::shared_ptr<VLThr
   const auto body = VLPostParametersModel::setThirdTypeToTopParameters(record_ ? record_->userID : -1, itemNumber(),
                                                                        QString::number(node->TypeThreeID));
   std::weak_ptr<VLThreeSortModel> weak = node;
+  // Sent outside the request sender: the category's pin is the session's and takes the answer even when the screen
+  // has gone by then.
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/user/topThirdType"), body,
       [weak](const QJsonValue& reply) {

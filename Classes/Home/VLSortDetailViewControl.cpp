@@ -308,6 +308,8 @@ void VLSortDetailViewControl::sendSubscription(SubscribeRequest kind) {
                               .arg(VLLoginSingle::newinstance()->userID)
                               .arg(firstTypeId + 1)
                               .arg(thirdTypeId);
+  // Sent outside the request sender: the subscription the server took counts (the page's state and the app-wide
+  // change flag) even when the page has gone by its answer.
   VLHTTPTool::postRequestWithUrlStr(
       address, std::nullopt,
       [page = sharedSelf(this), subscribe](const QJsonValue& reply) {

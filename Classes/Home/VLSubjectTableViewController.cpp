@@ -4,10 +4,8 @@
 #include "VLSubjectViewCell.h"
 
 #include "Foundation/JSON.h"
-#include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/UIButtonWithIndexPath.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLRoutes.h"
@@ -164,19 +162,15 @@ void VLSubjectTableViewController::sendPin(const std::shared_ptr<VLThreeSortMode
   const QString key = pin ? QStringLiteral("topThirdTypeResult") : QStringLiteral("removeTopThirdTypeResult");
   const auto body = VLPostParametersModel::setThirdTypeToTopParameters(
       VLLoginSingle::newinstance()->userID, itemNumber(), QString::number(node->TypeThreeID));
-  auto refused = [weak = weakSelf(this), undo] {
-    if (auto page = weak.lock()) page->undoPin(*undo);
-  };
-  VLHTTPTool::postRequestWithUrlStr(
-      path, body,
-      [refused, key](const QJsonValue& reply) {
+  auto refused = [this, undo] { undoPin(*undo); };
+  requests_.post(path, body)
+      .onAccepted([refused, key](const QJsonObject& reply) {
         // Only a reply that carries a non-zero result confirms the change.
-        if (!reply.isObject() || jsonInteger(reply.toObject(), key) == 0) refused();
-      },
-      [refused](const NSError& error) {
-        NSLog(QStringLiteral("error:%1").arg(error.localizedDescription()));
-        refused();
-      });
+        if (jsonInteger(reply, key) == 0) refused();
+      })
+      .onRefused([refused](const QJsonObject&) { refused(); })
+      .onFailed(refused)
+      .send();
 }
 
 void VLSubjectTableViewController::undoPin(const PinUndo& undo) {

@@ -8,6 +8,8 @@
 #include "VLChannelTableViewController.h"
 #include "VLSubjectViewCellDelegate.h"
 
+#include "Other/VLRequestSender.h"
+
 class UIAlertView;
 class VLThreeSortModel;
 
@@ -59,4 +61,5 @@ private:
   VLColumnGroupList copyColumnTypeArray_;
   qint64 thirdTypeTopCount_ = 0;
   std::shared_ptr<UIAlertView> alterview_;
+  VLRequestSender requests_{this};
 };

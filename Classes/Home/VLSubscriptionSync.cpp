@@ -62,6 +62,8 @@ void VLSubscriptionSync::reset(TestResetKey) { syncState() = SyncState{}; }
 void VLSubscriptionSync::send(qint64 userId) {
   const SyncStamps carried = syncState().pending.value(userId);
   const QString url = QStringLiteral("%1/subscri/changeUserFocus/%2").arg(VLServerBase::longBase()).arg(userId);
+  // Sent outside any screen's request sender: the report is the session's, and its answer settles the pending
+  // changes whichever screen is open by then.
   VLHTTPTool::postRequestWithUrlStr(
       url, reportParameters(*VLLoginSingle::newinstance()),
       [userId, carried](const QJsonValue&) {

@@ -2,6 +2,7 @@
 
 #include "VLHTTPTool.h"
 
+#include "Foundation/SystemLog.h"
 #include "UIKit/UIViewController.h"
 
 struct VLRequestSender::Pending {
@@ -37,7 +38,8 @@ void VLRequestSender::start(VLRequest request) {
   auto answered = [this, weak](const QJsonValue& reply) {
     if (auto entry = weak.lock()) finish(entry, [&reply](const VLRequest& r) { r.answer(reply); });
   };
-  auto failed = [this, weak](const NSError&) {
+  auto failed = [this, weak](const NSError& error) {
+    NSLog(QStringLiteral("error:%1").arg(error.localizedDescription()));
     if (auto entry = weak.lock()) finish(entry, [](const VLRequest& r) { r.fail(); });
   };
   if (sent.method_ == VLRequest::Method::Post) {

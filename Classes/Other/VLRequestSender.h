@@ -2,7 +2,8 @@
 // A screen's road to the server: a member that makes the screen's requests (see VLRequest) and forgets their
 // handlers when it is destroyed with the screen. Requests themselves are never cancelled; an answer that
 // arrives for a screen that has gone is dropped. Failures and time-outs are toasted over the screen's view at
-// the sender's toast offset.
+// the sender's toast offset, and every failure is logged with its error. A model sends through a sender of its
+// own made without a screen (nullptr): it handles its failures itself.
 //
 //   class VLFeedBackViewController : public UIViewController {
 //     ...
