@@ -6,11 +6,10 @@
 
 #include <algorithm>
 
+#include "Foundation/InstallationId.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
-
-#include <QCryptographicHash>
 
 UIApplication& UIApplication::sharedApplication() {
   static UIApplication application;
@@ -127,12 +126,11 @@ void UIApplication::unregisterForRemoteNotifications() {
 }
 
 QByteArray UIApplication::deviceToken() const {
-  // 32 bytes, stable for one installation: from the setting "deviceToken" (hex) or derived from the device.
+  // 32 bytes from the setting "deviceToken" (hex), or made at random at the installation's first launch and kept
+  // in its sandbox: two sandboxes on one machine are two phones.
   const QByteArray configured = QByteArray::fromHex(Settings::stringValue(QStringLiteral("deviceToken")).toLatin1());
-  if (configured.size() == 32) return configured;
-  return QCryptographicHash::hash(QByteArray(QByteArrayLiteral("vorla-device-token:") +
-                                             Settings::stringValue(QStringLiteral("deviceMachineName")).toUtf8()),
-                                  QCryptographicHash::Sha256);
+  if (configured.size() == kDeviceTokenSize) return configured;
+  return InstallationId::value(QStringLiteral("deviceToken"), kDeviceTokenSize);
 }
 
 // Life cycle

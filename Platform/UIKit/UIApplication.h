@@ -65,6 +65,7 @@ class UIApplication {
 public:
   static constexpr CGFloat kStatusBarHeight = 20;
   static constexpr CGFloat kInCallStatusBarHeight = 40;
+  static constexpr int kDeviceTokenSize = 32;
 
   static UIApplication& sharedApplication();
 
@@ -155,6 +156,7 @@ private:
   // Background to inactive, telling the delegate and the observers.
   void leaveBackground();
   void layOutRootViewForStatusBar();
+  // The token registration hands to the delegate.
   QByteArray deviceToken() const;
 
   std::shared_ptr<UIApplicationDelegate> delegate_;
