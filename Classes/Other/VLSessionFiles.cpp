@@ -20,6 +20,13 @@ const QString kLoginFile = QStringLiteral("login.plist");
 const QString kThirdPartFile = QStringLiteral("thirdPart.plist");
 const QString kUserTokenItem = QStringLiteral("userToken");
 
+// A secret that this sandbox's own files name. One kept before each installation had keychain items of its own is
+// found under the shared name once and moved over (Keychain::adoptSharedPassword).
+QString ownSecret(const QString& service, const QString& account) {
+  if (auto secret = Keychain::passwordForService(service, account)) return *secret;
+  return Keychain::adoptSharedPassword(service, account).value_or(QString());
+}
+
 }  // namespace
 
 QString VLSessionFiles::documentsPath(const QString& fileName) {
@@ -46,7 +53,11 @@ bool VLSessionFiles::saveUserToken(const QString& token) {
 }
 
 QString VLSessionFiles::userToken() {
-  return Keychain::passwordForService(keychainService(kUserTokenItem), kUserTokenItem).value_or(QString());
+  const QString service = keychainService(kUserTokenItem);
+  // Only a sandbox with a login of its own had a token to move over.
+  const bool loggedIn = FileManager::fileExistsAtPath(loginPath()) || FileManager::fileExistsAtPath(thirdPartPath());
+  if (!loggedIn) return Keychain::passwordForService(service, kUserTokenItem).value_or(QString());
+  return ownSecret(service, kUserTokenItem);
 }
 
 void VLSessionFiles::removeUserToken() {
@@ -86,7 +97,7 @@ std::optional<VLSessionFiles::PhoneLogin> VLSessionFiles::phoneLogin() {
     if (savePhoneLogin(login.name, legacyPassword)) login.password = legacyPassword;
     return login;
   }
-  login.password = Keychain::passwordForService(keychainService(kLoginFile), login.name).value_or(QString());
+  login.password = ownSecret(keychainService(kLoginFile), login.name);
   return login;
 }
 
@@ -114,7 +125,7 @@ std::optional<VLSessionFiles::ThirdPartLogin> VLSessionFiles::thirdPartLogin() {
     if (saveThirdPartLogin(login.openid, legacyToken, login.platform)) login.token = legacyToken;
     return login;
   }
-  login.token = Keychain::passwordForService(keychainService(kThirdPartFile), login.openid).value_or(QString());
+  login.token = ownSecret(keychainService(kThirdPartFile), login.openid);
   return login;
 }
 

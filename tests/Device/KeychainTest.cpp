@@ -1,14 +1,20 @@
 #include "Device/Keychain.h"
 #include "Device/KeychainFileStore.h"
+#include "Device/SecretServiceStore.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
 #include "Foundation/SystemLog.h"
 
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -89,6 +95,22 @@ TEST_P(KeychainTest, SecretsStayOutOfDocumentsAndTheLog) {
   }
 }
 
+TEST_P(KeychainTest, EachSandboxKeepsItsOwnItems) {
+  const QString first = Sandbox::root();
+  QTemporaryDir second;
+  ASSERT_TRUE(Keychain::setPassword("first-token", "Vorla", "x"));
+  Sandbox::setRoot(second.path());
+  EXPECT_FALSE(Keychain::passwordForService("Vorla", "x")) << "another installation's item";
+  ASSERT_TRUE(Keychain::setPassword("second-token", "Vorla", "x"));
+  Sandbox::setRoot(first);
+  EXPECT_EQ(Keychain::passwordForService("Vorla", "x"), QStringLiteral("first-token"));
+  Sandbox::setRoot(second.path());
+  EXPECT_EQ(Keychain::passwordForService("Vorla", "x"), QStringLiteral("second-token"));
+  EXPECT_TRUE(Keychain::deletePasswordForService("Vorla", "x"));
+  Sandbox::setRoot(first);
+  EXPECT_EQ(Keychain::passwordForService("Vorla", "x"), QStringLiteral("first-token"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, KeychainTest, testing::Values(KeychainStore::Files, KeychainStore::SecretService),
                          [](const testing::TestParamInfo<KeychainStore>& info) {
                            return info.param == KeychainStore::Files ? "OwnerOnlyFiles" : "SessionKeyring";
@@ -146,7 +168,65 @@ TEST_P(KeychainKeyringTest, AnItemLeftInTheFilesMovesIntoTheKeyringAtItsFirstRea
   EXPECT_EQ(Keychain::passwordForService("Vorla", "moved"), QStringLiteral("from-files"));
 }
 
+TEST_P(KeychainKeyringTest, AnItemUnderTheNameEverySandboxSharedMovesToTheFirstSandboxThatClaimsIt) {
+  // As a run before installations had names of their own left it.
+  ASSERT_TRUE(SecretServiceStore::setData("old-token", "Vorla userToken", "userToken"));
+  EXPECT_FALSE(Keychain::passwordForService("Vorla userToken", "userToken"));
+  EXPECT_EQ(Keychain::adoptSharedPassword("Vorla userToken", "userToken"), QStringLiteral("old-token"));
+  EXPECT_EQ(Keychain::passwordForService("Vorla userToken", "userToken"), QStringLiteral("old-token"));
+  EXPECT_FALSE(SecretServiceStore::dataForService("Vorla userToken", "userToken")) << "gone from the shared name";
+
+  const QString first = Sandbox::root();
+  QTemporaryDir second;
+  Sandbox::setRoot(second.path());
+  EXPECT_FALSE(Keychain::adoptSharedPassword("Vorla userToken", "userToken")) << "found once";
+  EXPECT_FALSE(Keychain::passwordForService("Vorla userToken", "userToken"));
+  Sandbox::setRoot(first);
+  Keychain::deletePasswordForService("Vorla userToken", "userToken");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, KeychainKeyringTest, testing::Values(KeychainStore::SecretService));
+
+// Owns the secret service's name on the session bus and never answers a call, as a keyring stuck on a prompt.
+class SilentSecretService : public QDBusVirtualObject {
+public:
+  bool start() {
+    bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "silent"));
+    return bus_->registerService("org.freedesktop.secrets") &&
+           bus_->registerVirtualObject("/", this, QDBusConnection::SubPath);
+  }
+  bool handleMessage(const QDBusMessage&, const QDBusConnection&) override { return true; }
+  QString introspect(const QString&) const override { return {}; }
+
+private:
+  std::unique_ptr<QDBusConnection> bus_;
+};
+
+// A keyring that is there but keeps nothing: the ctest entries Keychain.LockedKeyring (gnome-keyring started on
+// demand, locked, with nobody to unlock it) and Keychain.SilentKeyring (a service that never answers) run this
+// case in a session of their own.
+TEST(KeychainWithoutAWorkingKeyring, TheFilesTakeTheSecretsWithinTheTimeBoundAndTheLogSaysSoOnce) {
+  const QByteArray kind = qgetenv("VORLA_KEYRING_CASE");
+  if (kind.isEmpty()) {
+    GTEST_SKIP() << "the ctest entries Keychain.LockedKeyring and Keychain.SilentKeyring run this";
+  }
+  SilentSecretService silent;
+  if (kind == "silent") {
+    ASSERT_TRUE(silent.start());
+  }
+  SystemLog::Capture log;
+  Settings::setValue("keychainStore", "auto");
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
+  EXPECT_EQ(Keychain::passwordForService("Vorla", "x"), QStringLiteral("pw"));
+  EXPECT_LT(clock.elapsed(), (SecretServiceStore::kAnswerSeconds + 2) * 1000);
+  EXPECT_EQ(Keychain::store(), KeychainStore::Files);
+  EXPECT_TRUE(QFile::exists(KeychainFileStore::itemPath("Vorla", "x")));
+  int notes = 0;
+  for (const QString& line : log.lines()) notes += line.startsWith("keychain:") && line.contains("owner-only files");
+  EXPECT_EQ(notes, 1);
+}
 
 }  // namespace
 
