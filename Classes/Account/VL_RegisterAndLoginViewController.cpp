@@ -34,11 +34,22 @@
 #include "UIKit/UIScrollView.h"
 
 #include <QHash>
+#include <QJsonObject>
+#include <functional>
 
 namespace {
 
 constexpr int kPageCount = 5;
 constexpr qint64 kRefusedUserId = -1;
+// A login whose token or password the keychain could not keep: the next launch could not restore it.
+const QString kLoginNotKept = QStringLiteral("登录信息保存失败，请重试");
+
+// The login's secrets, kept before the login counts; none is left behind when one of them fails.
+bool keepLoginSecrets(const QJsonObject& reply, const std::function<bool()>& saveLogin) {
+  if (VLSessionFiles::saveUserToken(jsonString(reply, u"token")) && saveLogin()) return true;
+  VLSessionFiles::removeUserToken();
+  return false;
+}
 
 const QStringList& pageViewNames() {
   static const QStringList names{QStringLiteral("点击注册的填写手机号框"),
@@ -304,11 +315,14 @@ void VL_RegisterAndLoginViewController::loginJugde(const QString& phone, const Q
             VLPostParametersModel::setLoginParameters(kRefusedUserId, phone, withPassWord),
             [phone, withPassWord](VL_RegisterAndLoginViewController& self, const QJsonObject& reply) {
               if (!self.judgeLoginReply(reply)) return;
+              if (!keepLoginSecrets(reply, [&] { return VLSessionFiles::savePhoneLogin(phone, withPassWord); })) {
+                VLToast::show(self.view(), kLoginNotKept);
+                return;
+              }
               AnalyticsKit::event(QStringLiteral("clickSideSlideLoginOfHead"));
               self.setLoginData(reply);
               self.commonSingleValueModel_->remainUserName = phone;
               VLLoginSingle::newinstance()->userCounter = phone;
-              VLSessionFiles::savePhoneLogin(phone, withPassWord);
               VLToast::show(self.view(), QStringLiteral("登陆成功"));
               self.succeedLogin();
             });
@@ -335,8 +349,11 @@ void VL_RegisterAndLoginViewController::thirdPart(const QString& platform, const
   postLogin(url, VLPostParametersModel::setRegisterParameters(QString(), QString(), commonSingleValueModel_->uuid, 0),
             [platform, openId, token](VL_RegisterAndLoginViewController& self, const QJsonObject& reply) {
               if (!self.judgeLoginReply(reply)) return;
+              if (!keepLoginSecrets(reply, [&] { return VLSessionFiles::saveThirdPartLogin(openId, token, platform); })) {
+                VLToast::show(self.view(), kLoginNotKept);
+                return;
+              }
               self.setLoginData(reply);
-              VLSessionFiles::saveThirdPartLogin(openId, token, platform);
               self.succeedLogin();
             });
 }

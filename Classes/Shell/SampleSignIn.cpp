@@ -1,6 +1,7 @@
 #include "SampleSignIn.h"
 
 #include "ScreenTour.h"
+#include "VLUserGuideViewController.h"
 
 #include "Account/VLLoginView.h"
 #include "Account/VLCustomTextField.h"
@@ -8,11 +9,22 @@
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingKit.h"
 #include "Other/VLLoginSingle.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UIWindow.h"
 #include "UIKit/UserInput.h"
 
 namespace {
 
+// Seconds a page of the guide takes to turn.
+constexpr double kPageTurnTime = 1.0;
+
 bool loggedIn() { return VLLoginSingle::newinstance()->isLogined; }
+
+std::shared_ptr<VLUserGuideViewController> shownGuide() {
+  const auto window = UIWindow::keyWindow();
+  return window ? std::dynamic_pointer_cast<VLUserGuideViewController>(window->rootViewController()) : nullptr;
+}
 
 }  // namespace
 
@@ -29,13 +41,29 @@ bool SampleSignIn::fail(const QString& reason) {
 }
 
 bool SampleSignIn::openLoginForm() {
-  if (!ScreenTour::rootScreen()) return fail(QStringLiteral("the launch shows no tab root (a first launch?)"));
   if (loggedIn()) return fail(QStringLiteral("an account is logged in already"));
-  // The way a stale session opens the login screen.
-  NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("chongxindenglu"));
+  if (const auto guide = shownGuide()) {
+    passTheGuide(*guide);
+  } else if (ScreenTour::rootScreen()) {
+    // The way a stale session opens the login screen.
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("chongxindenglu"));
+  } else {
+    return fail(QStringLiteral("the launch shows neither the first-use guide nor the tab root"));
+  }
   RunLoop::main().runUntil([] { return UserInput::find<VLLoginView>() != nullptr; }, kAnswerLimit);
   if (!UserInput::find<VLLoginView>()) return fail(QStringLiteral("no login form"));
   return true;
+}
+
+void SampleSignIn::passTheGuide(const VLUserGuideViewController& guide) {
+  const CGRect screen = UIScreen::mainScreen().bounds();
+  const CGPoint lowerMiddle(screen.width() / 2, screen.height() - 40);
+  UserInput input;
+  for (int page = 1; page < VLUserGuideViewController::kPageCount; ++page) {
+    input.tap(lowerMiddle);
+    RunLoop::main().runFor(kPageTurnTime);
+  }
+  input.tap(guide.loginButton().get());
 }
 
 bool SampleSignIn::submitLogin() {
@@ -46,7 +74,7 @@ bool SampleSignIn::submitLogin() {
   if (!button) return fail(QStringLiteral("no login button"));
   UserInput().tap(button);
   RunLoop::main().runUntil(loggedIn, kAnswerLimit);
-  return loggedIn() || fail(QStringLiteral("the login of %1 was refused").arg(phone_));
+  return loggedIn() || fail(QStringLiteral("the login of %1 was refused, or its token could not be kept").arg(phone_));
 }
 
 void SampleSignIn::waitForKits() {
