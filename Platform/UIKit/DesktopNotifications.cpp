@@ -7,7 +7,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusMessage>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
@@ -15,6 +18,8 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kDefaultAction = QStringLiteral("default");
+// How long a window manager may take to minimise the window before it is brought forward anyway.
+constexpr int kMinimiseMilliseconds = 500;
 
 }  // namespace
 
@@ -22,7 +27,13 @@ DesktopNotifications::DesktopNotifications(QWindow& window) : window_(window) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   available_ = true;
+  // Sent just before ActionInvoked by services that give one.
+  bus.connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), this,
+              SLOT(onActivationToken(uint, QString)));
   bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
+  connect(&window_, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+    if (state == Qt::WindowMinimized && std::exchange(activateOnceMinimised_, false)) activateWindow();
+  });
   bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
 }
 
@@ -42,15 +53,43 @@ void DesktopNotifications::show(const UILocalNotification& notification) {
   });
 }
 
+void DesktopNotifications::onActivationToken(uint desktopId, const QString& token) {
+  if (identifiers_.contains(desktopId)) activationTokens_.insert(desktopId, token);
+}
+
 void DesktopNotifications::onActionInvoked(uint desktopId, const QString&) {
   const auto found = identifiers_.constFind(desktopId);
   if (found == identifiers_.cend()) return;
   const qint64 identifier = *found;
   identifiers_.remove(desktopId);
-  window_.showNormal();
-  window_.raise();
-  window_.requestActivate();
+  bringWindowForward(activationTokens_.take(desktopId));
   UIApplication::sharedApplication().tapLocalNotification(identifier);
 }
 
-void DesktopNotifications::onClosed(uint desktopId, uint) { identifiers_.remove(desktopId); }
+void DesktopNotifications::onClosed(uint desktopId, uint) {
+  identifiers_.remove(desktopId);
+  activationTokens_.remove(desktopId);
+}
+
+void DesktopNotifications::bringWindowForward(const QString& activationToken) {
+  // Qt's Wayland plugin hands this token to the compositor at the next activation request.
+  if (!activationToken.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+  const bool behindOthers = !window_.isActive() && window_.visibility() != QWindow::Minimized;
+  if (!behindOthers || !activationToken.isEmpty() || QGuiApplication::platformName() != u"xcb") {
+    activateWindow();
+    return;
+  }
+  // An X11 window manager refuses the focus to a window of a program the user is not using, but gives it to one
+  // its program brings back from the task bar: the window comes forward as a minimised one does.
+  activateOnceMinimised_ = true;
+  window_.showMinimized();
+  QTimer::singleShot(kMinimiseMilliseconds, this, [this] {
+    if (std::exchange(activateOnceMinimised_, false)) activateWindow();
+  });
+}
+
+void DesktopNotifications::activateWindow() {
+  window_.showNormal();
+  window_.raise();
+  window_.requestActivate();
+}
