@@ -115,24 +115,33 @@ void VLArticleCommentPager::willDisplayRow(const NSIndexPath& indexPath) {
 
 void VLArticleCommentPager::promote() { page_.infoTableViewFooterView()->showStatus(VLToast::kNetworkFailure); }
 
-void VLArticleCommentPager::loadMoreComment() { requestCommentPage(pageNumber_, false); }
+void VLArticleCommentPager::loadMoreComment() {
+  // The last row shows again while a page is on its way: that page is asked for once.
+  const auto awaited = turns_.more();
+  if (!awaited) return;
+  const VLPageTurns::Turn turn = *awaited;
+  requestCommentPage(
+      pageNumber_,
+      [this, turn](const QJsonArray& list) {
+        if (turns_.take(turn)) takeCommentPage(list);
+      },
+      [this, turn] { turns_.take(turn); });
+}
 
-void VLArticleCommentPager::requestCommentPage(qint64 page, bool replacing) {
+void VLArticleCommentPager::requestCommentPage(qint64 page, std::function<void(const QJsonArray&)> take,
+                                               std::function<void()> failed) {
   const QString address = QStringLiteral("%1/page/getCommentList/%2/%3/%4")
                               .arg(VLServerBase::longBase())
                               .arg(commenterId())
                               .arg(page_.webviewInfoModel()->pageId)
                               .arg(page);
   // A reply that is not an object counts as an empty page.
-  const auto take = [this, replacing](const QJsonObject& reply) {
-    takeCommentPage(jsonArray(reply, u"commentList"), replacing);
-  };
-  requests_.get(address).onAccepted(take).onRefused(take).onFailed([] {}).send();
+  const auto answer = [take](const QJsonObject& reply) { take(jsonArray(reply, u"commentList")); };
+  requests_.get(address).onAccepted(answer).onRefused(answer).onFailed(std::move(failed)).send();
 }
 
-void VLArticleCommentPager::takeCommentPage(const QJsonArray& list, bool replacing) {
+void VLArticleCommentPager::takeCommentPage(const QJsonArray& list) {
   const auto page = VLWebviewOtherInfoModel::getModelArrWithCommentArray(list);
-  if (replacing) return takeCommentsPostedMeanwhile(page);
   if (page.empty()) {
     showCommentEnd();
     return;
@@ -260,5 +269,9 @@ void VLArticleCommentPager::commentStored(const QString& escaped, const QJsonObj
   posted_();
   page_.commentTableView()->reloadData();
   requests_.toast(QStringLiteral("评论成功"));
-  if (!jsonHasValue(commentId)) requestCommentPage(1, true);
+  if (jsonHasValue(commentId)) return;
+  const auto merge = [this](const QJsonArray& list) {
+    takeCommentsPostedMeanwhile(VLWebviewOtherInfoModel::getModelArrWithCommentArray(list));
+  };
+  requestCommentPage(1, merge, [] {});
 }

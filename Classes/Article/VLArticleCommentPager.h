@@ -6,6 +6,7 @@
 
 #include "VLWebViewCommentCellDelegate.h"
 
+#include "Other/VLPageTurns.h"
 #include "Other/VLRequestSender.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UIGeometry.h"
@@ -48,9 +49,9 @@ public:
 
 private:
   std::shared_ptr<VLArticleCommentPager> shared();
-  // A page of comments: appended, or (the first page asked again) merged in at the top.
-  void requestCommentPage(qint64 page, bool replacing);
-  void takeCommentPage(const QJsonArray& list, bool replacing);
+  // A page of comments for `take`: appended, or (the first page asked again) merged in at the top.
+  void requestCommentPage(qint64 page, std::function<void(const QJsonArray&)> take, std::function<void()> failed);
+  void takeCommentPage(const QJsonArray& list);
   void takeCommentsPostedMeanwhile(const std::vector<std::shared_ptr<VLCommentModel>>& page);
   QSet<QString> shownCommentIds() const;
   // A comment posted here lacks its id until the first page is fetched again.
@@ -64,6 +65,7 @@ private:
   std::function<void()> posted_;
   std::vector<std::shared_ptr<VLCommentModel>> commentArray_;
   qint64 pageNumber_ = 2;
+  VLPageTurns turns_;
   std::optional<NSIndexPath> discussSelectedIndex_;
   VLRequestSender requests_;
 };

@@ -3,6 +3,7 @@
 #include "Foundation/JSON.h"
 #include "Foundation/SystemLog.h"
 #include "Other/VLHTTPTool.h"
+#include "Other/VLListBound.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLMyCollectionDataModel.h"
 #include "Other/VLPostParametersModel.h"
@@ -28,30 +29,43 @@ QString VLMyCollectionServerSource::categoryAddress(qint64 secondType, qint64 pa
       .arg(page);
 }
 
-// A reply that is not an object reads as an empty one, as it always has: each answer goes to both handlers.
+// A reply that is not an object reads as an empty one, as it always has: each answer goes to both handlers. A
+// page answered after another first page was asked for (another category, a refresh) changes nothing.
 
 void VLMyCollectionServerSource::load() {
   pageNumber_ = 1;
-  const auto answer = [this](const QJsonObject& reply) { showFirstPage(reply); };
-  requests_.get(listAddress(pageNumber_)).onAccepted(answer).onRefused(answer).onFailed([] {}).send();
+  send(requests_.get(listAddress(pageNumber_)), turns_.first(),
+       [this](const QJsonObject& reply) { showFirstPage(reply); });
 }
 
 void VLMyCollectionServerSource::loadCategory(qint64 secondType) {
   pageNumber_ = 1;
-  const auto answer = [this](const QJsonObject& reply) { showCategoryFirstPage(reply); };
-  requests_.post(categoryAddress(secondType, pageNumber_))
-      .onAccepted(answer)
-      .onRefused(answer)
-      .onFailed([this] { listener_.pageLoadEnded(); })
-      .send();
+  send(requests_.post(categoryAddress(secondType, pageNumber_)), turns_.first(),
+       [this](const QJsonObject& reply) { showCategoryFirstPage(reply); });
 }
 
 void VLMyCollectionServerSource::loadMore() {
+  const auto turn = ended_ ? std::nullopt : turns_.more();
+  if (!turn) return listener_.pageLoadEnded();
   const bool category = category_.has_value();
-  const auto answer = [this, category](const QJsonObject& reply) { showNextPage(reply, category); };
   auto request = category ? requests_.post(categoryAddress(*category_, pageNumber_))
                           : requests_.get(listAddress(pageNumber_));
-  request.onAccepted(answer).onRefused(answer).onFailed([this] { listener_.pageLoadEnded(); }).send();
+  send(std::move(request), *turn, [this, category](const QJsonObject& reply) { showNextPage(reply, category); });
+}
+
+void VLMyCollectionServerSource::send(VLRequest request, VLPageTurns::Turn turn,
+                                      VLRequest::Answer show) {
+  const auto answer = [this, turn, show](const QJsonObject& reply) {
+    if (turns_.take(turn)) return show(reply);
+    listener_.pageLoadEnded();
+  };
+  request.onAccepted(answer)
+      .onRefused(answer)
+      .onFailed([this, turn] {
+        turns_.take(turn);
+        listener_.pageLoadEnded();
+      })
+      .send();
 }
 
 // The counts of every category, after a change that may have altered them.
@@ -95,7 +109,7 @@ void VLMyCollectionServerSource::showFirstPage(const QJsonObject& reply) {
   rows_ = allDataModel_.collectArray;
   allcount_ = allDataModel_.allcount;
   readCounts(jsonObject(jsonArray(reply, u"secondTypeList").at(0)));
-  pageNumber_ += 1;
+  startPaging(reply, false);
   listener_.categoriesChanged();
   listener_.pagingStarted();
   listener_.rowsReplaced();
@@ -104,21 +118,41 @@ void VLMyCollectionServerSource::showFirstPage(const QJsonObject& reply) {
 void VLMyCollectionServerSource::showCategoryFirstPage(const QJsonObject& reply) {
   allDataModel_.setDataWithDictionary(reply);
   rows_ = allDataModel_.secondTypeArray;
-  pageNumber_ += 1;
+  startPaging(reply, true);
   listener_.rowsReplaced();
   listener_.pageLoadEnded();
 }
 
+void VLMyCollectionServerSource::startPaging(const QJsonObject& reply, bool category) {
+  pageNumber_ += 1;
+  lastPage_ = pageRows(reply, category);
+  ended_ = VLListBound::full(rows_.size());
+}
+
+QByteArray VLMyCollectionServerSource::pageRows(const QJsonObject& reply, bool category) {
+  return JSON::serialize(jsonArray(reply, category ? u"secondCollectList" : u"collectList"));
+}
+
 void VLMyCollectionServerSource::showNextPage(const QJsonObject& reply, bool category) {
   if (jsonInteger(reply, u"isLast") == 0) {
-    if (category) allDataModel_ = VLMyCollectionAllDataModel();
-    allDataModel_.setDataWithDictionary(reply);
-    const auto& rows = category ? allDataModel_.secondTypeArray : allDataModel_.collectArray;
-    rows_.append(rows);
-    pageNumber_ += 1;
-    listener_.rowsAppended(rows.size());
+    // The page before once more: the server's paging does not move, so it ends here.
+    const QByteArray page = pageRows(reply, category);
+    ended_ = page == lastPage_;
+    lastPage_ = page;
+    if (!ended_) appendPage(reply, category);
   }
   listener_.pageLoadEnded();
+}
+
+void VLMyCollectionServerSource::appendPage(const QJsonObject& reply, bool category) {
+  if (category) allDataModel_ = VLMyCollectionAllDataModel();
+  allDataModel_.setDataWithDictionary(reply);
+  const auto& page = category ? allDataModel_.secondTypeArray : allDataModel_.collectArray;
+  const QList<Entry> rows = page.mid(0, VLListBound::kMaxRows - rows_.size());
+  rows_.append(rows);
+  pageNumber_ += 1;
+  ended_ = VLListBound::full(rows_.size());
+  listener_.rowsAppended(rows.size());
 }
 
 void VLMyCollectionServerSource::showCounts(const QJsonObject& reply) {

@@ -32,18 +32,29 @@ void VLMyMessagePaging::loadFirstPage() {
   pageNumber_ = 1;
   accept_(QJsonObject(), true);
   if (auto table = table_.lock()) table->reloadData();
-  request(1, true);
+  request(1, true, turns_.first());
 }
 
-void VLMyMessagePaging::loadMore() { request(pageNumber_, false); }
+void VLMyMessagePaging::loadMore() {
+  const auto turn = turns_.more();
+  if (!turn) return stop(false);
+  request(pageNumber_, false, *turn);
+}
 
-// A reply that is not an object reads as an empty page, as any other reply without "isLast".
-void VLMyMessagePaging::request(qint64 page, bool firstPage) {
-  const auto answer = [this, firstPage](const QJsonObject& reply) { answered(reply, firstPage); };
+// A reply that is not an object reads as an empty page, as any other reply without "isLast". A pull up replaced
+// by a pull down only ends its footer; a pull down replaced by another leaves the header to that one.
+void VLMyMessagePaging::request(qint64 page, bool firstPage, VLPageTurns::Turn turn) {
+  const auto answer = [this, firstPage, turn](const QJsonObject& reply) {
+    if (turns_.take(turn)) return answered(reply, firstPage);
+    if (!firstPage) stop(false);
+  };
   requests_.get(address(page))
       .onAccepted(answer)
       .onRefused(answer)
-      .onFailed([this, firstPage] { stop(firstPage); })
+      .onFailed([this, firstPage, turn] {
+        turns_.take(turn);
+        stop(firstPage);
+      })
       .send();
 }
 

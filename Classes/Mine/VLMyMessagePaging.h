@@ -2,9 +2,11 @@
 // The paging both message lists share: page 1 on a pull down (the rows are emptied first), the next page on a
 // pull up; a reply whose "isLast" is non-zero is not read and leaves the rows and the page number as they are.
 // The first page that arrives clears the list's unread flag and posts "CHANGE_MESSAGE"; the load-more footer
-// joins the table then. Failures only stop the control that started the load.
+// joins the table then. Failures only stop the control that started the load. A pull down makes the pages still
+// awaited stale, and a pull up asks for the next page only while no page is awaited.
 
 #include "Foundation/WeakPtrFactory.h"
+#include "Other/VLPageTurns.h"
 #include "Other/VLRequestSender.h"
 #include "UIKit/RefreshFooter.h"
 
@@ -35,7 +37,7 @@ public:
 
 private:
   QString address(qint64 page) const;
-  void request(qint64 page, bool firstPage);
+  void request(qint64 page, bool firstPage, VLPageTurns::Turn turn);
   void answered(const QJsonObject& reply, bool firstPage);
   void stop(bool firstPage);
 
@@ -43,6 +45,7 @@ private:
   UnreadFlag flag_;
   Accept accept_;
   qint64 pageNumber_ = 1;
+  VLPageTurns turns_;
   std::weak_ptr<UITableView> table_;
   std::shared_ptr<RefreshFooter> footer_;
   VLRequestSender requests_;

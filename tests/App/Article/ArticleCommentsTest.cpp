@@ -104,6 +104,20 @@ TEST_F(ArticleCommentsTest, PagesFollowTheLastRowAndAnEmptyPageIsAskedAgain) {
   ASSERT_TRUE(waitForRequests("/page/getCommentList/-1/112/4", 2));
 }
 
+// Scrolling the last row in and out again while its page is on its way asks for that page once, and the page
+// after it comes next.
+TEST_F(ArticleCommentsTest, TheLastRowShownTwiceAsksForItsPageOnce) {
+  auto page = commentsOf(112);
+  showLastRow(*page);
+  showLastRow(*page);
+  ASSERT_TRUE(waitForRequests("/page/getCommentList/-1/112/2", 1));
+  RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 10.0);
+  driver_.runFor(0.3);
+  EXPECT_EQ(server().requestCount(kCommentsBase + "/page/getCommentList/-1/112/2"), 1);
+  EXPECT_EQ(page->commentArray().size(), 6);
+  EXPECT_EQ(page->pageNumber(), 3);
+}
+
 TEST_F(ArticleCommentsTest, PraiseTogglesTheCommentItWasSentForWhereverItsRowMoved) {
   auto page = commentsOf(113);
   praise(*page, 1);

@@ -5,6 +5,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/URLCoding.h"
 #include "Mine/VLMessageViewController.h"
+#include "MineRoutes.h"
 #include "Mine/VLMyMessageReplyViewCell.h"
 #include "Mine/VLMyMessageReplyViewController.h"
 #include "Mine/VLMyMessageThumbupViewController.h"
@@ -12,6 +13,7 @@
 #include "Other/VLVorlaTextFieldView.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/RefreshHeader.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIScrollView.h"
@@ -82,6 +84,27 @@ TEST_F(VLMessageViewControllerTest, BothListsPageUntilTheServerSaysLast) {
   driver_.runFor(1);
   EXPECT_EQ(screen->tabScroll()->contentOffset().x(), screen->tabScroll()->bounds().width());
   driver_.saveScreenshot(QStringLiteral("mine-messages-praise.png"));
+}
+
+// A pull up asks for its page once however often it is pulled, and a page answered after a pull down started the
+// list again adds nothing: the list and its paging are the new first page's.
+TEST_F(VLMessageViewControllerTest, APageAnsweredAfterAPullDownIsDroppedAndAPullUpAsksOnce) {
+  auto screen = open();
+  auto replies = screen->messageTable();
+  ASSERT_EQ(replies->replyArray().size(), 5);
+  DevServerReply late = DevServerReply::json(MineRoutes::replyPage(2, rootUrl()));
+  late.delay = 0.8;
+  server().setOverride(kReplyPath.arg(2), late);
+  replies->loadMoreData();
+  replies->loadMoreData();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(kReplyPath.arg(2)) == 1; }, 5));
+  replies->tableView()->refreshHeader()->beginRefreshing();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(kReplyPath.arg(1)) == 2; }, 5));
+  RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 5);
+  driver_.runFor(0.3);
+  EXPECT_EQ(server().requestCount(kReplyPath.arg(2)), 1) << "the second pull asked nothing";
+  EXPECT_EQ(replies->replyArray().size(), 5);
+  EXPECT_EQ(replies->pageNumber(), 2);
 }
 
 TEST_F(VLMessageViewControllerTest, AFirstPageWithIsLastShowsNothing) {

@@ -170,6 +170,68 @@ TEST_F(VLMyCollectionViewControllerTest, LoggedInACategoryPagesOnItsOwnAndARefre
   EXPECT_EQ(server().requestCount(list), listed + 1) << "the category counts come again too";
 }
 
+// A refresh of one category answered after the user picked another changes nothing: the rows and the paging are
+// the picked category's, and its next load asks for its page 2.
+TEST_F(VLMyCollectionViewControllerTest, LoggedInARefreshAnsweredAfterAnotherCategoryWasPickedIsDropped) {
+  const auto row = [](qint64 page, qint64 secondType) {
+    return QJsonObject{{"pageId", page},         {"collectId", 9000 + page}, {"pageTitle", QStringLiteral("文章%1").arg(page)},
+                       {"date", "08:00  03-02"}, {"thirdTypeName", "法学"},  {"secondType", secondType}};
+  };
+  const auto page = [](const QJsonArray& rows) { return QJsonObject{{"isLast", 0}, {"secondCollectList", rows}}; };
+  const QString category = DevServer::longBasePath() + "/user/getSecondTypeCollectList/303/%1/%2";
+  server().setOverride(DevServer::longBasePath() + "/user/getCollectList/303/1",
+                       DevServerReply::json(QJsonObject{{"isLast", 0},
+                                                        {"count", 2},
+                                                        {"collectList", QJsonArray{row(501, 10), row(601, 11)}},
+                                                        {"secondTypeList", QJsonArray{QJsonObject{{"10", 1}, {"11", 1}}}}}));
+  server().setOverride(category.arg(10).arg(1), DevServerReply::json(page({row(501, 10)})));
+  server().setOverride(category.arg(11).arg(1), DevServerReply::json(page({row(601, 11)})));
+  server().setOverride(category.arg(11).arg(2), DevServerReply::json(QJsonObject{{"isLast", 1}}));
+  logIn(303, QStringLiteral("小薇"));
+  auto screen = open(2);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->categoryLabels().size(), 2);
+  screen->chooseCategory(0);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(category.arg(10).arg(1)) == 1; }, 5));
+  waitForAnswers();
+
+  DevServerReply late = DevServerReply::json(page({row(501, 10), row(502, 10)}));
+  late.delay = 0.8;
+  server().setOverride(category.arg(10).arg(1), late);
+  screen->refreshCollect();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(category.arg(10).arg(1)) == 2; }, 5));
+  screen->chooseCategory(1);
+  waitForAnswers();
+  EXPECT_EQ(pageIds(screen->dataSourceArray()), QList<qint64>{601});
+  EXPECT_EQ(screen->pageNumber(), 2);
+  screen->loadMoreTypeData();
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(category.arg(11).arg(2)) == 1; }, 5));
+  EXPECT_EQ(server().requestCount(category.arg(11).arg(3)), 0);
+}
+
+// A server whose next page is the page before once more ends the paging there: nothing is added twice and no
+// further page is asked for.
+TEST_F(VLMyCollectionViewControllerTest, LoggedInAPageThatRepeatsTheOneBeforeEndsThePaging) {
+  QJsonArray rows;
+  for (qint64 page : {501, 502}) rows.append(QJsonObject{{"pageId", page}, {"collectId", 9000 + page}, {"secondType", 10}});
+  const QString list = DevServer::longBasePath() + "/user/getCollectList/303/%1";
+  for (int page : {1, 2}) {
+    server().setOverride(list.arg(page), DevServerReply::json(QJsonObject{
+                                             {"isLast", 0}, {"count", 2}, {"collectList", rows}, {"secondTypeList", QJsonArray{}}}));
+  }
+  logIn(303, QStringLiteral("小薇"));
+  auto screen = open(2);
+  ASSERT_TRUE(screen);
+  screen->loadMoreTypeData();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(list.arg(2)) == 1; }, 5));
+  waitForAnswers();
+  screen->loadMoreTypeData();
+  waitForAnswers();
+  EXPECT_EQ(pageIds(screen->dataSourceArray()), (QList<qint64>{501, 502}));
+  EXPECT_EQ(server().requestCount(list.arg(2)), 1);
+  EXPECT_EQ(server().requestCount(list.arg(3)), 0);
+}
+
 TEST_F(VLMyCollectionViewControllerTest, LoggedInADeleteLeavesTheCollectedListOnlyWhenTheServerAccepts) {
   logIn(302, QStringLiteral("小薇"));
   auto session = VLLoginSingle::newinstance();
