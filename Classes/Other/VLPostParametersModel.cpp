@@ -134,7 +134,10 @@ QJsonObject VLPostParametersModel::setThirdTypeToTopParameters(qint64 userId, qi
 std::optional<QJsonObject> VLPostParametersModel::setLoginDeleteCollectParameters(
     const QList<std::shared_ptr<VLMyCollectionDataModel>>& items) {
   QStringList collectIds;
-  for (const auto& item : items) collectIds << QString::number(jsonInt(item->collectId));
+  // Whole 64-bit ids; one that was refused (not a number that fits) names nothing to delete.
+  for (const auto& item : items) {
+    if (const qint64 id = jsonInteger(item->collectId); id > 0) collectIds << QString::number(id);
+  }
   if (collectIds.isEmpty()) return std::nullopt;
   return QJsonObject{{"userId", VLLoginSingle::newinstance()->userID}, {"deleteList", collectIds.join(',')}};
 }

@@ -42,7 +42,7 @@ public:
                                                     const QString& withReplyContent);
   static QJsonObject setUserSubscriptionChangeParameters(const QList<NodeList>& groups, qint64 withUserId);
   static QJsonObject setThirdTypeToTopParameters(qint64 userId, qint64 withItemNumber, const QString& withThirdType);
-  // Nothing when there are no items. The session's collected list is left alone: the caller drops the page ids
+  // Nothing when no item names a whole collect id. The session's collected list is left alone: the caller drops the page ids
   // once the server has accepted the delete.
   static std::optional<QJsonObject> setLoginDeleteCollectParameters(
       const QList<std::shared_ptr<VLMyCollectionDataModel>>& items);

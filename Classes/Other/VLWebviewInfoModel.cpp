@@ -31,7 +31,7 @@ void VLWebviewInfoModel::fillFromItem(const QJsonValue& itemPageId, const QStrin
 
 void VLWebviewInfoModel::setWebviewInfo(const QJsonObject& payload) {
   classString = jsonString(payload, u"thirdTypeName");
-  pageId = jsonInt(payload, u"pageId");
+  pageId = jsonInteger(payload, u"pageId");
   secondType = payload.value("secondType");
   imagestr = jsonString(payload, u"imageSrc");
   textString = jsonString(payload, u"pageTitle");

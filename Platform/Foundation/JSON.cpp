@@ -71,26 +71,22 @@ qint64 jsonInteger(const QJsonValue& value) {
     case QJsonValue::Double: {
       qint64 whole = 0;
       if (wholeNumber(value, &whole)) return whole;
-      return NumberText::truncated<qint64>(value.toDouble());
+      const double number = value.toDouble();
+      // Beyond 64 bits a number is refused rather than clamped to another value.
+      if (!(std::fabs(number) < 0x1p63)) return 0;
+      return NumberText::truncated<qint64>(number);
     }
-    case QJsonValue::String: return NumberText::integerValue(value.toString());
+    case QJsonValue::String: return NumberText::exactIntegerValue(value.toString()).value_or(0);
     case QJsonValue::Bool: return value.toBool() ? 1 : 0;
     default: return 0;
   }
 }
 
 int jsonInt(const QJsonValue& value) {
-  switch (value.type()) {
-    case QJsonValue::Double: {
-      qint64 whole = 0;
-      // A 64-bit number asked for its int keeps the low 32 bits, as the phone's NSNumber does.
-      if (wholeNumber(value, &whole)) return int(quint32(quint64(whole)));
-      return NumberText::truncated<int>(value.toDouble());
-    }
-    case QJsonValue::String: return NumberText::intValue(value.toString());
-    case QJsonValue::Bool: return value.toBool() ? 1 : 0;
-    default: return 0;
-  }
+  // A number that does not fit an int is refused, never cut to its low bits: a cut id names another record.
+  const qint64 whole = jsonInteger(value);
+  if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()) return 0;
+  return int(whole);
 }
 
 double jsonDouble(const QJsonValue& value) {

@@ -16,9 +16,9 @@ qsizetype skipBlanks(QStringView text, qsizetype i) {
   return i;
 }
 
-// Scans blanks, sign and digits; saturates at `limit` as strtol does.
+// Scans blanks, sign and digits; saturates at the type's limits as strtol does, and says so in `saturated`.
 template <typename Int>
-Int scanInteger(QStringView text) {
+Int scanInteger(QStringView text, bool* saturated = nullptr) {
   qsizetype i = skipBlanks(text, 0);
   bool negative = false;
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
@@ -36,6 +36,7 @@ Int scanInteger(QStringView text) {
     }
     value = value * 10 - digit;
   }
+  if (saturated) *saturated = overflow;
   if (overflow) return negative ? min : max;
   if (negative) return value;
   return value == min ? max : -value;
@@ -46,6 +47,13 @@ Int scanInteger(QStringView text) {
 int intValue(QStringView text) { return scanInteger<int>(text); }
 
 qint64 integerValue(QStringView text) { return scanInteger<qint64>(text); }
+
+std::optional<qint64> exactIntegerValue(QStringView text) {
+  bool saturated = false;
+  const qint64 value = scanInteger<qint64>(text, &saturated);
+  if (saturated) return std::nullopt;
+  return value;
+}
 
 double doubleValue(QStringView text) {
   const qsizetype start = skipBlanks(text, 0);

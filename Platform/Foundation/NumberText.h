@@ -7,12 +7,15 @@
 #include <QString>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace NumberText {
 
 // " 7" -> 7, "-3" -> -3, "12abc" -> 12, "3.9" -> 3, "" -> 0; out-of-range values clamp to the type's limits.
 int intValue(QStringView text);
 qint64 integerValue(QStringView text);
+// integerValue's reading, or nothing when the digits do not fit 64 bits (where integerValue clamps).
+std::optional<qint64> exactIntegerValue(QStringView text);
 // Decimal with optional fraction and exponent ("1.5e3"); no hex, inf or nan.
 double doubleValue(QStringView text);
 // YES for a leading "Y", "y", "T", "t" or a non-zero digit after blanks, a sign and leading zeros.

@@ -24,9 +24,13 @@ TEST_P(NumberFromText, ReadsLikeThePhone) {
   EXPECT_EQ(NumberText::integerValue(text), c.integerValue) << c.text;
   EXPECT_DOUBLE_EQ(NumberText::doubleValue(text), c.doubleValue) << c.text;
   EXPECT_EQ(NumberText::boolValue(text), c.boolValue) << c.text;
-  // A string inside a reply reads the same as the bare text.
-  EXPECT_EQ(jsonInt(QJsonValue(text)), c.intValue) << c.text;
-  EXPECT_EQ(jsonInteger(QJsonValue(text)), c.integerValue) << c.text;
+  // A string inside a reply reads the same as the bare text where the number fits (JSONValues tests the rest).
+  if (c.intValue != INT_MAX && c.intValue != INT_MIN) {
+    EXPECT_EQ(jsonInt(QJsonValue(text)), c.intValue) << c.text;
+  }
+  if (c.integerValue != LLONG_MAX) {
+    EXPECT_EQ(jsonInteger(QJsonValue(text)), c.integerValue) << c.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberFromText,
@@ -85,15 +89,39 @@ TEST(JSONValues, NumbersAndTextsConvertBothWays) {
   EXPECT_EQ(jsonInt(o, u"price"), 1);
   EXPECT_EQ(jsonInt(o, u"neg"), -3);
   EXPECT_EQ(jsonInt(o, u"ok"), 1);
-  // 64-bit values are exact; asked for a 32-bit int they keep the low bits as the phone's NSNumber does.
   EXPECT_EQ(jsonInteger(o, u"big"), 4294967297LL);
-  EXPECT_EQ(jsonInt(o, u"big"), 1);
-  EXPECT_EQ(jsonInteger(o, u"huge"), LLONG_MAX);
   EXPECT_TRUE(jsonBool(o, u"price"));
   EXPECT_EQ(jsonInt(o, u"list"), 0);
   EXPECT_EQ(jsonArray(o, u"list").size(), 1);
   EXPECT_EQ(jsonInt(jsonObject(o, u"dict"), u"a"), 1);
   EXPECT_TRUE(jsonArray(o, u"dict").isEmpty());
+}
+
+// A number that does not fit the type asked for is refused (0), never cut to its low bits or clamped into
+// another value: as an id either would name another record.
+TEST(JSONValues, NumbersThatDoNotFitAreRefused) {
+  const struct {
+    QJsonValue value;
+    int asInt;
+    qint64 asInteger;
+  } cases[] = {
+      {QJsonValue(4294967297LL), 0, 4294967297LL},
+      {QJsonValue(QStringLiteral("4294967297")), 0, 4294967297LL},
+      {QJsonValue(2147483647), 2147483647, 2147483647},
+      {QJsonValue(-2147483648LL), INT_MIN, -2147483648LL},
+      {QJsonValue(-2147483649LL), 0, -2147483649LL},
+      {QJsonValue(QStringLiteral("-3000000000")), 0, -3000000000LL},
+      {QJsonValue(LLONG_MAX), 0, LLONG_MAX},
+      {QJsonValue(1e20), 0, 0},
+      {QJsonValue(-1e20), 0, 0},
+      {QJsonValue(QStringLiteral("99999999999999999999")), 0, 0},
+      {QJsonValue(QStringLiteral("-99999999999999999999")), 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(jsonDescription(c.value).toStdString());
+    EXPECT_EQ(jsonInt(c.value), c.asInt);
+    EXPECT_EQ(jsonInteger(c.value), c.asInteger);
+  }
 }
 
 TEST(JSONValues, DescriptionIsWhatFormattingWrites) {

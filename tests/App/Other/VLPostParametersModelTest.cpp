@@ -72,6 +72,31 @@ TEST(VLPostParametersModel, DeletingCollectionsDropsWholeEntriesOnly) {
     EXPECT_EQ(VLPostParametersModel::removingCollectedPage(before, page), after) << before;
 }
 
+// A collect id is sent whole whatever its width or form, never as its low 32 bits (which name another item); one
+// that fits no 64 bits is refused and left out.
+TEST(VLPostParametersModel, CollectIdsAreSentWholeOrNotAtAll) {
+  const struct {
+    QJsonValue collectId;
+    const char* sent;
+  } cases[] = {
+      {QJsonValue(4294967297LL), "4294967297"},
+      {QJsonValue(QStringLiteral("4294967297")), "4294967297"},
+      {QJsonValue(9007199254740993LL), "9007199254740993"},
+      {QJsonValue(1e30), ""},
+      {QJsonValue(QStringLiteral("99999999999999999999")), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    const auto item = VLMyCollectionDataModel::arcticleModelWithDictionary(
+        QJsonObject{{"pageId", 5}, {"collectId", c.collectId}});
+    const auto parameters = VLPostParametersModel::setLoginDeleteCollectParameters({collected(7, 32), item});
+    ASSERT_TRUE(parameters);
+    QString expected = QStringLiteral("32");
+    if (*c.sent) expected += QStringLiteral(",") + QString::fromLatin1(c.sent);
+    EXPECT_EQ(parameters->value("deleteList").toString(), expected);
+  }
+}
+
 TEST(VLPostParametersModel, AvatarTextLosesLineBreakCharacters) {
   const auto body =
       VLPostParametersModel::setSaveUserInfoParameters(1, "名", "QUJD\r\nREVG\t\a\x1b", "男", "校", "2014");

@@ -112,6 +112,25 @@ TEST_F(AppDelegatePushesTest, ATappedPushFromTheBackgroundOpensTheArticleWithout
   EXPECT_EQ(VLWebviewInfoModel::newinstance()->pageId, 112);
 }
 
+// A push names its article by a 64-bit id, as a number or as text: the article opened is that one, never the one
+// its low 32 bits name; an id that fits no 64 bits names none.
+TEST_F(AppDelegatePushesTest, APushsPageIdIsKeptWhole) {
+  launchWithNavigation();
+  auto& application = UIApplication::sharedApplication();
+  application.enterBackground();
+  const struct {
+    QVariant pageId;
+    qint64 opened;
+  } cases[] = {{QVariant(4294967408LL), 4294967408LL}, {QVariant("4294967408"), 4294967408LL}, {QVariant(1e30), 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pageId.toString().toStdString());
+    QVariantMap push = kArticlePush;
+    push["pageId"] = c.pageId;
+    application.receiveRemoteNotification(push);
+    EXPECT_EQ(VLWebviewInfoModel::newinstance()->pageId, c.opened);
+  }
+}
+
 TEST_F(AppDelegatePushesTest, WithoutItsOwnNavigationControllerTheDelegateOpensOnTheVisibleTab) {
   launch();
   auto tabs = delegate_->rootVC()->rootTabBarController();
