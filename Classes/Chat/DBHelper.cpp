@@ -2,6 +2,7 @@
 
 #include "ZeDataBaseManager.h"
 
+#include "Foundation/OutsideName.h"
 #include "Foundation/Sandbox.h"
 #include "Kits/MessagingKit.h"
 
@@ -20,7 +21,7 @@ std::shared_ptr<DatabaseQueue>& heldQueue() {
 }
 
 QString pathForUser(const QString& userId) {
-  return Sandbox::documentsDirectory() + u'/' + DBHelper::kFilePrefix + userId;
+  return Sandbox::documentsDirectory() + u'/' + DBHelper::kFilePrefix + OutsideName::segment(userId);
 }
 
 }  // namespace

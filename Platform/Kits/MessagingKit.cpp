@@ -1,6 +1,7 @@
 #include "Kits/MessagingKit.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/OutsideName.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -66,9 +67,7 @@ MessagingConnection::Answer splitAnswer(std::function<void(const MessagingAnswer
 }
 
 // A store file name from a hub's user id, whatever characters it holds.
-QString fileNameFor(const QString& userId) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(userId)).replace(u'%', u'_') + QStringLiteral(".sqlite");
-}
+QString fileNameFor(const QString& userId) { return OutsideName::segment(userId) + QStringLiteral(".sqlite"); }
 
 }  // namespace
 

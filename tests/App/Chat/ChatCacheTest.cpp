@@ -9,10 +9,47 @@
 #include "TestResets.h"
 
 #include <QDir>
-
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <vector>
 
 namespace {
+
+// A hub that answers every login as the user id it was given, whatever that id holds.
+class ImpostorHub {
+public:
+  explicit ImpostorHub(QString userId) : userId_(std::move(userId)) {
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QWebSocketServer::newConnection, [this] {
+      while (QWebSocket* socket = server_.nextPendingConnection()) {
+        sockets_.emplace_back(socket);
+        QObject::connect(socket, &QWebSocket::textMessageReceived,
+                         [this, socket](const QString& text) { answerLogins(*socket, text); });
+      }
+    });
+  }
+  QString url() const { return QStringLiteral("ws://127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+  void answerLogins(QWebSocket& socket, const QString& text) {
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonArray frames = document.isArray() ? document.array() : QJsonArray{document.object()};
+    for (const QJsonValue& frame : frames) {
+      if (frame[u"op"].toString() != u"auth") continue;
+      const QJsonObject answer{{"re", frame[u"id"]}, {"code", 0}, {"data", QJsonObject{{"userId", userId_}}}};
+      socket.sendTextMessage(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    }
+  }
+
+  QString userId_;
+  QWebSocketServer server_{QStringLiteral("impostor"), QWebSocketServer::NonSecureMode};
+  std::vector<std::unique_ptr<QWebSocket>> sockets_;
+};
 
 class ChatCacheTest : public ChatFixture {
 protected:
@@ -137,4 +174,32 @@ TEST_F(ChatCacheTest, AnArchivedGroupKeepsTheKitFieldsAndItsNumberOnly) {
   EXPECT_TRUE(back->maxNumber.isEmpty() && back->introduce.isEmpty() && back->creatorId.isEmpty() &&
               back->creatorTime.isEmpty());
   EXPECT_FALSE(back->isJoin);
+}
+
+// A hub's user id made of parent steps names a file inside each store's own folder, and nothing outside them.
+TEST_F(ChatCacheTest, AHubUserIdOfParentStepsStaysInsideEachStore) {
+  const QString userId = QStringLiteral("/../../../../outside");
+  // Deep enough that the steps would stay inside the case's own folder.
+  const QString caseFolder = Sandbox::root();
+  Sandbox::setRoot(caseFolder + QStringLiteral("/a/b/sandbox"));
+  ImpostorHub hub(userId);
+  Settings::setValue(QStringLiteral("messagingHubURL"), hub.url());
+  bool connected = false;
+  MessagingKit::sharedKit().connectWithToken(QStringLiteral("t"), [&](const QString&) { connected = true; }, {}, {});
+  ASSERT_TRUE(waitFor([&] { return connected; }));
+  ASSERT_EQ(MessagingKit::sharedKit().currentUserIdFromAnyThread(), userId);
+  cache().insertFriendToDB({"5", "小五", ""});
+  EXPECT_EQ(ids(cache().getAllFriends()), QStringList({"5"}));
+
+  QStringList made;
+  for (QDirIterator it(caseFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    const QString path = it.next();
+    if (path.contains(QStringLiteral("outside"))) made.append(QDir(Sandbox::root()).relativeFilePath(path));
+  }
+  // Each store's file, with whatever journal SQLite keeps beside it.
+  const QString contacts = QStringLiteral("Documents/ImkitIMDemoDB_2F.._2F.._2F.._2F.._2Foutside");
+  const QString messages = QStringLiteral("Library/Messaging/_2F.._2F.._2F.._2F.._2Foutside.sqlite");
+  EXPECT_TRUE(made.contains(contacts) && made.contains(messages)) << made.join(u' ').toStdString();
+  for (const QString& path : made)
+    EXPECT_TRUE(path.startsWith(contacts) || path.startsWith(messages)) << path.toStdString();
 }
