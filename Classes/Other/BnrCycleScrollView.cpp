@@ -7,6 +7,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Network/ByteCache.h"
 #include "Network/SynchronousRequest.h"
+#include "Network/WebAddress.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/PageDotsView.h"
 #include "UIKit/UIButton.h"
@@ -158,8 +159,9 @@ void BnrCycleScrollView::loadImageAtIndex(qint64 index) {
   }
   auto cache = bannerCache();
   const QUrl url(urlString);
-  // Nothing to ask for: the banner keeps its placeholder and spends no retries.
-  if (!url.isValid() || url.isRelative()) return;
+  // Nothing to ask for (no address, or one that is not the network's): the banner keeps its placeholder and
+  // spends no retries.
+  if (!WebAddress::isFetchable(url)) return;
 
   const quint64 generation = generation_;
   Dispatch::globalAsync([url, urlString, cache, generation, index, self = weakSelf(this)] {

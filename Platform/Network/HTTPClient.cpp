@@ -6,6 +6,7 @@
 #include "NetAccessBackend.h"
 #include "NetAccessLoader.h"
 #include "URLError.h"
+#include "WebAddress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,10 +78,20 @@ private:
     handlers.finished = [weak = weakSelf(this)] {
       if (auto task = weak.lock()) task->finished();
     };
+    handlers.progress = [weak = weakSelf(this)](qint64 received, qint64 total) {
+      auto task = weak.lock();
+      if (!task || task->tooLong_ || !URLError::exceedsReplyLimit(received, total)) return;
+      task->tooLong_ = true;
+      // Ended on the next turn, out of the signal that reports the bytes, unless it finishes first.
+      RunLoop::main().post([weak] {
+        if (auto task = weak.lock()) task->endTooLong();
+      });
+    };
     exchange_ = (*access_)->start(request, std::move(handlers));
   }
 
   void finished() {
+    if (tooLong_) return endTooLong();
     if (done_ || !exchange_) return;
     done_ = true;
     timeout_.reset();
@@ -102,6 +113,14 @@ private:
     done_ = true;
     dropExchange();
     deliver(URLError::timedOut(url_), QJsonValue(QJsonValue::Undefined), HTTPResponse());
+  }
+
+  void endTooLong() {
+    if (done_) return;
+    done_ = true;
+    timeout_.reset();
+    dropExchange();
+    deliver(URLError::tooLong(url_), QJsonValue(QJsonValue::Undefined), HTTPResponse());
   }
 
   // Aborting emits finished at once; the exchange must not answer a second time.
@@ -137,6 +156,8 @@ private:
   QUrl url_;
   Subscription timeout_;
   bool done_ = false;
+  // The reply passed URLError::kMaxReplyBytes: it fails however it ends.
+  bool tooLong_ = false;
 };
 
 QString percentEscaped(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
@@ -296,12 +317,11 @@ void HTTPClient::send(const QByteArray& method, const QString& URLString, const 
   VL_DCHECK_MAIN_THREAD();
   QUrl url = QUrl(URLString);
   if (!baseURL_.isEmpty()) url = baseURL_.resolved(url);
-  const QString scheme = url.scheme().toLower();
   if (URLString.isEmpty() || !url.isValid() || url.host().isEmpty() || hasDotSegment(url)) {
     Task::failLater(std::move(failure), URLError::make(NSURLErrorBadURL, QStringLiteral("bad URL"), url));
     return;
   }
-  if (scheme != u"http" && scheme != u"https") {
+  if (!WebAddress::isFetchable(url)) {
     Task::failLater(std::move(failure),
                     URLError::make(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), url));
     return;

@@ -7,6 +7,7 @@
 #include "NetAccessBackend.h"
 #include "NetAccessLoader.h"
 #include "URLError.h"
+#include "WebAddress.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -315,9 +316,8 @@ ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion co
   const Token token = impl.nextToken++;
   const QString key = keyFor(url);
   impl.liveTokens.emplace(token, key);
-  const QString scheme = url.scheme().toLower();
   // Picture addresses come from pages: only the network is theirs to name, never the machine's files.
-  if (!url.isValid() || url.isRelative() || (scheme != "http" && scheme != "https")) {
+  if (!WebAddress::isFetchable(url)) {
     impl.deliverLater(token, {}, urlError(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), url), false,
                       std::move(completion));
     return token;

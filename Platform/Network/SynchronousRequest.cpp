@@ -3,6 +3,7 @@
 #include "NetAccessBackend.h"
 #include "NetAccessLoader.h"
 #include "URLError.h"
+#include "WebAddress.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -19,6 +20,12 @@ SynchronousRequest::Result exchange(NetAccessBackend& backend, const QUrl& url, 
   QEventLoop loop;
   HTTPExchange::Handlers handlers;
   handlers.finished = [&loop] { loop.quit(); };
+  bool tooLong = false;
+  handlers.progress = [&loop, &tooLong](qint64 received, qint64 total) {
+    if (!URLError::exceedsReplyLimit(received, total)) return;
+    tooLong = true;
+    loop.quit();
+  };
   const std::unique_ptr<HTTPExchange> reply = access->start(request, std::move(handlers));
   bool timedOut = false;
   // Real time on this private thread: the caller is blocked, so the run loop's clock cannot move.
@@ -30,10 +37,10 @@ SynchronousRequest::Result exchange(NetAccessBackend& backend, const QUrl& url, 
   });
   timer.start(int(qBound(0.0, timeoutInterval * 1000.0, 2.0e9)));
   if (!reply->isFinished()) loop.exec();
-  if (timedOut && !reply->isFinished()) {
+  if (tooLong || (timedOut && !reply->isFinished())) {
     reply->disconnectHandlers();
     reply->abort();
-    result.error = URLError::timedOut(url);
+    result.error = tooLong ? URLError::tooLong(url) : URLError::timedOut(url);
     return result;
   }
   result.response = HTTPResponse::fromExchange(*reply);
@@ -50,6 +57,11 @@ SynchronousRequest::Result SynchronousRequest::sendSynchronousRequest(const QUrl
   if (!url.isValid() || url.scheme().isEmpty()) {
     Result result;
     result.error = URLError::make(NSURLErrorBadURL, QStringLiteral("bad URL"), url);
+    return result;
+  }
+  if (!WebAddress::isFetchable(url)) {
+    Result result;
+    result.error = URLError::make(NSURLErrorUnsupportedURL, QStringLiteral("unsupported URL"), url);
     return result;
   }
   Result result;

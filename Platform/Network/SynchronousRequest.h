@@ -5,7 +5,8 @@
 //
 // The exchange runs on a thread of its own while the caller waits, so nothing else runs on the calling thread in
 // the meantime (no timer, no other request's block), as on the phone. The time-out is real time. Any HTTP answer
-// counts as an answer whatever its status: callers look at the body. Callable from any thread.
+// counts as an answer whatever its status: callers look at the body. Only http and https addresses are fetched
+// (WebAddress); any other fails with NSURLErrorUnsupportedURL. Callable from any thread.
 
 #include "Foundation/NSError.h"
 #include "HTTPResponse.h"

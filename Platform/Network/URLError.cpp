@@ -12,6 +12,14 @@ NSError URLError::timedOut(const QUrl& url) {
   return make(NSURLErrorTimedOut, QStringLiteral("The request timed out."), url);
 }
 
+NSError URLError::tooLong(const QUrl& url) {
+  return make(NSURLErrorDataLengthExceedsMaximum, QStringLiteral("The reply is too long."), url);
+}
+
+bool URLError::exceedsReplyLimit(qint64 received, qint64 total) {
+  return received > kMaxReplyBytes || total > kMaxReplyBytes;
+}
+
 NSError URLError::fromNetworkError(int error, const QUrl& url) {
   switch (TransportError(error)) {
     case TransportError::ConnectionRefused:

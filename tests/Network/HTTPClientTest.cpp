@@ -1,9 +1,12 @@
 #include "DevServerFixture.h"
 #include "HTTPClientTestAPI.h"
 #include "Foundation/Dispatch.h"
+#include "Foundation/FileManager.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
 #include "Network/HTTPClient.h"
 #include "Network/SynchronousRequest.h"
+#include "Network/URLError.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -167,6 +170,25 @@ TEST_F(HTTPClientTest, RawRepliesGiveTheBytesForAnyTypeButStillNeed2xx) {
 
   server().setOverride(path("/raw"), DevServerReply::error(503));
   EXPECT_EQ(get(url("/raw"), std::nullopt, raw).error.code(), NSURLErrorBadServerResponse);
+}
+
+// A reply longer than the bound fails as a network error, through the client and the synchronous request alike;
+// one of exactly the bound is read.
+TEST_F(HTTPClientTest, RepliesPastTheBoundFailAsANetworkError) {
+  auto raw = [](HTTPClient& client) { client.setResponseSerialization(HTTPClient::ResponseSerialization::Raw); };
+  const QByteArray bound(URLError::kMaxReplyBytes, 'x');
+  server().setOverride(path("/long"), DevServerReply::data("application/octet-stream", bound + 'x'));
+  server().setOverride(path("/bound"), DevServerReply::data("application/octet-stream", bound));
+  const Outcome tooLong = get(url("/long"), std::nullopt, raw);
+  EXPECT_EQ(tooLong.failures, 1);
+  EXPECT_EQ(tooLong.error.code(), NSURLErrorDataLengthExceedsMaximum);
+  EXPECT_TRUE(tooLong.response.data().isEmpty());
+  EXPECT_EQ(get(url("/bound"), std::nullopt, raw).response.data().size(), bound.size());
+
+  const auto synchronous = SynchronousRequest::sendSynchronousRequest(QUrl(url("/long")), 30.0);
+  ASSERT_FALSE(synchronous.succeeded());
+  EXPECT_EQ(synchronous.error->code(), NSURLErrorDataLengthExceedsMaximum);
+  EXPECT_TRUE(synchronous.data.isEmpty());
 }
 
 TEST_F(HTTPClientTest, UnusableAddressesFailAfterTheCallReturns) {
@@ -363,6 +385,17 @@ TEST_F(HTTPClientTest, SynchronousRequestBlocksTheCallerAndReturnsTheAnswer) {
   auto image = SynchronousRequest::dataWithContentsOfURL(QUrl(rootUrl() + "/images/logo.png"));
   ASSERT_TRUE(image.has_value());
   EXPECT_TRUE(image->startsWith("\x89PNG"));
+  // Only the network: a file of the machine or a resource of the program is not read.
+  const QString local = Sandbox::temporaryDirectory() + QStringLiteral("/secret.txt");
+  ASSERT_TRUE(FileManager::writeToFile("secret", local));
+  for (const QUrl& address : {QUrl::fromLocalFile(local), QUrl(QStringLiteral("qrc:/secret.txt")),
+                              QUrl(QStringLiteral("data:text/plain,secret"))}) {
+    SCOPED_TRACE(address.toString().toStdString());
+    result = SynchronousRequest::sendSynchronousRequest(address, 5.0);
+    ASSERT_FALSE(result.succeeded());
+    EXPECT_EQ(result.error->code(), NSURLErrorUnsupportedURL);
+    EXPECT_TRUE(result.data.isEmpty());
+  }
 }
 
 TEST_F(HTTPClientTest, SynchronousRequestFailsOnClosedPortAndOnItsTimeout) {

@@ -4,7 +4,9 @@
 #include "Other/BnrCycleScrollView.h"
 
 #include "DevServerFixture.h"
+#include "Foundation/FileManager.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/Sandbox.h"
 #include "Network/ByteCache.h"
 #include "ScreenDriver.h"
 #include "UIKit/PageDotsView.h"
@@ -320,6 +322,22 @@ TEST_F(BnrCycleScrollViewTest, UnusableAnswersAndCacheEntriesLeaveThePlaceholder
   EXPECT_EQ(api.retryCount(), 0);
   laidOut(carousel);
   EXPECT_EQ(bannerCellAt(*carousel, 150)->imageView()->image(), placeholder);
+}
+
+// A banner address that names a file of the machine is never read: the banner keeps its placeholder.
+TEST_F(BnrCycleScrollViewTest, ABannerAtAFileAddressIsNotRead) {
+  const QString local = Sandbox::temporaryDirectory() + QStringLiteral("/red.png");
+  ASSERT_TRUE(FileManager::writeToFile(pngBytes(kColors[0]), local));
+  const QString good = QStringLiteral("/banners/green.png");
+  server().setOverride(good, DevServerReply::data("image/png", pngBytes(kColors[1])));
+  auto carousel = std::make_shared<BnrCycleScrollView>(kFrame);
+  carousel->setAutoScroll(false);
+  carousel->setImageURLStringsGroup({QUrl::fromLocalFile(local).toString(), url(good)});
+  BnrCycleScrollViewTestAPI api(*carousel);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return api.imagesGroup()[1]->size().width() > 0; }));
+  RunLoop::main().runFor(1);
+  EXPECT_EQ(api.imagesGroup()[0]->size().width(), 0);
+  EXPECT_EQ(api.retryCount(), 0);
 }
 
 TEST_F(BnrCycleScrollViewTest, ANewListDropsDownloadsOfThePreviousOne) {
