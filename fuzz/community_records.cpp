@@ -1,20 +1,28 @@
-// The community kit's reader: any reply body must become records or nothing through the identity map, with
-// bounded nesting and counts, and the same body read twice must update the same objects.
+// The community kit's reader of a list page: any reply body must become a bounded page (CommunityPaging) and then
+// records or nothing through the identity map, with bounded nesting and counts, and the same body read twice must
+// update the same objects.
 #include "Foundation/JSON.h"
 #include "Kits/CommunityIdentityMap.h"
+#include "Kits/CommunityPaging.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const JSON::ParseResult parsed = JSON::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-  const QJsonArray items = jsonArray(jsonObject(parsed.value), u"items");
+  const QJsonObject answer = jsonObject(parsed.value);
+  CommunityPaging paging;
+  const CommunityPaging::Page first = paging.take(answer, QString(), 2147483647);
+  // The same answer again as the next page: a repeat, which adds nothing and ends the list.
+  const CommunityPaging::Page next = paging.take(answer, QStringLiteral("c"), 2147483647);
+  const bool repeatGoesOn = !first.items.isEmpty() && (!next.items.isEmpty() || next.hasNext);
+  if (first.items.size() > CommunityPaging::kMaxRows || repeatGoesOn) __builtin_trap();
   for (auto kind : {CommunityIdentityMap::RecordKind::Feed, CommunityIdentityMap::RecordKind::Topic,
                     CommunityIdentityMap::RecordKind::Comment, CommunityIdentityMap::RecordKind::Like,
                     CommunityIdentityMap::RecordKind::User}) {
-    const CommunityList first = CommunityIdentityMap::records(items, kind);
-    const CommunityList second = CommunityIdentityMap::records(items, kind);
-    if (first.size() != second.size()) __builtin_trap();
+    const CommunityList once = CommunityIdentityMap::records(first.items, kind);
+    const CommunityList twice = CommunityIdentityMap::records(first.items, kind);
+    if (once.size() != twice.size()) __builtin_trap();
   }
   CommunityIdentityMap::clear();
   return 0;

@@ -1,13 +1,14 @@
 #include "VLColumnAllData.h"
 
 #include "Foundation/JSON.h"
+#include "Other/VLListBound.h"
 
 #include <QHash>
 
 void VLColumnAllData::setDataWithDictionary(const QJsonObject& reply, VLColumnList& list, qint64 itemNumber) {
   pendingGroup_ = std::make_shared<VLJudgeTwoSortIdModel>();
   isLast = QJsonValue();
-  const QJsonArray articles = jsonArray(reply, u"result");
+  const QJsonArray articles = VLListBound::rows(jsonArray(reply, u"result"));
   const bool grouped = itemNumber == kSubject || itemNumber == kPlanning || itemNumber == kAbility;
   if (grouped) {
     // A list of the other shape cannot hold groups: start the channel's list afresh rather than mix shapes.

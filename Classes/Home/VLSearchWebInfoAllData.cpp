@@ -1,9 +1,10 @@
 #include "VLSearchWebInfoAllData.h"
 
 #include "Foundation/JSON.h"
+#include "Other/VLListBound.h"
 
 void VLSearchWebInfoAllData::setDataWithDictionary(const QJsonObject& reply) {
-  searchWebInfoArray = getModelArrWithArray(jsonArray(reply, u"searchResult"));
+  searchWebInfoArray = getModelArrWithArray(VLListBound::rows(jsonArray(reply, u"searchResult")));
 }
 
 VLHomeArticleList VLSearchWebInfoAllData::getModelArrWithArray(const QJsonArray& articles) {

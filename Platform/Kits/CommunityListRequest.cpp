@@ -194,13 +194,13 @@ void CommunityListRequest::fetchStoredResult(StoredCompletion completion) {
 void CommunityListRequest::fetchFirstPage(PageCompletion completion) { fetchPage({}, std::move(completion)); }
 
 void CommunityListRequest::fetchNextPage(PageCompletion completion) {
-  if (!hasNextPage_) {
+  if (!paging_.hasNextPage()) {
     RunLoop::main().post([completion = std::move(completion)] {
       if (completion) completion({}, false, {});
     });
     return;
   }
-  fetchPage(cursor_, std::move(completion));
+  fetchPage(paging_.cursor(), std::move(completion));
 }
 
 void CommunityListRequest::fetchPage(const QString& cursor, PageCompletion completion) {
@@ -219,23 +219,23 @@ void CommunityListRequest::fetchPage(const QString& cursor, PageCompletion compl
   const auto weak = weakSelf(this);
   const bool first = cursor.isEmpty();
   const QString key = storageKey();
+  const qint64 count = count_;
   CommunityService::get(QString::fromUtf16(kindInfo.route), query,
-                        [weak, first, key, uid, kindInfo, completion](const QJsonValue& data, const NSError& error) {
+                        [weak, first, cursor, count, key, uid, kindInfo, completion](const QJsonValue& data,
+                                                                                    const NSError& error) {
                           if (!error.isNull()) {
                             if (completion) completion({}, false, error);
                             return;
                           }
-                          const QJsonObject page = jsonObject(data);
-                          const QJsonArray items = jsonArray(page, u"items");
-                          const bool hasNext = jsonBool(page, u"has_next");
-                          if (auto self = weak.lock()) {
-                            self->cursor_ = jsonString(page, u"next_cursor");
-                            self->hasNextPage_ = hasNext && !self->cursor_.isEmpty();
-                          }
-                          if (first) CommunityCache::store(key, uid, JSON::serialize(items));
-                          const CommunityList list = CommunityIdentityMap::records(items, kindInfo.records);
-                          if (auto self = weak.lock(); self && first) self->keepOnUser(list);
-                          if (completion) completion(list, hasNext, error);
+                          // A request dropped meanwhile reads its page on a paging of its own.
+                          CommunityPaging detached;
+                          const auto self = weak.lock();
+                          const CommunityPaging::Page page =
+                              (self ? self->paging_ : detached).take(jsonObject(data), cursor, count);
+                          if (first) CommunityCache::store(key, uid, JSON::serialize(page.items));
+                          const CommunityList list = CommunityIdentityMap::records(page.items, kindInfo.records);
+                          if (self && first) self->keepOnUser(list);
+                          if (completion) completion(list, page.hasNext, error);
                         });
 }
 

@@ -5,12 +5,14 @@
 // - fetchStoredResult answers what the last first-page answer of the same kind, parameters and community user
 //   left in the kit's cache (empty without one), also without a network.
 // - fetchFirstPage starts over; fetchNextPage continues after the last page answered. A page holds at most the
-//   count asked (and never more than the service's page size); hasNextPage is the only paging signal.
+//   count asked (and never more than the service's page size); hasNextPage is the only paging signal. The
+//   service is outside input: CommunityPaging bounds what a list takes from it.
 // - Every answer comes once, on the main run loop, after the call returned. Records come from the kit's identity
 //   map: one object per id.
 
 #include "Foundation/NSError.h"
 #include "Kits/CommunityLocation.h"
+#include "Kits/CommunityPaging.h"
 #include "Kits/CommunityRecord.h"
 
 #include <QJsonObject>
@@ -97,7 +99,7 @@ public:
   Kind kind() const { return kind_; }
   qint64 count() const { return count_; }
   const QJsonObject& parameters() const { return parameters_; }
-  bool hasNextPage() const { return hasNextPage_; }
+  bool hasNextPage() const { return paging_.hasNextPage(); }
 
   void fetchStoredResult(StoredCompletion completion);
   void fetchFirstPage(PageCompletion completion);
@@ -116,6 +118,5 @@ private:
   Kind kind_ = Kind::AllTopics;
   qint64 count_ = 20;
   QJsonObject parameters_;
-  QString cursor_;
-  bool hasNextPage_ = false;
+  CommunityPaging paging_;
 };

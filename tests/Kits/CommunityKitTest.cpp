@@ -1,4 +1,5 @@
 #include "CommunityKitFixture.h"
+#include "DevServerReply.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
@@ -91,6 +92,49 @@ TEST_F(CommunityKitTest, PagesHoldThePageSizeOrASmallerCountAndSayWhetherMoreRem
     EXPECT_EQ(sizes, c.sizes);
     EXPECT_FALSE(request->hasNextPage());
   }
+}
+
+// A service that answers huge pages and always has a next one: a page gives at most the count asked, a page that
+// repeats the one before ends the list without adding to it, and a list that never ends stops at its bound.
+TEST_F(CommunityKitTest, AListTakesBoundedPagesFromAServiceThatNeverEnds) {
+  const auto topics = [](int from, int count) {
+    QJsonArray items;
+    for (int i = from; i < from + count; ++i) items.append(QJsonObject{{"id", QStringLiteral("x%1").arg(i)}});
+    return items;
+  };
+  const auto envelope = [](const QJsonArray& items, const QString& next) {
+    return DevServerReply::json(QJsonObject{
+        {"err_code", 0}, {"data", QJsonObject{{"items", items}, {"has_next", true}, {"next_cursor", next}}}});
+  };
+  server().setOverride("/community/topics", envelope(topics(0, 20000), "c1"));
+  const auto repeating = CommunityListRequest::allTopics(20);
+  const PageAnswer first = firstPage(repeating);
+  EXPECT_EQ(first.list.size(), 20);
+  EXPECT_TRUE(first.hasNext);
+  const PageAnswer again = nextPage(repeating);
+  EXPECT_TRUE(again.list.isEmpty()) << "the page named by the cursor it was asked with";
+  EXPECT_FALSE(again.hasNext);
+  EXPECT_FALSE(repeating->hasNextPage());
+  nextPage(repeating);
+  EXPECT_EQ(server().requestCount("/community/topics"), 2) << "nothing more is asked";
+
+  server().clearOverrides();
+  server().setOverrideHandler("GET", "/community/topics", [&](const DevServerRequest& request) {
+    const int page = request.queryItem("cursor").toInt();
+    return envelope(topics(page * 300, 300), QString::number(page + 1));
+  });
+  const auto endless = CommunityListRequest::allTopics(2147483647);
+  PageAnswer answer = firstPage(endless);
+  qsizetype rows = answer.list.size();
+  int pages = 1;
+  while (answer.hasNext && pages < 100) {
+    answer = nextPage(endless);
+    rows += answer.list.size();
+    ++pages;
+  }
+  EXPECT_EQ(rows, CommunityPaging::kMaxRows);
+  EXPECT_EQ(pages, 4);
+  EXPECT_FALSE(endless->hasNextPage());
 }
 
 TEST_F(CommunityKitTest, OneObjectPerPostSoALikeShowsInEveryListHoldingIt) {

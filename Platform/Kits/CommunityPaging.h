@@ -1,0 +1,33 @@
+#pragma once
+// Where one paged community list stands, and what a page of the service's answer ("items", "has_next",
+// "next_cursor") adds to it. The service is outside input, so the list is bounded whatever it says: a page gives
+// at most the count asked, the list stops at kMaxRows rows, and a page that repeats the one before (asked with
+// the cursor it names as the next, or holding the same items) gives nothing and ends the list.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+class CommunityPaging {
+public:
+  static constexpr qsizetype kMaxRows = 1000;
+
+  struct Page {
+    QJsonArray items;
+    bool hasNext = false;
+  };
+
+  // The page answered to a request made with `askedCursor` (empty: the first page, which starts the list again)
+  // for `count` items.
+  Page take(const QJsonObject& answer, const QString& askedCursor, qint64 count);
+
+  const QString& cursor() const { return cursor_; }
+  bool hasNextPage() const { return hasNextPage_; }
+
+private:
+  QString cursor_;
+  bool hasNextPage_ = false;
+  qsizetype rows_ = 0;
+  QByteArray lastItems_;
+};
