@@ -21,7 +21,8 @@ std::optional<qint64> wholeNumber(const QJsonValue& value, double low, double hi
 
 std::optional<MessagingMessage> MessagingFrame::readMessage(const QJsonObject& object) {
   const auto type = wholeNumber(object.value(u"type"), 1, 8);
-  const auto id = wholeNumber(object.value(u"messageId"), 0, kMaxId);
+  // Numbered from 1, as MessagingFrameReader reads it.
+  const auto id = wholeNumber(object.value(u"messageId"), 1, kMaxId);
   const auto sent = wholeNumber(object.value(u"sentTime"), 0, kMaxId);
   const QJsonValue target = object.value(u"targetId");
   const QJsonValue sender = object.value(u"senderUserId");

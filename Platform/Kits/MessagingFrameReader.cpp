@@ -100,7 +100,8 @@ bool MessagingFrameReader::message(MessagingMessage& read, QByteArray& contentJs
   });
   if (!members) return false;
   if ((seen | kContent) != (kType | kTarget | kSender | kObjectName | kContent | kId | kSent)) return false;
-  if (type < 1 || type > 8 || read.messageId < 0 || read.messageId > MessagingFrame::kMaxId || read.sentTime < 0 ||
+  // The hub numbers messages from 1: the store knows a delivered message again by its id, and 0 names none.
+  if (type < 1 || type > 8 || read.messageId < 1 || read.messageId > MessagingFrame::kMaxId || read.sentTime < 0 ||
       read.sentTime > MessagingFrame::kMaxId || read.targetId.isEmpty() || read.senderUserId.isEmpty())
     return false;
   read.conversationType = int(type);

@@ -579,6 +579,9 @@ TEST(MessagingFrame, HostileFramesReadAsNothing) {
       "\"objectName\":\"VL:Text\",\"messageId\":1,\"sentTime\":1}}",
       "{\"ev\":\"message\",\"left\":0,\"message\":{\"type\":99,\"targetId\":\"7\",\"senderUserId\":\"1\","
       "\"objectName\":\"VL:Text\",\"messageId\":1,\"sentTime\":1}}",
+      // Id 0 could not tell one delivery from the next: stored again at each.
+      "{\"ev\":\"message\",\"left\":0,\"message\":{\"type\":1,\"targetId\":\"7\",\"senderUserId\":\"1\","
+      "\"objectName\":\"VL:Text\",\"messageId\":0,\"sentTime\":1}}",
       "{\"ev\":\"push\",\"payload\":\"x\"}",
       "{\"ev\":\"other\"}",
       huge,
