@@ -15,11 +15,11 @@
 
 #include "Foundation/Bundle.h"
 #include "Foundation/NotificationCenter.h"
-#include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLRoutes.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
@@ -294,8 +294,8 @@ void VLTopicFeedViewController::pushIntoTopicMessage() {
 }
 
 void VLTopicFeedViewController::editNewFeed() {
-  // The post editor connects itself here when it joins the program; until then the button opens nothing.
-  NSLog(QStringLiteral("话题 %1: no post editor yet").arg(topic_ ? topic_->topicId : QString()));
+  auto editor = VLRoutes::make(VLComEditRoute{topic_});
+  if (editor) presentViewController(std::make_shared<UINavigationController>(editor), true);
 }
 
 void VLTopicFeedViewController::popTopicFeed() {

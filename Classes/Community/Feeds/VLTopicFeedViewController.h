@@ -5,8 +5,8 @@
 // hot posts list with the fifteen most liked; a row or its comment button opens the post detail; a like reloads
 // the page. The page loads again from the first page on a pull, after a like and on the kit's like and comment
 // notifications and the editor's post notification, and asks the server's next page at most once. The message
-// icon repeats the tab root's unread dot; the publish button opens the post editor for the topic (once the
-// editor is there) and fades out at the end of the list.
+// icon repeats the tab root's unread dot; the publish button presents the post editor for the topic in a new
+// navigation controller and fades out at the end of the list.
 
 #include "VLTopicFeedTableViewCellDelegate.h"
 

@@ -1,3 +1,4 @@
+#include "Community/Editor/VLComEditTableViewController.h"
 #include "Community/Feeds/TaviOperationNotifications.h"
 #include "Community/Feeds/VLFeedDetailViewController.h"
 #include "Community/Feeds/VLHotCommentViewController.h"
@@ -13,6 +14,7 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
 
 #include <algorithm>
@@ -166,6 +168,18 @@ TEST_F(VLTopicFeedViewControllerTest, RowsBarAndIconOpenTheirScreens) {
   page->pushIntoTopicMessage();
   screen_.runFor(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<VLTopicMessage>(navigation_->topViewController()));
+}
+
+TEST_F(VLTopicFeedViewControllerTest, ThePublishButtonPresentsThePostEditorForTheTopic) {
+  auto page = openTopic(addTopic(QStringLiteral("publish"), {1}), 1);
+  screen_.tap(page->editButton().get());
+  screen_.runFor(1);
+  auto navigation = std::dynamic_pointer_cast<UINavigationController>(navigation_->presentedViewController());
+  ASSERT_TRUE(navigation) << "the editor comes in a navigation controller of its own";
+  auto editor = std::dynamic_pointer_cast<VLComEditTableViewController>(navigation->topViewController());
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->topic(), page->topic());
+  EXPECT_TRUE(screen_.findByText(QStringLiteral("发布")));
 }
 
 }  // namespace
