@@ -35,9 +35,22 @@ bool isRootOfStack(UIViewController& controller) {
   return navigation && navigation->viewControllers().size() == 1;
 }
 
-std::shared_ptr<TaviBarButtonItem> titleItem(const QString& title, TaviBarAction action) {
+// The colour the controller's bar reads in; white off a bar, as on the dark bars the community's screens are
+// pushed on.
+QColor barTextColor(UIViewController& controller) {
+  auto navigation = controller.navigationController();
+  return navigation ? TaviNavigationController::barTextColor(*navigation->navigationBar()) : QColor(Qt::white);
+}
+
+std::shared_ptr<TaviBarButtonItem> titleItem(UIViewController& controller, const QString& title,
+                                             TaviBarAction action) {
   auto item = TaviBarButtonItem::initWithTitle(title, std::move(action));
-  if (item) item->setItemFrame(CGRect(QPointF(0, 0), kTitleItemSize));
+  if (!item) return item;
+  const auto button = item->customButtonView();
+  button->setTitleColor(barTextColor(controller), UIControlState::Normal);
+  // As wide as its title: at the nominal 40 points "下一步" was cut to "下…".
+  const double width = std::max(kTitleItemSize.width(), std::ceil(button->sizeThatFits({}).width()));
+  item->setItemFrame(CGRect(0, 0, width, kTitleItemSize.height()));
   return item;
 }
 
@@ -56,7 +69,7 @@ void addToBar(UIViewController& controller, const std::shared_ptr<TaviButton>& b
 
 void setBackButtonWithTitle(UIViewController& controller, const QString& title) {
   if (!isRootOfStack(controller)) return;
-  controller.navigationItem()->setLeftBarButtonItem(titleItem(title, onController(controller, goBack)));
+  controller.navigationItem()->setLeftBarButtonItem(titleItem(controller, title, onController(controller, goBack)));
 }
 
 void setBackButtonWithImage(UIViewController& controller) {
@@ -66,7 +79,7 @@ void setBackButtonWithImage(UIViewController& controller) {
 }
 
 void setLeftButtonWithTitle(UIViewController& controller, const QString& title, TaviBarAction action) {
-  controller.navigationItem()->setLeftBarButtonItem(titleItem(title, std::move(action)));
+  controller.navigationItem()->setLeftBarButtonItem(titleItem(controller, title, std::move(action)));
 }
 
 void setLeftButtonWithImageName(UIViewController& controller, const QString& name, TaviBarAction action) {
@@ -74,7 +87,7 @@ void setLeftButtonWithImageName(UIViewController& controller, const QString& nam
 }
 
 void setRightButtonWithTitle(UIViewController& controller, const QString& title, TaviBarAction action) {
-  controller.navigationItem()->setRightBarButtonItem(titleItem(title, std::move(action)));
+  controller.navigationItem()->setRightBarButtonItem(titleItem(controller, title, std::move(action)));
 }
 
 void setRightButtonWithImageName(UIViewController& controller, const QString& name, TaviBarAction action) {
@@ -108,10 +121,7 @@ void setCustomButtonWithFrameImageName(UIViewController& controller, const CGRec
 void setTitleViewWithTitle(UIViewController& controller, const QString& title) {
   auto label = std::make_shared<UILabel>(CGRect(0, 0, 40, 40));
   label->setText(title);
-  // White suits the dark bars the community's screens are pushed on; the light bar of the community's own
-  // navigation controller needs a dark title.
-  const bool lightBar = dynamic_cast<TaviNavigationController*>(controller.navigationController().get());
-  label->setTextColor(lightBar ? TaviTools::colorWithHexString(QStringLiteral("#333333")) : QColor(Qt::white));
+  label->setTextColor(barTextColor(controller));
   label->setTextAlignment(NSTextAlignment::Center);
   label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
   // As wide as its text: at the nominal 40 points a title of two characters or more was cut ("相…").

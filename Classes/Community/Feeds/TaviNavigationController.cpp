@@ -3,7 +3,31 @@
 #include "Other/TaviTools.h"
 #include "UIKit/UINavigationBar.h"
 
+#include <cmath>
+
+namespace {
+
+// Above this relative luminance dark text stands out more than white does.
+constexpr double kLightBarLuminance = 0.25;
+
+double linear(double channel) {
+  return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+bool isLight(const QColor& bar) {
+  return 0.2126 * linear(bar.redF()) + 0.7152 * linear(bar.greenF()) + 0.0722 * linear(bar.blueF()) >
+         kLightBarLuminance;
+}
+
+}  // namespace
+
+QColor TaviNavigationController::barTextColor(const UINavigationBar& bar) {
+  return isLight(bar.effectiveBarColor()) ? kDarkBarText : QColor(Qt::white);
+}
+
 void TaviNavigationController::viewDidLoad() {
   UINavigationController::viewDidLoad();
-  navigationBar()->setTintColor(TaviTools::colorWithHexString(QStringLiteral("#f7f7f8")));
+  const auto bar = navigationBar();
+  const QColor lightTint = TaviTools::colorWithHexString(QStringLiteral("#f7f7f8"));
+  bar->setTintColor(isLight(bar->effectiveBarColor()) ? kDarkBarText : lightTint);
 }

@@ -1,12 +1,19 @@
 #pragma once
 // The navigation controller of the community screens that are presented on their own: its bar takes the
-// community's light tint "#f7f7f8".
+// community's light tint "#f7f7f8" where the bar is dark. On a light bar that tint cannot be read, so the bar's
+// buttons, the community's title items and title labels take a dark colour there (barTextColor).
 
 #include "Other/VLRoutes.h"
 #include "UIKit/UINavigationController.h"
 
+#include <QColor>
+
+class UINavigationBar;
+
 class TaviNavigationController : public UINavigationController {
 public:
+  static inline const QColor kDarkBarText = QColor(0x33, 0x33, 0x33);
+
   using UINavigationController::UINavigationController;
 
   // Presents the route's screen from `from` inside a new navigation controller of this kind, animated; false when
@@ -17,6 +24,8 @@ public:
     if (screen) from.presentViewController(std::make_shared<TaviNavigationController>(screen), true);
     return bool(screen);
   }
+  // The colour titles and buttons read in on the bar: white on a dark bar, kDarkBarText on a light one.
+  static QColor barTextColor(const UINavigationBar& bar);
 
   // UIViewController:
   void viewDidLoad() override;

@@ -14,6 +14,8 @@
 #include "Kits/CommunitySession.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,11 @@ namespace {
 // The bar item's button, when the item is a community one.
 std::shared_ptr<TaviButton> leftButton(UIViewController& controller) {
   auto item = controller.navigationItem()->leftBarButtonItem();
+  return item ? std::dynamic_pointer_cast<TaviButton>(item->customView()) : nullptr;
+}
+
+std::shared_ptr<TaviButton> rightButton(UIViewController& controller) {
+  auto item = controller.navigationItem()->rightBarButtonItem();
   return item ? std::dynamic_pointer_cast<TaviButton>(item->customView()) : nullptr;
 }
 
@@ -104,16 +111,37 @@ TEST(TaviAddition, BackPictureOnlyOnTheRootOfAStackAndItsTapDismisses) {
   EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
-TEST(TaviAddition, TheTitleIsDarkOnlyUnderTheCommunitysLightBar) {
-  const auto titleColour = [](const std::shared_ptr<UINavigationController>& navigation, UIViewController& screen) {
-    setTitleViewWithTitle(screen, QStringLiteral("正文内容"));
-    auto label = std::dynamic_pointer_cast<UILabel>(screen.navigationItem()->titleView());
-    return label ? label->textColor() : QColor();
+TEST(TaviAddition, TitlesAndTitleItemsReadOnTheBarTheySitOn) {
+  const QColor dark(0x33, 0x33, 0x33);
+  const struct {
+    const char* name;
+    bool community;
+    QColor bar;  // invalid: the bar's default
+    QColor text;
+  } cases[] = {
+      {"the community's light bar", true, {}, dark},
+      {"a plain light bar", false, {}, dark},
+      {"the community's dark bar", false, QColor(16, 16, 16), Qt::white},
+      {"the application's blue bar", false, QColor(49, 110, 214), Qt::white},
   };
-  auto light = std::make_shared<UIViewController>();
-  EXPECT_EQ(titleColour(std::make_shared<TaviNavigationController>(light), *light), QColor(0x33, 0x33, 0x33));
-  auto dark = std::make_shared<UIViewController>();
-  EXPECT_EQ(titleColour(std::make_shared<UINavigationController>(dark), *dark), QColor(Qt::white));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = std::make_shared<UIViewController>();
+    auto navigation = c.community ? std::make_shared<TaviNavigationController>(screen)
+                                  : std::make_shared<UINavigationController>(screen);
+    if (c.bar.isValid()) navigation->navigationBar()->setBarTintColor(c.bar);
+    setTitleViewWithTitle(*screen, QStringLiteral("正文内容"));
+    auto label = std::dynamic_pointer_cast<UILabel>(screen->navigationItem()->titleView());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->textColor(), c.text);
+    setRightButtonWithTitle(*screen, QStringLiteral("下一步"), {});
+    auto item = rightButton(*screen);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->titleColorForState(UIControlState::Normal), c.text);
+  }
+  auto community = std::make_shared<TaviNavigationController>(std::make_shared<UIViewController>());
+  community->view();
+  EXPECT_EQ(community->navigationBar()->tintColor(), dark) << "the back button reads on the light bar";
 }
 
 TEST(TaviAddition, TitleItemsAndTheirActions) {
@@ -126,6 +154,12 @@ TEST(TaviAddition, TitleItemsAndTheirActions) {
   EXPECT_EQ(button->titleForState(UIControlState::Normal), QStringLiteral("取消"));
   button->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   EXPECT_EQ(left, 1);
+  setRightButtonWithTitle(*controller, QStringLiteral("下一步"), {});
+  auto next = rightButton(*controller);
+  ASSERT_TRUE(next);
+  next->layoutIfNeeded();
+  EXPECT_FALSE(next->titleLabel()->isTruncated()) << "not cut to \"下…\"";
+  EXPECT_GT(next->frame().width(), 40);
 }
 
 TEST(TaviAddition, TwoTipsShareOneLabel) {
