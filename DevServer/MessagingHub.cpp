@@ -657,6 +657,11 @@ MessagingHub::Reply MessagingHub::accountOp(Peer& peer, const QString& op, const
     for (const QJsonValue& item : groups) ids.append(text(item.toObject(), u"groupId"));
     return directory_.backsGroups(peer.userId, ids) ? Reply{kOk, {}} : Reply{kNotInGroup, {}};
   }
+  if (op == u"group.get") {
+    const auto found = directory_.group(group);
+    if (!found || !found->memberIds.contains(peer.userId)) return {kNotInGroup, {}};
+    return {kOk, {{QStringLiteral("groupId"), found->id}, {QStringLiteral("groupName"), found->name}}};
+  }
   if (op == u"group.join") return directory_.join(group, peer.userId) ? Reply{kOk, {}} : Reply{kNotInGroup, {}};
   if (op == u"group.quit") return directory_.leave(group, peer.userId) ? Reply{kOk, {}} : Reply{kNotInGroup, {}};
   return {kUnknownOperation, {}};

@@ -213,6 +213,7 @@ std::optional<std::size_t> ChatListViewController::rowOfRequest(int conversation
 void ChatListViewController::onSelectedTableRow(MessagingKitConversationModelKind kind,
                                                 const MessagingKitConversationModel& model, const NSIndexPath&) {
   VLChatRoute route{model.conversationType, model.targetId, model.conversationTitle, model.conversationTitle};
+  if (kind == MessagingKitConversationModelKind::Normal) route.conversation = model;
   if (kind == MessagingKitConversationModelKind::Normal && model.conversationType == kSystemConversation)
     route.userName = route.title = QStringLiteral("系统消息");
   VLRoutes::push(*this, route);

@@ -9,6 +9,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/MessagingKitImagePreviewController.h"
+#include "Kits/MessagingKitMessageLayout.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -212,8 +213,13 @@ std::optional<CGSize> ZelChatViewController::sizeForItemAtIndexPath(UICollection
   const auto& models = conversationDataRepository();
   const qint64 item = indexPath.item();
   if (item >= 0 && item < qint64(models.size()) &&
-      models[size_t(item)].kind() == MessagingMessageKind::LocationShareStart)
-    return CGSizeMake(collectionView.bounds().width(), kLocationShareStartHeight);
+      models[size_t(item)].kind() == MessagingMessageKind::LocationShareStart) {
+    // The time row above the bubble comes on top of the message's own height; without it the next row's grey
+    // label was drawn under the bubble.
+    const bool timed = models[size_t(item)].isDisplayMessageTime;
+    return CGSizeMake(collectionView.bounds().width(),
+                      kLocationShareStartHeight + (timed ? MessagingKitMessageLayout::kTimeHeight : 0));
+  }
   return MessagingKitConversationViewController::sizeForItemAtIndexPath(collectionView, layout, indexPath);
 }
 

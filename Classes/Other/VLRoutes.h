@@ -11,6 +11,7 @@
 
 #include "Foundation/TestResetKey.h"
 #include "Kits/CommunityTopic.h"
+#include "Kits/MessagingKitConversationModel.h"
 
 #include "UIKit/UIViewController.h"
 
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 class UIImage;
@@ -116,13 +118,15 @@ struct VLComEditRoute {
 };
 
 // A chat: a private chat with a user (1), a discussion (2), a group (3) and so on, by the messaging kit's type
-// codes, with the title bar's text and the user name its title label shows.
+// codes, with the title bar's text and the user name its title label shows. A row of the conversation list also
+// hands on its record: the chat then knows its unread count and shows the new-message and unread icons.
 struct VLChatRoute {
   static constexpr const char* kName = "chat";
   int conversationType = 1;
   QString targetId;
   QString userName;
   QString title;
+  std::optional<MessagingKitConversationModel> conversation;
 };
 
 // "我的会话", the list of the user's conversations, pushed from the "我" tab.

@@ -89,6 +89,12 @@ std::shared_ptr<UIViewController> chatScreen(const VLChatRoute& route) {
   chat->setTargetId(route.targetId);
   chat->setUserName(route.userName);
   chat->setTitle(route.title);
+  if (route.conversation) {
+    chat->setConversation(*route.conversation);
+    chat->setUnReadMessage(route.conversation->unreadMessageCount);
+    chat->setEnableNewComingMessageIcon(true);
+    chat->setEnableUnreadMessageIcon(true);
+  }
   return chat;
 }
 

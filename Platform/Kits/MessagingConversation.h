@@ -1,6 +1,7 @@
 #pragma once
 // A conversation as the instant-messaging kit keeps it: type (MessagingMessage's codes), target id, pinned flag,
-// unread count, draft, and its last message with the time it was sent (ms since 1970) and its sender.
+// unread count, draft, and its last message with the time it was sent (ms since 1970) and its sender. A group's
+// record carries the name the hub holds for the group once the kit has asked for it (getGroup), empty before.
 
 #include "Kits/MessagingMessage.h"
 
@@ -15,4 +16,5 @@ struct MessagingConversation {
   MessagingMessage lastestMessage;
   qint64 sentTime = 0;
   QString senderUserId;
+  QString conversationTitle;
 };

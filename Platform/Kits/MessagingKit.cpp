@@ -23,6 +23,7 @@ constexpr int kThumbnailSide = 240;
 constexpr int kOriginalSide = 1280;
 constexpr qsizetype kMaxPictureBytes = 2 * 1024 * 1024;
 constexpr int kAlertLength = 40;
+constexpr int kGroupConversation = 3;
 
 const QList<int> kAllTypes = {1, 2, 3, 4, 5, 6, 7, 8};
 
@@ -292,11 +293,14 @@ bool MessagingKit::clearMessagesUnreadStatus(int conversationType, const QString
 
 std::optional<MessagingConversation> MessagingKit::getConversation(int conversationType,
                                                                    const QString& targetId) const {
-  return store_.conversation(conversationType, targetId);
+  const auto conversation = store_.conversation(conversationType, targetId);
+  return conversation ? std::optional(titled(*conversation)) : std::nullopt;
 }
 
 QList<MessagingConversation> MessagingKit::getConversationList(const QList<int>& conversationTypes) const {
-  return store_.conversations(conversationTypes);
+  QList<MessagingConversation> conversations = store_.conversations(conversationTypes);
+  for (MessagingConversation& conversation : conversations) conversation = titled(std::move(conversation));
+  return conversations;
 }
 
 QList<MessagingMessage> MessagingKit::getLatestMessages(int conversationType, const QString& targetId,
@@ -518,6 +522,25 @@ void MessagingKit::syncGroups(const QList<MessagingGroupInfo>& groups, Done succ
         if (success) success();
       },
       std::move(error));
+}
+
+void MessagingKit::getGroup(const QString& groupId, std::function<void(const MessagingGroupInfo& group)> success,
+                            Error error) {
+  call(
+      QStringLiteral("group.get"), {{QStringLiteral("groupId"), groupId}},
+      [weak = weakFactory_.weakPtr(), success = std::move(success)](const MessagingAnswerData& data) {
+        const QJsonObject answer = data.object();
+        const MessagingGroupInfo group{answer.value(u"groupId").toString(), answer.value(u"groupName").toString(), {}};
+        if (auto* self = weak.get(); self && !group.groupId.isEmpty()) self->groupNames_.insert(group.groupId, group.groupName);
+        if (success) success(group);
+      },
+      std::move(error));
+}
+
+MessagingConversation MessagingKit::titled(MessagingConversation conversation) const {
+  if (conversation.conversationType == kGroupConversation)
+    conversation.conversationTitle = groupNames_.value(conversation.targetId);
+  return conversation;
 }
 
 void MessagingKit::joinGroup(const QString& groupId, const QString& groupName, Done success, Error error) {

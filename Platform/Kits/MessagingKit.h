@@ -30,6 +30,7 @@
 #include "Kits/MessagingUserInfo.h"
 #include "Kits/MessagingUserInfoDataSource.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -157,6 +158,8 @@ public:
 
   // Groups: the hub refuses a group the user is not in.
   void syncGroups(const QList<MessagingGroupInfo>& groups, Done success, Error error);
+  // The hub's record of a group the user is in; its name then titles the group's conversation record.
+  void getGroup(const QString& groupId, std::function<void(const MessagingGroupInfo& group)> success, Error error);
   void joinGroup(const QString& groupId, const QString& groupName, Done success, Error error);
   void quitGroup(const QString& groupId, Done success, Error error);
 
@@ -199,6 +202,8 @@ private:
   void presentLocalNotification(const MessagingMessage& message);
   void call(const QString& op, const QJsonObject& arguments, Reply success, Error error);
   void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error);
+  // The record with the group's name the hub gave, when it is a group's.
+  MessagingConversation titled(MessagingConversation conversation) const;
   // `writtenContent` is the content's JSON when the caller wrote it; otherwise it is written here. With an empty
   // `content` the written JSON alone is the content, and the store keeps it as it is.
   void send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
@@ -227,6 +232,8 @@ private:
   std::weak_ptr<MessagingUserInfoDataSource> dataSource_;
   std::weak_ptr<MessagingGroupInfoDataSource> groupDataSource_;
   std::optional<MessagingUserInfo> currentUserInfo_;
+  // Group id -> the name the hub holds.
+  QHash<QString, QString> groupNames_;
   QSizeF portraitSize_{46, 46};
   int conversationAvatarStyle_ = 0;
   int messageAvatarStyle_ = 0;

@@ -32,6 +32,7 @@ MessagingKitConversationModel rowOf(const MessagingConversation& conversation) {
   model.lastestMessage = conversation.lastestMessage;
   model.sentTime = conversation.sentTime;
   model.senderUserId = conversation.senderUserId;
+  model.conversationTitle = conversation.conversationTitle;
   if (conversation.conversationType == 6 &&
       conversation.lastestMessage.kind() == MessagingMessageKind::ContactNotification)
     model.conversationModelType = MessagingKitConversationModelKind::Custom;
@@ -144,6 +145,10 @@ std::optional<MessagingKitConversationModel> MessagingKitConversationListViewCon
 QString MessagingKitConversationListViewController::titleFor(const MessagingKitConversationModel& model) {
   const QString key = nameKey(model.conversationType, model.targetId);
   if (const auto it = names_.constFind(key); it != names_.constEnd()) return *it;
+  if (model.conversationType == 3 && !model.conversationTitle.isEmpty()) {
+    names_.insert(key, model.conversationTitle);
+    return model.conversationTitle;
+  }
   if ((model.conversationType == 1 || model.conversationType == 6)) {
     if (const auto user = MessagingKit::sharedKit().getUserInfoCache(model.targetId); user && !user->name.isEmpty()) {
       names_.insert(key, user->name);
@@ -186,6 +191,9 @@ void MessagingKitConversationListViewController::requestTitle(const MessagingKit
           id, [named](const MessagingDiscussion& discussion) { named(discussion.discussionName, {}); }, {});
       return;
     case 3:
+      // The hub holds every group's name; the application's own record, where it gives one, names it as well.
+      kit.getGroup(
+          id, [named](const MessagingGroupInfo& group) { named(group.groupName, group.portraitUri); }, {});
       if (auto groups = kit.groupInfoDataSource())
         groups->getGroupInfoWithGroupId(id, [named](const MessagingGroupInfo& group) {
           named(group.groupName, group.portraitUri);

@@ -9,6 +9,7 @@
 #include "Chat/PmMenuView.h"
 #include "Chat/ZelAddressBookViewController.h"
 #include "Chat/ZelChatListCell.h"
+#include "Chat/ZelChatViewController.h"
 #include "Chat/ZelSearchFriendViewController.h"
 #include "Chat/ZelSelectPersonViewController.h"
 #include "Foundation/UserDefaults.h"
@@ -99,6 +100,62 @@ TEST_F(ChatListTest, TheTitleCountsTheUnreadMessages) {
     server().messagingHub()->deliverContactRequest(QStringLiteral("1104"), QStringLiteral("1001"), QStringLiteral("hi"));
   ASSERT_TRUE(waitFor([&] { return MessagingKit::sharedKit().getTotalUnreadCount() == 7; }));
   ASSERT_TRUE(waitFor([&] { return title(*list) == QStringLiteral("我的会话(7)"); })) << title(*list).toStdString();
+}
+
+TEST_F(ChatListTest, ATappedRowOpensItsChatWithItsRecordUnreadCountAndIcons) {
+  signIn();
+  auto list = open();
+  const auto isSecondUser = [](const MessagingKitConversationModel& row) {
+    return row.conversationType == 1 && row.targetId == QStringLiteral("1101");
+  };
+  ASSERT_TRUE(waitFor([&] {
+    const auto row = rowWhere(*list, isSecondUser);
+    return row && rows(*list)[*row].unreadMessageCount > 0;
+  }));
+  const std::size_t row = *rowWhere(*list, isSecondUser);
+  const MessagingKitConversationModel model = rows(*list)[row];
+  auto table = list->conversationListTableView();
+  const NSIndexPath path = NSIndexPath::indexPathForRow(qint64(row), 0);
+  table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+  screen_.runFor(0.5);
+  screen_.tap(table->cellForRowAtIndexPath(path).get());
+  ASSERT_TRUE(waitFor([&] { return openedChat(*list) != nullptr; }));
+  const auto chat = openedChat(*list);
+  expectPrivateChat(*chat, QStringLiteral("1101"), model.conversationTitle);
+  EXPECT_EQ(chat->conversation().targetId, QStringLiteral("1101"));
+  EXPECT_EQ(chat->unReadMessage(), model.unreadMessageCount);
+  EXPECT_TRUE(chat->enableNewComingMessageIcon());
+  EXPECT_TRUE(chat->enableUnreadMessageIcon());
+}
+
+TEST_F(ChatListTest, TheGroupRowCarriesTheNameTheHubHoldsIntoItsChat) {
+  signIn();
+  auto list = open();
+  const auto isGroup = [](const MessagingKitConversationModel& row) { return row.conversationType == 3; };
+  ASSERT_TRUE(waitFor([&] {
+    const auto row = rowWhere(*list, isGroup);
+    return row && rows(*list)[*row].conversationTitle == QStringLiteral("晨跑小分队");
+  })) << "not its id \"1\"";
+  screen_.runFor(0.5);
+  EXPECT_TRUE(screen_.findByText(QStringLiteral("晨跑小分队")));
+  const std::size_t row = *rowWhere(*list, isGroup);
+  list->onSelectedTableRow(rows(*list)[row].conversationModelType, rows(*list)[row],
+                           NSIndexPath::indexPathForRow(qint64(row), 0));
+  ASSERT_TRUE(waitFor([&] { return openedChat(*list) != nullptr; }));
+  EXPECT_EQ(openedChat(*list)->title(), QStringLiteral("晨跑小分队"));
+}
+
+TEST_F(ChatListTest, AFriendRequestArrivingWhileTheListIsOpenShowsItsRequestersName) {
+  signIn();
+  auto list = open();
+  ASSERT_TRUE(waitFor([&] { return requestFrom(*list, QStringLiteral("1104")).has_value(); }));
+  screen_.runFor(0.5);
+  server().messagingHub()->deliverContactRequest(QStringLiteral("1105"), QStringLiteral("1001"), QStringLiteral("hi"));
+  ASSERT_TRUE(waitFor([&] { return requestFrom(*list, QStringLiteral("1105")).has_value(); }));
+  EXPECT_TRUE(waitFor([&] {
+    screen_.runFor(0.1);
+    return screen_.findByText(QStringLiteral("吉他少年 请求加为好友")) != nullptr;
+  }));
 }
 
 TEST_F(ChatListTest, AFriendRequestBecomesARowNamedUnderOurOwnKey) {

@@ -177,7 +177,8 @@ TEST_F(ChatScreenTest, ALocationShareStartIs66PointsHighAndAnUnknownMessageGetsT
     const auto size =
         chat->sizeForItemAtIndexPath(collection, *collection.collectionViewLayout(), NSIndexPath::indexPathForItem(start, 0));
     ASSERT_TRUE(size);
-    EXPECT_EQ(size->height(), 66);
+    // The time row comes on top, so that the next row's notice does not lie under the bubble.
+    EXPECT_EQ(size->height(), 66 + (timeShown ? MessagingKitMessageLayout::kTimeHeight : 0));
     EXPECT_EQ(size->width(), collection.bounds().width());
   }
   const qint64 text = indexOfKind(*chat, MessagingMessageKind::Text);
