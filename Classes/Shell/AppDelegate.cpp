@@ -204,9 +204,10 @@ void AppDelegate::topic() {
   CommunityKit::setLoginManagerAppKeyHook(TaviLoginManager::setAppKey);
   VLShellHooks::setCommunityLoginAppKeyHandler(TaviLoginManager::setAppKey);
   connectCommunityPushes();
+  // Before the set-up: it retries an alias binding that failed last time.
+  bindCommunityAliases();
   CommunityKit::setAppKey(KitKeys::communityAppKey());
   VLShellHooks::communityLoginSetAppKey(KitKeys::communityAppKey());
-  bindCommunityAliases();
   TaviHomeFeedViewController::registerFeedsEntryPoint();
 }
 
@@ -228,7 +229,16 @@ void AppDelegate::bindCommunityAliases() {
       else TaviMessageManager::removeAlias(alias, type, answered);
     };
   };
-  CommunityKit::setAddAliasHook(bind(true));
+  CommunityKit::setAddAliasHook([weak = weakSelf(this), add = bind(true)](const QString& alias, const QString& type,
+                                                                         CommunityKit::AliasResponse response) {
+    auto self = weak.lock();
+    // The set-up's retry comes before the push kit has its device token: it waits for the token.
+    if (self && PushKit::deviceToken().isEmpty()) {
+      self->aliasAwaitingToken_ = [add, alias, type, response] { add(alias, type, response); };
+      return;
+    }
+    add(alias, type, response);
+  });
   CommunityKit::setRemoveAliasHook(bind(false));
 }
 

@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -184,6 +185,9 @@ private:
   std::shared_ptr<UINavigationController> navigationController_;
   std::shared_ptr<UIWindow> window_;
   UITraitCollection traitCollection_ = UITraitCollection::currentDeviceTraits();
+
+  // A community alias binding asked for before the device token was registered.
+  std::function<void()> aliasAwaitingToken_;
 
   VLNetworkWatch networkWatch_;
   VLMessagingBridge messaging_{*this};

@@ -10,6 +10,8 @@
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 
+#include <utility>
+
 void AppDelegate::didReceiveRemoteNotification(UIApplication& application, const QVariantMap& userInfo) {
   pushes_.didReceiveRemoteNotification(application, userInfo);
 }
@@ -43,6 +45,7 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(UIApplication
   NSLog(QStringLiteral("push:%1").arg(QString::fromLatin1(deviceToken.toHex())));
   PushKit::registerDeviceToken(deviceToken);
   VLShellHooks::communityRegisterDeviceToken(deviceToken);
+  if (auto binding = std::exchange(aliasAwaitingToken_, {})) binding();
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(UIApplication&, const QString& error) {

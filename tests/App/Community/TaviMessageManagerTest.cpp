@@ -283,29 +283,28 @@ TEST_F(TaviMessageManagerTest, ACommentOfAnotherUserReachesThisDeviceByItsCommun
   EXPECT_FALSE(waitFor([] { return AlertDriver::isShowing(); }, 1.0)) << "no push after the logout";
 }
 
-TEST_F(TaviMessageManagerTest, AFailedAliasAfterALoginIsRememberedAndRetriedAtTheNextSetUp) {
+TEST_F(TaviMessageManagerTest, AFailedAliasIsRememberedAndBoundAtTheNextLaunch) {
   launch();
   auto& defaults = UserDefaults::standardUserDefaults();
+  communityLogin(kPushedUser);
+  const CommunityUserRef user = CommunitySession::sharedSession().loggedInUser();
+  ASSERT_TRUE(user);
   PushKit::reset(TestResets::key());  // the push kit has not started: the alias fails
-  auto user = std::make_shared<CommunityUser>();
-  user->uid = QStringLiteral("u1001");
   bool completed = false;
   TaviLoginManager::saveData(QList<CommunityUserRef>{user}, NSError(), [&](const std::any&, const NSError& error) {
     completed = error.isNull();
   });
   RunLoop::main().runFor(1);
   EXPECT_TRUE(completed) << "the login itself succeeds";
-  EXPECT_TRUE(defaults.boolForKey(CommunityKit::aliasFailedDefaultsKey));
+  ASSERT_TRUE(defaults.boolForKey(CommunityKit::aliasFailedDefaultsKey));
+  ASSERT_FALSE(server().messagingHub()->isAliasBound(user->uid));
 
   terminateProcess();
   launch();
-  communityLogin(kPushedUser);
-  const QString uid = CommunitySession::sharedSession().uid();
-  defaults.setBool(true, CommunityKit::aliasFailedDefaultsKey);
-  ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
-  CommunityKit::setAppKey(KitKeys::communityAppKey());
+  ASSERT_EQ(CommunitySession::sharedSession().uid(), user->uid) << "the community login is kept";
+  EXPECT_TRUE(waitFor([&] { return server().messagingHub()->isAliasBound(user->uid); }))
+      << "the launch's set-up binds the kept user's alias";
   EXPECT_TRUE(waitFor([&] { return !defaults.boolForKey(CommunityKit::aliasFailedDefaultsKey); }));
-  EXPECT_TRUE(server().messagingHub()->isAliasBound(uid));
 }
 
 TEST_F(TaviMessageManagerTest, InTheBackgroundACommunityPushWaitsForItsNotificationToBeTapped) {
