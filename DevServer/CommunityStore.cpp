@@ -37,7 +37,10 @@ QString imageUrl(const QString& imageBase, const QString& name) {
 }
 
 QJsonObject sizes(const QString& url) {
-  return {{QStringLiteral("240"), url}, {QStringLiteral("640"), url}, {QStringLiteral("origin"), url}};
+  return {{QStringLiteral("240"), url},
+          {QStringLiteral("360"), url},
+          {QStringLiteral("640"), url},
+          {QStringLiteral("origin"), url}};
 }
 
 // The page a shared post links to, beside the service's images.

@@ -37,9 +37,11 @@ CommunityImage image(const QJsonObject& json) {
   CommunityImage result;
   result.original = jsonString(json, u"origin");
   result.medium = jsonString(json, u"640");
+  result.preview = jsonString(json, u"360");
   result.thumbnail = jsonString(json, u"240");
   if (result.medium.isEmpty()) result.medium = result.original;
-  if (result.thumbnail.isEmpty()) result.thumbnail = result.medium;
+  if (result.preview.isEmpty()) result.preview = result.medium;
+  if (result.thumbnail.isEmpty()) result.thumbnail = result.preview;
   return result;
 }
 

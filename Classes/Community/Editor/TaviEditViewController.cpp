@@ -416,7 +416,7 @@ void TaviEditViewController::forwardSetUp() {
   const bool hasImages = originFeed_ && !originFeed_->images.isEmpty();
   forwardImage_->setHidden(!hasImages);
   if (hasImages) {
-    forwardImage_->setImageURL(originFeed_->images.first().thumbnail, taviBundleImage(QStringLiteral("photox")));
+    forwardImage_->setImageURL(originFeed_->images.first().preview, taviBundleImage(QStringLiteral("photox")));
     forwardImage_->startLoading();
   }
   forwardFeedBackground_->setHidden(false);

@@ -84,7 +84,7 @@ void TvAssetsCollectionController::prefetchAround(qint64 row) {
 }
 
 void TvAssetsCollectionController::done() {
-  if (quint64(assetsSelection_->size()) < std::max<quint64>(1, minimumNumberOfSelection_)) {
+  if (assetsSelection_->isEmpty()) {
     showMinimumAlert();
     return;
   }

@@ -82,6 +82,7 @@ void TaviFeedTableViewController::viewWillAppear(bool animated) {
 void TaviFeedTableViewController::viewWillDisappear(bool animated) {
   TaviViewController::viewWillDisappear(animated);
   editButton_->removeFromSuperview();
+  if (shareView_) shareView_->dismiss();
 }
 
 void TaviFeedTableViewController::viewDidLayoutSubviews() {

@@ -5,6 +5,7 @@
 
 #include "ScreenDriver.h"
 
+#include "Chat/ZelAddFriendViewController.h"
 #include "Chat/ZelChatBackgroundStore.h"
 #include "Chat/ZelDiscussGroupSettingViewController.h"
 #include "Chat/ZelDiscussSettingCell.h"
@@ -12,6 +13,7 @@
 #include "Chat/ZelPrivateSettingViewController.h"
 #include "Chat/ZelRoomSettingViewController.h"
 #include "Chat/ZelSelectPersonViewController.h"
+#include "AccountRoutes.h"
 #include "DevServerReply.h"
 #include "MessagingHub.h"
 #include "Other/VLRoutes.h"
@@ -117,16 +119,18 @@ TEST_F(DiscussionSettingsTest, RowsAndGridToolsFollowOwnershipAndTheClosedInvita
     qint64 rows;
     bool invite;
     bool remove;
-  } cases[] = {{kOwnDiscussion, 5, true, true}, {kClosedDiscussion, 4, false, false}};
+    int members;
+  } cases[] = {{kOwnDiscussion, 5, true, true, 4}, {kClosedDiscussion, 4, false, false, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     auto settings = openDiscussion(c.name);
     ASSERT_TRUE(settings);
-    ASSERT_TRUE(membersShown(*settings, 4));
+    ASSERT_TRUE(membersShown(*settings, c.members));
     EXPECT_EQ(rowCount(*settings), c.rows);
     EXPECT_EQ(settings->header()->isAllowedInviteMember(), c.invite);
     EXPECT_EQ(settings->header()->isAllowedDeleteMember(), c.remove);
-    EXPECT_EQ(settings->header()->numberOfItemsInSection(*settings->header(), 0), 4 + int(c.invite) + int(c.remove));
+    EXPECT_EQ(settings->header()->numberOfItemsInSection(*settings->header(), 0),
+              c.members + int(c.invite) + int(c.remove));
     auto name = std::dynamic_pointer_cast<ZelDiscussSettingCell>(
         settings->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
     ASSERT_TRUE(name);
@@ -214,6 +218,15 @@ TEST_F(DiscussionSettingsTest, APrivateChatBecomesADiscussionOnlyWithAFriendBesi
   const auto discussion = server().messagingHub()->discussion(chat->targetId());
   ASSERT_TRUE(discussion);
   EXPECT_EQ(discussion->memberIds, (QStringList{QStringLiteral("1001"), partner, QStringLiteral("1105")}));
+}
+
+TEST_F(DiscussionSettingsTest, TheSampleMemberWhoIsNoFriendOffersTheFriendRequest) {
+  signIn();
+  auto settings = openDiscussion(kClosedDiscussion);
+  ASSERT_TRUE(settings && membersShown(*settings, 5));
+  settings->didTipHeaderClicked(QString::number(AccountRoutes::kPlatformUserId));
+  ASSERT_TRUE(waitFor([&] { return navigation_->topViewController() != settings; }));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZelAddFriendViewController>(navigation_->topViewController()));
 }
 
 TEST_F(DiscussionSettingsTest, ASecondMemberTapBeforeReappearingOpensNothing) {

@@ -214,16 +214,22 @@ TEST(TvImagePickerController, DoneHandsThePhotosInTickOrderOnce) {
   EXPECT_EQ(harness.finished->second, (QList<ALAssetRef>{assets[5], assets[2], assets[7]}));
 }
 
-TEST(TvImagePickerController, DoneBelowTheMinimumShowsTheMinimumAlert) {
+TEST(TvImagePickerController, DoneWithNothingTickedShowsTheMinimumAlertAndOneTickIsEnough) {
   AlbumFolder album(4);
   PickerHarness harness(2, 9);
   auto grid = harness.openAlbum(0);
   ASSERT_TRUE(grid);
-  harness.tick(*grid, 0);
   grid->done();
   ASSERT_TRUE(AlertDriver::isShowing());
-  EXPECT_EQ(AlertDriver::message(), QStringLiteral("当前至少选择2张图片"));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("当前至少选择2张图片")) << "filled with the minimum given";
   EXPECT_FALSE(harness.finished);
+  AlertDriver::pressButtonAtIndex(0);
+  harness.tick(*grid, 0);
+  grid->done();
+  harness.screen.runFor(1);
+  EXPECT_FALSE(AlertDriver::isShowing());
+  ASSERT_TRUE(harness.finished);
+  EXPECT_EQ(harness.finished->second.size(), 1);
 }
 
 TEST(TvImagePickerController, CancelCallsTheBlockOnceWithTheFlag) {
