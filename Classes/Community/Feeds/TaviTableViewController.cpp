@@ -16,7 +16,8 @@ void TaviTableViewController::viewDidLoad() {
   tableView_->setHandleDataDelegate(std::static_pointer_cast<TaviTableViewHandleDataDelegate>(sharedSelf(this)));
   view()->addSubview(tableView_);
   tableView_->setFetchRequest(fetchRequest_);
-  tableView_->setContentOffset(CGPoint(0, -20), true);
+  // At rest the pull header stays above the screen's top edge: it shows only while the list is pulled.
+  tableView_->setContentOffset(CGPoint(0, 0), true);
 }
 
 void TaviTableViewController::viewDidLayoutSubviews() {

@@ -244,6 +244,8 @@ TEST_F(TaviTableViewTest, TheTableScreenKeepsTheAnswersAndTheTableShowsItsState)
   EXPECT_DOUBLE_EQ(table->frame().y(), -TaviTableViewController::kPullRoom);
   EXPECT_DOUBLE_EQ(table->frame().height(), screen->view()->bounds().height() + TaviTableViewController::kPullRoom);
   RunLoop::main().runFor(1);
+  const CGPoint headerBottom = table->convertPointToView(CGPoint(0, TaviTableView::kHeaderHeight), screen->view().get());
+  EXPECT_LE(headerBottom.y(), 0) << "at rest the pull header stays above the screen";
   EXPECT_FALSE(table->isLoadFinish()) << "the screen starts no loading";
 
   table->refreshNewDataFromServer({});
