@@ -7,6 +7,7 @@
 #include "Community/Feeds/TaviLoginManager.h"
 #include "Community/Feeds/TaviNearbyFeedViewController.h"
 #include "Community/Feeds/TaviOperationNotifications.h"
+#include "Community/Feeds/TaviShareCollectionView.h"
 #include "Community/Feeds/TaviTopicFeedViewController.h"
 #include "Community/Feeds/TaviWebViewController.h"
 #include "Community/Feeds/VLFeedDetailViewController.h"
@@ -20,6 +21,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Kits/CommunityIdentityMap.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UIWindow.h"
 
@@ -90,6 +92,7 @@ TEST_F(TaviFeedListScreensTest, EachTapOpensItsScreenAndTheGatedOnesOnlyForALogg
     const char* name;
     std::function<void()> tap;
     const char* opens;  // the top screen afterwards, the list itself when it opens nothing
+    const char* presents = nullptr;  // the top screen of what the list presents, if anything
   };
   const CommunityFeedRef placed = fetchPost(QStringLiteral("near2"));
   const Case cases[] = {
@@ -101,17 +104,37 @@ TEST_F(TaviFeedListScreensTest, EachTapOpensItsScreenAndTheGatedOnesOnlyForALogg
       {"place", [&] { list->customObjClickOnLocationText(row, placed); }, "TaviNearbyFeedViewController"},
       {"comment", [&] { list->customObjClickOnComment(row, nullptr, feed); }, "VLFeedDetailViewController"},
       {"user", [&] { list->customObjClickOnUser(row, feed->creator); }, "TaviUserCenterViewController"},
-      {"forward", [&] { list->customObjClickOnForward(row, feed); }, "TaviTopicFeedViewController"},
+      {"forward", [&] { list->customObjClickOnForward(row, feed); }, "TaviTopicFeedViewController",
+       "TaviEditViewController"},
       {"origin post", [&] { list->customObjClickOnOriginFeedText(row, feed); }, "TaviFeedDetailViewController"},
-      {"share", [&] { list->customObjClickOnShare(row, feed); }, "TaviTopicFeedViewController"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.tap();
     screen_.runFor(1);
     EXPECT_EQ(topScreen(), QString::fromUtf8(c.opens));
+    auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation_->presentedViewController());
+    EXPECT_EQ(presented ? presented->topViewController()->className() : QString(),
+              QString::fromUtf8(c.presents ? c.presents : ""));
+    if (presented) navigation_->dismissViewControllerAnimated(false);
     back(0);
   }
+}
+
+TEST_F(TaviFeedListScreensTest, TheSharePanelShowsOverTheListAndClosesWhenTheListLeaves) {
+  auto list = openTopic();
+  auto feed = list->feedsTableView()->feeds().at(1);
+  list->customObjClickOnShare(*list->view(), feed);
+  screen_.runFor(1);
+  auto* panel = screen_.find<TaviShareCollectionView>();
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(screen_.isVisible(*panel));
+  EXPECT_EQ(panel->feed(), feed);
+  EXPECT_TRUE(screen_.findByText(QStringLiteral("分享至")));
+  list->customObjClickOnFeedText(*list->view(), feed);
+  screen_.runFor(1);
+  ASSERT_EQ(topScreen(), QStringLiteral("VLFeedDetailViewController"));
+  EXPECT_FALSE(screen_.find<TaviShareCollectionView>()) << "the panel left with its list";
 }
 
 TEST_F(TaviFeedListScreensTest, AFailedGateStopsTheCommentButNotThePlaceOrTheLike) {

@@ -3,19 +3,25 @@
 // through the push kit's own channel (to the user and to the community's alias).
 #include "ShellTestFixture.h"
 
+#include "Chat/ZelChatViewController.h"
 #include "Other/VLLoginSingle.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/rootViewController.h"
 #include "Other/VLSessionFiles.h"
 
 #include "AccountStore.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
+#include "Foundation/UserDefaults.h"
 #include "Kits/CommunityActions.h"
 #include "Kits/CommunitySession.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/PushKit.h"
 #include "MessagingHub.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UITabBarController.h"
 
 #include "AlertDriver.h"
 
@@ -127,8 +133,9 @@ TEST_F(AppDelegateMessagingTest, LoggingInElsewhereShowsTheForcedOfflineAlert) {
   EXPECT_EQ(AlertDriver::buttonTitles(), QStringList{"知道了"});
 }
 
-TEST_F(AppDelegateMessagingTest, ATappedChatNotificationReachesTheDelegate) {
+TEST_F(AppDelegateMessagingTest, ATappedChatNotificationOpensItsChat) {
   loggedIn(kDemoUser);
+  UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));  // the tab root, not the guide
   launch();
   ASSERT_TRUE(kitConnected());
   auto& application = UIApplication::sharedApplication();
@@ -149,6 +156,14 @@ TEST_F(AppDelegateMessagingTest, ATappedChatNotificationReachesTheDelegate) {
   EXPECT_TRUE(log_->contains("收到本地推送消息"));
   EXPECT_EQ(MessagingKit::sharedKit().localNotificationEvents().size(), 1);
   EXPECT_FALSE(application.tapLocalNotification(notification.identifier)) << "tapped once";
+  auto root = AppDelegate::shared()->rootVC();
+  ASSERT_TRUE(root);
+  auto tab = std::dynamic_pointer_cast<UINavigationController>(root->rootTabBarController()->selectedViewController());
+  ASSERT_TRUE(tab);
+  auto chat = std::dynamic_pointer_cast<ZelChatViewController>(tab->topViewController());
+  ASSERT_TRUE(chat) << "the chat with the sender is open";
+  EXPECT_EQ(chat->conversationType(), 1);
+  EXPECT_EQ(chat->targetId(), "1101");
 }
 
 TEST_F(AppDelegateMessagingTest, AVoiceCallTellsTheUserItIsNotAvailable) {
