@@ -10,7 +10,6 @@
 #include "Chat/ZelSelectPersonViewController.h"
 #include "Chat/ZelUpdateNameViewController.h"
 #include "Kits/MessagingKit.h"
-#include "Other/VLRoutes.h"
 #include "Foundation/RunLoop.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UINavigationController.h"

@@ -1,5 +1,5 @@
-// The chat's contact screens in the picture tour, logged in, over the sample contacts server. The conversation
-// list that leads to them comes later, so the tour opens them directly.
+// The chat's contact screens in the picture tour, logged in, over the sample contacts server, each pushed on the
+// "我" tab as its opener pushes it.
 
 #include "ScreenTourSteps.h"
 

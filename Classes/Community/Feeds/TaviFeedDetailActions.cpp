@@ -62,7 +62,7 @@ void TaviFeedDetailViewController::didClickOnLike() {
 void TaviFeedDetailViewController::customObjClickOnLikeFeed(UIView&, const CommunityFeedRef& feed) {
   if (commentEditView_) commentEditView_->dismissAllEditView();
   if (!feed || feed->status > 1) return;
-  // As documented, the like goes on whatever the gate reports; the kit refuses it without a login.
+  // The like goes on whatever the gate reports: the kit itself refuses it without a login.
   throughLoginGate(std::any(), [weak = weakSelf(this), feed](const NSError&) {
     CommunityActions::likeFeed(feed, !feed->liked, [weak, feed](const CommunityFeedRef&, const NSError& error) {
       if (!error.isNull()) TaviShowToast::showFetchResultTipWithError(error);

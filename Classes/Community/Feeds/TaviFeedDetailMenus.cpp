@@ -68,7 +68,7 @@ void TaviFeedDetailViewController::onClickHandlButton() {
 
 void TaviFeedDetailViewController::customObjClickOnComment(UIView&, const CommunityCommentRef& comment,
                                                            const CommunityFeedRef&) {
-  // As documented, the comment menu opens whatever the login gate reports.
+  // The comment menu opens whatever the login gate reports; the kit refuses what needs a login.
   throughLoginGate(std::any(), [self = sharedSelf(this), comment](const NSError&) {
     if (self->commentEditView_) self->commentEditView_->dismissAllEditView();
     const QString author = comment ? uidOf(comment->creator) : QString();
