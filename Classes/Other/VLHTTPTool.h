@@ -1,7 +1,9 @@
 #pragma once
-// The only road from the screens to the content server. Each call makes its own client, so requests run in
-// parallel; exactly one of the two blocks runs, once, on the main queue, after the call has returned. The
-// caller judges the reply by its own keys and shows its own failure toast.
+// The road to the content server. Screens and models send through a VLRequestSender, which sends here; a direct
+// call is left to work that must outlive any screen (it says so where it is made) and to the shell's own session
+// and messaging work. Each call makes its own client, so requests run in parallel; exactly one of the two blocks
+// runs, once, on the main queue, after the call has returned. The caller judges the reply by its own keys and
+// shows its own failure toast.
 
 #include "Foundation/NSError.h"
 
