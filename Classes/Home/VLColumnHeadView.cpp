@@ -13,9 +13,9 @@ VLColumnHeadView::VLColumnHeadView(const CGRect& frame, const VLJudgeTwoSortIdMo
       sectionHeadView_(std::make_shared<UIView>(frame)),
       sectionHeadLabel_(std::make_shared<UILabel>(frame)) {
   setBackgroundColor(VLPalette::kSeparator);
-  sectionHeadView_->setBackgroundColor(UIColor::colorWithRGB255(246, 246, 246));
+  sectionHeadView_->setBackgroundColor(VLPalette::kSectionBackground);
   sectionHeadLabel_->setTextAlignment(NSTextAlignment::Center);
-  sectionHeadLabel_->setTextColor(UIColor::colorWithRGB255(128, 128, 128));
+  sectionHeadLabel_->setTextColor(VLPalette::kMidGrey);
   const auto category = VLSortDetailHeadModel::getTwoSortModel(QJsonValue(addSectionLabel.ID));
   sectionHeadLabel_->setText(category ? category->name : QString());
   addSubview(sectionHeadView_);

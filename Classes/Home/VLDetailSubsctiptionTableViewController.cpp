@@ -9,6 +9,7 @@
 #include "Other/VLColumnSortButton.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
@@ -27,7 +28,6 @@ constexpr qint64 kDetailLeftTag = 99;
 constexpr qint64 kDetailRightTag = 101;
 constexpr CGFloat kDetailRowHeight = 60;
 constexpr CGFloat kDetailHeaderHeight = VLTwoSortSubscriptionHeaderView::kHeight;
-const QColor kDetailGrey(246, 246, 246);
 
 CGFloat detailLeftWidth() { return UIScreen::mainScreen().bounds().width() * 0.25; }
 
@@ -87,7 +87,7 @@ void VLDetailSubsctiptionTableViewController::buildColumns() {
 
 void VLDetailSubsctiptionTableViewController::makeLeftTableView() {
   leftTableView_ = detailColumn(CGRect(0, 0, detailLeftWidth(), view()->bounds().height()), kDetailLeftTag);
-  leftTableView_->setBackgroundColor(kDetailGrey);
+  leftTableView_->setBackgroundColor(VLPalette::kSectionBackground);
   leftTableView_->setBounces(false);
   leftTableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
   // An empty footer, so that no empty rows show below the last category.

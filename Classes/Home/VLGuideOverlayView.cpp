@@ -1,11 +1,12 @@
 #include "VLGuideOverlayView.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
 VLGuideOverlayView::VLGuideOverlayView(const CGRect& frame) : UIView(frame) {
-  setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.7));
+  setBackgroundColor(VLPalette::kVeil);
   setUserInteractionEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #include "VLMyCollectionReusableView.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
@@ -40,7 +41,7 @@ void VLMyCollectionReusableView::setReusableViewWithModel(const std::shared_ptr<
 void VLMyCollectionReusableView::setBorderView() {
   if (borderView_) return;
   borderView_ = std::make_shared<UIView>();
-  borderView_->setBackgroundColor(UIColor::colorWithRGB255(204, 204, 204));
+  borderView_->setBackgroundColor(VLPalette::kLightGrey);
   addSubview(borderView_);
   layoutSubviews();
 }

@@ -1,6 +1,8 @@
 #include "VLNavigationView.h"
 
+#include "Other/VLPalette.h"
+
 VLNavigationView::VLNavigationView(const CGRect& frame) : UIView(frame) {
-  setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.5));
+  setBackgroundColor(VLPalette::kDimmed);
   setUserInteractionEnabled(true);
 }

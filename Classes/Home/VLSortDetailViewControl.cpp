@@ -21,6 +21,7 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLThreeSortModel.h"
@@ -127,7 +128,7 @@ void VLSortDetailViewControl::addCollectionView() {
   layout->setMinimumInteritemSpacing(1);
   layout->setHeaderReferenceSize(CGSize(W, 210));
   layout->setFooterReferenceSize(CGSize(W, 5));
-  view()->setBackgroundColor(QColor(52, 52, 52));
+  view()->setBackgroundColor(VLPalette::kCategoryBackground);
   const CGFloat top = Layout::bottom(*bar_);
   collectionView_ = std::make_shared<UICollectionView>(
       CGRect(0, top, view()->bounds().width(), view()->bounds().height() - top), layout);

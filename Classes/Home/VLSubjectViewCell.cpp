@@ -25,8 +25,6 @@ namespace {
 constexpr CGFloat kSubjectCardInset = 5;
 constexpr CGFloat kSubjectRowHeight = 85;
 constexpr CGFloat kSubjectThumbWidth = 113.33;
-const QColor kSubjectGrey(128, 128, 128);
-
 
 // The width a text needs in the system font of that size, at most `maxWidth`.
 CGFloat subjectTextWidth(const QString& text, CGFloat fontSize, CGFloat maxWidth, CGFloat maxHeight) {
@@ -152,8 +150,9 @@ VLSubjectViewCell::ArticleViews VLSubjectViewCell::buildRow(const CGRect& frame,
   title->setTextColor(VLPalette::kText);
   row.title = title;
   // The first row's date and count turn grey once filled; later rows are grey from the start.
-  row.time = subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : kSubjectGrey, NSTextAlignment::Right);
-  row.readNumber = subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : kSubjectGrey, NSTextAlignment::Left);
+  row.time = subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : VLPalette::kMidGrey, NSTextAlignment::Right);
+  row.readNumber =
+      subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : VLPalette::kMidGrey, NSTextAlignment::Left);
   row.readIcon = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   for (const auto& view :
        std::initializer_list<std::shared_ptr<UIView>>{row.picture, row.title, row.time, row.readNumber, row.readIcon})
@@ -213,7 +212,7 @@ void VLSubjectViewCell::fillPinButton(const NSIndexPath& indexPath) {
   topButton_->setTitle(pinned ? QStringLiteral("取消置顶") : QStringLiteral("置顶"), UIControlState::Normal);
   topButton_->setTitleEdgeInsets(pinned ? UIEdgeInsets{0, 20, 0, 20} : UIEdgeInsets{0, 30, 0, 0});
   topButtonImageView_->setImage(UIImage::imageNamed(pinned ? QStringLiteral("置顶后") : QStringLiteral("置顶")));
-  colorView_->setBackgroundColor(pinned ? QColor(253, 253, 241) : QColor(Qt::white));
+  colorView_->setBackgroundColor(pinned ? VLPalette::kPinnedRow : QColor(Qt::white));
   topButton_->removeTarget(this);
   topButton_->addTarget(
       this,
@@ -241,8 +240,8 @@ void VLSubjectViewCell::fillArticle(qint64 k, const VLColumnModel& article) {
       UIImage::imageNamed(bigPicture ? QStringLiteral("载入中大图") : QStringLiteral("载入中小图")));
   if (bigPicture && views.picture->image()) views.shadow->setImage(UIImage::imageNamed(QStringLiteral("16比9阴影")));
   if (k == 0 && !large_) {
-    views.time->setTextColor(kSubjectGrey);
-    views.readNumber->setTextColor(kSubjectGrey);
+    views.time->setTextColor(VLPalette::kMidGrey);
+    views.readNumber->setTextColor(VLPalette::kMidGrey);
   }
   const CGRect block = views.block->frame();
   const CGFloat pictureHeight = views.picture->frame().height();

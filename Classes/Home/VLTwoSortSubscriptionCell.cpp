@@ -10,7 +10,6 @@
 
 namespace {
 
-const QColor kTwoSortCellGrey(246, 246, 246);
 constexpr CGFloat kTwoSortBarWidth = 3;
 
 }  // namespace
@@ -40,7 +39,7 @@ void VLTwoSortSubscriptionCell::setTitleColor(const QColor& color) { secondTypeL
 
 void VLTwoSortSubscriptionCell::setSelected(bool selected, bool animated) {
   UITableViewCell::setSelected(selected, animated);
-  const QColor background = selected ? QColor(Qt::white) : kTwoSortCellGrey;
+  const QColor background = selected ? QColor(Qt::white) : VLPalette::kSectionBackground;
   setBackgroundColor(background);
   contentView()->setBackgroundColor(background);
   secondTypeLabel_->setBackgroundColor(background);

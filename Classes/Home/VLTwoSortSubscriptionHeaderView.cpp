@@ -18,7 +18,7 @@ constexpr CGFloat kHeaderNameInset = 15;
 VLTwoSortSubscriptionHeaderView::VLTwoSortSubscriptionHeaderView(const QString& reuseIdentifier, CGFloat width)
     : UITableViewHeaderFooterView(reuseIdentifier) {
   setFrame(CGRect(0, 0, width, kHeight));
-  setBackgroundColor(QColor(246, 246, 246));
+  setBackgroundColor(VLPalette::kSectionBackground);
   nameLabel_ = std::make_shared<UILabel>(CGRect(kHeaderNameInset, 0, width - kOnekeyWidth - kHeaderNameInset, kHeight));
   nameLabel_->setTextColor(VLPalette::kSecondaryText);
   nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));

@@ -1,7 +1,10 @@
 #pragma once
-// The application's colours, each named once by its role. A colour one screen alone uses stays in that screen.
+// The application's colours, each named once by its role; a screen takes its colours from here and names none
+// itself (scripts/check-patterns.sh keeps colour literals out of Classes/). The community and the chat have their
+// own sections: their colours are theirs.
 //
 //   label->setTextColor(VLPalette::kText);
+//   button->setTitleColor(VLPalette::Community::kLink, UIControlState::Normal);
 
 #include <QColor>
 
@@ -10,20 +13,111 @@ namespace VLPalette {
 inline const QColor kText(51, 51, 51);             // body text
 inline const QColor kSecondaryText(102, 102, 102);  // details under a title
 inline const QColor kTertiaryText(153, 153, 153);   // dates, counts, hints
+inline const QColor kMutedText(136, 136, 136);      // descriptions under a name
+inline const QColor kMidGrey(128, 128, 128);        // section titles and row details in lists
 inline const QColor kDarkGrey(85, 85, 85);
+inline const QColor kDeepGrey(77, 77, 77);
+inline const QColor kSystemGrey(142, 142, 147);     // a setting's value
 inline const QColor kDarkSeparator(220, 220, 220);
 inline const QColor kGreyLine(191, 191, 191);  // thin dividers between parts of a card
 inline const QColor kPlaceholder(170, 170, 170);
+inline const QColor kLightGrey(204, 204, 204);
+inline const QColor kTrack(211, 211, 211);          // the empty part of a progress ring
+inline const QColor kFaintLine(224, 224, 224);
+inline const QColor kRowLine(229, 227, 230);        // the line under a row of the user's pages
 inline const QColor kSeparator(230, 230, 230);
 inline const QColor kLightSeparator(235, 235, 235);
 inline const QColor kPaleBackground(238, 238, 238);
+inline const QColor kPanel(240, 240, 240);          // input fields and bottom bars
+inline const QColor kSectionBackground(246, 246, 246);
 inline const QColor kPictureBackdrop(153, 153, 153, 128);  // behind a picture until it loads
 inline const QColor kBackground(250, 250, 250);
+inline const QColor kCard(254, 254, 254);
+inline const QColor kKeyboardBar(223, 224, 226, 230);  // the bar above the keyboard
+inline const QColor kReplyBar(223, 224, 226, 229);     // the reply screen's bar above the keyboard
 inline const QColor kAccent(255, 209, 69);          // the yellow of buttons and marks
 inline const QColor kDeepAccent(245, 184, 0);
 inline const QColor kOrange(254, 94, 41);
 inline const QColor kBar(16, 16, 16);               // navigation bars
 inline const QColor kDimmed(0, 0, 0, 128);          // a veil over the page
+inline const QColor kLightVeil(0, 0, 0, 102);
+inline const QColor kShade(0, 0, 0, 153);           // panels over a picture
+inline const QColor kVeil(0, 0, 0, 179);            // guides and pop-ups over the page
 inline const QColor kClear(0, 0, 0, 0);
+inline const QColor kGloss(255, 255, 255, 204);     // the shine of a badge, fading to kGlossEnd
+inline const QColor kGlossEnd(255, 255, 255, 0);
+
+// The home page and its categories.
+inline const QColor kCategoryBackground(52, 52, 52);
+inline const QColor kPinnedRow(253, 253, 241);
+
+// The account screens: the gender marks.
+inline const QColor kMale(0, 255, 0);
+inline const QColor kFemale(255, 123, 88);
+
+// The user's pages.
+inline const QColor kProfileText(177, 175, 177);
+inline const QColor kProfileBackground(237, 238, 239);
+
+// The activities: steps, check-ins, points and the shop.
+inline const QColor kStepAmber(244, 185, 0);
+inline const QColor kStepOrange(248, 139, 43);
+inline const QColor kPaleAccent(250, 224, 137);     // a button that is not yet active
+inline const QColor kRingAccent(254, 219, 99);
+inline const QColor kAccentBorder(254, 210, 68);
+inline const QColor kBrightBorder(255, 210, 68);
+inline const QColor kPoints(255, 92, 42);
+inline const QColor kFitnessOrange(232, 99, 41);
+inline const QColor kTaskOrange(238, 125, 62);
+inline const QColor kTaskYellow(243, 182, 74);
+inline const QColor kJoined(235, 170, 62);
+inline const QColor kExchange(241, 160, 82);
+inline const QColor kBadgeOrange(246, 189, 105);
+inline const QColor kBadgeGreen(69, 224, 185);
+inline const QColor kFieldText(87, 80, 55);
+inline const QColor kFigureText(87, 79, 53);
+inline const QColor kGradeBrown(76, 28, 26);
+inline const QColor kWarning(206, 45, 44);
+inline const QColor kShopBand(237, 233, 214);
+
+// The tour of the screens: the sample media tiles.
+inline const QColor kSampleBlue(58, 134, 255);
+inline const QColor kSampleGreen(46, 170, 110);
+
+namespace Chat {
+
+inline const QColor kBlue(15, 86, 208);             // its bars and buttons
+inline const QColor kMenuTint(49, 110, 214);
+inline const QColor kDetail(140, 140, 140);
+inline const QColor kButtonBorder(192, 191, 191);
+inline const QColor kQuit(236, 80, 80);
+inline const QColor kUnderline(161, 163, 168, 51);
+inline const QColor kMenuGlowTop(55, 120, 222, 0);  // the menu's gradient, drawn fully transparent
+inline const QColor kMenuGlowBottom(15, 90, 214, 0);
+
+}  // namespace Chat
+
+namespace Community {
+
+inline const QColor kLink(74, 144, 226);            // links, topics, mentions and selected titles
+inline const QColor kRun(0, 122, 255);              // a text run's own colour until it is given one
+inline const QColor kFollowBlue(15, 121, 254);
+inline const QColor kCheckMark(20, 111, 223);
+inline const QColor kLogout(76, 145, 226);
+inline const QColor kHairline(199, 199, 204);
+inline const QColor kSettingsHairline(200, 199, 204);
+inline const QColor kToolbar(247, 247, 248);
+inline const QColor kTopicButtonLine(242, 242, 242);
+inline const QColor kForwardBackground(230, 230, 232);
+inline const QColor kFollowed(216, 216, 216);
+inline const QColor kFollow(184, 233, 134);
+inline const QColor kDelete(255, 0, 0);
+inline const QColor kPickerTile(153, 102, 51);
+inline const QColor kPickerOverlay(255, 255, 255, 102);
+inline const QColor kActionGrey(179, 179, 179, 179);
+inline const QColor kCommentBackground(250, 250, 250, 204);
+inline const QColor kCommentBorder(245, 245, 245, 230);
+
+}  // namespace Community
 
 }  // namespace VLPalette
