@@ -34,7 +34,7 @@ VLCommentInputBar::VLCommentInputBar(CGFloat width, const QString& placeHolderSt
       ownerWidth_(width),
       placeHolderStr_(placeHolderStr) {
   setClipsToBounds(true);
-  setBackgroundColor(UIColor::colorWithRGB255(223, 224, 226, 0.9));
+  setBackgroundColor(VLPalette::kKeyboardBar);
   layer().setBorderColor(kInputBarRule);
   layer().setBorderWidth(1);
 

@@ -70,7 +70,7 @@ std::shared_ptr<UITextField> VLWebViewFeedBackView::field(const QString& placeho
   input->setPlaceholder(placeholder);
   input->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   input->setTextColor(kFormGrey);
-  input->setBackgroundColor(UIColor::colorWithRGB255(240, 240, 240));
+  input->setBackgroundColor(VLPalette::kPanel);
   input->setTintColor(kFormYellow);
   input->setLeftView(std::make_shared<UIView>(CGRect(0, 0, 5, 22)));
   input->setLeftViewMode(UITextFieldViewMode::Always);
