@@ -31,7 +31,6 @@
 namespace {
 
 const QString kStripCellIdentifier = QStringLiteral("collectionCell");
-const QColor kFeedbackAccent = QColor::fromRgbF(1.0, 0.820, 0.271);
 const QColor kFeedbackInk = VLPalette::kText;
 
 const QStringList& formPageNames() {
@@ -91,7 +90,7 @@ std::shared_ptr<UIView> VLFeedBackViewController::viewForFooterInSection(UITable
   const CGFloat width = UIScreen::mainScreen().bounds().width();
   auto footer = std::make_shared<UIView>(CGRect(0, 0, table.bounds().width(), 150));
   sendButton_ = std::make_shared<UIButton>(CGRect(20, 50, width - 40, VLScreenClass::isNarrow() ? 40 : 50));
-  sendButton_->setBackgroundColor(kFeedbackAccent);
+  sendButton_->setBackgroundColor(VLPalette::kAccent);
   sendButton_->setTitle(QStringLiteral("提交反馈"), UIControlState::Normal);
   sendButton_->setTitleColor(kFeedbackInk, UIControlState::Normal);
   sendButton_->addTarget(
@@ -117,8 +116,8 @@ std::shared_ptr<UITableViewCell> VLFeedBackViewController::textCell() {
   label->setText(QStringLiteral("%1:").arg(proTypeStr_));
   textCell_->contentView()->addSubview(label);
   textView_ = std::make_shared<UITextView>(CGRect(20, label->frame().bottom() + 20, width - 40, height - 100));
-  textView_->setBackgroundColor(QColor::fromRgbF(0.933, 0.933, 0.933));
-  textView_->setTintColor(kFeedbackAccent);
+  textView_->setBackgroundColor(VLPalette::kPaleBackground);
+  textView_->setTintColor(VLPalette::kAccent);
   textView_->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
   textView_->setDelegate(std::static_pointer_cast<UITextViewDelegate>(sharedSelf(this)));
   textCell_->contentView()->addSubview(textView_);
@@ -176,7 +175,7 @@ std::shared_ptr<UICollectionViewCell> VLFeedBackViewController::cellForItemAtInd
                                                                                        const NSIndexPath& indexPath) {
   auto cell = strip.dequeueReusableCellWithReuseIdentifier(kStripCellIdentifier, indexPath);
   for (const auto& old : cell->contentView()->subviews()) old->removeFromSuperview();
-  cell->setBackgroundColor(QColor::fromRgbF(0.8, 0.8, 0.8));
+  cell->setBackgroundColor(VLPalette::kLightGrey);
   cell->layer().setCornerRadius(8);
   if (indexPath.item() < qint64(tiles_.size())) {
     const auto& tile = tiles_[indexPath.item()];

@@ -16,7 +16,6 @@
 namespace {
 
 const QColor kTabGrey = VLPalette::kSecondaryText;
-const QColor kTabCurrent(245, 184, 0);
 
 std::shared_ptr<UIView> unreadDot(const UIButton& tab) {
   auto dot = std::make_shared<UIView>(CGRect(tab.bounds().width() / 2 + 30, 12, 8, 8));
@@ -124,7 +123,7 @@ void VLMessageViewController::pageMoved(const CGPoint& offset) {
   if (oldButton_) oldButton_->setTitleColor(kTabGrey, UIControlState::Normal);
   UIButton* current = barSubviews_[index].get();
   oldButton_ = current;
-  current->setTitleColor(kTabCurrent, UIControlState::Normal);
+  current->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
   auto state = VLCommonSingleValueModel::newinstance();
   if (index == 0 && ReplyMessage_->superview()) {
     ReplyMessage_->removeFromSuperview();

@@ -111,7 +111,7 @@ void VLMyCollectionViewController::addBottomDeleteView() {
   const CGRect screen = UIScreen::mainScreen().bounds();
   deleteView_ = std::make_shared<VLMyCollectionDeleteView>(
       CGRect(0, screen.height(), screen.width(), VLMyCollectionDeleteView::kHeight));
-  deleteView_->setBackgroundColor(QColor(240, 240, 240));
+  deleteView_->setBackgroundColor(VLPalette::kPanel);
   deleteView_->setDelegate(std::static_pointer_cast<VLMyCollectionDeleteViewDelegate>(self()));
   view()->addSubview(deleteView_);
 }
@@ -283,7 +283,7 @@ std::shared_ptr<UITableViewCell> VLMyCollectionViewController::cellForRowAtIndex
       table.dequeueReusableCellWithIdentifier(VLMyFooterViewCell::kReuseIdentifier));
   if (!cell) cell = std::make_shared<VLMyFooterViewCell>();
   cell->setUsualCellWithModel(*dataSourceArray()[row]);
-  cell->setBackgroundColor(QColor(254, 254, 254));
+  cell->setBackgroundColor(VLPalette::kCard);
   cell->setAccessoryType(UITableViewCellAccessoryType::None);
   cell->setChecked(marks_.isMarked(row));
   cell->setSelectionStyle(table.isEditing() ? UITableViewCellSelectionStyle::None

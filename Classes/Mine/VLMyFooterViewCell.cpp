@@ -20,7 +20,6 @@
 
 namespace {
 
-const QColor kRowGrey = QColor::fromRgbF(0.5, 0.5, 0.5);
 
 }  // namespace
 
@@ -41,11 +40,11 @@ VLMyFooterViewCell::VLMyFooterViewCell(UITableViewCellStyle style, const QString
   contentView()->addSubview(titleLable_);
   TypeBtn_ = std::make_shared<UIButton>(CGRect(titleLable_->frame().x(), image.height(), 50, 15));
   TypeBtn_->setTitle(QStringLiteral("类别"), UIControlState::Normal);
-  TypeBtn_->setTitleColor(kRowGrey, UIControlState::Normal);
+  TypeBtn_->setTitleColor(VLPalette::kMidGrey, UIControlState::Normal);
   TypeBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   TypeBtn_->titleLabel()->setTextAlignment(NSTextAlignment::Center);
   TypeBtn_->layer().setBorderWidth(1);
-  TypeBtn_->layer().setBorderColor(kRowGrey);
+  TypeBtn_->layer().setBorderColor(VLPalette::kMidGrey);
   TypeBtn_->layer().setCornerRadius(3);
   if (VLCommonSingleValueModel::newinstance()->DeviceModel.contains(QStringLiteral("iPhone 4"))) {
     TypeBtn_->setTitleEdgeInsets(UIEdgeInsets{2, 0, 0, 0});
@@ -53,7 +52,7 @@ VLMyFooterViewCell::VLMyFooterViewCell(UITableViewCellStyle style, const QString
   contentView()->addSubview(TypeBtn_);
   const CGRect tag = TypeBtn_->frame();
   timeLable_ = std::make_shared<UILabel>(CGRect(tag.x() + 70, tag.y(), W - tag.right(), 15));
-  timeLable_->setTextColor(kRowGrey);
+  timeLable_->setTextColor(VLPalette::kMidGrey);
   timeLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   timeLable_->setTextAlignment(NSTextAlignment::Center);
   contentView()->addSubview(timeLable_);

@@ -13,6 +13,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLFontScale.h"
 #include "Other/VLMyCollectionDataModel.h"
+#include "Other/VLPalette.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -98,7 +99,7 @@ void VLMyFooterViewController::viewDidLoad() {
   const CGRect screen = UIScreen::mainScreen().bounds();
   deleteView_ = std::make_shared<VLMyCollectionDeleteView>(
       CGRect(0, screen.height(), screen.width(), VLMyCollectionDeleteView::kHeight));
-  deleteView_->setBackgroundColor(QColor(240, 240, 240));
+  deleteView_->setBackgroundColor(VLPalette::kPanel);
   deleteView_->setDelegate(std::static_pointer_cast<VLMyCollectionDeleteViewDelegate>(sharedSelf(this)));
   view()->addSubview(deleteView_);
   footerInit();

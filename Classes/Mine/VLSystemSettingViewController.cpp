@@ -12,6 +12,7 @@
 #include "Foundation/UserDefaults.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLProgressHUD.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLToast.h"
@@ -111,7 +112,7 @@ qint64 VLSystemSettingViewController::numberOfRowsInSection(UITableView&, qint64
 std::shared_ptr<UILabel> VLSystemSettingViewController::valueLabel(const QString& text, CGFloat cellWidth) {
   auto label = std::make_shared<UILabel>(CGRect(100, 0, cellWidth - 130, 60));
   label->setTextAlignment(NSTextAlignment::Right);
-  label->setTextColor(QColor(142, 142, 147));
+  label->setTextColor(VLPalette::kSystemGrey);
   label->setText(text);
   return label;
 }

@@ -1,13 +1,12 @@
 #include "VLZMyHeadView.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 #include "Other/VLFontScale.h"
 
 namespace {
 
-const QColor kHeadTextColor = QColor::fromRgbF(0.694, 0.686, 0.694);
-const QColor kHeadLineColor = QColor::fromRgbF(0.898, 0.890, 0.902);
 
 }  // namespace
 
@@ -22,10 +21,10 @@ VLZMyHeadView::VLZMyHeadView(const CGRect& frame, qint64 section) : UIView(frame
   const CGFloat x = H * 48 / 736;
   titleLabel_ = std::make_shared<UILabel>(CGRect(x, 0, W - x, frame.height()));
   titleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
-  titleLabel_->setTextColor(kHeadTextColor);
+  titleLabel_->setTextColor(VLPalette::kProfileText);
   titleLabel_->setText(titleForSection(section));
   addSubview(titleLabel_);
   auto line = std::make_shared<UIView>(CGRect(0, frame.height() - 1, W, 1));
-  line->setBackgroundColor(kHeadLineColor);
+  line->setBackgroundColor(VLPalette::kRowLine);
   addSubview(line);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QColor kRowLineColor = QColor::fromRgbF(0.898, 0.890, 0.902);
 const QColor kRowTextColor = VLPalette::kText;
 
 
@@ -55,7 +54,7 @@ void VLZMyTableViewCell::buildProfileRow() {
   nameLabel_->setTextColor(kRowTextColor);
   contentView()->addSubview(nameLabel_);
   line_ = std::make_shared<UIView>(CGRect(0, height - 1, VLScreenClass::width(), 1));
-  line_->setBackgroundColor(kRowLineColor);
+  line_->setBackgroundColor(VLPalette::kRowLine);
   contentView()->addSubview(line_);
 }
 
@@ -72,7 +71,7 @@ void VLZMyTableViewCell::buildOrdinaryRow(const NSIndexPath& indexPath) {
   contentView()->addSubview(nameLabel_);
   const CGFloat lineX = isLastRow(indexPath) ? 0 : 10;
   line_ = std::make_shared<UIView>(CGRect(lineX, height - 1, VLScreenClass::width() - lineX, 1));
-  line_->setBackgroundColor(kRowLineColor);
+  line_->setBackgroundColor(VLPalette::kRowLine);
   contentView()->addSubview(line_);
 }
 

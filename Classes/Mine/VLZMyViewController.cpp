@@ -13,6 +13,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLToast.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-const QColor kMyBarTint(16, 16, 16);
-const QColor kMyTableBackground = QColor::fromRgbF(0.929, 0.933, 0.937);
 const QString kProfileIdentifier = QStringLiteral("oneCell");
 const NSIndexPath kProfileRow(0, 0);
 constexpr CGFloat kAlmostNothing = 0.01;
@@ -75,7 +74,7 @@ std::shared_ptr<UITableView> VLZMyViewController::tableView() {
       std::make_shared<UITableView>(CGRect(0, 0, screen.width(), screen.height() - 49), UITableViewStyle::Grouped);
   tableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedSelf(this)));
   tableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(sharedSelf(this)));
-  tableView_->setBackgroundColor(kMyTableBackground);
+  tableView_->setBackgroundColor(VLPalette::kProfileBackground);
   tableView_->setShowsVerticalScrollIndicator(false);
   tableView_->setShowsHorizontalScrollIndicator(false);
   tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
@@ -99,13 +98,13 @@ void VLZMyViewController::addNavigationItem() {
       std::make_shared<UIBarButtonItem>(QStringLiteral("会话"), UIBarButtonItemStyle::Plain, [weak = weakSelf(this)](UIBarButtonItem&) {
         if (auto tab = weak.lock()) tab->pushChatList();
       }));
-  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kMyBarTint);
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
 }
 
 void VLZMyViewController::viewWillAppear(bool animated) {
   if (auto navigation = navigationController()) {
     navigation->setNavigationBarHidden(false, false);
-    navigation->navigationBar()->setBarTintColor(kMyBarTint);
+    navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
   }
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
   VLVisibleTab::markVisible(VLTab::MyView);
