@@ -1,13 +1,14 @@
 #include "VLDayAccumulateVorlaSectionHeadView.h"
 
 #include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UILabel.h"
 
 VLDayAccumulateVorlaSectionHeadView::VLDayAccumulateVorlaSectionHeadView(const CGRect& frame, qint64 andIndexPath)
     : UIView(frame), section_(andIndexPath) {
-  setBackgroundColor(QColor::fromRgbF(0.933333, 0.933333, 0.933333));
+  setBackgroundColor(VLPalette::kPaleBackground);
   titleLabel_ = std::make_shared<UILabel>();
-  titleLabel_->setTextColor(QColor::fromRgbF(0.333333, 0.333333, 0.333333));
+  titleLabel_->setTextColor(VLPalette::kDarkGrey);
   titleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   addSubview(titleLabel_);
   if (section_ == 0) {
@@ -16,7 +17,7 @@ VLDayAccumulateVorlaSectionHeadView::VLDayAccumulateVorlaSectionHeadView(const C
   }
   titleLabel_->setFrame(CGRect(30, 10, 120, 20));
   detailLabel_ = std::make_shared<UILabel>(CGRect(150, 10, frame.width() - 170, 20));
-  detailLabel_->setTextColor(QColor::fromRgbF(0.933333, 0.490196, 0.243137));
+  detailLabel_->setTextColor(VLPalette::kTaskOrange);
   detailLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   addSubview(detailLabel_);
 }

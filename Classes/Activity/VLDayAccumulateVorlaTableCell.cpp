@@ -4,17 +4,13 @@
 
 #include "Other/UIButtonWithIndexPath.h"
 #include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 
 namespace {
-
-const QColor kTaskOrange = QColor::fromRgbF(0.933333, 0.490196, 0.243137);
-const QColor kTaskYellow = QColor::fromRgbF(0.952941, 0.713725, 0.290196);
-
-QColor taskGrey(double level) { return QColor::fromRgbF(level, level, level); }
 
 CGFloat taskScale() { return UIScreen::mainScreen().bounds().height() / 736; }
 
@@ -45,7 +41,7 @@ VLDayAccumulateVorlaTableCell::VLDayAccumulateVorlaTableCell(UITableViewCellStyl
   const CGFloat height = rowHeight(indexPath_);
   setFrame(CGRect(0, 0, W, height));
   auto line = std::make_shared<UIView>(CGRect(20, height - 1, W - 40, 1));
-  line->setBackgroundColor(QColor::fromRgbF(0.898039, 0.890196, 0.901961));
+  line->setBackgroundColor(VLPalette::kRowLine);
   contentView()->addSubview(line);
   if (indexPath_.row() == 0) {
     buildTitleRow();
@@ -57,7 +53,7 @@ VLDayAccumulateVorlaTableCell::VLDayAccumulateVorlaTableCell(UITableViewCellStyl
 void VLDayAccumulateVorlaTableCell::buildTitleRow() {
   const CGFloat C = frame().width();
   const CGFloat top = 60 * taskScale() - 30;
-  titleLabel_ = VLActivityPage::label(CGRect(20, top, C - 20, 20), taskGrey(0.6), 13);
+  titleLabel_ = VLActivityPage::label(CGRect(20, top, C - 20, 20), VLPalette::kTertiaryText, 13);
   titleLabel_->setText(groupTitles().value(int(indexPath_.section())));
   contentView()->addSubview(titleLabel_);
   if (indexPath_.section() != 0) addButton(QStringLiteral("开始任务"), CGRect(C - 100, top, 80, 20));
@@ -71,21 +67,22 @@ void VLDayAccumulateVorlaTableCell::buildTaskRow() {
   taskImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   taskImageView_->setImage(UIImage::imageNamed(QStringLiteral("task_%1_%2").arg(section).arg(row)));
   const CGRect picture = taskImageView_->frame();
-  nameLabel_ = VLActivityPage::label(CGRect(picture.right() + 10, picture.y(), 100, 15), taskGrey(0.333333), 15);
+  nameLabel_ = VLActivityPage::label(CGRect(picture.right() + 10, picture.y(), 100, 15), VLPalette::kDarkGrey, 15);
   nameLabel_->setAdjustsFontSizeToFitWidth(true);
   nameLabel_->setText(taskNames(section).value(int(row - 1)));
   const CGRect name = nameLabel_->frame();
-  rewardLabel_ = section == 0 ? VLActivityPage::label(CGRect(name.right() + 5, name.y(), 40, 15), taskGrey(0.6), 10)
-                              : VLActivityPage::label(CGRect(name.right() - 15, name.y(), 120, 15), taskGrey(0.6), 10);
+  rewardLabel_ =
+      section == 0 ? VLActivityPage::label(CGRect(name.right() + 5, name.y(), 40, 15), VLPalette::kTertiaryText, 10)
+                   : VLActivityPage::label(CGRect(name.right() - 15, name.y(), 120, 15), VLPalette::kTertiaryText, 10);
   rewardLabel_->setAdjustsFontSizeToFitWidth(true);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{taskImageView_, nameLabel_, rewardLabel_}) {
     contentView()->addSubview(view);
   }
   if (section != 0) {
     doneLabel_ =
-        VLActivityPage::label(CGRect(C - 70, name.y(), 30, 15), taskGrey(0.333333), 10, NSTextAlignment::Right);
+        VLActivityPage::label(CGRect(C - 70, name.y(), 30, 15), VLPalette::kDarkGrey, 10, NSTextAlignment::Right);
     doneLabel_->setText(QStringLiteral("0"));
-    targetLabel_ = VLActivityPage::label(CGRect(C - 40, name.y(), 30, 15), kTaskOrange, 10);
+    targetLabel_ = VLActivityPage::label(CGRect(C - 40, name.y(), 30, 15), VLPalette::kTaskOrange, 10);
     targetLabel_->setText(QStringLiteral("/20"));
     contentView()->addSubview(doneLabel_);
     contentView()->addSubview(targetLabel_);
@@ -93,12 +90,13 @@ void VLDayAccumulateVorlaTableCell::buildTaskRow() {
   }
   if (row == 1) {
     addButton(QStringLiteral("立即邀请"), CGRect(C - 100, picture.y(), 80, 20));
-    auto note = VLActivityPage::label(CGRect(30, picture.bottom() + 10, C - 60, 15), taskGrey(0.4), 10);
+    auto note = VLActivityPage::label(CGRect(30, picture.bottom() + 10, C - 60, 15), VLPalette::kSecondaryText, 10);
     note->setText(QStringLiteral("将Vorla分享给好友,每天最多可以获得500步哦"));
     contentView()->addSubview(note);
     return;
   }
-  stateLabel_ = VLActivityPage::label(CGRect(C - 100, name.y(), 80, 15), taskGrey(0.6), 13, NSTextAlignment::Center);
+  stateLabel_ =
+      VLActivityPage::label(CGRect(C - 100, name.y(), 80, 15), VLPalette::kTertiaryText, 13, NSTextAlignment::Center);
   contentView()->addSubview(stateLabel_);
 }
 
@@ -106,7 +104,7 @@ void VLDayAccumulateVorlaTableCell::addButton(const QString& title, const CGRect
   button_ = std::make_shared<UIButtonWithIndexPath>(frame);
   button_->indexPath = indexPath_;
   button_->setTitle(title, UIControlState::Normal);
-  button_->setTitleColor(kTaskOrange, UIControlState::Normal);
+  button_->setTitleColor(VLPalette::kTaskOrange, UIControlState::Normal);
   button_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   auto arrow = std::make_shared<UIImageView>(CGRect(frame.width() - 15, 5, 10, 10));
   arrow->setImage(UIImage::imageNamed(QStringLiteral("右")));
@@ -138,7 +136,7 @@ void VLDayAccumulateVorlaTableCell::setCellData(const VLDayAccumulateVorlaModel*
   switch (row) {
     case 1:
       rewardLabel_->setText(QStringLiteral("报名一项都有10步奖励哦!"));
-      rewardLabel_->setTextColor(kTaskOrange);
+      rewardLabel_->setTextColor(VLPalette::kTaskOrange);
       doneLabel_->setHidden(true);
       targetLabel_->setHidden(true);
       return;
@@ -154,25 +152,25 @@ void VLDayAccumulateVorlaTableCell::setCellData(const VLDayAccumulateVorlaModel*
       fillCount(m.activityShareCoin, top);
       break;
   }
-  targetLabel_->setTextColor(m.activityTopCoin == 0 ? taskGrey(0.6) : kTaskOrange);
+  targetLabel_->setTextColor(m.activityTopCoin == 0 ? VLPalette::kTertiaryText : VLPalette::kTaskOrange);
 }
 
 void VLDayAccumulateVorlaTableCell::fillSpecialTask(const VLDayAccumulateVorlaModel& model) {
   const qint64 row = indexPath_.row();
   const QString rewards[] = {QStringLiteral("+50步"), QStringLiteral("+10步"), QStringLiteral("+100步")};
   rewardLabel_->setText(rewards[row - 1]);
-  rewardLabel_->setTextColor(kTaskOrange);
+  rewardLabel_->setTextColor(VLPalette::kTaskOrange);
   if (row == 1) {
     taskImageView_->setImage(UIImage::imageNamed(QStringLiteral("topic hot")));
     return;
   }
   const bool complete = row == 2 || model.completeUserInfo != 0;
   stateLabel_->setText(complete ? QStringLiteral("已完成") : QStringLiteral("未完成"));
-  stateLabel_->setTextColor(complete ? taskGrey(0.6) : kTaskYellow);
+  stateLabel_->setTextColor(complete ? VLPalette::kTertiaryText : VLPalette::kTaskYellow);
 }
 
 void VLDayAccumulateVorlaTableCell::fillCount(qint64 done, const QString& target) {
   doneLabel_->setText(QString::number(done));
-  doneLabel_->setTextColor(done != 0 ? kTaskOrange : taskGrey(0.333333));
+  doneLabel_->setTextColor(done != 0 ? VLPalette::kTaskOrange : VLPalette::kDarkGrey);
   targetLabel_->setText(target);
 }

@@ -3,6 +3,7 @@
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -12,10 +13,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor kDayBrown = QColor::fromRgbF(0.298039, 0.109804, 0.101961);
-const QColor kDayYellow = QColor::fromRgbF(0.952941, 0.713725, 0.290196);
-const QColor kDayOrange = QColor::fromRgbF(0.933333, 0.490196, 0.243137);
 
 std::shared_ptr<UILabel> dayLabel(const QColor& colour, double fontSize, NSTextAlignment alignment) {
   auto label = std::make_shared<UILabel>();
@@ -43,26 +40,26 @@ VLDayAccumulateVorlaTableHeadView::VLDayAccumulateVorlaTableHeadView(const CGRec
   avatarImageView_->setClipsToBounds(true);
   avatarImageView_->layer().setCornerRadius(side / 2);
   avatarImageView_->setImage(UIImage::imageNamed(QStringLiteral("默认头像-大有阴影")));
-  nameLabel_ = dayLabel(kDayBrown, 15, NSTextAlignment::Center);
+  nameLabel_ = dayLabel(VLPalette::kGradeBrown, 15, NSTextAlignment::Center);
   nameLabel_->setFrame(CGRect(0, avatarImageView_->frame().bottom() + 5, W, 20));
   const CGFloat gradeTop = nameLabel_->frame().bottom() + 5;
-  gradeLabel_ = dayLabel(kDayBrown, 13, NSTextAlignment::Right);
+  gradeLabel_ = dayLabel(VLPalette::kGradeBrown, 13, NSTextAlignment::Right);
   gradeLabel_->setFrame(CGRect(W / 2 - S * 160 / 414, gradeTop, S * 80 / 414, 20));
   gradeTrackView_ = std::make_shared<UIView>(CGRect(W / 2 - S * 70 / 414, gradeTop + 5, S * 140 / 414, 10));
   gradeTrackView_->setBackgroundColor(Qt::white);
   gradeTrackView_->layer().setCornerRadius(5);
   gradeTrackView_->layer().setBorderWidth(1);
-  gradeTrackView_->layer().setBorderColor(QColor::fromRgbF(0.4, 0.4, 0.4));
+  gradeTrackView_->layer().setBorderColor(VLPalette::kSecondaryText);
   gradeTrackView_->setClipsToBounds(true);
   gradeFillView_ = std::make_shared<UIView>(CGRect(0, 0, 0, 10));
-  gradeFillView_->setBackgroundColor(kDayYellow);
+  gradeFillView_->setBackgroundColor(VLPalette::kTaskYellow);
   gradeTrackView_->addSubview(gradeFillView_);
-  gradeCountLabel_ = dayLabel(kDayYellow, 10, NSTextAlignment::Left);
+  gradeCountLabel_ = dayLabel(VLPalette::kTaskYellow, 10, NSTextAlignment::Left);
   gradeCountLabel_->setFrame(CGRect(gradeTrackView_->frame().right() + 10, gradeTop, 80, 20));
-  todayLabel_ = dayLabel(kDayYellow, 13, NSTextAlignment::Left);
+  todayLabel_ = dayLabel(VLPalette::kTaskYellow, 13, NSTextAlignment::Left);
   todayLabel_->setText(QStringLiteral("今日累计"));
-  stepCountLabel_ = dayLabel(kDayOrange, 13, NSTextAlignment::Left);
-  stepUnitLabel_ = dayLabel(kDayYellow, 13, NSTextAlignment::Left);
+  stepCountLabel_ = dayLabel(VLPalette::kTaskOrange, 13, NSTextAlignment::Left);
+  stepUnitLabel_ = dayLabel(VLPalette::kTaskYellow, 13, NSTextAlignment::Left);
   stepUnitLabel_->setText(QStringLiteral("步"));
   for (const auto& view :
        std::initializer_list<std::shared_ptr<UIView>>{avatarImageView_, nameLabel_, gradeLabel_, gradeTrackView_,

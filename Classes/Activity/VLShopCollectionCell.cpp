@@ -3,6 +3,7 @@
 #include "VLActivityPage.h"
 
 #include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -14,18 +15,18 @@ VLShopCollectionCell::VLShopCollectionCell(const CGRect& frame) : UICollectionVi
   picture->setContentMode(UIViewContentMode::ScaleAspectFit);
   picture->setImage(UIImage::imageNamed(QStringLiteral("donate")));
   goodsImageView_ = picture;
-  auto name = VLActivityPage::label({}, QColor::fromRgbF(0.333333, 0.333333, 0.333333), 13, NSTextAlignment::Center);
+  auto name = VLActivityPage::label({}, VLPalette::kDarkGrey, 13, NSTextAlignment::Center);
   name->setAdjustsFontSizeToFitWidth(true);
   name->setText(kGoodsName);
   goodsNameLabel_ = name;
-  auto grade = VLActivityPage::label({}, QColor::fromRgbF(1.0, 0.819608, 0.270588), 15, NSTextAlignment::Center);
+  auto grade = VLActivityPage::label({}, VLPalette::kAccent, 15, NSTextAlignment::Center);
   grade->setText(QStringLiteral("lv 100"));
   gradeLable_ = grade;
   auto exchange = std::make_shared<UIButton>();
   exchange->setTitle(QStringLiteral("兑换"), UIControlState::Normal);
   exchange->setTitleColor(Qt::white, UIControlState::Normal);
   exchange->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
-  exchange->setBackgroundColor(QColor::fromRgbF(0.945098, 0.627451, 0.321569));
+  exchange->setBackgroundColor(VLPalette::kExchange);
   exchange->layer().setCornerRadius(10);
   exchangeButton_ = exchange;
   for (const auto& view : {goodsImageView_, goodsNameLabel_, gradeLable_, exchangeButton_})

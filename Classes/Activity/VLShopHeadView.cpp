@@ -4,14 +4,13 @@
 
 #include "Other/UIButtonWithIndexPath.h"
 #include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 
 namespace {
 
-const QColor kShopGrey = QColor::fromRgbF(0.333333, 0.333333, 0.333333);
-const QColor kShopGold = QColor::fromRgbF(1.0, 0.819608, 0.270588);
 
 }  // namespace
 
@@ -25,11 +24,12 @@ VLShopHeadView::VLShopHeadView(const CGRect& frame, const NSIndexPath& andIndexP
   goods->setImage(UIImage::imageNamed(QStringLiteral("donate")));
   addSubview(goods);
   const CGFloat left = goods->frame().right() + 30;
-  auto gradeFront = VLActivityPage::label(CGRect(left, 0.25 * h, 55, 20), kShopGrey, 13);
+  auto gradeFront = VLActivityPage::label(CGRect(left, 0.25 * h, 55, 20), VLPalette::kDarkGrey, 13);
   gradeFront->setText(QStringLiteral("所需等级"));
-  auto grade = VLActivityPage::label(CGRect(left + 60, 0.25 * h, w - left - 60, 20), kShopGold, 15);
+  auto grade = VLActivityPage::label(CGRect(left + 60, 0.25 * h, w - left - 60, 20), VLPalette::kAccent, 15);
   grade->setText(QStringLiteral("lv 100"));
-  auto name = VLActivityPage::label(CGRect(left, gradeFront->frame().bottom() + 10, w - left, 20), kShopGrey, 13);
+  auto name =
+      VLActivityPage::label(CGRect(left, gradeFront->frame().bottom() + 10, w - left, 20), VLPalette::kDarkGrey, 13);
   name->setAdjustsFontSizeToFitWidth(true);
   name->setText(QStringLiteral("surfacebook 13.5英寸"));
   exchangeButtonIndexPath_ =
@@ -38,11 +38,11 @@ VLShopHeadView::VLShopHeadView(const CGRect& frame, const NSIndexPath& andIndexP
   exchangeButtonIndexPath_->setTitle(QStringLiteral("兑换"), UIControlState::Normal);
   exchangeButtonIndexPath_->setTitleColor(Qt::white, UIControlState::Normal);
   exchangeButtonIndexPath_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
-  exchangeButtonIndexPath_->setBackgroundColor(QColor::fromRgbF(0.945098, 0.627451, 0.321569));
+  exchangeButtonIndexPath_->setBackgroundColor(VLPalette::kExchange);
   exchangeButtonIndexPath_->layer().setCornerRadius(10);
   auto band = std::make_shared<UIView>(CGRect(0, h, w, kBandHeight));
-  band->setBackgroundColor(QColor::fromRgbF(0.929412, 0.913725, 0.839216));
-  sectionBottomLabel_ = VLActivityPage::label(CGRect(20, 10, w - 40, 20), kShopGrey, 15);
+  band->setBackgroundColor(VLPalette::kShopBand);
+  sectionBottomLabel_ = VLActivityPage::label(CGRect(20, 10, w - 40, 20), VLPalette::kDarkGrey, 15);
   sectionBottomLabel_->setText(andIndexPath.section() == 0 ? QStringLiteral("大奖专区") : QStringLiteral("热门专区"));
   band->addSubview(sectionBottomLabel_);
   for (const auto& view :

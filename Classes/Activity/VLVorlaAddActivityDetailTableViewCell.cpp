@@ -1,6 +1,7 @@
 #include "VLVorlaAddActivityDetailTableViewCell.h"
 
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLFontScale.h"
 #include "UIKit/UILabel.h"
@@ -10,9 +11,9 @@
 
 namespace {
 
-std::shared_ptr<UILabel> detailLabel(const CGRect& frame, double grey, double fontSize) {
+std::shared_ptr<UILabel> detailLabel(const CGRect& frame, const QColor& colour, double fontSize) {
   auto label = std::make_shared<UILabel>(frame);
-  label->setTextColor(QColor::fromRgbF(grey, grey, grey));
+  label->setTextColor(colour);
   label->setFont(UIFont::systemFontOfSize(fontSize));
   label->setTextAlignment(NSTextAlignment::Left);
   return label;
@@ -41,13 +42,13 @@ VLVorlaAddActivityDetailTableViewCell::VLVorlaAddActivityDetailTableViewCell(UIT
 
 void VLVorlaAddActivityDetailTableViewCell::buildFirstRow() {
   const CGFloat W = VLScreenClass::width();
-  activityTitleLabel_ = detailLabel(CGRect(20, 0, W - 40, 20), 0.2, 15);
-  activityParticipantsLabel_ = detailLabel(CGRect(20, 30, 0, 20), 0.4, 12);
-  activityPlaceLabel_ = detailLabel(CGRect(25, 30, 0, 20), 0.4, 12);
-  activityTimeLabel_ = detailLabel(CGRect(W - 20, 30, 0, 20), 0.4, 12);
+  activityTitleLabel_ = detailLabel(CGRect(20, 0, W - 40, 20), VLPalette::kText, VLFontScale::kCallout);
+  activityParticipantsLabel_ = detailLabel(CGRect(20, 30, 0, 20), VLPalette::kSecondaryText, VLFontScale::kCaption);
+  activityPlaceLabel_ = detailLabel(CGRect(25, 30, 0, 20), VLPalette::kSecondaryText, VLFontScale::kCaption);
+  activityTimeLabel_ = detailLabel(CGRect(W - 20, 30, 0, 20), VLPalette::kSecondaryText, VLFontScale::kCaption);
   activityTimeLabel_->setTextAlignment(NSTextAlignment::Right);
   separatorView_ = std::make_shared<UIView>(CGRect(20, kFirstRowHeight - 5, W - 40, 1));
-  separatorView_->setBackgroundColor(QColor::fromRgbF(0.666667, 0.666667, 0.666667));
+  separatorView_->setBackgroundColor(VLPalette::kPlaceholder);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            activityTitleLabel_, activityParticipantsLabel_, activityPlaceLabel_, activityTimeLabel_, separatorView_}) {
     contentView()->addSubview(view);
@@ -56,8 +57,9 @@ void VLVorlaAddActivityDetailTableViewCell::buildFirstRow() {
 
 void VLVorlaAddActivityDetailTableViewCell::buildSecondRow() {
   const CGFloat W = VLScreenClass::width();
-  activityBriefTitleLabel_ = detailLabel(CGRect(20, 10, W - 40, 20), 0.6, 10);
-  activityBriefLabel_ = detailLabel(CGRect(20, 30, W - 40, 0), 0.333333, 16);
+  activityBriefTitleLabel_ =
+      detailLabel(CGRect(20, 10, W - 40, 20), VLPalette::kTertiaryText, VLFontScale::kSmallCaption);
+  activityBriefLabel_ = detailLabel(CGRect(20, 30, W - 40, 0), VLPalette::kDarkGrey, VLFontScale::kTitle);
   activityBriefLabel_->setNumberOfLines(0);
   contentView()->addSubview(activityBriefTitleLabel_);
   contentView()->addSubview(activityBriefLabel_);

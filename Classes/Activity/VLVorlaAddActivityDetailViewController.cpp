@@ -13,6 +13,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-const QColor kJoinedColour = QColor::fromRgbF(0.921569, 0.666667, 0.243137);
 const QString kDetailCellIdentifier = QStringLiteral("vorlaAddActivityDetailIdentifier");
 
 }  // namespace
@@ -87,15 +87,15 @@ void VLVorlaAddActivityDetailViewController::addTableViewHead() {
 void VLVorlaAddActivityDetailViewController::addParticipantButton() {
   const CGRect screen = VLScreenClass::bounds();
   participantButton_ = std::make_shared<UIButton>(CGRect(10, screen.height() - 50, screen.width() - 20, 40));
-  participantButton_->setBackgroundColor(QColor::fromRgbF(1.0, 0.819608, 0.270588));
+  participantButton_->setBackgroundColor(VLPalette::kAccent);
   participantButton_->titleLabel()->setFont(
       UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kLargeTitle));
   if (whetherApplySucceed_) {
     participantButton_->setTitle(QStringLiteral("已报名"), UIControlState::Normal);
-    participantButton_->setBackgroundColor(kJoinedColour);
+    participantButton_->setBackgroundColor(VLPalette::kJoined);
   } else {
     participantButton_->setTitle(QStringLiteral("立即报名"), UIControlState::Normal);
-    participantButton_->setTitleColor(QColor::fromRgbF(0.333333, 0.333333, 0.333333), UIControlState::Normal);
+    participantButton_->setTitleColor(VLPalette::kDarkGrey, UIControlState::Normal);
     participantButton_->addTarget(
         this, [this](UIControl&) { participant(); }, UIControlEvents::TouchUpInside);
   }
@@ -189,7 +189,7 @@ void VLVorlaAddActivityDetailViewController::joinAnswered(const QJsonObject& rep
 void VLVorlaAddActivityDetailViewController::markJoined() {
   if (!participantButton_) return;
   participantButton_->setTitle(QStringLiteral("已报名"), UIControlState::Normal);
-  participantButton_->setBackgroundColor(kJoinedColour);
+  participantButton_->setBackgroundColor(VLPalette::kJoined);
   participantButton_->removeTarget(this);
 }
 

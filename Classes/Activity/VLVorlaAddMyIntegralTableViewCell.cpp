@@ -1,5 +1,7 @@
 #include "VLVorlaAddMyIntegralTableViewCell.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -18,9 +20,9 @@ QString myActivityPicture(qint64 activityId) {
   }
 }
 
-std::shared_ptr<UILabel> myActivityLabel(double grey, double fontSize) {
+std::shared_ptr<UILabel> myActivityLabel(const QColor& colour, double fontSize) {
   auto label = std::make_shared<UILabel>();
-  label->setTextColor(QColor::fromRgbF(grey, grey, grey));
+  label->setTextColor(colour);
   label->setFont(UIFont::systemFontOfSize(fontSize));
   return label;
 }
@@ -32,7 +34,7 @@ VLVorlaAddMyIntegralTableViewCell::VLVorlaAddMyIntegralTableViewCell(UITableView
     : UITableViewCell(style, reuseIdentifier) {
   const CGFloat W = UIScreen::mainScreen().bounds().width();
   setFrame(CGRect(0, 0, W, 90));
-  setBackgroundColor(QColor::fromRgbF(0.933333, 0.933333, 0.933333));
+  setBackgroundColor(VLPalette::kPaleBackground);
   auto card = std::make_shared<UIView>(CGRect(20, 10, W - 40, 70));
   card->setBackgroundColor(Qt::white);
   contentView()->addSubview(card);
@@ -41,11 +43,11 @@ VLVorlaAddMyIntegralTableViewCell::VLVorlaAddMyIntegralTableViewCell(UITableView
   card->addSubview(activityImageView_);
   const CGFloat nameLeft = activityImageView_->frame().right() + 20;
   const CGFloat nameWidth = card->frame().width() - nameLeft - 10;
-  nameLabel_ = myActivityLabel(0.2, 17);
+  nameLabel_ = myActivityLabel(VLPalette::kText, VLFontScale::kSubheadline);
   nameLabel_->setFrame(CGRect(nameLeft, 0, nameWidth, 40));
-  insistDaysLabel_ = myActivityLabel(0.4, 13);
+  insistDaysLabel_ = myActivityLabel(VLPalette::kSecondaryText, VLFontScale::kFootnote);
   insistDaysLabel_->setFrame(CGRect(nameLeft, 40, nameWidth - 70, 20));
-  launchCardLabel_ = myActivityLabel(0.6, 13);
+  launchCardLabel_ = myActivityLabel(VLPalette::kTertiaryText, VLFontScale::kFootnote);
   launchCardLabel_->setFrame(CGRect(insistDaysLabel_->frame().right() + 10, 40, 40, 20));
   card->addSubview(nameLabel_);
   card->addSubview(insistDaysLabel_);
@@ -60,7 +62,7 @@ void VLVorlaAddMyIntegralTableViewCell::setCellData(const QList<VLVorlaAddMyActi
     nameLabel_->setText(QStringLiteral("Vorla活动"));
     insistDaysLabel_->setText(QStringLiteral("已坚持0天"));
     launchCardLabel_->setText(QStringLiteral("未打卡"));
-    launchCardLabel_->setTextColor(QColor::fromRgbF(0.960784, 0.721569, 0.0));
+    launchCardLabel_->setTextColor(VLPalette::kDeepAccent);
     return;
   }
   const auto& model = allData.at(int(row));
@@ -68,10 +70,10 @@ void VLVorlaAddMyIntegralTableViewCell::setCellData(const QList<VLVorlaAddMyActi
   insistDaysLabel_->setText(QStringLiteral("已坚持%1天").arg(model.insistDays));
   if (model.hasLaunched != 0) {
     launchCardLabel_->setText(QStringLiteral("已打卡"));
-    launchCardLabel_->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
+    launchCardLabel_->setTextColor(VLPalette::kTertiaryText);
   } else {
     launchCardLabel_->setText(QStringLiteral("未打卡"));
-    launchCardLabel_->setTextColor(QColor::fromRgbF(0.921569, 0.666667, 0.243137));
+    launchCardLabel_->setTextColor(VLPalette::kJoined);
   }
   const QString picture = myActivityPicture(model.activityId);
   if (!picture.isEmpty()) activityImageView_->setImage(UIImage::imageNamed(picture));

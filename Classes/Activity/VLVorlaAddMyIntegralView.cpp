@@ -1,5 +1,6 @@
 #include "VLVorlaAddMyIntegralView.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -11,7 +12,7 @@ std::shared_ptr<UILabel> integralOrangeLabel(const CGRect& frame, double fontSiz
   label->setTextAlignment(NSTextAlignment::Center);
   label->setFont(UIFont::systemFontOfSize(fontSize));
   label->setAdjustsFontSizeToFitWidth(true);
-  label->setTextColor(QColor::fromRgbF(1.0, 0.360784, 0.164706));
+  label->setTextColor(VLPalette::kPoints);
   return label;
 }
 

@@ -9,6 +9,7 @@
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLFontScale.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -24,16 +25,15 @@
 
 namespace {
 
-const QColor kIntegralGround = QColor::fromRgbF(0.933333, 0.933333, 0.933333);
 
 }  // namespace
 
 void VLVorlaAddMyIntegralViewController::viewDidLoad() {
-  view()->setBackgroundColor(kIntegralGround);
+  view()->setBackgroundColor(VLPalette::kPaleBackground);
   addNavigationItem();
   const CGRect screen = UIScreen::mainScreen().bounds();
   tableView_ = VLActivityPage::addTable(*this, screen, UITableViewStyle::Grouped);
-  tableView_->setBackgroundColor(kIntegralGround);
+  tableView_->setBackgroundColor(VLPalette::kPaleBackground);
   tableView_->setTableFooterView(std::make_shared<UIView>());
   myIntegralView_ =
       std::make_shared<VLVorlaAddMyIntegralView>(CGRect(0, 0, screen.width(), screen.height() * 0.2 + 70));
@@ -103,7 +103,7 @@ std::shared_ptr<UIView> VLVorlaAddMyIntegralViewController::viewForHeaderInSecti
   auto header = std::make_shared<UIView>(CGRect(0, 0, W, 20));
   auto label = std::make_shared<UILabel>(CGRect(20, 0, W - 40, 20));
   label->setText(QStringLiteral("我的线上活动"));
-  label->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
+  label->setTextColor(VLPalette::kTertiaryText);
   label->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   header->addSubview(label);
   return header;

@@ -4,6 +4,7 @@
 
 #include "Foundation/NumberText.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "Other/VLFontScale.h"
 #include "UIKit/UIApplication.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr CGFloat kPersonCardWidth = 270;
-const QColor kPersonTitleColour = QColor::fromRgbF(0.909804, 0.388235, 0.160784);
-const QColor kPersonFieldBorder = QColor::fromRgbF(0.996078, 0.823529, 0.266667);
-const QColor kPersonFieldText = QColor::fromRgbF(0.341176, 0.313725, 0.215686);
-const QColor kPersonPromptColour = QColor::fromRgbF(0.807843, 0.176471, 0.172549);
 
 CGRect personWindowFrame() {
   auto window = UIApplication::sharedApplication().keyWindow();
@@ -57,15 +54,15 @@ void VLVorlaAddPersonInfoView::setUp() {
   auto titleLabel = std::make_shared<UILabel>(CGRect(0, 0, kPersonCardWidth, 50));
   titleLabel->setText(title_);
   titleLabel->setTextAlignment(NSTextAlignment::Center);
-  titleLabel->setTextColor(kPersonTitleColour);
+  titleLabel->setTextColor(VLPalette::kFitnessOrange);
   alertView_->addSubview(titleLabel);
   auto separator = std::make_shared<UIView>(CGRect(0, titleLabel->frame().bottom() - 1, kPersonCardWidth, 1));
-  separator->setBackgroundColor(kPersonTitleColour);
+  separator->setBackgroundColor(VLPalette::kFitnessOrange);
   alertView_->addSubview(separator);
   auto messageLabel = std::make_shared<UILabel>(CGRect(0, titleLabel->frame().bottom() + 5, kPersonCardWidth, 20));
   messageLabel->setText(message_);
   messageLabel->setTextAlignment(NSTextAlignment::Center);
-  messageLabel->setTextColor(QColor::fromRgbF(0.333333, 0.333333, 0.333333));
+  messageLabel->setTextColor(VLPalette::kDarkGrey);
   messageLabel->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   alertView_->addSubview(messageLabel);
   const CGFloat heightBottom =
@@ -91,19 +88,20 @@ CGFloat VLVorlaAddPersonInfoView::addEntryRow(CGFloat top, const QString& labelT
   auto label = std::make_shared<UILabel>(CGRect(10, top, 40, 30));
   label->setText(labelText);
   label->setTextAlignment(NSTextAlignment::Left);
-  label->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
+  label->setTextColor(VLPalette::kText);
   label->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   alertView_->addSubview(label);
   const CGFloat fieldLeft = label->frame().right() + 5;
   field = std::make_shared<VLVorlaTextFieldView>(CGRect(fieldLeft, top, kPersonCardWidth - 15 - fieldLeft, 30));
   field->setTextFieldWithTag(0, placeholder, false, UIKeyboardType::Default, NSTextAlignment::Left, 8,
-                             kPersonFieldBorder, 1, kPersonFieldText, UIFont::systemFontOfSize(VLFontScale::kFootnote));
+                             VLPalette::kAccentBorder, 1, VLPalette::kFieldText,
+                             UIFont::systemFontOfSize(VLFontScale::kFootnote));
   field->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
   alertView_->addSubview(field);
   prompt = std::make_shared<UILabel>(CGRect(fieldLeft + 10, field->frame().bottom(), field->frame().width(), 10));
   prompt->setTextAlignment(NSTextAlignment::Left);
-  prompt->setTextColor(kPersonPromptColour);
-  prompt->setFont(UIFont::systemFontOfSize(8));
+  prompt->setTextColor(VLPalette::kWarning);
+  prompt->setFont(UIFont::systemFontOfSize(VLFontScale::kMicro));
   alertView_->addSubview(prompt);
   return label->frame().bottom();
 }
@@ -112,8 +110,8 @@ std::shared_ptr<UIButton> VLVorlaAddPersonInfoView::createButtonWithFrame(const 
                                                                           qint64 tag) {
   auto button = std::make_shared<UIButton>(frame);
   button->setTitle(title, UIControlState::Normal);
-  button->setTitleColor(QColor::fromRgbF(0.2, 0.2, 0.2), UIControlState::Normal);
-  button->setBackgroundColor(QColor::fromRgbF(1.0, 0.819608, 0.270588));
+  button->setTitleColor(VLPalette::kText, UIControlState::Normal);
+  button->setBackgroundColor(VLPalette::kAccent);
   button->setTag(tag);
   button->addTarget(
       this, [this, tag](UIControl&) { clickButton(tag); }, UIControlEvents::TouchUpInside);

@@ -1,6 +1,7 @@
 #include "VLVorlaAddTableViewCell.h"
 
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLFontScale.h"
 #include "UIKit/UIButton.h"
@@ -55,11 +56,11 @@ void VLVorlaAddTableViewCell::setVorlaAddCellWithModel(const VLVorlaAddMainModel
   activityParticipantsLabel_->setText(QStringLiteral("已参与%1人").arg(model.joinNumber));
   auto& badge = *activityWhetherParticipantButton_;
   if (model.hasJoined != 0) {
-    badge.setBackgroundColor(QColor::fromRgbF(0.964706, 0.741176, 0.411765));
+    badge.setBackgroundColor(VLPalette::kBadgeOrange);
     badge.setTitle(QStringLiteral("已坚持%1天").arg(model.insistDays), UIControlState::Normal);
     activityParticipantButton();
   } else {
-    badge.setBackgroundColor(QColor::fromRgbF(0.270588, 0.878431, 0.72549));
+    badge.setBackgroundColor(VLPalette::kBadgeGreen);
     badge.setFrame(CGRect(activityImageView_->frame().width() - 40, 20, 40, 15));
     badge.setTitle(QStringLiteral("未报名"), UIControlState::Normal);
   }

@@ -16,12 +16,12 @@ VLVorlaMyActivityBehindMSCView::VLVorlaMyActivityBehindMSCView(const CGRect& fra
   const QString captions[] = {QStringLiteral("总里程数"), QStringLiteral("总步数"), QStringLiteral("消耗卡路里")};
   const CGFloat column = W / 3;
   for (int i = 0; i < 3; ++i) {
-    auto caption = VLActivityPage::label(CGRect(i * column, 0, column, H / 2), QColor::fromRgbF(0.6, 0.6, 0.6),
+    auto caption = VLActivityPage::label(CGRect(i * column, 0, column, H / 2), VLPalette::kTertiaryText,
                                          narrow ? 12 : 15, NSTextAlignment::Center);
     caption->setText(captions[i]);
     addSubview(caption);
-    auto value = VLActivityPage::label(CGRect(i * column, H / 2, column, H / 2), QColor(87, 79, 53), narrow ? 14 : 17,
-                                       NSTextAlignment::Center);
+    auto value = VLActivityPage::label(CGRect(i * column, H / 2, column, H / 2), VLPalette::kFigureText,
+                                       narrow ? 14 : 17, NSTextAlignment::Center);
     value->setAdjustsFontSizeToFitWidth(true);
     addSubview(value);
     valueLabels_.push_back(value);

@@ -36,22 +36,21 @@ void VLVorlaMyActivityBehindView::addTodaySteps() {
   picture->setContentMode(UIViewContentMode::ScaleAspectFit);
   picture->setImage(UIImage::imageNamed(QStringLiteral("todayStepCount_yellow")));
   addSubview(picture);
-  auto caption = VLActivityPage::label(CGRect(0, picture->frame().bottom(), W, 0.1 * H),
-                                       QColor::fromRgbF(0.4, 0.4, 0.4), 13, NSTextAlignment::Center);
+  auto caption = VLActivityPage::label(CGRect(0, picture->frame().bottom(), W, 0.1 * H), VLPalette::kSecondaryText, 13,
+                                       NSTextAlignment::Center);
   caption->setText(QStringLiteral("今日步数"));
   caption->setAdjustsFontSizeToFitWidth(true);
   addSubview(caption);
-  stepCountLabel_ = VLActivityPage::label(CGRect(0, caption->frame().bottom(), W, 0.12 * H), QColor(248, 139, 43), 18,
+  stepCountLabel_ = VLActivityPage::label(CGRect(0, caption->frame().bottom(), W, 0.12 * H), VLPalette::kStepOrange, 18,
                                           NSTextAlignment::Center);
   stepCountLabel_->setText(QStringLiteral("0步"));
   addSubview(stepCountLabel_);
 }
 
 void VLVorlaMyActivityBehindView::addShareButton() {
-  const QColor amber(245, 184, 0);
   shareButton_ = std::make_shared<UIButton>(CGRect(frame().width() - 40, 10, 25, 40));
   shareButton_->setTitle(QStringLiteral("分享"), UIControlState::Normal);
-  shareButton_->setTitleColor(amber, UIControlState::Normal);
+  shareButton_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
   shareButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   shareButton_->setTitleEdgeInsets(UIEdgeInsetsMake(30, 0, 0, 0));
   shareButton_->addTarget(

@@ -1,5 +1,6 @@
 #include "VLVorlaMyActivityBottonView.h"
 
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLFontScale.h"
 #include "UIKit/UIButton.h"
@@ -12,7 +13,6 @@ VLVorlaMyActivityBottonView::VLVorlaMyActivityBottonView(const CGRect& frame) : 
   const CGFloat w = frame.width();
   const CGFloat h = frame.height();
   const bool narrow = VLScreenClass::isNarrow();
-  const QColor yellow(244, 185, 0);
   threeStepImageview_ = std::make_shared<UIImageView>(CGRect(w / 2 - 40, 20, 80, 0.2 * h));
   threeStepImageview_->setContentMode(UIViewContentMode::ScaleAspectFit);
   threeStepImageview_->setImage(UIImage::imageNamed(QStringLiteral("threeStep")));
@@ -22,11 +22,11 @@ VLVorlaMyActivityBottonView::VLVorlaMyActivityBottonView(const CGRect& frame) : 
       CGRect(w / 2 - 0.2 * w, threeStepImageview_->frame().bottom() + (narrow ? 5 : 15), 0.4 * w, buttonHeight));
   startStepButton_->setBackgroundColor(Qt::white);
   startStepButton_->setTitle(QStringLiteral("开始计步"), UIControlState::Normal);
-  startStepButton_->setTitleColor(yellow, UIControlState::Normal);
+  startStepButton_->setTitleColor(VLPalette::kStepAmber, UIControlState::Normal);
   startStepButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   startStepButton_->layer().setCornerRadius(0.175 * h);
   startStepButton_->layer().setBorderWidth(1);
-  startStepButton_->layer().setBorderColor(yellow);
+  startStepButton_->layer().setBorderColor(VLPalette::kStepAmber);
   restoreStartAction();
   addSubview(startStepButton_);
 }

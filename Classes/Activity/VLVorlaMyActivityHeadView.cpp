@@ -10,7 +10,6 @@
 
 namespace {
 
-const QColor kHeadRed(255, 92, 42);
 
 }  // namespace
 
@@ -19,7 +18,7 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
   const CGFloat h = frame.height();
   setBackgroundColor(Qt::white);
   launchCardDaysLabel_ =
-      VLActivityPage::label(CGRect(10, 20, w / 2 - h / 2 - 20, 20), QColor(77, 77, 77), 13, NSTextAlignment::Left);
+      VLActivityPage::label(CGRect(10, 20, w / 2 - h / 2 - 20, 20), VLPalette::kDeepGrey, 13, NSTextAlignment::Left);
   launchCardDaysLabel_->setAdjustsFontSizeToFitWidth(true);
   launchCardDaysLabel_->setText(QStringLiteral("连续打卡  天"));
   integrlTopLabel_ =
@@ -32,7 +31,7 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
   DateImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   DateImageView_->setImage(UIImage::imageNamed(QStringLiteral("date")));
   DateImageView_->layer().setBorderWidth(1);
-  DateImageView_->layer().setBorderColor(kHeadRed);
+  DateImageView_->layer().setBorderColor(VLPalette::kPoints);
   DateImageView_->layer().setCornerRadius(5);
   const CGFloat iw = DateImageView_->frame().width();
   const CGFloat ih = DateImageView_->frame().height();
@@ -41,8 +40,8 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
   DateLabel_->setText(QStringLiteral("天"));
   DateImageView_->addSubview(DateLabel_);
   const CGRect date = DateImageView_->frame();
-  loveDonateLabel_ = VLActivityPage::label(CGRect(date.x(), date.bottom() + 10, date.width(), 20), kHeadRed, 15,
-                                           NSTextAlignment::Center);
+  loveDonateLabel_ = VLActivityPage::label(CGRect(date.x(), date.bottom() + 10, date.width(), 20), VLPalette::kPoints,
+                                           15, NSTextAlignment::Center);
   loveDonateLabel_->setText(QStringLiteral("爱心捐赠"));
   // A short head makes the calendar, and so these two lines, narrow.
   loveDonateLabel_->setAdjustsFontSizeToFitWidth(true);
@@ -50,8 +49,8 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
       std::make_shared<UIImageView>(CGRect(loveDonateLabel_->frame().right() + 5, date.bottom() + 10, 12, 12));
   loveDonateImageView_->setImage(UIImage::imageNamed(QStringLiteral("love")));
   loveDonateMoneyLabel_ =
-      VLActivityPage::label(CGRect(date.x(), loveDonateLabel_->frame().bottom() + 5, date.width(), 20), kHeadRed, 17,
-                            NSTextAlignment::Center);
+      VLActivityPage::label(CGRect(date.x(), loveDonateLabel_->frame().bottom() + 5, date.width(), 20),
+                            VLPalette::kPoints, 17, NSTextAlignment::Center);
   loveDonateMoneyLabel_->setAdjustsFontSizeToFitWidth(true);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            launchCardDaysLabel_, integrlTopLabel_, integrlCountLabel_, DateImageView_, loveDonateLabel_,

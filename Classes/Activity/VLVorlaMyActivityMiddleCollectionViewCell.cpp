@@ -3,6 +3,7 @@
 #include "VLVorlaWeekDays.h"
 
 #include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -10,7 +11,7 @@
 VLVorlaMyActivityMiddleCollectionViewCell::VLVorlaMyActivityMiddleCollectionViewCell(const CGRect& frame)
     : UICollectionViewCell(frame) {
   weekLabel_ = std::make_shared<UILabel>();
-  weekLabel_->setTextColor(QColor(244, 185, 0));
+  weekLabel_->setTextColor(VLPalette::kStepAmber);
   weekLabel_->setTextAlignment(NSTextAlignment::Center);
   weekLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   weekLabel_->setAdjustsFontSizeToFitWidth(true);

@@ -19,14 +19,13 @@ VLVorlaMyActivityMiddleView::VLVorlaMyActivityMiddleView(const CGRect& frame) : 
   launchCardLabel_->setTextColor(VLPalette::kSecondaryText);
   launchCardLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   addSubview(launchCardLabel_);
-  const QColor lightGrey(224, 224, 224);
   launchCardButton_ = std::make_shared<UIButton>(CGRect(w - 70, 10, 55, 20));
   launchCardButton_->setTitle(QStringLiteral("已打卡"), UIControlState::Normal);
-  launchCardButton_->setTitleColor(lightGrey, UIControlState::Normal);
+  launchCardButton_->setTitleColor(VLPalette::kFaintLine, UIControlState::Normal);
   launchCardButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   launchCardButton_->layer().setCornerRadius(10);
   launchCardButton_->layer().setBorderWidth(1);
-  launchCardButton_->layer().setBorderColor(lightGrey);
+  launchCardButton_->layer().setBorderColor(VLPalette::kFaintLine);
   launchCardButton_->setHidden(true);
   addSubview(launchCardButton_);
   const CGFloat gap = VLScreenClass::isNarrow() ? 5 : 10;

@@ -1,11 +1,10 @@
 #include "VLVorlaMyActivityScrollDigitView.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/TextMeasure.h"
 
 namespace {
 
-const QColor kScrollDigitPlateColor = QColor::fromRgbF(1.0, 209 / 255.0, 69 / 255.0);
-const QColor kScrollDigitTextColor = QColor::fromRgbF(0.2, 0.2, 0.2);
 
 }  // namespace
 
@@ -20,12 +19,12 @@ void VLVorlaMyActivityScrollDigitView::didConfigFinish() {
       CGRect((bounds().width() - plateWidth) / 2, (bounds().height() - plateHeight) / 2, plateWidth, plateHeight));
   plate_->layer().setCornerRadius(plateWidth / 2);
   plate_->setClipsToBounds(true);
-  plate_->setBackgroundColor(kScrollDigitPlateColor);
+  plate_->setBackgroundColor(VLPalette::kAccent);
   addSubview(plate_);
 
   digitLabel_ = std::make_shared<UILabel>(CGRect(2, restingLabelY(), plateWidth - 4, 20));
   digitLabel_->setTextAlignment(NSTextAlignment::Center);
-  digitLabel_->setTextColor(kScrollDigitTextColor);
+  digitLabel_->setTextColor(VLPalette::kText);
   digitLabel_->setFont(digitFont);
   plate_->addSubview(digitLabel_);
   setDigitAndCommit(digit_);

@@ -3,6 +3,7 @@
 #include "Other/VLFontScale.h"
 #include "Foundation/NSTimer.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "UIKit/CALayer.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -62,18 +63,17 @@ void VLVorlaMyActivityStepingBackgrounView::addPromptAndButton() {
   promptLabel_ = std::make_shared<UILabel>(CGRect(0, scrollView_->frame().bottom() + 40, W, 0.1 * H));
   promptLabel_->setText(QStringLiteral("好身材,跑出来"));
   promptLabel_->setTextAlignment(NSTextAlignment::Center);
-  promptLabel_->setTextColor(QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3));
+  promptLabel_->setTextColor(VLPalette::kDarkGrey);
   promptLabel_->setFont(UIFont::systemFontOfSize(0.8 * promptLabel_->frame().height()));
   promptLabel_->setAdjustsFontSizeToFitWidth(true);
   addSubview(promptLabel_);
-  const QColor amber(244, 185, 0);
   stopButton_ = std::make_shared<UIButton>(CGRect(0.3 * W, promptLabel_->frame().bottom() + 80, 0.4 * W, 0.1 * H));
   stopButton_->setBackgroundColor(Qt::white);
   stopButton_->setTitle(QStringLiteral("结束计步"), UIControlState::Normal);
-  stopButton_->setTitleColor(amber, UIControlState::Normal);
+  stopButton_->setTitleColor(VLPalette::kStepAmber, UIControlState::Normal);
   stopButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   stopButton_->layer().setBorderWidth(1);
-  stopButton_->layer().setBorderColor(amber);
+  stopButton_->layer().setBorderColor(VLPalette::kStepAmber);
   stopButton_->layer().setCornerRadius(0.05 * H);
   stopButton_->addTarget(
       this,

@@ -10,6 +10,8 @@
 #include "Foundation/Bundle.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/AnimatedImageView.h"
 #include "UIKit/UIAlertView.h"
@@ -61,8 +63,8 @@ void VLVorlaMyActivityStepingViewController::addScrollDigitView() {
   const CGFloat top = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
   scrollNumView_ = std::make_shared<VorlaMyActivityScrollNumView>(CGRect(0, top, screen.width(), screen.height() / 4));
   scrollNumView_->numberCount = 5;
-  scrollNumView_->digitColor = QColor::fromRgbF(0.2, 0.2, 0.2);
-  scrollNumView_->digitFont = UIFont::systemFontOfSize(27);
+  scrollNumView_->digitColor = VLPalette::kText;
+  scrollNumView_->digitFont = UIFont::systemFontOfSize(VLFontScale::kStepDigits);
   scrollNumView_->didConfigFinish();
   view()->addSubview(scrollNumView_);
 }

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QColor kCyclingBrown(87, 80, 55);
-const QColor kCyclingYellowBorder(254, 210, 68);
-
 std::shared_ptr<UILabel> cyclingLabel(const CGRect& frame, const QColor& colour, double fontSize) {
   auto label = std::make_shared<UILabel>(frame);
   label->setTextColor(colour);
@@ -62,22 +59,22 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
       cyclingLabel(CGRect(w / 2 - 100, mileageCountLabel_->frame().bottom(), 200, 20), VLPalette::kTertiaryText, 15);
   totalMileageTopLabel_->setText(QStringLiteral("总里程数"));
   totalMileageCountLabel_ =
-      cyclingLabel(CGRect(0, totalMileageTopLabel_->frame().bottom() + 10, w, 20), kCyclingBrown, 17);
+      cyclingLabel(CGRect(0, totalMileageTopLabel_->frame().bottom() + 10, w, 20), VLPalette::kFieldText, 17);
   inputMyMileageTextField_ = std::make_shared<VLVorlaTextFieldView>(
       CGRect(w / 2 - 120, totalMileageCountLabel_->frame().bottom() + 10, 180, 30));
   inputMyMileageTextField_->setTextFieldWithTag(0, QStringLiteral("输入我的里程数"), false, UIKeyboardType::NumberPad,
-                                                NSTextAlignment::Left, 15, kCyclingYellowBorder, 1, kCyclingBrown,
-                                                UIFont::systemFontOfSize(VLFontScale::kCallout));
+                                                NSTextAlignment::Left, 15, VLPalette::kAccentBorder, 1,
+                                                VLPalette::kFieldText, UIFont::systemFontOfSize(VLFontScale::kCallout));
   inputMyMileageTextField_->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
   const CGRect field = inputMyMileageTextField_->frame();
   submitButton_ = std::make_shared<UIButton>(CGRect(field.right() + 10, field.y(), 75, field.height()));
   submitButton_->setTitle(QStringLiteral("提交"), UIControlState::Normal);
   submitButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   submitButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
-  submitButton_->setBackgroundColor(QColor(250, 224, 137));
+  submitButton_->setBackgroundColor(VLPalette::kPaleAccent);
   submitButton_->layer().setCornerRadius(field.height() / 2);
   submitButton_->layer().setBorderWidth(1);
-  submitButton_->layer().setBorderColor(kCyclingYellowBorder);
+  submitButton_->layer().setBorderColor(VLPalette::kAccentBorder);
   submitButton_->addTarget(
       this,
       [this](UIControl&) {

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr CGFloat kResultCardWidth = 270;
-const QColor kResultOrange(232, 99, 41);
 
 CGRect resultWindowFrame() {
   auto window = UIApplication::sharedApplication().keyWindow();
@@ -50,7 +49,7 @@ VLVorlaMyPublicFitnessAlterView::VLVorlaMyPublicFitnessAlterView(const QString& 
 
 void VLVorlaMyPublicFitnessAlterView::setUp() {
   backgroundView_ = std::make_shared<UIView>(bounds());
-  backgroundView_->setBackgroundColor(QColor(0, 0, 0, 102));
+  backgroundView_->setBackgroundColor(VLPalette::kLightVeil);
   auto tap = std::make_shared<UITapGestureRecognizer>(
       [this](UIGestureRecognizer& recogniser) { click(recogniser.locationInView(backgroundView_.get())); });
   backgroundView_->addGestureRecognizer(tap);
@@ -63,10 +62,10 @@ void VLVorlaMyPublicFitnessAlterView::setUp() {
   auto titleLabel = std::make_shared<UILabel>(CGRect(0, 0, kResultCardWidth, 50));
   titleLabel->setText(title_);
   titleLabel->setTextAlignment(NSTextAlignment::Center);
-  titleLabel->setTextColor(kResultOrange);
+  titleLabel->setTextColor(VLPalette::kFitnessOrange);
   alertView_->addSubview(titleLabel);
   auto separator = std::make_shared<UIView>(CGRect(0, 49, kResultCardWidth, 1));
-  separator->setBackgroundColor(kResultOrange);
+  separator->setBackgroundColor(VLPalette::kFitnessOrange);
   alertView_->addSubview(separator);
   messageLabel_ = std::make_shared<UILabel>();
   messageLabel_->setNumberOfLines(0);
@@ -88,10 +87,9 @@ void VLVorlaMyPublicFitnessAlterView::setUp() {
 }
 
 CGFloat VLVorlaMyPublicFitnessAlterView::addPointsLine(CGFloat top) {
-  const QColor grey(136, 136, 136);
-  auto lead = pointsPart(QStringLiteral("累计获得积分"), grey);
-  auto points = pointsPart(QString::number(VLServerNumber::count<qint32>(integral_)), QColor(255, 92, 42));
-  auto unit = pointsPart(QStringLiteral("分"), grey);
+  auto lead = pointsPart(QStringLiteral("累计获得积分"), VLPalette::kMutedText);
+  auto points = pointsPart(QString::number(VLServerNumber::count<qint32>(integral_)), VLPalette::kPoints);
+  auto unit = pointsPart(QStringLiteral("分"), VLPalette::kMutedText);
   CGFloat width = 0;
   for (const auto& part : {lead, points, unit}) width += part->sizeThatFits(CGSize(kResultCardWidth, 20)).width();
   CGFloat x = (kResultCardWidth - width) / 2;

@@ -16,8 +16,6 @@
 
 namespace {
 
-const QColor kPushUpGrey(102, 102, 102);
-const QColor kPushUpLightGrey(153, 153, 153);
 
 }  // namespace
 
@@ -28,11 +26,11 @@ VLVorlaMyPublicFitnessPushUpView::VLVorlaMyPublicFitnessPushUpView(const CGRect&
   auto box = std::make_shared<UIView>(CGRect(0, 0, W, H - 30));
   box->setBackgroundColor(Qt::white);
   addSubview(box);
-  restLabel_ = VLActivityPage::label(CGRect(0, box->frame().bottom() + 10, W, 20), kPushUpLightGrey, 13,
+  restLabel_ = VLActivityPage::label(CGRect(0, box->frame().bottom() + 10, W, 20), VLPalette::kTertiaryText, 13,
                                      NSTextAlignment::Center);
   restLabel_->setText(QStringLiteral("注:完成一组后注意休息调整呼吸哦!"));
   addSubview(restLabel_);
-  pushUpLabel_ = VLActivityPage::label(CGRect(10, 10, 100, 20), kPushUpGrey, 13);
+  pushUpLabel_ = VLActivityPage::label(CGRect(10, 10, 100, 20), VLPalette::kSecondaryText, 13);
   box->addSubview(pushUpLabel_);
   shareButton_ = VLActivityPage::fitnessShareButton(W, [this] {
     if (auto delegate = delegate_.lock()) delegate->share();
@@ -45,20 +43,20 @@ VLVorlaMyPublicFitnessPushUpView::VLVorlaMyPublicFitnessPushUpView(const CGRect&
 void VLVorlaMyPublicFitnessPushUpView::addRing(UIView& box, bool narrow) {
   const CGFloat W = frame().width();
   const CGFloat H = frame().height();
-  completeProgressTopLabel_ = VLActivityPage::label(CGRect(W / 2 - 40, narrow ? 15 : 20, 80, 20), kPushUpLightGrey, 13,
-                                                    NSTextAlignment::Center);
+  completeProgressTopLabel_ = VLActivityPage::label(CGRect(W / 2 - 40, narrow ? 15 : 20, 80, 20),
+                                                    VLPalette::kTertiaryText, 13, NSTextAlignment::Center);
   completeProgressTopLabel_->setText(QStringLiteral("完成进度"));
   box.addSubview(completeProgressTopLabel_);
   const CGFloat side = 0.4 * H;
   const CGFloat gap = narrow ? 5 : 10;
   completeProgressView_ = std::make_shared<VLVorlaProgressView>(
       CGRect(W / 2 - side / 2, completeProgressTopLabel_->frame().bottom() + gap, side, side));
-  completeProgressView_->setArcBackColor(QColor(254, 219, 99));
+  completeProgressView_->setArcBackColor(VLPalette::kRingAccent);
   completeProgressView_->setArcFinishColor(VLPalette::kOrange);
   completeProgressView_->setArcUnfinishColor(VLPalette::kOrange);
   box.addSubview(completeProgressView_);
   pushUpCountLabel_ = VLActivityPage::label(CGRect(0, completeProgressView_->frame().bottom() + gap, W, 20),
-                                            kPushUpGrey, 12, NSTextAlignment::Center);
+                                            VLPalette::kSecondaryText, 12, NSTextAlignment::Center);
   pushUpCountLabel_->setAdjustsFontSizeToFitWidth(true);
   box.addSubview(pushUpCountLabel_);
 }
@@ -67,11 +65,11 @@ void VLVorlaMyPublicFitnessPushUpView::addButtons(UIView& box) {
   const CGFloat W = frame().width();
   completeButton_ = std::make_shared<UIButton>(CGRect(W / 2 - 40, pushUpCountLabel_->frame().bottom() + 10, 80, 30));
   completeButton_->setTitle(QStringLiteral("完成"), UIControlState::Normal);
-  completeButton_->setTitleColor(kPushUpGrey, UIControlState::Normal);
+  completeButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   completeButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
-  completeButton_->setBackgroundColor(QColor(250, 224, 137));
+  completeButton_->setBackgroundColor(VLPalette::kPaleAccent);
   completeButton_->layer().setBorderWidth(1);
-  completeButton_->layer().setBorderColor(QColor(255, 210, 68));
+  completeButton_->layer().setBorderColor(VLPalette::kBrightBorder);
   completeButton_->layer().setCornerRadius(15);
   completeButton_->addTarget(
       this,

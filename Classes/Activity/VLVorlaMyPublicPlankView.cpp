@@ -2,6 +2,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UIViewAnimation.h"
@@ -19,7 +20,7 @@ void fadePlankImage(const std::shared_ptr<UIImageView>& image, double alpha, dou
 }  // namespace
 
 VLVorlaMyPublicPlankView::VLVorlaMyPublicPlankView(const CGRect& frame) : UIView(frame) {
-  setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.7));
+  setBackgroundColor(VLPalette::kVeil);
   const CGFloat H = frame.height();
   countDownRingImageView_ = centredImage(QStringLiteral("countDownRing"), 0.02 * H);
   countDownRingImageView_->setContentMode(UIViewContentMode::ScaleToFill);

@@ -1,14 +1,13 @@
 #include "VLVorlaProgressView.h"
 
 #include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-
-const QColor kProgressDarkGrey(51, 51, 51);
 
 void fillDisc(QPainter& painter, const CGPoint& centre, double radius, const QColor& colour) {
   painter.setPen(Qt::NoPen);
@@ -77,10 +76,10 @@ void VLVorlaProgressView::drawRect(QPainter& painter, const CGRect&) {
   const double w = box.width();
   const double h = box.height();
   const CGPoint centre(w / 2, h / 2);
-  fillDisc(painter, centre, w / 2, arcBackColor_.value_or(QColor(211, 211, 211)));
+  fillDisc(painter, centre, w / 2, arcBackColor_.value_or(VLPalette::kTrack));
   drawWedge(painter, centre, w / 2);
   fillDisc(painter, centre, w / 2 - (width_ == 0 ? 5 : width_), centerColor_.value_or(Qt::white));
   painter.setFont(UIFont::boldSystemFontOfSize(VLFontScale::kCallout).toQFont());
-  painter.setPen(percent_ == 1.0f ? arcFinishColor_.value_or(kProgressDarkGrey) : kProgressDarkGrey);
+  painter.setPen(percent_ == 1.0f ? arcFinishColor_.value_or(VLPalette::kText) : VLPalette::kText);
   painter.drawText(QRectF(5, (h - 15) / 2, w - 10, 15), Qt::AlignCenter, percentText());
 }

@@ -17,6 +17,7 @@
 #include "Foundation/UserDefaults.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
@@ -41,8 +42,6 @@
 #include <QJsonArray>
 
 namespace {
-
-const QColor kHubBarTint = QColor::fromRgbF(0.062745, 0.062745, 0.062745);
 
 // The user id whose list the cache file holds; the file itself keeps only the reply.
 const QString kCacheOwnerKey = QStringLiteral("VorlaAddCacheUserId");
@@ -112,7 +111,7 @@ void VLVorla_MainViewController::addNavigationItem() {
   mine->addTarget(
       this, [this](UIControl&) { vorlaMyActivity(); }, UIControlEvents::TouchUpInside);
   navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(mine));
-  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kHubBarTint);
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
 }
 
 void VLVorla_MainViewController::addTableView() {
