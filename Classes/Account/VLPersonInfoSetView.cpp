@@ -7,14 +7,13 @@
 
 #include "Other/VLCustomButton.h"
 #include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIScreen.h"
 
 namespace {
 
-const QColor kMaleFill = UIColor::colorWithRed(0, 1, 0, 1);
-const QColor kFemaleFill = UIColor::colorWithRGB255(255, 123, 88);
 
 }  // namespace
 
@@ -86,7 +85,7 @@ void VLPersonInfoSetView::chooseSex(qint64 tag) {
   const bool male = tag == kMaleTag;
   auto chosen = sexButton(male ? kMaleTag : kFemaleTag);
   auto other = sexButton(male ? kFemaleTag : kMaleTag);
-  chosen->setBackgroundColor(male ? kMaleFill : kFemaleFill);
+  chosen->setBackgroundColor(male ? VLPalette::kMale : VLPalette::kFemale);
   chosen->layer().setBorderWidth(0);
   other->setBackgroundColor(Qt::transparent);
   other->layer().setBorderWidth(1);

@@ -1,5 +1,7 @@
 #include "DorvBadgeView.h"
 
+#include "VLPalette.h"
+
 #include "UIKit/TextMeasure.h"
 
 #include <QLinearGradient>
@@ -69,8 +71,8 @@ void DorvBadgeView::drawRect(QPainter& painter, const CGRect&) {
     gloss.lineTo(pw, 0);
     gloss.closeSubpath();
     QLinearGradient gradient(CGPoint(pw / 2, 0), CGPoint(pw / 2, 0.65 * ph));
-    gradient.setColorAt(0, QColor(255, 255, 255, 204));
-    gradient.setColorAt(1, QColor(255, 255, 255, 0));
+    gradient.setColorAt(0, VLPalette::kGloss);
+    gradient.setColorAt(1, VLPalette::kGlossEnd);
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     painter.drawPath(pill.intersected(gloss));

@@ -1,6 +1,7 @@
 #include "GalPhotoBroswer.h"
 
 #include "GalImageVIew.h"
+#include "VLPalette.h"
 
 #include "Foundation/WeakSelf.h"
 #include "Other/VLFontScale.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QColor kPanelColor = QColor::fromRgbF(0, 0, 0, 0.6f);
 
 
 }  // namespace
@@ -57,7 +57,7 @@ std::shared_ptr<UILabel> GalPhotoBroswer::numberLabel() {
   if (numberLabel_) return numberLabel_;
   numberLabel_ = std::make_shared<UILabel>(CGRect(20, VLScreenClass::size().height() - 40, 40, 25));
   numberLabel_->setTextAlignment(NSTextAlignment::Center);
-  numberLabel_->setBackgroundColor(kPanelColor);
+  numberLabel_->setBackgroundColor(VLPalette::kShade);
   numberLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   numberLabel_->setTextColor(Qt::white);
   numberLabel_->setText(numberText());
@@ -71,7 +71,7 @@ std::shared_ptr<UIButton> GalPhotoBroswer::saveImageButton() {
   saveImageButton_->setTitle(QStringLiteral("保存"), UIControlState::Normal);
   saveImageButton_->setTitleColor(Qt::white, UIControlState::Normal);
   saveImageButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
-  saveImageButton_->setBackgroundColor(kPanelColor);
+  saveImageButton_->setBackgroundColor(VLPalette::kShade);
   saveImageButton_->addTarget(
       this, [this](UIControl&) { saveImage(); }, UIControlEvents::TouchUpInside);
   return saveImageButton_;

@@ -68,16 +68,16 @@ VLShareView::VLShareView(const CGRect& frame) : UIView(frame) {
   topLabel_ = std::make_shared<UILabel>(CGRect(0, 10, screenWidth, 20));
   topLabel_->setText(QStringLiteral("分享"));
   topLabel_->setTextAlignment(NSTextAlignment::Center);
-  topLabel_->setTextColor(QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3, 1));
+  topLabel_->setTextColor(VLPalette::kPlaceholder);
   topLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   bottomView_->addSubview(topLabel_);
 
   addPlatformButtons();
 
   cancelBtn_ = std::make_shared<UIButton>(CGRect(15, width_ + 70, screenWidth - 30, 40));
-  cancelBtn_->setBackgroundColor(QColor::fromRgbF(1, 209.0 / 255, 69.0 / 255));
+  cancelBtn_->setBackgroundColor(VLPalette::kAccent);
   cancelBtn_->setTitle(QStringLiteral("取消"), UIControlState::Normal);
-  cancelBtn_->setTitleColor(QColor::fromRgbF(0.2, 0.2, 0.2), UIControlState::Normal);
+  cancelBtn_->setTitleColor(VLPalette::kText, UIControlState::Normal);
   cancelBtn_->layer().setCornerRadius(5);
   cancelBtn_->addTarget([this](UIControl&) { cancelBtnAction(); }, UIControlEvents::TouchUpInside);
   bottomView_->addSubview(cancelBtn_);
@@ -135,7 +135,7 @@ void VLShareView::show() {
   const auto weak = weakSelf(this);
   const double openTop = bounds().height() - panelHeight();
   UIViewAnimation::animateWithDuration(
-      kDimSeconds, [this] { setBackgroundColor(QColor::fromRgbF(0, 0, 0, kDimAlpha)); },
+      kDimSeconds, [this] { setBackgroundColor(VLPalette::kLightVeil); },
       [weak, run, openTop](bool) {
         auto sheet = weak.lock();
         if (!sheet || sheet->animationRun_ != run) return;

@@ -64,7 +64,6 @@ public:
   static constexpr qint64 kQzoneTag = 14;
   static constexpr double kDimSeconds = 0.2;
   static constexpr double kSlideSeconds = 0.3;
-  static constexpr double kDimAlpha = 0.4;
 
   // UIView:
   QString className() const override { return QStringLiteral("VLShareView"); }

@@ -5,6 +5,7 @@
 
 #include "rootViewController.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImagePickerController.h"
@@ -32,8 +33,8 @@ QImage albumPicture(const QColor& colour, const QString& label) {
 bool fillTwoPictureAlbum(ScreenTour& tour) {
   if (PhotoAlbum::picturePaths().size() >= 2) return true;
   int saved = 0;
-  for (const auto& [colour, label] : {std::pair{QColor(58, 134, 255), QStringLiteral("操场")},
-                                      std::pair{QColor(46, 170, 110), QStringLiteral("图书馆")}}) {
+  for (const auto& [colour, label] : {std::pair{VLPalette::kSampleBlue, QStringLiteral("操场")},
+                                      std::pair{VLPalette::kSampleGreen, QStringLiteral("图书馆")}}) {
     UIImageWriteToSavedPhotosAlbum(UIImage::imageWithQImage(albumPicture(colour, label)),
                                    [&saved](const QString& error) { saved += error.isEmpty() ? 1 : 0; });
   }

@@ -5,6 +5,7 @@
 #include "Chat/ZelContactsSession.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
 #include "Foundation/JSON.h"
@@ -85,7 +86,7 @@ void VLMessagingBridge::setUpKit() {
   bars.titleTextAttributes =
       UITextAttributes{UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kHeadline), QColor(Qt::white)};
   bars.tintColor = QColor(Qt::white);
-  bars.barTintColor = UIColor::colorWithRGB255(49, 110, 214);
+  bars.barTintColor = VLPalette::Chat::kMenuTint;
 }
 
 void VLMessagingBridge::didReceiveMessageNotification(const Notification&) {

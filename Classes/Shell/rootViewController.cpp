@@ -8,6 +8,7 @@
 #include "Kits/CommunityKit.h"
 #include "Mine/VLZMyViewController.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLPalette.h"
 #include "Shell/VLHomeMainGuideFirstView.h"
 #include "Shell/VLHomeMainGuideSecondView.h"
 #include "Home/VLNavigationView.h"
@@ -41,7 +42,7 @@ const std::vector<rootViewController::Tab>& rootViewController::tabs() {
 }
 
 void rootViewController::viewDidLoad() {
-  view()->setBackgroundColor(kTabBarColor);
+  view()->setBackgroundColor(VLPalette::kText);
   view()->setFrame(UIScreen::mainScreen().bounds());
   commonSingleValueModel_ = VLCommonSingleValueModel::newinstance();
   buildTabBarController();
@@ -63,9 +64,9 @@ void rootViewController::buildTabBarController() {
   mainNavigationController_ = std::static_pointer_cast<UINavigationController>(navigationControllers.front());
   rootTabBarController_->setViewControllers(navigationControllers);
 
-  UITabBarItem::appearance().setTitleTextAttributes({std::nullopt, kSelectedTitleColor}, UIControlState::Selected);
-  UITabBarItem::appearance().setTitleTextAttributes({std::nullopt, kNormalTitleColor}, UIControlState::Normal);
-  rootTabBarController_->tabBar()->setBarTintColor(kTabBarColor);
+  UITabBarItem::appearance().setTitleTextAttributes({std::nullopt, VLPalette::kAccent}, UIControlState::Selected);
+  UITabBarItem::appearance().setTitleTextAttributes({std::nullopt, VLPalette::kPaleBackground}, UIControlState::Normal);
+  rootTabBarController_->tabBar()->setBarTintColor(VLPalette::kText);
   rootTabBarController_->tabBar()->setTranslucent(false);
 
   view()->addSubview(rootTabBarController_->view());

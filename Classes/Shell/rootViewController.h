@@ -31,9 +31,6 @@ public:
     QString image;
   };
   static const std::vector<Tab>& tabs();
-  static inline const QColor kSelectedTitleColor{255, 209, 69};
-  static inline const QColor kNormalTitleColor{238, 238, 238};
-  static inline const QColor kTabBarColor{51, 51, 51};
 
   rootViewController() = default;
 
