@@ -14,6 +14,7 @@
 #include "Kits/MessagingKit.h"
 #include "Kits/MessagingKitStrings.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
@@ -28,8 +29,6 @@ const QList<int> kDisplayedTypes{1, 2, 7, 8, 3, 6};
 const QList<int> kFoldedTypes{3};
 constexpr int kSystemConversation = 6;
 constexpr int kDiscussionConversation = 2;
-const QColor kMenuTint = UIColor::colorWithRGB255(49, 110, 214);
-const QColor kKitTitleColor = UIColor::colorWithRGB255(85, 85, 85);
 constexpr double kMenuDrop = 15;
 constexpr double kMenuButtonSide = 25;
 constexpr double kTitleWidth = 180;
@@ -154,7 +153,7 @@ void ChatListViewController::addFriendRequest(const MessagingMessage& message, i
 void ChatListViewController::willDisplayConversationTableCell(MessagingKitConversationListCell& cell,
                                                               const NSIndexPath&) {
   cell.setFrame(CGRect(0, 0, screenWidth_, 100));
-  cell.conversationTitle()->setTextColor(kKitTitleColor);
+  cell.conversationTitle()->setTextColor(VLPalette::kDarkGrey);
 }
 
 CGFloat ChatListViewController::heightForCustomRow(UITableView&, const NSIndexPath&) { return kCustomRowHeight; }
@@ -288,7 +287,7 @@ void ChatListViewController::showMenu() {
       if (auto self = weak.lock()) ((*self).*action)();
     });
   };
-  PmMenu::setTintColor(kMenuTint);
+  PmMenu::setTintColor(VLPalette::Chat::kMenuTint);
   const CGRect source = menuButton_->convertRectToView(menuButton_->bounds(), host).translated(0, kMenuDrop);
   PmMenu::showMenuInView(*host, source,
                          {item(QStringLiteral("发起聊天"), QStringLiteral("chat_icon"), &ChatListViewController::pushChat),

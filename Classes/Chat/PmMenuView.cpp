@@ -4,6 +4,8 @@
 #include "PmMenuOverlay.h"
 #include "ZeImage.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/ImageContext.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UIButton.h"
@@ -16,7 +18,7 @@
 #include <algorithm>
 
 namespace {
-UIFont menuFont() { return PmMenu::titleFont().value_or(UIFont::boldSystemFontOfSize(16)); }
+UIFont menuFont() { return PmMenu::titleFont().value_or(UIFont::boldSystemFontOfSize(VLFontScale::kTitle)); }
 
 CGRect pointRect(const CGPoint& point) { return CGRect(point.x(), point.y(), 1, 1); }
 } // namespace
@@ -180,8 +182,8 @@ std::shared_ptr<UIImage> PmMenuView::selectedImage(const CGSize& size) {
   // Both stops are fully transparent: a chosen row shows no highlight.
   ImageContext context(size, false, 0);
   QLinearGradient gradient(0, 0, size.width(), 0);
-  gradient.setColorAt(0, QColor::fromRgbF(0.216f, 0.471f, 0.871f, 0));
-  gradient.setColorAt(1, QColor::fromRgbF(0.059f, 0.353f, 0.839f, 0));
+  gradient.setColorAt(0, VLPalette::Chat::kMenuGlowTop);
+  gradient.setColorAt(1, VLPalette::Chat::kMenuGlowBottom);
   context.painter().fillRect(QRectF(0, 0, size.width(), size.height()), gradient);
   return context.image();
 }

@@ -33,7 +33,7 @@ void ZelAddFriendViewController::viewDidLoad() {
   addButton_->setFrame(CGRect(20, ivAva_->frame().bottom() + 40, width - 40, 44));
   addButton_->setTitle(QStringLiteral("加为好友"), UIControlState::Normal);
   addButton_->setTitleColor(UIColor::whiteColor(), UIControlState::Normal);
-  addButton_->setBackgroundColor(QColor(15, 86, 208));
+  addButton_->setBackgroundColor(VLPalette::Chat::kBlue);
   addButton_->layer().setCornerRadius(6);
   const auto weak = weakSelf(this);
   addButton_->addTarget([weak](UIControl&) {

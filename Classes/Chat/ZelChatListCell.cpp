@@ -1,12 +1,12 @@
 #include "ZelChatListCell.h"
 
 #include "Kits/MessagingKit.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 
 #include <QUrl>
 
 namespace {
-const QColor kNameColor = UIColor::colorWithRGB255(85, 85, 85);
-const QColor kDetailColor = UIColor::colorWithRGB255(140, 140, 140);
 
 QString requestText(const QString& name) { return QStringLiteral("%1 请求加为好友").arg(name); }
 }  // namespace
@@ -20,14 +20,14 @@ ZelChatListCell::ZelChatListCell()
   ivAva_->layer().setCornerRadius(kit.globalConversationAvatarStyle() == 1
                                       ? kit.globalConversationPortraitSize().height() / 2
                                       : 6);
-  lblDetail_->setFont(UIFont::systemFontOfSize(14));
-  lblDetail_->setTextColor(kDetailColor);
+  lblDetail_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
+  lblDetail_->setTextColor(VLPalette::Chat::kDetail);
   lblDetail_->setText(QStringLiteral("%1 请求好友请求").arg(userName_));
-  lblName_->setFont(UIFont::boldSystemFontOfSize(16));
+  lblName_->setFont(UIFont::boldSystemFontOfSize(VLFontScale::kTitle));
   lblName_->setText(QStringLiteral("新朋友"));
-  lblName_->setTextColor(kNameColor);
+  lblName_->setTextColor(VLPalette::kDarkGrey);
   labelTime_->setBackgroundColor(UIColor::clearColor());
-  labelTime_->setFont(UIFont::systemFontOfSize(14));
+  labelTime_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   labelTime_->setTextColor(UIColor::lightGrayColor());
   labelTime_->setTextAlignment(NSTextAlignment::Right);
   for (const auto& part : {std::static_pointer_cast<UIView>(ivAva_), std::static_pointer_cast<UIView>(lblName_),

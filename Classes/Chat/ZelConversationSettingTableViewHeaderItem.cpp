@@ -2,6 +2,8 @@
 
 #include "ZelUtilities.h"
 
+#include "Other/VLFontScale.h"
+
 ZelConversationSettingTableViewHeaderItem::ZelConversationSettingTableViewHeaderItem(const CGRect& frame)
     : UICollectionViewCell(frame) {
   contentView()->addSubview(container_);
@@ -9,7 +11,7 @@ ZelConversationSettingTableViewHeaderItem::ZelConversationSettingTableViewHeader
   ivAva_->layer().setCornerRadius(6);
   ivAva_->setBackgroundColor(UIColor::grayColor());
   titleLabel_->setTextColor(UIColor::darkGrayColor());
-  titleLabel_->setFont(UIFont::systemFontOfSize(12));
+  titleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
   btnImg_->setHidden(true);
   btnImg_->setImage(ZelUtilities::imageNamedOfBundle(QStringLiteral("delete_member_tip"), QStringLiteral("Imkit.bundle")),

@@ -15,6 +15,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
 #include "UIKit/UIApplication.h"
@@ -31,8 +32,6 @@ namespace {
 constexpr int kPrivateConversation = 1;
 constexpr int kDiscussionConversationType = 2;
 constexpr int kInviteClosed = 1;
-const QColor kQuitColor(236, 80, 80);
-const QColor kPickerBarTint(15, 86, 208);
 
 MessagingKit& kit() { return MessagingKit::sharedKit(); }
 
@@ -110,7 +109,7 @@ void ZelDiscussGroupSettingViewController::installQuitFooter() {
   auto footer = std::make_shared<UIView>(CGRect(0, 0, width, kFooterHeight));
   auto quit = std::make_shared<UIButton>(
       CGRect(kQuitButtonNarrowing / 2, 0, std::max(0.0, width - kQuitButtonNarrowing), kFooterHeight));
-  quit->setBackgroundColor(kQuitColor);
+  quit->setBackgroundColor(VLPalette::Chat::kQuit);
   quit->setTitle(kQuitButtonTitle, UIControlState::Normal);
   quit->addTarget(
       [weak = weakSelf(this)](UIControl&) {
@@ -219,7 +218,7 @@ void ZelDiscussGroupSettingViewController::selectBackImage() {
   picker->setSourceType(UIImagePickerControllerSourceType::PhotoLibrary);
   picker->setAllowsEditing(true);
   picker->setDelegate(weakSelf(this));
-  picker->navigationBar()->setBarTintColor(kPickerBarTint);
+  picker->navigationBar()->setBarTintColor(VLPalette::Chat::kBlue);
   picker->navigationBar()->setTintColor(Qt::white);
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
   presentViewController(picker, true);

@@ -1,7 +1,7 @@
 #include "ZelNavigationBar.h"
 
-#include "ZeColor.h"
+#include "Other/VLPalette.h"
 
 ZelNavigationBar::ZelNavigationBar(const CGRect& frame) : UINavigationBar(frame) {
-  setBarTintColor(ZeColor::colorWithHexString(QStringLiteral("0F56D0"), 1.0));
+  setBarTintColor(VLPalette::Chat::kBlue);
 }

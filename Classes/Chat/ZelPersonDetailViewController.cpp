@@ -35,7 +35,7 @@ std::shared_ptr<UIButton> makeDetailButton(const QString& title, bool filled) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
   button->setTitle(title, UIControlState::Normal);
   button->setTitleColor(filled ? UIColor::whiteColor() : VLPalette::kText, UIControlState::Normal);
-  button->setBackgroundColor(filled ? QColor(15, 86, 208) : UIColor::whiteColor());
+  button->setBackgroundColor(filled ? VLPalette::Chat::kBlue : UIColor::whiteColor());
   button->layer().setCornerRadius(6);
   button->layer().setBorderWidth(filled ? 0 : 1);
   button->layer().setBorderColor(VLPalette::kDarkSeparator);

@@ -5,8 +5,10 @@
 
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLThumpButton.h"
 #include "UIKit/UIColor.h"
@@ -115,10 +117,10 @@ std::shared_ptr<UITableViewCell> ZelSearchFriendViewController::cellForRowAtInde
   button->setFrame(CGRect(cell->FriendLabel()->frame().right() + 50, 20, 50, 30));
   button->layer().setCornerRadius(2);
   button->layer().setBorderWidth(1);
-  button->layer().setBorderColor(QColor(192, 191, 191));
+  button->layer().setBorderColor(VLPalette::Chat::kButtonBorder);
   button->setTitle(QStringLiteral("添加"), UIControlState::Normal);
-  button->titleLabel()->setFont(UIFont::systemFontOfSize(13));
-  button->setTitleColor(QColor(15, 86, 208), UIControlState::Normal);
+  button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
+  button->setTitleColor(VLPalette::Chat::kBlue, UIControlState::Normal);
   button->indexPath = indexPath;
   const auto weak = weakSelf(this);
   button->addTarget([weak](UIControl& sender) {

@@ -1,5 +1,7 @@
 #include "ZelSearchResultTableViewCell.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "Other/VLThumpButton.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -11,8 +13,8 @@ ZelSearchResultTableViewCell::ZelSearchResultTableViewCell()
       addFriendButton_(std::make_shared<VLThumpButton>()) {
   friendImgeView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   friendImgeView_->layer().setMasksToBounds(true);
-  friendLabel_->setTextColor(QColor(85, 85, 85));
-  friendLabel_->setFont(UIFont::systemFontOfSize(20));
+  friendLabel_->setTextColor(VLPalette::kDarkGrey);
+  friendLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kHeadline));
   contentView()->addSubview(friendImgeView_);
   contentView()->addSubview(friendLabel_);
   contentView()->addSubview(addFriendButton_);
