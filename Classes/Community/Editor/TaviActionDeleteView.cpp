@@ -1,5 +1,7 @@
 #include "TaviActionDeleteView.h"
 
+#include "Other/VLPalette.h"
+
 #include <QPainter>
 
 TaviActionDeleteView::TaviActionDeleteView(const CGRect& frame) : UIView(frame) { setBackgroundColor(Qt::transparent); }
@@ -10,7 +12,7 @@ void TaviActionDeleteView::drawRect(QPainter& painter, const CGRect&) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::white);
   painter.drawEllipse(disc);
-  painter.setBrush(QColor::fromRgbF(1, 0, 0));
+  painter.setBrush(VLPalette::Community::kDelete);
   painter.drawEllipse(disc.adjusted(1, 1, -1, -1));
   const double halfWidth = disc.width() / 2;
   const double quarter = disc.width() / 4;

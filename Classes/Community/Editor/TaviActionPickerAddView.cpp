@@ -1,12 +1,14 @@
 #include "TaviActionPickerAddView.h"
 
+#include "Other/VLPalette.h"
+
 #include <QPainter>
 
 TaviActionPickerAddView::TaviActionPickerAddView() { setBackgroundColor(Qt::transparent); }
 
 void TaviActionPickerAddView::drawRect(QPainter& painter, const CGRect&) {
   const CGRect box = bounds();
-  QColor grey = QColor::fromRgbF(0.7, 0.7, 0.7, 0.7);
+  QColor grey = VLPalette::Community::kActionGrey;
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(grey, 1.2, Qt::SolidLine));
   painter.setBrush(Qt::NoBrush);

@@ -5,6 +5,7 @@
 #include "Community/Feeds/TaviCommunityText.h"
 
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UILabel.h"
 
 namespace {
@@ -18,9 +19,9 @@ TaviEditTopicsTableViewCell::TaviEditTopicsTableViewCell(const QString& reuseIde
       labelName_(std::make_shared<UILabel>()),
       labelDesc_(std::make_shared<UILabel>()) {
   labelName_->setFont(taviEditorFont(kTopicNameFontSize));
-  labelName_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")));
+  labelName_->setTextColor(VLPalette::Community::kLink);
   labelDesc_->setFont(taviEditorFont(kTopicDescriptionFontSize));
-  labelDesc_->setTextColor(QColor(0x88, 0x88, 0x88));
+  labelDesc_->setTextColor(VLPalette::kMutedText);
   contentView()->addSubview(labelName_);
   contentView()->addSubview(labelDesc_);
 }

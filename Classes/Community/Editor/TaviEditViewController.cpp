@@ -24,6 +24,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunitySession.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/CameraSource.h"
 #include "UIKit/Keyboard.h"
@@ -49,7 +50,6 @@ namespace {
 
 const QString kMentionPattern = QStringLiteral("(@[\\u4e00-\\u9fa5_a-zA-Z0-9]+)");
 const QString kTopicPattern = QStringLiteral("(#([^#]+)#)");
-const QString kHighlightHex = QStringLiteral("#4A90E2");
 constexpr double kTextFontSize = 15;
 constexpr double kButtonFontSize = 18;
 constexpr double kLocationFontSize = 13;
@@ -62,8 +62,6 @@ constexpr double kStripGap = 8;
 
 QString mentionWord(const QString& name) { return u'@' + name; }
 QString topicWord(const QString& name) { return u'#' + name + u'#'; }
-
-QColor highlightColour() { return TaviTools::colorWithHexString(kHighlightHex); }
 
 // The matches of both patterns over the text, left to right within each pattern.
 QList<TextRange> matchesOf(const QList<QRegularExpression>& expressions, const QString& text) {
@@ -87,7 +85,7 @@ bool showsColours(const NSTextStorage& storage, const QList<TextRange>& highligh
   for (const TextRange& range : highlighted)
     for (qint64 i = range.location; i < std::min<qint64>(length, range.location + range.length); ++i)
       blue[std::size_t(i)] = true;
-  const QColor highlight = highlightColour();
+  const QColor highlight = VLPalette::Community::kLink;
   const QColor black(Qt::black);
   NSRange run;
   for (qint64 index = 0; index < length; index = std::max(run.end(), index + 1)) {
@@ -105,7 +103,7 @@ std::shared_ptr<UIButton> toolButton(const QString& imageName, const QString& ti
   if (auto image = taviBundleImage(imageName)) button->setImage(image, UIControlState::Normal);
   else button->setTitle(title, UIControlState::Normal);
   button->titleLabel()->setFont(taviEditorFont(kButtonFontSize));
-  button->setTitleColor(QColor(0x66, 0x66, 0x66), UIControlState::Normal);
+  button->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   return button;
 }
 
@@ -221,7 +219,7 @@ QStringList TaviEditViewController::updateiOS7AndLaterRealTextView() {
   NSTextAttributes black;
   black.foregroundColor = QColor(Qt::black);
   NSTextAttributes blue;
-  blue.foregroundColor = highlightColour();
+  blue.foregroundColor = VLPalette::Community::kLink;
   textStorage_->beginEditing();
   textStorage_->addAttributes(black, NSMakeRange(0, text.size()));
   for (const TextRange& match : highlighted)
@@ -298,7 +296,7 @@ void TaviEditViewController::buildTextSystem() {
 void TaviEditViewController::buildToolBar() {
   const double width = view()->bounds().width();
   editToolView_ = std::make_shared<UIView>(CGRect(0, view()->bounds().height() - kToolBarHeight, width, kToolBarHeight));
-  editToolView_->setBackgroundColor(QColor(0xf7, 0xf7, 0xf8));
+  editToolView_->setBackgroundColor(VLPalette::Community::kToolbar);
   editToolView_->setHidden(true);
   topicButton_ = toolButton(QStringLiteral("edit_topic"), QStringLiteral("#"));
   takePhotoButton_ = toolButton(QStringLiteral("edit_camera"), QStringLiteral("拍"));
@@ -314,8 +312,8 @@ void TaviEditViewController::buildToolBar() {
   };
   for (const auto& [button, action] : wiring) {
     button->addTarget(
-        [weak = weakSelf(this), action](UIControl&) {
-          if (auto self = weak.lock()) action(*self);
+        [weak = weakSelf(this), run = action](UIControl&) {
+          if (auto self = weak.lock()) run(*self);
         },
         UIControlEvents::TouchUpInside);
     editToolView_->addSubview(button);
@@ -332,7 +330,7 @@ void TaviEditViewController::buildAttachmentArea() {
   locationBackgroundView_->setHidden(true);
   locationLabel_ = std::make_shared<UILabel>(CGRect(10, 5, width - 20, kLocationBarHeight - 10));
   locationLabel_->setFont(taviEditorFont(kLocationFontSize));
-  locationLabel_->setTextColor(highlightColour());
+  locationLabel_->setTextColor(VLPalette::Community::kLink);
   locationBackgroundView_->addSubview(locationLabel_);
   forwardFeedBackground_->addSubview(locationBackgroundView_);
   view()->addSubview(forwardFeedBackground_);
@@ -389,7 +387,7 @@ void TaviEditViewController::forwardSetUp() {
   const double width = view()->bounds().width();
   forwardFeedBackground_->setFrame(CGRect(0, kTextViewHeight, width, kAttachmentHeightForward));
   if (auto background = taviBundleImage(QStringLiteral("origin_image_bg")))
-    forwardFeedBackground_->setImage(background->resizableImageWithCapInsets(UIEdgeInsets(20, 50, 0, 0)));
+    forwardFeedBackground_->setImage(background->resizableImageWithCapInsets(UIEdgeInsets{20, 50, 0, 0}));
   forwardImage_ = TaviImageView::imageViewWithFrame(CGRect(width - 92, 11, kForwardImageSide, kForwardImageSide));
   forwardFeedBackground_->addSubview(forwardImage_);
   fakeForwardTextView_ = std::make_shared<UITextView>(CGRect(10, 11, width - 112, kForwardImageSide));
@@ -405,7 +403,7 @@ void TaviEditViewController::forwardSetUp() {
   plain.font = taviEditorFont(kTextFontSize);
   styled.addAttributes(plain, 0, preview.size());
   NSTextAttributes blue;
-  blue.foregroundColor = highlightColour();
+  blue.foregroundColor = VLPalette::Community::kLink;
   for (const TextRange& match : matchesOf(regularExpressionArray_, preview)) {
     const bool atEnd = match.location + match.length >= preview.size();
     if (!atEnd && forwardCheckWords_.contains(preview.mid(match.location, match.length)))

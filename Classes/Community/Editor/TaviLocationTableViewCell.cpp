@@ -3,6 +3,7 @@
 #include "TaviEditorFont.h"
 
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UILabel.h"
 
 namespace {
@@ -18,7 +19,7 @@ TaviLocationTableViewCell::TaviLocationTableViewCell(const QString& reuseIdentif
       locationDetail_(std::make_shared<UILabel>(kPlaceDetailFrame)) {
   locationName_->setFont(taviEditorFont(kPlaceNameFontSize));
   locationDetail_->setFont(taviEditorFont(kPlaceDetailFontSize));
-  locationDetail_->setTextColor(QColor(0x99, 0x99, 0x99));
+  locationDetail_->setTextColor(VLPalette::kTertiaryText);
   contentView()->addSubview(locationName_);
   contentView()->addSubview(locationDetail_);
 }
@@ -34,7 +35,7 @@ void TaviLocationTableViewCell::reloadFromLocationModel(const CommunityLocation&
 
 void TaviLocationTableViewCell::showNoLocation() {
   locationName_->setText(kNoLocationText);
-  locationName_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")));
+  locationName_->setTextColor(VLPalette::Community::kLink);
   locationName_->setCenter(CGPoint(locationName_->center().x(), kRowHeight / 2));
   locationDetail_->setHidden(true);
 }

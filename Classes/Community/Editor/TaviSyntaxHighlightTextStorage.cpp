@@ -1,17 +1,16 @@
 #include "TaviSyntaxHighlightTextStorage.h"
 
-#include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 
 #include <algorithm>
 
 namespace {
-const QString kStorageHighlightHex = QStringLiteral("#4A90E2");
 const QString kContentType = QStringLiteral("contentType");
 const QString kContentText = QStringLiteral("contentText");
 
 NSTextAttributes highlight(const QString& contentType) {
   NSTextAttributes attributes;
-  attributes.foregroundColor = TaviTools::colorWithHexString(kStorageHighlightHex);
+  attributes.foregroundColor = VLPalette::Community::kLink;
   attributes.custom[kContentType] = contentType;
   return attributes;
 }

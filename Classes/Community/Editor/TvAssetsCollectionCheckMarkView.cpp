@@ -1,5 +1,7 @@
 #include "TvAssetsCollectionCheckMarkView.h"
 
+#include "Other/VLPalette.h"
+
 #include <QPainter>
 
 TvAssetsCollectionCheckMarkView::TvAssetsCollectionCheckMarkView(const CGRect& frame) : UIView(frame) {
@@ -11,7 +13,7 @@ void TvAssetsCollectionCheckMarkView::drawRect(QPainter& painter, const CGRect&)
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::white);
   painter.drawEllipse(bounds());
-  painter.setBrush(QColor(20, 111, 223));
+  painter.setBrush(VLPalette::Community::kCheckMark);
   painter.drawEllipse(bounds().adjusted(1, 1, -1, -1));
   painter.setPen(QPen(Qt::white, 1.2));
   painter.setBrush(Qt::NoBrush);

@@ -2,10 +2,11 @@
 
 #include "TvAssetsCollectionOverlayView.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIImageView.h"
 
 TvAssetsCollectionGrid::TvAssetsCollectionGrid(const CGRect& frame) : UIView(frame) {
-  setBackgroundColor(QColor(153, 102, 51));
+  setBackgroundColor(VLPalette::Community::kPickerTile);
   imageView_ = std::make_shared<UIImageView>(bounds());
   imageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   imageView_->setClipsToBounds(true);
@@ -15,7 +16,7 @@ TvAssetsCollectionGrid::TvAssetsCollectionGrid(const CGRect& frame) : UIView(fra
 std::shared_ptr<UIImage> TvAssetsCollectionGrid::blankImage() {
   static const std::shared_ptr<UIImage> blank = [] {
     QImage image(100, 100, QImage::Format_RGB32);
-    image.fill(QColor(240, 240, 240));
+    image.fill(VLPalette::kPanel);
     return UIImage::imageWithQImage(image);
   }();
   return blank;

@@ -2,12 +2,14 @@
 
 #include "TvAssetsCollectionCheckMarkView.h"
 
+#include "Other/VLPalette.h"
+
 namespace {
 constexpr double kMarkInset = 28;
 }  // namespace
 
 TvAssetsCollectionOverlayView::TvAssetsCollectionOverlayView(const CGRect& frame) : UIView(frame) {
-  setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.4));
+  setBackgroundColor(VLPalette::Community::kPickerOverlay);
   const double side = TvAssetsCollectionCheckMarkView::kSide;
   checkmarkView_ = std::make_shared<TvAssetsCollectionCheckMarkView>(
       CGRect(frame.width() - kMarkInset, frame.height() - kMarkInset, side, side));

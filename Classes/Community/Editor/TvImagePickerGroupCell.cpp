@@ -2,6 +2,8 @@
 
 #include "TvImagePickerThumbnailView.h"
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UILabel.h"
 
 #include <QPainter>
@@ -13,10 +15,10 @@ TvImagePickerGroupCell::TvImagePickerGroupCell(UITableViewCellStyle style, const
   setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
   thumbnailView_ = std::make_shared<TvImagePickerThumbnailView>(CGRect(8, 4, 70, 74));
   nameLabel_ = std::make_shared<UILabel>(CGRect(96, 22, 180, 21));
-  nameLabel_->setFont(UIFont::systemFontOfSize(17));
+  nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
   nameLabel_->setTextColor(Qt::black);
   countLabel_ = std::make_shared<UILabel>(CGRect(96, 46, 180, 15));
-  countLabel_->setFont(UIFont::systemFontOfSize(12));
+  countLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   countLabel_->setTextColor(Qt::black);
   contentView()->addSubview(thumbnailView_);
   contentView()->addSubview(nameLabel_);
@@ -33,5 +35,5 @@ void TvImagePickerGroupCell::setAssetsGroup(const ALAssetsGroupRef& group) {
 void TvImagePickerGroupCell::drawRect(QPainter& painter, const CGRect& rect) {
   UITableViewCell::drawRect(painter, rect);
   const CGRect b = bounds();
-  painter.fillRect(CGRect(0, b.height() - 0.1, b.width(), 0.1), QColor::fromRgbF(0.78, 0.78, 0.8));
+  painter.fillRect(CGRect(0, b.height() - 0.1, b.width(), 0.1), VLPalette::Community::kHairline);
 }

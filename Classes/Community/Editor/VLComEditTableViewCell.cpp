@@ -3,6 +3,7 @@
 #include "Community/Feeds/TaviImageView.h"
 
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/PlaceholderTextView.h"
 #include "UIKit/UIButton.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr double kBadgeSide = 20;
-const QColor kNameGrey = QColor::fromRgbF(0.2, 0.2, 0.2);
 
 }  // namespace
 
@@ -44,7 +44,7 @@ VLComEditTableViewCell::VLComEditTableViewCell(UITableViewCellStyle style, const
 void VLComEditTableViewCell::buildLayout() {
   const double screen = VLScreenClass::width();
   background_ = std::make_shared<UIView>(CGRect(5, kCardTop, screen - 10, 500));
-  background_->setBackgroundColor(QColor::fromRgbF(250 / 255.0, 250 / 255.0, 250 / 255.0, 0.8));
+  background_->setBackgroundColor(VLPalette::Community::kCommentBackground);
   contentView()->addSubview(background_);
 
   icon_ = TaviImageView::imageViewWithFrame(CGRect(15, kAvatarTop, kAvatarSide, kAvatarSide));
@@ -53,7 +53,7 @@ void VLComEditTableViewCell::buildLayout() {
 
   name_ = std::make_shared<UILabel>(CGRect(icon_->frame().right() + 10, icon_->frame().y(), 100, 20));
   name_->setCenter({name_->center().x(), icon_->center().y()});
-  name_->setTextColor(kNameGrey);
+  name_->setTextColor(VLPalette::kText);
   background_->addSubview(name_);
 
   comment_ = std::make_shared<PlaceholderTextView>(
@@ -63,7 +63,7 @@ void VLComEditTableViewCell::buildLayout() {
   comment_->setBackgroundColor(Qt::white);
   comment_->setScrollEnabled(true);
   comment_->layer().setBorderWidth(1);
-  comment_->layer().setBorderColor(QColor::fromRgbF(245 / 255.0, 245 / 255.0, 245 / 255.0, 0.9));
+  comment_->layer().setBorderColor(VLPalette::Community::kCommentBorder);
   comment_->setPlaceholder(QStringLiteral("分享新鲜事..."));
   background_->addSubview(comment_);
 

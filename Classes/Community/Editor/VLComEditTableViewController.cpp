@@ -10,6 +10,7 @@
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityPosting.h"
+#include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/PlaceholderTextView.h"
 #include "UIKit/UIAlertController.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QColor kBarTint = QColor(16, 16, 16);
 constexpr double kHeaderInset = 20;
 constexpr double kHeaderFontSize = 20;
 
@@ -89,7 +89,7 @@ void VLComEditTableViewController::restoreDraft() {
 }
 
 void VLComEditTableViewController::setUpBar() {
-  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(kBarTint);
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
   setTitleViewWithTitle(*this, QStringLiteral("话题"));
   auto back = std::make_shared<UIButton>(CGRect(14, 0, 11, 19));
   back->setImage(UIImage::imageNamed(QStringLiteral("返回.png")), UIControlState::Normal);
@@ -112,7 +112,7 @@ std::shared_ptr<UIView> VLComEditTableViewController::makeTopicHeader() {
   topicName_->setNumberOfLines(0);
   topicName_->setLineBreakMode(NSLineBreakMode::ByWordWrapping);
   topicName_->setFont(UIFont::systemFontOfSize(kHeaderFontSize));
-  topicName_->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
+  topicName_->setTextColor(VLPalette::kText);
   const QString name = topic_ ? topic_->name : QString();
   const CGSize unlimited(topicName_->frame().width(), 1e6);
   topicName_->setText(name);
@@ -219,7 +219,7 @@ void VLComEditTableViewController::openAlbum() {
   auto picker = std::make_shared<UIImagePickerController>();
   picker->setAllowsMultipleSelection(true);
   picker->setMaximumNumberOfSelection(kMaxImages - int(chosenImages_.size()));
-  picker->navigationBar()->setBarTintColor(kBarTint);
+  picker->navigationBar()->setBarTintColor(VLPalette::kBar);
   picker->setDelegate(weakSelf(this));
   presentViewController(picker, true);
 }

@@ -6,6 +6,7 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -25,10 +26,6 @@ constexpr double kLineHeight = 2;
 constexpr double kGroupWidth = 80;
 const CGRect kIconFrame(10, 10, 20, 20);
 const CGRect kTitleFrame(40, 0, 40, kEntryHeight);
-
-const QColor kLineGrey = QColor::fromRgbF(0.78, 0.78, 0.80, 1);
-
-QColor titleColor() { return TaviTools::colorWithHexString(QStringLiteral("#666666")); }
 
 CGRect keyWindowBounds() {
   auto window = UIWindow::keyWindow();
@@ -90,13 +87,13 @@ void TaviActionStyleTableView::styleCancel(UITableViewCell& cell) {
   cell.textLabel()->setText(taviCommunityText(QStringLiteral("cancel"), QStringLiteral("取消")));
   cell.textLabel()->setTextAlignment(NSTextAlignment::Center);
   cell.textLabel()->setFont(taviLayerFont(kFontSize));
-  cell.textLabel()->setTextColor(titleColor());
+  cell.textLabel()->setTextColor(VLPalette::kSecondaryText);
 }
 
 void TaviActionStyleTableView::styleSpacer(UITableViewCell& cell) const {
   cell.setBackgroundColor(UIColor::clearColor());
   // A lone entry would merge with the cancel row, so its spacer shows as a grey line.
-  cell.contentView()->setBackgroundColor(spacerRow() == 1 ? kLineGrey : UIColor::clearColor());
+  cell.contentView()->setBackgroundColor(spacerRow() == 1 ? VLPalette::Community::kHairline : UIColor::clearColor());
 }
 
 std::shared_ptr<UIView> TaviActionStyleTableView::createCellViewWithTitle(const QString& title,
@@ -116,13 +113,13 @@ std::shared_ptr<UIView> TaviActionStyleTableView::createCellViewWithTitle(const 
 
   auto label = std::make_shared<UILabel>(kTitleFrame);
   label->setFont(taviLayerFont(kFontSize));
-  label->setTextColor(titleColor());
+  label->setTextColor(VLPalette::kSecondaryText);
   label->setBackgroundColor(UIColor::clearColor());
   label->setText(title);
   group->addSubview(label);
 
   auto line = std::make_shared<UIView>(CGRect(0, kEntryHeight, width, kLineHeight));
-  line->setBackgroundColor(kLineGrey);
+  line->setBackgroundColor(VLPalette::Community::kHairline);
   rowView->addSubview(line);
   return rowView;
 }

@@ -3,13 +3,14 @@
 #include "TaviNoticeQuote.h"
 
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
 TaviCollectionViewCell::TaviCollectionViewCell(const CGRect& frame) : UICollectionViewCell(frame) {
   contentView()->setBackgroundColor(Qt::white);
   titleLabel_->setFont(TaviNoticeQuote::font(14));
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
-  titleLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
+  titleLabel_->setTextColor(VLPalette::kSecondaryText);
   contentView()->addSubview(portrait_);
   contentView()->addSubview(titleLabel_);
   addGestureRecognizer(

@@ -1,6 +1,7 @@
 #pragma once
 // A tile of the share panel: the platform's icon (a third of the tile's height, centred a little above the
-// middle) over its name in "#666666". A tap anywhere on the tile calls didSelectedIndex with the tile's index.
+// middle) over its name in the secondary text grey. A tap anywhere on the tile calls didSelectedIndex with the
+// tile's index.
 // The views are placed whenever the tile's frame changes, since the collection view sizes its tiles after making
 // them.
 

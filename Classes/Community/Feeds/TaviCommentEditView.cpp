@@ -7,6 +7,7 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
@@ -27,7 +28,6 @@ constexpr double kSendButtonWidth = 50;
 constexpr double kSendButtonInset = 60;
 constexpr double kFieldInset = 65;
 constexpr double kBarLineHeight = 0.3;
-const QColor kBarLineGrey = QColor::fromRgbF(0.78, 0.78, 0.80, 1);
 
 QString limitNotice() {
   const QString key = QStringLiteral("Content must not exceed %d characters").replace(
@@ -61,7 +61,7 @@ TaviCommentEditView::TaviCommentEditView(const std::shared_ptr<UIView>& view) : 
 
 std::shared_ptr<UIView> TaviCommentEditView::loadCommentInput(double width) const {
   auto bar = std::make_shared<UIView>(CGRect(0, 0, width, kBarHeight));
-  bar->setBackgroundColor(QColor(247, 247, 248));
+  bar->setBackgroundColor(VLPalette::Community::kToolbar);
   auto emoji = UIButton::buttonWithType(UIButtonType::Custom);
   emoji->setFrame(CGRect(kEmojiButtonX, kButtonTop, kButtonHeight, kButtonHeight));
   emoji->setImage(taviBundleImage(QStringLiteral("tv_emoji")), UIControlState::Normal);
@@ -69,7 +69,7 @@ std::shared_ptr<UIView> TaviCommentEditView::loadCommentInput(double width) cons
   auto send = UIButton::buttonWithType(UIButtonType::Custom);
   send->setFrame(CGRect(width - kSendButtonInset, kButtonTop, kSendButtonWidth, kButtonHeight));
   send->setTitle(QStringLiteral("发送"), UIControlState::Normal);
-  send->setTitleColor(QColor(0x4A, 0x90, 0xE2), UIControlState::Normal);
+  send->setTitleColor(VLPalette::Community::kLink, UIControlState::Normal);
   bar->addSubview(send);
   auto field = std::make_shared<UITextField>(CGRect(kFieldInset, kButtonTop, width - 2 * kFieldInset, kButtonHeight));
   field->setBackgroundColor(Qt::white);
@@ -80,7 +80,7 @@ std::shared_ptr<UIView> TaviCommentEditView::loadCommentInput(double width) cons
 
 std::shared_ptr<UIView> TaviCommentEditView::creatSpaceLineWithWidth(double width) {
   auto line = std::make_shared<UIView>(CGRect(0, 0, width, kBarLineHeight));
-  line->setBackgroundColor(kBarLineGrey);
+  line->setBackgroundColor(VLPalette::Community::kHairline);
   return line;
 }
 

@@ -8,6 +8,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviRelativeTimeString.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITapGestureRecognizer.h"
@@ -44,8 +45,7 @@ TaviCommentTableViewCell::TaviCommentTableViewCell(UITableViewCellStyle style, c
 void TaviCommentTableViewCell::buildInterface() {
   const double width = contentView()->bounds().width();
   const double labelWidth = width - kTextLeft - kLabelRightInset;
-  nameLabel_ = makeLabel(CGRect(kTextLeft, kNameTop, labelWidth, kNameHeight), 14,
-                         TaviTools::colorWithHexString(QStringLiteral("#333333")));
+  nameLabel_ = makeLabel(CGRect(kTextLeft, kNameTop, labelWidth, kNameHeight), 14, VLPalette::kText);
   timeLabel_ = makeLabel(CGRect(kTextLeft, kNameTop + kNameHeight, labelWidth, kTimeHeight), 11, Qt::black);
   commentTextView_ = std::make_shared<TaviMutiStyleTextView>(CGRect(
       kTextLeft, nameLabel_->frame().y() + kNameHeight + kTimeHeight + kTextGap, width - kTextLeft - kTextRightInset, 0));
@@ -55,8 +55,8 @@ void TaviCommentTableViewCell::buildInterface() {
   likeButton_->addTarget(this, [weak = weakSelf(this)](UIControl&) {
     if (auto self = weak.lock()) self->onClickLikeButton();
   }, UIControlEvents::TouchUpInside);
-  likeCountLabel_ = makeLabel(CGRect(width - kCountRightInset, kNameTop, kCountWidth, kLikeSide), 12,
-                              TaviTools::colorWithHexString(QStringLiteral("#999999")));
+  likeCountLabel_ =
+      makeLabel(CGRect(width - kCountRightInset, kNameTop, kCountWidth, kLikeSide), 12, VLPalette::kTertiaryText);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{nameLabel_, timeLabel_, commentTextView_,
                                                                          likeButton_, likeCountLabel_})
     contentView()->addSubview(view);
@@ -71,7 +71,7 @@ void TaviCommentTableViewCell::awakeFromNib() {
   contentView()->addSubview(portrait_);
   contentView()->addGestureRecognizer(
       std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) { tapOnCommentContent(); }));
-  timeLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
+  timeLabel_->setTextColor(VLPalette::kSecondaryText);
   commentTextView_->setBackgroundColor(UIColor::clearColor());
   setBackgroundColor(Qt::white);
 }

@@ -12,6 +12,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UILabel.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-const QString kTaviRemoteNotificationReceivedNotification = QStringLiteral("kTaviRemoteNotificationReceivedNotification");
-const QColor kHairlineGrey = QColor::fromRgbF(0.78, 0.78, 0.80, 1);
+const QString kTaviRemoteNotificationReceivedNotification =
+    QStringLiteral("kTaviRemoteNotificationReceivedNotification");
 constexpr double kHairlineHeight = 0.3;
 constexpr double kPostRowGap = 10;
 constexpr double kPostRowBottom = 6;
@@ -116,8 +117,7 @@ std::shared_ptr<UIView> TaviFeedDetailViewController::getTableControlView() {
   const QString comments = QString::number(feed_ ? feed_->commentsCount : 0);
   const QString forwards = QString::number(feed_ ? feed_->forwardCount : 0);
   header->addSubview(countLabel(CGRect(kCountLeft, 0, kHeaderCountWidth, kHeaderHeight),
-                                QStringLiteral("评论(%1)").arg(comments),
-                                TaviTools::colorWithHexString(QStringLiteral("#666666"))));
+                                QStringLiteral("评论(%1)").arg(comments), VLPalette::kSecondaryText));
   auto forward = countLabel(CGRect(width - kForwardRightInset, 0, kHeaderCountWidth, kHeaderHeight),
                             QStringLiteral("转发(%1)").arg(forwards), Qt::lightGray);
   forward->setTextAlignment(NSTextAlignment::Right);
@@ -129,7 +129,7 @@ std::shared_ptr<UIView> TaviFeedDetailViewController::getTableControlView() {
 
 std::shared_ptr<UIView> TaviFeedDetailViewController::creatLineInView(UIView& target) {
   auto line = std::make_shared<UIView>(CGRect(0, 0, view()->bounds().width(), kHairlineHeight));
-  line->setBackgroundColor(kHairlineGrey);
+  line->setBackgroundColor(VLPalette::Community::kHairline);
   target.addSubview(line);
   return line;
 }

@@ -12,6 +12,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityIdentityMap.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
@@ -37,7 +38,7 @@ std::shared_ptr<UIButton> menuButton(const CGRect& frame, const QString& imageNa
   auto label = std::make_shared<UILabel>(CGRect(frame.width() / 2 - 8, 0, 50, frame.height()));
   label->setText(title);
   label->setFont(taviLayerFont(14));
-  label->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
+  label->setTextColor(VLPalette::kSecondaryText);
   button->addSubview(label);
   return button;
 }
@@ -123,7 +124,7 @@ void TaviFeedDetailViewController::buildNavigationItems() {
 void TaviFeedDetailViewController::buildMenuView() {
   const double width = view()->bounds().width();
   menuView_ = std::make_shared<UIView>(CGRect(0, view()->bounds().height() - kMenuHeight, width, kMenuHeight));
-  menuView_->setBackgroundColor(QColor(247, 247, 248));
+  menuView_->setBackgroundColor(VLPalette::Community::kToolbar);
   const double third = width / 3;
   auto like = menuButton(CGRect(0, 0, third, kMenuHeight), QStringLiteral("tv_like"), QString());
   likeImageView_ = std::static_pointer_cast<UIImageView>(like->subviews().at(like->subviews().size() - 2));
@@ -131,7 +132,7 @@ void TaviFeedDetailViewController::buildMenuView() {
   auto forward = menuButton(CGRect(third, 0, third, kMenuHeight), QStringLiteral("tv_forward"),
                             taviCommunityText(QStringLiteral("forward"), QStringLiteral("转发")));
   forwardBgView_ = std::make_shared<UIView>(forward->bounds());
-  forwardBgView_->setBackgroundColor(QColor(230, 230, 232));
+  forwardBgView_->setBackgroundColor(VLPalette::Community::kForwardBackground);
   forward->insertSubview(forwardBgView_, 0);
   auto comment = menuButton(CGRect(2 * third, 0, third, kMenuHeight), QStringLiteral("tv_comment"),
                             taviCommunityText(QStringLiteral("comment"), QStringLiteral("评论")));

@@ -4,6 +4,7 @@
 #include "Kits/CommunityIdentityMap.h"
 #include "Other/TaviRelativeTimeString.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void TaviFeedStyle::setWidths(float viewWidth) {
 UIFont TaviFeedStyle::textFont() {
   // The installed fonts do not change while the program runs; the look-up is dear.
   static const UIFont font = UIFont::installedFontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), 15)
-                                 .value_or(UIFont::systemFontOfSize(15));
+                                 .value_or(UIFont::systemFontOfSize(VLFontScale::kCallout));
   return font;
 }
 

@@ -7,6 +7,8 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UITapGestureRecognizer.h"
 #include "UIKit/UITouch.h"
@@ -40,13 +42,11 @@ public:
   }
 };
 
-QColor secondaryColour() { return TaviTools::colorWithHexString(QStringLiteral("#666666")); }
-
 std::shared_ptr<UILabel> caption(const QString& text) {
   auto label = std::make_shared<UILabel>(CGRect(0, 0, kCaptionWidth, TaviFeedsTableViewCell::kCountRowHeight));
   label->setText(text);
-  label->setFont(UIFont::systemFontOfSize(10));
-  label->setTextColor(secondaryColour());
+  label->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
+  label->setTextColor(VLPalette::kSecondaryText);
   return label;
 }
 
@@ -72,11 +72,11 @@ TaviFeedsTableViewCell::TaviFeedsTableViewCell(const QString& reuseIdentifier)
   publicImage_->setImage(taviBundleImage(QStringLiteral("tv_public")));
   locationDistance_->setTextAlignment(NSTextAlignment::Right);
   locationDistance_->setLineBreakMode(NSLineBreakMode::ByTruncatingMiddle);
-  locationLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")));
-  locationDistance_->setTextColor(secondaryColour());
+  locationLabel_->setTextColor(VLPalette::Community::kLink);
+  locationDistance_->setTextColor(VLPalette::kSecondaryText);
   collectionButton_->setTitle(QStringLiteral("收藏"), UIControlState::Normal);
-  collectionButton_->setTitleColor(secondaryColour(), UIControlState::Normal);
-  collectionButton_->titleLabel()->setFont(UIFont::systemFontOfSize(10));
+  collectionButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
+  collectionButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   collectionButton_->addTarget([this](UIControl&) { onClickOnAddCollection(); }, UIControlEvents::TouchUpInside);
   shareButton_->addTarget([this](UIControl&) { onClickOnShareButton(); }, UIControlEvents::TouchUpInside);
   buildCountRow();
@@ -105,13 +105,13 @@ void TaviFeedsTableViewCell::buildCountRow() {
 
 void TaviFeedsTableViewCell::awakeFromNib() {
   for (const auto& label : {likeCountLabel_, commentCountLabel_, forwardCountLabel_}) {
-    label->setFont(UIFont::systemFontOfSize(10));
-    label->setTextColor(secondaryColour());
+    label->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
+    label->setTextColor(VLPalette::kSecondaryText);
   }
   portrait_ = TaviImageView::imageViewWithFrame(kCellPortraitFrame);
   portrait_->setUserInteractionEnabled(true);
   addSubview(portrait_);
-  dateLabel_->setTextColor(secondaryColour());
+  dateLabel_->setTextColor(VLPalette::kSecondaryText);
   addTap(*portrait_, &TaviFeedsTableViewCell::didTapPortrait);
   addTap(*originFeedBackgroundView_, &TaviFeedsTableViewCell::tapOnImageGridView);
   addTap(*locationBgView_, &TaviFeedsTableViewCell::onClicLocation);
@@ -119,10 +119,10 @@ void TaviFeedsTableViewCell::awakeFromNib() {
   addTap(*likeBgView_, &TaviFeedsTableViewCell::onClickLike);
   addTap(*forwardBgView_, &TaviFeedsTableViewCell::onClickForward);
   addTap(*commentBgView_, &TaviFeedsTableViewCell::onClickComment);
-  nameLabel_->setFont(UIFont::systemFontOfSize(17));
-  locationDistance_->setFont(UIFont::systemFontOfSize(12));
-  locationLabel_->setFont(UIFont::systemFontOfSize(12));
-  dateLabel_->setFont(UIFont::systemFontOfSize(10));
+  nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
+  locationDistance_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
+  locationLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
+  dateLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   forwardBgView_->setHidden(true);
   likeBgView_->setFrame(CGRect(forwardBgView_->frame().topLeft(), likeBgView_->frame().size()));
   likeCountLabel_->setFrame(CGRect(forwardCountLabel_->frame().topLeft(), likeCountLabel_->frame().size()));

@@ -2,6 +2,7 @@
 
 #include "Foundation/Bundle.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "UIKit/ImageContext.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIScreen.h"
@@ -57,7 +58,7 @@ TaviFilterTopicsViewCell::TaviFilterTopicsViewCell(UITableViewCellStyle style, c
   const double pictureBottom = backgroundImageView_->frame().bottom();
   labelName_->setFrame(CGRect(kSideInset, pictureBottom + kNameGap, width - 2 * kSideInset, kNameMaxHeight));
   labelName_->setNumberOfLines(1);
-  labelName_->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
+  labelName_->setTextColor(VLPalette::kText);
   labelName_->setFont(UIFont::systemFontOfSize(kNameFontSize));
   labelName_->setTextAlignment(NSTextAlignment::Center);
   labelName_->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
@@ -67,7 +68,7 @@ TaviFilterTopicsViewCell::TaviFilterTopicsViewCell(UITableViewCellStyle style, c
   labelDesc_->setFrame(
       CGRect(kSideInset, labelName_->frame().bottom() + 10, labelName_->frame().width(), kDescriptionMaxHeight));
   labelDesc_->setFont(UIFont::systemFontOfSize(kDescriptionFontSize));
-  labelDesc_->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
+  labelDesc_->setTextColor(VLPalette::kTertiaryText);
   labelDesc_->setNumberOfLines(3);
   labelDesc_->setTextAlignment(NSTextAlignment::Left);
   labelDesc_->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
@@ -80,8 +81,8 @@ TaviFilterTopicsViewCell::TaviFilterTopicsViewCell(UITableViewCellStyle style, c
 void TaviFilterTopicsViewCell::buildCountViews() {
   feedCountImageView_ = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("正文评论")));
   thumbUpImageView_ = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("点赞")));
-  feedCountLabel_ = countLabel(QColor::fromRgbF(0.4, 0.4, 0.4));
-  thumbUpCountLabel_ = countLabel(QColor::fromRgbF(0.4, 0.4, 0.4));
+  feedCountLabel_ = countLabel(VLPalette::kSecondaryText);
+  thumbUpCountLabel_ = countLabel(VLPalette::kSecondaryText);
   placeCountViews(labelName_->frame().bottom() + 17);
 }
 

@@ -17,6 +17,7 @@
 #include "Other/TaviCommunityRoutes.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLVisibleTab.h"
@@ -85,8 +86,7 @@ void TaviHomeFeedViewController::createNavigationView() {
   title->setContentMode(UIViewContentMode::ScaleAspectFit);
   title->setImage(UIImage::imageNamed(QStringLiteral("topicTitle")));
   navigationItem()->setTitleView(title);
-  if (auto navigation = navigationController())
-    navigation->navigationBar()->setBarTintColor(QColor::fromRgbF(16 / 255.0, 16 / 255.0, 16 / 255.0));
+  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
   // The search icon joins the left items after any already there; the search's "取消" pops it.
   auto leftItems = navigationItem()->leftBarButtonItems();
   leftItems.push_back(std::make_shared<UIBarButtonItem>(

@@ -1,6 +1,7 @@
 #include "TaviLabel.h"
 
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 
 TaviLabel::TaviLabel(const std::optional<UIFont>& font) {
   if (font) setFont(*font);
@@ -18,5 +19,5 @@ void TaviLabel::setText(const QString& text) {
   const QSizeF line = font().metrics().size(Qt::TextSingleLine, text);
   setFrame(CGRect(0, 0, line.width(), line.height() + 4));
   UILabel::setText(text);
-  setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
+  setTextColor(VLPalette::kSecondaryText);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A small label of the community layer: setting a non-empty text sizes it to one line of that text (4 points
-// taller) at the origin, in "#666666"; an empty text changes nothing. No community screen shows one yet.
+// taller) at the origin, in the secondary text grey; an empty text changes nothing. No community screen shows one
+// yet.
 
 #include "UIKit/UILabel.h"
 

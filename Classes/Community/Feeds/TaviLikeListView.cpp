@@ -6,6 +6,7 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UICollectionView.h"
 #include "UIKit/UICollectionViewFlowLayout.h"
@@ -45,7 +46,7 @@ TaviLikeListView::TaviLikeListView(const CGRect& frame) : UIView(frame) {
 
   likeCountLabel_ = std::make_shared<UILabel>(
       CGRect(likeButtonOriginX_ + kIconHeight + kCountGap, likeButtonOriginY_, kLikeCountWidth, kIconHeight));
-  likeCountLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
+  likeCountLabel_->setTextColor(VLPalette::kSecondaryText);
   likeCountLabel_->setTextAlignment(NSTextAlignment::Center);
   likeCountLabel_->setText(QStringLiteral("0"));
   likeCountLabel_->setFont(taviLayerFont(12));

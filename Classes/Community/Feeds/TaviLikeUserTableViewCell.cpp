@@ -3,6 +3,7 @@
 #include "TaviNoticeQuote.h"
 
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 
 TaviLikeUserTableViewCell::TaviLikeUserTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier)
     : TaviTableViewCell(style, reuseIdentifier) {
@@ -12,7 +13,7 @@ TaviLikeUserTableViewCell::TaviLikeUserTableViewCell(UITableViewCellStyle style,
   contentView()->addSubview(portrait_);
   nameLabel_->setFrame(CGRect(50, h / 2 - kPortraitSide / 2, w - 25 - 30 - 10, kPortraitSide));
   nameLabel_->setBackgroundColor(Qt::transparent);
-  nameLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")));
+  nameLabel_->setTextColor(VLPalette::Community::kLink);
   nameLabel_->setFont(TaviNoticeQuote::font(15));
   contentView()->addSubview(nameLabel_);
 }

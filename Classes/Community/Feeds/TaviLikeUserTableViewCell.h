@@ -1,5 +1,5 @@
 #pragma once
-// A row of the likers list: a portrait of 25 points at x 15 and the name in "#4A90E2" at x 50, both centred on
+// A row of the likers list: a portrait of 25 points at x 15 and the name in the link blue at x 50, both centred on
 // the row's height at creation. The list sets each row up as the summary row or a liker's row.
 
 #include "TaviImageView.h"

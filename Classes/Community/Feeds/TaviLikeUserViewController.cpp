@@ -10,6 +10,7 @@
 #include "Kits/CommunityLike.h"
 #include "Other/TaviCommunityRoutes.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 
 namespace {
@@ -57,7 +58,7 @@ std::shared_ptr<UITableViewCell> TaviLikeUserViewController::cellForRowAtIndexPa
 
 void TaviLikeUserViewController::showSummary(TaviLikeUserTableViewCell& cell) const {
   const double h = cell.frame().height();
-  cell.contentView()->setBackgroundColor(TaviTools::colorWithHexString(QStringLiteral("#D8D8D8")));
+  cell.contentView()->setBackgroundColor(VLPalette::Community::kFollowed);
   auto portrait = cell.portrait();
   portrait->layer().setCornerRadius(0);
   portrait->setFrame(CGRect(20, h / 2 - kLikeIconSize.height() / 2, kLikeIconSize.width(), kLikeIconSize.height()));
@@ -71,7 +72,7 @@ void TaviLikeUserViewController::showLiker(TaviLikeUserTableViewCell& cell, cons
   const double side = TaviLikeUserTableViewCell::kPortraitSide;
   cell.contentView()->setBackgroundColor(Qt::white);
   cell.nameLabel()->setText(user ? user->name : QString());
-  cell.nameLabel()->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")));
+  cell.nameLabel()->setTextColor(VLPalette::Community::kLink);
   auto portrait = cell.portrait();
   portrait->setFrame(CGRect(15, h / 2 - side / 2, side, side));
   portrait->layer().setCornerRadius(side / 2);

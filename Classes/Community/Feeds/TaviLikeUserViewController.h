@@ -3,7 +3,7 @@
 // post-likes request and the authors of the likes it already loaded; the screen shows those at once and starts
 // no request: a pull down replaces them with the request's first page, a pull up appends its next page (the
 // request is shared, so paging continues after the detail's page). Likes without an author are skipped. Row 0 is
-// the summary (the like icon and the post's like count on "#D8D8D8"); a tap on a liker opens the user centre
+// the summary (the like icon and the post's like count on the followed grey); a tap on a liker opens the user centre
 // after the community login gate, when that route has a maker. An empty or failed answer changes no row and
 // stops the table's indicator.
 

@@ -5,6 +5,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Kits/CommunitySession.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIViewAnimation.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QColor kLineColor = QColor::fromRgbF(0.78, 0.78, 0.80);
 constexpr double kArrowTurnDuration = 0.1;
 
 UIFont statusFont(double size) {
@@ -42,7 +42,7 @@ TaviLoadStatusView::TaviLoadStatusView(const CGRect& frame) : UIView(frame) {
   activityIndicatorView_->setFrame(CGRect(10, h - 45, 40, 40));
   indicateImageView_->setFrame(CGRect(20, h - 45, 15, 35));
   lineSpace_->setFrame(CGRect(0, h - 0.5, w, 0.5));
-  lineSpace_->setBackgroundColor(kLineColor);
+  lineSpace_->setBackgroundColor(VLPalette::Community::kHairline);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            statusLable_, dateLable_, activityIndicatorView_, indicateImageView_, lineSpace_})
     addSubview(view);

@@ -3,6 +3,7 @@
 #include "Community/Feeds/TaviBundleImage.h"
 #include "Other/TaviTools.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImageView.h"
@@ -16,8 +17,6 @@ constexpr double kDotSide = 8.6;
 constexpr double kDotTop = 4.3;
 constexpr double kDotInset = 30;
 constexpr double kBottomLine = 0.5;
-
-QColor selectedTitleColor() { return TaviTools::colorWithHexString(QStringLiteral("#4A90E2")); }
 
 }  // namespace
 
@@ -40,7 +39,7 @@ TaviMenuControlView::TaviMenuControlView(const CGRect& frame) : UIView(frame) {
   rightButton_->addSubview(rightNoticeView_);
 
   bottomLineView_ = std::make_shared<UIView>(CGRect(0, height - kBottomLine, width, kBottomLine));
-  bottomLineView_->setBackgroundColor(selectedTitleColor());
+  bottomLineView_->setBackgroundColor(VLPalette::Community::kLink);
   addSubview(bottomLineView_);
 
   scrollImageView_ = std::make_shared<UIImageView>(
@@ -86,7 +85,7 @@ void TaviMenuControlView::clikOnLeftButton(UIButton& button) { select(button, *r
 void TaviMenuControlView::clikOnRightButton(UIButton& button) { select(button, *leftButton_, 1); }
 
 void TaviMenuControlView::select(UIButton& tapped, UIButton& other, int index) {
-  tapped.setTitleColor(selectedTitleColor(), UIControlState::Normal);
+  tapped.setTitleColor(VLPalette::Community::kLink, UIControlState::Normal);
   other.setTitleColor(Qt::black, UIControlState::Normal);
   const CGRect target(tapped.frame().x(), scrollImageView_->frame().y(), scrollImageView_->frame().width(),
                       scrollImageView_->frame().height());

@@ -6,6 +6,7 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/CTFrame.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
@@ -39,7 +40,7 @@ TaviMutiTextRunList TaviMutiStyleTextView::createTextRunsWithAttString(NSMutable
                                                                        const QStringList& checkWords) {
   TaviMutiTextRunList runs;
   if (runType < 1 || runType > kRunTypeAll) return runs;
-  static const QColor colour = TaviTools::colorWithHexString(QStringLiteral("#4A90E2"));
+  static const QColor colour = VLPalette::Community::kLink;
   for (auto&& kind : {TaviMutiTextRunURL::runsWithAttributedString(attString, font, colour),
                       TaviMutiTextRunTopic::runsWithAttributedString(attString, font, colour, checkWords),
                       TaviMutiTextRunClickUser::runsWithAttributedString(attString, font, colour, checkWords)})

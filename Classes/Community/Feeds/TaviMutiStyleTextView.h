@@ -9,6 +9,7 @@
 
 #include "TaviMutiTextRun.h"
 
+#include "Other/VLFontScale.h"
 #include "UIKit/CTFramesetter.h"
 #include "UIKit/UIView.h"
 
@@ -40,7 +41,7 @@ public:
   // The text in the font, with a paragraph style of the line spacing that wraps by words.
   static NSMutableAttributedString createAttributedStringWithText(const QString& text, const UIFont& font,
                                                                   double lineSpace);
-  // Stamps the runs of the run type onto the string, in the colour "#4A90E2": links, topics, then users.
+  // Stamps the runs of the run type onto the string, in the community's link blue: links, topics, then users.
   static TaviMutiTextRunList createTextRunsWithAttString(NSMutableAttributedString& attString, quint64 runType,
                                                          const UIFont& font, const QStringList& checkWords);
   // Lays the text out on this object for its run type and check words.
@@ -99,7 +100,7 @@ private:
   ClickBlock clickOnlinkText_;
   QString text_;
   std::optional<NSMutableAttributedString> attributedText_;
-  UIFont font_ = UIFont::systemFontOfSize(13);
+  UIFont font_ = UIFont::systemFontOfSize(VLFontScale::kFootnote);
   QColor textColor_ = Qt::black;
   quint64 runType_ = 0;
   double lineSpace_ = 2.0;

@@ -2,12 +2,13 @@
 
 #include "Foundation/TextMatching.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 
 #include <QHash>
 
 TaviMutiTextRun::TaviMutiTextRun(const QString& text, const std::optional<UIFont>& font,
                                  const std::optional<QColor>& textColor, NSRange range)
-    : text_(text), font_(font ? *font : UIFont::systemFontOfSize(15)), range_(range) {
+    : text_(text), font_(font ? *font : UIFont::systemFontOfSize(VLFontScale::kCallout)), range_(range) {
   if (textColor && textColor->isValid()) textColor_ = *textColor;
 }
 

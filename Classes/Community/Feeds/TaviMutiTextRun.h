@@ -5,6 +5,8 @@
 // can report it when tapped. Runs must be owned by a shared_ptr before they stamp themselves (the string holds
 // them). Callers tell the kinds apart by class. Main thread only.
 
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/NSAttributedString.h"
 #include "UIKit/NSRange.h"
 #include "UIKit/UIFont.h"
@@ -73,8 +75,8 @@ protected:
 
 private:
   QString text_;
-  UIFont font_ = UIFont::systemFontOfSize(15);
-  QColor textColor_ = QColor(0, 122, 255);
+  UIFont font_ = UIFont::systemFontOfSize(VLFontScale::kCallout);
+  QColor textColor_ = VLPalette::Community::kRun;
   NSRange range_;
   bool drawSelf_ = false;
 };

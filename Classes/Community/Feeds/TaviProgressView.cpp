@@ -1,5 +1,6 @@
 #include "TaviProgressView.h"
 
+#include "Other/VLFontScale.h"
 #include "UIKit/UIFont.h"
 
 #include <QPainterPath>
@@ -40,7 +41,7 @@ void TaviProgressView::drawRect(QPainter& painter, const CGRect& rect) {
 }
 
 void TaviProgressView::drawTextInContext(QPainter& painter) {
-  const UIFont font = UIFont::systemFontOfSize(10);
+  const UIFont font = UIFont::systemFontOfSize(VLFontScale::kSmallCaption);
   const QString text = percentText();
   const double textWidth = font.metrics().boundingRect(QRectF(0, 0, 30000, 13), Qt::AlignLeft, text).width();
   painter.save();

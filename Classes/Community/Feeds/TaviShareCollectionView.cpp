@@ -8,6 +8,7 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UICollectionViewFlowLayout.h"
 #include "UIKit/UIScreen.h"
@@ -49,7 +50,7 @@ void TaviShareCollectionView::resetSubViewsFrame() {
   titleLabel_ = std::make_shared<UILabel>(CGRect(0, 5, w, kTitleHeight));
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
   titleLabel_->setFont(TaviNoticeQuote::font(17));
-  titleLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
+  titleLabel_->setTextColor(VLPalette::kSecondaryText);
   titleLabel_->setText(taviCommunityText(QStringLiteral("share_to"), QStringLiteral("分享至")));
   addSubview(titleLabel_);
   const double side = w / kTileDivisor;
@@ -125,7 +126,7 @@ void TaviShareCollectionView::shareViewShow() {
                                        [weak = weakSelf(this), screen, height] {
                                          auto self = weak.lock();
                                          if (!self) return;
-                                         self->dimmingView_->setBackgroundColor(QColor::fromRgbF(0, 0, 0, kDimmedAlpha));
+                                         self->dimmingView_->setBackgroundColor(VLPalette::kDimmed);
                                          self->setFrame(CGRect(0, screen.height() - height, screen.width(), height));
                                        });
 }

@@ -30,7 +30,6 @@ public:
   static constexpr double kTitleHeight = 30;
   static constexpr double kShowDuration = 0.3;
   static constexpr double kDismissDuration = 0.2;
-  static constexpr double kDimmedAlpha = 0.5;
 
   // Builds the subviews; made with create, since the tile row holds the panel as its data source.
   static std::shared_ptr<TaviShareCollectionView> create(const CGRect& frame);

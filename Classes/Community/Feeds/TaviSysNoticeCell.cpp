@@ -10,6 +10,7 @@
 #include "Kits/CommunityTopic.h"
 #include "Kits/CommunityUser.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
 namespace {
@@ -33,7 +34,7 @@ TaviSysNoticeCell::TaviSysNoticeCell(const QString& reuseIdentifier)
       std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) { didSelectedUser(); }));
   userNameLabel_->setFont(TaviNoticeQuote::font(15));
   timeLabel_->setFont(TaviNoticeQuote::font(14));
-  timeLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
+  timeLabel_->setTextColor(VLPalette::kSecondaryText);
   timeLabel_->setTextAlignment(NSTextAlignment::Right);
   if (auto bubble = taviBundleImage(QStringLiteral("origin_image_bg")))
     bgimageView_->setImage(bubble->resizableImageWithCapInsets(kBubbleCaps));

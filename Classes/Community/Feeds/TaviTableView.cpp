@@ -6,12 +6,12 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIFont.h"
 
 namespace {
-
-const QColor kSeparatorColor = QColor::fromRgbF(0.78, 0.78, 0.80);
 
 void setNetworkActivity(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
 
@@ -21,14 +21,14 @@ TaviTableView::TaviTableView(const CGRect& frame, UITableViewStyle style) : UITa
 
 void TaviTableView::initDataWithFrame(const CGRect& frame) {
   setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
-  setSeparatorColor(kSeparatorColor);
+  setSeparatorColor(VLPalette::Community::kHairline);
   auto self = sharedSelf(this);
   setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
   setDataSource(std::static_pointer_cast<UITableViewDataSource>(self));
   setScrollsToTop(false);
   setSeparatorInset(UIEdgeInsets());
   bottomLine_->setFrame(CGRect(0, 0, this->frame().width(), 0.5));
-  bottomLine_->setBackgroundColor(kSeparatorColor);
+  bottomLine_->setBackgroundColor(VLPalette::Community::kHairline);
   refreshController_ = std::make_shared<TaviRefreshView>(CGRect(0, 0, this->frame().width(), kHeaderHeight), this);
   refreshController_->setRefreshDelegate(std::static_pointer_cast<TaviRefreshViewDelegate>(self));
   setTableHeaderView(std::make_shared<UIView>(CGRect(0, 0, frame.width(), kHeaderHeight)));
@@ -48,8 +48,8 @@ void TaviTableView::creatNoFeedTip() {
   noDataTipLabel_->setBackgroundColor(Qt::transparent);
   noDataTipLabel_->setText(taviCommunityText(QStringLiteral("No_Data"), QStringLiteral("暂时没有数据咯")));
   noDataTipLabel_->setFont(UIFont::installedFontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), 17)
-                               .value_or(UIFont::systemFontOfSize(17)));
-  noDataTipLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
+                               .value_or(UIFont::systemFontOfSize(VLFontScale::kSubheadline)));
+  noDataTipLabel_->setTextColor(VLPalette::kSecondaryText);
   noDataTipLabel_->setTextAlignment(NSTextAlignment::Center);
   noDataTipLabel_->setHidden(true);
   addSubview(noDataTipLabel_);

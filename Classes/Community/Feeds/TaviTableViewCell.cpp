@@ -1,5 +1,7 @@
 #include "TaviTableViewCell.h"
 
+#include "Other/VLPalette.h"
+
 #include <QPainter>
 
 TaviTableViewCell::TaviTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier)
@@ -9,6 +11,6 @@ TaviTableViewCell::TaviTableViewCell(UITableViewCellStyle style, const QString& 
 
 void TaviTableViewCell::drawRect(QPainter& painter, const CGRect& rect) {
   painter.fillRect(rect, Qt::white);
-  painter.setPen(QPen(QColor::fromRgbF(0.78, 0.78, 0.80), 0.1));
+  painter.setPen(QPen(VLPalette::Community::kHairline, 0.1));
   painter.drawRect(CGRect(0, rect.height() - 0.1, rect.width(), 0.1));
 }

@@ -10,7 +10,9 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityIdentityMap.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UIApplication.h"
@@ -86,13 +88,13 @@ std::shared_ptr<UIView> TaviTopicFeedViewController::createTopicBackgroundView()
   descriptionLabel_->setText(description.isEmpty()
                                  ? taviCommunityText(QStringLiteral("Topic_No_Desc"), QStringLiteral("该话题没有描述"))
                                  : description);
-  descriptionLabel_->setFont(UIFont::systemFontOfSize(16));
-  descriptionLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")));
+  descriptionLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  descriptionLabel_->setTextColor(VLPalette::Community::kLink);
   descriptionLabel_->setTextAlignment(NSTextAlignment::Center);
   container->addSubview(descriptionLabel_);
 
   const double nameWidth = 0.9 * width;
-  const UIFont nameFont = UIFont::systemFontOfSize(20);
+  const UIFont nameFont = UIFont::systemFontOfSize(VLFontScale::kHeadline);
   QString name = topic_ ? topic_->name : QString();
   nameLabel_->setFrame(CGRect(0, descriptionLabel_->frame().bottom() + 10, nameWidth, 60));
   nameLabel_->setCenter(CGPoint(width / 2, nameLabel_->center().y()));

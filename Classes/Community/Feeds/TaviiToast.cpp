@@ -1,6 +1,7 @@
 #include "TaviiToast.h"
 
 #include "Foundation/RunLoop.h"
+#include "Other/VLPalette.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -63,7 +64,7 @@ std::shared_ptr<UIButton> TaviiToast::makeView() const {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
   button->setFrame(CGRect(QPointF(0, 0), buttonSize));
   button->addSubview(label);
-  button->setBackgroundColor(QColor(0, 0, 0, 153));
+  button->setBackgroundColor(VLPalette::kShade);
   button->layer().setCornerRadius(8);
   button->setTag(kViewTag);
   return button;

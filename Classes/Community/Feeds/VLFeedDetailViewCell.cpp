@@ -3,7 +3,9 @@
 #include "VLHighlightedText.h"
 
 #include "Other/TaviRelativeTimeString.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITapGestureRecognizer.h"
@@ -39,24 +41,24 @@ void VLFeedDetailViewCell::initView() {
   userImageView_->layer().setCornerRadius(25);
   userImageView_->setClipsToBounds(true);
   name_->setFrame(CGRect(kRowTextLeft, 10, width - kRowTextLeft, 20));
-  name_->setTextColor(QColor(51, 51, 51));
-  name_->setFont(UIFont::systemFontOfSize(14));
+  name_->setTextColor(VLPalette::kText);
+  name_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   name_->setNumberOfLines(2);
   feedText_->setFrame(CGRect(kRowTextLeft, name_->frame().bottom() + 10, width - 90, 0));
-  feedText_->setTextColor(QColor(102, 102, 102));
-  feedText_->setFont(UIFont::systemFontOfSize(14));
+  feedText_->setTextColor(VLPalette::kSecondaryText);
+  feedText_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   feedText_->setNumberOfLines(0);
   time_->setFrame(CGRect(kRowTextLeft, feedText_->frame().bottom() + 10, 200, 20));
-  time_->setTextColor(QColor(153, 153, 153));
-  time_->setFont(UIFont::systemFontOfSize(12));
+  time_->setTextColor(VLPalette::kTertiaryText);
+  time_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   commengtImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   commengtImageView_->setImage(UIImage::imageNamed(QStringLiteral("正文评论")));
   likeImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   likeImageView_->setImage(UIImage::imageNamed(QStringLiteral("点赞")));
-  likeLabel_->setTextColor(QColor(153, 153, 153));
-  likeLabel_->setFont(UIFont::systemFontOfSize(12));
+  likeLabel_->setTextColor(VLPalette::kTertiaryText);
+  likeLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   likeLabel_->setAdjustsFontSizeToFitWidth(true);
-  lineView_->setBackgroundColor(QColor(238, 238, 238));
+  lineView_->setBackgroundColor(VLPalette::kPaleBackground);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            userImageView_, name_, feedText_, time_, commengtImageView_, commentButton_, likeImageView_, likeLabel_,
            likeButton_, lineView_})

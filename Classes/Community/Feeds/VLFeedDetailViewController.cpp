@@ -17,6 +17,7 @@
 #include "Other/VLFontScale.h"
 #include "Other/VLKeyboardAnimation.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIAlertAction.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-const QColor kDetailBarLine = QColor(235, 235, 235);
-const QColor kDetailYellow = QColor(255, 209, 69);
 // Plain section headers must not show; a zero height would mean "the table's own".
 constexpr double kDetailNoHeaderHeight = 1e-9;
 
@@ -101,7 +100,7 @@ void VLFeedDetailViewController::createNavigation() {
   auto button = std::make_shared<UIButton>(CGRect(0, 0, 80, 25));
   button->setTitle(kCheckTopic, UIControlState::Normal);
   button->setTitleColor(Qt::white, UIControlState::Normal);
-  button->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+  button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   button->addTarget(
       [weak = weakSelf(this)](UIControl&) {
         if (auto screen = weak.lock()) screen->checkTopic();
@@ -122,28 +121,28 @@ void VLFeedDetailViewController::tableHeadView() {
 void VLFeedDetailViewController::editCommentView() {
   const CGRect screen = detailScreenBounds();
   keyBoardView_ = std::make_shared<UIView>(CGRect(0, screen.height() - kBarHeight, screen.width(), kBarHeight));
-  keyBoardView_->setBackgroundColor(QColor(223, 224, 226, qRound(0.9 * 255)));
+  keyBoardView_->setBackgroundColor(VLPalette::kKeyboardBar);
   keyBoardView_->layer().setBorderWidth(1);
-  keyBoardView_->layer().setBorderColor(kDetailBarLine);
+  keyBoardView_->layer().setBorderColor(VLPalette::kLightSeparator);
   keyBoardView_->setClipsToBounds(true);
   const double v = view()->frame().width();
   field_ = std::make_shared<UITextField>(CGRect(10, 10, 0.8 * v - 10, 30));
   field_->setBackgroundColor(Qt::white);
   field_->layer().setCornerRadius(5);
   field_->layer().setBorderWidth(1);
-  field_->layer().setBorderColor(kDetailBarLine);
+  field_->layer().setBorderColor(VLPalette::kLightSeparator);
   field_->setKeyboardType(UIKeyboardType::Default);
   field_->setReturnKeyType(UIReturnKeyType::Send);
   field_->setPlaceholder(kPlaceholder);
-  field_->setTintColor(kDetailYellow);
+  field_->setTintColor(VLPalette::kAccent);
   field_->setLeftView(std::make_shared<UIView>(CGRect(0, 0, 5, 30)));
   field_->setLeftViewMode(UITextFieldViewMode::Always);
   field_->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(sharedSelf(this)));
   keyBoardView_->addSubview(field_);
   sendButton_ = std::make_shared<UIButton>(CGRect(0.8 * v + 10, 10, 0.2 * v - 20, 30));
-  sendButton_->setBackgroundColor(kDetailYellow);
+  sendButton_->setBackgroundColor(VLPalette::kAccent);
   sendButton_->setTitle(kSend, UIControlState::Normal);
-  sendButton_->setTitleColor(QColor(51, 51, 51), UIControlState::Normal);
+  sendButton_->setTitleColor(VLPalette::kText, UIControlState::Normal);
   sendButton_->addTarget(
       [weak = weakSelf(this)](UIControl&) {
         if (auto screen = weak.lock()) screen->postComment();

@@ -2,6 +2,7 @@
 // The community rows' yellow mark: a text whose first occurrence of a part is drawn in RGB(245, 184, 0) while
 // the rest keeps the label's own colour (the "回复" between two names, "@nickname" of a quote, "赞了你").
 
+#include "Other/VLPalette.h"
 #include "UIKit/NSAttributedString.h"
 
 #include <QColor>
@@ -9,7 +10,7 @@
 
 class VLHighlightedText {
 public:
-  static inline const QColor kColour = QColor(245, 184, 0);
+  static inline const QColor kColour = VLPalette::kDeepAccent;
 
   VLHighlightedText() = delete;
 

@@ -11,6 +11,7 @@
 #include "Kits/CommunityActions.h"
 #include "Other/VLFontScale.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QColor kHotPageGrey = QColor(238, 238, 238);
 
 }  // namespace
 
@@ -31,9 +31,9 @@ VLHotCommentViewController::VLHotCommentViewController(QList<CommunityFeedRef> d
 void VLHotCommentViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   createNavigationView();
-  view()->setBackgroundColor(kHotPageGrey);
+  view()->setBackgroundColor(VLPalette::kPaleBackground);
   tableView_ = std::make_shared<UITableView>(UIScreen::mainScreen().bounds(), UITableViewStyle::Plain);
-  tableView_->setBackgroundColor(kHotPageGrey);
+  tableView_->setBackgroundColor(VLPalette::kPaleBackground);
   tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
   tableView_->registerClass<VLTopicFeedTableViewCell>(kReuseIdentifier);
   tableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedSelf(this)));

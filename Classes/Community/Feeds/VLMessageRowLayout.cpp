@@ -2,8 +2,10 @@
 
 #include "VLHighlightedText.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIScreen.h"
 
@@ -12,8 +14,6 @@
 namespace {
 
 double messageScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
-
-QColor messageGrey(double level) { return QColor::fromRgbF(level, level, level); }
 
 }  // namespace
 
@@ -28,30 +28,30 @@ std::shared_ptr<TaviImageView> VLMessageRowLayout::makePortrait() {
 std::shared_ptr<UILabel> VLMessageRowLayout::makeNameLabel() {
   const double left = kPortraitLeft + 35 + 10;
   auto name = std::make_shared<UILabel>(CGRect(left, 10, messageScreenWidth() - left, 15));
-  name->setTextColor(messageGrey(0.2));
-  name->setFont(UIFont::systemFontOfSize(13));
+  name->setTextColor(VLPalette::kText);
+  name->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   return name;
 }
 
 std::shared_ptr<UILabel> VLMessageRowLayout::makeTimeLabel(const UILabel& name) {
   const CGRect frame = name.frame();
   auto time = std::make_shared<UILabel>(CGRect(frame.left(), frame.bottom() + 5, frame.width(), frame.height()));
-  time->setTextColor(messageGrey(0.6));
-  time->setFont(UIFont::systemFontOfSize(12));
+  time->setTextColor(VLPalette::kTertiaryText);
+  time->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   return time;
 }
 
 std::shared_ptr<UIView> VLMessageRowLayout::makeQuoteBox(double top) {
   auto box = std::make_shared<UIView>(CGRect(0, top, messageScreenWidth(), 40));
-  box->setBackgroundColor(QColor(238, 238, 238));
+  box->setBackgroundColor(VLPalette::kPaleBackground);
   return box;
 }
 
 std::shared_ptr<UILabel> VLMessageRowLayout::makeQuoteLabel(const UIView& box) {
   auto label = std::make_shared<UILabel>(
       CGRect(kPortraitLeft, 10, box.frame().width() - kPortraitLeft, box.frame().height() - 10));
-  label->setTextColor(messageGrey(0.4));
-  label->setFont(UIFont::systemFontOfSize(14));
+  label->setTextColor(VLPalette::kSecondaryText);
+  label->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   label->setNumberOfLines(2);
   return label;
 }

@@ -3,7 +3,9 @@
 #include "VLMessageRowLayout.h"
 
 #include "Other/TaviRelativeTimeString.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITapGestureRecognizer.h"
@@ -23,8 +25,8 @@ void VLReceiveCommentCell::initView() {
   const CGRect portrait = replyerImageView_->frame();
   replyLabel_ =
       std::make_shared<UILabel>(CGRect(portrait.left(), portrait.bottom() + 10, width - 2 * portrait.left(), 20));
-  replyLabel_->setTextColor(QColor::fromRgbF(0.4, 0.4, 0.4));
-  replyLabel_->setFont(UIFont::systemFontOfSize(14));
+  replyLabel_->setTextColor(VLPalette::kSecondaryText);
+  replyLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   replyLabel_->setNumberOfLines(0);
   commentView_ = VLMessageRowLayout::makeQuoteBox(replyLabel_->frame().bottom() + 10);
   commentLabel_ = VLMessageRowLayout::makeQuoteLabel(*commentView_);

@@ -1,6 +1,7 @@
 #include "VLTopicFeedButton.h"
 
 #include "Foundation/SystemLog.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
 
@@ -14,7 +15,7 @@ void VLTopicFeedButton::drawRect(QPainter& painter, const CGRect&) {
             .arg(title.width())
             .arg(title.height()));
   const double y = title.center().y();
-  painter.setPen(QPen(QColor::fromRgbF(0.95, 0.95, 0.95), 2, Qt::SolidLine, Qt::SquareCap));
+  painter.setPen(QPen(VLPalette::Community::kTopicButtonLine, 2, Qt::SolidLine, Qt::SquareCap));
   painter.drawLine(QPointF(0, y), QPointF(title.left() - 20, y));
   painter.drawLine(QPointF(title.right() + 20, y), QPointF(UIScreen::mainScreen().bounds().width(), y));
 }

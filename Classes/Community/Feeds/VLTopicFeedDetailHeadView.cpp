@@ -4,7 +4,9 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviRelativeTimeString.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
@@ -20,7 +22,6 @@ constexpr double kHeadPictureGap = 5;
 constexpr int kHeadPicturesPerRow = 3;
 // Text up to this height is one line (or none): the pictures then start under the portrait.
 constexpr double kHeadOneLineHeight = 20;
-const QColor kHeadLineGrey = QColor(238, 238, 238);
 
 double headUnbounded() { return std::numeric_limits<double>::max(); }
 
@@ -38,19 +39,19 @@ void VLTopicFeedDetailHeadView::initViews() {
   imageView_->layer().setCornerRadius(kHeadPortraitSide / 2);
   imageView_->setClipsToBounds(true);
   nameLabel_->setFrame(CGRect(kHeadTextLeft, 20, width - kHeadTextLeft, 20));
-  nameLabel_->setTextColor(QColor(51, 51, 51));
-  nameLabel_->setFont(UIFont::systemFontOfSize(14));
+  nameLabel_->setTextColor(VLPalette::kText);
+  nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   nameLabel_->setNumberOfLines(1);
   feedText_->setFrame(CGRect(kHeadTextLeft, 50, width - 90, 20));
-  feedText_->setTextColor(QColor(102, 102, 102));
-  feedText_->setFont(UIFont::systemFontOfSize(16));
+  feedText_->setTextColor(VLPalette::kSecondaryText);
+  feedText_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
   feedText_->setNumberOfLines(0);
   timeLabel_->setFrame(CGRect(kHeadTextLeft, feedText_->frame().bottom() + 20, 200, 20));
-  timeLabel_->setTextColor(QColor(153, 153, 153));
-  timeLabel_->setFont(UIFont::systemFontOfSize(12));
+  timeLabel_->setTextColor(VLPalette::kTertiaryText);
+  timeLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   styleCounts();
-  lineFrontView_->setBackgroundColor(kHeadLineGrey);
-  lineBehindView_->setBackgroundColor(kHeadLineGrey);
+  lineFrontView_->setBackgroundColor(VLPalette::kPaleBackground);
+  lineBehindView_->setBackgroundColor(VLPalette::kPaleBackground);
   image_->setContentMode(UIViewContentMode::ScaleAspectFill);
   image_->setImage(UIImage::imageNamed(QStringLiteral("评论")));
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
@@ -75,8 +76,8 @@ void VLTopicFeedDetailHeadView::styleCounts() {
   commentImageView_->setImage(UIImage::imageNamed(QStringLiteral("正文评论")));
   likeImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   for (const auto& label : {commentLabel_, likeLabel_}) {
-    label->setTextColor(QColor(153, 153, 153));
-    label->setFont(UIFont::systemFontOfSize(12));
+    label->setTextColor(VLPalette::kTertiaryText);
+    label->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   }
   commentLabel_->setAdjustsFontSizeToFitWidth(true);
 }

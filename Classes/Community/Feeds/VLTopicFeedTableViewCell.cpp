@@ -4,7 +4,9 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviRelativeTimeString.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITapGestureRecognizer.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-const QColor kCardRowGrey = QColor(238, 238, 238);
 constexpr double kCardCardInset = 10;
 constexpr double kCardPortraitOrigin = 20;
 constexpr double kCardPortraitSide = 50;
@@ -24,11 +25,9 @@ constexpr int kCardPicturesPerRow = 3;
 
 double cardScreenWidth() { return UIScreen::mainScreen().bounds().width(); }
 
-QColor cardGrey(double level) { return QColor::fromRgbF(level, level, level); }
-
 void cardStyleCount(UILabel& label) {
-  label.setFont(UIFont::systemFontOfSize(12));
-  label.setTextColor(cardGrey(0.6));
+  label.setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
+  label.setTextColor(VLPalette::kTertiaryText);
   label.setAdjustsFontSizeToFitWidth(true);
 }
 
@@ -43,12 +42,12 @@ void VLTopicFeedTableViewCell::initView() {
   const double width = cardScreenWidth();
   setFrame(CGRect(0, 0, width, 120));
   contentView()->setFrame(bounds());
-  contentView()->setBackgroundColor(kCardRowGrey);
+  contentView()->setBackgroundColor(VLPalette::kPaleBackground);
   backView_->setFrame(
       CGRect(kCardCardInset, kCardCardInset, width - 2 * kCardCardInset, frame().height() - kCardCardInset));
   backView_->setBackgroundColor(Qt::white);
   backView_->layer().setCornerRadius(8);
-  backView_->layer().setBorderColor(kCardRowGrey);
+  backView_->layer().setBorderColor(VLPalette::kPaleBackground);
   contentView()->addSubview(backView_);
 
   portrait_ = TaviImageView::imageViewWithFrame(
@@ -57,15 +56,15 @@ void VLTopicFeedTableViewCell::initView() {
   const CGRect portrait = portrait_->frame();
   name_->setFrame(CGRect(portrait.right() + 5, portrait.top(), width - 100, 20));
   name_->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 16));
-  name_->setTextColor(cardGrey(0.2));
+  name_->setTextColor(VLPalette::kText);
   backView_->addSubview(name_);
   const double textLeft = name_->frame().left();
   feedText_->setFrame(CGRect(textLeft, name_->frame().bottom() + 5, backView_->frame().width() - textLeft - 10, 50));
-  feedText_->setTextColor(cardGrey(0.4));
+  feedText_->setTextColor(VLPalette::kSecondaryText);
   backView_->addSubview(feedText_);
   time_->setFrame(CGRect(textLeft, feedText_->frame().bottom() + 10, 200, 20));
-  time_->setFont(UIFont::systemFontOfSize(12));
-  time_->setTextColor(cardGrey(0.6));
+  time_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
+  time_->setTextColor(VLPalette::kTertiaryText);
   backView_->addSubview(time_);
   buildCounts();
 }

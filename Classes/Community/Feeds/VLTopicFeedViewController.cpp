@@ -17,8 +17,10 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLLabelSizeHeight.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -33,7 +35,6 @@
 
 namespace {
 
-const QColor kPagePageGrey = QColor(238, 238, 238);
 constexpr double kPageSideInset = 20;
 constexpr double kPageNameMaxHeight = 40;
 constexpr double kPageDescriptionMaxHeight = 80;
@@ -91,7 +92,7 @@ void VLTopicFeedViewController::createNavigation() {
 
 void VLTopicFeedViewController::createTableView() {
   tableView_ = std::make_shared<UITableView>(pageScreenBounds(), UITableViewStyle::Grouped);
-  tableView_->setBackgroundColor(kPagePageGrey);
+  tableView_->setBackgroundColor(VLPalette::kPaleBackground);
   tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
   tableView_->setScrollsToTop(true);
   tableView_->registerClass<VLTopicFeedTableViewCell>(kReuseIdentifier);
@@ -110,7 +111,7 @@ void VLTopicFeedViewController::createTableView() {
 std::shared_ptr<UIView> VLTopicFeedViewController::tableHeadView() {
   const double width = pageScreenBounds().width();
   auto header = std::make_shared<UIView>(CGRect(0, 0, width, 310));
-  header->setBackgroundColor(kPagePageGrey);
+  header->setBackgroundColor(VLPalette::kPaleBackground);
   auto picture = TaviImageView::imageViewWithFrame(CGRect(0, 0, width, width * 9 / 16));
   picture->setContentMode(UIViewContentMode::ScaleToFill);
   const QString url = topic_ && !topic_->imageList.isEmpty() ? topic_->imageList.last().original : QString();
@@ -122,8 +123,8 @@ std::shared_ptr<UIView> VLTopicFeedViewController::tableHeadView() {
   auto nameLabel = std::make_shared<UILabel>(CGRect(kPageSideInset, picture->frame().bottom() + 15, textWidth,
                                                     pageFittedHeight(name, 16, textWidth, kPageNameMaxHeight)));
   nameLabel->setNumberOfLines(1);
-  nameLabel->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
-  nameLabel->setFont(UIFont::systemFontOfSize(16));
+  nameLabel->setTextColor(VLPalette::kText);
+  nameLabel->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
   nameLabel->setTextAlignment(NSTextAlignment::Center);
   nameLabel->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
   nameLabel->setText(name);
@@ -133,8 +134,8 @@ std::shared_ptr<UIView> VLTopicFeedViewController::tableHeadView() {
   auto descriptionLabel =
       std::make_shared<UILabel>(CGRect(kPageSideInset, nameLabel->frame().bottom() + 5, textWidth,
                                        pageFittedHeight(description, 14, textWidth, kPageDescriptionMaxHeight)));
-  descriptionLabel->setFont(UIFont::systemFontOfSize(14));
-  descriptionLabel->setTextColor(QColor::fromRgbF(0.6, 0.6, 0.6));
+  descriptionLabel->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
+  descriptionLabel->setTextColor(VLPalette::kTertiaryText);
   descriptionLabel->setNumberOfLines(3);
   descriptionLabel->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
   descriptionLabel->setText(description);
@@ -236,7 +237,7 @@ std::shared_ptr<UIView> VLTopicFeedViewController::viewForHeaderInSection(UITabl
   if (section != 1) return nullptr;
   const double width = pageScreenBounds().width();
   auto bar = std::make_shared<UIView>(CGRect(0, 0, width, kHotBarHeight));
-  bar->setBackgroundColor(kPagePageGrey);
+  bar->setBackgroundColor(VLPalette::kPaleBackground);
   bar->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak = weakSelf(this)](UIGestureRecognizer&) {
     if (auto page = weak.lock()) page->showMoreComment();
   }));
@@ -245,7 +246,7 @@ std::shared_ptr<UIView> VLTopicFeedViewController::viewForHeaderInSection(UITabl
   bar->addSubview(icon);
   auto label = std::make_shared<UILabel>(CGRect(icon->frame().right() + 9, icon->frame().top(), 150, 16));
   label->setText(kHotBarText);
-  label->setTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
+  label->setTextColor(VLPalette::kText);
   label->setCenter(CGPoint(label->center().x(), kHotBarHeight / 2));
   icon->setCenter(CGPoint(icon->center().x(), kHotBarHeight / 2));
   bar->addSubview(label);

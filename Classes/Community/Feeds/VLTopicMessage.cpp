@@ -11,6 +11,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityListRequest.h"
 #include "Other/VLNavigationBarStyle.h"
+#include "Other/VLPalette.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/RefreshHeader.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -122,7 +123,7 @@ void VLTopicMessage::createNavigation() {
   commentUnreadSign_->setHidden(!signIsSet(commentFlag_));
   thumbUpUnreadSign_->setHidden(!signIsSet(thumbUpFlag_));
   underlineView_ = std::make_shared<UIView>(CGRect(0, 42, kBoxTabWidth, 2));
-  underlineView_->setBackgroundColor(QColor(255, 209, 69));
+  underlineView_->setBackgroundColor(VLPalette::kAccent);
   for (const auto& part :
        std::initializer_list<std::shared_ptr<UIView>>{commentButton_, underlineView_, thumbUpButton_})
     title->addSubview(part);

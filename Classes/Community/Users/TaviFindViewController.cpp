@@ -4,7 +4,6 @@
 #include "TaviFindTableViewCell.h"
 #include "TaviMessageSettingViewController.h"
 #include "TaviNoticeSystemViewController.h"
-#include "TaviPeopleStyle.h"
 #include "TaviRemoteNoticeViewController.h"
 #include "TaviSettingViewController.h"
 #include "TaviTopicsTableViewController.h"
@@ -21,6 +20,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityListRequest.h"
 #include "Kits/CommunitySession.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIDevice.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -236,14 +236,14 @@ std::shared_ptr<UIView> TaviFindViewController::headViewWithTitle(const QString&
   auto label = std::make_shared<UILabel>(CGRect(13, viewHeight - 35, 50, 30));
   label->setBackgroundColor(Qt::transparent);
   label->setText(title);
-  label->setTextColor(TaviPeopleStyle::hex(TaviPeopleStyle::kGreyTextHex));
+  label->setTextColor(VLPalette::kSecondaryText);
   header->addSubview(label);
   auto bottomLine = std::make_shared<UIView>(CGRect(0, viewHeight - kFindHeaderHairline, width, kFindHeaderHairline));
-  bottomLine->setBackgroundColor(TaviPeopleStyle::hairline());
+  bottomLine->setBackgroundColor(VLPalette::Community::kHairline);
   header->addSubview(bottomLine);
   if (UIDevice::currentDevice().systemVersionNumber() < 8) {
     auto topLine = std::make_shared<UIView>(CGRect(0, 0, width, kFindHeaderHairline));
-    topLine->setBackgroundColor(TaviPeopleStyle::hairline());
+    topLine->setBackgroundColor(VLPalette::Community::kHairline);
     header->addSubview(topLine);
   }
   return header;

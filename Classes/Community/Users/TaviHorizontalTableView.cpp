@@ -6,6 +6,7 @@
 #include "Community/Feeds/TaviCommunityText.h"
 #include "Community/Feeds/TaviShowToast.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
 #include <QtMath>
@@ -52,7 +53,7 @@ void TaviHorizontalTableView::makeTitleLabel() {
   titlelabel_->setFrame(CGRect(CGPoint(), kUsersRowCaptionSize));
   titlelabel_->setCenter(kUsersRowCaptionCentre);
   titlelabel_->setBackgroundColor(UIColor::clearColor());
-  titlelabel_->setTextColor(TaviPeopleStyle::hex(TaviPeopleStyle::kGreyTextHex));
+  titlelabel_->setTextColor(VLPalette::kSecondaryText);
   titlelabel_->setFont(TaviPeopleStyle::font(kUsersRowCaptionFontSize));
   titlelabel_->setText(QStringLiteral("相关用户"));
   titlelabel_->setTransform(usersRowQuarterTurn(1));
@@ -66,7 +67,7 @@ void TaviHorizontalTableView::makeNoUserTip() {
   nouserTip_->setTextAlignment(NSTextAlignment::Center);
   nouserTip_->setText(taviCommunityText(QStringLiteral("no_related_user"), QStringLiteral("暂无相关用户")));
   nouserTip_->setFont(TaviPeopleStyle::font(kUsersRowTipFontSize));
-  nouserTip_->setTextColor(TaviPeopleStyle::hex(TaviPeopleStyle::kGreyTextHex));
+  nouserTip_->setTextColor(VLPalette::kSecondaryText);
   nouserTip_->setTransform(usersRowQuarterTurn(1));
   nouserTip_->setCenter(CGPoint(bounds().width() / 2, bounds().height() / 2));
   nouserTip_->setHidden(true);

@@ -5,6 +5,7 @@
 #include "Community/Feeds/TaviLayerFont.h"
 #include "Foundation/TextMatching.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIDevice.h"
 
@@ -47,7 +48,7 @@ void TaviMessageSettingViewController::viewDidLoad() {
                                                      QStringLiteral("请在iOS设备的“设置”-“通知”中进行修改")));
   const double lineHeight = UIDevice::currentDevice().systemVersionNumber() < 7 ? 0.5 : 0.3;
   bottomLine_->setFrame(CGRect(0, kPushRowHeight, width, lineHeight));
-  bottomLine_->setBackgroundColor(TaviTools::colorWithHexString(QStringLiteral("#C8C7CC")));
+  bottomLine_->setBackgroundColor(VLPalette::Community::kSettingsHairline);
   for (const auto& part : std::initializer_list<std::shared_ptr<UIView>>{
            messageLabel_, messageSwitch_, messageStatus_, messageOpenDescription_, bottomLine_})
     view()->addSubview(part);

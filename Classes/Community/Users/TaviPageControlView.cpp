@@ -5,6 +5,7 @@
 #include "Community/Feeds/TaviBundleImage.h"
 #include "Other/TaviTools.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 
@@ -16,9 +17,7 @@ constexpr double kSeamWidening = 0.5;
 }  // namespace
 
 TaviPageControlView::TaviPageControlView(const CGRect& frame)
-    : UIView(frame),
-      selectedColor_(TaviTools::colorWithHexString(QStringLiteral("#4A90E2"))),
-      unselectedColor_(TaviTools::colorWithHexString(QStringLiteral("#666666"))) {
+    : UIView(frame), selectedColor_(VLPalette::Community::kLink), unselectedColor_(VLPalette::kSecondaryText) {
   setBackgroundColor(Qt::transparent);
   backgroundImageView_ = std::make_shared<UIImageView>(bounds());
   backgroundImageView_->setImage(taviBundleImage(QStringLiteral("kuang")));

@@ -14,6 +14,7 @@
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunityListRequest.h"
 #include "Kits/CommunitySession.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIAlertController.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIImagePickerController.h"
@@ -28,7 +29,6 @@ constexpr double kSettingsRowHeight = 44;
 constexpr double kSettingsPortraitSide = 60;
 constexpr double kSettingsPickerHeight = 180;
 constexpr double kSettingsHairline = 0.3;
-const QString kSettingsHairlineHex = QStringLiteral("#C8C7CC");
 
 QString genderText(int gender) {
   return gender == 0 ? taviCommunityText(QStringLiteral("Female"), QStringLiteral("女"))
@@ -106,7 +106,7 @@ void TaviProfileSettingController::buildRows() {
     this->view()->addSubview(view);
   for (const double y : {kSettingsPortraitRowHeight, kSettingsPortraitRowHeight + kSettingsRowHeight, kSettingsPortraitRowHeight + 2 * kSettingsRowHeight}) {
     auto line = std::make_shared<UIView>(CGRect(0, y, width, kSettingsHairline));
-    line->setBackgroundColor(TaviPeopleStyle::hex(kSettingsHairlineHex));
+    line->setBackgroundColor(VLPalette::Community::kSettingsHairline);
     view()->addSubview(line);
     lines_.append(line);
   }

@@ -7,6 +7,7 @@
 #include "Community/Feeds/TaviCommunityText.h"
 #include "Community/Feeds/TaviShowToast.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
@@ -98,12 +99,12 @@ std::shared_ptr<UIView> TaviSearchViewController::makeListHeader() {
   });
   header->addSubview(userTableView_);
   spaceLine_->setFrame(CGRect(0, kSearchHairlineTop, width, kSearchHairlineHeight));
-  spaceLine_->setBackgroundColor(TaviPeopleStyle::hairline());
+  spaceLine_->setBackgroundColor(VLPalette::Community::kHairline);
   spaceLine_->setHidden(true);
   header->addSubview(spaceLine_);
   titleLabel_->setFrame(kSearchCaptionFrame);
   titleLabel_->setBackgroundColor(UIColor::clearColor());
-  titleLabel_->setTextColor(TaviPeopleStyle::hex(TaviPeopleStyle::kGreyTextHex));
+  titleLabel_->setTextColor(VLPalette::kSecondaryText);
   titleLabel_->setFont(TaviPeopleStyle::font(kSearchCaptionFontSize));
   titleLabel_->setText(taviCommunityText(QStringLiteral("related_feed"), QStringLiteral("相关消息")));
   titleLabel_->setHidden(true);

@@ -1,7 +1,6 @@
 #include "TaviSettingViewController.h"
 
 #include "TaviMessageSettingViewController.h"
-#include "TaviPeopleStyle.h"
 #include "TaviProfileSettingController.h"
 
 #include "Community/Feeds/TaviAddition.h"
@@ -11,6 +10,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
 #include "Kits/CommunitySession.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UINavigationController.h"
 
 namespace {
@@ -20,7 +20,6 @@ constexpr double kLogoutButtonInset = 20;
 constexpr double kLogoutButtonTop = 118;
 constexpr double kLogoutButtonHeight = 44;
 constexpr double kLogoutFontSize = 18;
-const QColor kLogoutBlue = QColor(76, 145, 226);
 
 }  // namespace
 
@@ -51,10 +50,10 @@ void TaviSettingViewController::buildLogoutButton() {
       CGRect(kLogoutButtonInset, kLogoutButtonTop, view()->bounds().width() - 2 * kLogoutButtonInset, kLogoutButtonHeight));
   logoutButton_->setTitle(taviCommunityText(QStringLiteral("logout"), QStringLiteral("退出登录")),
                           UIControlState::Normal);
-  logoutButton_->setTitleColor(kLogoutBlue, UIControlState::Normal);
+  logoutButton_->setTitleColor(VLPalette::Community::kLogout, UIControlState::Normal);
   logoutButton_->titleLabel()->setFont(taviLayerFont(kLogoutFontSize));
   logoutButton_->layer().setBorderWidth(1);
-  logoutButton_->layer().setBorderColor(kLogoutBlue);
+  logoutButton_->layer().setBorderColor(VLPalette::Community::kLogout);
   logoutButton_->addTarget(
       [weak = weakSelf(this)](UIControl&) {
         if (auto self = weak.lock()) self->userLogoutAction();
@@ -71,7 +70,7 @@ std::shared_ptr<UITableViewCell> TaviSettingViewController::cellForRowAtIndexPat
                                                                                   const NSIndexPath& indexPath) {
   auto cell = tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier, indexPath);
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-  cell->textLabel()->setTextColor(TaviPeopleStyle::hex(TaviPeopleStyle::kSelectedHex));
+  cell->textLabel()->setTextColor(VLPalette::Community::kLink);
   cell->textLabel()->setTextAlignment(NSTextAlignment::Center);
   cell->textLabel()->setText(indexPath.row() == 0
                                  ? taviCommunityText(QStringLiteral("user_setting"), QStringLiteral("用户设置"))

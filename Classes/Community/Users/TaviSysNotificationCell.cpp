@@ -3,6 +3,7 @@
 #include "Community/Feeds/TaviLayerFont.h"
 #include "Other/TaviRelativeTimeString.h"
 #include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TaviSysNotificationCell::TaviSysNotificationCell(UITableViewCellStyle style, con
   portrait_->setClipsToBounds(true);
   userNameLabel_->setFont(taviLayerFont(15));
   timeLabel_->setTextAlignment(NSTextAlignment::Right);
-  timeLabel_->setTextColor(TaviTools::colorWithHexString(QStringLiteral("#666666")));
+  timeLabel_->setTextColor(VLPalette::kSecondaryText);
   timeLabel_->setFont(taviLayerFont(14));
   contentTextView_->setBackgroundColor(Qt::transparent);
   for (const std::shared_ptr<UIView>& view :

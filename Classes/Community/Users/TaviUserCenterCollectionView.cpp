@@ -7,6 +7,7 @@
 #include "Community/Feeds/TaviLoadStatusView.h"
 #include "Community/Feeds/TaviShowToast.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIDevice.h"
 
@@ -65,7 +66,7 @@ void TaviUserCenterCollectionView::setUp() {
   tipLabel_->setFont(TaviPeopleStyle::font(17));
   tipLabel_->setBackgroundColor(Qt::transparent);
   tipLabel_->setTextAlignment(NSTextAlignment::Center);
-  tipLabel_->setTextColor(TaviPeopleStyle::hex(TaviPeopleStyle::kGreyTextHex));
+  tipLabel_->setTextColor(VLPalette::kSecondaryText);
   tipLabel_->setHidden(true);
   tipLabel_->setCenter(centreBelowHeader());
   addSubview(tipLabel_);

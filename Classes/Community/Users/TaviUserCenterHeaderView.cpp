@@ -3,6 +3,7 @@
 #include "TaviPeopleStyle.h"
 
 #include "Community/Feeds/TaviImageView.h"
+#include "Other/VLPalette.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::shared_ptr<UILabel> centredLabel(const CGRect& frame, const QString& text) 
   label->setText(text);
   label->setTextAlignment(NSTextAlignment::Center);
   label->setFont(TaviPeopleStyle::font(14));
-  label->setTextColor(TaviPeopleStyle::hex(TaviPeopleStyle::kGreyTextHex));
+  label->setTextColor(VLPalette::kSecondaryText);
   return label;
 }
 

@@ -16,6 +16,7 @@
 #include "Kits/CommunityIdentityMap.h"
 #include "Kits/CommunityPeople.h"
 #include "Kits/CommunitySession.h"
+#include "Other/VLPalette.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UICollectionViewFlowLayout.h"
@@ -90,8 +91,8 @@ void TaviUserCenterViewController::resetBaseInfoViews() {
   const auto bottom = headerView_->bottomLine();
   top->setFrame({0, 0, width, 0.3});
   bottom->setFrame({0, bottom->frame().y() + 0.7, width, 0.3});
-  top->setBackgroundColor(TaviPeopleStyle::hairline());
-  bottom->setBackgroundColor(TaviPeopleStyle::hairline());
+  top->setBackgroundColor(VLPalette::Community::kHairline);
+  bottom->setBackgroundColor(VLPalette::Community::kHairline);
   const auto portrait = headerView_->profileImageView();
   portrait->layer().setCornerRadius(portrait->frame().width() / 2);
   portrait->layer().setMasksToBounds(true);
@@ -209,10 +210,8 @@ void TaviUserCenterViewController::refreshBaseInformationWithUserProfile(const C
   focus->setTitle(followed ? taviCommunityText(QStringLiteral("Has_Focused"), QStringLiteral("取消关注"))
                            : taviCommunityText(QStringLiteral("No_Focused"), QStringLiteral("关注")),
                   UIControlState::Normal);
-  focus->setTitleColor(TaviPeopleStyle::hex(followed ? TaviPeopleStyle::kSelectedHex : TaviPeopleStyle::kGreyTextHex),
-                       UIControlState::Normal);
-  focus->setBackgroundColor(
-      TaviPeopleStyle::hex(followed ? TaviPeopleStyle::kFollowedBackgroundHex : TaviPeopleStyle::kFollowBackgroundHex));
+  focus->setTitleColor(followed ? VLPalette::Community::kLink : VLPalette::kSecondaryText, UIControlState::Normal);
+  focus->setBackgroundColor(followed ? VLPalette::Community::kFollowed : VLPalette::Community::kFollow);
   focus->setHidden(isOwnPage() || user->accountType == kOfficialAccountType);
   placeName(user->name);
 }
@@ -255,8 +254,7 @@ void TaviUserCenterViewController::chooseTab(int type) {
 
 void TaviUserCenterViewController::setOtherWithType(int type) {
   for (int tab = Feeds; tab <= Fans; ++tab) {
-    const UIColor colour =
-        TaviPeopleStyle::hex(tab == type ? TaviPeopleStyle::kSelectedHex : TaviPeopleStyle::kGreyTextHex);
+    const UIColor colour = tab == type ? VLPalette::Community::kLink : VLPalette::kSecondaryText;
     headerView_->number(tab)->setTextColor(colour);
     headerView_->tab(tab)->setTitleColor(colour, UIControlState::Normal);
   }

@@ -3,6 +3,7 @@
 #include "TaviPeopleStyle.h"
 
 #include "Community/Feeds/TaviImageView.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
@@ -13,7 +14,7 @@ TaviUserCollectionViewCell::TaviUserCollectionViewCell(const CGRect& frame)
   userNameLabel_->setFont(TaviPeopleStyle::font(12));
   userNameLabel_->setTextAlignment(NSTextAlignment::Center);
   userNameLabel_->setBackgroundColor(Qt::transparent);
-  userNameLabel_->setTextColor(TaviPeopleStyle::hex(TaviPeopleStyle::kGreyTextHex));
+  userNameLabel_->setTextColor(VLPalette::kSecondaryText);
   contentView()->addSubview(portrait_);
   contentView()->addSubview(userNameLabel_);
   addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) { clickAtUser(); }));

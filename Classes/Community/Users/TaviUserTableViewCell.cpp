@@ -8,6 +8,7 @@
 #include "Community/Feeds/TaviShowToast.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityPeople.h"
+#include "Other/VLPalette.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UITapGestureRecognizer.h"
@@ -28,7 +29,7 @@ TaviUserTableViewCell::TaviUserTableViewCell(const QString& reuseIdentifier)
   contentView()->addSubview(portrait_);
   userName_->setFont(TaviPeopleStyle::font(17));
   descriptionLable_->setFont(TaviPeopleStyle::font(10));
-  descriptionLable_->setTextColor(TaviPeopleStyle::hex(TaviPeopleStyle::kGreyTextHex));
+  descriptionLable_->setTextColor(VLPalette::kSecondaryText);
   focusButton_->titleLabel()->setFont(TaviPeopleStyle::font(13));
   focusButton_->layer().setCornerRadius(4);
   genderImageView_->setFrame({-8, 3, kGenderSide, kGenderSide});
@@ -102,12 +103,12 @@ void TaviUserTableViewCell::placeGenderIcon() {
 
 void TaviUserTableViewCell::changeFocusWithIsFollow(bool isFollow) {
   if (isFollow) {
-    focusButton_->setBackgroundColor(TaviPeopleStyle::hex(TaviPeopleStyle::kFollowedBackgroundHex));
-    focusButton_->setTitleColor(UIColor::colorWithRGB255(15, 121, 254), UIControlState::Normal);
+    focusButton_->setBackgroundColor(VLPalette::Community::kFollowed);
+    focusButton_->setTitleColor(VLPalette::Community::kFollowBlue, UIControlState::Normal);
     focusButton_->setTitle(taviCommunityText(QStringLiteral("has_been_followed"), QStringLiteral("取消关注")),
                            UIControlState::Normal);
   } else {
-    focusButton_->setBackgroundColor(TaviPeopleStyle::hex(TaviPeopleStyle::kFollowBackgroundHex));
+    focusButton_->setBackgroundColor(VLPalette::Community::kFollow);
     focusButton_->setTitleColor(Qt::black, UIControlState::Normal);
     focusButton_->setTitle(taviCommunityText(QStringLiteral("follow"), QStringLiteral("关注")), UIControlState::Normal);
   }

@@ -1,6 +1,5 @@
 #include "TaviUsersTableViewController.h"
 
-#include "TaviPeopleStyle.h"
 #include "TaviUserCenterViewController.h"
 #include "TaviUserTableViewCell.h"
 
@@ -8,6 +7,7 @@
 #include "Community/Feeds/TaviAddition.h"
 #include "Community/Feeds/TaviCommunityText.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UINavigationController.h"
 
 namespace {
@@ -55,7 +55,7 @@ void TaviUsersTableViewController::showFixedList() {
   // The bounds are already those under the navigation bar.
   tableView_->setFrame(view()->bounds());
   auto line = std::make_shared<UIView>(CGRect(0, 0, view()->bounds().width(), kLineHeight));
-  line->setBackgroundColor(TaviPeopleStyle::hairline());
+  line->setBackgroundColor(VLPalette::Community::kHairline);
   tableView_->UITableView::setTableHeaderView(line);
   tableView_->UITableView::setTableFooterView(
       std::make_shared<UIView>(CGRect(0, 0, view()->bounds().width(), kLineHeight)));

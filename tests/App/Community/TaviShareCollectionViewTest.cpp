@@ -3,6 +3,7 @@
 #include "Community/Feeds/TaviCollectionViewCell.h"
 #include "Community/Feeds/TaviLoginManager.h"
 #include "Community/Feeds/TaviShareCollectionView.h"
+#include "Other/VLPalette.h"
 
 #include "ScreenDriver.h"
 #include "UIKit/UIScreen.h"
@@ -62,7 +63,7 @@ TEST_F(TaviShareCollectionViewTest, FiveSquareTilesScrollSidewaysUnderTheTitle) 
   EXPECT_NEAR(row.y(), 40.29, 0.01);
   EXPECT_EQ(panel->shareCollectionView()->numberOfItemsInSection(0), 5);
   EXPECT_GT(panel->shareCollectionView()->contentSize().width(), 320) << "5 x 69.4 + 8 does not fit";
-  EXPECT_EQ(panel->dimmingView()->backgroundColor(), QColor::fromRgbF(0, 0, 0, 0.5));
+  EXPECT_EQ(panel->dimmingView()->backgroundColor(), VLPalette::kDimmed);
 }
 
 TEST_F(TaviShareCollectionViewTest, TheDimmedAreaClosesWithoutSharing) {
