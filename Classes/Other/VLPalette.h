@@ -1,7 +1,7 @@
 #pragma once
 // The application's colours, each named once by its role; a screen takes its colours from here and names none
 // itself (scripts/check-patterns.sh keeps colour literals out of Classes/). The community and the chat have their
-// own sections: their colours are theirs.
+// own sections: their colours are theirs. A colour given in fractions keeps them, to the last bit its screens drew.
 //
 //   label->setTextColor(VLPalette::kText);
 //   button->setTitleColor(VLPalette::Community::kLink, UIControlState::Normal);
@@ -42,7 +42,7 @@ inline const QColor kBar(16, 16, 16);               // navigation bars
 inline const QColor kDimmed(0, 0, 0, 128);          // a veil over the page
 inline const QColor kLightVeil(0, 0, 0, 102);
 inline const QColor kShade(0, 0, 0, 153);           // panels over a picture
-inline const QColor kVeil(0, 0, 0, 179);            // guides and pop-ups over the page
+inline const QColor kVeil = QColor::fromRgbF(0, 0, 0, 0.7);            // guides and pop-ups over the page
 inline const QColor kClear(0, 0, 0, 0);
 inline const QColor kGloss(255, 255, 255, 204);     // the shine of a badge, fading to kGlossEnd
 inline const QColor kGlossEnd(255, 255, 255, 0);
@@ -56,8 +56,8 @@ inline const QColor kMale(0, 255, 0);
 inline const QColor kFemale(255, 123, 88);
 
 // The user's pages.
-inline const QColor kProfileText(177, 175, 177);
-inline const QColor kProfileBackground(237, 238, 239);
+inline const QColor kProfileText = QColor::fromRgbF(0.694, 0.686, 0.694);
+inline const QColor kProfileBackground = QColor::fromRgbF(0.929, 0.933, 0.937);
 
 // The activities: steps, check-ins, points and the shop.
 inline const QColor kStepAmber(244, 185, 0);
@@ -92,8 +92,9 @@ inline const QColor kDetail(140, 140, 140);
 inline const QColor kButtonBorder(192, 191, 191);
 inline const QColor kQuit(236, 80, 80);
 inline const QColor kUnderline(161, 163, 168, 51);
-inline const QColor kMenuGlowTop(55, 120, 222, 0);  // the menu's gradient, drawn fully transparent
-inline const QColor kMenuGlowBottom(15, 90, 214, 0);
+// The menu's gradient, drawn fully transparent.
+inline const QColor kMenuGlowTop = QColor::fromRgbF(0.216f, 0.471f, 0.871f, 0);
+inline const QColor kMenuGlowBottom = QColor::fromRgbF(0.059f, 0.353f, 0.839f, 0);
 
 }  // namespace Chat
 
@@ -104,19 +105,19 @@ inline const QColor kRun(0, 122, 255);              // a text run's own colour u
 inline const QColor kFollowBlue(15, 121, 254);
 inline const QColor kCheckMark(20, 111, 223);
 inline const QColor kLogout(76, 145, 226);
-inline const QColor kHairline(199, 199, 204);
+inline const QColor kHairline = QColor::fromRgbF(0.78, 0.78, 0.8);
 inline const QColor kSettingsHairline(200, 199, 204);
 inline const QColor kToolbar(247, 247, 248);
-inline const QColor kTopicButtonLine(242, 242, 242);
+inline const QColor kTopicButtonLine = QColor::fromRgbF(0.95, 0.95, 0.95);
 inline const QColor kForwardBackground(230, 230, 232);
 inline const QColor kFollowed(216, 216, 216);
 inline const QColor kFollow(184, 233, 134);
 inline const QColor kDelete(255, 0, 0);
 inline const QColor kPickerTile(153, 102, 51);
 inline const QColor kPickerOverlay(255, 255, 255, 102);
-inline const QColor kActionGrey(179, 179, 179, 179);
+inline const QColor kActionGrey = QColor::fromRgbF(0.7, 0.7, 0.7, 0.7);
 inline const QColor kCommentBackground(250, 250, 250, 204);
-inline const QColor kCommentBorder(245, 245, 245, 230);
+inline const QColor kCommentBorder = QColor::fromRgbF(245 / 255.0, 245 / 255.0, 245 / 255.0, 0.9);
 
 }  // namespace Community
 
