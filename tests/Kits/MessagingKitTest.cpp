@@ -731,7 +731,8 @@ TEST_F(MessagingBatchTest, AnArrayOverTheBoundOrEmptyIsRefusedOnceAndNothingOfIt
     QJsonArray frame;
     for (int i = 0; i < requests; ++i) frame.append(textRequest(nextId++, "1106", QString::number(i)));
     raw.send(frame);
-    ASSERT_TRUE(waitFor([&] { return raw.frames.size() >= answers; }));
+    const int expected = answers;
+    ASSERT_TRUE(waitFor([&] { return raw.frames.size() >= expected; }));
     waitFor([] { return false; }, 0.2);
     ASSERT_EQ(raw.frames.size(), answers);
     const bool refused = answers == 1;

@@ -1,5 +1,6 @@
 #include "ScrollTestFinger.h"
 
+#include "UIKit/UILabel.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIWindow.h"
 

@@ -14,6 +14,7 @@
 #include "Kits/CommunityUser.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImagePickerControllerDelegate.h"
+#include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIPickerView.h"
 #include "UIKit/UITextField.h"

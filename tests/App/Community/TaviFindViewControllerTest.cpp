@@ -16,6 +16,7 @@
 #include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationItem.h"
 
 #include <gtest/gtest.h>
 
