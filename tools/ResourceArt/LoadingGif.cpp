@@ -25,9 +25,9 @@ std::vector<QColor> palette() {
   for (int a = 0; a <= kSteps; ++a) {
     for (int g = 0; g <= kSteps - a; ++g) {
       const double wa = double(a) / kSteps, wg = double(g) / kSteps, ww = 1 - wa - wg;
-      colors.push_back(QColor::fromRgbF(float(ww + wg * kTail.redF() + wa * kAccent.redF()),
-                                        float(ww + wg * kTail.greenF() + wa * kAccent.greenF()),
-                                        float(ww + wg * kTail.blueF() + wa * kAccent.blueF())));
+      colors.push_back(QColor::fromRgbF(float(ww + wg * kTail.redF() + wa * kLoadingAccent.redF()),
+                                        float(ww + wg * kTail.greenF() + wa * kLoadingAccent.greenF()),
+                                        float(ww + wg * kTail.blueF() + wa * kLoadingAccent.blueF())));
     }
   }
   colors.resize(256, Qt::white);
