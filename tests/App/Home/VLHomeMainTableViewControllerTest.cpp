@@ -17,6 +17,7 @@
 #include "Other/VLDefineGifView.h"
 #include "Other/VLWebviewInfoModel.h"
 #include "ScreenDriver.h"
+#include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 
