@@ -3,6 +3,7 @@
 #include "Shell/VLHomeMainGuideFirstView.h"
 #include "Shell/VLHomeMainGuideSecondView.h"
 #include "Home/VLNavigationView.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UIScreen.h"
 
@@ -77,7 +78,7 @@ TEST(GuideOverlayViews, SubscriptionFirstStepFramesTheGroupTabs) {
   EXPECT_FALSE(step.textImageView()->clipsToBounds());
 
   VLNavigationView strip(CGRect(0, 0, 414, 64));
-  EXPECT_EQ(strip.backgroundColor(), QColor::fromRgbF(0, 0, 0, 0.5));
+  EXPECT_EQ(strip.backgroundColor(), VLPalette::kDimmed);
   EXPECT_TRUE(strip.isUserInteractionEnabled());
   EXPECT_TRUE(strip.gestureRecognizers().empty()) << "its owner attaches the tap";
 }
