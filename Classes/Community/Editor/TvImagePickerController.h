@@ -8,6 +8,7 @@
 // Callers ask isAccessible first, set the minimum, maximum and finishHandle, wrap the picker in a navigation
 // controller and present it.
 
+#include "Other/VLPalette.h"
 #include "UIKit/ALAssetsLibrary.h"
 #include "UIKit/UITableViewController.h"
 
@@ -17,7 +18,7 @@
 class TvImagePickerController : public UITableViewController {
 public:
   // The community's dark bar, under which its light bar items and the grid's white title show.
-  static inline const QColor kBarTintColor = QColor(16, 16, 16);
+  static inline const QColor kBarTintColor = VLPalette::kBar;
   using FinishHandle = std::function<void(bool cancelled, const QList<ALAssetRef>& assets)>;
   static constexpr double kRowHeight = 86;
 

@@ -4,7 +4,7 @@
 #include "TaviNavigationController.h"
 
 #include "Foundation/WeakSelf.h"
-#include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationBar.h"
@@ -99,7 +99,7 @@ void setCustomButtonWithFrameTitle(UIViewController& controller, const CGRect& f
                                    TaviBarAction action) {
   auto button = std::make_shared<TaviButton>(frame);
   button->setTitle(title, UIControlState::Normal);
-  button->setTitleColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")), UIControlState::Normal);
+  button->setTitleColor(VLPalette::Community::kLink, UIControlState::Normal);
   button->setTitleColor(Qt::gray, UIControlState::Highlighted);
   button->addTarget(
       [action = std::move(action)](UIControl&) {
@@ -156,7 +156,7 @@ void showTipLableFromTopWithTitle(UIViewController& controller, const QString& t
   auto label = existing ? std::dynamic_pointer_cast<UILabel>(existing->sharedView()) : nullptr;
   if (!label) {
     label = creatTipLabel(controller);
-    label->setBackgroundColor(TaviTools::colorWithHexString(QStringLiteral("#4A90E2")));
+    label->setBackgroundColor(VLPalette::Community::kLink);
     label->setTextColor(Qt::white);
   }
   label->setText(title);

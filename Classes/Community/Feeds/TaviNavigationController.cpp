@@ -1,6 +1,6 @@
 #include "TaviNavigationController.h"
 
-#include "Other/TaviTools.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UINavigationBar.h"
 
 #include <cmath>
@@ -28,6 +28,5 @@ QColor TaviNavigationController::barTextColor(const UINavigationBar& bar) {
 void TaviNavigationController::viewDidLoad() {
   UINavigationController::viewDidLoad();
   const auto bar = navigationBar();
-  const QColor lightTint = TaviTools::colorWithHexString(QStringLiteral("#f7f7f8"));
-  bar->setTintColor(isLight(bar->effectiveBarColor()) ? kDarkBarText : lightTint);
+  bar->setTintColor(isLight(bar->effectiveBarColor()) ? kDarkBarText : VLPalette::Community::kToolbar);
 }

@@ -3,6 +3,7 @@
 // community's light tint "#f7f7f8" where the bar is dark. On a light bar that tint cannot be read, so the bar's
 // buttons, the community's title items and title labels take a dark colour there (barTextColor).
 
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UINavigationController.h"
 
@@ -12,7 +13,7 @@ class UINavigationBar;
 
 class TaviNavigationController : public UINavigationController {
 public:
-  static inline const QColor kDarkBarText = QColor(0x33, 0x33, 0x33);
+  static inline const QColor kDarkBarText = VLPalette::kText;
 
   using UINavigationController::UINavigationController;
 
