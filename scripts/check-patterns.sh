@@ -7,7 +7,9 @@
 #     in a Subscription member ends with its object and may capture `this`;
 #   - a destructor that cancels or invalidates by hand (hold a Subscription instead);
 #   - a screen's own toast() (VLToast, or the screen's VLRequestSender);
-#   - the network-failure text outside VLToast::kNetworkFailure, and a bare 0.375 toast offset.
+#   - the network-failure text outside VLToast::kNetworkFailure, and a bare 0.375 toast offset;
+#   - in Classes/, a colour literal (QColor(r, g, b), QColor::fromRgb*, UIColor::colorWith*, "#rrggbb") or a
+#     numeric font size outside the style module (VLPalette, VLFontScale), a line at a time.
 # A statement is read whole, however many lines it spans (a capture list on the line after its call, a cast split
 # over two lines). Comment lines are not checked. Prints each offending line and exits non-zero when there is one.
 #   scripts/check-patterns.sh [folder...]     (default: Classes Platform)
@@ -79,6 +81,10 @@ FNR == 1 { endStatement(); inDestructor = 0; file = FILENAME }
   if (inDestructor) {
     if ($0 ~ /(cancel|invalidate|removeObserver)[A-Za-z]*\(/) report(FNR, "destructor that cancels by hand, hold a Subscription", trimmed)
     if ($0 ~ /^}/ || ($0 ~ /::~/ && $0 ~ /}[[:space:]]*$/)) inDestructor = 0
+  }
+  if (file ~ /(^|\/)Classes\// && file !~ /Other\/VL(Palette|FontScale)\.h$/) {
+    if (trimmed ~ /QColor(::fromRgb[aF]*)?[({][[:space:]]*(0x)?[0-9]/ || trimmed ~ /QColor[[:space:]]+[A-Za-z_0-9]+[[:space:]]*[({][[:space:]]*(0x)?[0-9]/ || trimmed ~ /colorWith(RGB255|Red|White|Hex)\([[:space:]]*(0x)?[0-9]/ || trimmed ~ /"#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]"/) report(FNR, "colour literal, name it in VLPalette", trimmed)
+    if (trimmed ~ /FontOfSize\([[:space:]]*[0-9.]+[[:space:]]*\)/) report(FNR, "numeric font size, name it in VLFontScale", trimmed)
   }
   if (file ~ /\.cpp$/ && file !~ /Other\/VLRequestSender\.cpp$/ && $0 ~ /^[A-Za-z].*::toast\([^)]*\)[[:space:]]*(const[[:space:]]*)?\{/) report(FNR, "screen-local toast(), use VLToast or the screen's VLRequestSender", trimmed)
 
