@@ -133,8 +133,11 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
   server.addJsonRoute("POST", longBase + "/user/checkRegister/{phone}", [accounts](const DevServerRequest& request) {
     return QJsonObject{{QStringLiteral("isExisted"), accounts->account(request.arguments.value(0)) ? 1 : 0}};
   });
-  server.addJsonRoute("POST", shortBase + "/user/getHtmlConfirmCode/{phone}", [](const DevServerRequest& request) {
-    return QJsonObject{{QStringLiteral("confirmCode"), AccountStore::confirmCode(request.arguments.value(0))}};
+  server.addJsonRoute("POST", shortBase + "/user/getHtmlConfirmCode/{phone}", [accounts](const DevServerRequest& request) {
+    const QString phone = request.arguments.value(0);
+    // The code of a registered number is the reset flow's: it lets that number's password be reset once.
+    accounts->codeSent(phone);
+    return QJsonObject{{QStringLiteral("confirmCode"), AccountStore::confirmCode(phone)}};
   });
   server.addJsonRoute("POST", shortBase + "/user/registerSchoolNeeded/{phone}/{password}",
                       [accounts](const DevServerRequest& request) {
@@ -160,7 +163,7 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
   });
   server.addJsonRoute(
       "POST", longBase + "/user/forgetPass/{phone}/{password}", [accounts](const DevServerRequest& request) {
-        const bool changed = accounts->setPassword(request.arguments.value(0), request.arguments.value(1));
+        const bool changed = accounts->resetPassword(request.arguments.value(0), request.arguments.value(1));
         return QJsonObject{{QStringLiteral("forgetPassResult"), changed ? 1 : 0}};
       });
 }

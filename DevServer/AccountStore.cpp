@@ -107,11 +107,24 @@ std::optional<qint64> AccountStore::add(const QString& phone, const QString& pas
   return userId;
 }
 
-bool AccountStore::setPassword(const QString& phone, const QString& password) {
+void AccountStore::codeSent(const QString& phone) {
+  std::lock_guard lock(mutex_);
+  if (!accounts_.contains(phone)) return;
+  codesSent_.removeIf([&phone](const auto& sent) { return sent.first == phone; });
+  if (codesSent_.size() >= kResetsWaiting) codesSent_.removeFirst();
+  codesSent_.append({phone, std::chrono::steady_clock::now()});
+}
+
+bool AccountStore::resetPassword(const QString& phone, const QString& password) {
   if (password.length() < 6) return false;
   std::lock_guard lock(mutex_);
+  const auto sent = std::find_if(codesSent_.cbegin(), codesSent_.cend(),
+                                 [&phone](const auto& entry) { return entry.first == phone; });
+  if (sent == codesSent_.cend()) return false;
+  const bool recent = std::chrono::steady_clock::now() - sent->second <= std::chrono::seconds(kResetSeconds);
+  codesSent_.erase(sent);
   const auto found = accounts_.find(phone);
-  if (found == accounts_.end()) return false;
+  if (!recent || found == accounts_.end()) return false;
   found->password = password;
   return true;
 }

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,8 +42,14 @@ public:
   std::optional<QString> nameOfUser(qint64 userId) const;
   // The new user's id, or nothing when the number is taken or the texts are no phone number and password.
   std::optional<qint64> add(const QString& phone, const QString& password);
-  // False for an unknown number or a password of fewer than 6 characters.
-  bool setPassword(const QString& phone, const QString& password);
+  // The reset flow: the SMS code was sent to the number. A reset of that number's password is then allowed once,
+  // within kResetSeconds; at most kResetsWaiting numbers wait at a time (the oldest go).
+  static constexpr int kResetSeconds = 10 * 60;
+  static constexpr int kResetsWaiting = 1000;
+  void codeSent(const QString& phone);
+  // False for an unknown number, a password of fewer than 6 characters, or a number with no code sent to it
+  // within kResetSeconds since its last reset.
+  bool resetPassword(const QString& phone, const QString& password);
   // False for an unknown user, a wrong old password or a new one of fewer than 6 characters.
   bool changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword);
   // The profile shown after the next login (nickname, sex, school, entrance year); false for an unknown user.
@@ -79,6 +86,7 @@ private:
   mutable std::mutex mutex_;
   QHash<QString, Account> accounts_;
   QHash<qint64, QString> phones_;  // of each account's user id: the hub asks of every message
+  QList<std::pair<QString, std::chrono::steady_clock::time_point>> codesSent_;  // oldest first
   QHash<qint64, QList<QList<qint64>>> focus_;
   mutable QHash<QString, qint64> tokens_;
   qint64 nextUserId_;

@@ -288,6 +288,7 @@ void installImagesAndSwitch(DevServer& server, const Context& c) {
     if (!picture) return DevServerReply::error(404);
     return DevServerReply::data(name.endsWith(QLatin1String(".jpg")) ? "image/jpeg" : "image/png", *picture);
   });
+  if (!server.scriptingEnabled()) return;
   server.addJsonRoute("POST", CommunityRoutes::basePath() + "/test/force", [c](const DevServerRequest& request) {
     const QJsonObject body = request.json().toObject();
     c.store->setForcedCode(body.value(u"route").toString(), body.value(u"code").toInt());

@@ -2,8 +2,8 @@
 // The community service of the content server: HTTP/JSON routes under "/community" over a CommunityStore (see
 // docs/CommunityService.md for routes, parameters, answers and codes). Who asks comes from the session token in
 // the "X-Community-Token" header field, never from a field of the request; an unknown token answers 10005. Ids
-// travel as query values or JSON body fields. "POST /community/test/force" is the switch that makes one route
-// answer a given code.
+// travel as query values or JSON body fields. On a server started with scripting, "POST /community/test/force" is
+// the switch that makes one route answer a given code.
 
 #include <QString>
 #include <memory>

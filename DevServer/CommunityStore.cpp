@@ -21,6 +21,7 @@ constexpr int kFeedDeleted = 20001;
 constexpr int kFeedNotFound = 20002;
 constexpr int kAlreadyLiked = 20003;
 constexpr int kCommentLength = 20007;
+constexpr int kFeedLength = 20008;
 constexpr int kNotLiked = 20012;
 constexpr int kCommentDeleted = 20014;
 constexpr int kAlreadyReported = 40002;
@@ -30,6 +31,8 @@ constexpr int kImageStorageFull = 50004;
 constexpr int kTopicNotFound = 30002;
 constexpr int kDeletedStatus = 2;
 constexpr int kSelfAccountType = 15;
+// Sina Weibo, QQ, WeChat and the application's own users: the accounts the service knows how to check.
+constexpr int kKnownPlatformTypes[] = {0, 1, 2, kSelfAccountType};
 constexpr int kMaxForwardDepth = 2;
 
 QString imageUrl(const QString& imageBase, const QString& name) {
@@ -171,7 +174,9 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
   const int platform = body.value(u"platform_type").toInt(-1);
   const QString usid = body.value(u"usid").toString();
   const QString name = body.value(u"name").toString();
-  if (platform < 0 || usid.isEmpty()) return kStoreBadRequest;
+  const bool known = std::find(std::begin(kKnownPlatformTypes), std::end(kKnownPlatformTypes), platform) !=
+                     std::end(kKnownPlatformTypes);
+  if (!known || usid.isEmpty()) return kStoreBadRequest;
   if (platform == kSelfAccountType && (!tokenUser || QString::number(*tokenUser) != usid)) return kUnknownToken;
   // A platform account carries the platform's access token. This server cannot ask the platform whether the
   // token is good, so it only refuses an account without one; a real service checks it with the platform.
@@ -276,9 +281,10 @@ CommunityStore::Result CommunityStore::feedComments(const QString& viewer, const
   if (order == 3)
     std::stable_sort(list.begin(), list.end(),
                      [](const Comment* a, const Comment* b) { return a->likedBy.size() > b->likedBy.size(); });
-  QList<QJsonObject> all;
-  for (const Comment* comment : list) all.append(commentJson(*comment, viewer, imageBase));
-  const Page result = page(all, cursor, count);
+  // Only the page's comments are written, around one writing of their post: a long thread costs one walk.
+  const QJsonObject feed = feedJson(*feeds_.constFind(feedId), viewer, imageBase);
+  const Page result = page(list.size(), cursor, count,
+                           [&](qsizetype i) { return commentJson(*list.at(i), viewer, imageBase, feed); });
   return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
                                 {QStringLiteral("next_cursor"), result.nextCursor},
                                 {QStringLiteral("has_next"), result.hasNext}});
@@ -491,10 +497,17 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
   }
+  const QString name = body.value(u"name").toString();
+  const std::optional<User> current = user(actor);
+  if (!current) return kStoreNotLoggedIn;
+  // A new name follows the rules of a platform login's, whatever account the user came with.
+  if (!name.isEmpty() && name != current->name) {
+    if (const auto refused = platformNameRefusal(name, current->platformType, current->usid)) return *refused;
+  }
   std::lock_guard lock(mutex_);
   const auto found = users_.find(actor);
   if (found == users_.end()) return kStoreNotLoggedIn;
-  if (body.contains(u"name") && !body.value(u"name").toString().isEmpty()) found->name = body.value(u"name").toString();
+  if (!name.isEmpty()) found->name = name;
   if (body.contains(u"custom")) found->custom = body.value(u"custom").toString();
   if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
   if (!png.isEmpty()) {
@@ -528,6 +541,7 @@ std::variant<int, QList<QByteArray>> CommunityStore::postImages(const QJsonArray
 CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJsonObject& body,
                                                   const QString& imageBase) {
   const QString content = body.value(u"content").toString();
+  if (content.size() > kMaxFeedLength) return kFeedLength;
   const auto checked = postImages(body.value(u"images").toArray());
   if (const int* code = std::get_if<int>(&checked)) return *code;
   const auto& pictures = std::get<QList<QByteArray>>(checked);
@@ -633,10 +647,15 @@ QJsonObject CommunityStore::feedJson(const Feed& feed, const QString& viewer, co
 
 QJsonObject CommunityStore::commentJson(const Comment& comment, const QString& viewer,
                                         const QString& imageBase) const {
+  return commentJson(comment, viewer, imageBase, feedJson(feeds_.value(comment.feed), viewer, imageBase));
+}
+
+QJsonObject CommunityStore::commentJson(const Comment& comment, const QString& viewer, const QString& imageBase,
+                                        const QJsonObject& feed) const {
   QJsonObject json{{QStringLiteral("id"), comment.id},
                    {QStringLiteral("content"), comment.status >= kDeletedStatus ? QString() : comment.content},
                    {QStringLiteral("creator"), userJson(comment.creator, imageBase)},
-                   {QStringLiteral("feed"), feedJson(feeds_.value(comment.feed), viewer, imageBase)},
+                   {QStringLiteral("feed"), feed},
                    {QStringLiteral("liked"), comment.likedBy.contains(viewer)},
                    {QStringLiteral("likes_count"), int(comment.likedBy.size())},
                    {QStringLiteral("create_time"), comment.createTime},
@@ -661,14 +680,19 @@ std::optional<int> CommunityStore::feedRefusal(const QString& feedId) const {
 }
 
 CommunityStore::Page CommunityStore::page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const {
+  return page(all.size(), cursor, count, [&all](qsizetype i) { return all.at(i); });
+}
+
+CommunityStore::Page CommunityStore::page(qsizetype total, const QString& cursor, qint64 count,
+                                          const std::function<QJsonObject(qsizetype)>& item) const {
   bool ok = false;
   const qint64 start = cursor.isEmpty() ? 0 : cursor.toLongLong(&ok);
-  const qint64 from = (cursor.isEmpty() || (ok && start >= 0)) ? std::min<qint64>(start, all.size()) : all.size();
+  const qint64 from = (cursor.isEmpty() || (ok && start >= 0)) ? std::min<qint64>(start, total) : total;
   const qint64 size = std::clamp<qint64>(count, 1, pageSize_);
-  const qint64 to = std::min<qint64>(all.size(), from + size);
+  const qint64 to = std::min<qint64>(total, from + size);
   Page result;
-  for (qint64 i = from; i < to; ++i) result.items.append(all.at(i));
-  result.hasNext = to < all.size();
+  for (qint64 i = from; i < to; ++i) result.items.append(item(i));
+  result.hasNext = to < total;
   if (result.hasNext) result.nextCursor = QString::number(to);
   return result;
 }

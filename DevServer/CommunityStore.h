@@ -239,6 +239,9 @@ private:
   QJsonObject topicJson(const Topic& topic, const QString& imageBase) const;
   QJsonObject feedJson(const Feed& feed, const QString& viewer, const QString& imageBase, int depth = 0) const;
   QJsonObject commentJson(const Comment& comment, const QString& viewer, const QString& imageBase) const;
+  // The same around its post already written for the viewer.
+  QJsonObject commentJson(const Comment& comment, const QString& viewer, const QString& imageBase,
+                          const QJsonObject& feed) const;
   QJsonObject noticeJson(const Notice& notice, const QString& imageBase) const;
   // Live posts passing `keep`, newest first, as a page for the viewer.
   Page feedPage(const std::function<bool(const Feed&)>& keep, const QString& viewer, const QString& cursor,
@@ -254,6 +257,9 @@ private:
   // The pictures of a new post, decoded and checked; a code when one is refused.
   static std::variant<int, QList<QByteArray>> postImages(const QJsonArray& images);
   Page page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const;
+  // A page of `total` items, only the page's own made by `item` (from its index).
+  Page page(qsizetype total, const QString& cursor, qint64 count,
+            const std::function<QJsonObject(qsizetype)>& item) const;
   QJsonObject personJson(const QString& uid, const QString& viewer, const QString& imageBase) const;
   QJsonObject viewerTopicJson(const Topic& topic, const QString& viewer, const QString& imageBase) const;
   Result people(const QString& viewer, const QStringList& uids, const QString& cursor, qint64 count,

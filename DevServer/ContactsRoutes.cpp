@@ -191,11 +191,17 @@ private:
     signedIn("POST", "create_group", [store](const DevServerRequest& request, const Caller& caller) {
       const QString name = field(request, QStringLiteral("name")).trimmed();
       if (name.isEmpty()) return contactsReply(QStringLiteral("400"), QStringLiteral("empty name"));
-      return contactsReply(QStringLiteral("200"), QJsonObject{{QStringLiteral("id"), store->createGroup(caller.userId, name)}});
+      const auto created = store->createGroup(caller.userId, name);
+      if (!created) return contactsReply(QStringLiteral("403"), QStringLiteral("too many groups"));
+      return contactsReply(QStringLiteral("200"), QJsonObject{{QStringLiteral("id"), *created}});
     });
-    signedIn("POST", "update_group", [store](const DevServerRequest& request, const Caller&) {
-      const bool updated = store->updateGroup(field(request, QStringLiteral("id")), field(request, QStringLiteral("name")),
-                                              field(request, QStringLiteral("introduce")));
+    signedIn("POST", "update_group", [store](const DevServerRequest& request, const Caller& caller) {
+      using Update = ContactsStore::GroupUpdate;
+      const Update update =
+          store->updateGroup(caller.userId, field(request, QStringLiteral("id")), field(request, QStringLiteral("name")),
+                             field(request, QStringLiteral("introduce")));
+      if (update == Update::NotCreator) return contactsReply(QStringLiteral("403"), QStringLiteral("not the creator"));
+      const bool updated = update == Update::Updated;
       return contactsReply(updated ? QStringLiteral("200") : QStringLiteral("404"), updated);
     });
   }

@@ -111,7 +111,13 @@ QJsonArray ContactsStore::friendEntries(const QString& userId, const QString& po
 bool ContactsStore::requestFriend(const QString& fromUserId, const QString& toUserId, const QString& message) {
   std::lock_guard lock(mutex_);
   if (fromUserId == toUserId || !nameOf(fromUserId) || !nameOf(toUserId)) return false;
-  requests_.append({fromUserId, toUserId, message});
+  const QString kept = message.left(kMaxRequestMessage);
+  for (Request& request : requests_) {
+    if (request.fromUserId != fromUserId || request.toUserId != toUserId) continue;
+    request.message = kept;
+    return true;
+  }
+  requests_.append({fromUserId, toUserId, kept});
   return true;
 }
 
@@ -166,19 +172,25 @@ std::optional<QJsonObject> ContactsStore::groupCard(const QString& groupId) cons
   return std::nullopt;
 }
 
-bool ContactsStore::updateGroup(const QString& groupId, const QString& name, const QString& introduce) {
+ContactsStore::GroupUpdate ContactsStore::updateGroup(const QString& actorId, const QString& groupId,
+                                                      const QString& name, const QString& introduce) {
   std::lock_guard lock(mutex_);
   for (QJsonObject& group : groups_) {
     if (group.value(u"id").toString() != groupId) continue;
+    if (group.value(u"create_user_id").toString() != actorId) return GroupUpdate::NotCreator;
     group.insert(QStringLiteral("name"), name);
     group.insert(QStringLiteral("introduce"), introduce);
-    return true;
+    return GroupUpdate::Updated;
   }
-  return false;
+  return GroupUpdate::UnknownGroup;
 }
 
-QString ContactsStore::createGroup(const QString& creatorId, const QString& name) {
+std::optional<QString> ContactsStore::createGroup(const QString& creatorId, const QString& name) {
   std::lock_guard lock(mutex_);
+  const auto created = std::count_if(groups_.cbegin(), groups_.cend(), [&](const QJsonObject& group) {
+    return group.value(u"create_user_id").toString() == creatorId;
+  });
+  if (created >= kGroupsPerCreator) return std::nullopt;
   QJsonObject group = sampleGroup(QString::number(nextGroup_++), name, QString(), 1);
   group.insert(QStringLiteral("create_user_id"), creatorId);
   groups_.append(group);

@@ -37,6 +37,9 @@ public:
   QList<QString> knownUserIds() const;
   // The user's entries: cards with "email" and "status".
   QJsonArray friendEntries(const QString& userId, const QString& portraitBase) const;
+  // A request between two known users, at most one waiting per pair (a new one replaces its message), the message
+  // cut to kMaxRequestMessage characters.
+  static constexpr int kMaxRequestMessage = 200;
   bool requestFriend(const QString& fromUserId, const QString& toUserId, const QString& message);
   bool processRequest(const QString& userId, const QString& requesterId, bool accept);
   bool deleteFriend(const QString& userId, const QString& friendId);
@@ -45,8 +48,13 @@ public:
 
   QJsonArray groupCards(const QString& onlyMemberId = {}) const;
   std::optional<QJsonObject> groupCard(const QString& groupId) const;
-  bool updateGroup(const QString& groupId, const QString& name, const QString& introduce);
-  QString createGroup(const QString& creatorId, const QString& name);
+  // Only a group's creator renames it or changes its introduction.
+  enum class GroupUpdate { Updated, UnknownGroup, NotCreator };
+  GroupUpdate updateGroup(const QString& actorId, const QString& groupId, const QString& name,
+                          const QString& introduce);
+  // The new group's id; nothing once the user has created kGroupsPerCreator groups.
+  static constexpr int kGroupsPerCreator = 20;
+  std::optional<QString> createGroup(const QString& creatorId, const QString& name);
 
   // Back to the sample state.
   void reset();

@@ -2,7 +2,8 @@
 // The content server as the program's `--demo` opens it: a module of its own (DemoServerModule.cpp), so that a
 // launch without `--demo` neither maps nor relocates Qt HttpServer and the server's code. Only Qt types cross
 // between the module and the program. The module exports a single C function, named by kDemoServerEntry, that
-// starts a server on a free loopback port and hands it over, or answers null when no port is free.
+// starts a server on a free loopback port and hands it over, or answers null when no port is free; its scripting
+// routes are on only when asked for (the picture tour pushes through them).
 
 #include <QString>
 
@@ -13,5 +14,5 @@ public:
   virtual QString rootUrl() const = 0;
 };
 
-using DemoServerEntry = DemoServer* (*)();
+using DemoServerEntry = DemoServer* (*)(bool scripting);
 inline constexpr char kDemoServerEntry[] = "vorlaStartDemoServer";

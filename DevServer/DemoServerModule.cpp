@@ -7,6 +7,7 @@ namespace {
 
 class StartedDemoServer : public DemoServer {
 public:
+  explicit StartedDemoServer(DevServer::Scripting scripting) : server_(scripting) {}
   QString rootUrl() const override { return server_.rootUrl(); }
   bool start() { return server_.start(); }
 
@@ -16,8 +17,8 @@ private:
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT DemoServer* vorlaStartDemoServer() {
-  auto* server = new StartedDemoServer;
+extern "C" Q_DECL_EXPORT DemoServer* vorlaStartDemoServer(bool scripting) {
+  auto* server = new StartedDemoServer(scripting ? DevServer::Scripting::On : DevServer::Scripting::Off);
   if (server->start()) return server;
   delete server;
   return nullptr;

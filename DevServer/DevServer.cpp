@@ -15,10 +15,12 @@
 #include "MessagingRoutes.h"
 #include "ContactsRoutes.h"
 #include "ContactsStore.h"
+#include "DevServerConnections.h"
 #include "MineRoutes.h"
 #include "SubscriptionRoutes.h"
 
 #include <QAbstractHttpServer>
+#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
@@ -69,13 +71,16 @@ void write(HeldResponder& held, const DevServerReply& reply) {
 class HttpServer : public QAbstractHttpServer {
 public:
   using Handler = std::function<void(const QHttpServerRequest&, QHttpServerResponder&&)>;
-  explicit HttpServer(Handler handler) : handler_(std::move(handler)) {}
+  using UpgradeHandler = std::function<void(QTcpSocket*)>;
+  HttpServer(Handler handler, UpgradeHandler upgrading)
+      : handler_(std::move(handler)), upgrading_(std::move(upgrading)) {}
 
 protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
     if (isWebSocketUpgrade(request)) {
       // A WebSocket carries small frames that must not wait for the peer's delayed acknowledgement (Nagle).
       socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+      upgrading_(socket);
       return true;
     }
     handler_(request, makeResponder(request, socket));
@@ -90,6 +95,7 @@ private:
     return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
   }
   Handler handler_;
+  UpgradeHandler upgrading_;
 };
 
 }  // namespace
@@ -100,15 +106,23 @@ public:
   explicit Core(DevServer& owner) : owner_(owner) {}
 
   quint16 listen(const QHostAddress& address, quint16 port) {
-    server_ = std::make_unique<HttpServer>([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-      handle(request, std::move(responder));
-    });
+    server_ = std::make_unique<HttpServer>(
+        [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+          handle(request, std::move(responder));
+        },
+        [this](QTcpSocket* socket) { connections_->upgrading(socket, MessagingHub::kAuthSeconds); });
+    connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, server_.get());
     owner_.messagingHub_->setThreadContext(this);
     connect(server_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-      while (server_->hasPendingWebSocketConnections())
-        owner_.messagingHub_->accept(server_->nextPendingWebSocketConnection());
+      while (server_->hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = server_->nextPendingWebSocketConnection();
+        connections_->handedOver(socket->peerAddress(), socket->peerPort());
+        owner_.messagingHub_->accept(std::move(socket));
+      }
     });
-    return server_->listen(address, port);
+    if (!connections_->listen(address, port)) return 0;
+    server_->bind(connections_);
+    return connections_->serverPort();
   }
 
   void closeSilent() {
@@ -148,10 +162,13 @@ private:
 
   DevServer& owner_;
   std::unique_ptr<HttpServer> server_;
+  DevServerConnections* connections_ = nullptr;  // the server's child
   std::vector<std::shared_ptr<HeldResponder>> silent_;
 };
 
-DevServer::DevServer() : content_(std::make_shared<SampleContent>()) { installSampleRoutes(); }
+DevServer::DevServer(Scripting scripting) : scripting_(scripting), content_(std::make_shared<SampleContent>()) {
+  installSampleRoutes();
+}
 
 DevServer::~DevServer() { stop(); }
 
@@ -183,6 +200,15 @@ void DevServer::stop() {
   core_ = nullptr;
   thread_ = nullptr;
   port_ = 0;
+}
+
+double DevServer::steadySeconds() {
+  static const QElapsedTimer started = [] {
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+  }();
+  return double(started.nsecsElapsed()) / 1e9;
 }
 
 QString DevServer::messagingUrl() const {
@@ -259,6 +285,8 @@ int DevServer::requestCount(const QString& path) const { return int(requests(pat
 void DevServer::clearRequests() {
   std::lock_guard lock(mutex_);
   log_.clear();
+  loggedBodyBytes_ = 0;
+  oldestLoggedBody_ = 0;
 }
 
 void DevServer::reset() {
@@ -293,8 +321,22 @@ DevServerReply DevServer::answer(DevServerRequest request) {
   DevServerRequest logged = std::move(request);
   logged.arguments.clear();
   std::lock_guard lock(mutex_);
-  log_.append(std::move(logged));
+  log(std::move(logged));
   return reply;
+}
+
+void DevServer::log(DevServerRequest request) {
+  if (request.body.size() > kLoggedBodyBytes) request.body.truncate(kLoggedBodyBytes);
+  loggedBodyBytes_ += request.body.size();
+  log_.append(std::move(request));
+  while (loggedBodyBytes_ > kLogBodyBytes) {
+    QByteArray& body = log_[oldestLoggedBody_++].body;
+    loggedBodyBytes_ -= body.size();
+    body = QByteArray();
+  }
+  if (log_.size() <= kLogLimit) return;
+  loggedBodyBytes_ -= log_.takeFirst().body.size();
+  oldestLoggedBody_ = std::max<qsizetype>(0, oldestLoggedBody_ - 1);
 }
 
 DevServerReply DevServer::run(const Handler& handler, const DevServerRequest& request) {

@@ -3,7 +3,9 @@
 // the demo (the DevServer program) and for the tests (in process, on a free loopback port).
 //
 // It runs on a thread of its own, so that a request the main thread sends synchronously is answered while that
-// thread waits. Every request is logged (method, path, query, header fields, body). A test may override what a
+// thread waits. Every request is logged (method, path, query, header fields, body), within bounds: the latest
+// kLogLimit requests, a body's first kLoggedBodyBytes, and the latest kLogBodyBytes of bodies in all (older
+// entries keep no body). A test may override what a
 // path answers: another status, content type or body (malformed JSON included), a delay, or silence.
 //
 // Routes and overrides match the decoded path. In a pattern "%ld" and "%d" match a decimal integer (a minus sign
@@ -39,17 +41,32 @@ public:
   static QString shortBasePath() { return QStringLiteral("/vorlaversion1"); }
   static QString longBasePath() { return QStringLiteral("/vorlaversion1/version1_3"); }
 
+  static constexpr int kLogLimit = 10000;
+  static constexpr qsizetype kLoggedBodyBytes = 8 * 1024 * 1024;
+  static constexpr qint64 kLogBodyBytes = 32 * 1024 * 1024;
+
+  // The scripting routes ("/community/test/...", "/messaging/test/...") force answers and send pushes for anyone
+  // who asks: they exist only on a server made for tests or the picture tour.
+  enum class Scripting { Off, On };
+
   // Draws the sample content and registers its routes; call on the main thread.
-  DevServer();
+  explicit DevServer(Scripting scripting = Scripting::Off);
   ~DevServer();
   DevServer(const DevServer&) = delete;
   DevServer& operator=(const DevServer&) = delete;
+
+  // The time a connection may stay silent before it is closed (DevServerConnections), and the clock (seconds,
+  // never going back) it is measured on: the steady clock unless a test gives its own. Set before start.
+  using Clock = std::function<double()>;
+  void setIdleTimeout(double seconds) { idleSeconds_ = seconds; }
+  void setClock(Clock clock) { clock_ = std::move(clock); }
 
   // Listens on the loopback address; port 0 picks a free one. Returns false when the port cannot be bound.
   bool start(quint16 port = 0, const QHostAddress& address = QHostAddress::LocalHost);
   // Closes every connection, silent ones included.
   void stop();
   bool isRunning() const { return port_ != 0; }
+  bool scriptingEnabled() const { return scripting_ == Scripting::On; }
   quint16 port() const { return port_; }
   // "http://127.0.0.1:<port>", and the two bases under it.
   QString rootUrl() const;
@@ -100,10 +117,16 @@ private:
   class Core;
   static DevServerReply run(const Handler& handler, const DevServerRequest& request);
 
+  static double steadySeconds();
   static QRegularExpression compile(const QString& pathPattern);
   static bool matches(const Rule& rule, DevServerRequest& request);
+  // Under the lock: appends to the log and lets go of what passes its bounds.
+  void log(DevServerRequest request);
   void installSampleRoutes();
 
+  Scripting scripting_ = Scripting::Off;
+  double idleSeconds_ = 30.0;
+  Clock clock_ = steadySeconds;
   std::shared_ptr<SampleContent> content_;
   std::shared_ptr<AccountStore> accounts_;
   std::shared_ptr<CommunityStore> community_;
@@ -113,6 +136,8 @@ private:
   QList<Rule> routes_;
   QList<Rule> overrides_;
   QList<DevServerRequest> log_;
+  qint64 loggedBodyBytes_ = 0;
+  qsizetype oldestLoggedBody_ = 0;  // the entries before it keep no body
   QThread* thread_ = nullptr;
   Core* core_ = nullptr;
   std::atomic<quint16> port_ = 0;

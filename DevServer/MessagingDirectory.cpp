@@ -18,8 +18,12 @@ QJsonObject MessagingDirectory::Discussion::toJson() const {
           {QStringLiteral("inviteStatus"), inviteStatus}};
 }
 
-MessagingDirectory::Discussion MessagingDirectory::createDiscussion(const QString& creatorId, const QString& name,
-                                                                    const QStringList& memberIds) {
+std::optional<MessagingDirectory::Discussion> MessagingDirectory::createDiscussion(const QString& creatorId,
+                                                                                   const QString& name,
+                                                                                   const QStringList& memberIds) {
+  int& createdBy = discussionsCreated_[creatorId];
+  if (createdBy >= kDiscussionsPerCreator || discussions_.size() >= kDiscussionLimit) return std::nullopt;
+  ++createdBy;
   Discussion created{QStringLiteral("d%1").arg(nextDiscussion_++), name, creatorId, {creatorId}, 0};
   for (const QString& member : memberIds) {
     if (!member.isEmpty() && !created.memberIds.contains(member)) created.memberIds.append(member);
@@ -96,12 +100,6 @@ bool MessagingDirectory::isGroupMember(const QString& groupId, const QString& us
   return found != groups_.cend() && found->memberIds.contains(userId);
 }
 
-bool MessagingDirectory::join(const QString& groupId, const QString& userId) {
-  const auto found = groups_.find(groupId);
-  if (found == groups_.end()) return false;
-  found->memberIds.insert(userId);
-  return true;
-}
 
 bool MessagingDirectory::leave(const QString& groupId, const QString& userId) {
   const auto found = groups_.find(groupId);
@@ -126,18 +124,47 @@ bool MessagingDirectory::isListed(const QString& owner, const QString& listed) c
   return blacklists_.value(owner).contains(listed);
 }
 
-void MessagingDirectory::setNotificationStatus(const QString& userId, int type, const QString& targetId, int status) {
-  notificationStatuses_.insert(statusKey(userId, type, targetId), status == 0 ? 0 : 1);
+bool MessagingDirectory::setNotificationStatus(const QString& userId, int type, const QString& targetId, int status) {
+  if (targetId.isEmpty() || targetId.size() > 64) return false;
+  const QString key = statusKey(userId, type, targetId);
+  if (status != 0) {
+    notificationStatuses_.remove(key);
+    return true;
+  }
+  if (!notificationStatuses_.contains(key) && notificationStatuses_.size() >= kBlockedLimit) return false;
+  notificationStatuses_.insert(key, 0);
+  return true;
 }
 
 int MessagingDirectory::notificationStatus(const QString& userId, int type, const QString& targetId) const {
   return notificationStatuses_.value(statusKey(userId, type, targetId), 1);
 }
 
-void MessagingDirectory::hold(const QString& userId, const QJsonObject& message) {
-  QList<QJsonObject>& queue = held_[userId];
-  queue.append(message);
-  if (queue.size() > kHeldLimit) queue.removeFirst();
+bool MessagingDirectory::hold(const QString& userId, const QByteArray& message) {
+  const qint64 size = message.size();
+  if (size > kHeldBytesPerUser) return false;
+  Held& held = held_[userId];
+  while (!held.messages.isEmpty() && (held.messages.size() >= kHeldLimit || held.bytes + size > kHeldBytesPerUser ||
+                                      heldBytes_ + size > kHeldBytesTotal))
+    dropOldestHeld(held);
+  if (heldBytes_ + size > kHeldBytesTotal) {
+    if (held.messages.isEmpty()) held_.remove(userId);
+    return false;
+  }
+  held.messages.append(message);
+  held.bytes += size;
+  heldBytes_ += size;
+  return true;
 }
 
-QList<QJsonObject> MessagingDirectory::takeHeld(const QString& userId) { return held_.take(userId); }
+void MessagingDirectory::dropOldestHeld(Held& held) {
+  const qint64 size = held.messages.takeFirst().size();
+  held.bytes -= size;
+  heldBytes_ -= size;
+}
+
+QList<QByteArray> MessagingDirectory::takeHeld(const QString& userId) {
+  const Held held = held_.take(userId);
+  heldBytes_ -= held.bytes;
+  return held.messages;
+}

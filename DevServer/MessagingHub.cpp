@@ -1,6 +1,7 @@
 #include "MessagingHub.h"
 
 #include "AccountStore.h"
+#include "BoundedInteger.h"
 #include "MessagingRequestReader.h"
 #include "MessagingSample.h"
 #include "Kits/MessagingJsonText.h"
@@ -26,7 +27,7 @@ constexpr int kRejectedByBlacklist = 405;
 constexpr int kNotInDiscussion = 21406;
 constexpr int kNotInGroup = 22406;
 constexpr int kForbidden = 40301;
-constexpr int kTooLarge = 40302;
+constexpr int kReceiverFull = 40302;
 constexpr int kUnknownOperation = 33004;
 
 constexpr double kMaxId = 9007199254740991.0;  // 2^53 - 1: whole numbers JSON carries exactly
@@ -42,6 +43,13 @@ QByteArray messageEvent(const QByteArray& message, qsizetype left) {
   event += message;
   event += '}';
   return event;
+}
+
+// The message inside an event written with `left` 0: what is held for a user who is offline.
+QByteArray messageOf(const QByteArray& event) {
+  QByteArray head;
+  MessagingRelayedMessage::appendEventHead(head, 0);
+  return event.mid(head.size(), event.size() - head.size() - 1);
 }
 
 QByteArray answerFrame(qint64 id, int code, const QJsonObject& data, const QByteArray& writtenData = {}) {
@@ -60,23 +68,15 @@ QByteArray answerFrame(qint64 id, int code, const QJsonObject& data, const QByte
   return frame;
 }
 
-QStringList idList(const QJsonValue& value) {
-  QStringList ids;
-  const QJsonArray array = value.toArray();
-  if (array.size() > MessagingHub::kMaxIds) return {};
-  for (const QJsonValue& item : array) {
-    if (item.isString() && !item.toString().isEmpty()) ids.append(item.toString());
-    else if (item.isDouble()) ids.append(QString::number(qint64(item.toDouble())));
-  }
-  return ids;
+// A string argument; a whole number within JSON's exact range is written as a decimal id, any other number is
+// no argument.
+QString text(const QJsonValue& value) {
+  if (!value.isDouble()) return value.toString();
+  const std::optional<qint64> number = BoundedInteger::fromJson(value);
+  return number ? QString::number(*number) : QString();
 }
 
-// A string argument; numbers are written as decimal ids.
-QString text(const QJsonObject& frame, QStringView key) {
-  const QJsonValue value = frame.value(key);
-  if (value.isDouble()) return QString::number(qint64(value.toDouble()));
-  return value.toString();
-}
+QString text(const QJsonObject& frame, QStringView key) { return text(frame.value(key)); }
 
 // The message as its recipient sees it: a private chat or a system notice is filed under the sender.
 QJsonObject seenBy(QJsonObject message, const QString& userId) {
@@ -401,6 +401,7 @@ void MessagingHub::post(QWebSocket* socket, const QByteArray& element) {
   Peer& peer = *found->second;
   if (!handlingFrame_ || !peer.batches) {
     socket->sendTextMessage(QString::fromUtf8(element));
+    dropIfUnread(peer);
     return;
   }
   if (peer.queued == kMaxFrameElements || peer.outbox.size() + element.size() + 2 > kMaxFrameBytes) {
@@ -422,6 +423,32 @@ void MessagingHub::writeOutbox(QWebSocket* socket) {
   if (single) frame.remove(0, 1);
   else frame += ']';
   socket->sendTextMessage(QString::fromUtf8(frame));
+  dropIfUnread(peer);
+}
+
+void MessagingHub::dropIfUnread(Peer& peer) {
+  if (peer.closing || peer.socket->bytesToWrite() <= kMaxUnreadBytes) return;
+  // A client that does not read would make the hub keep everything sent to it: it goes as a lost network would.
+  // The abort comes after the request at hand, which may still name this peer.
+  peer.closing = true;
+  QWebSocket* socket = peer.socket.get();
+  QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
+}
+
+bool MessagingHub::isUser(const QString& id) const {
+  const std::optional<qint64> number = BoundedInteger::fromText(id);
+  return number && QString::number(*number) == id && accounts_->hasUser(*number);
+}
+
+QStringList MessagingHub::userIds(const QJsonValue& value) const {
+  const QJsonArray array = value.toArray();
+  if (array.size() > kMaxIds) return {};
+  QStringList ids;
+  for (const QJsonValue& item : array) {
+    const QString id = text(item);
+    if (isUser(id)) ids.append(id);
+  }
+  return ids;
 }
 
 void MessagingHub::writeOutboxes() {
@@ -472,15 +499,15 @@ void MessagingHub::afterAuthentication(QWebSocket* socket) {
 }
 
 void MessagingHub::sendHistory(QWebSocket* socket, const QString& userId, bool fresh) {
-  QList<QJsonObject> batch;
+  QList<QByteArray> batch;
   if (fresh) {
     for (const QJsonObject& message : seeded_) {
-      if (participates(directory_, message, userId)) batch.append(seenBy(message, userId));
+      if (participates(directory_, message, userId)) batch.append(compact(seenBy(message, userId)));
     }
   }
   batch.append(directory_.takeHeld(userId));
   qsizetype left = batch.size();
-  for (const QJsonObject& message : batch) post(socket, messageEvent(compact(message), --left));
+  for (const QByteArray& message : batch) post(socket, messageEvent(message, --left));
 }
 
 MessagingHub::Reply MessagingHub::perform(Peer& peer, const QString& op, const QJsonObject& frame,
@@ -528,7 +555,7 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
   const QString target = message.targetId;
   QStringList recipients;
   if (type == 1) {
-    if (!accounts_->hasUser(target.toLongLong())) return {kInvalidRequest, {}};
+    if (!isUser(target)) return {kInvalidRequest, {}};
     if (directory_.isListed(target, peer.userId)) return {kRejectedByBlacklist, {}};
     recipients = {target};
   } else if (type == 2) {
@@ -546,9 +573,13 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
   // its frame is written once.
   if (type == 1) message.targetId = peer.userId;
   const QByteArray event = message.event(0);
+  bool reached = true;
   for (const QString& recipient : recipients) {
-    if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId)) deliver(recipient, message, event);
+    if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId))
+      reached = deliver(recipient, event) && reached;
   }
+  // A private message that can be neither delivered nor held is not reported as sent.
+  if (type == 1 && !reached) return {kReceiverFull, {}};
   // Every text pays this answer: written directly.
   QByteArray written;
   written.reserve(64);
@@ -563,23 +594,15 @@ void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) 
   deliver(recipient, seenBy(std::move(message), recipient));
 }
 
-void MessagingHub::deliver(const QString& userId, const MessagingRelayedMessage& message, const QByteArray& event) {
+bool MessagingHub::deliver(const QString& userId, const QByteArray& event) {
   const Sockets sockets = socketsOf(userId, false);
-  if (sockets.isEmpty()) {
-    directory_.hold(userId, message.toJson());
-    return;
-  }
+  if (sockets.isEmpty()) return directory_.hold(userId, messageOf(event));
   for (QWebSocket* socket : sockets) post(socket, event);
+  return true;
 }
 
 void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {
-  const Sockets sockets = socketsOf(userId, false);
-  if (sockets.isEmpty()) {
-    directory_.hold(userId, message);
-    return;
-  }
-  const QByteArray event = messageEvent(compact(message), 0);
-  for (QWebSocket* socket : sockets) post(socket, event);
+  deliver(userId, messageEvent(compact(message), 0));
 }
 
 MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, const QJsonObject& frame) {
@@ -591,13 +614,14 @@ MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, co
   std::optional<MessagingDirectory::Discussion> changed;
   QStringList alsoTell;
   if (op == u"discussion.create") {
-    changed = directory_.createDiscussion(peer.userId, name, idList(frame.value(u"memberIds")));
+    changed = directory_.createDiscussion(peer.userId, name, userIds(frame.value(u"memberIds")));
+    if (!changed) return {kForbidden, {}};
   } else if (op == u"discussion.get") {
     const auto found = directory_.discussion(id);
     if (!found || !found->memberIds.contains(peer.userId)) return {kNotInDiscussion, {}};
     return {kOk, found->toJson()};
   } else if (op == u"discussion.add") {
-    changed = directory_.addMembers(peer.userId, id, idList(frame.value(u"memberIds")));
+    changed = directory_.addMembers(peer.userId, id, userIds(frame.value(u"memberIds")));
   } else if (op == u"discussion.remove") {
     alsoTell = {text(frame, u"userId")};
     changed = directory_.removeMember(peer.userId, id, alsoTell.first());
@@ -638,7 +662,7 @@ void MessagingHub::noticeDiscussion(const MessagingDirectory::Discussion& discus
 MessagingHub::Reply MessagingHub::accountOp(Peer& peer, const QString& op, const QJsonObject& frame) {
   const QString user = text(frame, u"userId");
   if (op == u"blacklist.add" || op == u"blacklist.remove") {
-    if (user.isEmpty() || user == peer.userId) return {kInvalidRequest, {}};
+    if (!isUser(user) || user == peer.userId) return {kInvalidRequest, {}};
     directory_.setListed(peer.userId, user, op == u"blacklist.add");
     return {kOk, {}};
   }
@@ -646,8 +670,9 @@ MessagingHub::Reply MessagingHub::accountOp(Peer& peer, const QString& op, const
     return {kOk, {{QStringLiteral("status"), directory_.isListed(peer.userId, user) ? 0 : 1}}};
   const int type = frame.value(u"type").toInt();
   const QString target = text(frame, u"targetId");
-  if (op == u"notify.set")
-    directory_.setNotificationStatus(peer.userId, type, target, frame.value(u"blocked").toBool() ? 0 : 1);
+  if (op == u"notify.set" && !directory_.setNotificationStatus(peer.userId, type, target,
+                                                               frame.value(u"blocked").toBool() ? 0 : 1))
+    return {kInvalidRequest, {}};
   if (op == u"notify.set" || op == u"notify.get")
     return {kOk, {{QStringLiteral("status"), directory_.notificationStatus(peer.userId, type, target)}}};
   const QString group = text(frame, u"groupId");
@@ -662,7 +687,9 @@ MessagingHub::Reply MessagingHub::accountOp(Peer& peer, const QString& op, const
     if (!found || !found->memberIds.contains(peer.userId)) return {kNotInGroup, {}};
     return {kOk, {{QStringLiteral("groupId"), found->id}, {QStringLiteral("groupName"), found->name}}};
   }
-  if (op == u"group.join") return directory_.join(group, peer.userId) ? Reply{kOk, {}} : Reply{kNotInGroup, {}};
+  // Membership is the server's record: a join it does not back is refused, as a sync of such a group is.
+  if (op == u"group.join")
+    return directory_.isGroupMember(group, peer.userId) ? Reply{kOk, {}} : Reply{kNotInGroup, {}};
   if (op == u"group.quit") return directory_.leave(group, peer.userId) ? Reply{kOk, {}} : Reply{kNotInGroup, {}};
   return {kUnknownOperation, {}};
 }

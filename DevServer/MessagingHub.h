@@ -45,6 +45,8 @@ public:
   static constexpr int kMaxIds = 500;
   static constexpr int kAuthSeconds = 5;
   static constexpr int kHeldPushLimit = 100;
+  // A connection whose client leaves more than this unread is dropped: what it does not read stays in memory.
+  static constexpr qint64 kMaxUnreadBytes = 32 * 1024 * 1024;
   // A burst of requests read at once is answered in runs of this many: the sockets written to send what they
   // hold, so that clients work on the first answers and messages while the hub handles the rest.
   static constexpr int kFramesInARun = 64;
@@ -131,6 +133,11 @@ private:
   void post(QWebSocket* socket, const QByteArray& element);
   void writeOutbox(QWebSocket* socket);
   void writeOutboxes();
+  void dropIfUnread(Peer& peer);
+  // A user of the account set, named by the id as the hub writes it ("1101", never "01101" or "+1101").
+  bool isUser(const QString& id) const;
+  // The users among an id list (at most kMaxIds, or none).
+  QStringList userIds(const QJsonValue& value) const;
   // What the socket still has queued goes first; nothing more is queued for it.
   void closePeer(QWebSocket* socket, QWebSocketProtocol::CloseCode code);
   Reply authenticate(QWebSocket* socket, const QJsonObject& frame);
@@ -141,8 +148,9 @@ private:
   Reply accountOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply pushOp(Peer& peer, const QString& op, const QJsonObject& frame);
   void deliver(const QString& userId, const QJsonObject& message);
-  // A sent message to one of its recipients: `event` is its frame, the same for every recipient.
-  void deliver(const QString& userId, const MessagingRelayedMessage& message, const QByteArray& event);
+  // A message event (written with `left` 0) to one of its recipients, the same frame for every recipient; false
+  // when the recipient is offline and the message cannot be held.
+  bool deliver(const QString& userId, const QByteArray& event);
   void deliverAsUser(const QString& recipient, QJsonObject message);
   void noticeDiscussion(const MessagingDirectory::Discussion& discussion, const QString& actorId,
                         const QString& operation, const QStringList& alsoTell);

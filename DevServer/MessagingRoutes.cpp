@@ -62,5 +62,5 @@ void MessagingRoutes::install(DevServer& server, const std::shared_ptr<AccountSt
     if (found == portraits->cend()) return DevServerReply::error(404);
     return DevServerReply::data("image/png", *found);
   });
-  installTestRoutes(server, hub);
+  if (server.scriptingEnabled()) installTestRoutes(server, hub);
 }

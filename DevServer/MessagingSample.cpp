@@ -58,11 +58,12 @@ QList<QJsonObject> MessagingSample::fill(MessagingDirectory& directory, qint64 n
   directory.addGroup(QStringLiteral("1"), QStringLiteral("晨跑小分队"), {id(me), id(second), id(1102), id(1103)});
   directory.addGroup(QStringLiteral("2"), QStringLiteral("考研互助群"), {id(1104), id(1105), id(1106)});
   directory.addGroup(QStringLiteral("3"), QStringLiteral("吉他社"), {id(me), id(second), id(1105)});
+  // A fresh directory has room for its samples.
   const auto discussion =
-      directory.createDiscussion(id(me), QStringLiteral("周末出游讨论组"), {id(second), id(1102), id(1103)});
+      *directory.createDiscussion(id(me), QStringLiteral("周末出游讨论组"), {id(second), id(1102), id(1103)});
   // A student's discussion with the invitation closed: the demo user is a member who may not invite. The platform
   // user in it is no friend of the demo user yet: a tap on that member offers the friend request.
-  const auto closed = directory.createDiscussion(
+  const auto closed = *directory.createDiscussion(
       id(1102), QStringLiteral("图书馆占座小组"),
       {id(me), id(1103), id(1104), id(AccountRoutes::kPlatformUserId)});
   directory.setInviteStatus(id(1102), closed.id, 1);

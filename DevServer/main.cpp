@@ -1,5 +1,5 @@
 // The content server for the demo: serves the sample content on the loopback address until killed.
-//   DevServer [--port N]
+//   DevServer [--port N] [--scripting]
 
 #include "DevServer.h"
 
@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
   QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0 picks a free one)."),
                                 QStringLiteral("N"), QStringLiteral("0"));
   parser.addOption(portOption);
+  QCommandLineOption scriptingOption(
+      QStringLiteral("scripting"),
+      QStringLiteral("Answer the scripting routes (/community/test/..., /messaging/test/...): forced codes, pushes."));
+  parser.addOption(scriptingOption);
   parser.process(app);
 
   bool valid = false;
@@ -25,7 +29,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "DevServer: invalid port \"%s\"\n", qPrintable(parser.value(portOption)));
     return 2;
   }
-  DevServer server;
+  DevServer server(parser.isSet(scriptingOption) ? DevServer::Scripting::On : DevServer::Scripting::Off);
   if (!server.start(quint16(port))) {
     std::fprintf(stderr, "DevServer: cannot listen on port %u\n", port);
     return 1;

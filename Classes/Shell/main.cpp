@@ -43,8 +43,8 @@ QStringList rawArguments(int argc, char** argv) {
 }
 
 // The content server of `--demo`: a module opened for it alone (DemoServer.h). Null, with the reason said, when it
-// cannot start.
-std::unique_ptr<DemoServer> startDemoServer() {
+// cannot start. The picture tour scripts it (pushes); a window's server answers only the program's own requests.
+std::unique_ptr<DemoServer> startDemoServer(bool scripting) {
   auto entry = reinterpret_cast<DemoServerEntry>(
       PluginLoader::resolveEntry(QStringLiteral(VORLA_DEMO_SERVER_PLUGIN_NAME),
                                  QStringLiteral(VORLA_DEMO_SERVER_PLUGIN_BUILT), kDemoServerEntry, "demo server"));
@@ -52,7 +52,7 @@ std::unique_ptr<DemoServer> startDemoServer() {
     say(stderr, QStringLiteral("vorla: the demo server could not be opened"));
     return nullptr;
   }
-  std::unique_ptr<DemoServer> server(entry());
+  std::unique_ptr<DemoServer> server(entry(scripting));
   if (!server) say(stderr, QStringLiteral("vorla: the demo server found no free port"));
   return server;
 }
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   if (!options.sandboxRoot().isEmpty()) Sandbox::setRoot(options.sandboxRoot());
   std::unique_ptr<DemoServer> demoServer;
   if (options.demo()) {
-    demoServer = startDemoServer();
+    demoServer = startDemoServer(!options.shotsDirectory().isEmpty());
     if (!demoServer) return 1;
     Settings::setValue(QStringLiteral("serverRoot"), demoServer->rootUrl());
     say(stdout, QStringLiteral("demo content served at %1").arg(demoServer->rootUrl()));

@@ -59,7 +59,7 @@ protected:
     return int(seen.size());
   }
 
-  DevServer server_;
+  DevServer server_{DevServer::Scripting::On};
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ namespace TestServer {
 
 DevServer& shared() {
   if (!instance()) {
-    instance() = new DevServer;
+    instance() = new DevServer(DevServer::Scripting::On);
     if (!instance()->start()) ADD_FAILURE() << "the DevServer could not listen on a loopback port";
     qAddPostRoutine(stopShared);
   }

@@ -1,0 +1,55 @@
+#pragma once
+// The content server's listening socket, with the bounds a server open to any client needs. At most
+// kMaxConnections are open at once: one more is closed as soon as it is accepted. A connection that neither sends
+// nor takes anything for the idle time-out is closed (a request half sent, a kept-alive connection left idle), and
+// one that asked for a WebSocket upgrade is closed unless the messaging hub takes it within the hub's time to
+// authenticate, as an unauthenticated socket is. Connections the hub has taken are the hub's to close. Out of
+// descriptors, Qt stops accepting; it starts again a second later, so the server neither spins nor stays deaf.
+// Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimer>
+#include <functional>
+#include <unordered_map>
+
+class QTcpSocket;
+
+class DevServerConnections : public QTcpServer {
+public:
+  using Clock = std::function<double()>;  // seconds, never going back
+
+  static constexpr int kMaxConnections = 512;
+  static constexpr double kSweepSeconds = 0.25;
+
+  explicit DevServerConnections(Clock clock, double idleSeconds, QObject* parent = nullptr);
+  DevServerConnections(const DevServerConnections&) = delete;
+  DevServerConnections& operator=(const DevServerConnections&) = delete;
+
+  // The socket asked for an upgrade: closed unless handed over within `seconds`.
+  void upgrading(QTcpSocket* socket, double seconds);
+  // The hub took the connection of this peer.
+  void handedOver(const QHostAddress& peer, quint16 port);
+
+protected:
+  // QTcpServer:
+  void incomingConnection(qintptr handle) override;
+
+private:
+  struct Tracked {
+    QPointer<QTcpSocket> socket;
+    double deadline = 0;
+    bool handedOver = false;
+  };
+
+  void track(QTcpSocket* socket);
+  void touch(QTcpSocket* socket);
+  void forget(QTcpSocket* socket);
+  void sweep();
+
+  Clock clock_;
+  double idleSeconds_;
+  std::unordered_map<QTcpSocket*, Tracked> tracked_;
+  QTimer sweeper_;
+};
