@@ -276,6 +276,11 @@ int MessagingHub::heldCount(const QString& userId) const {
   return int(directory_.heldCount(userId));
 }
 
+qint64 MessagingHub::heldBytes(const QString& userId) const {
+  std::lock_guard lock(mutex_);
+  return directory_.heldBytes(userId);
+}
+
 MessagingHub::Sockets MessagingHub::socketsOf(const QString& userId, bool push) const {
   std::lock_guard lock(mutex_);
   Sockets found;

@@ -93,8 +93,9 @@ public:
   bool isGroupMember(const QString& groupId, const QString& userId) const;
   std::optional<MessagingDirectory::Discussion> discussion(const QString& id) const;
   bool isAliasBound(const QString& alias) const;
-  // Messages the user has not yet received (held while offline).
+  // Messages the user has not yet received (held while offline), and their bytes.
   int heldCount(const QString& userId) const;
+  qint64 heldBytes(const QString& userId) const;
 
   // A send's arguments as read from Qt's object of the request (what MessagingRequestReader reads from the text),
   // and the limits it must keep: a target, an object name of at most 64 units, a type that can be sent, the

@@ -15,6 +15,10 @@ namespace {
 
 class CommunityRoutesTest : public CommunityRoutesFixture {};
 
+QByteArray longPost(int characters) {
+  return QJsonDocument(QJsonObject{{"content", QString(characters, u'长')}}).toJson(QJsonDocument::Compact);
+}
+
 }  // namespace
 
 TEST_F(CommunityRoutesTest, AnActionNamingAnotherUserActsAsTheTokensUser) {
@@ -48,6 +52,13 @@ TEST_F(CommunityRoutesTest, TokensAndBodiesTheServiceDoesNotKnowGetCodes) {
       {"cursor past the end", "GET", "/topics", {}, token, "cursor=99999&count=5", 0},
       {"negative cursor", "GET", "/topics", {}, token, "cursor=-3", 0},
       {"portrait no picture", "POST", "/user/update", R"({"portrait":"bm90IGFuIGltYWdl"})", token, {}, 50002},
+      {"post over 300 characters", "POST", "/feed/create", longPost(301), token, {}, 20008},
+      {"name of an official", "POST", "/user/update", R"({"name":"官方小编"})", token, {}, 10012},
+      {"name of an administrator", "POST", "/user/update", R"({"name":"社区管理员"})", token, {}, 10012},
+      {"name too short", "POST", "/user/update", R"({"name":"a"})", token, {}, 10010},
+      {"name too long", "POST", "/user/update", R"({"name":"abcdefghijklmnopqrstu"})", token, {}, 10010},
+      {"unknown platform type", "POST", "/user/login", R"({"platform_type":7,"usid":"x","platform_token":"t"})", {}, {},
+       50001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,4 +120,37 @@ TEST_F(CommunityRoutesTest, TheListSampleHoldsALongTopicAnEmptyOneAndPostsAtKnow
   ASSERT_EQ(near.size(), 4);
   for (int i = 0; i < 4; ++i)
     EXPECT_NEAR(near.at(i).toObject().value("distance").toDouble(), CommunityListSample::kNearDistances[i], 1);
+}
+
+TEST_F(CommunityRoutesTest, APostOfThreeHundredCharactersAndANameOfTheRulesAreTaken) {
+  const QByteArray token = loginToken(1105);
+  EXPECT_EQ(ask("POST", "/feed/create", longPost(300), token).value("err_code").toInt(-1), 0);
+  const QJsonObject renamed = ask("POST", "/user/update", R"({"name":"吉他_少年2"})", token);
+  ASSERT_EQ(renamed.value("err_code").toInt(-1), 0);
+  EXPECT_EQ(renamed["data"]["user"]["name"].toString(), "吉他_少年2");
+}
+
+// A thread of ten thousand comments reads through page by page, each page written on its own (a page once wrote
+// the whole thread, every comment with its post counted anew: seconds a page, hours for the thread).
+TEST(CommunityCommentPagesTest, ATenThousandCommentThreadIsReadThroughInOrder) {
+  DevServer own;
+  constexpr int kComments = 10000;
+  for (int i = 0; i < kComments; ++i)
+    own.community()->addComment({QStringLiteral("long-%1").arg(i), "f1", "u1102", QString::number(i)});
+  QStringList read;
+  QString cursor = "0";
+  while (!cursor.isEmpty()) {
+    DevServerRequest request;
+    request.method = "GET";
+    request.path = "/community/feed/comments";
+    request.query = "feed_id=f1&order=2&count=20&cursor=" + cursor;
+    const QJsonObject page = QJsonDocument::fromJson(own.answer(request).body)["data"].toObject();
+    for (const QJsonValue& comment : page.value("items").toArray()) {
+      if (comment["id"].toString().startsWith("long-")) read.append(comment["content"].toString());
+    }
+    cursor = page.value("next_cursor").toString();
+  }
+  ASSERT_EQ(read.size(), kComments);
+  EXPECT_EQ(read.first(), "0");
+  EXPECT_EQ(read.last(), QString::number(kComments - 1));
 }
