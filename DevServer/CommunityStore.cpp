@@ -219,6 +219,11 @@ std::optional<CommunityStore::User> CommunityStore::user(const QString& uid) con
   return found == users_.cend() ? std::nullopt : std::optional(*found);
 }
 
+bool CommunityStore::isCommunityUserOf(const QString& uid, const QString& appUserId) const {
+  const std::optional<User> found = user(uid);
+  return found && found->platformType == kSelfAccountType && found->usid == appUserId && !appUserId.isEmpty();
+}
+
 void CommunityStore::forgetSessions() {
   std::lock_guard lock(mutex_);
   sessions_.clear();

@@ -144,6 +144,8 @@ public:
   // The uid of a session token; nothing for an unknown one.
   std::optional<QString> sessionUser(const QString& token) const;
   std::optional<User> user(const QString& uid) const;
+  // Whether `uid` is the community user of the application user `appUserId` (made by that user's type-15 login).
+  bool isCommunityUserOf(const QString& uid, const QString& appUserId) const;
   // Forgets every session token, as a restart of the server does.
   void forgetSessions();
   // Forgets one session token (a logout).

@@ -356,6 +356,12 @@ void DevServer::installSampleRoutes() {
   accounts_ = accounts;
   community_ = CommunityRoutes::install(*this, accounts);
   messagingHub_ = std::make_shared<MessagingHub>(accounts);
+  // The community binds its user's uid as the push alias ("TV_COMMUNITY"): a channel may bind its own user's only.
+  std::weak_ptr<CommunityStore> community = community_;
+  messagingHub_->setAliasOwnership([community](const QString& alias, const QString& userId) {
+    const auto store = community.lock();
+    return store && store->isCommunityUserOf(alias, userId);
+  });
   MessagingRoutes::install(*this, accounts, messagingHub_);
   contacts_ = ContactsRoutes::install(*this, accounts, messagingHub_);
   ArticleRoutes::install(*this, accounts->collections());

@@ -480,11 +480,11 @@ MessagingHub::Reply MessagingHub::authenticate(QWebSocket* socket, const QJsonOb
   if (peer.push) {
     peer.deviceToken = frame.value(u"deviceToken").toString().left(128);
     if (peer.deviceToken.isEmpty()) return {kInvalidRequest, {}};
-    if (user) peer.userId = QString::number(*user);
-  } else {
-    if (!user) return {kTokenIncorrect, {}};
-    peer.userId = QString::number(*user);
   }
+  // A push channel is a user's as a messaging connection is: a device token alone is no credential (it is no
+  // secret of the device's user), so it counts only beside a token the server issued at a login.
+  if (!user) return {kTokenIncorrect, {}};
+  peer.userId = QString::number(*user);
   peer.authenticated = true;
   peer.authTimer->stop();
   return {kOk, {{QStringLiteral("userId"), peer.userId}}};
@@ -705,12 +705,14 @@ MessagingHub::Reply MessagingHub::pushOp(Peer& peer, const QString& op, const QJ
   const QString alias = frame.value(u"alias").toString().left(kMaxNameLength * 4);
   if (alias.isEmpty()) return {kInvalidRequest, {}};
   if (op == u"alias.add") {
-    aliases_[peer.deviceToken].insert(alias);
+    // An alias names a user's pushes: only its owner binds it, else anyone could take them.
+    if (!aliasOwnership_ || !aliasOwnership_(alias, peer.userId)) return {kForbidden, {}};
+    aliases_[channelOf(peer)].insert(alias);
     flushPushes(peer);
     return {kOk, {{QStringLiteral("alias"), alias}}};
   }
   if (op == u"alias.remove") {
-    aliases_[peer.deviceToken].remove(alias);
+    aliases_[channelOf(peer)].remove(alias);
     return {kOk, {{QStringLiteral("alias"), alias}}};
   }
   return {kUnknownOperation, {}};
@@ -763,10 +765,17 @@ void MessagingHub::queuePush(const QString& address, const QJsonObject& payload)
   });
 }
 
+QString MessagingHub::channelOf(const Peer& peer) { return peer.userId + u'|' + peer.deviceToken; }
+
+void MessagingHub::setAliasOwnership(AliasOwnership owns) {
+  std::lock_guard lock(mutex_);
+  aliasOwnership_ = std::move(owns);
+}
+
 QStringList MessagingHub::pushAddresses(const Peer& peer) const {
   QStringList addresses;
   if (!peer.userId.isEmpty()) addresses.append(QStringLiteral("user:") + peer.userId);
-  for (const QString& alias : aliases_.value(peer.deviceToken)) addresses.append(QStringLiteral("alias:") + alias);
+  for (const QString& alias : aliases_.value(channelOf(peer))) addresses.append(QStringLiteral("alias:") + alias);
   return addresses;
 }
 

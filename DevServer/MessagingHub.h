@@ -4,7 +4,8 @@
 // codes). A connection counts once its first frame presents a token the account set issued at a login; who sends
 // a message or asks for a change is always that connection's user, whatever a frame says. The hub routes private,
 // discussion and group messages, holds messages for users who are offline, and closes an account's older
-// connection when a newer one authenticates. Push channels (one per running program) bind aliases and receive
+// connection when a newer one authenticates. Push channels (one per running program, each a user's by the token of
+// a login, as a messaging connection is) bind their user's own aliases and receive
 // the payloads queued for an alias or a user, each kept until a device it reached acknowledges it.
 //
 // Sockets are handled on the server thread (accept, closeAll, drop); the scripting and inspection calls may come
@@ -80,6 +81,10 @@ public:
   // each connection gets every held push of its addresses once, the oldest first.
   void queuePushToAlias(const QString& alias, const QJsonObject& payload);
   void queuePushToUser(const QString& userId, const QJsonObject& payload);
+  // Who may bind an alias: only the user it belongs to (the content server says: the community user of the user's
+  // own login). Without it no alias is bound. Set before the server starts.
+  using AliasOwnership = std::function<bool(const QString& alias, const QString& userId)>;
+  void setAliasOwnership(AliasOwnership owns);
   // Pushes not yet acknowledged.
   int heldPushCountForAlias(const QString& alias) const;
   int heldPushCountForUser(const QString& userId) const;
@@ -161,6 +166,8 @@ private:
   // Sends the peer the held pushes of its addresses that this connection has not had yet.
   void flushPushes(Peer& peer);
   QStringList pushAddresses(const Peer& peer) const;
+  // A push channel's aliases are its user's on its device: another user's channel on the device has none of them.
+  static QString channelOf(const Peer& peer);
   Reply acknowledgePush(const Peer& peer, const QJsonObject& frame);
   // A copy, since writing to one may close it; an account seldom has more than one connection.
   using Sockets = QVarLengthArray<QWebSocket*, 4>;
@@ -176,7 +183,8 @@ private:
   std::map<QWebSocket*, std::unique_ptr<Peer>> peers_;
   QHash<QString, int> forcedCodes_;
   QHash<QString, double> delays_;
-  QHash<QString, QSet<QString>> aliases_;          // device token -> aliases
+  QHash<QString, QSet<QString>> aliases_;  // channelOf (user and device token) -> aliases
+  AliasOwnership aliasOwnership_;
   QHash<QString, QList<HeldPush>> heldPushes_;  // "alias:" or "user:" address -> pushes, the oldest first
   QList<QJsonObject> seeded_;
   QObject* context_ = nullptr;

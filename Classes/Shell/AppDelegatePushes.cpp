@@ -42,7 +42,8 @@ void AppDelegate::didRegisterUserNotificationSettings(UIApplication& application
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(UIApplication&, const QByteArray& deviceToken) {
-  NSLog(QStringLiteral("push:%1").arg(QString::fromLatin1(deviceToken.toHex())));
+  // The device token addresses the device's pushes: it stays out of the log.
+  NSLog(QStringLiteral("push: device token registered"));
   PushKit::registerDeviceToken(deviceToken);
   VLShellHooks::communityRegisterDeviceToken(deviceToken);
   if (auto binding = std::exchange(aliasAwaitingToken_, {})) binding();

@@ -50,8 +50,10 @@ void PushChannel::onOpened(int code) {
   for (Waiting& request : waiting) {
     if (request.answered) request.answered(code, {});
   }
-  // A refused device token does not become acceptable by asking again.
-  if (code != int(MessagingErrorCode::InvalidRequest)) scheduleReconnect();
+  // A refused device token or user token does not become acceptable by asking again: the next login opens the
+  // channel with its own.
+  if (code != int(MessagingErrorCode::InvalidRequest) && code != int(MessagingErrorCode::TokenIncorrect))
+    scheduleReconnect();
 }
 
 void PushChannel::onLost() {

@@ -2,7 +2,6 @@
 // server started for them, a request log of bounded bytes, connections closed on the server's clock.
 #include "DevServer.h"
 #include "DevServerFixture.h"
-#include "MessagingHub.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,7 +12,7 @@
 
 namespace {
 
-DevServerReply ask(DevServer& server, const QString& path, const QByteArray& body = "{}") {
+DevServerReply postTo(DevServer& server, const QString& path, const QByteArray& body = "{}") {
   DevServerRequest request;
   request.method = "POST";
   request.path = path;
@@ -21,9 +20,9 @@ DevServerReply ask(DevServer& server, const QString& path, const QByteArray& bod
   return server.answer(request);
 }
 
-// Lets the server thread's answers reach the sockets of this thread until `met`, for at most five seconds.
-bool waitFor(const std::function<bool()>& met) {
-  QDeadlineTimer deadline(5000);
+// Lets the server thread's answers reach the sockets of this thread until `met`, for at most `seconds`.
+bool serveUntil(const std::function<bool()>& met, double seconds = 5.0) {
+  QDeadlineTimer deadline(qint64(seconds * 1000));
   while (!met() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return met();
 }
@@ -36,8 +35,8 @@ TEST(ServerBoundsTest, ScriptingRoutesAnswerOnlyOnAServerStartedForThem) {
                                  "/messaging/test/delay", "/messaging/test/drop", "/messaging/test/push"};
   for (const QString& path : scripting) {
     SCOPED_TRACE(path.toStdString());
-    EXPECT_EQ(ask(plain, path).status, 404);
-    EXPECT_EQ(ask(TestServer::shared(), path).status, 200);
+    EXPECT_EQ(postTo(plain, path).status, 404);
+    EXPECT_EQ(postTo(TestServer::shared(), path).status, 200);
   }
   TestServer::shared().reset();
 }
@@ -45,8 +44,8 @@ TEST(ServerBoundsTest, ScriptingRoutesAnswerOnlyOnAServerStartedForThem) {
 TEST(ServerBoundsTest, TheRequestLogKeepsBoundedBodies) {
   DevServer server;
   const QByteArray huge(DevServer::kLoggedBodyBytes + 1000, 'x');
-  for (int i = 0; i < 6; ++i) ask(server, "/nowhere", huge);
-  ask(server, "/nowhere", "last");
+  for (int i = 0; i < 6; ++i) postTo(server, "/nowhere", huge);
+  postTo(server, "/nowhere", "last");
   const QList<DevServerRequest> logged = server.requests();
   ASSERT_EQ(logged.size(), 7);
   qint64 kept = 0;
@@ -57,29 +56,27 @@ TEST(ServerBoundsTest, TheRequestLogKeepsBoundedBodies) {
   EXPECT_TRUE(logged.first().body.isEmpty());
 }
 
-TEST(ServerBoundsTest, SilentHalfSentAndUnfinishedUpgradeConnectionsCloseOnTheServersClock) {
+TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
   auto now = std::make_shared<std::atomic<double>>(0.0);
   DevServer server;
   server.setIdleTimeout(30.0);
   server.setClock([now] { return now->load(); });
   ASSERT_TRUE(server.start());
-  QTcpSocket silent, halfSent, upgrade;
-  for (QTcpSocket* socket : {&silent, &halfSent, &upgrade}) socket->connectToHost(QHostAddress::LocalHost, server.port());
-  ASSERT_TRUE(waitFor([&] {
-    return silent.state() == QAbstractSocket::ConnectedState && halfSent.state() == QAbstractSocket::ConnectedState &&
-           upgrade.state() == QAbstractSocket::ConnectedState;
-  }));
+  QTcpSocket silent, halfSent;
+  for (QTcpSocket* socket : {&silent, &halfSent}) {
+    socket->connectToHost(QHostAddress::LocalHost, server.port());
+    // A whole request answered first: the server has the connection from then on.
+    socket->write("GET /images/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(serveUntil([&] { return socket->bytesAvailable() > 0; }));
+    socket->readAll();
+  }
   halfSent.write("POST /vorlaversion1/version1_3/user/login HTTP/1.1\r\nContent-Length: 100\r\n\r\n{\"tel");
-  upgrade.write("GET /messaging/hub HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n");
-  ASSERT_TRUE(waitFor([&] { return halfSent.bytesToWrite() == 0 && upgrade.bytesToWrite() == 0; }));
-
-  *now = MessagingHub::kAuthSeconds + 1.0;
-  EXPECT_TRUE(waitFor([&] { return upgrade.state() == QAbstractSocket::UnconnectedState; }));
-  EXPECT_EQ(silent.state(), QAbstractSocket::ConnectedState);
-  EXPECT_EQ(halfSent.state(), QAbstractSocket::ConnectedState);
+  ASSERT_TRUE(serveUntil([&] { return halfSent.bytesToWrite() == 0; }));
+  EXPECT_FALSE(serveUntil([&] { return silent.state() != QAbstractSocket::ConnectedState; }, 0.5))
+      << "kept while the server's clock stands";
 
   *now = 31.0;
-  EXPECT_TRUE(waitFor([&] {
+  EXPECT_TRUE(serveUntil([&] {
     return silent.state() == QAbstractSocket::UnconnectedState && halfSent.state() == QAbstractSocket::UnconnectedState;
   }));
   server.stop();

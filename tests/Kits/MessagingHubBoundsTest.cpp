@@ -47,12 +47,16 @@ public:
   }
 
 private:
-  // A masked text frame; a zero mask leaves the payload as it is.
+  // A masked text frame of less than 64 KiB; a zero mask leaves the payload as it is.
   void sendText(const QByteArray& payload) {
     QByteArray frame("\x81", 1);
-    frame += char(0x80 | 126);
-    frame += char(payload.size() >> 8);
-    frame += char(payload.size() & 0xff);
+    if (payload.size() < 126) {
+      frame += char(0x80 | payload.size());
+    } else {
+      frame += char(0x80 | 126);
+      frame += char(payload.size() >> 8);
+      frame += char(payload.size() & 0xff);
+    }
     frame += QByteArray(4, '\0');
     socket_.write(frame + payload);
   }

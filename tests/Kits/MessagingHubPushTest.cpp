@@ -30,6 +30,9 @@ QStringList alertsAmong(const QList<std::pair<qint64, QString>>& pushes) {
 
 QJsonObject alertPush(const QString& alert) { return {{"aps", QJsonObject{{"alert", alert}}}}; }
 
+// The community's alias of a sample user: the uid of the user's own community login.
+QString aliasOf(qint64 userId) { return "u" + QString::number(userId); }
+
 }  // namespace
 
 class MessagingHubPushTest : public MessagingKitFixture {
@@ -57,7 +60,7 @@ protected:
 };
 
 TEST_F(MessagingHubPushTest, HeldPushesComeAgainOnEachConnectionOldestFirstUntilAcknowledged) {
-  const QString alias = QStringLiteral("alias-held-until-acknowledged");
+  const QString alias = aliasOf(kPushUser);
   const QString user = QString::number(kPushUser);
   // The device bound its alias, then went away; pushes came to its user and its alias by turns.
   pushChannel("device-held", kPushUser, alias).reset();
@@ -93,13 +96,13 @@ TEST_F(MessagingHubPushTest, HeldPushesComeAgainOnEachConnectionOldestFirstUntil
 }
 
 TEST_F(MessagingHubPushTest, ADeviceAcknowledgesOnlyPushesAddressedToIt) {
-  const QString alias = QStringLiteral("alias-of-another-device");
+  const QString alias = aliasOf(kOtherUser);
   auto owner = pushChannel("device-owner", kOtherUser, alias);
   hub().queuePushToAlias(alias, alertPush("for the owner"));
   ASSERT_TRUE(waitFor([&] { return pushesIn(owner->frames).size() == 1; }));
   const qint64 pushId = pushesIn(owner->frames)[0].first;
 
-  auto stranger = pushChannel("device-stranger", kPushUser, "alias-stranger");
+  auto stranger = pushChannel("device-stranger", kPushUser, aliasOf(kPushUser));
   acknowledge(*stranger, 3, pushId);
   const QJsonValue malformed[] = {QJsonValue(), 0, 1.5, "1", -4};
   int id = 4;
@@ -121,4 +124,37 @@ TEST_F(MessagingHubPushTest, ADeviceAcknowledgesOnlyPushesAddressedToIt) {
 
   acknowledge(*owner, 3, pushId);
   ASSERT_TRUE(waitFor([&] { return hub().heldPushCountForAlias(alias) == 0; }));
+}
+
+TEST_F(MessagingHubPushTest, AChannelCountsOnlyWithALoginsTokenAndBindsOnlyItsUsersAlias) {
+  const QString victim = aliasOf(kOtherUser);
+  hub().queuePushToAlias(victim, alertPush("小薇评论了你的帖子"));
+  hub().queuePushToUser(QString::number(kOtherUser), alertPush("to the user"));
+
+  // A device token alone, or with a token the server never issued, is refused and closed.
+  for (const QString& userToken : {QString(), QStringLiteral("feedface")}) {
+    SCOPED_TRACE(userToken.toStdString());
+    RawClient raw(server().messagingUrl());
+    ASSERT_TRUE(waitFor([&] { return raw.socket.state() == QAbstractSocket::ConnectedState; }));
+    QJsonObject auth{{"op", "auth"}, {"id", 1}, {"role", "push"}, {"deviceToken", "device-victim"}};
+    if (!userToken.isEmpty()) auth.insert("token", userToken);
+    raw.send(auth);
+    raw.send(QJsonObject{{"op", "alias.add"}, {"id", 2}, {"alias", victim}});
+    ASSERT_TRUE(waitFor([&] { return raw.closed; }));
+    EXPECT_EQ(codesOf(raw), QList<int>{31004});
+    EXPECT_TRUE(pushesIn(raw.frames).isEmpty());
+  }
+
+  // Another user's login, even on the victim's device token, binds no alias but its user's own.
+  auto thief = pushChannel("device-victim", kPushUser, victim);
+  RunLoop::main().runFor(0.2);
+  EXPECT_EQ(codesOf(*thief), (QList<int>{0, 40301}));
+  EXPECT_FALSE(hub().isAliasBound(victim));
+  EXPECT_TRUE(pushesIn(thief->frames).isEmpty());
+  EXPECT_EQ(hub().heldPushCountForAlias(victim), 1);
+  EXPECT_EQ(hub().heldPushCountForUser(QString::number(kOtherUser)), 1);
+
+  auto owner = pushChannel("device-victim", kOtherUser, victim);
+  EXPECT_TRUE(waitFor([&] { return pushesIn(owner->frames).size() == 2; }));
+  EXPECT_EQ(codesOf(*owner), (QList<int>{0, 0}));
 }

@@ -45,11 +45,14 @@ protected:
     return answers;
   }
 
-  // A started kit with a device token: its channel opens to the hub.
-  static void startDevice(const QByteArray& deviceToken) {
+  // A started kit with a device token and the token of a login of `userId`: its channel opens to the hub.
+  static void startDevice(const QByteArray& deviceToken, qint64 userId = kUserA) {
     PushKit::startWithAppkey("key", {});
+    PushKit::setUserToken(token(userId));
     PushKit::registerDeviceToken(deviceToken);
   }
+  // The community's alias of a user: the uid of the user's own community login.
+  static QString aliasOf(qint64 userId) { return "u" + QString::number(userId); }
 };
 
 TEST_F(PushKitTest, KeepsTheDeviceTokenAsHexText) {
@@ -92,46 +95,51 @@ TEST_F(PushKitTest, RefusalsComeOnceOnTheRunLoop) {
 
 TEST_F(PushKitTest, AliasesAreBoundAndRemovedAtTheHub) {
   startDevice("\xa1\x01");
+  const QString alias = aliasOf(kUserA);
   // Asked while the channel is still opening: the request waits for it.
-  QList<AliasAnswer> answers = runAlias(true, "alias-bound");
+  QList<AliasAnswer> answers = runAlias(true, alias);
   ASSERT_EQ(answers.size(), 1);
   EXPECT_TRUE(answers[0].error.isNull());
-  EXPECT_EQ(answers[0].response.value("alias"), "alias-bound");
-  EXPECT_TRUE(hub().isAliasBound("alias-bound"));
-  EXPECT_TRUE(PushKit::isAliasBound("alias-bound", "TV_COMMUNITY"));
+  EXPECT_EQ(answers[0].response.value("alias"), alias);
+  EXPECT_TRUE(hub().isAliasBound(alias));
+  EXPECT_TRUE(PushKit::isAliasBound(alias, "TV_COMMUNITY"));
 
   hub().forceCode("alias.remove", 40301);
-  answers = runAlias(false, "alias-bound");
+  answers = runAlias(false, alias);
   ASSERT_EQ(answers.size(), 1);
   EXPECT_EQ(answers[0].error.code(), 40301);
-  EXPECT_TRUE(hub().isAliasBound("alias-bound")) << "a refused removal keeps the binding";
-  EXPECT_TRUE(PushKit::isAliasBound("alias-bound", "TV_COMMUNITY"));
+  EXPECT_TRUE(hub().isAliasBound(alias)) << "a refused removal keeps the binding";
+  EXPECT_TRUE(PushKit::isAliasBound(alias, "TV_COMMUNITY"));
 
   hub().forceCode("alias.remove", 0);
-  answers = runAlias(false, "alias-bound");
+  answers = runAlias(false, alias);
   ASSERT_EQ(answers.size(), 1);
   EXPECT_TRUE(answers[0].error.isNull());
-  EXPECT_FALSE(hub().isAliasBound("alias-bound"));
-  EXPECT_FALSE(PushKit::isAliasBound("alias-bound", "TV_COMMUNITY"));
+  EXPECT_FALSE(hub().isAliasBound(alias));
+  EXPECT_FALSE(PushKit::isAliasBound(alias, "TV_COMMUNITY"));
 }
 
 TEST_F(PushKitTest, PushesReachTheDeviceOfTheirAliasOrUserOnly) {
   UIApplication::sharedApplication().enterBackground();
   startDevice("\xa2\x02");
-  PushKit::setUserToken(token(kUserA));
-  ASSERT_EQ(runAlias(true, "alias-mine").size(), 1);
+  ASSERT_EQ(runAlias(true, aliasOf(kUserA)).size(), 1);
+  const QList<AliasAnswer> refused = runAlias(true, aliasOf(kUserB));
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_EQ(refused[0].error.code(), int(MessagingErrorCode::Forbidden)) << "another user's alias is not bound";
 
-  hub().queuePushToAlias("alias-mine", pushWithAlert("to my alias"));
-  hub().queuePushToAlias("alias-other", pushWithAlert("to another alias"));
+  hub().queuePushToAlias(aliasOf(kUserA), pushWithAlert("to my alias"));
+  hub().queuePushToAlias(aliasOf(kUserB), pushWithAlert("to another alias"));
   hub().queuePushToUser(QString::number(kUserA), pushWithAlert("to me"));
   hub().queuePushToUser(QString::number(kUserB), pushWithAlert("to another user"));
   ASSERT_TRUE(waitFor([] { return shownPushes().size() >= 2; }));
   RunLoop::main().runFor(0.5);
   EXPECT_EQ(shownPushes(), (QStringList{"to my alias", "to me"}));
 
-  // After a logout the channel presents no user: the user's pushes wait for the next login.
+  // After a logout the channel has no user to count for and stays closed: the user's pushes wait for the next
+  // login.
   PushKit::setUserToken({});
-  ASSERT_TRUE(waitFor([] { return PushKit::isChannelOpen(); }));
+  RunLoop::main().runFor(0.5);
+  EXPECT_FALSE(PushKit::isChannelOpen());
   hub().queuePushToUser(QString::number(kUserA), pushWithAlert("while logged out"));
   RunLoop::main().runFor(0.5);
   EXPECT_EQ(shownPushes().size(), 2);
@@ -143,10 +151,10 @@ TEST_F(PushKitTest, PushesReachTheDeviceOfTheirAliasOrUserOnly) {
 TEST_F(PushKitTest, PushesWaitUpToTheBoundForTheNextConnection) {
   UIApplication::sharedApplication().enterBackground();
   startDevice("\xa3\x03");
-  ASSERT_EQ(runAlias(true, "alias-waiting").size(), 1);
+  ASSERT_EQ(runAlias(true, aliasOf(kUserA)).size(), 1);
   hub().drop();
   for (int i = 0; i <= MessagingHub::kHeldPushLimit; ++i)
-    hub().queuePushToAlias("alias-waiting", pushWithAlert(QString::number(i)));
+    hub().queuePushToAlias(aliasOf(kUserA), pushWithAlert(QString::number(i)));
   EXPECT_TRUE(shownPushes().isEmpty());
   // The channel opens again after its back-off and receives what waited, the oldest beyond the bound dropped.
   ASSERT_TRUE(waitFor([] { return shownPushes().size() == MessagingHub::kHeldPushLimit; }, 10.0));
@@ -157,7 +165,7 @@ TEST_F(PushKitTest, PushesWaitUpToTheBoundForTheNextConnection) {
 }
 
 TEST_F(PushKitTest, APushWhoseAcknowledgementWasLostComesAgainAndIsShownOnceEvenAfterARestart) {
-  const QString alias = QStringLiteral("alias-acknowledged-late");
+  const QString alias = aliasOf(kUserA);
   const QString cameAgain = QStringLiteral("Push: a push handled before came again");
   SystemLog::Capture log;
   UIApplication::sharedApplication().enterBackground();

@@ -9,6 +9,7 @@
 #include "Community/Feeds/TaviNavigationController.h"
 #include "Community/Users/TaviRemoteNoticeViewController.h"
 #include "Other/VLRoutes.h"
+#include "Other/VLSessionFiles.h"
 
 #include "AccountStore.h"
 #include "CommunityNoticeSample.h"
@@ -54,6 +55,14 @@ protected:
     CommunityActions::login(account, [&](const QList<CommunityUserRef>&, const NSError& error) { answer = error; });
     ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->isNull());
+  }
+  // The push channel counts for a user only with the token of that user's login. A login keeps it in the keychain,
+  // from where the launch, on a later turn, hands it to the push kit as well.
+  static void openPushChannelAs(qint64 userId) {
+    const QString token = server().accounts()->issueToken(userId);
+    VLSessionFiles::saveUserToken(token);
+    PushKit::setUserToken(token);
+    ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
   }
   static std::shared_ptr<UIViewController> root() {
     return UIApplication::sharedApplication().delegate()->window()->rootViewController();
@@ -161,8 +170,8 @@ TEST_F(TaviMessageManagerTest, AnAdministratorNoticePushPresentsTheNoticesOnlyAf
 TEST_F(TaviMessageManagerTest, AnAdministratorsNoticeReachesThisDeviceAndItsViewOpensTheNotices) {
   launch();
   UIApplication::sharedApplication().becomeActive();
-  ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
   constexpr qint64 kNoticedUser = 1105;  // not the sample user, whose sample notices other cases count
+  openPushChannelAs(kNoticedUser);
   communityLogin(kNoticedUser);
   const QString uid = CommunitySession::sharedSession().uid();
   ASSERT_TRUE(waitFor([&] { return server().messagingHub()->isAliasBound(uid); }));
@@ -259,7 +268,7 @@ TEST_F(TaviMessageManagerTest, TheShellsHooksCarryTokenPushAndViewToTheCommunity
 TEST_F(TaviMessageManagerTest, ACommentOfAnotherUserReachesThisDeviceByItsCommunityAliasUntilLogout) {
   launch();
   UIApplication::sharedApplication().becomeActive();
-  ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
+  openPushChannelAs(kPushedUser);
   communityLogin(kPushedUser);
   const QString uid = CommunitySession::sharedSession().uid();
   auto& hub = *server().messagingHub();
@@ -300,6 +309,8 @@ TEST_F(TaviMessageManagerTest, AFailedAliasIsRememberedAndBoundAtTheNextLaunch) 
   ASSERT_FALSE(server().messagingHub()->isAliasBound(user->uid));
 
   terminateProcess();
+  // The phone login's token, kept in the keychain, is what the launch's push channel counts with.
+  VLSessionFiles::saveUserToken(server().accounts()->issueToken(kPushedUser));
   launch();
   ASSERT_EQ(CommunitySession::sharedSession().uid(), user->uid) << "the community login is kept";
   EXPECT_TRUE(waitFor([&] { return server().messagingHub()->isAliasBound(user->uid); }))
@@ -309,7 +320,7 @@ TEST_F(TaviMessageManagerTest, AFailedAliasIsRememberedAndBoundAtTheNextLaunch) 
 
 TEST_F(TaviMessageManagerTest, InTheBackgroundACommunityPushWaitsForItsNotificationToBeTapped) {
   launch();
-  ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
+  openPushChannelAs(kPushedUser);
   communityLogin(kPushedUser);
   const QString uid = CommunitySession::sharedSession().uid();
   ASSERT_TRUE(waitFor([&] { return server().messagingHub()->isAliasBound(uid); }));

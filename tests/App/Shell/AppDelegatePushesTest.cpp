@@ -303,9 +303,10 @@ TEST_F(AppDelegatePushesTest, RegistrationRegistersWithTheCategoryFromSystemEigh
     EXPECT_EQ(PushKit::registeredTypes(), 7);
     ASSERT_TRUE(RunLoop::main().runUntil([] { return !PushKit::deviceToken().isEmpty(); }, 5.0));
     RunLoop::main().runFor(0.5);
-    // The launch asks for the token too: each one the system hands over reaches the community and the log.
+    // The launch asks for the token too: each one the system hands over reaches the community, never the log.
     ASSERT_FALSE(tokens.isEmpty());
-    for (const QByteArray& token : tokens) EXPECT_TRUE(log_->contains("push:" + QString::fromLatin1(token.toHex())));
+    EXPECT_TRUE(log_->contains("push: device token registered"));
+    for (const QByteArray& token : tokens) EXPECT_FALSE(log_->lines().join('\n').contains(QString::fromLatin1(token.toHex())));
     EXPECT_TRUE(VLNotificationManager::shareInstance()->isAllowedNotification());
     terminateProcess();
   }
