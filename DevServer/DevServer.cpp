@@ -111,7 +111,7 @@ public:
           handle(request, std::move(responder));
         },
         [this](QTcpSocket* socket) { connections_->upgrading(socket, MessagingHub::kAuthSeconds); });
-    connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, server_.get());
+    connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_, server_.get());
     owner_.messagingHub_->setThreadContext(this);
     connect(server_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
       while (server_->hasPendingWebSocketConnections()) {

@@ -59,6 +59,8 @@ public:
   // never going back) it is measured on: the steady clock unless a test gives its own. Set before start.
   using Clock = std::function<double()>;
   void setIdleTimeout(double seconds) { idleSeconds_ = seconds; }
+  // HTTP connections open at once (DevServerConnections::kMaxConnections unless set before start).
+  void setConnectionLimit(int connections) { maxConnections_ = connections; }
   void setClock(Clock clock) { clock_ = std::move(clock); }
 
   // Listens on the loopback address; port 0 picks a free one. Returns false when the port cannot be bound.
@@ -126,6 +128,7 @@ private:
 
   Scripting scripting_ = Scripting::Off;
   double idleSeconds_ = 30.0;
+  int maxConnections_ = 512;
   Clock clock_ = steadySeconds;
   std::shared_ptr<SampleContent> content_;
   std::shared_ptr<AccountStore> accounts_;

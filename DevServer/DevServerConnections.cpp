@@ -2,13 +2,13 @@
 
 #include <QTcpSocket>
 #include <algorithm>
-#include <limits>
+#include <iterator>
 #include <utility>
 #include <vector>
 #include <unistd.h>
 
-DevServerConnections::DevServerConnections(Clock clock, double idleSeconds, QObject* parent)
-    : QTcpServer(parent), clock_(std::move(clock)), idleSeconds_(idleSeconds) {
+DevServerConnections::DevServerConnections(Clock clock, double idleSeconds, int maxConnections, QObject* parent)
+    : QTcpServer(parent), clock_(std::move(clock)), idleSeconds_(idleSeconds), maxConnections_(maxConnections) {
   sweeper_.setInterval(int(kSweepSeconds * 1000));
   connect(&sweeper_, &QTimer::timeout, this, [this] { sweep(); });
   sweeper_.start();
@@ -18,7 +18,8 @@ DevServerConnections::DevServerConnections(Clock clock, double idleSeconds, QObj
 }
 
 void DevServerConnections::incomingConnection(qintptr handle) {
-  if (int(tracked_.size()) >= kMaxConnections) {
+  if (int(tracked_.size()) >= maxConnections_) forgetClosed();
+  if (int(tracked_.size()) >= maxConnections_) {
     ::close(int(handle));
     return;
   }
@@ -33,7 +34,7 @@ void DevServerConnections::incomingConnection(qintptr handle) {
 }
 
 void DevServerConnections::track(QTcpSocket* socket) {
-  tracked_[socket] = {socket, clock_() + idleSeconds_, false};
+  tracked_[socket] = {socket, clock_() + idleSeconds_};
   connect(socket, &QTcpSocket::readyRead, this, [this, socket] { touch(socket); });
   connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { touch(socket); });
   connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
@@ -42,11 +43,18 @@ void DevServerConnections::track(QTcpSocket* socket) {
 
 void DevServerConnections::touch(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
-  if (found == tracked_.end() || found->second.handedOver) return;
+  if (found == tracked_.end()) return;
   found->second.deadline = std::max(found->second.deadline, clock_() + idleSeconds_);
 }
 
 void DevServerConnections::forget(QTcpSocket* socket) { tracked_.erase(socket); }
+
+void DevServerConnections::forgetClosed() {
+  for (auto it = tracked_.begin(); it != tracked_.end();) {
+    const QTcpSocket* socket = it->second.socket;
+    it = !socket || socket->state() == QAbstractSocket::UnconnectedState ? tracked_.erase(it) : std::next(it);
+  }
+}
 
 void DevServerConnections::upgrading(QTcpSocket* socket, double seconds) {
   const auto found = tracked_.find(socket);
@@ -54,15 +62,17 @@ void DevServerConnections::upgrading(QTcpSocket* socket, double seconds) {
 }
 
 void DevServerConnections::handedOver(const QHostAddress& peer, quint16 port) {
-  for (auto& [socket, tracked] : tracked_) {
-    if (tracked.socket && tracked.socket->peerPort() == port && tracked.socket->peerAddress() == peer) {
-      tracked.handedOver = true;
-      tracked.deadline = std::numeric_limits<double>::infinity();
+  for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
+    const QTcpSocket* socket = it->second.socket;
+    if (socket && socket->peerPort() == port && socket->peerAddress() == peer) {
+      tracked_.erase(it);
+      return;
     }
   }
 }
 
 void DevServerConnections::sweep() {
+  forgetClosed();
   const double now = clock_();
   std::vector<std::pair<QTcpSocket*, QPointer<QTcpSocket>>> expired;
   for (const auto& [socket, tracked] : tracked_) {

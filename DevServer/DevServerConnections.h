@@ -1,9 +1,10 @@
 #pragma once
-// The content server's listening socket, with the bounds a server open to any client needs. At most
-// kMaxConnections are open at once: one more is closed as soon as it is accepted. A connection that neither sends
-// nor takes anything for the idle time-out is closed (a request half sent, a kept-alive connection left idle), and
-// one that asked for a WebSocket upgrade is closed unless the messaging hub takes it within the hub's time to
-// authenticate, as an unauthenticated socket is. Connections the hub has taken are the hub's to close. Out of
+// The content server's listening socket, with the bounds a server open to any client needs. At most a given
+// number of HTTP connections (kMaxConnections unless the server says otherwise) are open at once: one more is
+// closed as soon as it is accepted. A connection that neither sends nor takes anything for the idle time-out is
+// closed (a request half sent, a kept-alive connection left idle), and one that asked for a WebSocket upgrade is
+// closed unless the messaging hub takes it within the hub's time to authenticate, as an unauthenticated socket is.
+// Connections the hub has taken are the hub's to bound and close (MessagingHub::kMaxConnections). Out of
 // descriptors, Qt stops accepting; it starts again a second later, so the server neither spins nor stays deaf.
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
 
@@ -23,13 +24,13 @@ public:
   static constexpr int kMaxConnections = 512;
   static constexpr double kSweepSeconds = 0.25;
 
-  explicit DevServerConnections(Clock clock, double idleSeconds, QObject* parent = nullptr);
+  DevServerConnections(Clock clock, double idleSeconds, int maxConnections, QObject* parent = nullptr);
   DevServerConnections(const DevServerConnections&) = delete;
   DevServerConnections& operator=(const DevServerConnections&) = delete;
 
   // The socket asked for an upgrade: closed unless handed over within `seconds`.
   void upgrading(QTcpSocket* socket, double seconds);
-  // The hub took the connection of this peer.
+  // The hub took the connection of this peer: it is no longer this server's.
   void handedOver(const QHostAddress& peer, quint16 port);
 
 protected:
@@ -40,16 +41,19 @@ private:
   struct Tracked {
     QPointer<QTcpSocket> socket;
     double deadline = 0;
-    bool handedOver = false;
   };
 
   void track(QTcpSocket* socket);
   void touch(QTcpSocket* socket);
   void forget(QTcpSocket* socket);
+  // Qt's server takes the signals of an upgraded socket for itself (and may of others): a closed or deleted socket
+  // is also found by looking.
+  void forgetClosed();
   void sweep();
 
   Clock clock_;
   double idleSeconds_;
+  int maxConnections_;
   std::unordered_map<QTcpSocket*, Tracked> tracked_;
   QTimer sweeper_;
 };

@@ -132,7 +132,7 @@ MessagingHub::~MessagingHub() = default;
 
 void MessagingHub::accept(std::unique_ptr<QWebSocket> socket) {
   if (!socket) return;
-  if (socket->requestUrl().path() != path()) {
+  if (socket->requestUrl().path() != path() || connectionCount() >= kMaxConnections) {
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
     socket.release()->deleteLater();
     return;
@@ -154,6 +154,11 @@ void MessagingHub::accept(std::unique_ptr<QWebSocket> socket) {
   QObject::connect(raw, &QWebSocket::disconnected, raw, [this, raw] { onClosed(raw); });
   std::lock_guard lock(mutex_);
   peers_.emplace(raw, std::move(peer));
+}
+
+std::size_t MessagingHub::connectionCount() const {
+  std::lock_guard lock(mutex_);
+  return peers_.size();
 }
 
 void MessagingHub::setThreadContext(QObject* context) {

@@ -46,6 +46,8 @@ public:
   static constexpr int kMaxIds = 500;
   static constexpr int kAuthSeconds = 5;
   static constexpr int kHeldPushLimit = 100;
+  // Connections at once: one more is closed at once, before anything of it is read.
+  static constexpr int kMaxConnections = 512;
   // A connection whose client leaves more than this unread is dropped: what it does not read stays in memory.
   static constexpr qint64 kMaxUnreadBytes = 32 * 1024 * 1024;
   // A burst of requests read at once is answered in runs of this many: the sockets written to send what they
@@ -140,6 +142,7 @@ private:
   void writeOutbox(QWebSocket* socket);
   void writeOutboxes();
   void dropIfUnread(Peer& peer);
+  std::size_t connectionCount() const;
   // A user of the account set, named by the id as the hub writes it ("1101", never "01101" or "+1101").
   bool isUser(const QString& id) const;
   // The users among an id list (at most kMaxIds, or none).

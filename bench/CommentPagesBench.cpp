@@ -1,8 +1,8 @@
 // One page of a post's comments when the post has 10,000 of them: the community service's answer (the thread
 // picked from every comment, ordered, the page written with its post), beside a bare peer that does the same
-// steps over a plain vector (filter, order, slice, write the page's twenty objects around one post object). The
-// service's page is within a small factor of the peer's, whatever the length of the thread: it once wrote every
-// comment of the thread, each with its post counted anew.
+// steps over a plain vector (filter, order, slice, write the page's twenty objects around one post object). Both
+// walk the thread once, so both grow with its length alone; the service's walk looks each comment up by id and
+// counts the post's comments once more, which the peer does not.
 
 #include "CommunityStore.h"
 

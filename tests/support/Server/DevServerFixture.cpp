@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr double kRunSeconds = 3600.0;
+constexpr int kRunConnections = 1 << 20;
+
 DevServer*& instance() {
   static DevServer* server = nullptr;
   return server;
@@ -34,6 +37,10 @@ namespace TestServer {
 DevServer& shared() {
   if (!instance()) {
     instance() = new DevServer(DevServer::Scripting::On);
+    // The clients of a test binary keep their connections for its run, read only while a case runs: neither
+    // their number nor the time between two cases is a client's misuse here.
+    instance()->setIdleTimeout(kRunSeconds);
+    instance()->setConnectionLimit(kRunConnections);
     if (!instance()->start()) ADD_FAILURE() << "the DevServer could not listen on a loopback port";
     qAddPostRoutine(stopShared);
   }
