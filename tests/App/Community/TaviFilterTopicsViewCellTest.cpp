@@ -12,7 +12,7 @@ CommunityTopicRef makeTopic(const QString& name, const QString& description, con
   topic->topicId = QStringLiteral("t-") + name;
   topic->name = name;
   topic->descriptor = description;
-  for (const QString& picture : pictures) topic->imageList.append(CommunityImage{picture, picture, picture});
+  for (const QString& picture : pictures) topic->imageList.append(CommunityImage{picture, picture, picture, picture});
   topic->feedCount = 7;
   return topic;
 }
