@@ -80,9 +80,14 @@ TEST_F(VLInfoWebViewControllerTest, LoggedInCollectChangesOnlyOnceTheServerAccep
   // A related article opened and closed since leaves the shared article record pointing elsewhere.
   VLWebviewInfoModel::newinstance()->pageId = 999;
 
+  // The answer waits, so that a loaded machine cannot deliver it within the tap.
+  DevServerReply accepted = DevServerReply::json(QJsonObject{{"collectResult", 1}});
+  accepted.delay = 0.3;
+  server().setOverride(collectPath(), accepted);
   tapCollect(*screen);
   EXPECT_EQ(screen->collectState(), 0) << "changed before the answer";
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen->collectState() == 1; }, 10.0));
+  server().clearOverrides();
   EXPECT_EQ(collectBodies(), (QList<QJsonObject>{{{"userId", 42}, {"pageId", 12}, {"actionType", 0}}}));
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, "112,7,");
   EXPECT_EQ(uncollected_, QList<qint64>{12});
