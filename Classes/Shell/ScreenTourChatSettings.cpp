@@ -13,6 +13,7 @@
 #include "Chat/ZelPrivateSettingViewController.h"
 #include "Chat/ZelRoomSettingViewController.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/PhotoAlbum.h"
@@ -195,6 +196,7 @@ bool pickedBackground(ScreenTour& tour) {
 }
 
 bool roomSettings(ScreenTour& tour) {
+  NSLog(QStringLiteral("tour: chat-settings-room is a direct step: no screen opens the chat-room settings"));
   tour.backToRoot();
   auto room = std::make_shared<ZelRoomSettingViewController>();
   room->setConversationType(4);

@@ -1,18 +1,20 @@
 // The layer's post detail in the picture tour (logged in; opened directly, as a push would open it by id): the
 // forward with its likers row and comments, the post menu of one's own post and of another's, the delete
-// confirmation, a comment's menu, the comment input bar over the keyboard and over the emoji keyboard, and the
-// road that opens the bar over the comments.
+// confirmation, a comment's menu, the comment input bar over the keyboard and, by its emoji button, over the emoji
+// keyboard on its first and last page, and the road that opens the bar over the comments.
 
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
 
+#include "Community/Editor/TaviEmojiKeyboardView.h"
 #include "Community/Feeds/TaviCommentTableViewCell.h"
 #include "Community/Feeds/TaviFeedDetailViewController.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/CommunityIdentityMap.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UIScrollView.h"
 #include "UIKit/UIWindow.h"
 
 namespace {
@@ -102,10 +104,14 @@ bool commentBar(ScreenTour& tour) {
   if (!screen->commentEditView() || !screen->commentEditView()->isShown())
     return tour.fail(QStringLiteral("the comment bar did not open"));
   if (!tour.save(QStringLiteral("community-detail-comment-bar"))) return false;
-  screen->commentEditView()->presentEmoji();
+  ScreenTour::touchView(screen->commentEditView()->emojiButton(), 0.1);
   tour.settle();
-  const bool saved = !screen->commentEditView()->emojiKeyboardView() ||
-                     tour.save(QStringLiteral("community-detail-comment-emoji"));
+  const auto keyboard = std::dynamic_pointer_cast<TaviEmojiKeyboardView>(screen->commentEditView()->emojiKeyboardView());
+  if (!keyboard || !tour.save(QStringLiteral("community-detail-comment-emoji"))) return false;
+  const auto pages = keyboard->emojiPagesScrollView();
+  pages->setContentOffset({pages->contentSize().width() - pages->frame().width(), 0});
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("community-detail-comment-emoji-last"));
   screen->commentEditView()->dismissAllEditView();
   tour.settle();
   return saved;

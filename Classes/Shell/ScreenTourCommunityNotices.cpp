@@ -1,8 +1,7 @@
 // The community's notices in the picture tour (logged in): a community push while the application is active
-// (the push alert, then the community's own, whose "查看" opens the post with the comment), the comment notices
-// received and sent under the two-tab control and the like notices, shown in a host screen of the tour until the
-// notice screens place them; the likers of the sample post with twelve likers; the share panel over a feed list
-// (opened directly: the rows keep their share button hidden).
+// (the push alert, then the community's own, whose "查看" opens the post with the comment); the likers of the
+// sample post with twelve likers; the share panel over a feed list, a direct step: the rows keep their share
+// button hidden, so no tap opens it. The comment and like notices are pictured on the message centre's road.
 
 #include "ScreenTourSteps.h"
 
@@ -11,12 +10,10 @@
 #include "rootViewController.h"
 
 #include "Community/Feeds/TaviLikeUserViewController.h"
-#include "Community/Feeds/TaviMenuControlView.h"
 #include "Community/Feeds/TaviShareCollectionView.h"
-#include "Community/Feeds/TaviSysCommentTableView.h"
-#include "Community/Feeds/TaviSysLikeTableView.h"
 #include "Community/Feeds/TaviTopicFeedViewController.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/SystemLog.h"
 #include "Kits/CommunitySession.h"
 #include "Kits/CommunityTopic.h"
 #include "UIKit/UIAlertView.h"
@@ -29,7 +26,6 @@
 namespace {
 
 constexpr int kNoticeTab = 1;
-constexpr double kControlHeight = 44;
 // The sample post with twelve likers and a comment on it (the content server's notice sample).
 const QString kSamplePostId = QStringLiteral("nf3");
 const QString kSampleCommentId = QStringLiteral("nc1");
@@ -65,88 +61,6 @@ bool communityPushWhileActive(ScreenTour& tour) {
   return opened ? saved : tour.fail(QStringLiteral("查看 opened no post"));
 }
 
-// The tour's host of a notice list: the two-tab control over the comment lists, or the like list alone.
-class NoticeHost : public UIViewController {
-public:
-  explicit NoticeHost(bool comments) : comments_(comments) {}
-
-  void viewDidLoad() override {
-    UIViewController::viewDidLoad();
-    setEdgesForExtendedLayout(UIRectEdge::None);
-    view()->setBackgroundColor(Qt::white);
-    const CGRect bounds = view()->bounds();
-    if (!comments_) {
-      setTitle(QStringLiteral("赞"));
-      likes_ = TaviTableView::create<TaviSysLikeTableView>(bounds);
-      view()->addSubview(likes_);
-      likes_->loadAllData({}, {});
-      return;
-    }
-    setTitle(QStringLiteral("评论"));
-    control_ = std::make_shared<TaviMenuControlView>(CGRect(0, 0, bounds.width(), kControlHeight));
-    view()->addSubview(control_);
-    const CGRect below(0, kControlHeight, bounds.width(), bounds.height() - kControlHeight);
-    received_ = commentList(below, CommunityListRequest::commentsReceived(20), true);
-    sent_ = commentList(below, CommunityListRequest::commentsSent(20), false);
-    control_->setSelectedIndex([this](int index) { showSent(index == 0); });
-  }
-
-  std::shared_ptr<TaviMenuControlView> control() const { return control_; }
-  bool loaded() const {
-    if (!comments_) return likes_ && likes_->isLoadFinish();
-    return received_ && received_->isLoadFinish() && sent_->isLoadFinish();
-  }
-
-  QString className() const override { return QStringLiteral("NoticeHost"); }
-
-private:
-  std::shared_ptr<TaviSysCommentTableView> commentList(const CGRect& frame,
-                                                      std::shared_ptr<CommunityListRequest> request, bool reply) {
-    auto table = TaviTableView::create<TaviSysCommentTableView>(frame);
-    table->setIsShowReplyButton(reply);
-    table->setFetchRequest(std::move(request));
-    view()->addSubview(table);
-    table->loadAllData({}, {});
-    return table;
-  }
-  void showSent(bool sent) {
-    sent_->setHidden(!sent);
-    received_->setHidden(sent);
-  }
-
-  bool comments_ = true;
-  std::shared_ptr<TaviMenuControlView> control_;
-  std::shared_ptr<TaviSysCommentTableView> received_;
-  std::shared_ptr<TaviSysCommentTableView> sent_;
-  std::shared_ptr<TaviSysLikeTableView> likes_;
-};
-
-std::shared_ptr<NoticeHost> openHost(ScreenTour& tour, bool comments) {
-  tour.backToRoot();
-  auto host = std::make_shared<NoticeHost>(comments);
-  host->setHidesBottomBarWhenPushed(true);
-  if (!tour.selectTab(kNoticeTab) || !tour.push(host)) return nullptr;
-  if (!ScreenTourCommunityPush::waitFor([&] { return host->loaded(); })) return nullptr;
-  tour.settle();
-  return host;
-}
-
-bool commentNotices(ScreenTour& tour) {
-  auto host = openHost(tour, true);
-  if (!host) return tour.fail(QStringLiteral("the comment notices did not load"));
-  ScreenTour::touchView(host->control()->rightButton(), 0.1);
-  tour.settle();
-  if (!tour.save(QStringLiteral("community-notices-received"))) return false;
-  ScreenTour::touchView(host->control()->leftButton(), 0.1);
-  tour.settle();
-  return tour.save(QStringLiteral("community-notices-sent"));
-}
-
-bool likeNotices(ScreenTour& tour) {
-  if (!openHost(tour, false)) return tour.fail(QStringLiteral("the like notices did not load"));
-  return tour.save(QStringLiteral("community-notices-likes"));
-}
-
 bool likers(ScreenTour& tour) {
   auto request = CommunityListRequest::feedLikes(kSamplePostId, 100);
   CommunityList likes;
@@ -168,6 +82,7 @@ bool likers(ScreenTour& tour) {
 }
 
 bool sharePanel(ScreenTour& tour) {
+  NSLog(QStringLiteral("tour: community-share-panel is a direct step: no row shows its share button"));
   tour.backToRoot();
   auto topic = std::make_shared<CommunityTopic>();
   topic->topicId = QStringLiteral("t7");
@@ -198,8 +113,6 @@ namespace ScreenTourSteps {
 
 void addCommunityNoticeSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("community-push"), communityPushWhileActive);
-  tour.addStep(QStringLiteral("community-notices-comments"), commentNotices);
-  tour.addStep(QStringLiteral("community-notices-likes"), likeNotices);
   tour.addStep(QStringLiteral("community-likers"), likers);
   tour.addStep(QStringLiteral("community-share-panel"), sharePanel);
 }

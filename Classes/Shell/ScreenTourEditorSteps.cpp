@@ -1,7 +1,6 @@
-// The application's post editor in the picture tour, logged in: opened on a topic whose name takes two lines as
-// the app topic page opens it (presented in a new navigation controller), with text and three pictures; the
-// source choice; the album in multi-picture mode with three ordered ticks; the nine-picture limit; and the
-// community emoji keyboard as the editor's input view, on its first and last page; and the album picker (its
+// The application's post editor in the picture tour, logged in: opened on a topic whose name takes two lines by
+// its page's publish button, from the "话题" tab, with text and three pictures; the source choice; the album in
+// multi-picture mode with three ordered ticks; the nine-picture limit; and the album picker (its
 // album list, a grid with three ticks and its maximum alert) over an album that also holds a subfolder album, a
 // video file and an empty subfolder.
 
@@ -11,13 +10,14 @@
 
 #include "rootViewController.h"
 
-#include "Community/Editor/TaviEmojiKeyboardView.h"
 #include "Community/Editor/TvAssetsCollectionCell.h"
 #include "Community/Editor/TvAssetsCollectionController.h"
 #include "Community/Editor/TvImagePickerController.h"
 #include "Community/Editor/VLComEditTableViewCell.h"
 #include "Community/Editor/VLComEditTableViewController.h"
+#include "Community/Feeds/TaviHomeFeedViewController.h"
 #include "Community/Feeds/TaviNavigationController.h"
+#include "Community/Feeds/VLTopicFeedViewController.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -31,6 +31,7 @@
 #include "UIKit/UIImagePickerController.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScrollView.h"
+#include "UIKit/UITableView.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,8 @@ constexpr int kAlbumPictures = 4;
 const QString kCameraSourceKey = QStringLiteral("cameraSource");
 
 // A topic whose name is long enough for two header lines.
+constexpr int kEditorTopicTab = 1;
+
 CommunityTopicRef longTopic() {
   CommunityTopicRef found;
   bool answered = false;
@@ -158,26 +161,6 @@ bool albumTicks(ScreenTour& tour) {
   return tour.save(QStringLiteral("community-editor-limit"));
 }
 
-bool emojiKeyboard(ScreenTour& tour) {
-  auto editor = openEditor(tour);
-  if (!editor) return tour.fail(QStringLiteral("the post editor did not open"));
-  auto keyboard = TaviEmojiKeyboardInput::make(CGRect(0, 0, 375, TaviEmojiKeyboardView::kDefaultHeight));
-  auto view = std::dynamic_pointer_cast<TaviEmojiKeyboardView>(keyboard);
-  if (!view) return tour.fail(QStringLiteral("no emoji keyboard"));
-  auto text = editor->composingCell()->comment();
-  text->setInputView(view);
-  text->becomeFirstResponder();
-  tour.settle();
-  if (!tour.save(QStringLiteral("community-emoji-keyboard"))) return false;
-  const auto scroller = view->emojiPagesScrollView();
-  scroller->setContentOffset({scroller->contentSize().width() - scroller->frame().width(), 0});
-  tour.settle();
-  const bool saved = tour.save(QStringLiteral("community-emoji-keyboard-last"));
-  text->resignFirstResponder();
-  tour.backToRoot();
-  return saved;
-}
-
 bool albumPicker(ScreenTour& tour) {
   if (!fillAlbum(tour)) return false;
   tour.backToRoot();
@@ -220,12 +203,25 @@ std::shared_ptr<VLComEditTableViewController> ScreenTourEditorSupport::openEdito
   tour.backToRoot();
   auto root = ScreenTour::rootScreen();
   auto topic = longTopic();
-  if (!root || !topic) return nullptr;
-  auto editor = std::dynamic_pointer_cast<VLComEditTableViewController>(VLRoutes::make(VLComEditRoute{topic}));
-  if (!editor) return nullptr;
-  root->presentViewController(std::make_shared<TaviNavigationController>(editor), false);
+  if (!root || !topic || !tour.selectTab(kEditorTopicTab)) return nullptr;
+  // The "话题" tab's row of the topic, then the topic page's publish button, as a user goes.
+  auto navigation = tour.visibleNavigationController();
+  auto topics = navigation ? std::dynamic_pointer_cast<TaviHomeFeedViewController>(navigation->topViewController())
+                           : nullptr;
+  if (!topics || !RunLoop::main().runUntil([&] { return !topics->dataSource().isEmpty(); }, ScreenTour::kAnswerLimit))
+    return nullptr;
+  for (qsizetype row = 0; row < topics->dataSource().size(); ++row)
+    if (topics->dataSource().at(row)->topicId == topic->topicId)
+      topics->didSelectRowAtIndexPath(*topics->tableView(), NSIndexPath(0, row));
   tour.settle();
-  return editor->composingCell() ? editor : nullptr;
+  auto page = std::dynamic_pointer_cast<VLTopicFeedViewController>(navigation->topViewController());
+  if (!page || !ScreenTour::touchView(page->editButton(), 0.1)) return nullptr;
+  tour.settle();
+  // Presented from the root of the tab screen, as every presentation is.
+  auto presented = std::dynamic_pointer_cast<UINavigationController>(root->presentedViewController());
+  auto editor = presented ? std::dynamic_pointer_cast<VLComEditTableViewController>(presented->topViewController())
+                          : nullptr;
+  return editor && editor->composingCell() ? editor : nullptr;
 }
 
 namespace ScreenTourSteps {
@@ -233,7 +229,6 @@ namespace ScreenTourSteps {
 void addCommunityEditorSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("community-editor"), composed);
   tour.addStep(QStringLiteral("community-editor-album"), albumTicks);
-  tour.addStep(QStringLiteral("community-emoji-keyboard"), emojiKeyboard);
   tour.addStep(QStringLiteral("album-picker"), albumPicker);
 }
 
