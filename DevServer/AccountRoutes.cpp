@@ -84,6 +84,10 @@ QString AccountRoutes::privacyPolicyPage() {
       "</body></html>");
 }
 
+std::optional<qint64> AccountRoutes::caller(const DevServerRequest& request, const AccountStore& accounts) {
+  return accounts.userForToken(QString::fromLatin1(request.header(kUserTokenField)));
+}
+
 QJsonObject AccountRoutes::loginReply(const QJsonValue& body, const QString& rootUrl) {
   return loginReply(body, rootUrl, AccountStore());
 }
@@ -151,7 +155,8 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
     const QString school = fields.value(QStringLiteral("school")).toString();
     const qint64 year = BoundedInteger::text(fields.value(QStringLiteral("schoolYear")).toString(), 0);
     const qint64 userId = BoundedInteger::field(fields, QStringLiteral("userId"), 0);
-    const bool saved = !name.isEmpty() && accounts->setProfile(userId, name, sex, school, year);
+    const bool own = caller(request, *accounts) == userId;
+    const bool saved = own && !name.isEmpty() && accounts->setProfile(userId, name, sex, school, year);
     return QJsonObject{{QStringLiteral("updateResult"), saved ? 1 : 0}};
   });
   server.addJsonRoute("POST", longBase + "/user/changePasswd", [accounts](const DevServerRequest& request) {

@@ -6,13 +6,19 @@
 // while the server runs logs in with its password until the server stops. Per-user state lives in memory only.
 // Also the school search over a list of sample schools (a name containing the typed text; "大学" finds them
 // all) and the privacy policy page "/PrivacyPolicy.html".
+// A route that acts for a user (the profile update, the content server's friend request) takes the user from the
+// token of a login in the header field kUserTokenField, never from the body alone: a body naming anybody else is
+// refused with the route's own failure answer, as is a request without a token the server issued.
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class AccountStore;
 class DevServer;
+struct DevServerRequest;
 
 class AccountRoutes {
 public:
@@ -25,6 +31,8 @@ public:
   // The second sample account, for a second program against the same server.
   static inline const QString kSecondPhone = QStringLiteral("13800138001");
   static constexpr qint64 kSecondUserId = 1101;
+
+  static inline const QByteArray kUserTokenField = "X-User-Token";
 
   // The accounts, for the routes that keep per-user state the login reply carries.
   static std::shared_ptr<AccountStore> install(DevServer& server);
@@ -39,6 +47,8 @@ public:
   // The reply of GET <long base>/user/searchSchool/<text>.
   static QJsonObject searchSchoolReply(const QString& text);
   static QString privacyPolicyPage();
+  // The user whose login token the request carries; nothing without one or for a token the server did not issue.
+  static std::optional<qint64> caller(const DevServerRequest& request, const AccountStore& accounts);
 
 private:
   static void installRegistration(DevServer& server, const std::shared_ptr<AccountStore>& accounts);

@@ -1,5 +1,6 @@
 #include "ContactsRoutes.h"
 
+#include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "ContactsStore.h"
 #include "DevServer.h"
@@ -206,19 +207,24 @@ private:
     });
   }
 
-  // The application's own add-friend request: one form field holding JSON.
+  // The application's own add-friend request: one form field holding JSON, sent by the user whose login token
+  // the request carries (its "fromUserId" must name that user).
   void installContentServerRequest() {
     auto store = store_;
     std::weak_ptr<MessagingHub> weakHub = hub_;
+    std::weak_ptr<AccountStore> weakAccounts = accounts_;
     server_.addJsonRoute("POST", DevServer::longBasePath() + "/thirdPart/user/addFriends",
-                         [store, weakHub](const DevServerRequest& request) {
+                         [store, weakHub, weakAccounts](const DevServerRequest& request) {
                            const QJsonObject asked =
                                QJsonDocument::fromJson(request.formFields().value(QStringLiteral("addFriendsStr")).toUtf8())
                                    .object();
                            const QString from = asked.value(u"fromUserId").toString();
                            const QString to = asked.value(u"toUserId").toString();
                            const QString content = asked.value(u"content").toString();
-                           const bool recorded = store->requestFriend(from, to, content);
+                           const auto accounts = weakAccounts.lock();
+                           const auto sender = accounts ? AccountRoutes::caller(request, *accounts) : std::nullopt;
+                           const bool own = sender && QString::number(*sender) == from;
+                           const bool recorded = own && store->requestFriend(from, to, content);
                            if (recorded) {
                              if (const auto hub = weakHub.lock()) hub->deliverContactRequest(from, to, content);
                            }

@@ -1,5 +1,7 @@
 #include "VLHTTPTool.h"
 
+#include "VLSessionFiles.h"
+
 #include "Network/HTTPClient.h"
 
 namespace {
@@ -9,6 +11,7 @@ std::shared_ptr<HTTPClient> makeClient() {
   client->setRequestSerialization(HTTPClient::RequestSerialization::JSON);
   client->setResponseSerialization(HTTPClient::ResponseSerialization::JSON);
   client->setAcceptableContentTypes(VLHTTPTool::acceptableContentTypes());
+  VLHTTPTool::attachUserToken(*client);
   return client;
 }
 
@@ -16,6 +19,10 @@ std::shared_ptr<HTTPClient> makeClient() {
 
 QSet<QString> VLHTTPTool::acceptableContentTypes() {
   return {"application/json", "text/json", "text/javascript", "text/html", "text/plain"};
+}
+
+void VLHTTPTool::attachUserToken(HTTPClient& client) {
+  client.setValue(VLSessionFiles::userToken(), userTokenField());
 }
 
 void VLHTTPTool::getRequestWithUrlStr(const QString& urlStr, const std::optional<QJsonObject>& parameters,

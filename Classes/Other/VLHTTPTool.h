@@ -3,7 +3,8 @@
 // call is left to work that must outlive any screen (it says so where it is made) and to the shell's own session
 // and messaging work. Each call makes its own client, so requests run in parallel; exactly one of the two blocks
 // runs, once, on the main queue, after the call has returned. The caller judges the reply by its own keys and
-// shows its own failure toast.
+// shows its own failure toast. Every request carries the saved login's token (userTokenField), from which the
+// server takes the user a request acts for; without a login none is sent.
 
 #include "Foundation/NSError.h"
 
@@ -13,6 +14,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+
+class HTTPClient;
 
 class VLHTTPTool {
 public:
@@ -28,4 +31,8 @@ public:
                                     Completion completionHandr, Failure error);
 
   static QSet<QString> acceptableContentTypes();
+
+  static QString userTokenField() { return QStringLiteral("X-User-Token"); }
+  // Sets the client's token field to the token of the saved login, or removes it when there is none.
+  static void attachUserToken(HTTPClient& client);
 };

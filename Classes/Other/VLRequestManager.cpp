@@ -1,5 +1,7 @@
 #include "VLRequestManager.h"
 
+#include "VLHTTPTool.h"
+
 const std::shared_ptr<HTTPClient>& VLRequestManager::shared() {
   static const std::shared_ptr<HTTPClient> manager = [] {
     auto client = HTTPClient::manager();
@@ -7,5 +9,6 @@ const std::shared_ptr<HTTPClient>& VLRequestManager::shared() {
     client->setResponseSerialization(HTTPClient::ResponseSerialization::Raw);
     return client;
   }();
+  VLHTTPTool::attachUserToken(*manager);
   return manager;
 }

@@ -72,6 +72,7 @@ TEST_F(ContactsRoutesTest, TheDemoAccountsFriendsAreTheSampleMembersWithAWaiting
 }
 
 TEST_F(ContactsRoutesTest, FriendRequestsAreRecordedAndDeliveredAsContactNotifications) {
+  server().contacts()->reset();
   const QByteArray cookie = signIn();
   const auto hub = server().messagingHub();
   const int held = hub->heldCount("1105");
@@ -87,11 +88,17 @@ TEST_F(ContactsRoutesTest, FriendRequestsAreRecordedAndDeliveredAsContactNotific
   EXPECT_EQ(hub->heldCount("1105"), held + 1);
   EXPECT_EQ(server().contacts()->requests().size(), 1);
 
-  const auto path = DevServer::longBasePath() + "/thirdPart/user/addFriends";
+  // The content server's request, sent by the user of a login token (ActingUserTest: nobody else's).
+  const QByteArray token = server().accounts()->issueToken(AccountRoutes::kSampleUserId).toLatin1();
   auto add = [&](const QString& from, const QString& to) {
     const QByteArray text = QJsonDocument(QJsonObject{{"fromUserId", from}, {"toUserId", to}, {"content", "你好"}})
                                 .toJson(QJsonDocument::Compact);
-    return json(send("POST", path, "addFriendsStr=" + text.toPercentEncoding())).value("addFriendsResult").toInt();
+    DevServerRequest request;
+    request.method = "POST";
+    request.path = DevServer::longBasePath() + "/thirdPart/user/addFriends";
+    request.body = "addFriendsStr=" + text.toPercentEncoding();
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {AccountRoutes::kUserTokenField, token}};
+    return json(server().answer(request)).value("addFriendsResult").toInt();
   };
   EXPECT_EQ(add("1001", "1001"), 0);
   EXPECT_EQ(add("1001", "777777"), 0);

@@ -11,6 +11,7 @@
 #include "Kits/CommunityActions.h"
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunitySession.h"
+#include "Kits/ShareLoginBackend.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLSessionFiles.h"
@@ -33,9 +34,23 @@ class PersonalDataTest : public LoginScreenFixture {
 protected:
   void SetUp() override {
     LoginScreenFixture::SetUp();
+    // A platform login through the login screen: its user's saves change no stored account, and carry the token the
+    // login kept.
+    SocialAccount platform;
+    platform.openId = QStringLiteral("qq-open");
+    platform.usid = QStringLiteral("usid");
+    platform.accessToken = QStringLiteral("qq-token");
+    ShareLoginBackend::setLoginOutcome(QStringLiteral("qq"), ShareLoginResponseCode::Success, platform);
+    LoginScreenFixture::open()->QQLogin();
+    ASSERT_TRUE(RunLoop::main().runUntil([this] { return loggedIn(); }));
     auto record = VLLoginSingle::newinstance();
-    record->userID = AccountRoutes::kPlatformUserId;  // saves of this user change no stored account
-    record->isLogined = true;
+    ASSERT_EQ(record->userID, AccountRoutes::kPlatformUserId);
+    ASSERT_FALSE(VLSessionFiles::userToken().isEmpty());
+    // The login's avatar arrives on its own; the cases start from a session without one, and without the local
+    // user's archives the login kept.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return record->userPhoto != nullptr; }));
+    record->userPhoto.reset();
+    removeLocalArchives();
     record->userName = QStringLiteral("小薇");
     record->userSex.clear();
     record->userSchool.clear();
@@ -48,6 +63,9 @@ protected:
   void TearDown() override {
     VLSessionFiles::removePhoneLogin();
     VLSessionFiles::removeThirdPartLogin();
+    removeLocalArchives();
+  }
+  static void removeLocalArchives() {
     for (const auto& path : {VLSessionFiles::localLoginSinglePath(), VLSessionFiles::localThirdTypePath()}) {
       if (FileManager::fileExistsAtPath(path)) FileManager::removeItemAtPath(path);
     }
@@ -138,7 +156,9 @@ TEST_F(PersonalDataTest, ASaveNeedsAChangeAndClearsTheFlagsOnlyWhenAccepted) {
   server().clearOverrides();
   screen_->saveChanges();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return toasts(*screen_->view()).contains("您的信息更新成功"); }));
-  const QJsonObject body = server().requests(kUpdatePath).last().json().toObject();
+  const DevServerRequest saved = server().requests(kUpdatePath).last();
+  EXPECT_EQ(saved.header(AccountRoutes::kUserTokenField), VLSessionFiles::userToken().toLatin1()) << "sent as the logged-in user";
+  const QJsonObject body = saved.json().toObject();
   EXPECT_EQ(body.value("userName").toString(), QStringLiteral("新名字"));
   EXPECT_EQ(body.value("userSex").toString(), QStringLiteral("男"));
   EXPECT_EQ(body.value("school").toString(), QStringLiteral("无"));

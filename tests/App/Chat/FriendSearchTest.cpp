@@ -2,6 +2,7 @@
 // request, the row's chat, and the scene's alerts.
 #include "ChatFixture.h"
 
+#include "Account/ScreenLogin.h"
 #include "AlertDriver.h"
 #include "ScreenDriver.h"
 
@@ -9,7 +10,7 @@
 #include "Chat/ZelSearchFriendViewController.h"
 #include "Chat/ZelSearchResultTableViewCell.h"
 #include "Chat/ZelStoryboard.h"
-#include "Other/VLLoginSingle.h"
+#include "Other/VLSessionFiles.h"
 #include "Other/VLThumpButton.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
@@ -64,7 +65,10 @@ TEST_F(FriendSearchTest, TheFilterIgnoresCaseShowsARepeatedNamesFirstUserAndClea
 
 TEST_F(FriendSearchTest, TheAddButtonSendsTheUserToTheRowsUserAndARowOpensTheChat) {
   signIn();
-  VLLoginSingle::newinstance()->userID = kDemoUser;
+  // The request acts for the user whose login token it carries: the demo user, logged in as the program does.
+  auto host = std::make_shared<UIViewController>();
+  screen_.show(host);
+  ASSERT_TRUE(ScreenLogin::logIn(*host, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword));
   auto search = openSearch();
   const int row = rowOf(*search, "1101");
   ASSERT_GE(row, 0);
@@ -77,6 +81,8 @@ TEST_F(FriendSearchTest, TheAddButtonSendsTheUserToTheRowsUserAndARowOpensTheCha
   const QJsonObject sent =
       QJsonDocument::fromJson(server().requests(path).last().formFields().value("addFriendsStr").toUtf8()).object();
   EXPECT_EQ(sent, QJsonObject({{"fromUserId", "1001"}, {"toUserId", "1101"}, {"content", "你好，我想加你为好友"}}));
+  EXPECT_EQ(server().requests(path).last().header(AccountRoutes::kUserTokenField),
+            VLSessionFiles::userToken().toLatin1());
   // The server counts a request on arrival and records the friend request once its handler has run.
   EXPECT_TRUE(waitFor([&] { return server().contacts()->requests().size() == 1; }));
   screen_.runFor(1);
