@@ -41,7 +41,15 @@ std::optional<QJsonObject> VLChannelFeed::cacheRead() {
       file ? QJsonObject::fromVariantMap(*file).value(QString::number(itemNumber_)) : QJsonValue();
   if (!cached.isObject()) return std::nullopt;
   ++pageNumber_;
-  return cached.toObject();
+  return takeRows(cached.toObject(), true);
+}
+
+QJsonObject VLChannelFeed::takeRows(const QJsonObject& page, bool first) {
+  const QJsonArray kept = rows_.take(jsonArray(page, u"result"), first);
+  if (!page.value(QStringLiteral("result")).isArray()) return page;
+  QJsonObject taken = page;
+  taken.insert(QStringLiteral("result"), kept);
+  return taken;
 }
 
 void VLChannelFeed::writeCache(const QJsonObject& reply) {
@@ -79,7 +87,13 @@ void VLChannelFeed::loadFirstPage(PageHandler handler) {
   request(true, std::move(handler));
 }
 
-void VLChannelFeed::loadMore(PageHandler handler) { request(false, std::move(handler)); }
+void VLChannelFeed::loadMore(PageHandler handler) {
+  if (ended()) {
+    handler(std::nullopt, false);
+    return;
+  }
+  request(false, std::move(handler));
+}
 
 void VLChannelFeed::request(bool first, PageHandler handler) {
   const bool loggedIn = VLWhetherLoginModel::userWhetherLogin();
@@ -91,11 +105,12 @@ void VLChannelFeed::request(bool first, PageHandler handler) {
   }
   const QString path = pagePath(loggedIn, pageNumber_, changed);
   // A request keeps its feed alive until it answers.
-  auto done = [self = shared_from_this(), generation = generation_, first, loggedIn, handler](const QJsonObject& page) {
-    if (generation != self->generation_ || jsonInteger(page, u"isLast") != 0) {
+  auto done = [self = shared_from_this(), generation = generation_, first, loggedIn, handler](const QJsonObject& reply) {
+    if (generation != self->generation_ || jsonInteger(reply, u"isLast") != 0) {
       handler(std::nullopt, first);
       return;
     }
+    const QJsonObject page = self->takeRows(reply, first);
     if (first && loggedIn) self->writeCache(page);
     ++self->pageNumber_;
     handler(page, first);

@@ -7,8 +7,11 @@
 // failed. The cache is the Caches file "%ld.plist" (one key, the item number, holding the first-page reply),
 // written only for a logged-in user and shown only to that user: it is dropped when nobody is logged in or
 // another user is. Every first-page load makes the answers still awaited stale: they are handed over as no page
-// and change neither the page number nor the cache.
+// and change neither the page number nor the cache. The server is outside input: a channel keeps at most
+// PagedRows::kMaxRows articles over its pages, and a page that repeats the one before adds none; either ends the
+// channel (`ended`), which asks for no further page until a first page starts it again.
 
+#include "Foundation/PagedRows.h"
 #include "Other/VLRequestSender.h"
 
 #include <QJsonObject>
@@ -19,7 +22,8 @@
 
 class VLChannelFeed : public std::enable_shared_from_this<VLChannelFeed> {
 public:
-  // A page to show (`first`: it replaces the list), or nothing when `reply` is empty (failed or no page).
+  // A page to show (`first`: it replaces the list), or nothing when `reply` is empty (failed or no page). A page
+  // shown holds only the articles the channel still takes.
   using PageHandler = std::function<void(const std::optional<QJsonObject>& reply, bool first)>;
 
   // Held by a shared pointer: requests keep it alive.
@@ -29,6 +33,8 @@ public:
   // The page number the next load-more asks for; 0 until a first page is shown.
   qint64 pageNumber() const { return pageNumber_; }
   QString filename() const { return filename_; }
+  // No further page adds articles: the list is full or a page repeated the one before.
+  bool ended() const { return rows_.ended(); }
 
   // Whether the current user subscribes anything in the channel's group.
   bool hasSubscription() const;
@@ -45,6 +51,8 @@ private:
   void request(bool first, PageHandler handler);
   // A logged-in user's page is a GET, a logged-out user's a POST with the chosen categories.
   VLRequest pageRequest(bool loggedIn, const QString& path);
+  // The page with only the articles the channel still takes; `first` starts the count again.
+  QJsonObject takeRows(const QJsonObject& page, bool first);
   void writeCache(const QJsonObject& reply);
   void dropCache();
   QString ownerKey() const;
@@ -54,5 +62,6 @@ private:
   // Counts the first-page loads; an answer counts only if no newer one started after its request.
   quint64 generation_ = 0;
   QString filename_;
+  PagedRows rows_;
   VLRequestSender requests_{nullptr};
 };

@@ -51,7 +51,13 @@ void VLChannelLoader::cacheRead() {
   page_.take(*cached, *columnAllData_, true);
   page_.showBanner();
   if (auto list = list_.lock()) list->setRefreshFooter(footer_);
+  showWhetherEnded();
   page_.didChange(false);
+}
+
+void VLChannelLoader::showWhetherEnded() {
+  if (feed_->ended()) footer_->endRefreshingWithNoMoreData();
+  else footer_->resetNoMoreData();
 }
 
 void VLChannelLoader::showGifView() {
@@ -114,6 +120,7 @@ void VLChannelLoader::showFirstPage(const QJsonObject& reply) {
     list->setRefreshFooter(nullptr);
     list->setRefreshFooter(footer_);
   }
+  showWhetherEnded();
   page_.didChange(true);
 }
 
@@ -127,6 +134,8 @@ void VLChannelLoader::loadMoreTypeData() {
       self->page_.take(*reply, *parser, false);
       self->page_.didChange(false);
     }
-    self->footer_->endRefreshing();
+    // A full list, or a page that repeated the one before, shows its end as the footer's last word.
+    if (self->feed_->ended()) self->footer_->endRefreshingWithNoMoreData();
+    else self->footer_->endRefreshing();
   });
 }

@@ -3,7 +3,8 @@
 // or the loading animation at the first reload, the first page at every reload, the next page on a pull-up, the
 // empty state for a group without subscriptions. Paging and the cache are VLChannelFeed's; the page keeps its
 // list and is told what to take and when to show it. Failed or empty ("isLast") answers keep what is shown; an
-// answer to a first page that a newer reload replaced is dropped.
+// answer to a first page that a newer reload replaced is dropped. Once the feed ends (a full list, a repeated
+// page) the footer shows "no more" and asks for nothing until a first page starts the list again.
 
 #include "VLColumnAllData.h"
 
@@ -66,6 +67,8 @@ private:
   void loadFirstPage();
   void showFirstPage(const QJsonObject& reply);
   void endRefreshing();
+  // The footer shows the end once the feed takes no further page, and loads more again after a fresh start.
+  void showWhetherEnded();
 
   qint64 itemNumber_;
   std::weak_ptr<UIScrollView> list_;

@@ -1,17 +1,18 @@
 #pragma once
 // Where one paged community list stands, and what a page of the service's answer ("items", "has_next",
 // "next_cursor") adds to it. The service is outside input, so the list is bounded whatever it says: a page gives
-// at most the count asked, the list stops at kMaxRows rows, and a page that repeats the one before (asked with
-// the cursor it names as the next, or holding the same items) gives nothing and ends the list.
+// at most the count asked, the list stops at kMaxRows rows (PagedRows), and a page that repeats the one before
+// (asked with the cursor it names as the next, or holding the same items) gives nothing and ends the list.
 
-#include <QByteArray>
+#include "Foundation/PagedRows.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 class CommunityPaging {
 public:
-  static constexpr qsizetype kMaxRows = 1000;
+  static constexpr qsizetype kMaxRows = PagedRows::kMaxRows;
 
   struct Page {
     QJsonArray items;
@@ -28,6 +29,5 @@ public:
 private:
   QString cursor_;
   bool hasNextPage_ = false;
-  qsizetype rows_ = 0;
-  QByteArray lastItems_;
+  PagedRows rows_;
 };

@@ -18,6 +18,7 @@
 #include "UIKit/UINavigationController.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +37,11 @@ protected:
   }
   void focus(VLAbilityTableViewController& page) { pullDown(*page.tableView()); }
   void loadMore(VLAbilityTableViewController& page) { pullUp(*page.footer()); }
+  static qsizetype articleCount(const VLAbilityTableViewController& page) {
+    qsizetype count = 0;
+    for (const auto& group : page.columnTypeArray()) count += group->subArticleArray.size();
+    return count;
+  }
   static QStringList groupNames(const VLAbilityTableViewController& page) {
     QStringList names;
     for (const auto& group : page.columnTypeArray()) names << QString::number(group->ID);
@@ -202,6 +208,59 @@ TEST_F(AbilityPageTest, ALoggedInPageWithNullsIsCachedWithoutThem) {
   EXPECT_FALSE(cached.contains("title"));
   EXPECT_EQ(cached["result"].toArray().size(), result.size());
   EXPECT_FALSE(cached["result"].toArray().at(0).toObject().contains("imageSrc"));
+}
+
+// A server whose pages never end: the first page over and over, or new articles on every page. The channel keeps
+// at most the bound, a repeated page adds nothing, and either ends the list: the footer says so and a pull asks
+// for nothing more, until a pull-down starts the list again.
+TEST_F(AbilityPageTest, PagesThatNeverEndStopAtARepeatedPageOrTheBound) {
+  const QJsonObject sample = ChannelRoutes::channelPage(3, 1, rootUrl());
+  const auto newArticles = [&](qint64 page, int count) {
+    QJsonArray result;
+    for (int i = 0; i < count; ++i) {
+      QJsonObject article = sample["result"].toArray().at(i % 2).toObject();
+      article["pageId"] = page * 10000 + i;
+      result.append(article);
+    }
+    return QJsonObject{{"isLast", 0}, {"result", result}, {"title", QJsonArray()}};
+  };
+  struct Case {
+    const char* name;
+    std::function<QJsonObject(qint64 page)> answer;
+    QList<qsizetype> articlesAfterEachPull;
+  };
+  const Case cases[] = {
+      {"the first page again", [&](qint64) { return sample; }, {4, 4, 4, 4}},
+      {"new articles on every page", [&](qint64 page) { return newArticles(page, 400); }, {400, 800, 1000, 1000}},
+  };
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().reset();
+    server().setOverrideHandler("POST", kChannelBase + "/page/mainPageNoLogin/3/%ld/%ld",
+                                [&c](const DevServerRequest& request) {
+                                  return DevServerReply::json(c.answer(request.integerArgument(0)));
+                                });
+    auto page = makePage();
+    focus(*page);
+    QList<qsizetype> articles{articleCount(*page)};
+    while (articles.size() < c.articlesAfterEachPull.size()) {
+      loadMore(*page);
+      articles.append(articleCount(*page));
+    }
+    EXPECT_EQ(articles, c.articlesAfterEachPull);
+    EXPECT_EQ(page->footer()->state(), RefreshState::NoMoreData);
+    const qsizetype asked = channelPaths().size();
+    loadMore(*page);
+    EXPECT_EQ(channelPaths().size(), asked) << "an ended list asks for no page";
+    EXPECT_EQ(page->footer()->state(), RefreshState::NoMoreData);
+
+    focus(*page);
+    EXPECT_EQ(articleCount(*page), c.articlesAfterEachPull.front()) << "a pull-down starts the list again";
+    EXPECT_EQ(page->footer()->state(), RefreshState::Idle);
+    loadMore(*page);
+    EXPECT_EQ(channelPaths().size(), asked + 2);
+  }
 }
 
 TEST(ChannelRoutes, ServesThreePagesThenIsLastWithPinnedCategoriesFirst) {
