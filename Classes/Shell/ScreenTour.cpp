@@ -1,5 +1,6 @@
 #include "ScreenTour.h"
 
+#include "Shell/ScreenLegibility.h"
 #include "Shell/ScreenTourPictureWriter.h"
 #include "Shell/ScreenTourSteps.h"
 #include "Shell/VLAppRoutes.h"
@@ -232,6 +233,10 @@ bool ScreenTour::save(const QString& name) {
   const QString path = QDir(directory_).filePath(fileName);
   if (!pictures_->write(frame, path)) return fail(QStringLiteral("cannot write %1").arg(path));
   files_.append(path);
+  for (const QString& finding : ScreenLegibility::check(name, frame)) {
+    NSLog(QStringLiteral("tour: illegible: %1").arg(finding));
+    illegible_.append(finding);
+  }
   return true;
 }
 

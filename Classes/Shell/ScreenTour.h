@@ -54,9 +54,11 @@ public:
   // Names of the steps skipped, each with its reason.
   QStringList skipped() const { return skipped_; }
   QString error() const { return error_; }
+  // What ScreenLegibility found on the saved screens, each finding naming its screen.
+  QStringList illegibleControls() const { return illegible_; }
 
-  // For steps: saves the screen as "<nn>-<name>.png" (nn counts the pictures); false for a blank screen or a file
-  // that cannot be made.
+  // For steps: saves the screen as "<nn>-<name>.png" (nn counts the pictures) and checks that its controls can
+  // be read; false for a blank screen or a file that cannot be made.
   bool save(const QString& name);
   // Records why the running step cannot go on; returns false for `return tour.fail(...)`.
   bool fail(const QString& reason);
@@ -99,6 +101,7 @@ private:
   std::vector<NamedStep> steps_;
   QStringList files_;
   QStringList skipped_;
+  QStringList illegible_;
   QString error_;
   QString failure_;
   QElapsedTimer clock_;

@@ -12,13 +12,24 @@ void AlertButton::setBold(bool bold) {
   setNeedsDisplay();
 }
 
+namespace {
+constexpr CGFloat kTitleMargin = 8;
+}  // namespace
+
+UIFont AlertButton::font() const {
+  return bold_ ? UIFont::systemFontOfSize(17, UIFontWeight::Semibold) : UIFont::systemFontOfSize(17);
+}
+
+bool AlertButton::titleFits() const {
+  return font().metrics().horizontalAdvance(title_) <= bounds().width() - 2 * kTitleMargin + 0.5;
+}
+
 void AlertButton::drawRect(QPainter& painter, const CGRect&) {
   const CGRect b = bounds();
   if (isHighlighted()) painter.fillRect(b, QColor(0, 0, 0, 25));
   QColor color = kind_ == AlertButtonKind::Destructive ? QColor(255, 59, 48) : QColor(0, 122, 255);
   if (!isEnabled()) color = QColor(0, 0, 0, 64);
   painter.setPen(color);
-  painter.setFont(
-      (bold_ ? UIFont::systemFontOfSize(17, UIFontWeight::Semibold) : UIFont::systemFontOfSize(17)).toQFont());
-  painter.drawText(b.adjusted(8, 0, -8, 0), Qt::AlignCenter, title_);
+  painter.setFont(font().toQFont());
+  painter.drawText(b.adjusted(kTitleMargin, 0, -kTitleMargin, 0), Qt::AlignCenter, title_);
 }

@@ -3,6 +3,7 @@
 // an alert. It tells its panel its index on touch up inside.
 
 #include "UIControl.h"
+#include "UIFont.h"
 
 enum class AlertButtonKind { Default, Cancel, Destructive };
 
@@ -14,6 +15,8 @@ public:
   AlertButtonKind kind() const { return kind_; }
   qint64 index() const { return index_; }
   void setBold(bool bold);
+  // Whether the title has room for all of its text between the margins.
+  bool titleFits() const;
 
   // UIView:
   QString className() const override { return QStringLiteral("UIAlertButton"); }
@@ -26,6 +29,8 @@ protected:
   void stateDidChange() override { setNeedsDisplay(); }
 
 private:
+  UIFont font() const;
+
   QString title_;
   AlertButtonKind kind_;
   qint64 index_;

@@ -58,6 +58,12 @@ QColor BarButtonView::color() const {
   return c;
 }
 
+bool BarButtonView::titleFits() const {
+  if (title_.isEmpty() || image_) return true;
+  const CGFloat room = bounds().width() - (backButton_ ? kChevronWidth + kChevronGap : 0);
+  return font().metrics().horizontalAdvance(title_) <= room + 0.5;
+}
+
 CGSize BarButtonView::sizeThatFits(const CGSize&) const {
   CGFloat width = 0;
   if (image_) width = image_->size().width();

@@ -24,6 +24,8 @@ public:
   void setTitleTextAttributes(const UITextAttributes& attributes);
   bool isBold() const { return bold_; }
   void setBold(bool bold);
+  // Whether the title has room for all of its text beside the chevron; true without a title.
+  bool titleFits() const;
 
   // Runs on touch up inside.
   void setTapAction(std::function<void()> action) { tapAction_ = std::move(action); }

@@ -14,6 +14,17 @@ UITabBarButton::UITabBarButton(std::shared_ptr<UITabBarItem> item) : item_(std::
 
 QString UITabBarButton::accessibilityText() const { return item_ ? item_->title() : QString(); }
 
+UIFont UITabBarButton::titleFont() const {
+  const UITextAttributes attributes =
+      item_->effectiveTitleTextAttributes(isSelected() ? UIControlState::Selected : UIControlState::Normal);
+  return attributes.font.value_or(UIFont::systemFontOfSize(kTitleFontSize));
+}
+
+bool UITabBarButton::titleFits() const {
+  if (!item_ || item_->title().isEmpty()) return true;
+  return titleFont().metrics().horizontalAdvance(item_->title()) <= bounds().width() + 0.5;
+}
+
 void UITabBarButton::drawRect(QPainter& painter, const CGRect&) {
   if (!item_) return;
   const CGRect b = bounds();
@@ -35,7 +46,7 @@ void UITabBarButton::drawRect(QPainter& painter, const CGRect&) {
   if (!item_->title().isEmpty()) {
     const UITextAttributes attributes =
         item_->effectiveTitleTextAttributes(selected ? UIControlState::Selected : UIControlState::Normal);
-    const UIFont font = attributes.font.value_or(UIFont::systemFontOfSize(kTitleFontSize));
+    const UIFont font = titleFont();
     painter.setFont(font.toQFont());
     painter.setPen(attributes.foregroundColor.value_or(tint));
     const CGPoint adjust = item_->titlePositionAdjustment();

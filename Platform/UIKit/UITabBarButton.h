@@ -3,6 +3,7 @@
 // the badge at the image's top right.
 
 #include "UIControl.h"
+#include "UIFont.h"
 
 #include <memory>
 
@@ -13,6 +14,8 @@ public:
   explicit UITabBarButton(std::shared_ptr<UITabBarItem> item);
 
   std::shared_ptr<UITabBarItem> item() const { return item_; }
+  // Whether the item's title has room for all of its text across the button; true without a title.
+  bool titleFits() const;
 
   // UIView:
   QString className() const override { return QStringLiteral("UITabBarButton"); }
@@ -25,5 +28,7 @@ protected:
   void stateDidChange() override { setNeedsDisplay(); }
 
 private:
+  UIFont titleFont() const;
+
   std::shared_ptr<UITabBarItem> item_;
 };

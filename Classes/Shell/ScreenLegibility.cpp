@@ -1,0 +1,230 @@
+#include "ScreenLegibility.h"
+
+#include "UIKit/AlertButton.h"
+#include "UIKit/BarButtonView.h"
+#include "UIKit/Renderer.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UIScreen.h"
+#include "UIKit/UITabBarButton.h"
+#include "UIKit/UITabBarItem.h"
+#include "UIKit/UIWindow.h"
+#include "UIKit/UserInput.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The share of changed pixels that must reach the contrast: the cores of the strokes, not their blended edges.
+constexpr double kBestShare = 0.1;
+
+// A view of the control that draws what is to be read, and what it is called in a finding.
+struct Foreground {
+  UIView* view;
+  QString part;
+};
+
+// What a control shows to be read; no views for a control outside the check.
+struct Reading {
+  QString title;
+  bool titleFits = true;
+  std::vector<Foreground> foregrounds;
+};
+
+double linear(int channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(QRgb pixel) {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> values{};
+    for (int i = 0; i < 256; ++i) values[std::size_t(i)] = linear(i);
+    return values;
+  }();
+  return 0.2126 * table[qRed(pixel)] + 0.7152 * table[qGreen(pixel)] + 0.0722 * table[qBlue(pixel)];
+}
+
+// A picture covers its whole rectangle itself, to its edges; an icon leaves the screen showing around its shape.
+bool isPicture(const UIImage& image) {
+  const QImage& pixels = image.qImage();
+  if (pixels.isNull()) return false;
+  if (!pixels.hasAlphaChannel()) return true;
+  const int right = pixels.width() - 1;
+  const int bottom = pixels.height() - 1;
+  for (int x = 0; x <= right; ++x) {
+    if (qAlpha(pixels.pixel(x, 0)) < 255 || qAlpha(pixels.pixel(x, bottom)) < 255) return false;
+  }
+  for (int y = 0; y <= bottom; ++y) {
+    if (qAlpha(pixels.pixel(0, y)) < 255 || qAlpha(pixels.pixel(right, y)) < 255) return false;
+  }
+  return true;
+}
+
+// Emoji come from a colour font and are drawn in their own colours, as pictures are.
+bool isEmoji(const QString& title) {
+  if (title.isEmpty()) return false;
+  for (const char32_t point : title.toUcs4()) {
+    const bool joinerOrSelector = point == 0x200D || point == 0xFE0F;
+    if (point < 0x1F000 && !joinerOrSelector) return false;
+  }
+  return true;
+}
+
+// A control that a touch at its centre does not reach lies under something else: a veil, an alert, a bar.
+bool isUnderSomething(UIControl& control) {
+  UIWindow* window = control.window();
+  const CGPoint centre = control.convertPointToView(control.bounds().center(), window);
+  UIView* touched = window->hitTest(centre, nullptr);
+  return touched && touched != &control && !touched->isDescendantOfView(&control) && !control.isDescendantOfView(touched);
+}
+
+Reading readingOfButton(UIButton& button) {
+  Reading reading;
+  reading.title = button.currentTitle();
+  const auto label = button.titleLabel();
+  if (!label->isHidden() && !label->text().isEmpty() && !isEmoji(label->text())) {
+    reading.foregrounds.push_back({label.get(), QStringLiteral("title")});
+    reading.titleFits = !label->isTruncated();
+  }
+  const auto imageView = button.imageView();
+  if (!imageView->isHidden() && imageView->image() && !isPicture(*imageView->image()))
+    reading.foregrounds.push_back({imageView.get(), QStringLiteral("image")});
+  return reading;
+}
+
+// Bar items, alert buttons and tabs draw their title and image themselves and nothing else.
+Reading readingOf(UIControl& control) {
+  if (auto* button = dynamic_cast<UIButton*>(&control)) return readingOfButton(*button);
+  Reading reading;
+  bool shows = false;
+  if (auto* item = dynamic_cast<BarButtonView*>(&control)) {
+    reading.title = item->title();
+    reading.titleFits = item->titleFits();
+    shows = !item->title().isEmpty() || item->image() || item->isBackButton();
+  } else if (auto* alertButton = dynamic_cast<AlertButton*>(&control)) {
+    reading.title = alertButton->title();
+    reading.titleFits = alertButton->titleFits();
+    shows = !reading.title.isEmpty();
+  } else if (auto* tab = dynamic_cast<UITabBarButton*>(&control)) {
+    const auto item = tab->item();
+    reading.title = item ? item->title() : QString();
+    reading.titleFits = tab->titleFits();
+    shows = item && (!item->title().isEmpty() || item->image());
+  }
+  if (shows) reading.foregrounds.push_back({&control, QString()});
+  return reading;
+}
+
+bool differ(QRgb a, QRgb b) { return (a & RGB_MASK) != (b & RGB_MASK); }
+
+// The contrast that the best share of the pixels pairs reaches.
+double bestShareContrast(std::vector<double>& ratios) {
+  const auto at = ratios.begin() + std::ptrdiff_t(double(ratios.size() - 1) * (1 - kBestShare));
+  std::nth_element(ratios.begin(), at, ratios.end());
+  return *at;
+}
+
+}  // namespace
+
+double ScreenLegibility::contrast(QRgb first, QRgb second) {
+  const double a = luminance(first) + 0.05;
+  const double b = luminance(second) + 0.05;
+  return std::max(a, b) / std::min(a, b);
+}
+
+QStringList ScreenLegibility::check(const QString& screen, const QImage& frame) {
+  ScreenLegibility legibility(screen, frame);
+  const auto controls =
+      UserInput::findAll<UIControl>([](const UIControl& c) { return c.isEnabled() && UserInput::isVisible(c); });
+  for (UIControl* control : controls) legibility.checkControl(*control);
+  return legibility.findings_;
+}
+
+ScreenLegibility::ScreenLegibility(const QString& screen, const QImage& frame)
+    : screen_(screen),
+      frame_(frame),
+      scale_(frame.width() / std::max(1.0, UIScreen::mainScreen().bounds().width())) {}
+
+void ScreenLegibility::checkControl(UIControl& control) {
+  const Reading reading = readingOf(control);
+  if (reading.foregrounds.empty() || isUnderSomething(control)) return;
+  bool shown = false;
+  for (const Foreground& foreground : reading.foregrounds) {
+    const double ratio = foregroundContrast(*foreground.view);
+    if (ratio < 0) continue;
+    shown = true;
+    if (ratio < kMinimumContrast) {
+      const QString part = foreground.part.isEmpty() ? QString() : foreground.part + u' ';
+      report(control, reading.title, QStringLiteral("%1contrast %2:1").arg(part).arg(ratio, 0, 'f', 1));
+    }
+  }
+  if (shown && !reading.titleFits) report(control, reading.title, QStringLiteral("title cut short"));
+}
+
+double ScreenLegibility::foregroundContrast(UIView& foreground) const {
+  const QRect area = pixelsOf(foreground);
+  if (area.isEmpty()) return -1;
+  foreground.setHidden(true);
+  const QImage behind = paintArea(area);
+  foreground.setHidden(false);
+
+  std::vector<double> ratios;
+  for (int y = 0; y < area.height(); ++y) {
+    const auto* shownLine = reinterpret_cast<const QRgb*>(frame_.constScanLine(area.y() + y)) + area.x();
+    const auto* behindLine = reinterpret_cast<const QRgb*>(behind.constScanLine(y));
+    for (int x = 0; x < area.width(); ++x) {
+      if (differ(shownLine[x], behindLine[x])) ratios.push_back(contrast(shownLine[x], behindLine[x]));
+    }
+  }
+  if (!ratios.empty()) return bestShareContrast(ratios);
+
+  // Nothing changed: drawn in the colour behind it, or covered. A solid block in its place tells which.
+  const QRgb middle = behind.pixel(behind.width() / 2, behind.height() / 2);
+  const QColor black(Qt::black);
+  const QColor white(Qt::white);
+  const QColor block = contrast(middle, black.rgb()) > contrast(middle, white.rgb()) ? black : white;
+  const QColor background = foreground.backgroundColor();
+  foreground.setBackgroundColor(block);
+  const QImage blocked = paintArea(area);
+  foreground.setBackgroundColor(background);
+  return blocked == behind ? -1 : 1;
+}
+
+QRect ScreenLegibility::pixelsOf(const UIView& view) const {
+  const UIWindow* window = view.window();
+  if (!window) return {};
+  const QTransform toScreen = view.transformToWindow() * window->transformToSuperview();
+  const CGRect points = toScreen.mapRect(view.bounds());
+  const QRectF pixels(points.x() * scale_, points.y() * scale_, points.width() * scale_, points.height() * scale_);
+  return pixels.toAlignedRect() & frame_.rect();
+}
+
+QImage ScreenLegibility::paintArea(const QRect& area) const {
+  QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  painter.translate(-area.x(), -area.y());
+  painter.scale(scale_, scale_);
+  painter.setClipRect(QRectF(area.x() / scale_, area.y() / scale_, area.width() / scale_, area.height() / scale_));
+  Renderer::paintScreen(painter);
+  painter.end();
+  return image;
+}
+
+void ScreenLegibility::report(const UIControl& control, const QString& title, const QString& problem) {
+  const UIWindow* window = control.window();
+  const CGRect frame = (control.transformToWindow() * window->transformToSuperview()).mapRect(control.bounds());
+  findings_.append(QStringLiteral("%1: %2 \"%3\" (%4,%5 %6×%7) %8")
+                       .arg(screen_, control.className(), title)
+                       .arg(qRound(frame.x()))
+                       .arg(qRound(frame.y()))
+                       .arg(qRound(frame.width()))
+                       .arg(qRound(frame.height()))
+                       .arg(problem));
+}

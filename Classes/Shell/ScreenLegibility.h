@@ -1,0 +1,52 @@
+#pragma once
+// Whether the controls of the screen can be read: each visible, enabled button and bar item that shows a title or
+// an image stands out from what lies behind it by a contrast of at least kMinimumContrast (the ratio of relative
+// luminances), and no button or bar-item title is cut short.
+//
+// A control's foreground (a button's title label and its image view, each on its own; the whole of a bar item,
+// an alert's button or a tab, which draw nothing else) is hidden and its rectangle of the screen painted again:
+// the pixels that change are the foreground, the same pixels of the second picture what lies behind it. Edges of
+// text blend both, so the contrast is the one that the best tenth of the changed pixels reaches. A foreground that
+// changes no pixel is painted once more as a solid block: when the block shows, the foreground is there and cannot
+// be told from its background (1:1); when it does not, something covers the control and it is not checked.
+//
+// Outside the check: hidden or transparent views, disabled controls, what is not a button or a bar item (text
+// fields and their placeholders among them), and a button image that is opaque over all of its rectangle: a photo
+// or a picture carries its own background, and its contrast against the screen behind means nothing.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class UIControl;
+class UIView;
+
+class ScreenLegibility {
+public:
+  static constexpr double kMinimumContrast = 3.0;
+
+  // The findings on the screen that `frame` pictures (Renderer::renderScreen of the screen as it is now: opaque,
+  // premultiplied), each as
+  // "<screen>: <class> "<title>" (x,y w×h) contrast 2.1:1" or "... title cut short".
+  static QStringList check(const QString& screen, const QImage& frame);
+  // The ratio of the relative luminances of two colours, lighter over darker: 1 to 21.
+  static double contrast(QRgb first, QRgb second);
+
+private:
+  ScreenLegibility(const QString& screen, const QImage& frame);
+
+  void checkControl(UIControl& control);
+  // The contrast of one foreground view of `control`; negative when nothing of it shows.
+  double foregroundContrast(UIView& foreground) const;
+  // The part of the frame that `view` covers, in the frame's pixels; empty off the screen.
+  QRect pixelsOf(const UIView& view) const;
+  // The screen's pixels in `area` painted again as they are now.
+  QImage paintArea(const QRect& area) const;
+  void report(const UIControl& control, const QString& title, const QString& problem);
+
+  QString screen_;
+  QImage frame_;
+  double scale_ = 1;
+  QStringList findings_;
+};
