@@ -21,9 +21,7 @@ QSet<QString> VLHTTPTool::acceptableContentTypes() {
   return {"application/json", "text/json", "text/javascript", "text/html", "text/plain"};
 }
 
-void VLHTTPTool::attachUserToken(HTTPClient& client) {
-  client.setValue(VLSessionFiles::userToken(), userTokenField());
-}
+void VLHTTPTool::attachUserToken(HTTPClient& client) { client.setValue(VLSessionFiles::userToken(), userTokenField()); }
 
 void VLHTTPTool::getRequestWithUrlStr(const QString& urlStr, const std::optional<QJsonObject>& parameters,
                                       Completion completionHandr, Failure error) {

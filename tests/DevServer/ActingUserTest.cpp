@@ -47,8 +47,7 @@ protected:
       }
     }
     if (headEnd < 0 || length < 0) return {};
-    return {received.split(' ').value(1).toInt(),
-            QJsonDocument::fromJson(received.mid(headEnd + 4, length)).object()};
+    return {received.split(' ').value(1).toInt(), QJsonDocument::fromJson(received.mid(headEnd + 4, length)).object()};
   }
 
   static Reply addFriends(const QString& from, const QString& to, const QByteArray& token) {
@@ -59,8 +58,8 @@ protected:
   }
 
   static Reply updateInfo(qint64 userId, const QString& name, const QByteArray& token) {
-    const QJsonObject profile{{"userId", userId}, {"userName", name}, {"userSex", "女"},
-                              {"school", "复旦大学"}, {"schoolYear", "2016"}};
+    const QJsonObject profile{
+        {"userId", userId}, {"userName", name}, {"userSex", "女"}, {"school", "复旦大学"}, {"schoolYear", "2016"}};
     return post(kUpdateInfoPath, "application/json", QJsonDocument(profile).toJson(QJsonDocument::Compact), token);
   }
 
@@ -85,7 +84,8 @@ TEST_F(ActingUserTest, AFriendRequestIsSentOnlyByTheUserOfTheToken) {
   struct Case {
     const char* name;
     QByteArray token;
-  } const refused[] = {{"no token", {}}, {"a token never issued", "0123456789abcdef"}, {"another user's token", second}};
+  } const refused[] = {
+      {"no token", {}}, {"a token never issued", "0123456789abcdef"}, {"another user's token", second}};
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);
     const Reply reply = addFriends("1001", "1107", c.token);

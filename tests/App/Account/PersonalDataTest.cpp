@@ -157,7 +157,8 @@ TEST_F(PersonalDataTest, ASaveNeedsAChangeAndClearsTheFlagsOnlyWhenAccepted) {
   screen_->saveChanges();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return toasts(*screen_->view()).contains("您的信息更新成功"); }));
   const DevServerRequest saved = server().requests(kUpdatePath).last();
-  EXPECT_EQ(saved.header(AccountRoutes::kUserTokenField), VLSessionFiles::userToken().toLatin1()) << "sent as the logged-in user";
+  EXPECT_EQ(saved.header(AccountRoutes::kUserTokenField), VLSessionFiles::userToken().toLatin1())
+      << "sent as the logged-in user";
   const QJsonObject body = saved.json().toObject();
   EXPECT_EQ(body.value("userName").toString(), QStringLiteral("新名字"));
   EXPECT_EQ(body.value("userSex").toString(), QStringLiteral("男"));
