@@ -6,9 +6,12 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <chrono>
 
 AccountStore::AccountStore()
-    : nextUserId_(AccountRoutes::kPlatformUserId + 1), collections_(std::make_shared<CollectionStore>()) {
+    : clock_([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }),
+      nextUserId_(AccountRoutes::kPlatformUserId + 1),
+      collections_(std::make_shared<CollectionStore>()) {
   accounts_.insert(AccountRoutes::kSamplePhone,
                    Account{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇")});
   for (const SampleMember& member : sampleMembers())
@@ -107,12 +110,17 @@ std::optional<qint64> AccountStore::add(const QString& phone, const QString& pas
   return userId;
 }
 
+void AccountStore::setClock(Clock clock) {
+  std::lock_guard lock(mutex_);
+  clock_ = std::move(clock);
+}
+
 void AccountStore::codeSent(const QString& phone) {
   std::lock_guard lock(mutex_);
   if (!accounts_.contains(phone)) return;
   codesSent_.removeIf([&phone](const auto& sent) { return sent.first == phone; });
   if (codesSent_.size() >= kResetsWaiting) codesSent_.removeFirst();
-  codesSent_.append({phone, std::chrono::steady_clock::now()});
+  codesSent_.append({phone, clock_()});
 }
 
 bool AccountStore::resetPassword(const QString& phone, const QString& password) {
@@ -121,7 +129,7 @@ bool AccountStore::resetPassword(const QString& phone, const QString& password) 
   const auto sent = std::find_if(codesSent_.cbegin(), codesSent_.cend(),
                                  [&phone](const auto& entry) { return entry.first == phone; });
   if (sent == codesSent_.cend()) return false;
-  const bool recent = std::chrono::steady_clock::now() - sent->second <= std::chrono::seconds(kResetSeconds);
+  const bool recent = clock_() - sent->second <= kResetSeconds;
   codesSent_.erase(sent);
   const auto found = accounts_.find(phone);
   if (!recent || found == accounts_.end()) return false;

@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,8 +42,12 @@ public:
   std::optional<QString> nameOfUser(qint64 userId) const;
   // The new user's id, or nothing when the number is taken or the texts are no phone number and password.
   std::optional<qint64> add(const QString& phone, const QString& password);
+  // Seconds, never going back: the server's clock (DevServer::setClock), the steady clock until one is given.
+  using Clock = std::function<double()>;
+  void setClock(Clock clock);
+
   // The reset flow: the SMS code was sent to the number. A reset of that number's password is then allowed once,
-  // within kResetSeconds; at most kResetsWaiting numbers wait at a time (the oldest go).
+  // within kResetSeconds on the clock; at most kResetsWaiting numbers wait at a time (the oldest go).
   static constexpr int kResetSeconds = 10 * 60;
   static constexpr int kResetsWaiting = 1000;
   void codeSent(const QString& phone);
@@ -86,7 +90,8 @@ private:
   mutable std::mutex mutex_;
   QHash<QString, Account> accounts_;
   QHash<qint64, QString> phones_;  // of each account's user id: the hub asks of every message
-  QList<std::pair<QString, std::chrono::steady_clock::time_point>> codesSent_;  // oldest first
+  Clock clock_;
+  QList<std::pair<QString, double>> codesSent_;  // when, on the clock; oldest first
   QHash<qint64, QList<QList<qint64>>> focus_;
   mutable QHash<QString, qint64> tokens_;
   qint64 nextUserId_;

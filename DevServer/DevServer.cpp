@@ -202,6 +202,11 @@ void DevServer::stop() {
   port_ = 0;
 }
 
+void DevServer::setClock(Clock clock) {
+  clock_ = std::move(clock);
+  accounts_->setClock(clock_);
+}
+
 double DevServer::steadySeconds() {
   static const QElapsedTimer started = [] {
     QElapsedTimer timer;

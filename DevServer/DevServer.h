@@ -56,12 +56,13 @@ public:
   DevServer& operator=(const DevServer&) = delete;
 
   // The time a connection may stay silent before it is closed (DevServerConnections), and the clock (seconds,
-  // never going back) it is measured on: the steady clock unless a test gives its own. Set before start.
+  // never going back) it and the password reset's window are measured on: the steady clock unless a test gives its
+  // own. Set before start.
   using Clock = std::function<double()>;
   void setIdleTimeout(double seconds) { idleSeconds_ = seconds; }
   // HTTP connections open at once (DevServerConnections::kMaxConnections unless set before start).
   void setConnectionLimit(int connections) { maxConnections_ = connections; }
-  void setClock(Clock clock) { clock_ = std::move(clock); }
+  void setClock(Clock clock);
 
   // Listens on the loopback address; port 0 picks a free one. Returns false when the port cannot be bound.
   bool start(quint16 port = 0, const QHostAddress& address = QHostAddress::LocalHost);
