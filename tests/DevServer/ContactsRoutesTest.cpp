@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,4 +105,29 @@ TEST_F(ContactsRoutesTest, FriendRequestsAreRecordedAndDeliveredAsContactNotific
   EXPECT_EQ(add("1001", "777777"), 0);
   EXPECT_EQ(add("1001", "1106"), 1);
   EXPECT_EQ(hub->heldCount("1106"), 1);
+}
+
+TEST_F(ContactsRoutesTest, OnlyTheGroupsCreatorRenamesIt) {
+  const QByteArray creator = signIn();
+  const QByteArray member = signIn(AccountRoutes::kSecondUserId);
+  const QString groupId =
+      json(send("POST", "/contacts/create_group", "name=" + QUrl::toPercentEncoding("读书会"), creator))
+          .value("result")
+          .toObject()
+          .value("id")
+          .toString();
+  ASSERT_FALSE(groupId.isEmpty());
+  auto rename = [&](const QByteArray& cookie, const QString& id, const QString& name) {
+    const QByteArray body = "id=" + id.toUtf8() + "&name=" + QUrl::toPercentEncoding(name) + "&introduce=x";
+    return json(send("POST", "/contacts/update_group", body, cookie)).value("code").toString();
+  };
+  auto shownName = [&] {
+    const auto reply = send("GET", "/contacts/get_group", {}, member, "id=" + groupId);
+    return json(reply).value("result").toObject().value("name").toString();
+  };
+  EXPECT_EQ(rename(member, groupId, "改名"), "403");
+  EXPECT_EQ(shownName(), "读书会");
+  EXPECT_EQ(rename(creator, groupId, "读书小组"), "200");
+  EXPECT_EQ(shownName(), "读书小组");
+  EXPECT_EQ(rename(creator, "999999", "无此群"), "404");
 }

@@ -3,12 +3,20 @@
 #include "DevServer.h"
 #include "DevServerFixture.h"
 
+#include "MessagingHub.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <atomic>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,7 +35,70 @@ bool serveUntil(const std::function<bool()>& met, double seconds = 5.0) {
   return met();
 }
 
+// Takes every descriptor the process may still open but `left`, under a soft limit lowered to a few above those
+// open now; end() gives them and the limit back.
+class DescriptorShortage {
+public:
+  explicit DescriptorShortage(int left) {
+    getrlimit(RLIMIT_NOFILE, &original_);
+    rlimit low = original_;
+    low.rlim_cur = rlim_t(highestOpen() + 1 + 16);
+    setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
+    for (; left > 0 && !taken_.empty(); --left) {
+      ::close(taken_.back());
+      taken_.pop_back();
+    }
+  }
+  ~DescriptorShortage() { end(); }
+  void end() {
+    for (int fd : taken_) ::close(fd);
+    taken_.clear();
+    setrlimit(RLIMIT_NOFILE, &original_);
+  }
+
+private:
+  static int highestOpen() {
+    int highest = 2;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+      while (const dirent* entry = ::readdir(fds)) highest = std::max(highest, std::atoi(entry->d_name));
+      ::closedir(fds);
+    }
+    return highest;
+  }
+  rlimit original_{};
+  std::vector<int> taken_;
+};
+
+int complain(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  return 1;
+}
+
+// The descriptor limit is the process's: this runs in a process of its own. A client connects while the server
+// has no descriptor left to accept it with; once one is free again, the server accepts and answers it.
+int servedOnceADescriptorIsFreeAgain() {
+  DevServer server;
+  if (!server.start()) return complain("the server did not start");
+  DescriptorShortage shortage(1);  // the client's own socket takes the last one
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, server.port());
+  if (!serveUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }))
+    return complain("the client could not connect");
+  client.write("GET /images/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  if (serveUntil([&] { return client.bytesAvailable() > 0; }, 0.5))
+    return complain("answered with no descriptor left: the server was never short of one");
+  shortage.end();
+  if (!serveUntil([&] { return client.bytesAvailable() > 0; }))
+    return complain("the server did not take up accepting again");
+  return client.readAll().startsWith("HTTP/1.1 404") ? 0 : complain("not the server's answer");
+}
+
 }  // namespace
+
+TEST(ServerBoundsTest, AcceptingTakesUpAgainOnceTheDescriptorsRanOutAndOneIsFree) {
+  EXPECT_EXIT(std::_Exit(servedOnceADescriptorIsFreeAgain()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(ServerBoundsTest, ScriptingRoutesAnswerOnlyOnAServerStartedForThem) {
   DevServer plain;
@@ -62,22 +133,31 @@ TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
   server.setIdleTimeout(30.0);
   server.setClock([now] { return now->load(); });
   ASSERT_TRUE(server.start());
-  QTcpSocket silent, halfSent;
+  // Until its request is whole the server cannot tell an upgrade from any request: an unfinished one to the hub's
+  // path, or a connection that never sends, waits the idle time-out as any other.
+  QTcpSocket silent, halfSent, mute, halfUpgrade;
+  const std::pair<QTcpSocket*, const char*> connections[] = {{&silent, "silent after an answer"},
+                                                             {&halfSent, "half a request"},
+                                                             {&mute, "nothing sent"},
+                                                             {&halfUpgrade, "half an upgrade to the hub"}};
+  for (const auto& [socket, name] : connections) socket->connectToHost(QHostAddress::LocalHost, server.port());
   for (QTcpSocket* socket : {&silent, &halfSent}) {
-    socket->connectToHost(QHostAddress::LocalHost, server.port());
     // A whole request answered first: the server has the connection from then on.
     socket->write("GET /images/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     ASSERT_TRUE(serveUntil([&] { return socket->bytesAvailable() > 0; }));
     socket->readAll();
   }
   halfSent.write("POST /vorlaversion1/version1_3/user/login HTTP/1.1\r\nContent-Length: 100\r\n\r\n{\"tel");
-  ASSERT_TRUE(serveUntil([&] { return halfSent.bytesToWrite() == 0; }));
-  EXPECT_FALSE(serveUntil([&] { return silent.state() != QAbstractSocket::ConnectedState; }, 0.5))
+  halfUpgrade.write("GET " + MessagingHub::path().toUtf8() +
+                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n");
+  ASSERT_TRUE(serveUntil([&] { return halfSent.bytesToWrite() == 0 && halfUpgrade.bytesToWrite() == 0; }));
+  auto closed = [&](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
+  EXPECT_FALSE(
+      serveUntil([&] { return closed(silent) || closed(halfSent) || closed(mute) || closed(halfUpgrade); }, 0.5))
       << "kept while the server's clock stands";
 
   *now = 31.0;
-  EXPECT_TRUE(serveUntil([&] {
-    return silent.state() == QAbstractSocket::UnconnectedState && halfSent.state() == QAbstractSocket::UnconnectedState;
-  }));
+  serveUntil([&] { return closed(silent) && closed(halfSent) && closed(mute) && closed(halfUpgrade); });
+  for (const auto& [socket, name] : connections) EXPECT_TRUE(closed(*socket)) << name;
   server.stop();
 }
