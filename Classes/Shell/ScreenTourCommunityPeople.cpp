@@ -1,15 +1,16 @@
 // The community's people in the picture tour (logged in as the sample user): the own user centre on its three
-// tabs and with its header collapsed, another member's page after a follow, an official account's page, the album
-// and its viewer, the followed topics, the community login screen (through the login glue), a new platform user's
-// first login (profile settings with the gender picker, "话题推荐", "用户推荐"), register-error mode with a refused
-// name and the typing notice, and a post shared to Sina Weibo through the share handler.
+// tabs and with its header collapsed, another member's page after a follow with its report sheet, an official
+// account's page, the album and its viewer, the followed topics; then, logged out of the community, the login
+// screen that "话题" → "发现" → "个人中心" brings, a Weibo user whose name the service refuses (profile settings in
+// register-error mode, and the typing notice), a new Weibo user's first login (profile settings with the gender
+// picker, "话题推荐", "用户推荐"), and a post shared to Sina Weibo through the share handler.
 
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
 
-#include "Community/Feeds/TaviAction.h"
 #include "Community/Feeds/TaviLoginManager.h"
+#include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviLoginViewController.h"
 #include "Community/Users/TaviPhotoAlbumViewController.h"
 #include "Community/Users/TaviProfileSettingController.h"
@@ -19,13 +20,16 @@
 #include "Community/Users/TaviZuvoLoginHandler.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/CommunityActions.h"
-#include "Kits/CommunityError.h"
 #include "Kits/CommunityIdentityMap.h"
 #include "Kits/CommunitySession.h"
 #include "Kits/ShareLoginBackend.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
+#include "UIKit/UITableView.h"
 #include "UIKit/UIWindow.h"
+#include "UIKit/UserInput.h"
 
 namespace {
 
@@ -34,6 +38,11 @@ constexpr int kPeopleTab = 1;
 bool peopleWaitFor(const std::function<bool()>& done) {
   RunLoop::main().runUntil(done, ScreenTour::kAnswerLimit);
   return done();
+}
+
+// A tap on a bar button of the screen's navigation bar, as a user taps it.
+bool tapBarItem(const std::shared_ptr<UIBarButtonItem>& item) {
+  return item && ScreenTour::touchView(item->barView(), UserInput::kTapHold);
 }
 
 CommunityUserRef peopleProfile(const QString& uid) {
@@ -103,9 +112,13 @@ bool otherCentre(ScreenTour& tour) {
   }
   tour.settle();
   if (!tour.save(QStringLiteral("people-centre-followed"))) return false;
-  page->userSpam();
+  if (!tapBarItem(page->navigationItem()->rightBarButtonItem())) return tour.fail(QStringLiteral("no report button"));
   tour.settle();
-  return tour.save(QStringLiteral("people-centre-report"));
+  if (!tour.save(QStringLiteral("people-centre-report"))) return false;
+  // The sheet lives in the window, over whatever screen comes next, until its "取消" is tapped.
+  if (!ScreenTour::tapText(QStringLiteral("取消"))) return tour.fail(QStringLiteral("no 取消 on the report sheet"));
+  tour.settle();
+  return true;
 }
 
 bool officialCentre(ScreenTour& tour) {
@@ -136,85 +149,110 @@ bool albumAndTopics(ScreenTour& tour) {
   return tour.save(QStringLiteral("people-followed-topics"));
 }
 
-bool loginScreen(ScreenTour& tour) {
-  tour.backToRoot();
-  auto from = topOf(tour);
-  TaviLoginManager::performLogin(*from, {});
+// What is presented over the root screen: the top screen of a presented navigation controller.
+std::shared_ptr<UIViewController> presentedScreen(ScreenTour& tour) {
+  auto shown = topOf(tour);
+  if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(shown)) return navigation->topViewController();
+  return shown;
+}
+
+template <class Screen>
+std::shared_ptr<Screen> waitForPresented(ScreenTour& tour) {
+  peopleWaitFor([&] { return std::dynamic_pointer_cast<Screen>(presentedScreen(tour)) != nullptr; });
   tour.settle();
+  return std::dynamic_pointer_cast<Screen>(presentedScreen(tour));
+}
+
+// Logged out of the community, "话题" → "发现" → "个人中心" brings the community login screen.
+std::shared_ptr<TaviLoginViewController> loginFromDiscover(ScreenTour& tour) {
+  CommunitySession::sharedSession().logout();
+  tour.backToRoot();
+  if (!tour.selectTab(kPeopleTab) || !ScreenTour::tapText(QStringLiteral("发现"))) return nullptr;
+  tour.settle();
+  auto navigation = tour.visibleNavigationController();
+  auto menu = navigation ? std::dynamic_pointer_cast<TaviFindViewController>(navigation->topViewController()) : nullptr;
+  if (!menu) return nullptr;
+  // "个人中心" is below the menu's first screen.
+  menu->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(1, 2), UITableViewScrollPosition::Bottom,
+                                            false);
+  tour.settle();
+  if (!ScreenTour::tapText(QStringLiteral("个人中心"))) return nullptr;
+  tour.settle();
+  return std::dynamic_pointer_cast<TaviLoginViewController>(presentedScreen(tour));
+}
+
+// "微博" on the community login screen, as a Weibo user of that name who is new to the community.
+bool loginWithWeibo(ScreenTour& tour, const QString& name, const QString& usid) {
+  auto login = loginFromDiscover(tour);
+  if (!login) return tour.fail(QStringLiteral("no community login from 发现 → 个人中心"));
+  ShareLoginBackend::setLoginOutcome(QStringLiteral("sina"), ShareLoginResponseCode::Success,
+                                     {QStringLiteral("sina"), name, usid, {}, QStringLiteral("tour-sina-token")});
+  UserInput().tap(login->sinaLoginButton().get());
+  return true;
+}
+
+bool loginScreen(ScreenTour& tour) {
+  auto login = loginFromDiscover(tour);
+  if (!login) return tour.fail(QStringLiteral("no community login from 发现 → 个人中心"));
   const bool saved = tour.save(QStringLiteral("people-login"));
-  if (auto shown = from->presentedViewController()) shown->dismissViewControllerAnimated(false);
+  UserInput().tap(login->closeButton().get());
   tour.settle();
   return saved;
 }
 
-// A new platform user walks profile settings, "话题推荐" and "用户推荐" after the login gate.
-bool firstLoginChain(ScreenTour& tour) {
-  tour.backToRoot();
-  const std::optional<CommunityAccount> sample = CommunitySession::sharedSession().currentAccount();
-  CommunitySession::sharedSession().logout();
-  ShareLoginBackend::setLoginOutcome(QStringLiteral("sina"), ShareLoginResponseCode::Success,
-                                     {QStringLiteral("sina"), QStringLiteral("微博新同学"), QStringLiteral("tour-new"),
-                                      {}, QStringLiteral("tour-sina-token")});
-  auto from = topOf(tour);
-  TaviAction::action()->performActionAfterLogin(std::any(), from, {});
-  tour.settle();
-  auto loginNav = std::dynamic_pointer_cast<UINavigationController>(from->presentedViewController());
-  auto login = loginNav ? std::dynamic_pointer_cast<TaviLoginViewController>(loginNav->topViewController()) : nullptr;
-  if (!login) return tour.fail(QStringLiteral("no community login screen"));
-  login->onClickLogin(*login->sinaLoginButton());
-  const auto presentedTop = [&]() -> std::shared_ptr<UIViewController> {
-    auto nav = std::dynamic_pointer_cast<UINavigationController>(from->presentedViewController());
-    return nav ? nav->topViewController() : nullptr;
-  };
-  peopleWaitFor([&] { return std::dynamic_pointer_cast<TaviProfileSettingController>(presentedTop()) != nullptr; });
-  auto settings = std::dynamic_pointer_cast<TaviProfileSettingController>(presentedTop());
+// A new Weibo user walks profile settings, "话题推荐" and "用户推荐" after the login.
+bool firstLoginScreens(ScreenTour& tour) {
+  if (!loginWithWeibo(tour, QStringLiteral("微博新同学"), QStringLiteral("tour-new"))) return false;
+  auto settings = waitForPresented<TaviProfileSettingController>(tour);
   if (!settings) return tour.fail(QStringLiteral("no profile settings after a first login"));
-  tour.settle();
-  settings->onClickChangeGender();
+  UserInput().tap(settings->genderButton().get());
   tour.settle();
   if (!tour.save(QStringLiteral("people-first-profile"))) return false;
   settings->didSelectRow(*settings->genderPicker(), 1, 0);
-  settings->onClickSave();
-  peopleWaitFor([&] { return std::dynamic_pointer_cast<TaviTopicsTableViewController>(presentedTop()) != nullptr; });
-  auto topics = std::dynamic_pointer_cast<TaviTopicsTableViewController>(presentedTop());
+  tapBarItem(settings->navigationItem()->rightBarButtonItem());
+  auto topics = waitForPresented<TaviTopicsTableViewController>(tour);
   if (!topics) return tour.fail(QStringLiteral("no recommended topics"));
   peopleWaitFor([&] { return topics->tableView()->isLoadFinish(); });
   tour.settle();
   if (!tour.save(QStringLiteral("people-first-topics"))) return false;
-  topics->onClickNext();
-  peopleWaitFor([&] { return std::dynamic_pointer_cast<TaviUsersTableViewController>(presentedTop()) != nullptr; });
-  auto users = std::dynamic_pointer_cast<TaviUsersTableViewController>(presentedTop());
+  tapBarItem(topics->navigationItem()->rightBarButtonItem());
+  auto users = waitForPresented<TaviUsersTableViewController>(tour);
   if (!users) return tour.fail(QStringLiteral("no recommended users"));
   peopleWaitFor([&] { return users->tableView()->isLoadFinish(); });
   tour.settle();
   const bool saved = tour.save(QStringLiteral("people-first-users"));
-  users->onClickNext();
+  tapBarItem(users->navigationItem()->rightBarButtonItem());
   tour.settle();
-  restoreLogin(sample);
   return saved;
 }
 
-bool registerError(ScreenTour& tour) {
-  tour.backToRoot();
-  const std::optional<CommunityAccount> sample = CommunitySession::sharedSession().currentAccount();
-  CommunityAccount refused;
-  refused.platformType = 0;
-  refused.usid = QStringLiteral("tour-refused");
-  refused.name = QStringLiteral("社区管理员");
-  refused.token = QStringLiteral("tour-sina-token");
-  CommunitySession::sharedSession().setCurrentAccount(refused);
-  auto settings = TaviProfileSettingController::initWithUid(CommunitySession::sharedSession().uid());
-  settings->setRegisterError(CommunityError::make(CommunityErrorCode::NameSensitive));
-  auto from = topOf(tour);
-  from->presentViewController(std::make_shared<UINavigationController>(settings), false);
+// A Weibo user whose name the service refuses logs in for the first time: the profile settings open in
+// register-error mode with the refusal; a "-" typed into the name brings the typing notice. Closed by its back
+// button.
+bool refusedNameScreens(ScreenTour& tour) {
+  if (!loginWithWeibo(tour, QStringLiteral("社区管理员"), QStringLiteral("tour-refused"))) return false;
+  auto settings = waitForPresented<TaviProfileSettingController>(tour);
+  if (!settings || !settings->isRegisterErrorMode())
+    return tour.fail(QStringLiteral("no register-error profile settings after a refused name"));
+  if (!tour.save(QStringLiteral("people-register-error"))) return false;
+  UserInput().tap(settings->nameField().get());
+  if (!UserInput::type(QStringLiteral("-"))) return tour.fail(QStringLiteral("no name field to type in"));
   tour.settle();
-  settings->shouldChangeCharactersInRange(*settings->nameField(), {settings->nameField()->text().size(), 0},
-                                          QStringLiteral("-"));
-  const bool saved = tour.save(QStringLiteral("people-register-error"));
-  from->dismissViewControllerAnimated(false);
+  const bool saved = tour.save(QStringLiteral("people-register-error-typing"));
+  tapBarItem(settings->navigationItem()->leftBarButtonItem());
   tour.settle();
-  CommunitySession::sharedSession().setCurrentAccount(sample);
   return saved;
+}
+
+// The sample user's community login comes back after the step, whether it was taken or not.
+ScreenTour::Step keepingSampleLogin(ScreenTour::Step step) {
+  return [step = std::move(step)](ScreenTour& tour) {
+    const std::optional<CommunityAccount> sample = CommunitySession::sharedSession().currentAccount();
+    const bool taken = step(tour);
+    tour.backToRoot();
+    restoreLogin(sample);
+    return taken;
+  };
 }
 
 bool shareToSina(ScreenTour& tour) {
@@ -239,9 +277,9 @@ void addCommunityPeopleSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("people-other"), otherCentre);
   tour.addStep(QStringLiteral("people-official"), officialCentre);
   tour.addStep(QStringLiteral("people-album"), albumAndTopics);
-  tour.addStep(QStringLiteral("people-login"), loginScreen);
-  tour.addStep(QStringLiteral("people-register-error"), registerError);
-  tour.addStep(QStringLiteral("people-first-login"), firstLoginChain);
+  tour.addStep(QStringLiteral("people-login"), keepingSampleLogin(loginScreen));
+  tour.addStep(QStringLiteral("people-register-error"), keepingSampleLogin(refusedNameScreens));
+  tour.addStep(QStringLiteral("people-first-login"), keepingSampleLogin(firstLoginScreens));
   tour.addStep(QStringLiteral("people-share"), shareToSina);
 }
 

@@ -32,6 +32,13 @@ ManagerState& state() {
 
 const QString kNamePattern = QStringLiteral("(^[a-zA-Z0-9_\u4e00-\u9fa5]+$)");
 
+// The screen, or a container of it, already on its way out.
+bool isLeaving(UIViewController& screen) {
+  for (auto controller = sharedSelf(&screen); controller; controller = controller->parentViewController())
+    if (controller->isBeingDismissed()) return true;
+  return false;
+}
+
 }  // namespace
 
 TaviLoginManager::TaviLoginManager() {
@@ -94,7 +101,9 @@ void TaviLoginManager::finishDismissViewController(UIViewController& loginScreen
   const auto call = [data, error] {
     if (auto completion = shareInstance().loginCompletion_) completion(data, error);
   };
-  if (!loginScreen.presentingViewController()) {
+  // After a refused name the opener has already taken the login screen away to present the profile settings:
+  // dismissing it again would take the settings with it.
+  if (!loginScreen.presentingViewController() || isLeaving(loginScreen)) {
     call();
     return;
   }

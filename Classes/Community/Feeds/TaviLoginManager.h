@@ -37,6 +37,8 @@ public:
   static bool handleOpenURL(const QUrl& url);
   // Whether the text is not wholly ASCII letters, digits, "_" and CJK ideographs (the empty text included).
   static bool isIncludeSpecialCharact(const QString& text);
+  // Closes the login screen, then calls the login's completion; at once when the screen is not presented or is
+  // already being dismissed.
   static void finishDismissViewController(UIViewController& loginScreen, const std::any& data, const NSError& error);
   static void saveData(const std::any& data, const NSError& error, TaviLoginCompletion completion);
   // Without an account the completion hears an error of the domain "loginError".

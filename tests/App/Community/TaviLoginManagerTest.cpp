@@ -180,6 +180,24 @@ TEST_F(TaviLoginManagerTest, ARefusedNameCompletesWithTheErrorThenWithTheUserAft
   EXPECT_EQ(completion.uids, (QStringList{QStringLiteral("error 10013"), QStringLiteral("p1-taken")}));
 }
 
+TEST_F(TaviLoginManagerTest, ARefusedNameAtTheLoginScreenClosesItAndLeavesTheProfileSettingsOpen) {
+  server().community()->setForcedCode(QStringLiteral("/user/login"), TaviLoginManager::kSensitiveNameError);
+  Completion completion;
+  TaviAction::action()->performActionAfterLogin(std::any(), screenOnStack_, std::ref(completion));
+  settle();
+  ASSERT_EQ(handler_->presented, 1);
+  const auto loginScreen = handler_->loginScreen;
+  handler_->logIn(socialAccount(QStringLiteral("refused")));
+  settle();
+  ASSERT_EQ(opened_, QStringList{QStringLiteral("profile")});
+  EXPECT_EQ(profile_.registrationError.code(), TaviLoginManager::kSensitiveNameError);
+  EXPECT_EQ(completion.uids, QStringList{QStringLiteral("error 10012")});
+  EXPECT_EQ(loginScreen->presentingViewController(), nullptr) << "the login screen closed";
+  const auto shown = std::dynamic_pointer_cast<UINavigationController>(navigation_->presentedViewController());
+  ASSERT_TRUE(shown) << "the profile settings stay open";
+  EXPECT_NE(shown->topViewController(), loginScreen);
+}
+
 TEST_F(TaviLoginManagerTest, WithoutAHandlerOrAnAccountNoLoginRunsAndTheCallerHearsWhy) {
   Completion noAccount;
   TaviLoginManager::finishLoginWithAccount(std::nullopt, std::ref(noAccount));
