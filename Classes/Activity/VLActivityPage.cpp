@@ -79,7 +79,7 @@ std::shared_ptr<UILabel> VLActivityPage::label(const CGRect& frame, const QColor
 std::shared_ptr<UIButton> VLActivityPage::fitnessShareButton(CGFloat panelWidth, std::function<void()> tapped) {
   auto button = std::make_shared<UIButton>(CGRect(panelWidth - 40, 10, 25, 40));
   button->setTitle(QStringLiteral("分享"), UIControlState::Normal);
-  button->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
+  button->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   button->setTitleEdgeInsets(UIEdgeInsetsMake(30, 0, 0, 0));
   auto picture = std::make_shared<UIImageView>(CGRect(0, 0, 25, 25));

@@ -104,7 +104,7 @@ void VLDayAccumulateVorlaTableCell::addButton(const QString& title, const CGRect
   button_ = std::make_shared<UIButtonWithIndexPath>(frame);
   button_->indexPath = indexPath_;
   button_->setTitle(title, UIControlState::Normal);
-  button_->setTitleColor(VLPalette::kTaskOrange, UIControlState::Normal);
+  button_->setTitleColor(VLPalette::kFitnessOrange, UIControlState::Normal);
   button_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kFootnote));
   auto arrow = std::make_shared<UIImageView>(CGRect(frame.width() - 15, 5, 10, 10));
   arrow->setImage(UIImage::imageNamed(QStringLiteral("右")));

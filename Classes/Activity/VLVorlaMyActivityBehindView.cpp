@@ -50,7 +50,7 @@ void VLVorlaMyActivityBehindView::addTodaySteps() {
 void VLVorlaMyActivityBehindView::addShareButton() {
   shareButton_ = std::make_shared<UIButton>(CGRect(frame().width() - 40, 10, 25, 40));
   shareButton_->setTitle(QStringLiteral("分享"), UIControlState::Normal);
-  shareButton_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
+  shareButton_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   shareButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   shareButton_->setTitleEdgeInsets(UIEdgeInsetsMake(30, 0, 0, 0));
   shareButton_->addTarget(

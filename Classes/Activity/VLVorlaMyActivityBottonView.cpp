@@ -22,7 +22,7 @@ VLVorlaMyActivityBottonView::VLVorlaMyActivityBottonView(const CGRect& frame) : 
       CGRect(w / 2 - 0.2 * w, threeStepImageview_->frame().bottom() + (narrow ? 5 : 15), 0.4 * w, buttonHeight));
   startStepButton_->setBackgroundColor(Qt::white);
   startStepButton_->setTitle(QStringLiteral("开始计步"), UIControlState::Normal);
-  startStepButton_->setTitleColor(VLPalette::kStepAmber, UIControlState::Normal);
+  startStepButton_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   startStepButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   startStepButton_->layer().setCornerRadius(0.175 * h);
   startStepButton_->layer().setBorderWidth(1);

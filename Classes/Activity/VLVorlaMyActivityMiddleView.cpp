@@ -21,7 +21,7 @@ VLVorlaMyActivityMiddleView::VLVorlaMyActivityMiddleView(const CGRect& frame) : 
   addSubview(launchCardLabel_);
   launchCardButton_ = std::make_shared<UIButton>(CGRect(w - 70, 10, 55, 20));
   launchCardButton_->setTitle(QStringLiteral("已打卡"), UIControlState::Normal);
-  launchCardButton_->setTitleColor(VLPalette::kFaintLine, UIControlState::Normal);
+  launchCardButton_->setTitleColor(VLPalette::kSystemGrey, UIControlState::Normal);
   launchCardButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   launchCardButton_->layer().setCornerRadius(10);
   launchCardButton_->layer().setBorderWidth(1);

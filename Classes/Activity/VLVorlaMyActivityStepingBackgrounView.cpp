@@ -70,7 +70,7 @@ void VLVorlaMyActivityStepingBackgrounView::addPromptAndButton() {
   stopButton_ = std::make_shared<UIButton>(CGRect(0.3 * W, promptLabel_->frame().bottom() + 80, 0.4 * W, 0.1 * H));
   stopButton_->setBackgroundColor(Qt::white);
   stopButton_->setTitle(QStringLiteral("结束计步"), UIControlState::Normal);
-  stopButton_->setTitleColor(VLPalette::kStepAmber, UIControlState::Normal);
+  stopButton_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   stopButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   stopButton_->layer().setBorderWidth(1);
   stopButton_->layer().setBorderColor(VLPalette::kStepAmber);

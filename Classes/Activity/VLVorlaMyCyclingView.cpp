@@ -46,7 +46,7 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
   shareImage->setImage(UIImage::imageNamed(QStringLiteral("activityShare_yellow")));
   shareButton_->addSubview(shareImage);
   shareButton_->setTitle(QStringLiteral("分享"), UIControlState::Normal);
-  shareButton_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
+  shareButton_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   shareButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   shareButton_->setTitleEdgeInsets(UIEdgeInsetsMake(30, 0, 0, 0));
   shareButton_->addTarget(

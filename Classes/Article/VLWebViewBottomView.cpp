@@ -66,7 +66,7 @@ std::shared_ptr<UIButton> VLWebViewBottomView::voteButton(const QString& title, 
   button->setBackgroundColor(kBlockBackground);
   button->setTitle(title, UIControlState::Normal);
   button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
-  button->setTitleColor(kBlockGrey, UIControlState::Normal);
+  button->setTitleColor(VLPalette::kSystemGrey, UIControlState::Normal);
   button->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Center);
   button->setTitleEdgeInsets(UIEdgeInsets{0, 20, 0, 0});
   button->layer().setBorderWidth(1);

@@ -45,7 +45,7 @@ VLInterestViewCell::VLInterestViewCell(const CGRect& frame) : UICollectionViewCe
   artTitleLabel_->setNumberOfLines(0);
   artTitleLabel_->setTextColor(VLPalette::kDarkGrey);
   sortBtn_ = std::make_shared<VLInterestViewCellButton>(CGRect(10, content.height() - 10, 40, 20));
-  sortBtn_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
+  sortBtn_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   sortBtn_->titleLabel()->setFont(
       UIFont::systemFontOfSize(narrow ? VLFontScale::kSmallCaption : VLFontScale::kCaption));
   readNumberImageView_ = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("浏览量.png")));

@@ -123,7 +123,7 @@ void VLMainViewController::addChannelBar() {
   sliderView_->layer().setCornerRadius(1);
   sliderView_->setClipsToBounds(true);
   oldButton_ = navView_->buttonArray().front();
-  oldButton_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
+  oldButton_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
 }
 
 void VLMainViewController::addPager() {
@@ -239,7 +239,7 @@ void VLMainViewController::pagerDidMove(const CGPoint& offset) {
   VLCommonSingleValueModel::newinstance()->FindContentOffSet = p;
   oldButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   oldButton_ = navView_->buttonArray().at(size_t(p));
-  oldButton_->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
+  oldButton_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   for (int page = 0; page < kPageCount; ++page) {
     if (pageLists_[size_t(page)]) pageLists_[size_t(page)]->setScrollsToTop(page == p);
   }

@@ -27,7 +27,7 @@ VLTwoSortSubscriptionHeaderView::VLTwoSortSubscriptionHeaderView(const QString& 
   onekeyButton_->setTitle(QStringLiteral("一键订阅"), UIControlState::Normal);
   onekeyButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   onekeyButton_->titleLabel()->setTextAlignment(NSTextAlignment::Center);
-  onekeyButton_->setTitleColor(VLPalette::kAccent, UIControlState::Normal);
+  onekeyButton_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   addSubview(nameLabel_);
   addSubview(onekeyButton_);
 }

@@ -123,7 +123,7 @@ void VLMessageViewController::pageMoved(const CGPoint& offset) {
   if (oldButton_) oldButton_->setTitleColor(kTabGrey, UIControlState::Normal);
   UIButton* current = barSubviews_[index].get();
   oldButton_ = current;
-  current->setTitleColor(VLPalette::kDeepAccent, UIControlState::Normal);
+  current->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   auto state = VLCommonSingleValueModel::newinstance();
   if (index == 0 && ReplyMessage_->superview()) {
     ReplyMessage_->removeFromSuperview();

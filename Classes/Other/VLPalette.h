@@ -37,6 +37,8 @@ inline const QColor kKeyboardBar(223, 224, 226, 230);  // the bar above the keyb
 inline const QColor kReplyBar(223, 224, 226, 229);     // the reply screen's bar above the keyboard
 inline const QColor kAccent(255, 209, 69);          // the yellow of buttons and marks
 inline const QColor kDeepAccent(245, 184, 0);
+// The deep accent as a button's title on a light page, darkened to read at 3:1 down to kSectionBackground.
+inline const QColor kAccentText(179, 134, 0);
 inline const QColor kOrange(254, 94, 41);
 inline const QColor kBar(16, 16, 16);               // navigation bars
 inline const QColor kDimmed(0, 0, 0, 128);          // a veil over the page
@@ -71,9 +73,9 @@ inline const QColor kFitnessOrange(232, 99, 41);
 inline const QColor kTaskOrange(238, 125, 62);
 inline const QColor kTaskYellow(243, 182, 74);
 inline const QColor kJoined(235, 170, 62);
-inline const QColor kExchange(241, 160, 82);
-inline const QColor kBadgeOrange(246, 189, 105);
-inline const QColor kBadgeGreen(69, 224, 185);
+inline const QColor kExchange(224, 119, 18);      // under a white title: dark enough to read it
+inline const QColor kBadgeOrange(208, 129, 12);  // badges under white titles, dark enough to read them
+inline const QColor kBadgeGreen(28, 166, 131);
 inline const QColor kFieldText(87, 80, 55);
 inline const QColor kFigureText(87, 79, 53);
 inline const QColor kGradeBrown(76, 28, 26);

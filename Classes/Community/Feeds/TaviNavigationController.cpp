@@ -27,6 +27,16 @@ QColor TaviNavigationController::barTextColor(const UINavigationBar& bar) {
 
 void TaviNavigationController::viewDidLoad() {
   UINavigationController::viewDidLoad();
+  tintBar();
+}
+
+void TaviNavigationController::viewWillLayoutSubviews() {
+  UINavigationController::viewWillLayoutSubviews();
+  tintBar();
+}
+
+void TaviNavigationController::tintBar() {
   const auto bar = navigationBar();
-  bar->setTintColor(isLight(bar->effectiveBarColor()) ? kDarkBarText : VLPalette::Community::kToolbar);
+  const QColor tint = isLight(bar->effectiveBarColor()) ? kDarkBarText : VLPalette::Community::kToolbar;
+  if (bar->tintColor() != tint) bar->setTintColor(tint);
 }

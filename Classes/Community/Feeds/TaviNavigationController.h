@@ -30,5 +30,10 @@ public:
 
   // UIViewController:
   void viewDidLoad() override;
+  // Screens darken the bar as they appear (the album picker, the editor): the tint follows the bar at each layout.
+  void viewWillLayoutSubviews() override;
   QString className() const override { return QStringLiteral("TaviNavigationController"); }
+
+private:
+  void tintBar();
 };

@@ -8,6 +8,7 @@
 #include "Community/Feeds/TaviShowToast.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/ShareLoginKit.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UINavigationItem.h"
 
 namespace {
@@ -79,7 +80,7 @@ void TaviLoginViewController::buildButtons() {
   }
   closeButton_->setFrame({width / 2 - kLoginCloseWidth / 2, kLoginButtonsTop + kLoginButtonSide + 60, kLoginCloseWidth, kLoginCloseHeight});
   closeButton_->setTitle(QStringLiteral("暂不登录"), UIControlState::Normal);
-  closeButton_->setTitleColor(Qt::gray, UIControlState::Normal);
+  closeButton_->setTitleColor(VLPalette::kSystemGrey, UIControlState::Normal);
   view()->addSubview(closeButton_);
 }
 

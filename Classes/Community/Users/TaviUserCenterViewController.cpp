@@ -210,7 +210,7 @@ void TaviUserCenterViewController::refreshBaseInformationWithUserProfile(const C
   focus->setTitle(followed ? taviCommunityText(QStringLiteral("Has_Focused"), QStringLiteral("取消关注"))
                            : taviCommunityText(QStringLiteral("No_Focused"), QStringLiteral("关注")),
                   UIControlState::Normal);
-  focus->setTitleColor(followed ? VLPalette::Community::kLink : VLPalette::kSecondaryText, UIControlState::Normal);
+  focus->setTitleColor(followed ? VLPalette::Community::kCheckMark : VLPalette::kSecondaryText, UIControlState::Normal);
   focus->setBackgroundColor(followed ? VLPalette::Community::kFollowed : VLPalette::Community::kFollow);
   focus->setHidden(isOwnPage() || user->accountType == kOfficialAccountType);
   placeName(user->name);

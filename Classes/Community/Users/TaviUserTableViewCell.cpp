@@ -104,7 +104,7 @@ void TaviUserTableViewCell::placeGenderIcon() {
 void TaviUserTableViewCell::changeFocusWithIsFollow(bool isFollow) {
   if (isFollow) {
     focusButton_->setBackgroundColor(VLPalette::Community::kFollowed);
-    focusButton_->setTitleColor(VLPalette::Community::kFollowBlue, UIControlState::Normal);
+    focusButton_->setTitleColor(VLPalette::Community::kCheckMark, UIControlState::Normal);
     focusButton_->setTitle(taviCommunityText(QStringLiteral("has_been_followed"), QStringLiteral("取消关注")),
                            UIControlState::Normal);
   } else {

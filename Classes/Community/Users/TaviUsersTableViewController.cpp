@@ -21,10 +21,6 @@ std::shared_ptr<TaviUsersTableViewController> TaviUsersTableViewController::init
     TaviLoginCompletion completion) {
   auto list = std::make_shared<TaviUsersTableViewController>();
   list->completion_ = std::move(completion);
-  setRightButtonWithTitle(*list, taviCommunityText(QStringLiteral("FinishStep"), QStringLiteral("完成")),
-                          [weak = std::weak_ptr(list)] {
-                            if (auto self = weak.lock()) self->onClickNext();
-                          });
   return list;
 }
 
@@ -36,6 +32,11 @@ void TaviUsersTableViewController::onClickNext() {
 
 void TaviUsersTableViewController::viewDidLoad() {
   TaviViewController::viewDidLoad();
+  // Here, inside its navigation controller, the title takes the colour of the bar it is on.
+  setRightButtonWithTitle(*this, taviCommunityText(QStringLiteral("FinishStep"), QStringLiteral("完成")),
+                          [weak = weakSelf(this)] {
+                            if (auto self = weak.lock()) self->onClickNext();
+                          });
   setEdgesForExtendedLayout(UIRectEdge::None);
   setBackButtonWithImage(*this);
   setTitleViewWithTitle(*this, title());
