@@ -1,6 +1,6 @@
 #pragma once
 // The one list of the kits and their scriptable backends that a case must find fresh: nothing set up, scripted
-// or recorded. The kits' own suite resets them before every case; the shell's fixture at its own moment.
+// or recorded. Every case starts with it (KitsReset.cpp); the shell's fixture calls it again for a new process.
 
 class KitResets {
 public:
