@@ -8,8 +8,10 @@
 #include "Community/Feeds/VLTopicMessage.h"
 
 #include "CommunityPostFixture.h"
+#include "DevServerReply.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Kits/CommunityPaging.h"
 #include "Kits/CommunityTopic.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
@@ -104,6 +106,41 @@ TEST_F(VLTopicFeedViewControllerTest, AServerOfThreePagesGivesOneNextPage) {
   settle();
   EXPECT_EQ(page->dataSource().size(), 10) << "the first page and one next page";
   EXPECT_EQ(page->hotCommentData()->size(), 10);
+}
+
+// A service that answers every page of a topic's posts with 20,000 posts and one more page to come: the page
+// takes the bound from its first page, asks for it once and for no next page, however long it stays open, is
+// scrolled to its end or opens its hot list.
+TEST_F(VLTopicFeedViewControllerTest, AServiceWhosePagesNeverEndIsAskedForItsFirstPageOnce) {
+  const QString topic = addTopic(QStringLiteral("endless"), {4, 2, 1});
+  const auto served = server().community()->topicFeeds(QString(), topic, true, QString(), 3,
+                                                       rootUrl() + QStringLiteral("/community/image?name="));
+  const QJsonArray three = std::get<QJsonValue>(served).toObject().value(u"items").toArray();
+  ASSERT_EQ(three.size(), 3);
+  QJsonArray endless;
+  for (int i = 0; i < 20000; ++i) endless.append(three.at(i % 3));
+  server().setOverrideHandler("GET", QStringLiteral("/community/topic/feeds"), [endless](const DevServerRequest& r) {
+    const QString next = r.queryItem(QStringLiteral("cursor")) + QStringLiteral("n");
+    const QJsonObject data{{"items", endless}, {"has_next", true}, {"next_cursor", next}};
+    return DevServerReply::json(QJsonObject{{"err_code", 0}, {"data", data}});
+  });
+  const auto asked = [&](bool first) {
+    int count = 0;
+    for (const auto& request : server().requests(QStringLiteral("/community/topic/feeds")))
+      count += request.queryItem(QStringLiteral("cursor")).isEmpty() == first;
+    return count;
+  };
+  auto page = openTopic(topic, 1);
+  settle();
+  EXPECT_EQ(page->dataSource().size(), CommunityPaging::kMaxRows);
+  auto table = page->tableView();
+  table->setContentOffset(CGPoint(0, table->contentSize().height() - table->frame().height()));
+  settle();
+  page->showMoreComment();
+  settle();
+  EXPECT_EQ(asked(true), 1);
+  EXPECT_EQ(asked(false), 0);
+  EXPECT_EQ(page->dataSource().size(), CommunityPaging::kMaxRows);
 }
 
 TEST_F(VLTopicFeedViewControllerTest, ALikeAndEachNotificationReloadFromTheFirstPage) {
