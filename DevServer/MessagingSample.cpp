@@ -10,7 +10,8 @@
 namespace {
 
 constexpr qint64 kHourMs = 3600 * 1000;
-constexpr qint64 kUnknownRequester = 1199;
+// A second friend request, from the sample member met at the club fair.
+constexpr qint64 kClubFairRequester = 1124;
 
 QString id(qint64 userId) { return QString::number(userId); }
 
@@ -99,10 +100,9 @@ QList<QJsonObject> MessagingSample::fill(MessagingDirectory& directory, qint64 n
          {QStringLiteral("targetUserId"), id(me)},
          {QStringLiteral("message"), QStringLiteral("我是图书馆常客，加个好友吧")}},
         60);
-  // A requester the contacts service does not know: the list shows the row without a name or portrait.
-  w.add(6, kUnknownRequester, id(me), QStringLiteral("VL:ContactNtf"),
+  w.add(6, kClubFairRequester, id(me), QStringLiteral("VL:ContactNtf"),
         {{QStringLiteral("operation"), QStringLiteral("Request")},
-         {QStringLiteral("sourceUserId"), id(kUnknownRequester)},
+         {QStringLiteral("sourceUserId"), id(kClubFairRequester)},
          {QStringLiteral("targetUserId"), id(me)},
          {QStringLiteral("message"), QStringLiteral("社团招新时见过，加个好友吧")}},
         20);

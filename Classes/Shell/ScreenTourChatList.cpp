@@ -1,5 +1,6 @@
 // The conversation list in the picture tour, logged in, reached as the user reaches it: the "我" tab's "会话".
-// Then a row's actions, the shortcut menu, a discussion made from the contact picker and the rename screen.
+// Then a row's actions, the shortcut menu, and a discussion made from the contact picker, deleted from the list
+// afterwards. The rename screen is the settings steps' own: the discussion's settings lead to it.
 
 #include "ScreenTourSteps.h"
 
@@ -7,8 +8,8 @@
 
 #include "Chat/ChatListViewController.h"
 #include "Chat/PmMenu.h"
+#include "Chat/ZelChatViewController.h"
 #include "Chat/ZelSelectPersonViewController.h"
-#include "Chat/ZelUpdateNameViewController.h"
 #include "Kits/MessagingKit.h"
 #include "Foundation/RunLoop.h"
 #include "UIKit/UIAlertView.h"
@@ -55,21 +56,26 @@ bool chatList(ScreenTour& tour) {
   return tour.save(QStringLiteral("chat-list"));
 }
 
+// Swipes the row to the left, as a user does to show its actions; false when the row is not on screen.
+bool swipeRow(ScreenTour& tour, ChatListViewController& list, std::size_t row) {
+  auto cell = list.conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0));
+  if (!cell) return false;
+  const CGRect frame = cell->convertRectToView(cell->bounds(), nullptr);
+  UserInput().drag(CGPoint(frame.right() - 20, frame.center().y()), CGPoint(frame.left() + 40, frame.center().y()));
+  tour.settle();
+  return true;
+}
+
 // Swipes the first ordinary row to show its actions.
 bool rowActions(ScreenTour& tour) {
   auto list = visibleList(tour);
   if (!list) return tour.fail(QStringLiteral("no conversation list"));
-  auto table = list->conversationListTableView();
   const auto& rows = list->conversationListDataSource();
   for (std::size_t row = 0; row < rows.size(); ++row) {
     if (rows[row].conversationModelType != MessagingKitConversationModelKind::Normal || rows[row].isTop) continue;
-    auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0));
-    if (!cell) break;
-    const CGRect frame = cell->convertRectToView(cell->bounds(), nullptr);
-    UserInput().drag(CGPoint(frame.right() - 20, frame.center().y()), CGPoint(frame.left() + 40, frame.center().y()));
-    tour.settle();
+    if (!swipeRow(tour, *list, row)) break;
     const bool saved = tour.save(QStringLiteral("chat-list-row-actions"));
-    table->setEditing(false);
+    list->conversationListTableView()->setEditing(false);
     tour.settle();
     return saved;
   }
@@ -82,6 +88,21 @@ bool shortcutMenu(ScreenTour& tour) {
   list->showMenu();
   tour.settle();
   return tour.save(QStringLiteral("chat-list-menu"));
+}
+
+// The conversation's row swiped and "删除" tapped: the phone keeps its conversations from one launch to the next,
+// while the demo's server starts afresh, so a discussion the tour made would stay in the list, nameless.
+bool deleteRow(ScreenTour& tour, int conversationType, const QString& targetId) {
+  auto list = visibleList(tour);
+  if (!list) return tour.fail(QStringLiteral("no conversation list"));
+  const auto& rows = list->conversationListDataSource();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (rows[row].conversationType != conversationType || rows[row].targetId != targetId) continue;
+    if (!swipeRow(tour, *list, row) || !ScreenTour::tapText(QStringLiteral("删除"))) break;
+    tour.settle();
+    return true;
+  }
+  return tour.fail(QStringLiteral("the new discussion's row cannot be deleted"));
 }
 
 bool newDiscussion(ScreenTour& tour) {
@@ -110,26 +131,12 @@ bool newDiscussion(ScreenTour& tour) {
   tour.settle();
   if (!waitForAnswers([&] { return !visibleList(tour); })) return tour.fail(QStringLiteral("no discussion chat"));
   tour.settle();
-  const bool saved = tour.save(QStringLiteral("chat-list-discussion-chat"));
+  auto chat = std::dynamic_pointer_cast<ZelChatViewController>(navigation->topViewController());
+  if (!chat) return tour.fail(QStringLiteral("no discussion chat"));
+  if (!tour.save(QStringLiteral("chat-list-discussion-chat"))) return false;
   navigation->popViewControllerAnimated(false);
   tour.settle();
-  return saved;
-}
-
-// Opened directly until the discussion settings lead to it.
-bool renameDiscussion(ScreenTour& tour) {
-  tour.backToRoot();
-  const auto discussions = MessagingKit::sharedKit().getConversationList({2});
-  if (discussions.isEmpty()) return tour.fail(QStringLiteral("no discussion"));
-  auto rename = std::make_shared<ZelUpdateNameViewController>();
-  rename->setTargetId(discussions.first().targetId);
-  rename->setDisplayText(QStringLiteral("周末出游讨论组"));
-  rename->setHidesBottomBarWhenPushed(true);
-  if (!tour.push(rename)) return false;
-  tour.settle();
-  const bool saved = tour.save(QStringLiteral("chat-rename-discussion"));
-  tour.backToRoot();
-  return saved;
+  return deleteRow(tour, 2, chat->targetId());
 }
 
 }  // namespace
@@ -142,7 +149,6 @@ void addChatListSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("chat-list-row-actions"), rowActions);
   tour.addStep(QStringLiteral("chat-list-menu"), shortcutMenu);
   tour.addStep(QStringLiteral("chat-list-discussion"), newDiscussion);
-  tour.addStep(QStringLiteral("chat-rename-discussion"), renameDiscussion);
 }
 
 }  // namespace ScreenTourSteps

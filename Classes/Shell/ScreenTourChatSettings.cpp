@@ -1,7 +1,8 @@
-// The conversation settings in the picture tour, logged in, reached by the chat screen's settings button: the
-// owner's discussion settings, its grid in delete mode, the alert for removing oneself, the clear-history sheet,
-// the rename screen and the quit sheet; a member's settings of the student's closed discussion and a background
-// picked there, shown by the chat; the private settings. The room settings have no opener: opened directly.
+// The conversation settings in the picture tour, logged in, reached as a user reaches them: "我" → "会话" → the
+// conversation's row → the chat's settings button. The owner's discussion settings, its grid in delete mode, the
+// alert for removing oneself, the clear-history sheet, the rename screen by the name row and the quit sheet; a
+// member's settings of the student's closed discussion and a background picked there, shown by the chat; the
+// private settings. The room settings have no opener: opened directly.
 
 #include "ScreenTourSteps.h"
 
@@ -15,7 +16,6 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
-#include "Other/VLRoutes.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/PhotoCropViewController.h"
 #include "UIKit/UIAlertView.h"
@@ -32,6 +32,7 @@ const QString kOwnDiscussion = QStringLiteral("周末出游讨论组");
 const QString kClosedDiscussion = QStringLiteral("图书馆占座小组");
 const QString kPartnerName = QStringLiteral("阿杰");
 constexpr int kMembersShown = 4;
+constexpr int kConversationsTab = 3;
 
 bool untilSettingsAnswered(const std::function<bool()>& predicate, double seconds = ScreenTour::kAnswerLimit) {
   RunLoop::main().beginExternalWork();
@@ -46,32 +47,20 @@ std::shared_ptr<Screen> onTop(ScreenTour& tour) {
   return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
 }
 
-// The seeded discussion of that name among the kit's conversations, asking the kit for each one's name.
-QString discussionNamed(const QString& name) {
-  QString found;
-  for (const auto& conversation : MessagingKit::sharedKit().getConversationList({2})) {
-    MessagingKit::sharedKit().getDiscussion(
-        conversation.targetId,
-        [&found, name](const MessagingDiscussion& discussion) {
-          if (discussion.discussionName == name) found = discussion.discussionId;
-        },
-        {});
-  }
-  untilSettingsAnswered([&found] { return !found.isEmpty(); }, 3.0);
-  return found;
-}
-
-// The chat of the conversation, then its settings through its settings button.
+// The conversation's chat as a user opens it, "我" → "会话" → its row, then its settings by the settings button.
 template <class Settings>
-std::shared_ptr<Settings> settingsFromChat(ScreenTour& tour, int type, const QString& targetId, const QString& name) {
+std::shared_ptr<Settings> settingsFromList(ScreenTour& tour, const QString& title) {
   tour.backToRoot();
-  auto chat = std::dynamic_pointer_cast<ZelChatViewController>(
-      VLRoutes::make(VLChatRoute{.conversationType = type, .targetId = targetId, .userName = name, .title = name}));
+  if (!tour.selectTab(kConversationsTab) || !ScreenTour::tapText(QStringLiteral("会话"))) return nullptr;
+  tour.settle();
+  // The rows take their names from the kit's answers.
+  untilSettingsAnswered([&title] { return UserInput::findByText(title) != nullptr; });
+  if (!ScreenTour::tapText(title)) return nullptr;
+  tour.settle();
+  auto chat = onTop<ZelChatViewController>(tour);
   if (!chat) return nullptr;
-  chat->setHidesBottomBarWhenPushed(true);
-  if (!tour.push(chat)) return nullptr;
   // The kit's answer about a discussion settles the button.
-  if (type == 2) ScreenTourChatAnswers::waitForDiscussion(targetId);
+  if (chat->conversationType() == 2) ScreenTourChatAnswers::waitForDiscussion(chat->targetId());
   tour.settle();
   auto button = chat->navigationItem()->rightBarButtonItem();
   if (!button || !button->customView()) return nullptr;
@@ -81,9 +70,7 @@ std::shared_ptr<Settings> settingsFromChat(ScreenTour& tour, int type, const QSt
 }
 
 std::shared_ptr<ZelDiscussGroupSettingViewController> discussionSettings(ScreenTour& tour, const QString& name) {
-  const QString id = discussionNamed(name);
-  if (id.isEmpty()) return nullptr;
-  auto settings = settingsFromChat<ZelDiscussGroupSettingViewController>(tour, 2, id, name);
+  auto settings = settingsFromList<ZelDiscussGroupSettingViewController>(tour, name);
   if (settings) untilSettingsAnswered([&] { return settings->header()->users().size() >= kMembersShown; });
   tour.settle();
   return settings;
@@ -158,8 +145,7 @@ bool memberSettings(ScreenTour& tour) {
 }
 
 bool privateSettings(ScreenTour& tour) {
-  const QString partner = QStringLiteral("1101");
-  auto settings = settingsFromChat<ZelPrivateSettingViewController>(tour, 1, partner, kPartnerName);
+  auto settings = settingsFromList<ZelPrivateSettingViewController>(tour, kPartnerName);
   if (!settings) return tour.fail(QStringLiteral("no private settings"));
   untilSettingsAnswered([&] { return !settings->header()->users().isEmpty(); });
   tour.settle();

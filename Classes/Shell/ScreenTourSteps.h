@@ -83,12 +83,13 @@ void addPushSteps(ScreenTour& tour);
 void addChatSteps(ScreenTour& tour);
 // The chat screen, logged in: a message notification tapped in the background, and the seeded discussion's chat.
 void addChatScreenSteps(ScreenTour& tour);
-// The conversation list from the "我" tab (logged in): its rows with a friend request, a pinned row and the folded
-// groups, a row's actions, the shortcut menu and a discussion made from the contact picker; the rename screen.
+// The conversation list from the "我" tab (logged in): its rows with friend requests, a pinned row and the folded
+// groups, a row's actions, the shortcut menu and a discussion made from the contact picker (deleted afterwards).
 void addChatListSteps(ScreenTour& tour);
-// The conversation settings by the chat screen's settings button (logged in): the owner's discussion settings with
-// its delete mode, self-removal alert, clear-history sheet, rename screen and quit sheet; a member's settings of a
-// closed discussion and a background picked there; the private settings; the room settings, opened directly.
+// The conversation settings from the conversation list's rows and the chat's settings button (logged in): the
+// owner's discussion settings with its delete mode, self-removal alert, clear-history sheet, rename screen (by the
+// name row) and quit sheet; a member's settings of a closed discussion and a background picked there; the private
+// settings; the room settings, opened directly.
 void addChatSettingsSteps(ScreenTour& tour);
 // The community's discover menu from the "话题" tab's "发现": the tab root's bar items, the menu with its dots,
 // the settings and the push status page off and on, the tab root after a logout, the favourites after a drop and,
