@@ -48,12 +48,16 @@ public:
   }
   void onSelectedTableRow(MessagingKitConversationModelKind kind, const MessagingKitConversationModel& model,
                           const NSIndexPath& indexPath) override {
+    const auto& shown = conversationListDataSource();
+    if (size_t(indexPath.row()) < shown.size()) modelAtTappedRow = shown[size_t(indexPath.row())];
     calls.append(QStringLiteral("tap:%1:%2:%3:%4")
                      .arg(int(kind))
                      .arg(model.conversationType)
                      .arg(model.targetId)
                      .arg(indexPath.row()));
   }
+  // What the list showed at the tapped row when the tap came.
+  MessagingKitConversationModel modelAtTappedRow;
 };
 
 QStringList rows(List& list) {
@@ -140,7 +144,7 @@ TEST_F(MessagingKitConversationListScreenTest, AFriendRequestReceivedWithTheList
 TEST_F(MessagingKitConversationListScreenTest, ATappedRowTellsItsKindModelAndIndexPath) {
   connectDemo();
   auto list = show(std::make_shared<HookedList>());
-  // A message arriving during the taps may reorder the rows: each tap is checked against the row's own model.
+  // A message arriving during the taps may reorder the rows: each tap is checked against what its row showed then.
   const auto cellAt = [&](size_t row) {
     return std::dynamic_pointer_cast<MessagingKitConversationListCell>(
         list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)));
@@ -150,7 +154,7 @@ TEST_F(MessagingKitConversationListScreenTest, ATappedRowTellsItsKindModelAndInd
     ASSERT_NE(cell, nullptr);
     screen().tap(cell.get());
     screen().runFor(0.5);
-    const auto& model = cell->model();
+    const auto& model = list->modelAtTappedRow;
     EXPECT_EQ(lastCall(*list, "tap:"), QStringLiteral("tap:%1:%2:%3:%4")
                                       .arg(int(model.conversationModelType))
                                       .arg(model.conversationType)
