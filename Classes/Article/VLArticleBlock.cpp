@@ -53,15 +53,17 @@ namespace {
 
 const QColor kVoteGrey = VLPalette::kPlaceholder;
 const QColor kVoteYellow = VLPalette::kAccent;
+// The titles darker than their borders, to read at 3:1 on the block's background.
+const QColor kVoteGreyTitle = VLPalette::kSystemGrey;
+const QColor kVoteYellowTitle = VLPalette::kAccentText;
 constexpr CGFloat kRelatedPitch = 96;
 
 
 qint64 readerId() { return VLWhetherLoginModel::userWhetherLogin() ? VLLoginSingle::newinstance()->userID : -1; }
 
 void paintVote(UIButton& button, bool chosen) {
-  const QColor colour = chosen ? kVoteYellow : kVoteGrey;
-  button.setTitleColor(colour, UIControlState::Normal);
-  button.layer().setBorderColor(colour);
+  button.setTitleColor(chosen ? kVoteYellowTitle : kVoteGreyTitle, UIControlState::Normal);
+  button.layer().setBorderColor(chosen ? kVoteYellow : kVoteGrey);
   button.layer().setBorderWidth(1);
   button.layer().setCornerRadius(5);
 }

@@ -125,8 +125,10 @@ void VLInfoWebViewController::setToolBar() {
 
 void VLInfoWebViewController::showCollected(bool collected) {
   collectState_ = collected ? 0 : 1;
-  collectButton_->setImage(UIImage::imageNamed(collected ? QStringLiteral("收藏实心") : QStringLiteral("收藏空心")),
-                           UIControlState::Normal);
+  // The filled star in the accent's darker shade: the bright one could not be read on the light tool bar.
+  auto star = UIImage::imageNamed(collected ? QStringLiteral("收藏实心") : QStringLiteral("收藏空心"));
+  if (star && collected) star = star->imageTintedWithColor(VLPalette::kAccentText);
+  collectButton_->setImage(star, UIControlState::Normal);
 }
 
 void VLInfoWebViewController::DidChangeStatusBarFrame(const Notification&) { placeToolBar(); }

@@ -16,6 +16,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
 #include "Other/UIViewLayout.h"
+#include "Other/VLContrast.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLFontScale.h"
 #include "Other/VLHTTPTool.h"
@@ -65,6 +66,10 @@ QColor VLSortDetailViewControl::categoryColour() const {
   return TaviTools::colorWithHexString(parent ? parent->typeThreeColorStr : QString());
 }
 
+QColor VLSortDetailViewControl::headerTextColour() const {
+  return VLContrast::isLight(categoryColour()) ? VLPalette::kText : QColor(Qt::white);
+}
+
 VLThreeSortList VLSortDetailViewControl::referenceTypeThreeArray(const VLThreeSortList& siblings,
                                                                  const QString& withTypeThreeName) {
   if (siblings.size() <= 1) return siblings;
@@ -86,20 +91,23 @@ void VLSortDetailViewControl::viewDidLoad() {
 void VLSortDetailViewControl::addNavgationItem() {
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   const CGFloat W = VLScreenClass::width();
-  // Set on the proxy before the bar is made, so that this bar takes them too: white titles, no hairline.
-  UINavigationBar::appearance().titleTextAttributes = UITextAttributes{std::nullopt, QColor(Qt::white)};
+  // Set on the proxy before the bar is made, so that this bar takes them too: titles that read on the category's
+  // colour, no hairline.
+  const QColor text = headerTextColour();
+  UINavigationBar::appearance().titleTextAttributes = UITextAttributes{std::nullopt, text};
   UINavigationBar::appearance().shadowImage = std::shared_ptr<UIImage>();
   bar_ = std::make_shared<UINavigationBar>(CGRect(0, 0, view()->bounds().width(), 64));
   bar_->setBarTintColor(categoryColour());
-  bar_->setTintColor(Qt::white);
+  bar_->setTintColor(text);
   bar_->setTranslucent(false);
   auto item = std::make_shared<UINavigationItem>(QString());
   auto back = VLNavigationBarStyle::backButton([weak = weakSelf(this)] {
     if (auto page = weak.lock()) page->popTypeThree();
   });
+  if (const auto arrow = back->currentImage()) back->setImage(arrow->imageTintedWithColor(text), UIControlState::Normal);
   item->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(back));
   rightBarButton_ = std::make_shared<UIButton>(CGRect(W - 60, 30, 58, 25));
-  rightBarButton_->layer().setBorderColor(Qt::white);
+  rightBarButton_->layer().setBorderColor(text);
   rightBarButton_->layer().setBorderWidth(2);
   rightBarButton_->layer().setCornerRadius(12.5);
   rightBarButton_->setContentMode(UIViewContentMode::ScaleAspectFit);
@@ -110,7 +118,7 @@ void VLSortDetailViewControl::addNavgationItem() {
   navigationBarRightButton(thirdTypeName);
   item->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(rightBarButton_));
   titleLable_ = std::make_shared<UILabel>(CGRect(0, 0, 100, 50));
-  titleLable_->setTextColor(Qt::white);
+  titleLable_->setTextColor(text);
   titleLable_->setTextAlignment(NSTextAlignment::Center);
   titleLable_->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS"), VLFontScale::kLargeTitle));
   titleLable_->setText(thirdTypeName);
@@ -274,10 +282,12 @@ void VLSortDetailViewControl::removeLoadingLater() {
 void VLSortDetailViewControl::navigationBarRightButton(const QString& name) {
   subscribedShown_ = VLSortDetailModel::whetherThreeTypeSubscription(name);
   rightBarButton_->removeTarget(nullptr, UIControlEvents::TouchUpInside);
-  rightBarButton_->setBackgroundColor(subscribedShown_ ? QColor(Qt::transparent) : QColor(Qt::white));
+  // Subscribed: lettered in the header's text colour; not yet: filled with it, lettered in the category's colour.
+  const QColor text = headerTextColour();
+  rightBarButton_->setBackgroundColor(subscribedShown_ ? QColor(Qt::transparent) : text);
   rightBarButton_->setTitle(subscribedShown_ ? QStringLiteral("已订阅") : QStringLiteral("订阅"),
                             UIControlState::Normal);
-  rightBarButton_->setTitleColor(subscribedShown_ ? QColor(Qt::white) : categoryColour(), UIControlState::Normal);
+  rightBarButton_->setTitleColor(subscribedShown_ ? text : categoryColour(), UIControlState::Normal);
   const bool subscribed = subscribedShown_;
   rightBarButton_->addTarget(
       [weak = weakSelf(this), subscribed](UIControl&) {

@@ -100,6 +100,8 @@ public:
 private:
   enum class SubscribeRequest { Subscribe, Unsubscribe };
   QColor categoryColour() const;
+  // The bar's titles, arrow and subscribe button: dark on a light category colour, white on a dark one.
+  QColor headerTextColour() const;
   void addNavgationItem();
   void addCollectionView();
   void addTopView();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -27,6 +28,8 @@ constexpr double kBestShare = 0.1;
 struct Foreground {
   UIView* view;
   QString part;
+  // The image it shows, for a button's image.
+  std::shared_ptr<UIImage> image = nullptr;
 };
 
 // What a control shows to be read; no views for a control outside the check.
@@ -94,7 +97,7 @@ Reading readingOfButton(UIButton& button) {
   }
   const auto imageView = button.imageView();
   if (!imageView->isHidden() && imageView->image() && !isPicture(*imageView->image()))
-    reading.foregrounds.push_back({imageView.get(), QStringLiteral("image")});
+    reading.foregrounds.push_back({imageView.get(), QStringLiteral("image"), imageView->image()});
   return reading;
 }
 
@@ -130,6 +133,36 @@ double bestShareContrast(std::vector<double>& ratios) {
   return *at;
 }
 
+// Whether the image carries a plate of its own with marks that read on it (see the header).
+bool hasOwnPlate(const UIImage& image) {
+  if (image.renderingMode() == UIImageRenderingMode::AlwaysTemplate) return false;
+  const QImage pixels = image.qImage().convertToFormat(QImage::Format_ARGB32);
+  std::unordered_map<QRgb, qint64> counts;
+  qint64 opaque = 0;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) {
+      if (qAlpha(line[x]) < 255) continue;
+      ++counts[line[x]];
+      ++opaque;
+    }
+  }
+  if (opaque == 0) return false;
+  const auto plate = std::max_element(counts.begin(), counts.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; });
+  const qint64 marks = opaque - plate->second;
+  if (plate->second < ScreenLegibility::kPlateShare * double(opaque) ||
+      marks < ScreenLegibility::kMarkShare * double(opaque))
+    return false;
+  std::vector<double> ratios;
+  ratios.reserve(std::size_t(marks));
+  for (const auto& [colour, count] : counts) {
+    if (colour == plate->first) continue;
+    ratios.insert(ratios.end(), std::size_t(count), ScreenLegibility::contrast(colour, plate->first));
+  }
+  return bestShareContrast(ratios) >= ScreenLegibility::kMinimumContrast;
+}
+
 }  // namespace
 
 double ScreenLegibility::contrast(QRgb first, QRgb second) {
@@ -159,7 +192,7 @@ void ScreenLegibility::checkControl(UIControl& control) {
     const double ratio = foregroundContrast(*foreground.view);
     if (ratio < 0) continue;
     shown = true;
-    if (ratio < kMinimumContrast) {
+    if (ratio < kMinimumContrast && !(foreground.image && hasOwnPlate(*foreground.image))) {
       const QString part = foreground.part.isEmpty() ? QString() : foreground.part + u' ';
       report(control, reading.title, QStringLiteral("%1contrast %2:1").arg(part).arg(ratio, 0, 'f', 1));
     }

@@ -13,6 +13,12 @@
 // Outside the check: hidden or transparent views, disabled controls, what is not a button or a bar item (text
 // fields and their placeholders among them), and a button image that is opaque over all of its rectangle: a photo
 // or a picture carries its own background, and its contrast against the screen behind means nothing.
+//
+// A button image with a plate of its own passes too, whatever lies behind it: a badge, a disc or a plate whose
+// marks are read against the plate, not against the screen. Of the image's opaque pixels (its edges, blended
+// with what is behind, do not count), one colour, the plate, covers at least kPlateShare, the others, the marks
+// (a ring, a glyph), at least kMarkShare, and the best tenth of the marks reaches kMinimumContrast against the
+// plate. Images drawn in a tint colour have no plate.
 
 #include <QImage>
 #include <QString>
@@ -25,6 +31,8 @@ class UIView;
 class ScreenLegibility {
 public:
   static constexpr double kMinimumContrast = 3.0;
+  static constexpr double kPlateShare = 0.3;
+  static constexpr double kMarkShare = 0.05;
 
   // The findings on the screen that `frame` pictures (Renderer::renderScreen of the screen as it is now: opaque,
   // premultiplied), each as

@@ -74,7 +74,7 @@ QPainterPath heart(const QRectF& r) {
 
 QImage like(bool liked) {
   return ArtCanvas::picture(16, 16, [liked](QPainter& p) {
-    const QColor colour = liked ? QColor(235, 80, 80) : QColor(150, 150, 150);
+    const QColor colour = liked ? QColor(235, 80, 80) : QColor(140, 140, 140);  // grey that reads at 3:1 on white
     p.setPen(QPen(colour, 1.3));
     p.setBrush(liked ? colour : Qt::transparent);
     p.drawPath(heart(QRectF(2, 3, 12, 11)));

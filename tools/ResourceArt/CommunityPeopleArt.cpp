@@ -64,12 +64,13 @@ QImage shareIcon() {
 }  // namespace
 
 std::vector<std::pair<QString, QImage>> CommunityPeopleArt::all() {
+  // The platforms' colours darkened just enough to read at 3:1 against white, and the white titles against them.
   return {
       {kPeopleBundle + "tv_login_sina", platformButton(QColor(230, 22, 45), QStringLiteral("微博"))},
       {kPeopleBundle + "tv_login_qq", platformButton(QColor(120, 120, 120), QStringLiteral("QQ"))},
       {kPeopleBundle + "tv_login_wechat", platformButton(QColor(120, 120, 120), QStringLiteral("微信"))},
-      {kPeopleBundle + "tencentx", platformButton(QColor(18, 183, 245), QStringLiteral("QQ"))},
-      {kPeopleBundle + "wechatx", platformButton(QColor(26, 173, 25), QStringLiteral("微信"))},
+      {kPeopleBundle + "tencentx", platformButton(QColor(15, 154, 206), QStringLiteral("QQ"))},
+      {kPeopleBundle + "wechatx", platformButton(QColor(25, 166, 24), QStringLiteral("微信"))},
       {kPeopleBundle + "icon", shareIcon()},
       {kPeopleBundle + "qingtongx", levelBadge(QColor(176, 115, 70))},
       {kPeopleBundle + "baiyingx", levelBadge(QColor(170, 180, 190))},

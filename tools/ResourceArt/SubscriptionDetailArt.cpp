@@ -5,6 +5,8 @@
 namespace {
 
 const QColor kFollowAccent(255, 209, 69);
+// The accent darkened to read at 3:1 on white, as the white minus on it does.
+const QColor kUnfollowAccent(179, 134, 0);
 constexpr int kFollowSide = 40;  // 20 points at scale 2
 constexpr double kFollowStroke = 3;
 
@@ -47,7 +49,7 @@ QImage unfollowIcon() {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(kFollowAccent);
+  p.setBrush(kUnfollowAccent);
   p.drawEllipse(followDisc());
   const double c = kFollowSide / 2.0;
   const double arm = kFollowSide * 0.22;

@@ -6,6 +6,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
+#include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
@@ -54,9 +55,12 @@ std::shared_ptr<TaviBarButtonItem> titleItem(UIViewController& controller, const
   return item;
 }
 
-std::shared_ptr<TaviBarButtonItem> imageItem(const QString& name, TaviBarAction action, double x) {
+std::shared_ptr<TaviBarButtonItem> imageItem(UIViewController& controller, const QString& name, TaviBarAction action,
+                                             double x) {
   auto item = TaviBarButtonItem::initWithNormalImageName(name, std::move(action));
-  if (item) item->setItemFrame(CGRect(QPointF(x, 0), kImageItemSize));
+  if (!item) return item;
+  tintImageToBar(controller, *item->customButtonView());
+  item->setItemFrame(CGRect(QPointF(x, 0), kImageItemSize));
   return item;
 }
 
@@ -75,7 +79,7 @@ void setBackButtonWithTitle(UIViewController& controller, const QString& title) 
 void setBackButtonWithImage(UIViewController& controller) {
   if (!isRootOfStack(controller)) return;
   controller.navigationItem()->setLeftBarButtonItem(
-      imageItem(QStringLiteral("Backx"), onController(controller, goBack), 5));
+      imageItem(controller, QStringLiteral("Backx"), onController(controller, goBack), 5));
 }
 
 void setLeftButtonWithTitle(UIViewController& controller, const QString& title, TaviBarAction action) {
@@ -83,7 +87,7 @@ void setLeftButtonWithTitle(UIViewController& controller, const QString& title, 
 }
 
 void setLeftButtonWithImageName(UIViewController& controller, const QString& name, TaviBarAction action) {
-  controller.navigationItem()->setLeftBarButtonItem(imageItem(name, std::move(action), 0));
+  controller.navigationItem()->setLeftBarButtonItem(imageItem(controller, name, std::move(action), 0));
 }
 
 void setRightButtonWithTitle(UIViewController& controller, const QString& title, TaviBarAction action) {
@@ -91,8 +95,18 @@ void setRightButtonWithTitle(UIViewController& controller, const QString& title,
 }
 
 void setRightButtonWithImageName(UIViewController& controller, const QString& name, TaviBarAction action) {
-  controller.navigationItem()->setRightBarButtonItem(
-      TaviBarButtonItem::initWithNormalImageName(name, std::move(action)));
+  auto item = TaviBarButtonItem::initWithNormalImageName(name, std::move(action));
+  if (item) tintImageToBar(controller, *item->customButtonView());
+  controller.navigationItem()->setRightBarButtonItem(item);
+}
+
+void tintImageToBar(UIViewController& controller, UIButton& button) {
+  const QColor colour = barTextColor(controller);
+  if (const auto image = button.imageForState(UIControlState::Normal))
+    button.setImage(image->imageTintedWithColor(colour), UIControlState::Normal);
+  // The community's picture items draw theirs as the background.
+  if (const auto image = button.backgroundImageForState(UIControlState::Normal))
+    button.setBackgroundImage(image->imageTintedWithColor(colour), UIControlState::Normal);
 }
 
 void setCustomButtonWithFrameTitle(UIViewController& controller, const CGRect& frame, const QString& title,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class UIButton;
 class UILabel;
 class UIViewController;
 
@@ -23,6 +24,9 @@ void setLeftButtonWithImageName(UIViewController& controller, const QString& nam
 void setRightButtonWithTitle(UIViewController& controller, const QString& title, TaviBarAction action);
 // The button keeps its picture's size.
 void setRightButtonWithImageName(UIViewController& controller, const QString& name, TaviBarAction action);
+// Redraws the button's pictures (image and background) in the colour the controller's bar reads in, as the bar's titles are: white on a
+// dark bar, dark on a light one. The bar's picture items are drawn so.
+void tintImageToBar(UIViewController& controller, UIButton& button);
 // A button added to the navigation bar itself at the frame.
 void setCustomButtonWithFrameTitle(UIViewController& controller, const CGRect& frame, const QString& title,
                                    TaviBarAction action);

@@ -111,6 +111,7 @@ void TaviFeedDetailViewController::buildNavigationItems() {
   back->setContentMode(UIViewContentMode::ScaleAspectFit);
   back->setImage(UIImage::imageNamed(QStringLiteral("返回.png")), UIControlState::Normal);
   back->setFrame(kBackButtonFrame);
+  tintImageToBar(*this, *back);
   back->addTarget(this, [weak = weakSelf(this)](UIControl&) {
     if (auto self = weak.lock()) self->popFeedDetail();
   }, UIControlEvents::TouchUpInside);

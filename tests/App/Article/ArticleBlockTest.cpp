@@ -112,7 +112,9 @@ TEST_F(ArticleBlockTest, VotesAreFinalAndNeedALogin) {
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return page->userChoice() == 1; }, 10.0));
   EXPECT_EQ(server().requestCount(kBlockBase + "/page/pageContentComment/701/311/1"), 1);
   EXPECT_EQ(block->thumUpImageView()->image(), UIImage::imageNamed("已点赞"));
-  EXPECT_EQ(block->thumUpBtn()->titleColorForState(UIControlState::Normal), QColor(255, 209, 69));
+  // Bordered in the accent, titled in its darker shade that reads on the block.
+  EXPECT_EQ(block->thumUpBtn()->layer().borderColor(), QColor(255, 209, 69));
+  EXPECT_EQ(block->thumUpBtn()->titleColorForState(UIControlState::Normal), QColor(179, 134, 0));
   driver_.runFor(1.5);
   for (auto button : {block->footDownBtn(), block->thumUpBtn()}) {
     button->sendActionsForControlEvents(UIControlEvents::TouchUpInside);

@@ -38,7 +38,10 @@ protected:
     driver_.runFor(0.01);
   }
   bool showsCollected(const VLInfoWebViewController& screen) const {
-    return screen.collectButton()->imageForState(UIControlState::Normal) == UIImage::imageNamed("收藏实心");
+    // The filled star, drawn in the accent's darker shade.
+    const auto shown = screen.collectButton()->imageForState(UIControlState::Normal);
+    const auto filled = UIImage::imageNamed("收藏实心")->imageTintedWithColor(QColor(179, 134, 0));
+    return shown && shown->qImage() == filled->qImage();
   }
   // The page ids the un-collect notices carried.
   QList<qint64> uncollected_;

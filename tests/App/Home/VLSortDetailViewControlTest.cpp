@@ -234,3 +234,25 @@ TEST_F(CategoryPageTest, WithoutNetworkTheButtonShowsTheAlertAndChangesNothing) 
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->istouchDownInterest);
   page->alertView()->dismissWithClickedButtonIndex(0, false);
 }
+
+// The bar takes the colour the server gives the category: its title and subscribe button read on it either way.
+TEST_F(CategoryPageTest, TheBarsTitleAndButtonReadOnTheCategorysColour) {
+  struct Case {
+    const char* colour;
+    QColor text;
+  };
+  for (const Case& c : {Case{"#5BB8C4", QColor(51, 51, 51)}, Case{"#1F3A60", QColor(Qt::white)}}) {
+    SCOPED_TRACE(c.colour);
+    const auto group = VLSortDetailHeadModel::getThreeSortModel(QStringLiteral("PPT"));
+    ASSERT_TRUE(group);
+    group->typeThreeColorStr = QString::fromLatin1(c.colour);
+    auto page = open(QStringLiteral("PPT"));
+    EXPECT_EQ(page->titleLable()->textColor(), c.text);
+    EXPECT_EQ(page->rightBarButton()->titleColorForState(UIControlState::Normal), QColor(QString::fromLatin1(c.colour)));
+    EXPECT_EQ(page->rightBarButton()->backgroundColor(), c.text);
+    driver_.tap(page->rightBarButton().get());
+    EXPECT_EQ(page->rightBarButton()->titleColorForState(UIControlState::Normal), c.text);
+    driver_.tap(page->rightBarButton().get());
+    navigation_->popViewControllerAnimated(false);
+  }
+}

@@ -37,6 +37,30 @@ std::shared_ptr<UIImage> glyph(const QColor& colour, bool photo) {
   return UIImage::imageWithQImage(image, 2);
 }
 
+// A 20-point delete badge: a disc of `plate`, ringed and crossed in `mark`, on a transparent square.
+std::shared_ptr<UIImage> badge(const QColor& plate, const QColor& mark) {
+  QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(mark, 3));
+  painter.setBrush(plate);
+  painter.drawEllipse(QRectF(4, 4, 32, 32));
+  painter.setPen(QPen(mark, 4));
+  painter.drawLine(QPointF(14, 14), QPointF(26, 26));
+  painter.drawLine(QPointF(26, 14), QPointF(14, 26));
+  painter.end();
+  return UIImage::imageWithQImage(image, 2);
+}
+
+// The button over a backdrop of `colour`, as a badge over an avatar.
+void showOver(ScreenDriver& driver, const QColor& colour, const std::shared_ptr<UIButton>& button) {
+  auto backdrop = std::make_shared<UIView>(CGRect(0, 60, 200, 120));
+  backdrop->setBackgroundColor(colour);
+  driver.show(backdrop);
+  driver.show(button);
+}
+
 std::shared_ptr<UIButton> pictured(const std::shared_ptr<UIImage>& image, const CGRect& frame) {
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
   button->setFrame(frame);
@@ -122,6 +146,25 @@ TEST(ScreenLegibility, FindsButtonsThatCannotBeReadAndPassesTheRest) {
        "fixture: UIButton \"\" (20,100 44×44) image contrast 1.0:1"},
       {"a dark glyph on white",
        [](ScreenDriver& d) { d.show(pictured(glyph(QColor(51, 51, 51), false), CGRect(20, 100, 44, 44))); }, ""},
+      // The red disc stands 2.4:1 from the pink behind it, but the ring parts them and the cross reads on the disc.
+      {"a badge whose marks read on its own plate",
+       [](ScreenDriver& d) {
+         showOver(d, QColor(240, 170, 170),
+                  pictured(badge(QColor(220, 50, 50), Qt::white), CGRect(20, 100, 44, 44)));
+       },
+       ""},
+      // A plate of its own, but the white marks stand only 2.3:1 on the blue plate: as unreadable as on the screen.
+      {"a badge whose marks do not read on its plate",
+       [](ScreenDriver& d) {
+         showOver(d, Qt::white, pictured(badge(QColor(18, 183, 245), Qt::white), CGRect(20, 100, 44, 44)));
+       },
+       "fixture: UIButton \"\" (20,100 44×44) image contrast 2.3:1"},
+      // Marks that would read, but the disc is a sliver of the image, no plate: the image is read against the screen.
+      {"a ring without a plate",
+       [](ScreenDriver& d) {
+         showOver(d, QColor(240, 170, 170), pictured(badge(Qt::transparent, QColor(220, 50, 50)), CGRect(20, 100, 44, 44)));
+       },
+       "fixture: UIButton \"\" (20,100 44×44) image contrast 2.4:1"},
       {"a photo, whatever its colours",
        [](ScreenDriver& d) { d.show(pictured(glyph(Qt::white, true), CGRect(20, 100, 44, 44))); }, ""},
   };
