@@ -75,6 +75,8 @@ TEST_F(ScreenTourTest, PicturesTheLaunchScreenAndTheFourTabsThenEnds) {
   const QStringList expected = {"01-launch.png", "02-tab1.png", "03-tab2.png", "04-tab3.png", "05-tab4.png"};
   ASSERT_GE(tour.files().size(), expected.size());
   EXPECT_TRUE(tour.skipped().isEmpty()) << tour.skipped().join(u'\n').toStdString();
+  // Every button and bar item of every screen reads at 3:1 and shows its whole title.
+  EXPECT_TRUE(tour.illegibleControls().isEmpty()) << tour.illegibleControls().join(u'\n').toStdString();
   QList<QImage> pictures;
   for (int i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(QFileInfo(tour.files()[i]).fileName(), expected[i]);
