@@ -95,9 +95,12 @@ Reading readingOfButton(UIButton& button) {
     reading.foregrounds.push_back({label.get(), QStringLiteral("title")});
     reading.titleFits = !label->isTruncated();
   }
-  const auto imageView = button.imageView();
-  if (!imageView->isHidden() && imageView->image() && !isPicture(*imageView->image()))
-    reading.foregrounds.push_back({imageView.get(), QStringLiteral("image"), imageView->image()});
+  const auto addImage = [&reading](const std::shared_ptr<UIImageView>& view, const QString& part) {
+    if (!view->isHidden() && view->image() && !isPicture(*view->image()))
+      reading.foregrounds.push_back({view.get(), part, view->image()});
+  };
+  addImage(button.imageView(), QStringLiteral("image"));
+  addImage(button.backgroundImageView(), QStringLiteral("background image"));
   return reading;
 }
 

@@ -3,16 +3,18 @@
 // an image stands out from what lies behind it by a contrast of at least kMinimumContrast (the ratio of relative
 // luminances), and no button or bar-item title is cut short.
 //
-// A control's foreground (a button's title label and its image view, each on its own; the whole of a bar item,
-// an alert's button or a tab, which draw nothing else) is hidden and its rectangle of the screen painted again:
-// the pixels that change are the foreground, the same pixels of the second picture what lies behind it. Edges of
-// text blend both, so the contrast is the one that the best tenth of the changed pixels reaches. A foreground that
-// changes no pixel is painted once more as a solid block: when the block shows, the foreground is there and cannot
-// be told from its background (1:1); when it does not, something covers the control and it is not checked.
+// A control's foreground (a button's title label, its image and its background image, each on its own; the whole
+// of a bar item, an alert's button or a tab, which draw nothing else) is hidden and its rectangle of the screen
+// painted again: the pixels that change are the foreground, the same pixels of the second picture what lies behind
+// it. Edges of text blend both, so the contrast is the one that the best tenth of the changed pixels reaches. A
+// foreground that changes no pixel is painted once more as a solid block: when the block shows, the foreground is
+// there and cannot be told from its background (1:1); when it does not, something covers the control and it is not
+// checked.
 //
 // Outside the check: hidden or transparent views, disabled controls, what is not a button or a bar item (text
-// fields and their placeholders among them), and a button image that is opaque over all of its rectangle: a photo
-// or a picture carries its own background, and its contrast against the screen behind means nothing.
+// fields and their placeholders among them), and a button image (or background image) that is opaque over all of
+// its rectangle: a photo or a picture carries its own background, and its contrast against the screen behind means
+// nothing.
 //
 // A button image with a plate of its own passes too, whatever lies behind it: a badge, a disc or a plate whose
 // marks are read against the plate, not against the screen. Of the image's opaque pixels (its edges, blended

@@ -41,6 +41,7 @@ public:
   // Created with the button; set their font and the like directly.
   std::shared_ptr<UILabel> titleLabel() const { return titleLabel_; }
   std::shared_ptr<UIImageView> imageView() const { return imageView_; }
+  std::shared_ptr<UIImageView> backgroundImageView() const { return backgroundView_; }
 
   UIEdgeInsets contentEdgeInsets() const { return contentEdgeInsets_; }
   void setContentEdgeInsets(const UIEdgeInsets& insets);

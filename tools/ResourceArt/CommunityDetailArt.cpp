@@ -11,6 +11,8 @@ namespace {
 const QString kDetailBundle = QStringLiteral("TaviSDKResources.bundle/images/");
 const QColor kDetailGrey(102, 102, 102);
 const QColor kLightGrey(170, 170, 170);
+// The palest grey a control's glyph may take and still read on white.
+const QColor kControlGrey(140, 140, 140);
 const QColor kBlue(74, 144, 226);
 
 QPen stroke(const QColor& colour, double width = 1.6) {
@@ -87,7 +89,7 @@ QImage greyHeart() {
     heart.cubicTo(-1, 5, 2, -1, 7, 3);
     heart.cubicTo(12, -1, 15, 5, 7, 11);
     p.setPen(Qt::NoPen);
-    p.setBrush(kLightGrey);
+    p.setBrush(kControlGrey);
     p.drawPath(heart);
   });
 }

@@ -53,7 +53,7 @@ QImage rankBadge(int rank) {
   });
 }
 
-// A yellow disc with a white pen over a line, with a soft shadow.
+// A yellow disc with a dark pen over a line, with a soft shadow. White would not read on the yellow.
 QImage publishButton() {
   return topicPicture(70, 70, [](QPainter& p) {
     p.setPen(Qt::NoPen);
@@ -61,7 +61,7 @@ QImage publishButton() {
     p.drawEllipse(QRectF(6, 8, 58, 58));
     p.setBrush(kTopicYellow);
     p.drawEllipse(QRectF(6, 5, 58, 58));
-    p.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(51, 51, 51), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(QPointF(27, 43), QPointF(43, 27));
     p.drawLine(QPointF(24, 46), QPointF(27, 43));
     p.drawLine(QPointF(23, 48), QPointF(47, 48));

@@ -195,3 +195,24 @@ TEST(ScreenLegibility, FindsABarItemInTheColourOfItsBar) {
   navigation->navigationBar()->setTintColor(QColor(51, 51, 51));
   EXPECT_EQ(findings(driver), QStringList());
 }
+
+// The community's picture items draw their glyph as the button's background image, not as its image.
+TEST(ScreenLegibility, ReadsAButtonsBackgroundImageAsItsImage) {
+  ScreenDriver driver;
+  auto button = UIButton::buttonWithType(UIButtonType::Custom);
+  button->setFrame(CGRect(0, 0, 20, 20));
+  auto screen = std::make_shared<UIViewController>();
+  screen->navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(button));
+  auto navigation = std::make_shared<UINavigationController>(screen);
+  navigation->navigationBar()->setBarTintColor(QColor(250, 250, 250));
+  driver.show(navigation);
+
+  button->setBackgroundImage(glyph(QColor(230, 230, 230), false), UIControlState::Normal);
+  const QStringList found = findings(driver);
+  ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+  EXPECT_TRUE(found[0].startsWith(QStringLiteral("fixture: UIButton \"\" ("))) << found[0].toStdString();
+  EXPECT_TRUE(found[0].endsWith(QStringLiteral("background image contrast 1.2:1"))) << found[0].toStdString();
+
+  button->setBackgroundImage(glyph(QColor(51, 51, 51), false), UIControlState::Normal);
+  EXPECT_EQ(findings(driver), QStringList());
+}
