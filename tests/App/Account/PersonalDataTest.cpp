@@ -49,6 +49,9 @@ protected:
     // The login's avatar arrives on its own; the cases start from a session without one, and without the local
     // user's archives the login kept.
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return record->userPhoto != nullptr; }));
+    // The login's own community login answers before a case logs in again: a late answer would replace the
+    // case's community user with the one the server had before the case's changes.
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }));
     record->userPhoto.reset();
     removeLocalArchives();
     record->userName = QStringLiteral("小薇");

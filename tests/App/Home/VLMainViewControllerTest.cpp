@@ -68,7 +68,7 @@ TEST_F(ChannelContainerTest, PagesBecomingCurrentAnnounceTheirReloadOnceAfterEac
   EXPECT_EQ(takeFocused(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(VLCommonSingleValueModel::newinstance()->FindContentOffSet, 3);
   EXPECT_EQ(container_->oldButton(), container_->navView()->buttonArray().at(3));
-  EXPECT_EQ(container_->oldButton()->titleColorForState(UIControlState::Normal), VLPalette::kDeepAccent);
+  EXPECT_EQ(container_->oldButton()->titleColorForState(UIControlState::Normal), VLPalette::kAccentText);
   moveTo(1);
   EXPECT_TRUE(takeFocused().empty()) << "each page once";
 
