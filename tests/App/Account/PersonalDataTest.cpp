@@ -49,9 +49,6 @@ protected:
     // The login's avatar arrives on its own; the cases start from a session without one, and without the local
     // user's archives the login kept.
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return record->userPhoto != nullptr; }));
-    // The login's own community login answers before a case logs in again: a late answer would replace the
-    // case's community user with the one the server had before the case's changes.
-    ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }));
     record->userPhoto.reset();
     removeLocalArchives();
     record->userName = QStringLiteral("小薇");
@@ -293,8 +290,12 @@ TEST_F(PersonalDataTest, APickedAvatarIsShownAtOnceUploadedAsPickedAndMirroredTo
   account.name = QStringLiteral("小薇");
   account.gender = 1;
   account.token = server().accounts()->issueToken(AccountRoutes::kSampleUserId);
-  CommunityActions::login(account, {});
-  ASSERT_TRUE(RunLoop::main().runUntil([] { return CommunitySession::sharedSession().isLoggedIn(); }));
+  // The session may already count as logged in by the screen login's own community login: wait for this
+  // login's answer, or it could replace the user the save mirrors to.
+  auto answered = std::make_shared<bool>(false);
+  CommunityActions::login(account, [answered](const QList<CommunityUserRef>&, const NSError&) { *answered = true; });
+  ASSERT_TRUE(RunLoop::main().runUntil([answered] { return *answered; }));
+  ASSERT_TRUE(CommunitySession::sharedSession().isLoggedIn());
 
   QDir().mkpath(PhotoAlbum::directory());
   QImage picture(300, 300, QImage::Format_RGB32);
