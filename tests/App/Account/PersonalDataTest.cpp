@@ -49,6 +49,8 @@ protected:
     // The login's avatar arrives on its own; the cases start from a session without one, and without the local
     // user's archives the login kept.
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return record->userPhoto != nullptr; }));
+    // The login's own community login answers first: a late answer would take the session from a case's login.
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }));
     record->userPhoto.reset();
     removeLocalArchives();
     record->userName = QStringLiteral("小薇");
