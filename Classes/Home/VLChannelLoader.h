@@ -34,7 +34,7 @@ public:
     std::function<void(bool freshPage)> didChange;
   };
 
-  // Makes the load-more footer, the empty state at `emptyFrame` and the feed; the page installs its pull-down.
+  // Makes the load-more footer, the empty state at `emptyFrame` and the feed; VLChannelPage installs the pull-down.
   static std::shared_ptr<VLChannelLoader> make(qint64 itemNumber, const std::shared_ptr<UIScrollView>& list,
                                                const CGRect& emptyFrame, Page page);
   VLChannelLoader(qint64 itemNumber, const std::shared_ptr<UIScrollView>& list, const CGRect& emptyFrame, Page page);

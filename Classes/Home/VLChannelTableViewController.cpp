@@ -3,14 +3,11 @@
 #include "VLArticleOpener.h"
 #include "VLChannelLoader.h"
 #include "VLColumnScrollerView.h"
-#include "VLNoSubscriptionImageView.h"
 
-#include "Foundation/JSON.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLPalette.h"
 #include "Other/VLServerNumber.h"
-#include "UIKit/RefreshHeader.h"
 #include "UIKit/UIScreen.h"
 
 namespace {
@@ -23,18 +20,6 @@ constexpr CGFloat kChannelSectionFooter = 0.000001;
 VLChannelTableViewController::VLChannelTableViewController() : UITableViewController(UITableViewStyle::Grouped) {}
 VLChannelTableViewController::~VLChannelTableViewController() = default;
 
-qint64 VLChannelTableViewController::pageNumber() const { return loader_ ? loader_->pageNumber() : 0; }
-QString VLChannelTableViewController::filename() const { return loader_ ? loader_->filename() : QString(); }
-std::shared_ptr<VLNoSubscriptionImageView> VLChannelTableViewController::noSubscriptionImageview() const {
-  return loader_ ? loader_->noSubscriptionImageview() : nullptr;
-}
-std::shared_ptr<VLDefineGifView> VLChannelTableViewController::defineGifView() const {
-  return loader_ ? loader_->defineGifView() : nullptr;
-}
-std::shared_ptr<RefreshFooter> VLChannelTableViewController::footer() const {
-  return loader_ ? loader_->footer() : nullptr;
-}
-
 void VLChannelTableViewController::viewDidLoad() {
   const CGRect screen = UIScreen::mainScreen().bounds();
   auto table = std::make_shared<UITableView>(CGRect(0, 0, screen.width(), screen.height()), UITableViewStyle::Grouped);
@@ -46,65 +31,30 @@ void VLChannelTableViewController::viewDidLoad() {
   table->setShowsVerticalScrollIndicator(false);
   table->setBackgroundColor(Qt::white);
   setTableView(table);
-  addTopView();
-  table->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak = weakSelf(this)] {
-    if (auto page = weak.lock()) page->updateFocus();
-  }));
-  makeLoader();
+  setUpChannel(sharedSelf(this), table, noSubscriptionRise());
 }
 
-void VLChannelTableViewController::makeLoader() {
-  VLChannelLoader::Page page;
-  const auto weak = weakSelf(this);
-  page.take = [weak](const QJsonObject& reply, VLColumnAllData& parser, bool first) {
-    if (auto self = weak.lock())
-      VLChannelLoader::takePage(reply, parser, first, self->itemNumber_, self->columnTypeArray_,
-                                self->columnScrollerImageArray_);
-  };
-  page.clear = [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->columnTypeArray_.clear();
-    self->columnScrollerImageArray_.clear();
-    self->scrollerView_->buildScrollerViewImagesWith(self->columnScrollerImageArray_);
-  };
-  page.showBanner = [weak] {
-    if (auto self = weak.lock()) self->showBanner();
-  };
-  page.didChange = [weak](bool freshPage) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (freshPage) self->tableView()->setBackgroundColor(VLPalette::kSeparator);
-    self->listDidChange();
-    self->tableView()->reloadData();
-  };
-  const CGRect screen = UIScreen::mainScreen().bounds();
-  loader_ = VLChannelLoader::make(itemNumber_, tableView(),
-                                  CGRect(screen.width() / 2 - 80, screen.height() / 2 - noSubscriptionRise(), 160, 200),
-                                  std::move(page));
+void VLChannelTableViewController::takeReply(const QJsonObject& reply, VLColumnAllData& parser, bool first) {
+  VLChannelLoader::takePage(reply, parser, first, itemNumber(), columnTypeArray_, columnScrollerImageArray_);
+}
+
+void VLChannelTableViewController::clearList() {
+  columnTypeArray_.clear();
+  scrollerView_->buildScrollerViewImagesWith(columnScrollerImageArray_);
+}
+
+void VLChannelTableViewController::pageDidChange(bool freshPage) {
+  if (freshPage) tableView()->setBackgroundColor(VLPalette::kSeparator);
+  listDidChange();
+  tableView()->reloadData();
 }
 
 void VLChannelTableViewController::viewWillAppear(bool animated) {
   UITableViewController::viewWillAppear(animated);
-  AnalyticsKit::beginLogPageView(QStringLiteral("点击主界面普通文章"));
-  AnalyticsKit::beginLogPageView(QStringLiteral("点击滑图文章"));
+  beginPageViews();
 }
 
-void VLChannelTableViewController::viewWillDisappear(bool animated) {
-  AnalyticsKit::endLogPageView(QStringLiteral("点击主界面普通文章"));
-  AnalyticsKit::endLogPageView(QStringLiteral("点击滑图文章"));
-}
-
-void VLChannelTableViewController::addTopView() {
-  const CGFloat W = UIScreen::mainScreen().bounds().width();
-  scrollerView_ = std::make_shared<VLColumnScrollerView>(
-      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
-}
-
-void VLChannelTableViewController::updateFocus() {
-  view();
-  loader_->updateFocus(isFirstAddTable_);
-}
+void VLChannelTableViewController::viewWillDisappear(bool animated) { endPageViews(); }
 
 void VLChannelTableViewController::showBanner() {
   scrollerView_->buildScrollerViewImagesWith(columnScrollerImageArray_);
@@ -113,11 +63,6 @@ void VLChannelTableViewController::showBanner() {
   } else if (tableView()->tableHeaderView() == scrollerView_) {
     tableView()->setTableHeaderView(nullptr);
   }
-}
-
-void VLChannelTableViewController::loadMoreTypeData() {
-  view();
-  loader_->loadMoreTypeData();
 }
 
 std::optional<CGFloat> VLChannelTableViewController::heightForHeaderInSection(UITableView&, qint64) {
@@ -137,10 +82,4 @@ void VLChannelTableViewController::openColumnArticle(const std::shared_ptr<VLCol
   AnalyticsKit::event(QStringLiteral("clickArticle"));
   VLArticleOpener::openArticle(*this, *model);
   model->readNumber = VLServerNumber::stepped(model->readNumber, 1);
-}
-
-void VLChannelTableViewController::cycleScrollView(BnrCycleScrollView&, qint64 didSelectItemAtIndex) {
-  if (didSelectItemAtIndex < 0 || didSelectItemAtIndex >= columnScrollerImageArray_.size()) return;
-  AnalyticsKit::event(QStringLiteral("clickSlideArticle"));
-  VLArticleOpener::openArticle(*this, *columnScrollerImageArray_.at(didSelectItemAtIndex));
 }

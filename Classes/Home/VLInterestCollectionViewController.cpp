@@ -5,15 +5,12 @@
 #include "VLChannelLoader.h"
 #include "VLColumnScrollerView.h"
 #include "VLInterestViewCell.h"
-#include "VLNoSubscriptionImageView.h"
 
-#include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLServerNumber.h"
 #include "Other/VLWebviewInfoModel.h"
-#include "UIKit/RefreshHeader.h"
 #include "UIKit/UIScreen.h"
 
 namespace {
@@ -21,6 +18,8 @@ namespace {
 const QString kInterestCellIdentifier = QStringLiteral("INTERESTCLL");
 // An unmeasured card: the layout scales it to the column width.
 constexpr CGFloat kUnmeasuredCardWidth = 150, kUnmeasuredCardHeight = 185;
+// How far above the screen's middle the empty state starts.
+constexpr CGFloat kInterestEmptyStateRise = 170;
 
 }  // namespace
 
@@ -30,18 +29,6 @@ VLInterestCollectionViewController::~VLInterestCollectionViewController() = defa
 std::shared_ptr<UICollectionView> VLInterestCollectionViewController::collectionView() {
   view();
   return collectionView_;
-}
-
-qint64 VLInterestCollectionViewController::pageNumber() const { return loader_ ? loader_->pageNumber() : 0; }
-QString VLInterestCollectionViewController::filename() const { return loader_ ? loader_->filename() : QString(); }
-std::shared_ptr<VLNoSubscriptionImageView> VLInterestCollectionViewController::noSubscriptionImageview() const {
-  return loader_ ? loader_->noSubscriptionImageview() : nullptr;
-}
-std::shared_ptr<VLDefineGifView> VLInterestCollectionViewController::defineGifView() const {
-  return loader_ ? loader_->defineGifView() : nullptr;
-}
-std::shared_ptr<RefreshFooter> VLInterestCollectionViewController::footer() const {
-  return loader_ ? loader_->footer() : nullptr;
 }
 
 void VLInterestCollectionViewController::loadView() { buildInterstedView(); }
@@ -63,66 +50,28 @@ void VLInterestCollectionViewController::buildInterstedView() {
 
 void VLInterestCollectionViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
-  setTopScrollerView();
-  collectionView_->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak = weakSelf(this)] {
-    if (auto page = weak.lock()) page->updateFocus();
-  }));
-  makeLoader();
+  setUpChannel(sharedSelf(this), collectionView_, kInterestEmptyStateRise);
 }
 
-void VLInterestCollectionViewController::makeLoader() {
-  VLChannelLoader::Page page;
-  const auto weak = weakSelf(this);
-  page.take = [weak](const QJsonObject& reply, VLColumnAllData& parser, bool first) {
-    if (auto self = weak.lock())
-      VLChannelLoader::takePage(reply, parser, first, self->itemNumber_, self->columnTypeArray_,
-                                self->columnScrollerImageArray_);
-  };
-  page.clear = [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->columnTypeArray_.clear();
-    self->columnScrollerImageArray_.clear();
-    self->showBanner();
-  };
-  page.showBanner = [weak] {
-    if (auto self = weak.lock()) self->showBanner();
-  };
-  page.didChange = [weak](bool) {
-    if (auto self = weak.lock()) self->collectionView_->reloadData();
-  };
-  const CGRect screen = UIScreen::mainScreen().bounds();
-  loader_ =
-      VLChannelLoader::make(itemNumber_, collectionView_,
-                            CGRect(screen.width() / 2 - 80, screen.height() / 2 - 170, 160, 200), std::move(page));
+void VLInterestCollectionViewController::takeReply(const QJsonObject& reply, VLColumnAllData& parser, bool first) {
+  VLChannelLoader::takePage(reply, parser, first, itemNumber(), columnTypeArray_, columnScrollerImageArray_);
 }
 
-void VLInterestCollectionViewController::setTopScrollerView() {
-  const CGFloat W = UIScreen::mainScreen().bounds().width();
-  scrollerView_ = std::make_shared<VLColumnScrollerView>(
-      CGRect(0, 0, W, W * 9 / 16), std::static_pointer_cast<BnrCycleScrollViewDelegate>(sharedSelf(this)));
+void VLInterestCollectionViewController::clearList() {
+  columnTypeArray_.clear();
+  showBanner();
 }
+
+void VLInterestCollectionViewController::pageDidChange(bool) { collectionView_->reloadData(); }
 
 void VLInterestCollectionViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
-  AnalyticsKit::beginLogPageView(QStringLiteral("点击主界面普通文章"));
-  AnalyticsKit::beginLogPageView(QStringLiteral("点击滑图文章"));
+  beginPageViews();
 }
 
 void VLInterestCollectionViewController::viewWillDisappear(bool animated) {
   UIViewController::viewWillDisappear(animated);
-  AnalyticsKit::endLogPageView(QStringLiteral("点击主界面普通文章"));
-  AnalyticsKit::endLogPageView(QStringLiteral("点击滑图文章"));
-}
-
-void VLInterestCollectionViewController::updateFocus() {
-  view();
-  loader_->updateFocus(isFirstAddTable_);
-}
-
-void VLInterestCollectionViewController::loadMoreTypeData() {
-  view();
-  loader_->loadMoreTypeData();
+  endPageViews();
 }
 
 void VLInterestCollectionViewController::showBanner() {
@@ -188,10 +137,4 @@ void VLInterestCollectionViewController::didSelectItemAtIndexPath(UICollectionVi
   model->readNumber = VLServerNumber::stepped(model->readNumber, 1);
   collectionView.reloadData();
   VLArticleOpener::pushArticleScreen(*this, true);
-}
-
-void VLInterestCollectionViewController::cycleScrollView(BnrCycleScrollView&, qint64 didSelectItemAtIndex) {
-  if (didSelectItemAtIndex < 0 || didSelectItemAtIndex >= columnScrollerImageArray_.size()) return;
-  AnalyticsKit::event(QStringLiteral("clickSlideArticle"));
-  VLArticleOpener::openArticle(*this, *columnScrollerImageArray_.at(didSelectItemAtIndex));
 }

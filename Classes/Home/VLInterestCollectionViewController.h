@@ -6,10 +6,10 @@
 // that item is laid out again.
 
 #include "CascadeFlowLayoutDelegate.h"
+#include "VLChannelPage.h"
 #include "VLColumnAllData.h"
 #include "VLInterestViewCellDelegate.h"
 
-#include "Other/BnrCycleScrollViewDelegate.h"
 #include "UIKit/UICollectionView.h"
 #include "UIKit/UICollectionViewDataSource.h"
 #include "UIKit/UIViewController.h"
@@ -18,41 +18,21 @@
 #include <memory>
 
 class CascadeFlowLayout;
-class RefreshFooter;
-class VLChannelLoader;
-class VLColumnScrollerView;
-class VLDefineGifView;
-class VLNoSubscriptionImageView;
 
 class VLInterestCollectionViewController : public UIViewController,
                                            public UICollectionViewDataSource,
                                            public CascadeFlowLayoutDelegate,
-                                           public BnrCycleScrollViewDelegate,
+                                           public VLChannelPage,
                                            public VLInterestViewCellDelegate {
 public:
   // The layout the container passes is replaced by the page's own cascade when the view loads.
   explicit VLInterestCollectionViewController(std::shared_ptr<UICollectionViewLayout> layout = nullptr);
   ~VLInterestCollectionViewController() override;
 
-  qint64 itemNumber() const { return itemNumber_; }
-  void setItemNumber(qint64 itemNumber) { itemNumber_ = itemNumber; }
-  bool isFirstAddTable() const { return isFirstAddTable_; }
-  void setIsFirstAddTable(bool isFirstAddTable) { isFirstAddTable_ = isFirstAddTable; }
-
   // The view, loaded on first access.
   std::shared_ptr<UICollectionView> collectionView();
 
-  void updateFocus();
-  void loadMoreTypeData();
-
   const VLColumnItemList& resultArray() const { return columnTypeArray_; }
-  const VLColumnItemList& columnScrollerImageArray() const { return columnScrollerImageArray_; }
-  qint64 pageNumber() const;
-  QString filename() const;
-  std::shared_ptr<VLColumnScrollerView> scrollerView() const { return scrollerView_; }
-  std::shared_ptr<VLNoSubscriptionImageView> noSubscriptionImageview() const;
-  std::shared_ptr<VLDefineGifView> defineGifView() const;
-  std::shared_ptr<RefreshFooter> footer() const;
 
   // UIViewController:
   void loadView() override;
@@ -78,23 +58,20 @@ public:
   // VLInterestViewCellDelegate:
   void setCellSizeWithIndexPath(const NSIndexPath& indexPath) override;
 
-  // BnrCycleScrollViewDelegate:
-  void cycleScrollView(BnrCycleScrollView& cycleScrollView, qint64 didSelectItemAtIndex) override;
+protected:
+  // VLChannelPage:
+  UIViewController& channelScreen() override { return *this; }
+  void takeReply(const QJsonObject& reply, VLColumnAllData& parser, bool first) override;
+  void clearList() override;
+  void showBanner() override;
+  void pageDidChange(bool freshPage) override;
 
 private:
   friend class VLInterestCollectionViewControllerTestAPI;
   std::shared_ptr<CascadeFlowLayout> cascadeLayout() const { return layout_; }
   void buildInterstedView();
-  void setTopScrollerView();
-  void makeLoader();
-  void showBanner();
 
-  qint64 itemNumber_ = 0;
-  bool isFirstAddTable_ = false;
   std::shared_ptr<CascadeFlowLayout> layout_;
   std::shared_ptr<UICollectionView> collectionView_;
-  std::shared_ptr<VLChannelLoader> loader_;
   VLColumnItemList columnTypeArray_;
-  VLColumnItemList columnScrollerImageArray_;
-  std::shared_ptr<VLColumnScrollerView> scrollerView_;
 };

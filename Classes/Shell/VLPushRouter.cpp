@@ -110,13 +110,12 @@ void VLPushRouter::didReceiveLocalNotification(const QVariantMap& userInfo) {
   // Without a target there is no conversation to open or name to look up.
   if (tId_.isEmpty()) return;
 
-  const std::optional<int> conversationType = conversationTypeForCode(cType_);
-  auto chat = std::make_shared<ZelChatViewController>();
-  if (conversationType) chat->setConversationType(*conversationType);
-  chat->setTargetId(tId_);
-  const QString name = knownName(chat->conversationType(), tId_);
-  chat->setUserName(name);
-  chat->setTitle(name);
+  VLChatRoute route{.targetId = tId_};
+  if (const std::optional<int> conversationType = conversationTypeForCode(cType_))
+    route.conversationType = *conversationType;
+  route.userName = route.title = knownName(route.conversationType, tId_);
+  auto chat = std::dynamic_pointer_cast<ZelChatViewController>(VLRoutes::make(route));
+  if (!chat) return;
   nameLater(chat);
   pushScreen(chat, true);
   AudioServicesPlaySystemSound(kSystemSoundID_Vibrate);
