@@ -12,19 +12,19 @@ std::shared_ptr<VLCustomButton> VLAccountFormStyle::mainButton(const CGRect& fra
   auto button = std::make_shared<VLCustomButton>(frame);
   button->setButtonWithBackgroundColor(
       VLPalette::kAccent, title, 0, Qt::white,
-      largeFont ? std::optional(UIFont::systemFontOfSize(VLFontScale::kHeadline)) : std::nullopt, QString());
+      largeFont ? std::optional(UIFont::systemFontOfSize(VLFontScale::kExtraLargeTitle)) : std::nullopt, QString());
   button->setTitleColor(VLPalette::kText, UIControlState::Normal);
   return button;
 }
 
 void VLAccountFormStyle::restyleMainButton(VLCustomButton& button, const QString& title) {
   button.setButtonWithBackgroundColor(VLPalette::kAccent, title, 0, Qt::white,
-                                      UIFont::systemFontOfSize(VLFontScale::kHeadline), QString());
+                                      UIFont::systemFontOfSize(VLFontScale::kExtraLargeTitle), QString());
 }
 
 void VLAccountFormStyle::setIdleCodeButton(VLCustomButton& button) {
   button.setButtonWithBackgroundColor(Qt::transparent, QStringLiteral("获取验证"), 1, Qt::white,
-                                      UIFont::systemFontOfSize(VLFontScale::kTitle), QString());
+                                      UIFont::systemFontOfSize(VLFontScale::kSmallTitle), QString());
   button.setUserInteractionEnabled(true);
 }
 

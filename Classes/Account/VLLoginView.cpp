@@ -78,7 +78,7 @@ void VLLoginView::buildButtons() {
   const CGRect loginFrame = password_->frame().translated(0, password_->frame().height() + 20);
   loginButton_ = std::make_shared<VLCustomButton>(loginFrame);
   loginButton_->setButtonWithBackgroundColor(VLPalette::kAccent, QStringLiteral("登  录"), 0, Qt::white,
-                                             UIFont::systemFontOfSize(VLFontScale::kHeadline), QString());
+                                             UIFont::systemFontOfSize(VLFontScale::kExtraLargeTitle), QString());
   loginButton_->setTitleColor(VLPalette::kText, UIControlState::Normal);
   loginButton_->addTarget(
       [weak](UIControl&) {

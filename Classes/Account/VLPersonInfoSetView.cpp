@@ -54,7 +54,7 @@ std::shared_ptr<VLCustomButton> VLPersonInfoSetView::makeSexButton(const CGRect&
   auto button = std::make_shared<VLCustomButton>(frame);
   button->setTag(tag);
   button->setButtonWithBackgroundColor(Qt::transparent, title, 1, Qt::white,
-                                       UIFont::systemFontOfSize(VLFontScale::kHeadline), image);
+                                       UIFont::systemFontOfSize(VLFontScale::kExtraLargeTitle), image);
   button->addTarget(
       [weak = weakSelf(this), tag](UIControl&) {
         if (auto self = weak.lock()) self->chooseSex(tag);

@@ -151,7 +151,7 @@ std::optional<CGFloat> VLPersonalDataViewController::heightForRowAtIndexPath(UIT
 std::shared_ptr<UILabel> VLPersonalDataViewController::valueLabel(const UITableViewCell& cell, double height) {
   auto label = std::make_shared<UILabel>(CGRect(100, 0, cell.frame().width() - 130, height));
   label->setTextAlignment(NSTextAlignment::Right);
-  label->setTextColor(Qt::gray);
+  label->setTextColor(VLPalette::kQuietText);
   return label;
 }
 

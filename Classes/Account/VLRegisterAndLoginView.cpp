@@ -57,7 +57,7 @@ std::shared_ptr<UIButton> VLRegisterAndLoginView::borderedButton(const CGRect& f
   button->setBackgroundColor(Qt::transparent);
   button->setTitle(title, UIControlState::Normal);
   button->setTitleColor(Qt::white, UIControlState::Normal);
-  button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kHeadline));
+  button->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kExtraLargeTitle));
   button->layer().setBorderWidth(1);
   button->layer().setBorderColor(Qt::white);
   const std::weak_ptr<VLRegisterAndLoginView> weak = weakSelf(this);

@@ -111,7 +111,7 @@ void VLRegisterView::buildButtons() {
       CGRect(UIScreen::mainScreen().bounds().width() / 2 - main.width() / 2, main.bottom() + 30, main.width(), 20));
   loginLink_->setTag(kLoginLinkTag);
   loginLink_->setButtonWithBackgroundColor(Qt::transparent, QStringLiteral("已有账号登录>>"), 0, Qt::white,
-                                           UIFont::systemFontOfSize(VLFontScale::kTitle), QString());
+                                           UIFont::systemFontOfSize(VLFontScale::kSmallTitle), QString());
   loginLink_->addTarget(
       [weak](UIControl& sender) {
         auto self = weak.lock();

@@ -11,8 +11,8 @@ VLSchoolLocationHeadView::VLSchoolLocationHeadView(const CGRect& frame) : UIView
   locationLabel_ = std::make_shared<UILabel>(CGRect(20, 0, 80, 50));
   locationLabel_->setText(QStringLiteral("您的学校:"));
   locationLabel_->setTextAlignment(NSTextAlignment::Center);
-  locationLabel_->setTextColor(VLPalette::kDarkGrey);
-  locationLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  locationLabel_->setTextColor(VLPalette::kLabelText);
+  locationLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   addSubview(locationLabel_);
 
   const double left = locationLabel_->frame().right();
@@ -21,7 +21,7 @@ VLSchoolLocationHeadView::VLSchoolLocationHeadView(const CGRect& frame) : UIView
   schoolNameTextView_->setTintColor(VLPalette::kAccent);
   schoolNameTextView_->setTextColor(VLPalette::kText);
   schoolNameTextView_->setTextAlignment(NSTextAlignment::Left);
-  schoolNameTextView_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  schoolNameTextView_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   addSubview(schoolNameTextView_);
 }
 

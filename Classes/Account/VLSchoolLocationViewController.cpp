@@ -51,7 +51,7 @@ void VLSchoolLocationViewController::viewDidLoad() {
   textView->setDelegate(weak);
   promptLabel_ = std::make_shared<UILabel>(CGRect(5, 8, textView->frame().width(), 18));
   promptLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
-  promptLabel_->setTextColor(UIColor::grayColor());
+  promptLabel_->setTextColor(VLPalette::kDetailText);
   promptLabel_->setNumberOfLines(1);
   promptLabel_->setText(kSchoolPrompt);
   textView->addSubview(promptLabel_);

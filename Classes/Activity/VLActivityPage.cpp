@@ -19,7 +19,7 @@
 #include "UIKit/UIViewController.h"
 
 void VLActivityPage::addBackAndTitle(UIViewController& page, const QString& title, std::function<void()> back) {
-  VLNavigationBarStyle::setUpItem(*page.navigationItem(), title, VLFontScale::kTitle, std::move(back));
+  VLNavigationBarStyle::setUpItem(*page.navigationItem(), title, VLFontScale::kSmallTitle, std::move(back));
   if (auto navigation = page.navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
 }
 

@@ -8,7 +8,7 @@ VLDayAccumulateVorlaSectionHeadView::VLDayAccumulateVorlaSectionHeadView(const C
     : UIView(frame), section_(andIndexPath) {
   setBackgroundColor(VLPalette::kPaleBackground);
   titleLabel_ = std::make_shared<UILabel>();
-  titleLabel_->setTextColor(VLPalette::kDarkGrey);
+  titleLabel_->setTextColor(VLPalette::kLabelText);
   titleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   addSubview(titleLabel_);
   if (section_ == 0) {

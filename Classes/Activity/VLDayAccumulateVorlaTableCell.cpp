@@ -53,7 +53,7 @@ VLDayAccumulateVorlaTableCell::VLDayAccumulateVorlaTableCell(UITableViewCellStyl
 void VLDayAccumulateVorlaTableCell::buildTitleRow() {
   const CGFloat C = frame().width();
   const CGFloat top = 60 * taskScale() - 30;
-  titleLabel_ = VLActivityPage::label(CGRect(20, top, C - 20, 20), VLPalette::kTertiaryText, 13);
+  titleLabel_ = VLActivityPage::label(CGRect(20, top, C - 20, 20), VLPalette::kTertiaryText, VLFontScale::kFootnote);
   titleLabel_->setText(groupTitles().value(int(indexPath_.section())));
   contentView()->addSubview(titleLabel_);
   if (indexPath_.section() != 0) addButton(QStringLiteral("开始任务"), CGRect(C - 100, top, 80, 20));
@@ -67,22 +67,25 @@ void VLDayAccumulateVorlaTableCell::buildTaskRow() {
   taskImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   taskImageView_->setImage(UIImage::imageNamed(QStringLiteral("task_%1_%2").arg(section).arg(row)));
   const CGRect picture = taskImageView_->frame();
-  nameLabel_ = VLActivityPage::label(CGRect(picture.right() + 10, picture.y(), 100, 15), VLPalette::kDarkGrey, 15);
+  nameLabel_ = VLActivityPage::label(CGRect(picture.right() + 10, picture.y(), 100, 15), VLPalette::kLabelText,
+                                     VLFontScale::kCallout);
   nameLabel_->setAdjustsFontSizeToFitWidth(true);
   nameLabel_->setText(taskNames(section).value(int(row - 1)));
   const CGRect name = nameLabel_->frame();
-  rewardLabel_ =
-      section == 0 ? VLActivityPage::label(CGRect(name.right() + 5, name.y(), 40, 15), VLPalette::kTertiaryText, 10)
-                   : VLActivityPage::label(CGRect(name.right() - 15, name.y(), 120, 15), VLPalette::kTertiaryText, 10);
+  rewardLabel_ = section == 0 ? VLActivityPage::label(CGRect(name.right() + 5, name.y(), 40, 15),
+                                                      VLPalette::kTertiaryText, VLFontScale::kSmallCaption)
+                              : VLActivityPage::label(CGRect(name.right() - 15, name.y(), 120, 15),
+                                                      VLPalette::kTertiaryText, VLFontScale::kSmallCaption);
   rewardLabel_->setAdjustsFontSizeToFitWidth(true);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{taskImageView_, nameLabel_, rewardLabel_}) {
     contentView()->addSubview(view);
   }
   if (section != 0) {
-    doneLabel_ =
-        VLActivityPage::label(CGRect(C - 70, name.y(), 30, 15), VLPalette::kDarkGrey, 10, NSTextAlignment::Right);
+    doneLabel_ = VLActivityPage::label(CGRect(C - 70, name.y(), 30, 15), VLPalette::kLabelText,
+                                       VLFontScale::kSmallCaption, NSTextAlignment::Right);
     doneLabel_->setText(QStringLiteral("0"));
-    targetLabel_ = VLActivityPage::label(CGRect(C - 40, name.y(), 30, 15), VLPalette::kTaskOrange, 10);
+    targetLabel_ =
+        VLActivityPage::label(CGRect(C - 40, name.y(), 30, 15), VLPalette::kTaskOrange, VLFontScale::kSmallCaption);
     targetLabel_->setText(QStringLiteral("/20"));
     contentView()->addSubview(doneLabel_);
     contentView()->addSubview(targetLabel_);
@@ -90,13 +93,14 @@ void VLDayAccumulateVorlaTableCell::buildTaskRow() {
   }
   if (row == 1) {
     addButton(QStringLiteral("立即邀请"), CGRect(C - 100, picture.y(), 80, 20));
-    auto note = VLActivityPage::label(CGRect(30, picture.bottom() + 10, C - 60, 15), VLPalette::kSecondaryText, 10);
+    auto note = VLActivityPage::label(CGRect(30, picture.bottom() + 10, C - 60, 15), VLPalette::kSecondaryText,
+                                      VLFontScale::kSmallCaption);
     note->setText(QStringLiteral("将Vorla分享给好友,每天最多可以获得500步哦"));
     contentView()->addSubview(note);
     return;
   }
-  stateLabel_ =
-      VLActivityPage::label(CGRect(C - 100, name.y(), 80, 15), VLPalette::kTertiaryText, 13, NSTextAlignment::Center);
+  stateLabel_ = VLActivityPage::label(CGRect(C - 100, name.y(), 80, 15), VLPalette::kTertiaryText,
+                                      VLFontScale::kFootnote, NSTextAlignment::Center);
   contentView()->addSubview(stateLabel_);
 }
 
@@ -171,6 +175,6 @@ void VLDayAccumulateVorlaTableCell::fillSpecialTask(const VLDayAccumulateVorlaMo
 
 void VLDayAccumulateVorlaTableCell::fillCount(qint64 done, const QString& target) {
   doneLabel_->setText(QString::number(done));
-  doneLabel_->setTextColor(done != 0 ? VLPalette::kTaskOrange : VLPalette::kDarkGrey);
+  doneLabel_->setTextColor(done != 0 ? VLPalette::kTaskOrange : VLPalette::kLabelText);
   targetLabel_->setText(target);
 }

@@ -40,10 +40,10 @@ VLDayAccumulateVorlaTableHeadView::VLDayAccumulateVorlaTableHeadView(const CGRec
   avatarImageView_->setClipsToBounds(true);
   avatarImageView_->layer().setCornerRadius(side / 2);
   avatarImageView_->setImage(UIImage::imageNamed(QStringLiteral("默认头像-大有阴影")));
-  nameLabel_ = dayLabel(VLPalette::kGradeBrown, 15, NSTextAlignment::Center);
+  nameLabel_ = dayLabel(VLPalette::kGradeBrown, VLFontScale::kCallout, NSTextAlignment::Center);
   nameLabel_->setFrame(CGRect(0, avatarImageView_->frame().bottom() + 5, W, 20));
   const CGFloat gradeTop = nameLabel_->frame().bottom() + 5;
-  gradeLabel_ = dayLabel(VLPalette::kGradeBrown, 13, NSTextAlignment::Right);
+  gradeLabel_ = dayLabel(VLPalette::kGradeBrown, VLFontScale::kFootnote, NSTextAlignment::Right);
   gradeLabel_->setFrame(CGRect(W / 2 - S * 160 / 414, gradeTop, S * 80 / 414, 20));
   gradeTrackView_ = std::make_shared<UIView>(CGRect(W / 2 - S * 70 / 414, gradeTop + 5, S * 140 / 414, 10));
   gradeTrackView_->setBackgroundColor(Qt::white);
@@ -54,12 +54,12 @@ VLDayAccumulateVorlaTableHeadView::VLDayAccumulateVorlaTableHeadView(const CGRec
   gradeFillView_ = std::make_shared<UIView>(CGRect(0, 0, 0, 10));
   gradeFillView_->setBackgroundColor(VLPalette::kTaskYellow);
   gradeTrackView_->addSubview(gradeFillView_);
-  gradeCountLabel_ = dayLabel(VLPalette::kTaskYellow, 10, NSTextAlignment::Left);
+  gradeCountLabel_ = dayLabel(VLPalette::kTaskYellow, VLFontScale::kSmallCaption, NSTextAlignment::Left);
   gradeCountLabel_->setFrame(CGRect(gradeTrackView_->frame().right() + 10, gradeTop, 80, 20));
-  todayLabel_ = dayLabel(VLPalette::kTaskYellow, 13, NSTextAlignment::Left);
+  todayLabel_ = dayLabel(VLPalette::kTaskYellow, VLFontScale::kFootnote, NSTextAlignment::Left);
   todayLabel_->setText(QStringLiteral("今日累计"));
-  stepCountLabel_ = dayLabel(VLPalette::kTaskOrange, 13, NSTextAlignment::Left);
-  stepUnitLabel_ = dayLabel(VLPalette::kTaskYellow, 13, NSTextAlignment::Left);
+  stepCountLabel_ = dayLabel(VLPalette::kTaskOrange, VLFontScale::kFootnote, NSTextAlignment::Left);
+  stepUnitLabel_ = dayLabel(VLPalette::kTaskYellow, VLFontScale::kFootnote, NSTextAlignment::Left);
   stepUnitLabel_->setText(QStringLiteral("步"));
   for (const auto& view :
        std::initializer_list<std::shared_ptr<UIView>>{avatarImageView_, nameLabel_, gradeLabel_, gradeTrackView_,

@@ -15,11 +15,11 @@ VLShopCollectionCell::VLShopCollectionCell(const CGRect& frame) : UICollectionVi
   picture->setContentMode(UIViewContentMode::ScaleAspectFit);
   picture->setImage(UIImage::imageNamed(QStringLiteral("donate")));
   goodsImageView_ = picture;
-  auto name = VLActivityPage::label({}, VLPalette::kDarkGrey, 13, NSTextAlignment::Center);
+  auto name = VLActivityPage::label({}, VLPalette::kLabelText, VLFontScale::kFootnote, NSTextAlignment::Center);
   name->setAdjustsFontSizeToFitWidth(true);
   name->setText(kGoodsName);
   goodsNameLabel_ = name;
-  auto grade = VLActivityPage::label({}, VLPalette::kAccent, 15, NSTextAlignment::Center);
+  auto grade = VLActivityPage::label({}, VLPalette::kAccent, VLFontScale::kCallout, NSTextAlignment::Center);
   grade->setText(QStringLiteral("lv 100"));
   gradeLable_ = grade;
   auto exchange = std::make_shared<UIButton>();

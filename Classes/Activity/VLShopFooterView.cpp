@@ -2,6 +2,7 @@
 
 #include "VLActivityPage.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UILabel.h"
 
@@ -12,8 +13,8 @@ VLShopFooterView::VLShopFooterView(const CGRect& frame, const NSIndexPath& andIn
     addSubview(footerLineView);
     return;
   }
-  auto footerLabel =
-      VLActivityPage::label(CGRect(0, 10, frame.width(), 40), VLPalette::kDarkGrey, 13, NSTextAlignment::Center);
+  auto footerLabel = VLActivityPage::label(CGRect(0, 10, frame.width(), 40), VLPalette::kLabelText,
+                                           VLFontScale::kFootnote, NSTextAlignment::Center);
   footerLabel->setText(QStringLiteral("所有奖品将由Vorla直接寄出"));
   addSubview(footerLabel);
 }

@@ -24,12 +24,14 @@ VLShopHeadView::VLShopHeadView(const CGRect& frame, const NSIndexPath& andIndexP
   goods->setImage(UIImage::imageNamed(QStringLiteral("donate")));
   addSubview(goods);
   const CGFloat left = goods->frame().right() + 30;
-  auto gradeFront = VLActivityPage::label(CGRect(left, 0.25 * h, 55, 20), VLPalette::kDarkGrey, 13);
+  auto gradeFront =
+      VLActivityPage::label(CGRect(left, 0.25 * h, 55, 20), VLPalette::kLabelText, VLFontScale::kFootnote);
   gradeFront->setText(QStringLiteral("所需等级"));
-  auto grade = VLActivityPage::label(CGRect(left + 60, 0.25 * h, w - left - 60, 20), VLPalette::kAccent, 15);
+  auto grade =
+      VLActivityPage::label(CGRect(left + 60, 0.25 * h, w - left - 60, 20), VLPalette::kAccent, VLFontScale::kCallout);
   grade->setText(QStringLiteral("lv 100"));
-  auto name =
-      VLActivityPage::label(CGRect(left, gradeFront->frame().bottom() + 10, w - left, 20), VLPalette::kDarkGrey, 13);
+  auto name = VLActivityPage::label(CGRect(left, gradeFront->frame().bottom() + 10, w - left, 20),
+                                    VLPalette::kLabelText, VLFontScale::kFootnote);
   name->setAdjustsFontSizeToFitWidth(true);
   name->setText(QStringLiteral("surfacebook 13.5英寸"));
   exchangeButtonIndexPath_ =
@@ -42,7 +44,7 @@ VLShopHeadView::VLShopHeadView(const CGRect& frame, const NSIndexPath& andIndexP
   exchangeButtonIndexPath_->layer().setCornerRadius(10);
   auto band = std::make_shared<UIView>(CGRect(0, h, w, kBandHeight));
   band->setBackgroundColor(VLPalette::kShopBand);
-  sectionBottomLabel_ = VLActivityPage::label(CGRect(20, 10, w - 40, 20), VLPalette::kDarkGrey, 15);
+  sectionBottomLabel_ = VLActivityPage::label(CGRect(20, 10, w - 40, 20), VLPalette::kLabelText, VLFontScale::kCallout);
   sectionBottomLabel_->setText(andIndexPath.section() == 0 ? QStringLiteral("大奖专区") : QStringLiteral("热门专区"));
   band->addSubview(sectionBottomLabel_);
   for (const auto& view :

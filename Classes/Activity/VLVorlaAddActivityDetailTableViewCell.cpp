@@ -59,7 +59,7 @@ void VLVorlaAddActivityDetailTableViewCell::buildSecondRow() {
   const CGFloat W = VLScreenClass::width();
   activityBriefTitleLabel_ =
       detailLabel(CGRect(20, 10, W - 40, 20), VLPalette::kTertiaryText, VLFontScale::kSmallCaption);
-  activityBriefLabel_ = detailLabel(CGRect(20, 30, W - 40, 0), VLPalette::kDarkGrey, VLFontScale::kTitle);
+  activityBriefLabel_ = detailLabel(CGRect(20, 30, W - 40, 0), VLPalette::kLabelText, VLFontScale::kSmallTitle);
   activityBriefLabel_->setNumberOfLines(0);
   contentView()->addSubview(activityBriefTitleLabel_);
   contentView()->addSubview(activityBriefLabel_);

@@ -95,7 +95,7 @@ void VLVorlaAddActivityDetailViewController::addParticipantButton() {
     participantButton_->setBackgroundColor(VLPalette::kJoined);
   } else {
     participantButton_->setTitle(QStringLiteral("立即报名"), UIControlState::Normal);
-    participantButton_->setTitleColor(VLPalette::kDarkGrey, UIControlState::Normal);
+    participantButton_->setTitleColor(VLPalette::kLabelText, UIControlState::Normal);
     participantButton_->addTarget(
         this, [this](UIControl&) { participant(); }, UIControlEvents::TouchUpInside);
   }

@@ -43,7 +43,7 @@ VLVorlaAddMyIntegralTableViewCell::VLVorlaAddMyIntegralTableViewCell(UITableView
   card->addSubview(activityImageView_);
   const CGFloat nameLeft = activityImageView_->frame().right() + 20;
   const CGFloat nameWidth = card->frame().width() - nameLeft - 10;
-  nameLabel_ = myActivityLabel(VLPalette::kText, VLFontScale::kSubheadline);
+  nameLabel_ = myActivityLabel(VLPalette::kText, VLFontScale::kMediumTitle);
   nameLabel_->setFrame(CGRect(nameLeft, 0, nameWidth, 40));
   insistDaysLabel_ = myActivityLabel(VLPalette::kSecondaryText, VLFontScale::kFootnote);
   insistDaysLabel_->setFrame(CGRect(nameLeft, 40, nameWidth - 70, 20));

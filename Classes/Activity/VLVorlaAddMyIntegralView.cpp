@@ -1,5 +1,6 @@
 #include "VLVorlaAddMyIntegralView.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -24,12 +25,13 @@ VLVorlaAddMyIntegralView::VLVorlaAddMyIntegralView(const CGRect& frame) : UIView
   donateImageView_->setImage(UIImage::imageNamed(QStringLiteral("donate")));
   addSubview(donateImageView_);
   const CGFloat labelWidth = side * 0.8;
-  loveDonateLabel_ = integralOrangeLabel(CGRect(10, side / 2 - 20, labelWidth, 20), 15);
+  loveDonateLabel_ = integralOrangeLabel(CGRect(10, side / 2 - 20, labelWidth, 20), VLFontScale::kCallout);
   loveDonateLabel_->setText(QStringLiteral("爱心捐赠"));
   donateImageView_->addSubview(loveDonateLabel_);
-  donateMoneyLabel_ = integralOrangeLabel(CGRect(10, side / 2 + 10, labelWidth, 20), 15);
+  donateMoneyLabel_ = integralOrangeLabel(CGRect(10, side / 2 + 10, labelWidth, 20), VLFontScale::kCallout);
   donateImageView_->addSubview(donateMoneyLabel_);
-  totalIntegralLabel_ = integralOrangeLabel(CGRect(0, donateImageView_->frame().bottom() + 10, frame.width(), 30), 18);
+  totalIntegralLabel_ = integralOrangeLabel(CGRect(0, donateImageView_->frame().bottom() + 10, frame.width(), 30),
+                                            VLFontScale::kLargeTitle);
   addSubview(totalIntegralLabel_);
   setActivityViewData(0, 0);
 }

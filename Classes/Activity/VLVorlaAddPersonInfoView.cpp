@@ -62,7 +62,7 @@ void VLVorlaAddPersonInfoView::setUp() {
   auto messageLabel = std::make_shared<UILabel>(CGRect(0, titleLabel->frame().bottom() + 5, kPersonCardWidth, 20));
   messageLabel->setText(message_);
   messageLabel->setTextAlignment(NSTextAlignment::Center);
-  messageLabel->setTextColor(VLPalette::kDarkGrey);
+  messageLabel->setTextColor(VLPalette::kLabelText);
   messageLabel->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   alertView_->addSubview(messageLabel);
   const CGFloat heightBottom =
@@ -94,7 +94,7 @@ CGFloat VLVorlaAddPersonInfoView::addEntryRow(CGFloat top, const QString& labelT
   const CGFloat fieldLeft = label->frame().right() + 5;
   field = std::make_shared<VLVorlaTextFieldView>(CGRect(fieldLeft, top, kPersonCardWidth - 15 - fieldLeft, 30));
   field->setTextFieldWithTag(0, placeholder, false, UIKeyboardType::Default, NSTextAlignment::Left, 8,
-                             VLPalette::kAccentBorder, 1, VLPalette::kFieldText,
+                             VLPalette::kAccent, 1, VLPalette::kFieldText,
                              UIFont::systemFontOfSize(VLFontScale::kFootnote));
   field->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
   alertView_->addSubview(field);

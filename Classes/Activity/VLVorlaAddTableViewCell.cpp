@@ -36,10 +36,10 @@ VLVorlaAddTableViewCell::VLVorlaAddTableViewCell(UITableViewCellStyle style, con
   shadeImageView_ = std::make_shared<UIImageView>(CGRect(0, 0, pictureWidth, pictureHeight));
   shadeImageView_->setImage(UIImage::imageNamed(QStringLiteral("16比9阴影")));
   activityImageView_->addSubview(shadeImageView_);
-  activityLabel_ = cardWhiteLabel(CGRect(10, pictureHeight - 50, pictureWidth - 20, 20), 15);
+  activityLabel_ = cardWhiteLabel(CGRect(10, pictureHeight - 50, pictureWidth - 20, 20), VLFontScale::kCallout);
   shadeImageView_->addSubview(activityLabel_);
   activityParticipantsLabel_ =
-      cardWhiteLabel(CGRect(10, activityLabel_->frame().bottom() + 5, pictureWidth - 20, 20), 13);
+      cardWhiteLabel(CGRect(10, activityLabel_->frame().bottom() + 5, pictureWidth - 20, 20), VLFontScale::kFootnote);
   shadeImageView_->addSubview(activityParticipantsLabel_);
   activityWhetherParticipantButton_ = std::make_shared<UIButton>(CGRect(pictureWidth - 40, 20, 40, 15));
   activityWhetherParticipantButton_->setTitleColor(Qt::white, UIControlState::Normal);

@@ -20,7 +20,7 @@ VLVorlaMyActivityBehindMSCView::VLVorlaMyActivityBehindMSCView(const CGRect& fra
                                          narrow ? 12 : 15, NSTextAlignment::Center);
     caption->setText(captions[i]);
     addSubview(caption);
-    auto value = VLActivityPage::label(CGRect(i * column, H / 2, column, H / 2), VLPalette::kFigureText,
+    auto value = VLActivityPage::label(CGRect(i * column, H / 2, column, H / 2), VLPalette::kFieldText,
                                        narrow ? 14 : 17, NSTextAlignment::Center);
     value->setAdjustsFontSizeToFitWidth(true);
     addSubview(value);

@@ -36,13 +36,13 @@ void VLVorlaMyActivityBehindView::addTodaySteps() {
   picture->setContentMode(UIViewContentMode::ScaleAspectFit);
   picture->setImage(UIImage::imageNamed(QStringLiteral("todayStepCount_yellow")));
   addSubview(picture);
-  auto caption = VLActivityPage::label(CGRect(0, picture->frame().bottom(), W, 0.1 * H), VLPalette::kSecondaryText, 13,
-                                       NSTextAlignment::Center);
+  auto caption = VLActivityPage::label(CGRect(0, picture->frame().bottom(), W, 0.1 * H), VLPalette::kSecondaryText,
+                                       VLFontScale::kFootnote, NSTextAlignment::Center);
   caption->setText(QStringLiteral("今日步数"));
   caption->setAdjustsFontSizeToFitWidth(true);
   addSubview(caption);
-  stepCountLabel_ = VLActivityPage::label(CGRect(0, caption->frame().bottom(), W, 0.12 * H), VLPalette::kStepOrange, 18,
-                                          NSTextAlignment::Center);
+  stepCountLabel_ = VLActivityPage::label(CGRect(0, caption->frame().bottom(), W, 0.12 * H), VLPalette::kStepOrange,
+                                          VLFontScale::kLargeTitle, NSTextAlignment::Center);
   stepCountLabel_->setText(QStringLiteral("0步"));
   addSubview(stepCountLabel_);
 }

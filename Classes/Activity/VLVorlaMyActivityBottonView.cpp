@@ -26,7 +26,7 @@ VLVorlaMyActivityBottonView::VLVorlaMyActivityBottonView(const CGRect& frame) : 
   startStepButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   startStepButton_->layer().setCornerRadius(0.175 * h);
   startStepButton_->layer().setBorderWidth(1);
-  startStepButton_->layer().setBorderColor(VLPalette::kStepAmber);
+  startStepButton_->layer().setBorderColor(VLPalette::kDeepAccent);
   restoreStartAction();
   addSubview(startStepButton_);
 }

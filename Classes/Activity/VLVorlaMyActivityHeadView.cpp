@@ -3,6 +3,7 @@
 #include "VLActivityPage.h"
 #include "VLVorlaAddActivityModel.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -17,15 +18,15 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
   const CGFloat w = frame.width();
   const CGFloat h = frame.height();
   setBackgroundColor(Qt::white);
-  launchCardDaysLabel_ =
-      VLActivityPage::label(CGRect(10, 20, w / 2 - h / 2 - 20, 20), VLPalette::kDeepGrey, 13, NSTextAlignment::Left);
+  launchCardDaysLabel_ = VLActivityPage::label(CGRect(10, 20, w / 2 - h / 2 - 20, 20), VLPalette::kActivityDate,
+                                               VLFontScale::kFootnote, NSTextAlignment::Left);
   launchCardDaysLabel_->setAdjustsFontSizeToFitWidth(true);
   launchCardDaysLabel_->setText(QStringLiteral("连续打卡  天"));
-  integrlTopLabel_ =
-      VLActivityPage::label(CGRect(w - 100, 20, 90, 20), VLPalette::kTertiaryText, 13, NSTextAlignment::Right);
+  integrlTopLabel_ = VLActivityPage::label(CGRect(w - 100, 20, 90, 20), VLPalette::kTertiaryText,
+                                           VLFontScale::kFootnote, NSTextAlignment::Right);
   integrlTopLabel_->setText(QStringLiteral("累计积分"));
-  integrlCountLabel_ =
-      VLActivityPage::label(CGRect(w - 100, 45, 90, 20), VLPalette::kTertiaryText, 15, NSTextAlignment::Right);
+  integrlCountLabel_ = VLActivityPage::label(CGRect(w - 100, 45, 90, 20), VLPalette::kTertiaryText,
+                                             VLFontScale::kCallout, NSTextAlignment::Right);
   integrlCountLabel_->setAdjustsFontSizeToFitWidth(true);
   DateImageView_ = std::make_shared<UIImageView>(CGRect(w / 2 - 0.2 * h, 20, 0.4 * h, 0.4 * h));
   DateImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
@@ -35,13 +36,13 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
   DateImageView_->layer().setCornerRadius(5);
   const CGFloat iw = DateImageView_->frame().width();
   const CGFloat ih = DateImageView_->frame().height();
-  DateLabel_ =
-      VLActivityPage::label(CGRect(0, ih / 2 - 5, iw, ih / 2 + 5), VLPalette::kDeepAccent, 16, NSTextAlignment::Center);
+  DateLabel_ = VLActivityPage::label(CGRect(0, ih / 2 - 5, iw, ih / 2 + 5), VLPalette::kDeepAccent,
+                                     VLFontScale::kSmallTitle, NSTextAlignment::Center);
   DateLabel_->setText(QStringLiteral("天"));
   DateImageView_->addSubview(DateLabel_);
   const CGRect date = DateImageView_->frame();
   loveDonateLabel_ = VLActivityPage::label(CGRect(date.x(), date.bottom() + 10, date.width(), 20), VLPalette::kPoints,
-                                           15, NSTextAlignment::Center);
+                                           VLFontScale::kCallout, NSTextAlignment::Center);
   loveDonateLabel_->setText(QStringLiteral("爱心捐赠"));
   // A short head makes the calendar, and so these two lines, narrow.
   loveDonateLabel_->setAdjustsFontSizeToFitWidth(true);
@@ -50,7 +51,7 @@ VLVorlaMyActivityHeadView::VLVorlaMyActivityHeadView(const CGRect& frame) : UIVi
   loveDonateImageView_->setImage(UIImage::imageNamed(QStringLiteral("love")));
   loveDonateMoneyLabel_ =
       VLActivityPage::label(CGRect(date.x(), loveDonateLabel_->frame().bottom() + 5, date.width(), 20),
-                            VLPalette::kPoints, 17, NSTextAlignment::Center);
+                            VLPalette::kPoints, VLFontScale::kMediumTitle, NSTextAlignment::Center);
   loveDonateMoneyLabel_->setAdjustsFontSizeToFitWidth(true);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            launchCardDaysLabel_, integrlTopLabel_, integrlCountLabel_, DateImageView_, loveDonateLabel_,

@@ -11,7 +11,7 @@
 VLVorlaMyActivityMiddleCollectionViewCell::VLVorlaMyActivityMiddleCollectionViewCell(const CGRect& frame)
     : UICollectionViewCell(frame) {
   weekLabel_ = std::make_shared<UILabel>();
-  weekLabel_->setTextColor(VLPalette::kStepAmber);
+  weekLabel_->setTextColor(VLPalette::kDeepAccent);
   weekLabel_->setTextAlignment(NSTextAlignment::Center);
   weekLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   weekLabel_->setAdjustsFontSizeToFitWidth(true);

@@ -31,7 +31,7 @@ public:
 
   qint32 digit() const { return digit_; }
   const std::shared_ptr<UILabel>& digitLabel() const { return digitLabel_; }
-  UIFont digitFont = UIFont::systemFontOfSize(VLFontScale::kSubheadline);
+  UIFont digitFont = UIFont::systemFontOfSize(VLFontScale::kMediumTitle);
 
   QString className() const override { return QStringLiteral("VLVorlaMyActivityScrollDigitView"); }
 

@@ -63,7 +63,7 @@ void VLVorlaMyActivityStepingBackgrounView::addPromptAndButton() {
   promptLabel_ = std::make_shared<UILabel>(CGRect(0, scrollView_->frame().bottom() + 40, W, 0.1 * H));
   promptLabel_->setText(QStringLiteral("好身材,跑出来"));
   promptLabel_->setTextAlignment(NSTextAlignment::Center);
-  promptLabel_->setTextColor(VLPalette::kDarkGrey);
+  promptLabel_->setTextColor(VLPalette::kLabelText);
   promptLabel_->setFont(UIFont::systemFontOfSize(0.8 * promptLabel_->frame().height()));
   promptLabel_->setAdjustsFontSizeToFitWidth(true);
   addSubview(promptLabel_);
@@ -73,7 +73,7 @@ void VLVorlaMyActivityStepingBackgrounView::addPromptAndButton() {
   stopButton_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   stopButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kLargeTitle));
   stopButton_->layer().setBorderWidth(1);
-  stopButton_->layer().setBorderColor(VLPalette::kStepAmber);
+  stopButton_->layer().setBorderColor(VLPalette::kDeepAccent);
   stopButton_->layer().setCornerRadius(0.05 * H);
   stopButton_->addTarget(
       this,

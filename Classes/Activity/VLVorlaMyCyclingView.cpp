@@ -37,9 +37,11 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
   todayMileageImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   todayMileageImageView_->setImage(UIImage::imageNamed(QStringLiteral("cycling_gray")));
   const CGFloat iconBottom = todayMileageImageView_->frame().bottom();
-  todayMileageLabel_ = cyclingLabel(CGRect(w / 2 - 35, iconBottom - 20, 60, 20), VLPalette::kTertiaryText, 15);
+  todayMileageLabel_ =
+      cyclingLabel(CGRect(w / 2 - 35, iconBottom - 20, 60, 20), VLPalette::kTertiaryText, VLFontScale::kCallout);
   todayMileageLabel_->setText(QStringLiteral("今日里程数"));
-  mileageCountLabel_ = cyclingLabel(CGRect(w / 2 - 35, iconBottom, 60, 30), VLPalette::kSecondaryText, 17);
+  mileageCountLabel_ =
+      cyclingLabel(CGRect(w / 2 - 35, iconBottom, 60, 30), VLPalette::kSecondaryText, VLFontScale::kMediumTitle);
   mileageCountLabel_->setText(QStringLiteral("0公里"));
   shareButton_ = std::make_shared<UIButton>(CGRect(w - 40, 10, 25, 40));
   auto shareImage = std::make_shared<UIImageView>(CGRect(0, 0, 25, 25));
@@ -55,16 +57,16 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
         if (auto delegate = delegate_.lock()) delegate->share();
       },
       UIControlEvents::TouchUpInside);
-  totalMileageTopLabel_ =
-      cyclingLabel(CGRect(w / 2 - 100, mileageCountLabel_->frame().bottom(), 200, 20), VLPalette::kTertiaryText, 15);
+  totalMileageTopLabel_ = cyclingLabel(CGRect(w / 2 - 100, mileageCountLabel_->frame().bottom(), 200, 20),
+                                       VLPalette::kTertiaryText, VLFontScale::kCallout);
   totalMileageTopLabel_->setText(QStringLiteral("总里程数"));
-  totalMileageCountLabel_ =
-      cyclingLabel(CGRect(0, totalMileageTopLabel_->frame().bottom() + 10, w, 20), VLPalette::kFieldText, 17);
+  totalMileageCountLabel_ = cyclingLabel(CGRect(0, totalMileageTopLabel_->frame().bottom() + 10, w, 20),
+                                         VLPalette::kFieldText, VLFontScale::kMediumTitle);
   inputMyMileageTextField_ = std::make_shared<VLVorlaTextFieldView>(
       CGRect(w / 2 - 120, totalMileageCountLabel_->frame().bottom() + 10, 180, 30));
   inputMyMileageTextField_->setTextFieldWithTag(0, QStringLiteral("输入我的里程数"), false, UIKeyboardType::NumberPad,
-                                                NSTextAlignment::Left, 15, VLPalette::kAccentBorder, 1,
-                                                VLPalette::kFieldText, UIFont::systemFontOfSize(VLFontScale::kCallout));
+                                                NSTextAlignment::Left, 15, VLPalette::kAccent, 1, VLPalette::kFieldText,
+                                                UIFont::systemFontOfSize(VLFontScale::kCallout));
   inputMyMileageTextField_->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
   const CGRect field = inputMyMileageTextField_->frame();
   submitButton_ = std::make_shared<UIButton>(CGRect(field.right() + 10, field.y(), 75, field.height()));
@@ -74,15 +76,15 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
   submitButton_->setBackgroundColor(VLPalette::kPaleAccent);
   submitButton_->layer().setCornerRadius(field.height() / 2);
   submitButton_->layer().setBorderWidth(1);
-  submitButton_->layer().setBorderColor(VLPalette::kAccentBorder);
+  submitButton_->layer().setBorderColor(VLPalette::kAccent);
   submitButton_->addTarget(
       this,
       [this](UIControl&) {
         if (auto delegate = delegate_.lock()) delegate->submit();
       },
       UIControlEvents::TouchUpInside);
-  restLabel_ =
-      cyclingLabel(CGRect(0, sheet->frame().bottom() + (narrow ? 5 : 10), w, 20), VLPalette::kTertiaryText, 13);
+  restLabel_ = cyclingLabel(CGRect(0, sheet->frame().bottom() + (narrow ? 5 : 10), w, 20), VLPalette::kTertiaryText,
+                            VLFontScale::kFootnote);
   restLabel_->setText(QStringLiteral("注:当日输入骑行的总里程≤80km"));
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            todayMileageImageView_, todayMileageLabel_, mileageCountLabel_, shareButton_, totalMileageTopLabel_,

@@ -29,7 +29,7 @@ std::shared_ptr<UILabel> pointsPart(const QString& text, const QColor& colour) {
   auto label = std::make_shared<UILabel>();
   label->setText(text);
   label->setTextColor(colour);
-  label->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
+  label->setFont(UIFont::systemFontOfSize(VLFontScale::kMediumTitle));
   return label;
 }
 
@@ -70,7 +70,7 @@ void VLVorlaMyPublicFitnessAlterView::setUp() {
   messageLabel_ = std::make_shared<UILabel>();
   messageLabel_->setNumberOfLines(0);
   messageLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
-  messageLabel_->setTextColor(VLPalette::kDarkGrey);
+  messageLabel_->setTextColor(VLPalette::kLabelText);
   messageLabel_->setTextAlignment(NSTextAlignment::Center);
   messageLabel_->setAttributedText(VLLabelSizeHeight::lineSpacing(message_, 5));
   const CGFloat messageHeight = std::ceil(messageLabel_->sizeThatFits(CGSize(kResultCardWidth, 1e6)).height());

@@ -34,7 +34,7 @@ QString VLVorlaMyPublicFitnessBehindView::timeText(qint64 t) {
 
 VLVorlaMyPublicFitnessBehindView::VLVorlaMyPublicFitnessBehindView(const CGRect& frame) : UIView(frame) {
   setBackgroundColor(Qt::white);
-  plankLabel_ = VLActivityPage::label(CGRect(10, 10, 100, 20), VLPalette::kSecondaryText, 13);
+  plankLabel_ = VLActivityPage::label(CGRect(10, 10, 100, 20), VLPalette::kSecondaryText, VLFontScale::kFootnote);
   plankLabel_->setText(QStringLiteral("平板支撑"));
   addSubview(plankLabel_);
   shareButton_ = VLActivityPage::fitnessShareButton(frame.width(), [this] {
@@ -50,15 +50,18 @@ VLVorlaMyPublicFitnessBehindView::VLVorlaMyPublicFitnessBehindView(const CGRect&
   rotationView_->setImage(UIImage::imageNamed(QStringLiteral("countDown")));
   rotationView_->setHidden(true);
   addSubview(rotationView_);
-  timeLabel_ = VLActivityPage::label(CGRect(), VLPalette::kFitnessOrange, 15, NSTextAlignment::Center);
+  timeLabel_ =
+      VLActivityPage::label(CGRect(), VLPalette::kFitnessOrange, VLFontScale::kCallout, NSTextAlignment::Center);
   timeLabel_->setAdjustsFontSizeToFitWidth(true);
   timeLabel_->setText(timeText(0));
   addSubview(timeLabel_);
-  restLabel_ = VLActivityPage::label(CGRect(), VLPalette::kSecondaryText, 17, NSTextAlignment::Center);
+  restLabel_ =
+      VLActivityPage::label(CGRect(), VLPalette::kSecondaryText, VLFontScale::kMediumTitle, NSTextAlignment::Center);
   restLabel_->setAdjustsFontSizeToFitWidth(true);
   restLabel_->setText(QStringLiteral("每组间隔间注意休息哦!"));
   addSubview(restLabel_);
-  heighestRecordLabel_ = VLActivityPage::label(CGRect(), VLPalette::kDeepAccent, 17, NSTextAlignment::Center);
+  heighestRecordLabel_ =
+      VLActivityPage::label(CGRect(), VLPalette::kDeepAccent, VLFontScale::kMediumTitle, NSTextAlignment::Center);
   heighestRecordLabel_->setAdjustsFontSizeToFitWidth(true);
   heighestRecordLabel_->setText(QStringLiteral("最高纪录00:00:00"));
   addSubview(heighestRecordLabel_);

@@ -2,6 +2,7 @@
 
 #include "VLActivityPage.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -17,7 +18,7 @@ VLVorlaMyPublicFitnessCell::VLVorlaMyPublicFitnessCell(UITableViewCellStyle styl
   checkImageView_->setImage(UIImage::imageNamed(QStringLiteral("chosen_hollow")));
   checkImageView_->setHidden(true);
   contentView()->addSubview(checkImageView_);
-  fitnessNameLabel_ = VLActivityPage::label(CGRect(45, 10, 70, 20), Qt::white, 14);
+  fitnessNameLabel_ = VLActivityPage::label(CGRect(45, 10, 70, 20), Qt::white, VLFontScale::kBody);
   fitnessNameLabel_->setAdjustsFontSizeToFitWidth(true);
   contentView()->addSubview(fitnessNameLabel_);
   separatorView_ = std::make_shared<UIView>(CGRect(45, 39, 70, 1));

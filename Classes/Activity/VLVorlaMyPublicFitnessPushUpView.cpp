@@ -26,11 +26,11 @@ VLVorlaMyPublicFitnessPushUpView::VLVorlaMyPublicFitnessPushUpView(const CGRect&
   auto box = std::make_shared<UIView>(CGRect(0, 0, W, H - 30));
   box->setBackgroundColor(Qt::white);
   addSubview(box);
-  restLabel_ = VLActivityPage::label(CGRect(0, box->frame().bottom() + 10, W, 20), VLPalette::kTertiaryText, 13,
-                                     NSTextAlignment::Center);
+  restLabel_ = VLActivityPage::label(CGRect(0, box->frame().bottom() + 10, W, 20), VLPalette::kTertiaryText,
+                                     VLFontScale::kFootnote, NSTextAlignment::Center);
   restLabel_->setText(QStringLiteral("注:完成一组后注意休息调整呼吸哦!"));
   addSubview(restLabel_);
-  pushUpLabel_ = VLActivityPage::label(CGRect(10, 10, 100, 20), VLPalette::kSecondaryText, 13);
+  pushUpLabel_ = VLActivityPage::label(CGRect(10, 10, 100, 20), VLPalette::kSecondaryText, VLFontScale::kFootnote);
   box->addSubview(pushUpLabel_);
   shareButton_ = VLActivityPage::fitnessShareButton(W, [this] {
     if (auto delegate = delegate_.lock()) delegate->share();
@@ -43,8 +43,9 @@ VLVorlaMyPublicFitnessPushUpView::VLVorlaMyPublicFitnessPushUpView(const CGRect&
 void VLVorlaMyPublicFitnessPushUpView::addRing(UIView& box, bool narrow) {
   const CGFloat W = frame().width();
   const CGFloat H = frame().height();
-  completeProgressTopLabel_ = VLActivityPage::label(CGRect(W / 2 - 40, narrow ? 15 : 20, 80, 20),
-                                                    VLPalette::kTertiaryText, 13, NSTextAlignment::Center);
+  completeProgressTopLabel_ =
+      VLActivityPage::label(CGRect(W / 2 - 40, narrow ? 15 : 20, 80, 20), VLPalette::kTertiaryText,
+                            VLFontScale::kFootnote, NSTextAlignment::Center);
   completeProgressTopLabel_->setText(QStringLiteral("完成进度"));
   box.addSubview(completeProgressTopLabel_);
   const CGFloat side = 0.4 * H;
@@ -52,11 +53,11 @@ void VLVorlaMyPublicFitnessPushUpView::addRing(UIView& box, bool narrow) {
   completeProgressView_ = std::make_shared<VLVorlaProgressView>(
       CGRect(W / 2 - side / 2, completeProgressTopLabel_->frame().bottom() + gap, side, side));
   completeProgressView_->setArcBackColor(VLPalette::kRingAccent);
-  completeProgressView_->setArcFinishColor(VLPalette::kOrange);
-  completeProgressView_->setArcUnfinishColor(VLPalette::kOrange);
+  completeProgressView_->setArcFinishColor(VLPalette::kPoints);
+  completeProgressView_->setArcUnfinishColor(VLPalette::kPoints);
   box.addSubview(completeProgressView_);
   pushUpCountLabel_ = VLActivityPage::label(CGRect(0, completeProgressView_->frame().bottom() + gap, W, 20),
-                                            VLPalette::kSecondaryText, 12, NSTextAlignment::Center);
+                                            VLPalette::kSecondaryText, VLFontScale::kCaption, NSTextAlignment::Center);
   pushUpCountLabel_->setAdjustsFontSizeToFitWidth(true);
   box.addSubview(pushUpCountLabel_);
 }
@@ -69,7 +70,7 @@ void VLVorlaMyPublicFitnessPushUpView::addButtons(UIView& box) {
   completeButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   completeButton_->setBackgroundColor(VLPalette::kPaleAccent);
   completeButton_->layer().setBorderWidth(1);
-  completeButton_->layer().setBorderColor(VLPalette::kBrightBorder);
+  completeButton_->layer().setBorderColor(VLPalette::kAccent);
   completeButton_->layer().setCornerRadius(15);
   completeButton_->addTarget(
       this,

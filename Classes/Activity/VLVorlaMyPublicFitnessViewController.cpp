@@ -66,7 +66,8 @@ void VLVorlaMyPublicFitnessViewController::addTitleButton() {
   titleButton_ = std::make_shared<UIButton>(CGRect(0, 0, 100, 40));
   titleButton_->setTitle(activityName(), UIControlState::Normal);
   titleButton_->setTitleColor(Qt::white, UIControlState::Normal);
-  titleButton_->titleLabel()->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kTitle));
+  titleButton_->titleLabel()->setFont(
+      UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kSmallTitle));
   titleButton_->addTarget(
       this, [this](UIControl&) { pullDown(); }, UIControlEvents::TouchUpInside);
   titleView->addSubview(titleButton_);

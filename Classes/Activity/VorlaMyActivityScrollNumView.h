@@ -28,7 +28,7 @@ public:
 
   qint32 numberCount = 1;
   double spaceBetweenDigitWidth = 10.0;
-  UIFont digitFont = UIFont::systemFontOfSize(VLFontScale::kSubheadline);
+  UIFont digitFont = UIFont::systemFontOfSize(VLFontScale::kMediumTitle);
   std::optional<QColor> digitColor;
 
   qint32 numberValue() const { return numberValue_; }

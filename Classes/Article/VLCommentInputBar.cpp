@@ -50,7 +50,7 @@ VLCommentInputBar::VLCommentInputBar(CGFloat width, const QString& placeHolderSt
 
   placeHolderLable_ = std::make_shared<UILabel>();
   placeHolderLable_->setText(placeHolderStr_);
-  placeHolderLable_->setTextColor(UIColor::grayColor());
+  placeHolderLable_->setTextColor(VLPalette::kDetailText);
   placeHolderLable_->setNumberOfLines(1);
   const CGFloat textWidth = textView_->frame().width();
   const CGSize fitting = placeHolderLable_->sizeThatFits(CGSize(textWidth, textView_->frame().height() - 10));

@@ -49,7 +49,7 @@ VLReplyHeadView::VLReplyHeadView(const CGRect& frame) : UIView(frame) {
   refrenceReplyLabel_ = std::make_shared<UILabel>(CGRect(picture.left(), picture.bottom(), W, 25));
   refrenceReplyLabel_->setBackgroundColor(UIColor::whiteColor());
   refrenceReplyLabel_->setTextAlignment(NSTextAlignment::Left);
-  refrenceReplyLabel_->setTextColor(VLPalette::kDarkGrey);
+  refrenceReplyLabel_->setTextColor(VLPalette::kLabelText);
   addSubview(refrenceReplyLabel_);
 
   separatorView_ = std::make_shared<UIView>(CGRect(0, refrenceReplyLabel_->frame().bottom(), W, 5));

@@ -64,7 +64,7 @@ std::shared_ptr<UICopyLable> VLWebViewCommentCell::makeTextLabel(UITableViewCell
   label->tableDelegate = cell;
   label->cellDelegate = cell;
   label->setTextColor(VLPalette::kText);
-  label->setHighlightedTextColor(UIColor::grayColor());
+  label->setHighlightedTextColor(VLPalette::kDetailText);
   label->setFont(UIFont::systemFontOfSize(fontSize));
   return label;
 }
@@ -83,7 +83,7 @@ void VLWebViewCommentCell::buildAuthorViews(std::shared_ptr<UIImageView>& avatar
 
   const CGRect nameFrame = name->frame();
   time = std::make_shared<UILabel>(CGRect(nameFrame.left(), nameFrame.bottom() + 10, 100, 15));
-  time->setTextColor(UIColor::grayColor());
+  time->setTextColor(VLPalette::kDetailText);
   time->setNumberOfLines(1);
   time->setTextAlignment(NSTextAlignment::Left);
   time->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
@@ -91,7 +91,7 @@ void VLWebViewCommentCell::buildAuthorViews(std::shared_ptr<UIImageView>& avatar
 
 void VLWebViewCommentCell::buildControls() {
   thumbUp_ = std::make_shared<VLThumpButton>();
-  thumbUp_->setTitleColor(UIColor::grayColor(), UIControlState::Normal);
+  thumbUp_->setTitleColor(VLPalette::kDetailText, UIControlState::Normal);
   thumbUp_->titleLabel()->setFont(timeLable_->font());
   thumbUp_->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Center);
   thumbUp_->setClipsToBounds(true);
@@ -102,7 +102,7 @@ void VLWebViewCommentCell::buildControls() {
 
   replyButton_ = std::make_shared<VLThumpButton>();
   replyButton_->titleLabel()->setFont(thumbUp_->titleLabel()->font());
-  replyButton_->setTitleColor(UIColor::grayColor(), UIControlState::Normal);
+  replyButton_->setTitleColor(VLPalette::kDetailText, UIControlState::Normal);
   replyButton_->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Center);
   replyImageView_ = std::make_shared<UIImageView>();
 }

@@ -27,7 +27,7 @@ VLWebViewFeedBackView::VLWebViewFeedBackView() {
   layer().setBorderColor(kFormGrey);
 
   feedBackLabel_ = std::make_shared<UILabel>(CGRect(20, 10, W / 4, 22));
-  feedBackLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  feedBackLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   feedBackLabel_->setTextColor(kFormGrey);
   feedBackLabel_->setText(QStringLiteral("Vorla"));
   addSubview(feedBackLabel_);

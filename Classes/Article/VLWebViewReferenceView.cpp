@@ -56,7 +56,7 @@ void VLWebViewReferenceView::buildCard(CGFloat w) {
   const CGRect card = typeThreeView_->frame();
   typeThreeLable_ = std::make_shared<UILabel>(CGRect(card.width() / 2 - 50, card.height() / 2 - 35, 100, 30));
   typeThreeLable_->setTextAlignment(NSTextAlignment::Center);
-  typeThreeLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kHeadline));
+  typeThreeLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kExtraLargeTitle));
   typeThreeLable_->setTextColor(UIColor::whiteColor());
   typeThreeView_->addSubview(typeThreeLable_);
 

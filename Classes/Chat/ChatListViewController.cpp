@@ -153,7 +153,7 @@ void ChatListViewController::addFriendRequest(const MessagingMessage& message, i
 void ChatListViewController::willDisplayConversationTableCell(MessagingKitConversationListCell& cell,
                                                               const NSIndexPath&) {
   cell.setFrame(CGRect(0, 0, screenWidth_, 100));
-  cell.conversationTitle()->setTextColor(VLPalette::kDarkGrey);
+  cell.conversationTitle()->setTextColor(VLPalette::kLabelText);
 }
 
 CGFloat ChatListViewController::heightForCustomRow(UITableView&, const NSIndexPath&) { return kCustomRowHeight; }

@@ -18,7 +18,7 @@
 #include <algorithm>
 
 namespace {
-UIFont menuFont() { return PmMenu::titleFont().value_or(UIFont::boldSystemFontOfSize(VLFontScale::kTitle)); }
+UIFont menuFont() { return PmMenu::titleFont().value_or(UIFont::boldSystemFontOfSize(VLFontScale::kSmallTitle)); }
 
 CGRect pointRect(const CGPoint& point) { return CGRect(point.x(), point.y(), 1, 1); }
 } // namespace

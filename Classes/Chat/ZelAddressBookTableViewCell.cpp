@@ -14,7 +14,7 @@ ZelAddressBookTableViewCell::ZelAddressBookTableViewCell()
   imgvAva_->layer().setCornerRadius(6);
   imgvAva_->layer().setMasksToBounds(true);
   lblName_ = std::make_shared<UILabel>(CGRect(imgvAva_->frame().right() + 12, 0, width - 90, kHeight));
-  lblName_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  lblName_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   lblName_->setTextColor(VLPalette::kText);
   contentView()->addSubview(imgvAva_);
   contentView()->addSubview(lblName_);

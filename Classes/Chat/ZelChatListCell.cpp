@@ -23,12 +23,12 @@ ZelChatListCell::ZelChatListCell()
   lblDetail_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   lblDetail_->setTextColor(VLPalette::Chat::kDetail);
   lblDetail_->setText(QStringLiteral("%1 请求好友请求").arg(userName_));
-  lblName_->setFont(UIFont::boldSystemFontOfSize(VLFontScale::kTitle));
+  lblName_->setFont(UIFont::boldSystemFontOfSize(VLFontScale::kSmallTitle));
   lblName_->setText(QStringLiteral("新朋友"));
-  lblName_->setTextColor(VLPalette::kDarkGrey);
+  lblName_->setTextColor(VLPalette::kLabelText);
   labelTime_->setBackgroundColor(UIColor::clearColor());
   labelTime_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
-  labelTime_->setTextColor(UIColor::lightGrayColor());
+  labelTime_->setTextColor(VLPalette::kPlaceholder);
   labelTime_->setTextAlignment(NSTextAlignment::Right);
   for (const auto& part : {std::static_pointer_cast<UIView>(ivAva_), std::static_pointer_cast<UIView>(lblName_),
                            std::static_pointer_cast<UIView>(lblDetail_), std::static_pointer_cast<UIView>(labelTime_)})

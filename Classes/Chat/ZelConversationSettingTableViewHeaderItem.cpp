@@ -3,14 +3,15 @@
 #include "ZelUtilities.h"
 
 #include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 
 ZelConversationSettingTableViewHeaderItem::ZelConversationSettingTableViewHeaderItem(const CGRect& frame)
     : UICollectionViewCell(frame) {
   contentView()->addSubview(container_);
   ivAva_->setClipsToBounds(true);
   ivAva_->layer().setCornerRadius(6);
-  ivAva_->setBackgroundColor(UIColor::grayColor());
-  titleLabel_->setTextColor(UIColor::darkGrayColor());
+  ivAva_->setBackgroundColor(VLPalette::kDetailText);
+  titleLabel_->setTextColor(VLPalette::kLabelText);
   titleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
   btnImg_->setHidden(true);

@@ -13,8 +13,8 @@ ZelSearchResultTableViewCell::ZelSearchResultTableViewCell()
       addFriendButton_(std::make_shared<VLThumpButton>()) {
   friendImgeView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   friendImgeView_->layer().setMasksToBounds(true);
-  friendLabel_->setTextColor(VLPalette::kDarkGrey);
-  friendLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kHeadline));
+  friendLabel_->setTextColor(VLPalette::kLabelText);
+  friendLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kExtraLargeTitle));
   contentView()->addSubview(friendImgeView_);
   contentView()->addSubview(friendLabel_);
   contentView()->addSubview(addFriendButton_);

@@ -17,7 +17,7 @@ ZelSelectPersonTableViewCell::ZelSelectPersonTableViewCell()
   ivAva_->layer().setCornerRadius(8);
   ivAva_->layer().setMasksToBounds(true);
   lblName_ = std::make_shared<UILabel>(CGRect(ivAva_->frame().right() + 12, 0, width - 130, kHeight));
-  lblName_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  lblName_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   lblName_->setTextColor(VLPalette::kText);
   for (const std::shared_ptr<UIView>& view : std::initializer_list<std::shared_ptr<UIView>>{ivSelected_, ivAva_, lblName_})
     contentView()->addSubview(view);

@@ -38,7 +38,7 @@ VLAbilityViewCell::VLAbilityViewCell(UITableViewCellStyle style, const QString& 
   artImageView_->setContentMode(UIViewContentMode::ScaleAspectFill);
   artImageView_->setClipsToBounds(true);
   artTitleLabel_ = std::make_shared<UITopLable>();
-  artTitleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  artTitleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   artTitleLabel_->setTextColor(VLPalette::kText);
   artTitleLabel_->setNumberOfLines(2);
   artTitleLabel_->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
@@ -48,10 +48,10 @@ VLAbilityViewCell::VLAbilityViewCell(UITableViewCellStyle style, const QString& 
   readNumImageView_ = std::make_shared<UIImageView>();
   readNumImageView_->setImage(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   readNumLabel_ = std::make_shared<UILabel>();
-  readNumLabel_->setTextColor(QColor(Qt::gray));
+  readNumLabel_->setTextColor(VLPalette::kQuietText);
   readNumLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   timeLabel_ = std::make_shared<UILabel>();
-  timeLabel_->setTextColor(QColor(Qt::gray));
+  timeLabel_->setTextColor(VLPalette::kQuietText);
   timeLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   timeLabel_->setTextAlignment(NSTextAlignment::Right);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
@@ -62,7 +62,7 @@ VLAbilityViewCell::VLAbilityViewCell(UITableViewCellStyle style, const QString& 
 
 CGFloat VLAbilityViewCell::titleHeight(const QString& pageTitle) {
   NSTextAttributes attributes;
-  attributes.font = UIFont::systemFontOfSize(VLFontScale::kTitle);
+  attributes.font = UIFont::systemFontOfSize(VLFontScale::kSmallTitle);
   return VLLabelSizeHeight::sizeWithTitle(pageTitle, float(VLScreenClass::width() - 28), 150, attributes).height();
 }
 

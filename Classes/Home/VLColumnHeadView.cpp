@@ -15,7 +15,7 @@ VLColumnHeadView::VLColumnHeadView(const CGRect& frame, const VLJudgeTwoSortIdMo
   setBackgroundColor(VLPalette::kSeparator);
   sectionHeadView_->setBackgroundColor(VLPalette::kSectionBackground);
   sectionHeadLabel_->setTextAlignment(NSTextAlignment::Center);
-  sectionHeadLabel_->setTextColor(VLPalette::kMidGrey);
+  sectionHeadLabel_->setTextColor(VLPalette::kDetailText);
   const auto category = VLSortDetailHeadModel::getTwoSortModel(QJsonValue(addSectionLabel.ID));
   sectionHeadLabel_->setText(category ? category->name : QString());
   addSubview(sectionHeadView_);

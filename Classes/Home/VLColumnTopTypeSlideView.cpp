@@ -1,5 +1,6 @@
 #include "VLColumnTopTypeSlideView.h"
 
+#include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIColor.h"
 #include "UIKit/UIFont.h"
@@ -56,7 +57,7 @@ std::shared_ptr<UIButton> VLColumnTopTypeSlideView::makeButton(int index, const 
   auto button = std::make_shared<UIButton>(CGRect(index * W / 5 + kSlideButtonMargin, kSlideButtonTop, side, side));
   button->setTitle(title, UIControlState::Normal);
   button->setBackgroundImage(UIImage::imageNamed(imageName), UIControlState::Normal);
-  button->setTitleColor(UIColor::blueColor(), UIControlState::Normal);
+  button->setTitleColor(VLPalette::kCategoryButtonTitle, UIControlState::Normal);
   button->titleLabel()->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), kSlideFontSize));
   button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
   button->setBackgroundColor(UIColor::clearColor());

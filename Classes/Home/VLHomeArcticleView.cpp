@@ -24,7 +24,7 @@ VLHomeArcticleView::VLHomeArcticleView(const CGRect& frame) : UIView(frame) {
 
 CGRect VLHomeArcticleView::labelRectWithTitle(const QString& title) const {
   NSTextAttributes attributes;
-  attributes.font = UIFont::systemFontOfSize(VLFontScale::kSubheadline);
+  attributes.font = UIFont::systemFontOfSize(VLFontScale::kMediumTitle);
   const CGRect image = arcticleImage_->frame();
   return VLLabelSizeHeight::sizeWithTitle(title, image.width(), image.height() / 1.5, attributes);
 }

@@ -57,16 +57,16 @@ void VLHomeCommonTableViewCell::buildArticleRow(CGFloat W) {
   const CGRect title = artTitleLabel_->frame();
   artTypeButton_ = std::make_shared<UIButton>(CGRect(title.left(), image.height() - 25, 50, 15));
   artTypeButton_->setTitle(QStringLiteral("类别"), UIControlState::Normal);
-  artTypeButton_->setTitleColor(QColor(Qt::gray), UIControlState::Normal);
+  artTypeButton_->setTitleColor(VLPalette::kQuietText, UIControlState::Normal);
   artTypeButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
-  artTypeButton_->layer().setBorderColor(QColor(Qt::gray));
+  artTypeButton_->layer().setBorderColor(VLPalette::kQuietText);
   artTypeButton_->layer().setBorderWidth(1);
   artTypeButton_->layer().setCornerRadius(3);
   const CGRect button = artTypeButton_->frame();
   readNumImageView_ = std::make_shared<UIImageView>(CGRect(title.left() + 63, button.top() + 3, 20, 10));
   readNumImageView_->setImage(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   readNumLabel_ = std::make_shared<UILabel>(CGRect(title.left() + 86, button.top() + 2, 100, 13));
-  readNumLabel_->setTextColor(QColor(Qt::gray));
+  readNumLabel_->setTextColor(VLPalette::kQuietText);
   readNumLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{artImageView_, artTitleLabel_, artTypeButton_,
                                                                          readNumImageView_, readNumLabel_}) {

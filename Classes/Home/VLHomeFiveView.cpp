@@ -25,7 +25,7 @@ void VLHomeFiveView::setViewWithTopViewModel(const VLHomeArticleModel& model) {
   FiveImageLabel_->setFrame(CGRect(10, 0.6 * image.height(), image.width() - 20, 50));
   FiveImageLabel_->setText(model.pageTitle);
   FiveImageLabel_->setTextColor(Qt::white);
-  FiveImageLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
+  FiveImageLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kMediumTitle));
   loadImage(model);
 }
 

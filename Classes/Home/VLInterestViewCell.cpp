@@ -43,7 +43,7 @@ VLInterestViewCell::VLInterestViewCell(const CGRect& frame) : UICollectionViewCe
   artTitleLabel_ = std::make_shared<UILabel>();
   artTitleLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   artTitleLabel_->setNumberOfLines(0);
-  artTitleLabel_->setTextColor(VLPalette::kDarkGrey);
+  artTitleLabel_->setTextColor(VLPalette::kLabelText);
   sortBtn_ = std::make_shared<VLInterestViewCellButton>(CGRect(10, content.height() - 10, 40, 20));
   sortBtn_->setTitleColor(VLPalette::kAccentText, UIControlState::Normal);
   sortBtn_->titleLabel()->setFont(
@@ -52,13 +52,13 @@ VLInterestViewCell::VLInterestViewCell(const CGRect& frame) : UICollectionViewCe
   readNumberImageView_->setFrame(CGRect(content.width() / 2 - 10, sortBtn_->frame().top() + 5, 20, 10));
   readNumberLabel_ = std::make_shared<UILabel>(
       CGRect(readNumberImageView_->frame().left() + 24, readNumberImageView_->frame().top() - 2, 20, 13));
-  readNumberLabel_->setTextColor(UIColor::grayColor());
+  readNumberLabel_->setTextColor(VLPalette::kDetailText);
   readNumberLabel_->setFont(UIFont::systemFontOfSize(narrow ? 9 : 11));
   readNumberLabel_->setTextAlignment(NSTextAlignment::Left);
   timeLabel_ = std::make_shared<UILabel>(
       CGRect(readNumberLabel_->frame().right() + 5, readNumberImageView_->frame().top(), 40, 13));
   timeLabel_->setTextAlignment(NSTextAlignment::Center);
-  timeLabel_->setTextColor(UIColor::grayColor());
+  timeLabel_->setTextColor(VLPalette::kDetailText);
   timeLabel_->setFont(readNumberLabel_->font());
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
            cellImageView_, artTitleLabel_, sortBtn_, readNumberImageView_, readNumberLabel_, timeLabel_})

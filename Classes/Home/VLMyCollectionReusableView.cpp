@@ -18,7 +18,7 @@ constexpr CGFloat kBorderHeight = 2;
 VLMyCollectionReusableView::VLMyCollectionReusableView(const CGRect& frame) : UICollectionReusableView(frame) {
   label_ = std::make_shared<UILabel>(kHeaderLabelFrame);
   label_->setFont(UIFont::systemFontOfSize(kHeaderFontSize));
-  label_->setTextColor(UIColor::grayColor());
+  label_->setTextColor(VLPalette::kDetailText);
   addSubview(label_);
   setBackgroundColor(Qt::white);
 }
@@ -41,7 +41,7 @@ void VLMyCollectionReusableView::setReusableViewWithModel(const std::shared_ptr<
 void VLMyCollectionReusableView::setBorderView() {
   if (borderView_) return;
   borderView_ = std::make_shared<UIView>();
-  borderView_->setBackgroundColor(VLPalette::kLightGrey);
+  borderView_->setBackgroundColor(VLPalette::kBorderFill);
   addSubview(borderView_);
   layoutSubviews();
 }

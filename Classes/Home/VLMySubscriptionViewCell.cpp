@@ -26,13 +26,13 @@ constexpr CGFloat kNarrowScreenWidth = 320, kNarrowFontFactor = 0.4, kFontFactor
 VLMySubscriptionViewCell::VLMySubscriptionViewCell(const CGRect& frame) : UICollectionViewCell(frame) {
   setBackgroundColor(Qt::white);
   layer().setBorderWidth(kPillBorderWidth);
-  layer().setBorderColor(UIColor::grayColor());
+  layer().setBorderColor(VLPalette::kDetailText);
   imageView_ = std::make_shared<UIImageView>();
   imageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   imageView_->setImage(UIImage::imageNamed(QStringLiteral("载入中小图")));
   thirdTypeName_ = std::make_shared<UILabel>();
   thirdTypeName_->setTextAlignment(NSTextAlignment::Center);
-  thirdTypeName_->setTextColor(VLPalette::kDarkGrey);
+  thirdTypeName_->setTextColor(VLPalette::kLabelText);
   deleteButton_ = std::make_shared<VLColumnSortButton>();
   deleteButton_->setImage(UIImage::imageNamed(QStringLiteral("取消关注")), UIControlState::Normal);
   deleteButton_->setImageEdgeInsets(UIEdgeInsets{kBadgeInset, kBadgeInset, kBadgeInset, kBadgeInset});

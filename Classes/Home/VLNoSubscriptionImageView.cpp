@@ -24,7 +24,7 @@ VLNoSubscriptionImageView::VLNoSubscriptionImageView(const CGRect& frame, qint64
   if (withItemNumber == 4) label = CGRect(-20, bottom, 200, 30);
   noSubscriptionLabel_ = std::make_shared<UILabel>(label);
   noSubscriptionLabel_->setTextColor(VLPalette::kPlaceholder);
-  noSubscriptionLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  noSubscriptionLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   noSubscriptionLabel_->setAdjustsFontSizeToFitWidth(true);
   const QString text = textForItemNumber(withItemNumber);
   if (!text.isEmpty()) {

@@ -81,7 +81,7 @@ void VLSortDetailViewControl::viewDidLoad() {
   const CGFloat W = VLScreenClass::width();
   alertView_ = VLWhetherReachableModel::makeNoNetworkAlert();
   indicator_ = std::make_shared<UIActivityIndicatorView>(CGRect(W * 0.5 - 15, 255, 30, 30));
-  indicator_->setColor(Qt::gray);
+  indicator_->setColor(VLPalette::kQuietText);
   indicator_->setHidesWhenStopped(true);
   addNavgationItem();
   addCollectionView();

@@ -146,13 +146,14 @@ VLSubjectViewCell::ArticleViews VLSubjectViewCell::buildRow(const CGRect& frame,
   auto title =
       std::make_shared<UITopLable>(CGRect(kSubjectThumbWidth + 7, 0, frame.width() - 7 - kSubjectThumbWidth, 82));
   title->setNumberOfLines(2);
-  title->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  title->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   title->setTextColor(VLPalette::kText);
   row.title = title;
   // The first row's date and count turn grey once filled; later rows are grey from the start.
-  row.time = subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : VLPalette::kMidGrey, NSTextAlignment::Right);
+  row.time =
+      subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : VLPalette::kDetailText, NSTextAlignment::Right);
   row.readNumber =
-      subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : VLPalette::kMidGrey, NSTextAlignment::Left);
+      subjectLabel(VLFontScale::kFine, first ? QColor(Qt::black) : VLPalette::kDetailText, NSTextAlignment::Left);
   row.readIcon = std::make_shared<UIImageView>(UIImage::imageNamed(QStringLiteral("浏览量.png")));
   for (const auto& view :
        std::initializer_list<std::shared_ptr<UIView>>{row.picture, row.title, row.time, row.readNumber, row.readIcon})
@@ -186,7 +187,7 @@ void VLSubjectViewCell::setSubjectCellWithModel(const Articles& articles, const 
 void VLSubjectViewCell::fillHead(const VLColumnModel& first, const NSIndexPath& indexPath) {
   thirdImageView_->setImage(UIImage::imageNamed(first.thirdTypeName));
   const CGRect circle = thirdImageBackView_->frame();
-  const CGFloat nameWidth = subjectTextWidth(first.thirdTypeName, 15, 65, 20);
+  const CGFloat nameWidth = subjectTextWidth(first.thirdTypeName, VLFontScale::kCallout, 65, 20);
   thirdNameButton_->setFrame(CGRect(circle.right() + 7, circle.top() + 5, nameWidth, 20));
   thirdNameButton_->setTitle(first.thirdTypeName, UIControlState::Normal);
   thirdNameButton_->indexPath = indexPath;
@@ -240,16 +241,16 @@ void VLSubjectViewCell::fillArticle(qint64 k, const VLColumnModel& article) {
       UIImage::imageNamed(bigPicture ? QStringLiteral("载入中大图") : QStringLiteral("载入中小图")));
   if (bigPicture && views.picture->image()) views.shadow->setImage(UIImage::imageNamed(QStringLiteral("16比9阴影")));
   if (k == 0 && !large_) {
-    views.time->setTextColor(VLPalette::kMidGrey);
-    views.readNumber->setTextColor(VLPalette::kMidGrey);
+    views.time->setTextColor(VLPalette::kDetailText);
+    views.readNumber->setTextColor(VLPalette::kDetailText);
   }
   const CGRect block = views.block->frame();
   const CGFloat pictureHeight = views.picture->frame().height();
-  const CGFloat dateWidth = subjectTextWidth(article.pageDate, 11, 50, 13);
+  const CGFloat dateWidth = subjectTextWidth(article.pageDate, VLFontScale::kFine, 50, 13);
   views.time->setFrame(CGRect(block.width() - dateWidth - 20, pictureHeight - 22, dateWidth, 13));
   views.time->setText(article.pageDate);
   const QString reads = QString::number(VLServerNumber::count(article.readNumber));
-  const CGFloat readWidth = subjectTextWidth(reads, 11, 80, 13);
+  const CGFloat readWidth = subjectTextWidth(reads, VLFontScale::kFine, 80, 13);
   const CGRect date = views.time->frame();
   views.readNumber->setFrame(CGRect(date.left() - readWidth - 15, date.top(), readWidth, 13));
   views.readNumber->setText(reads);

@@ -30,12 +30,12 @@ VLThreeSortSubscriptionViewCell::VLThreeSortSubscriptionViewCell(UITableViewCell
   type3ImageView_ = std::make_shared<UIImageView>(CGRect(30, 17.5, 25, 25));
   type3ImageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   type3Name_ = std::make_shared<UILabel>(CGRect(80, 20, 150, 20));
-  type3Name_->setTextColor(VLPalette::kDarkGrey);
+  type3Name_->setTextColor(VLPalette::kLabelText);
   type3Name_->setFont(UIFont::systemFontOfSize(VLFontScale::kCallout));
   button_ = std::make_shared<VLColumnSortButton>(
       CGRect(width - kThreeSortButtonWidth, 0, kThreeSortButtonWidth, kThreeSortButtonHeight));
   button_->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Right);
-  button_->setTitleColor(Qt::gray, UIControlState::Normal);
+  button_->setTitleColor(VLPalette::kQuietText, UIControlState::Normal);
   imageView_ = std::make_shared<UIImageView>(CGRect(0, 20, kThreeSortStateIconSide, kThreeSortStateIconSide));
   button_->addSubview(imageView_);
   button_->addTarget([this](UIControl&) { followTapped(); }, UIControlEvents::TouchUpInside);

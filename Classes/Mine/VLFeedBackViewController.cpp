@@ -118,10 +118,10 @@ std::shared_ptr<UITableViewCell> VLFeedBackViewController::textCell() {
   textView_ = std::make_shared<UITextView>(CGRect(20, label->frame().bottom() + 20, width - 40, height - 100));
   textView_->setBackgroundColor(VLPalette::kPaleBackground);
   textView_->setTintColor(VLPalette::kAccent);
-  textView_->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
+  textView_->setFont(UIFont::systemFontOfSize(VLFontScale::kMediumTitle));
   textView_->setDelegate(std::static_pointer_cast<UITextViewDelegate>(sharedSelf(this)));
   textCell_->contentView()->addSubview(textView_);
-  const UIFont placeholderFont = UIFont::systemFontOfSize(VLFontScale::kSubheadline);
+  const UIFont placeholderFont = UIFont::systemFontOfSize(VLFontScale::kMediumTitle);
   const CGFloat placeholderHeight = TextMeasure::sizeWithAttributes(placeHolderStr_, placeholderFont).height();
   placeHolderLable_ = std::make_shared<UILabel>(CGRect(10, 7, textView_->frame().width(), placeholderHeight));
   placeHolderLable_->setFont(placeholderFont);
@@ -175,7 +175,7 @@ std::shared_ptr<UICollectionViewCell> VLFeedBackViewController::cellForItemAtInd
                                                                                        const NSIndexPath& indexPath) {
   auto cell = strip.dequeueReusableCellWithReuseIdentifier(kStripCellIdentifier, indexPath);
   for (const auto& old : cell->contentView()->subviews()) old->removeFromSuperview();
-  cell->setBackgroundColor(VLPalette::kLightGrey);
+  cell->setBackgroundColor(VLPalette::kBorderFill);
   cell->layer().setCornerRadius(8);
   if (indexPath.item() < qint64(tiles_.size())) {
     const auto& tile = tiles_[indexPath.item()];

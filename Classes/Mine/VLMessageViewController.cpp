@@ -19,7 +19,7 @@ const QColor kTabGrey = VLPalette::kSecondaryText;
 
 std::shared_ptr<UIView> unreadDot(const UIButton& tab) {
   auto dot = std::make_shared<UIView>(CGRect(tab.bounds().width() / 2 + 30, 12, 8, 8));
-  dot->setBackgroundColor(Qt::red);
+  dot->setBackgroundColor(VLPalette::kAlert);
   dot->layer().setCornerRadius(4);
   return dot;
 }

@@ -41,14 +41,14 @@ std::shared_ptr<UIButton> VLMyCollectBottomView::half(CGFloat x, CGFloat width, 
   button->addSubview(icon);
   label = std::make_shared<UILabel>(CGRect(width / 2, 15, 50, 20));
   label->setText(title);
-  label->setTextColor(VLPalette::kMidGrey);
+  label->setTextColor(VLPalette::kDetailText);
   button->addSubview(label);
   underCollectView_->addSubview(button);
   return button;
 }
 
 void VLMyCollectBottomView::showDeleting(bool deleting) {
-  deleteLabel_->setTextColor(deleting ? VLPalette::kDeepAccent : VLPalette::kMidGrey);
+  deleteLabel_->setTextColor(deleting ? VLPalette::kDeepAccent : VLPalette::kDetailText);
   deleteImageView_->setImage(
       UIImage::imageNamed(deleting ? QStringLiteral("delete_yellow") : QStringLiteral("delete_gray")));
 }

@@ -35,16 +35,16 @@ VLMyFooterViewCell::VLMyFooterViewCell(UITableViewCellStyle style, const QString
   titleLable_ = std::make_shared<UITopLable>(CGRect(image.right() + 7, image.top(), W - 24 - image.width() - 7, 82));
   titleLable_->setVerticalAlignment(0);
   titleLable_->setNumberOfLines(1);
-  titleLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  titleLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   titleLable_->setTextColor(VLPalette::kText);
   contentView()->addSubview(titleLable_);
   TypeBtn_ = std::make_shared<UIButton>(CGRect(titleLable_->frame().x(), image.height(), 50, 15));
   TypeBtn_->setTitle(QStringLiteral("类别"), UIControlState::Normal);
-  TypeBtn_->setTitleColor(VLPalette::kMidGrey, UIControlState::Normal);
+  TypeBtn_->setTitleColor(VLPalette::kDetailText, UIControlState::Normal);
   TypeBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kFine));
   TypeBtn_->titleLabel()->setTextAlignment(NSTextAlignment::Center);
   TypeBtn_->layer().setBorderWidth(1);
-  TypeBtn_->layer().setBorderColor(VLPalette::kMidGrey);
+  TypeBtn_->layer().setBorderColor(VLPalette::kDetailText);
   TypeBtn_->layer().setCornerRadius(3);
   if (VLCommonSingleValueModel::newinstance()->DeviceModel.contains(QStringLiteral("iPhone 4"))) {
     TypeBtn_->setTitleEdgeInsets(UIEdgeInsets{2, 0, 0, 0});
@@ -52,7 +52,7 @@ VLMyFooterViewCell::VLMyFooterViewCell(UITableViewCellStyle style, const QString
   contentView()->addSubview(TypeBtn_);
   const CGRect tag = TypeBtn_->frame();
   timeLable_ = std::make_shared<UILabel>(CGRect(tag.x() + 70, tag.y(), W - tag.right(), 15));
-  timeLable_->setTextColor(VLPalette::kMidGrey);
+  timeLable_->setTextColor(VLPalette::kDetailText);
   timeLable_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   timeLable_->setTextAlignment(NSTextAlignment::Center);
   contentView()->addSubview(timeLable_);

@@ -49,7 +49,7 @@ void VLMyMessageReplyViewController::viewDidLoad() {
 void VLMyMessageReplyViewController::makeReplyBar() {
   const CGFloat W = tableView()->bounds().width();
   toolBar_ = std::make_shared<UIView>(CGRect(0, view()->bounds().height() - kBarHeight, W, kBarHeight));
-  toolBar_->setBackgroundColor(VLPalette::kReplyBar);
+  toolBar_->setBackgroundColor(VLPalette::kKeyboardBar);
   toolBar_->layer().setBorderWidth(1);
   toolBar_->layer().setBorderColor(VLPalette::kSeparator);
   textField_ = std::make_shared<VLVorlaTextFieldView>(CGRect(10, 10, W * 0.8 - 10, 30));

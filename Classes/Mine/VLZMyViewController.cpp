@@ -74,7 +74,7 @@ std::shared_ptr<UITableView> VLZMyViewController::tableView() {
       std::make_shared<UITableView>(CGRect(0, 0, screen.width(), screen.height() - 49), UITableViewStyle::Grouped);
   tableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedSelf(this)));
   tableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(sharedSelf(this)));
-  tableView_->setBackgroundColor(VLPalette::kProfileBackground);
+  tableView_->setBackgroundColor(VLPalette::kPaleBackground);
   tableView_->setShowsVerticalScrollIndicator(false);
   tableView_->setShowsHorizontalScrollIndicator(false);
   tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);

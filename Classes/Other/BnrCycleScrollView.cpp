@@ -387,7 +387,7 @@ void BnrCycleScrollView::applyCategoryOverlay(BnrCollectionViewCell& cell, qint6
   label->setFrame(titleHeight > 25 ? CGRect(0.06 * W, bannerBottom - 85, 0.88 * W, 50)
                                    : CGRect(0.06 * W, bannerBottom - 65, 0.88 * W, 30));
   label->setTextColor(Qt::white);
-  label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kHeadline));
+  label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kExtraLargeTitle));
   label->setNumberOfLines(2);
   label->setText(entry(defineNewTitleArray_, index));
   cell.scrollerViewDimImageView()->setImage(UIImage::imageNamed(QStringLiteral("16比9阴影")));

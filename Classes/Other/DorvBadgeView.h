@@ -4,6 +4,7 @@
 #include "UIKit/UIFont.h"
 #include "UIKit/UIView.h"
 #include "VLFontScale.h"
+#include "VLPalette.h"
 
 #include <QPainterPath>
 
@@ -23,7 +24,7 @@ public:
 
   bool shine = true;
   UIFont font = UIFont::boldSystemFontOfSize(VLFontScale::kBody);
-  QColor fillColor = Qt::red;
+  QColor fillColor = VLPalette::kAlert;
   QColor strokeColor = Qt::white;
   QColor textColor = Qt::white;
   // 0 left, 1 centre, 2 right.

@@ -22,6 +22,8 @@
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
 #include "Kits/CommunityListRequest.h"
+#include "Other/VLFontScale.h"
+#include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/PlaceholderTextView.h"
@@ -63,11 +65,11 @@ CommunityTopicRef longTopic() {
 
 QImage ScreenTourEditorSupport::drawnPicture(int index) {
   QImage image(800, 600, QImage::Format_RGB32);
-  image.fill(QColor::fromHsv((index * 70) % 360, 150, 210));
+  image.fill(VLPalette::samplePhoto(index));
   QPainter painter(&image);
   painter.setPen(Qt::white);
   QFont font;
-  font.setPixelSize(160);
+  font.setPixelSize(VLFontScale::kSampleEditorLetterPixels);
   painter.setFont(font);
   painter.drawText(image.rect(), Qt::AlignCenter, QString::number(index + 1));
   return image;

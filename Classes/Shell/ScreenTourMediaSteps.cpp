@@ -5,6 +5,7 @@
 
 #include "rootViewController.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIImage.h"
@@ -23,7 +24,7 @@ QImage albumPicture(const QColor& colour, const QString& label) {
   painter.setPen(Qt::NoPen);
   painter.drawEllipse(QPointF(650, 220), 180, 180);
   QFont font;
-  font.setPixelSize(96);
+  font.setPixelSize(VLFontScale::kSampleMediaLetterPixels);
   painter.setFont(font);
   painter.setPen(Qt::white);
   painter.drawText(image.rect(), Qt::AlignCenter, label);

@@ -83,8 +83,8 @@ void VLMessagingBridge::setUpKit() {
   kit.setShowUnknownMessage(true);
   kit.setShowUnknownMessageNotification(true);
   auto& bars = UINavigationBar::appearance();
-  bars.titleTextAttributes =
-      UITextAttributes{UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kHeadline), QColor(Qt::white)};
+  bars.titleTextAttributes = UITextAttributes{
+      UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kExtraLargeTitle), QColor(Qt::white)};
   bars.tintColor = QColor(Qt::white);
   bars.barTintColor = VLPalette::Chat::kMenuTint;
 }

@@ -12,7 +12,7 @@ void TaviActionDeleteView::drawRect(QPainter& painter, const CGRect&) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::white);
   painter.drawEllipse(disc);
-  painter.setBrush(VLPalette::Community::kDelete);
+  painter.setBrush(VLPalette::kAlert);
   painter.drawEllipse(disc.adjusted(1, 1, -1, -1));
   const double halfWidth = disc.width() / 2;
   const double quarter = disc.width() / 4;

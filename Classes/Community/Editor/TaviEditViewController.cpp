@@ -289,7 +289,7 @@ void TaviEditViewController::buildTextSystem() {
   placeholderLabel_ = std::make_shared<UILabel>(CGRect(5, -4.5, width - 10, 40));
   placeholderLabel_->setBackgroundColor(Qt::transparent);
   placeholderLabel_->setFont(taviEditorFont(kTextFontSize));
-  placeholderLabel_->setTextColor(Qt::lightGray);
+  placeholderLabel_->setTextColor(VLPalette::Community::kFaint);
   realTextView_->addSubview(placeholderLabel_);
 }
 
@@ -341,7 +341,7 @@ void TaviEditViewController::buildNoticeLabel() {
   noticeLabel_->setBackgroundColor(Qt::transparent);
   noticeLabel_->setFont(taviEditorFont(kNoticeFontSize));
   noticeLabel_->setTextAlignment(NSTextAlignment::Center);
-  noticeLabel_->setTextColor(Qt::gray);
+  noticeLabel_->setTextColor(VLPalette::kQuietText);
   noticeLabel_->setHidden(true);
   noticeLabel_->setText(taviCommunityText(QStringLiteral("To Long"), QStringLiteral("抱歉，内容过长")));
   view()->addSubview(noticeLabel_);

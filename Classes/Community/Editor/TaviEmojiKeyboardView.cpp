@@ -7,6 +7,7 @@
 #include "Foundation/Bundle.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLPalette.h"
 #include "UIKit/UIPageControl.h"
 #include "UIKit/UIScrollView.h"
 
@@ -53,8 +54,8 @@ void TaviEmojiKeyboardView::setUp(std::weak_ptr<TaviEmojiKeyboardViewDataSource>
   pageControl_->setHidesForSinglePage(true);
   pageControl_->setCurrentPage(0);
   pageControl_->setBackgroundColor(Qt::transparent);
-  pageControl_->setCurrentPageIndicatorTintColor(Qt::darkGray);
-  pageControl_->setPageIndicatorTintColor(Qt::lightGray);
+  pageControl_->setCurrentPageIndicatorTintColor(VLPalette::kDetailText);
+  pageControl_->setPageIndicatorTintColor(VLPalette::Community::kFaint);
   pageControl_->addTarget(
       [weak = weakSelf(this)](UIControl&) {
         if (auto self = weak.lock()) self->pageControlTapped();

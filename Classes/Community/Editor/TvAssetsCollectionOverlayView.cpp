@@ -13,7 +13,7 @@ TvAssetsCollectionOverlayView::TvAssetsCollectionOverlayView(const CGRect& frame
   const double side = TvAssetsCollectionCheckMarkView::kSide;
   checkmarkView_ = std::make_shared<TvAssetsCollectionCheckMarkView>(
       CGRect(frame.width() - kMarkInset, frame.height() - kMarkInset, side, side));
-  checkmarkView_->layer().setShadowColor(Qt::gray);
+  checkmarkView_->layer().setShadowColor(VLPalette::kQuietText);
   checkmarkView_->layer().setShadowOffset({0, 0});
   checkmarkView_->layer().setShadowOpacity(0.6);
   checkmarkView_->layer().setShadowRadius(2);

@@ -15,7 +15,7 @@ TvImagePickerGroupCell::TvImagePickerGroupCell(UITableViewCellStyle style, const
   setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
   thumbnailView_ = std::make_shared<TvImagePickerThumbnailView>(CGRect(8, 4, 70, 74));
   nameLabel_ = std::make_shared<UILabel>(CGRect(96, 22, 180, 21));
-  nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
+  nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kMediumTitle));
   nameLabel_->setTextColor(Qt::black);
   countLabel_ = std::make_shared<UILabel>(CGRect(96, 46, 180, 15));
   countLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));

@@ -3,6 +3,7 @@
 #include "Community/Feeds/TaviImageView.h"
 
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/PlaceholderTextView.h"
@@ -59,7 +60,7 @@ void VLComEditTableViewCell::buildLayout() {
   comment_ = std::make_shared<PlaceholderTextView>(
       CGRect(icon_->frame().x(), icon_->frame().bottom() + 5, screen - 40, kTextHeight));
   comment_->setTextColor(Qt::black);
-  comment_->setFont(UIFont::fontWithName(QStringLiteral("Arial"), 18));
+  comment_->setFont(UIFont::fontWithName(QStringLiteral("Arial"), VLFontScale::kLargeTitle));
   comment_->setBackgroundColor(Qt::white);
   comment_->setScrollEnabled(true);
   comment_->layer().setBorderWidth(1);

@@ -4,6 +4,7 @@
 #include "TaviNavigationController.h"
 
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImage.h"
@@ -114,7 +115,7 @@ void setCustomButtonWithFrameTitle(UIViewController& controller, const CGRect& f
   auto button = std::make_shared<TaviButton>(frame);
   button->setTitle(title, UIControlState::Normal);
   button->setTitleColor(VLPalette::Community::kLink, UIControlState::Normal);
-  button->setTitleColor(Qt::gray, UIControlState::Highlighted);
+  button->setTitleColor(VLPalette::kQuietText, UIControlState::Highlighted);
   button->addTarget(
       [action = std::move(action)](UIControl&) {
         if (action) action();
@@ -137,7 +138,7 @@ void setTitleViewWithTitle(UIViewController& controller, const QString& title) {
   label->setText(title);
   label->setTextColor(barTextColor(controller));
   label->setTextAlignment(NSTextAlignment::Center);
-  label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 18));
+  label->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kLargeTitle));
   // As wide as its text: at the nominal 40 points a title of two characters or more was cut ("相…").
   label->setFrame(CGRect(0, 0, std::max(40.0, std::ceil(label->sizeThatFits({1e6, 40}).width())), 40));
   controller.navigationItem()->setTitleView(label);
@@ -158,7 +159,7 @@ std::shared_ptr<UILabel> creatTipLabel(UIViewController& controller) {
   label->setBackgroundColor(Qt::transparent);
   label->setTextColor(Qt::black);
   label->setAlpha(0.8);
-  label->setFont(UIFont::fontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), 16));
+  label->setFont(UIFont::fontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), VLFontScale::kSmallTitle));
   label->setTextAlignment(NSTextAlignment::Center);
   label->setTag(kTipLabelTag);
   controller.view()->addSubview(label);

@@ -1,5 +1,7 @@
 #include "TaviBarButtonItem.h"
 
+#include "Other/VLPalette.h"
+
 TaviBarButtonItem::TaviBarButtonItem(std::shared_ptr<TaviButton> button)
     : UIBarButtonItem(button), customButtonView_(std::move(button)), itemFrame_(customButtonView_->frame()) {}
 
@@ -16,7 +18,7 @@ std::shared_ptr<TaviBarButtonItem> TaviBarButtonItem::initWithTitle(const QStrin
   auto button = std::make_shared<TaviButton>(CGRect(0, 0, 65, 35));
   button->setTitle(title, UIControlState::Normal);
   button->setTitleColor(Qt::white, UIControlState::Normal);
-  button->setTitleColor(Qt::gray, UIControlState::Highlighted);
+  button->setTitleColor(VLPalette::kQuietText, UIControlState::Highlighted);
   button->addTarget(
       [action](UIControl&) {
         if (action) action();

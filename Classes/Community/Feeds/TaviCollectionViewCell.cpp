@@ -3,12 +3,13 @@
 #include "TaviNoticeQuote.h"
 
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
 TaviCollectionViewCell::TaviCollectionViewCell(const CGRect& frame) : UICollectionViewCell(frame) {
   contentView()->setBackgroundColor(Qt::white);
-  titleLabel_->setFont(TaviNoticeQuote::font(14));
+  titleLabel_->setFont(TaviNoticeQuote::font(VLFontScale::kBody));
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
   titleLabel_->setTextColor(VLPalette::kSecondaryText);
   contentView()->addSubview(portrait_);

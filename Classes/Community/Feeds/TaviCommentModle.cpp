@@ -4,6 +4,7 @@
 
 #include "Kits/CommunityUser.h"
 #include "Other/TaviRelativeTimeString.h"
+#include "Other/VLFontScale.h"
 
 std::shared_ptr<TaviCommentModle> TaviCommentModle::commentModelWithComment(const CommunityCommentRef& comment,
                                                                             float viewWidth,
@@ -38,7 +39,7 @@ void TaviCommentModle::resetWithComment(const CommunityCommentRef& comment) {
   nameString_ = TaviNoticeQuote::nameOf(comment->creator);
   commentTextView_.reset();
   if (!comment->content.isEmpty()) {
-    static const UIFont commentFont = TaviNoticeQuote::font(14);
+    static const UIFont commentFont = TaviNoticeQuote::font(VLFontScale::kBody);
     commentTextView_ = TaviMutiStyleTextView::rectDictionaryWithSize(
         CGSize(subViewWidth_ - commentTextViewDelta_, TaviMutiStyleTextView::kUnlimitedHeight), commentFont,
         commentTextOf(*comment), kCommentLineSpace, kCommentRunType, commentCheckWordsOf(*comment));

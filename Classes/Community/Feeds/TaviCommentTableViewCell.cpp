@@ -8,6 +8,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviRelativeTimeString.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
@@ -45,18 +46,19 @@ TaviCommentTableViewCell::TaviCommentTableViewCell(UITableViewCellStyle style, c
 void TaviCommentTableViewCell::buildInterface() {
   const double width = contentView()->bounds().width();
   const double labelWidth = width - kTextLeft - kLabelRightInset;
-  nameLabel_ = makeLabel(CGRect(kTextLeft, kNameTop, labelWidth, kNameHeight), 14, VLPalette::kText);
-  timeLabel_ = makeLabel(CGRect(kTextLeft, kNameTop + kNameHeight, labelWidth, kTimeHeight), 11, Qt::black);
+  nameLabel_ = makeLabel(CGRect(kTextLeft, kNameTop, labelWidth, kNameHeight), VLFontScale::kBody, VLPalette::kText);
+  timeLabel_ =
+      makeLabel(CGRect(kTextLeft, kNameTop + kNameHeight, labelWidth, kTimeHeight), VLFontScale::kFine, Qt::black);
   commentTextView_ = std::make_shared<TaviMutiStyleTextView>(CGRect(
       kTextLeft, nameLabel_->frame().y() + kNameHeight + kTimeHeight + kTextGap, width - kTextLeft - kTextRightInset, 0));
-  commentTextView_->setFont(taviLayerFont(15));
+  commentTextView_->setFont(taviLayerFont(VLFontScale::kCallout));
   likeButton_ = UIButton::buttonWithType(UIButtonType::Custom);
   likeButton_->setFrame(CGRect(width - kLikeRightInset, kNameTop, kLikeSide, kLikeSide));
   likeButton_->addTarget(this, [weak = weakSelf(this)](UIControl&) {
     if (auto self = weak.lock()) self->onClickLikeButton();
   }, UIControlEvents::TouchUpInside);
-  likeCountLabel_ =
-      makeLabel(CGRect(width - kCountRightInset, kNameTop, kCountWidth, kLikeSide), 12, VLPalette::kTertiaryText);
+  likeCountLabel_ = makeLabel(CGRect(width - kCountRightInset, kNameTop, kCountWidth, kLikeSide), VLFontScale::kCaption,
+                              VLPalette::kTertiaryText);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{nameLabel_, timeLabel_, commentTextView_,
                                                                          likeButton_, likeCountLabel_})
     contentView()->addSubview(view);

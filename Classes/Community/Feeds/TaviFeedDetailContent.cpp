@@ -12,6 +12,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UIApplication.h"
@@ -38,7 +39,7 @@ constexpr double kForwardRightInset = 95;
 std::shared_ptr<UILabel> countLabel(const CGRect& frame, const QString& text, const QColor& colour) {
   auto label = std::make_shared<UILabel>(frame);
   label->setText(text);
-  label->setFont(taviLayerFont(14));
+  label->setFont(taviLayerFont(VLFontScale::kBody));
   label->setTextColor(colour);
   return label;
 }
@@ -119,7 +120,7 @@ std::shared_ptr<UIView> TaviFeedDetailViewController::getTableControlView() {
   header->addSubview(countLabel(CGRect(kCountLeft, 0, kHeaderCountWidth, kHeaderHeight),
                                 QStringLiteral("评论(%1)").arg(comments), VLPalette::kSecondaryText));
   auto forward = countLabel(CGRect(width - kForwardRightInset, 0, kHeaderCountWidth, kHeaderHeight),
-                            QStringLiteral("转发(%1)").arg(forwards), Qt::lightGray);
+                            QStringLiteral("转发(%1)").arg(forwards), VLPalette::Community::kFaint);
   forward->setTextAlignment(NSTextAlignment::Right);
   header->addSubview(forward);
   auto line = creatLineInView(*header);

@@ -12,6 +12,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityIdentityMap.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -37,7 +38,7 @@ std::shared_ptr<UIButton> menuButton(const CGRect& frame, const QString& imageNa
   button->addSubview(icon);
   auto label = std::make_shared<UILabel>(CGRect(frame.width() / 2 - 8, 0, 50, frame.height()));
   label->setText(title);
-  label->setFont(taviLayerFont(14));
+  label->setFont(taviLayerFont(VLFontScale::kBody));
   label->setTextColor(VLPalette::kSecondaryText);
   button->addSubview(label);
   return button;

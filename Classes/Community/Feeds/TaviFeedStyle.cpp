@@ -42,8 +42,9 @@ void TaviFeedStyle::setWidths(float viewWidth) {
 
 UIFont TaviFeedStyle::textFont() {
   // The installed fonts do not change while the program runs; the look-up is dear.
-  static const UIFont font = UIFont::installedFontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), 15)
-                                 .value_or(UIFont::systemFontOfSize(VLFontScale::kCallout));
+  static const UIFont font =
+      UIFont::installedFontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), VLFontScale::kCallout)
+          .value_or(UIFont::systemFontOfSize(VLFontScale::kCallout));
   return font;
 }
 

@@ -119,7 +119,7 @@ void TaviFeedsTableViewCell::awakeFromNib() {
   addTap(*likeBgView_, &TaviFeedsTableViewCell::onClickLike);
   addTap(*forwardBgView_, &TaviFeedsTableViewCell::onClickForward);
   addTap(*commentBgView_, &TaviFeedsTableViewCell::onClickComment);
-  nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSubheadline));
+  nameLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kMediumTitle));
   locationDistance_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   locationLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kCaption));
   dateLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));

@@ -6,6 +6,7 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UICollectionView.h"
@@ -49,7 +50,7 @@ TaviLikeListView::TaviLikeListView(const CGRect& frame) : UIView(frame) {
   likeCountLabel_->setTextColor(VLPalette::kSecondaryText);
   likeCountLabel_->setTextAlignment(NSTextAlignment::Center);
   likeCountLabel_->setText(QStringLiteral("0"));
-  likeCountLabel_->setFont(taviLayerFont(12));
+  likeCountLabel_->setFont(taviLayerFont(VLFontScale::kCaption));
   addSubview(likeCountLabel_);
 
   measureSlots();

@@ -3,6 +3,7 @@
 #include "TaviNoticeQuote.h"
 
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 
 TaviLikeUserTableViewCell::TaviLikeUserTableViewCell(UITableViewCellStyle style, const QString& reuseIdentifier)
@@ -14,6 +15,6 @@ TaviLikeUserTableViewCell::TaviLikeUserTableViewCell(UITableViewCellStyle style,
   nameLabel_->setFrame(CGRect(50, h / 2 - kPortraitSide / 2, w - 25 - 30 - 10, kPortraitSide));
   nameLabel_->setBackgroundColor(Qt::transparent);
   nameLabel_->setTextColor(VLPalette::Community::kLink);
-  nameLabel_->setFont(TaviNoticeQuote::font(15));
+  nameLabel_->setFont(TaviNoticeQuote::font(VLFontScale::kCallout));
   contentView()->addSubview(nameLabel_);
 }

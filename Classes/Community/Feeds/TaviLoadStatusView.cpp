@@ -5,6 +5,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Kits/CommunitySession.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImage.h"
@@ -36,9 +37,9 @@ TaviLoadStatusView::TaviLoadStatusView(const CGRect& frame) : UIView(frame) {
   const double h = frame.height();
   setBackgroundColor(Qt::transparent);
   statusLable_->setFrame(CGRect(60, h - 55, w - 120, 100.0 / 3));
-  setUpLabel(*statusLable_, 15);
+  setUpLabel(*statusLable_, VLFontScale::kCallout);
   dateLable_->setFrame(CGRect(60, statusLable_->frame().bottom(), w - 120, 50.0 / 3));
-  setUpLabel(*dateLable_, 10);
+  setUpLabel(*dateLable_, VLFontScale::kSmallCaption);
   activityIndicatorView_->setFrame(CGRect(10, h - 45, 40, 40));
   indicateImageView_->setFrame(CGRect(20, h - 45, 15, 35));
   lineSpace_->setFrame(CGRect(0, h - 0.5, w, 0.5));

@@ -3,6 +3,7 @@
 #include "Community/Feeds/TaviBundleImage.h"
 #include "Other/TaviTools.h"
 
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
@@ -54,7 +55,7 @@ std::shared_ptr<UIButton> TaviMenuControlView::makeTab(const QString& title, con
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
   button->setFrame(frame);
   button->setTitle(title, UIControlState::Normal);
-  button->titleLabel()->setFont(UIFont::fontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), 16));
+  button->titleLabel()->setFont(UIFont::fontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), VLFontScale::kSmallTitle));
   addSubview(button);
   return button;
 }
@@ -73,7 +74,7 @@ void TaviMenuControlView::setBottomLineHeight(double height) {
 
 std::shared_ptr<UIView> TaviMenuControlView::createNoticeViewWithFrame(const CGRect& frame) {
   auto dot = std::make_shared<UIView>(frame);
-  dot->setBackgroundColor(Qt::red);
+  dot->setBackgroundColor(VLPalette::kAlert);
   dot->layer().setCornerRadius(frame.width() / 2);
   dot->setClipsToBounds(true);
   dot->setHidden(true);

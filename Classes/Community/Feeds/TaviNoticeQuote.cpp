@@ -3,6 +3,7 @@
 #include "TaviFeedStyle.h"
 
 #include "Kits/CommunityUser.h"
+#include "Other/VLFontScale.h"
 
 UIFont TaviNoticeQuote::font(double size) {
   return UIFont::installedFontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), size)
@@ -27,7 +28,7 @@ QString TaviNoticeQuote::cutAtUnits(const QString& text, int units) {
 }
 
 std::shared_ptr<TaviMutiStyleTextView> TaviNoticeQuote::layOut(const CommunityFeedRef& feed, double columnWidth) {
-  static const UIFont quoteFont = font(14);
+  static const UIFont quoteFont = font(VLFontScale::kBody);
   return TaviMutiStyleTextView::rectDictionaryWithSize(
       CGSize(columnWidth - 2 * kFeedTextOrigin.x(), TaviMutiStyleTextView::kUnlimitedHeight), quoteFont, textOf(feed),
       kQuoteLineSpace, TaviMutiStyleTextView::kRunTypeAll, checkWordsOf(feed));

@@ -8,6 +8,7 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UICollectionViewFlowLayout.h"
@@ -49,7 +50,7 @@ void TaviShareCollectionView::resetSubViewsFrame() {
   const double h = bounds().height();
   titleLabel_ = std::make_shared<UILabel>(CGRect(0, 5, w, kTitleHeight));
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
-  titleLabel_->setFont(TaviNoticeQuote::font(17));
+  titleLabel_->setFont(TaviNoticeQuote::font(VLFontScale::kMediumTitle));
   titleLabel_->setTextColor(VLPalette::kSecondaryText);
   titleLabel_->setText(taviCommunityText(QStringLiteral("share_to"), QStringLiteral("分享至")));
   addSubview(titleLabel_);

@@ -10,6 +10,7 @@
 #include "Kits/CommunityTopic.h"
 #include "Kits/CommunityUser.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
@@ -32,8 +33,8 @@ TaviSysNoticeCell::TaviSysNoticeCell(const QString& reuseIdentifier)
   portrait_->setUserInteractionEnabled(true);
   portrait_->addGestureRecognizer(
       std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) { didSelectedUser(); }));
-  userNameLabel_->setFont(TaviNoticeQuote::font(15));
-  timeLabel_->setFont(TaviNoticeQuote::font(14));
+  userNameLabel_->setFont(TaviNoticeQuote::font(VLFontScale::kCallout));
+  timeLabel_->setFont(TaviNoticeQuote::font(VLFontScale::kBody));
   timeLabel_->setTextColor(VLPalette::kSecondaryText);
   timeLabel_->setTextAlignment(NSTextAlignment::Right);
   if (auto bubble = taviBundleImage(QStringLiteral("origin_image_bg")))

@@ -47,8 +47,9 @@ void TaviTableView::creatNoFeedTip() {
   noDataTipLabel_->setFrame(CGRect(0, frame().height() / 2 - 20, width, 40));
   noDataTipLabel_->setBackgroundColor(Qt::transparent);
   noDataTipLabel_->setText(taviCommunityText(QStringLiteral("No_Data"), QStringLiteral("暂时没有数据咯")));
-  noDataTipLabel_->setFont(UIFont::installedFontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), 17)
-                               .value_or(UIFont::systemFontOfSize(VLFontScale::kSubheadline)));
+  noDataTipLabel_->setFont(
+      UIFont::installedFontWithName(QStringLiteral("FZLanTingHei-L-GBK-M"), VLFontScale::kMediumTitle)
+          .value_or(UIFont::systemFontOfSize(VLFontScale::kMediumTitle)));
   noDataTipLabel_->setTextColor(VLPalette::kSecondaryText);
   noDataTipLabel_->setTextAlignment(NSTextAlignment::Center);
   noDataTipLabel_->setHidden(true);

@@ -88,13 +88,13 @@ std::shared_ptr<UIView> TaviTopicFeedViewController::createTopicBackgroundView()
   descriptionLabel_->setText(description.isEmpty()
                                  ? taviCommunityText(QStringLiteral("Topic_No_Desc"), QStringLiteral("该话题没有描述"))
                                  : description);
-  descriptionLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  descriptionLabel_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   descriptionLabel_->setTextColor(VLPalette::Community::kLink);
   descriptionLabel_->setTextAlignment(NSTextAlignment::Center);
   container->addSubview(descriptionLabel_);
 
   const double nameWidth = 0.9 * width;
-  const UIFont nameFont = UIFont::systemFontOfSize(VLFontScale::kHeadline);
+  const UIFont nameFont = UIFont::systemFontOfSize(VLFontScale::kExtraLargeTitle);
   QString name = topic_ ? topic_->name : QString();
   nameLabel_->setFrame(CGRect(0, descriptionLabel_->frame().bottom() + 10, nameWidth, 60));
   nameLabel_->setCenter(CGPoint(width / 2, nameLabel_->center().y()));

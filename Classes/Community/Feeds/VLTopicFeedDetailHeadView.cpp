@@ -44,7 +44,7 @@ void VLTopicFeedDetailHeadView::initViews() {
   nameLabel_->setNumberOfLines(1);
   feedText_->setFrame(CGRect(kHeadTextLeft, 50, width - 90, 20));
   feedText_->setTextColor(VLPalette::kSecondaryText);
-  feedText_->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  feedText_->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   feedText_->setNumberOfLines(0);
   timeLabel_->setFrame(CGRect(kHeadTextLeft, feedText_->frame().bottom() + 20, 200, 20));
   timeLabel_->setTextColor(VLPalette::kTertiaryText);

@@ -55,7 +55,7 @@ void VLTopicFeedTableViewCell::initView() {
   backView_->addSubview(portrait_);
   const CGRect portrait = portrait_->frame();
   name_->setFrame(CGRect(portrait.right() + 5, portrait.top(), width - 100, 20));
-  name_->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), 16));
+  name_->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), VLFontScale::kSmallTitle));
   name_->setTextColor(VLPalette::kText);
   backView_->addSubview(name_);
   const double textLeft = name_->frame().left();

@@ -120,20 +120,21 @@ std::shared_ptr<UIView> VLTopicFeedViewController::tableHeadView() {
 
   const double textWidth = width - 2 * kPageSideInset;
   const QString name = topic_ ? topic_->name : QString();
-  auto nameLabel = std::make_shared<UILabel>(CGRect(kPageSideInset, picture->frame().bottom() + 15, textWidth,
-                                                    pageFittedHeight(name, 16, textWidth, kPageNameMaxHeight)));
+  auto nameLabel = std::make_shared<UILabel>(
+      CGRect(kPageSideInset, picture->frame().bottom() + 15, textWidth,
+             pageFittedHeight(name, VLFontScale::kSmallTitle, textWidth, kPageNameMaxHeight)));
   nameLabel->setNumberOfLines(1);
   nameLabel->setTextColor(VLPalette::kText);
-  nameLabel->setFont(UIFont::systemFontOfSize(VLFontScale::kTitle));
+  nameLabel->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallTitle));
   nameLabel->setTextAlignment(NSTextAlignment::Center);
   nameLabel->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
   nameLabel->setText(name);
   header->addSubview(nameLabel);
 
   const QString description = topic_ ? pageDescriptionOf(*topic_) : QString();
-  auto descriptionLabel =
-      std::make_shared<UILabel>(CGRect(kPageSideInset, nameLabel->frame().bottom() + 5, textWidth,
-                                       pageFittedHeight(description, 14, textWidth, kPageDescriptionMaxHeight)));
+  auto descriptionLabel = std::make_shared<UILabel>(
+      CGRect(kPageSideInset, nameLabel->frame().bottom() + 5, textWidth,
+             pageFittedHeight(description, VLFontScale::kBody, textWidth, kPageDescriptionMaxHeight)));
   descriptionLabel->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   descriptionLabel->setTextColor(VLPalette::kTertiaryText);
   descriptionLabel->setNumberOfLines(3);

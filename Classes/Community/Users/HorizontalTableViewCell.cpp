@@ -2,6 +2,8 @@
 
 #include "TaviPeopleStyle.h"
 
+#include "Other/VLPalette.h"
+
 namespace {
 
 constexpr double kTileTitleFontSize = 14;
@@ -13,7 +15,7 @@ HorizontalTableViewCell::HorizontalTableViewCell(UITableViewCellStyle style, con
   userImageView_->setUserInteractionEnabled(true);
   contentView()->addSubview(userImageView_);
   titleLabel_->setFont(TaviPeopleStyle::font(kTileTitleFontSize));
-  titleLabel_->setTextColor(UIColor::grayColor());
+  titleLabel_->setTextColor(VLPalette::kDetailText);
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
   titleLabel_->setUserInteractionEnabled(true);
   contentView()->addSubview(titleLabel_);

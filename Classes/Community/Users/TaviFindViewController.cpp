@@ -20,6 +20,7 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityListRequest.h"
 #include "Kits/CommunitySession.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIDevice.h"
 #include "UIKit/UIImageView.h"
@@ -87,7 +88,7 @@ bool isUserMessageEntry(const FindEntry& entry) { return entry.action == &TaviFi
 std::shared_ptr<UIView> creatNoticeViewWithOriginX(double x) {
   constexpr double kSide = 7;
   auto dot = std::make_shared<UIView>(CGRect(x, 0, kSide, kSide));
-  dot->setBackgroundColor(Qt::red);
+  dot->setBackgroundColor(VLPalette::kAlert);
   dot->layer().setCornerRadius(kSide / 2);
   dot->setClipsToBounds(true);
   dot->setHidden(true);
@@ -159,7 +160,7 @@ void TaviFindViewController::layNoticeButton() {
   rightButton_->addSubview(icon);
   auto label = std::make_shared<UILabel>(CGRect(15, 1.5, 30, 20));
   label->setBackgroundColor(Qt::transparent);
-  label->setFont(taviLayerFont(15));
+  label->setFont(taviLayerFont(VLFontScale::kCallout));
   label->setTextColor(Qt::white);
   label->setText(QStringLiteral("通知"));
   rightButton_->addSubview(label);

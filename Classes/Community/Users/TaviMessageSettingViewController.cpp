@@ -5,6 +5,7 @@
 #include "Community/Feeds/TaviLayerFont.h"
 #include "Foundation/TextMatching.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIDevice.h"
@@ -34,21 +35,21 @@ void TaviMessageSettingViewController::viewDidLoad() {
   const double width = view()->bounds().width();
 
   messageLabel_->setFrame(CGRect(kPushSideInset, 0, width / 2, kPushRowHeight));
-  messageLabel_->setFont(taviLayerFont(17));
+  messageLabel_->setFont(taviLayerFont(VLFontScale::kMediumTitle));
   messageLabel_->setText(taviCommunityText(QStringLiteral("message_switch"), QStringLiteral("推送开关")));
   messageStatus_->setFrame(CGRect(width - kPushSideInset - kPushStatusWidth, 0, kPushStatusWidth, kPushRowHeight));
-  messageStatus_->setFont(taviLayerFont(16));
+  messageStatus_->setFont(taviLayerFont(VLFontScale::kSmallTitle));
   messageStatus_->setTextAlignment(NSTextAlignment::Right);
   // The status says it all: the switch stays out of sight.
   messageSwitch_->setHidden(true);
   messageOpenDescription_->setFrame(CGRect(kPushSideInset, kPushHintTop, width - 2 * kPushSideInset, kPushHintHeight));
-  messageOpenDescription_->setFont(taviLayerFont(13));
-  messageOpenDescription_->setTextColor(Qt::gray);
+  messageOpenDescription_->setFont(taviLayerFont(VLFontScale::kFootnote));
+  messageOpenDescription_->setTextColor(VLPalette::kQuietText);
   messageOpenDescription_->setText(taviCommunityText(QStringLiteral("message_open_method"),
                                                      QStringLiteral("请在iOS设备的“设置”-“通知”中进行修改")));
   const double lineHeight = UIDevice::currentDevice().systemVersionNumber() < 7 ? 0.5 : 0.3;
   bottomLine_->setFrame(CGRect(0, kPushRowHeight, width, lineHeight));
-  bottomLine_->setBackgroundColor(VLPalette::Community::kSettingsHairline);
+  bottomLine_->setBackgroundColor(VLPalette::Community::kHairline);
   for (const auto& part : std::initializer_list<std::shared_ptr<UIView>>{
            messageLabel_, messageSwitch_, messageStatus_, messageOpenDescription_, bottomLine_})
     view()->addSubview(part);

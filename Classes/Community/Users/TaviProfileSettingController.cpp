@@ -14,6 +14,7 @@
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunityListRequest.h"
 #include "Kits/CommunitySession.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIAlertController.h"
 #include "UIKit/UIApplication.h"
@@ -78,7 +79,7 @@ void TaviProfileSettingController::viewDidLoad() {
 
 void TaviProfileSettingController::buildRows() {
   const double width = view()->bounds().width();
-  const UIFont labelFont = TaviPeopleStyle::font(14);
+  const UIFont labelFont = TaviPeopleStyle::font(VLFontScale::kBody);
   portraitImageView_->setFrame({width - kSettingsRowLeft - kSettingsPortraitSide, 10, kSettingsPortraitSide, kSettingsPortraitSide});
   auto portraitCaption = std::make_shared<UILabel>(CGRect(kSettingsRowLeft, 0, 80, kSettingsPortraitRowHeight));
   portraitCaption->setText(QStringLiteral("头像"));
@@ -91,7 +92,7 @@ void TaviProfileSettingController::buildRows() {
   genderLabel_->setText(QStringLiteral("性别"));
   genderLabel_->setFont(labelFont);
   genderButton_->setFrame({90, kSettingsPortraitRowHeight + kSettingsRowHeight, width - 90 - kSettingsRowLeft, kSettingsRowHeight});
-  genderButton_->titleLabel()->setFont(TaviPeopleStyle::font(16));
+  genderButton_->titleLabel()->setFont(TaviPeopleStyle::font(VLFontScale::kSmallTitle));
   genderButton_->setTitleColor(Qt::black, UIControlState::Normal);
   genderButton_->setTitle(genderText(1), UIControlState::Normal);
   genderPicker_->setFrame({0, view()->bounds().height() - kSettingsPickerHeight, width, kSettingsPickerHeight});
@@ -106,7 +107,7 @@ void TaviProfileSettingController::buildRows() {
     this->view()->addSubview(view);
   for (const double y : {kSettingsPortraitRowHeight, kSettingsPortraitRowHeight + kSettingsRowHeight, kSettingsPortraitRowHeight + 2 * kSettingsRowHeight}) {
     auto line = std::make_shared<UIView>(CGRect(0, y, width, kSettingsHairline));
-    line->setBackgroundColor(VLPalette::Community::kSettingsHairline);
+    line->setBackgroundColor(VLPalette::Community::kHairline);
     view()->addSubview(line);
     lines_.append(line);
   }
@@ -204,7 +205,7 @@ void TaviProfileSettingController::creatNoticeLabelWithView(const QString& text)
     noticeLabel_ = std::make_shared<UILabel>(nameField_->frame());
     noticeLabel_->setBackgroundColor(Qt::transparent);
     noticeLabel_->setTextAlignment(NSTextAlignment::Center);
-    noticeLabel_->setTextColor(Qt::gray);
+    noticeLabel_->setTextColor(VLPalette::kQuietText);
     noticeLabel_->setAdjustsFontSizeToFitWidth(true);
     if (UIView* parent = nameField_->superview()) parent->addSubview(noticeLabel_);
   }

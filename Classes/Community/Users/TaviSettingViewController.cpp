@@ -50,10 +50,10 @@ void TaviSettingViewController::buildLogoutButton() {
       CGRect(kLogoutButtonInset, kLogoutButtonTop, view()->bounds().width() - 2 * kLogoutButtonInset, kLogoutButtonHeight));
   logoutButton_->setTitle(taviCommunityText(QStringLiteral("logout"), QStringLiteral("退出登录")),
                           UIControlState::Normal);
-  logoutButton_->setTitleColor(VLPalette::Community::kLogout, UIControlState::Normal);
+  logoutButton_->setTitleColor(VLPalette::Community::kLink, UIControlState::Normal);
   logoutButton_->titleLabel()->setFont(taviLayerFont(kLogoutFontSize));
   logoutButton_->layer().setBorderWidth(1);
-  logoutButton_->layer().setBorderColor(VLPalette::Community::kLogout);
+  logoutButton_->layer().setBorderColor(VLPalette::Community::kLink);
   logoutButton_->addTarget(
       [weak = weakSelf(this)](UIControl&) {
         if (auto self = weak.lock()) self->userLogoutAction();

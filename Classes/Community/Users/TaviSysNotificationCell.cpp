@@ -3,6 +3,7 @@
 #include "Community/Feeds/TaviLayerFont.h"
 #include "Other/TaviRelativeTimeString.h"
 #include "Other/TaviTools.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 
 namespace {
@@ -23,10 +24,10 @@ TaviSysNotificationCell::TaviSysNotificationCell(UITableViewCellStyle style, con
   portrait_->setUserInteractionEnabled(true);
   portrait_->layer().setCornerRadius(kNotificationPortraitFrame.width() / 2);
   portrait_->setClipsToBounds(true);
-  userNameLabel_->setFont(taviLayerFont(15));
+  userNameLabel_->setFont(taviLayerFont(VLFontScale::kCallout));
   timeLabel_->setTextAlignment(NSTextAlignment::Right);
   timeLabel_->setTextColor(VLPalette::kSecondaryText);
-  timeLabel_->setFont(taviLayerFont(14));
+  timeLabel_->setFont(taviLayerFont(VLFontScale::kBody));
   contentTextView_->setBackgroundColor(Qt::transparent);
   for (const std::shared_ptr<UIView>& view :
        std::initializer_list<std::shared_ptr<UIView>>{portrait_, userNameLabel_, timeLabel_, contentTextView_})

@@ -7,6 +7,7 @@
 #include "Community/Feeds/TaviLoadStatusView.h"
 #include "Community/Feeds/TaviShowToast.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIDevice.h"
@@ -63,7 +64,7 @@ void TaviUserCenterCollectionView::setUp() {
   registerClass<TaviUserCollectionViewCell>(TaviUserCollectionViewCell::kReuseIdentifier);
   setBackgroundColor(Qt::white);
   tipLabel_->setFrame({0, 0, kGridTipWidth, kGridTipHeight});
-  tipLabel_->setFont(TaviPeopleStyle::font(17));
+  tipLabel_->setFont(TaviPeopleStyle::font(VLFontScale::kMediumTitle));
   tipLabel_->setBackgroundColor(Qt::transparent);
   tipLabel_->setTextAlignment(NSTextAlignment::Center);
   tipLabel_->setTextColor(VLPalette::kSecondaryText);

@@ -3,6 +3,7 @@
 #include "TaviPeopleStyle.h"
 
 #include "Community/Feeds/TaviImageView.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::shared_ptr<UILabel> centredLabel(const CGRect& frame, const QString& text) 
   auto label = std::make_shared<UILabel>(frame);
   label->setText(text);
   label->setTextAlignment(NSTextAlignment::Center);
-  label->setFont(TaviPeopleStyle::font(14));
+  label->setFont(TaviPeopleStyle::font(VLFontScale::kBody));
   label->setTextColor(VLPalette::kSecondaryText);
   return label;
 }

@@ -16,6 +16,7 @@
 #include "Kits/CommunityIdentityMap.h"
 #include "Kits/CommunityPeople.h"
 #include "Kits/CommunitySession.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UIApplication.h"
@@ -96,7 +97,7 @@ void TaviUserCenterViewController::resetBaseInfoViews() {
   const auto portrait = headerView_->profileImageView();
   portrait->layer().setCornerRadius(portrait->frame().width() / 2);
   portrait->layer().setMasksToBounds(true);
-  const UIFont font = TaviPeopleStyle::font(14);
+  const UIFont font = TaviPeopleStyle::font(VLFontScale::kBody);
   for (const auto& label : {headerView_->userName(), headerView_->number(Feeds), headerView_->number(Followers),
                             headerView_->number(Fans), headerView_->albumLabel(), headerView_->topicLabel()})
     label->setFont(font);
@@ -221,7 +222,8 @@ void TaviUserCenterViewController::placeName(const QString& name) {
   const auto gender = headerView_->genderView();
   if (!name.isEmpty()) {
     const double viewWidth = view()->bounds().width();
-    const double width = TextMeasure::boundingRectWithSize(name, {viewWidth, 0}, TaviPeopleStyle::font(14)).width();
+    const double width =
+        TextMeasure::boundingRectWithSize(name, {viewWidth, 0}, TaviPeopleStyle::font(VLFontScale::kBody)).width();
     label->setFrame({viewWidth / 2 - width / 2, label->frame().y(), width, label->frame().height()});
     label->setText(name);
     gender->setHidden(false);

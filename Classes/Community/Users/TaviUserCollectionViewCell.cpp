@@ -3,6 +3,7 @@
 #include "TaviPeopleStyle.h"
 
 #include "Community/Feeds/TaviImageView.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITapGestureRecognizer.h"
@@ -11,7 +12,7 @@ TaviUserCollectionViewCell::TaviUserCollectionViewCell(const CGRect& frame)
     : UICollectionViewCell(frame), portrait_(TaviImageView::imageViewWithFrame({})),
       userNameLabel_(std::make_shared<UILabel>()) {
   portrait_->layer().setMasksToBounds(true);
-  userNameLabel_->setFont(TaviPeopleStyle::font(12));
+  userNameLabel_->setFont(TaviPeopleStyle::font(VLFontScale::kCaption));
   userNameLabel_->setTextAlignment(NSTextAlignment::Center);
   userNameLabel_->setBackgroundColor(Qt::transparent);
   userNameLabel_->setTextColor(VLPalette::kSecondaryText);

@@ -8,6 +8,7 @@
 #include "Community/Feeds/TaviShowToast.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityPeople.h"
+#include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UIApplication.h"
@@ -27,10 +28,10 @@ TaviUserTableViewCell::TaviUserTableViewCell(const QString& reuseIdentifier)
     : TaviTableViewCell(UITableViewCellStyle::Default, reuseIdentifier),
       portrait_(TaviImageView::imageViewWithFrame({kRowPortraitLeft, 10, kRowPortraitSide, kRowPortraitSide})) {
   contentView()->addSubview(portrait_);
-  userName_->setFont(TaviPeopleStyle::font(17));
-  descriptionLable_->setFont(TaviPeopleStyle::font(10));
+  userName_->setFont(TaviPeopleStyle::font(VLFontScale::kMediumTitle));
+  descriptionLable_->setFont(TaviPeopleStyle::font(VLFontScale::kSmallCaption));
   descriptionLable_->setTextColor(VLPalette::kSecondaryText);
-  focusButton_->titleLabel()->setFont(TaviPeopleStyle::font(13));
+  focusButton_->titleLabel()->setFont(TaviPeopleStyle::font(VLFontScale::kFootnote));
   focusButton_->layer().setCornerRadius(4);
   genderImageView_->setFrame({-8, 3, kGenderSide, kGenderSide});
   genderImageView_->layer().setCornerRadius(kGenderSide / 2);

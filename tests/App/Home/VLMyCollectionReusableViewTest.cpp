@@ -1,6 +1,7 @@
 #include "Home/VLMyCollectionReusableView.h"
 #include "VLMyCollectionReusableViewTestAPI.h"
 
+#include "Other/VLPalette.h"
 #include "Other/VLTwoSortModel.h"
 #include "ScreenDriver.h"
 #include "UIKit/UIColor.h"
@@ -41,7 +42,7 @@ TEST(MySubscriptionSectionViewTest, HeaderNamesTheCategoryAndFooterShowsTheHintO
   EXPECT_EQ(header->label()->text(), category->name);
   EXPECT_EQ(header->label()->frame(), CGRect(10, 5, 100, 20));
   EXPECT_EQ(header->label()->font().pointSize(), 15);
-  EXPECT_EQ(header->label()->textColor(), UIColor::grayColor());
+  EXPECT_EQ(header->label()->textColor(), VLPalette::kDetailText);
   EXPECT_EQ(footer->label()->text(), QStringLiteral("长按编辑删除或排序"));
   EXPECT_EQ(footer->label()->frame(), CGRect(W - 120, 0, 120, 20));
   EXPECT_EQ(footer->label()->font().pointSize(), 12);
