@@ -130,6 +130,7 @@ QJsonObject CommentRoutes::addComment(const QJsonObject& body, const QString& ro
   const QString text = body.value("comment").toString();
   const qint64 toComId = BoundedInteger::field(body, "toComId", -1);
   if (userId < 0 || text.isEmpty() || !body.value("pageId").isDouble()) return {{"commentOK", 0}};
+  if (!withinLengths(text, body.value("date"))) return {{"commentOK", 0}};
   std::lock_guard lock(mutex_);
   const QJsonObject photo{{"userPhoto", QString(rootUrl + QStringLiteral("/images/logo.png"))}};
   if (toComId != -1) {
@@ -154,6 +155,13 @@ QJsonObject CommentRoutes::addComment(const QJsonObject& body, const QString& ro
                                               {"toComId", -1}},
                                   pageId});
   return {{"commentOK", 1}, {"commentId", id}};
+}
+
+bool CommentRoutes::withinLengths(const QString& escapedText, const QJsonValue& date) {
+  // A character is at most four bytes of UTF-8, each escaped in three characters.
+  if (!date.isString() && !date.isUndefined()) return false;
+  if (escapedText.size() > kMaxCommentLength * 12 || date.toString().size() > kMaxDateLength) return false;
+  return QUrl::fromPercentEncoding(escapedText.toUtf8()).toUcs4().size() <= kMaxCommentLength;
 }
 
 QJsonObject CommentRoutes::praise(const QJsonObject& body) {

@@ -21,6 +21,10 @@ public:
   static constexpr int kSampleComments = 7;
   // Sample comments have the ids page id × 10 + 0…6; posted ones count up from here.
   static constexpr qint64 kFirstPostedId = 900000;
+  // A comment or reply holds at most this many characters once its percent escapes are decoded, as the comment
+  // bars of the program say ("评论内容不超过300字"), and a date as long as the program's "hh:mm  MM-dd" with room.
+  static constexpr int kMaxCommentLength = 300;
+  static constexpr int kMaxDateLength = 32;
 
   static void install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes);
 
@@ -28,7 +32,7 @@ public:
   QJsonArray commentPage(qint64 userId, qint64 pageId, qint64 page, const QString& rootUrl) const;
   qint64 commentCount(qint64 pageId) const;
   // {"commentOK": 1, "commentId": id} for a new comment, {"commentOK": 1} for a reply; 0 for a body without a
-  // user, an article or a text, or a reply to an unknown comment.
+  // user, an article or a text, a text or date past its length, or a reply to an unknown comment.
   QJsonObject addComment(const QJsonObject& body, const QString& rootUrl);
   // {"commentOK": 1} when the praise changed; 0 for a second praise, a take-back without praise, or a bad body.
   QJsonObject praise(const QJsonObject& body);
@@ -42,6 +46,7 @@ private:
   QList<Comment> commentsOf(qint64 pageId, const QString& rootUrl) const;
   QJsonObject shownComment(const Comment& comment, qint64 userId) const;
   bool knownComment(qint64 commentId) const;
+  static bool withinLengths(const QString& escapedText, const QJsonValue& date);
 
   mutable std::mutex mutex_;
   QHash<qint64, QList<Comment>> posted_;

@@ -53,6 +53,8 @@ QString shareLinkOf(const QString& imageBase, const QString& feedId) {
 
 int characters(const QString& text) { return int(text.toUcs4().size()); }
 
+bool longerThan(const QString& text, int limit) { return text.size() > limit && characters(text) > limit; }
+
 double metresBetween(double lon1, double lat1, double lon2, double lat2) {
   constexpr double kEarthRadius = 6371000.0;
   const double toRad = M_PI / 180.0;
@@ -176,7 +178,7 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
   const QString name = body.value(u"name").toString();
   const bool known = std::find(std::begin(kKnownPlatformTypes), std::end(kKnownPlatformTypes), platform) !=
                      std::end(kKnownPlatformTypes);
-  if (!known || usid.isEmpty()) return kStoreBadRequest;
+  if (!known || usid.isEmpty() || longerThan(usid, kMaxUserFieldLength)) return kStoreBadRequest;
   if (platform == kSelfAccountType && (!tokenUser || QString::number(*tokenUser) != usid)) return kUnknownToken;
   // A platform account carries the platform's access token. This server cannot ask the platform whether the
   // token is good, so it only refuses an account without one; a real service checks it with the platform.
@@ -503,6 +505,8 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
     image.save(&buffer, "PNG");
   }
   const QString name = body.value(u"name").toString();
+  const QString custom = body.value(u"custom").toString();
+  if (longerThan(custom, kMaxUserFieldLength)) return kStoreBadRequest;
   const std::optional<User> current = user(actor);
   if (!current) return kStoreNotLoggedIn;
   // A new name follows the rules of a platform login's, whatever account the user came with.
@@ -513,7 +517,7 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   const auto found = users_.find(actor);
   if (found == users_.end()) return kStoreNotLoggedIn;
   if (!name.isEmpty()) found->name = name;
-  if (body.contains(u"custom")) found->custom = body.value(u"custom").toString();
+  if (body.contains(u"custom")) found->custom = custom;
   if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
   if (!png.isEmpty()) {
     const QString name = QStringLiteral("portrait-%1-%2.png").arg(actor).arg(nextId_++);
@@ -547,6 +551,10 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
                                                   const QString& imageBase) {
   const QString content = body.value(u"content").toString();
   if (content.size() > kMaxFeedLength) return kFeedLength;
+  const QJsonObject location = body.value(u"location").toObject();
+  if (longerThan(location.value(u"name").toString(), kMaxPlaceNameLength) ||
+      longerThan(location.value(u"address").toString(), kMaxPlaceAddressLength))
+    return kStoreBadRequest;
   const auto checked = postImages(body.value(u"images").toArray());
   if (const int* code = std::get_if<int>(&checked)) return *code;
   const auto& pictures = std::get<QList<QByteArray>>(checked);
@@ -569,7 +577,7 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   feed.createTime = now();
   feed.type = type;
   feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
-  feed.place = postedPlace(body.value(u"location").toObject());
+  feed.place = postedPlace(location);
   for (const QByteArray& picture : pictures) {
     const QString name = QStringLiteral("post-%1-%2.jpg").arg(feed.id).arg(feed.images.size());
     images_.insert(name, picture);
@@ -762,6 +770,7 @@ CommunityStore::Page CommunityStore::places(double longitude, double latitude, c
 CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const QJsonObject& body,
                                                    const QString& imageBase) {
   const QString originId = body.value(u"feed_id").toString();
+  if (longerThan(body.value(u"content").toString(), kMaxFeedLength)) return kFeedLength;
   std::lock_guard lock(mutex_);
   if (!users_.contains(actor)) return kStoreNotLoggedIn;
   if (const auto refusal = feedRefusal(originId)) return *refusal;

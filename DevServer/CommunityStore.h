@@ -106,6 +106,12 @@ public:
   static constexpr qint64 kMaxPostedImageBytes = 64 * 1024 * 1024;
   // The longest text of a post, in characters, as the login answer tells the client.
   static constexpr qint32 kMaxFeedLength = 300;
+  // A post's place is one of the nearby places this service lists (the post editor sends the name it showed):
+  // longer names and addresses, in characters, refuse the post (50001). So do user ids and nicknames past
+  // kMaxUserFieldLength.
+  static constexpr int kMaxPlaceNameLength = 64;
+  static constexpr int kMaxPlaceAddressLength = 128;
+  static constexpr int kMaxUserFieldLength = 64;
 
   // Image URLs are built on `imageBase` ("<root>/community/image?name=").
   CommunityStore() = default;
@@ -199,7 +205,8 @@ public:
   // Also "related_uids" (mentioned users), "location" ({name, address, geo_point}) and "type" (1 asks for an
   // announcement: 10004 unless the actor may post them).
   Result createFeed(const QString& actor, const QJsonObject& body, const QString& imageBase);
-  // A forward of "feed_id" with "content" and "related_uids"; the forwarded post counts one more forward.
+  // A forward of "feed_id" with "content" (at most kMaxFeedLength characters, else 20008) and "related_uids"; the
+  // forwarded post counts one more forward.
   Result forwardFeed(const QString& actor, const QJsonObject& body, const QString& imageBase);
   // What a login answer tells the client about posting ("posting_settings").
   QJsonObject postingSettings(const QString& uid) const;

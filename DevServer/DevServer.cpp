@@ -331,7 +331,8 @@ DevServerReply DevServer::answer(DevServerRequest request) {
 }
 
 void DevServer::log(DevServerRequest request) {
-  if (request.body.size() > kLoggedBodyBytes) request.body.truncate(kLoggedBodyBytes);
+  // A copy of the kept part: a truncated array would keep its whole allocation.
+  if (request.body.size() > kLoggedBodyBytes) request.body = QByteArray(request.body.constData(), kLoggedBodyBytes);
   loggedBodyBytes_ += request.body.size();
   log_.append(std::move(request));
   while (loggedBodyBytes_ > kLogBodyBytes) {

@@ -5,7 +5,25 @@
 #include <iterator>
 #include <utility>
 #include <vector>
+#include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+QByteArray refusalAnswer(int status) {
+  const char* reason = status == 400   ? "Bad Request"
+                       : status == 411 ? "Length Required"
+                       : status == 413 ? "Content Too Large"
+                       : status == 414 ? "URI Too Long"
+                       : status == 431 ? "Request Header Fields Too Large"
+                                       : "Service Unavailable";
+  const QByteArray code = QByteArray::number(status);
+  return "HTTP/1.1 " + code + ' ' + reason +
+         "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " + QByteArray::number(code.size()) +
+         "\r\nConnection: close\r\n\r\n" + code;
+}
+
+}  // namespace
 
 DevServerConnections::DevServerConnections(Clock clock, double idleSeconds, int maxConnections, QObject* parent)
     : QTcpServer(parent), clock_(std::move(clock)), idleSeconds_(idleSeconds), maxConnections_(maxConnections) {
@@ -34,8 +52,13 @@ void DevServerConnections::incomingConnection(qintptr handle) {
 }
 
 void DevServerConnections::track(QTcpSocket* socket) {
-  tracked_[socket] = {socket, clock_() + idleSeconds_};
-  connect(socket, &QTcpSocket::readyRead, this, [this, socket] { touch(socket); });
+  const double now = clock_();
+  Tracked& tracked = tracked_[socket];
+  tracked.socket = socket;
+  tracked.deadline = now + idleSeconds_;
+  tracked.requestDeadline = now + kRequestSeconds;
+  // Connected before Qt's server connects its own: the gate sees each arrival before Qt's parser reads it.
+  connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspect(socket); });
   connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { touch(socket); });
   connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
   connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
@@ -44,15 +67,81 @@ void DevServerConnections::track(QTcpSocket* socket) {
 void DevServerConnections::touch(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
   if (found == tracked_.end()) return;
-  found->second.deadline = std::max(found->second.deadline, clock_() + idleSeconds_);
+  Tracked& tracked = found->second;
+  if (!tracked.refused) {
+    tracked.deadline = std::max(tracked.deadline, clock_() + idleSeconds_);
+  } else if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState) {
+    // The refusal is out: the client reads it to its end, while what it still sends is thrown away.
+    ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+  }
 }
 
-void DevServerConnections::forget(QTcpSocket* socket) { tracked_.erase(socket); }
+void DevServerConnections::inspect(QTcpSocket* socket) {
+  const auto found = tracked_.find(socket);
+  if (found == tracked_.end()) return;
+  Tracked& tracked = found->second;
+  if (tracked.refused) {
+    socket->skip(socket->bytesAvailable());
+    return;
+  }
+  touch(socket);
+  if (const int status = passGate(tracked, socket); status != 0) {
+    refuse(tracked, status);
+    return;
+  }
+  const DevServerRequestGate::State state = tracked.gate.state();
+  if (state == DevServerRequestGate::State::Idle || state == DevServerRequestGate::State::Upgraded)
+    tracked.requestDeadline = 0;
+  else if (tracked.requestDeadline == 0)
+    tracked.requestDeadline = clock_() + kRequestSeconds;
+}
+
+int DevServerConnections::passGate(Tracked& tracked, QTcpSocket* socket) {
+  DevServerRequestGate& gate = tracked.gate;
+  const qint64 available = socket->bytesAvailable();
+  if (gate.state() == DevServerRequestGate::State::Upgraded) return 0;
+  if (gate.state() == DevServerRequestGate::State::Body && available <= gate.bodyLeft()) {
+    gate.bodyArrived(available);
+    return 0;
+  }
+  const qint64 heads = gate.headsRead();
+  if (const int status = gate.read(socket->peek(available)); status != 0) return status;
+  if (gate.headsRead() == heads) return 0;
+  // Qt's server lets go of a connection's body only when the connection's next request comes.
+  const qint64 others = bodyBytesHeld_ - tracked.bodyHeld;
+  if (others + gate.declaredBody() > kBodyBytesHeld) return 503;
+  tracked.bodyHeld = gate.declaredBody();
+  bodyBytesHeld_ = others + tracked.bodyHeld;
+  return 0;
+}
+
+void DevServerConnections::refuse(Tracked& tracked, int status) {
+  QTcpSocket* socket = tracked.socket;
+  tracked.refused = true;
+  tracked.requestDeadline = 0;
+  tracked.deadline = clock_() + kRequestSeconds;
+  bodyBytesHeld_ -= std::exchange(tracked.bodyHeld, 0);
+  // Qt's server has read only what kept the bounds: it lets go of that and reads nothing more.
+  QObject::disconnect(socket, &QTcpSocket::readyRead, parent(), nullptr);
+  if (socket->isTransactionStarted()) socket->commitTransaction();
+  socket->skip(socket->bytesAvailable());
+  socket->write(refusalAnswer(status));
+}
+
+void DevServerConnections::forget(QTcpSocket* socket) {
+  const auto found = tracked_.find(socket);
+  if (found != tracked_.end()) erase(found);
+}
+
+DevServerConnections::TrackedMap::iterator DevServerConnections::erase(TrackedMap::iterator found) {
+  bodyBytesHeld_ -= found->second.bodyHeld;
+  return tracked_.erase(found);
+}
 
 void DevServerConnections::forgetClosed() {
   for (auto it = tracked_.begin(); it != tracked_.end();) {
     const QTcpSocket* socket = it->second.socket;
-    it = !socket || socket->state() == QAbstractSocket::UnconnectedState ? tracked_.erase(it) : std::next(it);
+    it = !socket || socket->state() == QAbstractSocket::UnconnectedState ? erase(it) : std::next(it);
   }
 }
 
@@ -65,7 +154,7 @@ void DevServerConnections::handedOver(const QHostAddress& peer, quint16 port) {
   for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
     const QTcpSocket* socket = it->second.socket;
     if (socket && socket->peerPort() == port && socket->peerAddress() == peer) {
-      tracked_.erase(it);
+      erase(it);
       return;
     }
   }
@@ -76,10 +165,11 @@ void DevServerConnections::sweep() {
   const double now = clock_();
   std::vector<std::pair<QTcpSocket*, QPointer<QTcpSocket>>> expired;
   for (const auto& [socket, tracked] : tracked_) {
-    if (tracked.deadline <= now) expired.emplace_back(socket, tracked.socket);
+    const bool late = tracked.requestDeadline != 0 && tracked.requestDeadline <= now;
+    if (tracked.deadline <= now || late) expired.emplace_back(socket, tracked.socket);
   }
   for (const auto& [key, socket] : expired) {
-    tracked_.erase(key);
+    forget(key);
     if (socket) socket->abort();
   }
 }

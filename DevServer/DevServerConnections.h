@@ -2,11 +2,20 @@
 // The content server's listening socket, with the bounds a server open to any client needs. At most a given
 // number of HTTP connections (kMaxConnections unless the server says otherwise) are open at once: one more is
 // closed as soon as it is accepted. A connection that neither sends nor takes anything for the idle time-out is
-// closed (a request half sent, a kept-alive connection left idle), and one that asked for a WebSocket upgrade is
-// closed unless the messaging hub takes it within the hub's time to authenticate, as an unauthenticated socket is.
-// Connections the hub has taken are the hub's to bound and close (MessagingHub::kMaxConnections). Out of
-// descriptors, Qt stops accepting; it starts again a second later, so the server neither spins nor stays deaf.
+// closed (a kept-alive connection left idle), and so is one whose request is not whole kRequestSeconds after its
+// first byte (the first request: after the connection), however slowly it keeps sending. One that asked for a
+// WebSocket upgrade is closed unless the messaging hub takes it within the hub's time to authenticate, as an
+// unauthenticated socket is. Connections the hub has taken are the hub's to bound and close
+// (MessagingHub::kMaxConnections). Out of descriptors, Qt stops accepting; it starts again a second later, so the
+// server neither spins nor stays deaf.
+//
+// Every byte a client sends passes a DevServerRequestGate before Qt's server reads it: a request past the gate's
+// bounds is answered with the gate's status and the connection closed, with nothing more of it read. The bodies
+// Qt's server holds (until the connection's next request) are at most kBodyBytesHeld in all; a request whose body
+// would pass them is answered 503 before its body is read.
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
+
+#include "DevServerRequestGate.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -23,6 +32,8 @@ public:
 
   static constexpr int kMaxConnections = 512;
   static constexpr double kSweepSeconds = 0.25;
+  static constexpr double kRequestSeconds = 10.0;
+  static constexpr qint64 kBodyBytesHeld = 2 * DevServerRequestGate::kMaxBodyBytes;
 
   DevServerConnections(Clock clock, double idleSeconds, int maxConnections, QObject* parent = nullptr);
   DevServerConnections(const DevServerConnections&) = delete;
@@ -41,11 +52,22 @@ private:
   struct Tracked {
     QPointer<QTcpSocket> socket;
     double deadline = 0;
+    double requestDeadline = 0;  // 0 between requests
+    DevServerRequestGate gate;
+    qint64 bodyHeld = 0;  // the latest body of the connection, which Qt's server keeps
+    bool refused = false;
   };
 
   void track(QTcpSocket* socket);
   void touch(QTcpSocket* socket);
+  // Runs before Qt's server reads what arrived.
+  void inspect(QTcpSocket* socket);
+  int passGate(Tracked& tracked, QTcpSocket* socket);
+  // Answers `status`, closes, and keeps Qt's server from reading any more of the connection.
+  void refuse(Tracked& tracked, int status);
+  using TrackedMap = std::unordered_map<QTcpSocket*, Tracked>;
   void forget(QTcpSocket* socket);
+  TrackedMap::iterator erase(TrackedMap::iterator found);
   // Qt's server takes the signals of an upgraded socket for itself (and may of others): a closed or deleted socket
   // is also found by looking.
   void forgetClosed();
@@ -54,6 +76,7 @@ private:
   Clock clock_;
   double idleSeconds_;
   int maxConnections_;
-  std::unordered_map<QTcpSocket*, Tracked> tracked_;
+  qint64 bodyBytesHeld_ = 0;
+  TrackedMap tracked_;
   QTimer sweeper_;
 };

@@ -154,3 +154,55 @@ TEST(CommunityCommentPagesTest, ATenThousandCommentThreadIsReadThroughInOrder) {
   EXPECT_EQ(read.first(), "0");
   EXPECT_EQ(read.last(), QString::number(kComments - 1));
 }
+
+// What a post, forward, profile or login may store is held to what the program sends: a place from the listed
+// ones, a text of the editor's 300 characters, a user id or nickname of a few dozen. One more character refuses.
+TEST_F(CommunityRoutesTest, StoredTextsAreHeldToTheLengthsTheProgramSends) {
+  const QByteArray token = loginToken(1107);
+  auto place = [](int nameLength, int addressLength) {
+    const QJsonObject location{{"name", QString(nameLength, u'湖')},
+                               {"address", QString(addressLength, u'路')},
+                               {"geo_point", QJsonArray{116.3, 39.9}}};
+    return QJsonDocument(QJsonObject{{"content", "在这里"}, {"location", location}}).toJson();
+  };
+  auto forward = [](int length) {
+    return QJsonDocument(QJsonObject{{"feed_id", "f1"}, {"content", QString(length, u'转')}}).toJson();
+  };
+  auto field = [](const char* name, int length) {
+    return QJsonDocument(QJsonObject{{name, QString(length, u'x')}}).toJson();
+  };
+  auto login = [](int usidLength) {
+    return QJsonDocument(QJsonObject{{"platform_type", 1},
+                                     {"usid", QString(usidLength, u'9')},
+                                     {"name", QStringLiteral("长号%1").arg(usidLength)},
+                                     {"platform_token", "t"}})
+        .toJson();
+  };
+  const int name = CommunityStore::kMaxPlaceNameLength;
+  const int address = CommunityStore::kMaxPlaceAddressLength;
+  const int user = CommunityStore::kMaxUserFieldLength;
+  struct Case {
+    const char* name;
+    QString route;
+    QByteArray body;
+    QByteArray token;
+    int code;
+  } cases[] = {
+      {"place at the bounds", "/feed/create", place(name, address), token, 0},
+      {"place name past its bound", "/feed/create", place(name + 1, 1), token, 50001},
+      {"place address past its bound", "/feed/create", place(1, address + 1), token, 50001},
+      {"forward of 300 characters", "/feed/forward", forward(CommunityStore::kMaxFeedLength), token, 0},
+      {"forward of 301", "/feed/forward", forward(CommunityStore::kMaxFeedLength + 1), token, 20008},
+      {"nickname at its bound", "/user/update", field("custom", user), token, 0},
+      {"nickname past it", "/user/update", field("custom", user + 1), token, 50001},
+      {"platform user id at its bound", "/user/login", login(user), {}, 0},
+      {"platform user id past it", "/user/login", login(user + 1), {}, 50001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ask("POST", c.route, c.body, c.token).value("err_code").toInt(-1), c.code);
+  }
+  const QJsonArray newest = ask("GET", "/feeds/newest", {}, {}, "count=3").value("data")["items"].toArray();
+  for (const QJsonValue& post : newest)
+    EXPECT_LE(post["location"]["name"].toString().size(), name) << "a refused post was kept";
+}

@@ -1,12 +1,18 @@
 // What the content server keeps and how long it waits, whatever a client sends: the scripting routes only on a
 // server started for them, a request log of bounded bytes, connections closed on the server's clock.
+#include "CommentRoutes.h"
 #include "DevServer.h"
+#include "DevServerConnections.h"
 #include "DevServerFixture.h"
+#include "DevServerRequestGate.h"
 
 #include "MessagingHub.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <atomic>
 #include <cstdio>
@@ -124,7 +130,121 @@ TEST(ServerBoundsTest, TheRequestLogKeepsBoundedBodies) {
   EXPECT_LE(kept, DevServer::kLogBodyBytes);
   EXPECT_EQ(logged.last().body, "last");
   EXPECT_EQ(logged.at(5).body.size(), DevServer::kLoggedBodyBytes);
+  EXPECT_LE(logged.at(5).body.capacity(), DevServer::kLoggedBodyBytes) << "the cut body keeps its whole allocation";
   EXPECT_TRUE(logged.first().body.isEmpty());
+}
+
+TEST(ServerBoundsTest, ArticleCommentsAreHeldToTheLengthsOfTheCommentBars) {
+  DevServer server;
+  // 中 is three bytes of UTF-8: nine characters escaped.
+  auto comment = [&](int characters, const QJsonValue& date) {
+    const QJsonObject body{{"pageId", 112},
+                           {"senderId", 1001},
+                           {"toComId", -1},
+                           {"date", date},
+                           {"comment", QString("%E4%B8%AD").repeated(characters)}};
+    const DevServerReply reply = postTo(server, DevServer::longBasePath() + "/page/addComment",
+                                        QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return QJsonDocument::fromJson(reply.body).object().value("commentOK").toInt(-1);
+  };
+  const int most = CommentRoutes::kMaxCommentLength;
+  EXPECT_EQ(comment(most, "08:00  03-02"), 1);
+  EXPECT_EQ(comment(most + 1, "08:00  03-02"), 0);
+  EXPECT_EQ(comment(1, QString(CommentRoutes::kMaxDateLength + 1, u'9')), 0);
+  EXPECT_EQ(comment(1, QJsonArray{1, 2}), 0);
+  DevServerRequest page;
+  page.method = "GET";
+  page.path = DevServer::longBasePath() + "/page/getCommentList/1001/112/1";
+  const QJsonArray newest = QJsonDocument::fromJson(server.answer(page).body).object().value("commentList").toArray();
+  ASSERT_FALSE(newest.isEmpty());
+  EXPECT_EQ(newest.first()["comContent"].toString().size(), most * 9) << "only the comment within the bound is kept";
+}
+
+// The bytes of a request that passes a bound are neither read on nor kept: the answer comes at once, the
+// connection closes, and no route and no log entry sees the request.
+TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRead) {
+  DevServer server;
+  ASSERT_TRUE(server.start());
+  const qsizetype head = DevServerRequestGate::kMaxHeadBytes;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QByteArray answer;
+  } cases[] = {
+      {"a query past the head's bound", "GET /images/none?" + QByteArray(head, 'q') + " HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 414 "},
+      {"a header block past it", "GET /images/none HTTP/1.1\r\nX-Big: " + QByteArray(head, 'h') + "\r\n\r\n",
+       "HTTP/1.1 431 "},
+      {"a body past the largest upload, none of it sent",
+       "POST /images/none HTTP/1.1\r\nContent-Length: " +
+           QByteArray::number(DevServerRequestGate::kMaxBodyBytes + 1) + "\r\n\r\n",
+       "HTTP/1.1 413 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    client.write(c.bytes);
+    EXPECT_TRUE(serveUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(client.readAll().startsWith(c.answer));
+  }
+  EXPECT_TRUE(server.requests().isEmpty());
+  QTcpSocket next;
+  next.connectToHost(QHostAddress::LocalHost, server.port());
+  next.write("GET /images/none HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(serveUntil([&] { return next.bytesAvailable() > 0; }));
+  EXPECT_TRUE(next.readAll().startsWith("HTTP/1.1 404 "));
+  server.stop();
+}
+
+// Bodies Qt's server holds are bounded in all: a request whose body would pass that bound is answered 503 before
+// its body is sent. A GET ahead of each large declaration in the same write shows when the server has read both.
+TEST(ServerBoundsTest, BodiesBeyondTheServersShareAreRefusedBeforeTheyAreSent) {
+  DevServer server;
+  ASSERT_TRUE(server.start());
+  auto declare = [&](QTcpSocket& client, qint64 length) {
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    client.write("GET /images/none HTTP/1.1\r\n\r\nPOST /images/none HTTP/1.1\r\nContent-Length: " +
+                 QByteArray::number(length) + "\r\n\r\n");
+    return serveUntil(
+        [&] { return client.bytesAvailable() > 0 || client.state() == QAbstractSocket::UnconnectedState; });
+  };
+  const qint64 largest = DevServerRequestGate::kMaxBodyBytes;
+  QTcpSocket first, second, third;
+  ASSERT_TRUE(declare(first, largest));
+  ASSERT_TRUE(declare(second, DevServerConnections::kBodyBytesHeld - largest));
+  EXPECT_TRUE(first.readAll().startsWith("HTTP/1.1 404 "));
+  EXPECT_TRUE(second.readAll().startsWith("HTTP/1.1 404 "));
+  ASSERT_TRUE(declare(third, 1));
+  EXPECT_TRUE(serveUntil([&] { return third.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_TRUE(third.readAll().endsWith("\r\n\r\n503")) << "the GET was answered, then the POST refused";
+  EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
+  server.stop();
+}
+
+// However slowly its bytes come, a request head is whole within its time of the connection, or the connection
+// closes; a connection that finished its request is kept for the idle time-out.
+TEST(ServerBoundsTest, ARequestMustBeWholeWithinItsTimeOfTheConnection) {
+  auto now = std::make_shared<std::atomic<double>>(0.0);
+  DevServer server;
+  server.setClock([now] { return now->load(); });
+  ASSERT_TRUE(server.start());
+  QTcpSocket dribbling, served;
+  for (QTcpSocket* socket : {&dribbling, &served}) socket->connectToHost(QHostAddress::LocalHost, server.port());
+  served.write("GET /images/none HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(serveUntil([&] { return served.bytesAvailable() > 0; }));
+  served.readAll();
+  auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
+  for (const QByteArray piece : {"GET /images/none HTTP/1.1\r\n", "Host: a\r\n", "X-A: 1\r\n", "X-B: 2\r\n"}) {
+    dribbling.write(piece);
+    ASSERT_TRUE(serveUntil([&] { return dribbling.bytesToWrite() == 0; }));
+    *now = *now + DevServerConnections::kRequestSeconds / 4 - 0.1;
+    EXPECT_FALSE(serveUntil([&] { return closed(dribbling); }, 0.3)) << "closed at " << now->load();
+  }
+  *now = DevServerConnections::kRequestSeconds + 0.1;
+  EXPECT_TRUE(serveUntil([&] { return closed(dribbling); }));
+  EXPECT_FALSE(closed(served));
+  server.stop();
 }
 
 TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
