@@ -205,6 +205,7 @@ void DevServer::stop() {
 void DevServer::setClock(Clock clock) {
   clock_ = std::move(clock);
   accounts_->setClock(clock_);
+  messagingHub_->setClock(clock_);
 }
 
 double DevServer::steadySeconds() {

@@ -56,8 +56,8 @@ public:
   DevServer& operator=(const DevServer&) = delete;
 
   // The time a connection may stay silent before it is closed (DevServerConnections), and the clock (seconds,
-  // never going back) it and the password reset's window are measured on: the steady clock unless a test gives its
-  // own. Set before start.
+  // never going back) it, the password reset's window and the age of held messages are measured on: the steady
+  // clock unless a test gives its own. Set before start.
   using Clock = std::function<double()>;
   void setIdleTimeout(double seconds) { idleSeconds_ = seconds; }
   // HTTP connections open at once (DevServerConnections::kMaxConnections unless set before start).

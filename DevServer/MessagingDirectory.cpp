@@ -1,6 +1,7 @@
 #include "MessagingDirectory.h"
 
 #include <QJsonArray>
+#include <iterator>
 
 namespace {
 
@@ -140,31 +141,51 @@ int MessagingDirectory::notificationStatus(const QString& userId, int type, cons
   return notificationStatuses_.value(statusKey(userId, type, targetId), 1);
 }
 
-bool MessagingDirectory::hold(const QString& userId, const QByteArray& message) {
+bool MessagingDirectory::hold(const QString& userId, const QString& senderId, const QByteArray& message,
+                              double now) {
   const qint64 size = message.size();
-  if (size > kHeldBytesPerUser) return false;
+  if (size > kHeldBytesPerUser || size > kHeldBytesPerSender) return false;
+  if (!fits(senderId, size)) dropExpired(now);
+  if (!fits(senderId, size)) return false;
   Held& held = held_[userId];
-  while (!held.messages.isEmpty() && (held.messages.size() >= kHeldLimit || held.bytes + size > kHeldBytesPerUser ||
-                                      heldBytes_ + size > kHeldBytesTotal))
+  while (!held.messages.isEmpty() && (held.messages.size() >= kHeldLimit || held.bytes + size > kHeldBytesPerUser))
     dropOldestHeld(held);
-  if (heldBytes_ + size > kHeldBytesTotal) {
-    if (held.messages.isEmpty()) held_.remove(userId);
-    return false;
-  }
-  held.messages.append(message);
+  held.messages.append({message, senderId, now});
   held.bytes += size;
   heldBytes_ += size;
+  heldFrom_[senderId] += size;
   return true;
 }
 
+bool MessagingDirectory::fits(const QString& senderId, qint64 size) const {
+  return heldBytes_ + size <= kHeldBytesTotal && heldFrom_.value(senderId) + size <= kHeldBytesPerSender;
+}
+
 void MessagingDirectory::dropOldestHeld(Held& held) {
-  const qint64 size = held.messages.takeFirst().size();
+  const HeldMessage dropped = held.messages.takeFirst();
+  const qint64 size = dropped.message.size();
   held.bytes -= size;
   heldBytes_ -= size;
+  const auto sender = heldFrom_.find(dropped.senderId);
+  if (sender == heldFrom_.end()) return;
+  *sender -= size;
+  if (*sender <= 0) heldFrom_.erase(sender);
+}
+
+void MessagingDirectory::dropExpired(double now) {
+  for (auto held = held_.begin(); held != held_.end();) {
+    while (!held->messages.isEmpty() && held->messages.first().heldAt < now - kHeldSeconds) dropOldestHeld(*held);
+    held = held->messages.isEmpty() ? held_.erase(held) : std::next(held);
+  }
 }
 
 QList<QByteArray> MessagingDirectory::takeHeld(const QString& userId) {
-  const Held held = held_.take(userId);
-  heldBytes_ -= held.bytes;
-  return held.messages;
+  Held held = held_.take(userId);
+  QList<QByteArray> messages;
+  messages.reserve(held.messages.size());
+  while (!held.messages.isEmpty()) {
+    messages.append(held.messages.first().message);
+    dropOldestHeld(held);
+  }
+  return messages;
 }

@@ -30,8 +30,8 @@ public:
 
   // Discussions. Each answers the changed record, or nothing when the rules refuse the change. A user creates at
   // most kDiscussionsPerCreator of them, and the hub keeps at most kDiscussionLimit in all: each is kept for the
-  // server's life.
-  static constexpr int kDiscussionsPerCreator = 100;
+  // server's life, so that it takes a thousand accounts to fill them.
+  static constexpr int kDiscussionsPerCreator = 10;
   static constexpr int kDiscussionLimit = 10000;
   std::optional<Discussion> createDiscussion(const QString& creatorId, const QString& name,
                                              const QStringList& memberIds);
@@ -60,24 +60,37 @@ public:
   bool setNotificationStatus(const QString& userId, int type, const QString& targetId, int status);
   int notificationStatus(const QString& userId, int type, const QString& targetId) const;
 
-  // Messages held for a user until the next connection, each as its compact JSON, oldest first. A user's are at
-  // most kHeldLimit messages and kHeldBytesPerUser bytes (the oldest go); everybody's together at most
-  // kHeldBytesTotal, past which a message is not held (false).
+  // Messages held for a user until the next connection, each as its compact JSON, oldest first, at `now` (seconds
+  // on a clock that never goes back). A user's are at most kHeldLimit messages and kHeldBytesPerUser bytes (the
+  // oldest go). What one sender has held for others is at most kHeldBytesPerSender, a share of the
+  // kHeldBytesTotal of everybody's that 31 senders cannot fill; past either, messages held longer than kHeldSeconds
+  // go first, and a message that still does not fit is not held (false).
   static constexpr int kHeldLimit = 2000;
   static constexpr qint64 kHeldBytesPerUser = 16 * 1024 * 1024;
+  static constexpr qint64 kHeldBytesPerSender = 8 * 1024 * 1024;
   static constexpr qint64 kHeldBytesTotal = 256 * 1024 * 1024;
-  bool hold(const QString& userId, const QByteArray& message);
+  static constexpr double kHeldSeconds = 7 * 24 * 3600;
+  bool hold(const QString& userId, const QString& senderId, const QByteArray& message, double now);
   QList<QByteArray> takeHeld(const QString& userId);
   qsizetype heldCount(const QString& userId) const { return held_.value(userId).messages.size(); }
   qint64 heldBytes(const QString& userId) const { return held_.value(userId).bytes; }
+  qint64 heldBytesFrom(const QString& senderId) const { return heldFrom_.value(senderId); }
 
 private:
+  struct HeldMessage {
+    QByteArray message;
+    QString senderId;
+    double heldAt = 0;
+  };
   struct Held {
-    QList<QByteArray> messages;
+    QList<HeldMessage> messages;
     qint64 bytes = 0;
   };
   Discussion* writable(const QString& id);
+  bool fits(const QString& senderId, qint64 size) const;
   void dropOldestHeld(Held& held);
+  // Drops every message held since before `now` − kHeldSeconds.
+  void dropExpired(double now);
 
   QHash<QString, Discussion> discussions_;
   QHash<QString, Group> groups_;
@@ -85,6 +98,7 @@ private:
   QHash<QString, int> notificationStatuses_;
   QHash<QString, Held> held_;
   qint64 heldBytes_ = 0;
+  QHash<QString, qint64> heldFrom_;  // sender -> bytes it has held for others
   QHash<QString, int> discussionsCreated_;
   int nextDiscussion_ = 1;
 };

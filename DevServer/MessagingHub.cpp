@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -110,12 +111,23 @@ struct MessagingHub::Peer {
   bool authenticated = false;
   bool batches = false;  // reads array frames: said so at its auth
   bool closing = false;
+  qint64 authenticatedAs = 0;  // the order of authentication: older channels go first
   QByteArray outbox;  // '[' and the queued elements, comma-separated
   int queued = 0;
   QSet<qint64> pushesSent;  // held pushes this connection has had: each goes once a connection
 };
 
-MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts) : accounts_(std::move(accounts)) { seed(); }
+MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts)
+    : accounts_(std::move(accounts)), clock_([] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }) {
+  seed();
+}
+
+void MessagingHub::setClock(std::function<double()> clock) {
+  std::lock_guard lock(mutex_);
+  clock_ = std::move(clock);
+}
 
 void MessagingHub::seed() {
   seeded_ = MessagingSample::fill(directory_, nowMs());
@@ -233,6 +245,7 @@ void MessagingHub::reset() {
   forcedCodes_.clear();
   delays_.clear();
   aliases_.clear();
+  aliasChannels_.clear();
   heldPushes_.clear();
   directory_ = MessagingDirectory();
   seed();
@@ -491,6 +504,7 @@ MessagingHub::Reply MessagingHub::authenticate(QWebSocket* socket, const QJsonOb
   if (!user) return {kTokenIncorrect, {}};
   peer.userId = QString::number(*user);
   peer.authenticated = true;
+  peer.authenticatedAs = nextAuthentication_++;
   peer.authTimer->stop();
   return {kOk, {{QStringLiteral("userId"), peer.userId}}};
 }
@@ -498,6 +512,7 @@ MessagingHub::Reply MessagingHub::authenticate(QWebSocket* socket, const QJsonOb
 void MessagingHub::afterAuthentication(QWebSocket* socket) {
   Peer& peer = *peers_.at(socket);
   if (peer.push) {
+    closeOldestPushChannels(peer.userId);
     flushPushes(peer);
     return;
   }
@@ -586,7 +601,7 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
   bool reached = true;
   for (const QString& recipient : recipients) {
     if (recipient != peer.userId && !directory_.isListed(recipient, peer.userId))
-      reached = deliver(recipient, event) && reached;
+      reached = deliver(recipient, peer.userId, event) && reached;
   }
   // A private message that can be neither delivered nor held is not reported as sent.
   if (type == 1 && !reached) return {kReceiverFull, {}};
@@ -604,15 +619,15 @@ void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) 
   deliver(recipient, seenBy(std::move(message), recipient));
 }
 
-bool MessagingHub::deliver(const QString& userId, const QByteArray& event) {
+bool MessagingHub::deliver(const QString& userId, const QString& senderId, const QByteArray& event) {
   const Sockets sockets = socketsOf(userId, false);
-  if (sockets.isEmpty()) return directory_.hold(userId, messageOf(event));
+  if (sockets.isEmpty()) return directory_.hold(userId, senderId, messageOf(event), clock_());
   for (QWebSocket* socket : sockets) post(socket, event);
   return true;
 }
 
 void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {
-  deliver(userId, messageEvent(compact(message), 0));
+  deliver(userId, message.value(u"senderUserId").toString(), messageEvent(compact(message), 0));
 }
 
 MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, const QJsonObject& frame) {
@@ -712,12 +727,13 @@ MessagingHub::Reply MessagingHub::pushOp(Peer& peer, const QString& op, const QJ
   if (op == u"alias.add") {
     // An alias names a user's pushes: only its owner binds it, else anyone could take them.
     if (!aliasOwnership_ || !aliasOwnership_(alias, peer.userId)) return {kForbidden, {}};
-    aliases_[channelOf(peer)].insert(alias);
+    aliasesOf(peer).insert(alias);
     flushPushes(peer);
     return {kOk, {{QStringLiteral("alias"), alias}}};
   }
   if (op == u"alias.remove") {
-    aliases_[channelOf(peer)].remove(alias);
+    const auto bound = aliases_.find(channelOf(peer));
+    if (bound != aliases_.end()) bound->remove(alias);
     return {kOk, {{QStringLiteral("alias"), alias}}};
   }
   return {kUnknownOperation, {}};
@@ -771,6 +787,27 @@ void MessagingHub::queuePush(const QString& address, const QJsonObject& payload)
 }
 
 QString MessagingHub::channelOf(const Peer& peer) { return peer.userId + u'|' + peer.deviceToken; }
+
+QSet<QString>& MessagingHub::aliasesOf(const Peer& peer) {
+  const QString channel = channelOf(peer);
+  QStringList& channels = aliasChannels_[peer.userId];
+  channels.removeOne(channel);
+  channels.append(channel);
+  while (channels.size() > kMaxPushChannelsPerUser) aliases_.remove(channels.takeFirst());
+  return aliases_[channel];
+}
+
+void MessagingHub::closeOldestPushChannels(const QString& userId) {
+  std::vector<Peer*> channels;
+  for (const auto& [socket, peer] : peers_) {
+    if (peer->push && peer->authenticated && !peer->closing && peer->userId == userId) channels.push_back(peer.get());
+  }
+  if (int(channels.size()) <= kMaxPushChannelsPerUser) return;
+  std::sort(channels.begin(), channels.end(),
+            [](const Peer* a, const Peer* b) { return a->authenticatedAs < b->authenticatedAs; });
+  channels.resize(channels.size() - kMaxPushChannelsPerUser);
+  for (Peer* oldest : channels) closePeer(oldest->socket.get(), QWebSocketProtocol::CloseCodeNormal);
+}
 
 void MessagingHub::setAliasOwnership(AliasOwnership owns) {
   std::lock_guard lock(mutex_);

@@ -48,6 +48,9 @@ public:
   static constexpr int kHeldPushLimit = 100;
   // Connections at once: one more is closed at once, before anything of it is read.
   static constexpr int kMaxConnections = 512;
+  // A user's push channels at once (a newer messaging connection closes the older one): when one more
+  // authenticates the oldest is closed. The aliases of at most as many of a user's devices are kept.
+  static constexpr int kMaxPushChannelsPerUser = 8;
   // A connection whose client leaves more than this unread is dropped: what it does not read stays in memory.
   static constexpr qint64 kMaxUnreadBytes = 32 * 1024 * 1024;
   // A burst of requests read at once is answered in runs of this many: the sockets written to send what they
@@ -65,6 +68,9 @@ public:
   // Server thread. The object that the hub's work from other threads is queued to (null once the server
   // stops); takes an upgraded connection, one on another path is closed; closes every connection.
   void setThreadContext(QObject* context);
+  // The clock (seconds, never going back) held messages are dated on: the steady clock unless the server gives
+  // its own. Set before the server starts.
+  void setClock(std::function<double()> clock);
   void accept(std::unique_ptr<QWebSocket> socket);
   void closeAll();
 
@@ -157,9 +163,9 @@ private:
   Reply accountOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply pushOp(Peer& peer, const QString& op, const QJsonObject& frame);
   void deliver(const QString& userId, const QJsonObject& message);
-  // A message event (written with `left` 0) to one of its recipients, the same frame for every recipient; false
-  // when the recipient is offline and the message cannot be held.
-  bool deliver(const QString& userId, const QByteArray& event);
+  // A message event (written with `left` 0) from `senderId` to one of its recipients, the same frame for every
+  // recipient; false when the recipient is offline and the message cannot be held.
+  bool deliver(const QString& userId, const QString& senderId, const QByteArray& event);
   void deliverAsUser(const QString& recipient, QJsonObject message);
   void noticeDiscussion(const MessagingDirectory::Discussion& discussion, const QString& actorId,
                         const QString& operation, const QStringList& alsoTell);
@@ -168,6 +174,10 @@ private:
   void sendHistory(QWebSocket* socket, const QString& userId, bool fresh);
   // Sends the peer the held pushes of its addresses that this connection has not had yet.
   void flushPushes(Peer& peer);
+  // Closes the user's oldest push channels past kMaxPushChannelsPerUser.
+  void closeOldestPushChannels(const QString& userId);
+  // The channel's aliases, kept for the user's latest kMaxPushChannelsPerUser devices.
+  QSet<QString>& aliasesOf(const Peer& peer);
   QStringList pushAddresses(const Peer& peer) const;
   // A push channel's aliases are its user's on its device: another user's channel on the device has none of them.
   static QString channelOf(const Peer& peer);
@@ -187,12 +197,15 @@ private:
   QHash<QString, int> forcedCodes_;
   QHash<QString, double> delays_;
   QHash<QString, QSet<QString>> aliases_;  // channelOf (user and device token) -> aliases
+  QHash<QString, QStringList> aliasChannels_;  // user -> the keys of its aliases_, the latest used last
   AliasOwnership aliasOwnership_;
   QHash<QString, QList<HeldPush>> heldPushes_;  // "alias:" or "user:" address -> pushes, the oldest first
   QList<QJsonObject> seeded_;
   QObject* context_ = nullptr;
   qint64 nextMessageId_ = 1;
   qint64 nextPushId_ = 1;
+  qint64 nextAuthentication_ = 1;
+  std::function<double()> clock_;
   int framesSinceRun_ = 0;
   bool handlingFrame_ = false;
   std::vector<QWebSocket*> outboxes_;  // sockets that have answers or events queued

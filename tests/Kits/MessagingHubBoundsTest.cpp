@@ -134,17 +134,29 @@ TEST_F(MessagingHubBoundsTest, AUserCreatesABoundedNumberOfDiscussions) {
   EXPECT_EQ(answered.last(), 40301);
 }
 
-TEST_F(MessagingHubBoundsTest, MessagesHeldForAnOfflineUserAreBoundedByTheirWholeBytes) {
+// Held messages count their whole bytes against the sender's share: past it a private message is refused rather
+// than reported sent, and what the recipient takes at its next sync gives the share back.
+TEST_F(MessagingHubBoundsTest, MessagesHeldForAnOfflineUserCountTheirWholeBytesAgainstTheSendersShare) {
   RawClient a(server().messagingUrl());
   authenticate(a, kUserA);
   const qsizetype padding = 3 * 1024 * 1024;
+  const int fitting = int(MessagingDirectory::kHeldBytesPerSender / padding);
   QList<int> answered;
-  for (int i = 0; i < 8; ++i) answered += codes(a, {text(i + 2, userB(), paddedContent(padding))});
-  EXPECT_EQ(answered, QList<int>(8, 0));
-  const int fitting = int(MessagingDirectory::kHeldBytesPerUser / padding);
+  for (int i = 0; i <= fitting; ++i) answered += codes(a, {text(i + 2, userB(), paddedContent(padding))});
+  QList<int> expected(fitting, 0);
+  expected.append(40302);
+  EXPECT_EQ(answered, expected);
   EXPECT_EQ(hub().heldCount(userB()), fitting);
-  EXPECT_LE(hub().heldBytes(userB()), MessagingDirectory::kHeldBytesPerUser);
   EXPECT_GT(hub().heldBytes(userB()), fitting * padding);
+  EXPECT_LE(hub().heldBytes(userB()), MessagingDirectory::kHeldBytesPerSender);
+
+  RawClient b(server().messagingUrl());
+  authenticate(b, kUserB);
+  b.send(request(2, "sync"));
+  ASSERT_TRUE(waitFor([&] { return hub().heldCount(userB()) == 0; }));
+  b.socket.close();
+  ASSERT_TRUE(waitFor([&] { return !hub().isOnline(userB()); }));
+  EXPECT_EQ(codes(a, {text(20, userB(), paddedContent(padding))}), QList<int>{0});
 }
 
 TEST_F(MessagingHubBoundsTest, AClientThatReadsNothingIsDroppedOnceItsUnreadBytesPassTheLimit) {

@@ -158,3 +158,22 @@ TEST_F(MessagingHubPushTest, AChannelCountsOnlyWithALoginsTokenAndBindsOnlyItsUs
   EXPECT_TRUE(waitFor([&] { return pushesIn(owner->frames).size() == 2; }));
   EXPECT_EQ(codesOf(*owner), (QList<int>{0, 0}));
 }
+
+// One user cannot hold the hub's connections with push channels: past the bound the oldest of them closes, and
+// another user's channel stays.
+TEST_F(MessagingHubPushTest, AUsersPushChannelsAreBoundedAndTheOldestGoes) {
+  constexpr qint64 kManyDevices = 1124;
+  constexpr qint64 kNeighbour = 1125;
+  auto neighbour = pushChannel("neighbour", kNeighbour, aliasOf(kNeighbour));
+  std::vector<std::unique_ptr<RawClient>> channels;
+  for (int i = 0; i <= MessagingHub::kMaxPushChannelsPerUser; ++i)
+    channels.push_back(pushChannel(QStringLiteral("device-%1").arg(i), kManyDevices, aliasOf(kManyDevices)));
+  EXPECT_TRUE(waitFor([&] { return channels.front()->closed; }));
+  RunLoop::main().runFor(0.2);
+  for (std::size_t i = 1; i < channels.size(); ++i) EXPECT_FALSE(channels[i]->closed) << "channel " << i;
+  EXPECT_FALSE(neighbour->closed);
+
+  hub().queuePushToAlias(aliasOf(kManyDevices), alertPush("to every device"));
+  EXPECT_TRUE(waitFor([&] { return pushesIn(channels.back()->frames).size() == 1; }));
+  EXPECT_TRUE(pushesIn(channels.front()->frames).isEmpty());
+}
