@@ -80,6 +80,8 @@ void DevServerConnections::inspect(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
   if (found == tracked_.end()) return;
   Tracked& tracked = found->second;
+  // A socket Qt's server has closed may still report what arrived before: nothing of it is read.
+  if (!socket->isOpen()) return;
   if (tracked.refused) {
     socket->skip(socket->bytesAvailable());
     return;
