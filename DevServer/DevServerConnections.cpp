@@ -86,6 +86,11 @@ void DevServerConnections::inspect(QTcpSocket* socket) {
     socket->skip(socket->bytesAvailable());
     return;
   }
+  if (socket->bytesToWrite() > 0 && leavesTooMuchUnread(socket)) {
+    stopReading(tracked);
+    QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
+    return;
+  }
   touch(socket);
   if (const int status = passGate(tracked, socket); status != 0) {
     refuse(tracked, status);
@@ -118,6 +123,11 @@ int DevServerConnections::passGate(Tracked& tracked, QTcpSocket* socket) {
 }
 
 void DevServerConnections::refuse(Tracked& tracked, int status) {
+  stopReading(tracked);
+  tracked.socket->write(refusalAnswer(status));
+}
+
+void DevServerConnections::stopReading(Tracked& tracked) {
   QTcpSocket* socket = tracked.socket;
   tracked.refused = true;
   tracked.requestDeadline = 0;
@@ -127,7 +137,15 @@ void DevServerConnections::refuse(Tracked& tracked, int status) {
   QObject::disconnect(socket, &QTcpSocket::readyRead, parent(), nullptr);
   if (socket->isTransactionStarted()) socket->commitTransaction();
   socket->skip(socket->bytesAvailable());
-  socket->write(refusalAnswer(status));
+}
+
+bool DevServerConnections::leavesTooMuchUnread(QTcpSocket* socket) const {
+  if (socket->bytesToWrite() > kMaxUnwrittenBytes) return true;
+  qint64 unwritten = 0;
+  for (const auto& [key, tracked] : tracked_) {
+    if (tracked.socket) unwritten += tracked.socket->bytesToWrite();
+  }
+  return unwritten > kUnwrittenBytesHeld;
 }
 
 void DevServerConnections::forget(QTcpSocket* socket) {

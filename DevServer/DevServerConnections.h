@@ -12,7 +12,9 @@
 // Every byte a client sends passes a DevServerRequestGate before Qt's server reads it: a request past the gate's
 // bounds is answered with the gate's status and the connection closed, with nothing more of it read. The bodies
 // Qt's server holds (until the connection's next request) are at most kBodyBytesHeld in all; a request whose body
-// would pass them is answered 503 before its body is read.
+// would pass them is answered 503 before its body is read. A client that sends a request while it leaves more
+// than kMaxUnwrittenBytes of answers unread, or while everybody's unread answers pass kUnwrittenBytesHeld and some
+// of its own are among them, is dropped: what it does not read stays in memory.
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
 
 #include "DevServerRequestGate.h"
@@ -34,6 +36,8 @@ public:
   static constexpr double kSweepSeconds = 0.25;
   static constexpr double kRequestSeconds = 10.0;
   static constexpr qint64 kBodyBytesHeld = 2 * DevServerRequestGate::kMaxBodyBytes;
+  static constexpr qint64 kMaxUnwrittenBytes = 8 * 1024 * 1024;
+  static constexpr qint64 kUnwrittenBytesHeld = 64 * 1024 * 1024;
 
   DevServerConnections(Clock clock, double idleSeconds, int maxConnections, QObject* parent = nullptr);
   DevServerConnections(const DevServerConnections&) = delete;
@@ -65,6 +69,9 @@ private:
   int passGate(Tracked& tracked, QTcpSocket* socket);
   // Answers `status`, closes, and keeps Qt's server from reading any more of the connection.
   void refuse(Tracked& tracked, int status);
+  bool leavesTooMuchUnread(QTcpSocket* socket) const;
+  // Keeps Qt's server from reading any more of the connection and lets go of what it holds of it.
+  void stopReading(Tracked& tracked);
   using TrackedMap = std::unordered_map<QTcpSocket*, Tracked>;
   void forget(QTcpSocket* socket);
   TrackedMap::iterator erase(TrackedMap::iterator found);

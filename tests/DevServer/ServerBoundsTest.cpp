@@ -281,3 +281,30 @@ TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
   for (const auto& [socket, name] : connections) EXPECT_TRUE(closed(*socket)) << name;
   server.stop();
 }
+
+// A client that keeps asking while it reads none of the answers would make the server hold them all: past its
+// bound of unread answers its next request drops it. A client that reads asks on.
+TEST(ServerBoundsTest, AClientThatAsksWithoutReadingIsDroppedPastItsUnreadAnswers) {
+  DevServer server;
+  const QByteArray answer(1024 * 1024, 'a');
+  server.setOverride("/large", DevServerReply::data("text/plain", answer));
+  ASSERT_TRUE(server.start());
+  QTcpSocket reading, notReading;
+  notReading.setReadBufferSize(4096);
+  for (QTcpSocket* socket : {&reading, &notReading}) socket->connectToHost(QHostAddress::LocalHost, server.port());
+  auto ask = [](QTcpSocket& socket) {
+    socket.write("GET /large HTTP/1.1\r\n\r\n");
+    return serveUntil([&] { return socket.bytesToWrite() == 0; });
+  };
+  auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
+  const int enough = int(DevServerConnections::kMaxUnwrittenBytes / answer.size()) * 4;
+  for (int i = 0; i < enough && !closed(notReading); ++i) {
+    ASSERT_TRUE(ask(reading));
+    ASSERT_TRUE(serveUntil([&] { return reading.bytesAvailable() >= answer.size(); }));
+    reading.readAll();
+    if (ask(notReading)) serveUntil([&] { return server.requestCount("/large") == 2 * (i + 1); }, 0.5);
+  }
+  EXPECT_TRUE(serveUntil([&] { return closed(notReading); }));
+  EXPECT_FALSE(closed(reading));
+  server.stop();
+}
