@@ -2,7 +2,9 @@
 # Fails on an include that breaks the layers of cmake/Layers.txt: a layer may include its own headers and those
 # of the layers it builds on (and theirs), never another's. Headers are spelled with their folder
 # ("UIKit/UIView.h", "Community/Feeds/X.h"); an include relative to the including file ("X.h", "../Home/X.h")
-# counts for the folder it lands in. Source files under Platform/ or Classes/ outside every layer fail as well.
+# counts for the folder it lands in. Source files under Platform/ or Classes/ outside every layer fail as well. The
+# program's main (Classes/Shell/main.cpp) is built into the program, which links every layer, and into no library:
+# it may include any of them.
 # Every other folder is covered too: product code (Platform, Classes, DevServer) never includes a header of tests/
 # or tools/, and a DevServer header is included only by the program's main (Classes/Shell/main.cpp), by DevServer
 # itself and by tests/, bench/ and fuzz/.
@@ -76,7 +78,7 @@ function prepare(   i, n, list) {
   header = substr(text, RSTART + 1, RLENGTH - 2)
   quoted = substr(text, RSTART, 1) == "\""
   from = owner(file)
-  if (from == "") next
+  if (from == "" || file == "Classes/Shell/main.cpp") next
   relative = normalize(dirname(file) "/" header)
   if (quoted && (relative in exists)) to = owner(relative)
   else if (header ~ /^\.\.?\//) to = owner(relative)

@@ -3,8 +3,8 @@
 #include "Article/VLArticlePageScripts.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchOptions.h"
-#include "Shell/SampleSignIn.h"
-#include "Shell/ScreenTour.h"
+#include "Tour/SampleSignIn.h"
+#include "Tour/ScreenTour.h"
 #include "Shell/VLAppRoutes.h"
 
 #include "DemoServer.h"

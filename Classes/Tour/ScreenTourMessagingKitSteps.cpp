@@ -4,6 +4,7 @@
 // as a second client, sent a few messages; the emoji and extension panels; a picture sent from the album and its
 // preview; the conversation list with its badges, a pinned row and the folded groups, and the folded list.
 
+#include "ScreenTourAccounts.h"
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
@@ -25,10 +26,8 @@
 
 namespace {
 
-// The local content server's second sample account (DevServer/AccountRoutes.h).
+// The second sample account's user id.
 const QString kSecondId = QStringLiteral("1101");
-const QString kSecondPhone = QStringLiteral("13800138001");
-const QString kSamplePassword = QStringLiteral("vorla123");
 
 // Frames from the hub are real input: the clock follows real time while the tour waits for them.
 bool untilHubAnswers(const std::function<bool()>& predicate) {
@@ -53,7 +52,7 @@ bool connectSecondAccount(ScreenTour& tour) {
   QString token;
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/user/login"),
-      VLPostParametersModel::setLoginParameters(-1, kSecondPhone, kSamplePassword),
+      VLPostParametersModel::setLoginParameters(-1, ScreenTourAccounts::kSecondPhone, ScreenTourAccounts::kPassword),
       [&token](const QJsonValue& reply) { token = reply.toObject().value(u"token").toString(); }, {});
   tour.settle();
   if (token.isEmpty()) return tour.fail(QStringLiteral("the second account did not log in"));

@@ -1,7 +1,7 @@
 #include "SampleSignIn.h"
 
 #include "ScreenTour.h"
-#include "VLUserGuideViewController.h"
+#include "Shell/VLUserGuideViewController.h"
 
 #include "Account/VLLoginView.h"
 #include "Account/VLCustomTextField.h"

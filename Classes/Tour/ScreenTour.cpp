@@ -1,8 +1,8 @@
 #include "ScreenTour.h"
 
-#include "Shell/ScreenLegibility.h"
-#include "Shell/ScreenTourPictureWriter.h"
-#include "Shell/ScreenTourSteps.h"
+#include "Tour/ScreenLegibility.h"
+#include "Tour/ScreenTourPictureWriter.h"
+#include "Tour/ScreenTourSteps.h"
 #include "Shell/VLAppRoutes.h"
 #include "Shell/VLUserGuideViewController.h"
 #include "Shell/rootViewController.h"

@@ -3,7 +3,7 @@
 #include "ScreenTour.h"
 #include "ScreenTourSteps.h"
 
-#include "rootViewController.h"
+#include "Shell/rootViewController.h"
 
 #include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"

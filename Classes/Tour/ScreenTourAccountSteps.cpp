@@ -4,6 +4,7 @@
 // sample account, so that the pictures after it show a logged-in user, and that user's nickname and sex editors, the
 // password change and the personal data screen with its logout.
 
+#include "ScreenTourAccounts.h"
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
@@ -31,10 +32,6 @@
 #include "UIKit/UserInput.h"
 
 namespace {
-
-// The local content server's sample phone account (DevServer/AccountRoutes.h).
-const QString kSamplePhone = QStringLiteral("13800138000");
-const QString kSamplePassword = QStringLiteral("vorla123");
 
 std::shared_ptr<VL_RegisterAndLoginViewController> openLoginScreen(ScreenTour& tour) {
   if (!tour.selectTab(0)) return nullptr;
@@ -125,8 +122,8 @@ bool signIn(ScreenTour& tour) {
   if (!screen) return tour.fail(QStringLiteral("no login screen"));
   auto* form = UserInput::find<VLLoginView>();
   if (!form) return tour.fail(QStringLiteral("no login form"));
-  form->userName()->setText(kSamplePhone);
-  form->password()->setText(kSamplePassword);
+  form->userName()->setText(ScreenTourAccounts::kSamplePhone);
+  form->password()->setText(ScreenTourAccounts::kPassword);
   if (!ScreenTour::tapText(QStringLiteral("登  录"))) return tour.fail(QStringLiteral("no login button"));
   RunLoop::main().runUntil([] { return VLLoginSingle::newinstance()->isLogined; }, ScreenTour::kAnswerLimit);
   tour.settle();

@@ -2,6 +2,7 @@
 // sends a message while the program is in the background; the tour taps the notification and saves the chat it
 // opens (the sender's name, the back button's count). Then the seeded discussion's chat, opened by its route.
 
+#include "ScreenTourAccounts.h"
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-// The local content server's second sample account (DevServer/AccountRoutes.h).
-const QString kSecondPhone = QStringLiteral("13800138001");
-const QString kChatSamplePassword = QStringLiteral("vorla123");
-
 // Frames from the hub and the server's answers are real input: the clock follows real time while the tour waits.
 bool untilAnswered(const std::function<bool()>& predicate, double seconds = ScreenTour::kAnswerLimit) {
   RunLoop::main().beginExternalWork();
@@ -41,7 +38,7 @@ std::unique_ptr<MessagingKit> secondAccountClient(ScreenTour& tour) {
   QString token;
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/user/login"),
-      VLPostParametersModel::setLoginParameters(-1, kSecondPhone, kChatSamplePassword),
+      VLPostParametersModel::setLoginParameters(-1, ScreenTourAccounts::kSecondPhone, ScreenTourAccounts::kPassword),
       [&token](const QJsonValue& reply) { token = reply.toObject().value(u"token").toString(); }, {});
   untilAnswered([&token] { return !token.isEmpty(); });
   if (token.isEmpty()) return nullptr;

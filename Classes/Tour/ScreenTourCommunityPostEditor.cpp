@@ -9,10 +9,11 @@
 // the next editor shows.
 
 #include "ScreenTour.h"
+#include "ScreenTourAccounts.h"
 #include "ScreenTourEditorSupport.h"
 #include "ScreenTourSteps.h"
 
-#include "rootViewController.h"
+#include "Shell/rootViewController.h"
 
 #include "Community/Editor/TaviEditTopicsViewController.h"
 #include "Community/Editor/TaviEditViewController.h"
@@ -46,9 +47,6 @@ namespace {
 // The forward chain's newest post.
 const QString kChainTop = QStringLiteral("f903");
 const QString kReplayLogKey = QStringLiteral("locationReplayLog");
-// The local content server's member who may post announcements (DevServer/AccountStore.cpp).
-const QString kAnnouncerPhone = QStringLiteral("13800138006");
-const QString kAnnouncerPassword = QStringLiteral("vorla123");
 
 template <class Route>
 std::shared_ptr<TaviEditViewController> openPostEditor(ScreenTour& tour, const Route& route) {
@@ -259,9 +257,10 @@ bool refusedDraft(ScreenTour& tour) {
 // The member who may post announcements, logged in to the community as the application logs its users in.
 bool logInAnnouncer(ScreenTour& tour) {
   QJsonObject user;
-  VLHTTPTool::postRequestWithUrlStr(VLServerBase::longBase() + QStringLiteral("/user/login"),
-                                    VLPostParametersModel::setLoginParameters(-1, kAnnouncerPhone, kAnnouncerPassword),
-                                    [&user](const QJsonValue& reply) { user = reply.toObject(); }, {});
+  VLHTTPTool::postRequestWithUrlStr(
+      VLServerBase::longBase() + QStringLiteral("/user/login"),
+      VLPostParametersModel::setLoginParameters(-1, ScreenTourAccounts::kAnnouncerPhone, ScreenTourAccounts::kPassword),
+      [&user](const QJsonValue& reply) { user = reply.toObject(); }, {});
   RunLoop::main().runUntil([&] { return !user.isEmpty(); }, ScreenTour::kAnswerLimit);
   CommunityAccount account;
   account.usid = QString::number(user.value(u"userId").toInteger(-1));

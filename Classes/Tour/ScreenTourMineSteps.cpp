@@ -6,7 +6,7 @@
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
-#include "rootViewController.h"
+#include "Shell/rootViewController.h"
 
 #include "Mine/VLAboutVorlaViewController.h"
 #include "Mine/VLFeedBackViewController.h"

@@ -1,5 +1,5 @@
 #include "ScreenDriver.h"
-#include "Shell/ScreenLegibility.h"
+#include "Tour/ScreenLegibility.h"
 
 #include "UIKit/Renderer.h"
 #include "UIKit/UIBarButtonItem.h"

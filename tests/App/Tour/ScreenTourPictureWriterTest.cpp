@@ -1,4 +1,4 @@
-#include "Shell/ScreenTourPictureWriter.h"
+#include "Tour/ScreenTourPictureWriter.h"
 
 #include <QStringList>
 #include <QFileInfo>

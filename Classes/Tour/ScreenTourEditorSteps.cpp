@@ -8,7 +8,7 @@
 #include "ScreenTourEditorSupport.h"
 #include "ScreenTourSteps.h"
 
-#include "rootViewController.h"
+#include "Shell/rootViewController.h"
 
 #include "Community/Editor/TvAssetsCollectionCell.h"
 #include "Community/Editor/TvAssetsCollectionController.h"

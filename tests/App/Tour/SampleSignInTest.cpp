@@ -1,7 +1,7 @@
-#include "ShellTestFixture.h"
+#include "Shell/ShellTestFixture.h"
 
-#include "Shell/SampleSignIn.h"
-#include "Shell/ScreenTour.h"
+#include "Tour/SampleSignIn.h"
+#include "Tour/ScreenTour.h"
 
 #include "Other/VLLoginSingle.h"
 #include "Other/VLSessionFiles.h"

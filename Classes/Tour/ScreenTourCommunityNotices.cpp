@@ -7,7 +7,7 @@
 
 #include "ScreenTour.h"
 #include "ScreenTourCommunityPush.h"
-#include "rootViewController.h"
+#include "Shell/rootViewController.h"
 
 #include "Community/Feeds/TaviLikeUserViewController.h"
 #include "Community/Feeds/TaviShareCollectionView.h"

@@ -7,7 +7,7 @@
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLSubcriptionMainViewController.h"
 #include "Shell/AppDelegate.h"
-#include "Shell/ScreenTour.h"
+#include "Tour/ScreenTour.h"
 #include "Shell/rootViewController.h"
 
 #include "DevServer.h"
