@@ -1,11 +1,14 @@
 // What the hub refuses to any client, whatever it sends: ids it does not write, memberships it does not record,
 // numbers beyond JSON's exact range, and more held or queued bytes than its bounds.
+#include "DevServer.h"
 #include "MessagingDirectory.h"
 #include "MessagingHubRawClient.h"
 #include "MessagingKitFixture.h"
 
 #include <QTcpSocket>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -169,4 +172,29 @@ TEST_F(MessagingHubBoundsTest, AClientThatReadsNothingIsDroppedOnceItsUnreadByte
   const int enough = int(MessagingHub::kMaxUnreadBytes / padding) + 4;
   for (int i = 0; i < enough && hub().isOnline(userB()); ++i) codes(a, {text(i + 2, userB(), paddedContent(padding))});
   EXPECT_TRUE(waitFor([&] { return !hub().isOnline(userB()); }));
+}
+
+// The week a message may be held is the server's: once it has passed on the server's clock, the sender's old
+// messages make room for its new one.
+TEST_F(MessagingHubBoundsTest, MessagesHeldLongerThanAWeekOnTheServersClockMakeRoomFirst) {
+  auto now = std::make_shared<std::atomic<double>>(0.0);
+  DevServer own;
+  own.setClock([now] { return now->load(); });
+  ASSERT_TRUE(own.start());
+  RawClient a(own.messagingUrl());
+  ASSERT_TRUE(waitFor([&] { return a.socket.state() == QAbstractSocket::ConnectedState; }));
+  a.send(request(1, "auth", {{"token", own.accounts()->issueToken(kUserA)}}));
+  ASSERT_TRUE(waitFor([&] { return a.frames.size() == 1; }));
+  const qsizetype padding = 3 * 1024 * 1024;
+  const int fitting = int(MessagingDirectory::kHeldBytesPerSender / padding);
+  QList<int> answered;
+  for (int i = 0; i <= fitting; ++i) answered += codes(a, {text(i + 2, userB(), paddedContent(padding))});
+  ASSERT_EQ(answered.last(), 40302);
+
+  *now = MessagingDirectory::kHeldSeconds - 1;
+  EXPECT_EQ(codes(a, {text(20, userB(), paddedContent(padding))}), QList<int>{40302}) << "not a week old yet";
+  *now = MessagingDirectory::kHeldSeconds + 1;
+  EXPECT_EQ(codes(a, {text(21, userB(), paddedContent(padding))}), QList<int>{0});
+  EXPECT_EQ(own.messagingHub()->heldCount(userB()), 1);
+  own.stop();
 }
