@@ -200,8 +200,18 @@ void CommunityActions::login(const CommunityAccount& account, UsersCompletion co
     body.insert(account.platformType == CommunityAccount::selfAccountType ? QStringLiteral("token")
                                                                           : QStringLiteral("platform_token"),
                 account.token);
+  // The answer may come after a logout or another login: it then belongs to a session that is over.
+  const quint64 generation = ++CommunitySession::sharedSession().loginGeneration_;
   CommunityService::post(QStringLiteral("/user/login"), body,
-                         [account, completion = std::move(completion)](const QJsonValue& data, const NSError& error) {
+                         [account, generation, completion = std::move(completion)](const QJsonValue& data,
+                                                                                   const NSError& error) {
+                           if (generation != CommunitySession::sharedSession().loginGeneration_) {
+                             CommunityKit::log(QStringLiteral("Community: an outdated login answer was dropped"));
+                             if (completion)
+                               completion({}, NSError::withDescription(NSURLErrorDomain, NSURLErrorCancelled,
+                                                                       QStringLiteral("outdated by a later login")));
+                             return;
+                           }
                            const QJsonObject answer = jsonObject(data);
                            const CommunityUserRef user =
                                error.isNull() ? CommunityIdentityMap::user(answer.value(u"user")) : nullptr;

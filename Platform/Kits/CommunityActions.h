@@ -50,7 +50,8 @@ public:
   static void spamComment(const CommunityCommentRef& comment, CommentCompletion completion);
 
   // Logs the account in; the first user of a success is the logged-in one, and the session keeps it with the
-  // unread counts of the answer.
+  // unread counts of the answer. An answer that comes after a later login or a logout keeps nothing: its
+  // completion gets NSURLErrorCancelled.
   static void login(const CommunityAccount& account, UsersCompletion completion);
   // Signs the user out at once (CommunitySession::logout) and asks the service to forget the session token; the
   // completion gets the service's answer, which changes nothing here (the user has left either way).

@@ -14,6 +14,7 @@ CommunitySession& CommunitySession::sharedSession() {
 QString CommunitySession::uid() const { return user_ ? user_->uid : QString(); }
 
 void CommunitySession::logout() {
+  ++loginGeneration_;
   if (user_) CommunityKit::unbindPushAlias(user_->uid);
   user_.reset();
   account_.reset();

@@ -51,7 +51,7 @@ public:
   CommunityUnreadRecord& unreadRecord() { return unread_; }
 
   // Removes the uid's "TV_COMMUNITY" alias (through the message manager's hook), forgets the login, empties the
-  // unread record and deletes the kit's stored data.
+  // unread record and deletes the kit's stored data. A login still waiting for its answer is outdated by it.
   void logout();
 
 private:
@@ -79,4 +79,6 @@ private:
   QString appKey_;
   CommunityUnreadRecord unread_;
   QString sessionToken_;  // issued by the service at login; kept in the keychain
+  // Counts logins and logouts: an answer to a login that a later login or logout outdated keeps nothing.
+  quint64 loginGeneration_ = 0;
 };

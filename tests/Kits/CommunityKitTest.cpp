@@ -4,8 +4,10 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
 #include "Kits/CommunityError.h"
+#include "Kits/CommunitySessionArchive.h"
 #include "TestResets.h"
 
+#include <QFile>
 #include <QImage>
 #include <QUrl>
 
@@ -267,6 +269,44 @@ TEST_F(CommunityKitTest, AnApplicationLoginIsAcceptedOnlyWithThatUsersToken) {
     EXPECT_EQ(login(account).isNull(), c.accepted);
     EXPECT_EQ(CommunitySession::sharedSession().uid(), c.accepted ? "u1101" : "");
   }
+}
+
+// A login's answer that comes after a logout, or after another login began, belongs to a session that is over.
+TEST_F(CommunityKitTest, AnOutdatedLoginAnswerKeepsNothing) {
+  struct Answer {
+    QList<CommunityUserRef> users;
+    NSError error;
+  };
+  const auto startLogin = [](qint64 userId, std::optional<Answer>& answer) {
+    CommunityActions::login(appAccount(userId),
+                            [&answer](const QList<CommunityUserRef>& users, const NSError& error) {
+                              answer = Answer{users, error};
+                            });
+  };
+  auto& session = CommunitySession::sharedSession();
+
+  std::optional<Answer> first;
+  startLogin(kSampleUser, first);
+  session.logout();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return first.has_value(); }));
+  EXPECT_EQ(first->error.code(), NSURLErrorCancelled);
+  EXPECT_TRUE(first->users.isEmpty());
+  EXPECT_FALSE(session.isLoggedIn()) << "the logout stands";
+  EXPECT_FALSE(QFile::exists(CommunitySessionArchive::filePath())) << "nothing archived for the next launch";
+
+  // A quick logout and a login as another user: whichever answer comes first, the later login's user stays.
+  std::optional<Answer> outdated;
+  std::optional<Answer> current;
+  startLogin(kSampleUser, outdated);
+  session.logout();
+  startLogin(kSecondUser, current);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return outdated && current; }));
+  EXPECT_EQ(outdated->error.code(), NSURLErrorCancelled);
+  EXPECT_TRUE(current->error.isNull());
+  EXPECT_EQ(session.uid(), "u1101");
+  CommunityKit::reset(TestResets::key());
+  CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
+  EXPECT_EQ(session.uid(), "u1101") << "the archive holds the later login";
 }
 
 TEST_F(CommunityKitTest, ActionsActAsTheTokensUser) {

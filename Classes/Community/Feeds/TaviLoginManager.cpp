@@ -4,6 +4,7 @@
 #include "TaviShowToast.h"
 #include "TaviUpdateProfileAction.h"
 
+#include "Foundation/NSError.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/TextMatching.h"
 #include "Foundation/UserDefaults.h"
@@ -156,7 +157,10 @@ void TaviLoginManager::finishLoginWithAccount(const std::optional<CommunityAccou
   CommunityActions::login(*account, [account = *account, completion](const QList<CommunityUserRef>& users,
                                                                      const NSError& error) {
     const std::any data = users.isEmpty() ? std::any() : std::any(users);
-    if (isNameError(error)) {
+    if (error.domain() == NSURLErrorDomain && error.code() == NSURLErrorCancelled) {
+      // Outdated by a later login or a logout: nothing to tell the user.
+      if (completion) completion(data, error);
+    } else if (isNameError(error)) {
       openProfileForNameError(account, error, completion);
       if (completion) completion(data, error);
     } else if (!error.isNull()) {

@@ -49,8 +49,6 @@ protected:
     // The login's avatar arrives on its own; the cases start from a session without one, and without the local
     // user's archives the login kept.
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return record->userPhoto != nullptr; }));
-    // The login's own community login answers first: a late answer would take the session from a case's login.
-    ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }));
     record->userPhoto.reset();
     removeLocalArchives();
     record->userName = QStringLiteral("小薇");
@@ -292,8 +290,7 @@ TEST_F(PersonalDataTest, APickedAvatarIsShownAtOnceUploadedAsPickedAndMirroredTo
   account.name = QStringLiteral("小薇");
   account.gender = 1;
   account.token = server().accounts()->issueToken(AccountRoutes::kSampleUserId);
-  // The session may already count as logged in by the screen login's own community login: wait for this
-  // login's answer, or it could replace the user the save mirrors to.
+  // The screen login's own community login may count as logged in already: the case waits for its own answer.
   auto answered = std::make_shared<bool>(false);
   CommunityActions::login(account, [answered](const QList<CommunityUserRef>&, const NSError&) { *answered = true; });
   ASSERT_TRUE(RunLoop::main().runUntil([answered] { return *answered; }));
