@@ -11,6 +11,7 @@
 #include "VLSchoolLocationViewController.h"
 #include "VLSetNewPasswordView.h"
 
+#include "Device/Keychain.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/URLCoding.h"
@@ -44,8 +45,10 @@ constexpr qint64 kRefusedUserId = -1;
 // A login whose token or password the keychain could not keep: the next launch could not restore it.
 const QString kLoginNotKept = QStringLiteral("登录信息保存失败，请重试");
 
-// The login's secrets, kept before the login counts; none is left behind when one of them fails.
+// The login's secrets, kept before the login counts; none is left behind when one of them fails. A login is
+// where the keychain may ask the keyring again.
 bool keepLoginSecrets(const QJsonObject& reply, const std::function<bool()>& saveLogin) {
+  Keychain::reconsiderStore();
   if (VLSessionFiles::saveUserToken(jsonString(reply, u"token")) && saveLogin()) return true;
   VLSessionFiles::removeUserToken();
   return false;

@@ -9,6 +9,7 @@
 #include "VLPersonInfoSetView.h"
 #include "VLRegisterView.h"
 
+#include "Device/Keychain.h"
 #include "Foundation/Base64.h"
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
@@ -229,6 +230,7 @@ void VL_RegisterAndLoginViewController::loginAfterRegistration(const QString& ph
             VLPostParametersModel::setLoginParameters(-1, phone, password))
       .onAccepted([this, phone, password](const QJsonObject& reply) {
         if (jsonInteger(reply, u"userId") <= 0) return;
+        Keychain::reconsiderStore();
         setLoginData(reply);
         commonSingleValueModel_->remainUserName = phone;
         VLLoginSingle::newinstance()->userCounter = phone;

@@ -1,12 +1,18 @@
 #pragma once
 // Secrets (passwords, access tokens) by service and account, kept apart from Documents and from the property
 // lists the application writes. They live in the desktop's secret service where a session keyring stores them,
-// and otherwise (headless machines, CI, a locked or silent keyring) in owner-only files (KeychainFileStore), which
-// the log says once. The setting "keychainStore" may force "secretService" or "files"; "auto", the default, asks
-// the session once per run (the keyring must store an item and read it back), and not at all where no session bus
-// can be reached (MessageBus). Under "auto", a keyring that later refuses to store or leaves a call unanswered
-// (SecretServiceStore's time bound) hands over to the files for the rest of the run, and the log says so once.
-// An item left in the files by a run without a keyring moves into the keyring at its first read there.
+// and otherwise (headless machines, CI, a keyring that refuses) in owner-only files (KeychainFileStore). The
+// setting "keychainStore" may force "secretService" or "files".
+//
+// Under "auto", the default, nothing asks a keyring before there is a secret to keep: the first save (a login's
+// password and token) tries the keyring, where a prompt then answers what the user just did, and the sandbox
+// remembers where that save went (KeychainChoice). Until then reads find only the files, so a launch with nobody
+// logged in raises no keyring prompt. Later runs read and write where the sandbox remembers, without asking first.
+// A sandbox on the files stays there until the next login (reconsiderStore); one on the keyring moves to the files
+// when the keyring refuses a save, and the log says so once. A keyring that leaves a read unanswered
+// (SecretServiceStore's time bound) hands over to the files for the rest of the run. An item left in the files
+// moves into the keyring at its first read there. No keyring is asked where no session bus can be reached
+// (MessageBus).
 //
 // Each sandbox is an installation of its own: in a keyring its items are filed under names of its own
 // (InstallationId), so that programs of two sandboxes on one desktop never read each other's secrets. Calls
@@ -35,8 +41,9 @@ public:
   // for items its files show it had. Nothing outside that run, or in the files.
   static std::optional<QString> adoptSharedPassword(const QString& service, const QString& account);
 
-  // Where items go now.
+  // A login: under "auto", a sandbox that went to the files tries the keyring again at its next save.
+  static void reconsiderStore();
+
+  // Where items are read now (the files while "auto" has not chosen).
   static KeychainStore store();
-  // Whether a session keyring answered this run's first question (asked once, then remembered).
-  static bool sessionKeyringAnswers();
 };

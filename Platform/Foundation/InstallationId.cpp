@@ -76,3 +76,9 @@ bool InstallationId::madeThisRun(const QString& name) {
   std::lock_guard lock(made.mutex);
   return made.madeThisRun.contains(pathOf(name));
 }
+
+bool InstallationId::exists(const QString& name) {
+  MadeValues& made = madeValues();
+  std::lock_guard lock(made.mutex);
+  return QFileInfo::exists(pathOf(name)) || made.unwritten.contains(pathOf(name));
+}

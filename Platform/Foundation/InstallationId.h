@@ -15,4 +15,6 @@ public:
   static QByteArray value(const QString& name, int size);
   // Whether this process made the value: the sandbox had none before this run.
   static bool madeThisRun(const QString& name);
+  // Whether the sandbox holds a value under `name` (made by this run or an earlier one); makes none.
+  static bool exists(const QString& name);
 };
