@@ -51,12 +51,11 @@ namespace {
 
 const QString kFirstLaunchKey = QStringLiteral("firstLaunch");
 
-// The stored logins whose automatic login asks the server first, as the session restore decides: a phone login
-// with its password, or a third-party login.
-bool storedLoginAsksServer() {
-  if (FileManager::fileExistsAtPath(VLSessionFiles::loginPath()))
-    return !VLSessionFiles::phoneLogin().value_or(VLSessionFiles::PhoneLogin{}).password.isEmpty();
-  return FileManager::fileExistsAtPath(VLSessionFiles::thirdPartPath());
+// A phone or third-party login a run stored: its automatic login asks the server, with a secret from the keychain.
+// Told from the files alone, so that nothing asks the keychain for it before the first frame.
+bool hasStoredLogin() {
+  return FileManager::fileExistsAtPath(VLSessionFiles::loginPath()) ||
+         FileManager::fileExistsAtPath(VLSessionFiles::thirdPartPath());
 }
 
 // Whether the device is online is read here; the server's answer comes on a thread of its own.
@@ -101,23 +100,27 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
 
   // A stored login waits for the server's answer: the question goes out before the window is built, which takes
   // longer than the answer, instead of after it.
-  const std::shared_future<bool> serverAnswer = storedLoginAsksServer() ? askServer() : std::shared_future<bool>();
+  const bool storedLogin = hasStoredLogin();
+  const std::shared_future<bool> serverAnswer = storedLogin ? askServer() : std::shared_future<bool>();
   makeAutoLoginAlert();
   makeWindow();
   if (traitCollection_.forceTouchCapability == UIForceTouchCapability::Available) touch3D(application);
   AnalyticsKit::event(QStringLiteral("openVorla"));
 
-  session_.restoreOrLogIn(
-      [this, serverAnswer] { return serverAnswer.valid() ? serverAnswer.get() : probeServerAtLaunch(); }, record,
-      tree);
+  const auto serverAnswers = [this, serverAnswer] {
+    return serverAnswer.valid() ? serverAnswer.get() : probeServerAtLaunch();
+  };
+  if (!storedLogin) session_.restoreOrLogIn(serverAnswers, record, tree);
   loadSettings();
-  // The first frame needs no connection: the messaging kit with the chat's stores and the network watcher start on
-  // the loop's first turn.
-  RunLoop::main().post([weak = weakSelf(this), launchOptions] {
-    if (auto self = weak.lock()) {
-      self->messaging_.connect(launchOptions);
-      self->networkWatch_.start();
-    }
+  // The first frame needs neither the keychain nor a connection: it shows what the login files decide. A stored
+  // login (whose secret may wait on a keyring's prompt), the messaging kit with the chat's stores and the network
+  // watcher start on the loop's first turn; the kit connects once, after the automatic login's answer if one is out.
+  RunLoop::main().post([weak = weakSelf(this), launchOptions, storedLogin, serverAnswers, record, tree] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (storedLogin) self->session_.restoreOrLogIn(serverAnswers, record, tree);
+    self->messaging_.connect(launchOptions, self->session_.automaticLoginPending());
+    self->networkWatch_.start();
   });
   pushes_.handleLaunchPush(launchOptions);
   return true;

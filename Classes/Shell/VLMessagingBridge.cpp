@@ -29,7 +29,7 @@ const QList<int> kBadgeConversationTypes = {1, 2, 7, 8, 3};
 
 }  // namespace
 
-void VLMessagingBridge::connect(const QVariantMap& launchOptions) {
+void VLMessagingBridge::connect(const QVariantMap& launchOptions, bool loginPending) {
   auto& kit = MessagingKit::sharedKit();
   kit.recordLaunchOptions(launchOptions);
   auto& center = NotificationCenter::defaultCenter();
@@ -38,26 +38,33 @@ void VLMessagingBridge::connect(const QVariantMap& launchOptions) {
   // A login connects a user who is not connected yet; a logout forgets the user, so a new login needs no restart.
   loginSubscription_ = center.addObserver(this, QStringLiteral("USER_RELOGIN_SUCCEED"), nullptr,
                                           [this](const Notification&) { connectKit(); });
-  logoutSubscription_ = center.addObserver(this, QStringLiteral("LOCAL_RELOGIN"), nullptr, [](const Notification&) {
+  logoutSubscription_ = center.addObserver(this, QStringLiteral("LOCAL_RELOGIN"), nullptr, [this](const Notification&) {
+    connectedToken_.clear();
     MessagingKit::sharedKit().logout();
     PushKit::setUserToken({});
   });
-  connectKit();
+  if (!loginPending) connectKit();
 }
 
 void VLMessagingBridge::connectKit() {
   auto& kit = MessagingKit::sharedKit();
   const auto record = VLLoginSingle::newinstance();
   const QString sessionUser = record->userID > 0 ? QString::number(record->userID) : QString();
+  const QString token = VLSessionFiles::userToken();
   // The push channel presents the same token, so pushes addressed to the user reach this program.
-  PushKit::setUserToken(VLSessionFiles::userToken());
+  PushKit::setUserToken(token);
+  // Nobody to connect as: a connect without a token is refused by the hub.
+  if (token.isEmpty()) return;
   const bool connected = kit.connectionStatus() == MessagingConnectionStatus::Connected;
   if (connected && kit.currentUserId() == sessionUser) return;
+  // Asking again would cancel the connect on its way.
+  if (kit.connectionStatus() == MessagingConnectionStatus::Connecting && token == connectedToken_) return;
+  connectedToken_ = token;
   // Only Imkit made the delegate the status delegate, and nothing invokes it: without this the alert of a login
   // elsewhere could never show.
   kit.setConnectionStatusDelegate(weakSelf(&delegate_));
   kit.connectWithToken(
-      VLSessionFiles::userToken(),
+      token,
       [weak = weakSelf(&delegate_)](const QString& userId) {
         if (auto delegate = weak.lock()) MessagingKit::sharedKit().setUserInfoDataSource(delegate);
         NSLog(QStringLiteral("Login successfully with userId: %1.").arg(userId));

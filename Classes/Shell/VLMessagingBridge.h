@@ -29,8 +29,10 @@ public:
   QString userName() const { return userName_; }
   QString userPhotoURL() const { return userPhotoURL_; }
 
-  // Connects now and again at every login; a logout disconnects.
-  void connect(const QVariantMap& launchOptions);
+  // Connects with the session's token now and again at every login; a logout disconnects. Without a token nothing
+  // connects. While the launch's automatic login is out (`loginPending`) its answer connects, with its new token:
+  // one connection per launch.
+  void connect(const QVariantMap& launchOptions, bool loginPending);
   void setUpKit();
   // A message dispatched by the kit adds one to the icon badge; in the background the badge is the unread count.
   void didReceiveMessageNotification(const Notification& notification);
@@ -43,12 +45,14 @@ public:
   static void lookUpUserName(const QString& userId, std::function<void(const QJsonObject& reply)> answered);
 
 private:
-  // Connects the kit with the session's token unless it is already connected as the session's user.
+  // Connects the kit with the session's token unless it is already connected as the session's user, or connecting
+  // with that token.
   void connectKit();
 
   AppDelegate& delegate_;
   QString userName_;
   QString userPhotoURL_;
+  QString connectedToken_;  // the token of the kit's last connect from here
   Subscription messageSubscription_;
   Subscription loginSubscription_;
   Subscription logoutSubscription_;

@@ -125,9 +125,11 @@ bool VLSessionRestore::isLoggedInReply(const QJsonValue& reply) {
 void VLSessionRestore::autoPhoneLogin(const QString& name, const QString& password,
                                       const std::shared_ptr<VLLoginSingle>& record) {
   const auto weak = weakRestore();
+  automaticLoginPending_ = true;
   auto failed = [weak, name] {
     auto self = weak.lock();
     if (!self) return;
+    self->automaticLoginPending_ = false;
     self->showAutoLoginFailure();
     self->state_->remainUserName = name;
     VLSessionFiles::removePhoneLogin();
@@ -140,6 +142,7 @@ void VLSessionRestore::autoPhoneLogin(const QString& name, const QString& passwo
       [weak, name, record, failed](const QJsonValue& reply) {
         auto self = weak.lock();
         if (!self) return;
+        self->automaticLoginPending_ = false;
         if (isLoggedInReply(reply)) {
           record->userID = jsonInteger(reply.toObject(), u"userId");
           self->setLoginData(reply.toObject(), name);
@@ -161,12 +164,14 @@ void VLSessionRestore::autoPhoneLogin(const QString& name, const QString& passwo
 
 void VLSessionRestore::autoAccountLogin(const QString& openid) {
   const auto weak = weakRestore();
+  automaticLoginPending_ = true;
   VLHTTPTool::postRequestWithUrlStr(
       VLServerBase::shortBase() + QStringLiteral("/user/thirdPart/login/") + URLCoding::pathSegment(openid),
       std::nullopt,
       [weak](const QJsonValue& reply) {
         auto self = weak.lock();
         if (!self) return;
+        self->automaticLoginPending_ = false;
         if (isLoggedInReply(reply)) {
           self->setLoginData(reply.toObject(), QString());
         } else {
@@ -174,7 +179,10 @@ void VLSessionRestore::autoAccountLogin(const QString& openid) {
         }
       },
       [weak](const NSError&) {
-        if (auto self = weak.lock()) self->restoreLocalSessionAfterFailedLogin();
+        auto self = weak.lock();
+        if (!self) return;
+        self->automaticLoginPending_ = false;
+        self->restoreLocalSessionAfterFailedLogin();
       });
 }
 

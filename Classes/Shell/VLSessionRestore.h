@@ -32,6 +32,8 @@ public:
   // first frame.
   void restoreOrLogIn(const std::function<bool()>& serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
                       const std::shared_ptr<VLAllTypeInfoModel>& tree);
+  // Whether the launch's automatic login at the server has not answered yet.
+  bool automaticLoginPending() const { return automaticLoginPending_; }
   // Archives the session of the moment as the process ends.
   void archiveAtTermination();
 
@@ -58,4 +60,5 @@ private:
   // termination must not write it over the local user's archives.
   std::weak_ptr<VLLoginSingle> launchRecord_;
   bool localSessionLoaded_ = false;
+  bool automaticLoginPending_ = false;
 };

@@ -25,6 +25,18 @@ void PushChannel::open(const QUrl& url, const QString& deviceToken, const QStrin
   connectNow();
 }
 
+void PushChannel::close() {
+  reconnect_.reset();
+  ++generation_;
+  state_ = State::Down;
+  connection_.close();
+  QList<Waiting> waiting;
+  waiting.swap(waiting_);
+  for (Waiting& request : waiting) {
+    if (request.answered) request.answered(int(MessagingErrorCode::ConnectionCancelled), {});
+  }
+}
+
 void PushChannel::connectNow() {
   reconnect_.reset();
   state_ = State::Opening;

@@ -31,6 +31,8 @@ public:
 
   // Opens the channel; an open or opening channel with the same address and tokens is kept as it is.
   void open(const QUrl& url, const QString& deviceToken, const QString& userToken);
+  // Closes it until the next open; alias requests waiting for it answer ConnectionCancelled.
+  void close();
   bool isOpen() const { return state_ == State::Open; }
 
   // "alias.add" (`bind` true) or "alias.remove"; the hub's code and data.

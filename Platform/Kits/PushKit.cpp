@@ -101,7 +101,10 @@ void PushKit::openChannel() {
   const QUrl url = MessagingKit::hubURL();
   if (!url.isValid() || url.isEmpty()) return;
   if (!s.channel) s.channel = std::make_unique<PushChannel>(&PushKit::receivePushFromHub);
-  s.channel->open(url, s.token, s.userToken);
+  // The hub counts a push channel only beside a logged-in user's token: none is opened without one, and a logout
+  // closes it.
+  if (s.userToken.isEmpty()) s.channel->close();
+  else s.channel->open(url, s.token, s.userToken);
 }
 
 QString PushKit::deviceToken() { return state().token; }

@@ -60,7 +60,7 @@ public:
   static QList<QVariantMap> receivedNotifications();
 
   // The logged-in user's messaging token (empty after a logout): the channel presents it so that pushes addressed
-  // to the user reach this device. Opens the channel again when it changes.
+  // to the user reach this device. Opens the channel again when it changes; without a token there is no channel.
   static void setUserToken(const QString& token);
   static bool isChannelOpen();
 

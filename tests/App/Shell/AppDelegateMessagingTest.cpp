@@ -83,7 +83,11 @@ TEST_F(AppDelegateMessagingTest, ConnectOutcomesAtLaunchAreLogged) {
 TEST_F(AppDelegateMessagingTest, ALoginConnectsOnceAndALogoutForgetsTheUser) {
   launch();
   auto& kit = MessagingKit::sharedKit();
-  EXPECT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::TokenIncorrect; }));
+  // The launch's connect runs on the loop's first turn; a refusal would come on a later one.
+  RunLoop::main().runFor(1.0);
+  EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Unconnected) << "nobody to connect as";
+  EXPECT_FALSE(log_->contains("token 无效")) << "no connect without a token";
+  EXPECT_FALSE(log_->contains("did not open")) << "no push channel without a token";
   loggedIn(kDemoUser);
   NotificationCenter::defaultCenter().postNotificationName("USER_RELOGIN_SUCCEED");
   ASSERT_TRUE(kitConnected());
@@ -236,7 +240,7 @@ TEST_F(AppDelegateMessagingTest, TheCommunityUsersAliasIsBoundAtTheHubAndItsPush
   EXPECT_TRUE(waitFor([&] { return !hub.isAliasBound(uid); })) << "a community logout removes the alias";
 }
 
-TEST_F(AppDelegateMessagingTest, APushHeldWhileTheProgramWasClosedIsShownOnceAfterTheLaunchsTwoPushChannels) {
+TEST_F(AppDelegateMessagingTest, APushHeldWhileTheProgramWasClosedIsShownOnceAfterTheLaunchsLogin) {
   // A sandbox that a phone login left, and a push for its user while the program was not running.
   ASSERT_TRUE(VLSessionFiles::savePhoneLogin(QStringLiteral("13800138001"), QStringLiteral("vorla123")));
   const QString storedToken = token(kSecondUser);
@@ -250,13 +254,18 @@ TEST_F(AppDelegateMessagingTest, APushHeldWhileTheProgramWasClosedIsShownOnceAft
     return shown;
   };
 
-  // The push channel first presents the stored token; the launch's login then opens it again with a new one.
+  // The launch connects once, with the token its automatic login brings: the messaging kit and the push channel
+  // wait for the login's answer instead of presenting the stored token first.
   launch();
   ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED")));
   EXPECT_NE(VLSessionFiles::userToken(), storedToken);
+  ASSERT_TRUE(kitConnected());
   ASSERT_TRUE(waitFor([&] { return hub.heldPushCountForUser(QString::number(kSecondUser)) == 0; }))
       << "acknowledged by the program";
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(waitFor(&PushKit::isChannelOpen));
+  EXPECT_EQ(log_->lines().filter("Login successfully with userId").size(), 1);
+  EXPECT_FALSE(log_->contains("login error status")) << "no connect cancelled by another";
+  EXPECT_FALSE(log_->contains("did not open"));
   EXPECT_EQ(pushesShown(), 1);
   EXPECT_TRUE(AlertDriver::isShowing());
   EXPECT_EQ(AlertDriver::message(), QStringLiteral("关闭时的推送"));

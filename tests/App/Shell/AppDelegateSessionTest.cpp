@@ -162,7 +162,7 @@ TEST_F(AppDelegateSessionTest, TheAlertsGoodAsksForTheLoginScreenAndCancelDoesNo
   ASSERT_TRUE(VLSessionFiles::savePhoneLogin(kPhone, kPassword));
   NetworkState::force({.reachable = false});
   launch();
-  ASSERT_TRUE(AlertDriver::isShowing());
+  ASSERT_TRUE(RunLoop::main().runUntil(&AlertDriver::isShowing));
   ASSERT_TRUE(AlertDriver::pressButton("取消"));
   EXPECT_EQ(posted("chongxindenglu"), 0);
 
@@ -249,6 +249,8 @@ TEST_F(AppDelegateSessionTest, AStoredAccountWithoutNetworkIsDroppedAndTheLocalS
   writeLocalArchives();
   NetworkState::force({.reachable = false});
   launch();
+  // The stored login runs on the loop's first turn, after the first frame.
+  RunLoop::main().runFor(0);
   EXPECT_TRUE(AlertDriver::isShowing());
   EXPECT_FALSE(exists("thirdPart.plist"));
   EXPECT_EQ(posted("LOCAL_RELOGIN"), 1);
