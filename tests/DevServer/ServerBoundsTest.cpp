@@ -76,6 +76,13 @@ private:
   std::vector<int> taken_;
 };
 
+bool descriptorLeft() {
+  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 int complain(const char* what) {
   std::fprintf(stderr, "%s\n", what);
   return 1;
@@ -92,8 +99,9 @@ int servedOnceADescriptorIsFreeAgain() {
   if (!serveUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }))
     return complain("the client could not connect");
   client.write("GET /images/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-  if (serveUntil([&] { return client.bytesAvailable() > 0; }, 0.5))
-    return complain("answered with no descriptor left: the server was never short of one");
+  // With none left the server cannot have accepted the connection, let alone answered it.
+  if (descriptorLeft()) return complain("a descriptor is left: the server was never short of one");
+  if (client.bytesAvailable() > 0) return complain("answered with no descriptor left");
   shortage.end();
   if (!serveUntil([&] { return client.bytesAvailable() > 0; }))
     return complain("the server did not take up accepting again");
@@ -249,9 +257,13 @@ TEST(ServerBoundsTest, ARequestMustBeWholeWithinItsTimeOfTheConnection) {
 
 TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
   auto now = std::make_shared<std::atomic<double>>(0.0);
+  auto clockReads = std::make_shared<std::atomic<int>>(0);
   DevServer server;
   server.setIdleTimeout(30.0);
-  server.setClock([now] { return now->load(); });
+  server.setClock([now, clockReads] {
+    ++*clockReads;
+    return now->load();
+  });
   ASSERT_TRUE(server.start());
   // Until its request is whole the server cannot tell an upgrade from any request: an unfinished one to the hub's
   // path, or a connection that never sends, waits the idle time-out as any other.
@@ -272,8 +284,11 @@ TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n");
   ASSERT_TRUE(serveUntil([&] { return halfSent.bytesToWrite() == 0 && halfUpgrade.bytesToWrite() == 0; }));
   auto closed = [&](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
-  EXPECT_FALSE(
-      serveUntil([&] { return closed(silent) || closed(halfSent) || closed(mute) || closed(halfUpgrade); }, 0.5))
+  // The server has looked at its clock since, sweeping twice besides a read's touch or two (a close by the first
+  // sweep reaches the sockets here meanwhile), and closed nothing.
+  const int readsBefore = *clockReads;
+  ASSERT_TRUE(serveUntil([&] { return *clockReads >= readsBefore + 8; }));
+  EXPECT_FALSE(closed(silent) || closed(halfSent) || closed(mute) || closed(halfUpgrade))
       << "kept while the server's clock stands";
 
   *now = 31.0;

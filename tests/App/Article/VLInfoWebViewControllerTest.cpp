@@ -1,4 +1,5 @@
 #include "ArticlePageFixture.h"
+#include "HeldAnswer.h"
 
 #include "Article/VLCollectedList.h"
 #include "Other/VLCommonSingleValueModel.h"
@@ -83,12 +84,12 @@ TEST_F(VLInfoWebViewControllerTest, LoggedInCollectChangesOnlyOnceTheServerAccep
   // A related article opened and closed since leaves the shared article record pointing elsewhere.
   VLWebviewInfoModel::newinstance()->pageId = 999;
 
-  // The answer waits, so that a loaded machine cannot deliver it within the tap.
-  DevServerReply accepted = DevServerReply::json(QJsonObject{{"collectResult", 1}});
-  accepted.delay = 0.3;
-  server().setOverride(collectPath(), accepted);
+  // The answer is held until the screen has been looked at, so that no machine can deliver it within the tap.
+  HeldAnswer accepted(server(), "*", collectPath(), DevServerReply::json(QJsonObject{{"collectResult", 1}}));
   tapCollect(*screen);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return accepted.arrived(); }));
   EXPECT_EQ(screen->collectState(), 0) << "changed before the answer";
+  accepted.release();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return screen->collectState() == 1; }, 10.0));
   server().clearOverrides();
   EXPECT_EQ(collectBodies(), (QList<QJsonObject>{{{"userId", 42}, {"pageId", 12}, {"actionType", 0}}}));

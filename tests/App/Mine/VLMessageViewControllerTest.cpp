@@ -1,6 +1,7 @@
 #include "MineFixture.h"
 
 #include "DevServerReply.h"
+#include "HeldAnswer.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/URLCoding.h"
@@ -92,15 +93,16 @@ TEST_F(VLMessageViewControllerTest, APageAnsweredAfterAPullDownIsDroppedAndAPull
   auto screen = open();
   auto replies = screen->messageTable();
   ASSERT_EQ(replies->replyArray().size(), 5);
-  DevServerReply late = DevServerReply::json(MineRoutes::replyPage(2, rootUrl()));
-  late.delay = 0.8;
-  server().setOverride(kReplyPath.arg(2), late);
+  // The second page is answered once the pull down has asked for the first again.
+  HeldAnswer late(server(), "*", kReplyPath.arg(2), DevServerReply::json(MineRoutes::replyPage(2, rootUrl())));
   replies->loadMoreData();
   replies->loadMoreData();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(kReplyPath.arg(2)) == 1; }, 5));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return late.arrived(); }, 5));
   replies->tableView()->refreshHeader()->beginRefreshing();
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().externalWork() >= 2; }, 5));
+  late.release();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(kReplyPath.arg(1)) == 2; }, 5));
-  RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 5);
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 5));
   driver_.runFor(0.3);
   EXPECT_EQ(server().requestCount(kReplyPath.arg(2)), 1) << "the second pull asked nothing";
   EXPECT_EQ(replies->replyArray().size(), 5);

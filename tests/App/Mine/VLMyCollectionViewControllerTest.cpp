@@ -1,6 +1,7 @@
 #include "MineFixture.h"
 
 #include "DevServerReply.h"
+#include "HeldAnswer.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Mine/VLMyCollectionDeleteView.h"
@@ -195,12 +196,14 @@ TEST_F(VLMyCollectionViewControllerTest, LoggedInARefreshAnsweredAfterAnotherCat
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(category.arg(10).arg(1)) == 1; }, 5));
   waitForAnswers();
 
-  DevServerReply late = DevServerReply::json(page({row(501, 10), row(502, 10)}));
-  late.delay = 0.8;
-  server().setOverride(category.arg(10).arg(1), late);
+  // The refresh of the first category is answered once the second category has asked for its page.
+  HeldAnswer late(server(), "*", category.arg(10).arg(1), DevServerReply::json(page({row(501, 10), row(502, 10)})));
   screen->refreshCollect();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(category.arg(10).arg(1)) == 2; }, 5));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return late.arrived(); }, 5));
   screen->chooseCategory(1);
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return RunLoop::main().externalWork() >= 2; }, 5));
+  late.release();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(category.arg(10).arg(1)) == 2; }, 5));
   waitForAnswers();
   EXPECT_EQ(pageIds(screen->dataSourceArray()), QList<qint64>{601});
   EXPECT_EQ(screen->pageNumber(), 2);
