@@ -28,13 +28,9 @@ void PushChannel::open(const QUrl& url, const QString& deviceToken, const QStrin
 void PushChannel::close() {
   reconnect_.reset();
   ++generation_;
-  state_ = State::Down;
+  state_ = State::Closed;
+  userToken_.clear();
   connection_.close();
-  QList<Waiting> waiting;
-  waiting.swap(waiting_);
-  for (Waiting& request : waiting) {
-    if (request.answered) request.answered(int(MessagingErrorCode::ConnectionCancelled), {});
-  }
 }
 
 void PushChannel::connectNow() {
@@ -81,7 +77,7 @@ void PushChannel::scheduleReconnect() {
 
 void PushChannel::requestAlias(const QString& alias, bool bind, Answer answered) {
   Waiting request{bind ? QStringLiteral("alias.add") : QStringLiteral("alias.remove"), alias, std::move(answered)};
-  if (state_ == State::Opening) waiting_.append(std::move(request));
+  if (state_ == State::Opening || state_ == State::Closed) waiting_.append(std::move(request));
   else send(std::move(request));  // a channel that is down answers NetworkUnavailable on a later turn
 }
 

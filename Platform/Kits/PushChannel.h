@@ -4,8 +4,9 @@
 // that the hub can address the user. It binds and removes aliases, hands every push the hub delivers to its
 // owner, and acknowledges the ones its owner has handled: the hub sends an unacknowledged push again at the next
 // connection. After a lost connection it opens again with a bounded back-off on the run loop's clock; the hub
-// keeps the device's aliases meanwhile. Alias requests made while the channel is opening wait for it; made while
-// it is down they answer NetworkUnavailable. Answers arrive once, on the main run loop after the call returned.
+// keeps the device's aliases meanwhile. Alias requests made while the channel is opening, or closed for want of a
+// user, wait for it to open; made while it is down they answer NetworkUnavailable. Answers arrive once, on the
+// main run loop after the call returned.
 // Main thread only.
 
 #include "Foundation/Subscription.h"
@@ -31,7 +32,7 @@ public:
 
   // Opens the channel; an open or opening channel with the same address and tokens is kept as it is.
   void open(const QUrl& url, const QString& deviceToken, const QString& userToken);
-  // Closes it until the next open; alias requests waiting for it answer ConnectionCancelled.
+  // Closes it until the next open (no user is logged in); alias requests made meanwhile wait for that open.
   void close();
   bool isOpen() const { return state_ == State::Open; }
 
@@ -42,7 +43,7 @@ public:
   void acknowledge(qint64 pushId);
 
 private:
-  enum class State { Down, Opening, Open };
+  enum class State { Down, Closed, Opening, Open };
   struct Waiting {
     QString op;
     QString alias;

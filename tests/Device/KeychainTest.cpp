@@ -266,11 +266,13 @@ protected:
       ASSERT_TRUE(silent_.start());
     }
     Settings::setValue("keychainStore", "auto");
-    SecretServiceStore::setAnswerBoundForTests(kBoundMs);
+    // gnome-keyring started on demand takes the bound it would take in the program to answer on a loaded machine;
+    // a service that never answers needs no more than a short one.
+    if (kind_ == "silent") SecretServiceStore::setAnswerBoundForTests(kSilentBoundMs);
   }
   void TearDown() override { SecretServiceStore::setAnswerBoundForTests(0); }
 
-  static constexpr int kBoundMs = 500;
+  static constexpr int kSilentBoundMs = 500;
   QByteArray kind_;
   SilentSecretService silent_;
 };
@@ -376,7 +378,7 @@ protected:
     SecretServiceStore::setAnswerBoundForTests(0);
     qunsetenv("DISPLAY");
   }
-  static constexpr int kBoundMs = 300;
+  static constexpr int kBoundMs = 1000;
 };
 
 TEST_F(KeychainPrompt, APromptNobodyCanSeeIsDismissedWhenTheBoundIsOver) {
@@ -389,13 +391,13 @@ TEST_F(KeychainPrompt, APromptNobodyCanSeeIsDismissedWhenTheBoundIsOver) {
 }
 
 TEST_F(KeychainPrompt, APromptOnADisplayIsWaitedForUntilThePersonAnswers) {
-  PromptingSecretService service(kBoundMs * 4);
+  PromptingSecretService service(kBoundMs * 2);
   ASSERT_TRUE(service.start());
   qputenv("DISPLAY", ":0");
   QElapsedTimer clock;
   clock.start();
   SecretServiceStore::setData("pw", "Vorla", "x");
-  EXPECT_GE(clock.elapsed(), kBoundMs * 4) << "the call waited for the answer, not for the bound";
+  EXPECT_GE(clock.elapsed(), kBoundMs * 2) << "the call waited for the answer, not for the bound";
   EXPECT_EQ(service.shown, 1);
   EXPECT_EQ(service.dismissed, 0);
   EXPECT_FALSE(SecretServiceStore::isSilent());

@@ -86,6 +86,7 @@ TEST_F(PushKitTest, RefusalsComeOnceOnTheRunLoop) {
     Settings::setValue(QStringLiteral("serverRoot"), c.serverRoot);
     if (c.started) PushKit::startWithAppkey("key", {});
     if (!c.token.isEmpty()) PushKit::registerDeviceToken(c.token);
+    PushKit::setUserToken("user-token");
     const QList<AliasAnswer> answers = runAlias(true, c.alias);
     ASSERT_EQ(answers.size(), 1);
     EXPECT_EQ(answers[0].error.code(), c.error);
