@@ -8,6 +8,7 @@
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
+#include "Kits/MessagingFrame.h"
 #include "Kits/MessagingJsonText.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
@@ -15,6 +16,8 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -99,6 +102,20 @@ QUrl MessagingKit::hubURL() {
   return root;
 }
 
+bool MessagingKit::isUserId(const QString& id) {
+  // 2^53 - 1 has 16 digits.
+  if (id.isEmpty() || id.size() > 16 || id.front() == u'0') return false;
+  if (!std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return false;
+  return id.toLongLong() <= MessagingFrame::kMaxId;
+}
+
+std::optional<QString> MessagingKit::authenticatedUser(const MessagingAnswerData& data) {
+  const QString userId = data.value(u"userId").toString();
+  if (isUserId(userId)) return userId;
+  NSLog(QStringLiteral("Messaging: the hub's login named no user id (%1 characters); refused").arg(userId.size()));
+  return std::nullopt;
+}
+
 void MessagingKit::initWithAppKey(const QString& appKey) { appKey_ = appKey; }
 
 void MessagingKit::recordLaunchOptions(const QVariantMap& launchOptions) { launchOptions_ = launchOptions; }
@@ -108,6 +125,7 @@ void MessagingKit::recordLocalNotificationEvent(const QVariantMap& userInfo) { l
 void MessagingKit::connectWithToken(const QString& token, Success success, Error error, TokenIncorrect tokenIncorrect) {
   const quint64 generation = ++connectGeneration_;
   reconnect_.reset();
+  reconnectDelay_ = kFirstReconnectDelay;
   kicked_ = false;
   token_ = token;
   changeStatus(MessagingConnectionStatus::Connecting);
@@ -126,9 +144,14 @@ void MessagingKit::connectWithToken(const QString& token, Success success, Error
       if (error) error(int(MessagingErrorCode::ConnectionCancelled));
       return;
     }
-    if (code == 0) {
-      onAuthenticated(data.value(u"userId").toString());
+    const auto user = code == 0 ? authenticatedUser(data) : std::nullopt;
+    if (user) {
+      onAuthenticated(*user);
       if (success) success(userId_);
+    } else if (code == 0) {
+      connection_->close();
+      changeStatus(MessagingConnectionStatus::Unconnected);
+      if (error) error(int(MessagingErrorCode::NotAuthenticated));
     } else if (code == int(MessagingErrorCode::TokenIncorrect)) {
       changeStatus(MessagingConnectionStatus::TokenIncorrect);
       if (tokenIncorrect) tokenIncorrect();
@@ -140,6 +163,7 @@ void MessagingKit::connectWithToken(const QString& token, Success success, Error
 }
 
 void MessagingKit::openConnection(const QString& token, std::function<void(int, const MessagingAnswerData&)> answered) {
+  connectedSince_.reset();
   if (!connection_) {
     connection_ = std::make_unique<MessagingConnection>([this](const MessagingFrame& frame) { onEvent(frame); },
                                                         [this] { onLost(); });
@@ -156,7 +180,7 @@ void MessagingKit::onAuthenticated(const QString& userId) {
   if (userId != userId_) currentUserInfo_.reset();
   userId_ = userId;
   publishUserId();
-  reconnectDelay_ = kFirstReconnectDelay;
+  connectedSince_ = RunLoop::main().now();
   const QString folder =
       storeFolder_.isEmpty() ? Sandbox::libraryDirectory() + QStringLiteral("/Messaging") : storeFolder_;
   store_.open(folder + u'/' + fileNameFor(userId));
@@ -215,12 +239,18 @@ void MessagingKit::onKicked() {
 
 void MessagingKit::onLost() {
   if (kicked_ || token_.isEmpty()) return;
+  // A hub that drops every connection at once (a frame the socket cannot take, each time) is not asked again and
+  // again: only a connection that lasted starts the delays over.
+  if (connectedSince_ && RunLoop::main().now() - *connectedSince_ >= kLastingConnection)
+    reconnectDelay_ = kFirstReconnectDelay;
+  connectedSince_.reset();
   changeStatus(MessagingConnectionStatus::NetworkUnavailable);
   scheduleReconnect();
 }
 
 void MessagingKit::scheduleReconnect() {
-  const double delay = reconnectDelay_;
+  const double jitter = kReconnectJitter + (1 - kReconnectJitter) * QRandomGenerator::global()->generateDouble();
+  const double delay = reconnectDelay_ * jitter;
   reconnectDelay_ = std::min(reconnectDelay_ * 2, kLastReconnectDelay);
   reconnect_ = RunLoop::main().schedule(delay, TimerModes::Common, [this] { reconnect(); });
 }
@@ -230,11 +260,13 @@ void MessagingKit::reconnect() {
   changeStatus(MessagingConnectionStatus::Connecting);
   openConnection(token_, [this, generation](int code, const MessagingAnswerData& data) {
     if (generation != connectGeneration_) return;
-    if (code == 0) {
-      onAuthenticated(data.value(u"userId").toString());
+    const auto user = code == 0 ? authenticatedUser(data) : std::nullopt;
+    if (user) {
+      onAuthenticated(*user);
     } else if (code == int(MessagingErrorCode::TokenIncorrect)) {
       changeStatus(MessagingConnectionStatus::TokenIncorrect);
     } else {
+      if (code == 0) connection_->close();
       changeStatus(MessagingConnectionStatus::NetworkUnavailable);
       scheduleReconnect();
     }
@@ -578,6 +610,12 @@ void MessagingKit::call(const QString& op, const QJsonObject& arguments, Reply s
 }
 
 void MessagingKit::receive(MessagingMessage message, int left, const QByteArray& contentJson) {
+  if (!isUserId(message.senderUserId) || ((message.conversationType == 1 || message.conversationType == 6) &&
+                                           !isUserId(message.targetId))) {
+    NSLog(QStringLiteral("Messaging: dropped message %1 from the hub: its sender or target is no user id")
+              .arg(message.messageId));
+    return;
+  }
   message.messageDirection =
       message.senderUserId == userId_ ? MessagingMessageDirection::Send : MessagingMessageDirection::Receive;
   if (store_.contains(message.messageId)) return;  // delivered before
@@ -621,6 +659,7 @@ void MessagingKit::reset(TestResetKey) {
   token_.clear();
   kicked_ = false;
   reconnectDelay_ = kFirstReconnectDelay;
+  connectedSince_.reset();
   statusDelegate_.reset();
   receiveDelegate_.reset();
   dataSource_.reset();

@@ -55,9 +55,13 @@ public:
   // Posted when a discussion the user is in changed (created, members, name, invitation).
   static inline const QString discussionListReloadNotification =
       QStringLiteral("MessagingKitDiscussionListReloadNotification");
-  // Seconds between reconnection attempts: doubling from the first up to the last.
+  // Seconds between reconnection attempts: doubling from the first up to the last, each drawn between
+  // kReconnectJitter of it and all of it so that clients dropped together do not come back together. The delays
+  // start again from the first only after a connection that lasted kLastingConnection seconds (or a new connect).
   static constexpr double kFirstReconnectDelay = 1.0;
-  static constexpr double kLastReconnectDelay = 32.0;
+  static constexpr double kLastReconnectDelay = 60.0;
+  static constexpr double kReconnectJitter = 0.8;
+  static constexpr double kLastingConnection = 30.0;
 
   using Success = std::function<void(const QString& userId)>;
   using Error = std::function<void(int errorCode)>;
@@ -77,6 +81,9 @@ public:
   MessagingKit& operator=(const MessagingKit&) = delete;
 
   static QUrl hubURL();
+  // A user id as the hub writes one: a positive decimal number without sign, spaces or leading zeros, that JSON
+  // carries exactly. The hub is outside input: any other id it names is refused.
+  static bool isUserId(const QString& id);
 
   void initWithAppKey(const QString& appKey);
   QString appKey() const { return appKey_; }
@@ -189,6 +196,8 @@ private:
   using Reply = std::function<void(const MessagingAnswerData& data)>;
 
   void openConnection(const QString& token, std::function<void(int code, const MessagingAnswerData& data)> answered);
+  // The user the hub's answer to `auth` names; nothing (logged) when that is no user id.
+  static std::optional<QString> authenticatedUser(const MessagingAnswerData& data);
   void onAuthenticated(const QString& userId);
   void onEvent(const MessagingFrame& frame);
   void onLost();
@@ -223,6 +232,8 @@ private:
   QString token_;
   bool kicked_ = false;
   double reconnectDelay_ = kFirstReconnectDelay;
+  // When the current connection authenticated, on the run loop's clock; none before it has.
+  std::optional<double> connectedSince_;
   Subscription reconnect_;
   quint64 connectGeneration_ = 0;
   MessagingStore store_;

@@ -1,6 +1,7 @@
 #include "Kits/MessagingKitConversationListCell.h"
 
 #include "Kits/MessagingKit.h"
+#include "Kits/MessagingKitMessageLayout.h"
 #include "Kits/MessagingKitStrings.h"
 #include "UIKit/TextMeasure.h"
 #include "UIKit/UITapGestureRecognizer.h"
@@ -51,7 +52,7 @@ void MessagingKitConversationListCell::setDataModel(const MessagingKitConversati
                                                     const QString& portraitUri) {
   model_ = model;
   title_->setText(title);
-  content_->setText(model.lastestMessage.summary().simplified());
+  content_->setText(MessagingKitMessageLayout::shownText(model.lastestMessage.summary()).simplified());
   time_->setText(model.sentTime > 0 ? MessagingKitStrings::timeText(model.sentTime, QDateTime::currentDateTime())
                                     : QString());
   badge_->setText(badgeText(model.unreadMessageCount));

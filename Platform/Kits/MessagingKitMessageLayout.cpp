@@ -36,7 +36,8 @@ CGSize bubbleSize(const MessagingKitMessageModel& model, CGFloat width, Messagin
       break;
   }
   const CGFloat textWidth = std::floor(width * L::kTextWidthShare);
-  const CGRect text = TextMeasure::boundingRectWithSize(model.message.text(), CGSizeMake(textWidth, 100000),
+  const CGRect text = TextMeasure::boundingRectWithSize(MessagingKitMessageLayout::shownText(model.message.text()),
+                                                        CGSizeMake(textWidth, 100000),
                                                         L::textFont());
   return CGSizeMake(std::ceil(std::max(text.width(), 8.0)) + 2 * L::kBubblePaddingX,
                     std::ceil(std::max(text.height(), 19.0)) + 2 * L::kBubblePaddingY);
@@ -65,6 +66,21 @@ QString MessagingKitMessageLayout::tipText(const MessagingKitMessageModel& model
   return MessagingKitStrings::text(QStringLiteral("UnknownMessage"), QStringLiteral("当前版本暂不支持查看此消息"));
 }
 
+QString MessagingKitMessageLayout::shownText(const QString& text) {
+  qsizetype end = std::min(text.size(), kShownCharacters);
+  qsizetype lines = 1;
+  for (qsizetype i = 0; i < end; ++i) {
+    if (text[i] == u'\n' && ++lines > kShownLines) {
+      end = i;
+      break;
+    }
+  }
+  if (end == text.size()) return text;
+  // Never half a surrogate pair.
+  if (end > 0 && text[end - 1].isHighSurrogate()) --end;
+  return text.left(end) + QStringLiteral("…");
+}
+
 MessagingKitMessageLayout MessagingKitMessageLayout::make(const MessagingKitMessageModel& model, CGFloat width,
                                                           bool showsName, MessagingKitPicture& pictures) {
   MessagingKitMessageLayout layout;
@@ -77,7 +93,7 @@ MessagingKitMessageLayout MessagingKitMessageLayout::make(const MessagingKitMess
   if (isCentred(model.kind())) {
     layout.centred = true;
     const CGRect text =
-        TextMeasure::boundingRectWithSize(tipText(model), CGSizeMake(width * 0.75, 10000), tipFont());
+        TextMeasure::boundingRectWithSize(shownText(tipText(model)), CGSizeMake(width * 0.75, 10000), tipFont());
     const CGSize tip = CGSizeMake(std::ceil(text.width()) + 16, std::ceil(text.height()) + 8);
     layout.tip = CGRectMake(std::round((width - tip.width()) / 2), top, tip.width(), tip.height());
     layout.height = layout.tip.bottom() + kMargin / 2;

@@ -22,6 +22,11 @@ struct MessagingKitMessageLayout {
   static constexpr CGFloat kLocationWidth = 190;
   static constexpr CGFloat kLocationHeight = 52;
   static constexpr double kTextWidthShare = 0.62;
+  // A text bubble shows at most this many characters and lines, whatever the text's length: a text of megabytes
+  // would otherwise cost minutes of layout and a bubble no screen can show. The whole text stays in the store and
+  // in what a copy takes.
+  static constexpr qsizetype kShownCharacters = 1000;
+  static constexpr qsizetype kShownLines = 50;
 
   CGRect time;
   CGRect portrait;
@@ -37,6 +42,8 @@ struct MessagingKitMessageLayout {
   static bool isCentred(MessagingMessageKind kind);
   // The text a centred tip shows for the model.
   static QString tipText(const MessagingKitMessageModel& model);
+  // The part of a text its bubble or tip shows: all of it within the bounds above, else its start and "…".
+  static QString shownText(const QString& text);
 
   static MessagingKitMessageLayout make(const MessagingKitMessageModel& model, CGFloat width, bool showsName,
                                         MessagingKitPicture& pictures);

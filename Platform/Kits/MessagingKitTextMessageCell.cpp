@@ -18,5 +18,5 @@ void MessagingKitTextMessageCell::setDataModel(const MessagingKitMessageModel& m
   bubble_->setBackgroundColor(model.isOwn() ? ownBubbleColor() : UIColor::whiteColor());
   textLabel_->setFrame(CGRectMake(L::kBubblePaddingX, L::kBubblePaddingY, layout.bubble.width() - 2 * L::kBubblePaddingX,
                                   layout.bubble.height() - 2 * L::kBubblePaddingY));
-  textLabel_->setText(model.message.text());
+  textLabel_->setText(MessagingKitMessageLayout::shownText(model.message.text()));
 }

@@ -16,5 +16,5 @@ void MessagingKitTipMessageCell::setDataModel(const MessagingKitMessageModel& mo
                                               const MessagingKitMessageLayout& layout) {
   MessagingKitMessageBaseCell::setDataModel(model, layout);
   tipLabel_->setFrame(layout.tip);
-  tipLabel_->setText(MessagingKitMessageLayout::tipText(model));
+  tipLabel_->setText(MessagingKitMessageLayout::shownText(MessagingKitMessageLayout::tipText(model)));
 }

@@ -1,6 +1,7 @@
 #include "Kits/MessagingSocketThread.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/SystemLog.h"
 #include "Network/NetAccessBackend.h"
 #include "Network/NetAccessLoader.h"
 
@@ -69,14 +70,28 @@ void MessagingSocketThread::open(const QUrl& url) {
       auto handedOver = std::shared_ptr<void>(nullptr, [](void*) { RunLoop::main().endExternalWork(); });
       // A hostile or garbled text reads as nothing, or without its bad elements.
       auto frames = std::make_shared<const std::vector<MessagingFrame>>(MessagingFrame::readAll(text.toUtf8()));
+      if (frames->empty()) {
+        logDropped(reports, QStringLiteral("text"), text.size());
+        return;
+      }
       report(reports, [frames, handedOver](const Handlers& owner) {
         if (owner.framesReceived) owner.framesReceived(*frames);
       });
     };
+    // The hub writes text frames only: anything else is dropped, and the connection carries on.
+    handlers.binaryReceived = [reports](qint64 bytes) { logDropped(reports, QStringLiteral("binary"), bytes); };
     handlers.disconnected = lost;
     handlers.failed = lost;
     socket->channel = backend->makeWebSocket(MessagingFrame::kMaxBytes, MessagingFrame::kMaxBytes, std::move(handlers));
     socket->channel->open(url);
+  });
+}
+
+void MessagingSocketThread::logDropped(std::shared_ptr<Reports> reports, const QString& kind, qint64 size) {
+  report(std::move(reports), [kind, size](const Handlers&) {
+    NSLog(QStringLiteral("Messaging: dropped a %1 frame from the hub that does not read (%2 characters or bytes)")
+              .arg(kind)
+              .arg(size));
   });
 }
 

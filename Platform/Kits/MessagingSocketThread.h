@@ -8,6 +8,7 @@
 #include "Kits/MessagingFrame.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ private:
   // From the socket's thread: runs `deliver` on the main thread, where alone the owner's handlers and `closed`
   // are read, unless the owner has closed by then.
   static void report(std::shared_ptr<Reports> reports, std::function<void(const Handlers& owner)> deliver);
+  // Logs, on the main thread, a frame from the hub that was dropped because it does not read.
+  static void logDropped(std::shared_ptr<Reports> reports, const QString& kind, qint64 size);
 
   std::shared_ptr<Reports> reports_;  // main thread only
   std::shared_ptr<Socket> socket_;    // the socket's thread only

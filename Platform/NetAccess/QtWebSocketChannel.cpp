@@ -1,5 +1,6 @@
 #include "QtWebSocketChannel.h"
 
+#include <QByteArray>
 #include <QWebSocket>
 
 QtWebSocketChannel::QtWebSocketChannel(qint64 maxFrameBytes, qint64 maxMessageBytes, Handlers handlers)
@@ -9,6 +10,10 @@ QtWebSocketChannel::QtWebSocketChannel(qint64 maxFrameBytes, qint64 maxMessageBy
   if (handlers.connected) QObject::connect(socket_, &QWebSocket::connected, socket_, std::move(handlers.connected));
   if (handlers.textReceived)
     QObject::connect(socket_, &QWebSocket::textMessageReceived, socket_, std::move(handlers.textReceived));
+  if (handlers.binaryReceived) {
+    QObject::connect(socket_, &QWebSocket::binaryMessageReceived, socket_,
+                     [received = std::move(handlers.binaryReceived)](const QByteArray& bytes) { received(bytes.size()); });
+  }
   if (handlers.disconnected)
     QObject::connect(socket_, &QWebSocket::disconnected, socket_, std::move(handlers.disconnected));
   if (handlers.failed) {

@@ -93,6 +93,8 @@ public:
   struct Handlers {
     std::function<void()> connected;
     std::function<void(const QString& text)> textReceived;
+    // A binary message: its size alone, the connection carries on.
+    std::function<void(qint64 bytes)> binaryReceived;
     std::function<void()> disconnected;
     std::function<void()> failed;
   };

@@ -1,0 +1,198 @@
+#include "MessagingHostileHub.h"
+#include "MessagingKitFixture.h"
+
+#include "ScreenDriver.h"
+
+#include "Foundation/SystemLog.h"
+#include "Kits/MessagingErrorCode.h"
+#include "Kits/MessagingFrame.h"
+#include "Kits/MessagingKitConversationViewController.h"
+#include "Kits/MessagingKitTextMessageCell.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationController.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MessagingKitHostileHubTest : public MessagingKitFixture {
+protected:
+  void SetUp() override {
+    MessagingKitFixture::SetUp();
+    Settings::setValue(QStringLiteral("messagingHubURL"), hub.url());
+  }
+
+  MessagingHostileHub hub;
+  QString folder = Sandbox::temporaryDirectory() + QStringLiteral("/hostile-hub");
+};
+
+}  // namespace
+
+TEST_F(MessagingKitHostileHubTest, FramesThatDoNotReadAreDroppedAndLoggedAndLaterMessagesStillArrive) {
+  hub.afterLogin = {QByteArray("\x00\x01\xff binary", 10), QStringLiteral("{\"ev\": \"message\", \"message\": "),
+                    QStringLiteral("[1, 2"), MessagingHostileHub::messageEvent(7, "1106", "after the bad frames")};
+  SystemLog::Capture log;
+  MessagingKit kit(folder);
+  const auto answers = connect(kit, token(kDemoUser));
+  ASSERT_TRUE(waitFor([&] { return kit.getLatestMessages(1, "1106", 5).size() == 1; }));
+  EXPECT_EQ(kit.getLatestMessages(1, "1106", 5).value(0).text(), "after the bad frames");
+  EXPECT_EQ(*answers, QStringList{"success:1001"});
+  EXPECT_TRUE(log.contains("dropped a binary frame")) << log.lines().join('\n').toStdString();
+  EXPECT_EQ(log.lines().filter("dropped a text frame").size(), 2);
+
+  // The connection carries on: no reconnect, and what comes later is stored too.
+  RunLoop::main().runFor(90.0);
+  EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Connected);
+  EXPECT_EQ(hub.connectedAt.size(), 1u);
+  EXPECT_FALSE(log.contains("history sync failed"));
+}
+
+TEST_F(MessagingKitHostileHubTest, ReconnectDelaysDoubleToAMinuteAndStartOverOnlyAfterAConnectionThatLasted) {
+  hub.dropsAfterLogin = true;
+  MessagingKit kit(folder);
+  connect(kit, token(kDemoUser));
+  // Every connection dies at once: in ten minutes the kit comes back a dozen times or so, not hundreds. The wait
+  // counts no work of its own, so the clock leaps from one attempt to the next while the sockets take real time.
+  RunLoop::main().runUntil([] { return false; }, 600.0);
+  const auto& at = hub.connectedAt;
+  ASSERT_GE(at.size(), 8u);
+  EXPECT_LE(at.size(), 20u);
+  for (size_t i = 1; i < at.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double expected = std::min(MessagingKit::kLastReconnectDelay, std::pow(2.0, double(i - 1)));
+    const double gap = at[i] - at[i - 1];
+    EXPECT_GE(gap, expected * MessagingKit::kReconnectJitter - 0.05);
+    EXPECT_LE(gap, expected + 1.0);
+  }
+
+  // One connection that lasts, then a drop: the next attempt comes within the first delay again.
+  hub.dropsAfterLogin = false;
+  const size_t before = at.size();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return at.size() > before; }, 70.0));
+  ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::Connected; }));
+  waitFor([] { return false; }, 0.3);  // the sync answered
+  RunLoop::main().runFor(MessagingKit::kLastingConnection + 1);
+  hub.dropAll();
+  ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::NetworkUnavailable; }));
+  const double dropped = RunLoop::main().now();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return at.size() > before + 1; }, 5.0));
+  EXPECT_LE(at.back() - dropped, MessagingKit::kFirstReconnectDelay + 0.5);
+}
+
+TEST_F(MessagingKitHostileHubTest, AUserIdThatIsNoNumberIsAFailedLoginAndNamesNoFile) {
+  const struct {
+    QJsonValue userId;
+    bool taken;
+  } cases[] = {{"../../x", false}, {"1001/..", false}, {"01001", false}, {" 1001", false}, {"+1001", false},
+               {"1e3", false},     {"-5", false},      {"", false},      {"9007199254740992", false},
+               {1001, false},      {"1001", true},     {"9007199254740991", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.userId.toVariant().toString().toStdString());
+    hub.userId = c.userId;
+    SystemLog::Capture log;
+    MessagingKit kit(folder);
+    const auto answers = connect(kit, token(kDemoUser));
+    ASSERT_TRUE(waitFor([&] { return !answers->isEmpty(); }));
+    RunLoop::main().runFor(1.0);
+    if (c.taken) {
+      EXPECT_EQ(*answers, QStringList{"success:" + c.userId.toString()});
+      EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Connected);
+    } else {
+      EXPECT_EQ(*answers, QStringList{"error:" + QString::number(int(MessagingErrorCode::NotAuthenticated))});
+      EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Unconnected);
+      EXPECT_TRUE(kit.currentUserId().isEmpty());
+      EXPECT_TRUE(kit.storePath().isEmpty());
+      EXPECT_FALSE(log.contains("../"));
+    }
+    kit.logout();
+  }
+  const QStringList files = QDir(folder).entryList(QDir::Files);
+  EXPECT_TRUE(files.filter("1001.sqlite").size() == 1 && files.filter("9007199254740991").size() == 1)
+      << files.join(' ').toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter("..").size(), 0);
+}
+
+TEST_F(MessagingKitHostileHubTest, AMessageWhoseSenderOrPrivateTargetIsNoUserIdIsDropped) {
+  hub.afterLogin = {MessagingHostileHub::messageEvent(1, "../../x", "bad sender"),
+                    MessagingHostileHub::messageEvent(2, "01106", "padded sender"),
+                    MessagingHostileHub::messageEvent(3, "1106", "good")};
+  MessagingKit kit(folder);
+  connect(kit, token(kDemoUser));
+  ASSERT_TRUE(waitFor([&] { return kit.getLatestMessages(1, "1106", 5).size() == 1; }));
+  RunLoop::main().runFor(1.0);
+  EXPECT_FALSE(kit.getConversation(1, "../../x"));
+  EXPECT_FALSE(kit.getConversation(1, "01106"));
+  EXPECT_EQ(kit.getLatestMessages(1, "1106", 5).value(0).messageId, 3);
+}
+
+TEST_F(MessagingKitHostileHubTest, AFourMebibyteTextShowsItsStartInItsBubbleAtOnceAndIsCopiedWhole) {
+  const QString piece = QStringLiteral("一条很长很长的消息 with some words, ");
+  const QString text = piece.repeated((MessagingFrame::kMaxBytes - 64 * 1024) / piece.toUtf8().size());
+  hub.userId = QStringLiteral("1105");
+  hub.afterLogin = {MessagingHostileHub::messageEvent(1, "1106", text)};
+  auto& kit = MessagingKit::sharedKit();
+  SystemLog::Capture log;
+  const auto answers = connect(kit, token(kUserA));
+  ASSERT_TRUE(waitFor([&] { return !kit.getLatestMessages(1, "1106", 1).isEmpty(); }, 20.0))
+      << answers->join(" ").toStdString() << log.lines().join("\n").toStdString();
+  ASSERT_EQ(kit.getLatestMessages(1, "1106", 1).value(0).text(), text);
+
+  QElapsedTimer clock;
+  clock.start();
+  auto chat = std::make_shared<MessagingKitConversationViewController>();
+  chat->setConversationType(1);
+  chat->setTargetId(QStringLiteral("1106"));
+  ScreenDriver screen;
+  screen.show(std::make_shared<UINavigationController>(chat));
+  screen.runFor(0.5);
+  const QImage shot = screen.screenshot();
+  // Before, this took minutes of layout and gigabytes.
+  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_FALSE(shot.isNull());
+
+  const auto cells = chat->conversationMessageCollectionView()->visibleCells();
+  ASSERT_EQ(cells.size(), 1);
+  const auto* cell = dynamic_cast<MessagingKitTextMessageCell*>(cells.front().get());
+  ASSERT_NE(cell, nullptr);
+  const auto* label = screen.find<UILabel>([](const UILabel& label) { return label.text().startsWith(u"一条"); });
+  ASSERT_NE(label, nullptr);
+  const QString shown = label->text();
+  EXPECT_TRUE(text.startsWith(shown.chopped(1)));
+  EXPECT_TRUE(shown.endsWith(u"…"));
+  EXPECT_LE(shown.size(), MessagingKitMessageLayout::kShownCharacters + 1);
+  EXPECT_LT(cell->frame().height(), 4000);
+
+  // The bubble is taller than the screen: pressed where it shows.
+  const auto& bubble = *cell->contentArea();
+  const CGRect shownPart = bubble.convertRectToView(bubble.bounds(), nullptr).intersected(screen.window()->bounds());
+  screen.longPress(shownPart.center());
+  screen.runFor(0.5);
+  ASSERT_NE(screen.findByText(QStringLiteral("复制")), nullptr);
+  screen.tap(screen.findByText(QStringLiteral("复制")));
+  screen.runFor(0.5);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+}
+
+TEST(MessagingKitMessageLayout, ABubbleShowsAtMostItsBoundsOfCharactersAndLines) {
+  const QString emoji = QStringLiteral("😀");
+  const struct {
+    QString text;
+    QString shown;
+  } cases[] = {
+      {"short", "short"},
+      {QString(1000, u'a'), QString(1000, u'a')},
+      {QString(1001, u'a'), QString(1000, u'a') + u"…"},
+      {QString(999, u'a') + emoji, QString(999, u'a') + u"…"},  // never half a pair
+      {QString(50 - 1, u'\n') + "x", QString(50 - 1, u'\n') + "x"},
+      {QString(60, u'\n'), QString(49, u'\n') + u"…"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.left(20).toStdString());
+    EXPECT_EQ(MessagingKitMessageLayout::shownText(c.text), c.shown);
+  }
+}
