@@ -1,6 +1,7 @@
 #include "Kits/MessagingKitConversationListViewController.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/MessagingKitConversationViewController.h"
@@ -266,19 +267,31 @@ void MessagingKitConversationListViewController::notifyUpdateUnreadMessageCount(
 void MessagingKitConversationListViewController::didReceiveMessageNotification(const Notification& notification) {
   const auto message = MessagingKit::dispatchedMessage(notification);
   const int left = notification.userInfo.value(QStringLiteral("left")).toInt();
-  // Within a batch rows wait; its last message (left 0) brings one reload, or one moved row for a lone message.
+  // Within a batch rows wait; its last message (left 0) brings one reload. Lone messages are taken a frame at a
+  // time: one moved row per conversation they touched, and the count once.
   if (left > 0) {
     batchPending_ = true;
     return;
   }
-  if (batchPending_) {
+  if (!batchPending_ && !displayTypes_.contains(message.conversationType)) return;
+  const std::pair<int, QString> conversation{message.conversationType, message.targetId};
+  if (std::find(touched_.begin(), touched_.end(), conversation) == touched_.end()) touched_.push_back(conversation);
+  if (arrivalFrame_.isActive()) return;
+  arrivalFrame_ = RunLoop::main().schedule(kArrivalInterval, TimerModes::Common, [weak = weakSelf(this)] {
+    if (auto self = weak.lock()) self->showArrivedMessages();
+  });
+}
+
+void MessagingKitConversationListViewController::showArrivedMessages() {
+  arrivalFrame_.reset();
+  const auto touched = std::exchange(touched_, {});
+  if (batchPending_ || qsizetype(touched.size()) > kMovedRowsAtMost) {
     batchPending_ = false;
     needsRefresh_ = true;
     refreshConversationTableViewIfNeeded();
-  } else if (!displayTypes_.contains(message.conversationType)) {
-    return;
-  } else if (const auto model = modelFor(message.conversationType, message.targetId)) {
-    refreshConversationTableViewWithConversationModel(*model);
+  } else {
+    for (const auto& [type, targetId] : touched)
+      if (const auto model = modelFor(type, targetId)) refreshConversationTableViewWithConversationModel(*model);
   }
   notifyUpdateUnreadMessageCount();
 }

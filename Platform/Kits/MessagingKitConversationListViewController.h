@@ -7,8 +7,9 @@
 // or the user's from the provider), the last message, its time and the unread badge. The list refreshes on every
 // appearance and follows arriving messages.
 //
-// Hooks, virtual with the kit's behaviour as default: a received message (the row is refreshed and moves; when
-// "left" reaches 0 after a batch, the table reloads once); a portrait tapped (nothing); before a kit row shows
+// Hooks, virtual with the kit's behaviour as default: a received message (at the next frame, the rows of the
+// conversations that received messages since the last one are refreshed and move, and the unread count is read
+// once; when "left" reaches 0 after a batch, or many conversations changed, the table reloads once); a portrait tapped (nothing); before a kit row shows
 // (nothing); the height (kRowHeight) and cell (a kit cell) of a custom row; a row tapped (a normal row opens the
 // kit's conversation screen, a folded row the kit's list of that type); the row edit actions ("删除", and
 // "置顶" or "取消置顶"), can-edit and editing style.
@@ -25,6 +26,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,11 @@ class MessagingKitConversationListViewController : public UIViewController,
                                                    public UITableViewDataSource,
                                                    public UITableViewDelegate {
 public:
+  // Received messages change the list at most once in this many seconds (a frame).
+  static constexpr double kArrivalInterval = 1.0 / 60;
+  // Past this many conversations changed in one frame, the table is read again instead of moving each row.
+  static constexpr int kMovedRowsAtMost = 16;
+
   MessagingKitConversationListViewController();
   // A list of the given types, none folded (the kit's list behind a folded row).
   MessagingKitConversationListViewController(const QList<int>& displayTypes, const QList<int>& collectionTypes);
@@ -93,6 +100,7 @@ protected:
 
 private:
   void reloadTable();
+  void showArrivedMessages();
   void sortModels();
   void requestTitle(const MessagingKitConversationModel& model);
   QString portraitFor(const MessagingKitConversationModel& model) const;
@@ -106,6 +114,8 @@ private:
   int unreadCount_ = 0;
   bool needsRefresh_ = true;
   bool batchPending_ = false;
+  std::vector<std::pair<int, QString>> touched_;  // conversations that received messages since the last frame
+  Subscription arrivalFrame_;
   QHash<QString, QString> names_;
   QHash<QString, QString> portraits_;
   QSet<QString> asked_;

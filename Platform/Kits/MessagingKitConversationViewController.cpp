@@ -2,6 +2,7 @@
 
 #include "Foundation/SystemLog.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/MessagingKitImageMessageCell.h"
@@ -209,23 +210,28 @@ void MessagingKitConversationViewController::loadLatestMessages() {
   auto& kit = MessagingKit::sharedKit();
   const int unread = unreadIconEnabled_ ? std::min(unreadCount_, kMaximumUnreadLoad) : 0;
   loadedCount_ = std::max(kPageSize, unread);
+  behind_ = false;
+  arrived_.clear();  // the store holds them: they are among the newest read now
   models_.clear();
   for (const auto& message : kit.getLatestMessages(conversationType_, targetId_, loadedCount_))
     models_.push_back({message, message.messageDirection == MessagingMessageDirection::Send
                                     ? MessagingKitSentStatus::Sent
                                     : MessagingKitSentStatus::Received});
+  // What the list shows of the store: a pull asks for the page above exactly these.
+  loadedCount_ = int(models_.size());
   kit.clearMessagesUnreadStatus(conversationType_, targetId_);
   reloadList();
   scrollToBottomAnimated(false);
 }
 
 bool MessagingKitConversationViewController::loadOlderMessages() {
+  showArrivedMessages();  // the store's newest include them: they must be shown to count
   const auto stored = MessagingKit::sharedKit().getLatestMessages(conversationType_, targetId_,
                                                                    loadedCount_ + kPageSize);
   const qsizetype shownStored = std::min<qsizetype>(loadedCount_, stored.size());
   const qsizetype older = stored.size() - shownStored;
-  loadedCount_ += kPageSize;
   if (older <= 0) return false;
+  loadedCount_ += int(older);
   std::vector<MessagingKitMessageModel> added;
   for (qsizetype i = 0; i < older; ++i)
     added.push_back({stored[i], stored[i].messageDirection == MessagingMessageDirection::Send
@@ -259,8 +265,10 @@ void MessagingKitConversationViewController::requestMissingUsers() {
   auto& kit = MessagingKit::sharedKit();
   for (const auto& model : models_) {
     const QString& id = model.message.senderUserId;
-    if (id.isEmpty() || requestedUsers_.contains(id) || kit.getUserInfoCache(id)) continue;
+    if (id.isEmpty() || requestedUsers_.contains(id)) continue;
+    // A cached user is looked up once too: every lookup waits for the store's writer.
     requestedUsers_.insert(id);
+    if (kit.getUserInfoCache(id)) continue;
     kit.requestUserInfo(id, [weak = weakSelf(this), id](const MessagingUserInfo& info) {
       MessagingKit::sharedKit().refreshUserInfoCache(info, id);
       if (auto self = weak.lock(); self && self->collection_) self->collection_->reloadData();
@@ -269,30 +277,78 @@ void MessagingKitConversationViewController::requestMissingUsers() {
 }
 
 void MessagingKitConversationViewController::receive(const Notification& notification) {
-  auto& kit = MessagingKit::sharedKit();
-  const MessagingMessage message = MessagingKit::dispatchedMessage(notification);
-  if (message.conversationType != conversationType_ || message.targetId != targetId_) {
-    notifyUpdateUnreadMessageCount();
-    return;
-  }
-  const bool known = std::any_of(models_.begin(), models_.end(), [&](const MessagingKitMessageModel& model) {
-    return model.message.messageId != 0 && model.message.messageId == message.messageId;
+  MessagingMessage message = MessagingKit::dispatchedMessage(notification);
+  const bool ours = message.conversationType == conversationType_ && message.targetId == targetId_;
+  // Other conversations only change the unread count, counted once a frame as well.
+  otherArrived_ = otherArrived_ || !ours;
+  if (ours) arrived_.push_back(std::move(message));
+  if (arrivalFrame_.isActive()) return;
+  arrivalFrame_ = RunLoop::main().schedule(kArrivalInterval, TimerModes::Common, [weak = weakSelf(this)] {
+    if (auto self = weak.lock()) self->showArrivedMessages();
   });
-  if (known) return;
-  kit.clearMessagesUnreadStatus(conversationType_, targetId_);
+}
+
+void MessagingKitConversationViewController::showArrivedMessages() {
+  arrivalFrame_.reset();
+  if (std::exchange(otherArrived_, false)) notifyUpdateUnreadMessageCount();
+  if (arrived_.empty()) return;
+  std::vector<MessagingMessage> arrived = std::exchange(arrived_, {});
+  // Each once: a message the list shows already (one's own, sent from here) is not added again.
+  QSet<qint64> shown;
+  for (const auto& message : arrived) shown.insert(message.messageId);
+  QSet<qint64> skipped;
+  for (const auto& model : models_)
+    if (model.message.messageId != 0 && shown.contains(model.message.messageId)) skipped.insert(model.message.messageId);
+  MessagingKit::sharedKit().clearMessagesUnreadStatus(conversationType_, targetId_);
   const bool scrolledUp = isScrolledUp();
-  appendModel({message, message.messageDirection == MessagingMessageDirection::Send ? MessagingKitSentStatus::Sent
-                                                                                      : MessagingKitSentStatus::Received});
+  for (auto& message : arrived) {
+    if (skipped.contains(message.messageId)) continue;
+    skipped.insert(message.messageId);
+    if (scrolledUp && qsizetype(models_.size()) >= kMaximumShownMessages) {
+      behind_ = true;
+      break;
+    }
+    const auto status = message.messageDirection == MessagingMessageDirection::Send ? MessagingKitSentStatus::Sent
+                                                                                    : MessagingKitSentStatus::Received;
+    models_.push_back({std::move(message), status});
+    ++loadedCount_;
+  }
+  if (!scrolledUp) trimOldestRows();
+  reloadList();
   if (!scrolledUp) {
-    scrollToBottomAnimated(true);
+    // Not animated: a scroll still moving when the next frame's messages come would read as the user's.
+    scrollToBottomAnimated(false);
   } else if (newMessageIconEnabled_) {
     newMessageIcon_->setHidden(false);
   }
 }
 
+void MessagingKitConversationViewController::trimOldestRows() {
+  const qsizetype over = qsizetype(models_.size()) - kMaximumShownMessages;
+  if (over <= 0) return;
+  models_.erase(models_.begin(), models_.begin() + over);
+  loadedCount_ = std::max(0, loadedCount_ - int(over));
+}
+
+void MessagingKitConversationViewController::catchUp() {
+  if (!behind_) return;
+  std::vector<MessagingKitMessageModel> unsent;
+  for (auto& model : models_)
+    if (model.sentStatus == MessagingKitSentStatus::Sending || model.sentStatus == MessagingKitSentStatus::Failed)
+      unsent.push_back(std::move(model));
+  const int unread = std::exchange(unreadCount_, 0);
+  loadLatestMessages();
+  unreadCount_ = unread;
+  for (auto& model : unsent) models_.push_back(std::move(model));
+  if (!unsent.empty()) reloadList();
+}
+
 void MessagingKitConversationViewController::appendModel(MessagingKitMessageModel model) {
+  catchUp();
+  showArrivedMessages();
   models_.push_back(std::move(model));
   ++loadedCount_;
+  trimOldestRows();
   reloadList();
 }
 
@@ -304,6 +360,7 @@ bool MessagingKitConversationViewController::isScrolledUp() const {
 
 void MessagingKitConversationViewController::scrollToBottomAnimated(bool animated) {
   if (!collection_) return;
+  catchUp();
   collection_->layoutIfNeeded();
   const CGFloat end = std::max(0.0, collection_->contentSize().height() - collection_->bounds().height());
   collection_->setContentOffset(CGPointMake(0, end), animated);
@@ -536,10 +593,26 @@ MessagingMessageKind MessagingKitConversationViewController::displayKind(const M
 }
 
 MessagingKitMessageLayout MessagingKitConversationViewController::layoutFor(const MessagingKitMessageModel& model) {
-  MessagingKitMessageModel shown = model;
-  if (displayKind(model) == MessagingMessageKind::Unknown) shown.message.objectName.clear();
+  const auto kind = displayKind(model);
   const CGFloat width = collection_ ? collection_->bounds().width() : view()->bounds().width();
-  return MessagingKitMessageLayout::make(shown, width, showsNames(), pictures_);
+  const bool names = showsNames();
+  const CGFloat portrait = MessagingKit::sharedKit().globalConversationPortraitSize().width();
+  const quint64 key = model.message.messageId != 0 ? quint64(model.message.messageId) : model.localKey | (1ULL << 63);
+  const bool keyed = model.message.messageId != 0 || model.localKey != 0;
+  if (keyed) {
+    const auto kept = layouts_.constFind(key);
+    if (kept != layouts_.constEnd() && kept->kind == kind && kept->time == model.isDisplayMessageTime &&
+        kept->names == names && kept->width == width && kept->portrait == portrait)
+      return kept->layout;
+  }
+  MessagingKitMessageModel shown = model;
+  if (kind == MessagingMessageKind::Unknown) shown.message.objectName.clear();
+  const auto layout = MessagingKitMessageLayout::make(shown, width, names, pictures_);
+  if (!keyed) return layout;
+  // Rows that left the list leave their layouts behind: forget them all now and then.
+  if (layouts_.size() > 4 * kMaximumShownMessages) layouts_.clear();
+  layouts_.insert(key, {kind, model.isDisplayMessageTime, names, width, portrait, layout});
+  return layout;
 }
 
 bool MessagingKitConversationViewController::showsNames() const {
@@ -577,7 +650,14 @@ std::shared_ptr<UICollectionViewCell> MessagingKitConversationViewController::ce
 }
 
 void MessagingKitConversationViewController::scrollViewDidScroll(UIScrollView&) {
-  if (!isScrolledUp()) newMessageIcon_->setHidden(true);
+  if (isScrolledUp()) return;
+  newMessageIcon_->setHidden(true);
+  if (behind_) {
+    // At the end of what the list holds: the messages that waited follow.
+    catchUpTask_ = RunLoop::main().schedule(0, TimerModes::Common, [weak = weakSelf(this)] {
+      if (auto self = weak.lock()) self->scrollToBottomAnimated(false);
+    });
+  }
 }
 
 void MessagingKitConversationViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool) {

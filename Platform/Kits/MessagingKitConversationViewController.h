@@ -5,6 +5,8 @@
 // failed mark sends the same message again), appends arriving messages of its conversation and marks them read,
 // keeps the typed text as the conversation's draft (saved on leaving, restored on appearing), and shows time
 // separators, portraits (round with message avatar style 1) and, in discussions and groups, sender names.
+// Messages arriving together (a burst, a flood) are added at the next frame as one update, each row laid out once
+// and its layout kept.
 // With the new-message icon on, a message arriving while the list is scrolled up shows it; with the unread icon
 // on and `unReadMessage` set, "%d条新消息" shows and a tap scrolls to the first of them.
 //
@@ -19,6 +21,7 @@
 #include "Kits/MessagingKitInputBar.h"
 #include "Kits/MessagingKitMessageBaseCell.h"
 #include "Kits/MessagingKitMessageCellDelegate.h"
+#include "Kits/MessagingKitMessageLayout.h"
 #include "Kits/MessagingKitMessageModel.h"
 #include "Kits/MessagingKitPicture.h"
 #include "UIKit/UICollectionView.h"
@@ -43,6 +46,11 @@ public:
   static constexpr int kPageSize = 20;
   // The most messages loaded at once for an unread icon.
   static constexpr int kMaximumUnreadLoad = 500;
+  // The most messages the list holds: following the newest, older rows leave its top (a pull brings them back);
+  // scrolled up, newer messages wait in the store behind the new-message icon once it holds this many.
+  static constexpr int kMaximumShownMessages = 1000;
+  // Arriving messages are added to the list together, at most once in this many seconds (a frame).
+  static constexpr double kArrivalInterval = 1.0 / 60;
   // A time separator shows above a message sent this long after the last one that showed one.
   static constexpr qint64 kSeparatorGapMs = 3 * 60 * 1000;
   // Extension panel tags.
@@ -144,6 +152,12 @@ private:
   void fillExtensionPanel();
   void loadLatestMessages();
   void receive(const Notification& notification);
+  // Adds the messages that arrived since the last frame, as one update of the list.
+  void showArrivedMessages();
+  // Leaves the rows past kMaximumShownMessages out of the top of the list.
+  void trimOldestRows();
+  // Shows the newest messages again after newer ones waited in the store, keeping own messages not yet sent.
+  void catchUp();
   void appendModel(MessagingKitMessageModel model);
   void markSeparators();
   void reloadList();
@@ -175,7 +189,22 @@ private:
   CGFloat keyboardHeight_ = 0;
   quint64 nextLocalKey_ = 1;
   QHash<quint64, QImage> pendingPictures_;
-  QSet<QString> requestedUsers_;
+  QSet<QString> requestedUsers_;  // asked of the provider, or known from the cache
+  std::vector<MessagingMessage> arrived_;  // received, not yet in the list
+  Subscription arrivalFrame_;
+  Subscription catchUpTask_;
+  bool otherArrived_ = false;  // a message of another conversation arrived since the last frame
+  bool behind_ = false;  // newer messages wait in the store: the list stopped at its bound while scrolled up
+  struct KeptLayout {
+    MessagingMessageKind kind;
+    bool time;
+    bool names;
+    CGFloat width;
+    CGFloat portrait;
+    MessagingKitMessageLayout layout;
+  };
+  // By hub id, or by local key for a message not yet sent (the top bit set).
+  QHash<quint64, KeptLayout> layouts_;
   MessagingKitPicture pictures_;
   Subscription messageSubscription_;
   Subscription keyboardShowSubscription_;

@@ -206,7 +206,9 @@ TEST_F(MessagingKitConversationListScreenTest, ABatchCountingDownReloadsTheTable
   }));
   waitFor([] { return false; }, 1.0);
   ASSERT_GE(list->batches(), 1);
-  EXPECT_EQ(list->reloads - before, list->batches()) << "once per batch";
+  // Batches that end within one frame share its reload.
+  EXPECT_GE(list->reloads - before, 1);
+  EXPECT_LE(list->reloads - before, list->batches()) << "at most once per batch";
   const int reloaded = list->reloads;
   const QStringList stored = rows(*list);
 
