@@ -6,6 +6,7 @@
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
 #include "Foundation/Sandbox.h"
+#include "Kits/MessagingErrorCode.h"
 #include "TestResets.h"
 
 #include <QDir>
@@ -176,30 +177,26 @@ TEST_F(ChatCacheTest, AnArchivedGroupKeepsTheKitFieldsAndItsNumberOnly) {
   EXPECT_FALSE(back->isJoin);
 }
 
-// A hub's user id made of parent steps names a file inside each store's own folder, and nothing outside them.
-TEST_F(ChatCacheTest, AHubUserIdOfParentStepsStaysInsideEachStore) {
+// A hub's user id made of parent steps is no user id: the login fails, and no store names a file after it.
+TEST_F(ChatCacheTest, AHubUserIdOfParentStepsIsRefusedAndNamesNoFile) {
   const QString userId = QStringLiteral("/../../../../outside");
   // Deep enough that the steps would stay inside the case's own folder.
   const QString caseFolder = Sandbox::root();
   Sandbox::setRoot(caseFolder + QStringLiteral("/a/b/sandbox"));
   ImpostorHub hub(userId);
   Settings::setValue(QStringLiteral("messagingHubURL"), hub.url());
-  bool connected = false;
-  MessagingKit::sharedKit().connectWithToken(QStringLiteral("t"), [&](const QString&) { connected = true; }, {}, {});
-  ASSERT_TRUE(waitFor([&] { return connected; }));
-  ASSERT_EQ(MessagingKit::sharedKit().currentUserIdFromAnyThread(), userId);
+  int error = 0;
+  MessagingKit::sharedKit().connectWithToken(
+      QStringLiteral("t"), {}, [&](int code) { error = code; }, {});
+  ASSERT_TRUE(waitFor([&] { return error != 0; }));
+  EXPECT_EQ(error, int(MessagingErrorCode::NotAuthenticated));
+  EXPECT_TRUE(MessagingKit::sharedKit().currentUserIdFromAnyThread().isEmpty());
   cache().insertFriendToDB({"5", "小五", ""});
-  EXPECT_EQ(ids(cache().getAllFriends()), QStringList({"5"}));
 
   QStringList made;
   for (QDirIterator it(caseFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
     const QString path = it.next();
     if (path.contains(QStringLiteral("outside"))) made.append(QDir(Sandbox::root()).relativeFilePath(path));
   }
-  // Each store's file, with whatever journal SQLite keeps beside it.
-  const QString contacts = QStringLiteral("Documents/ImkitIMDemoDB_2F.._2F.._2F.._2F.._2Foutside");
-  const QString messages = QStringLiteral("Library/Messaging/_2F.._2F.._2F.._2F.._2Foutside.sqlite");
-  EXPECT_TRUE(made.contains(contacts) && made.contains(messages)) << made.join(u' ').toStdString();
-  for (const QString& path : made)
-    EXPECT_TRUE(path.startsWith(contacts) || path.startsWith(messages)) << path.toStdString();
+  EXPECT_TRUE(made.isEmpty()) << made.join(u' ').toStdString();
 }
