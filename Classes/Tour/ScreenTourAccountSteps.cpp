@@ -1,8 +1,8 @@
 // The account pictures: the login screen opened from the "精选" tab as a stale session opens it, its login form,
 // the registration form at both steps (a new number confirmed with the sample server's code), the school search
 // with results, the first profile form, the password reset form and the privacy page; then a login with the
-// sample account, so that the pictures after it show a logged-in user, and that user's nickname and sex editors, the
-// password change and the personal data screen with its logout.
+// sample account, so that the pictures after it show a logged-in user, and that user's nickname and sex editors and
+// the password change, each opened from the personal data screen, and that screen with its logout.
 
 #include "ScreenTourAccounts.h"
 #include "ScreenTourSteps.h"
@@ -10,12 +10,9 @@
 #include "ScreenTour.h"
 #include "Shell/rootViewController.h"
 
-#include "Account/VLChangeNameViewController.h"
-#include "Account/VLChangePassWordVIewController.h"
 #include "Account/VLCustomTextField.h"
 #include "Account/VLLoginView.h"
 #include "Account/VLPersonalDataViewController.h"
-#include "Account/VLPersonalSexChooseViewController.h"
 #include "Account/VLPrivacyPolicyViewController.h"
 #include "Account/VLRegisterView.h"
 #include "Account/VLSchoolLocationHeadView.h"
@@ -28,6 +25,7 @@
 #include "Other/VLLoginSingle.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UITableView.h"
 #include "UIKit/UITextView.h"
 #include "UIKit/UserInput.h"
 
@@ -134,32 +132,45 @@ bool signIn(ScreenTour& tour) {
 
 bool logIn(ScreenTour& tour) { return signIn(tour) && tour.save(QStringLiteral("account-logged-in")); }
 
-// The personal data editors of the logged-in user, pushed on the "我" tab.
+// "个人设置" as the "我" tab's profile row opens it; nullptr when it does not open.
+std::shared_ptr<VLPersonalDataViewController> openPersonalData(ScreenTour& tour) {
+  if (!tour.selectTab(3)) return nullptr;
+  auto navigation = tour.visibleNavigationController();
+  auto tab = navigation ? std::dynamic_pointer_cast<VLZMyViewController>(navigation->topViewController()) : nullptr;
+  if (!tab) return nullptr;
+  UserInput().tap(tab->tableView()->cellForRowAtIndexPath(NSIndexPath(0, 0)).get());
+  tour.settle();
+  return std::dynamic_pointer_cast<VLPersonalDataViewController>(navigation->topViewController());
+}
+
+// The editors of the logged-in user's nickname and sex and the password change, each opened by its row of
+// "个人设置" and pictured with the user's data in it, then closed by its back arrow.
 bool profileEditors(ScreenTour& tour) {
-  if (!tour.selectTab(3)) return tour.fail(QStringLiteral("no 我 tab"));
-  if (!tour.push(std::make_shared<VLChangeNameViewController>())) return false;
-  if (!tour.save(QStringLiteral("account-nickname-editor"))) return false;
+  auto screen = openPersonalData(tour);
+  if (!screen) return tour.fail(QStringLiteral("no personal data screen"));
+  const std::pair<QString, QString> editors[] = {
+      {QStringLiteral("   昵称"), QStringLiteral("account-nickname-editor")},
+      {QStringLiteral("   性别"), QStringLiteral("account-sex-chooser")},
+      {QStringLiteral("   更改密码"), QStringLiteral("account-change-password")}};
+  auto navigation = screen->navigationController();
+  for (const auto& [row, picture] : editors) {
+    if (!ScreenTour::tapText(row)) return tour.fail(QStringLiteral("no row %1").arg(row.trimmed()));
+    tour.settle();
+    if (navigation->topViewController() == screen)
+      return tour.fail(QStringLiteral("%1 opened nothing").arg(row.trimmed()));
+    if (!tour.save(picture)) return false;
+    navigation->popViewControllerAnimated(false);
+    tour.settle();
+  }
   tour.backToRoot();
-  if (!tour.push(std::make_shared<VLPersonalSexChooseViewController>())) return false;
-  if (!tour.save(QStringLiteral("account-sex-chooser"))) return false;
-  tour.backToRoot();
-  if (!tour.push(std::make_shared<VLChangePassWordVIewController>())) return false;
-  const bool saved = tour.save(QStringLiteral("account-change-password"));
-  tour.backToRoot();
-  return saved;
+  return true;
 }
 
 // The personal data screen as the "我" tab opens it, its year picker, then the logout and the logged-out "我"
 // tab; the sample account logs in again for the pictures that follow.
 bool personalData(ScreenTour& tour) {
-  if (!tour.selectTab(3)) return tour.fail(QStringLiteral("no 我 tab"));
-  auto navigation = tour.visibleNavigationController();
-  auto tab = navigation ? std::dynamic_pointer_cast<VLZMyViewController>(navigation->topViewController()) : nullptr;
-  if (!tab) return tour.fail(QStringLiteral("no 我 tab"));
   // Opened by the tab's profile row, so that the tab hears of the logout.
-  tab->personLogin();
-  tour.settle();
-  auto screen = std::dynamic_pointer_cast<VLPersonalDataViewController>(navigation->topViewController());
+  auto screen = openPersonalData(tour);
   if (!screen) return tour.fail(QStringLiteral("no personal data screen"));
   if (!tour.save(QStringLiteral("account-personal-data"))) return false;
   screen->customTime();
