@@ -379,6 +379,7 @@ void VL_RegisterAndLoginViewController::loadAvatar(const QString& url) {
     // A later logout or login has its own record by then.
     if (!session || image.isNull() || session != VLLoginSingle::newinstance()) return;
     session->userPhoto = UIImage::imageWithQImage(image);
+    NotificationCenter::defaultCenter().postNotificationName(VLLoginSingle::kUserPhotoArrivedNotification);
   });
 }
 

@@ -61,6 +61,8 @@ VLZMyViewController::VLZMyViewController() {
       this, &VLZMyViewController::clickOneRemote, VLVisibleTab::clickOneRemoteNotification);
   reloginSubscription_ = NotificationCenter::defaultCenter().addObserver(
       this, QStringLiteral("USER_RELOGIN_SUCCEED"), nullptr, [this](const Notification&) { getLogin(); });
+  photoSubscription_ = NotificationCenter::defaultCenter().addObserver(
+      this, VLLoginSingle::kUserPhotoArrivedNotification, nullptr, [this](const Notification&) { profileSaved(); });
 }
 
 QString VLZMyViewController::titleAt(const NSIndexPath& indexPath) {
@@ -98,14 +100,21 @@ void VLZMyViewController::addNavigationItem() {
       std::make_shared<UIBarButtonItem>(QStringLiteral("会话"), UIBarButtonItemStyle::Plain, [weak = weakSelf(this)](UIBarButtonItem&) {
         if (auto tab = weak.lock()) tab->pushChatList();
       }));
-  if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
+  dressBar();
+}
+
+void VLZMyViewController::dressBar() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
+  navigation->navigationBar()->setTintColor(Qt::white);
 }
 
 void VLZMyViewController::viewWillAppear(bool animated) {
   if (auto navigation = navigationController()) {
     navigation->setNavigationBarHidden(false, false);
-    navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
   }
+  dressBar();
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
   VLVisibleTab::markVisible(VLTab::MyView);
 }

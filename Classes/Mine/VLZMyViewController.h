@@ -7,7 +7,7 @@
 //
 // The profile row shows "匿名用户" and the default avatar for a logged-in user without a name or an avatar; they
 // are shown only, never written into the session record (which is archived and later saved by the personal
-// data screen).
+// data screen). The avatar of a login arrives after the login's answer; the profile row shows it when it does.
 
 #include "Account/VLRegisterAndLoginDelegate.h"
 #include "Foundation/Subscription.h"
@@ -88,6 +88,8 @@ public:
 private:
   void clickOneRemote(const Notification& notification);
   void addNavigationItem();
+  // The dark bar with white items ("会话"), whatever the screens pushed over the tab left on it.
+  void dressBar();
   void presentLogin();
   void push(const std::shared_ptr<UIViewController>& screen);
   void fillProfileCell(VLZMyTableViewCell& cell);
@@ -97,5 +99,6 @@ private:
   std::shared_ptr<VLShareView> shareView_;
   Subscription clickOneRemoteSubscription_;
   Subscription reloginSubscription_;
+  Subscription photoSubscription_;
   VLRequestSender requests_{this};
 };

@@ -16,6 +16,9 @@ class UIImage;
 
 class VLLoginSingle : public NSCoding, public std::enable_shared_from_this<VLLoginSingle> {
 public:
+  // Posted when the current record's portrait arrives after its login has been answered.
+  static inline const QString kUserPhotoArrivedNotification = QStringLiteral("VLUserPhotoArrived");
+
   // The current record; the first call creates the local user's.
   static std::shared_ptr<VLLoginSingle> newinstance();
   // Makes `record` the current one (no copy).

@@ -1,5 +1,7 @@
 #include "MineFixture.h"
 
+#include "AccountRoutes.h"
+#include "Account/ScreenLogin.h"
 #include "Account/VLPersonalDataViewController.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Home/VLSubcriptionMainViewController.h"
@@ -184,4 +186,29 @@ TEST_F(VLZMyViewControllerTest, SharingTheApplicationNeedsTheNetworkAndReportsAS
   sheet->cancelBtnAction();
   driver_.runFor(1);
   VLWhetherReachableModel::setReachabilityQuestion({});
+}
+
+TEST_F(VLZMyViewControllerTest, ALoginShowsTheAccountsPortraitOnceItArrives) {
+  ASSERT_TRUE(ScreenLogin::logIn(*tab_, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword));
+  backToTab();
+  const auto session = VLLoginSingle::newinstance();
+  // The portrait loads after the login's answer: the row shows it once it is there.
+  RunLoop::main().runUntil([&] { return session->userPhoto != nullptr; }, 10);
+  ASSERT_TRUE(session->userPhoto);
+  driver_.runFor(1);
+  EXPECT_EQ(profileCell()->userImageView()->image(), session->userPhoto);
+}
+
+TEST_F(VLZMyViewControllerTest, TheConversationButtonIsWhiteAtEveryVisit) {
+  const auto buttonColour = [&] {
+    auto* button = driver_.findByText(QStringLiteral("会话"));
+    return button ? button->tintColor() : QColor();
+  };
+  EXPECT_EQ(buttonColour(), QColor(Qt::white)) << "first visit";
+  logIn(42, QStringLiteral("小薇"));
+  // 个人设置 dresses the bar for itself; back on the tab the button keeps its colour.
+  select(0, 0);
+  ASSERT_EQ(top()->className(), QStringLiteral("VLPersonalDataViewController"));
+  backToTab();
+  EXPECT_EQ(buttonColour(), QColor(Qt::white)) << "after another screen";
 }
