@@ -168,7 +168,7 @@ std::shared_ptr<UITableViewCell> ChatListViewController::cellForCustomRow(UITabl
   } else if (isFriendRequest(model)) {
     const QString requesterId = requesterIdOf(model.lastestMessage);
     if (requesterId.isEmpty()) {
-      cell->showRequest(name, portrait, QString());
+      cell->showRequest(name, portrait, QString(), model.unreadMessageCount);
       return cell;
     }
     const QVariant stored = UserDefaults::standardUserDefaults().objectForKey(kRequesterKeyPrefix + requesterId);
@@ -179,7 +179,7 @@ std::shared_ptr<UITableViewCell> ChatListViewController::cellForCustomRow(UITabl
       lookUpRequester(model, requesterId);
     }
   }
-  cell->showRequest(name, portrait, ConvertMessageTime(model.sentTime / 1000));
+  cell->showRequest(name, portrait, ConvertMessageTime(model.sentTime / 1000), model.unreadMessageCount);
   return cell;
 }
 

@@ -35,8 +35,11 @@ ZelChatListCell::ZelChatListCell()
     contentView()->addSubview(part);
 }
 
-void ZelChatListCell::showRequest(const QString& userName, const QString& portraitUri, const QString& timeText) {
+void ZelChatListCell::showRequest(const QString& userName, const QString& portraitUri, const QString& timeText,
+                                  int unreadCount) {
   userName_ = userName;
+  bubbleTipView()->setText(badgeText(unreadCount));
+  bubbleTipView()->setHidden(unreadCount <= 0);
   lblDetail_->setText(requestText(userName));
   ivAva_->setImageWithURL(QUrl(portraitUri), UIImage::imageNamed(QStringLiteral("未登录")));
   labelTime_->setText(timeText);
@@ -56,4 +59,10 @@ void ZelChatListCell::layoutSubviews() {
   const double detailLeft = nameLeft + kDetailIndent;
   lblDetail_->setFrame(CGRect(detailLeft, nameTop + kNameHeight + kDetailBelowName,
                               std::max(0.0, width - kTimeRight - detailLeft), kNameHeight));
+  // The kit placed the badge on its own (hidden) portrait's corner: it moves to this one, above it.
+  const auto badge = bubbleTipView();
+  const CGRect kitPortrait = headerImageView()->frame();
+  badge->setFrame(badge->frame().translated(ivAva_->frame().right() - kitPortrait.right(),
+                                            ivAva_->frame().top() - kitPortrait.top()));
+  contentView()->bringSubviewToFront(badge.get());
 }

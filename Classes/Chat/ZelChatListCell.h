@@ -20,8 +20,9 @@ public:
 
   ZelChatListCell();
 
-  // The request of `userName`, sent at `timeText`, with its portrait (the placeholder while there is none).
-  void showRequest(const QString& userName, const QString& portraitUri, const QString& timeText);
+  // The request of `userName`, sent at `timeText`, with its portrait (the placeholder while there is none) and,
+  // as on the kit's rows, its unread count in the badge over the portrait's corner.
+  void showRequest(const QString& userName, const QString& portraitUri, const QString& timeText, int unreadCount = 0);
 
   const std::shared_ptr<UIImageView>& ivAva() const { return ivAva_; }
   const std::shared_ptr<UILabel>& lblName() const { return lblName_; }

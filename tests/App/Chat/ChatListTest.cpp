@@ -186,6 +186,35 @@ TEST_F(ChatListTest, AFriendRequestBecomesARowNamedUnderOurOwnKey) {
   EXPECT_EQ(rows(*list).size(), before);
 }
 
+TEST_F(ChatListTest, AFriendRequestsUnreadBadgeSitsWholeOverItsPortraitsCorner) {
+  signIn();
+  // Received before the list opens, the request is a conversation of the kit's with its unread count.
+  server().messagingHub()->deliverContactRequest(QStringLiteral("1105"), QStringLiteral("1001"), QStringLiteral("hi"));
+  ASSERT_TRUE(waitFor([] {
+    for (const auto& conversation : MessagingKit::sharedKit().getConversationList({6}))
+      if (conversation.lastestMessage.content.value(u"sourceUserId").toString() == u"1105") return true;
+    return false;
+  }));
+  auto list = open();
+  ASSERT_TRUE(waitFor([&] { return requestFrom(*list, QStringLiteral("1105")).has_value(); }));
+  screen_.runFor(0.5);
+  const auto row = *requestFrom(*list, QStringLiteral("1105"));
+  const int unread = rows(*list)[row].unreadMessageCount;
+  ASSERT_GT(unread, 0);
+  auto cell = std::dynamic_pointer_cast<ZelChatListCell>(
+      list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)));
+  ASSERT_TRUE(cell);
+  const auto badge = cell->bubbleTipView();
+  EXPECT_FALSE(badge->isHidden());
+  EXPECT_EQ(badge->text(), MessagingKitConversationListCell::badgeText(unread));
+  EXPECT_GE(badge->frame().top(), 0) << "whole, not cut at the top of the row";
+  EXPECT_TRUE(badge->frame().contains(cell->ivAva()->frame().topRight())) << "on the portrait's corner";
+  const auto& parts = cell->contentView()->subviews();
+  const auto at = [&](const auto& view) { return std::find(parts.begin(), parts.end(), view) - parts.begin(); };
+  EXPECT_GT(at(badge), at(cell->ivAva())) << "drawn over the portrait";
+  screen_.saveScreenshot(QStringLiteral("chat-list-request-badge.png"));
+}
+
 TEST_F(ChatListTest, TimesReadTodayYesterdayOrTheDate) {
   const QDateTime now = QDateTime::currentDateTime();
   const struct {
