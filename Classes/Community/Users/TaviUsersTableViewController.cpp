@@ -32,11 +32,14 @@ void TaviUsersTableViewController::onClickNext() {
 
 void TaviUsersTableViewController::viewDidLoad() {
   TaviViewController::viewDidLoad();
-  // Here, inside its navigation controller, the title takes the colour of the bar it is on.
-  setRightButtonWithTitle(*this, taviCommunityText(QStringLiteral("FinishStep"), QStringLiteral("完成")),
-                          [weak = weakSelf(this)] {
-                            if (auto self = weak.lock()) self->onClickNext();
-                          });
+  // Only a list made with a completion is presented, so only there has "完成" a presentation to end. Inside its
+  // navigation controller the title takes the colour of the bar it is on.
+  if (showsFinishButton()) {
+    setRightButtonWithTitle(*this, taviCommunityText(QStringLiteral("FinishStep"), QStringLiteral("完成")),
+                            [weak = weakSelf(this)] {
+                              if (auto self = weak.lock()) self->onClickNext();
+                            });
+  }
   setEdgesForExtendedLayout(UIRectEdge::None);
   setBackButtonWithImage(*this);
   setTitleViewWithTitle(*this, title());

@@ -2,7 +2,8 @@
 // The community's plain list of users, from a list request (the kit's stored users, then the server's first page)
 // or from a fixed list (no request, no pull-to-refresh). A row tap opens that user's centre after the login gate;
 // a follow runs after the gate whatever its outcome, and the kit's refusal shows its toast. Made with a
-// completion, the list shows "完成", which dismisses the presentation holding it and then completes.
+// completion (to be presented), the list shows "完成", which dismisses the presentation holding it and then
+// completes; made without one (to be pushed), it shows no "完成".
 
 #include "TaviUsersTableView.h"
 

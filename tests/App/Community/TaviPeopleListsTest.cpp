@@ -88,7 +88,9 @@ TEST_F(TaviPeopleListsTest, AFixedListNeverAsksTheServerAndFinishDismissesBefore
   screen_.runFor(0.5);
   EXPECT_EQ(list->tableView()->dataArray().size(), 2);
   EXPECT_FALSE(list->tableView()->fetchRequest());
-  list->onClickNext();
+  auto* finish = screen_.findByText(QStringLiteral("完成"));
+  ASSERT_TRUE(finish) << "presented with a completion, the list offers 完成";
+  screen_.tap(finish);
   screen_.runFor(1);
   EXPECT_EQ(order, QStringList{QStringLiteral("completed")});
 }

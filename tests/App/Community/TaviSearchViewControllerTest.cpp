@@ -168,6 +168,7 @@ TEST_F(TaviSearchViewControllerTest, ATileOpensItsUserAndMoreTheUsersFound) {
   ASSERT_TRUE(list) << "更多 opens the users found";
   EXPECT_EQ(list->title(), QStringLiteral("相关用户"));
   EXPECT_EQ(list->userList(), found);
+  EXPECT_EQ(screen_.findByText(QStringLiteral("完成")), nullptr) << "pushed, there is no presentation to finish";
 }
 
 TEST_F(TaviSearchViewControllerTest, CancelRunsTheDismissBlockAndDoesNothingWithoutOne) {
