@@ -14,8 +14,9 @@ void TaviSysLikeTableView::initDataWithFrame(const CGRect& frame) {
 
 QList<std::shared_ptr<TaviLikeModle>> TaviSysLikeTableView::likeModelListWithLikes(const CommunityList& data) const {
   QList<std::shared_ptr<TaviLikeModle>> models;
+  // A like whose author has left the service has nobody to name: no row, as in the likers list.
   for (const CommunityLikeRef& like : communityRecordsOf<CommunityLikeRef>(data))
-    models.append(TaviLikeModle::likeModelWithLike(like, float(frame().width())));
+    if (like && like->creator) models.append(TaviLikeModle::likeModelWithLike(like, float(frame().width())));
   return models;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The list of like notices the logged-in user received: a community table over the kit's likes-received request
-// (20 a page, set at creation) whose rows are TaviSysLikeCell over one TaviLikeModle per like, made when the answer
-// arrives. Every tap goes to the cell action delegate; setting it does not reload the rows, so rows on screen keep
+// (20 a page, set at creation) whose rows are TaviSysLikeCell over one TaviLikeModle per like whose author the
+// service still knows, made when the answer arrives. Every tap goes to the cell action delegate; setting it does not reload the rows, so rows on screen keep
 // the delegate they had until laid out again. An empty list stops the loading indicator. The list opens nothing.
 
 #include "TaviClickActionDelegate.h"

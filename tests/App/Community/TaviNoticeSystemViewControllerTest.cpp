@@ -12,6 +12,7 @@
 #include "Community/Feeds/TaviCommentEditView.h"
 #include "Community/Feeds/TaviFeedDetailViewController.h"
 #include "Community/Feeds/TaviFeedsTableViewCell.h"
+#include "Community/Feeds/TaviLikeModle.h"
 #include "Community/Feeds/TaviOperationNotifications.h"
 #include "Community/Feeds/TaviSysCommentTableView.h"
 #include "Community/Feeds/TaviSysLikeTableView.h"
@@ -230,3 +231,14 @@ TEST_F(TaviNoticeSystemTest, AReplyReloadsTheCommentsOrComesBackInTheBarWhenItFa
 }
 
 }  // namespace
+
+TEST_F(TaviNoticeSystemTest, TheLikesPageNamesTheUserOfEveryLike) {
+  auto centre = openCentre();
+  showPage(*centre, TaviNoticeSystemViewController::kLikesPage);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !centre->likeView()->likeModles().isEmpty(); }));
+  // The sample post's likes include one by a user who has left the service: nobody to name, so no row.
+  for (const auto& like : centre->likeView()->likeModles()) {
+    SCOPED_TRACE(like->nameString().toStdString());
+    EXPECT_FALSE(like->nameString().startsWith(u' '));
+  }
+}
