@@ -56,7 +56,8 @@ QString MessagingKitMessageLayout::tipText(const MessagingKitMessageModel& model
       const QString said = model.message.content.value(u"message").toString();
       const QString request =
           MessagingKitStrings::text(QStringLiteral("Request_Friends_extra"), QStringLiteral("你好，我想加你为好友"));
-      return said.isEmpty() ? request : request + QStringLiteral("：") + said;
+      // A request that says only the default words shows them once.
+      return said.isEmpty() || said == request ? request : request + QStringLiteral("：") + said;
     }
     case MessagingMessageKind::DiscussionNotice:
       return MessagingKitStrings::text(QStringLiteral("DiscussionNotice"), QStringLiteral("讨论组有了新的变化"));

@@ -10,12 +10,14 @@
 #include "Kits/MessagingKitUnknownMessageCell.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"
+#include "Tour/ScreenLegibility.h"
 #include "Foundation/Sandbox.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationItem.h"
 
 #include <QPainter>
@@ -248,6 +250,12 @@ TEST_F(ChatScreenTest, APictureTapOpensThePreviewAndASentPhotoGoesToTheAlbum) {
   auto preview = std::dynamic_pointer_cast<MessagingKitImagePreviewController>(navigation->topViewController());
   ASSERT_TRUE(preview);
   EXPECT_EQ(preview->title(), "图片预览");
+  // The bar holds the application's white title on a dark colour.
+  const QColor bar = navigation->navigationBar()->effectiveBarColor();
+  EXPECT_GE(ScreenLegibility::contrast(QColor(Qt::white).rgb(), bar.rgb()), ScreenLegibility::kMinimumContrast);
+  ASSERT_TRUE(preview->image());
+  EXPECT_GT(preview->image()->size().width(), 120) << "the original picture, not the 120-point thumbnail";
+  screen_.saveScreenshot(QStringLiteral("chat-picture-preview.png"));
   presenter->dismissViewControllerAnimated(false);
   screen_.runFor(1);
 
@@ -256,4 +264,19 @@ TEST_F(ChatScreenTest, APictureTapOpensThePreviewAndASentPhotoGoesToTheAlbum) {
   photo.fill(Qt::darkGreen);
   chat->sendPickedPicture({}, UIImage::imageWithQImage(photo));
   EXPECT_TRUE(waitFor([&] { return PhotoAlbum::picturePaths().size() == before + 1; }));
+}
+
+TEST_F(ChatScreenTest, AFriendRequestSayingTheDefaultWordsShowsThemOnce) {
+  connectKit();
+  const QString words = QStringLiteral("你好，我想加你为好友");
+  server().messagingHub()->deliverContactRequest(QStringLiteral("1104"), QString::number(kDemoUser), words);
+  QString target;
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& conversation : MessagingKit::sharedKit().getConversationList({6}))
+      if (conversation.lastestMessage.content.value(u"message").toString() == words) target = conversation.targetId;
+    return !target.isEmpty();
+  }));
+  auto chat = open(6, target);
+  EXPECT_TRUE(screen_.findByText(words));
+  EXPECT_EQ(screen_.findByText(words + QStringLiteral("：") + words), nullptr);
 }
