@@ -15,10 +15,13 @@ constexpr qint64 kClubFairRequester = 1124;
 
 QString id(qint64 userId) { return QString::number(userId); }
 
-QString thumbnail() {
-  QImage image(120, 90, QImage::Format_RGB32);
+// The sample photo (a sun over a hill) at `scale` times its 120 x 90 thumbnail.
+QString landscape(int scale) {
+  QImage image(120 * scale, 90 * scale, QImage::Format_RGB32);
   image.fill(QColor(96, 160, 220));
   QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(scale, scale);
   painter.setBrush(QColor(250, 220, 90));
   painter.setPen(Qt::NoPen);
   painter.drawEllipse(QPointF(90, 24), 12, 12);
@@ -72,7 +75,9 @@ QList<QJsonObject> MessagingSample::fill(MessagingDirectory& directory, qint64 n
   Writer w{{}, nowMs - 2 * 24 * kHourMs};
   w.text(1, second, id(me), QStringLiteral("在吗？明天的课你去不去"), 0);
   w.text(1, me, id(second), QStringLiteral("去的，八点教三见"));
-  w.add(1, second, id(me), QStringLiteral("VL:Picture"), {{QStringLiteral("thumbnail"), thumbnail()}}, 5);
+  // The preview shows the original; the thumbnail is for the bubble.
+  w.add(1, second, id(me), QStringLiteral("VL:Picture"),
+        {{QStringLiteral("thumbnail"), landscape(1)}, {QStringLiteral("original"), landscape(8)}}, 5);
   w.text(1, me, id(second), QStringLiteral("风景不错！"), 2);
   w.text(1, 1102, id(me), QStringLiteral("学姐好，请问图书馆几点开门？"), 40);
   w.text(1, me, id(1102), QStringLiteral("早上七点半，周末八点"), 6);

@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <algorithm>
 
 namespace {
@@ -32,12 +33,19 @@ namespace {
 constexpr CGFloat kIconHeight = 32;
 constexpr CGFloat kPullDistance = 50;
 
-QString thumbnailBase64(const QImage& image) {
+QString encodedJpeg(const QImage& image, int quality) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation).save(&buffer, "JPEG", 70);
+  image.save(&buffer, "JPEG", quality);
   return QString::fromLatin1(bytes.toBase64());
+}
+
+// A picture sent from this screen carries its original as a received one does, so that its preview shows it.
+QJsonObject ownPictureContent(const QImage& picture) {
+  return {{QStringLiteral("thumbnail"),
+           encodedJpeg(picture.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation), 70)},
+          {QStringLiteral("original"), encodedJpeg(picture, 85)}};
 }
 
 QString reuseIdentifierFor(MessagingMessageKind kind) {
@@ -419,7 +427,7 @@ void MessagingKitConversationViewController::sendPickedPicture(const QString& pa
     showTip(prepared.error);
     return;
   }
-  auto model = newOwnModel(MessagingMessage::kPicture, {{QStringLiteral("thumbnail"), thumbnailBase64(prepared.image)}});
+  auto model = newOwnModel(MessagingMessage::kPicture, ownPictureContent(prepared.image));
   const quint64 key = model.localKey;
   pendingPictures_.insert(key, prepared.image);
   pictures_.insert(key, prepared.image.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation));

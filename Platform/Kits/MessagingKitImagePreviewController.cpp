@@ -3,6 +3,8 @@
 #include "Foundation/WeakSelf.h"
 #include "Kits/MessagingKitPicture.h"
 #include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITapGestureRecognizer.h"
 
@@ -40,7 +42,16 @@ void MessagingKitImagePreviewController::viewDidLoad() {
       QStringLiteral("关闭"), UIBarButtonItemStyle::Plain, [weak = weakSelf(this)](UIBarButtonItem&) {
         if (auto self = weak.lock()) self->dismissViewControllerAnimated(true);
       }));
+  dressBar();
   fitPicture();
+}
+
+void MessagingKitImagePreviewController::dressBar() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  // A dark bar over the black page: the application's white bar titles read on it, as "关闭" does.
+  navigation->navigationBar()->setBarStyle(UIBarStyle::Black);
+  navigation->navigationBar()->setTintColor(Qt::white);
 }
 
 void MessagingKitImagePreviewController::viewDidLayoutSubviews() {

@@ -1,8 +1,8 @@
 #pragma once
 // The kit's picture preview: the picture of one message fitted to the screen on black, zoomed by pinching (up
 // to kMaximumZoom) or by a double tap (in, and out again); a "关闭" button closes it. Its opener titles it and
-// presents it inside a navigation controller of its own. Shows the original picture when the message carries a
-// readable one, else its thumbnail.
+// presents it inside a navigation controller of its own, whose bar it makes dark with white items. Shows the
+// original picture when the message carries a readable one, else its thumbnail.
 
 #include "Kits/MessagingKitMessageModel.h"
 #include "UIKit/UIImageView.h"
@@ -34,6 +34,7 @@ public:
   QString className() const override { return QStringLiteral("MessagingKitImagePreviewController"); }
 
 private:
+  void dressBar();
   void fitPicture();
   void centrePicture();
 

@@ -300,6 +300,18 @@ TEST_F(MessagingKitConversationScreenTest, TheExtensionPanelSendsAPickedPictureA
     screen().runFor(1);
     EXPECT_EQ(chat->calls.contains("save:1280"), saves) << "scaled down to the long-side limit before sending";
     EXPECT_EQ(PhotoAlbum::picturePaths().size(), albumBefore + (saves ? 1 : 0));
+    if (saves) {
+      // The preview of the sent picture shows it as sent, not its 240-point thumbnail blown up.
+      screen().tap(visibleCell<MessagingKitImageMessageCell>(*chat)->contentArea().get());
+      screen().runFor(1);
+      auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation()->presentedViewController());
+      ASSERT_NE(presented, nullptr);
+      auto preview = std::dynamic_pointer_cast<MessagingKitImagePreviewController>(presented->topViewController());
+      ASSERT_TRUE(preview && preview->image());
+      EXPECT_GT(preview->image()->size().width(), 240);
+      presented->dismissViewControllerAnimated(false);
+      screen().runFor(1);
+    }
     ASSERT_TRUE(waitFor([&] {
       const auto got = b().getLatestMessages(1, "1105", 1);
       return !got.isEmpty() && got.last().kind() == MessagingMessageKind::Picture;
