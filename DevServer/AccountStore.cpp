@@ -185,4 +185,11 @@ QJsonArray AccountStore::focusList(qint64 userId) const {
   return list;
 }
 
+std::optional<QList<qint64>> AccountStore::focusGroup(qint64 userId, int group) const {
+  std::lock_guard lock(mutex_);
+  const auto found = focus_.constFind(userId);
+  if (found == focus_.cend()) return std::nullopt;
+  return found->value(group);
+}
+
 QString AccountStore::confirmCode(const QString& phone) { return phone.right(4); }

@@ -69,6 +69,8 @@ public:
   bool changeFocus(qint64 userId, qint64 group, qint64 thirdTypeId, bool subscribe);
   // The login reply's "userFocusId": per group a list of {"thirdTypeId", "isToped"}; empty before any change.
   QJsonArray focusList(qint64 userId) const;
+  // The category ids the user subscribed in one group; nothing before the user's first change.
+  std::optional<QList<qint64>> focusGroup(qint64 userId, int group) const;
 
   // The users' collections, which the login reply lists as "userCollect".
   const std::shared_ptr<CollectionStore>& collections() const { return collections_; }

@@ -1,5 +1,6 @@
 #include "ChannelRoutes.h"
 
+#include "AccountStore.h"
 #include "BoundedInteger.h"
 #include "DevServer.h"
 
@@ -21,6 +22,9 @@ struct ChannelCategory {
   qint64 thirdType;
   const char* thirdTypeName;
 };
+
+// Channels 2 ... 5 are the subscription groups 0 ... 3.
+constexpr qint64 kFirstChannel = 2;
 
 // Categories of the built-in tree, per channel group.
 QList<ChannelCategory> channelCategories(qint64 itemNumber) {
@@ -58,6 +62,17 @@ private:
   mutable std::mutex mutex_;
   QHash<QString, QList<qint64>> pins_;
 };
+
+// A logged-out user's subscriptions come with the request: "focusStr", the category ids. Without that list the
+// request names none.
+std::optional<QList<qint64>> requestedCategories(const QJsonValue& body) {
+  const QJsonValue focus = body.toObject().value("focusStr");
+  if (!focus.isArray()) return std::nullopt;
+  QList<qint64> ids;
+  for (const QJsonValue& id : focus.toArray())
+    if (const auto number = BoundedInteger::fromJson(id)) ids.append(*number);
+  return ids;
+}
 
 struct ChannelPicture {
   int width;
@@ -123,7 +138,8 @@ QJsonObject channelArticle(qint64 itemNumber, qint64 page, int index, const Chan
        QString(name + QStringLiteral("：") + channelTitleWords().at(int(pageId % channelTitleWords().size())))},
       {"imageSrc", QString(rootUrl + QStringLiteral("/channel-images/") + channelPictureName(picture))},
       {"readNumber", 50 + pageId * 13 % 700},
-      {"pageDate", QStringLiteral("2026-03-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
+      // The rows' date labels are 40 to 50 points wide: month and day.
+      {"pageDate", QStringLiteral("03-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
       {"infoImgType", index == 0 ? 1 : 0},
   };
 }
@@ -131,8 +147,11 @@ QJsonObject channelArticle(qint64 itemNumber, qint64 page, int index, const Chan
 }  // namespace
 
 QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl,
-                                       const QList<qint64>& pinnedThirdTypes) {
+                                       const QList<qint64>& pinnedThirdTypes,
+                                       const std::optional<QList<qint64>>& subscribed) {
   auto categories = channelCategories(itemNumber);
+  if (subscribed)
+    categories.removeIf([&](const ChannelCategory& category) { return !subscribed->contains(category.thirdType); });
   // Pinned categories lead, the latest pinned first; the others keep their order.
   std::stable_sort(categories.begin(), categories.end(), [&](const ChannelCategory& a, const ChannelCategory& b) {
     const qsizetype pa = pinnedThirdTypes.indexOf(a.thirdType), pb = pinnedThirdTypes.indexOf(b.thirdType);
@@ -141,31 +160,35 @@ QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QSt
   if (page < 1 || page > kPageCount || categories.isEmpty())
     return QJsonObject{{"isLast", 1}, {"result", QJsonArray()}, {"title", QJsonArray()}};
   // Page 1 runs A, B, A; each later page brings one more category and one seen before.
-  QList<int> order{0, 1, 0, 1};
-  if (page > 1) order = {int(page) % int(categories.size()), 0, int(page + 1) % int(categories.size())};
+  // A channel of fewer categories takes them round again.
+  const int count = int(categories.size());
+  QList<int> order{0, 1 % count, 0, 1 % count};
+  if (page > 1) order = {int(page) % count, 0, int(page + 1) % count};
   QJsonArray result;
   for (int i = 0; i < order.size(); ++i)
     result.append(channelArticle(itemNumber, page, i, categories.at(order.at(i)), rootUrl));
   QJsonArray title;
   if (page == 1)
-    for (int i = 0; i < 3; ++i) title.append(channelArticle(itemNumber, 0, 50 + i, categories.at(i), rootUrl));
+    for (int i = 0; i < 3; ++i) title.append(channelArticle(itemNumber, 0, 50 + i, categories.at(i % count), rootUrl));
   return QJsonObject{{"isLast", 0}, {"result", result}, {"title", title}};
 }
 
-void ChannelRoutes::install(DevServer& server) {
+void ChannelRoutes::install(DevServer& server, std::shared_ptr<AccountStore> accounts) {
   auto drawn = std::make_shared<QMap<QString, QByteArray>>();
   for (int i = 0; i < channelPictures().size(); ++i)
     drawn->insert(channelPictureName(i), drawChannelPicture(channelPictures().at(i), i));
   const QString base = DevServer::longBasePath();
   DevServer* host = &server;
   auto pins = std::make_shared<ChannelPins>();
-  server.addJsonRoute("GET", base + "/page/mainPage/%ld/%ld/%ld/%ld", [host, pins](const DevServerRequest& request) {
-    const qint64 item = request.integerArgument(0);
-    return channelPage(item, request.integerArgument(2), host->rootUrl(),
-                       pins->pinned(request.integerArgument(1), item));
-  });
+  server.addJsonRoute(
+      "GET", base + "/page/mainPage/%ld/%ld/%ld/%ld", [host, pins, accounts](const DevServerRequest& request) {
+        const qint64 item = request.integerArgument(0), userId = request.integerArgument(1);
+        return channelPage(item, request.integerArgument(2), host->rootUrl(), pins->pinned(userId, item),
+                           accounts->focusGroup(userId, int(item - kFirstChannel)));
+      });
   server.addJsonRoute("POST", base + "/page/mainPageNoLogin/%ld/%ld/%ld", [host](const DevServerRequest& request) {
-    return channelPage(request.integerArgument(0), request.integerArgument(1), host->rootUrl());
+    return channelPage(request.integerArgument(0), request.integerArgument(1), host->rootUrl(), {},
+                       requestedCategories(request.json()));
   });
   server.addJsonRoute("POST", base + "/user/topThirdType", [pins](const DevServerRequest& request) {
     return QJsonObject{{"topThirdTypeResult", pins->change(request.json().toObject(), true) ? 1 : 0}};

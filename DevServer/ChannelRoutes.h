@@ -9,7 +9,10 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <memory>
+#include <optional>
 
+class AccountStore;
 class DevServer;
 
 class ChannelRoutes {
@@ -18,10 +21,14 @@ public:
 
   static constexpr qint64 kPageCount = 3;
 
-  static void install(DevServer& server);
+  // A logged-in user's pages hold the categories of the channel that the user subscribed (all of them while the
+  // accounts know none of the user's subscriptions); a logged-out user's those the request lists.
+  static void install(DevServer& server, std::shared_ptr<AccountStore> accounts);
 
-  // One page of a channel, the pinned categories (third-level ids, the latest first) leading; past the last page
-  // only {"isLast": 1} with empty lists.
+  // One page of a channel, of the `subscribed` categories only when given, the pinned categories (third-level
+  // ids, the latest first) leading; past the last page, or without a category, only {"isLast": 1} with empty
+  // lists.
   static QJsonObject channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl,
-                                 const QList<qint64>& pinnedThirdTypes = {});
+                                 const QList<qint64>& pinnedThirdTypes = {},
+                                 const std::optional<QList<qint64>>& subscribed = std::nullopt);
 };

@@ -380,7 +380,7 @@ void DevServer::installSampleRoutes() {
     return DevServerReply::data(image->contentType, image->bytes);
   });
   HomeRoutes::install(*this);
-  ChannelRoutes::install(*this);
+  ChannelRoutes::install(*this, accounts);
   CategoryRoutes::install(*this, accounts);
   SubscriptionRoutes::install(*this, accounts);
   MineRoutes::install(*this, accounts->collections());

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,4 +215,65 @@ TEST_F(DevServerTest, SampleStudentsLogInAndHaveDrawnPortraits) {
     EXPECT_EQ(QImage::fromData(portrait.data).size(), QSize(120, 120)) << userId;
   }
   EXPECT_EQ(fetchObject(baseUrl() + "/thirdPart/user/getUserInfo/999999").value("code").toInt(), 0);
+}
+
+namespace {
+
+QJsonObject postObject(const QString& url, const QJsonObject& body) {
+  QJsonObject answer;
+  bool done = false;
+  HTTPClient::manager()->POST(
+      url, body,
+      [&](const QJsonValue& reply, auto&&) {
+        answer = reply.toObject();
+        done = true;
+      },
+      [&](auto&&...) { done = true; });
+  RunLoop::main().runUntil([&] { return done; });
+  return answer;
+}
+
+// The categories a channel page shows, its banner's included, and whether every date is the short "MM-dd".
+std::pair<QSet<QString>, bool> channelCategories(const QJsonObject& page) {
+  QSet<QString> names;
+  bool shortDates = true;
+  for (const char* list : {"result", "title"}) {
+    for (const QJsonValue& article : page.value(list).toArray()) {
+      names.insert(article["thirdTypeName"].toString());
+      shortDates = shortDates && QRegularExpression("^\\d\\d-\\d\\d$").match(article["pageDate"].toString()).hasMatch();
+    }
+  }
+  return {names, shortDates};
+}
+
+}  // namespace
+
+TEST_F(DevServerTest, ChannelsAnswerTheCategoriesTheUserSubscribed) {
+  DevServer local;
+  ASSERT_TRUE(local.start());
+  // The categories of the three pages of the subject channel, and whether all their dates are short.
+  const auto pages = [&](const std::function<QJsonObject(int page)>& fetchPage) {
+    std::pair<QSet<QString>, bool> all{{}, true};
+    for (int page = 1; page <= 3; ++page) {
+      const auto [names, shortDates] = channelCategories(fetchPage(page));
+      all.first.unite(names);
+      all.second = all.second && shortDates;
+    }
+    return all;
+  };
+  const auto loggedIn = [&](int page) {
+    return fetchObject(local.baseUrl() + QString("/page/mainPage/2/1001/%1/0").arg(page));
+  };
+  EXPECT_EQ(pages(loggedIn), std::pair(QSet<QString>{"物理", "数学", "计算机", "金融学"}, true))
+      << "before a change the server knows no subscriptions";
+  const QJsonArray focus{QJsonArray{25, 26}, QJsonArray{}, QJsonArray{}, QJsonArray{}};
+  ASSERT_EQ(postObject(local.baseUrl() + "/subscri/changeUserFocus/1001", {{"updateFocusStr", focus}})["changeResult"],
+            1);
+  EXPECT_EQ(pages(loggedIn).first, (QSet<QString>{"物理", "数学"}));
+  // Logged out, the subscriptions come with the request; one category fills every page.
+  const auto loggedOut = [&](int page) {
+    return postObject(local.baseUrl() + QString("/page/mainPageNoLogin/2/%1/0").arg(page),
+                      {{"focusStr", QJsonArray{26}}});
+  };
+  EXPECT_EQ(pages(loggedOut), std::pair(QSet<QString>{"数学"}, true));
 }
