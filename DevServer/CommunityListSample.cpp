@@ -1,5 +1,6 @@
 #include "CommunityListSample.h"
 
+#include "CommunitySample.h"
 #include "CommunityStore.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
@@ -31,9 +32,17 @@ QString minutesAgo(int minutes) {
   return QDateTime::currentDateTime().addSecs(-60LL * minutes).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// A topic with a header picture of its own, which shows its name.
+void addPictureTopic(CommunityStore& store, const QString& id, const QString& name, const QString& description,
+                     int hue) {
+  const QString image = QStringLiteral("topic-%1.png").arg(id);
+  store.addImage(image, CommunitySample::drawPicture(name, hue));
+  store.addTopic({id, name, description, image});
+}
+
 void addLongTopic(CommunityStore& store) {
-  store.addTopic({CommunityListSample::longTopicId(), QStringLiteral("自习室打卡"),
-                  QStringLiteral("每天在自习室学了多久"), QStringLiteral("topic-t2.png")});
+  addPictureTopic(store, CommunityListSample::longTopicId(), QStringLiteral("自习室打卡"),
+                  QStringLiteral("每天在自习室学了多久"), 20);
   const int textCount = int(std::size(kStudyTexts));
   for (int k = 0; k < CommunityListSample::kLongTopicPostCount; ++k) {
     CommunityStore::Feed feed;
@@ -86,7 +95,7 @@ double CommunityListSample::latitudeNorthOfSecondCampus(double metres) {
 
 void CommunityListSample::fill(CommunityStore& store) {
   addLongTopic(store);
-  store.addTopic({emptyTopicId(), QStringLiteral("失物招领"), QStringLiteral("还没有人发帖"), QStringLiteral("topic-t4.png")});
+  addPictureTopic(store, emptyTopicId(), QStringLiteral("失物招领"), QStringLiteral("还没有人发帖"), 200);
   addSecondCampusPosts(store);
 }
 

@@ -27,32 +27,6 @@ constexpr int kPostPictureCount = 10;
 constexpr double kSampleCampusLongitude = 116.3105;
 constexpr double kSampleCampusLatitude = 39.9925;
 
-QByteArray drawPicture(const QString& title, int hue) {
-  QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient gradient(0, 0, kPictureWidth, kPictureHeight);
-  gradient.setColorAt(0, QColor::fromHsv(hue % 360, 120, 230));
-  gradient.setColorAt(1, QColor::fromHsv((hue + 40) % 360, 180, 150));
-  painter.fillRect(image.rect(), gradient);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(255, 255, 255, 60));
-  painter.drawEllipse(QPointF(kPictureWidth * 0.8, kPictureHeight * 0.3), 90, 90);
-  painter.drawEllipse(QPointF(kPictureWidth * 0.15, kPictureHeight * 0.85), 60, 60);
-  painter.setPen(Qt::white);
-  QFont font;
-  font.setPixelSize(44);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(image.rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap, title);
-  painter.end();
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
-}
-
 QString timeAgo(int minutes) {
   return QDateTime::currentDateTime().addSecs(-60LL * minutes).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -154,12 +128,13 @@ void addTopicsAndPictures(CommunityStore& store) {
   int hue = 0;
   for (const SampleTopic& topic : kTopics) {
     const QString image = QStringLiteral("topic-%1.png").arg(QString::fromUtf16(topic.id));
-    store.addImage(image, drawPicture(QString::fromUtf16(topic.name).left(12), hue += 55));
+    store.addImage(image, CommunitySample::drawPicture(QString::fromUtf16(topic.name).left(12), hue += 55));
     store.addTopic({QString::fromUtf16(topic.id), QString::fromUtf16(topic.name),
                     QString::fromUtf16(topic.description), image});
   }
   for (int i = 1; i <= kPostPictureCount; ++i)
-    store.addImage(QStringLiteral("post%1.png").arg(i), drawPicture(QStringLiteral("图 %1").arg(i), i * 33));
+    store.addImage(QStringLiteral("post%1.png").arg(i),
+                   CommunitySample::drawPicture(QStringLiteral("图 %1").arg(i), i * 33));
 }
 
 QStringList members() {
@@ -261,6 +236,32 @@ void addComments(CommunityStore& store) {
 }  // namespace
 
 QString CommunitySample::uidOfUser(qint64 userId) { return QStringLiteral("u%1").arg(userId); }
+
+QByteArray CommunitySample::drawPicture(const QString& title, int hue) {
+  QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient gradient(0, 0, kPictureWidth, kPictureHeight);
+  gradient.setColorAt(0, QColor::fromHsv(hue % 360, 120, 230));
+  gradient.setColorAt(1, QColor::fromHsv((hue + 40) % 360, 180, 150));
+  painter.fillRect(image.rect(), gradient);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 255, 60));
+  painter.drawEllipse(QPointF(kPictureWidth * 0.8, kPictureHeight * 0.3), 90, 90);
+  painter.drawEllipse(QPointF(kPictureWidth * 0.15, kPictureHeight * 0.85), 60, 60);
+  painter.setPen(Qt::white);
+  QFont font;
+  font.setPixelSize(44);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(image.rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap, title);
+  painter.end();
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png;
+}
 
 void CommunitySample::fill(CommunityStore& store) {
   addUsers(store);

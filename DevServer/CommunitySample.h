@@ -7,6 +7,7 @@
 // pictures, and two members without an application account whose names hold "回复" and "赞了你". Draws its pictures:
 // call on a thread that may paint text (the main thread).
 
+#include <QByteArray>
 #include <QString>
 
 class CommunityStore;
@@ -18,4 +19,6 @@ public:
   static void fill(CommunityStore& store);
   // The community uid of an application user.
   static QString uidOfUser(qint64 userId);
+  // A topic's or a post's picture: `title` in white on a gradient of `hue`, as PNG.
+  static QByteArray drawPicture(const QString& title, int hue);
 };
