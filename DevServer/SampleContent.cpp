@@ -11,13 +11,15 @@
 
 namespace {
 
+// The recommend page's four small tiles (pages 122 to 125) show their titles in a 50-point band that a second line
+// overfills: those titles keep to nine characters, one line even on a 320-point screen.
 const QStringList& titles() {
   static const QStringList list{
-      QStringLiteral("开学第一周：宿舍生活指南"),     QStringLiteral("图书馆占座的十种方法"),
-      QStringLiteral("食堂新窗口测评：麻辣香锅"),     QStringLiteral("四六级备考时间表"),
-      QStringLiteral("社团招新：找到你的另一半兴趣"), QStringLiteral("校园跑步路线推荐"),
-      QStringLiteral("期末复习不熬夜的秘诀"),         QStringLiteral("实习面试常见问题"),
-      QStringLiteral("周末去哪儿：城市博物馆"),       QStringLiteral("毕业季：写给学弟学妹的信"),
+      QStringLiteral("开学第一周：宿舍生活指南"), QStringLiteral("图书馆占座的十种方法"),
+      QStringLiteral("食堂测评：麻辣香锅"),       QStringLiteral("四六级备考时间表"),
+      QStringLiteral("社团招新：等你加入"),       QStringLiteral("校园跑步路线推荐"),
+      QStringLiteral("期末复习不熬夜的秘诀"),     QStringLiteral("实习面试常见问题"),
+      QStringLiteral("周末去哪儿：城市博物馆"),   QStringLiteral("毕业季：写给学弟学妹的信"),
   };
   return list;
 }

@@ -32,9 +32,10 @@ bool waitForPushChannel(const std::function<bool()>& predicate) {
 
 // Asks the server to push an article to the logged-in user; true once the server took it.
 bool queueArticlePush() {
-  const QJsonObject payload{{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), QStringLiteral("新文章：食堂新窗口测评")}}},
-                            {QStringLiteral("pageId"), 112},
-                            {QStringLiteral("pageTitle"), QStringLiteral("食堂新窗口测评：麻辣香锅")}};
+  const QJsonObject payload{
+      {QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), QStringLiteral("新文章：食堂测评")}}},
+      {QStringLiteral("pageId"), 112},
+      {QStringLiteral("pageTitle"), QStringLiteral("食堂测评：麻辣香锅")}};
   const QJsonObject request{{QStringLiteral("userId"), QString::number(VLLoginSingle::newinstance()->userID)},
                             {QStringLiteral("payload"), payload}};
   std::optional<bool> taken;
