@@ -42,6 +42,11 @@ protected:
     for (const auto& group : page.columnTypeArray()) count += group->subArticleArray.size();
     return count;
   }
+  // The server answers the categories the request lists: the four its sample channel has.
+  static void subscribeTheSampleCategories() {
+    for (const char* name : {"PPT", "沟通口才", "行动力", "时间管理"})
+      VLSortDetailModel::threeTypeSubcription(QString::fromUtf8(name));
+  }
   static QStringList groupNames(const VLAbilityTableViewController& page) {
     QStringList names;
     for (const auto& group : page.columnTypeArray()) names << QString::number(group->ID);
@@ -65,7 +70,7 @@ TEST_F(AbilityPageTest, LoggedOutWithoutSubscriptionsShowsTheEmptyStateAndAsksNo
 }
 
 TEST_F(AbilityPageTest, AWheelToTheEndOfTheListLoadsTheNextPage) {
-  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  subscribeTheSampleCategories();
   VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
   auto page = makePage();
   focus(*page);
@@ -84,7 +89,7 @@ TEST_F(AbilityPageTest, AWheelToTheEndOfTheListLoadsTheNextPage) {
 }
 
 TEST_F(AbilityPageTest, PagesGroupAcrossRepliesAndAnEmptyPageIsAskedForAgain) {
-  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  subscribeTheSampleCategories();
   VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
   auto page = makePage();
   focus(*page);
@@ -110,7 +115,7 @@ TEST_F(AbilityPageTest, PagesGroupAcrossRepliesAndAnEmptyPageIsAskedForAgain) {
             QStringList({"/page/mainPageNoLogin/3/1/1", "/page/mainPageNoLogin/3/2/0", "/page/mainPageNoLogin/3/3/0",
                          "/page/mainPageNoLogin/3/4/0", "/page/mainPageNoLogin/3/4/0", "/page/mainPageNoLogin/3/1/0"}));
   EXPECT_EQ(server().requests(kChannelBase + "/page/mainPageNoLogin/3/1/1").at(0).json().toObject().value("focusStr"),
-            QJsonValue(QJsonArray{58}));
+            QJsonValue(QJsonArray{58, 62, 64, 71}));
   EXPECT_FALSE(QFile::exists(page->filename())) << "a logged-out page is never cached";
 }
 
@@ -140,7 +145,7 @@ TEST_F(AbilityPageTest, TheLoggedInCacheIsShownOnlyToItsOwnUser) {
 }
 
 TEST_F(AbilityPageTest, RepliesWithNullsOrNoPageKeepWhatIsShown) {
-  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  subscribeTheSampleCategories();
   auto page = makePage();
   focus(*page);
   ASSERT_EQ(page->columnTypeArray().size(), 2);

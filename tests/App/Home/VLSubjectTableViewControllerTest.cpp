@@ -94,7 +94,7 @@ protected:
 }  // namespace
 
 TEST_F(SubjectPageTest, SectionsByCategoryAcrossPagesWithACardPerSection) {
-  subscribe({QStringLiteral("物理")});
+  subscribe({QStringLiteral("物理"), QStringLiteral("数学"), QStringLiteral("计算机"), QStringLiteral("金融学")});
   VLCommonSingleValueModel::newinstance()->isChangeInterest = true;
   auto page = makePage();
   focus(*page);
