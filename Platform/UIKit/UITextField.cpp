@@ -9,9 +9,12 @@
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace {
 constexpr CGFloat kClearButtonSize = 19;
 constexpr CGFloat kRoundedInset = 7;
+constexpr CGFloat kCaretWidth = 2;
 const QChar kBullet(0x2022);
 }  // namespace
 
@@ -103,7 +106,9 @@ void UITextField::setSecureTextEntry(bool secure) {
 }
 
 void UITextField::setSelectedRange(const NSRange& range) {
-  if (editor_.setSelectedRange(range)) setNeedsDisplay();
+  if (!editor_.setSelectedRange(range)) return;
+  scrollToCaret();
+  setNeedsDisplay();
 }
 
 QString UITextField::textInputModePrimaryLanguage() const { return Keyboard::shared().primaryLanguage(); }
@@ -165,6 +170,7 @@ CGSize UITextField::sizeThatFits(const CGSize& size) const {
 
 void UITextField::layoutSubviews() {
   const CGRect b = bounds();
+  scrollToCaret();
   if (leftView_) {
     const bool shows = modeShows(leftViewMode_);
     if (shows) {
@@ -205,22 +211,61 @@ static Qt::Alignment qtAlignment(NSTextAlignment alignment) {
   }
 }
 
+CGFloat UITextField::advanceTo(qsizetype position, const UIFont& font) const {
+  // Secure entry shows bullets only, so its caret stays after them.
+  const QString before = secureTextEntry_ ? displayText() : editor_.text().left(position);
+  return font.metrics().horizontalAdvance(before);
+}
+
+void UITextField::scrollToCaret() {
+  const CGRect rect = editingRectForBounds(bounds());
+  const QString shown = displayText();
+  const UIFont font = fittedFont(shown, rect.width());
+  const CGFloat room = std::max<CGFloat>(0, rect.width() - kCaretWidth);
+  const CGFloat overflow = font.metrics().horizontalAdvance(shown) - room;
+  if (!isEditing() || overflow <= 0) {
+    editingScroll_ = 0;
+    return;
+  }
+  CGFloat scroll = editingScroll_;
+  if (const auto marked = editor_.markedRange(); marked && !secureTextEntry_) {
+    scroll = std::max(scroll, advanceTo(marked->end(), font) - room);
+    scroll = std::min(scroll, advanceTo(marked->location, font));
+  }
+  // The caret wins over a composition wider than the field.
+  const CGFloat caret = advanceTo(selectedRange().end(), font);
+  scroll = std::clamp(scroll, caret - room, caret);
+  editingScroll_ = std::clamp(scroll, CGFloat(0), overflow);
+}
+
 void UITextField::drawTextInRect(QPainter& painter, const CGRect& rect) {
   const QString shown = displayText();
   const UIFont font = fittedFont(shown, rect.width());
+  const auto metrics = font.metrics();
   painter.setFont(font.toQFont());
   painter.setPen(textColor_);
-  const QString text = font.metrics().elidedText(shown, Qt::ElideRight, rect.width());
-  painter.drawText(rect, qtAlignment(textAlignment_) | Qt::AlignVCenter, text);
-  const auto marked = editor_.markedRange();
-  if (marked && !secureTextEntry_ && textAlignment_ == NSTextAlignment::Left) {
-    // Composed text is underlined until the input method commits it.
-    const auto metrics = font.metrics();
-    const CGFloat x0 = rect.left() + metrics.horizontalAdvance(shown.left(marked->location));
-    const CGFloat x1 = rect.left() + metrics.horizontalAdvance(shown.left(marked->end()));
-    const CGFloat y = rect.center().y() + metrics.ascent() / 2 + 3;
-    painter.fillRect(CGRect(x0, y, std::min(x1, rect.right()) - x0, 1), textColor_);
+  if (!isEditing()) {
+    const QString text = metrics.elidedText(shown, Qt::ElideRight, rect.width());
+    painter.drawText(rect, qtAlignment(textAlignment_) | Qt::AlignVCenter, text);
+    return;
   }
+  // Edited text is never elided: it is scrolled to the caret and clipped by its rect.
+  const CGFloat width = metrics.horizontalAdvance(shown);
+  const bool overflows = width > rect.width() - kCaretWidth;
+  const Qt::Alignment alignment = overflows ? Qt::AlignLeft : qtAlignment(textAlignment_);
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
+  const CGRect line(rect.left() - editingScroll_, rect.top(), std::max(rect.width(), width + 1), rect.height());
+  painter.drawText(line, alignment | Qt::AlignVCenter, shown);
+  const auto marked = editor_.markedRange();
+  if (marked && !secureTextEntry_ && alignment == Qt::AlignLeft) {
+    // Composed text is underlined until the input method commits it.
+    const CGFloat x0 = line.left() + advanceTo(marked->location, font);
+    const CGFloat x1 = line.left() + advanceTo(marked->end(), font);
+    const CGFloat y = rect.center().y() + metrics.ascent() / 2 + 3;
+    painter.fillRect(CGRect(x0, y, x1 - x0, 1), textColor_);
+  }
+  painter.restore();
 }
 
 void UITextField::drawPlaceholderInRect(QPainter& painter, const CGRect& rect) {
@@ -244,6 +289,7 @@ void UITextField::drawRect(QPainter& painter, const CGRect&) {
     painter.drawRoundedRect(border.adjusted(0.25, 0.25, -0.25, -0.25), 5, 5);
   }
   const CGRect textRect = isEditing() ? editingRectForBounds(b) : textRectForBounds(b);
+  scrollToCaret();
   if (editor_.text().isEmpty()) {
     if (!placeholder_.isEmpty()) drawPlaceholderInRect(painter, placeholderRectForBounds(b));
   } else {
@@ -268,12 +314,11 @@ void UITextField::drawRect(QPainter& painter, const CGRect&) {
 CGRect UITextField::caretRectForPosition(qsizetype position) const {
   const CGRect b = bounds();
   const CGRect textRect = isEditing() ? editingRectForBounds(b) : textRectForBounds(b);
-  const auto metrics = fittedFont(displayText(), textRect.width()).metrics();
-  // Secure entry shows bullets only, so its caret stays after them.
-  const QString before = secureTextEntry_ ? displayText() : editor_.text().left(position);
-  const CGFloat x = std::min(textRect.right() - 2, textRect.left() + metrics.horizontalAdvance(before));
-  const CGFloat height = metrics.height();
-  return CGRect(x, (b.height() - height) / 2, 2, height);
+  const UIFont font = fittedFont(displayText(), textRect.width());
+  const CGFloat x = textRect.left() - editingScroll_ + advanceTo(position, font);
+  const CGFloat height = font.metrics().height();
+  return CGRect(std::clamp(x, textRect.left(), std::max(textRect.left(), textRect.right() - kCaretWidth)),
+                (b.height() - height) / 2, kCaretWidth, height);
 }
 
 // Editing
@@ -374,6 +419,7 @@ void UITextField::moveCaret(TextEditor::CaretMove move) {
   auto keep = shared_from_this();
   unmarkText();
   editor_.moveCaret(move);
+  scrollToCaret();
   setNeedsDisplay();
 }
 

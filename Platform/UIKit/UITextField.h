@@ -3,6 +3,8 @@
 // typed text goes through the delegate's shouldChangeCharactersInRange, then sends the editing-changed control
 // event and "UITextFieldTextDidChangeNotification". Text set in code sends neither. While an input method
 // composes (pinyin), the composed text is marked: it is part of the text, and markedTextRange tells where.
+// Text too long for the field is elided at the end, except while editing: then it scrolls so that the caret and
+// the composition stay in view.
 //
 // The geometry hooks (textRectForBounds and the others) and the two draw hooks are the phone's, for subclasses.
 
@@ -143,6 +145,10 @@ private:
   void textDidChange();
   void clearTapped();
   UIFont fittedFont(const QString& text, CGFloat width) const;
+  // The x of the text's UTF-16 `position` from the text's start, in the drawn font; the end of the bullets when secure.
+  CGFloat advanceTo(qsizetype position, const UIFont& font) const;
+  // Scrolls the edited text as little as keeps the caret, then as much of the composition as fits, in view.
+  void scrollToCaret();
 
   TextEditor editor_;
   QString placeholder_;
@@ -167,4 +173,6 @@ private:
   std::weak_ptr<UITextFieldDelegate> delegate_;
   std::shared_ptr<UIView> inputView_;
   std::shared_ptr<UIView> inputAccessoryView_;
+  // How far the edited text is scrolled left; 0 when it fits or is not being edited.
+  CGFloat editingScroll_ = 0;
 };

@@ -7,9 +7,22 @@
 #include "UIKit/UITextField.h"
 #include "UIKit/UITextView.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The share of dark pixels in `area` (window points) of the window's picture.
+double darkShare(ScreenDriver& screen, const QRectF& area) {
+  const QImage shot = screen.screenshot();
+  const double scale = shot.width() / screen.window()->bounds().width();
+  const QRect pixels = QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
+                           .toAlignedRect() & shot.rect();
+  int dark = 0;
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+    for (int x = pixels.left(); x <= pixels.right(); ++x) dark += qGray(shot.pixel(x, y)) < 128;
+  return double(dark) / std::max(1, pixels.width() * pixels.height());
+}
 
 class UnitLimit : public UITextFieldDelegate {
 public:
@@ -148,4 +161,30 @@ TEST(WindowInputMethod, EndingEditingCommitsAnOpenCompositionThroughTheFieldsChe
     EXPECT_FALSE(desktop.query(Qt::ImEnabled).toBool());
     UIWindow::resetAll();
   }
+}
+
+// Blocks at the end of a text too long for the field: hidden behind "…" at rest, in view while edited, and so is
+// the composition typed after them, with the candidate window's caret rect beside it.
+TEST(WindowInputMethod, AnEditedFieldScrollsToItsCaretAndComposition) {
+  ScreenDriver screen;
+  auto field = std::make_shared<UITextField>(CGRect(20, 100, 200, 45));
+  field->setBackgroundColor(Qt::white);
+  field->setFont(UIFont::systemFontOfSize(20));
+  screen.show(field);
+  field->setText(QString(60, u' ') + QStringLiteral("■■■■"));
+  const QRectF end(150, 110, 60, 25);
+  EXPECT_LT(darkShare(screen, end), 0.1) << "elided when not edited";
+
+  ASSERT_TRUE(field->becomeFirstResponder());
+  EXPECT_GT(darkShare(screen, end), 0.3) << "the text's end shows left of the caret";
+
+  DesktopDriver desktop;
+  desktop.preedit(QStringLiteral("■■"));
+  ASSERT_TRUE(field->markedTextRange());
+  const QRectF caret = desktop.query(Qt::ImCursorRectangle).toRectF();
+  EXPECT_TRUE(field->frame().contains(caret)) << "in the window's coordinates";
+  EXPECT_GT(darkShare(screen, QRectF(caret.left() - 40, 110, 38, 25)), 0.3) << "the composition shows before it";
+
+  field->resignFirstResponder();
+  EXPECT_LT(darkShare(screen, end), 0.1) << "elided again";
 }
