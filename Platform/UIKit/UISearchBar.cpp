@@ -3,8 +3,12 @@
 #include "UIKit/UITextField.h"
 #include "UIKit/UITouch.h"
 
+#include <algorithm>
+
 namespace {
 constexpr double kFieldInset = 8;
+// The phone's rounded field is this high whatever the bar's height, centred in it; a lower bar clips it to its own.
+constexpr double kFieldHeight = 28;
 constexpr double kCancelWidth = 52;
 // The magnifier's room at the left of the search field.
 constexpr double kGlyph = 12;
@@ -104,7 +108,9 @@ CGRect UISearchBar::cancelButtonRect() const {
 }
 
 CGRect UISearchBar::searchFieldRect() const {
-  CGRect field = bounds().adjusted(kFieldInset, kFieldInset, -kFieldInset, -kFieldInset);
+  const CGRect b = bounds();
+  const double height = std::min(kFieldHeight, b.height());
+  CGRect field(b.left() + kFieldInset, b.top() + (b.height() - height) / 2, b.width() - 2 * kFieldInset, height);
   if (showsCancelButton_) field.setRight(cancelButtonRect().left());
   return field;
 }

@@ -4,6 +4,7 @@
 #include "UIKit/UIWindow.h"
 
 #include <QStringList>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,4 +82,27 @@ TEST(UISearchBar, DelegateCanRefuseEditingAndCancelButtonReports) {
   Finger::tap(*f.window, {360, 42});
   EXPECT_EQ(f.log->calls, QStringList({"shouldBegin", "cancel"}));
   EXPECT_EQ(f.bar->accessibilityText(), "搜索文章");
+}
+
+// The rounded field is the phone's 28 points high, centred, in a bar of any height that holds it; a lower bar
+// (the community's 30-point search) gives it nearly all of its own, so a typed line of the 14-point font fits.
+TEST(UISearchBar, TheFieldFillsTheBarsHeight) {
+  struct Case {
+    double barHeight;
+    CGRect field;
+  };
+  const Case cases[] = {{44, CGRect(8, 8, 284, 28)}, {40, CGRect(8, 6, 284, 28)}, {30, CGRect(8, 1, 284, 28)},
+                        {20, CGRect(8, 0, 284, 20)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.barHeight);
+    auto bar = std::make_shared<UISearchBar>(CGRect(0, 0, 300, c.barHeight));
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->searchFieldRect(), c.field);
+    const CGRect typed = bar->searchField()->frame();
+    EXPECT_EQ(typed.top(), c.field.top());
+    EXPECT_EQ(typed.height(), c.field.height());
+    if (c.barHeight >= 30) {
+      EXPECT_GE(typed.height(), std::ceil(bar->searchField()->font().lineHeight()));
+    }
+  }
 }
