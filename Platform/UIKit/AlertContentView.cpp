@@ -8,7 +8,9 @@
 
 namespace {
 const QColor kDimColor(0, 0, 0, 102);
-const QColor kPanelColor(248, 248, 248, 245);
+// The phone's panels are a light blur that leaves nothing behind them legible; ours, without the blur, are the light
+// grey that blur gives over the dimmed screen, opaque.
+const QColor kPanelColor(244, 244, 244);
 const QColor kSeparatorColor(0, 0, 0, 46);
 constexpr CGFloat kCornerRadius = 13;
 constexpr CGFloat kTextInset = 16;

@@ -8,6 +8,8 @@
 #include "UIKit/UIAlertController.h"
 #include "UIKit/UIAlertView.h"
 
+#include <QImage>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,4 +178,29 @@ TEST(AlertTest, ActionSheetStyleControllerPutsCancelApartAtTheBottom) {
   EXPECT_NEAR(cancel.bottom(), 667 - 8, 0.5);
   EXPECT_TRUE(AlertDriver::pressButtonAtIndex(1));
   EXPECT_EQ(chosen, QStringLiteral("删除"));
+}
+
+// A screen half black, half white under the sheet: where the sheet's groups lie, both halves look the same, so no
+// text behind them can be read.
+TEST(AlertTest, NothingBehindAnActionSheetShowsThroughIt) {
+  ScreenDriver driver;
+  auto screen = plainScreen();
+  auto black = std::make_shared<UIView>(CGRect(0, 0, 187, 667));
+  black->setBackgroundColor(Qt::black);
+  screen->view()->addSubview(black);
+  driver.show(screen);
+  auto sheet = std::make_shared<UIActionSheet>(QStringLiteral("删除并且退出讨论组"), std::weak_ptr<UIActionSheetDelegate>(),
+                                               QStringLiteral("取消"), QStringLiteral("确定"), QStringList{});
+  sheet->showInView(screen->view().get());
+  auto* content = driver.find<AlertContentView>();
+  ASSERT_TRUE(content);
+  const QImage shot = driver.screenshot();
+  const double scale = shot.width() / 375.0;
+  const CGRect panel = content->panelFrame();
+  for (double y : {panel.top() + 10, panel.center().y(), panel.bottom() - 10, 667 - 8 - 20.0}) {
+    SCOPED_TRACE(y);
+    const QColor overBlack = shot.pixelColor(int(30 * scale), int(y * scale));
+    const QColor overWhite = shot.pixelColor(int(345 * scale), int(y * scale));
+    EXPECT_LE(std::abs(overBlack.lightness() - overWhite.lightness()), 1);
+  }
 }
