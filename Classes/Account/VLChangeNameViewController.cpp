@@ -22,8 +22,6 @@
 
 namespace {
 
-// The table starts under the status and navigation bars, which lie over the view.
-constexpr double kUnderBar = 64;
 
 }  // namespace
 
@@ -48,8 +46,7 @@ void VLChangeNameViewController::viewDidLoad() {
       }));
 
   const CGRect screen = UIScreen::mainScreen().bounds();
-  nameEditTableview_ = std::make_shared<UITableView>(CGRect(0, kUnderBar, screen.width(), screen.height() - kUnderBar),
-                                                     UITableViewStyle::Grouped);
+  nameEditTableview_ = std::make_shared<UITableView>(screen, UITableViewStyle::Grouped);
   nameEditTableview_->setScrollsToTop(false);
   nameEditTableview_->setTableHeaderView(std::make_shared<UIView>(CGRect(0, 0, 5, 15)));
   nameEditTableview_->setDataSource(weak);

@@ -28,8 +28,6 @@
 
 namespace {
 
-// The table starts under the status and navigation bars, which lie over the view.
-constexpr double kPasswordTableTop = 64;
 
 struct PasswordRow {
   const char16_t* title;
@@ -58,8 +56,7 @@ void VLChangePassWordVIewController::viewDidLoad() {
   view()->setBackgroundColor(Qt::white);
   const auto weak = weakSelf(this);
   const CGRect screen = UIScreen::mainScreen().bounds();
-  accountSafeTableView_ = std::make_shared<UITableView>(
-      CGRect(0, kPasswordTableTop, screen.width(), screen.height() - kPasswordTableTop), UITableViewStyle::Grouped);
+  accountSafeTableView_ = std::make_shared<UITableView>(screen, UITableViewStyle::Grouped);
   accountSafeTableView_->setScrollsToTop(false);
   accountSafeTableView_->setTableHeaderView(std::make_shared<UIView>(CGRect(0, 0, 5, 15)));
   buildFields();

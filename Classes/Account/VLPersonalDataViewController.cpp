@@ -54,8 +54,6 @@ namespace {
 const QString kPersonalPlaceholderAvatar = QStringLiteral("默认头像-大有阴影");
 constexpr qint64 kPersonalDefaultYearRow = 112;  // 2012
 constexpr double kYearPickerHeight = 216;
-// The table starts under the status and navigation bars, which lie over the view.
-constexpr double kPersonalTableTop = 64;
 
 const char16_t* const kPersonalRowTitles[2][5] = {{u"   头像", u"   昵称", u"   性别", u"   学校", u"   入学年份"},
                                                   {u"   更改密码", u"   注销登录", nullptr, nullptr, nullptr}};
@@ -110,8 +108,7 @@ void VLPersonalDataViewController::viewDidLoad() {
       }));
 
   const CGRect bounds = view()->bounds();
-  personDataTableView_ = std::make_shared<UITableView>(
-      CGRect(0, kPersonalTableTop, bounds.width(), bounds.height() - kPersonalTableTop), UITableViewStyle::Grouped);
+  personDataTableView_ = std::make_shared<UITableView>(bounds, UITableViewStyle::Grouped);
   personDataTableView_->setScrollsToTop(false);
   personDataTableView_->setShowsVerticalScrollIndicator(false);
   personDataTableView_->setDataSource(weak);

@@ -12,8 +12,6 @@
 
 namespace {
 
-// The table starts under the status and navigation bars, which lie over the view.
-constexpr double kSexTableTop = 64;
 
 QString sexOfRow(qint64 row) { return row == 0 ? QStringLiteral("男") : QStringLiteral("女"); }
 
@@ -29,8 +27,7 @@ void VLPersonalSexChooseViewController::viewDidLoad() {
       },
       50);
   const CGRect screen = UIScreen::mainScreen().bounds();
-  sexChooseTableview_ = std::make_shared<UITableView>(
-      CGRect(0, kSexTableTop, screen.width(), screen.height() - kSexTableTop), UITableViewStyle::Grouped);
+  sexChooseTableview_ = std::make_shared<UITableView>(screen, UITableViewStyle::Grouped);
   sexChooseTableview_->setScrollsToTop(false);
   sexChooseTableview_->setTableHeaderView(std::make_shared<UIView>(CGRect(0, 0, 5, 15)));
   sexChooseTableview_->setDataSource(weak);

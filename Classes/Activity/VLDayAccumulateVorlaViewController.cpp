@@ -39,7 +39,6 @@ void VLDayAccumulateVorlaViewController::viewDidLoad() {
   tableView_->setRefreshHeader(RefreshHeader::headerWithRefreshingBlock([weak = weakSelf(this)] {
     if (auto page = weak.lock()) page->loadData();
   }));
-  VLActivityStatusBar::startBelowBars(*tableView_);
   loadData();
 }
 

@@ -47,7 +47,6 @@ void VLShopViewController::viewDidLoad() {
   collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
       UICollectionElementKindSectionFooter, QStringLiteral("ReusableViewFooter"));
   view()->addSubview(collectionView_);
-  VLActivityStatusBar::startBelowBars(*collectionView_);
   loadShopData();
 }
 

@@ -72,7 +72,6 @@ void VLVorlaAddActivityDetailViewController::addTableView() {
   const CGRect screen = VLScreenClass::bounds();
   tableView_ =
       VLActivityPage::addTable(*this, CGRect(0, 0, screen.width(), screen.height() - 50), UITableViewStyle::Grouped);
-  VLActivityStatusBar::startBelowBars(*tableView_);
 }
 
 void VLVorlaAddActivityDetailViewController::addTableViewHead() {

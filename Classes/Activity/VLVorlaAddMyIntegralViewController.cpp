@@ -38,7 +38,6 @@ void VLVorlaAddMyIntegralViewController::viewDidLoad() {
   myIntegralView_ =
       std::make_shared<VLVorlaAddMyIntegralView>(CGRect(0, 0, screen.width(), screen.height() * 0.2 + 70));
   tableView_->setTableHeaderView(myIntegralView_);
-  VLActivityStatusBar::startBelowBars(*tableView_);
   loadNewData();
 }
 

@@ -118,7 +118,6 @@ void VLVorla_MainViewController::addTableView() {
   const CGRect screen = VLScreenClass::bounds();
   tableView_ =
       VLActivityPage::addTable(*this, CGRect(0, 0, screen.width(), screen.height() - 49), UITableViewStyle::Plain);
-  VLActivityStatusBar::startBelowBars(*tableView_);
 }
 
 void VLVorla_MainViewController::addTopView() {

@@ -68,10 +68,6 @@ void ZelAddressBookViewController::viewDidLoad() {
   if (auto navigation = navigationController()) navigation->navigationBar()->setTintColor(UIColor::whiteColor());
   setTitle(QStringLiteral("通讯录"));
   tableView()->setTableFooterView(std::make_shared<UIView>(CGRect()));
-  // The list reaches up under the bars, as the phone's automatic inset lets it; its first row begins below them.
-  const CGFloat bars = UIApplication::kStatusBarHeight + UINavigationBar::kHeight;
-  tableView()->setContentInset(UIEdgeInsetsMake(bars, 0, 0, 0));
-  tableView()->setContentOffset(CGPoint(0, -bars));
 }
 
 void ZelAddressBookViewController::viewWillAppear(bool animated) {

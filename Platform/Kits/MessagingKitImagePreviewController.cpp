@@ -29,6 +29,8 @@ void MessagingKitImagePreviewController::loadView() {
   scroll_->addSubview(imageView_);
   imageView_->setContentMode(UIViewContentMode::ScaleAspectFit);
   view()->addSubview(scroll_);
+  // The picture is centred on the whole screen, under the bar; its zoom keeps the scroll view's insets at zero.
+  setAutomaticallyAdjustsScrollViewInsets(false);
 }
 
 void MessagingKitImagePreviewController::viewDidLoad() {

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 
-PhotoCropViewController::PhotoCropViewController(const UIImagePickerMediaInfo& info) : info_(info) {}
+PhotoCropViewController::PhotoCropViewController(const UIImagePickerMediaInfo& info) : info_(info) {
+  // The crop square sets the scroll view's insets itself.
+  setAutomaticallyAdjustsScrollViewInsets(false);
+}
 
 void PhotoCropViewController::loadView() {
   UIViewController::loadView();

@@ -5,6 +5,7 @@
 #include "UIApplication.h"
 #include "UINavigationItem.h"
 #include "UIScreen.h"
+#include "UIScrollView.h"
 #include "UITabBarController.h"
 #include "UIViewAnimation.h"
 
@@ -21,6 +22,13 @@ bool contains(const std::vector<std::shared_ptr<UIViewController>>& list, const 
 
 CGFloat statusBarHeight() {
   return UIApplication::sharedApplication().isStatusBarHidden() ? 0 : UIApplication::kStatusBarHeight;
+}
+
+// The scroll view a screen's insets are adjusted for: its view, or the first view in it.
+std::shared_ptr<UIScrollView> insetScrollViewOf(UIViewController& controller) {
+  auto view = controller.view();
+  if (auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view)) return scrollView;
+  return view->subviews().empty() ? nullptr : std::dynamic_pointer_cast<UIScrollView>(view->subviews().front());
 }
 
 }  // namespace
@@ -94,11 +102,8 @@ void UINavigationController::loadView() {
 CGRect UINavigationController::contentFrameForViewController(const UIViewController& controller) const {
   const CGRect bounds = viewIfLoaded() ? viewIfLoaded()->bounds() : UIScreen::mainScreen().bounds();
   CGFloat top = 0;
-  if (!navigationBarHidden_ && navigationBar_) {
-    const bool underBar = (controller.edgesForExtendedLayout() & UIRectEdge::Top) &&
-                          (navigationBar_->isTranslucent() || controller.extendedLayoutIncludesOpaqueBars());
-    if (!underBar) top = statusBarHeight() + UINavigationBar::kHeight;
-  }
+  if (!navigationBarHidden_ && navigationBar_ && !extendsUnderBar(controller))
+    top = statusBarHeight() + UINavigationBar::kHeight;
   CGFloat bottom = bounds.height();
   if (auto tab = tabBarController()) {
     if (tab->tabBarOverlapsContent() && !(controller.edgesForExtendedLayout() & UIRectEdge::Bottom)) {
@@ -106,6 +111,31 @@ CGRect UINavigationController::contentFrameForViewController(const UIViewControl
     }
   }
   return CGRect(0, top, bounds.width(), std::max<CGFloat>(0, bottom - top));
+}
+
+bool UINavigationController::extendsUnderBar(const UIViewController& controller) const {
+  return (controller.edgesForExtendedLayout() & UIRectEdge::Top) &&
+         (navigationBar_->isTranslucent() || controller.extendedLayoutIncludesOpaqueBars());
+}
+
+void UINavigationController::adjustScrollViewInsets(UIViewController& controller) {
+  std::erase_if(adjustedTopInsets_, [](const auto& entry) { return entry.first.expired(); });
+  auto scrollView = insetScrollViewOf(controller);
+  if (!scrollView) return;
+  const bool adjusts = controller.automaticallyAdjustsScrollViewInsets() && !navigationBarHidden_ &&
+                       navigationBar_ && extendsUnderBar(controller);
+  const CGFloat top = adjusts ? navigationBar_->frame().bottom() : 0;
+  CGFloat& applied = adjustedTopInsets_[scrollView];
+  if (top == applied) return;
+  UIEdgeInsets inset = scrollView->contentInset();
+  const bool atTop = scrollView->contentOffset().y() == -inset.top;
+  inset.top += top - applied;
+  scrollView->setContentInset(inset);
+  UIEdgeInsets indicators = scrollView->scrollIndicatorInsets();
+  indicators.top += top - applied;
+  scrollView->setScrollIndicatorInsets(indicators);
+  if (atTop) scrollView->setContentOffset(CGPoint(scrollView->contentOffset().x(), -inset.top));
+  applied = top;
 }
 
 void UINavigationController::layoutNavigation() {
@@ -120,6 +150,7 @@ void UINavigationController::layoutNavigation() {
   statusBarBackground_->setHidden(navigationBarHidden_);
   if (auto top = topViewController(); top && top->isViewLoaded() && top->viewIfLoaded()->superview() == view) {
     top->viewIfLoaded()->setFrame(contentFrameForViewController(*top));
+    adjustScrollViewInsets(*top);
   }
   view->bringSubviewToFront(statusBarBackground_.get());
   view->bringSubviewToFront(navigationBar_.get());
@@ -238,6 +269,7 @@ void UINavigationController::replaceStack(std::vector<std::shared_ptr<UIViewCont
     auto newView = newTop->view();
     auto* container = viewIfLoaded();
     newView->setFrame(contentFrameForViewController(*newTop));
+    adjustScrollViewInsets(*newTop);
     if (oldTop && oldTop->isViewLoaded() && oldTop->viewIfLoaded()->superview() == container) {
       if (forward) container->insertSubviewAbove(newView, oldTop->viewIfLoaded());
       else container->insertSubviewBelow(newView, oldTop->viewIfLoaded());

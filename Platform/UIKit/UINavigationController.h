@@ -4,7 +4,9 @@
 // enclosing tab bar controller hides while a screen that hides the bottom bar is on the stack.
 //
 // Layout: the status bar's 20 points, the 44-point bar, and the top screen's view under the bar or below it (see
-// UIViewController::edgesForExtendedLayout); with the bar hidden the screen fills the view.
+// UIViewController::edgesForExtendedLayout); with the bar hidden the screen fills the view. A screen laid out under
+// the shown bar that automaticallyAdjustsScrollViewInsets has its scroll view (its view, or its view's first
+// subview) inset at the top by the bar's bottom and scrolled to it, so its content starts below the bar.
 
 #include "UINavigationBar.h"
 #include "UINavigationBarDelegate.h"
@@ -13,11 +15,13 @@
 
 #include "Foundation/RunLoop.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class EdgePanGestureRecognizer;
 class UIGestureRecognizer;
+class UIScrollView;
 
 class UINavigationController : public UIViewController, public UINavigationBarDelegate {
 public:
@@ -78,6 +82,8 @@ private:
 
   void replaceStack(std::vector<std::shared_ptr<UIViewController>> stack, bool animated, bool forward);
   void layoutNavigation();
+  bool extendsUnderBar(const UIViewController& controller) const;
+  void adjustScrollViewInsets(UIViewController& controller);
   void updateBarItems();
   void animateTransition(bool forward);
 
@@ -88,4 +94,7 @@ private:
   std::shared_ptr<EdgePanGestureRecognizer> popGesture_;
   std::weak_ptr<UINavigationControllerDelegate> delegate_;
   std::unique_ptr<Transition> transition_;
+  // The top inset each screen's scroll view got from adjustScrollViewInsets, so that it is changed only by the
+  // difference and the screen's own inset is kept.
+  std::map<std::weak_ptr<UIScrollView>, CGFloat, std::owner_less<>> adjustedTopInsets_;
 };

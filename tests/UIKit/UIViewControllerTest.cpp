@@ -7,10 +7,12 @@
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
+#include "UIKit/UIScrollView.h"
 #include "UIKit/UITabBarButton.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITabBarItem.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,6 +222,58 @@ TEST(UIViewControllerTest, ScreensOfATabLieBetweenTheBars) {
   nav->popViewControllerAnimated(false);
   EXPECT_FALSE(tab->tabBar()->isHidden());
   EXPECT_EQ(a->view()->frame(), CGRect(0, 64, 375, 667 - 64 - 49));
+}
+
+// A screen's list at the top of its view, laid out under the translucent bar, is inset by the bar's bottom and
+// scrolled there, so its first row shows below the bar; its own inset is kept, and only such a screen's is changed.
+TEST(UIViewControllerTest, AListUnderATranslucentBarStartsBelowIt) {
+  struct Case {
+    const char* name;
+    std::function<void(UIViewController&, UINavigationController&)> setUp;
+    bool pushed;
+    double inset;
+  };
+  const auto none = [](UIViewController&, UINavigationController&) {};
+  const Case cases[] = {
+      {"the root", none, false, 64 + 10},
+      {"pushed", none, true, 64 + 10},
+      {"not adjusting", [](UIViewController& c, UINavigationController&) {
+         c.setAutomaticallyAdjustsScrollViewInsets(false);
+       }, true, 10},
+      {"below an opaque bar", [](UIViewController&, UINavigationController& n) {
+         n.navigationBar()->setTranslucent(false);
+       }, true, 10},
+      {"not extended under the bar", [](UIViewController& c, UINavigationController&) {
+         c.setEdgesForExtendedLayout(UIRectEdge::None);
+       }, true, 10},
+      {"the list not first in the view", [](UIViewController& c, UINavigationController&) {
+         c.view()->insertSubview(std::make_shared<UIView>(CGRect(0, 0, 10, 10)), 0);
+       }, true, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenDriver driver;
+    auto screen = std::make_shared<UIViewController>();
+    auto list = std::make_shared<UIScrollView>(CGRect(0, 0, 375, 667));
+    list->setContentSize(CGSize(375, 2000));
+    list->setContentInset(UIEdgeInsets{10, 0, 0, 0});
+    list->setContentOffset(CGPoint(0, -10));
+    auto firstRow = std::make_shared<UIView>(CGRect(0, 0, 375, 44));
+    list->addSubview(firstRow);
+    screen->view()->addSubview(list);
+    auto navigation = std::make_shared<UINavigationController>(c.pushed ? std::make_shared<UIViewController>() : screen);
+    c.setUp(*screen, *navigation);
+    driver.show(navigation);
+    if (c.pushed) navigation->pushViewController(screen, false);
+    driver.window()->layoutIfNeeded();
+    driver.window()->layoutIfNeeded();
+
+    EXPECT_EQ(list->contentInset().top, c.inset);
+    EXPECT_EQ(list->scrollIndicatorInsets().top, c.inset - 10);
+    EXPECT_EQ(list->contentOffset().y(), -c.inset);
+    EXPECT_EQ(firstRow->convertRectToView(firstRow->bounds(), nullptr).top(), screen->view()->frame().top() + c.inset);
+    UIWindow::resetAll();
+  }
 }
 
 TEST(UIViewControllerTest, RendersNavigationAndTabBarsWithChineseTitles) {

@@ -6,7 +6,6 @@
 #include "VLTopicFeedDetailHeadView.h"
 #include "VLTopicFeedViewController.h"
 
-#include "VLUnderBarInset.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/WeakSelf.h"
@@ -73,7 +72,6 @@ void VLFeedDetailViewController::viewDidLoad() {
   header->setAutomaticallyChangeAlpha(true);
   tableView_->setRefreshHeader(header);
   view()->addSubview(tableView_);
-  VLUnderBarInset::apply(*this, *tableView_);
   editCommentView();
   loadData();
 

@@ -5,7 +5,6 @@
 #include "VLTopicFeedRanking.h"
 #include "VLTopicFeedTableViewCell.h"
 
-#include "VLUnderBarInset.h"
 
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
@@ -44,7 +43,6 @@ void VLHotCommentViewController::viewDidLoad() {
   header->setAutomaticallyChangeAlpha(true);
   tableView_->setRefreshHeader(header);
   view()->addSubview(tableView_);
-  VLUnderBarInset::apply(*this, *tableView_);
 }
 
 void VLHotCommentViewController::createNavigationView() {

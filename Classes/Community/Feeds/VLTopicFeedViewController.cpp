@@ -11,7 +11,6 @@
 #include "VLTopicMessage.h"
 #include "VLUnreadMessageIcon.h"
 
-#include "VLUnderBarInset.h"
 
 #include "Foundation/Bundle.h"
 #include "Foundation/NotificationCenter.h"
@@ -105,7 +104,6 @@ void VLTopicFeedViewController::createTableView() {
   header->setAutomaticallyChangeAlpha(true);
   tableView_->setRefreshHeader(header);
   view()->addSubview(tableView_);
-  VLUnderBarInset::apply(*this, *tableView_);
 }
 
 std::shared_ptr<UIView> VLTopicFeedViewController::tableHeadView() {

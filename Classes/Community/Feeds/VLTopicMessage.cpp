@@ -5,7 +5,6 @@
 #include "VLReceiveCommentCell.h"
 #include "VLthumbUpCell.h"
 
-#include "VLUnderBarInset.h"
 
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
@@ -79,7 +78,6 @@ void VLTopicMessage::viewDidLoad() {
     if (auto box = weak.lock()) box->loadData();
   }));
   view()->addSubview(commentTableView_);
-  VLUnderBarInset::apply(*this, *commentTableView_);
   auto navigation = navigationController();
   const double barBottom = navigation ? navigation->navigationBar()->frame().bottom() : 0;
   thumbUpTableView_ = makeTable(CGRect(0, barBottom, screen.width(), screen.height() - barBottom));
