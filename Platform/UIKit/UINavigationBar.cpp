@@ -264,6 +264,17 @@ QString UINavigationBar::accessibilityText() const {
   return top && !top->titleView() ? top->title() : QString();
 }
 
+UIFont UINavigationBar::titleFont() const {
+  return titleTextAttributes().font.value_or(UIFont::systemFontOfSize(17, UIFontWeight::Semibold));
+}
+
+bool UINavigationBar::titleFits() const {
+  auto top = topItem();
+  if (!top || top->titleView() || top->title().isEmpty()) return true;
+  const CGRect area = titleRect_.isEmpty() ? bounds() : titleRect_;
+  return titleFont().metrics().horizontalAdvance(top->title()) <= area.width() + 0.5;
+}
+
 void UINavigationBar::drawRect(QPainter& painter, const CGRect&) {
   const CGRect b = bounds();
   if (auto image = backgroundImage()) image->drawInRect(painter, b, QColor());
@@ -276,7 +287,7 @@ void UINavigationBar::drawRect(QPainter& painter, const CGRect&) {
   auto top = topItem();
   if (!top || top->titleView() || top->title().isEmpty()) return;
   const UITextAttributes attributes = titleTextAttributes();
-  const UIFont font = attributes.font.value_or(UIFont::systemFontOfSize(17, UIFontWeight::Semibold));
+  const UIFont font = titleFont();
   const QColor color =
       attributes.foregroundColor.value_or(barStyle_ == UIBarStyle::Black ? QColor(Qt::white) : QColor(Qt::black));
   painter.setFont(font.toQFont());

@@ -68,6 +68,9 @@ public:
   // The bar's tint (buttons and the back chevron) comes from UIView's tintColor; this applies the proxy's.
   void setBarButtonTintColor(const QColor& color) { setTintColor(color); }
 
+  // Whether the top item's title, drawn by the bar, shows whole (a title view is its own).
+  bool titleFits() const;
+
   // The back button shown under the current top item, when there is one.
   std::shared_ptr<BarButtonView> backButton() const { return backButton_; }
   // What a tap on the back button does: asks the delegate, then pops the top item.
@@ -89,6 +92,7 @@ private:
   QString backTitle() const;
   CGFloat sideMargin() const;
   CGRect titleArea(CGFloat leftEdge, CGFloat rightEdge) const;
+  UIFont titleFont() const;
 
   std::vector<std::shared_ptr<UINavigationItem>> items_;
   std::weak_ptr<UINavigationBarDelegate> delegate_;
