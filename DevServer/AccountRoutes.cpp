@@ -28,7 +28,7 @@ QJsonObject sampleUser(const AccountStore::Account& account, const QString& root
   return {{QStringLiteral("userId"), account.userId},
           {QStringLiteral("userCoin"), 120},
           {QStringLiteral("userName"), account.name},
-          {QStringLiteral("token"), accounts.issueToken(account.userId)},
+          {QStringLiteral("token"), accounts.logIn(account.userId)},
           {QStringLiteral("school"), account.school},
           {QStringLiteral("schoolYear"), account.schoolYear},
           {QStringLiteral("userPhoto"), QString(rootUrl + QStringLiteral("/images/logo.png"))},
@@ -86,6 +86,21 @@ QString AccountRoutes::privacyPolicyPage() {
 
 std::optional<qint64> AccountRoutes::caller(const DevServerRequest& request, const AccountStore& accounts) {
   return accounts.userForToken(QString::fromLatin1(request.header(kUserTokenField)));
+}
+
+qint64 AccountRoutes::actingUser(const DevServerRequest& request, const AccountStore& accounts, qint64 named) {
+  return caller(request, accounts) == named ? named : kNobody;
+}
+
+QJsonObject AccountRoutes::actingBody(const DevServerRequest& request, const AccountStore& accounts,
+                                      const QString& field) {
+  QJsonObject body = request.json().toObject();
+  body.insert(field, actingUser(request, accounts, BoundedInteger::field(body, field, kNobody)));
+  return body;
+}
+
+bool AccountRoutes::mayRead(const DevServerRequest& request, const AccountStore& accounts, qint64 named) {
+  return named <= 0 || caller(request, accounts) == named;
 }
 
 QJsonObject AccountRoutes::loginReply(const QJsonValue& body, const QString& rootUrl) {
@@ -161,10 +176,13 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
   });
   server.addJsonRoute("POST", longBase + "/user/changePasswd", [accounts](const DevServerRequest& request) {
     const QJsonObject fields = request.json().toObject();
-    const bool changed = accounts->changePassword(BoundedInteger::field(fields, QStringLiteral("userId"), 0),
-                                                  fields.value(QStringLiteral("oldPasswd")).toString(),
+    const qint64 userId =
+        actingUser(request, *accounts, BoundedInteger::field(fields, QStringLiteral("userId"), kNobody));
+    const bool changed = accounts->changePassword(userId, fields.value(QStringLiteral("oldPasswd")).toString(),
                                                   fields.value(QStringLiteral("newPasswd")).toString());
-    return QJsonObject{{QStringLiteral("updatePasswdResult"), changed ? 1 : 0}};
+    if (!changed) return QJsonObject{{QStringLiteral("updatePasswdResult"), 0}};
+    // The change ended every token of the user: the device that made it goes on with a token of its own.
+    return QJsonObject{{QStringLiteral("updatePasswdResult"), 1}, {QStringLiteral("token"), accounts->logIn(userId)}};
   });
   server.addJsonRoute(
       "POST", longBase + "/user/forgetPass/{phone}/{password}", [accounts](const DevServerRequest& request) {

@@ -6,9 +6,11 @@
 // while the server runs logs in with its password until the server stops. Per-user state lives in memory only.
 // Also the school search over a list of sample schools (a name containing the typed text; "大学" finds them
 // all) and the privacy policy page "/PrivacyPolicy.html".
-// A route that acts for a user (the profile update, the content server's friend request) takes the user from the
-// token of a login in the header field kUserTokenField, never from the body alone: a body naming anybody else is
-// refused with the route's own failure answer, as is a request without a token the server issued.
+// A route that acts for a user, or reads what is only that user's, takes the user from the token of a login in the
+// header field kUserTokenField, never from the path or body alone: a path or body naming anybody else is refused
+// with the route's own failure answer, as is a request without a token the server issued. A login ends the
+// user's earlier tokens, as do a password reset and a password change (whose reply gives the asking device a new
+// "token").
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -49,6 +51,16 @@ public:
   static QString privacyPolicyPage();
   // The user whose login token the request carries; nothing without one or for a token the server did not issue.
   static std::optional<qint64> caller(const DevServerRequest& request, const AccountStore& accounts);
+  // The logged-out user of the program's paths and bodies: no route acts or keeps anything for it.
+  static constexpr qint64 kNobody = -1;
+  // The user a request that names `named` in its path or body acts for: that user when the request carries a
+  // token of theirs, else kNobody, so that the route answers its own failure.
+  static qint64 actingUser(const DevServerRequest& request, const AccountStore& accounts, qint64 named);
+  // Whether a read of what is only a user's may answer for `named`: the logged-out user (no id above 0) reads
+  // what everybody does; a user only with a token of their own.
+  static bool mayRead(const DevServerRequest& request, const AccountStore& accounts, qint64 named);
+  // The request's JSON body with its user field `field` (a number) replaced by the user the request acts for.
+  static QJsonObject actingBody(const DevServerRequest& request, const AccountStore& accounts, const QString& field);
 
 private:
   static void installRegistration(DevServer& server, const std::shared_ptr<AccountStore>& accounts);

@@ -66,13 +66,28 @@ const QList<AccountStore::SampleMember>& AccountStore::sampleMembers() {
   return members;
 }
 
-QString AccountStore::issueToken(qint64 userId) const {
+QString AccountStore::addToken(qint64 userId) const {
   QByteArray random(32, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
   const QString token = QString::fromLatin1(random.toHex());
-  std::lock_guard lock(mutex_);
   tokens_.insert(token, userId);
+  tokensOfUser_[userId].append(token);
   return token;
+}
+
+void AccountStore::revokeTokens(qint64 userId) const {
+  for (const QString& token : tokensOfUser_.take(userId)) tokens_.remove(token);
+}
+
+QString AccountStore::logIn(qint64 userId) const {
+  std::lock_guard lock(mutex_);
+  revokeTokens(userId);
+  return addToken(userId);
+}
+
+QString AccountStore::issueToken(qint64 userId) const {
+  std::lock_guard lock(mutex_);
+  return addToken(userId);
 }
 
 std::optional<qint64> AccountStore::userForToken(const QString& token) const {
@@ -134,6 +149,7 @@ bool AccountStore::resetPassword(const QString& phone, const QString& password) 
   const auto found = accounts_.find(phone);
   if (!recent || found == accounts_.end()) return false;
   found->password = password;
+  revokeTokens(found->userId);
   return true;
 }
 
@@ -143,6 +159,7 @@ bool AccountStore::changePassword(qint64 userId, const QString& oldPassword, con
   Account* account = accountOf(userId);
   if (!account || account->password != oldPassword) return false;
   account->password = newPassword;
+  revokeTokens(userId);
   return true;
 }
 

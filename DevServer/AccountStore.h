@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,9 +53,10 @@ public:
   static constexpr int kResetsWaiting = 1000;
   void codeSent(const QString& phone);
   // False for an unknown number, a password of fewer than 6 characters, or a number with no code sent to it
-  // within kResetSeconds since its last reset.
+  // within kResetSeconds since its last reset. A reset ends every token of the number's user.
   bool resetPassword(const QString& phone, const QString& password);
-  // False for an unknown user, a wrong old password or a new one of fewer than 6 characters.
+  // False for an unknown user, a wrong old password or a new one of fewer than 6 characters. A change ends every
+  // token of the user; the route that changes it logs the asking device in again.
   bool changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword);
   // The profile shown after the next login (nickname, sex, school, entrance year); false for an unknown user.
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
@@ -75,7 +77,10 @@ public:
   // The users' collections, which the login reply lists as "userCollect".
   const std::shared_ptr<CollectionStore>& collections() const { return collections_; }
 
-  // A new random token for a login of the user; every earlier token of the user stays valid while the server runs.
+  // A new random token for a login of the user. The user's earlier tokens stop acting: the device that logged in
+  // last is the user's, and one that logged in before can act for them no longer.
+  QString logIn(qint64 userId) const;
+  // A further random token of the user, beside the others (a second client of one user in the tests and benches).
   QString issueToken(qint64 userId) const;
   // The user a token was issued to; nothing for an unknown or empty token. The community service and the
   // messaging hub take who is asking from this.
@@ -85,6 +90,9 @@ public:
   static QString confirmCode(const QString& phone);
 
 private:
+  // Under the lock: a new token of the user, and the end of all the user's tokens.
+  QString addToken(qint64 userId) const;
+  void revokeTokens(qint64 userId) const;
   // The account of a user id, under the lock; null when there is none.
   Account* accountOf(qint64 userId);
   const Account* accountOf(qint64 userId) const;
@@ -96,6 +104,7 @@ private:
   QList<std::pair<QString, double>> codesSent_;  // when, on the clock; oldest first
   QHash<qint64, QList<QList<qint64>>> focus_;
   mutable QHash<QString, qint64> tokens_;
+  mutable QHash<qint64, QStringList> tokensOfUser_;
   qint64 nextUserId_;
   std::shared_ptr<CollectionStore> collections_;
 };

@@ -1,5 +1,7 @@
 #include "ActivityRoutes.h"
 
+#include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "BoundedInteger.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
@@ -152,9 +154,11 @@ public:
     if (progress == 4) record.amounts[day] = record.repetitions.value(day);
     return true;
   }
-  void recordShare(qint64 userId, qint64 activityId) {
+  bool recordShare(qint64 userId, qint64 activityId) {
+    if (userId <= 0) return false;
     std::lock_guard lock(mutex_);
     ++records_[{userId, activityId}].shares;
+    return true;
   }
   // Check-ins made today and shares recorded, over all the user's activities.
   std::pair<qint64, qint64> todaysCheckInsAndShares(qint64 userId, const QDate& today) const {
@@ -310,40 +314,44 @@ QJsonObject accumulatedPoints(qint64 userId, const ActivityRoutes::State& state)
 
 }  // namespace
 
-void ActivityRoutes::install(DevServer& server) {
+void ActivityRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
   auto drawn = std::make_shared<QMap<QString, QByteArray>>();
   for (const auto& activity : sampleActivities())
     drawn->insert(activityPictureName(activity.id), drawActivityPicture(activity));
   auto state = std::make_shared<State>();
   const QString base = DevServer::shortBasePath() + "/activity";
   DevServer* host = &server;
-  server.addJsonRoute("GET", base + "/main/%ld", [host, state](const DevServerRequest& request) {
-    return hubList(request.integerArgument(0), *state, host->rootUrl());
+  server.addJsonRoute("GET", base + "/main/%ld", [host, state, accounts](const DevServerRequest& request) {
+    return hubList(AccountRoutes::actingUser(request, *accounts, request.integerArgument(0)), *state, host->rootUrl());
   });
   server.addJsonRoute("GET", base + "/activityInfo/%ld", [host, state](const DevServerRequest& request) {
     const auto* activity = findActivity(request.integerArgument(0));
     if (!activity) return DevServerReply::error(404);
     return DevServerReply::json(activityCard(*activity, -1, *state, host->rootUrl()));
   });
-  server.addJsonRoute("POST", base + "/joinActivity/%ld/%ld", [state](const DevServerRequest& request) {
-    return QJsonObject{
-        {"joinActivityResult", state->join(request.integerArgument(0), request.integerArgument(1)) ? 1 : 0}};
+  server.addJsonRoute("POST", base + "/joinActivity/%ld/%ld", [state, accounts](const DevServerRequest& request) {
+    const qint64 userId = AccountRoutes::actingUser(request, *accounts, request.integerArgument(0));
+    return QJsonObject{{"joinActivityResult", state->join(userId, request.integerArgument(1)) ? 1 : 0}};
   });
-  server.addJsonRoute("POST", base + "/setBodyInfo", [state](const DevServerRequest& request) {
-    const QJsonObject body = request.json().toObject();
+  server.addJsonRoute("POST", base + "/setBodyInfo", [state, accounts](const DevServerRequest& request) {
+    const QJsonObject body = AccountRoutes::actingBody(request, *accounts, "userId");
     const bool stored =
         state->setBody(BoundedInteger::field(body, "userId", 0), BoundedInteger::field(body, "height", 0),
                        BoundedInteger::field(body, "weight", 0));
     return QJsonObject{{"setBodyInfoResult", stored ? 1 : 0}};
   });
-  server.addJsonRoute("GET", base + "/myActivity/%ld", [state](const DevServerRequest& request) {
-    return myActivities(request.integerArgument(0), *state);
+  server.addJsonRoute("GET", base + "/myActivity/%ld", [state, accounts](const DevServerRequest& request) {
+    const qint64 userId = request.integerArgument(0);
+    if (!AccountRoutes::mayRead(request, *accounts, userId)) return DevServerReply::error(403);
+    return DevServerReply(myActivities(userId, *state));
   });
-  server.addJsonRoute("GET", base + "/activityPage/%ld/%ld", [state](const DevServerRequest& request) {
-    return checkInPage(request.integerArgument(1), request.integerArgument(0), *state);
+  server.addJsonRoute("GET", base + "/activityPage/%ld/%ld", [state, accounts](const DevServerRequest& request) {
+    const qint64 userId = request.integerArgument(1);
+    if (!AccountRoutes::mayRead(request, *accounts, userId)) return DevServerReply::error(403);
+    return DevServerReply(checkInPage(userId, request.integerArgument(0), *state));
   });
-  server.addJsonRoute("POST", base + "/launch", [state](const DevServerRequest& request) {
-    const QJsonObject body = request.json().toObject();
+  server.addJsonRoute("POST", base + "/launch", [state, accounts](const DevServerRequest& request) {
+    const QJsonObject body = AccountRoutes::actingBody(request, *accounts, "userId");
     const qint64 userId = BoundedInteger::field(body, "userId", 0);
     const qint64 activityId = BoundedInteger::field(body, "activityId", 0);
     const QJsonValue data = body.value("data");
@@ -361,13 +369,17 @@ void ActivityRoutes::install(DevServer& server) {
     return DevServerReply::html(QStringLiteral("<html><body><h1>Vorla打卡</h1><p>连续打卡%1天</p></body></html>")
                                     .arg(page.value("days").toInteger()));
   });
-  server.addJsonRoute("POST", base + "/recordShareLaunchCardInfo/%ld/%ld", [state](const DevServerRequest& request) {
-    state->recordShare(request.integerArgument(1), request.integerArgument(0));
-    return QJsonObject{{"result", 1}};
-  });
-  server.addJsonRoute(
-      "GET", DevServer::shortBasePath() + "/user/accumulate/%ld",
-      [state](const DevServerRequest& request) { return accumulatedPoints(request.integerArgument(0), *state); });
+  server.addJsonRoute("POST", base + "/recordShareLaunchCardInfo/%ld/%ld",
+                      [state, accounts](const DevServerRequest& request) {
+                        const qint64 userId = AccountRoutes::actingUser(request, *accounts, request.integerArgument(1));
+                        return QJsonObject{{"result", state->recordShare(userId, request.integerArgument(0)) ? 1 : 0}};
+                      });
+  server.addJsonRoute("GET", DevServer::shortBasePath() + "/user/accumulate/%ld",
+                      [state, accounts](const DevServerRequest& request) {
+                        const qint64 userId = request.integerArgument(0);
+                        if (!AccountRoutes::mayRead(request, *accounts, userId)) return DevServerReply::error(403);
+                        return DevServerReply(accumulatedPoints(userId, *state));
+                      });
   server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld", [](const DevServerRequest&) {
     return QJsonObject{{"result", 1}};
   });

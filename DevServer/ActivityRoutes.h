@@ -5,13 +5,16 @@
 // with the app share's report. Activities: 11 the public-welfare run, 12 campus cycling, 13 to 15 the exercises
 // of 16, public fitness (the plank's best hold, the sit-ups' and push-ups' cycle of four groups). Joins, body
 // data, check-ins and shares live in memory per user, so each changes what the next page shows; the logged-out user
-// (-1) can do none of them. The activity pictures are drawn when the routes are installed (on the main thread); the
-// handlers only read them.
+// (-1) can do none of them. Each is the token's user's (AccountRoutes::actingUser): a path or body naming anybody
+// else acts as the logged-out user, the hub list shows them nobody's joins, and the user's own pages (check-ins,
+// activities, points) answer 403. The share card, a web page, shows any user's streak. The activity pictures are
+// drawn when the routes are installed (on the main thread); the handlers only read them.
 
 #include <QJsonObject>
 #include <QString>
 #include <memory>
 
+class AccountStore;
 class DevServer;
 
 class ActivityRoutes {
@@ -21,5 +24,5 @@ public:
 
   ActivityRoutes() = delete;
 
-  static void install(DevServer& server);
+  static void install(DevServer& server, const std::shared_ptr<AccountStore>& accounts);
 };

@@ -1,5 +1,7 @@
 #include "ArticleRoutes.h"
 
+#include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "BoundedInteger.h"
 #include "CollectionStore.h"
 #include "CommentRoutes.h"
@@ -22,11 +24,11 @@ DevServerReply jquery() {
 
 ArticleRoutes::ArticleRoutes(std::shared_ptr<CollectionStore> collections) : collections_(std::move(collections)) {}
 
-void ArticleRoutes::install(DevServer& server, const std::shared_ptr<CollectionStore>& collections) {
+void ArticleRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
   const QString base = DevServer::longBasePath();
-  auto routes = std::make_shared<ArticleRoutes>(collections);
+  auto routes = std::make_shared<ArticleRoutes>(accounts->collections());
   auto comments = std::make_shared<CommentRoutes>();
-  CommentRoutes::install(server, comments);
+  CommentRoutes::install(server, comments, accounts);
   DevServer* owner = &server;
   server.addRoute("GET", base + "/page/getPageInfo/%ld/%ld", [owner](const DevServerRequest& request) {
     return DevServerReply::html(
@@ -36,20 +38,23 @@ void ArticleRoutes::install(DevServer& server, const std::shared_ptr<CollectionS
     return DevServerReply::html(SampleContent::articlePage(request.integerArgument(0), -1, owner->rootUrl()));
   });
   server.addRoute("GET", "/js/jquery.min.js", [](const DevServerRequest&) { return jquery(); });
-  server.addJsonRoute(
-      "GET", base + "/page/getPageOtherInfo/%ld/%ld", [owner, comments](const DevServerRequest& request) {
-        const qint64 pageId = request.integerArgument(1);
-        QJsonObject info = otherInfo(pageId, owner->rootUrl());
-        info["comNum"] = comments->commentCount(pageId);
-        info["comFirPage"] = comments->commentPage(request.integerArgument(0), pageId, 1, owner->rootUrl());
-        return DevServerReply(info);
-      });
-  server.addJsonRoute("POST", base + "/user/doCollect", [routes](const DevServerRequest& request) {
-    return DevServerReply(routes->doCollect(request.json().toObject()));
+  server.addJsonRoute("GET", base + "/page/getPageOtherInfo/%ld/%ld",
+                      [owner, comments, accounts](const DevServerRequest& request) {
+                        const qint64 pageId = request.integerArgument(1);
+                        const qint64 reader = AccountRoutes::actingUser(request, *accounts, request.integerArgument(0));
+                        QJsonObject info = otherInfo(pageId, owner->rootUrl());
+                        info["comNum"] = comments->commentCount(pageId);
+                        info["comFirPage"] = comments->commentPage(reader, pageId, 1, owner->rootUrl());
+                        return DevServerReply(info);
+                      });
+  server.addJsonRoute("POST", base + "/user/doCollect", [routes, accounts](const DevServerRequest& request) {
+    return DevServerReply(routes->doCollect(AccountRoutes::actingBody(request, *accounts, "userId")));
   });
-  server.addJsonRoute("POST", base + "/page/pageContentComment/%ld/%ld/%ld", [routes](const DevServerRequest& request) {
-    return DevServerReply(routes->vote(request.integerArgument(0), request.integerArgument(1)));
-  });
+  server.addJsonRoute("POST", base + "/page/pageContentComment/%ld/%ld/%ld",
+                      [routes, accounts](const DevServerRequest& request) {
+                        const qint64 voter = AccountRoutes::actingUser(request, *accounts, request.integerArgument(0));
+                        return DevServerReply(routes->vote(voter, request.integerArgument(1)));
+                      });
   server.addJsonRoute("POST", base + "/page/postComInPage", [](const DevServerRequest& request) {
     return DevServerReply(feedback(request.json().toObject()));
   });

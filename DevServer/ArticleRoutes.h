@@ -3,8 +3,8 @@
 // pages load (Debian's libjs-jquery, read from the system at each request), the other-info reply with related
 // articles (the comment routes add the count and first page of comments), the votes (one per user and article),
 // the article feedback, collecting ("/user/doCollect", in the users' collections that the "收藏" lists show) and the
-// transmit report (subscribing a category is the category routes'). Handlers run on the server thread; the votes are
-// guarded by a lock.
+// transmit report (subscribing a category is the category routes'). Votes and collections are the token's user's
+// (AccountRoutes::actingUser). Handlers run on the server thread; the votes are guarded by a lock.
 
 #include <QHash>
 #include <QJsonObject>
@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+class AccountStore;
 class CollectionStore;
 class DevServer;
 
@@ -23,7 +24,7 @@ public:
 
   explicit ArticleRoutes(std::shared_ptr<CollectionStore> collections);
 
-  static void install(DevServer& server, const std::shared_ptr<CollectionStore>& collections);
+  static void install(DevServer& server, const std::shared_ptr<AccountStore>& accounts);
 
   // {"collectResult": 1} once the user's collection changed; 0 for a body that names no user, page or action.
   QJsonObject doCollect(const QJsonObject& body);

@@ -1,5 +1,6 @@
 #include "CategoryRoutes.h"
 
+#include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "DevServer.h"
 #include "DevServerRequest.h"
@@ -34,10 +35,11 @@ const QStringList& categoryTitleWords() {
 }
 
 // A category (un)subscribed on its page changes the user's subscription set, which the next login answers with.
-// False for a negative user id, a first-level type below 1 or a category id below 1; first-level types beyond
-// the four channel groups are accepted and not kept.
+// False for a user other than the token's, a first-level type below 1 or a category id below 1; first-level types
+// beyond the four channel groups are accepted and not kept.
 bool changeCategorySubscription(AccountStore& accounts, const DevServerRequest& request, bool subscribe) {
-  const qint64 userId = request.integerArgument(0), firstType = request.integerArgument(1);
+  const qint64 userId = AccountRoutes::actingUser(request, accounts, request.integerArgument(0));
+  const qint64 firstType = request.integerArgument(1);
   const qint64 thirdTypeId = request.integerArgument(2);
   if (userId < 0 || firstType < 1 || thirdTypeId < 1) return false;
   // The server's first-level types 2 ... 5 are the groups subject, ability, planning and interest.

@@ -1,5 +1,6 @@
 #include "ChannelRoutes.h"
 
+#include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "BoundedInteger.h"
 #include "DevServer.h"
@@ -173,7 +174,7 @@ QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QSt
   return QJsonObject{{"isLast", 0}, {"result", result}, {"title", title}};
 }
 
-void ChannelRoutes::install(DevServer& server, std::shared_ptr<AccountStore> accounts) {
+void ChannelRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
   auto drawn = std::make_shared<QMap<QString, QByteArray>>();
   for (int i = 0; i < channelPictures().size(); ++i)
     drawn->insert(channelPictureName(i), drawChannelPicture(channelPictures().at(i), i));
@@ -182,19 +183,22 @@ void ChannelRoutes::install(DevServer& server, std::shared_ptr<AccountStore> acc
   auto pins = std::make_shared<ChannelPins>();
   server.addJsonRoute(
       "GET", base + "/page/mainPage/%ld/%ld/%ld/%ld", [host, pins, accounts](const DevServerRequest& request) {
-        const qint64 item = request.integerArgument(0), userId = request.integerArgument(1);
-        return channelPage(item, request.integerArgument(2), host->rootUrl(), pins->pinned(userId, item),
-                           accounts->focusGroup(userId, int(item - kFirstChannel)));
+        const qint64 item = request.integerArgument(0);
+        const qint64 reader = AccountRoutes::actingUser(request, *accounts, request.integerArgument(1));
+        return channelPage(item, request.integerArgument(2), host->rootUrl(), pins->pinned(reader, item),
+                           accounts->focusGroup(reader, int(item - kFirstChannel)));
       });
   server.addJsonRoute("POST", base + "/page/mainPageNoLogin/%ld/%ld/%ld", [host](const DevServerRequest& request) {
     return channelPage(request.integerArgument(0), request.integerArgument(1), host->rootUrl(), {},
                        requestedCategories(request.json()));
   });
-  server.addJsonRoute("POST", base + "/user/topThirdType", [pins](const DevServerRequest& request) {
-    return QJsonObject{{"topThirdTypeResult", pins->change(request.json().toObject(), true) ? 1 : 0}};
+  server.addJsonRoute("POST", base + "/user/topThirdType", [pins, accounts](const DevServerRequest& request) {
+    const bool changed = pins->change(AccountRoutes::actingBody(request, *accounts, "userId"), true);
+    return QJsonObject{{"topThirdTypeResult", changed ? 1 : 0}};
   });
-  server.addJsonRoute("POST", base + "/user/removeTopThirdType", [pins](const DevServerRequest& request) {
-    return QJsonObject{{"removeTopThirdTypeResult", pins->change(request.json().toObject(), false) ? 1 : 0}};
+  server.addJsonRoute("POST", base + "/user/removeTopThirdType", [pins, accounts](const DevServerRequest& request) {
+    const bool changed = pins->change(AccountRoutes::actingBody(request, *accounts, "userId"), false);
+    return QJsonObject{{"removeTopThirdTypeResult", changed ? 1 : 0}};
   });
   server.addRoute("GET", "/channel-images/{name}", [drawn](const DevServerRequest& request) {
     const auto found = drawn->constFind(request.arguments.value(0));

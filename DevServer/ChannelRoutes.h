@@ -2,9 +2,9 @@
 // Sample content of the category channels (item numbers 2 subject, 3 ability, 4 planning, 5 interest): three
 // pages of articles per channel, grouped by category in an order that brings a category back on a later page,
 // banners on the first page, pictures of varied shapes for the interest cascade, and "isLast" from page 4 on.
-// A logged-in user's pinned categories (kept in memory per user and channel) lead that user's pages; pinning and
-// unpinning answer 0 for a body without a user, channel or category. The pictures are drawn when the routes are
-// installed.
+// A logged-in user's pinned categories (kept in memory per user and channel) lead that user's pages, for a request
+// with that user's token; pinning and unpinning answer 0 for a body without the token's user, a channel or a
+// category. The pictures are drawn when the routes are installed.
 
 #include <QJsonObject>
 #include <QList>
@@ -22,8 +22,9 @@ public:
   static constexpr qint64 kPageCount = 3;
 
   // A logged-in user's pages hold the categories of the channel that the user subscribed (all of them while the
-  // accounts know none of the user's subscriptions); a logged-out user's those the request lists.
-  static void install(DevServer& server, std::shared_ptr<AccountStore> accounts);
+  // accounts know none of the user's subscriptions, or for a request without the user's token); a logged-out
+  // user's those the request lists.
+  static void install(DevServer& server, const std::shared_ptr<AccountStore>& accounts);
 
   // One page of a channel, of the `subscribed` categories only when given, the pinned categories (third-level
   // ids, the latest first) leading; past the last page, or without a category, only {"isLast": 1} with empty

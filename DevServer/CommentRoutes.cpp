@@ -1,6 +1,7 @@
 #include "CommentRoutes.h"
 
 #include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "BoundedInteger.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
@@ -54,20 +55,23 @@ QJsonArray sampleReplies(qint64 commentId, const QString& rootUrl) {
 
 }  // namespace
 
-void CommentRoutes::install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes) {
+void CommentRoutes::install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes,
+                            const std::shared_ptr<AccountStore>& accounts) {
   const QString base = DevServer::longBasePath();
   DevServer* owner = &server;
   server.addJsonRoute(
-      "GET", base + "/page/getCommentList/%ld/%ld/%ld", [routes, owner](const DevServerRequest& request) {
+      "GET", base + "/page/getCommentList/%ld/%ld/%ld", [routes, owner, accounts](const DevServerRequest& request) {
+        const qint64 reader = AccountRoutes::actingUser(request, *accounts, request.integerArgument(0));
         return DevServerReply(
-            QJsonObject{{"commentList", routes->commentPage(request.integerArgument(0), request.integerArgument(1),
+            QJsonObject{{"commentList", routes->commentPage(reader, request.integerArgument(1),
                                                             request.integerArgument(2), owner->rootUrl())}});
       });
-  server.addJsonRoute("POST", base + "/page/addComment", [routes, owner](const DevServerRequest& request) {
-    return DevServerReply(routes->addComment(request.json().toObject(), owner->rootUrl()));
+  server.addJsonRoute("POST", base + "/page/addComment", [routes, owner, accounts](const DevServerRequest& request) {
+    return DevServerReply(
+        routes->addComment(AccountRoutes::actingBody(request, *accounts, "senderId"), owner->rootUrl()));
   });
-  server.addJsonRoute("POST", base + "/page/comPraise", [routes](const DevServerRequest& request) {
-    return DevServerReply(routes->praise(request.json().toObject()));
+  server.addJsonRoute("POST", base + "/page/comPraise", [routes, accounts](const DevServerRequest& request) {
+    return DevServerReply(routes->praise(AccountRoutes::actingBody(request, *accounts, "senderId")));
   });
   server.addJsonRoute("GET", base + "/page/comReply/%ld", [routes, owner](const DevServerRequest& request) {
     return DevServerReply(routes->replies(request.integerArgument(0), owner->rootUrl()));

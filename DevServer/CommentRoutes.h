@@ -2,7 +2,8 @@
 // The comments of the article pages on the content server: seven sample comments per article (some with
 // replies), pages of three, newest posted first; posting a comment or a reply ("/page/addComment"), praising and
 // taking a praise back ("/page/comPraise", per user), and a comment's replies ("/page/comReply/%ld"). Everything
-// posted lives in memory. Handlers run on the server thread; the state is guarded by a lock.
+// posted lives in memory. Comments and praises are the token's user's (AccountRoutes::actingUser); a page shows
+// only that user's own praises. Handlers run on the server thread; the state is guarded by a lock.
 
 #include <QHash>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+class AccountStore;
 class DevServer;
 
 class CommentRoutes {
@@ -26,7 +28,8 @@ public:
   static constexpr int kMaxCommentLength = 300;
   static constexpr int kMaxDateLength = 32;
 
-  static void install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes);
+  static void install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes,
+                      const std::shared_ptr<AccountStore>& accounts);
 
   // Page `page` (from 1) of an article's comments as `userId` sees them (its praises).
   QJsonArray commentPage(qint64 userId, qint64 pageId, qint64 page, const QString& rootUrl) const;

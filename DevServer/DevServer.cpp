@@ -371,7 +371,7 @@ void DevServer::installSampleRoutes() {
   });
   MessagingRoutes::install(*this, accounts, messagingHub_);
   contacts_ = ContactsRoutes::install(*this, accounts, messagingHub_);
-  ArticleRoutes::install(*this, accounts->collections());
+  ArticleRoutes::install(*this, accounts);
   std::weak_ptr<SampleContent> content = content_;
   addRoute("GET", "/images/{name}", [content](const DevServerRequest& request) {
     auto sample = content.lock();
@@ -383,6 +383,6 @@ void DevServer::installSampleRoutes() {
   ChannelRoutes::install(*this, accounts);
   CategoryRoutes::install(*this, accounts);
   SubscriptionRoutes::install(*this, accounts);
-  MineRoutes::install(*this, accounts->collections());
-  ActivityRoutes::install(*this);
+  MineRoutes::install(*this, accounts);
+  ActivityRoutes::install(*this, accounts);
 }

@@ -1,5 +1,7 @@
 #include "MineRoutes.h"
 
+#include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "BoundedInteger.h"
 #include "CollectionStore.h"
 #include "DevServer.h"
@@ -128,7 +130,8 @@ QString MineRoutes::invitationPage(qint64 userId) {
       .arg(body);
 }
 
-void MineRoutes::install(DevServer& server, const std::shared_ptr<CollectionStore>& collections) {
+void MineRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
+  const std::shared_ptr<CollectionStore> collections = accounts->collections();
   server.addJsonRoute("POST", DevServer::longBasePath() + "/user/feedback",
                       [](const DevServerRequest& request) { return feedbackReply(request.json()); });
   server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld", [](const DevServerRequest&) {
@@ -145,7 +148,9 @@ void MineRoutes::install(DevServer& server, const std::shared_ptr<CollectionStor
       "GET", DevServer::longBasePath() + "/user/message/praise/%ld/%ld",
       [host](const DevServerRequest& request) { return praisePage(request.integerArgument(1), host->rootUrl()); });
   server.addJsonRoute("GET", DevServer::longBasePath() + "/user/getCollectList/%ld/%ld",
-                      [host, collections](const DevServerRequest& request) {
+                      [host, accounts, collections](const DevServerRequest& request) -> DevServerReply {
+                        if (!AccountRoutes::mayRead(request, *accounts, request.integerArgument(0)))
+                          return DevServerReply::error(403);
                         const QList<qint64> pages = collections->pages(request.integerArgument(0));
                         const auto rows = collectionPage(pages, request.integerArgument(1), host->rootUrl());
                         QJsonObject counts;
@@ -161,7 +166,8 @@ void MineRoutes::install(DevServer& server, const std::shared_ptr<CollectionStor
                       });
   server.addJsonRoute(
       "POST", DevServer::longBasePath() + "/user/getSecondTypeCollectList/%ld/%ld/%ld",
-      [host, collections](const DevServerRequest& request) {
+      [host, accounts, collections](const DevServerRequest& request) -> DevServerReply {
+        if (!AccountRoutes::mayRead(request, *accounts, request.integerArgument(0))) return DevServerReply::error(403);
         QList<qint64> pages;
         for (qint64 page : collections->pages(request.integerArgument(0))) {
           if (SampleContent::article(page, QString()).value("secondType").toInteger() == request.integerArgument(1)) {
@@ -173,13 +179,14 @@ void MineRoutes::install(DevServer& server, const std::shared_ptr<CollectionStor
                            {QStringLiteral("secondCollectList"), rows.value_or(QJsonArray())}};
       });
   server.addJsonRoute(
-      "POST", DevServer::longBasePath() + "/user/delCollect", [collections](const DevServerRequest& request) {
-        const QJsonObject body = request.json().toObject();
+      "POST", DevServer::longBasePath() + "/user/delCollect", [accounts, collections](const DevServerRequest& request) {
+        const QJsonObject body = AccountRoutes::actingBody(request, *accounts, QStringLiteral("userId"));
         QList<qint64> pages;
         for (const QString& id : body.value(QStringLiteral("deleteList")).toString().split(u',', Qt::SkipEmptyParts)) {
           pages.append(BoundedInteger::argument(id) - kCollectIdBase);
         }
-        const bool deleted = collections->remove(BoundedInteger::field(body, QStringLiteral("userId"), 0), pages);
+        const qint64 userId = BoundedInteger::field(body, QStringLiteral("userId"), AccountRoutes::kNobody);
+        const bool deleted = userId != AccountRoutes::kNobody && collections->remove(userId, pages);
         return QJsonObject{{QStringLiteral("delResult"), deleted ? 1 : 0}};
       });
   // The link of a shared application: the same welcome for everybody.

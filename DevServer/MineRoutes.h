@@ -2,7 +2,8 @@
 // The "我" tab's sample routes: feedback, the report of an application share, the shared application's link,
 // the invitation web page of a user (which shows that user's invitation code), two pages each of replies to and
 // praise of the user's comments, and the "收藏" lists of each user's collections (five a page, deleted by collection
-// id). Answers to replies are posted to the comment routes.
+// id), which only a request with that user's token reads (403 otherwise) or changes. Answers to replies are posted
+// to the comment routes.
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -10,14 +11,14 @@
 #include <QString>
 #include <memory>
 
-class CollectionStore;
+class AccountStore;
 class DevServer;
 
 class MineRoutes {
 public:
   MineRoutes() = delete;
 
-  static void install(DevServer& server, const std::shared_ptr<CollectionStore>& collections);
+  static void install(DevServer& server, const std::shared_ptr<AccountStore>& accounts);
 
   // The reply of POST <long base>/user/feedback: "feedbackResult" 1 for a kind of 1 to 5 with a text or a
   // picture, 0 otherwise (a body that is not an object included).

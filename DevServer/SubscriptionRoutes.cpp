@@ -1,5 +1,6 @@
 #include "SubscriptionRoutes.h"
 
+#include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "BoundedInteger.h"
 #include "DevServer.h"
@@ -43,6 +44,8 @@ void SubscriptionRoutes::install(DevServer& server, std::shared_ptr<AccountStore
                         if (!accounts->hasUser(userId)) return DevServerReply::error(404);
                         const auto groups = focusGroups(request.json());
                         if (!groups) return DevServerReply::error(400);
+                        if (AccountRoutes::actingUser(request, *accounts, userId) != userId)
+                          return DevServerReply::error(403);
                         accounts->setFocus(userId, *groups);
                         return DevServerReply::json(QJsonObject{{"changeResult", 1}});
                       });

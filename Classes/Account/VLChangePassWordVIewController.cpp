@@ -1,6 +1,7 @@
 #include "VLChangePassWordVIewController.h"
 
 #include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Other/VLCommonSingleValueModel.h"
@@ -159,13 +160,21 @@ void VLChangePassWordVIewController::sendChange(const QString& oldPassword, cons
             VLPostParametersModel::setSaveUserNewPassWordParameters(VLLoginSingle::newinstance()->userID, oldPassword,
                                                                     newPassword))
       .judge(u"updatePasswdResult")
-      .onAccepted([this, newPassword, name](const QJsonObject&) {
+      .onAccepted([this, newPassword, name](const QJsonObject& reply) {
         VLToast::show(view(), QStringLiteral("修改密码成功"));
         VLSessionFiles::savePhoneLogin(name, newPassword);
+        adoptToken(jsonString(reply, u"token"));
         popAccountSafe_ = RunLoop::main().schedule(kPopDelay, TimerModes::Default, [this] { popAccountSafe(); });
       })
       .onRefused([this](const QJsonObject&) { VLToast::show(view(), QStringLiteral("修改密码失败")); })
       .send();
+}
+
+void VLChangePassWordVIewController::adoptToken(const QString& token) {
+  // The change ended the session's token; the reply carries the one this device goes on with.
+  if (token.isEmpty()) return;
+  VLSessionFiles::saveUserToken(token);
+  NotificationCenter::defaultCenter().postNotificationName(VLSessionFiles::userTokenRenewedNotification());
 }
 
 void VLChangePassWordVIewController::popAccountSafe() {

@@ -45,6 +45,7 @@ public:
 private:
   void buildFields();
   void sendChange(const QString& oldPassword, const QString& newPassword, const QString& name);
+  static void adoptToken(const QString& token);
 
   std::shared_ptr<UITableView> accountSafeTableView_;
   std::shared_ptr<UITextField> oldPassword_;

@@ -57,6 +57,9 @@ public:
   static bool saveUserToken(const QString& token);
   static QString userToken();
   static void removeUserToken();
+  // Posted when the server gave the logged-in user a new token outside a login (a password change ends the old
+  // one): whatever presents the token (the messaging connection, the push channel) takes the new one.
+  static QString userTokenRenewedNotification() { return QStringLiteral("USER_TOKEN_RENEWED"); }
 
   static bool archiveSession(const QString& loginSinglePath, const QString& threeSortPath);
   // The local user's archives: "LocalLoginSingle.data" and "LocalThirdType.data".

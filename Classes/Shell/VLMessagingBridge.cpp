@@ -38,6 +38,8 @@ void VLMessagingBridge::connect(const QVariantMap& launchOptions, bool loginPend
   // A login connects a user who is not connected yet; a logout forgets the user, so a new login needs no restart.
   loginSubscription_ = center.addObserver(this, QStringLiteral("USER_RELOGIN_SUCCEED"), nullptr,
                                           [this](const Notification&) { connectKit(); });
+  tokenSubscription_ = center.addObserver(this, VLSessionFiles::userTokenRenewedNotification(), nullptr,
+                                          [this](const Notification&) { connectKit(); });
   logoutSubscription_ = center.addObserver(this, QStringLiteral("LOCAL_RELOGIN"), nullptr, [this](const Notification&) {
     connectedToken_.clear();
     MessagingKit::sharedKit().logout();
@@ -56,7 +58,13 @@ void VLMessagingBridge::connectKit() {
   // Nobody to connect as: a connect without a token is refused by the hub.
   if (token.isEmpty()) return;
   const bool connected = kit.connectionStatus() == MessagingConnectionStatus::Connected;
-  if (connected && kit.currentUserId() == sessionUser) return;
+  if (connected && kit.currentUserId() == sessionUser) {
+    // A new login (a launch's, a password change's) ended the token the connection was made with: the server
+    // would refuse it at the next reconnection.
+    kit.renewToken(token);
+    connectedToken_ = token;
+    return;
+  }
   // Asking again would cancel the connect on its way.
   if (kit.connectionStatus() == MessagingConnectionStatus::Connecting && token == connectedToken_) return;
   connectedToken_ = token;

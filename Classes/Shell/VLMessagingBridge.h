@@ -55,5 +55,6 @@ private:
   QString connectedToken_;  // the token of the kit's last connect from here
   Subscription messageSubscription_;
   Subscription loginSubscription_;
+  Subscription tokenSubscription_;
   Subscription logoutSubscription_;
 };

@@ -162,6 +162,10 @@ void MessagingKit::connectWithToken(const QString& token, Success success, Error
   });
 }
 
+void MessagingKit::renewToken(const QString& token) {
+  if (!token.isEmpty()) token_ = token;
+}
+
 void MessagingKit::openConnection(const QString& token, std::function<void(int, const MessagingAnswerData&)> answered) {
   connectedSince_.reset();
   if (!connection_) {

@@ -94,6 +94,9 @@ public:
 
   // Connection.
   void connectWithToken(const QString& token, Success success, Error error, TokenIncorrect tokenIncorrect);
+  // The token a later reconnection presents, after a new login of the connected account ended the one it connected
+  // with; the live connection stays as it is.
+  void renewToken(const QString& token);
   void disconnect();
   // Disconnects and forgets the user.
   void logout();

@@ -1,6 +1,8 @@
 // The article page's collect and the "收藏" lists are one set per user: what one changes the other shows, and the
 // next login's "userCollect" lists it.
 #include "AccountRoutes.h"
+#include "AccountStore.h"
+#include "CollectionStore.h"
 #include "DevServer.h"
 #include "MineRoutes.h"
 
@@ -13,20 +15,27 @@ namespace {
 
 const QString kLong = DevServer::longBasePath();
 
+// Requests of the sample user, with the token of the user's latest login.
 class CollectionStoreTest : public ::testing::Test {
 protected:
+  void SetUp() override { loginCollect(); }
+
   QJsonObject post(const QString& path, const QJsonObject& body) {
     DevServerRequest request;
     request.method = "POST";
     request.path = kLong + path;
     request.body = QJsonDocument(body).toJson();
-    return QJsonDocument::fromJson(server_.answer(request).body).object();
+    return answer(std::move(request));
   }
   QJsonObject get(const QString& path) {
     DevServerRequest request;
     request.method = "GET";
     request.path = kLong + path;
-    return QJsonDocument::fromJson(server_.answer(request).body).object();
+    return answer(std::move(request));
+  }
+  QJsonObject answer(DevServerRequest request) {
+    request.headers.append({AccountRoutes::kUserTokenField, token_});
+    return QJsonDocument::fromJson(server_.answer(std::move(request)).body).object();
   }
   // Every page of the user's "收藏" list, as the screen pages through it.
   QList<qint64> listedPages() {
@@ -37,12 +46,13 @@ protected:
       for (const QJsonValue& row : reply.value("collectList").toArray()) pages.append(row["pageId"].toInteger());
     }
   }
-  QString loginCollect() {
-    return post("/user/login",
-                {{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}})
-        .value("userCollect")
-        .toString();
+  QJsonObject logIn() {
+    const QJsonObject reply =
+        post("/user/login", {{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}});
+    token_ = reply.value("token").toString().toLatin1();
+    return reply;
   }
+  QString loginCollect() { return logIn().value("userCollect").toString(); }
   void collect(qint64 pageId, int action) {
     ASSERT_EQ(post("/user/doCollect", {{"userId", kUser}, {"pageId", pageId}, {"actionType", action}})
                   .value("collectResult")
@@ -52,6 +62,7 @@ protected:
 
   static constexpr qint64 kUser = AccountRoutes::kSampleUserId;
   DevServer server_;
+  QByteArray token_;
 };
 
 TEST_F(CollectionStoreTest, ACollectOnTheArticlePageLeadsTheListAndTheLogin) {
@@ -66,7 +77,7 @@ TEST_F(CollectionStoreTest, ACollectOnTheArticlePageLeadsTheListAndTheLogin) {
   collect(7, 1);
   EXPECT_EQ(listedPages().size(), 13) << "collected once";
   // Another user's list is untouched.
-  EXPECT_EQ(get("/user/getCollectList/2/1").value("count").toInt(), 12);
+  EXPECT_EQ(server_.accounts()->collections()->pages(AccountRoutes::kSecondUserId).size(), 12);
 }
 
 TEST_F(CollectionStoreTest, WhatTheListDeletesOrThePageUncollectsIsGoneFromBoth) {
@@ -83,11 +94,7 @@ TEST_F(CollectionStoreTest, WhatTheListDeletesOrThePageUncollectsIsGoneFromBoth)
   EXPECT_EQ(pages.size(), 10);
   const QStringList login = loginCollect().split(u',');
   EXPECT_FALSE(login.contains("7") || login.contains("112") || login.contains("111"));
-  EXPECT_EQ(
-      post("/user/login", {{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}})
-          .value("userCollectedNum")
-          .toInt(),
-      10);
+  EXPECT_EQ(logIn().value("userCollectedNum").toInt(), 10);
   // A delete naming a page no longer collected changes nothing.
   EXPECT_EQ(post("/user/delCollect", {{"userId", kUser}, {"deleteList", "9110,9111"}}).value("delResult").toInt(), 0);
   EXPECT_TRUE(listedPages().contains(110));

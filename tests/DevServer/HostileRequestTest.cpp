@@ -1,6 +1,7 @@
 // Requests no client of ours sends: numbers at and beyond the bounded range, in paths and in bodies, and bodies
 // that are no object. Every route answers, with 400 for a number out of range and its own refusal for the rest.
 #include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "DevServer.h"
 #include "DevServerFixture.h"
 #include "Network/SynchronousRequest.h"
@@ -20,11 +21,13 @@ const QString kLargest = QStringLiteral("9223372036854775807");
 const QString kLimit = QStringLiteral("9007199254740991");
 const QString kNegativeLimit = QStringLiteral("-9007199254740991");
 
-DevServerReply ask(DevServer& server, const QString& method, const QString& path, const QByteArray& body = {}) {
+DevServerReply ask(DevServer& server, const QString& method, const QString& path, const QByteArray& body = {},
+                   const QByteArray& token = {}) {
   DevServerRequest request;
   request.method = method;
   request.path = path;
   request.body = body;
+  if (!token.isEmpty()) request.headers.append({AccountRoutes::kUserTokenField, token});
   return server.answer(request);
 }
 
@@ -105,9 +108,11 @@ TEST(HostileRequestTest, EveryRouteAnswersNumbersBeyondTheRangeWith400AndNumbers
       {"points", "GET", kShortBase + "/user/accumulate/" + kSmallest, {}, 400},
   };
   DevServer server;
+  // The user the requests name is the token's, so that each route reads every number it would act on.
+  const QByteArray userOne = server.accounts()->issueToken(1).toLatin1();
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DevServerReply reply = ask(server, c.method, c.path, c.body);
+    const DevServerReply reply = ask(server, c.method, c.path, c.body, userOne);
     EXPECT_EQ(reply.status, c.status);
     if (c.status == 200 && reply.contentType == "application/json") {
       EXPECT_FALSE(QJsonDocument::fromJson(reply.body).isNull());
@@ -130,8 +135,9 @@ TEST(HostileRequestTest, AFirstLevelTypeBeyondTheGroupsSubscribesNothing) {
   DevServer server;
   const QString user = QString::number(AccountRoutes::kSampleUserId);
   // 2^32 + 2 is 2 in 32 bits: the subject group, had the type been cut to an int.
+  const QByteArray token = server.accounts()->issueToken(AccountRoutes::kSampleUserId).toLatin1();
   const QJsonObject reply =
-      replyObject(ask(server, "POST", kLongBase + "/subscri/subscriThirdType/" + user + "/4294967298/25"));
+      replyObject(ask(server, "POST", kLongBase + "/subscri/subscriThirdType/" + user + "/4294967298/25", {}, token));
   EXPECT_EQ(reply.value("subscriResult").toInt(), 1);
   const QJsonObject login{{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}};
   const QJsonObject session =

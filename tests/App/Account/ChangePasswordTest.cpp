@@ -1,6 +1,8 @@
 #include "Account/VLChangePassWordVIewController.h"
+#include "SessionToken.h"
 
 #include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "DevServerReply.h"
 #include "LoginScreenFixture.h"
 #include "Foundation/PropertyList.h"
@@ -21,6 +23,7 @@ protected:
   void SetUp() override {
     LoginScreenFixture::SetUp();
     VLLoginSingle::newinstance()->userID = AccountRoutes::kSampleUserId;
+    saveTokenOf(AccountRoutes::kSampleUserId);
     VLSessionFiles::savePhoneLogin(AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
     navigation_ = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
     driver_.show(navigation_);
@@ -81,9 +84,14 @@ TEST_F(ChangePasswordTest, AnAcceptedChangeRewritesTheKeychainAndARefusalSaysSo)
   EXPECT_EQ(VLSessionFiles::phoneLogin()->password, AccountRoutes::kSamplePassword);
 
   server().clearOverrides();
+  const QString tokenBefore = VLSessionFiles::userToken();
   change(AccountRoutes::kSamplePassword, "newpass", "newpass");
   ASSERT_TRUE(
       RunLoop::main().runUntil([&] { return toasts(*screen_->view()).contains(QStringLiteral("修改密码成功")); }));
+  // The change ended the session's token; the session goes on with the one its reply handed over.
+  EXPECT_EQ(server().accounts()->userForToken(tokenBefore), std::nullopt);
+  EXPECT_NE(VLSessionFiles::userToken(), tokenBefore);
+  EXPECT_EQ(server().accounts()->userForToken(VLSessionFiles::userToken()), AccountRoutes::kSampleUserId);
   const QJsonObject body = server().requests(kChangePath).last().json().toObject();
   EXPECT_EQ(body.value("userId").toInteger(), AccountRoutes::kSampleUserId);
   EXPECT_EQ(body.value("oldPasswd").toString(), AccountRoutes::kSamplePassword);

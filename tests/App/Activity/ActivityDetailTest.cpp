@@ -1,3 +1,4 @@
+#include "ActivitySession.h"
 #include "TestResets.h"
 #include "Activity/VLVorlaAddActivityDetailViewController.h"
 #include "Activity/VLVorlaAddActivityRouter.h"
@@ -37,11 +38,9 @@ protected:
   }
 
   static std::shared_ptr<VLLoginSingle> logIn(qint64 userId, qint64 height) {
-    auto session = std::make_shared<VLLoginSingle>();
-    session->isLogined = true;
-    session->userID = userId;
+    auto session = logInActivityUser(userId);
     session->userHeight = height;
-    return VLLoginSingle::newinstanceWith(session);
+    return session;
   }
 
   std::shared_ptr<VLVorlaAddActivityDetailViewController> open(qint64 id, const QString& name) {

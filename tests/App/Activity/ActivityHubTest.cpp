@@ -1,3 +1,4 @@
+#include "ActivitySession.h"
 #include "TestResets.h"
 #include "Activity/VLVorlaAddActivityDetailViewController.h"
 #include "Activity/VLVorlaAddActivityRouter.h"
@@ -44,12 +45,7 @@ protected:
 
   static QString cacheFile() { return QDir(Sandbox::cachesDirectory()).filePath(QStringLiteral("Vorla +.plist")); }
 
-  static void logIn(qint64 userId) {
-    auto session = std::make_shared<VLLoginSingle>();
-    session->isLogined = true;
-    session->userID = userId;
-    VLLoginSingle::newinstanceWith(session);
-  }
+  static void logIn(qint64 userId) { logInActivityUser(userId); }
 
   // The hub in its navigation controller, with its first answer in.
   std::shared_ptr<VLVorla_MainViewController> showHub() {

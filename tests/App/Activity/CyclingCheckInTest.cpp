@@ -1,3 +1,4 @@
+#include "ActivitySession.h"
 #include "Activity/VLVorlaAddActivityModel.h"
 #include "Activity/VLVorlaLaunchSucceedDelegate.h"
 #include "Activity/VLVorlaMyActivityMiddleView.h"
@@ -53,10 +54,7 @@ class CyclingCheckInTest : public DevServerFixture {
 protected:
   void SetUp() override {
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    auto session = std::make_shared<VLLoginSingle>();
-    session->isLogined = true;
-    session->userID = 9001;
-    VLLoginSingle::newinstanceWith(session);
+    logInActivityUser(9001);
   }
 
   std::shared_ptr<VLVorlaMyCyclingViewController> showScreen(const QJsonObject& page) {

@@ -1,3 +1,4 @@
+#include "ActivitySession.h"
 #include "TestResets.h"
 #include "VLDayAccumulateVorlaTableHeadViewTestAPI.h"
 #include "VLDayAccumulateVorlaTableCellTestAPI.h"
@@ -29,11 +30,7 @@ class DailyPointsTest : public DevServerFixture {
 protected:
   void SetUp() override {
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    auto session = std::make_shared<VLLoginSingle>();
-    session->isLogined = true;
-    session->userID = 9101;
-    session->userName = QStringLiteral("小薇");
-    VLLoginSingle::newinstanceWith(session);
+    logInActivityUser(9101)->userName = QStringLiteral("小薇");
   }
 
   std::shared_ptr<VLDayAccumulateVorlaViewController> showPage() {

@@ -1,3 +1,4 @@
+#include "ActivitySession.h"
 #include "Activity/VLVorlaAddMyIntegralTableViewCell.h"
 #include "Activity/VLVorlaAddMyIntegralView.h"
 #include "Activity/VLVorlaAddMyIntegralViewController.h"
@@ -23,10 +24,7 @@ class MyActivitiesTest : public DevServerFixture {
 protected:
   void SetUp() override {
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    auto session = std::make_shared<VLLoginSingle>();
-    session->isLogined = true;
-    session->userID = 8001;
-    VLLoginSingle::newinstanceWith(session);
+    logInActivityUser(8001);
   }
 
   std::shared_ptr<VLVorlaAddMyIntegralViewController> showPage() {

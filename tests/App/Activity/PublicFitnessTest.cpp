@@ -1,3 +1,4 @@
+#include "ActivitySession.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "VLVorlaMyPublicFitnessViewControllerTestAPI.h"
 #include "Activity/VLVorlaAddActivityModel.h"
@@ -62,10 +63,7 @@ class PublicFitnessTest : public DevServerFixture {
 protected:
   void SetUp() override {
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    auto session = std::make_shared<VLLoginSingle>();
-    session->isLogined = true;
-    session->userID = 9003;
-    VLLoginSingle::newinstanceWith(session);
+    logInActivityUser(9003);
   }
 
   void showScreen(qint64 activityId, const QString& name, const QJsonObject& page) {

@@ -1,3 +1,4 @@
+#include "ActivitySession.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "VLVorlaMyActivityStepingViewControllerTestAPI.h"
 #include "VLVorlaMyActivityBehindViewTestAPI.h"
@@ -75,10 +76,7 @@ class RunCheckInTest : public DevServerFixture {
 protected:
   void SetUp() override {
     Settings::setValue(QStringLiteral("serverRoot"), rootUrl());
-    auto session = std::make_shared<VLLoginSingle>();
-    session->isLogined = true;
-    session->userID = 9002;
-    VLLoginSingle::newinstanceWith(session);
+    logInActivityUser(9002);
     replayWalk(stepsEvery(5, 60));
   }
   void TearDown() override {
@@ -278,10 +276,7 @@ TEST_F(RunCheckInTest, StepsEndedAfterALogoutWaitForTheirUserBeyondTheScreen) {
   } visits[] = {{9003, 10}, {9002, 90}, {9002, 10}};
   for (const auto& visit : visits) {
     SCOPED_TRACE(visit.user);
-    auto session = std::make_shared<VLLoginSingle>();
-    session->isLogined = true;
-    session->userID = visit.user;
-    VLLoginSingle::newinstanceWith(session);
+    logInActivityUser(visit.user);
     showScreen();
     answerLaunch(1);
     const int before = sentSteps().size();

@@ -1,4 +1,5 @@
 #include "ArticlePageFixture.h"
+#include "SessionToken.h"
 
 #include "Article/VLWebviewOtherInfoModel.h"
 #include "Home/VLHomeArticleModel.h"
@@ -60,6 +61,7 @@ void ArticlePageFixture::logIn(qint64 userId, const QString& collected) {
   session->isLogined = true;
   session->userID = userId;
   session->userCollect = collected;
+  saveTokenOf(userId);
 }
 
 QString ArticlePageFixture::evaluate(const VLInfoWebViewController& screen, const QString& script) {

@@ -4,6 +4,7 @@
 // for the answer, and the channel page requests made so far.
 
 #include "DevServerFixture.h"
+#include "SessionToken.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Other/VLAllTypeInfoModel.h"
@@ -32,6 +33,7 @@ protected:
     auto record = VLLoginSingle::newinstance();
     record->isLogined = true;
     record->userID = userId;
+    saveTokenOf(userId);
   }
   static QString channelBase() { return DevServer::longBasePath(); }
 

@@ -1,4 +1,5 @@
 #include "Home/VLMyCollectionReusableView.h"
+#include "SessionToken.h"
 #include "VLMyCollectionReusableViewTestAPI.h"
 #include "VLMySubcriptionViewControllerTestAPI.h"
 #include "VLMySubscriptionViewCellTestAPI.h"
@@ -191,6 +192,7 @@ TEST_F(MySubscriptionPageTest, PassingPinnedCategoriesReportsThePassingOneWhenLo
     auto record = VLLoginSingle::newinstance();
     record->isLogined = c.loggedIn;
     record->userID = c.loggedIn ? 7 : -1;
+    if (c.loggedIn) saveTokenOf(7);
     server().clearRequests();
     auto page = show();
     page->moveItemAtIndexPath(*page->collectionView(), NSIndexPath(0, c.from), NSIndexPath(0, c.to));

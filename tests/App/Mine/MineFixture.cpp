@@ -1,4 +1,5 @@
 #include "MineFixture.h"
+#include "SessionToken.h"
 
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Foundation/Settings.h"
@@ -34,6 +35,7 @@ void MineFixture::logIn(qint64 userId, const QString& name, const QString& phone
   session->userID = userId;
   session->userName = name;
   session->userCounter = phone;
+  saveTokenOf(userId);
 }
 
 std::shared_ptr<UIViewController> MineFixture::presented() const { return navigation_->presentedViewController(); }
