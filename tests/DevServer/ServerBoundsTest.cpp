@@ -1,5 +1,7 @@
 // What the content server keeps and how long it waits, whatever a client sends: the scripting routes only on a
 // server started for them, a request log of bounded bytes, connections closed on the server's clock.
+#include "AccountRoutes.h"
+#include "AccountStore.h"
 #include "CommentRoutes.h"
 #include "DevServer.h"
 #include "DevServerConnections.h"
@@ -26,11 +28,13 @@
 
 namespace {
 
-DevServerReply postTo(DevServer& server, const QString& path, const QByteArray& body = "{}") {
+DevServerReply postTo(DevServer& server, const QString& path, const QByteArray& body = "{}",
+                      const QByteArray& token = {}) {
   DevServerRequest request;
   request.method = "POST";
   request.path = path;
   request.body = body;
+  if (!token.isEmpty()) request.headers.append({AccountRoutes::kUserTokenField, token});
   return server.answer(request);
 }
 
@@ -144,6 +148,7 @@ TEST(ServerBoundsTest, TheRequestLogKeepsBoundedBodies) {
 
 TEST(ServerBoundsTest, ArticleCommentsAreHeldToTheLengthsOfTheCommentBars) {
   DevServer server;
+  const QByteArray token = server.accounts()->issueToken(1001).toLatin1();
   // 中 is three bytes of UTF-8: nine characters escaped.
   auto comment = [&](int characters, const QJsonValue& date) {
     const QJsonObject body{{"pageId", 112},
@@ -152,7 +157,7 @@ TEST(ServerBoundsTest, ArticleCommentsAreHeldToTheLengthsOfTheCommentBars) {
                            {"date", date},
                            {"comment", QString("%E4%B8%AD").repeated(characters)}};
     const DevServerReply reply = postTo(server, DevServer::longBasePath() + "/page/addComment",
-                                        QJsonDocument(body).toJson(QJsonDocument::Compact));
+                                        QJsonDocument(body).toJson(QJsonDocument::Compact), token);
     return QJsonDocument::fromJson(reply.body).object().value("commentOK").toInt(-1);
   };
   const int most = CommentRoutes::kMaxCommentLength;
