@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,18 +220,28 @@ TEST_F(DevServerTest, SampleStudentsLogInAndHaveDrawnPortraits) {
 
 namespace {
 
-QJsonObject postObject(const QString& url, const QJsonObject& body) {
+// The answer to a GET (without a body) or a POST, carrying the user token when one is given.
+QJsonObject askObject(const QString& url, const std::optional<QJsonObject>& body, const QByteArray& userToken = {}) {
   QJsonObject answer;
   bool done = false;
-  HTTPClient::manager()->POST(
-      url, body,
-      [&](const QJsonValue& reply, auto&&) {
-        answer = reply.toObject();
-        done = true;
-      },
-      [&](auto&&...) { done = true; });
+  HTTPClient client;
+  if (!userToken.isEmpty()) client.setValue(userToken, AccountRoutes::kUserTokenField);
+  auto answered = [&](const QJsonValue& reply, auto&&) {
+    answer = reply.toObject();
+    done = true;
+  };
+  auto failed = [&](auto&&...) { done = true; };
+  if (body) {
+    client.POST(url, *body, answered, failed);
+  } else {
+    client.GET(url, std::nullopt, answered, failed);
+  }
   RunLoop::main().runUntil([&] { return done; });
   return answer;
+}
+
+QJsonObject postObject(const QString& url, const QJsonObject& body, const QByteArray& userToken = {}) {
+  return askObject(url, body, userToken);
 }
 
 // The categories a channel page shows, its banner's included, and whether every date is the short "MM-dd".
@@ -261,13 +272,14 @@ TEST_F(DevServerTest, ChannelsAnswerTheCategoriesTheUserSubscribed) {
     }
     return all;
   };
+  const QByteArray token = local.accounts()->issueToken(1001).toUtf8();
   const auto loggedIn = [&](int page) {
-    return fetchObject(local.baseUrl() + QString("/page/mainPage/2/1001/%1/0").arg(page));
+    return askObject(local.baseUrl() + QString("/page/mainPage/2/1001/%1/0").arg(page), std::nullopt, token);
   };
   EXPECT_EQ(pages(loggedIn), std::pair(QSet<QString>{"物理", "数学", "计算机", "金融学"}, true))
       << "before a change the server knows no subscriptions";
   const QJsonArray focus{QJsonArray{25, 26}, QJsonArray{}, QJsonArray{}, QJsonArray{}};
-  ASSERT_EQ(postObject(local.baseUrl() + "/subscri/changeUserFocus/1001", {{"updateFocusStr", focus}})["changeResult"],
+  ASSERT_EQ(postObject(local.baseUrl() + "/subscri/changeUserFocus/1001", {{"updateFocusStr", focus}}, token)["changeResult"],
             1);
   EXPECT_EQ(pages(loggedIn).first, (QSet<QString>{"物理", "数学"}));
   // Logged out, the subscriptions come with the request; one category fills every page.
