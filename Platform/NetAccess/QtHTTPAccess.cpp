@@ -3,13 +3,20 @@
 #include "QtHTTPExchange.h"
 
 #include <QAuthenticator>
+#include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 QtHTTPAccess::QtHTTPAccess() : manager_(new QNetworkAccessManager) {}
 
-QtHTTPAccess::~QtHTTPAccess() { manager_->deleteLater(); }
+QtHTTPAccess::~QtHTTPAccess() {
+  // Each manager holds a thread of its own, its replies and its sockets until it is deleted. A deferred deletion
+  // waits for the event loop that was running when it was asked for to return, which a loop that waits inside a
+  // task (the run loop's runUntil) never does; a queued call runs at the next turn whatever the nesting.
+  QNetworkAccessManager* manager = manager_;
+  QMetaObject::invokeMethod(manager, [manager] { delete manager; }, Qt::QueuedConnection);
+}
 
 std::unique_ptr<HTTPExchange> QtHTTPAccess::start(const HTTPExchangeRequest& request,
                                                   HTTPExchange::Handlers handlers) {

@@ -8,7 +8,9 @@
 #include "Network/SynchronousRequest.h"
 #include "Network/URLError.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -365,6 +367,24 @@ TEST_F(HTTPClientTest, OneClientSendsRequestAfterRequestOnItsConnection) {
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return answers == i + 1; }, 10.0));
   }
   EXPECT_EQ(server().requestCount(path("/recommend/getRecommendPage")), 3);
+}
+
+// Each client's connection pool runs a thread of its own; a client that is done with must give it back at the next
+// turn of the loop, also while the loop runs inside a task (as runUntil does), or a thread and its descriptors
+// stay behind for every request ever made.
+TEST_F(HTTPClientTest, AClientDoneWithGivesBackItsThread) {
+  const auto poolThreads = [] {
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+      if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccess")) ++count;
+    }
+    return count;
+  };
+  const int before = poolThreads();
+  for (int request = 0; request < 12; ++request) EXPECT_EQ(get(url("/recommend/getRecommendPage")).successes, 1);
+  RunLoop::main().runFor(0.1);
+  EXPECT_LE(poolThreads(), before + 1);
 }
 
 TEST_F(HTTPClientTest, SynchronousRequestBlocksTheCallerAndReturnsTheAnswer) {
