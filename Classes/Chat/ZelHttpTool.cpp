@@ -8,6 +8,7 @@
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
 #include "Network/HTTPClient.h"
+#include "Other/VLHTTPTool.h"
 #include "Other/VLRequestManager.h"
 #include "Other/VLServerBase.h"
 
@@ -23,7 +24,48 @@ QList<MessagingUserInfo> plainUsers(const QList<ZelUserInfo>& users) {
   return {users.cbegin(), users.cend()};
 }
 
+// A look-up that has not answered by then leaves the row as it is, and gives its place to the next.
+constexpr double kLookupTimeout = 15.0;
+
+// One client for the content server's user look-ups, so that they share its connections.
+std::shared_ptr<HTTPClient>& userLookupClientSlot() {
+  static std::shared_ptr<HTTPClient> client;
+  return client;
+}
+
+HTTPClient& userLookupClient() {
+  auto& client = userLookupClientSlot();
+  if (!client) {
+    client = HTTPClient::manager();
+    client->setResponseSerialization(HTTPClient::ResponseSerialization::JSON);
+    client->setAcceptableContentTypes(VLHTTPTool::acceptableContentTypes());
+    client->setTimeoutInterval(kLookupTimeout);
+  }
+  VLHTTPTool::attachUserToken(*client);
+  return *client;
+}
+
+void sendUserLookup(const QString& userId, const ZelLookupQueue::Answer& answered) {
+  userLookupClient().GET(
+      VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/") + userId, std::nullopt,
+      [answered](const QJsonValue& reply, const HTTPResponse&) { answered(reply); },
+      [answered](const NSError&, const HTTPResponse&) {
+        // A request given up on can keep its connection taken (a server that never answers holds it): the next
+        // look-ups start on connections of their own, and the old ones close with their last request.
+        userLookupClientSlot().reset();
+        answered(std::nullopt);
+      });
+}
+
+void sendProfileLookup(const QString& userId, const ZelLookupQueue::Answer& answered) {
+  DmHttpTool::getUserById(
+      userId, [answered](const QJsonValue& reply) { answered(reply); },
+      [answered](const NSError&) { answered(std::nullopt); });
+}
+
 }  // namespace
+
+ZelHttpTool::ZelHttpTool() : profileLookups_(sendProfileLookup), userLookups_(sendUserLookup) {}
 
 ZelHttpTool& ZelHttpTool::shareInstance() {
   static ZelHttpTool tool;
@@ -39,19 +81,23 @@ void ZelHttpTool::getUserInfoByUserID(const QString& userId, UserAnswer completi
     onMain([completion, user = *cached] { completion(user); });
     return;
   }
-  DmHttpTool::getUserById(
-      userId,
-      [userId, completion](const QJsonValue& reply) {
-        if (reply.isUndefined() || reply.isNull()) return;
-        const auto user = ZelReplyReader::isSuccess(reply) ? ZelReplyReader::userCard(ZelReplyReader::result(reply))
-                                                           : std::nullopt;
-        if (user) cache().insertUserToDB(*user);
-        onMain([completion, answer = user ? MessagingUserInfo(*user) : fallbackUser(userId)] { completion(answer); });
-      },
-      [userId, completion](const NSError&) {
-        NSLog(QStringLiteral("getUserInfoByUserID error"));
-        onMain([completion, userId] { completion(fallbackUser(userId)); });
-      });
+  auto answered = [userId, completion](const std::optional<QJsonValue>& reply) {
+    if (!reply) {
+      NSLog(QStringLiteral("getUserInfoByUserID error"));
+      return completion(fallbackUser(userId));
+    }
+    if (reply->isUndefined() || reply->isNull()) return;
+    const auto user =
+        ZelReplyReader::isSuccess(*reply) ? ZelReplyReader::userCard(ZelReplyReader::result(*reply)) : std::nullopt;
+    if (user) cache().insertUserToDB(*user);
+    completion(user ? MessagingUserInfo(*user) : fallbackUser(userId));
+  };
+  // The queue lives on the main thread, where the answers come as well.
+  onMain([this, userId, answered] { profileLookups_.lookUp(userId, answered); });
+}
+
+void ZelHttpTool::lookUpUser(qint64 userId, ZelLookupQueue::Answer answered) {
+  userLookups_.lookUp(QString::number(userId), std::move(answered));
 }
 
 void ZelHttpTool::updateUserInfo(const QString& userId, UserAnswer success, Failure failure) {
@@ -305,4 +351,8 @@ void ZelHttpTool::updateGroupById(qint64 groupId, const QString& name, const QSt
       [complete](const NSError&) { complete(false); });
 }
 
-void ZelHttpTool::reset(TestResetKey) { allGroups_.clear(); }
+void ZelHttpTool::reset(TestResetKey key) {
+  allGroups_.clear();
+  profileLookups_.reset(key);
+  userLookups_.reset(key);
+}

@@ -8,6 +8,7 @@
 // exactly once: with the merged list, or with the cached groups (cache unchanged) when either request fails.
 
 #include "ZelGroupInfo.h"
+#include "ZelLookupQueue.h"
 #include "ZelUserInfo.h"
 
 #include "Foundation/NSError.h"
@@ -19,6 +20,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class ZelHttpTool {
 public:
@@ -36,8 +38,11 @@ public:
   // The record answered for a user the server does not know: name "name" + id, empty portrait.
   static MessagingUserInfo fallbackUser(const QString& userId);
 
-  // Users.
+  // Users. Look-ups of users the cache does not hold go a few at a time (ZelLookupQueue).
   void getUserInfoByUserID(const QString& userId, UserAnswer completion);
+  // The content server's record of a user ("code", "userName", "userPhoto"), none when the request failed. Every
+  // such look-up shares one client, and so its connections. Main thread only.
+  void lookUpUser(qint64 userId, ZelLookupQueue::Answer answered);
   void updateUserInfo(const QString& userId, UserAnswer success, Failure failure);
   void updateName(const QString& name, std::function<void(const QJsonValue& reply)> success, Failure failure);
 
@@ -68,7 +73,7 @@ public:
   void reset(TestResetKey);
 
 private:
-  ZelHttpTool() = default;
+  ZelHttpTool();
   // my-groups: the list (each marked joined and written), or `failed` when the request failed.
   void requestMyGroups(GroupsAnswer answered, std::function<void()> failed);
   // The yes-no operations: "200" YES on the main queue, anything else NO.
@@ -76,4 +81,6 @@ private:
   void markJoined(const QString& groupId, bool joined);
 
   QList<ZelGroupInfo> allGroups_;
+  ZelLookupQueue profileLookups_;
+  ZelLookupQueue userLookups_;
 };

@@ -3,10 +3,9 @@
 #include "AppDelegate.h"
 
 #include "Chat/ZelContactsSession.h"
-#include "Other/VLHTTPTool.h"
+#include "Chat/ZelHttpTool.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPalette.h"
-#include "Other/VLServerBase.h"
 #include "Other/VLSessionFiles.h"
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
@@ -130,9 +129,10 @@ void VLMessagingBridge::lookUpUserName(const QString& userId, std::function<void
   bool numeric = false;
   const qint64 id = userId.toLongLong(&numeric);
   if (!numeric) return;
-  const QString url = VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(id);
-  VLHTTPTool::getRequestWithUrlStr(
-      url, std::nullopt, [answered](const QJsonValue& reply) { answered(jsonObject(reply)); }, [](const NSError&) {});
+  // A failed look-up answers nothing: whoever asked keeps showing the id.
+  ZelHttpTool::shareInstance().lookUpUser(id, [answered](const std::optional<QJsonValue>& reply) {
+    if (reply) answered(jsonObject(*reply));
+  });
 }
 
 void VLMessagingBridge::getUserInfoWithUserId(const QString& userId,
