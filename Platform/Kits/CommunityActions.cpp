@@ -1,6 +1,7 @@
 #include "Kits/CommunityActions.h"
 
 #include "Foundation/JSON.h"
+#include "Foundation/RunLoop.h"
 #include "Kits/CommunityError.h"
 #include "Kits/CommunityIdentityMap.h"
 #include "Kits/CommunityKit.h"
@@ -10,6 +11,7 @@
 
 #include <QBuffer>
 #include <QSet>
+#include <utility>
 
 namespace {
 
@@ -22,6 +24,22 @@ QSet<QString>& pending() {
 }
 
 using Answer = CommunityService::Answer;
+
+// A kept configuration answer with the counts the session holds now: a list's first page clears one, as it does
+// on the service. An answer without "unread" left the session's counts alone, so they say nothing about it.
+QJsonObject withUnreadCounts(QJsonObject config) {
+  if (!config.contains(u"unread")) return config;
+  const CommunityUnreadRecord& unread = CommunitySession::sharedSession().unreadRecord();
+  config.insert(QStringLiteral("unread"), QJsonObject{{QStringLiteral("notice"), unread.notices},
+                                                      {QStringLiteral("mention"), unread.mentions},
+                                                      {QStringLiteral("comment"), unread.comments},
+                                                      {QStringLiteral("like"), unread.likes}});
+  QJsonObject box = jsonObject(config, u"msg_box");
+  if (box.contains(u"comment")) box.insert(QStringLiteral("comment"), unread.comments);
+  if (box.contains(u"like")) box.insert(QStringLiteral("like"), unread.likes);
+  if (config.contains(u"msg_box")) config.insert(QStringLiteral("msg_box"), box);
+  return config;
+}
 
 // Sends unless the same operation on the same record is still pending (121212, nothing sent).
 void sendOnce(const QString& pendingKey, const QString& route, const QJsonObject& body, Answer answer) {
@@ -106,13 +124,35 @@ void CommunityActions::keepLogin(const CommunityUserRef& user, const CommunityAc
 }
 
 void CommunityActions::fetchConfigData(ConfigCompletion completion) {
-  CommunityService::get(QStringLiteral("/config"), {},
-                        [completion = std::move(completion)](const QJsonValue& data, const NSError& error) {
-                          const QJsonObject config = jsonObject(data);
-                          if (error.isNull() && config.contains(u"unread"))
-                            CommunitySession::sharedSession().unread_.take(jsonObject(config, u"unread"));
-                          if (completion) completion(config, error);
-                        });
+  auto& session = CommunitySession::sharedSession();
+  if (session.config_ && session.configToken_ == session.sessionToken_) {
+    RunLoop::main().post([completion = std::move(completion), kept = withUnreadCounts(*session.config_)] {
+      if (completion) completion(kept, {});
+    });
+    return;
+  }
+  if (session.configRequest_ && session.configRequest_->token == session.sessionToken_) {
+    session.configRequest_->waiters.append(std::move(completion));
+    return;
+  }
+  auto request = std::make_shared<CommunitySession::ConfigRequest>();
+  request->token = session.sessionToken_;
+  request->waiters.append(std::move(completion));
+  session.configRequest_ = request;
+  CommunityService::get(QStringLiteral("/config"), {}, [request](const QJsonValue& data, const NSError& error) {
+    auto& session = CommunitySession::sharedSession();
+    const QJsonObject config = jsonObject(data);
+    // An answer asked for by a login that has gone tells nothing about the one there now.
+    const bool sameLogin = request->token == session.sessionToken_;
+    if (error.isNull() && sameLogin) {
+      if (config.contains(u"unread")) session.unread_.take(jsonObject(config, u"unread"));
+      session.config_ = config;
+      session.configToken_ = request->token;
+    }
+    if (session.configRequest_ == request) session.configRequest_.reset();
+    for (const auto& waiter : std::as_const(request->waiters))
+      if (waiter) waiter(config, error);
+  });
 }
 
 void CommunityActions::likeFeed(const CommunityFeedRef& feed, bool like, FeedCompletion completion) {

@@ -118,6 +118,9 @@ void CommunityKit::reset(TestResetKey key) {
   session.beforeLoginController_.reset();
   session.appKey_.clear();
   session.sessionToken_.clear();
+  session.config_.reset();
+  session.configToken_.clear();
+  session.configRequest_.reset();
   CommunityIdentityMap::reset(key);
   CommunityCache::close();
 }

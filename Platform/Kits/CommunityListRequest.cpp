@@ -53,6 +53,19 @@ KindInfo info(Kind kind) {
   return {u"/topics", RecordKind::Topic, false};
 }
 
+// The service clears a list's unread count with its first page; the session's record follows, so that a kept
+// configuration answer tells what the service would tell now.
+void clearUnreadCount(Kind kind) {
+  CommunityUnreadRecord& unread = CommunitySession::sharedSession().unreadRecord();
+  switch (kind) {
+    case Kind::CommentsReceived: unread.comments = 0; return;
+    case Kind::LikesReceived: unread.likes = 0; return;
+    case Kind::UserNotifications: unread.notices = 0; return;
+    case Kind::MentionFeeds: unread.mentions = 0; return;
+    default: return;
+  }
+}
+
 // A count is a limit the service applies; it is sent within 1 ... 2^31 - 1.
 qint64 boundedCount(qint64 count) { return std::clamp<qint64>(count, 1, std::numeric_limits<qint32>::max()); }
 
@@ -220,8 +233,9 @@ void CommunityListRequest::fetchPage(const QString& cursor, PageCompletion compl
   const bool first = cursor.isEmpty();
   const QString key = storageKey();
   const qint64 count = count_;
+  const Kind kind = kind_;
   CommunityService::get(QString::fromUtf16(kindInfo.route), query,
-                        [weak, first, cursor, count, key, uid, kindInfo, completion](const QJsonValue& data,
+                        [weak, first, cursor, count, key, uid, kind, kindInfo, completion](const QJsonValue& data,
                                                                                     const NSError& error) {
                           if (!error.isNull()) {
                             if (completion) completion({}, false, error);
@@ -233,6 +247,7 @@ void CommunityListRequest::fetchPage(const QString& cursor, PageCompletion compl
                           const CommunityPaging::Page page =
                               (self ? self->paging_ : detached).take(jsonObject(data), cursor, count);
                           if (first) CommunityCache::store(key, uid, JSON::serialize(page.items));
+                          if (first && uid == CommunitySession::sharedSession().uid()) clearUnreadCount(kind);
                           const CommunityList list = CommunityIdentityMap::records(page.items, kindInfo.records);
                           if (self && first) self->keepOnUser(list);
                           if (completion) completion(list, page.hasNext, error);

@@ -83,7 +83,8 @@ public:
   static std::shared_ptr<CommunityListRequest> followedTopics(const QString& uid, qint64 count);
   // The signed-in user's lists (each answers 10003 logged out): administrator notices (CommunityNotificationRef
   // records), the posts of the users followed, the posts that mention the user, and the user's favourites. A first
-  // page of notices or mentions makes the service clear that unread count. Newest posts of everybody need no login.
+  // page of notices or mentions makes the service clear that unread count, as a first page of received comments or
+  // likes does; the session's unread record follows. Newest posts of everybody need no login.
   static std::shared_ptr<CommunityListRequest> userNotifications(qint64 count);
   static std::shared_ptr<CommunityListRequest> friendsFeeds(qint64 count);
   static std::shared_ptr<CommunityListRequest> newestFeeds(qint64 count);

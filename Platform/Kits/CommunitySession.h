@@ -11,6 +11,8 @@
 #include "Kits/CommunityUser.h"
 
 #include <QJsonObject>
+#include <QList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,4 +83,14 @@ private:
   QString sessionToken_;  // issued by the service at login; kept in the keychain
   // Counts logins and logouts: an answer to a login that a later login or logout outdated keeps nothing.
   quint64 loginGeneration_ = 0;
+
+  // The configuration answer kept for the login whose token it was asked with (CommunityActions::fetchConfigData),
+  // and the request in flight with everyone waiting for it.
+  struct ConfigRequest {
+    QString token;
+    QList<std::function<void(const QJsonObject& data, const NSError& error)>> waiters;
+  };
+  std::optional<QJsonObject> config_;
+  QString configToken_;
+  std::shared_ptr<ConfigRequest> configRequest_;
 };

@@ -411,6 +411,46 @@ TEST_F(CommunityKitTest, TheMessageBoxCountsUnreadAndTheFirstReceivedPageClearsI
   EXPECT_EQ(unread(), std::pair(0, 0));
 }
 
+// Every screen that shows the message icon asks for the configuration as it appears: the service hears of it once
+// per launch and per login, and a screen that appears later gets the counts as they stand.
+TEST_F(CommunityKitTest, TheConfigurationIsAskedOncePerLaunchAndLogin) {
+  const auto configCount = [] { return server().requestCount("/community/config"); };
+  const auto comments = [] {
+    int count = -1;
+    const NSError error = actionError([&count](auto done) {
+      CommunityActions::fetchConfigData([&count, done](const QJsonObject& data, const NSError& e) {
+        count = data.value("msg_box").toObject().value("comment").toInt(-1);
+        done(e);
+      });
+    });
+    EXPECT_TRUE(error.isNull());
+    return count;
+  };
+  int together = 0;
+  for (int screen = 0; screen < 3; ++screen)
+    CommunityActions::fetchConfigData([&together](const QJsonObject&, const NSError&) { ++together; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return together == 3; }));
+  EXPECT_EQ(comments(), 0);
+  EXPECT_EQ(configCount(), 1) << "logged out";
+
+  server().community()->setUnread("u1001", 3, 5);
+  loginAs(kSampleUser);
+  EXPECT_EQ(comments(), 3);
+  EXPECT_EQ(comments(), 3);
+  EXPECT_EQ(configCount(), 2) << "a login asks again, once";
+  firstPage(CommunityListRequest::commentsReceived(20));
+  EXPECT_EQ(comments(), 0) << "the received comments' first page cleared them";
+  EXPECT_EQ(configCount(), 2);
+
+  CommunityKit::reset(TestResets::key());  // the next launch
+  server().setOverride("/community/config", DevServerReply::error(500));
+  for (int screen = 0; screen < 2; ++screen) {
+    const NSError error = actionError([](auto done) { CommunityActions::fetchConfigData(done); });
+    EXPECT_FALSE(error.isNull());
+  }
+  EXPECT_EQ(configCount(), 4) << "a failure is not kept";
+}
+
 TEST_F(CommunityKitTest, AProfileUpdateServesTheUploadedPortrait) {
   loginAs(kSecondUser);
   QImage portrait(2000, 1000, QImage::Format_RGB32);
