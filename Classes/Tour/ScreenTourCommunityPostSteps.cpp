@@ -45,9 +45,12 @@ std::shared_ptr<VLTopicFeedViewController> postsBusyTopicPage(ScreenTour& tour) 
   auto root = postsTopScreen<TaviHomeFeedViewController>(tour);
   if (!root || !postsWaitFor([&] { return !root->dataSource().isEmpty(); })) return nullptr;
   const auto& topics = root->dataSource();
-  for (qsizetype row = 0; row < topics.size(); ++row)
-    if (topics.at(row)->topicId == kPostsBusyTopic)
-      root->didSelectRowAtIndexPath(*root->tableView(), NSIndexPath(0, row));
+  // The first row of the topic only: a server may list one topic many times, and each tap opens a page.
+  for (qsizetype row = 0; row < topics.size(); ++row) {
+    if (topics.at(row)->topicId != kPostsBusyTopic) continue;
+    root->didSelectRowAtIndexPath(*root->tableView(), NSIndexPath(0, row));
+    break;
+  }
   tour.settle();
   auto page = postsTopScreen<VLTopicFeedViewController>(tour);
   if (!page || !postsWaitFor([&] { return page->dataSource().size() > 20; })) return nullptr;

@@ -212,9 +212,12 @@ std::shared_ptr<VLComEditTableViewController> ScreenTourEditorSupport::openEdito
                            : nullptr;
   if (!topics || !RunLoop::main().runUntil([&] { return !topics->dataSource().isEmpty(); }, ScreenTour::kAnswerLimit))
     return nullptr;
-  for (qsizetype row = 0; row < topics->dataSource().size(); ++row)
-    if (topics->dataSource().at(row)->topicId == topic->topicId)
-      topics->didSelectRowAtIndexPath(*topics->tableView(), NSIndexPath(0, row));
+  // The first row of the topic only: a server may list one topic many times, and each tap opens a page.
+  for (qsizetype row = 0; row < topics->dataSource().size(); ++row) {
+    if (topics->dataSource().at(row)->topicId != topic->topicId) continue;
+    topics->didSelectRowAtIndexPath(*topics->tableView(), NSIndexPath(0, row));
+    break;
+  }
   tour.settle();
   auto page = std::dynamic_pointer_cast<VLTopicFeedViewController>(navigation->topViewController());
   if (!page || !ScreenTour::touchView(page->editButton(), 0.1)) return nullptr;
