@@ -163,7 +163,7 @@ TEST_F(TaviHomeFeedViewControllerTest, TapsNeedTheApplicationLoginAndACommunityU
   }
 }
 
-TEST_F(TaviHomeFeedViewControllerTest, TheDotFollowsTheUnreadNumbersAndAFailureKeepsIt) {
+TEST_F(TaviHomeFeedViewControllerTest, TheDotFollowsTheUnreadNumbersOfEachLoginAndAFailureKeepsIt) {
   struct Case {
     const char* name;
     int comments;
@@ -187,7 +187,13 @@ TEST_F(TaviHomeFeedViewControllerTest, TheDotFollowsTheUnreadNumbersAndAFailureK
     SCOPED_TRACE(c.name);
     server().community()->setUnread(uid, c.comments, c.likes);
     server().community()->setForcedCode(QStringLiteral("/config"), c.forcedCode);
+    // The service is asked once per login: a login reads the numbers the service holds now.
+    CommunityScreenFixture::communityLogin();
     reappear();
+    const int asked = server().requestCount(QStringLiteral("/community/config"));
+    reappear();
+    EXPECT_EQ(server().requestCount(QStringLiteral("/community/config")), asked + (c.forcedCode == 0 ? 0 : 1))
+        << "an answer is kept for the login, a failure is not";
     EXPECT_EQ(!tab->unreadSign()->isHidden(), c.dotShown);
     if (c.forcedCode == 0) {
       EXPECT_EQ(tab->commentSign().toInt(), c.comments);
