@@ -195,7 +195,9 @@ std::shared_ptr<TaviGridViewerController> openViewer(ScreenTour& tour, int post,
   const auto rows = host->rows();
   if (rows.empty()) return nullptr;
   const auto grid = rows.front()->imageGridView();
-  grid->tapAtPoint(grid->arrayImageView()[index]->center());
+  // A server may send the post with fewer pictures than the sample has.
+  if (!grid || index >= int(grid->arrayImageView().size())) return nullptr;
+  grid->tapAtPoint(grid->arrayImageView()[std::size_t(index)]->center());
   tour.settle();
   auto viewer = grid->viewerController();
   if (!viewer || !viewer->presentingViewController()) return nullptr;
