@@ -397,7 +397,8 @@ TEST_F(KeychainPrompt, APromptOnADisplayIsWaitedForUntilThePersonAnswers) {
   QElapsedTimer clock;
   clock.start();
   SecretServiceStore::setData("pw", "Vorla", "x");
-  EXPECT_GE(clock.elapsed(), kBoundMs * 2) << "the call waited for the answer, not for the bound";
+  // The answer comes 2 bounds after the prompt shows: past 1.5 bounds the call cannot have given up at the bound.
+  EXPECT_GE(clock.elapsed(), kBoundMs * 3 / 2) << "the call waited for the answer, not for the bound";
   EXPECT_EQ(service.shown, 1);
   EXPECT_EQ(service.dismissed, 0);
   EXPECT_FALSE(SecretServiceStore::isSilent());
