@@ -7,6 +7,7 @@
 
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKitImagePreviewController.h"
+#include "MessagingHub.h"
 #include "Kits/MessagingKitUnknownMessageCell.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"
