@@ -6,8 +6,8 @@
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
+#include "SamplePicture.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QFont>
 #include <QImage>
@@ -75,11 +75,7 @@ QByteArray drawActivityPicture(const SampleActivity& activity) {
   painter.setPen(Qt::white);
   painter.drawText(image.rect().adjusted(0, -60, 0, -60), Qt::AlignCenter, activity.title);
   painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+  return SamplePicture::png(image);
 }
 
 }  // namespace

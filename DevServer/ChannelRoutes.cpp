@@ -4,8 +4,8 @@
 #include "AccountStore.h"
 #include "BoundedInteger.h"
 #include "DevServer.h"
+#include "SamplePicture.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QHash>
@@ -109,11 +109,7 @@ QByteArray drawChannelPicture(const ChannelPicture& picture, int index) {
   painter.setPen(Qt::white);
   painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("图 %1").arg(index + 1));
   painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+  return SamplePicture::png(image);
 }
 
 const QStringList& channelTitleWords() {

@@ -3,8 +3,8 @@
 #include "AccountRoutes.h"
 #include "CommunitySample.h"
 #include "CommunityStore.h"
+#include "SamplePicture.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
@@ -33,11 +33,7 @@ QByteArray drawWidePicture(int number) {
   painter.drawText(image.rect(), Qt::AlignCenter,
                    QStringLiteral("%1\n%2×%3").arg(number).arg(size.width()).arg(size.height()));
   painter.end();
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
+  return SamplePicture::png(image);
 }
 
 QStringList widePictures(int count) {

@@ -11,8 +11,8 @@
 #include "CommunitySearchSample.h"
 #include "CommunityNoticeSample.h"
 #include "CommunityStore.h"
+#include "SamplePicture.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QLinearGradient>
@@ -256,11 +256,7 @@ QByteArray CommunitySample::drawPicture(const QString& title, int hue) {
   painter.setFont(font);
   painter.drawText(image.rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap, title);
   painter.end();
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
+  return SamplePicture::png(image);
 }
 
 void CommunitySample::fill(CommunityStore& store) {

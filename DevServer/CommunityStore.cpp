@@ -1,6 +1,6 @@
 #include "CommunityStore.h"
+#include "SamplePicture.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QRandomGenerator>
@@ -500,9 +500,7 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
     QImage image;
     if (!image.loadFromData(QByteArray::fromBase64(portrait.toLatin1()))) return kImageUpload;
     // Kept as a PNG of its own so a portrait is served in one known form.
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    png = SamplePicture::png(image);
   }
   const QString name = body.value(u"name").toString();
   const QString custom = body.value(u"custom").toString();

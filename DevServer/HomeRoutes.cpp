@@ -2,8 +2,8 @@
 
 #include "DevServer.h"
 #include "SampleContent.h"
+#include "SamplePicture.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QJsonArray>
@@ -58,11 +58,7 @@ QByteArray drawBreak(const BreakPicture& picture) {
   painter.setPen(Qt::white);
   painter.drawText(image.rect(), Qt::AlignCenter, picture.text);
   painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+  return SamplePicture::png(image);
 }
 
 QString pictureUrl(const QString& rootUrl, const QString& name) {

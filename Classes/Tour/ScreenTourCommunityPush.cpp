@@ -19,6 +19,16 @@ std::shared_ptr<UIAlertView> visibleAlertTitled(const QString& title) {
   return nullptr;
 }
 
+// The server's test route queues the request's payload for the channels it names.
+bool postTestPush(const QJsonObject& request) {
+  std::optional<bool> taken;
+  VLHTTPTool::postRequestWithUrlStr(
+      VLServerBase::serverRoot() + QStringLiteral("/messaging/test/push"), request,
+      [&taken](const QJsonValue&) { taken = true; }, [&taken](const NSError&) { taken = false; });
+  RunLoop::main().runUntil([&] { return taken.has_value(); }, ScreenTour::kAnswerLimit);
+  return taken.value_or(false);
+}
+
 }  // namespace
 
 bool ScreenTourCommunityPush::waitFor(const std::function<bool()>& done) {
@@ -29,13 +39,12 @@ bool ScreenTourCommunityPush::waitFor(const std::function<bool()>& done) {
 }
 
 bool ScreenTourCommunityPush::queue(const QString& uid, const QJsonObject& payload) {
-  const QJsonObject request{{QStringLiteral("alias"), uid}, {QStringLiteral("payload"), payload}};
-  std::optional<bool> taken;
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::serverRoot() + QStringLiteral("/messaging/test/push"), request,
-      [&taken](const QJsonValue&) { taken = true; }, [&taken](const NSError&) { taken = false; });
-  RunLoop::main().runUntil([&] { return taken.has_value(); }, ScreenTour::kAnswerLimit);
-  return taken.value_or(false);
+  return postTestPush(QJsonObject{{QStringLiteral("alias"), uid}, {QStringLiteral("payload"), payload}});
+}
+
+bool ScreenTourCommunityPush::queueForUser(qint64 userId, const QJsonObject& payload) {
+  return postTestPush(
+      QJsonObject{{QStringLiteral("userId"), QString::number(userId)}, {QStringLiteral("payload"), payload}});
 }
 
 bool ScreenTourCommunityPush::answerAlert(ScreenTour& tour, const QString& title, const QString& picture,

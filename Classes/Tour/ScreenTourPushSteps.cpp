@@ -4,12 +4,11 @@
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
+#include "ScreenTourCommunityPush.h"
 
 #include "Article/VLInfoTableViewController.h"
 #include "Article/VLInfoWebViewController.h"
-#include "Other/VLHTTPTool.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLServerBase.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/PushKit.h"
 #include "UIKit/UIAlertView.h"
@@ -22,28 +21,13 @@
 
 namespace {
 
-// Frames from the hub are real input: the clock follows real time while the tour waits for them.
-bool waitForPushChannel(const std::function<bool()>& predicate) {
-  RunLoop::main().beginExternalWork();
-  const bool met = RunLoop::main().runUntil(predicate, ScreenTour::kAnswerLimit);
-  RunLoop::main().endExternalWork();
-  return met;
-}
-
 // Asks the server to push an article to the logged-in user; true once the server took it.
 bool queueArticlePush() {
   const QJsonObject payload{
       {QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), QStringLiteral("新文章：食堂测评")}}},
       {QStringLiteral("pageId"), 112},
       {QStringLiteral("pageTitle"), QStringLiteral("食堂测评：麻辣香锅")}};
-  const QJsonObject request{{QStringLiteral("userId"), QString::number(VLLoginSingle::newinstance()->userID)},
-                            {QStringLiteral("payload"), payload}};
-  std::optional<bool> taken;
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::serverRoot() + QStringLiteral("/messaging/test/push"), request,
-      [&taken](const QJsonValue&) { taken = true; }, [&taken](const NSError&) { taken = false; });
-  RunLoop::main().runUntil([&] { return taken.has_value(); }, ScreenTour::kAnswerLimit);
-  return taken.value_or(false);
+  return ScreenTourCommunityPush::queueForUser(VLLoginSingle::newinstance()->userID, payload);
 }
 
 bool pushAlertShown() {
@@ -75,11 +59,12 @@ std::optional<UILocalNotification> shownPush() {
 }
 
 bool pushWhileActive(ScreenTour& tour) {
-  if (!waitForPushChannel(&PushKit::isChannelOpen)) return tour.fail(QStringLiteral("the push channel is not open"));
+  if (!ScreenTourCommunityPush::waitFor(&PushKit::isChannelOpen))
+    return tour.fail(QStringLiteral("the push channel is not open"));
   closeAlerts();
   tour.backToRoot();
   if (!queueArticlePush()) return tour.fail(QStringLiteral("the server took no push"));
-  if (!waitForPushChannel(pushAlertShown)) return tour.fail(QStringLiteral("no push alert"));
+  if (!ScreenTourCommunityPush::waitFor(pushAlertShown)) return tour.fail(QStringLiteral("no push alert"));
   tour.settle();
   const bool saved = tour.save(QStringLiteral("push-alert"));
   closeAlerts();
@@ -91,7 +76,7 @@ bool pushTappedInTheBackground(ScreenTour& tour) {
   auto& application = UIApplication::sharedApplication();
   application.enterBackground();
   const bool queued = queueArticlePush();
-  const bool shown = queued && waitForPushChannel([] { return shownPush().has_value(); });
+  const bool shown = queued && ScreenTourCommunityPush::waitFor([] { return shownPush().has_value(); });
   if (shown) application.tapLocalNotification(shownPush()->identifier);
   else application.becomeActive();
   if (!shown) return tour.fail(QStringLiteral("no notification for the push"));
