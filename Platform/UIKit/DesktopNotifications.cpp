@@ -42,7 +42,9 @@ DesktopNotifications::~DesktopNotifications() = default;
 void DesktopNotifications::show(const UILocalNotification& notification) {
   if (!available_) return;
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-  call << QStringLiteral("Vorla") << uint(0) << QString() << QStringLiteral("Vorla") << notification.alertBody
+  // The service changes the replaced notification in place, so a busy conversation keeps one on the desktop.
+  const uint replaced = notification.replaces != 0 ? identifiers_.key(notification.replaces, 0) : 0;
+  call << QStringLiteral("Vorla") << replaced << QString() << QStringLiteral("Vorla") << notification.alertBody
        << QStringList{kDefaultAction, QStringLiteral("查看")} << QVariantMap{} << int(-1);
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
   const qint64 identifier = notification.identifier;

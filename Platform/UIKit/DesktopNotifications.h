@@ -2,8 +2,8 @@
 // Shows the application's presented local notifications through the desktop's notification service
 // (org.freedesktop.Notifications on the session bus). A click raises and activates the window, minimised or only
 // behind others, brings the application to the foreground and taps the notification
-// (UIApplication::tapLocalNotification). Without a session bus or the service, notifications only stay in the
-// application's list.
+// (UIApplication::tapLocalNotification). A notification that replaces another replaces it on the desktop as well.
+// Without a session bus or the service, notifications only stay in the application's list.
 
 #include "UILocalNotification.h"
 

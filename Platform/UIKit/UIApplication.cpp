@@ -201,10 +201,14 @@ void UIApplication::receiveLocalNotification(const QVariantMap& userInfo) {
   if (delegate_) delegate_->didReceiveLocalNotification(*this, userInfo);
 }
 
-void UIApplication::presentLocalNotificationNow(UILocalNotification notification) {
+qint64 UIApplication::presentLocalNotificationNow(UILocalNotification notification) {
   notification.identifier = nextNotificationIdentifier_++;
+  if (notification.replaces != 0)
+    std::erase_if(presentedNotifications_,
+                  [&](const UILocalNotification& shown) { return shown.identifier == notification.replaces; });
   presentedNotifications_.push_back(notification);
   if (localNotificationPresenter_) localNotificationPresenter_(notification);
+  return notification.identifier;
 }
 
 bool UIApplication::tapLocalNotification(qint64 identifier) {

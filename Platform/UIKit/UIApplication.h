@@ -132,8 +132,9 @@ public:
 
   // Local notifications stay presented until tapped; the presenter (the window host's desktop notifications) is
   // told of each one. A tap takes the notification from the list, brings the application to the foreground and
-  // delivers its user info to the delegate; false for one no longer presented.
-  void presentLocalNotificationNow(UILocalNotification notification);
+  // delivers its user info to the delegate; false for one no longer presented. A notification that replaces one still
+  // presented takes it from the list. Answers the identifier given to the notification.
+  qint64 presentLocalNotificationNow(UILocalNotification notification);
   const std::vector<UILocalNotification>& presentedLocalNotifications() const { return presentedNotifications_; }
   bool tapLocalNotification(qint64 identifier);
   void setLocalNotificationPresenter(std::function<void(const UILocalNotification&)> presenter) {

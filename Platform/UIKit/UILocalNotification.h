@@ -11,4 +11,6 @@ struct UILocalNotification {
   qint64 identifier = 0;  // set when presented
   // A push shown while the application was not active: a tap delivers it as the tapped remote notification.
   bool remote = false;
+  // The identifier of a notification this one takes the place of, while that one is still presented (0: none).
+  qint64 replaces = 0;
 };

@@ -226,3 +226,23 @@ TEST(UIApplicationTest, APresentedNotificationIsTappedOnceAndBringsTheApplicatio
   EXPECT_FALSE(app.tapLocalNotification(first));
   EXPECT_EQ(app.presentedLocalNotifications().size(), 1u);
 }
+
+TEST(UIApplicationTest, ANotificationThatReplacesAnotherTakesItsPlace) {
+  auto& app = UIApplication::sharedApplication();
+  app.launch({});
+  QList<qint64> replacedOnTheDesktop;
+  app.setLocalNotificationPresenter([&](const UILocalNotification& n) { replacedOnTheDesktop.append(n.replaces); });
+  app.enterBackground();
+  const qint64 first = app.presentLocalNotificationNow({QStringLiteral("阿杰: 一"), {}, 0});
+  const qint64 other = app.presentLocalNotificationNow({QStringLiteral("小B: 在吗"), {}, 0});
+  UILocalNotification newer{QStringLiteral("阿杰: 二"), {}, 0};
+  newer.replaces = first;
+  const qint64 second = app.presentLocalNotificationNow(newer);
+  EXPECT_EQ(replacedOnTheDesktop, (QList<qint64>{0, 0, first}));
+  ASSERT_EQ(app.presentedLocalNotifications().size(), 2u);
+  EXPECT_EQ(app.presentedLocalNotifications().front().identifier, other);
+  EXPECT_EQ(app.presentedLocalNotifications().back().identifier, second);
+  EXPECT_EQ(app.presentedLocalNotifications().back().alertBody, QStringLiteral("阿杰: 二"));
+  EXPECT_FALSE(app.tapLocalNotification(first)) << "replaced";
+  app.setLocalNotificationPresenter(nullptr);
+}
