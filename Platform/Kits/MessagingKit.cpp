@@ -221,6 +221,7 @@ void MessagingKit::logout() {
   publishUserId();
   currentUserInfo_.reset();
   store_.close();
+  notifications_.clear();
   changeStatus(MessagingConnectionStatus::SignUp);
 }
 
@@ -633,20 +634,26 @@ void MessagingKit::receive(MessagingMessage message, int left, const QByteArray&
                                                            QVariantMap(std::move(userInfo)));
   if (message.kind() == MessagingMessageKind::DiscussionNotice)
     NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this);
-  if (message.messageDirection == MessagingMessageDirection::Receive) presentLocalNotification(message);
+  if (message.messageDirection == MessagingMessageDirection::Receive && presentsNotifications_ &&
+      UIApplication::sharedApplication().applicationState() != UIApplicationState::Active)
+    notifications_.add(message);
 }
 
-void MessagingKit::presentLocalNotification(const MessagingMessage& message) {
+qint64 MessagingKit::presentLocalNotification(const MessagingMessage& message, qint64 replaces) {
   auto& application = UIApplication::sharedApplication();
-  if (!presentsNotifications_ || application.applicationState() == UIApplicationState::Active) return;
-  if (store_.isBlocked(message.conversationType, message.targetId)) return;
+  if (application.applicationState() == UIApplicationState::Active) return 0;
+  if (store_.isBlocked(message.conversationType, message.targetId)) return 0;
   const auto sender = store_.user(message.senderUserId);
   const QString name = sender && !sender->name.isEmpty() ? sender->name : QStringLiteral("新消息");
   const QVariantMap rc{{"cType", conversationCode(message.conversationType)},
                        {"fId", message.senderUserId},
                        {"tId", message.targetId},
                        {"oName", message.objectName}};
-  application.presentLocalNotificationNow({name + QStringLiteral(": ") + summary(message), {{"rc", rc}}, 0});
+  UILocalNotification notification;
+  notification.alertBody = name + QStringLiteral(": ") + summary(message);
+  notification.userInfo = {{"rc", rc}};
+  notification.replaces = replaces;
+  return application.presentLocalNotificationNow(notification);
 }
 
 void MessagingKit::reset(TestResetKey) {
@@ -657,6 +664,7 @@ void MessagingKit::reset(TestResetKey) {
   appKey_.clear();
   launchOptions_.clear();
   localNotifications_.clear();
+  notifications_.clear();
   status_ = MessagingConnectionStatus::Unconnected;
   userId_.clear();
   publishUserId();

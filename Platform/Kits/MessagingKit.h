@@ -13,7 +13,8 @@
 // Local calls (records, counts, pin, clear, remove, drafts) answer at once from the store. Service calls answer
 // once, on the main run loop after the call returned, with one of MessagingErrorCode on failure.
 // The shared kit presents a local notification for a message received while the application is not active, in
-// a conversation not blocked. Another client object (another device or user) keeps its own store folder.
+// a conversation not blocked: at most one a conversation, its newest, changed at most once a second in a flood
+// (MessagingNotificationThrottle). Another client object (another device or user) keeps its own store folder.
 
 #include "Foundation/Subscription.h"
 #include "Foundation/TestResetKey.h"
@@ -25,6 +26,7 @@
 #include "Kits/MessagingGroupInfo.h"
 #include "Kits/MessagingGroupInfoDataSource.h"
 #include "Kits/MessagingMessage.h"
+#include "Kits/MessagingNotificationThrottle.h"
 #include "Kits/MessagingReceiveMessageDelegate.h"
 #include "Kits/MessagingStore.h"
 #include "Kits/MessagingUserInfo.h"
@@ -211,7 +213,9 @@ private:
   void publishUserId();
   // `contentJson`: the content's JSON as it came, when it was kept.
   void receive(MessagingMessage message, int left, const QByteArray& contentJson = {});
-  void presentLocalNotification(const MessagingMessage& message);
+  // Answers the presented notification's identifier; 0 when none was, the application being active again or the
+  // conversation blocked.
+  qint64 presentLocalNotification(const MessagingMessage& message, qint64 replaces);
   void call(const QString& op, const QJsonObject& arguments, Reply success, Error error);
   void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error);
   // The record with the group's name the hub gave, when it is a group's.
@@ -253,5 +257,7 @@ private:
   int messageAvatarStyle_ = 0;
   bool showUnknownMessage_ = false;
   bool showUnknownMessageNotification_ = false;
+  MessagingNotificationThrottle notifications_{
+      [this](const MessagingMessage& newest, qint64 replaces) { return presentLocalNotification(newest, replaces); }};
   WeakPtrFactory<MessagingKit> weakFactory_{this};
 };

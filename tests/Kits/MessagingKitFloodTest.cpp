@@ -1,7 +1,9 @@
 #include "MessagingKitScreenFixture.h"
 
 #include "Kits/MessagingKitConversationListViewController.h"
+#include "Kits/MessagingNotificationThrottle.h"
 #include "UIKit/Renderer.h"
+#include "UIKit/UIApplication.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -142,4 +144,25 @@ TEST_F(MessagingKitFloodTest, AFloodUpdatesTheListsRowAndCountsAFrameAtATimeWith
   EXPECT_EQ(list->reloads, reloads) << "a lone sender's texts move one row";
   EXPECT_LE(list->counts - counts, frames.frames() + 1) << "counted at most once a frame";
   EXPECT_LT(frames.longestGapSeconds(), 0.5);
+}
+
+// Away from the program, each text of a flood used to post a notification of its own, kept until tapped.
+TEST_F(MessagingKitFloodTest, AFloodWhileAwayLeavesOneNotificationOfItsNewestTextChangedAtMostOnceASecond) {
+  auto& application = UIApplication::sharedApplication();
+  auto presented = std::make_shared<int>(0);
+  application.setLocalNotificationPresenter([presented](const UILocalNotification&) { ++*presented; });
+  application.enterBackground();
+  const double start = RunLoop::main().now();
+  constexpr int kTexts = 2000;
+  bFloods(kTexts);
+  ASSERT_TRUE(waitFor([&] { return kit().getLatestMessages(1, "1106", kTexts + 10).size() == kTexts; }, 30.0));
+  screen().runFor(2 * MessagingNotificationThrottle::kInterval);
+  const auto& shown = application.presentedLocalNotifications();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown.front().alertBody.endsWith(QStringLiteral("洪水 %1").arg(kTexts)))
+      << shown.front().alertBody.toStdString();
+  EXPECT_EQ(shown.front().userInfo.value("rc").toMap().value("tId").toString(), "1106");
+  const double seconds = RunLoop::main().now() - start;
+  EXPECT_LE(*presented, int(seconds / MessagingNotificationThrottle::kInterval) + 2) << "over " << seconds << " s";
+  application.setLocalNotificationPresenter(nullptr);
 }
