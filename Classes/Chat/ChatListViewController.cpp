@@ -94,7 +94,6 @@ void ChatListViewController::viewDidLoad() {
   navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(menuButton_));
   conversationListTableView()->setTableFooterView(std::make_shared<UIView>());
   notifyUpdateUnreadMessageCount();
-  updateTitle();
   discussionReload_ = NotificationCenter::defaultCenter().addObserverForName(
       MessagingKit::discussionListReloadNotification, nullptr, [weak = weakSelf(this)](const Notification&) {
         auto self = weak.lock();
@@ -103,7 +102,13 @@ void ChatListViewController::viewDidLoad() {
       });
 }
 
+void ChatListViewController::notifyUpdateUnreadMessageCount() {
+  MessagingKitConversationListViewController::notifyUpdateUnreadMessageCount();
+  updateTitle();
+}
+
 void ChatListViewController::updateTitle() {
+  if (!titleLabel_) return;
   const int unread = MessagingKit::sharedKit().getTotalUnreadCount();
   titleLabel_->setText(unread != 0 ? QStringLiteral("我的会话(%1)").arg(unread) : QStringLiteral("我的会话"));
 }
@@ -117,35 +122,29 @@ void ChatListViewController::backToMenu() {
 void ChatListViewController::didReceiveMessageNotification(const Notification& notification) {
   const auto message = MessagingKit::dispatchedMessage(notification);
   if (message.kind() == MessagingMessageKind::ContactNotification) {
-    addFriendRequest(message, notification.userInfo.value(QStringLiteral("left")).toInt());
-  } else {
-    MessagingKitConversationListViewController::didReceiveMessageNotification(notification);
+    if (message.conversationType != kSystemConversation) NSLog(QStringLiteral("好友消息要发系统消息！！！"));
+    const QString requesterId = requesterIdOf(message);
+    if (requesterId.isEmpty()) return;
+    lookUpRequester(message.conversationType, message.targetId, requesterId);
   }
-  updateTitle();
+  // The row, its badge and the title follow at the next frame, with whatever else arrived by then.
+  MessagingKitConversationListViewController::didReceiveMessageNotification(notification);
 }
 
-void ChatListViewController::addFriendRequest(const MessagingMessage& message, int left) {
-  if (message.conversationType != kSystemConversation) NSLog(QStringLiteral("好友消息要发系统消息！！！"));
-  const QString requesterId = requesterIdOf(message);
-  if (requesterId.isEmpty()) return;
-  ZelHttpTool::shareInstance().getUserInfoByUserID(
-      requesterId, [weak = weakSelf(this), message, left, requesterId](const MessagingUserInfo& user) {
-        storeRequester(requesterId, requesterRecord(user));
-        auto self = weak.lock();
-        if (!self) return;
-        MessagingKitConversationModel model;
-        model.conversationModelType = MessagingKitConversationModelKind::Custom;
-        model.conversationType = message.conversationType;
-        model.targetId = message.targetId;
-        model.senderUserId = message.senderUserId;
-        model.lastestMessage = message;
-        model.sentTime = message.sentTime;
-        model.extend = userInfoOf(user);
-        self->refreshConversationTableViewWithConversationModel(model);
-        self->notifyUpdateUnreadMessageCount();
-        if (left == 0) self->refreshConversationTableViewIfNeeded();
-        self->updateTitle();
-      });
+std::optional<MessagingKitConversationModel> ChatListViewController::modelFor(int conversationType,
+                                                                              const QString& targetId) {
+  auto model = MessagingKitConversationListViewController::modelFor(conversationType, targetId);
+  if (!model || !isFriendRequest(*model)) return model;
+  // A requester answered before the row came keeps its name on the row.
+  const QString requesterId = requesterIdOf(model->lastestMessage);
+  const QVariantMap stored = storedRequester(requesterId);
+  if (stored.isEmpty()) return model;
+  ZelUserInfo requester;
+  requester.userId = requesterId;
+  requester.name = stored.value(QStringLiteral("username")).toString();
+  requester.portraitUri = stored.value(QStringLiteral("portraitUri")).toString();
+  model->extend = requester;
+  return model;
 }
 
 // Rows
@@ -176,23 +175,24 @@ std::shared_ptr<UITableViewCell> ChatListViewController::cellForCustomRow(UITabl
       name = stored.toMap().value(QStringLiteral("username")).toString();
       portrait = stored.toMap().value(QStringLiteral("portraitUri")).toString();
     } else {
-      lookUpRequester(model, requesterId);
+      storeRequester(requesterId, {});
+      lookUpRequester(model.conversationType, model.targetId, requesterId);
     }
   }
   cell->showRequest(name, portrait, ConvertMessageTime(model.sentTime / 1000), model.unreadMessageCount);
   return cell;
 }
 
-void ChatListViewController::lookUpRequester(const MessagingKitConversationModel& model, const QString& requesterId) {
-  storeRequester(requesterId, {});
-  const int type = model.conversationType;
-  const QString targetId = model.targetId;
+void ChatListViewController::lookUpRequester(int conversationType, const QString& targetId,
+                                             const QString& requesterId) {
+  if (lookedUp_.contains(requesterId)) return;
+  lookedUp_.insert(requesterId);
   ZelHttpTool::shareInstance().getUserInfoByUserID(
-      requesterId, [weak = weakSelf(this), type, targetId, requesterId](const MessagingUserInfo& user) {
+      requesterId, [weak = weakSelf(this), conversationType, targetId, requesterId](const MessagingUserInfo& user) {
         storeRequester(requesterId, requesterRecord(user));
         auto self = weak.lock();
         if (!self) return;
-        const auto row = self->rowOfRequest(type, targetId);
+        const auto row = self->rowOfRequest(conversationType, targetId);
         if (!row) return;
         self->conversationListDataSource()[*row].extend = userInfoOf(user);
         self->conversationListTableView()->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(qint64(*row), 0)},

@@ -7,12 +7,15 @@
 //
 // A requester's name and portrait are kept in the user defaults under kRequesterKeyPrefix + the id, so that no
 // id can overwrite a setting of the application. A lookup that answers after its row moved reloads the row where
-// the request is now, and nothing once it is gone.
+// the request is now, and nothing once it is gone. Arriving messages, friend requests among them, reach their
+// rows, their unread badges and the title's count with the kit's list, once a frame however many arrive; each
+// requester is looked up once while the list lives.
 
 #include "Kits/MessagingKitConversationListViewController.h"
 #include "Kits/MessagingUserInfo.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QVariantMap>
 
 class UIButton;
@@ -45,6 +48,7 @@ public:
 
   // The kit's list:
   void didReceiveMessageNotification(const Notification& notification) override;
+  void notifyUpdateUnreadMessageCount() override;
   void willDisplayConversationTableCell(MessagingKitConversationListCell& cell, const NSIndexPath& indexPath) override;
   CGFloat heightForCustomRow(UITableView& tableView, const NSIndexPath& indexPath) override;
   std::shared_ptr<UITableViewCell> cellForCustomRow(UITableView& tableView, const NSIndexPath& indexPath) override;
@@ -53,11 +57,13 @@ public:
   std::vector<std::shared_ptr<UITableViewRowAction>> editActionsForRowAtIndexPath(
       UITableView& tableView, const NSIndexPath& indexPath) override;
 
+protected:
+  std::optional<MessagingKitConversationModel> modelFor(int conversationType, const QString& targetId) override;
+
 private:
-  void addFriendRequest(const MessagingMessage& message, int left);
   void updateTitle();
   // Looks the requester up once; the answer lands on the request's row wherever it is then.
-  void lookUpRequester(const MessagingKitConversationModel& model, const QString& requesterId);
+  void lookUpRequester(int conversationType, const QString& targetId, const QString& requesterId);
   std::optional<std::size_t> rowOfRequest(int conversationType, const QString& targetId) const;
   void pin(const MessagingKitConversationModel& model);
   void remove(const MessagingKitConversationModel& model);
@@ -67,4 +73,5 @@ private:
   std::shared_ptr<UIButton> menuButton_;
   CGFloat screenWidth_ = 0;
   Subscription discussionReload_;
+  QSet<QString> lookedUp_;  // requesters asked for while the list lives
 };

@@ -95,8 +95,9 @@ public:
 protected:
   // The rows of the kit's store now, in order.
   std::vector<MessagingKitConversationModel> readModels();
-  // The row model of one conversation as the store holds it (folded types give their folded row).
-  std::optional<MessagingKitConversationModel> modelFor(int conversationType, const QString& targetId);
+  // The row model of one conversation as the store holds it (folded types give their folded row); an arriving
+  // message's row is made here.
+  virtual std::optional<MessagingKitConversationModel> modelFor(int conversationType, const QString& targetId);
 
 private:
   void reloadTable();

@@ -12,6 +12,8 @@
 #include "Chat/ZelChatViewController.h"
 #include "Chat/ZelSearchFriendViewController.h"
 #include "Chat/ZelSelectPersonViewController.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/Sandbox.h"
 #include "Foundation/UserDefaults.h"
 #include "MessagingHub.h"
 
@@ -100,6 +102,69 @@ TEST_F(ChatListTest, TheTitleCountsTheUnreadMessages) {
     server().messagingHub()->deliverContactRequest(QStringLiteral("1104"), QStringLiteral("1001"), QStringLiteral("hi"));
   ASSERT_TRUE(waitFor([&] { return MessagingKit::sharedKit().getTotalUnreadCount() == 7; }));
   ASSERT_TRUE(waitFor([&] { return title(*list) == QStringLiteral("我的会话(7)"); })) << title(*list).toStdString();
+}
+
+// Each text of a flood used to read the total from the store and set the title: the title now follows the count once
+// a frame, so it shows far fewer texts than arrive, and the last one is the whole count.
+TEST_F(ChatListTest, UnderAFloodTheTitleChangesAtMostOnceAFrameAndEndsAtTheCount) {
+  signIn();
+  clearUnread();
+  auto list = open();
+  MessagingKit flooder(Sandbox::temporaryDirectory() + QStringLiteral("/flooder"));
+  bool connected = false;
+  flooder.connectWithToken(server().accounts()->issueToken(kSecondUser), [&](const QString&) { connected = true; }, {},
+                           {});
+  ASSERT_TRUE(waitFor([&] { return connected; }));
+  QStringList titles;
+  double first = -1;
+  double last = 0;
+  const Subscription watch = NotificationCenter::defaultCenter().addObserverForName(
+      MessagingKit::dispatchMessageNotification, nullptr, [&](const Notification&) {
+        if (titles.isEmpty() || titles.back() != title(*list)) titles.append(title(*list));
+        last = RunLoop::main().now();
+        if (first < 0) first = last;
+      });
+  constexpr int kTexts = 600;
+  for (int text = 1; text <= kTexts; ++text)
+    flooder.sendTextMessage(1, QString::number(kDemoUser), QStringLiteral("洪水 %1").arg(text), {}, {});
+  const auto& kit = MessagingKit::sharedKit();
+  ASSERT_TRUE(waitFor([&] { return kit.getUnreadCount(1, QString::number(kSecondUser)) == kTexts; }, 30.0));
+  screen_.runFor(0.1);
+  EXPECT_EQ(title(*list), QStringLiteral("我的会话(%1)").arg(kit.getTotalUnreadCount()));
+  const int frames = int((last - first) * 60) + 2;
+  EXPECT_LE(titles.size(), frames) << "over " << last - first << " s";
+  const auto row = rowWhere(*list, [](const auto& model) {
+    return model.conversationType == 1 && model.targetId == QString::number(kSecondUser);
+  });
+  ASSERT_TRUE(row);
+  EXPECT_EQ(rows(*list)[*row].unreadMessageCount, kTexts);
+}
+
+// The request's row, made when it arrives, carries its unread count, and so does its badge.
+TEST_F(ChatListTest, AFriendRequestArrivingWhileTheListIsOpenShowsItsUnreadBadge) {
+  signIn();
+  clearUnread();
+  auto list = open();
+  const auto& kit = MessagingKit::sharedKit();
+  for (int sent = 1; sent <= 2; ++sent) {
+    SCOPED_TRACE(sent);
+    server().messagingHub()->deliverContactRequest(QStringLiteral("1105"), QStringLiteral("1001"),
+                                                   QStringLiteral("hi"));
+    ASSERT_TRUE(waitFor([&] { return kit.getUnreadCount(6, QStringLiteral("1105")) == sent; }));
+    screen_.runFor(0.1);
+    const auto row = requestFrom(*list, QStringLiteral("1105"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(rows(*list)[*row].unreadMessageCount, sent);
+    const NSIndexPath path = NSIndexPath::indexPathForRow(qint64(*row), 0);
+    list->conversationListTableView()->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+    screen_.runFor(0.1);
+    auto cell =
+        std::dynamic_pointer_cast<ZelChatListCell>(list->conversationListTableView()->cellForRowAtIndexPath(path));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->bubbleTipView()->isHidden());
+    EXPECT_EQ(cell->bubbleTipView()->text(), MessagingKitConversationListCell::badgeText(sent));
+  }
+  EXPECT_EQ(title(*list), QStringLiteral("我的会话(2)"));
 }
 
 TEST_F(ChatListTest, ATappedRowOpensItsChatWithItsRecordUnreadCountAndIcons) {
