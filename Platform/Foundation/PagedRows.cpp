@@ -1,7 +1,5 @@
 #include "PagedRows.h"
 
-#include "JSON.h"
-
 #include <algorithm>
 
 QJsonArray PagedRows::fitting(const QJsonArray& page, qsizetype room) {
@@ -15,13 +13,14 @@ QJsonArray PagedRows::take(const QJsonArray& page, bool first, qsizetype limit) 
   if (first) {
     rows_ = 0;
     repeated_ = false;
-    lastPage_.clear();
+    lastPage_ = {};
   }
-  const QByteArray written = JSON::serialize(page);
-  repeated_ = repeated_ || (!page.isEmpty() && written == lastPage_);
-  lastPage_ = written;
+  // Only the rows a page may give are compared and kept: a page of any length costs what the list can take.
+  const QJsonArray asked = fitting(page, std::clamp<qsizetype>(limit, 0, kMaxRows));
+  repeated_ = repeated_ || (!asked.isEmpty() && asked == lastPage_);
+  lastPage_ = asked;
   if (ended()) return {};
-  const QJsonArray kept = fitting(page, std::min(std::max<qsizetype>(limit, 0), kMaxRows - rows_));
+  const QJsonArray kept = fitting(asked, kMaxRows - rows_);
   rows_ += kept.size();
   return kept;
 }

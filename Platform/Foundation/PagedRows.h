@@ -1,9 +1,9 @@
 #pragma once
 // The rows a list read from server pages has taken. The server is outside input, so the list is bounded whatever
-// it says: it keeps at most kMaxRows rows, and a page holding the same items as the page before adds nothing and
-// ends the list; a page that starts the list again (the first page) starts the count and the comparison afresh.
+// it says: it keeps at most kMaxRows rows, and a page whose rows (the first it may give) are those of the page
+// before adds nothing and ends the list; a page that starts the list again (the first page) starts the count and
+// the comparison afresh.
 
-#include <QByteArray>
 #include <QJsonArray>
 
 class PagedRows {
@@ -22,5 +22,5 @@ public:
 private:
   qsizetype rows_ = 0;
   bool repeated_ = false;
-  QByteArray lastPage_;
+  QJsonArray lastPage_;
 };
