@@ -48,7 +48,7 @@ std::shared_ptr<UIButton> VLMyCollectBottomView::half(CGFloat x, CGFloat width, 
 }
 
 void VLMyCollectBottomView::showDeleting(bool deleting) {
-  deleteLabel_->setTextColor(deleting ? VLPalette::kDeepAccent : VLPalette::kDetailText);
+  deleteLabel_->setTextColor(deleting ? VLPalette::kAccentText : VLPalette::kDetailText);
   deleteImageView_->setImage(
       UIImage::imageNamed(deleting ? QStringLiteral("delete_yellow") : QStringLiteral("delete_gray")));
 }

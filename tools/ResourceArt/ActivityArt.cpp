@@ -8,6 +8,9 @@ namespace {
 
 const QColor kActivityAccent(255, 209, 69);
 const QColor kActivityOrange(255, 92, 42);
+// The yellow and the orange of the glyphs that are controls, darkened to read at 3:1 on white.
+const QColor kControlYellow(179, 134, 0);
+const QColor kControlOrange(200, 105, 52);
 
 QImage activityCanvas(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -97,7 +100,7 @@ QImage shareArrow() {
   QImage image = activityCanvas(50, 50);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(245, 184, 0), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setPen(QPen(kControlYellow, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawPolyline(QPolygonF{QPointF(10, 22), QPointF(10, 42), QPointF(40, 42), QPointF(40, 22)});
   painter.drawLine(QPointF(25, 6), QPointF(25, 30));
   painter.drawPolyline(QPolygonF{QPointF(16, 14), QPointF(25, 6), QPointF(34, 14)});
@@ -137,7 +140,7 @@ QImage rightArrow() {
   QImage image = activityCanvas(20, 20);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(238, 125, 62), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setPen(QPen(kControlOrange, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawPolyline(QPolygonF{QPointF(7, 3), QPointF(14, 10), QPointF(7, 17)});
   return image;
 }
@@ -255,7 +258,7 @@ QImage groupSizes() {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(245, 184, 0));
+  painter.setBrush(kControlYellow);
   for (int row = 0; row < 3; ++row) {
     painter.drawEllipse(QRectF(2, 5 + row * 11, 6, 6));
     painter.drawRoundedRect(QRectF(12, 6 + row * 11, 22, 4), 2, 2);

@@ -8,7 +8,8 @@
 
 namespace {
 
-const QColor kThumbGrey(170, 170, 170);
+// The vote and feedback glyphs are controls: grey dark enough to read at 3:1 on white.
+const QColor kThumbGrey(128, 128, 128);
 const QColor kThumbYellow(255, 209, 69);
 
 QImage blankCanvas(int width, int height) {

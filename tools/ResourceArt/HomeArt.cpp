@@ -11,6 +11,8 @@ namespace {
 const QColor kYellow(255, 209, 69);
 const QColor kHomeInk(51, 51, 51);
 const QColor kEyeGrey(153, 153, 153);
+// The grey of a row's glyph that is a control, dark enough to read at 3:1 on white.
+const QColor kHomeControlGrey(128, 128, 128);
 constexpr double kScale = 2;
 
 // A transparent picture of `w` x `h` points; `paint` draws in points.
@@ -153,7 +155,7 @@ std::vector<std::pair<QString, QImage>> HomeArt::all() {
   pictures.emplace_back(QStringLiteral("浏览量"), readCountEye());
   pictures.emplace_back(QStringLiteral("返回"), backChevron());
   pictures.emplace_back(QStringLiteral("vorlaTitle"), homeTitleMark());
-  pictures.emplace_back(QStringLiteral("置顶"), pinMark(kEyeGrey));
+  pictures.emplace_back(QStringLiteral("置顶"), pinMark(kHomeControlGrey));
   pictures.emplace_back(QStringLiteral("置顶后"), pinMark(kYellow));
   pictures.emplace_back(QStringLiteral("引号左"), quoteMark(true));
   pictures.emplace_back(QStringLiteral("引号右"), quoteMark(false));

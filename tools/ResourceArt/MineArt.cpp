@@ -148,7 +148,8 @@ std::vector<std::pair<QString, QImage>> rowIcons() {
 // A grey chevron for the light about pictures; shown aspect-fit in 11 x 19 points.
 QImage greyBack() {
   return minePicture(11, 19, [](QPainter& p) {
-    p.setPen(inkPen(QColor(120, 120, 120), 2.2));
+    // Dark enough to read at 3:1 over the reply page's header picture, as on white.
+    p.setPen(inkPen(QColor(51, 51, 51), 2.2));
     p.drawPolyline(QPolygonF({QPointF(9.5, 1.5), QPointF(1.8, 9.5), QPointF(9.5, 17.5)}));
   });
 }
@@ -228,7 +229,7 @@ std::vector<std::pair<QString, QImage>> MineArt::all() {
                                                       {QStringLiteral("chosen_white"), checkMark(false)},
                                                       {QStringLiteral("删除"), bin(Qt::white)},
                                                       {QStringLiteral("delete_gray"), bin(QColor(128, 128, 128))},
-                                                      {QStringLiteral("delete_yellow"), bin(QColor(245, 184, 0))},
+                                                      {QStringLiteral("delete_yellow"), bin(QColor(179, 134, 0))},
                                                       {QStringLiteral("choose_gray"), funnel()},
                                                       {QStringLiteral("刷新"), refreshArrow()}};
   for (auto& icon : rowIcons()) pictures.push_back(std::move(icon));

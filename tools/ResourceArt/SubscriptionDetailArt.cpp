@@ -4,9 +4,9 @@
 
 namespace {
 
-const QColor kFollowAccent(255, 209, 69);
-// The accent darkened to read at 3:1 on white, as the white minus on it does.
-const QColor kUnfollowAccent(179, 134, 0);
+// The subscription yellow (255, 209, 69) darkened to read at 3:1 on white: the plus ring on a white row, and the
+// disc under the white minus.
+const QColor kFollowAccent(179, 134, 0);
 constexpr int kFollowSide = 40;  // 20 points at scale 2
 constexpr double kFollowStroke = 3;
 
@@ -49,7 +49,7 @@ QImage unfollowIcon() {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(kUnfollowAccent);
+  p.setBrush(kFollowAccent);
   p.drawEllipse(followDisc());
   const double c = kFollowSide / 2.0;
   const double arm = kFollowSide * 0.22;
