@@ -11,6 +11,7 @@
 #include "Kits/MessagingKitImagePreviewController.h"
 #include "Kits/MessagingKitMessageLayout.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
@@ -41,7 +42,7 @@ QString ZelChatViewController::backButtonText(int unreadCount) {
 void ZelChatViewController::showName(const QString& name) {
   setUserName(name);
   setTitle(name);
-  if (titleLabel_) titleLabel_->setText(name);
+  if (titleLabel_) VLNavigationBarStyle::setTitleText(*titleLabel_, name);
 }
 
 // Set-up
@@ -77,7 +78,7 @@ void ZelChatViewController::installTitleLabel() {
   titleLabel_->setTextColor(Qt::white);
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
   titleLabel_->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), kTitleFontSize));
-  titleLabel_->setText(userName());
+  VLNavigationBarStyle::setTitleText(*titleLabel_, userName());
   navigationItem()->setTitleView(titleLabel_);
 }
 
@@ -151,7 +152,7 @@ void ZelChatViewController::settingsAction() {
 
 void ZelChatViewController::showTitle(const QString& title) {
   setTitle(title);
-  if (titleLabel_) titleLabel_->setText(title);
+  if (titleLabel_) VLNavigationBarStyle::setTitleText(*titleLabel_, title);
 }
 
 void ZelChatViewController::historyCleared() {
