@@ -127,7 +127,10 @@ bool cyclingPictures(ScreenTour& tour) {
   if (!screen->challengeResultalterView()) return tour.fail(QStringLiteral("the check-in was not accepted"));
   tour.settle();
   if (!tour.save(QStringLiteral("activity-cycling-result"))) return false;
-  screen->challengeResultalterView()->dismiss();
+  const auto alert = screen->challengeResultalterView();
+  alert->dismiss();
+  // The alert spins out for longer than a settling pass: the picture waits until its veil has left the screen.
+  RunLoop::main().runUntil([&alert] { return !alert->superview(); }, ScreenTour::kAnswerLimit);
   tour.settle();
   const bool saved = tour.save(QStringLiteral("activity-cycling-after"));
   tour.backToRoot();
