@@ -7,7 +7,10 @@
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationItem.h"
 #include "UIKit/UIScreen.h"
+#include "UIKit/UISegmentedControl.h"
 #include "UIKit/UITabBarButton.h"
 #include "UIKit/UITabBarItem.h"
 #include "UIKit/UIWindow.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -24,20 +28,30 @@ namespace {
 // The share of changed pixels that must reach the contrast: the cores of the strokes, not their blended edges.
 constexpr double kBestShare = 0.1;
 
+}  // namespace
+
 // A view of the control that draws what is to be read, and what it is called in a finding.
-struct Foreground {
+struct ScreenLegibility::Foreground {
   UIView* view;
   QString part;
   // The image it shows, for a button's image.
   std::shared_ptr<UIImage> image = nullptr;
+  // Takes away only what is to be read, when the view draws more than that (a bar its own title, a label its
+  // plate); else the view is hidden.
+  std::function<void(bool shown)> show = nullptr;
+  // Whether painting the view's background tells a foreground drawn in the colour behind it from a covered one;
+  // a bar paints its own colour over its background.
+  bool blockable = true;
 };
 
 // What a control shows to be read; no views for a control outside the check.
-struct Reading {
+struct ScreenLegibility::Reading {
   QString title;
   bool titleFits = true;
   std::vector<Foreground> foregrounds;
 };
+
+namespace {
 
 double linear(int channel) {
   const double c = channel / 255.0;
@@ -79,16 +93,46 @@ bool isEmoji(const QString& title) {
   return true;
 }
 
-// A control that a touch at its centre does not reach lies under something else: a veil, an alert, a bar.
-bool isUnderSomething(UIControl& control) {
-  UIWindow* window = control.window();
-  const CGPoint centre = control.convertPointToView(control.bounds().center(), window);
+// A view that a touch at its centre does not reach lies under something else: a veil, an alert, a bar.
+bool isUnderSomething(UIView& view) {
+  UIWindow* window = view.window();
+  const CGPoint centre = view.convertPointToView(view.bounds().center(), window);
   UIView* touched = window->hitTest(centre, nullptr);
-  return touched && touched != &control && !touched->isDescendantOfView(&control) && !control.isDescendantOfView(touched);
+  return touched && touched != &view && !touched->isDescendantOfView(&view) && !view.isDescendantOfView(touched);
 }
 
-Reading readingOfButton(UIButton& button) {
-  Reading reading;
+// The labels and icons among `view` and the views in it, to be read as they show (other controls read alone).
+void addShownViews(UIView& view, ScreenLegibility::Reading& reading, const std::vector<const UIView*>& skipped) {
+  if (view.isHidden() || view.alpha() < 0.01 || std::find(skipped.begin(), skipped.end(), &view) != skipped.end())
+    return;
+  // A view on a plate of its own colour is read against its plate: only its text or image is taken away.
+  const bool plated = view.backgroundColor().isValid() && view.backgroundColor().alpha() == 255;
+  if (auto* label = dynamic_cast<UILabel*>(&view); label && !label->text().isEmpty() && !isEmoji(label->text())) {
+    const QString text = label->text();
+    std::function<void(bool)> show = nullptr;
+    if (plated) {
+      show = [label, text, attributed = label->attributedText()](bool shown) {
+        if (!shown) label->setText(QString());
+        else if (attributed) label->setAttributedText(attributed);
+        else label->setText(text);
+      };
+    }
+    reading.foregrounds.push_back({label, QStringLiteral("label"), nullptr, show});
+    reading.titleFits = reading.titleFits && !label->isTruncated();
+    if (reading.title.isEmpty()) reading.title = text;
+  } else if (auto* icon = dynamic_cast<UIImageView*>(&view); icon && icon->image() && !isPicture(*icon->image())) {
+    const auto image = icon->image();
+    std::function<void(bool)> show = nullptr;
+    if (plated) show = [icon, image](bool shown) { icon->setImage(shown ? image : nullptr); };
+    reading.foregrounds.push_back({icon, QStringLiteral("icon"), image, show});
+  }
+  for (const auto& subview : view.subviews()) {
+    if (!dynamic_cast<UIControl*>(subview.get())) addShownViews(*subview, reading, skipped);
+  }
+}
+
+ScreenLegibility::Reading readingOfButton(UIButton& button) {
+  ScreenLegibility::Reading reading;
   reading.title = button.currentTitle();
   const auto label = button.titleLabel();
   if (!label->isHidden() && !label->text().isEmpty() && !isEmoji(label->text())) {
@@ -101,13 +145,35 @@ Reading readingOfButton(UIButton& button) {
   };
   addImage(button.imageView(), QStringLiteral("image"));
   addImage(button.backgroundImageView(), QStringLiteral("background image"));
+  // Titles and icons a button carries as views of its own.
+  const std::vector<const UIView*> ownParts{&button, label.get(), button.imageView().get(),
+                                            button.backgroundImageView().get()};
+  for (const auto& subview : button.subviews()) {
+    if (!dynamic_cast<UIControl*>(subview.get())) addShownViews(*subview, reading, ownParts);
+  }
+  return reading;
+}
+
+// Its outline, the selected segment's fill and the titles are all drawn in the tint, so the whole is read.
+ScreenLegibility::Reading readingOfSegments(UISegmentedControl& segments) {
+  ScreenLegibility::Reading reading;
+  QStringList titles;
+  const auto metrics = segments.font().metrics();
+  for (qint64 i = 0; i < segments.numberOfSegments(); ++i) {
+    titles << segments.titleForSegmentAtIndex(i);
+    reading.titleFits = reading.titleFits &&
+                        metrics.horizontalAdvance(titles.back()) <= segments.rectForSegmentAtIndex(i).width() + 0.5;
+  }
+  reading.title = titles.join(u'/');
+  if (!titles.isEmpty()) reading.foregrounds.push_back({&segments, QString()});
   return reading;
 }
 
 // Bar items, alert buttons and tabs draw their title and image themselves and nothing else.
-Reading readingOf(UIControl& control) {
+ScreenLegibility::Reading readingOf(UIControl& control) {
   if (auto* button = dynamic_cast<UIButton*>(&control)) return readingOfButton(*button);
-  Reading reading;
+  if (auto* segments = dynamic_cast<UISegmentedControl*>(&control)) return readingOfSegments(*segments);
+  ScreenLegibility::Reading reading;
   bool shows = false;
   if (auto* item = dynamic_cast<BarButtonView*>(&control)) {
     reading.title = item->title();
@@ -166,6 +232,26 @@ bool hasOwnPlate(const UIImage& image) {
   return bestShareContrast(ratios) >= ScreenLegibility::kMinimumContrast;
 }
 
+// A navigation bar's title: the labels of the top item's title view, or the title the bar draws itself, which is
+// taken away by emptying the item's title for a moment.
+ScreenLegibility::Reading readingOfTitle(UINavigationBar& bar) {
+  ScreenLegibility::Reading reading;
+  const auto top = bar.topItem();
+  if (!top) return reading;
+  if (const auto titleView = top->titleView()) {
+    // A control as the title view is read as a control.
+    if (!dynamic_cast<UIControl*>(titleView.get())) addShownViews(*titleView, reading, {});
+    return reading;
+  }
+  if (top->title().isEmpty()) return reading;
+  reading.title = top->title();
+  reading.titleFits = bar.titleFits();
+  const QString title = top->title();
+  reading.foregrounds.push_back({&bar, QStringLiteral("title"), nullptr,
+                                 [top, title](bool shown) { top->setTitle(shown ? title : QString()); }, false});
+  return reading;
+}
+
 }  // namespace
 
 double ScreenLegibility::contrast(QRgb first, QRgb second) {
@@ -179,6 +265,8 @@ QStringList ScreenLegibility::check(const QString& screen, const QImage& frame) 
   const auto controls =
       UserInput::findAll<UIControl>([](const UIControl& c) { return c.isEnabled() && UserInput::isVisible(c); });
   for (UIControl* control : controls) legibility.checkControl(*control);
+  for (UINavigationBar* bar : UserInput::findAll<UINavigationBar>(UserInput::isVisible))
+    legibility.checkReading(*bar, readingOfTitle(*bar));
   return legibility.findings_;
 }
 
@@ -187,12 +275,13 @@ ScreenLegibility::ScreenLegibility(const QString& screen, const QImage& frame)
       frame_(frame),
       scale_(frame.width() / std::max(1.0, UIScreen::mainScreen().bounds().width())) {}
 
-void ScreenLegibility::checkControl(UIControl& control) {
-  const Reading reading = readingOf(control);
+void ScreenLegibility::checkControl(UIControl& control) { checkReading(control, readingOf(control)); }
+
+void ScreenLegibility::checkReading(UIView& control, const Reading& reading) {
   if (reading.foregrounds.empty() || isUnderSomething(control)) return;
   bool shown = false;
   for (const Foreground& foreground : reading.foregrounds) {
-    const double ratio = foregroundContrast(*foreground.view);
+    const double ratio = foregroundContrast(foreground);
     if (ratio < 0) continue;
     shown = true;
     if (ratio < kMinimumContrast && !(foreground.image && hasOwnPlate(*foreground.image))) {
@@ -203,12 +292,15 @@ void ScreenLegibility::checkControl(UIControl& control) {
   if (shown && !reading.titleFits) report(control, reading.title, QStringLiteral("title cut short"));
 }
 
-double ScreenLegibility::foregroundContrast(UIView& foreground) const {
+double ScreenLegibility::foregroundContrast(const Foreground& shown) const {
+  UIView& foreground = *shown.view;
   const QRect area = pixelsOf(foreground);
   if (area.isEmpty()) return -1;
-  foreground.setHidden(true);
+  const std::function<void(bool)> show =
+      shown.show ? shown.show : [&foreground](bool visible) { foreground.setHidden(!visible); };
+  show(false);
   const QImage behind = paintArea(area);
-  foreground.setHidden(false);
+  show(true);
 
   std::vector<double> ratios;
   for (int y = 0; y < area.height(); ++y) {
@@ -219,6 +311,8 @@ double ScreenLegibility::foregroundContrast(UIView& foreground) const {
     }
   }
   if (!ratios.empty()) return bestShareContrast(ratios);
+  // The bar was found uncovered: its title is drawn in the bar's colour.
+  if (!shown.blockable) return 1;
 
   // Nothing changed: drawn in the colour behind it, or covered. A solid block in its place tells which.
   const QRgb middle = behind.pixel(behind.width() / 2, behind.height() / 2);
@@ -253,7 +347,7 @@ QImage ScreenLegibility::paintArea(const QRect& area) const {
   return image;
 }
 
-void ScreenLegibility::report(const UIControl& control, const QString& title, const QString& problem) {
+void ScreenLegibility::report(const UIView& control, const QString& title, const QString& problem) {
   const UIWindow* window = control.window();
   const CGRect frame = (control.transformToWindow() * window->transformToSuperview()).mapRect(control.bounds());
   findings_.append(QStringLiteral("%1: %2 \"%3\" (%4,%5 %6×%7) %8")

@@ -1,17 +1,23 @@
 #include "ScreenDriver.h"
 #include "Tour/ScreenLegibility.h"
 
+#include "UIKit/NSAttributedString.h"
 #include "UIKit/Renderer.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
+#include "UIKit/UISegmentedControl.h"
 #include "UIKit/UITextField.h"
 #include "UIKit/UIViewController.h"
 
 #include <QPainter>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +71,29 @@ std::shared_ptr<UIButton> pictured(const std::shared_ptr<UIImage>& image, const 
   auto button = UIButton::buttonWithType(UIButtonType::Custom);
   button->setFrame(frame);
   button->setImage(image, UIControlState::Normal);
+  return button;
+}
+
+std::shared_ptr<UISegmentedControl> segments(const QColor& tint) {
+  auto control = std::make_shared<UISegmentedControl>(QStringList{QStringLiteral("订阅频道"), QStringLiteral("我的订阅")});
+  control->setFrame(CGRect(20, 100, 200, 30));
+  control->setSegmentTintColor(tint);
+  control->setSelectedSegmentIndex(0);
+  return control;
+}
+
+// A button whose title and icon are views of its own, as list rows make their "+" buttons.
+std::shared_ptr<UIButton> carrying(const QColor& title, const QColor& icon, const QColor& iconPlate = QColor()) {
+  auto button = UIButton::buttonWithType(UIButtonType::Custom);
+  button->setFrame(CGRect(20, 100, 120, 44));
+  auto label = std::make_shared<UILabel>(CGRect(0, 0, 80, 44));
+  label->setText(QStringLiteral("订阅"));
+  label->setTextColor(title);
+  button->addSubview(label);
+  auto plus = std::make_shared<UIImageView>(glyph(icon, false));
+  plus->setFrame(CGRect(90, 12, 20, 20));
+  plus->setBackgroundColor(iconPlate);
+  button->addSubview(plus);
   return button;
 }
 
@@ -165,6 +194,30 @@ TEST(ScreenLegibility, FindsButtonsThatCannotBeReadAndPassesTheRest) {
          showOver(d, QColor(240, 170, 170), pictured(badge(Qt::transparent, QColor(220, 50, 50)), CGRect(20, 100, 44, 44)));
        },
        "fixture: UIButton \"\" (20,100 44×44) image contrast 2.4:1"},
+      {"a segmented control in a pale tint",
+       [](ScreenDriver& d) { d.show(segments(QColor(255, 209, 69))); },
+       "fixture: UISegmentedControl \"订阅频道/我的订阅\" (20,100 200×30) contrast 1.5:1"},
+      {"a segmented control in a dark tint", [](ScreenDriver& d) { d.show(segments(QColor(51, 51, 51))); }, ""},
+      {"a segmented control's title wider than its segment",
+       [](ScreenDriver& d) {
+         auto control = segments(QColor(51, 51, 51));
+         control->setTitle(QStringLiteral("一个很长很长的标题"), 1);
+         d.show(control);
+       },
+       "fixture: UISegmentedControl \"订阅频道/一个很长很长的标题\" (20,100 200×30) title cut short"},
+      {"a button's own pale label", [](ScreenDriver& d) { d.show(carrying(QColor(221, 221, 221), QColor(51, 51, 51))); },
+       "fixture: UIButton \"订阅\" (20,100 120×44) label contrast 1.4:1"},
+      {"a button's own white icon", [](ScreenDriver& d) { d.show(carrying(QColor(51, 51, 51), Qt::white)); },
+       "fixture: UIButton \"订阅\" (20,100 120×44) icon contrast 1.0:1"},
+      {"a button's own dark icon on a white plate of its own, over grey",
+       [](ScreenDriver& d) {
+         auto button = carrying(QColor(51, 51, 51), QColor(51, 51, 51), Qt::white);
+         button->setBackgroundColor(QColor(235, 235, 235));
+         d.show(button);
+       },
+       ""},
+      {"a button's own dark label and icon",
+       [](ScreenDriver& d) { d.show(carrying(QColor(51, 51, 51), QColor(51, 51, 51))); }, ""},
       {"a photo, whatever its colours",
        [](ScreenDriver& d) { d.show(pictured(glyph(Qt::white, true), CGRect(20, 100, 44, 44))); }, ""},
   };
@@ -215,4 +268,114 @@ TEST(ScreenLegibility, ReadsAButtonsBackgroundImageAsItsImage) {
 
   button->setBackgroundImage(glyph(QColor(51, 51, 51), false), UIControlState::Normal);
   EXPECT_EQ(findings(driver), QStringList());
+}
+
+// The bar's own title and the labels of a title view, each in the colour of the bar and then dark.
+TEST(ScreenLegibility, FindsANavigationTitleInTheColourOfItsBar) {
+  struct Case {
+    const char* name;
+    std::function<void(UINavigationItem&, const QColor&)> title;
+    QString finding;
+  };
+  const Case cases[] = {
+      {"drawn by the bar",
+       [](UINavigationItem& item, const QColor&) { item.setTitle(QStringLiteral("设置")); },
+       "title contrast 1.0:1"},
+      {"a title view's label",
+       [](UINavigationItem& item, const QColor& colour) {
+         auto label = std::make_shared<UILabel>(CGRect(0, 0, 80, 40));
+         label->setText(QStringLiteral("设置"));
+         label->setTextColor(colour);
+         item.setTitleView(label);
+       },
+       "label contrast 1.0:1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QColor& colour : {QColor(Qt::white), QColor(51, 51, 51)}) {
+      ScreenDriver driver;
+      auto screen = std::make_shared<UIViewController>();
+      auto navigation = std::make_shared<UINavigationController>(screen);
+      navigation->navigationBar()->setBarTintColor(QColor(250, 250, 250));
+      navigation->navigationBar()->setTitleTextAttributes({std::nullopt, colour});
+      c.title(*screen->navigationItem(), colour);
+      driver.show(navigation);
+      const QStringList found = findings(driver);
+      if (colour == QColor(Qt::white)) {
+        ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+        EXPECT_TRUE(found[0].startsWith(QStringLiteral("fixture: UINavigationBar \"设置\" ("))) << found[0].toStdString();
+        EXPECT_TRUE(found[0].endsWith(c.finding)) << found[0].toStdString();
+      } else {
+        EXPECT_EQ(found, QStringList()) << found.join(u'\n').toStdString();
+      }
+      EXPECT_EQ(screen->navigationItem()->title().isEmpty(), screen->navigationItem()->titleView() != nullptr)
+          << "the check leaves the title as it was";
+      UIWindow::resetAll();
+    }
+  }
+}
+
+// A label with a plate of its own is read against the plate, not against what lies behind the button; a label the
+// screen covers is not read, and the check leaves the label's text as it found it.
+TEST(ScreenLegibility, ReadsALabelWithAPlateOfItsOwnAgainstThePlate) {
+  struct Case {
+    const char* name;
+    QColor text;
+    bool covered;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"dark on its white plate", QColor(51, 51, 51), false, ""},
+      {"pale on its white plate", QColor(221, 221, 221), false,
+       "fixture: UIButton \"订阅\" (20,100 160×44) label contrast 1.4:1"},
+      {"pale, under a cover that leaves the button's centre free", QColor(221, 221, 221), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenDriver driver;
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame(CGRect(20, 100, 160, 44));
+    auto label = std::make_shared<UILabel>(CGRect(0, 0, 60, 44));
+    const NSAttributedString text(QStringLiteral("订阅"), {.foregroundColor = c.text});
+    label->setAttributedText(text);
+    label->setBackgroundColor(Qt::white);
+    button->addSubview(label);
+    // Behind the button a dark backdrop that the pale text would pass against, were the plate not read.
+    showOver(driver, QColor(16, 16, 16), button);
+    if (c.covered) {
+      auto cover = std::make_shared<UIView>(CGRect(20, 100, 60, 44));
+      cover->setBackgroundColor(QColor(16, 16, 16));
+      driver.show(cover);
+    }
+    const QStringList found = findings(driver);
+    EXPECT_EQ(found, c.expected.isEmpty() ? QStringList() : QStringList{c.expected}) << found.join(u'\n').toStdString();
+    EXPECT_EQ(label->attributedText(), std::optional(text)) << "the check leaves the text as it was";
+    UIWindow::resetAll();
+  }
+}
+
+// A title wider than the room it has: the bar's own between its items, a title view's label in its frame.
+TEST(ScreenLegibility, FindsANavigationTitleCutShort) {
+  const QString title = QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长的标题");
+  for (const bool inTitleView : {false, true}) {
+    SCOPED_TRACE(inTitleView ? "a title view's label" : "drawn by the bar");
+    ScreenDriver driver;
+    auto screen = std::make_shared<UIViewController>();
+    if (inTitleView) {
+      auto label = std::make_shared<UILabel>(CGRect(0, 0, 100, 40));
+      label->setText(title);
+      screen->navigationItem()->setTitleView(label);
+    } else {
+      screen->navigationItem()->setTitle(title);
+    }
+    auto navigation = std::make_shared<UINavigationController>(screen);
+    navigation->navigationBar()->setBarTintColor(QColor(250, 250, 250));
+    driver.show(navigation);
+    const QStringList found = findings(driver);
+    ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+    EXPECT_TRUE(found[0].startsWith(QStringLiteral("fixture: UINavigationBar \"%1\" (").arg(title)))
+        << found[0].toStdString();
+    EXPECT_TRUE(found[0].endsWith(QStringLiteral("title cut short"))) << found[0].toStdString();
+    UIWindow::resetAll();
+  }
 }
