@@ -134,7 +134,11 @@ void ChatListViewController::didReceiveMessageNotification(const Notification& n
 std::optional<MessagingKitConversationModel> ChatListViewController::modelFor(int conversationType,
                                                                               const QString& targetId) {
   auto model = MessagingKitConversationListViewController::modelFor(conversationType, targetId);
-  if (!model || !isFriendRequest(*model)) return model;
+  if (!model || model->conversationModelType == MessagingKitConversationModelKind::Folded ||
+      model->lastestMessage.kind() != MessagingMessageKind::ContactNotification)
+    return model;
+  // An arriving request is a row of its own, whichever conversation carried it.
+  model->conversationModelType = MessagingKitConversationModelKind::Custom;
   // A requester answered before the row came keeps its name on the row.
   const QString requesterId = requesterIdOf(model->lastestMessage);
   const QVariantMap stored = storedRequester(requesterId);

@@ -18,6 +18,7 @@
 #include "MessagingHub.h"
 
 #include <QJsonDocument>
+#include <QWebSocket>
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableViewRowAction.h"
@@ -165,6 +166,43 @@ TEST_F(ChatListTest, AFriendRequestArrivingWhileTheListIsOpenShowsItsUnreadBadge
     EXPECT_EQ(cell->bubbleTipView()->text(), MessagingKitConversationListCell::badgeText(sent));
   }
   EXPECT_EQ(title(*list), QStringLiteral("我的会话(2)"));
+}
+
+// Another client can send a request in a private conversation: it is a request row all the same.
+TEST_F(ChatListTest, ARequestArrivingInAPrivateConversationIsARequestRow) {
+  signIn();
+  auto list = open();
+  QWebSocket socket;
+  bool authenticated = false;
+  bool sent = false;
+  QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& text) {
+    const int answered = QJsonDocument::fromJson(text.toUtf8()).object().value(u"re").toInt();
+    authenticated = authenticated || answered == 1;
+    sent = sent || answered == 2;
+  });
+  const auto send = [&socket](const QJsonObject& frame) { socket.sendTextMessage(QJsonDocument(frame).toJson()); };
+  const QString token = server().accounts()->issueToken(1105);
+  QObject::connect(&socket, &QWebSocket::connected, [&] { send({{"op", "auth"}, {"id", 1}, {"token", token}}); });
+  socket.open(QUrl(server().messagingUrl()));
+  ASSERT_TRUE(waitFor([&] { return authenticated; }));
+  const QJsonObject request{
+      {"operation", "Request"}, {"sourceUserId", "1105"}, {"targetUserId", "1001"}, {"message", "hi"}};
+  send({{"op", "send"},
+        {"id", 2},
+        {"type", 1},
+        {"targetId", "1001"},
+        {"objectName", MessagingMessage::kContactNotification},
+        {"content", request}});
+  const auto& kit = MessagingKit::sharedKit();
+  ASSERT_TRUE(waitFor([&] { return sent && kit.getUnreadCount(1, QStringLiteral("1105")) == 1; }));
+  const auto row = [&] {
+    return rowWhere(*list, [](const auto& model) { return model.conversationType == 1 && model.targetId == u"1105"; });
+  };
+  ASSERT_TRUE(waitFor([&] { return row() && rows(*list)[*row()].extend.has_value(); }));
+  EXPECT_EQ(rows(*list)[*row()].conversationModelType, MessagingKitConversationModelKind::Custom);
+  EXPECT_EQ(rows(*list)[*row()].unreadMessageCount, 1);
+  screen_.runFor(0.5);
+  EXPECT_TRUE(screen_.findByText(QStringLiteral("吉他少年 请求加为好友")));
 }
 
 TEST_F(ChatListTest, ATappedRowOpensItsChatWithItsRecordUnreadCountAndIcons) {
