@@ -234,24 +234,23 @@ void CommunityListRequest::fetchPage(const QString& cursor, PageCompletion compl
   const QString key = storageKey();
   const qint64 count = count_;
   const Kind kind = kind_;
-  CommunityService::get(QString::fromUtf16(kindInfo.route), query,
-                        [weak, first, cursor, count, key, uid, kind, kindInfo, completion](const QJsonValue& data,
-                                                                                    const NSError& error) {
-                          if (!error.isNull()) {
-                            if (completion) completion({}, false, error);
-                            return;
-                          }
-                          // A request dropped meanwhile reads its page on a paging of its own.
-                          CommunityPaging detached;
-                          const auto self = weak.lock();
-                          const CommunityPaging::Page page =
-                              (self ? self->paging_ : detached).take(jsonObject(data), cursor, count);
-                          if (first) CommunityCache::store(key, uid, JSON::serialize(page.items));
-                          if (first && uid == CommunitySession::sharedSession().uid()) clearUnreadCount(kind);
-                          const CommunityList list = CommunityIdentityMap::records(page.items, kindInfo.records);
-                          if (self && first) self->keepOnUser(list);
-                          if (completion) completion(list, page.hasNext, error);
-                        });
+  CommunityService::getPage(
+      QString::fromUtf16(kindInfo.route), query, CommunityPaging::rowsAsked(count),
+      [weak, first, cursor, count, key, uid, kind, kindInfo, completion](const QJsonValue& data, const NSError& error) {
+        if (!error.isNull()) {
+          if (completion) completion({}, false, error);
+          return;
+        }
+        // A request dropped meanwhile reads its page on a paging of its own.
+        CommunityPaging detached;
+        const auto self = weak.lock();
+        const CommunityPaging::Page page = (self ? self->paging_ : detached).take(jsonObject(data), cursor, count);
+        if (first) CommunityCache::store(key, uid, JSON::serialize(page.items));
+        if (first && uid == CommunitySession::sharedSession().uid()) clearUnreadCount(kind);
+        const CommunityList list = CommunityIdentityMap::records(page.items, kindInfo.records);
+        if (self && first) self->keepOnUser(list);
+        if (completion) completion(list, page.hasNext, error);
+      });
 }
 
 void CommunityListRequest::keepOnUser(const CommunityList& list) const {

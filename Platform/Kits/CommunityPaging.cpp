@@ -7,9 +7,8 @@
 CommunityPaging::Page CommunityPaging::take(const QJsonObject& answer, const QString& askedCursor, qint64 count) {
   const QString next = jsonString(answer, u"next_cursor");
   const bool cursorRepeated = !askedCursor.isEmpty() && next == askedCursor;
-  const qint64 limit = cursorRepeated ? 0 : std::clamp<qint64>(count, 0, kMaxRows);
   Page page;
-  page.items = rows_.take(jsonArray(answer, u"items"), askedCursor.isEmpty(), qsizetype(limit));
+  page.items = rows_.take(jsonArray(answer, u"items"), askedCursor.isEmpty(), cursorRepeated ? 0 : rowsAsked(count));
   cursor_ = next;
   page.hasNext = jsonBool(answer, u"has_next") && !next.isEmpty() && !cursorRepeated && !rows_.ended();
   hasNextPage_ = page.hasNext;

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <algorithm>
 
 class CommunityPaging {
 public:
@@ -18,6 +19,9 @@ public:
     QJsonArray items;
     bool hasNext = false;
   };
+
+  // The most rows a page asked for `count` items can give.
+  static qsizetype rowsAsked(qint64 count) { return qsizetype(std::clamp<qint64>(count, 0, kMaxRows)); }
 
   // The page answered to a request made with `askedCursor` (empty: the first page, which starts the list again)
   // for `count` items.

@@ -6,15 +6,47 @@
 #include "Kits/CommunityActions.h"
 #include "Kits/CommunityError.h"
 #include "Kits/CommunityKit.h"
+#include "Kits/CommunityPageText.h"
 #include "Kits/CommunitySession.h"
 #include "Network/HTTPClient.h"
+#include "Network/HTTPResponse.h"
+
+#include <optional>
+
+namespace {
+
+// The client hands the body over unread; it is cut to the entries a list keeps and then read as the client reads
+// JSON, with the same checks and errors.
+void readCutPages(HTTPClient& client, qsizetype keep, HTTPClient::Success& success,
+                  const HTTPClient::Failure& failure) {
+  client.setResponseSerialization(HTTPClient::ResponseSerialization::Raw);
+  success = [types = client.acceptableContentTypes(), keep, read = std::move(success), failure](
+                const QJsonValue&, const HTTPResponse& whole) {
+    const HTTPResponse cut(whole.URL(), whole.statusCode(), whole.allHeaderFields(),
+                           CommunityPageText::cut(whole.data(), keep));
+    QJsonValue reply;
+    const std::optional<NSError> error =
+        HTTPClient::validateResponse(cut, HTTPClient::ResponseSerialization::JSON, types, &reply);
+    if (error) {
+      failure(*error, cut);
+    } else {
+      read(reply, cut);
+    }
+  };
+}
+
+}  // namespace
 
 void CommunityService::get(const QString& route, const QJsonObject& query, Answer answer) {
-  send(false, route, query, std::move(answer));
+  send(false, route, query, std::nullopt, std::move(answer));
+}
+
+void CommunityService::getPage(const QString& route, const QJsonObject& query, qsizetype keep, Answer answer) {
+  send(false, route, query, keep, std::move(answer));
 }
 
 void CommunityService::post(const QString& route, const QJsonObject& body, Answer answer) {
-  send(true, route, body, std::move(answer));
+  send(true, route, body, std::nullopt, std::move(answer));
 }
 
 void CommunityService::refuse(const NSError& error, Answer answer) {
@@ -33,7 +65,8 @@ NSError CommunityService::envelopeError(const QJsonValue& reply) {
   return NSError::withDescription(CommunityErrorDomain, code, jsonString(envelope, u"err_msg"));
 }
 
-void CommunityService::send(bool isPost, const QString& route, const QJsonObject& parameters, Answer answer) {
+void CommunityService::send(bool isPost, const QString& route, const QJsonObject& parameters,
+                            std::optional<qsizetype> keep, Answer answer) {
   const QUrl base = CommunityKit::serviceBaseURL();
   if (!base.isValid() || base.isEmpty()) {
     refuse(NSError::withDescription(NSURLErrorDomain, NSURLErrorBadURL, QStringLiteral("no community service")),
@@ -56,12 +89,13 @@ void CommunityService::send(bool isPost, const QString& route, const QJsonObject
     if (CommunityKit::logEnabled()) CommunityKit::log(QStringLiteral("Community: %1 failed").arg(route));
     if (*shared) (*shared)({}, error);
   };
+  if (keep) readCutPages(*client, *keep, success, failure);
   if (isPost) {
     client->setRequestSerialization(HTTPClient::RequestSerialization::JSON);
     client->POST(url, parameters, std::move(success), std::move(failure));
   } else {
-    client->GET(url, parameters.isEmpty() ? std::nullopt : std::optional<QJsonObject>(parameters),
-                std::move(success), std::move(failure));
+    client->GET(url, parameters.isEmpty() ? std::nullopt : std::optional<QJsonObject>(parameters), std::move(success),
+                std::move(failure));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class CommunityService {
 public:
@@ -23,6 +24,9 @@ public:
   // `query` values are escaped into the URL's query.
   static void get(const QString& route, const QJsonObject& query, Answer answer);
   static void post(const QString& route, const QJsonObject& body, Answer answer);
+  // A GET of a list page whose "items" past the first `keep` are dropped before the answer is read
+  // (CommunityPageText): a page of any length costs what its list can take.
+  static void getPage(const QString& route, const QJsonObject& query, qsizetype keep, Answer answer);
   // Answers `error` on the main run loop without sending anything.
   static void refuse(const NSError& error, Answer answer);
 
@@ -30,6 +34,7 @@ public:
   static NSError envelopeError(const QJsonValue& reply);
 
 private:
-  static void send(bool isPost, const QString& route, const QJsonObject& parameters, Answer answer);
+  static void send(bool isPost, const QString& route, const QJsonObject& parameters, std::optional<qsizetype> keep,
+                   Answer answer);
   static void handleError(const NSError& error);
 };
