@@ -37,6 +37,19 @@ QString pictureURL(const CommunityTopic& topic) {
   return topic.imageList.isEmpty() ? QString() : topic.imageList.last().original;
 }
 
+// The picture fills the row's width at 16:9.
+double pictureHeight(double width) { return width * 9 / 16; }
+
+struct TextHeights {
+  double name = 0;
+  double description = 0;
+};
+
+TextHeights textHeights(const CommunityTopic& topic, double textWidth) {
+  return {measuredHeight(topic.name, kNameFontSize, textWidth, kNameMaxHeight),
+          measuredHeight(descriptionText(topic), kDescriptionFontSize, textWidth, kDescriptionMaxHeight)};
+}
+
 std::shared_ptr<UILabel> countLabel(const QColor& colour) {
   auto label = std::make_shared<UILabel>();
   label->setFont(UIFont::systemFontOfSize(kNameFontSize));
@@ -51,7 +64,7 @@ TaviFilterTopicsViewCell::TaviFilterTopicsViewCell(UITableViewCellStyle style, c
   const double width = UIScreen::mainScreen().bounds().width();
   setFrame(CGRect(0, 0, width, 80));
   contentView()->setFrame(frame());
-  backgroundImageView_ = std::make_shared<TaviImageView>(CGRect(0, 0, width, width * 9 / 16));
+  backgroundImageView_ = std::make_shared<TaviImageView>(CGRect(0, 0, width, pictureHeight(width)));
   backgroundImageView_->setContentMode(UIViewContentMode::ScaleToFill);
   contentView()->addSubview(backgroundImageView_);
 
@@ -105,20 +118,23 @@ void TaviFilterTopicsViewCell::setWithTopic(const CommunityTopicRef& topic) {
   const double textWidth = pictureWidth() - 2 * kSideInset;
   const double pictureBottom = backgroundImageView_->frame().bottom();
 
+  const TextHeights heights = textHeights(*topic, textWidth);
   labelName_->setText(topic->name);
-  const double nameHeight = measuredHeight(topic->name, kNameFontSize, textWidth, kNameMaxHeight);
-  labelName_->setFrame(CGRect(kSideInset, pictureBottom + kNameGap, textWidth, nameHeight));
-
-  const QString description = descriptionText(*topic);
-  labelDesc_->setText(description);
-  const double descriptionHeight = measuredHeight(description, kDescriptionFontSize, textWidth, kDescriptionMaxHeight);
+  labelName_->setFrame(CGRect(kSideInset, pictureBottom + kNameGap, textWidth, heights.name));
+  labelDesc_->setText(descriptionText(*topic));
   labelDesc_->setFrame(
-      CGRect(kSideInset, labelName_->frame().bottom() + kDescriptionGap, textWidth, descriptionHeight));
+      CGRect(kSideInset, labelName_->frame().bottom() + kDescriptionGap, textWidth, heights.description));
 
   backgroundImageView_->setImageURL(pictureURL(*topic), UIImage::imageNamed(QStringLiteral("载入中大图")));
   placeCountViews(labelName_->frame().bottom() + 17);
   feedCountLabel_->setText(QString::number(topic->feedCount));
   setRowHeight(labelDesc_->frame().bottom() + kBottomInset);
+}
+
+double TaviFilterTopicsViewCell::rowHeight(const CommunityTopic& topic) {
+  const double width = UIScreen::mainScreen().bounds().width();
+  const TextHeights heights = textHeights(topic, width - 2 * kSideInset);
+  return pictureHeight(width) + kNameGap + heights.name + kDescriptionGap + heights.description + kBottomInset;
 }
 
 std::shared_ptr<UIImage> TaviFilterTopicsViewCell::setTraingleOnImage(const std::shared_ptr<UIImage>& image) {

@@ -27,6 +27,8 @@ public:
 
   // A null topic leaves the row as it was.
   void setWithTopic(const CommunityTopicRef& topic);
+  // The height of the row setWithTopic fills with the topic, without making a cell or asking for its picture.
+  static double rowHeight(const CommunityTopic& topic);
   // The image with a small white triangle standing on the middle of its bottom
   // edge.
   static std::shared_ptr<UIImage> setTraingleOnImage(const std::shared_ptr<UIImage>& image);

@@ -225,9 +225,13 @@ std::shared_ptr<UITableViewCell> TaviHomeFeedViewController::cellForRowAtIndexPa
   return cell;
 }
 
+// Every row's height is asked at each reload: measured, not made, so that a long list lays out and asks pictures
+// only for the rows shown.
 std::optional<CGFloat> TaviHomeFeedViewController::heightForRowAtIndexPath(UITableView& tableView,
                                                                            const NSIndexPath& indexPath) {
-  return cellForRowAtIndexPath(tableView, indexPath)->frame().height();
+  if (indexPath.row() < 0 || indexPath.row() >= dataSource_.size() || !dataSource_.at(indexPath.row()))
+    return cellForRowAtIndexPath(tableView, indexPath)->frame().height();
+  return TaviFilterTopicsViewCell::rowHeight(*dataSource_.at(indexPath.row()));
 }
 
 // The gate

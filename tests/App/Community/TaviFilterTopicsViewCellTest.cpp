@@ -44,7 +44,9 @@ TEST(TaviFilterTopicsViewCell, RowHeightFollowsItsTexts) {
   TaviFilterTopicsViewCell cell;  // one row reused for every topic
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    cell.setWithTopic(makeTopic(c.topicName, c.description));
+    const CommunityTopicRef topic = makeTopic(c.topicName, c.description);
+    cell.setWithTopic(topic);
+    EXPECT_DOUBLE_EQ(TaviFilterTopicsViewCell::rowHeight(*topic), cell.frame().height()) << "measured as filled";
     EXPECT_EQ(cell.labelName()->text(), c.topicName);
     EXPECT_EQ(cell.labelDesc()->text(), c.shownDescription);
     const double nameHeight = cell.labelName()->frame().height();

@@ -14,6 +14,7 @@
 #include "Account/VLLoginView.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
 #include "Kits/CommunityKit.h"
+#include "Kits/CommunityPaging.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Shell/rootViewController.h"
@@ -117,6 +118,27 @@ TEST_F(TaviHomeFeedViewControllerTest, TopicsFillRowsOfTheirOwnHeightAndAFailure
   RunLoop::main().runUntil([&] { return tab->dataSource().isEmpty(); });
   EXPECT_TRUE(tab->dataSource().isEmpty());
   EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+}
+
+// A service answering 20,000 topics, each with a picture of its own, and always one more page: the tab keeps the
+// list's bound and lays out and asks pictures only for the rows it shows.
+TEST_F(TaviHomeFeedViewControllerTest, AHugeTopicListAsksPicturesOnlyForTheRowsShown) {
+  QJsonArray topics;
+  for (int i = 0; i < 20000; ++i) {
+    const QString picture = rootUrl() + QStringLiteral("/community/image?name=h%1.png").arg(i);
+    topics.append(QJsonObject{{"id", QStringLiteral("h%1").arg(i)},
+                              {"name", QStringLiteral("话题%1").arg(i)},
+                              {"image_urls", QJsonArray{QJsonObject{{"origin", picture}}}}});
+  }
+  const QJsonObject page{{"items", topics}, {"has_next", true}, {"next_cursor", "n"}};
+  server().setOverride("/community/topics", DevServerReply::json(QJsonObject{{"err_code", 0}, {"data", page}}));
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab->dataSource().size(), CommunityPaging::kMaxRows);
+  auto table = tab->tableView();
+  EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(NSIndexPath(0, 999)).height(),
+                   TaviFilterTopicsViewCell::rowHeight(*tab->dataSource().back()));
+  EXPECT_LT(server().requestCount(QStringLiteral("/community/image")), 10);
 }
 
 TEST_F(TaviHomeFeedViewControllerTest, TapsNeedTheApplicationLoginAndACommunityUid) {
