@@ -11,7 +11,6 @@
 #include "Kits/MessagingKitImagePreviewController.h"
 #include "Kits/MessagingKitMessageLayout.h"
 #include "Other/VLLoginSingle.h"
-#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
@@ -42,7 +41,7 @@ QString ZelChatViewController::backButtonText(int unreadCount) {
 void ZelChatViewController::showName(const QString& name) {
   setUserName(name);
   setTitle(name);
-  if (titleLabel_) VLNavigationBarStyle::setTitleText(*titleLabel_, name);
+  if (titleLabel_) titleLabel_->setText(name);
 }
 
 // Set-up
@@ -78,7 +77,7 @@ void ZelChatViewController::installTitleLabel() {
   titleLabel_->setTextColor(Qt::white);
   titleLabel_->setTextAlignment(NSTextAlignment::Center);
   titleLabel_->setFont(UIFont::fontWithName(QStringLiteral("TrebuchetMS-Bold"), kTitleFontSize));
-  VLNavigationBarStyle::setTitleText(*titleLabel_, userName());
+  titleLabel_->setText(userName());
   navigationItem()->setTitleView(titleLabel_);
 }
 
@@ -152,7 +151,7 @@ void ZelChatViewController::settingsAction() {
 
 void ZelChatViewController::showTitle(const QString& title) {
   setTitle(title);
-  if (titleLabel_) VLNavigationBarStyle::setTitleText(*titleLabel_, title);
+  if (titleLabel_) titleLabel_->setText(title);
 }
 
 void ZelChatViewController::historyCleared() {

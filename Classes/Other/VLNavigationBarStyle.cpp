@@ -12,9 +12,6 @@
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationItem.h"
 
-#include <algorithm>
-#include <cmath>
-
 std::shared_ptr<UIButton> VLNavigationBarStyle::backButton(std::function<void()> back, const QString& image) {
   auto button = std::make_shared<UIButton>(backButtonFrame());
   button->setImage(UIImage::imageNamed(image), UIControlState::Normal);
@@ -28,17 +25,8 @@ std::shared_ptr<UILabel> VLNavigationBarStyle::titleView(const QString& title, d
   label->setTextColor(Qt::white);
   label->setTextAlignment(NSTextAlignment::Center);
   label->setFont(UIFont::fontWithName(kTitleFont, size));
-  setTitleText(*label, title);
+  label->setText(title);
   return label;
-}
-
-void VLNavigationBarStyle::setTitleText(UILabel& label, const QString& title) {
-  label.setText(title);
-  CGRect frame = label.frame();
-  frame.setWidth(std::max(kTitleWidth, std::ceil(label.sizeThatFits({1e6, frame.height()}).width())));
-  label.setFrame(frame);
-  // The bar centres its title view by the view's width.
-  if (auto* bar = label.superview()) bar->setNeedsLayout();
 }
 
 std::shared_ptr<UIButton> VLNavigationBarStyle::setUpItem(UINavigationItem& item, const QString& title,

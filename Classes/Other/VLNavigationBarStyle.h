@@ -31,9 +31,6 @@ public:
   // The arrow alone; tapping it runs `back`.
   static std::shared_ptr<UIButton> backButton(std::function<void()> back, const QString& image = kBackImage);
   static std::shared_ptr<UILabel> titleView(const QString& title, double size, double height = kTitleHeight);
-  // Shows `title` in a title label as wide as the title, never narrower than kTitleWidth: at 100 points a longer
-  // title (a group's name, "选择您的学校") showed cut. The bar still keeps the label between its items.
-  static void setTitleText(UILabel& label, const QString& title);
   // The title and the arrow on `item`; returns the arrow.
   static std::shared_ptr<UIButton> setUpItem(UINavigationItem& item, const QString& title, double titleSize,
                                              std::function<void()> back, double titleHeight = kTitleHeight,

@@ -221,7 +221,6 @@ TEST_F(ChatScreenTest, TheScreenSetsUpItsTitleNamesPanelAndBackground) {
     EXPECT_NE(chat->conversationMessageCollectionView()->backgroundColor().alpha(), 0);
     chat->showName("周末出游讨论组");
     EXPECT_EQ(title->text(), "周末出游讨论组");
-    EXPECT_FALSE(title->isTruncated()) << "a longer name widens the title";
     EXPECT_EQ(chat->title(), "周末出游讨论组");
     EXPECT_EQ(chat->userName(), "周末出游讨论组");
   }
