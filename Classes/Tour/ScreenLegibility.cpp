@@ -241,6 +241,9 @@ ScreenLegibility::Reading readingOfTitle(UINavigationBar& bar) {
   if (const auto titleView = top->titleView()) {
     // A control as the title view is read as a control.
     if (!dynamic_cast<UIControl*>(titleView.get())) addShownViews(*titleView, reading, {});
+    // Screens give their title label its frame (mostly 100 × 50), and a longer title is cut there as on the
+    // phone: only its contrast is read.
+    reading.titleFits = true;
     return reading;
   }
   if (top->title().isEmpty()) return reading;

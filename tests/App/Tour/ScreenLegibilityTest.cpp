@@ -354,8 +354,9 @@ TEST(ScreenLegibility, ReadsALabelWithAPlateOfItsOwnAgainstThePlate) {
   }
 }
 
-// A title wider than the room it has: the bar's own between its items, a title view's label in its frame.
-TEST(ScreenLegibility, FindsANavigationTitleCutShort) {
+// A title wider than the room it has: the bar's own between its items is cut short; a title view's label keeps
+// the frame its screen gives it, so only its contrast counts.
+TEST(ScreenLegibility, FindsANavigationTitleCutShortByTheBar) {
   const QString title = QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长的标题");
   for (const bool inTitleView : {false, true}) {
     SCOPED_TRACE(inTitleView ? "a title view's label" : "drawn by the bar");
@@ -372,10 +373,14 @@ TEST(ScreenLegibility, FindsANavigationTitleCutShort) {
     navigation->navigationBar()->setBarTintColor(QColor(250, 250, 250));
     driver.show(navigation);
     const QStringList found = findings(driver);
-    ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
-    EXPECT_TRUE(found[0].startsWith(QStringLiteral("fixture: UINavigationBar \"%1\" (").arg(title)))
-        << found[0].toStdString();
-    EXPECT_TRUE(found[0].endsWith(QStringLiteral("title cut short"))) << found[0].toStdString();
+    if (inTitleView) {
+      EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    } else {
+      ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+      EXPECT_TRUE(found[0].startsWith(QStringLiteral("fixture: UINavigationBar \"%1\" (").arg(title)))
+          << found[0].toStdString();
+      EXPECT_TRUE(found[0].endsWith(QStringLiteral("title cut short"))) << found[0].toStdString();
+    }
     UIWindow::resetAll();
   }
 }
