@@ -28,8 +28,10 @@ QUrl DmHttpTool::baseURL() {
 void DmHttpTool::requestWihtMethod(int method, const QString& url, const Parameters& params, Success success,
                                    Failure failure) {
   if (method != kMethodPost && method != kMethodGet) return;
-  if (Dispatch::isMainThread()) return send(method, url, params, std::move(success), std::move(failure));
-  RunLoop::main().post([=] { send(method, url, params, success, failure); });
+  // The cookie comes from the keychain, which a launch reads only after its first frame.
+  auto sendWithCookie = [=] { Keychain::whenReadable([=] { send(method, url, params, success, failure); }); };
+  if (Dispatch::isMainThread()) return sendWithCookie();
+  RunLoop::main().post(sendWithCookie);
 }
 
 void DmHttpTool::send(int method, const QString& url, const Parameters& params, Success success, Failure failure) {

@@ -8,8 +8,8 @@
 // for the current messaging user. A successful POST that has a success block stores the reply's cookie (a reply
 // without one removes it); a GET never changes it; every request sends it.
 //
-// Callable from any thread: the request is sent from the main queue and both blocks run there, later. Either
-// block may be missing.
+// Callable from any thread: the request is sent from the main queue (once the launch lets the keychain be read)
+// and both blocks run there, later. Either block may be missing.
 
 #include "Foundation/NSError.h"
 

@@ -11,6 +11,7 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLRequestManager.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLSessionFiles.h"
 
 #include <QJsonDocument>
 
@@ -33,7 +34,7 @@ std::shared_ptr<HTTPClient>& userLookupClientSlot() {
   return client;
 }
 
-HTTPClient& userLookupClient() {
+HTTPClient& userLookupClient(const QString& userToken) {
   auto& client = userLookupClientSlot();
   if (!client) {
     client = HTTPClient::manager();
@@ -41,20 +42,22 @@ HTTPClient& userLookupClient() {
     client->setAcceptableContentTypes(VLHTTPTool::acceptableContentTypes());
     client->setTimeoutInterval(kLookupTimeout);
   }
-  VLHTTPTool::attachUserToken(*client);
+  client->setValue(userToken, VLHTTPTool::userTokenField());
   return *client;
 }
 
 void sendUserLookup(const QString& userId, const ZelLookupQueue::Answer& answered) {
-  userLookupClient().GET(
-      VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/") + userId, std::nullopt,
-      [answered](const QJsonValue& reply, const HTTPResponse&) { answered(reply); },
-      [answered](const NSError&, const HTTPResponse&) {
-        // A request given up on can keep its connection taken (a server that never answers holds it): the next
-        // look-ups start on connections of their own, and the old ones close with their last request.
-        userLookupClientSlot().reset();
-        answered(std::nullopt);
-      });
+  VLSessionFiles::withUserToken([userId, answered](const QString& userToken) {
+    userLookupClient(userToken).GET(
+        VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/") + userId, std::nullopt,
+        [answered](const QJsonValue& reply, const HTTPResponse&) { answered(reply); },
+        [answered](const NSError&, const HTTPResponse&) {
+          // A request given up on can keep its connection taken (a server that never answers holds it): the next
+          // look-ups start on connections of their own, and the old ones close with their last request.
+          userLookupClientSlot().reset();
+          answered(std::nullopt);
+        });
+  });
 }
 
 void sendProfileLookup(const QString& userId, const ZelLookupQueue::Answer& answered) {

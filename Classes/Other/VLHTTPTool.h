@@ -4,7 +4,8 @@
 // and messaging work. Each call makes its own client, so requests run in parallel; exactly one of the two blocks
 // runs, once, on the main queue, after the call has returned. The caller judges the reply by its own keys and
 // shows its own failure toast. Every request carries the saved login's token (userTokenField), from which the
-// server takes the user a request acts for; without a login none is sent.
+// server takes the user a request acts for; without a login none is sent. A request made before the launch may
+// read the keychain (its first frame) goes out once the token is read, never without it.
 
 #include "Foundation/NSError.h"
 
@@ -33,6 +34,7 @@ public:
   static QSet<QString> acceptableContentTypes();
 
   static QString userTokenField() { return QStringLiteral("X-User-Token"); }
-  // Sets the client's token field to the token of the saved login, or removes it when there is none.
+  // Sets the client's token field to the token of the saved login, or removes it when there is none. It reads
+  // the keychain at once where the token is not in memory yet: for work after the launch's first frame.
   static void attachUserToken(HTTPClient& client);
 };

@@ -49,19 +49,40 @@ bool VLSessionFiles::saveUserToken(const QString& token) {
     removeUserToken();
     return true;
   }
-  return Keychain::setPassword(token, keychainService(kUserTokenItem), kUserTokenItem);
+  if (!Keychain::setPassword(token, keychainService(kUserTokenItem), kUserTokenItem)) return false;
+  tokenInMemory() = token;
+  return true;
+}
+
+bool VLSessionFiles::hasStoredLogin() {
+  return FileManager::fileExistsAtPath(loginPath()) || FileManager::fileExistsAtPath(thirdPartPath());
 }
 
 QString VLSessionFiles::userToken() {
-  const QString service = keychainService(kUserTokenItem);
-  // Only a sandbox with a login of its own had a token to move over.
-  const bool loggedIn = FileManager::fileExistsAtPath(loginPath()) || FileManager::fileExistsAtPath(thirdPartPath());
-  if (!loggedIn) return Keychain::passwordForService(service, kUserTokenItem).value_or(QString());
-  return ownSecret(service, kUserTokenItem);
+  auto& memory = tokenInMemory();
+  if (!memory) {
+    // Without login files the session is a logged-out one: a token an automatic login that failed left behind
+    // acts for nobody the program shows.
+    memory = hasStoredLogin() ? ownSecret(keychainService(kUserTokenItem), kUserTokenItem) : QString();
+  }
+  return *memory;
+}
+
+void VLSessionFiles::withUserToken(std::function<void(const QString& token)> use) {
+  if (tokenInMemory() || !hasStoredLogin()) return use(userToken());
+  Keychain::whenReadable([use = std::move(use)] { use(userToken()); });
 }
 
 void VLSessionFiles::removeUserToken() {
+  tokenInMemory() = QString();
   Keychain::deletePasswordForService(keychainService(kUserTokenItem), kUserTokenItem);
+}
+
+void VLSessionFiles::forgetUserTokenInMemory(TestResetKey) { tokenInMemory().reset(); }
+
+std::optional<QString>& VLSessionFiles::tokenInMemory() {
+  static std::optional<QString> token;
+  return token;
 }
 
 QString VLSessionFiles::corruptPath(const QString& path) { return path + QStringLiteral(".corrupt"); }

@@ -10,6 +10,7 @@
 // are read as usual.
 
 #include "Foundation/ArchiveValue.h"
+#include "Foundation/TestResetKey.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -29,6 +30,8 @@ public:
   static QString loginedThirdTypePath();    // "loginedThirdType.data"
   static QString footerPath();              // "Footer.sqlite"
   static QString versionPath();             // "version.plist"
+  // Whether "login.plist" or "thirdPart.plist" is there: a stored login, told without asking the keychain.
+  static bool hasStoredLogin();
 
   // A phone login: {"name": phone number} in "login.plist", the password in the keychain.
   struct PhoneLogin {
@@ -53,10 +56,17 @@ public:
 
   // The current session record and the shared third-level node, archived whole (atomically) to the two paths.
   // The content server's token of the logged-in application user, kept in the keychain (the archived record's
-  // "userToken" stays empty). Empty without a login.
+  // "userToken" stays empty) and held in memory from its first read or save: the keychain is read once a run,
+  // and only when the login files show a login (without one there is no token to read, so a logged-out launch
+  // asks no keyring). Empty without a login.
   static bool saveUserToken(const QString& token);
   static QString userToken();
   static void removeUserToken();
+  // Runs `use` with the token: at once when no keychain read is needed or reads are allowed, otherwise when the
+  // launch allows them after its first frame (Keychain::whenReadable). Main thread only.
+  static void withUserToken(std::function<void(const QString& token)> use);
+  // A new process: the token is read again from the keychain.
+  static void forgetUserTokenInMemory(TestResetKey);
   // Posted when the server gave the logged-in user a new token outside a login (a password change ends the old
   // one): whatever presents the token (the messaging connection, the push channel) takes the new one.
   static QString userTokenRenewedNotification() { return QStringLiteral("USER_TOKEN_RENEWED"); }
@@ -76,4 +86,6 @@ private:
   // Decodes an archive that exists and gives its root to `adopt`; a root that is refused is set aside.
   static bool restoreArchive(const QString& path, const std::function<bool(const ArchiveValue&)>& adopt);
   static QString keychainService(const QString& fileName);
+  // Nothing until the token was first read or saved in this run.
+  static std::optional<QString>& tokenInMemory();
 };

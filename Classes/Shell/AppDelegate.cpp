@@ -21,8 +21,8 @@
 #include "Other/VLUserThirdPartLoginData.h"
 #include "Other/VLWebviewInfoModel.h"
 
+#include "Device/Keychain.h"
 #include "Foundation/Bundle.h"
-#include "Foundation/FileManager.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/RunLoop.h"
@@ -51,13 +51,6 @@ namespace {
 
 const QString kFirstLaunchKey = QStringLiteral("firstLaunch");
 
-// A phone or third-party login a run stored: its automatic login asks the server, with a secret from the keychain.
-// Told from the files alone, so that nothing asks the keychain for it before the first frame.
-bool hasStoredLogin() {
-  return FileManager::fileExistsAtPath(VLSessionFiles::loginPath()) ||
-         FileManager::fileExistsAtPath(VLSessionFiles::thirdPartPath());
-}
-
 // Whether the device is online is read here; the server's answer comes on a thread of its own.
 std::shared_future<bool> askServer() {
   // Two short-lived watchers, read once: the default route, else the local Wi-Fi.
@@ -85,6 +78,9 @@ AppDelegate::AppDelegate() = default;
 // Start-up
 
 bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const QVariantMap& launchOptions) {
+  // The first frame never waits for a keyring: secrets (the session token, the community's) are read on the
+  // loop's first turn, and requests that carry them wait until then.
+  Keychain::holdReads();
   locateSessionFiles();
   commonSingleValueModel_ = VLCommonSingleValueModel::newinstance();
   shareSet();
@@ -100,7 +96,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
 
   // A stored login waits for the server's answer: the question goes out before the window is built, which takes
   // longer than the answer, instead of after it.
-  const bool storedLogin = hasStoredLogin();
+  // A stored login's automatic login asks the server, with a secret from the keychain.
+  const bool storedLogin = VLSessionFiles::hasStoredLogin();
   const std::shared_future<bool> serverAnswer = storedLogin ? askServer() : std::shared_future<bool>();
   makeAutoLoginAlert();
   makeWindow();
@@ -112,10 +109,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   };
   if (!storedLogin) session_.restoreOrLogIn(serverAnswers, record, tree);
   loadSettings();
-  // The first frame needs neither the keychain nor a connection: it shows what the login files decide. A stored
-  // login (whose secret may wait on a keyring's prompt), the messaging kit with the chat's stores and the network
-  // watcher start on the loop's first turn; the kit connects once, after the automatic login's answer if one is out.
+  // The first frame needs neither the keychain nor a connection: it shows what the login files decide. The
+  // secrets, a stored login (whose secret may wait on a keyring's prompt), the messaging kit with the chat's stores
+  // and the network watcher come on the loop's first turn; the kit connects once, after the automatic login's
+  // answer if one is out.
   RunLoop::main().post([weak = weakSelf(this), launchOptions, storedLogin, serverAnswers, record, tree] {
+    Keychain::releaseReads();
     auto self = weak.lock();
     if (!self) return;
     if (storedLogin) self->session_.restoreOrLogIn(serverAnswers, record, tree);

@@ -9,7 +9,9 @@
 #include "Foundation/Settings.h"
 #include "Foundation/SystemLog.h"
 
+#include <QList>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -18,6 +20,17 @@ const QString kInstallationName = QStringLiteral("keychain");
 // Under "auto": the keyring failed a call in this run.
 std::atomic<bool> keyringFailed{false};
 std::atomic<bool> filesNoted{false};
+std::atomic<int> reads{0};
+
+struct HeldReads {
+  bool held = false;
+  QList<std::function<void()>> waiting;
+};
+
+HeldReads& heldReads() {
+  static HeldReads state;
+  return state;
+}
 
 enum class Place { Keyring, Files, Undecided };
 
@@ -135,6 +148,7 @@ bool Keychain::setData(const QByteArray& data, const QString& service, const QSt
 }
 
 std::optional<QByteArray> Keychain::dataForService(const QString& service, const QString& account) {
+  ++reads;
   switch (place()) {
     case Place::Files: return KeychainFileStore::dataForService(service, account);
     case Place::Undecided: return readUndecided(service, account);
@@ -174,3 +188,24 @@ std::optional<QString> Keychain::adoptSharedPassword(const QString& service, con
   SystemLog::write(QStringLiteral("keychain: an item of this sandbox moved from the keyring's shared name to its own"));
   return QString::fromUtf8(*data);
 }
+
+void Keychain::whenReadable(std::function<void()> work) {
+  if (!work) return;
+  auto& state = heldReads();
+  if (state.held) state.waiting.append(std::move(work));
+  else work();
+}
+
+void Keychain::holdReads() { heldReads().held = true; }
+
+void Keychain::releaseReads() {
+  auto& state = heldReads();
+  state.held = false;
+  // Work run here may hand over more work, which then runs at once.
+  const auto waiting = std::exchange(state.waiting, {});
+  for (const auto& work : waiting) work();
+}
+
+int Keychain::readCount() { return reads; }
+
+void Keychain::reset(TestResetKey) { heldReads() = HeldReads{}; }

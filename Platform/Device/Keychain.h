@@ -17,9 +17,16 @@
 // Each sandbox is an installation of its own: in a keyring its items are filed under names of its own
 // (InstallationId), so that programs of two sandboxes on one desktop never read each other's secrets. Calls
 // block until the store has answered. Nothing here writes a secret to the log.
+//
+// A launch asks the keychain nothing before its first frame, since a locked keyring's prompt (or, without a
+// display, its time bound) would come first: between holdReads() and releaseReads() the work handed to
+// whenReadable waits, and runs in the order it came at the release.
+
+#include "Foundation/TestResetKey.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 enum class KeychainStore { SecretService, Files };
@@ -46,4 +53,14 @@ public:
 
   // Where items are read now (the files while "auto" has not chosen).
   static KeychainStore store();
+
+  // Work that reads a secret: at once, or at the release while reads are held. Main thread only.
+  static void whenReadable(std::function<void()> work);
+  static void holdReads();
+  static void releaseReads();
+  // The reads asked of the keychain in this run: tells whether anything asked it before a given moment.
+  static int readCount();
+
+  // No reads held, and the work that waited for them dropped.
+  static void reset(TestResetKey);
 };

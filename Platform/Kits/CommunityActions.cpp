@@ -119,12 +119,18 @@ void CommunityActions::keepLogin(const CommunityUserRef& user, const CommunityAc
   session.user_ = user;
   session.account_ = account;
   session.sessionToken_ = token;
+  session.tokenPending_ = false;
   CommunitySessionArchive::save(*user, account, token, session.postingSettings());
   CommunityKit::bindPushAlias(user->uid);
 }
 
 void CommunityActions::fetchConfigData(ConfigCompletion completion) {
   auto& session = CommunitySession::sharedSession();
+  // The answer is kept for the token it was asked with.
+  if (session.tokenPending_) {
+    session.whenTokenKnown([completion = std::move(completion)] { fetchConfigData(completion); });
+    return;
+  }
   if (session.config_ && session.configToken_ == session.sessionToken_) {
     RunLoop::main().post([completion = std::move(completion), kept = withUnreadCounts(*session.config_)] {
       if (completion) completion(kept, {});

@@ -1,5 +1,6 @@
 #include "Kits/CommunityKit.h"
 
+#include "Device/Keychain.h"
 #include "Foundation/Settings.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/UserDefaults.h"
@@ -35,8 +36,9 @@ void CommunityKit::setAppKey(const QString& appKey) {
     if (const std::optional<CommunitySessionArchive::Saved> saved = CommunitySessionArchive::load()) {
       session.user_ = saved->user;
       session.account_ = saved->account;
-      session.sessionToken_ = saved->token;
       session.takePostingSettings(saved->postingSettings);
+      session.tokenPending_ = true;
+      Keychain::whenReadable([] { CommunitySession::sharedSession().takeArchivedToken(); });
     }
   }
   if (s.loginManagerHook) s.loginManagerHook(appKey);
@@ -118,6 +120,7 @@ void CommunityKit::reset(TestResetKey key) {
   session.beforeLoginController_.reset();
   session.appKey_.clear();
   session.sessionToken_.clear();
+  session.tokenPending_ = false;
   session.config_.reset();
   session.configToken_.clear();
   session.configRequest_.reset();

@@ -67,6 +67,13 @@ NSError CommunityService::envelopeError(const QJsonValue& reply) {
 
 void CommunityService::send(bool isPost, const QString& route, const QJsonObject& parameters,
                             std::optional<qsizetype> keep, Answer answer) {
+  auto& session = CommunitySession::sharedSession();
+  if (session.tokenPending_) {
+    session.whenTokenKnown([isPost, route, parameters, keep, answer = std::move(answer)] {
+      send(isPost, route, parameters, keep, answer);
+    });
+    return;
+  }
   const QUrl base = CommunityKit::serviceBaseURL();
   if (!base.isValid() || base.isEmpty()) {
     refuse(NSError::withDescription(NSURLErrorDomain, NSURLErrorBadURL, QStringLiteral("no community service")),

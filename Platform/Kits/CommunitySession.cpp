@@ -4,7 +4,11 @@
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunitySessionArchive.h"
 
+#include "Device/Keychain.h"
+#include "Foundation/SystemLog.h"
+
 #include <limits>
+#include <utility>
 
 CommunitySession& CommunitySession::sharedSession() {
   static CommunitySession session;
@@ -23,6 +27,7 @@ void CommunitySession::logout() {
   unread_.clear();
   takePostingSettings({});
   sessionToken_.clear();
+  tokenPending_ = false;
   CommunitySessionArchive::remove();
   CommunityCache::removeAll();
 }
@@ -43,4 +48,22 @@ QJsonObject CommunitySession::postingSettings() const {
           {QStringLiteral("show_topic_name"), showTopicName_},
           {QStringLiteral("account_type"), accountType_},
           {QStringLiteral("bulletin_permission"), mayPostAnnouncements_}};
+}
+
+void CommunitySession::whenTokenKnown(std::function<void()> work) {
+  if (tokenPending_) Keychain::whenReadable(std::move(work));
+  else work();
+}
+
+void CommunitySession::takeArchivedToken() {
+  // A login or logout since set-up decided the session already.
+  if (!std::exchange(tokenPending_, false)) return;
+  if (const auto token = CommunitySessionArchive::loadToken()) {
+    sessionToken_ = *token;
+    return;
+  }
+  NSLog(QStringLiteral("Community: the archived session cannot be read; logged out"));
+  user_.reset();
+  account_.reset();
+  takePostingSettings({});
 }

@@ -81,6 +81,12 @@ private:
   QString appKey_;
   CommunityUnreadRecord unread_;
   QString sessionToken_;  // issued by the service at login; kept in the keychain
+  // An archived session is taken at set-up from its file, and its token once the keychain may be read
+  // (Keychain::whenReadable): until then work that sends the token waits for it.
+  bool tokenPending_ = false;
+  void whenTokenKnown(std::function<void()> work);
+  // The archived token, or, when the keychain has none, no session.
+  void takeArchivedToken();
   // Counts logins and logouts: an answer to a login that a later login or logout outdated keeps nothing.
   quint64 loginGeneration_ = 0;
 

@@ -58,14 +58,19 @@ std::optional<CommunitySessionArchive::Saved> CommunitySessionArchive::load() {
   const JSON::ParseResult parsed = JSON::parse(file.readAll());
   const QJsonObject json = jsonObject(parsed.value);
   CommunityUserRef user = CommunityIdentityMap::user(json.value(u"user"));
-  const std::optional<QString> token = Keychain::passwordForService(kKeychainService, kKeychainAccount);
-  if (!parsed.ok() || !user || !token || token->isEmpty()) {
+  if (!parsed.ok() || !user) {
     NSLog(QStringLiteral("Community: the archived session cannot be read; logged out"));
     return std::nullopt;
   }
-  Saved saved{user, std::nullopt, *token, jsonObject(json, u"posting_settings")};
+  Saved saved{user, std::nullopt, jsonObject(json, u"posting_settings")};
   if (json.contains(u"account")) saved.account = account(jsonObject(json, u"account"));
   return saved;
+}
+
+std::optional<QString> CommunitySessionArchive::loadToken() {
+  auto token = Keychain::passwordForService(kKeychainService, kKeychainAccount);
+  if (!token || token->isEmpty()) return std::nullopt;
+  return token;
 }
 
 void CommunitySessionArchive::remove() {

@@ -1,9 +1,12 @@
 #include "CommunityKitFixture.h"
 #include "DevServerReply.h"
 
+#include "Device/Keychain.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/SystemLog.h"
 #include "Foundation/UserDefaults.h"
 #include "Kits/CommunityError.h"
+#include "Kits/CommunityService.h"
 #include "Kits/CommunitySessionArchive.h"
 #include "TestResets.h"
 
@@ -348,6 +351,49 @@ TEST_F(CommunityKitTest, TheSessionSurvivesARestartWithItsTokenInTheKeychain) {
   CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
   EXPECT_EQ(CommunitySession::sharedSession().uid(), "u1101");
   EXPECT_TRUE(firstPage(CommunityListRequest::commentsSent(20)).error.isNull());
+}
+
+TEST_F(CommunityKitTest, WhileKeychainReadsAreHeldTheArchivedSessionShowsAndItsRequestsWaitForItsToken) {
+  loginAs(kSecondUser);
+  CommunityKit::reset(TestResets::key());
+  Keychain::holdReads();
+  const int reads = Keychain::readCount();
+  CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
+  auto& session = CommunitySession::sharedSession();
+  EXPECT_EQ(session.uid(), "u1101") << "taken from the archive's file";
+  EXPECT_EQ(Keychain::readCount(), reads);
+
+  server().clearRequests();
+  std::optional<NSError> configured;
+  CommunityActions::fetchConfigData([&configured](const QJsonObject&, const NSError& e) { configured = e; });
+  std::optional<PageAnswer> page;
+  const auto sent = CommunityListRequest::commentsSent(20);
+  sent->fetchFirstPage([&page](const CommunityList& list, bool hasNext, const NSError& e) {
+    page = PageAnswer{list, hasNext, e};
+  });
+  RunLoop::main().runFor(1);
+  EXPECT_TRUE(server().requests().isEmpty()) << "nothing goes out without its token";
+
+  Keychain::releaseReads();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return configured && page; }));
+  EXPECT_TRUE(configured->isNull());
+  EXPECT_TRUE(page->error.isNull()) << "answered as the archived session's user";
+  ASSERT_FALSE(server().requests().isEmpty());
+  for (const DevServerRequest& request : server().requests())
+    EXPECT_FALSE(request.header(CommunityService::kTokenHeaderField.toUtf8()).isEmpty()) << request.path.toStdString();
+}
+
+TEST_F(CommunityKitTest, AnArchivedSessionWhoseTokenTheKeychainLostIsLoggedOutWhenItIsRead) {
+  loginAs(kSecondUser);
+  CommunityKit::reset(TestResets::key());
+  ASSERT_TRUE(Keychain::deletePasswordForService("community", "session"));
+  SystemLog::Capture log;
+  Keychain::holdReads();
+  CommunityKit::setAppKey("6b2d9e4f1a8c3e7d05f9a2c4");
+  EXPECT_TRUE(CommunitySession::sharedSession().isLoggedIn()) << "until the keychain may be read";
+  Keychain::releaseReads();
+  EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn());
+  EXPECT_TRUE(log.contains("the archived session cannot be read"));
 }
 
 TEST_F(CommunityKitTest, StoredResultsShowAfterARestartWithoutTheServerAndGoWithLogout) {

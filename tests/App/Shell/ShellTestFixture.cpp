@@ -29,6 +29,7 @@ void resetProcessState() {
   VLThreeSortModel::newinstanceWith(nullptr);
   VLAllTypeInfoModel::resetinstance();
   VLShellHooks::reset(TestResets::key());
+  VLSessionFiles::forgetUserTokenInMemory(TestResets::key());
   SystemSound::clear();
   UserDefaults::resetStandardUserDefaults(TestResets::key());
   ShellTestFixture::setUpCommonState();

@@ -2,6 +2,7 @@
 
 #include "TestResets.h"
 
+#include "Device/Keychain.h"
 #include "Kits/AnalyticsKit.h"
 #include "Kits/CommunityKit.h"
 #include "Kits/MessagingKit.h"
@@ -16,4 +17,6 @@ void KitResets::resetAll() {
   ShareLoginBackend::reset(TestResets::key());
   CommunityKit::reset(TestResets::key());
   MessagingKit::sharedKit().reset(TestResets::key());
+  // The kits read their secrets as a new process does: nothing held.
+  Keychain::reset(TestResets::key());
 }

@@ -1,0 +1,105 @@
+// A launch and the keychain: the first frame is drawn before any secret is read, so a locked keyring's prompt
+// holds up no frame, and the requests the first screens make still carry the tokens they should.
+#include "ShellTestFixture.h"
+
+#include "Other/VLHTTPTool.h"
+#include "Other/VLSessionFiles.h"
+
+#include "AccountStore.h"
+#include "Device/Keychain.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/UserDefaults.h"
+#include "Kits/CommunityActions.h"
+#include "Kits/CommunitySession.h"
+#include "UIKit/Renderer.h"
+#include "UIKit/UIWindow.h"
+
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+constexpr qint64 kSignedInUser = 1101;
+const QString kSignedInPhone = QStringLiteral("13800138001");
+const QString kRecommendPagePath = DevServer::longBasePath() + "/recommend/getRecommendPage";
+
+class LaunchSecretsTest : public ShellTestFixture {
+protected:
+  void SetUp() override {
+    ShellTestFixture::SetUp();
+    // Later launches: the guide is behind the user.
+    UserDefaults::standardUserDefaults().setBool(true, "firstLaunch");
+    UserDefaults::standardUserDefaults().synchronize();
+  }
+
+  // The sandbox a login leaves: the phone login, the content server's token and the community session.
+  void signIn() {
+    ASSERT_TRUE(VLSessionFiles::savePhoneLogin(kSignedInPhone, QStringLiteral("vorla123")));
+    storedToken_ = server().accounts()->issueToken(kSignedInUser);
+    ASSERT_TRUE(VLSessionFiles::saveUserToken(storedToken_));
+    CommunityAccount account;
+    account.platformType = CommunityAccount::selfAccountType;
+    account.usid = QString::number(kSignedInUser);
+    account.name = QStringLiteral("小雨");
+    account.token = storedToken_;
+    bool answered = false;
+    CommunityActions::login(account, [&answered](const QList<CommunityUserRef>&, const NSError&) { answered = true; });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return answered; }, 10.0));
+    ASSERT_TRUE(CommunitySession::sharedSession().isLoggedIn());
+  }
+
+  // What the program's first-frame mode does right after the launch.
+  static bool drawFirstFrame() {
+    for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
+    return !Renderer::renderScreen().isNull();
+  }
+
+  QString storedToken_;
+};
+
+}  // namespace
+
+TEST_F(LaunchSecretsTest, ASignedInLaunchDrawsItsFirstFrameBeforeReadingASecretAndItsRequestsCarryTheTokens) {
+  signIn();
+  terminateProcess();
+  server().clearRequests();
+  const int readsBefore = Keychain::readCount();
+
+  launch();
+  ASSERT_TRUE(drawFirstFrame());
+  EXPECT_EQ(Keychain::readCount(), readsBefore) << "a keychain read came before the first frame";
+  EXPECT_TRUE(CommunitySession::sharedSession().isLoggedIn()) << "the frame shows the archived community session";
+
+  ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED")));
+  RunLoop::main().runFor(2.0);
+  const QString newToken = VLSessionFiles::userToken();
+  ASSERT_NE(newToken, storedToken_) << "the automatic login brought a token of its own";
+
+  // Every content-server request went out with the login's token: the stored one until the automatic login
+  // answered, its new one after. Only the server probe, which asks whether the server answers at all, has none.
+  int withToken = 0;
+  bool probeSeen = false;
+  for (const DevServerRequest& request : server().requests()) {
+    if (!request.path.startsWith(DevServer::shortBasePath())) continue;
+    SCOPED_TRACE(request.path.toStdString());
+    const QString sent = QString::fromUtf8(request.header(VLHTTPTool::userTokenField().toUtf8()));
+    if (sent.isEmpty() && request.path == kRecommendPagePath && !std::exchange(probeSeen, true)) continue;
+    EXPECT_TRUE(sent == storedToken_ || sent == newToken) << "sent: '" << sent.toStdString() << "'";
+    withToken += !sent.isEmpty();
+  }
+  EXPECT_GE(withToken, 2) << "the root screen's recommend page and the automatic login";
+}
+
+TEST_F(LaunchSecretsTest, ALaunchWithNobodyLoggedInReadsNoSecretAtAll) {
+  // A login the server refused at an earlier launch left its token behind, without a login file.
+  ASSERT_TRUE(VLSessionFiles::saveUserToken(server().accounts()->issueToken(kSignedInUser)));
+  terminateProcess();
+  const int readsBefore = Keychain::readCount();
+
+  launch();
+  ASSERT_TRUE(drawFirstFrame());
+  RunLoop::main().runFor(2.0);
+  EXPECT_EQ(Keychain::readCount(), readsBefore) << "a logged-out launch has no secret to read";
+  for (const DevServerRequest& request : server().requests())
+    EXPECT_FALSE(request.hasHeader(VLHTTPTool::userTokenField().toUtf8())) << request.path.toStdString();
+}
