@@ -43,6 +43,7 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UIWindow.h"
+#include "UIKit/WindowHost.h"
 
 #include <QJsonDocument>
 #include <future>
@@ -78,8 +79,8 @@ AppDelegate::AppDelegate() = default;
 // Start-up
 
 bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const QVariantMap& launchOptions) {
-  // The first frame never waits for a keyring: secrets (the session token, the community's) are read on the
-  // loop's first turn, and requests that carry them wait until then.
+  // The first frame never waits for a keyring: secrets (the session token, the community's) are read once it is
+  // on the display, and requests that carry them wait until then.
   Keychain::holdReads();
   locateSessionFiles();
   commonSingleValueModel_ = VLCommonSingleValueModel::newinstance();
@@ -111,9 +112,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   loadSettings();
   // The first frame needs neither the keychain nor a connection: it shows what the login files decide. The
   // secrets, a stored login (whose secret may wait on a keyring's prompt), the messaging kit with the chat's stores
-  // and the network watcher come on the loop's first turn; the kit connects once, after the automatic login's
+  // and the network watcher come once it is on the display; the kit connects once, after the automatic login's
   // answer if one is out.
-  RunLoop::main().post([weak = weakSelf(this), launchOptions, storedLogin, serverAnswers, record, tree] {
+  WindowHost::afterFirstFrame([weak = weakSelf(this), launchOptions, storedLogin, serverAnswers, record, tree] {
     Keychain::releaseReads();
     auto self = weak.lock();
     if (!self) return;

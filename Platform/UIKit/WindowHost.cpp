@@ -11,13 +11,34 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <utility>
 
 namespace {
 constexpr double kHostFrameInterval = 1.0 / 60;
+
+// Work that waits for a window on a display to paint its first frame.
+struct FirstFrame {
+  bool awaited = false;
+  QList<std::function<void()>> waiting;
+};
+
+FirstFrame& firstFrame() {
+  static FirstFrame state;
+  return state;
 }
+
+// On the loop's next turn, once the frame painted now has reached the display.
+void runWaitingWork() {
+  auto& frame = firstFrame();
+  frame.awaited = false;
+  for (auto& work : std::exchange(frame.waiting, {})) RunLoop::main().post(std::move(work));
+}
+
+}  // namespace
 
 WindowHost::WindowHost() {
   const CGSize size = UIScreen::mainScreen().bounds().size();
@@ -26,6 +47,7 @@ WindowHost::WindowHost() {
 }
 
 WindowHost::~WindowHost() {
+  if (firstFrame().awaited) runWaitingWork();
   tickTask_.reset();
   UIApplication::sharedApplication().setLocalNotificationPresenter(nullptr);
 }
@@ -37,6 +59,7 @@ bool WindowHost::hasDisplay() {
 
 void WindowHost::start() {
   if (hasDisplay()) {
+    firstFrame().awaited = framesPainted_ == 0;
     show();
     lifeCycle_ = std::make_unique<WindowLifeCycle>(*this);
     notifications_ = std::make_unique<DesktopNotifications>(*this);
@@ -63,6 +86,16 @@ void WindowHost::paintEvent(QPaintEvent*) {
   // Window coordinates are points; the device pixel ratio supplies the scale.
   Renderer::paintScreen(painter);
   ++framesPainted_;
+  if (firstFrame().awaited) runWaitingWork();
+}
+
+void WindowHost::afterFirstFrame(std::function<void()> work) {
+  // A window is started after the launch: by the loop's first turn it is known whether a frame is awaited.
+  RunLoop::main().post([work = std::move(work)] {
+    auto& frame = firstFrame();
+    if (frame.awaited) frame.waiting.append(work);
+    else work();
+  });
 }
 
 void WindowHost::sendTouch(const CGPoint& point, int phase) {
