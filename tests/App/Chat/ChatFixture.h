@@ -18,6 +18,7 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIViewController.h"
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -35,11 +36,18 @@ public:
     return met;
   }
 
+  // Returns once the kit also holds the history the hub sends after the connect: the connect is answered before
+  // it, and a case that counts or taps rows must not race the seeded messages still arriving. A request sent now
+  // is answered after that history, on the same connection.
   static void connectKit(qint64 userId = kDemoUser) {
     auto& kit = MessagingKit::sharedKit();
-    bool connected = false;
-    kit.connectWithToken(server().accounts()->issueToken(userId), [&](const QString&) { connected = true; }, {}, {});
-    ASSERT_TRUE(waitFor([&] { return connected; }));
+    auto connected = std::make_shared<bool>(false);
+    kit.connectWithToken(server().accounts()->issueToken(userId), [connected](const QString&) { *connected = true; },
+                         {}, {});
+    ASSERT_TRUE(waitFor([&] { return *connected; }));
+    auto historyIn = std::make_shared<bool>(false);
+    kit.getBlacklistStatus(QString::number(userId), [historyIn](int) { *historyIn = true; }, {});
+    ASSERT_TRUE(waitFor([&] { return *historyIn; })) << "the hub never answered after its history";
   }
 
   static void signIn(qint64 userId = kDemoUser) {
