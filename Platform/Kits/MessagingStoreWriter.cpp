@@ -5,6 +5,8 @@
 #include "Foundation/SystemLog.h"
 
 #include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace {
@@ -25,6 +27,20 @@ sqlite3* openConnection(const QString& path, const char* setup) {
   if (opened) return handle;
   sqlite3_close(handle);
   return nullptr;
+}
+
+// A checkpoint that a read held back is tried again after these pauses, doubling.
+constexpr std::chrono::milliseconds kFirstCheckpointRetry{50};
+constexpr std::chrono::milliseconds kLastCheckpointRetry{2000};
+
+// Passive: the writer's commits go on meanwhile; the pages committed after its start wait for the next one.
+// Answers whether it copied the whole log, or cannot do better by trying again.
+bool checkpointed(sqlite3* handle) {
+  int logFrames = 0;
+  int copiedFrames = 0;
+  const int result = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+  if (result == SQLITE_BUSY) return false;
+  return result != SQLITE_OK || copiedFrames >= logFrames;
 }
 
 // The log is the main thread's.
@@ -63,15 +79,19 @@ int MessagingStoreWriter::committed(void* writer, sqlite3*, const char*, int pag
 
 void MessagingStoreWriter::checkpointLoop(const QString& path) {
   sqlite3* handle = nullptr;
+  // A read open on an older snapshot holds the copy back; with no commit to come, nothing would ask again.
+  std::chrono::milliseconds retry{0};
   std::unique_lock lock(mutex_);
   for (;;) {
-    checkpointWanted_.wait(lock, [this] { return stopping_ || checkpointDue_; });
+    const auto wanted = [this] { return stopping_ || checkpointDue_; };
+    if (retry.count() == 0) checkpointWanted_.wait(lock, wanted);
+    else checkpointWanted_.wait_for(lock, retry, wanted);
     if (stopping_) break;  // what is left waits for the next one, or for SQLite's own at the last close
     checkpointDue_ = false;
     lock.unlock();
     if (!handle) handle = openConnection(path, "PRAGMA synchronous=NORMAL;");
-    // Passive: the writer's commits go on meanwhile; the pages committed after its start wait for the next one.
-    if (handle) sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    retry = handle && !checkpointed(handle) ? std::clamp(retry * 2, kFirstCheckpointRetry, kLastCheckpointRetry)
+                                            : std::chrono::milliseconds(0);
     lock.lock();
   }
   lock.unlock();

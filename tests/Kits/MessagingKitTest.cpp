@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QWebSocket>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -471,18 +472,37 @@ TEST_F(MessagingKitTest, AReceivedMessageReachesTheFileWithoutAClose) {
 }
 
 // The log of a busy store is copied into its file while the store stays open (its checkpoints run beside the
-// writes), so that it does not grow for as long as the program runs.
+// writes), so that it does not grow for as long as the program runs; a read that held the copy back while the
+// texts arrived delays it only until the read ends.
 TEST_F(MessagingKitTest, ABusyStoresLogIsCopiedIntoItsFileWhileItStaysOpen) {
-  const auto pair = connectedPair();
-  ASSERT_TRUE(pair);
-  // About 6 MiB of texts in each store: more than the 1,000 pages of log that call for a checkpoint.
-  constexpr int kTexts = 1500;
-  const QString text(4000, QLatin1Char('x'));
-  for (int i = 0; i < kTexts; ++i) pair->a->sendTextMessage(1, "1106", text, {}, {});
-  ASSERT_TRUE(waitFor([&] { return pair->receivedByB->messages.size() == kTexts; }, 60.0));
-  for (const QString& path : {pair->a->storePath(), pair->b->storePath()}) {
-    EXPECT_TRUE(waitFor([&] { return QFileInfo(path).size() > 4 * 1024 * 1024; }, 30.0))
-        << path.toStdString() << " holds " << QFileInfo(path).size() << " bytes";
+  for (const bool readHeld : {false, true}) {
+    SCOPED_TRACE(readHeld ? "a read of B's file held while the texts arrive" : "no other reader");
+    for (const char* name : {"/messaging-a", "/messaging-b"})
+      QDir(Sandbox::temporaryDirectory() + name).removeRecursively();
+    const auto pair = connectedPair();
+    ASSERT_TRUE(pair);
+    // A snapshot taken before the texts: no checkpoint may copy a page written after it while it lasts.
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> reader(nullptr, &sqlite3_close);
+    if (readHeld) {
+      sqlite3* opened = nullptr;
+      ASSERT_EQ(sqlite3_open(QFile::encodeName(pair->b->storePath()).constData(), &opened), SQLITE_OK);
+      reader.reset(opened);
+      ASSERT_EQ(sqlite3_exec(opened, "BEGIN; SELECT count(*) FROM messages;", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    // About 6 MiB of texts in each store: more than the 1,000 pages of log that call for a checkpoint.
+    constexpr int kTexts = 1500;
+    const QString text(4000, QLatin1Char('x'));
+    for (int i = 0; i < kTexts; ++i) pair->a->sendTextMessage(1, "1106", text, {}, {});
+    ASSERT_TRUE(waitFor([&] { return pair->receivedByB->messages.size() == kTexts; }, 60.0));
+    if (reader) {
+      pair->b->getLatestMessages(1, "1105", 1);  // a read of the kit's waits until every text is committed
+      // The read ends, the connection stays: a connection closing may copy the log itself.
+      ASSERT_EQ(sqlite3_exec(reader.get(), "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    for (const QString& path : {pair->a->storePath(), pair->b->storePath()}) {
+      EXPECT_TRUE(waitFor([&] { return QFileInfo(path).size() > 4 * 1024 * 1024; }, 30.0))
+          << path.toStdString() << " holds " << QFileInfo(path).size() << " bytes";
+    }
   }
 }
 
