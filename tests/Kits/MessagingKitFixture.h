@@ -10,6 +10,7 @@
 #include "Foundation/Settings.h"
 #include "Kits/MessagingKit.h"
 #include "MessagingHub.h"
+#include "TestEnvironment.h"
 
 #include <QStringList>
 #include <memory>
@@ -27,10 +28,7 @@ protected:
   static MessagingHub& hub() { return *server().messagingHub(); }
 
   static bool waitFor(const std::function<bool()>& predicate, double seconds = 5.0) {
-    RunLoop::main().beginExternalWork();
-    const bool met = RunLoop::main().runUntil(predicate, seconds);
-    RunLoop::main().endExternalWork();
-    return met;
+    return TestEnvironment::waitInRealTime(predicate, seconds);
   }
 
   // What a connect answered: "success:<id>", "error:<code>" or "incorrect", in order of arrival.

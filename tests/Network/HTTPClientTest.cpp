@@ -1,5 +1,6 @@
 #include "DevServerFixture.h"
 #include "HTTPClientTestAPI.h"
+#include "TestEnvironment.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/FileManager.h"
 #include "Foundation/RunLoop.h"
@@ -383,8 +384,10 @@ TEST_F(HTTPClientTest, AClientDoneWithGivesBackItsThread) {
   };
   const int before = poolThreads();
   for (int request = 0; request < 12; ++request) EXPECT_EQ(get(url("/recommend/getRecommendPage")).successes, 1);
-  RunLoop::main().runFor(0.1);
-  EXPECT_LE(poolThreads(), before + 1);
+  // A thread told to end leaves the list only once the system has run it to its end, which a busy machine puts
+  // off; one that was never told stays.
+  EXPECT_TRUE(TestEnvironment::waitInRealTime([&] { return poolThreads() <= before + 1; }, 5.0))
+      << poolThreads() << " pool threads, " << before << " before";
 }
 
 TEST_F(HTTPClientTest, SynchronousRequestBlocksTheCallerAndReturnsTheAnswer) {

@@ -7,6 +7,7 @@
 #include "ContactsStore.h"
 #include "DevServerFixture.h"
 #include "KitResets.h"
+#include "TestEnvironment.h"
 
 #include "Chat/DBHelper.h"
 #include "Chat/ZelChatViewController.h"
@@ -30,10 +31,7 @@ public:
 
   // Waits in real time: the hub's frames and the server's replies are outside input.
   static bool waitFor(const std::function<bool()>& predicate, double seconds = 10.0) {
-    RunLoop::main().beginExternalWork();
-    const bool met = RunLoop::main().runUntil(predicate, seconds);
-    RunLoop::main().endExternalWork();
-    return met;
+    return TestEnvironment::waitInRealTime(predicate, seconds);
   }
 
   // Returns once the kit also holds the history the hub sends after the connect: the connect is answered before

@@ -10,6 +10,10 @@ namespace TestEnvironment {
 
 // Runs before every test case, in registration order.
 void registerPerTestReset(std::function<void()> reset);
+// Runs the loop until `predicate` holds or `seconds` pass, with the virtual clock following real time as it does
+// while real input is awaited: for what a server, a socket or another thread brings, or a thread's end, which
+// no task of the loop announces. Answers whether the predicate held.
+bool waitInRealTime(const std::function<bool()>& predicate, double seconds);
 // The wall date at virtual loop time 0 in every case: 2026-03-02 14:05:00 local time, a Monday afternoon.
 QDateTime startDate();
 

@@ -20,6 +20,13 @@ static std::vector<std::function<void()>>& resets() {
 
 void registerPerTestReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
 
+bool waitInRealTime(const std::function<bool()>& predicate, double seconds) {
+  RunLoop::main().beginExternalWork();
+  const bool met = RunLoop::main().runUntil(predicate, seconds);
+  RunLoop::main().endExternalWork();
+  return met;
+}
+
 QDateTime startDate() { return QDateTime(QDate(2026, 3, 2), QTime(14, 5, 0)); }
 
 }  // namespace TestEnvironment
