@@ -472,8 +472,8 @@ TEST_F(MessagingKitTest, AReceivedMessageReachesTheFileWithoutAClose) {
 }
 
 // The log of a busy store is copied into its file while the store stays open (its checkpoints run beside the
-// writes), so that it does not grow for as long as the program runs; a read that held the copy back while the
-// texts arrived delays it only until the read ends.
+// writes), so that it never holds much more than the 1,000 pages that call for a copy; a read that held the copy
+// back while the texts arrived delays it only until the read ends.
 TEST_F(MessagingKitTest, ABusyStoresLogIsCopiedIntoItsFileWhileItStaysOpen) {
   for (const bool readHeld : {false, true}) {
     SCOPED_TRACE(readHeld ? "a read of B's file held while the texts arrive" : "no other reader");
@@ -489,7 +489,7 @@ TEST_F(MessagingKitTest, ABusyStoresLogIsCopiedIntoItsFileWhileItStaysOpen) {
       reader.reset(opened);
       ASSERT_EQ(sqlite3_exec(opened, "BEGIN; SELECT count(*) FROM messages;", nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    // About 6 MiB of texts in each store: more than the 1,000 pages of log that call for a checkpoint.
+    // About 6 MiB of texts in each store: some 1,500 pages, more than the 1,000 pages of log that call for a copy.
     constexpr int kTexts = 1500;
     const QString text(4000, QLatin1Char('x'));
     for (int i = 0; i < kTexts; ++i) pair->a->sendTextMessage(1, "1106", text, {}, {});
@@ -499,8 +499,10 @@ TEST_F(MessagingKitTest, ABusyStoresLogIsCopiedIntoItsFileWhileItStaysOpen) {
       // The read ends, the connection stays: a connection closing may copy the log itself.
       ASSERT_EQ(sqlite3_exec(reader.get(), "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
     }
+    // Whenever the checkpoints fall among the commits, the log keeps less than their 1,000 pages of 4 KiB.
+    constexpr qint64 kCopiedAtLeast = qint64(kTexts) * 4000 - 1000 * 4096;
     for (const QString& path : {pair->a->storePath(), pair->b->storePath()}) {
-      EXPECT_TRUE(waitFor([&] { return QFileInfo(path).size() > 4 * 1024 * 1024; }, 30.0))
+      EXPECT_TRUE(waitFor([&] { return QFileInfo(path).size() > kCopiedAtLeast; }, 30.0))
           << path.toStdString() << " holds " << QFileInfo(path).size() << " bytes";
     }
   }
