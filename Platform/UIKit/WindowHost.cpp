@@ -7,11 +7,11 @@
 #include "UITouch.h"
 #include "UIView.h"
 #include "UIWindow.h"
+#include "WindowFirstFrame.h"
 #include "WindowKeyCommands.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -19,25 +19,6 @@
 
 namespace {
 constexpr double kHostFrameInterval = 1.0 / 60;
-
-// Work that waits for a window on a display to paint its first frame.
-struct FirstFrame {
-  bool awaited = false;
-  QList<std::function<void()>> waiting;
-};
-
-FirstFrame& firstFrame() {
-  static FirstFrame state;
-  return state;
-}
-
-// On the loop's next turn, once the frame painted now has reached the display.
-void runWaitingWork() {
-  auto& frame = firstFrame();
-  frame.awaited = false;
-  for (auto& work : std::exchange(frame.waiting, {})) RunLoop::main().post(std::move(work));
-}
-
 }  // namespace
 
 WindowHost::WindowHost() {
@@ -47,7 +28,7 @@ WindowHost::WindowHost() {
 }
 
 WindowHost::~WindowHost() {
-  if (firstFrame().awaited) runWaitingWork();
+  WindowFirstFrame::shared().painted();
   tickTask_.reset();
   UIApplication::sharedApplication().setLocalNotificationPresenter(nullptr);
 }
@@ -59,7 +40,7 @@ bool WindowHost::hasDisplay() {
 
 void WindowHost::start() {
   if (hasDisplay()) {
-    firstFrame().awaited = framesPainted_ == 0;
+    if (framesPainted_ == 0) WindowFirstFrame::shared().awaitPaint();
     show();
     lifeCycle_ = std::make_unique<WindowLifeCycle>(*this);
     notifications_ = std::make_unique<DesktopNotifications>(*this);
@@ -86,17 +67,10 @@ void WindowHost::paintEvent(QPaintEvent*) {
   // Window coordinates are points; the device pixel ratio supplies the scale.
   Renderer::paintScreen(painter);
   ++framesPainted_;
-  if (firstFrame().awaited) runWaitingWork();
+  WindowFirstFrame::shared().painted();
 }
 
-void WindowHost::afterFirstFrame(std::function<void()> work) {
-  // A window is started after the launch: by the loop's first turn it is known whether a frame is awaited.
-  RunLoop::main().post([work = std::move(work)] {
-    auto& frame = firstFrame();
-    if (frame.awaited) frame.waiting.append(work);
-    else work();
-  });
-}
+void WindowHost::afterFirstFrame(std::function<void()> work) { WindowFirstFrame::shared().after(std::move(work)); }
 
 void WindowHost::sendTouch(const CGPoint& point, int phase) {
   auto window = UIWindow::keyWindow();

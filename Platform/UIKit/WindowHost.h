@@ -31,9 +31,10 @@ public:
   static bool hasDisplay();
   // Shows the window (with a display) and starts the repaint ticks.
   void start();
-  // Runs `work` once the first frame is on the display: after the first paint of a window that a display shows,
-  // or on the loop's first turn where none was started by then (headless). For work that may block the main
-  // thread, such as a keyring's prompt: the person sees the screen first.
+  // Runs `work` once the first frame is on the display: after the first paint of a window that a display shows or
+  // WindowFirstFrame's short bound, whichever comes first (a window started minimised is not painted), or on the
+  // loop's first turn where none was started by then (headless). For the launch's work that waits for secrets:
+  // the person sees the screen first.
   static void afterFirstFrame(std::function<void()> work);
   // The current screen at the screen's scale, rendered now.
   QImage renderFrame() const;
