@@ -178,11 +178,12 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
     const QJsonObject fields = request.json().toObject();
     const qint64 userId =
         actingUser(request, *accounts, BoundedInteger::field(fields, QStringLiteral("userId"), kNobody));
-    const bool changed = accounts->changePassword(userId, fields.value(QStringLiteral("oldPasswd")).toString(),
-                                                  fields.value(QStringLiteral("newPasswd")).toString());
-    if (!changed) return QJsonObject{{QStringLiteral("updatePasswdResult"), 0}};
-    // The change ended every token of the user: the device that made it goes on with a token of its own.
-    return QJsonObject{{QStringLiteral("updatePasswdResult"), 1}, {QStringLiteral("token"), accounts->logIn(userId)}};
+    // The change ends every token of the user: the device that made it goes on with a token of its own.
+    const auto token = accounts->changePassword(userId, fields.value(QStringLiteral("oldPasswd")).toString(),
+                                                fields.value(QStringLiteral("newPasswd")).toString(),
+                                                QString::fromLatin1(request.header(kUserTokenField)));
+    if (!token) return QJsonObject{{QStringLiteral("updatePasswdResult"), 0}};
+    return QJsonObject{{QStringLiteral("updatePasswdResult"), 1}, {QStringLiteral("token"), *token}};
   });
   server.addJsonRoute(
       "POST", longBase + "/user/forgetPass/{phone}/{password}", [accounts](const DevServerRequest& request) {

@@ -75,8 +75,24 @@ QString AccountStore::addToken(qint64 userId) const {
   return token;
 }
 
-void AccountStore::revokeTokens(qint64 userId) const {
-  for (const QString& token : tokensOfUser_.take(userId)) tokens_.remove(token);
+QStringList AccountStore::revokeTokens(qint64 userId) const {
+  const QStringList ended = tokensOfUser_.take(userId);
+  for (const QString& token : ended) tokens_.remove(token);
+  return ended;
+}
+
+void AccountStore::onTokensEnded(TokenEndingListener listener) {
+  std::lock_guard lock(mutex_);
+  listeners_.append(std::move(listener));
+}
+
+void AccountStore::tell(const TokenEnding& ending) const {
+  QList<TokenEndingListener> listeners;
+  {
+    std::lock_guard lock(mutex_);
+    listeners = listeners_;
+  }
+  for (const auto& listener : listeners) listener(ending);
 }
 
 QString AccountStore::logIn(qint64 userId) const {
@@ -140,27 +156,40 @@ void AccountStore::codeSent(const QString& phone) {
 
 bool AccountStore::resetPassword(const QString& phone, const QString& password) {
   if (password.length() < 6) return false;
-  std::lock_guard lock(mutex_);
-  const auto sent = std::find_if(codesSent_.cbegin(), codesSent_.cend(),
-                                 [&phone](const auto& entry) { return entry.first == phone; });
-  if (sent == codesSent_.cend()) return false;
-  const bool recent = clock_() - sent->second <= kResetSeconds;
-  codesSent_.erase(sent);
-  const auto found = accounts_.find(phone);
-  if (!recent || found == accounts_.end()) return false;
-  found->password = password;
-  revokeTokens(found->userId);
+  TokenEnding ending;
+  {
+    std::lock_guard lock(mutex_);
+    const auto sent = std::find_if(codesSent_.cbegin(), codesSent_.cend(),
+                                   [&phone](const auto& entry) { return entry.first == phone; });
+    if (sent == codesSent_.cend()) return false;
+    const bool recent = clock_() - sent->second <= kResetSeconds;
+    codesSent_.erase(sent);
+    const auto found = accounts_.find(phone);
+    if (!recent || found == accounts_.end()) return false;
+    found->password = password;
+    ending.userId = found->userId;
+    ending.ended = revokeTokens(found->userId);
+  }
+  tell(ending);
   return true;
 }
 
-bool AccountStore::changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword) {
-  if (newPassword.length() < 6) return false;
-  std::lock_guard lock(mutex_);
-  Account* account = accountOf(userId);
-  if (!account || account->password != oldPassword) return false;
-  account->password = newPassword;
-  revokeTokens(userId);
-  return true;
+std::optional<QString> AccountStore::changePassword(qint64 userId, const QString& oldPassword,
+                                                    const QString& newPassword, const QString& presented) {
+  if (newPassword.length() < 6) return std::nullopt;
+  TokenEnding ending{userId, {}, {}, {}};
+  {
+    std::lock_guard lock(mutex_);
+    Account* account = accountOf(userId);
+    if (!account || account->password != oldPassword) return std::nullopt;
+    account->password = newPassword;
+    const bool presentedOwn = tokens_.value(presented) == userId;
+    ending.ended = revokeTokens(userId);
+    ending.handedOverTo = addToken(userId);
+    if (presentedOwn) ending.handedOverFrom = presented;
+  }
+  tell(ending);
+  return ending.handedOverTo;
 }
 
 bool AccountStore::setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school,

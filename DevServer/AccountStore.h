@@ -55,9 +55,25 @@ public:
   // False for an unknown number, a password of fewer than 6 characters, or a number with no code sent to it
   // within kResetSeconds since its last reset. A reset ends every token of the number's user.
   bool resetPassword(const QString& phone, const QString& password);
-  // False for an unknown user, a wrong old password or a new one of fewer than 6 characters. A change ends every
-  // token of the user; the route that changes it logs the asking device in again.
-  bool changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword);
+  // Nothing for an unknown user, a wrong old password or a new one of fewer than 6 characters. A change ends every
+  // token of the user and gives the device that made it, which presented `presented`, a new one.
+  std::optional<QString> changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword,
+                                        const QString& presented);
+
+  // What a password reset or change ended: the user's tokens, and for a change the token of the device that made
+  // it with the one that device goes on with (what it opened goes on under the new token).
+  struct TokenEnding {
+    qint64 userId = 0;
+    QStringList ended;
+    QString handedOverFrom;
+    QString handedOverTo;
+  };
+  using TokenEndingListener = std::function<void(const TokenEnding&)>;
+  // Whatever was opened with a token (a community session, a contacts cookie, a hub connection, a push channel)
+  // ends with it: its holder listens here. Listeners run on the thread that ended the tokens, outside the store's
+  // lock. A login ends the account's earlier tokens too, but tells nobody: the hub closes the older connection
+  // when the newer one authenticates.
+  void onTokensEnded(TokenEndingListener listener);
   // The profile shown after the next login (nickname, sex, school, entrance year); false for an unknown user.
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
 
@@ -92,7 +108,9 @@ public:
 private:
   // Under the lock: a new token of the user, and the end of all the user's tokens.
   QString addToken(qint64 userId) const;
-  void revokeTokens(qint64 userId) const;
+  // The user's tokens, ended.
+  QStringList revokeTokens(qint64 userId) const;
+  void tell(const TokenEnding& ending) const;
   // The account of a user id, under the lock; null when there is none.
   Account* accountOf(qint64 userId);
   const Account* accountOf(qint64 userId) const;
@@ -105,6 +123,7 @@ private:
   QHash<qint64, QList<QList<qint64>>> focus_;
   mutable QHash<QString, qint64> tokens_;
   mutable QHash<qint64, QStringList> tokensOfUser_;
+  QList<TokenEndingListener> listeners_;
   qint64 nextUserId_;
   std::shared_ptr<CollectionStore> collections_;
 };

@@ -7,6 +7,7 @@
 #include "CommunityStore.h"
 #include "DevServer.h"
 #include "MessagingHub.h"
+#include "TokenBoundSessions.h"
 
 #include <QJsonArray>
 
@@ -59,6 +60,8 @@ struct Context {
   std::shared_ptr<CommunityStore> store;
   std::shared_ptr<AccountStore> accounts;
   DevServer* server = nullptr;
+  // The sessions of application users, by the application token they logged in with.
+  std::shared_ptr<TokenBoundSessions> sessions = std::make_shared<TokenBoundSessions>();
   QString imageBase() const { return server->rootUrl() + CommunityRoutes::basePath() + "/image?name="; }
   // Hands a successful answer to `push` with the server's messaging hub.
   void pushed(const CommunityStore::Result& result,
@@ -248,7 +251,10 @@ void installLogin(DevServer& server, const Context& c) {
     const QJsonValue body = request.json();
     if (!body.isObject()) return envelope(kBadRequest);
     const QString appToken = body.toObject().value(u"token").toString();
-    return envelope(c.store->login(body.toObject(), c.accounts->userForToken(appToken), c.imageBase()));
+    const CommunityStore::Result result = c.store->login(body.toObject(), c.accounts->userForToken(appToken), c.imageBase());
+    const QJsonValue* answer = std::get_if<QJsonValue>(&result);
+    if (answer && !appToken.isEmpty()) c.sessions->bind(answer->toObject().value(u"session_token").toString(), appToken);
+    return envelope(result);
   });
 }
 
@@ -277,6 +283,7 @@ void installNotices(DevServer& server, const Context& c) {
     const QString token = QString::fromLatin1(request.header(kTokenField));
     if (token.isEmpty() || !c.store->sessionUser(token)) return envelope(kInvalidSession);
     c.store->forgetSession(token);
+    c.sessions->forget(token);
     return envelope(QJsonValue(QJsonObject{}));
   });
 }
@@ -307,6 +314,13 @@ std::shared_ptr<CommunityStore> CommunityRoutes::install(DevServer& server,
                                                          const std::shared_ptr<AccountStore>& accounts) {
   const Context context{std::make_shared<CommunityStore>(), accounts, &server};
   CommunitySample::fill(*context.store);
+  // A session opened with an application token that a password reset or change ends is asked for again.
+  accounts->onTokensEnded([weakStore = std::weak_ptr(context.store), sessions = context.sessions](
+                              const AccountStore::TokenEnding& ending) {
+    const auto store = weakStore.lock();
+    for (const QString& session : sessions->end(ending))
+      if (store) store->forgetSession(session);
+  });
   installReads(server, context);
   installOwnReads(server, context);
   installActions(server, context);

@@ -5,6 +5,7 @@
 #include "ContactsStore.h"
 #include "DevServer.h"
 #include "MessagingHub.h"
+#include "TokenBoundSessions.h"
 
 #include <QJsonDocument>
 #include <QMap>
@@ -63,6 +64,13 @@ public:
       const auto held = weakHub.lock();
       return held && held->isGroupMember(groupId, userId);
     });
+    // A cookie signed in with a messaging token that a password reset or change ends signs in again.
+    accounts_->onTokensEnded([weakStore = std::weak_ptr(store_), sessions = sessions_](
+                                 const AccountStore::TokenEnding& ending) {
+      const auto store = weakStore.lock();
+      for (const QString& session : sessions->end(ending))
+        if (store) store->closeSession(session);
+    });
   }
 
   std::shared_ptr<ContactsStore> installAll() {
@@ -93,7 +101,7 @@ private:
     std::weak_ptr<ContactsStore> weakStore = store_;
     std::weak_ptr<AccountStore> weakAccounts = accounts_;
     server_.addRoute("POST", ContactsRoutes::basePath() + "email_login_token",
-                     [weakStore, weakAccounts](const DevServerRequest& request) {
+                     [weakStore, weakAccounts, sessions = sessions_](const DevServerRequest& request) {
                        const auto store = weakStore.lock();
                        const auto accounts = weakAccounts.lock();
                        const QString userId = field(request, QStringLiteral("email"));
@@ -102,6 +110,7 @@ private:
                        if (!store || !owner || QString::number(*owner) != userId)
                          return contactsReply(QStringLiteral("401"), QStringLiteral("wrong user or token"));
                        const QString session = store->openSession(userId);
+                       sessions->bind(session, field(request, QStringLiteral("password")));
                        return withSession(contactsReply(QStringLiteral("200"), QJsonObject{{QStringLiteral("id"), userId}}),
                                           session);
                      });
@@ -236,6 +245,8 @@ private:
   std::shared_ptr<AccountStore> accounts_;
   std::shared_ptr<MessagingHub> hub_;
   std::shared_ptr<ContactsStore> store_;
+  // Each cookie, by the messaging token it signed in with.
+  std::shared_ptr<TokenBoundSessions> sessions_ = std::make_shared<TokenBoundSessions>();
 };
 
 }  // namespace

@@ -67,6 +67,11 @@ std::optional<QString> ContactsStore::userOfSession(const QString& cookieValue) 
   return found == sessions_.cend() ? std::nullopt : std::optional(*found);
 }
 
+void ContactsStore::closeSession(const QString& cookieValue) {
+  std::lock_guard lock(mutex_);
+  sessions_.remove(cookieValue);
+}
+
 std::optional<QString> ContactsStore::nameOf(const QString& userId) const {
   if (const auto renamed = names_.constFind(userId); renamed != names_.cend()) return *renamed;
   bool numeric = false;

@@ -31,6 +31,8 @@ public:
   // A new session for the user; its cookie value.
   QString openSession(const QString& userId);
   std::optional<QString> userOfSession(const QString& cookieValue) const;
+  // The cookie reads as no session from now on (its login token ended).
+  void closeSession(const QString& cookieValue);
 
   // A user card {"id", "username", "portrait"} of a known user; nothing for an unknown one.
   std::optional<QJsonObject> userCard(const QString& userId, const QString& portraitBase) const;

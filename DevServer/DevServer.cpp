@@ -363,6 +363,9 @@ void DevServer::installSampleRoutes() {
   accounts_ = accounts;
   community_ = CommunityRoutes::install(*this, accounts);
   messagingHub_ = std::make_shared<MessagingHub>(accounts);
+  accounts->onTokensEnded([hub = std::weak_ptr(messagingHub_)](const AccountStore::TokenEnding& ending) {
+    if (const auto held = hub.lock()) held->endSessions(ending);
+  });
   // The community binds its user's uid as the push alias ("TV_COMMUNITY"): a channel may bind its own user's only.
   std::weak_ptr<CommunityStore> community = community_;
   messagingHub_->setAliasOwnership([community](const QString& alias, const QString& userId) {

@@ -106,6 +106,7 @@ struct MessagingHub::Peer {
   std::unique_ptr<QWebSocket> socket;
   std::unique_ptr<QTimer> authTimer;
   QString userId;
+  QString loginToken;  // what it authenticated with: it ends with that token
   QString deviceToken;
   bool push = false;
   bool authenticated = false;
@@ -190,6 +191,29 @@ void MessagingHub::onServerThread(const std::function<void()>& work) {
 }
 
 void MessagingHub::closeAll() { dropOnThread({}); }
+
+void MessagingHub::endSessions(const AccountStore::TokenEnding& ending) {
+  onServerThread([this, ending] {
+    QList<QWebSocket*> ended;
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& [socket, peer] : peers_) {
+        if (!peer->authenticated || peer->closing) continue;
+        if (!ending.handedOverFrom.isEmpty() && peer->loginToken == ending.handedOverFrom)
+          peer->loginToken = ending.handedOverTo;
+        else if (ending.ended.contains(peer->loginToken)) ended.append(socket);
+      }
+    }
+    for (QWebSocket* socket : ended) {
+      std::lock_guard lock(mutex_);
+      const auto found = peers_.find(socket);
+      if (found == peers_.end()) continue;
+      // The program shows its forced-offline alert, as when its account connects from another device.
+      if (!found->second->push) sendEvent(socket, {{QStringLiteral("ev"), QStringLiteral("kicked")}});
+      closePeer(socket, QWebSocketProtocol::CloseCodeNormal);
+    }
+  });
+}
 
 void MessagingHub::drop(const QString& userId) {
   onServerThread([this, userId] { dropOnThread(userId); });
@@ -503,6 +527,7 @@ MessagingHub::Reply MessagingHub::authenticate(QWebSocket* socket, const QJsonOb
   // secret of the device's user), so it counts only beside a token the server issued at a login.
   if (!user) return {kTokenIncorrect, {}};
   peer.userId = QString::number(*user);
+  peer.loginToken = frame.value(u"token").toString();
   peer.authenticated = true;
   peer.authenticatedAs = nextAuthentication_++;
   peer.authTimer->stop();

@@ -11,6 +11,7 @@
 // Sockets are handled on the server thread (accept, closeAll, drop); the scripting and inspection calls may come
 // from any thread. State lives in memory and outlives a stop of the server.
 
+#include "AccountStore.h"
 #include "MessagingDirectory.h"
 #include "MessagingRelayedMessage.h"
 #include "MessagingRequestReader.h"
@@ -30,7 +31,6 @@
 #include <optional>
 #include <vector>
 
-class AccountStore;
 class QJsonValue;
 class QObject;
 class QWebSocket;
@@ -76,6 +76,9 @@ public:
 
   // Any thread: closes every connection of the user (all of them for an empty id), as a network failure would.
   void drop(const QString& userId = {});
+  // Any thread: the connections and push channels that authenticated with a token a password reset or change
+  // ended are closed (a messaging connection told "kicked" first); the changing device's go on.
+  void endSessions(const AccountStore::TokenEnding& ending);
 
   // Scripting (any thread): an operation answers `code` (0 clears), or answers after `seconds` of real time.
   void forceCode(const QString& op, int code);
