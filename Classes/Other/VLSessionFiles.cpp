@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,10 @@ QString VLSessionFiles::userToken() {
 }
 
 void VLSessionFiles::withUserToken(std::function<void(const QString& token)> use) {
+  if (auto& hold = tokenHold(); hold.held) {
+    hold.waiting.append([use = std::move(use)] { withUserToken(use); });
+    return;
+  }
   if (tokenInMemory() || !hasStoredLogin()) return use(userToken());
   Keychain::whenReadable([use = std::move(use)] { use(userToken()); });
 }
@@ -78,7 +83,23 @@ void VLSessionFiles::removeUserToken() {
   Keychain::deletePasswordForService(keychainService(kUserTokenItem), kUserTokenItem);
 }
 
-void VLSessionFiles::forgetUserTokenInMemory(TestResetKey) { tokenInMemory().reset(); }
+void VLSessionFiles::holdTokenForLogin() { tokenHold().held = true; }
+
+void VLSessionFiles::releaseTokenHold() {
+  auto& hold = tokenHold();
+  hold.held = false;
+  for (const auto& work : std::exchange(hold.waiting, {})) work();
+}
+
+VLSessionFiles::TokenHold& VLSessionFiles::tokenHold() {
+  static TokenHold hold;
+  return hold;
+}
+
+void VLSessionFiles::forgetUserTokenInMemory(TestResetKey) {
+  tokenInMemory().reset();
+  tokenHold() = TokenHold{};
+}
 
 std::optional<QString>& VLSessionFiles::tokenInMemory() {
   static std::optional<QString> token;

@@ -12,6 +12,7 @@
 #include "Foundation/ArchiveValue.h"
 #include "Foundation/TestResetKey.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -65,7 +66,13 @@ public:
   // Runs `use` with the token: at once when no keychain read is needed or reads are allowed, otherwise when the
   // launch allows them after its first frame (Keychain::whenReadable). Main thread only.
   static void withUserToken(std::function<void(const QString& token)> use);
-  // A new process: the token is read again from the keychain.
+  // A launch with a stored login: its automatic login ends the stored token (every login ends the account's earlier
+  // ones), so from here until releaseTokenHold the work handed to withUserToken waits, and then runs in the order it
+  // came with the token there is then (the login's new one, or none after a failed login), instead of going out
+  // with one the server is about to refuse. Main thread only.
+  static void holdTokenForLogin();
+  static void releaseTokenHold();
+  // A new process: the token is read again from the keychain, and nothing is held.
   static void forgetUserTokenInMemory(TestResetKey);
   // Posted when the server gave the logged-in user a new token outside a login (a password change ends the old
   // one): whatever presents the token (the messaging connection, the push channel) takes the new one.
@@ -88,4 +95,9 @@ private:
   static QString keychainService(const QString& fileName);
   // Nothing until the token was first read or saved in this run.
   static std::optional<QString>& tokenInMemory();
+  struct TokenHold {
+    bool held = false;
+    QList<std::function<void()>> waiting;
+  };
+  static TokenHold& tokenHold();
 };

@@ -99,6 +99,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   // longer than the answer, instead of after it.
   // A stored login's automatic login asks the server, with a secret from the keychain.
   const bool storedLogin = VLSessionFiles::hasStoredLogin();
+  // Its login ends the stored token: requests that carry the token wait for the login's answer and its new token.
+  if (storedLogin) VLSessionFiles::holdTokenForLogin();
   const std::shared_future<bool> serverAnswer = storedLogin ? askServer() : std::shared_future<bool>();
   makeAutoLoginAlert();
   makeWindow();

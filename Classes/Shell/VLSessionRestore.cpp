@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 
+#include "Chat/DmHttpTool.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLHTTPTool.h"
@@ -24,6 +25,7 @@
 #include "Foundation/URLCoding.h"
 #include "Foundation/UserDefaults.h"
 #include "Foundation/WeakSelf.h"
+#include "Kits/CommunitySession.h"
 #include "Kits/ShareLoginKit.h"
 #include "Network/SynchronousRequest.h"
 #include "UIKit/UIAlertView.h"
@@ -62,6 +64,13 @@ void VLSessionRestore::begin(const std::shared_ptr<VLLoginSingle>& record,
 void VLSessionRestore::restoreOrLogIn(const std::function<bool()>& serverAnswers,
                                       const std::shared_ptr<VLLoginSingle>& record,
                                       const std::shared_ptr<VLAllTypeInfoModel>& tree) {
+  decide(serverAnswers, record, tree);
+  // The token held for an automatic login is let go once that login answers; without one, now.
+  if (!automaticLoginPending_) VLSessionFiles::releaseTokenHold();
+}
+
+void VLSessionRestore::decide(const std::function<bool()>& serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
+                              const std::shared_ptr<VLAllTypeInfoModel>& tree) {
   if (FileManager::fileExistsAtPath(VLSessionFiles::loginPath())) {
     const auto login = VLSessionFiles::phoneLogin().value_or(VLSessionFiles::PhoneLogin{});
     // Without its password (a keychain that lost it) the stored login cannot run, as without the server.
@@ -71,7 +80,7 @@ void VLSessionRestore::restoreOrLogIn(const std::function<bool()>& serverAnswers
     }
     showAutoLoginFailure();
     state_->remainUserName = login.name;
-    VLSessionFiles::removePhoneLogin();
+    forgetStoredLogin();
     restoreLocalSessionAfterFailedLogin();
     return;
   }
@@ -79,7 +88,7 @@ void VLSessionRestore::restoreOrLogIn(const std::function<bool()>& serverAnswers
   if (FileManager::fileExistsAtPath(VLSessionFiles::thirdPartPath())) {
     if (!serverAnswers()) {
       showAutoLoginFailure();
-      VLSessionFiles::removeThirdPartLogin();
+      forgetStoredLogin();
       restoreLocalSessionAfterFailedLogin();
       return;
     }
@@ -129,35 +138,28 @@ void VLSessionRestore::autoPhoneLogin(const QString& name, const QString& passwo
   auto failed = [weak, name] {
     auto self = weak.lock();
     if (!self) return;
-    self->automaticLoginPending_ = false;
     self->showAutoLoginFailure();
     self->state_->remainUserName = name;
-    VLSessionFiles::removePhoneLogin();
+    self->forgetStoredLogin();
     // The local user's session comes back, so that it is neither lost for this run nor overwritten at the end.
     self->restoreLocalSessionAfterFailedLogin();
+    self->automaticLoginAnswered();
   };
-  VLHTTPTool::postRequestWithUrlStr(
+  VLHTTPTool::postLoginWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/user/login"),
       VLPostParametersModel::setLoginParameters(kRefusedUserId, name, password),
       [weak, name, record, failed](const QJsonValue& reply) {
         auto self = weak.lock();
         if (!self) return;
-        self->automaticLoginPending_ = false;
         if (isLoggedInReply(reply)) {
           record->userID = jsonInteger(reply.toObject(), u"userId");
           self->setLoginData(reply.toObject(), name);
+          self->automaticLoginAnswered();
           return;
         }
-        if (!reply.isObject() || jsonInteger(reply.toObject(), u"userId") != kRefusedUserId) {
-          // An error reply is a failed login, not a logged-in session.
-          failed();
-          return;
-        }
-        record->userID = kRefusedUserId;
-        self->state_->remainUserName = name;
-        VLSessionFiles::removePhoneLogin();
-        self->restoreLocalSessionAfterFailedLogin();
-        self->showAutoLoginFailure();
+        // An error reply is a failed login, not a logged-in session; a refusal names the refused user id.
+        if (reply.isObject() && jsonInteger(reply.toObject(), u"userId") == kRefusedUserId) record->userID = kRefusedUserId;
+        failed();
       },
       [failed](const NSError&) { failed(); });
 }
@@ -165,25 +167,39 @@ void VLSessionRestore::autoPhoneLogin(const QString& name, const QString& passwo
 void VLSessionRestore::autoAccountLogin(const QString& openid) {
   const auto weak = weakRestore();
   automaticLoginPending_ = true;
-  VLHTTPTool::postRequestWithUrlStr(
-      VLServerBase::shortBase() + QStringLiteral("/user/thirdPart/login/") + URLCoding::pathSegment(openid),
-      std::nullopt,
-      [weak](const QJsonValue& reply) {
+  const auto failed = [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->restoreLocalSessionAfterFailedLogin();
+    self->automaticLoginAnswered();
+  };
+  VLHTTPTool::postLoginWithUrlStr(
+      VLServerBase::shortBase() + QStringLiteral("/user/thirdPart/login/") + URLCoding::pathSegment(openid), {},
+      [weak, failed](const QJsonValue& reply) {
         auto self = weak.lock();
         if (!self) return;
-        self->automaticLoginPending_ = false;
-        if (isLoggedInReply(reply)) {
-          self->setLoginData(reply.toObject(), QString());
-        } else {
-          self->restoreLocalSessionAfterFailedLogin();
-        }
+        if (!isLoggedInReply(reply)) return failed();
+        self->setLoginData(reply.toObject(), QString());
+        self->automaticLoginAnswered();
       },
-      [weak](const NSError&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->automaticLoginPending_ = false;
-        self->restoreLocalSessionAfterFailedLogin();
-      });
+      [failed](const NSError&) { failed(); });
+}
+
+void VLSessionRestore::automaticLoginAnswered() {
+  automaticLoginPending_ = false;
+  VLSessionFiles::releaseTokenHold();
+}
+
+void VLSessionRestore::forgetStoredLogin() {
+  // A logged-out sandbox keeps no secret of the login: its password or account token, the content server's token,
+  // the community session and the contacts cookie.
+  // The cookie is kept under the messaging user, the application user whose community account this is.
+  const auto& account = CommunitySession::sharedSession().currentAccount();
+  if (account && account->platformType == CommunityAccount::selfAccountType) DmHttpTool::removeCookie(account->usid);
+  VLSessionFiles::removePhoneLogin();
+  VLSessionFiles::removeThirdPartLogin();
+  VLSessionFiles::removeUserToken();
+  CommunitySession::sharedSession().logout();
 }
 
 void VLSessionRestore::restoreLocalSessionAfterFailedLogin() {

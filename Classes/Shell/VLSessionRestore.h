@@ -45,6 +45,12 @@ public:
 
 private:
   std::weak_ptr<VLSessionRestore> weakRestore();
+  void decide(const std::function<bool()>& serverAnswers, const std::shared_ptr<VLLoginSingle>& record,
+              const std::shared_ptr<VLAllTypeInfoModel>& tree);
+  // The automatic login answered: the work that waited for its token goes on.
+  void automaticLoginAnswered();
+  // A stored login that failed: none of its secrets stays, so that a logged-out sandbox has none to read.
+  void forgetStoredLogin();
   void autoPhoneLogin(const QString& name, const QString& password, const std::shared_ptr<VLLoginSingle>& record);
   void autoAccountLogin(const QString& openid);
   // A refused or impossible automatic login: the local session comes back when it was archived.

@@ -1,7 +1,9 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLPostParametersModel.h"
+#include "Other/VLSessionFiles.h"
 #include "Other/VLThreeSortModel.h"
 
+#include "AccountStore.h"
 #include "DevServerFixture.h"
 #include "Foundation/RunLoop.h"
 
@@ -100,4 +102,34 @@ TEST_F(VLHTTPToolTest, ARefusedConnectionEndsInTheErrorBlockOnce) {
   RunLoop::main().runFor(70.0);
   EXPECT_EQ(outcome.errors, 1);
   EXPECT_EQ(outcome.completions, 0);
+}
+
+// A login or a password change that replaces the token while a request is out: the request the server refused for
+// the ended token goes again, once, with the new one; one refused with the token of the moment is a failure.
+TEST_F(VLHTTPToolTest, ARefusalOfATokenReplacedMeanwhileIsSentAgainOnceWithTheNewOne) {
+  constexpr qint64 kUser = 1101;
+  const QString path = "/user/getCollectList/1101/1";
+  for (const bool renewed : {true, false}) {
+    SCOPED_TRACE(renewed ? "renewed while out" : "not renewed");
+    ASSERT_TRUE(VLSessionFiles::saveUserToken(server().accounts()->issueToken(kUser)));
+    const QString latest = server().accounts()->logIn(kUser);  // ends the saved token
+    server().clearRequests();
+    Outcome outcome;
+    VLHTTPTool::getRequestWithUrlStr(
+        baseUrl() + path, std::nullopt, [&](const QJsonValue&) { ++outcome.completions; },
+        [&](const NSError&) { ++outcome.errors; });
+    if (renewed) {
+      ASSERT_TRUE(VLSessionFiles::saveUserToken(latest));
+    }
+    RunLoop::main().runUntil([&] { return outcome.completions + outcome.errors > 0; }, 30.0);
+    RunLoop::main().runFor(1.0);
+    EXPECT_EQ(outcome.completions, renewed ? 1 : 0);
+    EXPECT_EQ(outcome.errors, renewed ? 0 : 1);
+    const auto sent = server().requests(DevServer::longBasePath() + path);
+    ASSERT_EQ(sent.size(), renewed ? 2 : 1);
+    if (renewed) {
+      EXPECT_EQ(sent.last().header(VLHTTPTool::userTokenField().toUtf8()), latest.toUtf8());
+    }
+  }
+  VLSessionFiles::removeUserToken();
 }

@@ -19,6 +19,7 @@
 #include "UIKit/UIAlertView.h"
 
 #include "AlertDriver.h"
+#include "TestResets.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -125,6 +126,10 @@ TEST_F(AppDelegateSessionTest, AFailedPhoneLoginShowsTheAlertAndBringsBackTheLoc
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(VLSessionFiles::savePhoneLogin(kPhone, kPassword));
+    // The other secrets of the login: the content server's token and the community session's.
+    ASSERT_TRUE(VLSessionFiles::saveUserToken(QStringLiteral("stored-token")));
+    ASSERT_TRUE(Keychain::setPassword(QStringLiteral("community-token"), "community", "session"));
+    VLSessionFiles::forgetUserTokenInMemory(TestResets::key());
     writeLocalArchives();
     answerLogin(c.reply);
     if (c.networkDown) NetworkState::force({.reachable = false});
@@ -139,6 +144,8 @@ TEST_F(AppDelegateSessionTest, AFailedPhoneLoginShowsTheAlertAndBringsBackTheLoc
     EXPECT_FALSE(exists("login.plist"));
     EXPECT_FALSE(VLSessionFiles::phoneLogin());
     EXPECT_FALSE(Keychain::passwordForService("Vorla login.plist", kPhone));
+    EXPECT_FALSE(Keychain::passwordForService("Vorla userToken", "userToken")) << "a logged-out sandbox keeps no token";
+    EXPECT_FALSE(Keychain::passwordForService("community", "session"));
     EXPECT_FALSE(VLLoginSingle::newinstance()->isLogined);
     EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, QStringLiteral("7,9,"));
     EXPECT_EQ(VLThreeSortModel::shareInstance()->name, QStringLiteral("心理学"));

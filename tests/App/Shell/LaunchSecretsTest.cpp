@@ -59,7 +59,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LaunchSecretsTest, ASignedInLaunchDrawsItsFirstFrameBeforeReadingASecretAndItsRequestsCarryTheTokens) {
+TEST_F(LaunchSecretsTest, ASignedInLaunchDrawsItsFirstFrameFirstAndItsRequestsCarryTheTokenItsLoginBrings) {
   signIn();
   terminateProcess();
   server().clearRequests();
@@ -69,14 +69,21 @@ TEST_F(LaunchSecretsTest, ASignedInLaunchDrawsItsFirstFrameBeforeReadingASecretA
   ASSERT_TRUE(drawFirstFrame());
   EXPECT_EQ(Keychain::readCount(), readsBefore) << "a keychain read came before the first frame";
   EXPECT_TRUE(CommunitySession::sharedSession().isLoggedIn()) << "the frame shows the archived community session";
+  // A request a screen makes while the launch's login is still to come.
+  bool answered = false;
+  VLHTTPTool::getRequestWithUrlStr(
+      server().baseUrl() + "/recommend/getRecommendPage", std::nullopt, [&](const QJsonValue&) { answered = true; },
+      [&](const NSError&) { answered = true; });
 
   ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED")));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answered; }, 10.0));
   RunLoop::main().runFor(2.0);
   const QString newToken = VLSessionFiles::userToken();
   ASSERT_NE(newToken, storedToken_) << "the automatic login brought a token of its own";
 
-  // Every content-server request went out with the login's token: the stored one until the automatic login
-  // answered, its new one after. Only the server probe, which asks whether the server answers at all, has none.
+  // The automatic login ended the stored token: every content-server request that carries a token waited for the
+  // login's answer and carries its new one, so none was refused. Only the server probe, which asks whether the
+  // server answers at all, and the login itself go without.
   int withToken = 0;
   bool probeSeen = false;
   for (const DevServerRequest& request : server().requests()) {
@@ -84,10 +91,11 @@ TEST_F(LaunchSecretsTest, ASignedInLaunchDrawsItsFirstFrameBeforeReadingASecretA
     SCOPED_TRACE(request.path.toStdString());
     const QString sent = QString::fromUtf8(request.header(VLHTTPTool::userTokenField().toUtf8()));
     if (sent.isEmpty() && request.path == kRecommendPagePath && !std::exchange(probeSeen, true)) continue;
-    EXPECT_TRUE(sent == storedToken_ || sent == newToken) << "sent: '" << sent.toStdString() << "'";
+    if (request.path == DevServer::longBasePath() + "/user/login") continue;
+    EXPECT_EQ(sent, newToken) << "a request went out with the token the launch's login ended";
     withToken += !sent.isEmpty();
   }
-  EXPECT_GE(withToken, 2) << "the root screen's recommend page and the automatic login";
+  EXPECT_GE(withToken, 1) << "the request made before the login answered";
 }
 
 TEST_F(LaunchSecretsTest, ALaunchWithNobodyLoggedInReadsNoSecretAtAll) {
