@@ -118,11 +118,17 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
   // answer if one is out.
   WindowHost::afterFirstFrame([weak = weakSelf(this), launchOptions, storedLogin, serverAnswers, record, tree] {
     Keychain::releaseReads();
-    auto self = weak.lock();
-    if (!self) return;
-    if (storedLogin) self->session_.restoreOrLogIn(serverAnswers, record, tree);
-    self->messaging_.connect(launchOptions, self->session_.automaticLoginPending());
-    self->networkWatch_.start();
+    auto loginAndConnect = [weak, launchOptions, storedLogin, serverAnswers, record, tree] {
+      auto self = weak.lock();
+      if (!self) return;
+      if (storedLogin) self->session_.restoreOrLogIn(serverAnswers, record, tree);
+      self->messaging_.connect(launchOptions, self->session_.automaticLoginPending());
+      self->networkWatch_.start();
+    };
+    // The stored login reads its password: with the other reads, once a locked keyring's one prompt is answered,
+    // while the window goes on. A logged-out launch reads nothing and asks no keyring.
+    if (storedLogin) Keychain::whenReadable(std::move(loginAndConnect));
+    else loginAndConnect();
   });
   pushes_.handleLaunchPush(launchOptions);
   return true;

@@ -5,6 +5,7 @@
 
 #include "Account/VLLoginView.h"
 #include "Account/VLCustomTextField.h"
+#include "Device/Keychain.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingKit.h"
@@ -85,4 +86,6 @@ void SampleSignIn::waitForKits() {
   loop.runUntil([&loop] { return loop.externalWork() == 0; }, kAnswerLimit);
   loop.runFor(1.0);
   loop.runUntil([&loop] { return loop.externalWork() == 0; }, kAnswerLimit);
+  // A keyring's prompt for the login's secrets may still be on screen: the secrets move there at its answer.
+  loop.runUntil([] { return !Keychain::isWaitingForKeyring(); }, kPromptLimit);
 }

@@ -16,6 +16,8 @@ class SampleSignIn {
 public:
   // Seconds the login, the messaging connection and the answers they start may take each.
   static constexpr double kAnswerLimit = 15.0;
+  // A person answering the keyring's prompt.
+  static constexpr double kPromptLimit = 600.0;
 
   SampleSignIn(QString phone, QString password) : phone_(std::move(phone)), password_(std::move(password)) {}
 

@@ -20,15 +20,24 @@ const QString kInstallationName = QStringLiteral("keychain");
 // Under "auto": the keyring failed a call in this run.
 std::atomic<bool> keyringFailed{false};
 std::atomic<bool> filesNoted{false};
+std::atomic<bool> refusalNoted{false};
 std::atomic<int> reads{0};
 
-struct HeldReads {
+// The launch's held reads and the keyring's readiness in this run. Main thread only.
+struct Gate {
   bool held = false;
+  bool preparing = false;
+  // Made ready in this run: calls need nobody, until one finds the keyring locked again.
+  bool ready = false;
+  // The person refused the keyring's prompt in this run: nobody is asked again before the next login.
+  bool refused = false;
   QList<std::function<void()>> waiting;
+  // Saved to the files while the keyring waited for a person: they move there once it is ready.
+  QList<KeychainChoice::Item> toKeyring;
 };
 
-HeldReads& heldReads() {
-  static HeldReads state;
+Gate& gate() {
+  static Gate state;
   return state;
 }
 
@@ -55,9 +64,22 @@ Place place() {
   return Place::Undecided;
 }
 
-// A sandbox from before the choice was remembered may keep items in the keyring under its own names.
-bool mayHaveKeyringItems() {
-  return InstallationId::exists(kInstallationName) && MessageBus::sessionMayBeReached();
+// Whether this sandbox's items may be in the keyring: it is the store, a save went there once (the sandbox may
+// have moved to the files since), or the sandbox is from before the choice was remembered.
+bool keyringMayHoldItems() {
+  if (chosenStore() == QLatin1String("files") || !MessageBus::sessionMayBeReached()) return false;
+  if (place() == Place::Keyring || KeychainChoice::keyringHeldItems()) return true;
+  return InstallationId::exists(kInstallationName) && !KeychainChoice::remembered();
+}
+
+// The keyring may be asked in this run without a person: not refused, not silent.
+bool keyringMayBeAsked() { return !gate().refused && !SecretServiceStore::isSilent() && keyringMayHoldItems(); }
+
+// A call found the keyring locked: the next work that reads waits for it to be made ready.
+bool foundLocked() {
+  if (!SecretServiceStore::isLocked()) return false;
+  gate().ready = false;
+  return true;
 }
 
 void noteFiles(const QString& reason) {
@@ -75,9 +97,95 @@ void fallBackToFiles(bool remember) {
 
 bool saveInKeyring(const QByteArray& data, const QString& service, const QString& account) {
   if (!SecretServiceStore::setData(data, ownService(service), account)) return false;
+  KeychainChoice::noteKeyringItems();
+  KeychainChoice::dropRemoval({service, account});
   // An older copy in the files would outlive the one replaced here.
   KeychainFileStore::deleteItem(service, account);
   return true;
+}
+
+void prepared(SecretServiceStore::Readiness readiness);
+
+void startPreparing(bool forStore) {
+  auto& state = gate();
+  if (state.preparing) return;
+  state.preparing = true;
+  SecretServiceStore::prepare(forStore, prepared);
+}
+
+// A save while the keyring waits for a person: kept in the files now, so that nothing is lost or waits, and moved
+// to the keyring once the person has made it ready.
+bool deferToKeyring(const QByteArray& data, const QString& service, const QString& account) {
+  if (!KeychainFileStore::setData(data, service, account)) return false;
+  auto& state = gate();
+  if (!state.toKeyring.contains(KeychainChoice::Item{service, account})) state.toKeyring.append({service, account});
+  startPreparing(true);
+  return true;
+}
+
+void moveDeferredItems() {
+  auto& state = gate();
+  for (const auto& [service, account] : std::exchange(state.toKeyring, {})) {
+    const auto data = KeychainFileStore::dataForService(service, account);
+    if (!data) continue;
+    if (saveInKeyring(*data, service, account)) continue;
+    if (foundLocked()) state.toKeyring.append({service, account});
+  }
+  if (!state.toKeyring.isEmpty()) return startPreparing(true);
+  if (place() == Place::Undecided && KeychainChoice::keyringHeldItems())
+    KeychainChoice::remember(KeychainStore::SecretService);
+}
+
+// Deletes that found the keyring locked, carried out now that it is ready.
+void carryOutRemovals() {
+  for (const auto& item : KeychainChoice::removals()) {
+    SecretServiceStore::deleteItem(ownService(item.first), item.second);
+    if (!SecretServiceStore::isLocked() && !SecretServiceStore::isSilent()) KeychainChoice::dropRemoval(item);
+  }
+}
+
+void noteRefusal() {
+  if (refusalNoted.exchange(true)) return;
+  SystemLog::write(QStringLiteral("keychain: the session keyring was not unlocked; its items are not asked for again "
+                                  "until the next login"));
+}
+
+void runWaiting() {
+  // Work run here may hand over more work, which then runs at once.
+  for (const auto& work : std::exchange(gate().waiting, {})) work();
+}
+
+void prepared(SecretServiceStore::Readiness readiness) {
+  auto& state = gate();
+  state.preparing = false;
+  if (readiness == SecretServiceStore::Readiness::Ready) {
+    state.ready = true;
+    carryOutRemovals();
+    moveDeferredItems();
+  } else {
+    // One answer settles every read that waited: a refusal is not asked again in this run.
+    if (!SecretServiceStore::isSilent()) {
+      state.refused = true;
+      noteRefusal();
+    }
+    // What waited to move stays in the files, and the sandbox keeps its secrets there.
+    if (!std::exchange(state.toKeyring, {}).isEmpty() && isAuto()) fallBackToFiles(true);
+  }
+  if (!state.preparing && !state.held) runWaiting();
+}
+
+bool needsPreparing() { return !gate().ready && keyringMayBeAsked(); }
+
+bool pendingRemoval(const QString& service, const QString& account) {
+  return KeychainChoice::removals().contains(KeychainChoice::Item{service, account});
+}
+
+// The keyring's copy, where one may be asked for without a person.
+std::optional<QByteArray> keyringCopy(const QString& service, const QString& account) {
+  if (!keyringMayBeAsked() || pendingRemoval(service, account)) return std::nullopt;
+  auto data = SecretServiceStore::dataForService(ownService(service), account);
+  foundLocked();
+  return data;
 }
 
 // The first save under "auto" chooses the store, and the sandbox remembers it.
@@ -85,25 +193,27 @@ bool saveAndChoose(const QByteArray& data, const QString& service, const QString
   if (!MessageBus::sessionMayBeReached()) {
     KeychainChoice::remember(KeychainStore::Files);
     noteFiles(QStringLiteral("no session keyring can be reached"));
-  } else if (saveInKeyring(data, service, account)) {
+  } else if (!gate().refused && saveInKeyring(data, service, account)) {
     KeychainChoice::remember(KeychainStore::SecretService);
     return true;
+  } else if (!gate().refused && foundLocked()) {
+    // The choice waits for the person's answer to the keyring's prompt.
+    return deferToKeyring(data, service, account);
   } else {
     fallBackToFiles(true);
   }
   return KeychainFileStore::setData(data, service, account);
 }
 
-// An item a run without a keyring left in the files joins the keyring, and leaves the disk.
+// An item a run without a keyring left in the files joins the keyring when it takes it, and leaves the disk.
 std::optional<QByteArray> adoptFileItem(const QString& service, const QString& account) {
   auto data = KeychainFileStore::dataForService(service, account);
-  if (data && SecretServiceStore::setData(*data, ownService(service), account))
-    KeychainFileStore::deleteItem(service, account);
+  if (data && keyringMayBeAsked() && !foundLocked()) saveInKeyring(*data, service, account);
   return data;
 }
 
 std::optional<QByteArray> readFromKeyring(const QString& service, const QString& account) {
-  if (auto data = SecretServiceStore::dataForService(ownService(service), account)) return data;
+  if (auto data = keyringCopy(service, account)) return data;
   if (SecretServiceStore::isSilent() && isAuto()) {
     fallBackToFiles(false);
     return KeychainFileStore::dataForService(service, account);
@@ -111,12 +221,12 @@ std::optional<QByteArray> readFromKeyring(const QString& service, const QString&
   return adoptFileItem(service, account);
 }
 
-// Nothing chosen yet: the files, and the keyring only for a sandbox that used it before choices were remembered.
-std::optional<QByteArray> readUndecided(const QString& service, const QString& account) {
+// The files, then the keyring's copy of a sandbox that kept items there (from before the choice was remembered,
+// or before it moved to the files).
+std::optional<QByteArray> readFilesFirst(Place where, const QString& service, const QString& account) {
   if (auto data = KeychainFileStore::dataForService(service, account)) return data;
-  if (!mayHaveKeyringItems()) return std::nullopt;
-  auto data = SecretServiceStore::dataForService(ownService(service), account);
-  if (data) KeychainChoice::remember(KeychainStore::SecretService);
+  auto data = keyringCopy(service, account);
+  if (data && where == Place::Undecided) KeychainChoice::remember(KeychainStore::SecretService);
   return data;
 }
 
@@ -130,6 +240,7 @@ void Keychain::reconsiderStore() {
   if (!isAuto()) return;
   if (KeychainChoice::remembered() == KeychainStore::Files) KeychainChoice::forget();
   keyringFailed = false;
+  gate().refused = false;
 }
 
 bool Keychain::setData(const QByteArray& data, const QString& service, const QString& account) {
@@ -141,7 +252,12 @@ bool Keychain::setData(const QByteArray& data, const QString& service, const QSt
       return KeychainFileStore::setData(data, service, account);
     case Place::Keyring: break;
   }
-  if (saveInKeyring(data, service, account)) return true;
+  if (!gate().refused && saveInKeyring(data, service, account)) return true;
+  if (!gate().refused && foundLocked()) {
+    if (isAuto()) return deferToKeyring(data, service, account);
+    startPreparing(true);
+    return false;
+  }
   if (!isAuto()) return false;
   fallBackToFiles(true);
   return KeychainFileStore::setData(data, service, account);
@@ -149,20 +265,23 @@ bool Keychain::setData(const QByteArray& data, const QString& service, const QSt
 
 std::optional<QByteArray> Keychain::dataForService(const QString& service, const QString& account) {
   ++reads;
-  switch (place()) {
-    case Place::Files: return KeychainFileStore::dataForService(service, account);
-    case Place::Undecided: return readUndecided(service, account);
-    case Place::Keyring: return readFromKeyring(service, account);
-  }
-  return std::nullopt;
+  const Place where = place();
+  if (where == Place::Keyring) return readFromKeyring(service, account);
+  return readFilesFirst(where, service, account);
 }
 
 bool Keychain::deletePasswordForService(const QString& service, const QString& account) {
-  const Place where = place();
+  const KeychainChoice::Item item{service, account};
+  gate().toKeyring.removeAll(item);
   const bool inFiles = KeychainFileStore::deleteItem(service, account);
-  if (where == Place::Files || (where == Place::Undecided && !mayHaveKeyringItems())) return inFiles;
-  const bool inKeyring = SecretServiceStore::deleteItem(ownService(service), account);
-  return inKeyring || inFiles;
+  if (!keyringMayHoldItems() || pendingRemoval(service, account)) return inFiles;
+  if (keyringMayBeAsked()) {
+    const bool inKeyring = SecretServiceStore::deleteItem(ownService(service), account);
+    if (!foundLocked() && !SecretServiceStore::isSilent()) return inKeyring || inFiles;
+  }
+  // A keyring that cannot be asked now: the item is gone for reads, and from the keyring at its next unlock.
+  KeychainChoice::addRemoval(item);
+  return true;
 }
 
 bool Keychain::setPassword(const QString& password, const QString& service, const QString& account) {
@@ -177,7 +296,7 @@ std::optional<QString> Keychain::passwordForService(const QString& service, cons
 
 std::optional<QString> Keychain::adoptSharedPassword(const QString& service, const QString& account) {
   const Place where = place();
-  if (where == Place::Files || (where == Place::Undecided && !MessageBus::sessionMayBeReached()))
+  if (where == Place::Files || (where == Place::Undecided && !MessageBus::sessionMayBeReached()) || gate().refused)
     return std::nullopt;
   ownService(service);  // this installation's names exist from here on
   if (!InstallationId::madeThisRun(kInstallationName)) return std::nullopt;
@@ -191,21 +310,30 @@ std::optional<QString> Keychain::adoptSharedPassword(const QString& service, con
 
 void Keychain::whenReadable(std::function<void()> work) {
   if (!work) return;
-  auto& state = heldReads();
-  if (state.held) state.waiting.append(std::move(work));
-  else work();
+  auto& state = gate();
+  if (state.held || state.preparing) return state.waiting.append(std::move(work));
+  if (!needsPreparing()) return work();
+  state.waiting.append(std::move(work));
+  startPreparing(false);
 }
 
-void Keychain::holdReads() { heldReads().held = true; }
+void Keychain::holdReads() { gate().held = true; }
 
 void Keychain::releaseReads() {
-  auto& state = heldReads();
+  auto& state = gate();
   state.held = false;
-  // Work run here may hand over more work, which then runs at once.
-  const auto waiting = std::exchange(state.waiting, {});
-  for (const auto& work : waiting) work();
+  if (state.waiting.isEmpty() || state.preparing) return;
+  if (needsPreparing()) return startPreparing(false);
+  runWaiting();
 }
+
+bool Keychain::isWaitingForKeyring() { return gate().preparing; }
 
 int Keychain::readCount() { return reads; }
 
-void Keychain::reset(TestResetKey) { heldReads() = HeldReads{}; }
+void Keychain::reset(TestResetKey) {
+  gate() = Gate{};
+  keyringFailed = false;
+  filesNoted = false;
+  refusalNoted = false;
+}

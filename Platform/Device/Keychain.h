@@ -5,22 +5,28 @@
 // setting "keychainStore" may force "secretService" or "files".
 //
 // Under "auto", the default, nothing asks a keyring before there is a secret to keep: the first save (a login's
-// password and token) tries the keyring, where a prompt then answers what the user just did, and the sandbox
-// remembers where that save went (KeychainChoice). Until then reads find only the files, so a launch with nobody
-// logged in raises no keyring prompt. Later runs read and write where the sandbox remembers, without asking first.
-// A sandbox on the files stays there until the next login (reconsiderStore); one on the keyring moves to the files
-// when the keyring refuses a save, and the log says so once. A keyring that leaves a read unanswered
-// (SecretServiceStore's time bound) hands over to the files for the rest of the run. An item left in the files
-// moves into the keyring at its first read there. No keyring is asked where no session bus can be reached
-// (MessageBus).
+// password and token) tries the keyring, and the sandbox remembers where that save went (KeychainChoice). Until
+// then reads find only the files, so a launch with nobody logged in raises no keyring prompt. Later runs read and
+// write where the sandbox remembers, without asking first. A sandbox on the files stays there until the next login
+// (reconsiderStore); one on the keyring moves to the files when the keyring refuses a save, and the log says so
+// once. Items a sandbox once kept in the keyring are still read from there after such a move, and a delete removes
+// them from both stores. A keyring that leaves a call unanswered (SecretServiceStore's time bound) hands over to the
+// files for the rest of the run. An item left in the files moves into the keyring at its first read there. No
+// keyring is asked where no session bus can be reached (MessageBus).
+//
+// No call waits for a person. Where the keyring is locked (or a first save finds none), a person is asked in the
+// background (SecretServiceStore::prepare) while the window keeps drawing and taking taps: the work handed to
+// whenReadable waits for that one answer, all of it together, and then runs in the order it came; a save made
+// meanwhile is kept in the files and moves to the keyring once it is unlocked; a delete that cannot reach the
+// keyring takes the item out of every later read and out of the keyring at its next unlock. A refused prompt is
+// taken once: nothing asks again in that run before a login, and the keyring's items read as absent.
 //
 // Each sandbox is an installation of its own: in a keyring its items are filed under names of its own
-// (InstallationId), so that programs of two sandboxes on one desktop never read each other's secrets. Calls
-// block until the store has answered. Nothing here writes a secret to the log.
+// (InstallationId), so that programs of two sandboxes on one desktop never read each other's secrets. Nothing here
+// writes a secret to the log.
 //
-// A launch asks the keychain nothing before its first frame, since a locked keyring's prompt (or, without a
-// display, its time bound) would come first: between holdReads() and releaseReads() the work handed to
-// whenReadable waits, and runs in the order it came at the release.
+// A launch asks the keychain nothing before its first frame: between holdReads() and releaseReads() the work
+// handed to whenReadable waits, and runs in the order it came at the release (once the keyring is ready).
 
 #include "Foundation/TestResetKey.h"
 
@@ -48,19 +54,24 @@ public:
   // for items its files show it had. Nothing outside that run, or in the files.
   static std::optional<QString> adoptSharedPassword(const QString& service, const QString& account);
 
-  // A login: under "auto", a sandbox that went to the files tries the keyring again at its next save.
+  // A login: under "auto", a sandbox that went to the files (or whose prompt was refused in this run) tries the
+  // keyring again at its next save.
   static void reconsiderStore();
 
   // Where items are read now (the files while "auto" has not chosen).
   static KeychainStore store();
 
-  // Work that reads a secret: at once, or at the release while reads are held. Main thread only.
+  // Work that reads a secret: at once, or at the release while reads are held, or once the keyring a read would ask
+  // is ready (unlocked, or its prompt answered either way). Main thread only.
   static void whenReadable(std::function<void()> work);
   static void holdReads();
   static void releaseReads();
+  // A person is being asked for the keyring (its prompt may be on screen).
+  static bool isWaitingForKeyring();
   // The reads asked of the keychain in this run: tells whether anything asked it before a given moment.
   static int readCount();
 
-  // No reads held, and the work that waited for them dropped.
+  // A new run: no reads held, the work that waited for them dropped, and what this run learnt of the keyring
+  // forgotten.
   static void reset(TestResetKey);
 };

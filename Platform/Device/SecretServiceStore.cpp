@@ -2,14 +2,16 @@
 
 #include "SecretServicePrompt.h"
 
+#include "Foundation/RunLoop.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 #include <QVariantMap>
 #include <atomic>
 #include <memory>
@@ -23,9 +25,10 @@ const QString kSecretsPath = QStringLiteral("/org/freedesktop/secrets");
 const QString kServiceInterface = QStringLiteral("org.freedesktop.Secret.Service");
 const QString kCollectionInterface = QStringLiteral("org.freedesktop.Secret.Collection");
 const QString kNoObject = QStringLiteral("/");
-constexpr int kWaitSliceMs = 20;
+const QString kNoReply = QStringLiteral("org.freedesktop.DBus.Error.NoReply");
 
 std::atomic<bool> silent{false};
+std::atomic<bool> locked{false};
 std::atomic<int> boundForTests{0};
 
 int answerBoundMs() {
@@ -54,10 +57,8 @@ QObject& keychainWorker() {
   return *worker;
 }
 
-// What a caller and the keychain's thread share about the prompt of a call. `prompt` is touched on the keychain's
-// thread only.
+// The prompt of a preparation, on the keychain's thread only.
 struct PromptWatch {
-  std::atomic<bool> onScreen{false};
   SecretServicePrompt* prompt = nullptr;
 };
 
@@ -65,7 +66,9 @@ QDBusMessage serviceCall(const QString& path, const QString& interface, const QS
                          const QVariantList& arguments) {
   QDBusMessage call = QDBusMessage::createMethodCall(kSecretsService, path, interface, method);
   call.setArguments(arguments);
-  return QDBusConnection::sessionBus().call(call, QDBus::Block, answerBoundMs());
+  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, answerBoundMs());
+  if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == kNoReply) silent = true;
+  return reply;
 }
 
 QString objectPathAt(const QDBusMessage& reply, int index) {
@@ -80,24 +83,29 @@ bool isLocked(const QString& collection) {
   return reply.arguments().first().value<QDBusVariant>().variant().toBool();
 }
 
-// Shows the prompt a call answered with ("/": none was needed) and tells `ready` its outcome.
-void followPrompt(const QString& promptPath, const std::shared_ptr<PromptWatch>& watch,
+// The prompt a call answered with ("/": none was needed) and its outcome for `ready`. A call never shows one
+// (`mayPrompt` false): it fails, and tells that the keyring waits for a person.
+void followPrompt(const QString& promptPath, bool mayPrompt, const std::shared_ptr<PromptWatch>& watch,
                   const std::function<void(bool)>& ready) {
   if (promptPath.isEmpty()) return ready(false);
   if (promptPath == kNoObject) return ready(true);
+  if (!mayPrompt) {
+    locked = true;
+    return ready(false);
+  }
   watch->prompt = SecretServicePrompt::show(promptPath, answerBoundMs(), [watch, ready](bool accepted) {
     watch->prompt = nullptr;
-    watch->onScreen = false;
     ready(accepted);
   });
-  if (watch->prompt) watch->onScreen = true;
 }
 
 // Makes the default keyring ready for a job, on the keychain's thread: created for a store where there is none,
 // unlocked where it is locked. A read or a delete where there is none goes ahead: it finds nothing.
-void prepareKeyring(bool forStore, const std::shared_ptr<PromptWatch>& watch, const std::function<void(bool)>& ready) {
+void prepareKeyring(bool forStore, bool mayPrompt, const std::shared_ptr<PromptWatch>& watch,
+                    const std::function<void(bool)>& ready) {
   const QDBusMessage alias = serviceCall(kSecretsPath, kServiceInterface, QStringLiteral("ReadAlias"),
                                          {QStringLiteral("default")});
+  if (silent) return ready(false);
   const QString collection = objectPathAt(alias, 0);
   // A service without aliases leaves the keyring to the library.
   if (collection.isEmpty()) return ready(true);
@@ -107,39 +115,16 @@ void prepareKeyring(bool forStore, const std::shared_ptr<PromptWatch>& watch, co
         {QStringLiteral("org.freedesktop.Secret.Collection.Label"), QStringLiteral("Default keyring")}};
     const QDBusMessage created = serviceCall(kSecretsPath, kServiceInterface, QStringLiteral("CreateCollection"),
                                              {properties, QStringLiteral("default")});
-    return followPrompt(objectPathAt(created, 1), watch, ready);
+    return followPrompt(objectPathAt(created, 1), mayPrompt, watch, ready);
   }
   if (!isLocked(collection)) return ready(true);
   const QDBusMessage unlocked = serviceCall(kSecretsPath, kServiceInterface, QStringLiteral("Unlock"),
                                             {QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(collection)})});
-  followPrompt(objectPathAt(unlocked, 1), watch, ready);
+  followPrompt(objectPathAt(unlocked, 1), mayPrompt, watch, ready);
 }
 
-enum class Wait { Answered, Unanswered, PromptGivenUp };
-
-// Waits for the call's end: without limit while its prompt is on a display (a person deciding), else at most the
-// bound since the last step began. A prompt nobody can see is dismissed when the bound is over.
-Wait awaitAnswer(QSemaphore& done, const std::shared_ptr<PromptWatch>& watch) {
-  QDeadlineTimer deadline(answerBoundMs());
-  while (!done.tryAcquire(1, kWaitSliceMs)) {
-    if (watch->onScreen && promptsCanBeSeen()) {
-      deadline.setRemainingTime(answerBoundMs());
-      continue;
-    }
-    if (!deadline.hasExpired()) continue;
-    if (!watch->onScreen) return Wait::Unanswered;
-    QMetaObject::invokeMethod(&keychainWorker(), [watch] {
-      if (watch->prompt) watch->prompt->dismiss();
-    });
-    // The call ends with the prompt: gone from the screen before the caller goes on.
-    done.tryAcquire(1, answerBoundMs());
-    return Wait::PromptGivenUp;
-  }
-  return Wait::Answered;
-}
-
-// Runs the job on the keychain's thread once the keyring is ready, and waits for its result; a result made by its
-// default constructor (false, nothing) when the keyring is silent, refused or its prompt was given up on. A job
+// Runs the job on the keychain's thread once the keyring is ready, and waits for its result, at most the bound; a
+// result made by its default constructor (false, nothing) when the keyring is silent, locked or refused. A job
 // still running then ends on its own: what it shares with its caller is kept alive by the job, not by the caller's
 // frame.
 template <typename Job, typename Prepare, typename Collect>
@@ -149,25 +134,28 @@ auto runJob(bool forStore, const QString& service, const QString& account, Prepa
     QSemaphore done;
     Result result{};
   };
+  locked = false;
   if (silent) return Result{};
   auto call = std::make_shared<Call>();
-  auto watch = std::make_shared<PromptWatch>();
-  QMetaObject::invokeMethod(&keychainWorker(), [call, watch, forStore, service, account, prepare, collect] {
-    prepareKeyring(forStore, watch, [call, service, account, prepare, collect](bool ready) {
-      if (!ready) return call->done.release();
-      auto* job = new Job(serviceName(service));  // deletes itself once finished
-      job->setKey(account);
-      prepare(*job);
-      QObject::connect(job, &QKeychain::Job::finished, job, [call, collect, job] {
-        call->result = collect(*job);
-        call->done.release();
-      });
-      job->start();
-    });
+  QMetaObject::invokeMethod(&keychainWorker(), [call, forStore, service, account, prepare, collect] {
+    prepareKeyring(forStore, false, std::make_shared<PromptWatch>(),
+                   [call, service, account, prepare, collect](bool ready) {
+                     if (!ready) return call->done.release();
+                     auto* job = new Job(serviceName(service));  // deletes itself once finished
+                     job->setKey(account);
+                     prepare(*job);
+                     QObject::connect(job, &QKeychain::Job::finished, job, [call, collect, job] {
+                       call->result = collect(*job);
+                       call->done.release();
+                     });
+                     job->start();
+                   });
   });
-  const Wait wait = awaitAnswer(call->done, watch);
-  if (wait == Wait::Unanswered) silent = true;
-  return wait == Wait::Answered ? call->result : Result{};
+  if (!call->done.tryAcquire(1, answerBoundMs())) {
+    silent = true;
+    return Result{};
+  }
+  return call->result;
 }
 
 void nothingToPrepare(QKeychain::Job&) {}
@@ -177,6 +165,31 @@ bool succeeded(const QKeychain::Job& job) { return job.error() == QKeychain::NoE
 }  // namespace
 
 bool SecretServiceStore::isSilent() { return silent; }
+
+bool SecretServiceStore::isLocked() { return locked; }
+
+void SecretServiceStore::prepare(bool forStore, std::function<void(Readiness)> done) {
+  RunLoop::main().beginExternalWork();
+  // Any thread, once.
+  auto finish = [done = std::move(done)](bool ready) {
+    RunLoop::main().post([done, ready] {
+      RunLoop::main().endExternalWork();
+      if (ready) locked = false;
+      done(ready ? Readiness::Ready : Readiness::Refused);
+    });
+  };
+  if (silent) return finish(false);
+  QMetaObject::invokeMethod(&keychainWorker(), [forStore, finish] {
+    auto watch = std::make_shared<PromptWatch>();
+    prepareKeyring(forStore, true, watch, finish);
+    // Nobody can see it: given up on after the bound, never left on screen.
+    if (watch->prompt && !promptsCanBeSeen()) {
+      QTimer::singleShot(answerBoundMs(), watch->prompt, [watch] {
+        if (watch->prompt) watch->prompt->dismiss();
+      });
+    }
+  });
+}
 
 void SecretServiceStore::setAnswerBoundForTests(int milliseconds) { boundForTests = milliseconds; }
 

@@ -1,18 +1,20 @@
 #pragma once
 // The keychain's store in the desktop's secret service (gnome-keyring, KWallet) through QtKeychain. Its jobs are
 // asynchronous; each call here runs one on the keychain's own thread and blocks its caller until the job ends, as
-// the phone's keychain calls do, so nothing else runs on the calling thread meanwhile.
+// the phone's keychain calls do. A call never waits for a person: where the default keyring is locked (or a store
+// finds none), the call fails at once and isLocked() tells so.
 //
-// Before a job the default keyring is made ready over the session bus: a store creates it where there is none, and
-// any call unlocks it where it is locked. Where that takes a prompt, the prompt is shown and followed here
-// (SecretServicePrompt), not inside the library. While a prompt is on a display the caller waits for the person,
-// however long they take; otherwise the service has kAnswerSeconds to answer each step. A prompt given up on (no
-// display to show it) is dismissed, and its call fails. A service that leaves a call unanswered counts as silent
-// for the rest of the run, and every later call fails at once. Not to be called from inside a job.
+// A person is asked only through prepare(), which never blocks its caller: it makes the default keyring ready over
+// the session bus (created for a store where there is none, unlocked where it is locked), shows that prompt and
+// follows it here (SecretServicePrompt), not inside the library, while the caller's loop keeps turning, and tells
+// the outcome on the main loop. While a prompt is on a display it waits for the person, however long they take;
+// without one (no display to show it) it is dismissed after kAnswerSeconds. A service that leaves a call unanswered
+// within kAnswerSeconds counts as silent for the rest of the run, and every later call fails at once.
 // Items are filed under the service "Vorla/<service>" and the account as key. Used by Keychain only.
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class SecretServiceStore {
@@ -23,10 +25,19 @@ public:
 
   // Whether a call went unanswered within the bound.
   static bool isSilent();
+  // Whether the latest call failed because the keyring was locked (or a store found none): it needs prepare().
+  static bool isLocked();
 
   static bool setData(const QByteArray& data, const QString& service, const QString& account);
   static std::optional<QByteArray> dataForService(const QString& service, const QString& account);
   static bool deleteItem(const QString& service, const QString& account);
+
+  enum class Readiness { Ready, Refused };
+  // Main thread. Makes the default keyring ready for calls (for a store: one is created where there is none),
+  // asking the person where it takes a prompt; `done` runs once on the main loop, after this returns: Ready when
+  // calls need nobody any more, Refused when the prompt was dismissed, refused or given up on, or the service
+  // failed.
+  static void prepare(bool forStore, std::function<void(Readiness)> done);
 
   // Tests shorten the bound (milliseconds; 0 restores kAnswerSeconds) so that a service that never answers costs
   // them little time.

@@ -5,9 +5,14 @@
 #include "Foundation/MessageBus.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/Subscription.h"
 #include "Foundation/SystemLog.h"
+#include "TestResets.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -24,6 +29,7 @@
 #include <cstdlib>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -204,6 +210,111 @@ TEST(KeychainAuto, TheFirstSaveGoesToAWorkingKeyringAndTheSandboxRemembersIt) {
   Keychain::deletePasswordForService("Vorla", "moved");
 }
 
+// The session keyring's default collection, locked as a person or a screen lock does it, and unlocked again with its
+// password (what the keyring's own unlock prompt does), over the session bus.
+struct MasterSecret {
+  QDBusObjectPath session;
+  QByteArray parameters;
+  QByteArray value;
+  QString contentType;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const MasterSecret& secret) {
+  argument.beginStructure();
+  argument << secret.session << secret.parameters << secret.value << secret.contentType;
+  argument.endStructure();
+  return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, MasterSecret& secret) {
+  argument.beginStructure();
+  argument >> secret.session >> secret.parameters >> secret.value >> secret.contentType;
+  argument.endStructure();
+  return argument;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(MasterSecret)
+
+namespace {
+
+QDBusMessage keyringCall(const QString& path, const QString& interface, const QString& method,
+                         const QVariantList& arguments) {
+  QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.secrets", path, interface, method);
+  call.setArguments(arguments);
+  return QDBusConnection::sessionBus().call(call);
+}
+
+QDBusObjectPath defaultCollection() {
+  const QDBusMessage alias = keyringCall("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "ReadAlias",
+                                         {QStringLiteral("default")});
+  return alias.arguments().value(0).value<QDBusObjectPath>();
+}
+
+bool lockKeyring() {
+  const QDBusMessage locked = keyringCall("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "Lock",
+                                          {QVariant::fromValue(QList<QDBusObjectPath>{defaultCollection()})});
+  return locked.type() == QDBusMessage::ReplyMessage;
+}
+
+// The test session's keyring was made with this password, line end included (tests/support/with-session-keyring.sh
+// echoes it).
+bool unlockKeyring() {
+  qDBusRegisterMetaType<MasterSecret>();
+  const QDBusMessage opened = keyringCall("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "OpenSession",
+                                          {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
+  const MasterSecret secret{opened.arguments().value(1).value<QDBusObjectPath>(), {}, "keyring-password\n", "text/plain"};
+  const QDBusMessage unlocked =
+      keyringCall("/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+                  "UnlockWithMasterPassword", {QVariant::fromValue(defaultCollection()), QVariant::fromValue(secret)});
+  return unlocked.type() == QDBusMessage::ReplyMessage;
+}
+
+// Against the session keyring (the ctest entry Keychain.SessionKeyring), without a display for a prompt: a login's
+// password goes to the keyring; a cookie written after the keyring was locked again cannot be kept there (nobody
+// can answer its prompt), so it goes to the files and the sandbox moves to them. The next launch, with the keyring
+// unlocked, still finds the password where it is; a logout removes both.
+TEST(KeychainAuto, ASaveTheKeyringRefusesAfterEarlierSavesStrandsNoSecret) {
+  if (!qEnvironmentVariableIsSet("VORLA_EXPECT_KEYRING")) {
+    GTEST_SKIP() << "the ctest entry Keychain.SessionKeyring runs this";
+  }
+  Settings::setValue("keychainStore", "auto");
+  SecretServiceStore::setAnswerBoundForTests(1000);
+  ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
+  EXPECT_EQ(KeychainChoice::remembered(), KeychainStore::SecretService);
+
+  ASSERT_TRUE(lockKeyring());
+  ASSERT_TRUE(Keychain::setPassword("cookie", "Vorla", "a")) << "kept at once, in the files";
+  EXPECT_TRUE(QFile::exists(KeychainFileStore::itemPath("Vorla", "a")));
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return !Keychain::isWaitingForKeyring(); }, 20.0));
+  EXPECT_EQ(KeychainChoice::remembered(), KeychainStore::Files) << "the refused save moved the sandbox";
+
+  // The next launch.
+  Keychain::reset(TestResets::key());
+  ASSERT_TRUE(unlockKeyring());
+  std::optional<QString> password;
+  std::optional<QString> cookie;
+  bool read = false;
+  Keychain::holdReads();
+  Keychain::whenReadable([&] {
+    password = Keychain::passwordForService("Vorla", "x");
+    cookie = Keychain::passwordForService("Vorla", "a");
+    read = true;
+  });
+  Keychain::releaseReads();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return read; }, 20.0));
+  EXPECT_EQ(password, QStringLiteral("pw")) << "read from the keyring, where it was kept";
+  EXPECT_EQ(cookie, QStringLiteral("cookie"));
+
+  // A logout: gone from both stores.
+  EXPECT_TRUE(Keychain::deletePasswordForService("Vorla", "x"));
+  EXPECT_TRUE(Keychain::deletePasswordForService("Vorla", "a"));
+  EXPECT_FALSE(Keychain::passwordForService("Vorla", "x"));
+  EXPECT_FALSE(Keychain::passwordForService("Vorla", "a"));
+  SecretServiceStore::setAnswerBoundForTests(0);
+}
+
 class KeychainKeyringTest : public KeychainTest {};
 
 TEST_P(KeychainKeyringTest, AnItemLeftInTheFilesMovesIntoTheKeyringAtItsFirstRead) {
@@ -292,6 +403,8 @@ TEST_F(KeychainWithoutAWorkingKeyring, TheFirstSaveGoesToTheFilesWithinTheBoundA
   clock.start();
   ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
   ASSERT_TRUE(Keychain::setPassword("pw2", "Vorla", "a"));
+  // A keyring that needs a prompt nobody can answer here is asked in the background; the choice waits for it.
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return !Keychain::isWaitingForKeyring(); }, 20.0));
   // Far below the session bus's own time-out of 25 s a call would otherwise wait.
   EXPECT_LT(clock.elapsed(), 10000);
   EXPECT_EQ(Keychain::passwordForService("Vorla", "x"), QStringLiteral("pw"));
@@ -304,12 +417,16 @@ TEST_F(KeychainWithoutAWorkingKeyring, TheFirstSaveGoesToTheFilesWithinTheBoundA
   EXPECT_EQ(notes, 1);
 }
 
-// Takes the secret service's name as a keyring with no keyring of its own: a store must create one, and its prompt
-// stays on screen until it is dismissed or, after `answerAfterMs`, the person answers. Anything else is refused.
-// Served on a thread of its own, while the caller's thread waits.
+// Takes the secret service's name as a keyring that takes a prompt: one with no keyring of its own (a store must
+// create one) or a locked one (any call must unlock it). The prompt stays on screen until it is dismissed or,
+// `answerAfterMs` after it shows, the person answers: goes through with it, or cancels. Anything else is refused.
+// Served on a thread of its own, while the caller's thread waits or turns its loop.
 class PromptingSecretService : public QDBusVirtualObject {
 public:
-  explicit PromptingSecretService(int answerAfterMs) : answerAfterMs_(answerAfterMs) {}
+  enum class Keyring { None, Locked };
+  enum class Answer { Accept, Cancel };
+  PromptingSecretService(Keyring keyring, int answerAfterMs, Answer answer = Answer::Cancel)
+      : keyring_(keyring), answerAfterMs_(answerAfterMs), answer_(answer) {}
   ~PromptingSecretService() override {
     if (bus_) QDBusConnection::disconnectFromBus(bus_->name());
     thread_.quit();
@@ -324,16 +441,24 @@ public:
   }
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     const QString member = message.member();
+    const QVariant noObject = QVariant::fromValue(QDBusObjectPath("/"));
+    const QVariant prompt = QVariant::fromValue(QDBusObjectPath(kPrompt));
     if (member == "ReadAlias") {
-      connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath("/"))));
-    } else if (member == "CreateCollection") {
       connection.send(message.createReply(
-          {QVariant::fromValue(QDBusObjectPath("/")), QVariant::fromValue(QDBusObjectPath(kPrompt))}));
+          keyring_ == Keyring::None ? noObject : QVariant::fromValue(QDBusObjectPath(kCollection))));
+    } else if (member == "Get") {
+      connection.send(message.createReply(QVariant::fromValue(QDBusVariant(bool(locked_)))));
+    } else if (member == "CreateCollection" || member == "Unlock") {
+      connection.send(message.createReply({member == "Unlock" ? QVariant::fromValue(QList<QDBusObjectPath>{}) : noObject,
+                                           prompt}));
     } else if (member == "Prompt") {
       ++shown;
       connection.send(message.createReply());
       if (answerAfterMs_ > 0) {
-        QTimer::singleShot(answerAfterMs_, this, [this] { complete(false); });
+        QTimer::singleShot(answerAfterMs_, this, [this] {
+          if (answer_ == Answer::Accept) locked_ = false;
+          complete(answer_ == Answer::Cancel);
+        });
       }
     } else if (member == "Dismiss") {
       ++dismissed;
@@ -351,6 +476,7 @@ public:
 
 private:
   static constexpr const char* kRoot = "/org/freedesktop/secrets";
+  static constexpr const char* kCollection = "/org/freedesktop/secrets/collection/login";
   static constexpr const char* kPrompt = "/org/freedesktop/secrets/prompt/p1";
 
   void complete(bool wasDismissed) {
@@ -359,13 +485,16 @@ private:
     bus_->send(completed);
   }
 
+  Keyring keyring_;
   int answerAfterMs_;
+  Answer answer_;
+  std::atomic<bool> locked_{true};
   QThread thread_;
   std::unique_ptr<QDBusConnection> bus_;
 };
 
-// A keyring whose store takes a prompt (the ctest entry Keychain.PromptingKeyring runs these in a session of their
-// own, without a display).
+// A keyring that takes a prompt (the ctest entry Keychain.PromptingKeyring runs these in a session of their own,
+// without a display).
 class KeychainPrompt : public testing::Test {
 protected:
   void SetUp() override {
@@ -378,30 +507,70 @@ protected:
     SecretServiceStore::setAnswerBoundForTests(0);
     qunsetenv("DISPLAY");
   }
+  static std::optional<SecretServiceStore::Readiness> prepare(bool forStore) {
+    std::optional<SecretServiceStore::Readiness> outcome;
+    SecretServiceStore::prepare(forStore, [&](SecretServiceStore::Readiness readiness) { outcome = readiness; });
+    EXPECT_FALSE(outcome) << "told on the main loop, after the call";
+    RunLoop::main().runUntil([&] { return outcome.has_value(); }, 20.0);
+    return outcome;
+  }
   static constexpr int kBoundMs = 1000;
 };
 
-TEST_F(KeychainPrompt, APromptNobodyCanSeeIsDismissedWhenTheBoundIsOver) {
-  PromptingSecretService service(0);
+TEST_F(KeychainPrompt, ACallAsksNobodyAndAPromptNobodyCanSeeIsDismissedWhenTheBoundIsOver) {
+  PromptingSecretService service(PromptingSecretService::Keyring::None, 0);
   ASSERT_TRUE(service.start());
   EXPECT_FALSE(SecretServiceStore::setData("pw", "Vorla", "x"));
+  EXPECT_TRUE(SecretServiceStore::isLocked()) << "the store waits for a person";
+  EXPECT_EQ(service.shown, 0) << "a call never shows a prompt";
+
+  EXPECT_EQ(prepare(true), SecretServiceStore::Readiness::Refused);
   EXPECT_EQ(service.shown, 1);
-  EXPECT_EQ(service.dismissed, 1) << "dismissed before the call returned";
+  EXPECT_EQ(service.dismissed, 1) << "dismissed, not left on screen";
   EXPECT_FALSE(SecretServiceStore::isSilent()) << "the keyring answered; the prompt was given up on";
 }
 
-TEST_F(KeychainPrompt, APromptOnADisplayIsWaitedForUntilThePersonAnswers) {
-  PromptingSecretService service(kBoundMs * 2);
-  ASSERT_TRUE(service.start());
-  qputenv("DISPLAY", ":0");
-  QElapsedTimer clock;
-  clock.start();
-  SecretServiceStore::setData("pw", "Vorla", "x");
-  // The answer comes 2 bounds after the prompt shows: past 1.5 bounds the call cannot have given up at the bound.
-  EXPECT_GE(clock.elapsed(), kBoundMs * 3 / 2) << "the call waited for the answer, not for the bound";
-  EXPECT_EQ(service.shown, 1);
-  EXPECT_EQ(service.dismissed, 0);
-  EXPECT_FALSE(SecretServiceStore::isSilent());
+// What a locked keyring at a launch looks like: the reads the launch held wait for one unlock prompt, which a
+// person answers after a while; meanwhile the loop keeps turning, and the window's frame ticks with it. One answer,
+// or one cancel, settles every read, and a cancel is not asked again.
+TEST_F(KeychainPrompt, HeldReadsShareOnePromptOfALockedKeyringWhileTheLoopKeepsTurning) {
+  constexpr int kAnswerMs = 600;
+  const std::pair<const char*, PromptingSecretService::Answer> cases[] = {
+      {"unlocked", PromptingSecretService::Answer::Accept}, {"cancelled", PromptingSecretService::Answer::Cancel}};
+  for (const auto& [name, answer] : cases) {
+    SCOPED_TRACE(name);
+    Keychain::reset(TestResets::key());
+    PromptingSecretService service(PromptingSecretService::Keyring::Locked, kAnswerMs, answer);
+    ASSERT_TRUE(service.start());
+    Settings::setValue("keychainStore", "secretService");
+    qputenv("DISPLAY", ":0");  // a person sees the prompt: it is waited for past the bound
+
+    Keychain::holdReads();
+    int reads = 0;
+    for (int i = 0; i < 3; ++i) Keychain::whenReadable([&] { ++reads; });
+    Keychain::releaseReads();
+    EXPECT_EQ(reads, 0) << "no read before the keyring is ready";
+    int frames = 0;
+    Subscription frameTick;
+    std::function<void()> tick = [&] {
+      ++frames;
+      frameTick = RunLoop::main().schedule(1.0 / 60, TimerModes::Common, tick);
+    };
+    tick();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return reads == 3; }, 20.0));
+    frameTick.reset();
+    EXPECT_GE(clock.elapsed(), kAnswerMs * 3 / 4) << "the reads waited for the person";
+    EXPECT_GE(frames, 15) << "the loop kept turning while the prompt was up";
+    EXPECT_EQ(service.shown, 1) << "one prompt for every read";
+    EXPECT_FALSE(Keychain::isWaitingForKeyring());
+
+    Keychain::whenReadable([&] { ++reads; });
+    EXPECT_EQ(reads, 4) << "settled: a later read runs at once";
+    RunLoop::main().runFor(0.1);
+    EXPECT_EQ(service.shown, 1) << "nobody is asked again";
+  }
 }
 
 }  // namespace
