@@ -6,6 +6,8 @@
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
+#include "SamplePortraits.h"
+#include "UploadedPortrait.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -25,19 +27,38 @@ QString collectedList(const QList<qint64>& pages) {
 
 QJsonObject sampleUser(const AccountStore::Account& account, const QString& rootUrl, const AccountStore& accounts) {
   const QList<qint64> collected = accounts.collections()->pages(account.userId);
+  const QString photo = AccountRoutes::photoUrl(accounts, account.userId, rootUrl);
   return {{QStringLiteral("userId"), account.userId},
           {QStringLiteral("userCoin"), 120},
           {QStringLiteral("userName"), account.name},
           {QStringLiteral("token"), accounts.logIn(account.userId)},
           {QStringLiteral("school"), account.school},
           {QStringLiteral("schoolYear"), account.schoolYear},
-          {QStringLiteral("userPhoto"), QString(rootUrl + QStringLiteral("/images/logo.png"))},
+          {QStringLiteral("userPhoto"), photo.isEmpty() ? QString(rootUrl + QStringLiteral("/images/logo.png")) : photo},
           {QStringLiteral("userSex"), account.sex},
           {QStringLiteral("userFocusId"), accounts.focusList(account.userId)},
           {QStringLiteral("userCollect"), collectedList(collected)},
           {QStringLiteral("userCollectedNum"), qint64(collected.size())},
           {QStringLiteral("height"), 175},
           {QStringLiteral("weight"), 65}};
+}
+
+// The profile of "/user/updateInfo", the token's user's own. No photo keeps the portrait stored (the personal page
+// sends none while its picture has not arrived); a photo past the bounds refuses the whole save.
+bool saveProfile(const DevServerRequest& request, AccountStore& accounts) {
+  const QJsonObject fields = request.json().toObject();
+  const QString name = fields.value(QStringLiteral("userName")).toString();
+  const qint64 userId = BoundedInteger::field(fields, QStringLiteral("userId"), 0);
+  const qint64 year = BoundedInteger::text(fields.value(QStringLiteral("schoolYear")).toString(), 0);
+  if (AccountRoutes::caller(request, accounts) != userId || name.isEmpty()) return false;
+  const QString photo = fields.value(QStringLiteral("userPhoto")).toString();
+  const std::optional<QByteArray> portrait = photo.isEmpty() ? std::nullopt : UploadedPortrait::png(photo);
+  if (!photo.isEmpty() && !portrait) return false;
+  if (!accounts.setProfile(userId, name, fields.value(QStringLiteral("userSex")).toString(),
+                           fields.value(QStringLiteral("school")).toString(), year))
+    return false;
+  if (portrait) accounts.setPortrait(userId, *portrait);
+  return true;
 }
 
 const std::pair<const char16_t*, const char16_t*> kSampleSchools[] = {
@@ -52,6 +73,13 @@ const std::pair<const char16_t*, const char16_t*> kSampleSchools[] = {
 };
 
 }  // namespace
+
+QString AccountRoutes::photoUrl(const AccountStore& accounts, qint64 userId, const QString& rootUrl) {
+  if (const auto uploaded = accounts.portrait(userId))
+    return rootUrl + QStringLiteral("/user/portrait/%1/%2.png").arg(userId).arg(uploaded->number);
+  if (SamplePortraits::all().contains(userId)) return rootUrl + QStringLiteral("/messaging/portrait/%1.png").arg(userId);
+  return {};
+}
 
 QJsonObject AccountRoutes::searchSchoolReply(const QString& text) {
   QJsonArray schools;
@@ -134,6 +162,7 @@ std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
                         return loginReply(request.json(), host->rootUrl(), *accounts);
                       });
   installRegistration(server, accounts);
+  installProfile(server, accounts);
   server.addJsonRoute("GET", DevServer::longBasePath() + "/user/searchSchool/{text}",
                       [](const DevServerRequest& request) { return searchSchoolReply(request.arguments.value(0)); });
   server.addRoute("GET", "/PrivacyPolicy.html",
@@ -144,6 +173,18 @@ std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
                                                   request.arguments.value(2), host->rootUrl(), *accounts);
                       });
   return accounts;
+}
+
+void AccountRoutes::installProfile(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
+  server.addJsonRoute("POST", DevServer::longBasePath() + "/user/updateInfo", [accounts](const DevServerRequest& request) {
+    return QJsonObject{{QStringLiteral("updateResult"), saveProfile(request, *accounts) ? 1 : 0}};
+  });
+  server.addRoute("GET", "/user/portrait/%ld/%ld.png", [accounts](const DevServerRequest& request) {
+    // Only the latest portrait is kept: an earlier address finds nothing.
+    const auto portrait = accounts->portrait(request.integerArgument(0));
+    if (!portrait || portrait->number != request.integerArgument(1)) return DevServerReply::error(404);
+    return DevServerReply::data("image/png", portrait->png);
+  });
 }
 
 void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
@@ -160,20 +201,11 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
   });
   server.addJsonRoute("POST", shortBase + "/user/registerSchoolNeeded/{phone}/{password}",
                       [accounts](const DevServerRequest& request) {
-                        const auto userId = accounts->add(request.arguments.value(0), request.arguments.value(1));
+                        const QString school = request.json().toObject().value(QStringLiteral("school")).toString();
+                        const auto userId =
+                            accounts->add(request.arguments.value(0), request.arguments.value(1), school);
                         return QJsonObject{{QStringLiteral("userId"), userId ? *userId : -1}};
                       });
-  server.addJsonRoute("POST", longBase + "/user/updateInfo", [accounts](const DevServerRequest& request) {
-    const QJsonObject fields = request.json().toObject();
-    const QString name = fields.value(QStringLiteral("userName")).toString();
-    const QString sex = fields.value(QStringLiteral("userSex")).toString();
-    const QString school = fields.value(QStringLiteral("school")).toString();
-    const qint64 year = BoundedInteger::text(fields.value(QStringLiteral("schoolYear")).toString(), 0);
-    const qint64 userId = BoundedInteger::field(fields, QStringLiteral("userId"), 0);
-    const bool own = caller(request, *accounts) == userId;
-    const bool saved = own && !name.isEmpty() && accounts->setProfile(userId, name, sex, school, year);
-    return QJsonObject{{QStringLiteral("updateResult"), saved ? 1 : 0}};
-  });
   server.addJsonRoute("POST", longBase + "/user/changePasswd", [accounts](const DevServerRequest& request) {
     const QJsonObject fields = request.json().toObject();
     const qint64 userId =

@@ -4,6 +4,8 @@
 // Phone account: "13800138000" with the password "vorla123". Any platform account logs in as one sample user;
 // an empty open id or token is refused. The SMS code of a number is its last four digits. A number registered
 // while the server runs logs in with its password until the server stops. Per-user state lives in memory only.
+// A profile saved through "/user/updateInfo" is what the next login answers; its photo becomes the user's
+// portrait, served at an address of its own wherever the user's photo is answered (photoUrl).
 // Also the school search over a list of sample schools (a name containing the typed text; "大学" finds them
 // all) and the privacy policy page "/PrivacyPolicy.html".
 // A route that acts for a user, or reads what is only that user's, takes the user from the token of a login in the
@@ -46,6 +48,9 @@ public:
   // The reply of POST <short base>/user/thirdPart/register/<platform>/<openid>/<token>.
   static QJsonObject platformLoginReply(const QString& platform, const QString& openId, const QString& token,
                                         const QString& rootUrl, const AccountStore& accounts);
+  // The address of the user's portrait: the latest one the user uploaded (served under "/user/portrait/"), else a
+  // sample user's drawn one; empty for a user with neither.
+  static QString photoUrl(const AccountStore& accounts, qint64 userId, const QString& rootUrl);
   // The reply of GET <long base>/user/searchSchool/<text>.
   static QJsonObject searchSchoolReply(const QString& text);
   static QString privacyPolicyPage();
@@ -64,4 +69,5 @@ public:
 
 private:
   static void installRegistration(DevServer& server, const std::shared_ptr<AccountStore>& accounts);
+  static void installProfile(DevServer& server, const std::shared_ptr<AccountStore>& accounts);
 };

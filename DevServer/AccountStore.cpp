@@ -130,15 +130,24 @@ std::optional<QString> AccountStore::nameOfUser(qint64 userId) const {
   return account ? std::optional(account->name) : std::nullopt;
 }
 
-std::optional<qint64> AccountStore::add(const QString& phone, const QString& password) {
+std::optional<qint64> AccountStore::add(const QString& phone, const QString& password, const QString& school) {
   static const QRegularExpression digits(QStringLiteral("^\\d{11}$"));
   if (!digits.match(phone).hasMatch() || password.length() < 6) return std::nullopt;
   std::lock_guard lock(mutex_);
   if (accounts_.contains(phone)) return std::nullopt;
+  while (phones_.contains(nextUserId_) || reservedUserIds_.contains(nextUserId_)) ++nextUserId_;
   const qint64 userId = nextUserId_++;
-  accounts_.insert(phone, Account{userId, password, QStringLiteral("新同学")});
+  Account account{userId, password, QStringLiteral("新同学")};
+  account.school = school;
+  accounts_.insert(phone, account);
   phones_.insert(userId, phone);
+  collections_->startEmpty(userId);
   return userId;
+}
+
+void AccountStore::reserveUserIds(const QSet<qint64>& userIds) {
+  std::lock_guard lock(mutex_);
+  reservedUserIds_.unite(userIds);
 }
 
 void AccountStore::setClock(Clock clock) {
@@ -199,9 +208,22 @@ bool AccountStore::setProfile(qint64 userId, const QString& name, const QString&
   if (!account) return userId == AccountRoutes::kPlatformUserId;
   account->name = name;
   account->sex = sex;
-  account->school = school;
+  if (!school.isEmpty()) account->school = school;
   account->schoolYear = schoolYear;
   return true;
+}
+
+bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
+  std::lock_guard lock(mutex_);
+  if (!accountOf(userId)) return false;
+  portraits_.insert(userId, Portrait{png, ++portraitsSet_});
+  return true;
+}
+
+std::optional<AccountStore::Portrait> AccountStore::portrait(qint64 userId) const {
+  std::lock_guard lock(mutex_);
+  const auto found = portraits_.constFind(userId);
+  return found == portraits_.cend() ? std::nullopt : std::optional(*found);
 }
 
 void AccountStore::setFocus(qint64 userId, const QList<QList<qint64>>& groups) {

@@ -3,9 +3,11 @@
 // registered while the server runs, with each user's subscriptions and collections. Passwords are kept as given;
 // this is sample data for the demo and tests. Safe from any thread.
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,8 +43,13 @@ public:
   bool hasUser(qint64 userId) const;
   // The display name of a user of the account set; nothing for an unknown id.
   std::optional<QString> nameOfUser(qint64 userId) const;
-  // The new user's id, or nothing when the number is taken or the texts are no phone number and password.
-  std::optional<qint64> add(const QString& phone, const QString& password);
+  // The new user's id, or nothing when the number is taken or the texts are no phone number and password. The id
+  // is one no user holds: of this set, or reserved as held elsewhere. The account starts with the school it
+  // registered with and no collections.
+  std::optional<qint64> add(const QString& phone, const QString& password, const QString& school = {});
+  // Ids that users outside the account set hold (a community member without an application account): no new
+  // account is given one, lest it take over that user's records.
+  void reserveUserIds(const QSet<qint64>& userIds);
   // Seconds, never going back: the server's clock (DevServer::setClock), the steady clock until one is given.
   using Clock = std::function<double()>;
   void setClock(Clock clock);
@@ -74,8 +81,18 @@ public:
   // lock. A login ends the account's earlier tokens too, but tells nobody: the hub closes the older connection
   // when the newer one authenticates.
   void onTokensEnded(TokenEndingListener listener);
-  // The profile shown after the next login (nickname, sex, school, entrance year); false for an unknown user.
+  // The profile shown after the next login (nickname, sex, school, entrance year); an empty school keeps the one
+  // stored (the first profile sends none). False for an unknown user.
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
+
+  // The user's portrait as the latest "/user/updateInfo" sent it (a PNG, UploadedPortrait), in place of the one
+  // before; each has a number of its own, so that its address changes with it. False for an unknown user.
+  struct Portrait {
+    QByteArray png;
+    qint64 number = 0;
+  };
+  bool setPortrait(qint64 userId, const QByteArray& png);
+  std::optional<Portrait> portrait(qint64 userId) const;
 
   // Subscription groups: subject, ability, planning, interest.
   static constexpr int kFocusGroupCount = 4;
@@ -121,9 +138,12 @@ private:
   Clock clock_;
   QList<std::pair<QString, double>> codesSent_;  // when, on the clock; oldest first
   QHash<qint64, QList<QList<qint64>>> focus_;
+  QHash<qint64, Portrait> portraits_;
+  qint64 portraitsSet_ = 0;
   mutable QHash<QString, qint64> tokens_;
   mutable QHash<qint64, QStringList> tokensOfUser_;
   QList<TokenEndingListener> listeners_;
   qint64 nextUserId_;
+  QSet<qint64> reservedUserIds_;
   std::shared_ptr<CollectionStore> collections_;
 };

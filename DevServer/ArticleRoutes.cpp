@@ -27,7 +27,7 @@ ArticleRoutes::ArticleRoutes(std::shared_ptr<CollectionStore> collections) : col
 void ArticleRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
   const QString base = DevServer::longBasePath();
   auto routes = std::make_shared<ArticleRoutes>(accounts->collections());
-  auto comments = std::make_shared<CommentRoutes>();
+  auto comments = std::make_shared<CommentRoutes>(accounts);
   CommentRoutes::install(server, comments, accounts);
   DevServer* owner = &server;
   server.addRoute("GET", base + "/page/getPageInfo/%ld/%ld", [owner](const DevServerRequest& request) {

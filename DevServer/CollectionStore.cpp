@@ -24,6 +24,11 @@ void CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected)
   }
 }
 
+void CollectionStore::startEmpty(qint64 userId) {
+  std::lock_guard lock(mutex_);
+  shelves_.insert(userId, {});
+}
+
 bool CollectionStore::remove(qint64 userId, const QList<qint64>& pageIds) {
   std::lock_guard lock(mutex_);
   QList<qint64>& pages = shelf(userId);

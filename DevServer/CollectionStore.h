@@ -1,8 +1,8 @@
 #pragma once
 // Each user's collected articles on the content server, one set for every route that reads or changes them: the
 // article page's collect ("/user/doCollect"), the "收藏" lists and their deletes, and the login reply's
-// "userCollect". Newest first; every user starts with the sample collections (pages 112 down to 101). Kept in
-// memory; safe from any thread.
+// "userCollect". Newest first; the sample users start with the sample collections (pages 112 down to 101), an
+// account registered while the server runs with none. Kept in memory; safe from any thread.
 
 #include <QHash>
 #include <QList>
@@ -20,6 +20,8 @@ public:
   bool contains(qint64 userId, qint64 pageId) const;
   // Collects the page (as the newest, when it was not collected) or takes it out.
   void setCollected(qint64 userId, qint64 pageId, bool collected);
+  // A new account's list: empty.
+  void startEmpty(qint64 userId);
   // True when every page was collected by the user; those are then gone. Nothing changes otherwise.
   bool remove(qint64 userId, const QList<qint64>& pageIds);
 

@@ -34,10 +34,6 @@ const QStringList& sampleNames() {
 
 QString percentText(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
-QString authorName(qint64 userId) {
-  return userId == AccountRoutes::kSampleUserId ? QStringLiteral("小薇") : QStringLiteral("读者%1").arg(userId);
-}
-
 qint64 sampleCommentId(qint64 pageId, int index) { return pageId * 10 + index; }
 
 QJsonArray sampleReplies(qint64 commentId, const QString& rootUrl) {
@@ -55,6 +51,8 @@ QJsonArray sampleReplies(qint64 commentId, const QString& rootUrl) {
 
 }  // namespace
 
+CommentRoutes::CommentRoutes(std::shared_ptr<const AccountStore> accounts) : accounts_(std::move(accounts)) {}
+
 void CommentRoutes::install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes,
                             const std::shared_ptr<AccountStore>& accounts) {
   const QString base = DevServer::longBasePath();
@@ -66,9 +64,8 @@ void CommentRoutes::install(DevServer& server, const std::shared_ptr<CommentRout
             QJsonObject{{"commentList", routes->commentPage(reader, request.integerArgument(1),
                                                             request.integerArgument(2), owner->rootUrl())}});
       });
-  server.addJsonRoute("POST", base + "/page/addComment", [routes, owner, accounts](const DevServerRequest& request) {
-    return DevServerReply(
-        routes->addComment(AccountRoutes::actingBody(request, *accounts, "senderId"), owner->rootUrl()));
+  server.addJsonRoute("POST", base + "/page/addComment", [routes, accounts](const DevServerRequest& request) {
+    return DevServerReply(routes->addComment(AccountRoutes::actingBody(request, *accounts, "senderId")));
   });
   server.addJsonRoute("POST", base + "/page/comPraise", [routes, accounts](const DevServerRequest& request) {
     return DevServerReply(routes->praise(AccountRoutes::actingBody(request, *accounts, "senderId")));
@@ -98,14 +95,28 @@ QList<CommentRoutes::Comment> CommentRoutes::commentsOf(qint64 pageId, const QSt
   return comments;
 }
 
-QJsonObject CommentRoutes::shownComment(const Comment& comment, qint64 userId) const {
+QJsonObject CommentRoutes::shownComment(const Comment& comment, qint64 userId, const QString& rootUrl) const {
   QJsonObject fields = comment.fields;
   const qint64 id = fields.value("commentId").toInteger();
   const QSet<qint64> praisers = praisedBy_.value(id);
   fields["praiseNum"] = fields.value("praiseNum").toInteger() + praisers.size();
   fields["hasPraised"] = praisers.contains(userId) ? 1 : 0;
-  if (id >= kFirstPostedId) fields["replyNum"] = postedReplies_.value(id).size();
+  if (id >= kFirstPostedId) {
+    const qint64 author = fields.value("senderId").toInteger();
+    fields["replyNum"] = postedReplies_.value(id).size();
+    fields["userName"] = authorName(author);
+    fields["userPhoto"] = authorPhoto(author, rootUrl);
+  }
   return fields;
+}
+
+QString CommentRoutes::authorName(qint64 userId) const {
+  return accounts_->nameOfUser(userId).value_or(QStringLiteral("读者%1").arg(userId));
+}
+
+QString CommentRoutes::authorPhoto(qint64 userId, const QString& rootUrl) const {
+  const QString photo = AccountRoutes::photoUrl(*accounts_, userId, rootUrl);
+  return photo.isEmpty() ? rootUrl + QStringLiteral("/images/logo.png") : photo;
 }
 
 QJsonArray CommentRoutes::commentPage(qint64 userId, qint64 pageId, qint64 page, const QString& rootUrl) const {
@@ -114,7 +125,7 @@ QJsonArray CommentRoutes::commentPage(qint64 userId, qint64 pageId, qint64 page,
   QJsonArray shown;
   const qint64 first = (page - 1) * kPageSize;
   for (qint64 i = std::max<qint64>(first, 0); i < first + kPageSize && i < comments.size(); ++i) {
-    shown.append(shownComment(comments[i], userId));
+    shown.append(shownComment(comments[i], userId, rootUrl));
   }
   return shown;
 }
@@ -129,28 +140,22 @@ bool CommentRoutes::knownComment(qint64 commentId) const {
   return commentId >= 0 && commentId % 10 < kSampleComments;
 }
 
-QJsonObject CommentRoutes::addComment(const QJsonObject& body, const QString& rootUrl) {
+QJsonObject CommentRoutes::addComment(const QJsonObject& body) {
   const qint64 userId = BoundedInteger::field(body, "senderId", -1);
   const QString text = body.value("comment").toString();
   const qint64 toComId = BoundedInteger::field(body, "toComId", -1);
   if (userId < 0 || text.isEmpty() || !body.value("pageId").isDouble()) return {{"commentOK", 0}};
   if (!withinLengths(text, body.value("date"))) return {{"commentOK", 0}};
   std::lock_guard lock(mutex_);
-  const QJsonObject photo{{"userPhoto", QString(rootUrl + QStringLiteral("/images/logo.png"))}};
   if (toComId != -1) {
     if (!knownComment(toComId)) return {{"commentOK", 0}};
-    QJsonArray& replies = postedReplies_[toComId];
-    replies.prepend(QJsonObject{{"replyerName", authorName(userId)},
-                                {"replyerPhoto", photo.value("userPhoto")},
-                                {"replyContent", text},
-                                {"replyDate", body.value("date")}});
+    postedReplies_[toComId].prepend(
+        Reply{QJsonObject{{"replyContent", text}, {"replyDate", body.value("date")}}, userId});
     return {{"commentOK", 1}};
   }
   const qint64 pageId = BoundedInteger::field(body, "pageId", 0);
   const qint64 id = nextId_++;
   posted_[pageId].prepend(Comment{QJsonObject{{"comContent", text},
-                                              {"userName", authorName(userId)},
-                                              {"userPhoto", photo.value("userPhoto")},
                                               {"date", body.value("date")},
                                               {"praiseNum", 0},
                                               {"replyNum", 0},
@@ -186,7 +191,13 @@ QJsonObject CommentRoutes::praise(const QJsonObject& body) {
 
 QJsonObject CommentRoutes::replies(qint64 commentId, const QString& rootUrl) const {
   std::lock_guard lock(mutex_);
-  QJsonArray list = postedReplies_.value(commentId);
+  QJsonArray list;
+  for (const Reply& reply : postedReplies_.value(commentId)) {
+    QJsonObject fields = reply.fields;
+    fields.insert("replyerName", authorName(reply.senderId));
+    fields.insert("replyerPhoto", authorPhoto(reply.senderId, rootUrl));
+    list.append(fields);
+  }
   for (const QJsonValue& sample : sampleReplies(commentId, rootUrl)) list.append(sample);
   return {{"comReplyList", list}, {"hasComReply", list.isEmpty() ? 0 : 1}};
 }

@@ -3,7 +3,9 @@
 // replies), pages of three, newest posted first; posting a comment or a reply ("/page/addComment"), praising and
 // taking a praise back ("/page/comPraise", per user), and a comment's replies ("/page/comReply/%ld"). Everything
 // posted lives in memory. Comments and praises are the token's user's (AccountRoutes::actingUser); a page shows
-// only that user's own praises. Handlers run on the server thread; the state is guarded by a lock.
+// only that user's own praises. A posted comment or reply is answered with its author's current nickname and
+// portrait, as the account set holds them at the time of the read. Handlers run on the server thread; the state is
+// guarded by a lock.
 
 #include <QHash>
 #include <QJsonArray>
@@ -28,6 +30,8 @@ public:
   static constexpr int kMaxCommentLength = 300;
   static constexpr int kMaxDateLength = 32;
 
+  explicit CommentRoutes(std::shared_ptr<const AccountStore> accounts);
+
   static void install(DevServer& server, const std::shared_ptr<CommentRoutes>& routes,
                       const std::shared_ptr<AccountStore>& accounts);
 
@@ -36,7 +40,7 @@ public:
   qint64 commentCount(qint64 pageId) const;
   // {"commentOK": 1, "commentId": id} for a new comment, {"commentOK": 1} for a reply; 0 for a body without a
   // user, an article or a text, a text or date past its length, or a reply to an unknown comment.
-  QJsonObject addComment(const QJsonObject& body, const QString& rootUrl);
+  QJsonObject addComment(const QJsonObject& body);
   // {"commentOK": 1} when the praise changed; 0 for a second praise, a take-back without praise, or a bad body.
   QJsonObject praise(const QJsonObject& body);
   QJsonObject replies(qint64 commentId, const QString& rootUrl) const;
@@ -46,14 +50,21 @@ private:
     QJsonObject fields;
     qint64 pageId = 0;
   };
+  struct Reply {
+    QJsonObject fields;
+    qint64 senderId = 0;
+  };
   QList<Comment> commentsOf(qint64 pageId, const QString& rootUrl) const;
-  QJsonObject shownComment(const Comment& comment, qint64 userId) const;
+  QJsonObject shownComment(const Comment& comment, qint64 userId, const QString& rootUrl) const;
+  QString authorName(qint64 userId) const;
+  QString authorPhoto(qint64 userId, const QString& rootUrl) const;
   bool knownComment(qint64 commentId) const;
   static bool withinLengths(const QString& escapedText, const QJsonValue& date);
 
+  std::shared_ptr<const AccountStore> accounts_;
   mutable std::mutex mutex_;
   QHash<qint64, QList<Comment>> posted_;
-  QHash<qint64, QJsonArray> postedReplies_;
+  QHash<qint64, QList<Reply>> postedReplies_;
   QHash<qint64, QSet<qint64>> praisedBy_;
   qint64 nextId_ = kFirstPostedId;
 };

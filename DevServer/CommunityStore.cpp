@@ -1,5 +1,5 @@
 #include "CommunityStore.h"
-#include "SamplePicture.h"
+#include "UploadedPortrait.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -496,11 +496,9 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   QByteArray png;
   const QString portrait = body.value(u"portrait").toString();
   if (!portrait.isEmpty()) {
-    if (portrait.size() > kMaxPortraitBytes * 4 / 3 + 4) return kImageUpload;
-    QImage image;
-    if (!image.loadFromData(QByteArray::fromBase64(portrait.toLatin1()))) return kImageUpload;
-    // Kept as a PNG of its own so a portrait is served in one known form.
-    png = SamplePicture::png(image);
+    const std::optional<QByteArray> uploaded = UploadedPortrait::png(portrait);
+    if (!uploaded) return kImageUpload;
+    png = *uploaded;
   }
   const QString name = body.value(u"name").toString();
   const QString custom = body.value(u"custom").toString();
@@ -518,6 +516,8 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   if (body.contains(u"custom")) found->custom = custom;
   if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
   if (!png.isEmpty()) {
+    // One portrait a user: the earlier one goes. A new name gives the new one an address of its own.
+    if (!found->portrait.isEmpty()) images_.remove(found->portrait);
     const QString name = QStringLiteral("portrait-%1-%2.png").arg(actor).arg(nextId_++);
     images_.insert(name, png);
     found->portrait = name;

@@ -99,7 +99,6 @@ public:
 
   static constexpr int kDefaultPageSize = 20;
   static constexpr int kMaxCommentLength = 300;
-  static constexpr qint64 kMaxPortraitBytes = 1024 * 1024;
   static constexpr int kMaxPostImages = 9;
   static constexpr qint64 kMaxPostImageBytes = 2 * 1024 * 1024;
   // Every posted picture is kept in memory for the server's life; past this a post is refused (50004).
@@ -150,6 +149,8 @@ public:
   // The uid of a session token; nothing for an unknown one.
   std::optional<QString> sessionUser(const QString& token) const;
   std::optional<User> user(const QString& uid) const;
+  // The numbers of the uids "u<number>": the uid a type-15 login of that application user would take.
+  QSet<qint64> numberedUids() const;
   // Whether `uid` is the community user of the application user `appUserId` (made by that user's type-15 login).
   bool isCommunityUserOf(const QString& uid, const QString& appUserId) const;
   // Forgets every session token, as a restart of the server does.

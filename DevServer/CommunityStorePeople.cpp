@@ -72,6 +72,17 @@ std::optional<int> CommunityStore::platformNameRefusal(const QString& name, int 
   return std::nullopt;
 }
 
+QSet<qint64> CommunityStore::numberedUids() const {
+  static const QRegularExpression numbered(QStringLiteral("^u([1-9][0-9]{0,15})$"));
+  std::lock_guard lock(mutex_);
+  QSet<qint64> numbers;
+  for (const QString& uid : users_.keys()) {
+    const QRegularExpressionMatch match = numbered.match(uid);
+    if (match.hasMatch()) numbers.insert(match.captured(1).toLongLong());
+  }
+  return numbers;
+}
+
 QStringList CommunityStore::fansOf(const QString& uid) const {
   QStringList fans;
   for (auto it = following_.cbegin(); it != following_.cend(); ++it)

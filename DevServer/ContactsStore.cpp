@@ -87,7 +87,7 @@ std::optional<QJsonObject> ContactsStore::userCard(const QString& userId, const 
   if (!name) return std::nullopt;
   return QJsonObject{{QStringLiteral("id"), userId.toLongLong()},
                      {QStringLiteral("username"), *name},
-                     {QStringLiteral("portrait"), QString(portraitBase + QStringLiteral("/messaging/portrait/%1.png").arg(userId))}};
+                     {QStringLiteral("portrait"), AccountRoutes::photoUrl(*accounts_, userId.toLongLong(), portraitBase)}};
 }
 
 QList<QString> ContactsStore::knownUserIds() const {

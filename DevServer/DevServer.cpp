@@ -362,6 +362,9 @@ void DevServer::installSampleRoutes() {
   const auto accounts = AccountRoutes::install(*this);
   accounts_ = accounts;
   community_ = CommunityRoutes::install(*this, accounts);
+  // The community's members without an application account hold uids a new account's login would take. The chat
+  // and the contacts know only users of the account set.
+  accounts->reserveUserIds(community_->numberedUids());
   messagingHub_ = std::make_shared<MessagingHub>(accounts);
   accounts->onTokensEnded([hub = std::weak_ptr(messagingHub_)](const AccountStore::TokenEnding& ending) {
     if (const auto held = hub.lock()) held->endSessions(ending);

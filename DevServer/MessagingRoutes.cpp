@@ -1,5 +1,6 @@
 #include "MessagingRoutes.h"
 
+#include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "DevServer.h"
 #include "MessagingHub.h"
@@ -41,25 +42,21 @@ void installTestRoutes(DevServer& server, const std::weak_ptr<MessagingHub>& wea
 void MessagingRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts,
                               const std::shared_ptr<MessagingHub>& hub) {
   std::weak_ptr<AccountStore> weakAccounts = accounts;
-  auto portraits = std::make_shared<const QHash<qint64, QByteArray>>(SamplePortraits::load());
   server.addJsonRoute("GET", DevServer::longBasePath() + "/thirdPart/user/getUserInfo/%d",
-                      [&server, weakAccounts, portraits](const DevServerRequest& request) {
+                      [&server, weakAccounts](const DevServerRequest& request) {
                         const auto store = weakAccounts.lock();
                         const qint64 userId = request.arguments.value(0).toLongLong();
                         const auto name = store ? store->nameOfUser(userId) : std::nullopt;
                         if (!name) return DevServerReply(QJsonObject{{QStringLiteral("code"), 0}});
-                        // A user without a drawn portrait (one registered here) has an empty photo.
-                        const QString photo =
-                            portraits->contains(userId)
-                                ? server.rootUrl() + QStringLiteral("/messaging/portrait/%1.png").arg(userId)
-                                : QString();
-                        return DevServerReply(QJsonObject{{QStringLiteral("code"), 1},
-                                                          {QStringLiteral("userName"), *name},
-                                                          {QStringLiteral("userPhoto"), photo}});
+                        // A user with no portrait, uploaded or drawn, has an empty photo.
+                        return DevServerReply(QJsonObject{
+                            {QStringLiteral("code"), 1},
+                            {QStringLiteral("userName"), *name},
+                            {QStringLiteral("userPhoto"), AccountRoutes::photoUrl(*store, userId, server.rootUrl())}});
                       });
-  server.addRoute("GET", "/messaging/portrait/%d.png", [portraits](const DevServerRequest& request) {
-    const auto found = portraits->constFind(request.arguments.value(0).toLongLong());
-    if (found == portraits->cend()) return DevServerReply::error(404);
+  server.addRoute("GET", "/messaging/portrait/%d.png", [](const DevServerRequest& request) {
+    const auto found = SamplePortraits::all().constFind(request.arguments.value(0).toLongLong());
+    if (found == SamplePortraits::all().cend()) return DevServerReply::error(404);
     return DevServerReply::data("image/png", *found);
   });
   if (server.scriptingEnabled()) installTestRoutes(server, hub);

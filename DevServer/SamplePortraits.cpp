@@ -13,14 +13,17 @@ QString SamplePortraits::folder() {
   return QStringLiteral(VORLA_RESOURCES_DIR "/SamplePortraits");
 }
 
-QHash<qint64, QByteArray> SamplePortraits::load() {
-  QHash<qint64, QByteArray> portraits;
-  const QDir dir(folder());
-  for (const QFileInfo& entry : dir.entryInfoList({QStringLiteral("*.png")}, QDir::Files)) {
-    bool isId = false;
-    const qint64 userId = entry.completeBaseName().toLongLong(&isId);
-    QFile file(entry.filePath());
-    if (isId && file.open(QIODevice::ReadOnly)) portraits.insert(userId, file.readAll());
-  }
+const QHash<qint64, QByteArray>& SamplePortraits::all() {
+  static const QHash<qint64, QByteArray> portraits = [] {
+    QHash<qint64, QByteArray> found;
+    const QDir dir(folder());
+    for (const QFileInfo& entry : dir.entryInfoList({QStringLiteral("*.png")}, QDir::Files)) {
+      bool isId = false;
+      const qint64 userId = entry.completeBaseName().toLongLong(&isId);
+      QFile file(entry.filePath());
+      if (isId && file.open(QIODevice::ReadOnly)) found.insert(userId, file.readAll());
+    }
+    return found;
+  }();
   return portraits;
 }

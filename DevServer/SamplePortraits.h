@@ -11,7 +11,7 @@ class SamplePortraits {
 public:
   SamplePortraits() = delete;
 
-  // PNG bytes by user id, for every portrait found.
-  static QHash<qint64, QByteArray> load();
+  // PNG bytes by user id, for every portrait found; read at the first call.
+  static const QHash<qint64, QByteArray>& all();
   static QString folder();
 };

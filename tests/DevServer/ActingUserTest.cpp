@@ -167,6 +167,8 @@ TEST_F(ActingUserTest, EveryRouteOfAUsersOwnTakesTheUserFromTheToken) {
   const QString phone = QStringLiteral("13900139031");
   const auto user = server().accounts()->add(phone, QStringLiteral("secret1"));
   ASSERT_TRUE(user);
+  // A new account starts with no collections: two of its own for the list routes to read and delete.
+  for (const qint64 page : {106, 101}) server().accounts()->collections()->setCollected(*user, page, true);
   const QByteArray own = logIn(phone, QStringLiteral("secret1"));
   const QByteArray others = logIn(AccountRoutes::kSecondPhone, AccountRoutes::kSamplePassword);
   ASSERT_FALSE(own.isEmpty());
@@ -294,7 +296,7 @@ TEST_F(ActingUserTest, EveryRouteOfAUsersOwnTakesTheUserFromTheToken) {
        "result",
        1,
        {}},
-      {"collections", "GET", base + "/user/getCollectList/%1/1", nullptr, {}, {}, "count", 12, {}},
+      {"collections", "GET", base + "/user/getCollectList/%1/1", nullptr, {}, {}, "count", 2, {}},
       {"collections of a kind",
        "POST",
        base + "/user/getSecondTypeCollectList/%1/" + QString::number(collectedType) + "/1",

@@ -1,0 +1,311 @@
+// A student who registers a new number finds what they entered kept and answered as theirs, through the routes the
+// screens use: the registration, the first profile, the personal page's save, the logins and every read that
+// names the user.
+#include "AccountRoutes.h"
+#include "AccountStore.h"
+#include "CommunityStore.h"
+#include "ContactsStore.h"
+#include "DevServer.h"
+#include "MessagingHub.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One server for the cases, which keeps their accounts apart by their numbers.
+class NewAccountRoadTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { server_ = std::make_unique<DevServer>(); }
+  static void TearDownTestSuite() { server_->reset(); }
+  static QString nextPhone() {
+    static int registered = 0;
+    return QStringLiteral("137%1").arg(registered++, 8, 10, QLatin1Char('0'));
+  }
+  static inline const QString kLong = DevServer::longBasePath();
+  static inline const QString kShort = DevServer::shortBasePath();
+  static inline const QString kPassword = QStringLiteral("secret12");
+
+  struct Student {
+    QString phone;
+    qint64 userId = -1;
+    QByteArray token;
+  };
+
+  QJsonObject answer(const QString& method, const QString& path, const QJsonObject& body, const QByteArray& token) {
+    DevServerRequest request;
+    request.method = method;
+    request.path = path;
+    if (method == u"POST") request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    if (!token.isEmpty()) request.headers.append({AccountRoutes::kUserTokenField, token});
+    return QJsonDocument::fromJson(server_->answer(std::move(request)).body).object();
+  }
+  QJsonObject post(const QString& path, const QJsonObject& body, const QByteArray& token = {}) {
+    return answer(QStringLiteral("POST"), path, body, token);
+  }
+  QJsonObject get(const QString& path, const QByteArray& token = {}) {
+    return answer(QStringLiteral("GET"), path, {}, token);
+  }
+
+  // The registration screen's request: the number and password in the path, the school in the body.
+  qint64 registerNumber(const QString& phone, const QString& school = QStringLiteral("复旦大学")) {
+    const QJsonObject body{{"inviteCode", ""}, {"school", school}, {"uuid", "device-1"}};
+    return post(kShort + QStringLiteral("/user/registerSchoolNeeded/%1/%2").arg(phone, kPassword), body)
+        .value("userId")
+        .toInteger(-1);
+  }
+  QJsonObject logIn(Student& student) {
+    const QJsonObject reply = post(kLong + "/user/login", {{"telnumber", student.phone}, {"password", kPassword}});
+    student.token = reply.value("token").toString().toLatin1();
+    return reply;
+  }
+  Student registerAndLogIn(const QString& phone, const QString& school = QStringLiteral("复旦大学")) {
+    Student student{phone, registerNumber(phone, school)};
+    logIn(student);
+    return student;
+  }
+  // The body the first profile and the personal page send; "school" is empty from the first profile.
+  int updateInfo(const Student& student, const QString& name, const QString& sex, const QString& school,
+                 const QString& photo = {}) {
+    const QJsonObject body{{"userId", student.userId}, {"userName", name},   {"userPhoto", photo},
+                           {"userSex", sex},           {"school", school},   {"schoolYear", "2012"}};
+    return post(kLong + "/user/updateInfo", body, student.token).value("updateResult").toInt();
+  }
+
+  // A route the reply names by its address, as an image downloader fetches it.
+  DevServerReply fetch(const QString& url) {
+    DevServerRequest request;
+    request.method = QStringLiteral("GET");
+    const QString local = url.mid(server_->rootUrl().size());
+    request.path = local.section(u'?', 0, 0);
+    request.query = local.section(u'?', 1);
+    return server_->answer(std::move(request));
+  }
+  QSize servedPicture(const QString& url) {
+    const DevServerReply reply = fetch(url);
+    return reply.status == 200 ? QImage::fromData(reply.body).size() : QSize();
+  }
+
+  // The community's requests carry its session token.
+  QJsonObject community(const QString& method, const QString& route, const QJsonObject& body = {}) {
+    DevServerRequest request;
+    request.method = method;
+    request.path = QStringLiteral("/community") + route.section(u'?', 0, 0);
+    request.query = route.section(u'?', 1);
+    if (method == u"POST") request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    if (!communityToken_.isEmpty()) request.headers.append({"X-Community-Token", communityToken_});
+    return QJsonDocument::fromJson(server_->answer(std::move(request)).body).object();
+  }
+  // A member as the user centre reads it.
+  const QJsonObject profileOf(const QString& uid) {
+    const QJsonObject reply = community(QStringLiteral("GET"), "/user/profile?uid=" + uid);
+    return reply.value("data").toObject().value("items").toArray().at(0).toObject();
+  }
+  // The login's community step as the account screens send it, the gender 1 for "男".
+  QJsonObject communityLogIn(const Student& student, const QString& name, int gender) {
+    communityToken_.clear();
+    const QJsonObject reply = community(QStringLiteral("POST"), QStringLiteral("/user/login"),
+                                        {{"platform_type", 15},
+                                         {"usid", QString::number(student.userId)},
+                                         {"name", name},
+                                         {"gender", gender},
+                                         {"token", QString(student.token)}});
+    communityToken_ = reply["data"]["session_token"].toString().toLatin1();
+    return reply;
+  }
+
+  static QString pngBase64(const QSize& size, const QColor& colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
+  }
+
+  static inline std::unique_ptr<DevServer> server_;
+  QByteArray communityToken_;
+};
+
+TEST_F(NewAccountRoadTest, TheSchoolOfTheRegistrationIsAnsweredAtEveryLoginUntilTheStudentChangesIt) {
+  Student student{nextPhone()};
+  student.userId = registerNumber(student.phone);
+  ASSERT_GT(student.userId, 0);
+  EXPECT_EQ(logIn(student).value("school").toString(), QStringLiteral("复旦大学"));
+
+  ASSERT_EQ(updateInfo(student, QStringLiteral("小林同学"), QStringLiteral("男"), QString()), 1);
+  EXPECT_EQ(logIn(student).value("school").toString(), QStringLiteral("复旦大学"))
+      << "the first profile's empty school keeps the registered one";
+
+  ASSERT_EQ(updateInfo(student, QStringLiteral("小林同学"), QStringLiteral("男"), QStringLiteral("清华大学")), 1);
+  const QJsonObject login = logIn(student);
+  EXPECT_EQ(login.value("school").toString(), QStringLiteral("清华大学"));
+  EXPECT_EQ(login.value("userName").toString(), QStringLiteral("小林同学"));
+}
+
+TEST_F(NewAccountRoadTest, ANewAccountHasNoCollectionsWhileTheDemoAccountKeepsItsSamples) {
+  Student student = registerAndLogIn(nextPhone());
+  const QJsonObject login = logIn(student);
+  EXPECT_EQ(login.value("userCollect").toString(), QString());
+  EXPECT_EQ(login.value("userCollectedNum").toInt(-1), 0);
+  const QJsonObject list = get(kLong + QStringLiteral("/user/getCollectList/%1/1").arg(student.userId), student.token);
+  EXPECT_EQ(list.value("count").toInt(-1), 0);
+  EXPECT_TRUE(list.value("collectList").toArray().isEmpty());
+
+  const QJsonObject demo = post(kLong + "/user/login",
+                                {{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}});
+  EXPECT_EQ(demo.value("userCollectedNum").toInt(), 12);
+}
+
+TEST_F(NewAccountRoadTest, AHundredRegistrationsTakeNoIdThatAnotherUserHoldsInAnyStore) {
+  QSet<qint64> held = server_->community()->numberedUids();
+  for (const auto& member : AccountStore::sampleMembers()) held.insert(member.userId);
+  held.insert(AccountRoutes::kSampleUserId);
+  held.insert(AccountRoutes::kPlatformUserId);
+  ASSERT_TRUE(held.contains(AccountRoutes::kSecondUserId));
+
+  QSet<qint64> given;
+  Student last;
+  for (int i = 0; i < 100; ++i) {
+    last = Student{nextPhone()};
+    last.userId = registerNumber(last.phone);
+    ASSERT_GT(last.userId, 0) << i;
+    EXPECT_FALSE(held.contains(last.userId)) << "registration " << i + 1 << " got " << last.userId;
+    EXPECT_FALSE(given.contains(last.userId)) << last.userId;
+    given.insert(last.userId);
+  }
+  // The last one starts with nothing of anybody's: its community login makes a new member, and it has no chat
+  // contacts and no messages waiting.
+  logIn(last);
+  const QString id = QString::number(last.userId);
+  const QJsonObject community = post(QStringLiteral("/community/user/login"),
+                                     {{"platform_type", 15}, {"usid", id}, {"name", "新同学"}, {"token", QString(last.token)}});
+  EXPECT_EQ(community["data"]["user"]["uid"].toString(), QString(u'u' + id));
+  EXPECT_EQ(community["data"]["user"]["registered"].toInt(-1), 0);
+  EXPECT_TRUE(server_->contacts()->friendEntries(id, QString()).isEmpty());
+  EXPECT_EQ(server_->messagingHub()->heldCount(id), 0);
+  EXPECT_EQ(get(kLong + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(id)).value("userName").toString(),
+            QStringLiteral("新同学"));
+}
+
+TEST_F(NewAccountRoadTest, TheUploadedPortraitIsAnsweredWhereverTheStudentsPhotoIsAndReplacesTheOneBefore) {
+  Student student = registerAndLogIn(nextPhone());
+  ASSERT_EQ(updateInfo(student, QStringLiteral("小林同学"), QStringLiteral("男"), QString(),
+                       pngBase64({80, 80}, Qt::red)),
+            1);
+  const QString photo = logIn(student).value("userPhoto").toString();
+  EXPECT_EQ(servedPicture(photo), QSize(80, 80));
+  const QString id = QString::number(student.userId);
+  EXPECT_EQ(get(kLong + "/thirdPart/user/getUserInfo/" + id).value("userPhoto").toString(), photo) << "chat card";
+  EXPECT_EQ(server_->contacts()->userCard(id, server_->rootUrl())->value("portrait").toString(), photo) << "contacts";
+
+  // The personal page without a picked picture sends none: the portrait stays.
+  ASSERT_EQ(updateInfo(student, QStringLiteral("小林同学"), QStringLiteral("男"), QStringLiteral("复旦大学")), 1);
+  EXPECT_EQ(logIn(student).value("userPhoto").toString(), photo);
+
+  ASSERT_EQ(updateInfo(student, QStringLiteral("小林同学"), QStringLiteral("男"), QStringLiteral("复旦大学"),
+                       pngBase64({120, 90}, Qt::blue)),
+            1);
+  const QString replaced = logIn(student).value("userPhoto").toString();
+  EXPECT_NE(replaced, photo) << "a new portrait has an address of its own";
+  EXPECT_EQ(servedPicture(replaced), QSize(120, 90));
+  EXPECT_EQ(fetch(photo).status, 404) << "the earlier portrait is not kept";
+
+  // Past the pixels a portrait may have, the save is refused before the picture is decoded; the portrait stays.
+  EXPECT_EQ(updateInfo(student, QStringLiteral("小林同学"), QStringLiteral("男"), QString(),
+                       pngBase64({5000, 5000}, Qt::green)),
+            0);
+  EXPECT_EQ(updateInfo(student, QStringLiteral("小林同学"), QStringLiteral("男"), QString(), "bm90IGFuIGltYWdl"), 0);
+  EXPECT_EQ(logIn(student).value("userPhoto").toString(), replaced);
+}
+
+TEST_F(NewAccountRoadTest, TheCommunityKeepsOnePortraitAUserWhateverTheUploads) {
+  Student student = registerAndLogIn(nextPhone());
+  ASSERT_EQ(communityLogIn(student, QStringLiteral("小林同学"), 1)["err_code"].toInt(-1), 0);
+  QStringList served;
+  for (int i = 0; i < 25; ++i) {
+    // The account sync of the community tab sends the portrait at every leave.
+    const QJsonObject reply = community(QStringLiteral("POST"), QStringLiteral("/user/update"),
+                                        {{"name", "小林同学"},
+                                         {"custom", "小林同学"},
+                                         {"gender", 1},
+                                         {"portrait", pngBase64({64, 64}, QColor(i * 10, 0, 0))}});
+    ASSERT_EQ(reply["err_code"].toInt(-1), 0) << i;
+    served.append(reply["data"]["user"]["icon_url"]["origin"].toString());
+  }
+  EXPECT_EQ(servedPicture(served.last()), QSize(64, 64));
+  const QString uid = QStringLiteral("u") + QString::number(student.userId);
+  EXPECT_EQ(profileOf(uid)["icon_url"]["origin"].toString(), served.last());
+  for (int i = 0; i < served.size() - 1; ++i) EXPECT_EQ(fetch(served.at(i)).status, 404) << i;
+
+  const QJsonObject huge = community(QStringLiteral("POST"), QStringLiteral("/user/update"),
+                                     {{"name", "小林同学"}, {"portrait", pngBase64({5000, 5000}, Qt::green)}});
+  EXPECT_EQ(huge["err_code"].toInt(), 50002);
+  EXPECT_EQ(servedPicture(served.last()), QSize(64, 64));
+}
+
+TEST_F(NewAccountRoadTest, ACommentAndAReplyShowTheirAuthorsCurrentNicknameAndPortrait) {
+  Student student = registerAndLogIn(nextPhone());
+  ASSERT_EQ(updateInfo(student, QStringLiteral("小林同学"), QStringLiteral("男"), QString(),
+                       pngBase64({80, 80}, Qt::red)),
+            1);
+  const QString photo = logIn(student).value("userPhoto").toString();
+  const QJsonObject comment{{"senderId", student.userId}, {"pageId", 117},     {"comment", "%E5%A5%BD"},
+                            {"date", "10:00  03-02"},      {"toComId", -1}};
+  const QJsonObject posted = post(kLong + "/page/addComment", comment, student.token);
+  ASSERT_EQ(posted.value("commentOK").toInt(), 1);
+  QJsonObject reply = comment;
+  reply.insert("toComId", posted.value("commentId"));
+  ASSERT_EQ(post(kLong + "/page/addComment", reply, student.token).value("commentOK").toInt(), 1);
+
+  const auto shown = [&] {
+    const QJsonObject list = get(kLong + QStringLiteral("/page/getCommentList/%1/117/1").arg(student.userId),
+                                 student.token);
+    const QJsonObject replies =
+        get(kLong + QStringLiteral("/page/comReply/%1").arg(posted.value("commentId").toInteger()));
+    const QJsonObject first = list["commentList"][0].toObject();
+    const QJsonObject firstReply = replies["comReplyList"][0].toObject();
+    return QStringList{first["userName"].toString(), first["userPhoto"].toString(),
+                       firstReply["replyerName"].toString(), firstReply["replyerPhoto"].toString()};
+  };
+  EXPECT_EQ(shown(), QStringList({"小林同学", photo, "小林同学", photo}));
+
+  ASSERT_EQ(updateInfo(student, QStringLiteral("林同学"), QStringLiteral("男"), QString(),
+                       pngBase64({90, 90}, Qt::blue)),
+            1);
+  const QString renamedPhoto = logIn(student).value("userPhoto").toString();
+  EXPECT_EQ(shown(), QStringList({"林同学", renamedPhoto, "林同学", renamedPhoto}));
+}
+
+TEST_F(NewAccountRoadTest, TheCommunityUserCentreShowsTheSexTheStudentChose) {
+  struct Case {
+    const char* sex;
+    int gender;
+  };
+  const Case cases[] = {{"男", 1}, {"女", 0}};
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sex);
+    Student student = registerAndLogIn(nextPhone());
+    ++number;
+    ASSERT_EQ(updateInfo(student, QStringLiteral("林同学%1").arg(number), QString::fromUtf8(c.sex), QString()), 1);
+    EXPECT_EQ(logIn(student).value("userSex").toString(), QString::fromUtf8(c.sex));
+    ASSERT_EQ(communityLogIn(student, QStringLiteral("林同学%1").arg(number), c.gender)["err_code"].toInt(-1), 0);
+    const QString uid = QStringLiteral("u") + QString::number(student.userId);
+    EXPECT_EQ(profileOf(uid)["gender"].toInt(-1), c.gender);
+    // The community tab's account sync, at every leave, sends the session's sex with the name and portrait.
+    const QJsonObject synced = community(QStringLiteral("POST"), QStringLiteral("/user/update"),
+                                         {{"name", QStringLiteral("林同学%1").arg(number)}, {"gender", c.gender}});
+    ASSERT_EQ(synced["err_code"].toInt(-1), 0);
+    EXPECT_EQ(profileOf(uid)["gender"].toInt(-1), c.gender);
+  }
+}
+
+}  // namespace
