@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr qint64 kLastCategoryId = 147;
 constexpr int kCategoryArticlesPerPage = 6;
 // The channel routes draw six pictures under "/channel-images/".
 constexpr int kChannelPictureCount = 6;

@@ -16,6 +16,8 @@ public:
   CategoryRoutes() = delete;
 
   static constexpr qint64 kPageCount = 2;
+  // The built-in tree's third-level ids run from 1 to this.
+  static constexpr qint64 kLastCategoryId = 147;
 
   static void install(DevServer& server, std::shared_ptr<AccountStore> accounts);
 

@@ -24,8 +24,6 @@ struct ChannelCategory {
   const char* thirdTypeName;
 };
 
-// Channels 2 ... 5 are the subscription groups 0 ... 3.
-constexpr qint64 kFirstChannel = 2;
 
 // Categories of the built-in tree, per channel group.
 QList<ChannelCategory> channelCategories(qint64 itemNumber) {

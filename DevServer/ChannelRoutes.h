@@ -20,6 +20,9 @@ public:
   ChannelRoutes() = delete;
 
   static constexpr qint64 kPageCount = 3;
+  // The channels' item numbers, the subscription groups 0 ... 3 in order.
+  static constexpr qint64 kFirstChannel = 2;
+  static constexpr qint64 kLastChannel = 5;
 
   // A logged-in user's pages hold the categories of the channel that the user subscribed (all of them while the
   // accounts know none of the user's subscriptions, or for a request without the user's token); a logged-out

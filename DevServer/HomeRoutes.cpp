@@ -1,5 +1,7 @@
 #include "HomeRoutes.h"
 
+#include "CategoryRoutes.h"
+#include "ChannelRoutes.h"
 #include "DevServer.h"
 #include "SampleContent.h"
 #include "SamplePicture.h"
@@ -10,13 +12,11 @@
 #include <QLinearGradient>
 #include <QMap>
 #include <QPainter>
+#include <QSet>
 #include <memory>
 
 namespace {
 
-// The articles the search looks through: one per sample title.
-constexpr qint64 kFirstSearchable = 401;
-constexpr int kSearchableCount = 10;
 
 struct BreakPicture {
   QString name;
@@ -65,14 +65,42 @@ QString pictureUrl(const QString& rootUrl, const QString& name) {
   return rootUrl + QStringLiteral("/home-images/") + name;
 }
 
+void appendArticles(QJsonArray& articles, const QJsonValue& list) {
+  for (const QJsonValue& article : list.toArray()) articles.append(article);
+}
+
+// Every article the lists serve: the recommend page's, the channels' pages (every category of each, as a user who
+// subscribed them all reads them) and the category pages.
+QJsonArray servedArticles(const QString& rootUrl) {
+  QJsonArray articles;
+  const QJsonObject recommend = SampleContent::recommendPage(rootUrl);
+  for (const char* list : {"title", "chosenList", "confirmList", "breakList"}) appendArticles(articles, recommend[list]);
+  for (const QJsonValue& subject : recommend["subjectList"].toArray()) appendArticles(articles, subject["pageList"]);
+  for (qint64 channel = ChannelRoutes::kFirstChannel; channel <= ChannelRoutes::kLastChannel; ++channel) {
+    for (qint64 page = 1; page <= ChannelRoutes::kPageCount; ++page) {
+      const QJsonObject served = ChannelRoutes::channelPage(channel, page, rootUrl);
+      appendArticles(articles, served["title"]);
+      appendArticles(articles, served["result"]);
+    }
+  }
+  for (qint64 category = 1; category <= CategoryRoutes::kLastCategoryId; ++category) {
+    for (qint64 page = 1; page <= CategoryRoutes::kPageCount; ++page)
+      appendArticles(articles, CategoryRoutes::categoryPage(category, page, rootUrl)["result"]);
+  }
+  return articles;
+}
+
 }  // namespace
 
 QJsonObject HomeRoutes::searchReply(const QString& text, const QString& rootUrl) {
   QJsonArray found;
-  for (qint64 pageId = kFirstSearchable; pageId < kFirstSearchable + kSearchableCount; ++pageId) {
-    if (!text.isEmpty() && SampleContent::articleTitle(pageId).contains(text, Qt::CaseInsensitive)) {
-      found.append(SampleContent::article(pageId, rootUrl));
-    }
+  if (text.isEmpty()) return QJsonObject{{"searchResult", found}};
+  QSet<qint64> listed;
+  for (const QJsonValue& article : servedArticles(rootUrl)) {
+    const qint64 pageId = article["pageId"].toInteger();
+    if (!article["pageTitle"].toString().contains(text, Qt::CaseInsensitive) || listed.contains(pageId)) continue;
+    listed.insert(pageId);
+    found.append(article);
   }
   return QJsonObject{{"searchResult", found}};
 }

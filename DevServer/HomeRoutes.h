@@ -1,6 +1,7 @@
 #pragma once
 // Sample content of the "精选" tab: the recommend page with break pictures drawn at the shape of each break slot,
-// and the article search, which searches the sample articles' titles for real (case-insensitive). The pictures
+// and the article search, which finds every article the server lists (the recommend page, the channels and the
+// category pages) whose title holds the text, in any case, each once. The pictures
 // are drawn when the routes are installed (on the main thread); the handlers only read them.
 
 #include <QJsonObject>

@@ -6,6 +6,7 @@
 #include "Network/SynchronousRequest.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -288,4 +289,35 @@ TEST_F(DevServerTest, ChannelsAnswerTheCategoriesTheUserSubscribed) {
                       {{"focusStr", QJsonArray{26}}});
   };
   EXPECT_EQ(pages(loggedOut), std::pair(QSet<QString>{"数学"}, true));
+}
+
+TEST_F(DevServerTest, TheSearchFindsTheArticlesTheChannelsAndCategoryPagesList) {
+  const auto found = [&](const QString& text) {
+    QHash<qint64, QString> titles;
+    const QJsonObject reply = fetchObject(baseUrl() + "/page/search/" + text);
+    for (const QJsonValue& article : reply["searchResult"].toArray()) {
+      EXPECT_FALSE(titles.contains(article["pageId"].toInteger())) << "each article once";
+      titles.insert(article["pageId"].toInteger(), article["pageTitle"].toString());
+    }
+    return titles;
+  };
+  // The 电信工程 page (category 20) lists "考研经验与长期规划的分享"; the planning channel lists 考研英语.
+  const QJsonObject category = fetchObject(baseUrl() + "/page/thirdPage/20/1");
+  qint64 listed = 0;
+  for (const QJsonValue& article : category["result"].toArray())
+    if (article["pageTitle"].toString() == u"考研经验与长期规划的分享") listed = article["pageId"].toInteger();
+  ASSERT_GT(listed, 0);
+  const QHash<qint64, QString> kaoyan = found(QStringLiteral("考研"));
+  EXPECT_EQ(kaoyan.value(listed), QStringLiteral("考研经验与长期规划的分享"));
+  const QJsonObject channel = postObject(baseUrl() + "/page/mainPageNoLogin/4/1/0", {});
+  qint64 english = 0;
+  for (const QJsonValue& article : channel["result"].toArray())
+    if (article["pageTitle"].toString().startsWith(u"考研英语")) english = article["pageId"].toInteger();
+  ASSERT_GT(english, 0);
+  EXPECT_TRUE(kaoyan.contains(english));
+  for (const QString& title : kaoyan) EXPECT_TRUE(title.contains(u"考研")) << title.toStdString();
+
+  EXPECT_FALSE(found(QStringLiteral("ppt")).isEmpty()) << "in any case";
+  EXPECT_FALSE(found(QStringLiteral("校园")).isEmpty()) << "the recommend page's titles";
+  EXPECT_TRUE(found(QStringLiteral("没有这样的标题")).isEmpty());
 }
