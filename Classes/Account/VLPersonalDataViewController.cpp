@@ -353,7 +353,7 @@ void VLPersonalDataViewController::zuvoAccountUpdate() {
   CommunityAccount account = CommunitySession::sharedSession().currentAccount().value_or(CommunityAccount{});
   account.name = shownText(nameLable_);
   account.customText = account.name;
-  account.gender = shownText(sexLable_) == u"男" ? 1 : 0;
+  account.gender = VLLoginSingle::communityGenderOf(shownText(sexLable_));
   const auto picked = isPickPhoto_ && headImageView_ ? headImageView_->image() : nullptr;
   CommunityActions::updateProfile(account, picked ? picked->qImage() : QImage(), [](const QList<CommunityUserRef>&, const NSError&) {});
 }

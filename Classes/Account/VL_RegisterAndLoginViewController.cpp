@@ -389,7 +389,7 @@ void VL_RegisterAndLoginViewController::succeedLogin() {
   account.platformType = CommunityAccount::selfAccountType;
   account.usid = QString::number(session->userID);
   account.name = session->userName;
-  account.gender = session->userSex == u"男" ? 1 : 0;
+  account.gender = VLLoginSingle::communityGenderOf(session->userSex);
   account.token = VLSessionFiles::userToken();
   CommunityActions::login(account, [](const QList<CommunityUserRef>&, const NSError&) {});
 

@@ -55,6 +55,8 @@ std::shared_ptr<VLLoginSingle> VLLoginSingle::newinstanceWith(std::shared_ptr<VL
   return currentRecord();
 }
 
+int VLLoginSingle::communityGenderOf(const QString& sex) { return sex == u"男" ? 1 : 0; }
+
 VLLoginSingle::VLLoginSingle()
     : userInterestStructArray(fourEmptyGroups<VLSortGroup>()),
       userInterestNoStructArray(fourEmptyGroups<VLThreeSortList>()) {}

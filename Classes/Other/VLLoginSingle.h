@@ -24,6 +24,9 @@ public:
   // Makes `record` the current one (no copy).
   static std::shared_ptr<VLLoginSingle> newinstanceWith(std::shared_ptr<VLLoginSingle> record);
 
+  // The community's gender of a sex as the screens write it: 1 for "男", 0 (female) for any other.
+  static int communityGenderOf(const QString& sex);
+
   VLLoginSingle();
   VLLoginSingle(const VLLoginSingle&) = delete;
   VLLoginSingle& operator=(const VLLoginSingle&) = delete;

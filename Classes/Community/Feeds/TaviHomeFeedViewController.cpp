@@ -176,6 +176,8 @@ void TaviHomeFeedViewController::ZuvoAccpuntUpdate() {
   account.usid = QString::number(login->userID);
   account.name = login->userName;
   account.customText = login->userName;
+  // The update sets the gender too: without the user's own it would turn every user to the kit's default, female.
+  account.gender = VLLoginSingle::communityGenderOf(login->userSex);
   const QImage portrait = login->userPhoto ? login->userPhoto->qImage() : QImage();
   CommunityActions::updateProfile(account, portrait, [](const QList<CommunityUserRef>&, const NSError&) {});
 }

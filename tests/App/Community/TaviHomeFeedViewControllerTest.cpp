@@ -255,6 +255,30 @@ TEST_F(TaviHomeFeedViewControllerTest, TheRootNeverStartsAPopGesture) {
   EXPECT_TRUE(tab->gestureRecognizerShouldBegin(*gesture));
 }
 
+TEST_F(TaviHomeFeedViewControllerTest, TheAccountSyncOfEveryLeaveKeepsTheSexTheUserChose) {
+  struct Case {
+    const char* sex;
+    int gender;
+  };
+  // The sample user is female again at the end, as the other cases expect.
+  const Case cases[] = {{"男", 1}, {"女", 0}};
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  appLogIn();
+  CommunityScreenFixture::communityLogin();
+  const QString uid = CommunitySession::sharedSession().uid();
+  const QString update = QStringLiteral("/community/user/update");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sex);
+    VLLoginSingle::newinstance()->userSex = QString::fromUtf8(c.sex);
+    const int sent = server().requestCount(update);
+    reappear();
+    ASSERT_EQ(server().requestCount(update), sent + 1);
+    EXPECT_EQ(server().requests(update).last().json()["gender"].toInt(-1), c.gender);
+    EXPECT_EQ(server().community()->user(uid)->gender, c.gender);
+  }
+}
+
 TEST_F(TaviHomeFeedViewControllerTest, ALoginFromTheTabIsAnnouncedOnce) {
   auto tab = showTopicTab();
   ASSERT_TRUE(tab);
