@@ -16,6 +16,7 @@
 #include "ContactsRoutes.h"
 #include "ContactsStore.h"
 #include "DevServerConnections.h"
+#include "DevServerRequestGate.h"
 #include "MineRoutes.h"
 #include "SubscriptionRoutes.h"
 
@@ -91,8 +92,9 @@ protected:
   }
 
 private:
+  // Qt's own test, which the gate ahead of its parser applies too: any other request is answered as one.
   static bool isWebSocketUpgrade(const QHttpServerRequest& request) {
-    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+    return DevServerRequestGate::asksUpgrade(request.value("connection"), request.value("upgrade"));
   }
   Handler handler_;
   UpgradeHandler upgrading_;

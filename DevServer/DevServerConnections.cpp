@@ -48,7 +48,9 @@ void DevServerConnections::incomingConnection(qintptr handle) {
     return;
   }
   track(socket);
+  // Qt's server connects its reader as the connection is added: this one runs after it.
   addPendingConnection(socket);
+  connect(socket, &QTcpSocket::readyRead, this, [this, socket] { afterServerRead(socket); });
 }
 
 void DevServerConnections::track(QTcpSocket* socket) {
@@ -86,6 +88,12 @@ void DevServerConnections::inspect(QTcpSocket* socket) {
     socket->skip(socket->bytesAvailable());
     return;
   }
+  if (tracked.gate.state() == DevServerRequestGate::State::Upgraded) {
+    // Qt's server would have taken the socket from here on: it read the request otherwise than the gate.
+    stopReading(tracked);
+    QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
+    return;
+  }
   if (socket->bytesToWrite() > 0 && leavesTooMuchUnread(socket)) {
     stopReading(tracked);
     QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
@@ -106,13 +114,14 @@ void DevServerConnections::inspect(QTcpSocket* socket) {
 int DevServerConnections::passGate(Tracked& tracked, QTcpSocket* socket) {
   DevServerRequestGate& gate = tracked.gate;
   const qint64 available = socket->bytesAvailable();
-  if (gate.state() == DevServerRequestGate::State::Upgraded) return 0;
-  if (gate.state() == DevServerRequestGate::State::Body && available <= gate.bodyLeft()) {
-    gate.bodyArrived(available);
+  const qint64 seen = std::min(tracked.seenUnread, available);
+  tracked.seenUnread = available;
+  if (gate.state() == DevServerRequestGate::State::Body && available - seen <= gate.bodyLeft()) {
+    gate.bodyArrived(available - seen);
     return 0;
   }
   const qint64 heads = gate.headsRead();
-  if (const int status = gate.read(socket->peek(available)); status != 0) return status;
+  if (const int status = gate.read(socket->peek(available).sliced(seen)); status != 0) return status;
   if (gate.headsRead() == heads) return 0;
   // Qt's server lets go of a connection's body only when the connection's next request comes.
   const qint64 others = bodyBytesHeld_ - tracked.bodyHeld;
@@ -120,6 +129,11 @@ int DevServerConnections::passGate(Tracked& tracked, QTcpSocket* socket) {
   tracked.bodyHeld = gate.declaredBody();
   bodyBytesHeld_ = others + tracked.bodyHeld;
   return 0;
+}
+
+void DevServerConnections::afterServerRead(QTcpSocket* socket) {
+  const auto found = tracked_.find(socket);
+  if (found != tracked_.end() && socket->isOpen()) found->second.seenUnread = socket->bytesAvailable();
 }
 
 void DevServerConnections::refuse(Tracked& tracked, int status) {

@@ -9,8 +9,10 @@
 // (MessagingHub::kMaxConnections). Out of descriptors, Qt stops accepting; it starts again a second later, so the
 // server neither spins nor stays deaf.
 //
-// Every byte a client sends passes a DevServerRequestGate before Qt's server reads it: a request past the gate's
-// bounds is answered with the gate's status and the connection closed, with nothing more of it read. The bodies
+// Every byte a client sends passes a DevServerRequestGate before Qt's server reads it, once: a request past the
+// gate's bounds is answered with the gate's status and the connection closed, with nothing more of it read. What
+// Qt's server leaves in the socket after a request (the next ones sent together with it) the gate has read
+// already. A connection Qt's server did not take after what the gate took for an upgrade is closed. The bodies
 // Qt's server holds (until the connection's next request) are at most kBodyBytesHeld in all; a request whose body
 // would pass them is answered 503 before its body is read. A client that sends a request while it leaves more
 // than kMaxUnwrittenBytes of answers unread, or while everybody's unread answers pass kUnwrittenBytesHeld and some
@@ -59,13 +61,15 @@ private:
     double requestDeadline = 0;  // 0 between requests
     DevServerRequestGate gate;
     qint64 bodyHeld = 0;  // the latest body of the connection, which Qt's server keeps
+    qint64 seenUnread = 0;  // bytes the gate has read that Qt's server left in the socket
     bool refused = false;
   };
 
   void track(QTcpSocket* socket);
   void touch(QTcpSocket* socket);
-  // Runs before Qt's server reads what arrived.
+  // Runs before Qt's server reads what arrived, and after.
   void inspect(QTcpSocket* socket);
+  void afterServerRead(QTcpSocket* socket);
   int passGate(Tracked& tracked, QTcpSocket* socket);
   // Answers `status`, closes, and keeps Qt's server from reading any more of the connection.
   void refuse(Tracked& tracked, int status);

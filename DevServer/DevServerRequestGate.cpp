@@ -13,27 +13,53 @@ namespace {
 constexpr qsizetype kMaxLengthDigits = 15;
 
 bool namedAs(QByteArrayView name, QByteArrayView expected) {
-  return name.size() == expected.size() && QByteArrayView(name).compare(expected, Qt::CaseInsensitive) == 0;
+  return name.size() == expected.size() && name.compare(expected, Qt::CaseInsensitive) == 0;
 }
 
-QByteArrayView trimmed(QByteArrayView text) {
-  while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t')) text = text.sliced(1);
-  while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t')) text.chop(1);
-  return text;
+// The bytes Qt's parser skips before a request line.
+bool whiteBeforeRequest(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == '\v';
+}
+
+// A field name as Qt's parser takes it: one or more token characters.
+bool isToken(QByteArrayView name) {
+  static constexpr QByteArrayView kSigns = "!#$%&'*+-.^_`|~";
+  return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || kSigns.contains(c);
+  });
+}
+
+bool isLength(QByteArrayView value) {
+  return !value.isEmpty() && value.size() <= kMaxLengthDigits &&
+         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
+
+void DevServerRequestGate::JoinedField::append(QByteArrayView value) {
+  if (seen) joined += ", ";
+  joined += value;
+  seen = true;
+}
+
+bool DevServerRequestGate::asksUpgrade(QByteArrayView connection, QByteArrayView upgrade) {
+  return upgrade.compare("websocket", Qt::CaseInsensitive) == 0 &&
+         connection.toByteArray().toLower().contains("upgrade");
+}
 
 int DevServerRequestGate::read(QByteArrayView bytes) {
   while (!bytes.isEmpty() && refused_ == 0 && state_ != State::Upgraded) {
     if (state_ == State::Body) {
       const qint64 taken = std::min<qint64>(bodyLeft_, bytes.size());
-      bodyLeft_ -= taken;
+      bodyArrived(taken);
       bytes = bytes.sliced(taken);
-      if (bodyLeft_ == 0) state_ = State::Idle;
       continue;
     }
     state_ = State::Head;
+    if (!requestLineRead_ && line_.isEmpty()) {
+      while (!bytes.isEmpty() && whiteBeforeRequest(bytes.front())) bytes = bytes.sliced(1);
+      if (bytes.isEmpty()) break;
+    }
     const auto* newline = static_cast<const char*>(std::memchr(bytes.data(), '\n', size_t(bytes.size())));
     const qsizetype end = newline ? qsizetype(newline - bytes.data()) : bytes.size();
     // The header block counts its lines with their line ends, up to the blank line; the 1 lets a line's CR in.
@@ -52,49 +78,56 @@ int DevServerRequestGate::read(QByteArrayView bytes) {
 
 int DevServerRequestGate::headLine(QByteArrayView line) {
   if (!requestLineRead_) {
-    // Blank lines before a request line are allowed, as Qt's parser allows them.
-    requestLineRead_ = !line.isEmpty();
+    requestLineRead_ = true;
     return 0;
   }
   if (line.isEmpty()) return headEnded();
   headerBytes_ += line.size() + 2;
+  // A line that continues the field before it, or one of no token name before its colon: Qt's parser would join
+  // the first to that field's value and drop every field of the head for the second.
+  if (line.front() == ' ' || line.front() == '\t') return 400;
   const qsizetype colon = line.indexOf(':');
-  if (colon <= 0) return 0;  // Qt's parser answers what is no header field
-  const QByteArrayView name = trimmed(line.first(colon));
-  const QByteArrayView value = trimmed(line.sliced(colon + 1));
+  if (colon < 0 || !isToken(line.first(colon))) return 400;
+  headerField(line.first(colon), line.sliced(colon + 1).trimmed());
+  return 0;
+}
+
+void DevServerRequestGate::headerField(QByteArrayView name, QByteArrayView value) {
   if (namedAs(name, "content-length")) {
-    bool valid = value.size() <= kMaxLengthDigits && !value.isEmpty();
-    for (const char digit : value) valid = valid && digit >= '0' && digit <= '9';
-    const qint64 length = valid ? value.toLongLong() : -1;
-    badLength_ = badLength_ || !valid || (lengthSeen_ && length != declaredBody_);
+    const qint64 length = isLength(value) ? value.toLongLong() : -1;
+    badLength_ = badLength_ || length < 0 || (lengthSeen_ && length != declaredBody_);
     lengthSeen_ = true;
     declaredBody_ = length;
   } else if (namedAs(name, "transfer-encoding")) {
     transferCoded_ = true;
+  } else if (namedAs(name, "connection")) {
+    connection_.append(value);
   } else if (namedAs(name, "upgrade")) {
-    upgrade_ = QByteArray(value.data(), value.size()).toLower().contains("websocket");
+    upgrade_.append(value);
   }
-  return 0;
 }
 
 int DevServerRequestGate::headEnded() {
   const qint64 declared = lengthSeen_ && !badLength_ ? declaredBody_ : 0;
   const int status = badLength_ ? 400 : transferCoded_ ? 411 : declared > kMaxBodyBytes ? 413 : 0;
-  const bool upgrade = upgrade_;
+  upgrades_ = asksUpgrade(connection_.joined, upgrade_.joined);
   requestLineRead_ = false;
   headerBytes_ = 0;
-  lengthSeen_ = badLength_ = transferCoded_ = upgrade_ = false;
+  lengthSeen_ = badLength_ = transferCoded_ = false;
+  connection_ = upgrade_ = JoinedField();
   declaredBody_ = declared;
   if (status != 0) return status;
   ++headsRead_;
   bodyLeft_ = declared;
-  state_ = upgrade ? State::Upgraded : declared > 0 ? State::Body : State::Idle;
+  state_ = State::Body;
+  bodyArrived(0);
   return 0;
 }
 
 void DevServerRequestGate::bodyArrived(qint64 count) {
   bodyLeft_ -= std::min(bodyLeft_, count);
-  if (bodyLeft_ == 0 && state_ == State::Body) state_ = State::Idle;
+  // Qt's server hands an upgrade over once its body is read.
+  if (bodyLeft_ == 0 && state_ == State::Body) state_ = upgrades_ ? State::Upgraded : State::Idle;
 }
 
 int DevServerRequestGate::refuse(int status) {

@@ -4,7 +4,13 @@
 // header block past them (431), a declared body larger than the largest upload the program makes (413), a body
 // of no declared length (411) or a malformed length (400). It keeps at most one line of the head.
 //
-// After a head that asks for a WebSocket upgrade the bytes are the hub's frames: the gate lets them be.
+// It reads a request as Qt HttpServer 6.4 does, and refuses (400) every head that Qt could read otherwise: a
+// header line that is no `name: value` of a token name (Qt then drops every field of the head, the length
+// included) or that continues the line before (Qt joins it to that field's value). What it lets through, both
+// read alike: where the request line starts (after any blank or white bytes), where the head ends, how long the
+// body is, and whether the request is an upgrade to a WebSocket (Qt's test: a Connection that mentions "upgrade"
+// and an Upgrade of exactly "websocket", the values of repeated fields joined). After an upgrade and its body
+// the bytes are the hub's frames: the gate lets them be.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,6 +22,10 @@ public:
   static constexpr qint64 kMaxBodyBytes = 9 * ((2 * 1024 * 1024) * 4 / 3 + 4) + 64 * 1024;
 
   enum class State { Idle, Head, Body, Upgraded };
+
+  // Whether a request whose Connection and Upgrade fields have these values (repeated fields joined by ", ") is
+  // one Qt's server hands to the WebSocket side.
+  static bool asksUpgrade(QByteArrayView connection, QByteArrayView upgrade);
 
   // Answers 0 while the bytes keep the bounds, else the status to refuse the request with; after a refusal the
   // gate reads nothing more.
@@ -30,8 +40,16 @@ public:
   qint64 declaredBody() const { return declaredBody_; }
 
 private:
+  // The values of a field that may come more than once, as Qt's request gives them.
+  struct JoinedField {
+    QByteArray joined;
+    bool seen = false;
+    void append(QByteArrayView value);
+  };
+
   // A whole line of the head, without its line end.
   int headLine(QByteArrayView line);
+  void headerField(QByteArrayView name, QByteArrayView value);
   int headEnded();
   int refuse(int status);
 
@@ -45,6 +63,8 @@ private:
   bool lengthSeen_ = false;
   bool badLength_ = false;
   bool transferCoded_ = false;
-  bool upgrade_ = false;
+  JoinedField connection_;
+  JoinedField upgrade_;
+  bool upgrades_ = false;  // the head read is an upgrade: after its body the bytes are no longer HTTP
   int refused_ = 0;
 };

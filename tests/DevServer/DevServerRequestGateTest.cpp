@@ -14,6 +14,11 @@ QByteArray post(qint64 length) { return "POST /p HTTP/1.1\r\nContent-Length: " +
 // A request line of exactly `size` bytes without its line end.
 QByteArray requestLine(qsizetype size) { return "GET /" + QByteArray(size - 14, 'a') + " HTTP/1.1"; }
 
+// A request with two header lines, then more than a head's bytes with no line end.
+QByteArray upgrade(const QByteArray& first, const QByteArray& second) {
+  return "GET /hub HTTP/1.1\r\n" + first + "\r\n" + second + "\r\n\r\n" + QByteArray(kHead * 2, 'w');
+}
+
 struct GateCase {
   const char* name;
   QByteArray bytes;
@@ -46,7 +51,28 @@ TEST(DevServerRequestGateTest, RefusesWhatPassesTheBoundsHoweverTheBytesAreCut) 
       {"a chunked body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n", 411, State::Head},
       {"requests one after another", post(3) + "abc" + post(2) + "de" + "GET / HTTP/1.1\r\n\r\n", 0, State::Idle},
       {"a body's bytes are no head", post(kHead + 10) + QByteArray(kHead + 10, '\n') + "GET /", 0, State::Head},
-      {"an upgrade", "GET /hub HTTP/1.1\r\nUpgrade: WebSocket\r\n\r\n" + QByteArray(kHead * 2, 'w'), 0, State::Upgraded},
+      {"an upgrade", upgrade("Connection: Upgrade", "Upgrade: WebSocket"), 0, State::Upgraded},
+      {"an upgrade among connection options", upgrade("Connection: keep-alive, Upgrade", "Upgrade: websocket"), 0,
+       State::Upgraded},
+      {"an upgrade, its body first",
+       "POST /hub HTTP/1.1\r\nConnection: upgrade\r\nUpgrade: websocket\r\nContent-Length: 3\r\n\r\nabc" +
+           QByteArray(kHead * 2, 'w'),
+       0, State::Upgraded},
+      // Qt's server answers these as plain requests: what follows is read as the next one.
+      {"an upgrade to another protocol", upgrade("Connection: Upgrade", "Upgrade: x-websocket"), 414, State::Head},
+      {"an upgrade without its connection option", upgrade("Host: a", "Upgrade: websocket"), 414, State::Head},
+      {"two upgrade fields", upgrade("Upgrade: websocket", "Connection: Upgrade\r\nUpgrade: websocket"), 414,
+       State::Head},
+      // Qt's parser reads these otherwise than the letter of the head: refused.
+      {"a length after a space", "POST / HTTP/1.1\r\nContent-Length : 2\r\n\r\nab", 400, State::Head},
+      {"a length continued on the next line", "POST / HTTP/1.1\r\nContent-Length: 2\r\n 0\r\n\r\nab", 400,
+       State::Head},
+      {"a length on a continued line", "POST / HTTP/1.1\r\nContent-Length:\r\n\t2\r\n\r\nab", 400, State::Head},
+      {"a line of no field", "POST / HTTP/1.1\r\nHost a\r\nContent-Length: 2\r\n\r\nab", 400, State::Head},
+      {"a field name of no token", "POST / HTTP/1.1\r\nX(y): 1\r\nContent-Length: 2\r\n\r\nab", 400, State::Head},
+      {"a signed length", "POST / HTTP/1.1\r\nContent-Length: +2\r\n\r\nab", 400, State::Head},
+      {"white bytes before the request", " \t\v\r\n" + post(2) + "ab", 0, State::Idle},
+      {"a length among white bytes", "POST / HTTP/1.1\r\nContent-Length:\t 2 \v\r\n\r\nab", 0, State::Idle},
   };
   for (const GateCase& c : cases) {
     for (const qsizetype piece : {c.bytes.size(), qsizetype(1), qsizetype(7)}) {

@@ -328,3 +328,79 @@ TEST(ServerBoundsTest, AClientThatAsksWithoutReadingIsDroppedPastItsUnreadAnswer
   EXPECT_FALSE(closed(reading));
   server.stop();
 }
+
+namespace {
+
+// What the server answered on one connection, in order, and whether it closed the connection.
+struct Exchange {
+  QList<int> statuses;
+  bool closed = false;
+};
+
+// Writes each piece once the answers before it have come (`answersBefore`), and reads until `answers` came or
+// the server closed.
+Exchange exchange(quint16 port, const QList<std::pair<QByteArray, int>>& pieces, int answers) {
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, port);
+  QByteArray received;
+  auto count = [&] {
+    received += client.readAll();
+    return int(received.count("HTTP/1.1 "));
+  };
+  auto closed = [&] { return client.state() == QAbstractSocket::UnconnectedState; };
+  for (const auto& [bytes, before] : pieces) {
+    const int answersBefore = before;
+    serveUntil([&] { return count() >= answersBefore || closed(); });
+    client.write(bytes);
+  }
+  serveUntil([&] { return count() >= answers || closed(); });
+  serveUntil(closed, 0.2);  // a refusal closes right after its answer
+  count();
+  Exchange result;
+  for (qsizetype at = received.indexOf("HTTP/1.1 "); at >= 0; at = received.indexOf("HTTP/1.1 ", at + 1))
+    result.statuses.append(received.mid(at + 9, 3).toInt());
+  result.closed = closed();
+  return result;
+}
+
+}  // namespace
+
+// A request Qt's server answers as a plain one leaves every bound in force for the next, and a head Qt's parser
+// would read otherwise than its letter is refused: nothing sent as a body is ever read as a request.
+TEST(ServerBoundsTest, TheGateReadsEveryRequestAsQtsServerDoes) {
+  DevServer server;
+  ASSERT_TRUE(server.start());
+  const QByteArray otherUpgrade = "GET /images/none HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: x-websocket\r\n\r\n";
+  const QByteArray get = "GET /images/none HTTP/1.1\r\n\r\n";
+  const QByteArray bigHead = "GET /images/none HTTP/1.1\r\nX-Big: " + QByteArray(60 * 1024, 'h') + "\r\n\r\n";
+  const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nContent-Length: 419430400\r\n\r\n";
+  const qint64 mebibyte = 1024 * 1024;
+  const QByteArray body(mebibyte, 'b');
+  const QByteArray largePost = "POST /images/none HTTP/1.1\r\nContent-Length: " + QByteArray::number(mebibyte) +
+                               "\r\n\r\n";
+  const struct {
+    const char* name;
+    QList<std::pair<QByteArray, int>> pieces;
+    QList<int> statuses;
+    bool closed;
+  } cases[] = {
+      {"an upgrade to another protocol, then a head past the bound", {{otherUpgrade, 0}, {bigHead, 1}}, {404, 431}, true},
+      {"an upgrade to another protocol, then a body past the bound", {{otherUpgrade, 0}, {hugeBody, 1}}, {404, 413}, true},
+      {"the upgrade field alone", {{"GET /images/none HTTP/1.1\r\nUpgrade: websocket\r\n\r\n" + get, 0}}, {404, 404},
+       false},
+      {"a body split after others on its connection",
+       {{get + largePost + body.first(60000), 0}, {body.sliced(60000) + get, 1}},
+       {404, 404, 404},
+       false},
+      {"a length after a space", {{"POST /images/none HTTP/1.1\r\nContent-Length : 5\r\n\r\nabcde" + get, 0}}, {400}, true},
+      {"a continued length", {{"POST /images/none HTTP/1.1\r\nContent-Length: 5\r\n 0\r\n\r\nabcde" + get, 0}}, {400},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Exchange answered = exchange(server.port(), c.pieces, int(c.statuses.size()));
+    EXPECT_EQ(answered.statuses, c.statuses);
+    EXPECT_EQ(answered.closed, c.closed);
+  }
+  server.stop();
+}
