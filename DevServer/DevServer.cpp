@@ -118,8 +118,8 @@ public:
     connect(server_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
       while (server_->hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> socket = server_->nextPendingWebSocketConnection();
-        connections_->handedOver(socket->peerAddress(), socket->peerPort());
-        owner_.messagingHub_->accept(std::move(socket));
+        QTcpSocket* transport = connections_->handedOver(socket->peerAddress(), socket->peerPort());
+        owner_.messagingHub_->accept(std::move(socket), transport);
       }
     });
     if (!connections_->listen(address, port)) return 0;

@@ -184,14 +184,15 @@ void DevServerConnections::upgrading(QTcpSocket* socket, double seconds) {
   if (found != tracked_.end()) found->second.deadline = clock_() + seconds;
 }
 
-void DevServerConnections::handedOver(const QHostAddress& peer, quint16 port) {
+QTcpSocket* DevServerConnections::handedOver(const QHostAddress& peer, quint16 port) {
   for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
-    const QTcpSocket* socket = it->second.socket;
+    QTcpSocket* socket = it->second.socket;
     if (socket && socket->peerPort() == port && socket->peerAddress() == peer) {
       erase(it);
-      return;
+      return socket;
     }
   }
+  return nullptr;
 }
 
 void DevServerConnections::sweep() {

@@ -47,8 +47,9 @@ public:
 
   // The socket asked for an upgrade: closed unless handed over within `seconds`.
   void upgrading(QTcpSocket* socket, double seconds);
-  // The hub took the connection of this peer: it is no longer this server's.
-  void handedOver(const QHostAddress& peer, quint16 port);
+  // The hub took the connection of this peer: it is no longer this server's. Answers the socket under the
+  // WebSocket (the WebSocket's to delete), null when none is known.
+  QTcpSocket* handedOver(const QHostAddress& peer, quint16 port);
 
 protected:
   // QTcpServer:

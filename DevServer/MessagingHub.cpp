@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
@@ -32,6 +34,7 @@ constexpr int kReceiverFull = 40302;
 constexpr int kUnknownOperation = 33004;
 
 constexpr double kMaxId = 9007199254740991.0;  // 2^53 - 1: whole numbers JSON carries exactly
+constexpr int kHoldingSweepMs = 250;
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -104,7 +107,9 @@ bool participates(const MessagingDirectory& directory, const QJsonObject& messag
 
 struct MessagingHub::Peer {
   std::unique_ptr<QWebSocket> socket;
+  QPointer<QTcpSocket> transport;  // the WebSocket's: what arrived and is no whole frame yet waits there
   std::unique_ptr<QTimer> authTimer;
+  std::unique_ptr<QTimer> holdingTimer;  // looks at the clock while the peer holds an unfinished message
   QString userId;
   QString loginToken;  // what it authenticated with: it ends with that token
   QString deviceToken;
@@ -116,6 +121,9 @@ struct MessagingHub::Peer {
   QByteArray outbox;  // '[' and the queued elements, comma-separated
   int queued = 0;
   QSet<qint64> pushesSent;  // held pushes this connection has had: each goes once a connection
+  qint64 fragments = 0;  // the bytes kept of a text whose last frame has not come
+  qint64 held = 0;  // those and the bytes of a frame not yet whole, as last counted in unfinishedBytes_
+  double holdingSince = 0;  // on the hub's clock, while `held` is not 0
 };
 
 MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts)
@@ -143,7 +151,7 @@ void MessagingHub::seed() {
 
 MessagingHub::~MessagingHub() = default;
 
-void MessagingHub::accept(std::unique_ptr<QWebSocket> socket) {
+void MessagingHub::accept(std::unique_ptr<QWebSocket> socket, QTcpSocket* transport) {
   if (!socket) return;
   if (socket->requestUrl().path() != path() || connectionCount() >= kMaxConnections) {
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
@@ -151,22 +159,70 @@ void MessagingHub::accept(std::unique_ptr<QWebSocket> socket) {
     return;
   }
   QWebSocket* raw = socket.get();
-  raw->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
-  raw->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
+  raw->setMaxAllowedIncomingFrameSize(kMaxAuthFrameBytes);
+  raw->setMaxAllowedIncomingMessageSize(kMaxAuthFrameBytes);
   auto peer = std::make_unique<Peer>();
   peer->socket = std::move(socket);
+  peer->transport = transport;
   peer->authTimer = std::make_unique<QTimer>();
   peer->authTimer->setSingleShot(true);
   QObject::connect(peer->authTimer.get(), &QTimer::timeout, raw,
                    [raw] { raw->close(QWebSocketProtocol::CloseCodePolicyViolated); });
   peer->authTimer->start(kAuthSeconds * 1000);
+  peer->holdingTimer = std::make_unique<QTimer>();
+  peer->holdingTimer->setInterval(kHoldingSweepMs);
+  QObject::connect(peer->holdingTimer.get(), &QTimer::timeout, raw, [this, raw] { checkHoldingTime(raw); });
+  QObject::connect(raw, &QWebSocket::textFrameReceived, raw,
+                   [this, raw](const QString& frame, bool last) { onTextFrame(raw, frame.size(), last); });
   QObject::connect(raw, &QWebSocket::textMessageReceived, raw,
                    [this, raw](const QString& text) { onFrame(raw, text); });
-  QObject::connect(raw, &QWebSocket::binaryMessageReceived, raw,
+  QObject::connect(raw, &QWebSocket::binaryFrameReceived, raw,
                    [raw] { raw->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported); });
   QObject::connect(raw, &QWebSocket::disconnected, raw, [this, raw] { onClosed(raw); });
+  // The WebSocket reads what arrived in a call queued before this one, writing the pongs to pings meanwhile.
+  if (transport)
+    QObject::connect(transport, &QTcpSocket::readyRead, raw, [this, raw] { afterArrival(raw); }, Qt::QueuedConnection);
   std::lock_guard lock(mutex_);
   peers_.emplace(raw, std::move(peer));
+}
+
+void MessagingHub::afterArrival(QWebSocket* socket) {
+  std::lock_guard lock(mutex_);
+  const auto found = peers_.find(socket);
+  if (found == peers_.end() || found->second->closing) return;
+  dropIfUnread(*found->second);
+  updateHeld(*found->second);
+}
+
+void MessagingHub::onTextFrame(QWebSocket* socket, qsizetype length, bool last) {
+  std::lock_guard lock(mutex_);
+  const auto found = peers_.find(socket);
+  if (found == peers_.end() || found->second->closing) return;
+  Peer& peer = *found->second;
+  peer.fragments = last ? 0 : peer.fragments + length * qint64(sizeof(QChar));
+  updateHeld(peer);
+}
+
+void MessagingHub::updateHeld(Peer& peer) {
+  const qint64 held = peer.fragments + (peer.transport ? peer.transport->bytesAvailable() : 0);
+  unfinishedBytes_ += held - std::exchange(peer.held, held);
+  if (held == 0) {
+    peer.holdingTimer->stop();
+    return;
+  }
+  if (!peer.holdingTimer->isActive()) {
+    peer.holdingSince = clock_();
+    peer.holdingTimer->start();
+  }
+  if (unfinishedBytes_ > kUnfinishedBytesHeld) dropPeer(peer);
+}
+
+void MessagingHub::checkHoldingTime(QWebSocket* socket) {
+  std::lock_guard lock(mutex_);
+  const auto found = peers_.find(socket);
+  if (found == peers_.end() || found->second->closing) return;
+  Peer& peer = *found->second;
+  if (peer.held > 0 && clock_() - peer.holdingSince >= kUnfinishedSeconds) dropPeer(peer);
 }
 
 std::size_t MessagingHub::connectionCount() const {
@@ -231,16 +287,18 @@ void MessagingHub::dropOnThread(const QString& userId) {
   std::lock_guard lock(mutex_);
   for (QWebSocket* socket : closing) {
     const auto found = peers_.find(socket);
-    if (found == peers_.end()) continue;
-    found->second->socket.release()->deleteLater();
-    peers_.erase(found);
+    if (found != peers_.end()) erasePeer(found);
   }
 }
 
 void MessagingHub::onClosed(QWebSocket* socket) {
   std::lock_guard lock(mutex_);
   const auto found = peers_.find(socket);
-  if (found == peers_.end()) return;
+  if (found != peers_.end()) erasePeer(found);
+}
+
+void MessagingHub::erasePeer(Peers::iterator found) {
+  unfinishedBytes_ -= found->second->held;
   found->second->socket.release()->deleteLater();
   peers_.erase(found);
 }
@@ -474,9 +532,12 @@ void MessagingHub::writeOutbox(QWebSocket* socket) {
 }
 
 void MessagingHub::dropIfUnread(Peer& peer) {
-  if (peer.closing || peer.socket->bytesToWrite() <= kMaxUnreadBytes) return;
-  // A client that does not read would make the hub keep everything sent to it: it goes as a lost network would.
-  // The abort comes after the request at hand, which may still name this peer.
+  const qint64 bound = peer.authenticated ? kMaxUnreadBytes : kMaxUnreadBytesBeforeAuth;
+  // A client that does not read would make the hub keep everything sent to it.
+  if (!peer.closing && peer.socket->bytesToWrite() > bound) dropPeer(peer);
+}
+
+void MessagingHub::dropPeer(Peer& peer) {
   peer.closing = true;
   QWebSocket* socket = peer.socket.get();
   QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
@@ -531,6 +592,8 @@ MessagingHub::Reply MessagingHub::authenticate(QWebSocket* socket, const QJsonOb
   peer.authenticated = true;
   peer.authenticatedAs = nextAuthentication_++;
   peer.authTimer->stop();
+  peer.socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+  peer.socket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
   return {kOk, {{QStringLiteral("userId"), peer.userId}}};
 }
 

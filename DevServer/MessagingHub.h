@@ -33,6 +33,7 @@
 
 class QJsonValue;
 class QObject;
+class QTcpSocket;
 class QWebSocket;
 
 class MessagingHub {
@@ -51,8 +52,17 @@ public:
   // A user's push channels at once (a newer messaging connection closes the older one): when one more
   // authenticates the oldest is closed. The aliases of at most as many of a user's devices are kept.
   static constexpr int kMaxPushChannelsPerUser = 8;
-  // A connection whose client leaves more than this unread is dropped: what it does not read stays in memory.
+  // A connection whose client leaves more than this unread is dropped, the pongs to its pings counted: what it
+  // does not read stays in memory. Before its auth a connection has nothing to read but the answer to it.
   static constexpr qint64 kMaxUnreadBytes = 32 * 1024 * 1024;
+  static constexpr qint64 kMaxUnreadBytesBeforeAuth = 64 * 1024;
+  // A message is whole within kUnfinishedSeconds of the first of its bytes that came (the rest of a frame, the
+  // later frames of a fragmented text), or its connection is dropped; what every connection holds of unfinished
+  // messages is at most kUnfinishedBytesHeld, and the connection whose bytes would pass it is dropped. Before its
+  // auth a connection's frames and messages are at most kMaxAuthFrameBytes.
+  static constexpr double kUnfinishedSeconds = 10.0;
+  static constexpr qint64 kUnfinishedBytesHeld = 64 * 1024 * 1024;
+  static constexpr qint64 kMaxAuthFrameBytes = 64 * 1024;
   // A burst of requests read at once is answered in runs of this many: the sockets written to send what they
   // hold, so that clients work on the first answers and messages while the hub handles the rest.
   static constexpr int kFramesInARun = 64;
@@ -66,12 +76,13 @@ public:
   MessagingHub& operator=(const MessagingHub&) = delete;
 
   // Server thread. The object that the hub's work from other threads is queued to (null once the server
-  // stops); takes an upgraded connection, one on another path is closed; closes every connection.
+  // stops); takes an upgraded connection (and the socket under it, whose arrivals it watches), one on another
+  // path is closed; closes every connection.
   void setThreadContext(QObject* context);
   // The clock (seconds, never going back) held messages are dated on: the steady clock unless the server gives
   // its own. Set before the server starts.
   void setClock(std::function<double()> clock);
-  void accept(std::unique_ptr<QWebSocket> socket);
+  void accept(std::unique_ptr<QWebSocket> socket, QTcpSocket* transport);
   void closeAll();
 
   // Any thread: closes every connection of the user (all of them for an empty id), as a network failure would.
@@ -142,6 +153,14 @@ private:
   bool handle(QWebSocket* socket, const QString& op, qint64 id, const QJsonObject& frame,
               const MessagingSendRequest* read);
   void onClosed(QWebSocket* socket);
+  using Peers = std::map<QWebSocket*, std::unique_ptr<Peer>>;
+  void erasePeer(Peers::iterator found);
+  // After the WebSocket read what arrived: the pongs it wrote count as unread, and what is not yet a whole message
+  // as held.
+  void afterArrival(QWebSocket* socket);
+  void onTextFrame(QWebSocket* socket, qsizetype length, bool last);
+  void updateHeld(Peer& peer);
+  void checkHoldingTime(QWebSocket* socket);
   // Every `kFramesInARun` requests, makes the sockets that hold frames send them.
   void sendRun(int handled);
   void answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply);
@@ -151,6 +170,8 @@ private:
   void writeOutbox(QWebSocket* socket);
   void writeOutboxes();
   void dropIfUnread(Peer& peer);
+  // Closes the connection as a lost network would, after the request at hand (which may still name it).
+  void dropPeer(Peer& peer);
   std::size_t connectionCount() const;
   // A user of the account set, named by the id as the hub writes it ("1101", never "01101" or "+1101").
   bool isUser(const QString& id) const;
@@ -196,7 +217,8 @@ private:
   std::shared_ptr<AccountStore> accounts_;
   mutable std::recursive_mutex mutex_;
   MessagingDirectory directory_;
-  std::map<QWebSocket*, std::unique_ptr<Peer>> peers_;
+  Peers peers_;
+  qint64 unfinishedBytes_ = 0;  // what every peer holds of messages not yet whole
   QHash<QString, int> forcedCodes_;
   QHash<QString, double> delays_;
   QHash<QString, QSet<QString>> aliases_;  // channelOf (user and device token) -> aliases

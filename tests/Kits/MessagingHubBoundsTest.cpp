@@ -9,6 +9,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,10 +28,13 @@ QJsonObject paddedContent(qsizetype padding) {
   return {{"text", "hi"}, {"pad", QString(padding, u'x')}};
 }
 
-// A WebSocket written by hand that authenticates and then reads nothing: its socket takes no more than a few
-// kilobytes off the wire.
+// A WebSocket written by hand that authenticates (given a token) and then reads nothing: its socket takes no more
+// than a few kilobytes off the wire.
 class NonReadingClient {
 public:
+  static constexpr char kText = 0x1;
+  static constexpr char kPing = 0x9;
+
   NonReadingClient(quint16 port, const QString& token) {
     socket_.setReadBufferSize(4096);
     socket_.connectToHost(QHostAddress::LocalHost, port);
@@ -45,25 +49,33 @@ public:
     const QByteArray head = socket_.peek(4096);
     socket_.read(head.indexOf("\r\n\r\n") + 4);
     if (!head.startsWith("HTTP/1.1 101")) return false;
-    sendText(QJsonDocument(request(1, "auth", {{"token", token_}})).toJson(QJsonDocument::Compact));
+    if (!token_.isEmpty()) send(kText, QJsonDocument(request(1, "auth", {{"token", token_}})).toJson(QJsonDocument::Compact));
     return true;
   }
 
-private:
-  // A masked text frame of less than 64 KiB; a zero mask leaves the payload as it is.
-  void sendText(const QByteArray& payload) {
-    QByteArray frame("\x81", 1);
-    if (payload.size() < 126) {
-      frame += char(0x80 | payload.size());
-    } else {
+  // A masked frame (a zero mask leaves the payload as it is) whose payload is `declared` bytes long, of which
+  // `payload` is sent.
+  static QByteArray frame(char opcode, const QByteArray& payload, bool final = true, qint64 declared = -1) {
+    const quint64 length = declared < 0 ? quint64(payload.size()) : quint64(declared);
+    QByteArray frame(1, char((final ? 0x80 : 0) | opcode));
+    if (length < 126) {
+      frame += char(0x80 | length);
+    } else if (length < 65536) {
       frame += char(0x80 | 126);
-      frame += char(payload.size() >> 8);
-      frame += char(payload.size() & 0xff);
+      for (int shift = 8; shift >= 0; shift -= 8) frame += char((length >> shift) & 0xff);
+    } else {
+      frame += char(0x80 | 127);
+      for (int shift = 56; shift >= 0; shift -= 8) frame += char((length >> shift) & 0xff);
     }
-    frame += QByteArray(4, '\0');
-    socket_.write(frame + payload);
+    return frame + QByteArray(4, '\0') + payload;
   }
+  void send(char opcode, const QByteArray& payload, bool final = true) { socket_.write(frame(opcode, payload, final)); }
+  void write(const QByteArray& bytes) { socket_.write(bytes); }
 
+  QTcpSocket& socket() { return socket_; }
+  bool closed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
+
+private:
   QTcpSocket socket_;
   QString token_;
 };
@@ -172,6 +184,86 @@ TEST_F(MessagingHubBoundsTest, AClientThatReadsNothingIsDroppedOnceItsUnreadByte
   const int enough = int(MessagingHub::kMaxUnreadBytes / padding) + 4;
   for (int i = 0; i < enough && hub().isOnline(userB()); ++i) codes(a, {text(i + 2, userB(), paddedContent(padding))});
   EXPECT_TRUE(waitFor([&] { return !hub().isOnline(userB()); }));
+}
+
+// Pongs are answers the client leaves unread too: pinging without reading drops a connection once its unread
+// bytes pass the bound, at once before its auth (it has nothing else to read), past kMaxUnreadBytes after it.
+TEST_F(MessagingHubBoundsTest, PingsWhosePongsAreNotReadDropTheConnectionPastTheUnreadBound) {
+  const struct {
+    const char* name;
+    QString token;
+    qint64 bound;
+  } cases[] = {{"before its auth", {}, MessagingHub::kMaxUnreadBytesBeforeAuth},
+               {"authenticated", token(kUserB), MessagingHub::kMaxUnreadBytes}};
+  QByteArray pings;
+  while (pings.size() < 1024 * 1024) pings += NonReadingClient::frame(NonReadingClient::kPing, QByteArray(125, 'p'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NonReadingClient client(server().port(), c.token);
+    ASSERT_TRUE(client.upgrade([](const std::function<bool()>& met) { return waitFor(met); }));
+    if (!c.token.isEmpty()) ASSERT_TRUE(waitFor([&] { return hub().isOnline(userB()); }));
+    // What the sockets on the way hold comes first: a few mebibytes on a loopback.
+    qint64 sent = 0;
+    for (; sent < c.bound + 24 * 1024 * 1024 && !client.closed(); sent += pings.size()) {
+      client.write(pings);
+      waitFor([&] { return client.socket().bytesToWrite() == 0 || client.closed(); });
+    }
+    EXPECT_TRUE(waitFor([&] { return client.closed(); })) << sent << " bytes of pings sent";
+    EXPECT_FALSE(hub().isOnline(userB()));
+  }
+}
+
+// A message is whole within its time of its first bytes, on the server's clock: a text left without its last
+// frame, and a frame left without the rest of its payload, drop their connections; one that sends whole messages
+// stays.
+TEST_F(MessagingHubBoundsTest, AMessageLeftUnfinishedDropsItsConnectionPastItsTime) {
+  auto now = std::make_shared<std::atomic<double>>(0.0);
+  DevServer own;
+  own.setClock([now] { return now->load(); });
+  ASSERT_TRUE(own.start());
+  auto waitForIt = [](const std::function<bool()>& met) { return waitFor(met); };
+  NonReadingClient fragmented(own.port(), own.accounts()->issueToken(kUserA));
+  NonReadingClient partial(own.port(), own.accounts()->issueToken(kUserB));
+  NonReadingClient whole(own.port(), own.accounts()->issueToken(kDemoUser));
+  for (NonReadingClient* client : {&fragmented, &partial, &whole}) ASSERT_TRUE(client->upgrade(waitForIt));
+  MessagingHub& ownHub = *own.messagingHub();
+  auto online = [&](qint64 user) { return ownHub.isOnline(QString::number(user)); };
+  ASSERT_TRUE(waitFor([&] { return online(kUserA) && online(kUserB) && online(kDemoUser); }));
+  fragmented.send(NonReadingClient::kText, "[{\"op\": \"sync\",", false);
+  partial.write(NonReadingClient::frame(NonReadingClient::kText, QByteArray(1000, ' '), true, 100000));
+  auto wholeMessage = [&] { whole.send(NonReadingClient::kText, "{\"op\": \"notify.get\", \"id\": 9}"); };
+  wholeMessage();
+  waitFor([] { return false; }, 0.3);
+
+  *now = MessagingHub::kUnfinishedSeconds - 0.5;
+  wholeMessage();
+  waitFor([] { return false; }, 0.6);  // the hub looks at its clock meanwhile
+  EXPECT_TRUE(online(kUserA) && online(kUserB)) << "dropped before its time";
+  *now = MessagingHub::kUnfinishedSeconds + 0.5;
+  wholeMessage();
+  EXPECT_TRUE(waitFor([&] { return !online(kUserA) && !online(kUserB); }));
+  EXPECT_TRUE(online(kDemoUser));
+  own.stop();
+}
+
+// What every connection holds of unfinished messages is bounded together: the connection whose fragment would
+// pass the bound is dropped, and the others keep theirs.
+TEST_F(MessagingHubBoundsTest, WhatUnfinishedMessagesHoldTogetherIsBounded) {
+  const QByteArray fragment = "[" + QByteArray(3900 * 1024, ' ');
+  const qint64 held = fragment.size() * qint64(sizeof(QChar));  // kept as a text
+  const int fitting = int(MessagingHub::kUnfinishedBytesHeld / held);
+  std::vector<std::unique_ptr<NonReadingClient>> clients;
+  auto userOf = [](int i) { return QString::number(1110 + i); };
+  for (int i = 0; i <= fitting; ++i) {
+    clients.push_back(std::make_unique<NonReadingClient>(server().port(), token(1110 + i)));
+    ASSERT_TRUE(clients.back()->upgrade([](const std::function<bool()>& met) { return waitFor(met); }));
+    ASSERT_TRUE(waitFor([&] { return hub().isOnline(userOf(i)); }));
+    clients.back()->send(NonReadingClient::kText, fragment, false);
+    ASSERT_TRUE(waitFor([&] { return clients.back()->socket().bytesToWrite() == 0; }));
+    waitFor([] { return false; }, 0.2);
+  }
+  EXPECT_TRUE(waitFor([&] { return !hub().isOnline(userOf(fitting)); })) << "the last one passed the bound";
+  for (int i = 0; i < fitting; ++i) EXPECT_TRUE(hub().isOnline(userOf(i))) << i;
 }
 
 // The week a message may be held is the server's: once it has passed on the server's clock, the sender's old
