@@ -24,11 +24,10 @@ std::optional<MessagingDirectory::Discussion> MessagingDirectory::createDiscussi
                                                                                    const QStringList& memberIds) {
   int& createdBy = discussionsCreated_[creatorId];
   if (createdBy >= kDiscussionsPerCreator || discussions_.size() >= kDiscussionLimit) return std::nullopt;
+  Discussion created{QStringLiteral("d%1").arg(nextDiscussion_), name, creatorId, {}, 0, {}};
+  if (!join(created, QStringList{creatorId} + memberIds)) return std::nullopt;
+  ++nextDiscussion_;
   ++createdBy;
-  Discussion created{QStringLiteral("d%1").arg(nextDiscussion_++), name, creatorId, {creatorId}, 0};
-  for (const QString& member : memberIds) {
-    if (!member.isEmpty() && !created.memberIds.contains(member)) created.memberIds.append(member);
-  }
   discussions_.insert(created.id, created);
   return created;
 }
@@ -46,35 +45,49 @@ MessagingDirectory::Discussion* MessagingDirectory::writable(const QString& id) 
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::addMembers(const QString& actorId, const QString& id,
                                                                              const QStringList& memberIds) {
   Discussion* found = writable(id);
-  if (!found || !found->memberIds.contains(actorId)) return std::nullopt;
+  if (!found || !found->hasMember(actorId)) return std::nullopt;
   if (found->inviteStatus == 1 && found->creatorId != actorId) return std::nullopt;
-  for (const QString& member : memberIds) {
-    if (!member.isEmpty() && !found->memberIds.contains(member)) found->memberIds.append(member);
-  }
+  if (!join(*found, memberIds)) return std::nullopt;
   return *found;
+}
+
+bool MessagingDirectory::join(Discussion& discussion, const QStringList& memberIds) {
+  QStringList joining;
+  QSet<QString> seen;
+  for (const QString& member : memberIds) {
+    if (member.isEmpty() || discussion.hasMember(member) || seen.contains(member)) continue;
+    seen.insert(member);
+    joining.append(member);
+  }
+  if (discussion.memberIds.size() + joining.size() > kMaxDiscussionMembers) return false;
+  discussion.memberIds += joining;
+  discussion.members.unite(seen);
+  return true;
 }
 
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::removeMember(const QString& actorId,
                                                                                const QString& id,
                                                                                const QString& memberId) {
   Discussion* found = writable(id);
-  if (!found || found->creatorId != actorId || memberId == actorId || !found->memberIds.contains(memberId))
+  if (!found || found->creatorId != actorId || memberId == actorId || !found->hasMember(memberId))
     return std::nullopt;
   found->memberIds.removeAll(memberId);
+  found->members.remove(memberId);
   return *found;
 }
 
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::quit(const QString& actorId, const QString& id) {
   Discussion* found = writable(id);
-  if (!found || !found->memberIds.contains(actorId)) return std::nullopt;
+  if (!found || !found->hasMember(actorId)) return std::nullopt;
   found->memberIds.removeAll(actorId);
+  found->members.remove(actorId);
   return *found;
 }
 
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::rename(const QString& actorId, const QString& id,
                                                                          const QString& name) {
   Discussion* found = writable(id);
-  if (!found || !found->memberIds.contains(actorId)) return std::nullopt;
+  if (!found || !found->hasMember(actorId)) return std::nullopt;
   found->name = name;
   return *found;
 }

@@ -18,8 +18,10 @@ public:
     QString id;
     QString name;
     QString creatorId;
-    QStringList memberIds;
+    QStringList memberIds;  // in the order they came
     int inviteStatus = 0;  // 0 open, 1 closed
+    QSet<QString> members;  // the same ids, looked up at the cost of one
+    bool hasMember(const QString& userId) const { return members.contains(userId); }
     QJsonObject toJson() const;
   };
   struct Group {
@@ -30,9 +32,12 @@ public:
 
   // Discussions. Each answers the changed record, or nothing when the rules refuse the change. A user creates at
   // most kDiscussionsPerCreator of them, and the hub keeps at most kDiscussionLimit in all: each is kept for the
-  // server's life, so that it takes a thousand accounts to fill them.
+  // server's life, so that it takes a thousand accounts to fill them. A discussion has at most
+  // kMaxDiscussionMembers members, its creator among them (what one request may name): a creation or an addition
+  // that would pass them is refused whole. An addition costs what it adds.
   static constexpr int kDiscussionsPerCreator = 10;
   static constexpr int kDiscussionLimit = 10000;
+  static constexpr int kMaxDiscussionMembers = 500;
   std::optional<Discussion> createDiscussion(const QString& creatorId, const QString& name,
                                              const QStringList& memberIds);
   std::optional<Discussion> discussion(const QString& id) const;
@@ -87,6 +92,8 @@ private:
     qint64 bytes = 0;
   };
   Discussion* writable(const QString& id);
+  // Adds the ids not yet members, in their order; false, adding none, when they would pass the bound.
+  static bool join(Discussion& discussion, const QStringList& memberIds);
   bool fits(const QString& senderId, qint64 size) const;
   void dropOldestHeld(Held& held);
   // Drops every message held since before `now` − kHeldSeconds.

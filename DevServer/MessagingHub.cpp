@@ -98,7 +98,7 @@ bool participates(const MessagingDirectory& directory, const QJsonObject& messag
   if (type == 1 || type == 6) return target == userId;
   if (type == 2) {
     const auto discussion = directory.discussion(target);
-    return discussion && discussion->memberIds.contains(userId);
+    return discussion && discussion->hasMember(userId);
   }
   return type == 3 && directory.isGroupMember(target, userId);
 }
@@ -548,9 +548,9 @@ bool MessagingHub::isUser(const QString& id) const {
   return number && QString::number(*number) == id && accounts_->hasUser(*number);
 }
 
-QStringList MessagingHub::userIds(const QJsonValue& value) const {
+std::optional<QStringList> MessagingHub::userIds(const QJsonValue& value) const {
   const QJsonArray array = value.toArray();
-  if (array.size() > kMaxIds) return {};
+  if (array.size() > kMaxIds) return std::nullopt;
   QStringList ids;
   for (const QJsonValue& item : array) {
     const QString id = text(item);
@@ -673,7 +673,7 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
     recipients = {target};
   } else if (type == 2) {
     const auto discussion = directory_.discussion(target);
-    if (!discussion || !discussion->memberIds.contains(peer.userId)) return {kNotInDiscussion, {}};
+    if (!discussion || !discussion->hasMember(peer.userId)) return {kNotInDiscussion, {}};
     recipients = discussion->memberIds;
   } else {
     const auto group = directory_.group(target);
@@ -724,17 +724,22 @@ MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, co
   if (op == u"discussion.create" || op == u"discussion.rename") {
     if (name.isEmpty() || name.size() > kMaxNameLength) return {kInvalidRequest, {}};
   }
+  std::optional<QStringList> named;
+  if (op == u"discussion.create" || op == u"discussion.add") {
+    named = userIds(frame.value(u"memberIds"));
+    if (!named) return {kInvalidRequest, {}};
+  }
   std::optional<MessagingDirectory::Discussion> changed;
   QStringList alsoTell;
   if (op == u"discussion.create") {
-    changed = directory_.createDiscussion(peer.userId, name, userIds(frame.value(u"memberIds")));
+    changed = directory_.createDiscussion(peer.userId, name, *named);
     if (!changed) return {kForbidden, {}};
   } else if (op == u"discussion.get") {
     const auto found = directory_.discussion(id);
-    if (!found || !found->memberIds.contains(peer.userId)) return {kNotInDiscussion, {}};
+    if (!found || !found->hasMember(peer.userId)) return {kNotInDiscussion, {}};
     return {kOk, found->toJson()};
   } else if (op == u"discussion.add") {
-    changed = directory_.addMembers(peer.userId, id, userIds(frame.value(u"memberIds")));
+    changed = directory_.addMembers(peer.userId, id, *named);
   } else if (op == u"discussion.remove") {
     alsoTell = {text(frame, u"userId")};
     changed = directory_.removeMember(peer.userId, id, alsoTell.first());
@@ -764,11 +769,13 @@ void MessagingHub::noticeDiscussion(const MessagingDirectory::Discussion& discus
                                                              {QStringLiteral("discussion"), discussion.toJson()}}},
                      {QStringLiteral("messageId"), nextMessageId_++},
                      {QStringLiteral("sentTime"), nowMs()}};
-  QStringList told = discussion.memberIds + alsoTell;
-  told.removeDuplicates();
-  for (const QString& member : told) {
-    if (member == actorId) continue;
-    deliver(member, notice);
+  // One frame for every member: a change costs a delivery a member, whatever the discussion's size.
+  const QByteArray event = messageEvent(compact(notice), 0);
+  for (const QString& member : discussion.memberIds) {
+    if (member != actorId) deliver(member, actorId, event);
+  }
+  for (const QString& member : alsoTell) {
+    if (member != actorId && !discussion.hasMember(member)) deliver(member, actorId, event);
   }
 }
 

@@ -175,8 +175,8 @@ private:
   std::size_t connectionCount() const;
   // A user of the account set, named by the id as the hub writes it ("1101", never "01101" or "+1101").
   bool isUser(const QString& id) const;
-  // The users among an id list (at most kMaxIds, or none).
-  QStringList userIds(const QJsonValue& value) const;
+  // The users among an id list; nothing for a list of more than kMaxIds.
+  std::optional<QStringList> userIds(const QJsonValue& value) const;
   // What the socket still has queued goes first; nothing more is queued for it.
   void closePeer(QWebSocket* socket, QWebSocketProtocol::CloseCode code);
   Reply authenticate(QWebSocket* socket, const QJsonObject& frame);

@@ -149,6 +149,52 @@ TEST_F(MessagingHubBoundsTest, AUserCreatesABoundedNumberOfDiscussions) {
   EXPECT_EQ(answered.last(), 40301);
 }
 
+// A discussion's members are bounded, its creator among them: a creation or an addition that would pass the bound
+// is refused whole, and one of as many ids as a request may name is taken whole, every member told once.
+TEST_F(MessagingHubBoundsTest, ADiscussionHoldsABoundedNumberOfMembers) {
+  DevServer own;
+  ASSERT_TRUE(own.start());
+  QJsonArray users;
+  for (int i = 0; i <= MessagingHub::kMaxIds; ++i)
+    users.append(QString::number(*own.accounts()->add(QString("139%1").arg(i, 8, 10, QChar('0')), "secret")));
+  auto open = [&](qint64 userId) {
+    auto client = std::make_unique<RawClient>(own.messagingUrl());
+    if (waitFor([&] { return client->socket.state() == QAbstractSocket::ConnectedState; }))
+      client->send(request(1, "auth", {{"token", own.accounts()->issueToken(userId)}}));
+    waitFor([&] { return client->frames.size() == 1; });
+    client->frames.clear();
+    return client;
+  };
+  const auto creator = open(kUserA);
+  const auto member = open(users.at(0).toString().toLongLong());
+  const auto joining = open(users.at(300).toString().toLongLong());
+  auto ids = [&](qsizetype from, qsizetype count) { return QJsonArray::fromVariantList(users.toVariantList().mid(from, count)); };
+  const int most = MessagingDirectory::kMaxDiscussionMembers;
+  ASSERT_EQ(codes(*creator, {request(2, "discussion.create", {{"name", "n"}, {"memberIds", ids(0, 1)}})}), QList<int>{0});
+  const QString id = creator->frames.last()["data"].toObject()["id"].toString();
+  waitFor([&] { return !member->frames.isEmpty(); });
+  member->frames.clear();  // told of the creation
+  auto add = [&](const QJsonArray& added) { return request(3, "discussion.add", {{"discussionId", id}, {"memberIds", added}}); };
+
+  EXPECT_EQ(codes(*creator, {add(ids(1, most - 3))}), QList<int>{0}) << "as many as a request names";
+  EXPECT_EQ(own.messagingHub()->discussion(id)->memberIds.size(), most - 1);
+  for (RawClient* told : {member.get(), joining.get()}) {
+    waitFor([&] { return !told->frames.isEmpty(); });
+    waitFor([] { return false; }, 0.2);
+    ASSERT_EQ(told->frames.size(), 1);
+    const QJsonObject content = told->frames.first()["message"].toObject()["content"].toObject();
+    EXPECT_EQ(content["discussion"].toObject()["memberIds"].toArray().size(), most - 1);
+  }
+
+  const QList<int> answered = codes(*creator, {add(ids(most - 2, 2)), add(ids(0, 3)), add(ids(most - 2, 1)),
+                                               add(ids(most - 1, 1)), add(ids(0, MessagingHub::kMaxIds + 1))});
+  EXPECT_EQ(answered, (QList<int>{40301, 0, 0, 40301, 33003}));
+  EXPECT_EQ(own.messagingHub()->discussion(id)->memberIds.size(), most);
+  EXPECT_EQ(codes(*creator, {request(4, "discussion.create", {{"name", "n"}, {"memberIds", ids(0, most)}})}),
+            QList<int>{40301});
+  own.stop();
+}
+
 // Held messages count their whole bytes against the sender's share: past it a private message is refused rather
 // than reported sent, and what the recipient takes at its next sync gives the share back.
 TEST_F(MessagingHubBoundsTest, MessagesHeldForAnOfflineUserCountTheirWholeBytesAgainstTheSendersShare) {
