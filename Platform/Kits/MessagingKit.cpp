@@ -16,7 +16,6 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <map>
 
@@ -124,8 +123,7 @@ void MessagingKit::recordLocalNotificationEvent(const QVariantMap& userInfo) { l
 
 void MessagingKit::connectWithToken(const QString& token, Success success, Error error, TokenIncorrect tokenIncorrect) {
   const quint64 generation = ++connectGeneration_;
-  reconnect_.reset();
-  reconnectDelay_ = kFirstReconnectDelay;
+  reconnect_.restart();
   kicked_ = false;
   token_ = token;
   changeStatus(MessagingConnectionStatus::Connecting);
@@ -167,7 +165,6 @@ void MessagingKit::renewToken(const QString& token) {
 }
 
 void MessagingKit::openConnection(const QString& token, std::function<void(int, const MessagingAnswerData&)> answered) {
-  connectedSince_.reset();
   if (!connection_) {
     connection_ = std::make_unique<MessagingConnection>([this](const MessagingFrame& frame) { onEvent(frame); },
                                                         [this] { onLost(); });
@@ -184,7 +181,7 @@ void MessagingKit::onAuthenticated(const QString& userId) {
   if (userId != userId_) currentUserInfo_.reset();
   userId_ = userId;
   publishUserId();
-  connectedSince_ = RunLoop::main().now();
+  reconnect_.opened();
   const QString folder =
       storeFolder_.isEmpty() ? Sandbox::libraryDirectory() + QStringLiteral("/Messaging") : storeFolder_;
   store_.open(folder + u'/' + fileNameFor(userId));
@@ -207,14 +204,14 @@ QString MessagingKit::currentUserIdFromAnyThread() const {
 
 void MessagingKit::disconnect() {
   ++connectGeneration_;
-  reconnect_.reset();
+  reconnect_.cancel();
   if (connection_) connection_->close();
   if (status_ != MessagingConnectionStatus::Unconnected) changeStatus(MessagingConnectionStatus::Unconnected);
 }
 
 void MessagingKit::logout() {
   ++connectGeneration_;
-  reconnect_.reset();
+  reconnect_.cancel();
   if (connection_) connection_->close();
   token_.clear();
   userId_.clear();
@@ -237,27 +234,15 @@ void MessagingKit::onEvent(const MessagingFrame& frame) {
 void MessagingKit::onKicked() {
   kicked_ = true;
   ++connectGeneration_;
-  reconnect_.reset();
+  reconnect_.cancel();
   if (connection_) connection_->close();
   changeStatus(MessagingConnectionStatus::KickedOfflineByOtherClient);
 }
 
 void MessagingKit::onLost() {
   if (kicked_ || token_.isEmpty()) return;
-  // A hub that drops every connection at once (a frame the socket cannot take, each time) is not asked again and
-  // again: only a connection that lasted starts the delays over.
-  if (connectedSince_ && RunLoop::main().now() - *connectedSince_ >= kLastingConnection)
-    reconnectDelay_ = kFirstReconnectDelay;
-  connectedSince_.reset();
   changeStatus(MessagingConnectionStatus::NetworkUnavailable);
-  scheduleReconnect();
-}
-
-void MessagingKit::scheduleReconnect() {
-  const double jitter = kReconnectJitter + (1 - kReconnectJitter) * QRandomGenerator::global()->generateDouble();
-  const double delay = reconnectDelay_ * jitter;
-  reconnectDelay_ = std::min(reconnectDelay_ * 2, kLastReconnectDelay);
-  reconnect_ = RunLoop::main().schedule(delay, TimerModes::Common, [this] { reconnect(); });
+  reconnect_.retry([this] { reconnect(); });
 }
 
 void MessagingKit::reconnect() {
@@ -273,7 +258,7 @@ void MessagingKit::reconnect() {
     } else {
       if (code == 0) connection_->close();
       changeStatus(MessagingConnectionStatus::NetworkUnavailable);
-      scheduleReconnect();
+      reconnect_.retry([this] { reconnect(); });
     }
   });
 }
@@ -658,7 +643,7 @@ qint64 MessagingKit::presentLocalNotification(const MessagingMessage& message, q
 
 void MessagingKit::reset(TestResetKey) {
   ++connectGeneration_;  // answers still on the run loop belong to the old kit
-  reconnect_.reset();
+  reconnect_.restart();
   connection_.reset();
   store_.close();
   appKey_.clear();
@@ -670,8 +655,6 @@ void MessagingKit::reset(TestResetKey) {
   publishUserId();
   token_.clear();
   kicked_ = false;
-  reconnectDelay_ = kFirstReconnectDelay;
-  connectedSince_.reset();
   statusDelegate_.reset();
   receiveDelegate_.reset();
   dataSource_.reset();

@@ -28,6 +28,7 @@
 #include "Kits/MessagingMessage.h"
 #include "Kits/MessagingNotificationThrottle.h"
 #include "Kits/MessagingReceiveMessageDelegate.h"
+#include "Kits/ReconnectBackoff.h"
 #include "Kits/MessagingStore.h"
 #include "Kits/MessagingUserInfo.h"
 #include "Kits/MessagingUserInfoDataSource.h"
@@ -57,13 +58,9 @@ public:
   // Posted when a discussion the user is in changed (created, members, name, invitation).
   static inline const QString discussionListReloadNotification =
       QStringLiteral("MessagingKitDiscussionListReloadNotification");
-  // Seconds between reconnection attempts: doubling from the first up to the last, each drawn between
-  // kReconnectJitter of it and all of it so that clients dropped together do not come back together. The delays
-  // start again from the first only after a connection that lasted kLastingConnection seconds (or a new connect).
+  // Seconds between reconnection attempts, from the first up to the last as ReconnectBackoff draws them.
   static constexpr double kFirstReconnectDelay = 1.0;
   static constexpr double kLastReconnectDelay = 60.0;
-  static constexpr double kReconnectJitter = 0.8;
-  static constexpr double kLastingConnection = 30.0;
 
   using Success = std::function<void(const QString& userId)>;
   using Error = std::function<void(int errorCode)>;
@@ -207,7 +204,6 @@ private:
   void onEvent(const MessagingFrame& frame);
   void onLost();
   void onKicked();
-  void scheduleReconnect();
   void reconnect();
   void changeStatus(MessagingConnectionStatus status);
   void publishUserId();
@@ -238,10 +234,7 @@ private:
   QString publishedUserId_;
   QString token_;
   bool kicked_ = false;
-  double reconnectDelay_ = kFirstReconnectDelay;
-  // When the current connection authenticated, on the run loop's clock; none before it has.
-  std::optional<double> connectedSince_;
-  Subscription reconnect_;
+  ReconnectBackoff reconnect_{kFirstReconnectDelay, kLastReconnectDelay};
   quint64 connectGeneration_ = 0;
   MessagingStore store_;
   std::unique_ptr<MessagingConnection> connection_;

@@ -1,10 +1,9 @@
 #include "Kits/PushChannel.h"
 
-#include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingErrorCode.h"
 
-#include <algorithm>
+#include <utility>
 
 PushChannel::PushChannel(PushHandler onPush)
     : onPush_(std::move(onPush)),
@@ -21,12 +20,12 @@ void PushChannel::open(const QUrl& url, const QString& deviceToken, const QStrin
   url_ = url;
   deviceToken_ = deviceToken;
   userToken_ = userToken;
-  reconnectDelay_ = kFirstReconnectDelay;
+  reconnect_.restart();
   connectNow();
 }
 
 void PushChannel::close() {
-  reconnect_.reset();
+  reconnect_.cancel();
   ++generation_;
   state_ = State::Closed;
   userToken_.clear();
@@ -34,7 +33,7 @@ void PushChannel::close() {
 }
 
 void PushChannel::connectNow() {
-  reconnect_.reset();
+  reconnect_.cancel();
   state_ = State::Opening;
   const quint64 generation = ++generation_;
   QJsonObject auth{{QStringLiteral("role"), QStringLiteral("push")}, {QStringLiteral("deviceToken"), deviceToken_}};
@@ -49,7 +48,7 @@ void PushChannel::onOpened(int code) {
   waiting.swap(waiting_);
   if (code == 0) {
     state_ = State::Open;
-    reconnectDelay_ = kFirstReconnectDelay;
+    reconnect_.opened();
     for (Waiting& request : waiting) send(std::move(request));
     return;
   }
@@ -61,18 +60,13 @@ void PushChannel::onOpened(int code) {
   // A refused device token or user token does not become acceptable by asking again: the next login opens the
   // channel with its own.
   if (code != int(MessagingErrorCode::InvalidRequest) && code != int(MessagingErrorCode::TokenIncorrect))
-    scheduleReconnect();
+    reconnect_.retry([this] { connectNow(); });
 }
 
 void PushChannel::onLost() {
+  NSLog(QStringLiteral("Push: the push channel was lost"));
   state_ = State::Down;
-  scheduleReconnect();
-}
-
-void PushChannel::scheduleReconnect() {
-  const double delay = reconnectDelay_;
-  reconnectDelay_ = std::min(reconnectDelay_ * 2, kLastReconnectDelay);
-  reconnect_ = RunLoop::main().schedule(delay, TimerModes::Common, [this] { connectNow(); });
+  reconnect_.retry([this] { connectNow(); });
 }
 
 void PushChannel::requestAlias(const QString& alias, bool bind, Answer answered) {

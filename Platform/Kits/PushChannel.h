@@ -3,14 +3,14 @@
 // the "push" role that presents the device token, and the logged-in user's messaging token when there is one so
 // that the hub can address the user. It binds and removes aliases, hands every push the hub delivers to its
 // owner, and acknowledges the ones its owner has handled: the hub sends an unacknowledged push again at the next
-// connection. After a lost connection it opens again with a bounded back-off on the run loop's clock; the hub
-// keeps the device's aliases meanwhile. Alias requests made while the channel is opening, or closed for want of a
+// connection. After a lost connection, or one that did not open, it opens again with the messaging kit's back-off
+// (ReconnectBackoff); the hub keeps the device's aliases meanwhile. Alias requests made while the channel is opening, or closed for want of a
 // user, wait for it to open; made while it is down they answer NetworkUnavailable. Answers arrive once, on the
 // main run loop after the call returned.
 // Main thread only.
 
-#include "Foundation/Subscription.h"
 #include "Kits/MessagingConnection.h"
+#include "Kits/ReconnectBackoff.h"
 
 #include <QList>
 #include <QString>
@@ -53,7 +53,6 @@ private:
   void connectNow();
   void onOpened(int code);
   void onLost();
-  void scheduleReconnect();
   void send(Waiting request);
 
   PushHandler onPush_;
@@ -63,7 +62,6 @@ private:
   QString userToken_;
   State state_ = State::Down;
   quint64 generation_ = 0;
-  double reconnectDelay_ = kFirstReconnectDelay;
-  Subscription reconnect_;
+  ReconnectBackoff reconnect_{kFirstReconnectDelay, kLastReconnectDelay};
   QList<Waiting> waiting_;
 };

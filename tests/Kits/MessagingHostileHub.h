@@ -29,6 +29,7 @@ public:
   QList<QVariant> afterLogin;
   bool dropsAfterLogin = false;
   std::vector<double> connectedAt;
+  size_t closedCount = 0;  // connections ended, by either side
 
   void dropAll() {
     for (QWebSocket* socket : std::exchange(sockets_, {})) {
@@ -56,6 +57,7 @@ private:
       QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
                        [this, socket](const QString& text) { answer(*socket, text); });
       QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] {
+        ++closedCount;
         sockets_.removeAll(socket);
         socket->deleteLater();
       });

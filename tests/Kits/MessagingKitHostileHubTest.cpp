@@ -8,6 +8,9 @@
 #include "Kits/MessagingFrame.h"
 #include "Kits/MessagingKitConversationViewController.h"
 #include "Kits/MessagingKitTextMessageCell.h"
+#include "Kits/PushChannel.h"
+#include "Kits/PushKit.h"
+#include "Kits/ReconnectBackoff.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 
@@ -25,6 +28,31 @@ protected:
   void SetUp() override {
     MessagingKitFixture::SetUp();
     Settings::setValue(QStringLiteral("messagingHubURL"), hub.url());
+  }
+
+  // Every connection dies at once: in ten minutes the client comes back a dozen times or so, not hundreds, each
+  // gap doubling up to `lastDelay` within the jitter. The clock leaps from one attempt to the next once the
+  // client has seen the drop (`lossesSeen`), which is real input.
+  void expectBackingOffWhileNoConnectionLasts(double lastDelay, const std::function<size_t()>& lossesSeen) {
+    hub.dropsAfterLogin = true;
+    const auto& at = hub.connectedAt;
+    for (double left = 600.0; left > 0; left = 600.0 - RunLoop::main().now()) {
+      waitFor([&] { return !at.empty() && lossesSeen() == at.size(); });
+      const size_t seen = at.size();
+      RunLoop::main().runUntil([&] { return at.size() > seen; }, left);
+    }
+    size_t most = 1;  // with every delay drawn at its shortest
+    for (double t = 0, delay = 1; t < 600; t += ReconnectBackoff::kJitter * std::min(delay, lastDelay), delay *= 2)
+      ++most;
+    ASSERT_GE(at.size(), 8u);
+    EXPECT_LE(at.size(), most);
+    for (size_t i = 1; i < at.size(); ++i) {
+      SCOPED_TRACE(i);
+      const double expected = std::min(lastDelay, std::pow(2.0, double(i - 1)));
+      const double gap = at[i] - at[i - 1];
+      EXPECT_GE(gap, expected * ReconnectBackoff::kJitter - 0.05);
+      EXPECT_LE(gap, expected + 1.0);
+    }
   }
 
   MessagingHostileHub hub;
@@ -53,22 +81,11 @@ TEST_F(MessagingKitHostileHubTest, FramesThatDoNotReadAreDroppedAndLoggedAndLate
 }
 
 TEST_F(MessagingKitHostileHubTest, ReconnectDelaysDoubleToAMinuteAndStartOverOnlyAfterAConnectionThatLasted) {
-  hub.dropsAfterLogin = true;
   MessagingKit kit(folder);
   connect(kit, token(kDemoUser));
-  // Every connection dies at once: in ten minutes the kit comes back a dozen times or so, not hundreds. The wait
-  // counts no work of its own, so the clock leaps from one attempt to the next while the sockets take real time.
-  RunLoop::main().runUntil([] { return false; }, 600.0);
+  // The kit's sync is outstanding when the hub drops it: the loss reaches the kit before the clock moves on.
+  expectBackingOffWhileNoConnectionLasts(MessagingKit::kLastReconnectDelay, [&] { return hub.closedCount; });
   const auto& at = hub.connectedAt;
-  ASSERT_GE(at.size(), 8u);
-  EXPECT_LE(at.size(), 20u);
-  for (size_t i = 1; i < at.size(); ++i) {
-    SCOPED_TRACE(i);
-    const double expected = std::min(MessagingKit::kLastReconnectDelay, std::pow(2.0, double(i - 1)));
-    const double gap = at[i] - at[i - 1];
-    EXPECT_GE(gap, expected * MessagingKit::kReconnectJitter - 0.05);
-    EXPECT_LE(gap, expected + 1.0);
-  }
 
   // One connection that lasts, then a drop: the next attempt comes within the first delay again.
   hub.dropsAfterLogin = false;
@@ -76,12 +93,37 @@ TEST_F(MessagingKitHostileHubTest, ReconnectDelaysDoubleToAMinuteAndStartOverOnl
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return at.size() > before; }, 70.0));
   ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::Connected; }));
   waitFor([] { return false; }, 0.3);  // the sync answered
-  RunLoop::main().runFor(MessagingKit::kLastingConnection + 1);
+  RunLoop::main().runFor(ReconnectBackoff::kLasting + 1);
   hub.dropAll();
   ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::NetworkUnavailable; }));
   const double dropped = RunLoop::main().now();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return at.size() > before + 1; }, 5.0));
   EXPECT_LE(at.back() - dropped, MessagingKit::kFirstReconnectDelay + 0.5);
+}
+
+// A hub that accepts the push channel and drops it at once gets it back less and less often, as the messaging
+// connection does, and again within the first delay once a channel lasted.
+TEST_F(MessagingKitHostileHubTest, ThePushChannelBacksOffWhileItsConnectionsDoNotLast) {
+  PushKit::startWithAppkey("key", {});
+  PushKit::setUserToken(token(kDemoUser));
+  PushKit::registerDeviceToken(QByteArray(32, '\x5a'));
+  SystemLog::Capture log;
+  expectBackingOffWhileNoConnectionLasts(PushChannel::kLastReconnectDelay, [&] {
+    return size_t(log.lines().filter("push channel was lost").size());
+  });
+  const auto& at = hub.connectedAt;
+
+  hub.dropsAfterLogin = false;
+  const size_t before = at.size();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return at.size() > before; }, PushChannel::kLastReconnectDelay + 5));
+  waitFor([] { return false; }, 0.3);  // the channel's auth answered
+  RunLoop::main().runFor(ReconnectBackoff::kLasting + 1);
+  ASSERT_TRUE(PushKit::isChannelOpen());
+  hub.dropAll();
+  ASSERT_TRUE(waitFor([] { return !PushKit::isChannelOpen(); }));
+  const double dropped = RunLoop::main().now();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return at.size() > before + 1; }, 5.0));
+  EXPECT_LE(at.back() - dropped, PushChannel::kFirstReconnectDelay + 0.5);
 }
 
 TEST_F(MessagingKitHostileHubTest, AUserIdThatIsNoNumberIsAFailedLoginAndNamesNoFile) {
