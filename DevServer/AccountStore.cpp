@@ -12,8 +12,9 @@ AccountStore::AccountStore()
     : clock_([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }),
       nextUserId_(AccountRoutes::kPlatformUserId + 1),
       collections_(std::make_shared<CollectionStore>()) {
-  accounts_.insert(AccountRoutes::kSamplePhone,
-                   Account{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇")});
+  // 小薇 is female, as her community profile and drawn portrait are.
+  accounts_.insert(AccountRoutes::kSamplePhone, Account{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword,
+                                                        QStringLiteral("小薇"), QStringLiteral("女")});
   for (const SampleMember& member : sampleMembers())
     accounts_.insert(member.phone, Account{member.userId, AccountRoutes::kSamplePassword, member.name, member.sex});
   for (auto account = accounts_.cbegin(); account != accounts_.cend(); ++account)
