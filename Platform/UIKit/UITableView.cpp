@@ -3,6 +3,7 @@
 #include "Foundation/DebugCheck.h"
 #include "Foundation/WeakSelf.h"
 #include "Foundation/SystemLog.h"
+#include "TableSectionIndexView.h"
 #include "UITableViewHeaderFooterView.h"
 #include "UITouch.h"
 #include "UIViewAnimation.h"
@@ -78,6 +79,16 @@ void UITableView::setSeparatorColor(const QColor& color) {
 void UITableView::setSeparatorInset(const UIEdgeInsets& inset) {
   separatorInset_ = inset;
   for (auto& [path, cell] : cells_) cell->setSeparator(separatorStyle_, separatorColor_, separatorInset_);
+}
+
+void UITableView::setSectionIndexColor(const QColor& color) {
+  sectionIndexColor_ = color;
+  if (sectionIndex_) sectionIndex_->setTitleColor(color);
+}
+
+void UITableView::setSectionIndexBackgroundColor(const QColor& color) {
+  sectionIndexBackgroundColor_ = color;
+  if (sectionIndex_) sectionIndex_->setBackgroundColor(color);
 }
 
 void UITableView::setTableHeaderView(std::shared_ptr<UIView> view) {
@@ -289,7 +300,42 @@ void UITableView::tile() {
   placeTableHeaderAndFooter();
   tileRows(visible);
   tileHeadersAndFooters(visible);
+  placeSectionIndex();
   tiling_ = false;
+}
+
+bool UITableView::sectionIndexShows() const { return sectionIndex_ && !sectionIndex_->isHidden(); }
+
+void UITableView::placeSectionIndex() {
+  if (!sectionIndex_ && sectionIndexTitles_.isEmpty()) return;
+  if (!sectionIndex_) {
+    sectionIndex_ = std::make_shared<TableSectionIndexView>();
+    sectionIndex_->setTitleColor(sectionIndexColor_);
+    sectionIndex_->setBackgroundColor(sectionIndexBackgroundColor_);
+    sectionIndex_->setPickHandler([weak = weakSelf(this)](qint64 index) {
+      if (auto self = weak.lock()) self->scrollToSectionIndexTitle(index);
+    });
+    addSubview(sectionIndex_);
+  }
+  sectionIndex_->setHidden(sectionIndexTitles_.isEmpty());
+  if (sectionIndex_->titles() != sectionIndexTitles_) sectionIndex_->setTitles(sectionIndexTitles_);
+  const CGRect visible = bounds();
+  const UIEdgeInsets inset = contentInset();
+  sectionIndex_->setFrame(CGRect(visible.right() - TableSectionIndexView::kWidth, visible.top() + inset.top,
+                                 TableSectionIndexView::kWidth,
+                                 std::max<CGFloat>(0, visible.height() - inset.top - inset.bottom)));
+  bringSubviewToFront(sectionIndex_.get());
+}
+
+void UITableView::scrollToSectionIndexTitle(qint64 index) {
+  auto ds = liveDataSource();
+  if (!ds || index < 0 || index >= sectionIndexTitles_.size()) return;
+  const qint64 section = ds->sectionForSectionIndexTitle(*this, sectionIndexTitles_.at(index), index);
+  if (section < 0 || section >= geometry_.numberOfSections()) return;
+  stopScrolling();
+  const CGFloat y = std::clamp(rectForSection(section).top() - contentInset().top, minimumContentOffset().y(),
+                               maximumContentOffset().y());
+  setContentOffset(CGPoint(contentOffset().x(), y));
 }
 
 void UITableView::placeTableHeaderAndFooter() {
@@ -763,6 +809,8 @@ void UITableView::showDeleteConfirmation(const std::optional<NSIndexPath>& index
 }
 
 bool UITableView::shouldBeginDragAt(const CGPoint& location) const {
+  // A finger on the index picks sections rather than dragging.
+  if (sectionIndexShows() && sectionIndex_->frame().contains(location)) return false;
   // A touch on a reorder grip moves the row, not the content.
   if (!editing_) return true;
   for (const auto& [path, cell] : cells_) {

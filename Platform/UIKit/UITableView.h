@@ -8,6 +8,10 @@
 // delegate gives; in editing mode the control at the left of a row shows the delete button too, and the grip at
 // the right of a movable row drags it to a new place. A tap elsewhere, a scroll or setEditing(false) puts the
 // revealed buttons away.
+//
+// While the data source gives section index titles, they show as a narrow column at the right edge over the
+// visible rows (TableSectionIndexView); a touch or drag on a title scrolls its section to the top, and the column
+// takes the touch from the scrolling.
 
 #include "BatchUpdateMapper.h"
 #include "NSIndexPath.h"
@@ -24,6 +28,8 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+class TableSectionIndexView;
 
 enum class UITableViewStyle { Plain, Grouped };
 enum class UITableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
@@ -82,12 +88,13 @@ public:
   bool isEditing() const { return editing_; }
   void setEditing(bool editing, bool animated = false);
 
-  // The data source's section index, read at each reload; kept for whoever draws it.
+  // The data source's section index, read at each reload. Its titles draw in the index colour (the tint when
+  // none is set) over the index background (none when none is set).
   QStringList sectionIndexTitles() const { return sectionIndexTitles_; }
   QColor sectionIndexColor() const { return sectionIndexColor_; }
-  void setSectionIndexColor(const QColor& color) { sectionIndexColor_ = color; }
+  void setSectionIndexColor(const QColor& color);
   QColor sectionIndexBackgroundColor() const { return sectionIndexBackgroundColor_; }
-  void setSectionIndexBackgroundColor(const QColor& color) { sectionIndexBackgroundColor_ = color; }
+  void setSectionIndexBackgroundColor(const QColor& color);
 
   // Reuse. A registered class makes a new cell when the queue for its identifier is empty.
   void registerClass(CellFactory factory, const QString& forCellReuseIdentifier);
@@ -202,6 +209,10 @@ private:
   // A tap while a row's buttons show: presses one or puts them away.
   void tapWithDeleteConfirmation(const CGPoint& location);
   void finishReorder(bool commit);
+  // The index column over the visible part at the right edge, above the rows; made at the first titles.
+  void placeSectionIndex();
+  bool sectionIndexShows() const;
+  void scrollToSectionIndexTitle(qint64 index);
 
   UITableViewStyle style_ = UITableViewStyle::Plain;
   std::weak_ptr<UITableViewDataSource> dataSource_;
@@ -223,6 +234,7 @@ private:
   QStringList sectionIndexTitles_;
   QColor sectionIndexColor_;
   QColor sectionIndexBackgroundColor_;
+  std::shared_ptr<TableSectionIndexView> sectionIndex_;
 
   bool loaded_ = false;
   bool tiling_ = false;
