@@ -69,6 +69,7 @@ void UITextView::setText(const QString& text) {
   editor_.setTypingAttributes(attributes);
   editor_.setText(text);
   updateContentSize();
+  scrollToCaret();
   setNeedsDisplay();
 }
 
@@ -81,6 +82,7 @@ void UITextView::setAttributedText(const NSAttributedString& text) {
     if (first.foregroundColor) textColor_ = *first.foregroundColor;
   }
   updateContentSize();
+  scrollToCaret();
   setNeedsDisplay();
 }
 
@@ -120,6 +122,7 @@ void UITextView::setTextContainerInset(const UIEdgeInsets& inset) {
 
 void UITextView::setSelectedRange(const NSRange& range) {
   if (!editor_.setSelectedRange(range)) return;
+  scrollToCaret();
   setNeedsDisplay();
   selectionDidChange();
 }
@@ -198,6 +201,20 @@ void UITextView::scrollRangeToVisible(const NSRange& range) {
   scrollRectToVisible(caretRectForPosition(editor_.clampedRange(range).end()), false);
 }
 
+void UITextView::scrollToCaret() {
+  if (!isEditing()) return;
+  const CGRect caret = caretRectForPosition(selectedRange().end());
+  CGRect wanted = caret;
+  if (const auto marked = editor_.markedRange()) {
+    const CGRect composition =
+        caret.united(caretRectForPosition(marked->location)).united(caretRectForPosition(marked->end()));
+    // The caret wins over a composition taller than the view.
+    if (composition.height() <= bounds().height() - textContainerInset_.top - textContainerInset_.bottom)
+      wanted = composition;
+  }
+  scrollRectToVisible(wanted.adjusted(0, -textContainerInset_.top, 0, textContainerInset_.bottom), false);
+}
+
 void UITextView::drawRect(QPainter& painter, const CGRect&) {
   followWidthInContainer();
   const CGRect container = textContainerRect();
@@ -225,6 +242,7 @@ bool UITextView::becomeFirstResponder() {
   };
   steps.change = [this] { return UIScrollView::becomeFirstResponder(); };
   steps.didChange = [this] {
+    scrollToCaret();
     setNeedsDisplay();
     if (auto delegate = textDelegate_.lock()) delegate->textViewDidBeginEditing(*this);
     NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidBeginEditingNotification, this);
@@ -274,6 +292,8 @@ void UITextView::textDidChange() {
   setNeedsDisplay();
   if (auto delegate = textDelegate_.lock()) delegate->textViewDidChange(*this);
   NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidChangeNotification, this);
+  // After the listeners, which may have resized the view to its new text.
+  scrollToCaret();
   selectionDidChange();
 }
 
@@ -298,7 +318,7 @@ void UITextView::moveCaret(TextEditor::CaretMove move) {
   unmarkText();
   setNeedsDisplay();
   if (!editor_.moveCaret(move)) return;
-  scrollRangeToVisible(editor_.selectedRange());
+  scrollToCaret();
   selectionDidChange();
 }
 

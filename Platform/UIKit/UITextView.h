@@ -2,7 +2,8 @@
 // A scrolling, wrapping, multi-line text input. A tap makes it first responder when it is editable; typed text
 // goes through the delegate's shouldChangeTextInRange and then textViewDidChange and
 // "UITextViewTextDidChangeNotification" (text set in code tells nobody). Ranges are UTF-16 units, so a Chinese
-// character counts 1 and most emoji 2. The content size follows the laid-out text.
+// character counts 1 and most emoji 2. The content size follows the laid-out text; while editing, the view scrolls
+// as little as keeps the caret's line in view after each edit and caret move, and as much of a composition as fits.
 //
 // The text is attributed: runs of font and colour draw as a label's do, and typed text takes the typing
 // attributes, which follow the character before the caret, so text typed after a coloured word stays coloured.
@@ -128,6 +129,8 @@ private:
   void textDidChange();
   void selectionDidChange();
   void updateContentSize();
+  // Shows the caret's line with the text's insets around it, and the composition's lines when they fit too.
+  void scrollToCaret();
   // The text as drawn in the container's width: a composition underlined.
   std::unique_ptr<TextLayout> layoutForWidth(CGFloat width) const;
   // The layout manager's layout when it draws at this width, else a layout of our own kept in `own`.

@@ -188,3 +188,29 @@ TEST(WindowInputMethod, AnEditedFieldScrollsToItsCaretAndComposition) {
   field->resignFirstResponder();
   EXPECT_LT(darkShare(screen, end), 0.1) << "elided again";
 }
+
+// A comment box one line high: each new line scrolls the caret's line into view, and a composition on it shows.
+TEST(WindowInputMethod, AnEditedTextViewScrollsToTheCaretsLineAndComposition) {
+  ScreenDriver screen;
+  auto view = std::make_shared<UITextView>(CGRect(20, 100, 300, 38));
+  view->setFont(UIFont::systemFontOfSize(15));
+  screen.show(view);
+  DesktopDriver desktop;
+  ASSERT_TRUE(view->becomeFirstResponder());
+  const QString line = QStringLiteral("■■■■");
+  for (int typed = 1; typed <= 3; ++typed) {
+    SCOPED_TRACE(typed);
+    if (typed > 1) desktop.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    desktop.commit(line);
+    const QRectF caret = desktop.query(Qt::ImCursorRectangle).toRectF();
+    EXPECT_TRUE(view->frame().contains(caret)) << "the candidate window's caret is where the view shows it";
+    EXPECT_GT(darkShare(screen, QRectF(30, caret.top() + 4, 50, caret.height() - 8)), 0.3) << "its line shows";
+  }
+  EXPECT_GT(view->contentOffset().y(), 0);
+
+  desktop.preedit(QStringLiteral("■■■"));
+  const QRectF caret = desktop.query(Qt::ImCursorRectangle).toRectF();
+  EXPECT_TRUE(view->frame().contains(caret));
+  EXPECT_GT(darkShare(screen, QRectF(caret.left() - 40, caret.top() + 4, 38, caret.height() - 8)), 0.3)
+      << "the composition shows before the caret";
+}
