@@ -80,6 +80,8 @@ void WindowHost::sendTouch(const CGPoint& point, int phase) {
   touch_->setTimestamp(RunLoop::main().now());
   UIEvent event({touch_}, touch_->timestamp());
   window->sendEvent(event);
+  // A tap may have changed the edited text (a clear or send button) before the input method's next key.
+  inputMethod_->followFirstResponder();
 }
 
 void WindowHost::mousePressEvent(QMouseEvent* event) {

@@ -98,18 +98,29 @@ WindowInputMethod::Seen WindowInputMethod::current() {
   return {input, input->text(), input->selectedRange(), input->markedTextRange()};
 }
 
-void WindowInputMethod::followFirstResponder() {
+void WindowInputMethod::followFirstResponder() { follow(Cause::Other); }
+
+bool WindowInputMethod::follow(Cause cause) {
   const Seen now = current();
-  if (now == seen_) return;
+  if (now == seen_) return false;
   const bool responderChanged = now.responder != seen_.responder;
+  // Only the input method's own events change its composition; any other change leaves it holding letters the
+  // input no longer shows.
+  const bool compositionTaken = cause == Cause::Other && !responderChanged && seen_.marked &&
+                                (now.text != seen_.text || now.marked != seen_.marked);
   seen_ = now;
-  QInputMethod* inputMethod = QGuiApplication::inputMethod();
-  if (responderChanged) {
-    // A composition belongs to the input it began in; Qt asks again whether input methods are on.
-    inputMethod->reset();
-    Q_EMIT window_.focusObjectChanged(this);
-  }
-  inputMethod->update(Qt::ImQueryAll);
+  // A composition belongs to the input it began in.
+  if (responderChanged || compositionTaken) resetComposition();
+  // Qt asks again whether input methods are on.
+  if (responderChanged) Q_EMIT window_.focusObjectChanged(this);
+  QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+  return compositionTaken;
+}
+
+void WindowInputMethod::resetComposition() {
+  resetting_ = true;
+  resetInputMethod_();
+  resetting_ = false;
 }
 
 bool WindowInputMethod::event(QEvent* event) {
@@ -140,6 +151,9 @@ void WindowInputMethod::answer(QInputMethodQueryEvent& query) {
 }
 
 void WindowInputMethod::apply(const QInputMethodEvent& event) {
+  // Some input methods commit what they composed when told to drop it: the program has settled that text. An
+  // event sent before the program took the composition over is stale too.
+  if (resetting_ || follow(Cause::Other)) return;
   UITextInput* input = editingInput();
   if (!input) return;
   auto keep = input->textInputView().shared_from_this();
@@ -154,5 +168,5 @@ void WindowInputMethod::apply(const QInputMethodEvent& event) {
   if (!event.preeditString().isEmpty() || input->markedTextRange())
     input->setMarkedText(event.preeditString(), NSMakeRange(preeditCursor(event), 0));
   else applySelection(*input, event);
-  followFirstResponder();
+  follow(Cause::InputMethod);
 }

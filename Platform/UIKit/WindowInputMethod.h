@@ -6,13 +6,19 @@
 // queries are answered from the responder's text, selection and caret, so that the candidate window sits at the
 // caret. With no such responder input methods are off. Nothing here touches the keyboard's notifications.
 //
-// followFirstResponder() tells Qt when the responder, its text or its caret changed; the window calls it every
-// frame tick.
+// followFirstResponder() tells Qt when the responder, its text or its caret changed; the window calls it after
+// each touch and key and every frame tick. When the program itself types into, commits, replaces or clears a
+// composition the input method holds (an emoji key, a send or clear button), the input method is told to drop it,
+// so that its next keys start afresh instead of carrying the old letters on; what it sends back while it drops
+// one, and what it had sent for the composition it dropped, is not applied.
 
 #include "NSRange.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QInputMethodEvent;
@@ -44,7 +50,15 @@ private:
   static Seen current();
   static void answer(QInputMethodQueryEvent& query);
   void apply(const QInputMethodEvent& event);
+  // Who changed the responder's text since the input method last heard: its own event, or anybody else.
+  enum class Cause { InputMethod, Other };
+  // Tells Qt what changed; true when the input method's composition was taken over and reset.
+  bool follow(Cause cause);
+  void resetComposition();
 
   QWindow& window_;
   Seen seen_;
+  bool resetting_ = false;
+  std::function<void()> resetInputMethod_ = [] { QGuiApplication::inputMethod()->reset(); };
+  friend class WindowInputMethodTestAPI;
 };

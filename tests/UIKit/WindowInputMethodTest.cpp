@@ -214,3 +214,50 @@ TEST(WindowInputMethod, AnEditedTextViewScrollsToTheCaretsLineAndComposition) {
   EXPECT_GT(darkShare(screen, QRectF(caret.left() - 40, caret.top() + 4, 38, caret.height() - 8)), 0.3)
       << "the composition shows before the caret";
 }
+
+// The program takes over a composition the input method holds: the input method is told to drop it, so the next
+// letter starts a new composition, and what it commits as it drops one is not typed twice. Its own commits reset
+// nothing.
+TEST(WindowInputMethod, ACompositionTheProgramTakesOverStartsAfresh) {
+  const struct {
+    const char* what;
+    std::function<void(ScreenDriver&, UITextField&)> takeOver;
+    QString text;  // after the next letter
+  } cases[] = {
+      {"the clear button",
+       [](ScreenDriver& screen, UITextField& field) {
+         screen.tap(field.convertRectToView(field.clearButtonRectForBounds(field.bounds()), nullptr).center());
+       },
+       QStringLiteral("a")},
+      {"the sent text cleared", [](ScreenDriver&, UITextField& field) { field.setText({}); }, QStringLiteral("a")},
+      {"an emoji typed in", [](ScreenDriver&, UITextField& field) { field.insertText(QStringLiteral("😀")); },
+       QStringLiteral("你😀a")},
+      {"the letters committed", [](ScreenDriver&, UITextField& field) { field.unmarkText(); },
+       QStringLiteral("你tonga")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenDriver screen;
+    DesktopDriver desktop;
+    auto field = std::make_shared<UITextField>(CGRect(20, 100, 300, 45));
+    field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
+    screen.show(field);
+    screen.tap(field.get());
+    screen.runFor(0.1);
+    ASSERT_TRUE(field->isEditing());
+    const int resets = desktop.resets();
+    desktop.compose(QStringLiteral("ni"));
+    desktop.commit(QStringLiteral("你"));
+    desktop.compose(QStringLiteral("tong"));
+    ASSERT_EQ(field->text(), QStringLiteral("你tong"));
+    EXPECT_EQ(desktop.resets(), resets);
+
+    c.takeOver(screen, *field);
+    screen.runFor(0.1);
+    EXPECT_EQ(desktop.resets(), resets + 1);
+    desktop.compose(QStringLiteral("a"));
+    EXPECT_EQ(field->text(), c.text);
+    EXPECT_EQ(field->markedTextRange(), NSMakeRange(c.text.size() - 1, 1)) << "a composition of its own";
+    UIWindow::resetAll();
+  }
+}

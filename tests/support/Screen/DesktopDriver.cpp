@@ -1,5 +1,7 @@
 #include "DesktopDriver.h"
 
+#include "WindowInputMethodTestAPI.h"
+
 #include "Foundation/RunLoop.h"
 
 #include <QCoreApplication>
@@ -7,18 +9,37 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
+#include <utility>
 
 namespace {
 constexpr int kAnglePerNotch = 120;
 }
 
-DesktopDriver::DesktopDriver() { host_.start(); }
+DesktopDriver::DesktopDriver() {
+  WindowInputMethodTestAPI::setResetHandler(*static_cast<WindowInputMethod*>(host_.focusObject()),
+                                            [this] { reset(); });
+  host_.start();
+}
 
 void DesktopDriver::preedit(const QString& text, std::optional<int> cursor) {
+  composing_ = text;
   sendInputMethodEvent(text, {}, cursor ? cursor : std::optional<int>(int(text.size())));
 }
 
-void DesktopDriver::commit(const QString& text) { sendInputMethodEvent({}, text, std::nullopt); }
+void DesktopDriver::commit(const QString& text) {
+  composing_.clear();
+  sendInputMethodEvent({}, text, std::nullopt);
+}
+
+void DesktopDriver::compose(const QString& letters) { preedit(composing_ + letters); }
+
+void DesktopDriver::reset() {
+  ++resets_;
+  // Sent at once, within the window's call, as Qt's input context plugin sends it.
+  QInputMethodEvent event;
+  event.setCommitString(std::exchange(composing_, {}));
+  if (!event.commitString().isEmpty()) QCoreApplication::sendEvent(host_.focusObject(), &event);
+}
 
 void DesktopDriver::sendInputMethodEvent(const QString& preedit, const QString& commit, std::optional<int> cursor) {
   QList<QInputMethodEvent::Attribute> attributes;

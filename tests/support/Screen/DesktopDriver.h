@@ -2,6 +2,10 @@
 // Drives the window host as the desktop does, on the offscreen platform: input-method events go to the window's
 // focus object (as Qt sends an input method's preedit and commit), key presses and wheel events to the window.
 // The run loop runs what falls due after each event.
+//
+// It stands in for the input method too: `compose` adds letters to the composition it holds and shows it all as
+// the preedit, as a pinyin method does with each key, until a commit or the window's reset ends it. When reset, it
+// commits what it composed, as fcitx5 does; the window must not take that text.
 
 #include "UIKit/UIGeometry.h"
 #include "UIKit/WindowHost.h"
@@ -22,6 +26,10 @@ public:
   void preedit(const QString& text, std::optional<int> cursor = std::nullopt);
   // The chosen text, ending the composition.
   void commit(const QString& text);
+  // Letters typed into the composition the input method holds.
+  void compose(const QString& letters);
+  // How often the window told the input method to drop its composition.
+  int resets() const { return resets_; }
   QVariant query(Qt::InputMethodQuery query);
 
   // True when the window took the key.
@@ -35,5 +43,9 @@ private:
   void sendInputMethodEvent(const QString& preedit, const QString& commit, std::optional<int> cursor);
   void sendWheel(const CGPoint& at, const QPoint& pixels, const QPoint& angle, Qt::ScrollPhase phase);
 
+  void reset();
+
   WindowHost host_;
+  QString composing_;
+  int resets_ = 0;
 };
