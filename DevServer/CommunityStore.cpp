@@ -114,14 +114,36 @@ void CommunityStore::addTopic(const Topic& topic) {
 
 void CommunityStore::addFeed(const Feed& feed) {
   std::lock_guard lock(mutex_);
+  addFeedLocked(feed);
+}
+
+void CommunityStore::addFeedLocked(const Feed& feed) {
   feeds_.insert(feed.id, feed);
   feedOrder_.prepend(feed.id);
+  postsBy_[feed.creator].prepend(feed.id);
+  if (feed.status < kDeletedStatus) countFeed(feed, 1);
 }
 
 void CommunityStore::addComment(const Comment& comment) {
   std::lock_guard lock(mutex_);
+  fileComment(comment);
+}
+
+void CommunityStore::countFeed(const Feed& feed, int delta) {
+  livePostsBy_[feed.creator] += delta;
+  for (const QString& topic : QSet<QString>(feed.topics.cbegin(), feed.topics.cend())) livePostsIn_[topic] += delta;
+}
+
+void CommunityStore::fileComment(const Comment& comment) {
   comments_.insert(comment.id, comment);
-  commentOrder_.append(comment.id);
+  commentsOn_[comment.feed].append(comment.id);
+  commentsBy_[comment.creator].append(comment.id);
+  const auto feed = feeds_.constFind(comment.feed);
+  const QString author = feed == feeds_.cend() ? QString() : feed->creator;
+  if (!author.isEmpty() && author != comment.creator) commentsTo_[author].append(comment.id);
+  if (!comment.replyUser.isEmpty() && comment.replyUser != comment.creator && comment.replyUser != author)
+    commentsTo_[comment.replyUser].append(comment.id);
+  if (comment.status < kDeletedStatus) ++liveCommentsOn_[comment.feed];
 }
 
 void CommunityStore::addImage(const QString& name, const QByteArray& png) {
@@ -242,9 +264,7 @@ CommunityStore::Result CommunityStore::config(const QString& viewer) const {
 
 CommunityStore::Page CommunityStore::topics(const QString& cursor, qint64 count, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  QList<QJsonObject> all;
-  for (const Topic& topic : topics_) all.append(topicJson(topic, imageBase));
-  return page(all, cursor, count);
+  return page(topics_.size(), cursor, count, [&](qsizetype i) { return topicJson(topics_.at(i), imageBase); });
 }
 
 CommunityStore::Result CommunityStore::topicFeeds(const QString& viewer, const QString& topicId, bool reverse,
@@ -253,13 +273,12 @@ CommunityStore::Result CommunityStore::topicFeeds(const QString& viewer, const Q
   std::lock_guard lock(mutex_);
   const bool known = std::any_of(topics_.cbegin(), topics_.cend(), [&](const Topic& t) { return t.id == topicId; });
   if (!known) return 30002;
-  QList<QJsonObject> all;
-  for (const QString& id : feedOrder_) {
-    const Feed& feed = *feeds_.constFind(id);  // not [], which copies on a const hash
-    if (feed.topics.contains(topicId)) all.append(feedJson(feed, viewer, imageBase));
-  }
-  if (!reverse) std::reverse(all.begin(), all.end());
-  const Page result = page(all, cursor, count);
+  // Newest first when `reverse`, else oldest first.
+  const qsizetype total = feedOrder_.size();
+  const auto at = [&](qsizetype i) -> const Feed& { return feedAt(reverse ? i : total - 1 - i); };
+  const Page result = keptPage(
+      total, [&](qsizetype i) { return at(i).topics.contains(topicId); }, cursor, count,
+      [&](qsizetype i) { return feedJson(at(i), viewer, imageBase); });
   return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
                                 {QStringLiteral("next_cursor"), result.nextCursor},
                                 {QStringLiteral("has_next"), result.hasNext}});
@@ -280,9 +299,9 @@ CommunityStore::Result CommunityStore::feedComments(const QString& viewer, const
   std::lock_guard lock(mutex_);
   if (!feeds_.contains(feedId)) return kFeedNotFound;
   QList<const Comment*> list;
-  for (const QString& id : commentOrder_) {
+  for (const QString& id : commentsOn_.value(feedId)) {
     const Comment& comment = *comments_.constFind(id);
-    if (comment.feed == feedId && comment.status < kDeletedStatus) list.append(&comment);
+    if (comment.status < kDeletedStatus) list.append(&comment);
   }
   if (order == 0 || order == 1) std::reverse(list.begin(), list.end());
   if (order == 3)
@@ -302,10 +321,12 @@ CommunityStore::Result CommunityStore::feedLikes(const QString& viewer, const QS
   std::lock_guard lock(mutex_);
   const auto found = feeds_.constFind(feedId);
   if (found == feeds_.cend()) return kFeedNotFound;
-  QList<QJsonObject> all;
-  for (auto it = found->likes.crbegin(); it != found->likes.crend(); ++it)
-    all.append(likeJson(*found, *it, viewer, imageBase));
-  const Page result = page(all, cursor, count);
+  // Newest first, around one writing of their post.
+  const QJsonObject feed = feedJson(*found, viewer, imageBase);
+  const qsizetype total = found->likes.size();
+  const Page result = page(total, cursor, count, [&](qsizetype i) {
+    return likeJson(feed, found->likes.at(total - 1 - i), imageBase);
+  });
   return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
                                 {QStringLiteral("next_cursor"), result.nextCursor},
                                 {QStringLiteral("has_next"), result.hasNext}});
@@ -314,70 +335,94 @@ CommunityStore::Result CommunityStore::feedLikes(const QString& viewer, const QS
 CommunityStore::Page CommunityStore::commentsReceived(const QString& viewer, const QString& cursor, qint64 count,
                                                       const QString& imageBase) {
   std::lock_guard lock(mutex_);
-  QList<QJsonObject> all;
-  for (auto it = commentOrder_.crbegin(); it != commentOrder_.crend(); ++it) {
-    const Comment& comment = *comments_.constFind(*it);
-    if (comment.creator == viewer || comment.status >= kDeletedStatus) continue;
-    const bool onMine = feeds_.value(comment.feed).creator == viewer;
-    if (onMine || comment.replyUser == viewer) all.append(commentJson(comment, viewer, imageBase));
-  }
   if (cursor.isEmpty()) unread_[viewer].comments = 0;
-  return page(all, cursor, count);
+  return commentPage(commentsTo_.value(viewer), viewer, cursor, count, imageBase);
 }
 
 CommunityStore::Page CommunityStore::commentsSent(const QString& viewer, const QString& cursor, qint64 count,
                                                   const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  QList<QJsonObject> all;
-  for (auto it = commentOrder_.crbegin(); it != commentOrder_.crend(); ++it) {
-    const Comment& comment = *comments_.constFind(*it);
-    if (comment.creator == viewer && comment.status < kDeletedStatus)
-      all.append(commentJson(comment, viewer, imageBase));
-  }
-  return page(all, cursor, count);
+  return commentPage(commentsBy_.value(viewer), viewer, cursor, count, imageBase);
+}
+
+CommunityStore::Page CommunityStore::commentPage(const QStringList& ids, const QString& viewer, const QString& cursor,
+                                                 qint64 count, const QString& imageBase) const {
+  // Newest first.
+  const qsizetype total = ids.size();
+  const auto at = [&](qsizetype i) -> const Comment& { return *comments_.constFind(ids.at(total - 1 - i)); };
+  return keptPage(
+      total, [&](qsizetype i) { return at(i).status < kDeletedStatus; }, cursor, count,
+      [&](qsizetype i) { return commentJson(at(i), viewer, imageBase); });
 }
 
 CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const QString& cursor, qint64 count,
                                                    const QString& imageBase) {
   std::lock_guard lock(mutex_);
-  QList<std::pair<QString, QJsonObject>> dated;
-  for (const Feed& feed : std::as_const(feeds_)) {
-    if (feed.creator != viewer) continue;
-    for (const auto& like : feed.likes)
-      if (like.first != viewer) dated.append({like.second, likeJson(feed, like, viewer, imageBase)});
+  struct Received {
+    const Feed* feed;
+    qsizetype like;
+  };
+  QList<Received> received;
+  for (const QString& id : postsBy_.value(viewer)) {
+    const Feed& feed = *feeds_.constFind(id);
+    for (qsizetype i = 0; i < feed.likes.size(); ++i)
+      if (feed.likes.at(i).first != viewer) received.append({&feed, i});
   }
-  std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  QList<QJsonObject> all;
-  for (const auto& entry : dated) all.append(entry.second);
+  // Newest first; likes of one time by post id, then as they came.
+  const auto newer = [](const Received& a, const Received& b) {
+    const QString& timeA = a.feed->likes.at(a.like).second;
+    const QString& timeB = b.feed->likes.at(b.like).second;
+    if (timeA != timeB) return timeA > timeB;
+    return a.feed->id != b.feed->id ? a.feed->id < b.feed->id : a.like < b.like;
+  };
+  std::partial_sort(received.begin(), received.begin() + pageWindow(cursor, count, received.size()).second,
+                    received.end(), newer);
   if (cursor.isEmpty()) unread_[viewer].likes = 0;
-  return page(all, cursor, count);
+  return page(received.size(), cursor, count, [&](qsizetype i) {
+    const Received& entry = received.at(i);
+    return likeJson(feedJson(*entry.feed, viewer, imageBase), entry.feed->likes.at(entry.like), imageBase);
+  });
 }
 
 CommunityStore::Page CommunityStore::nearbyFeeds(const QString& viewer, double longitude, double latitude,
                                                  const QString& cursor, qint64 count,
                                                  const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  QList<std::pair<double, QJsonObject>> near;
-  for (const QString& id : feedOrder_) {
-    const Feed& feed = *feeds_.constFind(id);
+  struct Near {
+    double distance;
+    qsizetype order;
+    const Feed* feed;
+  };
+  QList<Near> near;
+  for (qsizetype i = 0; i < feedOrder_.size(); ++i) {
+    const Feed& feed = feedAt(i);
     if (!feed.place || feed.status >= kDeletedStatus) continue;
-    const double distance = metresBetween(longitude, latitude, feed.place->longitude, feed.place->latitude);
-    QJsonObject json = feedJson(feed, viewer, imageBase);
-    json.insert(QStringLiteral("distance"), std::round(distance));
-    near.append({distance, json});
+    near.append({metresBetween(longitude, latitude, feed.place->longitude, feed.place->latitude), i, &feed});
   }
-  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  QList<QJsonObject> all;
-  for (const auto& entry : near) all.append(entry.second);
-  return page(all, cursor, count);
+  // Nearest first, the newer of two as near; only as far as the page is put in order.
+  const auto nearer = [](const Near& a, const Near& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+  };
+  std::partial_sort(near.begin(), near.begin() + pageWindow(cursor, count, near.size()).second, near.end(), nearer);
+  return page(near.size(), cursor, count, [&](qsizetype i) {
+    QJsonObject json = feedJson(*near.at(i).feed, viewer, imageBase);
+    json.insert(QStringLiteral("distance"), std::round(near.at(i).distance));
+    return json;
+  });
 }
 
 CommunityStore::Page CommunityStore::recommendedUsers(const QString& cursor, qint64 count,
                                                       const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  QList<QJsonObject> all;
-  for (const User& user : std::as_const(users_)) all.append(userJson(user.uid, imageBase));
-  return page(all, cursor, count);
+  const QList<const User*> users = allUsers();
+  return page(users.size(), cursor, count, [&](qsizetype i) { return userJson(users.at(i)->uid, imageBase); });
+}
+
+QList<const CommunityStore::User*> CommunityStore::allUsers() const {
+  QList<const User*> users;
+  users.reserve(users_.size());
+  for (const User& user : users_) users.append(&user);
+  return users;
 }
 
 CommunityStore::Result CommunityStore::likeFeed(const QString& actor, const QString& feedId, bool like,
@@ -438,9 +483,8 @@ CommunityStore::Result CommunityStore::comment(const QString& actor, const QJson
     comment.replyUser = replied->creator;
   }
   if (!comment.replyUser.isEmpty() && !users_.contains(comment.replyUser)) comment.replyUser.clear();
-  comments_.insert(comment.id, comment);
-  commentOrder_.append(comment.id);
-  const Feed& feed = feeds_[feedId];
+  fileComment(comment);
+  const Feed& feed = *feeds_.constFind(feedId);
   if (feed.creator != actor) ++unread_[feed.creator].comments;
   if (!comment.replyUser.isEmpty() && comment.replyUser != actor && comment.replyUser != feed.creator)
     ++unread_[comment.replyUser].comments;
@@ -455,6 +499,7 @@ CommunityStore::Result CommunityStore::deleteFeed(const QString& actor, const QS
   Feed& feed = feeds_[feedId];
   if (feed.creator != actor && !users_.value(actor).hasDeletePermission) return kNoPermission;
   feed.status = kDeletedStatus;
+  countFeed(feed, -1);
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
 }
 
@@ -468,6 +513,7 @@ CommunityStore::Result CommunityStore::deleteComment(const QString& actor, const
       found->creator == actor || feed.creator == actor || users_.value(actor).hasDeletePermission;
   if (!allowed) return kNoPermission;
   found->status = kDeletedStatus;
+  --liveCommentsOn_[found->feed];
   return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)},
                                 {QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
 }
@@ -581,8 +627,7 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
     images_.insert(name, picture);
     feed.images.append(name);
   }
-  feeds_.insert(feed.id, feed);
-  feedOrder_.prepend(feed.id);
+  addFeedLocked(feed);
   countMentions(feed);
   return QJsonValue(QJsonObject{{QStringLiteral("feeds"), QJsonArray{feedJson(feed, actor, imageBase)}}});
 }
@@ -601,16 +646,13 @@ QJsonObject CommunityStore::userJson(const QString& uid, const QString& imageBas
 }
 
 QJsonObject CommunityStore::topicJson(const Topic& topic, const QString& imageBase) const {
-  int count = 0;
-  for (const Feed& feed : feeds_)
-    if (feed.topics.contains(topic.id) && feed.status < kDeletedStatus) ++count;
   QJsonArray images;
   if (!topic.image.isEmpty()) images.append(sizes(imageUrl(imageBase, topic.image)));
   return {{QStringLiteral("id"), topic.id},
           {QStringLiteral("name"), topic.name},
           {QStringLiteral("description"), topic.description},
           {QStringLiteral("image_urls"), images},
-          {QStringLiteral("feed_count"), count}};
+          {QStringLiteral("feed_count"), livePostsIn_.value(topic.id)}};
 }
 
 QJsonObject CommunityStore::feedJson(const Feed& feed, const QString& viewer, const QString& imageBase,
@@ -624,9 +666,6 @@ QJsonObject CommunityStore::feedJson(const Feed& feed, const QString& viewer, co
   QJsonArray images;
   if (!deleted)
     for (const QString& name : feed.images) images.append(sizes(imageUrl(imageBase, name)));
-  int comments = 0;
-  for (const Comment& comment : comments_)
-    if (comment.feed == feed.id && comment.status < kDeletedStatus) ++comments;
   const bool liked = std::any_of(feed.likes.cbegin(), feed.likes.cend(), [&](const auto& l) { return l.first == viewer; });
   QJsonObject json{{QStringLiteral("id"), feed.id},
                    {QStringLiteral("content"), deleted ? QString() : feed.content},
@@ -637,7 +676,7 @@ QJsonObject CommunityStore::feedJson(const Feed& feed, const QString& viewer, co
                    {QStringLiteral("create_time"), feed.createTime},
                    {QStringLiteral("share_link"), shareLinkOf(imageBase, feed.id)},
                    {QStringLiteral("likes_count"), int(feed.likes.size())},
-                   {QStringLiteral("comments_count"), comments},
+                   {QStringLiteral("comments_count"), liveCommentsOn_.value(feed.id)},
                    {QStringLiteral("forward_count"), feed.forwardCount},
                    {QStringLiteral("liked"), liked},
                    {QStringLiteral("is_collected"), feed.favouritedBy.contains(viewer)},
@@ -675,12 +714,16 @@ QJsonObject CommunityStore::commentJson(const Comment& comment, const QString& v
   return json;
 }
 
-QJsonObject CommunityStore::likeJson(const Feed& feed, const std::pair<QString, QString>& like,
-                                     const QString& viewer, const QString& imageBase) const {
-  return {{QStringLiteral("id"), QString(feed.id + u'-' + like.first)},
+QJsonObject CommunityStore::likeJson(const QJsonObject& feed, const std::pair<QString, QString>& like,
+                                     const QString& imageBase) const {
+  return {{QStringLiteral("id"), QString(feed.value(u"id").toString() + u'-' + like.first)},
           {QStringLiteral("creator"), userJson(like.first, imageBase)},
-          {QStringLiteral("feed"), feedJson(feed, viewer, imageBase)},
+          {QStringLiteral("feed"), feed},
           {QStringLiteral("create_time"), like.second}};
+}
+
+const CommunityStore::Feed& CommunityStore::feedAt(qsizetype index) const {
+  return *feeds_.constFind(feedOrder_.at(index));  // not [], which copies on a const map
 }
 
 std::optional<int> CommunityStore::feedRefusal(const QString& feedId) const {
@@ -690,21 +733,39 @@ std::optional<int> CommunityStore::feedRefusal(const QString& feedId) const {
   return std::nullopt;
 }
 
-CommunityStore::Page CommunityStore::page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const {
-  return page(all.size(), cursor, count, [&all](qsizetype i) { return all.at(i); });
+std::pair<qint64, qint64> CommunityStore::pageWindow(const QString& cursor, qint64 count, qint64 total) const {
+  bool ok = false;
+  const qint64 start = cursor.isEmpty() ? 0 : cursor.toLongLong(&ok);
+  const qint64 from = (cursor.isEmpty() || (ok && start >= 0)) ? std::min<qint64>(start, total) : total;
+  return {from, std::min<qint64>(total, from + std::clamp<qint64>(count, 1, pageSize_))};
 }
 
 CommunityStore::Page CommunityStore::page(qsizetype total, const QString& cursor, qint64 count,
                                           const std::function<QJsonObject(qsizetype)>& item) const {
-  bool ok = false;
-  const qint64 start = cursor.isEmpty() ? 0 : cursor.toLongLong(&ok);
-  const qint64 from = (cursor.isEmpty() || (ok && start >= 0)) ? std::min<qint64>(start, total) : total;
-  const qint64 size = std::clamp<qint64>(count, 1, pageSize_);
-  const qint64 to = std::min<qint64>(total, from + size);
+  const auto [from, to] = pageWindow(cursor, count, total);
   Page result;
   for (qint64 i = from; i < to; ++i) result.items.append(item(i));
   result.hasNext = to < total;
   if (result.hasNext) result.nextCursor = QString::number(to);
+  return result;
+}
+
+CommunityStore::Page CommunityStore::keptPage(qsizetype total, const std::function<bool(qsizetype)>& keep,
+                                              const QString& cursor, qint64 count,
+                                              const std::function<QJsonObject(qsizetype)>& item) const {
+  const auto [from, to] = pageWindow(cursor, count, total);
+  Page result;
+  qint64 kept = 0;
+  for (qsizetype i = 0; i < total; ++i) {
+    if (!keep(i)) continue;
+    if (kept == to) {
+      result.hasNext = true;
+      result.nextCursor = QString::number(to);
+      break;
+    }
+    if (kept >= from) result.items.append(item(i));
+    ++kept;
+  }
   return result;
 }
 
@@ -750,19 +811,17 @@ void CommunityStore::addPlace(const Place& place) {
 CommunityStore::Page CommunityStore::places(double longitude, double latitude, const QString& cursor,
                                             qint64 count) const {
   std::lock_guard lock(mutex_);
-  QList<std::pair<double, QJsonObject>> near;
-  for (const Place& place : places_) {
-    const double distance = metresBetween(longitude, latitude, place.longitude, place.latitude);
-    near.append({distance, QJsonObject{{QStringLiteral("geo_point"), QJsonArray{place.longitude, place.latitude}},
-                                       {QStringLiteral("location"),
-                                        QJsonObject{{QStringLiteral("name"), place.name},
-                                                    {QStringLiteral("address"), place.address}}},
-                                       {QStringLiteral("distance"), std::round(distance)}}});
-  }
+  QList<std::pair<double, const Place*>> near;
+  for (const Place& place : places_)
+    near.append({metresBetween(longitude, latitude, place.longitude, place.latitude), &place});
   std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  QList<QJsonObject> all;
-  for (const auto& entry : near) all.append(entry.second);
-  return page(all, cursor, count);
+  return page(near.size(), cursor, count, [&](qsizetype i) {
+    const auto& [distance, place] = near.at(i);
+    return QJsonObject{{QStringLiteral("geo_point"), QJsonArray{place->longitude, place->latitude}},
+                       {QStringLiteral("location"), QJsonObject{{QStringLiteral("name"), place->name},
+                                                                {QStringLiteral("address"), place->address}}},
+                       {QStringLiteral("distance"), std::round(distance)}};
+  });
 }
 
 CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const QJsonObject& body,
@@ -777,8 +836,7 @@ CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const Q
   feed.origin = originId;
   feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
   feeds_[originId].forwardCount += 1;
-  feeds_.insert(feed.id, feed);
-  feedOrder_.prepend(feed.id);
+  addFeedLocked(feed);
   countMentions(feed);
   return QJsonValue(QJsonObject{{QStringLiteral("feeds"), QJsonArray{feedJson(feed, actor, imageBase)}}});
 }

@@ -256,25 +256,42 @@ private:
   // Live posts passing `keep`, newest first, as a page for the viewer.
   Page feedPage(const std::function<bool(const Feed&)>& keep, const QString& viewer, const QString& cursor,
                 qint64 count, const QString& imageBase) const;
+  // Every user, in the order of their uids; valid while the lock is held.
+  QList<const User*> allUsers() const;
+  // Adds a post of the store's, under the lock, with its counts.
+  void addFeedLocked(const Feed& feed);
+  // The post `feedOrder_` holds at `index`.
+  const Feed& feedAt(qsizetype index) const;
+  // Keeps the counts a post adds to (its author's and its topics' live posts) as it comes (1) or goes (-1).
+  void countFeed(const Feed& feed, int delta);
+  // Files a new comment under its post, its author and whoever receives it, and counts it when it is live.
+  void fileComment(const Comment& comment);
   // Counts a new post's mentions as unread for the mentioned users other than its author.
   void countMentions(const Feed& feed);
-  // The liked post as `viewer`, who reads the like, sees it.
-  QJsonObject likeJson(const Feed& feed, const std::pair<QString, QString>& like, const QString& viewer,
+  // A like around its post, written as the viewer who reads the like sees it.
+  QJsonObject likeJson(const QJsonObject& feed, const std::pair<QString, QString>& like,
                        const QString& imageBase) const;
   std::optional<int> feedRefusal(const QString& feedId) const;
   // The known uids among `uids`, each once, in order.
   QStringList knownUsers(const QJsonArray& uids) const;
   // The pictures of a new post, decoded and checked; a code when one is refused.
   static std::variant<int, QList<QByteArray>> postImages(const QJsonArray& images);
-  Page page(const QList<QJsonObject>& all, const QString& cursor, qint64 count) const;
   // A page of `total` items, only the page's own made by `item` (from its index).
   Page page(qsizetype total, const QString& cursor, qint64 count,
             const std::function<QJsonObject(qsizetype)>& item) const;
+  // The same of the items 0 ... total - 1 that `keep` takes, in that order. The walk ends at the first kept item
+  // past the page, so a page costs what comes before it and never what comes after.
+  Page keptPage(qsizetype total, const std::function<bool(qsizetype)>& keep, const QString& cursor, qint64 count,
+                const std::function<QJsonObject(qsizetype)>& item) const;
+  // Where a cursor's page of `total` items starts and ends; an unreadable cursor's is empty, past the end.
+  std::pair<qint64, qint64> pageWindow(const QString& cursor, qint64 count, qint64 total) const;
+  // The live comments of `ids` (oldest first), newest first, as a page for the viewer.
+  Page commentPage(const QStringList& ids, const QString& viewer, const QString& cursor, qint64 count,
+                   const QString& imageBase) const;
   QJsonObject personJson(const QString& uid, const QString& viewer, const QString& imageBase) const;
   QJsonObject viewerTopicJson(const Topic& topic, const QString& viewer, const QString& imageBase) const;
   Result people(const QString& viewer, const QStringList& uids, const QString& cursor, qint64 count,
                 const QString& imageBase) const;
-  QStringList fansOf(const QString& uid) const;
   QString nextId(const QString& prefix);
   static QString now();
 
@@ -286,7 +303,14 @@ private:
   QMap<QString, Feed> feeds_;
   QStringList feedOrder_;  // newest first
   QMap<QString, Comment> comments_;
-  QStringList commentOrder_;  // oldest first
+  // What a read would otherwise count or look for through the whole store, kept as posts and comments come and go.
+  QHash<QString, QStringList> postsBy_;         // uid -> post ids, newest first
+  QHash<QString, int> livePostsBy_;             // uid -> live posts
+  QHash<QString, int> livePostsIn_;             // topic id -> live posts
+  QHash<QString, QStringList> commentsOn_;      // post id -> comment ids, oldest first
+  QHash<QString, int> liveCommentsOn_;          // post id -> live comments
+  QHash<QString, QStringList> commentsBy_;      // uid -> comment ids, oldest first
+  QHash<QString, QStringList> commentsTo_;      // uid -> ids of comments on the user's posts or replying to the user
   QHash<QString, Unread> unread_;
   QHash<QString, QList<Notice>> notices_;  // uid -> notices, newest first
   QMap<QString, QByteArray> images_;
@@ -296,6 +320,7 @@ private:
   QHash<QString, int> refuseNext_;
   QList<Place> places_;
   QHash<QString, QStringList> following_;       // uid -> followed uids, in the order followed
+  QHash<QString, QSet<QString>> fans_;          // uid -> the uids following the user
   QHash<QString, QStringList> followedTopics_;  // uid -> topic ids
   QSet<QString> userReports_;                   // "reporter/reported"
   QHash<QString, int> shares_;                  // feed id -> shares

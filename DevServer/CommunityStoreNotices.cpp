@@ -41,16 +41,16 @@ void CommunityStore::forgetSession(const QString& token) {
 CommunityStore::Page CommunityStore::notices(const QString& viewer, const QString& cursor, qint64 count,
                                              const QString& imageBase) {
   std::lock_guard lock(mutex_);
-  QList<QJsonObject> all;
-  for (const Notice& notice : notices_.value(viewer)) all.append(noticeJson(notice, imageBase));
+  const QList<Notice> list = notices_.value(viewer);
   if (cursor.isEmpty()) unread_[viewer].notices = 0;
-  return page(all, cursor, count);
+  return page(list.size(), cursor, count, [&](qsizetype i) { return noticeJson(list.at(i), imageBase); });
 }
 
 CommunityStore::Page CommunityStore::friendsFeeds(const QString& viewer, const QString& cursor, qint64 count,
                                                   const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  const QStringList followed = following_.value(viewer);
+  const QStringList following = following_.value(viewer);
+  const QSet<QString> followed(following.cbegin(), following.cend());
   return feedPage([&](const Feed& feed) { return followed.contains(feed.creator); }, viewer, cursor, count,
                   imageBase);
 }
@@ -106,12 +106,9 @@ QJsonObject CommunityStore::noticeJson(const Notice& notice, const QString& imag
 
 CommunityStore::Page CommunityStore::feedPage(const std::function<bool(const Feed&)>& keep, const QString& viewer,
                                               const QString& cursor, qint64 count, const QString& imageBase) const {
-  QList<QJsonObject> all;
-  for (const QString& id : feedOrder_) {
-    const Feed& feed = *feeds_.constFind(id);
-    if (feed.status < kNoticeDeletedStatus && keep(feed)) all.append(feedJson(feed, viewer, imageBase));
-  }
-  return page(all, cursor, count);
+  return keptPage(
+      feedOrder_.size(), [&](qsizetype i) { return feedAt(i).status < kNoticeDeletedStatus && keep(feedAt(i)); },
+      cursor, count, [&](qsizetype i) { return feedJson(feedAt(i), viewer, imageBase); });
 }
 
 void CommunityStore::countMentions(const Feed& feed) {

@@ -45,11 +45,13 @@ void CommunityStore::addFollow(const QString& follower, const QString& followed)
   std::lock_guard lock(mutex_);
   QStringList& list = following_[follower];
   if (!list.contains(followed)) list.append(followed);
+  fans_[followed].insert(follower);
 }
 
 void CommunityStore::clearRelations() {
   std::lock_guard lock(mutex_);
   following_.clear();
+  fans_.clear();
   followedTopics_.clear();
   userReports_.clear();
   shares_.clear();
@@ -83,23 +85,12 @@ QSet<qint64> CommunityStore::numberedUids() const {
   return numbers;
 }
 
-QStringList CommunityStore::fansOf(const QString& uid) const {
-  QStringList fans;
-  for (auto it = following_.cbegin(); it != following_.cend(); ++it)
-    if (it.value().contains(uid)) fans.append(it.key());
-  fans.sort();
-  return fans;
-}
-
 QJsonObject CommunityStore::personJson(const QString& uid, const QString& viewer, const QString& imageBase) const {
   QJsonObject json = userJson(uid, imageBase);
   if (json.isEmpty()) return json;
-  int posts = 0;
-  for (const Feed& feed : feeds_)
-    if (feed.creator == uid && feed.status < kPeopleDeletedStatus) ++posts;
-  json.insert(QStringLiteral("feed_count"), posts);
+  json.insert(QStringLiteral("feed_count"), livePostsBy_.value(uid));
   json.insert(QStringLiteral("follow_count"), int(following_.value(uid).size()));
-  json.insert(QStringLiteral("fans_count"), int(fansOf(uid).size()));
+  json.insert(QStringLiteral("fans_count"), int(fans_.value(uid).size()));
   json.insert(QStringLiteral("is_follow"), following_.value(viewer).contains(uid));
   json.insert(QStringLiteral("account_type"), users_.value(uid).accountType);
   return json;
@@ -124,22 +115,22 @@ CommunityStore::Result CommunityStore::userFeeds(const QString& viewer, const QS
                                                  qint64 count, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid)) return kPeopleUserNotFound;
-  QList<QJsonObject> pinned;
-  QList<QJsonObject> others;
-  for (const QString& id : feedOrder_) {
-    const Feed& feed = feeds_[id];
-    if (feed.creator != uid || feed.status >= kPeopleDeletedStatus) continue;
-    (feed.isTop ? pinned : others).append(feedJson(feed, viewer, imageBase));
+  QList<const Feed*> pinned;
+  QList<const Feed*> others;
+  for (const QString& id : postsBy_.value(uid)) {
+    const Feed& feed = *feeds_.constFind(id);
+    if (feed.status < kPeopleDeletedStatus) (feed.isTop ? pinned : others).append(&feed);
   }
-  return pageValue(page(pinned + others, cursor, count));
+  const QList<const Feed*> all = pinned + others;
+  return pageValue(
+      page(all.size(), cursor, count, [&](qsizetype i) { return feedJson(*all.at(i), viewer, imageBase); }));
 }
 
 CommunityStore::Result CommunityStore::people(const QString& viewer, const QStringList& uids, const QString& cursor,
                                               qint64 count, const QString& imageBase) const {
-  QList<QJsonObject> all;
-  for (const QString& uid : uids)
-    if (users_.contains(uid)) all.append(personJson(uid, viewer, imageBase));
-  return pageValue(page(all, cursor, count));
+  return pageValue(keptPage(
+      uids.size(), [&](qsizetype i) { return users_.contains(uids.at(i)); }, cursor, count,
+      [&](qsizetype i) { return personJson(uids.at(i), viewer, imageBase); }));
 }
 
 CommunityStore::Result CommunityStore::following(const QString& viewer, const QString& uid, const QString& cursor,
@@ -153,7 +144,10 @@ CommunityStore::Result CommunityStore::fans(const QString& viewer, const QString
                                             qint64 count, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid)) return kPeopleUserNotFound;
-  return people(viewer, fansOf(uid), cursor, count, imageBase);
+  const QSet<QString> fans = fans_.value(uid);
+  QStringList sorted(fans.cbegin(), fans.cend());
+  sorted.sort();
+  return people(viewer, sorted, cursor, count, imageBase);
 }
 
 CommunityStore::Result CommunityStore::followedTopics(const QString& viewer, const QString& uid,
@@ -161,28 +155,26 @@ CommunityStore::Result CommunityStore::followedTopics(const QString& viewer, con
                                                       const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid)) return kPeopleUserNotFound;
-  QList<QJsonObject> all;
   const QStringList ids = followedTopics_.value(uid);
-  for (const Topic& topic : topics_)
-    if (ids.contains(topic.id)) all.append(viewerTopicJson(topic, viewer, imageBase));
-  return pageValue(page(all, cursor, count));
+  return pageValue(keptPage(
+      topics_.size(), [&](qsizetype i) { return ids.contains(topics_.at(i).id); }, cursor, count,
+      [&](qsizetype i) { return viewerTopicJson(topics_.at(i), viewer, imageBase); }));
 }
 
 CommunityStore::Page CommunityStore::recommendedPeople(const QString& viewer, const QString& cursor, qint64 count,
                                                        const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  QList<QJsonObject> all;
-  for (const User& user : users_)
-    if (user.uid != viewer) all.append(personJson(user.uid, viewer, imageBase));
-  return page(all, cursor, count);
+  const QList<const User*> users = allUsers();
+  return keptPage(
+      users.size(), [&](qsizetype i) { return users.at(i)->uid != viewer; }, cursor, count,
+      [&](qsizetype i) { return personJson(users.at(i)->uid, viewer, imageBase); });
 }
 
 CommunityStore::Page CommunityStore::recommendedTopicsFor(const QString& viewer, const QString& cursor, qint64 count,
                                                           const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  QList<QJsonObject> all;
-  for (const Topic& topic : topics_) all.append(viewerTopicJson(topic, viewer, imageBase));
-  return page(all, cursor, count);
+  return page(topics_.size(), cursor, count,
+              [&](qsizetype i) { return viewerTopicJson(topics_.at(i), viewer, imageBase); });
 }
 
 CommunityStore::Result CommunityStore::followUser(const QString& actor, const QString& uid, bool follow,
@@ -193,6 +185,8 @@ CommunityStore::Result CommunityStore::followUser(const QString& actor, const QS
   if (follow && list.contains(uid)) return kPeopleAlreadyFollowed;
   if (follow) list.append(uid);
   else list.removeAll(uid);
+  if (follow) fans_[uid].insert(actor);
+  else fans_[uid].remove(actor);
   return QJsonValue(QJsonObject{{QStringLiteral("user"), personJson(uid, actor, imageBase)},
                                 {QStringLiteral("me"), personJson(actor, actor, imageBase)}});
 }

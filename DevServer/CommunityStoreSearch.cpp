@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kSearchDeletedStatus = 2;
-
 bool holds(const QString& text, const QString& keyword) { return text.contains(keyword, Qt::CaseInsensitive); }
 
 }  // namespace
@@ -16,10 +14,10 @@ CommunityStore::Page CommunityStore::searchUsers(const QString& viewer, const QS
   const QString wanted = keyword.trimmed();
   if (wanted.isEmpty()) return {};
   std::lock_guard lock(mutex_);
-  QList<QJsonObject> found;
-  for (const User& user : users_)
-    if (holds(user.name, wanted)) found.append(personJson(user.uid, viewer, imageBase));
-  return page(found, cursor, count);
+  const QList<const User*> users = allUsers();
+  return keptPage(
+      users.size(), [&](qsizetype i) { return holds(users.at(i)->name, wanted); }, cursor, count,
+      [&](qsizetype i) { return personJson(users.at(i)->uid, viewer, imageBase); });
 }
 
 CommunityStore::Page CommunityStore::searchFeeds(const QString& viewer, const QString& keyword, const QString& cursor,
@@ -27,11 +25,5 @@ CommunityStore::Page CommunityStore::searchFeeds(const QString& viewer, const QS
   const QString wanted = keyword.trimmed();
   if (wanted.isEmpty()) return {};
   std::lock_guard lock(mutex_);
-  QList<QJsonObject> found;
-  for (const QString& id : feedOrder_) {
-    const Feed& feed = *feeds_.constFind(id);
-    if (feed.status < kSearchDeletedStatus && holds(feed.content, wanted))
-      found.append(feedJson(feed, viewer, imageBase));
-  }
-  return page(found, cursor, count);
+  return feedPage([&](const Feed& feed) { return holds(feed.content, wanted); }, viewer, cursor, count, imageBase);
 }

@@ -1,0 +1,182 @@
+// A page of a community list costs the page, not the store: with ten thousand posts by one user, ten thousand
+// comments on one post and ten thousand likes of it, the first page of every list answers in milliseconds (each
+// once wrote every post of the store, and counted every comment and topic post anew for each: seconds a page, and
+// the store's lock held meanwhile against everybody else). The bound is loose, far above the expected few
+// milliseconds and far below the seconds of the fault, so that a loaded machine cannot fail it.
+#include "AccountStore.h"
+#include "CommunityRoutesFixture.h"
+#include "CommunityStore.h"
+#include "DevServer.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kBulk = 10000;
+constexpr qint64 kLooseBoundMs = 500;
+const QString kViewer = QStringLiteral("u1101");
+const QString kAuthor = QStringLiteral("u1102");
+const QString kViewersPost = QStringLiteral("bulk-mine");
+
+class CommunityPageCostTest : public CommunityRoutesFixture {
+protected:
+  static void SetUpTestSuite() {
+    server_ = new DevServer;
+    fill(*server_->community());
+    const QJsonObject login{{"platform_type", 15},
+                            {"usid", "1101"},
+                            {"name", "x"},
+                            {"token", server_->accounts()->issueToken(1101)}};
+    token_ = answer("POST", "/user/login", {}, QJsonDocument(login).toJson())["data"]["session_token"]
+                 .toString()
+                 .toLatin1();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  // Ten thousand posts of the author, each placed, in topic t1, mentioning, liked and favourited by the viewer,
+  // who follows the author; one post of the viewer's with ten thousand comments and likes of others, and ten
+  // thousand comments of the viewer's on the author's newest post.
+  static void fill(CommunityStore& store) {
+    store.addFollow(kViewer, kAuthor);
+    CommunityStore::Feed mine{kViewersPost, kViewer, QStringLiteral("我的帖子")};
+    mine.createTime = QStringLiteral("2026-01-01 08:00:00");
+    for (int i = 0; i < kBulk; ++i) mine.likes.append({QStringLiteral("fan-%1").arg(i), mine.createTime});
+    store.addFeed(mine);
+    for (int i = 0; i < kBulk; ++i) {
+      CommunityStore::Feed feed{QStringLiteral("bulk-%1").arg(i), kAuthor, QStringLiteral("长帖 %1").arg(i),
+                                {QStringLiteral("t1")}, {kViewer}};
+      feed.place = CommunityStore::Place{116.3 + i * 1e-4, 39.9, QStringLiteral("图书馆"), QStringLiteral("校内")};
+      feed.createTime = QStringLiteral("2026-01-02 08:00:00");
+      feed.likes.append({kViewer, feed.createTime});
+      feed.favouritedBy.insert(kViewer);
+      store.addFeed(feed);
+    }
+    for (int i = 0; i < kBulk; ++i) {
+      store.addComment({QStringLiteral("to-me-%1").arg(i), kViewersPost, kAuthor, QString::number(i)});
+      store.addComment({QStringLiteral("by-me-%1").arg(i), QStringLiteral("bulk-%1").arg(kBulk - 1), kViewer,
+                        QString::number(i)});
+    }
+  }
+
+  static const QJsonObject answer(const QString& method, const QString& route, const QString& query,
+                                  const QByteArray& body = {}) {
+    return ask(*server_, method, route, body, token_, query);
+  }
+
+  // The first page of a list, of at most 20, and how long it took.
+  static std::pair<QJsonObject, qint64> timedPage(const QString& route, const QString& query) {
+    QElapsedTimer clock;
+    clock.start();
+    const QJsonObject page = answer("GET", route, query.isEmpty() ? QStringLiteral("count=20") : query + "&count=20");
+    return {page, clock.elapsed()};
+  }
+
+  static DevServer* server_;
+  static QByteArray token_;
+};
+
+DevServer* CommunityPageCostTest::server_ = nullptr;
+QByteArray CommunityPageCostTest::token_;
+
+}  // namespace
+
+TEST_F(CommunityPageCostTest, EveryListAnswersItsFirstPageInMillisecondsAtTenThousandPosts) {
+  struct Case {
+    const char* route;
+    QString query;
+    bool full;        // a page of 20 with a next one
+    QString firstId;  // empty: any
+  } cases[] = {
+      {"/feeds/newest", {}, true, "bulk-9999"},
+      {"/feeds/nearby", "longitude=116.3&latitude=39.9", true, "bulk-0"},
+      {"/feeds/friends", {}, true, "bulk-9999"},
+      {"/topic/feeds", "topic_id=t1&reverse=1", true, "bulk-9999"},
+      {"/me/feeds/mentioned", {}, true, "bulk-9999"},
+      {"/me/favourites", {}, true, "bulk-9999"},
+      {"/search/feeds", "keyword=%E9%95%BF%E5%B8%96", true, "bulk-9999"},
+      {"/user/feeds", "uid=" + kAuthor, true, {}},
+      {"/user/album", "uid=" + kAuthor, true, {}},
+      {"/me/comments/received", {}, true, "to-me-9999"},
+      {"/me/comments/sent", {}, true, "by-me-9999"},
+      {"/feed/comments", "feed_id=" + kViewersPost + "&order=1", true, "to-me-9999"},
+      {"/feed/likes", "feed_id=" + kViewersPost, true, QString(kViewersPost + "-fan-9999")},
+      {"/me/likes/received", {}, true, {}},
+      {"/topics", {}, false, {}},
+      {"/topics/recommended", {}, false, {}},
+      {"/users/recommended", {}, false, {}},
+      {"/search/users", "keyword=a", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route);
+    const auto [page, ms] = timedPage(c.route, c.query);
+    EXPECT_EQ(page.value("err_code").toInt(-1), 0);
+    const QJsonArray items = page["data"]["items"].toArray();
+    if (c.full) {
+      ASSERT_EQ(items.size(), 20);
+      EXPECT_TRUE(page["data"]["has_next"].toBool());
+    }
+    if (!c.firstId.isEmpty()) {
+      EXPECT_EQ(items.first()["id"].toString(), c.firstId);
+    }
+    EXPECT_LT(ms, kLooseBoundMs);
+  }
+}
+
+// The counts a post and a person show are kept, not counted: they stay right as comments and posts come and go.
+TEST_F(CommunityPageCostTest, CountsFollowCommentsAndPostsAsTheyComeAndGo) {
+  auto commentsOn = [](const QString& feedId) {
+    return answer("GET", "/feed", "feed_id=" + feedId)["data"]["items"][0]["comments_count"].toInt(-1);
+  };
+  auto postsOf = [](const QString& uid) {
+    return answer("GET", "/user/profile", "uid=" + uid)["data"]["items"][0]["feed_count"].toInt(-1);
+  };
+  auto topicPosts = [] {
+    for (const QJsonValue& topic : answer("GET", "/topics", "count=20")["data"]["items"].toArray()) {
+      if (topic["id"].toString() == "t1") return topic["feed_count"].toInt(-1);
+    }
+    return -1;
+  };
+  ASSERT_EQ(commentsOn(kViewersPost), kBulk);
+  const int authorsPosts = postsOf(kAuthor);
+  const int inTopic = topicPosts();
+  EXPECT_GE(authorsPosts, kBulk);
+  EXPECT_GE(inTopic, kBulk);
+
+  const QJsonObject comment{{"feed_id", kViewersPost}, {"content", "再加一条"}};
+  const QString added =
+      answer("POST", "/feed/comment", {}, QJsonDocument(comment).toJson())["data"]["comment"]["id"].toString();
+  EXPECT_EQ(commentsOn(kViewersPost), kBulk + 1);
+  answer("POST", "/comment/delete", {}, QJsonDocument(QJsonObject{{"comment_id", added}}).toJson());
+  EXPECT_EQ(commentsOn(kViewersPost), kBulk);
+
+  const QJsonObject post{{"content", "新帖"}, {"topic_ids", QJsonArray{"t1", "t1"}}};
+  const int viewersPosts = postsOf(kViewer);
+  const QString posted =
+      answer("POST", "/feed/create", {}, QJsonDocument(post).toJson())["data"]["feeds"][0]["id"].toString();
+  EXPECT_EQ(postsOf(kViewer), viewersPosts + 1);
+  EXPECT_EQ(topicPosts(), inTopic + 1);
+  answer("POST", "/feed/delete", {}, QJsonDocument(QJsonObject{{"feed_id", posted}}).toJson());
+  EXPECT_EQ(postsOf(kViewer), viewersPosts);
+  EXPECT_EQ(topicPosts(), inTopic);
+  EXPECT_EQ(postsOf(kAuthor), authorsPosts);
+}
+
+// A later page of the received comments starts where the one before ended.
+TEST_F(CommunityPageCostTest, ReceivedCommentsReadOnFromTheCursor) {
+  const QJsonObject second = answer("GET", "/me/comments/received", "count=20&cursor=20")["data"].toObject();
+  const QJsonArray items = second["items"].toArray();
+  ASSERT_EQ(items.size(), 20);
+  EXPECT_EQ(items.first()["id"].toString(), "to-me-9979");
+  EXPECT_EQ(second["next_cursor"].toString(), "40");
+  const QJsonArray deep = answer("GET", "/me/comments/received", "count=20&cursor=9980")["data"]["items"].toArray();
+  ASSERT_EQ(deep.size(), 20);
+  EXPECT_EQ(deep.first()["id"].toString(), "to-me-19");
+  EXPECT_EQ(deep.last()["id"].toString(), "to-me-0");
+}
