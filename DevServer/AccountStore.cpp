@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "CollectionStore.h"
+#include "ReservedNames.h"
 
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -114,6 +115,10 @@ std::optional<qint64> AccountStore::userForToken(const QString& token) const {
   return found == tokens_.cend() ? std::nullopt : std::optional(*found);
 }
 
+bool AccountStore::acceptablePassword(const QString& password) {
+  return password.length() >= kMinPasswordLength && password.length() <= kMaxPasswordLength;
+}
+
 std::optional<AccountStore::Account> AccountStore::account(const QString& phone) const {
   std::lock_guard lock(mutex_);
   const auto found = accounts_.constFind(phone);
@@ -133,7 +138,8 @@ std::optional<QString> AccountStore::nameOfUser(qint64 userId) const {
 
 std::optional<qint64> AccountStore::add(const QString& phone, const QString& password, const QString& school) {
   static const QRegularExpression digits(QStringLiteral("^\\d{11}$"));
-  if (!digits.match(phone).hasMatch() || password.length() < 6) return std::nullopt;
+  if (!digits.match(phone).hasMatch() || !acceptablePassword(password) || school.size() > kMaxSchoolLength)
+    return std::nullopt;
   std::lock_guard lock(mutex_);
   if (accounts_.contains(phone)) return std::nullopt;
   while (phones_.contains(nextUserId_) || reservedUserIds_.contains(nextUserId_)) ++nextUserId_;
@@ -165,7 +171,7 @@ void AccountStore::codeSent(const QString& phone) {
 }
 
 bool AccountStore::resetPassword(const QString& phone, const QString& password) {
-  if (password.length() < 6) return false;
+  if (!acceptablePassword(password)) return false;
   TokenEnding ending;
   {
     std::lock_guard lock(mutex_);
@@ -186,7 +192,7 @@ bool AccountStore::resetPassword(const QString& phone, const QString& password) 
 
 std::optional<QString> AccountStore::changePassword(qint64 userId, const QString& oldPassword,
                                                     const QString& newPassword, const QString& presented) {
-  if (newPassword.length() < 6) return std::nullopt;
+  if (!acceptablePassword(newPassword)) return std::nullopt;
   TokenEnding ending{userId, {}, {}, {}};
   {
     std::lock_guard lock(mutex_);
@@ -204,9 +210,13 @@ std::optional<QString> AccountStore::changePassword(qint64 userId, const QString
 
 bool AccountStore::setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school,
                               qint64 schoolYear) {
+  const bool kept = !name.isEmpty() && name.size() <= kMaxNameLength && (sex == u"男" || sex == u"女") &&
+                    school.size() <= kMaxSchoolLength;
+  if (!kept) return false;
   std::lock_guard lock(mutex_);
   Account* account = accountOf(userId);
   if (!account) return userId == AccountRoutes::kPlatformUserId;
+  if (name != account->name && ReservedNames::claimsOfficialRole(name)) return false;
   account->name = name;
   account->sex = sex;
   if (!school.isEmpty()) account->school = school;

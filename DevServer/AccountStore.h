@@ -39,13 +39,23 @@ public:
 
   AccountStore();
 
+  // What an account keeps, as the screens give it: a nickname of 1 to 50 UTF-16 units (the nickname editor's
+  // limit), a password of 6 to kMaxPasswordLength characters, a sex of "男" or "女" and a school of at most
+  // kMaxSchoolLength characters (the school chooser's names are far shorter). A new nickname claiming an official
+  // role (ReservedNames) is refused.
+  static constexpr int kMaxNameLength = 50;
+  static constexpr int kMinPasswordLength = 6;
+  static constexpr int kMaxPasswordLength = 64;
+  static constexpr int kMaxSchoolLength = 50;
+  static bool acceptablePassword(const QString& password);
+
   std::optional<Account> account(const QString& phone) const;
   bool hasUser(qint64 userId) const;
   // The display name of a user of the account set; nothing for an unknown id.
   std::optional<QString> nameOfUser(qint64 userId) const;
-  // The new user's id, or nothing when the number is taken or the texts are no phone number and password. The id
-  // is one no user holds: of this set, or reserved as held elsewhere. The account starts with the school it
-  // registered with and no collections.
+  // The new user's id, or nothing when the number is taken or the texts are no phone number, password and school
+  // kept. The id is one no user holds: of this set, or reserved as held elsewhere. The account starts with the
+  // school it registered with and no collections.
   std::optional<qint64> add(const QString& phone, const QString& password, const QString& school = {});
   // Ids that users outside the account set hold (a community member without an application account): no new
   // account is given one, lest it take over that user's records.
@@ -59,11 +69,11 @@ public:
   static constexpr int kResetSeconds = 10 * 60;
   static constexpr int kResetsWaiting = 1000;
   void codeSent(const QString& phone);
-  // False for an unknown number, a password of fewer than 6 characters, or a number with no code sent to it
+  // False for an unknown number, a password it does not keep, or a number with no code sent to it
   // within kResetSeconds since its last reset. A reset ends every token of the number's user.
   bool resetPassword(const QString& phone, const QString& password);
-  // Nothing for an unknown user, a wrong old password or a new one of fewer than 6 characters. A change ends every
-  // token of the user and gives the device that made it, which presented `presented`, a new one.
+  // Nothing for an unknown user, a wrong old password or a new one it does not keep. A change ends every token of
+  // the user and gives the device that made it, which presented `presented`, a new one.
   std::optional<QString> changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword,
                                         const QString& presented);
 
@@ -82,7 +92,7 @@ public:
   // when the newer one authenticates.
   void onTokensEnded(TokenEndingListener listener);
   // The profile shown after the next login (nickname, sex, school, entrance year); an empty school keeps the one
-  // stored (the first profile sends none). False for an unknown user.
+  // stored (the first profile sends none). False for an unknown user or fields the account does not keep.
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
 
   // The user's portrait as the latest "/user/updateInfo" sent it (a PNG, UploadedPortrait), in place of the one

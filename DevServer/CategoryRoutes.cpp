@@ -34,13 +34,13 @@ const QStringList& categoryTitleWords() {
 }
 
 // A category (un)subscribed on its page changes the user's subscription set, which the next login answers with.
-// False for a user other than the token's, a first-level type below 1 or a category id below 1; first-level types
-// beyond the four channel groups are accepted and not kept.
+// False for a user other than the token's, a first-level type below 1 or a category outside the tree; first-level
+// types beyond the four channel groups are accepted and not kept.
 bool changeCategorySubscription(AccountStore& accounts, const DevServerRequest& request, bool subscribe) {
   const qint64 userId = AccountRoutes::actingUser(request, accounts, request.integerArgument(0));
   const qint64 firstType = request.integerArgument(1);
   const qint64 thirdTypeId = request.integerArgument(2);
-  if (userId < 0 || firstType < 1 || thirdTypeId < 1) return false;
+  if (userId < 0 || firstType < 1 || !CategoryRoutes::inTree(thirdTypeId)) return false;
   // The server's first-level types 2 ... 5 are the groups subject, ability, planning and interest.
   constexpr qint64 kFirstGroupType = 2;
   accounts.changeFocus(userId, firstType - kFirstGroupType, thirdTypeId, subscribe);
@@ -50,7 +50,7 @@ bool changeCategorySubscription(AccountStore& accounts, const DevServerRequest& 
 }  // namespace
 
 QJsonObject CategoryRoutes::categoryPage(qint64 thirdTypeId, qint64 page, const QString& rootUrl) {
-  if (thirdTypeId < 1 || thirdTypeId > kLastCategoryId || page < 1 || page > kPageCount)
+  if (!inTree(thirdTypeId) || page < 1 || page > kPageCount)
     return QJsonObject{{"isLast", 1}, {"result", QJsonArray()}};
   QJsonArray result;
   for (int i = 0; i < kCategoryArticlesPerPage; ++i) {

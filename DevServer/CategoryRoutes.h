@@ -16,8 +16,10 @@ public:
   CategoryRoutes() = delete;
 
   static constexpr qint64 kPageCount = 2;
-  // The built-in tree's third-level ids run from 1 to this.
+  // Third-level category ids run from 1 to kLastCategoryId; what a user subscribes or pins is one of them, so
+  // that no list of them is longer than the tree.
   static constexpr qint64 kLastCategoryId = 147;
+  static bool inTree(qint64 thirdTypeId) { return thirdTypeId >= 1 && thirdTypeId <= kLastCategoryId; }
 
   static void install(DevServer& server, std::shared_ptr<AccountStore> accounts);
 

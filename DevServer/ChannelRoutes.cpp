@@ -3,6 +3,7 @@
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "BoundedInteger.h"
+#include "CategoryRoutes.h"
 #include "DevServer.h"
 #include "SamplePicture.h"
 
@@ -43,12 +44,13 @@ public:
     std::lock_guard lock(mutex_);
     return pins_.value(key(userId, itemNumber));
   }
-  // False for a body without a user, a channel or a category number.
+  // False for a body without a user, a channel or a category of the tree.
   bool change(const QJsonObject& body, bool pin) {
     const qint64 userId = BoundedInteger::field(body, "userId", 0);
     const qint64 itemNumber = BoundedInteger::field(body, "firstType", 0);
     const auto thirdType = BoundedInteger::fromText(body.value("thirdType").toString());
-    if (userId <= 0 || channelCategories(itemNumber).isEmpty() || !thirdType) return false;
+    if (userId <= 0 || channelCategories(itemNumber).isEmpty() || !thirdType || !CategoryRoutes::inTree(*thirdType))
+      return false;
     std::lock_guard lock(mutex_);
     auto& list = pins_[key(userId, itemNumber)];
     list.removeAll(*thirdType);

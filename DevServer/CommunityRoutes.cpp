@@ -251,7 +251,9 @@ void installLogin(DevServer& server, const Context& c) {
     const QJsonValue body = request.json();
     if (!body.isObject()) return envelope(kBadRequest);
     const QString appToken = body.toObject().value(u"token").toString();
-    const CommunityStore::Result result = c.store->login(body.toObject(), c.accounts->userForToken(appToken), c.imageBase());
+    const std::optional<qint64> appUser = c.accounts->userForToken(appToken);
+    const QString appName = appUser ? c.accounts->nameOfUser(*appUser).value_or(QString()) : QString();
+    const CommunityStore::Result result = c.store->login(body.toObject(), appUser, appName, c.imageBase());
     const QJsonValue* answer = std::get_if<QJsonValue>(&result);
     if (answer && !appToken.isEmpty()) c.sessions->bind(answer->toObject().value(u"session_token").toString(), appToken);
     return envelope(result);

@@ -1,4 +1,6 @@
 #include "CommunityStore.h"
+#include "PictureBounds.h"
+#include "ReservedNames.h"
 #include "UploadedPortrait.h"
 
 #include <QDateTime>
@@ -15,6 +17,7 @@ constexpr int kUserNotFound = 10002;
 constexpr int kStoreNotLoggedIn = 10003;
 constexpr int kNoPermission = 10004;
 constexpr int kNameLength = 10010;
+constexpr int kNameSensitive = 10012;
 constexpr int kAlreadyFavourite = 10019;
 constexpr int kNotFavourite = 10020;
 constexpr int kFeedDeleted = 20001;
@@ -54,6 +57,10 @@ QString shareLinkOf(const QString& imageBase, const QString& feedId) {
 int characters(const QString& text) { return int(text.toUcs4().size()); }
 
 bool longerThan(const QString& text, int limit) { return text.size() > limit && characters(text) > limit; }
+
+bool mentionsTooMany(const QJsonObject& body) {
+  return body.value(u"related_uids").toArray().size() > CommunityStore::kMaxMentions;
+}
 
 double metresBetween(double lon1, double lat1, double lon2, double lat2) {
   constexpr double kEarthRadius = 6371000.0;
@@ -194,14 +201,17 @@ double CommunityStore::answerDelay(const QString& route) const {
 }
 
 CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std::optional<qint64>& tokenUser,
-                                             const QString& imageBase) {
+                                             const QString& tokenUserName, const QString& imageBase) {
   const int platform = body.value(u"platform_type").toInt(-1);
   const QString usid = body.value(u"usid").toString();
   const QString name = body.value(u"name").toString();
   const bool known = std::find(std::begin(kKnownPlatformTypes), std::end(kKnownPlatformTypes), platform) !=
                      std::end(kKnownPlatformTypes);
-  if (!known || usid.isEmpty() || longerThan(usid, kMaxUserFieldLength)) return kStoreBadRequest;
+  if (!known || usid.isEmpty() || longerThan(usid, kMaxUserFieldLength) || longerThan(name, kMaxUserFieldLength))
+    return kStoreBadRequest;
   if (platform == kSelfAccountType && (!tokenUser || QString::number(*tokenUser) != usid)) return kUnknownToken;
+  if (platform == kSelfAccountType && name != tokenUserName && ReservedNames::claimsOfficialRole(name))
+    return kNameSensitive;
   // A platform account carries the platform's access token. This server cannot ask the platform whether the
   // token is good, so it only refuses an account without one; a real service checks it with the platform.
   if (platform != kSelfAccountType && body.value(u"platform_token").toString().isEmpty()) return kUnknownToken;
@@ -584,8 +594,8 @@ std::variant<int, QList<QByteArray>> CommunityStore::postImages(const QJsonArray
     const QString base64 = value.toString();
     if (base64.isEmpty() || base64.size() > kMaxPostImageBytes * 4 / 3 + 4) return kImageUpload;
     QByteArray bytes = QByteArray::fromBase64(base64.toLatin1());
-    QImage image;
-    if (!bytes.startsWith("\xFF\xD8") || !image.loadFromData(bytes, "JPEG")) return kImageUpload;
+    if (!bytes.startsWith("\xFF\xD8") || !PictureBounds::read(bytes, "JPEG", PictureBounds::kMaxPostPixels, 8))
+      return kImageUpload;
     pictures.append(std::move(bytes));
   }
   return pictures;
@@ -603,6 +613,7 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   if (const int* code = std::get_if<int>(&checked)) return *code;
   const auto& pictures = std::get<QList<QByteArray>>(checked);
   if (content.isEmpty() && pictures.isEmpty()) return kStoreBadRequest;
+  if (mentionsTooMany(body)) return kStoreBadRequest;
   qint64 bytes = 0;
   for (const QByteArray& picture : pictures) bytes += picture.size();
   std::lock_guard lock(mutex_);
@@ -611,7 +622,7 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   for (const QJsonValue& id : body.value(u"topic_ids").toArray()) {
     const bool known = std::any_of(topics_.cbegin(), topics_.cend(), [&](const Topic& t) { return t.id == id.toString(); });
     if (!known) return kTopicNotFound;
-    topicIds.append(id.toString());
+    if (!topicIds.contains(id.toString())) topicIds.append(id.toString());
   }
   if (postedImageBytes_ + bytes > kMaxPostedImageBytes) return kImageStorageFull;
   postedImageBytes_ += bytes;
@@ -828,6 +839,7 @@ CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const Q
                                                    const QString& imageBase) {
   const QString originId = body.value(u"feed_id").toString();
   if (longerThan(body.value(u"content").toString(), kMaxFeedLength)) return kFeedLength;
+  if (mentionsTooMany(body)) return kStoreBadRequest;
   std::lock_guard lock(mutex_);
   if (!users_.contains(actor)) return kStoreNotLoggedIn;
   if (const auto refusal = feedRefusal(originId)) return *refusal;

@@ -111,6 +111,8 @@ public:
   static constexpr int kMaxPlaceNameLength = 64;
   static constexpr int kMaxPlaceAddressLength = 128;
   static constexpr int kMaxUserFieldLength = 64;
+  // A post names at most as many users as its 300 characters can mention ("@" and a name of two), else 50001.
+  static constexpr int kMaxMentions = 100;
 
   // Image URLs are built on `imageBase` ("<root>/community/image?name=").
   CommunityStore() = default;
@@ -144,8 +146,10 @@ public:
   void setAnswerDelay(const QString& route, double seconds);
   double answerDelay(const QString& route) const;
 
-  // Sessions. A type-15 login names an application user and must carry that user's application token.
-  Result login(const QJsonObject& body, const std::optional<qint64>& tokenUser, const QString& imageBase);
+  // Sessions. A type-15 login names an application user and must carry that user's application token; its name
+  // is the application's nickname of that user (`tokenUserName`), or else one that claims no official role (10012).
+  Result login(const QJsonObject& body, const std::optional<qint64>& tokenUser, const QString& tokenUserName,
+               const QString& imageBase);
   // The uid of a session token; nothing for an unknown one.
   std::optional<QString> sessionUser(const QString& token) const;
   std::optional<User> user(const QString& uid) const;

@@ -2,6 +2,7 @@
 // share statistics.
 
 #include "CommunityStore.h"
+#include "ReservedNames.h"
 
 #include <QRegularExpression>
 
@@ -20,12 +21,6 @@ constexpr int kPeopleOfficialAccount = 3;
 constexpr int kPeopleDeletedStatus = 2;
 constexpr int kPeopleMaxName = 20;
 constexpr int kPeopleMinName = 2;
-
-// Words the service keeps out of names.
-const QStringList& sensitiveWords() {
-  static const QStringList words{QStringLiteral("管理员"), QStringLiteral("官方")};
-  return words;
-}
 
 // A page as the "data" of an answer.
 QJsonValue pageValue(const CommunityStore::Page& result) {
@@ -66,8 +61,7 @@ void CommunityStore::addFollowedTopic(const QString& uid, const QString& topicId
 std::optional<int> CommunityStore::platformNameRefusal(const QString& name, int platform, const QString& usid) const {
   if (name.size() < kPeopleMinName || name.size() > kPeopleMaxName) return kPeopleNameLength;
   if (!legalName(name)) return kPeopleNameIllegal;
-  for (const QString& word : sensitiveWords())
-    if (name.contains(word)) return kPeopleNameSensitive;
+  if (ReservedNames::claimsOfficialRole(name)) return kPeopleNameSensitive;
   std::lock_guard lock(mutex_);
   for (const User& user : users_)
     if (user.name == name && !(user.platformType == platform && user.usid == usid)) return kPeopleNameTaken;

@@ -131,7 +131,8 @@ private:
     signedIn("POST", "update_profile", [store](const DevServerRequest& request, const Caller& caller) {
       const QString name = field(request, QStringLiteral("username")).trimmed();
       if (name.isEmpty()) return contactsReply(QStringLiteral("400"), QStringLiteral("empty name"));
-      store->rename(caller.userId, name);
+      if (!store->rename(caller.userId, name))
+        return contactsReply(QStringLiteral("400"), QStringLiteral("name refused"));
       return contactsReply(QStringLiteral("200"), *store->userCard(caller.userId, caller.root));
     });
     signedIn("GET", "seach_name", [store](const DevServerRequest& request, const Caller& caller) {
@@ -201,15 +202,19 @@ private:
     signedIn("POST", "create_group", [store](const DevServerRequest& request, const Caller& caller) {
       const QString name = field(request, QStringLiteral("name")).trimmed();
       if (name.isEmpty()) return contactsReply(QStringLiteral("400"), QStringLiteral("empty name"));
+      if (name.size() > ContactsStore::kMaxGroupNameLength)
+        return contactsReply(QStringLiteral("400"), QStringLiteral("name too long"));
       const auto created = store->createGroup(caller.userId, name);
       if (!created) return contactsReply(QStringLiteral("403"), QStringLiteral("too many groups"));
       return contactsReply(QStringLiteral("200"), QJsonObject{{QStringLiteral("id"), *created}});
     });
     signedIn("POST", "update_group", [store](const DevServerRequest& request, const Caller& caller) {
       using Update = ContactsStore::GroupUpdate;
-      const Update update =
-          store->updateGroup(caller.userId, field(request, QStringLiteral("id")), field(request, QStringLiteral("name")),
-                             field(request, QStringLiteral("introduce")));
+      const QString name = field(request, QStringLiteral("name"));
+      const QString introduce = field(request, QStringLiteral("introduce"));
+      if (name.size() > ContactsStore::kMaxGroupNameLength || introduce.size() > ContactsStore::kMaxRequestMessage)
+        return contactsReply(QStringLiteral("400"), QStringLiteral("name or introduction too long"));
+      const Update update = store->updateGroup(caller.userId, field(request, QStringLiteral("id")), name, introduce);
       if (update == Update::NotCreator) return contactsReply(QStringLiteral("403"), QStringLiteral("not the creator"));
       const bool updated = update == Update::Updated;
       return contactsReply(updated ? QStringLiteral("200") : QStringLiteral("404"), updated);

@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "ReservedNames.h"
 
 #include <QRandomGenerator>
 
@@ -150,9 +151,12 @@ bool ContactsStore::deleteFriend(const QString& userId, const QString& friendId)
   return removed;
 }
 
-void ContactsStore::rename(const QString& userId, const QString& name) {
+bool ContactsStore::rename(const QString& userId, const QString& name) {
+  if (name.size() > AccountStore::kMaxNameLength) return false;
   std::lock_guard lock(mutex_);
+  if (name != nameOf(userId) && ReservedNames::claimsOfficialRole(name)) return false;
   names_.insert(userId, name);
+  return true;
 }
 
 QList<ContactsStore::Request> ContactsStore::requests() const {

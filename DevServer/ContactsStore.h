@@ -45,11 +45,16 @@ public:
   bool requestFriend(const QString& fromUserId, const QString& toUserId, const QString& message);
   bool processRequest(const QString& userId, const QString& requesterId, bool accept);
   bool deleteFriend(const QString& userId, const QString& friendId);
-  void rename(const QString& userId, const QString& name);
+  // A user's name is the account's nickname, of its length (AccountStore::kMaxNameLength); a new one claiming an
+  // official role (ReservedNames) is refused. False when refused.
+  bool rename(const QString& userId, const QString& name);
   QList<Request> requests() const;
 
   QJsonArray groupCards(const QString& onlyMemberId = {}) const;
   std::optional<QJsonObject> groupCard(const QString& groupId) const;
+  // Group names are at most kMaxGroupNameLength characters, as a discussion's, and introductions
+  // kMaxRequestMessage; the routes refuse longer ones.
+  static constexpr int kMaxGroupNameLength = 40;
   // Only a group's creator renames it or changes its introduction.
   enum class GroupUpdate { Updated, UnknownGroup, NotCreator };
   GroupUpdate updateGroup(const QString& actorId, const QString& groupId, const QString& name,

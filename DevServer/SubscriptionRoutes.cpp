@@ -3,21 +3,27 @@
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "BoundedInteger.h"
+#include "CategoryRoutes.h"
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <bitset>
 
 namespace {
 
 std::optional<QList<qint64>> focusIds(const QJsonValue& group) {
   if (!group.isArray()) return std::nullopt;
   QList<qint64> ids;
+  std::bitset<CategoryRoutes::kLastCategoryId + 1> listed;
   for (const QJsonValue& id : group.toArray()) {
     const auto categoryId = BoundedInteger::fromJson(id);
-    if (!categoryId || *categoryId < 1) return std::nullopt;
+    if (!categoryId || !CategoryRoutes::inTree(*categoryId)) return std::nullopt;
+    // An id listed twice is kept once, so that no list is longer than the tree.
+    if (listed.test(size_t(*categoryId))) continue;
+    listed.set(size_t(*categoryId));
     ids.append(*categoryId);
   }
   return ids;

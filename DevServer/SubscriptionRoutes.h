@@ -2,7 +2,8 @@
 // Sample content of the subscription screen: POST <long base>/subscri/changeUserFocus/<userId> with the body
 // {"updateFocusStr": [[ids], [ids], [ids], [ids]]} (subject, ability, planning, interest) replaces that user's
 // subscriptions, which the next login reply carries as "userFocusId". An unknown user answers 404, a body that is
-// not four lists of positive ids 400; an accepted change answers {"changeResult": 1}.
+// not four lists of ids of the category tree 400 (an id listed twice is kept once); an accepted change answers
+// {"changeResult": 1}.
 
 #include <QJsonValue>
 #include <QList>

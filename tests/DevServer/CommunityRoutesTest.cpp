@@ -5,7 +5,10 @@
 #include "CommunityRoutesFixture.h"
 #include "CommunityStore.h"
 #include "DevServer.h"
+#include "PictureBounds.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -156,7 +159,8 @@ TEST(CommunityCommentPagesTest, ATenThousandCommentThreadIsReadThroughInOrder) {
 }
 
 // What a post, forward, profile or login may store is held to what the program sends: a place from the listed
-// ones, a text of the editor's 300 characters, a user id or nickname of a few dozen. One more character refuses.
+// ones, a text of the editor's 300 characters, a user id or nickname of a few dozen, as many mentions as the text
+// can hold. One more refuses.
 TEST_F(CommunityRoutesTest, StoredTextsAreHeldToTheLengthsTheProgramSends) {
   const QByteArray token = loginToken(1107);
   auto place = [](int nameLength, int addressLength) {
@@ -178,6 +182,18 @@ TEST_F(CommunityRoutesTest, StoredTextsAreHeldToTheLengthsTheProgramSends) {
                                      {"platform_token", "t"}})
         .toJson();
   };
+  auto mentions = [](int count) {
+    QJsonArray uids;
+    for (int i = 0; i < count; ++i) uids.append(QStringLiteral("u%1").arg(1101 + i % 6));
+    return QJsonDocument(QJsonObject{{"content", "@大家"}, {"related_uids", uids}}).toJson();
+  };
+  auto appLogin = [](int nameLength) {
+    return QJsonDocument(QJsonObject{{"platform_type", 15},
+                                     {"usid", "1107"},
+                                     {"name", QString(nameLength, u'名')},
+                                     {"token", server().accounts()->issueToken(1107)}})
+        .toJson();
+  };
   const int name = CommunityStore::kMaxPlaceNameLength;
   const int address = CommunityStore::kMaxPlaceAddressLength;
   const int user = CommunityStore::kMaxUserFieldLength;
@@ -197,6 +213,10 @@ TEST_F(CommunityRoutesTest, StoredTextsAreHeldToTheLengthsTheProgramSends) {
       {"nickname past it", "/user/update", field("custom", user + 1), token, 50001},
       {"platform user id at its bound", "/user/login", login(user), {}, 0},
       {"platform user id past it", "/user/login", login(user + 1), {}, 50001},
+      {"an application user's name at its bound", "/user/login", appLogin(user), {}, 0},
+      {"past it", "/user/login", appLogin(user + 1), {}, 50001},
+      {"mentions at their bound", "/feed/create", mentions(CommunityStore::kMaxMentions), token, 0},
+      {"past it", "/feed/create", mentions(CommunityStore::kMaxMentions + 1), token, 50001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,4 +225,44 @@ TEST_F(CommunityRoutesTest, StoredTextsAreHeldToTheLengthsTheProgramSends) {
   const QJsonArray newest = ask("GET", "/feeds/newest", {}, {}, "count=3").value("data")["items"].toArray();
   for (const QJsonValue& post : newest)
     EXPECT_LE(post["location"]["name"].toString().size(), name) << "a refused post was kept";
+}
+
+// A posted picture is bounded in pixels as it is in bytes, from its header: a picture past the bound is refused
+// before it is decoded (nine 5000 x 5000 pictures of 3.5 MB were taken, and every program showing them decoded a
+// gigabyte).
+TEST_F(CommunityRoutesTest, APostedPicturePastThePixelBoundIsRefusedBeforeItIsDecoded) {
+  auto jpeg = [](int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 30);
+    return bytes;
+  };
+  // A small picture whose header says 5000 x 5000: only a reading of the header refuses it at once.
+  QByteArray claimed = jpeg(8, 8);
+  const qsizetype frame = claimed.indexOf("\xFF\xC0");
+  ASSERT_GT(frame, 0);
+  claimed.replace(frame + 5, 4, QByteArray::fromHex("13881388"));
+  auto post = [](const QByteArray& picture) {
+    const QJsonObject body{{"content", "图"}, {"images", QJsonArray{QString::fromLatin1(picture.toBase64())}}};
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+  };
+  const QByteArray token = loginToken(1104);
+  const int side = 4096;
+  static_assert(qint64(side) * side == PictureBounds::kMaxPostPixels);
+  struct Case {
+    const char* name;
+    QByteArray picture;
+    int code;
+  } cases[] = {
+      {"at the bound", jpeg(side, side), 0},
+      {"one row past it", jpeg(side, side + 1), 50002},
+      {"a header past it", claimed, 50002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ask("POST", "/feed/create", post(c.picture), token).value("err_code").toInt(-1), c.code);
+  }
 }
