@@ -247,7 +247,9 @@ TEST_F(MessagingHubBoundsTest, PingsWhosePongsAreNotReadDropTheConnectionPastThe
     SCOPED_TRACE(c.name);
     NonReadingClient client(server().port(), c.token);
     ASSERT_TRUE(client.upgrade([](const std::function<bool()>& met) { return waitFor(met); }));
-    if (!c.token.isEmpty()) ASSERT_TRUE(waitFor([&] { return hub().isOnline(userB()); }));
+    if (!c.token.isEmpty()) {
+      ASSERT_TRUE(waitFor([&] { return hub().isOnline(userB()); }));
+    }
     // What the sockets on the way hold comes first: a few mebibytes on a loopback.
     qint64 sent = 0;
     for (; sent < c.bound + 24 * 1024 * 1024 && !client.closed(); sent += pings.size()) {
