@@ -7,6 +7,7 @@
 #include "CommentRoutes.h"
 #include "DevServer.h"
 #include "SampleContent.h"
+#include "ServedArticles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -20,6 +21,11 @@ DevServerReply jquery() {
   return DevServerReply::data("application/javascript", file.readAll());
 }
 
+QString articlePage(qint64 pageId, qint64 userId, const QString& rootUrl) {
+  const QString title = ServedArticles::article(pageId, rootUrl).value("pageTitle").toString();
+  return SampleContent::articlePage(pageId, title, userId, rootUrl);
+}
+
 }  // namespace
 
 ArticleRoutes::ArticleRoutes(std::shared_ptr<CollectionStore> collections) : collections_(std::move(collections)) {}
@@ -31,11 +37,10 @@ void ArticleRoutes::install(DevServer& server, const std::shared_ptr<AccountStor
   CommentRoutes::install(server, comments, accounts);
   DevServer* owner = &server;
   server.addRoute("GET", base + "/page/getPageInfo/%ld/%ld", [owner](const DevServerRequest& request) {
-    return DevServerReply::html(
-        SampleContent::articlePage(request.integerArgument(0), request.integerArgument(1), owner->rootUrl()));
+    return DevServerReply::html(articlePage(request.integerArgument(0), request.integerArgument(1), owner->rootUrl()));
   });
   server.addRoute("GET", base + "/share/getPageInfo/%ld", [owner](const DevServerRequest& request) {
-    return DevServerReply::html(SampleContent::articlePage(request.integerArgument(0), -1, owner->rootUrl()));
+    return DevServerReply::html(articlePage(request.integerArgument(0), -1, owner->rootUrl()));
   });
   server.addRoute("GET", "/js/jquery.min.js", [](const DevServerRequest&) { return jquery(); });
   server.addJsonRoute("GET", base + "/page/getPageOtherInfo/%ld/%ld",

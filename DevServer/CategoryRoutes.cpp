@@ -33,6 +33,19 @@ const QStringList& categoryTitleWords() {
   return words;
 }
 
+constexpr qint64 kCategoryArticleIdBase = 50'000;
+
+QJsonObject categoryArticle(qint64 thirdTypeId, qint64 page, qint64 index, const QString& rootUrl) {
+  const qint64 pageId = kCategoryArticleIdBase + thirdTypeId * 100 + page * 10 + index;
+  return QJsonObject{
+      {"pageId", pageId},
+      {"pageTitle", categoryTitleWords().at(int(pageId % categoryTitleWords().size()))},
+      {"imageSrc", QStringLiteral("%1/channel-images/channel%2.png").arg(rootUrl).arg(pageId % kChannelPictureCount)},
+      {"readNumber", 30 + pageId * 7 % 500},
+      {"pageDate", QStringLiteral("2026-04-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
+  };
+}
+
 // A category (un)subscribed on its page changes the user's subscription set, which the next login answers with.
 // False for a user other than the token's, a first-level type below 1 or a category outside the tree; first-level
 // types beyond the four channel groups are accepted and not kept.
@@ -53,17 +66,15 @@ QJsonObject CategoryRoutes::categoryPage(qint64 thirdTypeId, qint64 page, const 
   if (!inTree(thirdTypeId) || page < 1 || page > kPageCount)
     return QJsonObject{{"isLast", 1}, {"result", QJsonArray()}};
   QJsonArray result;
-  for (int i = 0; i < kCategoryArticlesPerPage; ++i) {
-    const qint64 pageId = 50000 + thirdTypeId * 100 + page * 10 + i;
-    result.append(QJsonObject{
-        {"pageId", pageId},
-        {"pageTitle", categoryTitleWords().at(int(pageId % categoryTitleWords().size()))},
-        {"imageSrc", QStringLiteral("%1/channel-images/channel%2.png").arg(rootUrl).arg(pageId % kChannelPictureCount)},
-        {"readNumber", 30 + pageId * 7 % 500},
-        {"pageDate", QStringLiteral("2026-04-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
-    });
-  }
+  for (int i = 0; i < kCategoryArticlesPerPage; ++i) result.append(categoryArticle(thirdTypeId, page, i, rootUrl));
   return QJsonObject{{"isLast", 0}, {"result", result}, {"description", categoryDescription(thirdTypeId)}};
+}
+
+std::optional<QJsonObject> CategoryRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
+  if (pageId < kCategoryArticleIdBase) return std::nullopt;
+  const qint64 thirdTypeId = (pageId - kCategoryArticleIdBase) / 100, page = pageId % 100 / 10, index = pageId % 10;
+  if (!inTree(thirdTypeId) || page < 1 || page > kPageCount || index >= kCategoryArticlesPerPage) return std::nullopt;
+  return categoryArticle(thirdTypeId, page, index, rootUrl);
 }
 
 void CategoryRoutes::install(DevServer& server, std::shared_ptr<AccountStore> accounts) {

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class AccountStore;
 class DevServer;
@@ -25,4 +26,6 @@ public:
 
   // One page of a category's articles with its description.
   static QJsonObject categoryPage(qint64 thirdTypeId, qint64 page, const QString& rootUrl);
+  // The article a category page lists under `pageId`, if one does.
+  static std::optional<QJsonObject> listedArticle(qint64 pageId, const QString& rootUrl);
 };

@@ -122,9 +122,17 @@ const QStringList& channelTitleWords() {
   return words;
 }
 
-QJsonObject channelArticle(qint64 itemNumber, qint64 page, int index, const ChannelCategory& category,
-                           const QString& rootUrl) {
-  const qint64 pageId = itemNumber * 1000 + page * 100 + index;
+// A channel article's id names its category, so that its page and a collection of it carry the title the list
+// showed, whatever order a user's subscriptions and pins gave the list.
+constexpr qint64 kChannelArticleIdBase = 1'000'000;
+constexpr qint64 kArticleIdsPerCategory = 10'000;
+// Page 0 is the first page's banner, whose articles are numbered from 50.
+constexpr qint64 kFirstBannerIndex = 50;
+constexpr qint64 kBannerCount = 3;
+constexpr qint64 kRowsPerPage = 4;
+
+QJsonObject channelArticle(qint64 page, qint64 index, const ChannelCategory& category, const QString& rootUrl) {
+  const qint64 pageId = kChannelArticleIdBase + category.thirdType * kArticleIdsPerCategory + page * 100 + index;
   const int picture = int(pageId % channelPictures().size());
   const QString name = QString::fromUtf8(category.thirdTypeName);
   return QJsonObject{
@@ -163,11 +171,26 @@ QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QSt
   if (page > 1) order = {int(page) % count, 0, int(page + 1) % count};
   QJsonArray result;
   for (int i = 0; i < order.size(); ++i)
-    result.append(channelArticle(itemNumber, page, i, categories.at(order.at(i)), rootUrl));
+    result.append(channelArticle(page, i, categories.at(order.at(i)), rootUrl));
   QJsonArray title;
-  if (page == 1)
-    for (int i = 0; i < 3; ++i) title.append(channelArticle(itemNumber, 0, 50 + i, categories.at(i % count), rootUrl));
+  if (page == 1) {
+    for (int i = 0; i < kBannerCount; ++i)
+      title.append(channelArticle(0, kFirstBannerIndex + i, categories.at(i % count), rootUrl));
+  }
   return QJsonObject{{"isLast", 0}, {"result", result}, {"title", title}};
+}
+
+std::optional<QJsonObject> ChannelRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
+  if (pageId < kChannelArticleIdBase) return std::nullopt;
+  const qint64 thirdType = (pageId - kChannelArticleIdBase) / kArticleIdsPerCategory;
+  const qint64 page = pageId % kArticleIdsPerCategory / 100, index = pageId % 100;
+  const bool banner = page == 0 && index >= kFirstBannerIndex && index < kFirstBannerIndex + kBannerCount;
+  if (!banner && (page < 1 || page > kPageCount || index >= kRowsPerPage)) return std::nullopt;
+  for (qint64 itemNumber = kFirstChannel; itemNumber <= kLastChannel; ++itemNumber) {
+    for (const ChannelCategory& category : channelCategories(itemNumber))
+      if (category.thirdType == thirdType) return channelArticle(page, index, category, rootUrl);
+  }
+  return std::nullopt;
 }
 
 void ChannelRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {

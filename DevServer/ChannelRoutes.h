@@ -35,4 +35,6 @@ public:
   static QJsonObject channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl,
                                  const QList<qint64>& pinnedThirdTypes = {},
                                  const std::optional<QList<qint64>>& subscribed = std::nullopt);
+  // The article a channel page lists under `pageId`, if one does.
+  static std::optional<QJsonObject> listedArticle(qint64 pageId, const QString& rootUrl);
 };

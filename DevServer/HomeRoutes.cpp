@@ -1,10 +1,9 @@
 #include "HomeRoutes.h"
 
-#include "CategoryRoutes.h"
-#include "ChannelRoutes.h"
 #include "DevServer.h"
 #include "SampleContent.h"
 #include "SamplePicture.h"
+#include "ServedArticles.h"
 
 #include <QFont>
 #include <QImage>
@@ -65,38 +64,13 @@ QString pictureUrl(const QString& rootUrl, const QString& name) {
   return rootUrl + QStringLiteral("/home-images/") + name;
 }
 
-void appendArticles(QJsonArray& articles, const QJsonValue& list) {
-  for (const QJsonValue& article : list.toArray()) articles.append(article);
-}
-
-// Every article the lists serve: the recommend page's, the channels' pages (every category of each, as a user who
-// subscribed them all reads them) and the category pages.
-QJsonArray servedArticles(const QString& rootUrl) {
-  QJsonArray articles;
-  const QJsonObject recommend = SampleContent::recommendPage(rootUrl);
-  for (const char* list : {"title", "chosenList", "confirmList", "breakList"}) appendArticles(articles, recommend[list]);
-  for (const QJsonValue& subject : recommend["subjectList"].toArray()) appendArticles(articles, subject["pageList"]);
-  for (qint64 channel = ChannelRoutes::kFirstChannel; channel <= ChannelRoutes::kLastChannel; ++channel) {
-    for (qint64 page = 1; page <= ChannelRoutes::kPageCount; ++page) {
-      const QJsonObject served = ChannelRoutes::channelPage(channel, page, rootUrl);
-      appendArticles(articles, served["title"]);
-      appendArticles(articles, served["result"]);
-    }
-  }
-  for (qint64 category = 1; category <= CategoryRoutes::kLastCategoryId; ++category) {
-    for (qint64 page = 1; page <= CategoryRoutes::kPageCount; ++page)
-      appendArticles(articles, CategoryRoutes::categoryPage(category, page, rootUrl)["result"]);
-  }
-  return articles;
-}
-
 }  // namespace
 
 QJsonObject HomeRoutes::searchReply(const QString& text, const QString& rootUrl) {
   QJsonArray found;
   if (text.isEmpty()) return QJsonObject{{"searchResult", found}};
   QSet<qint64> listed;
-  for (const QJsonValue& article : servedArticles(rootUrl)) {
+  for (const QJsonValue& article : ServedArticles::all(rootUrl)) {
     const qint64 pageId = article["pageId"].toInteger();
     if (!article["pageTitle"].toString().contains(text, Qt::CaseInsensitive) || listed.contains(pageId)) continue;
     listed.insert(pageId);

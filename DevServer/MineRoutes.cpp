@@ -7,7 +7,7 @@
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
-#include "SampleContent.h"
+#include "ServedArticles.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -53,7 +53,7 @@ QJsonObject sampleMessage(int n, const QString& rootUrl, const QString& nameKey,
 }
 
 QJsonObject collectedArticle(qint64 page, const QString& rootUrl) {
-  QJsonObject article = SampleContent::article(page, rootUrl);
+  QJsonObject article = ServedArticles::article(page, rootUrl);
   article.insert(QStringLiteral("collectId"), MineRoutes::kCollectIdBase + page);
   article.insert(QStringLiteral("date"), QStringLiteral("08:%1  03-0%2")
                                              .arg(10 + BoundedInteger::remainder(page, 50))
@@ -156,7 +156,7 @@ void MineRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>&
                         QJsonObject counts;
                         for (qint64 page : pages) {
                           const QString type =
-                              QString::number(SampleContent::article(page, QString()).value("secondType").toInt());
+                              QString::number(ServedArticles::article(page, QString()).value("secondType").toInt());
                           counts.insert(type, counts.value(type).toInt() + 1);
                         }
                         return QJsonObject{{QStringLiteral("isLast"), rows ? 0 : 1},
@@ -170,7 +170,7 @@ void MineRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>&
         if (!AccountRoutes::mayRead(request, *accounts, request.integerArgument(0))) return DevServerReply::error(403);
         QList<qint64> pages;
         for (qint64 page : collections->pages(request.integerArgument(0))) {
-          if (SampleContent::article(page, QString()).value("secondType").toInteger() == request.integerArgument(1)) {
+          if (ServedArticles::article(page, QString()).value("secondType").toInteger() == request.integerArgument(1)) {
             pages.append(page);
           }
         }

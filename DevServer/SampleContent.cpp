@@ -127,8 +127,7 @@ QJsonObject SampleContent::recommendPage(const QString& rootUrl) {
   };
 }
 
-QString SampleContent::articlePage(qint64 pageId, qint64 userId, const QString& rootUrl) {
-  const QString title = articleTitle(pageId).toHtmlEscaped();
+QString SampleContent::articlePage(qint64 pageId, const QString& title, qint64 userId, const QString& rootUrl) {
   // The first two images are page chrome; the article's own five pictures come after them, the last two marked
   // for lazy loading ("data-src") as article pages often do.
   QString pictures;
@@ -162,7 +161,7 @@ QString SampleContent::articlePage(qint64 pageId, qint64 userId, const QString& 
              "<div class=\"entry\"><p>新学期开始了，这是一篇由Vorla编辑部整理的文章。</p>%7"
              "<p>欢迎在下方留言分享你的看法。</p></div>"
              "</body></html>\n")
-      .arg(title, rootUrl + QStringLiteral("/js/jquery.min.js"))
+      .arg(title.toHtmlEscaped(), rootUrl + QStringLiteral("/js/jquery.min.js"))
       .arg(pageId)
       .arg(userId)
       .arg(imageUrl(rootUrl, QStringLiteral("logo.png")), imageUrl(rootUrl, QStringLiteral("break5.png")), pictures);

@@ -2,6 +2,8 @@
 // next login's "userCollect" lists it.
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "CategoryRoutes.h"
+#include "ChannelRoutes.h"
 #include "CollectionStore.h"
 #include "DevServer.h"
 #include "MineRoutes.h"
@@ -98,6 +100,35 @@ TEST_F(CollectionStoreTest, WhatTheListDeletesOrThePageUncollectsIsGoneFromBoth)
   // A delete naming a page no longer collected changes nothing.
   EXPECT_EQ(post("/user/delCollect", {{"userId", kUser}, {"deleteList", "9110,9111"}}).value("delResult").toInt(), 0);
   EXPECT_TRUE(listedPages().contains(110));
+}
+
+// A listed article opens, and is collected, under the title its list showed, whatever order a user's pins gave the
+// channel's list.
+TEST_F(CollectionStoreTest, AListedArticleKeepsItsTitleOnItsPageAndInTheList) {
+  const QJsonObject pinnedChannel = ChannelRoutes::channelPage(5, 2, server_.rootUrl(), {121});
+  const struct {
+    const char* list;
+    QJsonObject listed;
+  } cases[] = {{"channel", pinnedChannel["result"][0].toObject()},
+               {"channel banner", ChannelRoutes::channelPage(3, 1, server_.rootUrl())["title"][2].toObject()},
+               {"category", CategoryRoutes::categoryPage(20, 1, server_.rootUrl())["result"][5].toObject()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const qint64 pageId = c.listed["pageId"].toInteger();
+    const QString title = c.listed["pageTitle"].toString();
+    ASSERT_FALSE(title.isEmpty());
+    DevServerRequest page;
+    page.method = "GET";
+    page.path = kLong + QStringLiteral("/page/getPageInfo/%1/-1").arg(pageId);
+    EXPECT_TRUE(QString::fromUtf8(server_.answer(std::move(page)).body).contains("<h1>" + title + "</h1>"));
+    collect(pageId, 1);
+    const QJsonObject first = get(QStringLiteral("/user/getCollectList/%1/1").arg(kUser))["collectList"][0].toObject();
+    EXPECT_EQ(first["pageId"].toInteger(), pageId);
+    EXPECT_EQ(first["pageTitle"].toString(), title);
+    if (c.listed.contains("secondType")) {
+      EXPECT_EQ(first["secondType"], c.listed["secondType"]);
+    }
+  }
 }
 
 }  // namespace
