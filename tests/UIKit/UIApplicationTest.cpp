@@ -14,7 +14,7 @@
 
 namespace {
 
-class RecordingDelegate : public UIApplicationDelegate {
+class RecordingAppDelegate : public UIApplicationDelegate {
 public:
   bool didFinishLaunchingWithOptions(UIApplication& app, const QVariantMap& options) override {
     calls.append(QStringLiteral("launch"));
@@ -64,7 +64,7 @@ public:
 
 TEST(UIApplicationTest, HostDrivesTheLifeCycleInThePhonesOrder) {
   auto& app = UIApplication::sharedApplication();
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingAppDelegate>();
   app.setDelegate(delegate);
   QStringList posted;
   auto subscription = NotificationCenter::defaultCenter().addObserverForName({}, nullptr, [&](const Notification& n) {
@@ -124,7 +124,7 @@ TEST(UIApplicationTest, CallDoublesTheStatusBarWithNotificationsAroundTheChange)
 
 TEST(UIApplicationTest, OpensOnlyURLsOfInstalledApplicationsAndHandsIncomingOnes) {
   auto& app = UIApplication::sharedApplication();
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingAppDelegate>();
   app.setDelegate(delegate);
   QList<QUrl> handedToSystem;
   app.setOpenURLHandler([&](const QUrl& url) { handedToSystem.append(url); });
@@ -144,7 +144,7 @@ TEST(UIApplicationTest, OpensOnlyURLsOfInstalledApplicationsAndHandsIncomingOnes
 
 TEST(UIApplicationTest, RegistrationAnswersOnALaterTurnAndShortcutsReachTheDelegate) {
   auto& app = UIApplication::sharedApplication();
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingAppDelegate>();
   app.setDelegate(delegate);
   app.registerUserNotificationSettings(
       {UIUserNotificationSettings::Badge | UIUserNotificationSettings::Sound | UIUserNotificationSettings::Alert,
@@ -180,7 +180,7 @@ TEST(UIApplicationTest, DeviceValuesComeFromTheSettings) {
 
 TEST(UIApplicationTest, TheWindowsStateDrivesTheLifeCycle) {
   auto& app = UIApplication::sharedApplication();
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingAppDelegate>();
   app.setDelegate(delegate);
   app.launch({});
   const struct {
@@ -207,7 +207,7 @@ TEST(UIApplicationTest, TheWindowsStateDrivesTheLifeCycle) {
 
 TEST(UIApplicationTest, APresentedNotificationIsTappedOnceAndBringsTheApplicationForward) {
   auto& app = UIApplication::sharedApplication();
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingAppDelegate>();
   app.setDelegate(delegate);
   app.launch({});
   QList<qint64> shownOnTheDesktop;
