@@ -1,5 +1,6 @@
 #include "AlertButton.h"
 
+#include "ColourEmoji.h"
 #include "UIFont.h"
 
 AlertButton::AlertButton(const QString& title, AlertButtonKind kind, qint64 index)
@@ -31,5 +32,5 @@ void AlertButton::drawRect(QPainter& painter, const CGRect&) {
   if (!isEnabled()) color = QColor(0, 0, 0, 64);
   painter.setPen(color);
   painter.setFont(font().toQFont());
-  painter.drawText(b.adjusted(kTitleMargin, 0, -kTitleMargin, 0), Qt::AlignCenter, title_);
+  ColourEmoji::drawText(painter, b.adjusted(kTitleMargin, 0, -kTitleMargin, 0), Qt::AlignCenter, title_);
 }

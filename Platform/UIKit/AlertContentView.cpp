@@ -1,5 +1,7 @@
 #include "AlertContentView.h"
 
+#include "ColourEmoji.h"
+
 #include "Foundation/WeakSelf.h"
 
 #include "UIFont.h"
@@ -157,10 +159,10 @@ void AlertContentView::drawRect(QPainter& painter, const CGRect&) {
   painter.setPen(style_ == Style::Alert ? QColor(Qt::black) : QColor(143, 143, 143));
   if (!title_.isEmpty()) {
     painter.setFont(titleFont(style_).toQFont());
-    painter.drawText(titleRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title_);
+    ColourEmoji::drawText(painter, titleRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title_);
   }
   if (!message_.isEmpty()) {
     painter.setFont(messageFont().toQFont());
-    painter.drawText(messageRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, message_);
+    ColourEmoji::drawText(painter, messageRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, message_);
   }
 }

@@ -1,5 +1,6 @@
 #include "BarButtonView.h"
 
+#include "ColourEmoji.h"
 #include "UIImage.h"
 
 #include <QPainterPath>
@@ -95,5 +96,5 @@ void BarButtonView::drawRect(QPainter& painter, const CGRect& rect) {
   if (title_.isEmpty()) return;
   painter.setPen(c);
   painter.setFont(font().toQFont());
-  painter.drawText(CGRect(x, 0, b.width() - x, b.height()), Qt::AlignLeft | Qt::AlignVCenter, title_);
+  ColourEmoji::drawText(painter, CGRect(x, 0, b.width() - x, b.height()), Qt::AlignLeft | Qt::AlignVCenter, title_);
 }

@@ -1,6 +1,7 @@
 #include "CTFramesetter.h"
 
 #include "CTFrame.h"
+#include "ColourEmoji.h"
 #include "TextLayout.h"
 
 #include <QFontMetricsF>
@@ -86,6 +87,7 @@ void CTFramesetter::prepare() {
     defaultFont_ = *font;
     const QFontMetricsF metrics(defaultFont_);
     runMetrics_.assign(string_.runs().size(), {0, metrics.ascent(), metrics.descent(), metrics.leading()});
+    formats_ = ColourEmoji::formats(layoutText_);
     return;
   }
   runMetrics_.reserve(string_.runs().size());
@@ -116,6 +118,8 @@ void CTFramesetter::prepare() {
     appendFormat(int(run.location), int(run.length), look->format);
     runMetrics_.push_back(look->metrics);
   }
+  // Over the runs' own formats; placeholders are no emoji.
+  formats_ += ColourEmoji::formats(layoutText_);
 }
 
 // Neighbours of one format make one range: fewer ranges, fewer items for Qt to shape.

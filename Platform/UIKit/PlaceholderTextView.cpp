@@ -1,5 +1,7 @@
 #include "PlaceholderTextView.h"
 
+#include "ColourEmoji.h"
+
 #include <QPainter>
 
 PlaceholderTextView::PlaceholderTextView(const CGRect& frame) : UITextView(frame) {}
@@ -19,7 +21,8 @@ void PlaceholderTextView::drawRect(QPainter& painter, const CGRect& rect) {
     painter.save();
     painter.setFont(font().toQFont());
     painter.setPen(placeholderColor_);
-    painter.drawText(textContainerRect(), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), placeholder_);
+    ColourEmoji::drawText(painter, textContainerRect(), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap),
+                          placeholder_);
     painter.restore();
   }
   UITextView::drawRect(painter, rect);

@@ -2,6 +2,7 @@
 
 #include "Foundation/WeakSelf.h"
 
+#include "UIKit/ColourEmoji.h"
 #include "UIKit/UIActivityIndicatorView.h"
 #include "UIKit/UIViewAnimation.h"
 
@@ -254,11 +255,11 @@ void ProgressHUD::drawRect(QPainter& painter, const CGRect& rect) {
     painter.setFont(labelFont_.toQFont());
     const QString shown =
         painter.fontMetrics().elidedText(labelText_, Qt::ElideRight, int(std::ceil(labelRect_.width())) + 1);
-    painter.drawText(labelRect_, Qt::AlignCenter, shown);
+    ColourEmoji::drawText(painter, labelRect_, Qt::AlignCenter, shown);
   }
   if (!detailsText_.isEmpty()) {
     painter.setFont(detailsFont_.toQFont());
-    painter.drawText(detailsRect_, Qt::AlignCenter | Qt::TextWordWrap, detailsText_);
+    ColourEmoji::drawText(painter, detailsRect_, Qt::AlignCenter | Qt::TextWordWrap, detailsText_);
   }
   painter.restore();
 }

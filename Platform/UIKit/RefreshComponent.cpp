@@ -1,5 +1,6 @@
 #include "RefreshComponent.h"
 
+#include "ColourEmoji.h"
 #include "UIFont.h"
 
 RefreshComponent::RefreshComponent(const CGRect& frame) : UIView(frame) { setBackgroundColor(QColor(Qt::transparent)); }
@@ -60,5 +61,5 @@ void RefreshComponent::drawRect(QPainter& painter, const CGRect& rect) {
   if (text.isEmpty()) return;
   painter.setPen(textColor_);
   painter.setFont(UIFont::systemFontOfSize(13).toQFont());
-  painter.drawText(bounds(), Qt::AlignCenter, text);
+  ColourEmoji::drawText(painter, bounds(), Qt::AlignCenter, text);
 }

@@ -1,5 +1,6 @@
 #include "TableSectionIndexView.h"
 
+#include "ColourEmoji.h"
 #include "UIFont.h"
 #include "UITouch.h"
 
@@ -49,7 +50,7 @@ void TableSectionIndexView::drawRect(QPainter& painter, const CGRect&) {
   painter.setFont(titleFont().toQFont());
   painter.setPen(titleColor_.isValid() ? titleColor_ : tintColor());
   for (qint64 i = 0; i < titles_.size(); ++i)
-    painter.drawText(rectForTitleAtIndex(i), Qt::AlignCenter, titles_.at(i));
+    ColourEmoji::drawText(painter, rectForTitleAtIndex(i), Qt::AlignCenter, titles_.at(i));
 }
 
 void TableSectionIndexView::follow(const UITouchList& touches) {

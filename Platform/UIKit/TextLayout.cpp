@@ -1,5 +1,7 @@
 #include "TextLayout.h"
 
+#include "ColourEmoji.h"
+
 #include <QFontMetricsF>
 #include <QTextOption>
 #include <atomic>
@@ -102,7 +104,7 @@ TextLayout::TextLayout(const NSAttributedString& text, const TextStyle& givenSty
                          ? QTextOption::WrapAnywhere
                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout_->setTextOption(option);
-  layout_->setFormats(formatsFor(text, style, 0, text.length(), oneFont.has_value()));
+  layout_->setFormats(formatsFor(text, style, 0, text.length(), oneFont.has_value()) + ColourEmoji::formats(laidOut));
 
   const double lineWidth = width_ > 0 ? width_ : kUnbounded;
   double y = 0;
@@ -166,9 +168,11 @@ void TextLayout::truncateLastLine(const NSAttributedString& text, const TextStyl
   if (mode == Qt::ElideRight) {
     auto formats = formatsFor(text, style, start, start + elided.size() - 1, false);
     formats.append({int(elided.size() - 1), 1, charFormat(text.attributesAtIndex(start + elided.size() - 2), style)});
-    lastLine_->setFormats(formats);
+    lastLine_->setFormats(formats + ColourEmoji::formats(elided));
   } else {
-    lastLine_->setFormats({{0, int(elided.size()), charFormat(text.attributesAtIndex(start), style)}});
+    lastLine_->setFormats(
+        QList<QTextLayout::FormatRange>{{0, int(elided.size()), charFormat(text.attributesAtIndex(start), style)}} +
+        ColourEmoji::formats(elided));
   }
   lastLine_->beginLayout();
   QTextLine line = lastLine_->createLine();

@@ -1,5 +1,7 @@
 #include "UIFont.h"
 
+#include "ColourEmoji.h"
+
 #include <QFontDatabase>
 #include <QTextLayout>
 #include <cmath>
@@ -80,8 +82,9 @@ QFont UIFont::toQFont(double scale) const { return scale == 1.0 ? font_ : makeQF
 
 QFont UIFont::makeQFont(double scale) const {
   QFont font;
-  if (family_ == cjkFamily()) font.setFamilies({cjkFamily()});
-  else font.setFamilies({family_, cjkFamily()});
+  // Emoji the text faces lack come from the colour face before any other fallback.
+  if (family_ == cjkFamily()) font.setFamilies({cjkFamily(), ColourEmoji::family()});
+  else font.setFamilies({family_, cjkFamily(), ColourEmoji::family()});
   font.setPixelSize(std::max(1, int(std::lround(pointSize_ * scale))));
   font.setWeight(qtWeight(weight_));
   // Unhinted advances keep the layout the same at every scale.

@@ -1,7 +1,8 @@
 #pragma once
 // A font as the application names it: family, size in points and weight. A value type. Sizes are points; the
 // Qt font it makes uses pixel sizes equal to points (times the scale asked for), so text measured here matches
-// what the renderer draws under its scale transform. Every family falls back to the CJK face for Chinese text.
+// what the renderer draws under its scale transform. Every family falls back to the CJK face for Chinese text,
+// then to the colour emoji face (ColourEmoji).
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,6 +1,7 @@
 #include "UIKit/UIMenuController.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "UIKit/ColourEmoji.h"
 #include "UIKit/UIControl.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIResponder.h"
@@ -27,7 +28,7 @@ public:
     if (isHighlighted()) painter.fillRect(bounds(), QColor(0, 0, 0, 120));
     painter.setFont(font_.toQFont());
     painter.setPen(Qt::white);
-    painter.drawText(bounds(), Qt::AlignCenter, title_);
+    ColourEmoji::drawText(painter, bounds(), Qt::AlignCenter, title_);
   }
 
 private:

@@ -3,6 +3,7 @@
 #include "Foundation/WeakSelf.h"
 
 #include "BarButtonView.h"
+#include "ColourEmoji.h"
 #include "UIBarButtonItem.h"
 #include "UIImage.h"
 #include "UINavigationItem.h"
@@ -294,5 +295,5 @@ void UINavigationBar::drawRect(QPainter& painter, const CGRect&) {
   painter.setPen(color);
   const CGRect area = titleRect_.isEmpty() ? b : titleRect_;
   const QString text = font.metrics().elidedText(top->title(), Qt::ElideRight, area.width());
-  painter.drawText(area, Qt::AlignCenter, text);
+  ColourEmoji::drawText(painter, area, Qt::AlignCenter, text);
 }

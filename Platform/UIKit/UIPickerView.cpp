@@ -1,5 +1,6 @@
 #include "UIKit/UIPickerView.h"
 
+#include "UIKit/ColourEmoji.h"
 #include "UIKit/UITouch.h"
 
 #include <QStringList>
@@ -174,8 +175,8 @@ void UIPickerView::drawRect(QPainter& painter, const CGRect& rect) {
       // Rows fade as they turn away from the middle.
       const double distance = std::min(1.0, std::abs(y - middle) / (b.height() / 2));
       painter.setPen(QColor::fromRgbF(0, 0, 0, float(1.0 - 0.75 * distance)));
-      painter.drawText(CGRect(wheel.x() + 4, y - c.height / 2, wheel.width() - 8, c.height), Qt::AlignCenter,
-                       titleFor(row, i));
+      ColourEmoji::drawText(painter, CGRect(wheel.x() + 4, y - c.height / 2, wheel.width() - 8, c.height),
+                            Qt::AlignCenter, titleFor(row, i));
     }
     painter.restore();
   }

@@ -1,5 +1,6 @@
 #include "UIKit/UISegmentedControl.h"
 
+#include "UIKit/ColourEmoji.h"
 #include "UIKit/UITouch.h"
 
 #include <QPainterPath>
@@ -137,7 +138,7 @@ void UISegmentedControl::drawRect(QPainter& painter, const CGRect& rect) {
     QColor text = (i == selected_ && !momentary_) ? throughFill : tint_;
     if (!s.enabled) text.setAlphaF(0.4f);
     painter.setPen(text);
-    painter.drawText(rectForSegmentAtIndex(i), Qt::AlignCenter, s.title);
+    ColourEmoji::drawText(painter, rectForSegmentAtIndex(i), Qt::AlignCenter, s.title);
   }
   painter.restore();
 }

@@ -1,5 +1,6 @@
 #include "UITabBarButton.h"
 
+#include "ColourEmoji.h"
 #include "UIImage.h"
 #include "UITabBarItem.h"
 
@@ -52,7 +53,7 @@ void UITabBarButton::drawRect(QPainter& painter, const CGRect&) {
     const CGPoint adjust = item_->titlePositionAdjustment();
     const CGFloat lineHeight = font.lineHeight();
     const CGRect titleRect(adjust.x(), b.height() - lineHeight - 2 + adjust.y(), b.width(), lineHeight);
-    painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, item_->title());
+    ColourEmoji::drawText(painter, titleRect, Qt::AlignHCenter | Qt::AlignVCenter, item_->title());
   }
 
   if (!item_->badgeValue().isEmpty()) {
@@ -67,6 +68,6 @@ void UITabBarButton::drawRect(QPainter& painter, const CGRect&) {
     painter.drawRoundedRect(badge, height / 2, height / 2);
     painter.setPen(Qt::white);
     painter.setFont(font.toQFont());
-    painter.drawText(badge, Qt::AlignCenter, item_->badgeValue());
+    ColourEmoji::drawText(painter, badge, Qt::AlignCenter, item_->badgeValue());
   }
 }

@@ -1,5 +1,6 @@
 #include "UITableViewHeaderFooterView.h"
 
+#include "ColourEmoji.h"
 #include "UIFont.h"
 
 UITableViewHeaderFooterView::UITableViewHeaderFooterView(const QString& reuseIdentifier)
@@ -25,5 +26,5 @@ void UITableViewHeaderFooterView::drawRect(QPainter& painter, const CGRect& rect
       UIFont::systemFontOfSize(grouped_ ? 13 : 14, grouped_ ? UIFontWeight::Regular : UIFontWeight::Semibold)
           .toQFont());
   const CGRect textRect = bounds().adjusted(15, 0, -15, grouped_ ? -6 : 0);
-  painter.drawText(textRect, Qt::AlignLeft | (grouped_ ? Qt::AlignBottom : Qt::AlignVCenter), title_);
+  ColourEmoji::drawText(painter, textRect, Qt::AlignLeft | (grouped_ ? Qt::AlignBottom : Qt::AlignVCenter), title_);
 }

@@ -1,5 +1,6 @@
 #include "UITextField.h"
 
+#include "ColourEmoji.h"
 #include "Keyboard.h"
 #include "UITouch.h"
 #include "UIWindow.h"
@@ -197,7 +198,7 @@ UIFont UITextField::fittedFont(const QString& text, CGFloat width) const {
   if (!adjustsFontSizeToFitWidth_) return font_;
   UIFont font = font_;
   const CGFloat minimum = minimumFontSize_ > 0 ? minimumFontSize_ : std::min<CGFloat>(14, font_.pointSize());
-  while (font.pointSize() > minimum && font.metrics().horizontalAdvance(text) > width) {
+  while (font.pointSize() > minimum && ColourEmoji::horizontalAdvance(text, font.toQFont()) > width) {
     font = font.fontWithSize(std::max(minimum, font.pointSize() - 1));
   }
   return font;
@@ -214,7 +215,7 @@ static Qt::Alignment qtAlignment(NSTextAlignment alignment) {
 CGFloat UITextField::advanceTo(qsizetype position, const UIFont& font) const {
   // Secure entry shows bullets only, so its caret stays after them.
   const QString before = secureTextEntry_ ? displayText() : editor_.text().left(position);
-  return font.metrics().horizontalAdvance(before);
+  return ColourEmoji::horizontalAdvance(before, font.toQFont());
 }
 
 void UITextField::scrollToCaret() {
@@ -222,7 +223,7 @@ void UITextField::scrollToCaret() {
   const QString shown = displayText();
   const UIFont font = fittedFont(shown, rect.width());
   const CGFloat room = std::max<CGFloat>(0, rect.width() - kCaretWidth);
-  const CGFloat overflow = font.metrics().horizontalAdvance(shown) - room;
+  const CGFloat overflow = ColourEmoji::horizontalAdvance(shown, font.toQFont()) - room;
   if (!isEditing() || overflow <= 0) {
     editingScroll_ = 0;
     return;
@@ -246,17 +247,17 @@ void UITextField::drawTextInRect(QPainter& painter, const CGRect& rect) {
   painter.setPen(textColor_);
   if (!isEditing()) {
     const QString text = metrics.elidedText(shown, Qt::ElideRight, rect.width());
-    painter.drawText(rect, qtAlignment(textAlignment_) | Qt::AlignVCenter, text);
+    ColourEmoji::drawText(painter, rect, qtAlignment(textAlignment_) | Qt::AlignVCenter, text);
     return;
   }
   // Edited text is never elided: it is scrolled to the caret and clipped by its rect.
-  const CGFloat width = metrics.horizontalAdvance(shown);
+  const CGFloat width = ColourEmoji::horizontalAdvance(shown, font.toQFont());
   const bool overflows = width > rect.width() - kCaretWidth;
   const Qt::Alignment alignment = overflows ? Qt::AlignLeft : qtAlignment(textAlignment_);
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
   const CGRect line(rect.left() - editingScroll_, rect.top(), std::max(rect.width(), width + 1), rect.height());
-  painter.drawText(line, alignment | Qt::AlignVCenter, shown);
+  ColourEmoji::drawText(painter, line, alignment | Qt::AlignVCenter, shown);
   const auto marked = editor_.markedRange();
   if (marked && !secureTextEntry_ && alignment == Qt::AlignLeft) {
     // Composed text is underlined until the input method commits it.
@@ -272,7 +273,7 @@ void UITextField::drawPlaceholderInRect(QPainter& painter, const CGRect& rect) {
   painter.setFont(font_.toQFont());
   painter.setPen(placeholderColor_);
   const QString text = font_.metrics().elidedText(placeholder_, Qt::ElideRight, rect.width());
-  painter.drawText(rect, qtAlignment(textAlignment_) | Qt::AlignVCenter, text);
+  ColourEmoji::drawText(painter, rect, qtAlignment(textAlignment_) | Qt::AlignVCenter, text);
 }
 
 void UITextField::drawRect(QPainter& painter, const CGRect&) {
