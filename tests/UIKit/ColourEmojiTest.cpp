@@ -60,7 +60,7 @@ TEST(ColourEmoji, EmojiRunsAreWhatShowsAsEmojiByDefaultOrAsAskedFor) {
 }
 
 // Typed or received emoji, among them ☝ and ☀, which the text faces draw as outlines of their own.
-TEST(ColourEmoji, FieldsTextViewsLabelsAndPostsDrawEmojiInColour) {
+TEST(ColourEmoji, FieldsTextViewsAndLabelsDrawEmojiInColour) {
   const struct {
     const char* what;
     std::function<std::shared_ptr<UIView>(const QString&)> make;
@@ -117,7 +117,7 @@ TEST(ColourEmoji, AnEditedFieldDrawsItsEmojiInColourWithTheCaretAfterThem) {
   EXPECT_EQ(colourPixels(shot, pixels(CGRect(caret.right() + 1, 0, field->bounds().width(), height))), 0);
 }
 
-TEST(ColourEmoji, APostsRunsDrawEmojiInColour) {
+TEST(ColourEmoji, APostsTextFrameDrawsEmojiInColour) {
   NSMutableAttributedString text(QStringLiteral("今天天气☀️ 一起去跑步吧👟"), {.font = UIFont::systemFontOfSize(15)});
   text.addAttributes({.foregroundColor = QColor(Qt::darkGray)}, 8, 3);
   const auto frame = CTFramesetter::create(text)->createFrame(CGRect(0, 0, 300, 60));
