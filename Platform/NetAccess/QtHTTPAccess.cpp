@@ -2,7 +2,6 @@
 
 #include "QtHTTPExchange.h"
 
-#include <QAuthenticator>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -25,16 +24,12 @@ std::unique_ptr<HTTPExchange> QtHTTPAccess::start(const HTTPExchangeRequest& req
   if (request.noLessSafeRedirects) {
     qtRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   }
+  // The pool serves every caller of the thread: a cookie one exchange was given must not ride on another's.
+  qtRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  qtRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  // Qt's queue of a host: high priority first, normal and low after them in one line.
+  qtRequest.setPriority(request.background ? QNetworkRequest::LowPriority : QNetworkRequest::HighPriority);
   QNetworkReply* reply = request.method == "GET" ? manager_->get(qtRequest)
                                                  : manager_->sendCustomRequest(qtRequest, request.method, request.body);
-  return std::make_unique<QtHTTPExchange>(reply, std::move(handlers));
-}
-
-void QtHTTPAccess::setAuthenticationHandler(AuthenticationHandler handler) {
-  QObject::disconnect(manager_, &QNetworkAccessManager::authenticationRequired, nullptr, nullptr);
-  if (!handler) return;
-  QObject::connect(manager_, &QNetworkAccessManager::authenticationRequired, manager_,
-                   [handler = std::move(handler)](QNetworkReply*, QAuthenticator* authenticator) {
-                     handler(authenticator->realm());
-                   });
+  return std::make_unique<QtHTTPExchange>(manager_, reply, std::move(handlers));
 }

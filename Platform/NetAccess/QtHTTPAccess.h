@@ -11,7 +11,6 @@ public:
   ~QtHTTPAccess() override;
 
   std::unique_ptr<HTTPExchange> start(const HTTPExchangeRequest& request, HTTPExchange::Handlers handlers) override;
-  void setAuthenticationHandler(AuthenticationHandler handler) override;
 
 private:
   QNetworkAccessManager* manager_;

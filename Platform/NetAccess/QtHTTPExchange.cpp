@@ -1,18 +1,34 @@
 #include "QtHTTPExchange.h"
 
+#include <QAuthenticator>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <utility>
 
-QtHTTPExchange::QtHTTPExchange(QNetworkReply* reply, Handlers handlers) : reply_(reply) {
+QtHTTPExchange::QtHTTPExchange(QNetworkAccessManager* manager, QNetworkReply* reply, Handlers handlers)
+    : reply_(reply) {
   if (handlers.headersArrived)
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, std::move(handlers.headersArrived));
-  if (handlers.progress) QObject::connect(reply, &QNetworkReply::downloadProgress, reply, std::move(handlers.progress));
-  if (handlers.finished) QObject::connect(reply, &QNetworkReply::finished, reply, std::move(handlers.finished));
+    handlers_.append(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, std::move(handlers.headersArrived)));
+  if (handlers.progress)
+    handlers_.append(QObject::connect(reply, &QNetworkReply::downloadProgress, reply, std::move(handlers.progress)));
+  if (handlers.finished)
+    handlers_.append(QObject::connect(reply, &QNetworkReply::finished, reply, std::move(handlers.finished)));
+  if (handlers.authenticationRequired) {
+    handlers_.append(QObject::connect(
+        manager, &QNetworkAccessManager::authenticationRequired, reply,
+        [reply, asked = std::move(handlers.authenticationRequired)](QNetworkReply* asking, QAuthenticator* authenticator) {
+          if (asking == reply) asked(authenticator->realm());
+        }));
+  }
 }
 
 QtHTTPExchange::~QtHTTPExchange() {
   if (!reply_) return;
   disconnectHandlers();
-  reply_->deleteLater();
+  // As the pool's own deletion: a deferred deletion waits for the event loop that was running when it was asked
+  // for to return, which a loop that waits inside a task never does; a queued call runs at the next turn.
+  QNetworkReply* reply = reply_;
+  QMetaObject::invokeMethod(reply, [reply] { delete reply; }, Qt::QueuedConnection);
 }
 
 void QtHTTPExchange::abort() {
@@ -21,8 +37,9 @@ void QtHTTPExchange::abort() {
   if (reply) reply->abort();
 }
 
+// Ours alone: the reply's own connections to the pool's thread carry its abort and must stay.
 void QtHTTPExchange::disconnectHandlers() {
-  if (reply_) QObject::disconnect(reply_, nullptr, nullptr, nullptr);
+  for (const QMetaObject::Connection& handler : std::exchange(handlers_, {})) QObject::disconnect(handler);
 }
 
 bool QtHTTPExchange::isRunning() const { return reply_ && reply_->isRunning(); }

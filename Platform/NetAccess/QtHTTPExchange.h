@@ -3,13 +3,17 @@
 
 #include "Network/NetAccessBackend.h"
 
+#include <QList>
+#include <QMetaObject>
 #include <QPointer>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 class QtHTTPExchange : public HTTPExchange {
 public:
-  QtHTTPExchange(QNetworkReply* reply, Handlers handlers);
+  // `reply` is one of `manager`'s, which asks for its credentials.
+  QtHTTPExchange(QNetworkAccessManager* manager, QNetworkReply* reply, Handlers handlers);
   ~QtHTTPExchange() override;
 
   void abort() override;
@@ -27,4 +31,6 @@ public:
 private:
   // The access manager owns its replies: one it deleted is gone here too.
   QPointer<QNetworkReply> reply_;
+  // The handlers' connections.
+  QList<QMetaObject::Connection> handlers_;
 };

@@ -3,6 +3,7 @@
 #include "Foundation/DebugCheck.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
+#include "HTTPAccessPool.h"
 #include "NetAccessBackend.h"
 #include "NetAccessLoader.h"
 #include "URLError.h"
@@ -20,10 +21,9 @@ namespace {
 // caller has to keep it.
 class Task : public std::enable_shared_from_this<Task> {
 public:
-  Task(std::shared_ptr<std::shared_ptr<HTTPAccess>> access, HTTPClient::ResponseSerialization serialization,
-       QSet<QString> acceptableContentTypes, HTTPClient::Success success, HTTPClient::Failure failure)
-      : access_(std::move(access)),
-        serialization_(serialization),
+  Task(HTTPClient::ResponseSerialization serialization, QSet<QString> acceptableContentTypes,
+       HTTPClient::Success success, HTTPClient::Failure failure)
+      : serialization_(serialization),
         acceptableContentTypes_(std::move(acceptableContentTypes)),
         success_(std::move(success)),
         failure_(std::move(failure)) {}
@@ -73,7 +73,6 @@ private:
       deliver(URLError::moduleUnavailable(url_), QJsonValue(QJsonValue::Undefined), HTTPResponse());
       return;
     }
-    if (!*access_) *access_ = backend->makeHTTPAccess();
     HTTPExchange::Handlers handlers;
     handlers.finished = [weak = weakSelf(this)] {
       if (auto task = weak.lock()) task->finished();
@@ -87,7 +86,7 @@ private:
         if (auto task = weak.lock()) task->endTooLong();
       });
     };
-    exchange_ = (*access_)->start(request, std::move(handlers));
+    exchange_ = HTTPAccessPool::mainThread(*backend)->start(request, std::move(handlers));
   }
 
   void finished() {
@@ -147,7 +146,6 @@ private:
     RunLoop::main().endExternalWork();
   }
 
-  std::shared_ptr<std::shared_ptr<HTTPAccess>> access_;
   HTTPClient::ResponseSerialization serialization_;
   QSet<QString> acceptableContentTypes_;
   HTTPClient::Success success_;
@@ -225,8 +223,7 @@ QSet<QString> HTTPClient::defaultAcceptableContentTypes() {
 
 std::shared_ptr<HTTPClient> HTTPClient::manager(const QUrl& baseURL) { return std::make_shared<HTTPClient>(baseURL); }
 
-HTTPClient::HTTPClient(const QUrl& baseURL)
-    : baseURL_(baseURL), access_(std::make_shared<std::shared_ptr<HTTPAccess>>()) {}
+HTTPClient::HTTPClient(const QUrl& baseURL) : baseURL_(baseURL) {}
 
 HTTPClient::~HTTPClient() = default;
 
@@ -355,7 +352,7 @@ void HTTPClient::send(const QByteArray& method, const QString& URLString, const 
   if (!contentType.isEmpty() && valueForHTTPHeaderField(QStringLiteral("Content-Type")).isEmpty())
     request.headers.append({"Content-Type", contentType});
 
-  auto task = std::make_shared<Task>(access_, responseSerialization_, acceptableContentTypes_, std::move(success),
-                                     std::move(failure));
+  auto task =
+      std::make_shared<Task>(responseSerialization_, acceptableContentTypes_, std::move(success), std::move(failure));
   task->start(std::move(request), timeoutInterval_);
 }

@@ -12,7 +12,8 @@
 //   an undefined JSON value: the caller parses them itself.
 // - The time-out (60 s, the phone's default) runs on the main run loop's clock; when it strikes the request is
 //   aborted and failure gets NSURLErrorTimedOut. A request in flight counts as outstanding work of the run loop.
-// - Requests of different clients never wait for each other; one client's requests share its connections.
+// - Every client's requests share the main thread's one connection pool (HTTPAccessPool): at most six go to a host
+//   at once, the others wait in the order sent.
 // - The client may be released right after sending: a request keeps what it needs until it ends.
 // Main thread only.
 
@@ -27,8 +28,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class HTTPAccess;
 
 class HTTPClient {
 public:
@@ -91,6 +90,4 @@ private:
   QSet<QString> acceptableContentTypes_ = defaultAcceptableContentTypes();
   double timeoutInterval_ = kDefaultTimeoutInterval;
   QList<std::pair<QString, QString>> headerFields_;
-  // Made at the first request and shared with the requests, which may outlive the client.
-  std::shared_ptr<std::shared_ptr<HTTPAccess>> access_;
 };

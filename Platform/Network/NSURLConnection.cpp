@@ -3,6 +3,7 @@
 #include "Foundation/DebugCheck.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
+#include "HTTPAccessPool.h"
 #include "NetAccessBackend.h"
 #include "NetAccessLoader.h"
 #include "URLError.h"
@@ -66,10 +67,6 @@ void NSURLConnection::startExchange(NetAccessBackend* backend) {
     return;
   }
   const auto weak = weakSelf(this);
-  access_ = backend->makeHTTPAccess();
-  access_->setAuthenticationHandler([weak](const QString& realm) {
-    if (auto self = weak.lock()) self->authenticationRequired(realm);
-  });
   HTTPExchangeRequest request;
   request.url = request_;
   HTTPExchange::Handlers handlers;
@@ -79,7 +76,10 @@ void NSURLConnection::startExchange(NetAccessBackend* backend) {
   handlers.finished = [weak] {
     if (auto self = weak.lock()) self->finished();
   };
-  exchange_ = access_->start(request, std::move(handlers));
+  handlers.authenticationRequired = [weak](const QString& realm) {
+    if (auto self = weak.lock()) self->authenticationRequired(realm);
+  };
+  exchange_ = HTTPAccessPool::mainThread(*backend)->start(request, std::move(handlers));
 }
 
 // A request that cannot start still answers on the main queue, after the call returned.

@@ -13,7 +13,6 @@
 #include <QUrl>
 #include <memory>
 
-class HTTPAccess;
 class HTTPExchange;
 class NetAccessBackend;
 
@@ -50,7 +49,6 @@ private:
 
   QUrl request_;
   std::weak_ptr<NSURLConnectionDelegate> delegate_;
-  std::shared_ptr<HTTPAccess> access_;
   std::unique_ptr<HTTPExchange> exchange_;
   Subscription timeout_;
   int challenges_ = 0;

@@ -46,6 +46,8 @@ struct HTTPExchangeRequest {
   QByteArray body;
   // Redirects followed unless they go from https to http; otherwise none is followed.
   bool noLessSafeRedirects = false;
+  // Waits for a connection behind every request that is not (pictures behind the requests a screen waits for).
+  bool background = false;
 };
 
 // One request in flight and then its answer.
@@ -55,6 +57,8 @@ public:
     std::function<void()> headersArrived;
     std::function<void(qint64 received, qint64 total)> progress;
     std::function<void()> finished;
+    // The server asks for credentials; returning without an answer continues without any.
+    std::function<void(const QString& realm)> authenticationRequired;
   };
 
   // Forgets the handlers; the reply goes on the thread's next turn, without being aborted.
@@ -76,16 +80,14 @@ public:
   virtual QByteArray readAll() = 0;
 };
 
-// A connection pool: the exchanges it starts share its connections.
+// A connection pool: the exchanges it starts share its connections (at most six to a host and port at once; the
+// others wait, in the order started, background ones last). Cookies are the caller's own header fields: the pool
+// keeps none from one exchange to the next.
 class HTTPAccess {
 public:
-  // Called when a server asks for credentials; returning without an answer continues without any.
-  using AuthenticationHandler = std::function<void(const QString& realm)>;
-
   // The pool goes on the thread's next turn: its last owner may be one of its exchanges' handlers.
   virtual ~HTTPAccess() = default;
   virtual std::unique_ptr<HTTPExchange> start(const HTTPExchangeRequest& request, HTTPExchange::Handlers handlers) = 0;
-  virtual void setAuthenticationHandler(AuthenticationHandler handler) = 0;
 };
 
 class WebSocketChannel {
@@ -129,6 +131,7 @@ public:
 class NetAccessBackend {
 public:
   virtual ~NetAccessBackend() = default;
+  // A pool holds a thread, sockets and pipes of its own: a thread makes one and shares it (HTTPAccessPool).
   virtual std::shared_ptr<HTTPAccess> makeHTTPAccess() = 0;
   // Incoming frames and messages above the limits end the connection.
   virtual std::unique_ptr<WebSocketChannel> makeWebSocket(qint64 maxFrameBytes, qint64 maxMessageBytes,

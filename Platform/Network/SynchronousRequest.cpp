@@ -5,6 +5,7 @@
 #include "URLError.h"
 #include "WebAddress.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -70,7 +71,12 @@ SynchronousRequest::Result SynchronousRequest::sendSynchronousRequest(const QUrl
     result.error = URLError::moduleUnavailable(url);
     return result;
   }
-  std::unique_ptr<QThread> thread(QThread::create([&] { result = exchange(*backend, url, timeoutInterval); }));
+  std::unique_ptr<QThread> thread(QThread::create([&] {
+    result = exchange(*backend, url, timeoutInterval);
+    // The pool of this thread queued its own deletion here, with its thread and sockets: a queue the thread leaves
+    // behind is dropped, not run.
+    QCoreApplication::sendPostedEvents();
+  }));
   thread->start();
   thread->wait();
   return result;

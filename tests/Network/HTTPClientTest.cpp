@@ -9,9 +9,7 @@
 #include "Network/SynchronousRequest.h"
 #include "Network/URLError.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -270,6 +268,20 @@ TEST_F(HTTPClientTest, ARequestCanShortenItsTimeout) {
   EXPECT_EQ(outcome.calls(), 1);
 }
 
+// Requests a silent server holds take every connection the shared pool opens to it; when they are given up on
+// their connections close, and the next request goes out on a fresh one.
+TEST_F(HTTPClientTest, RequestsGivenUpOnFreeTheirConnectionsForTheNext) {
+  server().setOverride(path("/silent"), DevServerReply::silence());
+  std::vector<Outcome> silent(6);
+  auto client = HTTPClient::manager();
+  client->setTimeoutInterval(5.0);
+  for (auto& outcome : silent) client->GET(url("/silent"), std::nullopt, outcome.success(), outcome.failure());
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return server().requestCount(path("/silent")) == 6; }, 4.0));
+  RunLoop::main().runFor(5.0);
+  for (auto& outcome : silent) EXPECT_EQ(outcome.failures, 1);
+  EXPECT_EQ(get(url("/recommend/getRecommendPage")).successes, 1);
+}
+
 TEST_F(HTTPClientTest, PostSendsTheParametersAsJsonOrNoBodyAtAll) {
   const QJsonObject focus{{"focusStr", QJsonArray{3, 5}}};
   EXPECT_EQ(post(url("/recommend/getRecommendPage"), focus).failures, 1);  // the route only answers GET
@@ -326,11 +338,13 @@ TEST_F(HTTPClientTest, SetCookieIsReadAndCookieHeaderSentOnlyWhenSet) {
   EXPECT_EQ(received[1].header("Cookie"), "sid=abc123");
 }
 
+// The clients share one pool, which opens up to six connections to a server: five slow requests do not hold a
+// sixth, and the answers come as they arrive.
 TEST_F(HTTPClientTest, RequestsRunInParallelAndAnswerInArrivalOrder) {
   server().setOverride(path("/slow"), DevServerReply(QJsonObject{{"n", "slow"}}).withDelay(0.5));
   server().setOverride(path("/fast"), DevServerReply(QJsonObject{{"n", "fast"}}));
   QStringList order;
-  std::vector<Outcome> slow(8);
+  std::vector<Outcome> slow(5);
   for (auto& outcome : slow) {
     HTTPClient::manager()->GET(
         url("/slow"), std::nullopt,
@@ -348,15 +362,15 @@ TEST_F(HTTPClientTest, RequestsRunInParallelAndAnswerInArrivalOrder) {
         order << v["n"].toString();
       },
       fast.failure());
-  // Every slow request reaches the server before the first slow answer leaves it: no shared connection limit.
-  ASSERT_TRUE(RunLoop::main().runUntil([] { return server().requestCount(path("/slow")) == 8; }, 10.0));
+  // Every slow request reaches the server before the first slow answer leaves it.
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return server().requestCount(path("/slow")) == 5; }, 10.0));
   int answered = 0;
   for (auto& outcome : slow) answered += outcome.calls();
   EXPECT_EQ(answered, 0);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 9; }, 10.0));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 6; }, 10.0));
   EXPECT_EQ(order.first(), "fast");
   RunLoop::main().runFor(120.0);
-  EXPECT_EQ(order.size(), 9);
+  EXPECT_EQ(order.size(), 6);
 }
 
 TEST_F(HTTPClientTest, OneClientSendsRequestAfterRequestOnItsConnection) {
@@ -370,24 +384,18 @@ TEST_F(HTTPClientTest, OneClientSendsRequestAfterRequestOnItsConnection) {
   EXPECT_EQ(server().requestCount(path("/recommend/getRecommendPage")), 3);
 }
 
-// Each client's connection pool runs a thread of its own; a client that is done with must give it back at the next
-// turn of the loop, also while the loop runs inside a task (as runUntil does), or a thread and its descriptors
-// stay behind for every request ever made.
-TEST_F(HTTPClientTest, AClientDoneWithGivesBackItsThread) {
-  const auto poolThreads = [] {
-    int count = 0;
-    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-      QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-      if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccess")) ++count;
-    }
-    return count;
-  };
-  const int before = poolThreads();
+// A network access manager holds a thread, sockets and pipes: every client of the main thread shares one, and a
+// synchronous request gives back the one of its own thread when it returns, or a thread and its descriptors stay
+// behind for every request ever made.
+TEST_F(HTTPClientTest, EveryClientSharesOneNetworkManagerAndASynchronousRequestGivesBackItsOwn) {
+  const auto managers = [] { return TestEnvironment::threadsNamed("QNetworkAccess"); };
   for (int request = 0; request < 12; ++request) EXPECT_EQ(get(url("/recommend/getRecommendPage")).successes, 1);
+  EXPECT_EQ(managers(), 1);
+  for (int request = 0; request < 3; ++request)
+    EXPECT_TRUE(SynchronousRequest::sendSynchronousRequest(QUrl(url("/recommend/getRecommendPage")), 5.0).succeeded());
   // A thread told to end leaves the list only once the system has run it to its end, which a busy machine puts
   // off; one that was never told stays.
-  EXPECT_TRUE(TestEnvironment::waitInRealTime([&] { return poolThreads() <= before + 1; }, 5.0))
-      << poolThreads() << " pool threads, " << before << " before";
+  EXPECT_TRUE(TestEnvironment::waitInRealTime([&] { return managers() == 1; }, 5.0)) << managers() << " managers";
 }
 
 TEST_F(HTTPClientTest, SynchronousRequestBlocksTheCallerAndReturnsTheAnswer) {

@@ -3,6 +3,7 @@
 // virtual clock, and each test case starts from an empty run loop and notification centre. Support files add
 // their own per-case resets with registerPerTestReset (a fresh sandbox, a replaced DevServer...).
 
+#include <QByteArray>
 #include <QDateTime>
 #include <functional>
 
@@ -14,6 +15,9 @@ void registerPerTestReset(std::function<void()> reset);
 // while real input is awaited: for what a server, a socket or another thread brings, or a thread's end, which
 // no task of the loop announces. Answers whether the predicate held.
 bool waitInRealTime(const std::function<bool()>& predicate, double seconds);
+// The process's threads whose name begins with `prefix` (Qt names each network access manager's thread
+// "QNetworkAccessManager thread", of which the system keeps 15 characters).
+int threadsNamed(const QByteArray& prefix);
 // The wall date at virtual loop time 0 in every case: 2026-03-02 14:05:00 local time, a Monday afternoon.
 QDateTime startDate();
 

@@ -4,6 +4,8 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,15 @@ bool waitInRealTime(const std::function<bool()>& predicate, double seconds) {
   const bool met = RunLoop::main().runUntil(predicate, seconds);
   RunLoop::main().endExternalWork();
   return met;
+}
+
+int threadsNamed(const QByteArray& prefix) {
+  int count = 0;
+  for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+    if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith(prefix)) ++count;
+  }
+  return count;
 }
 
 QDateTime startDate() { return QDateTime(QDate(2026, 3, 2), QTime(14, 5, 0)); }
