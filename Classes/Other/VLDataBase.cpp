@@ -1,5 +1,6 @@
 #include "VLDataBase.h"
 
+#include "Foundation/SQLiteConnection.h"
 #include "Foundation/SQLiteStatement.h"
 
 #include "Foundation/FileManager.h"
@@ -19,10 +20,7 @@ QString VLDataBase::kbPath() { return Sandbox::documentsDirectory() + QStringLit
 
 bool VLDataBase::openDb() {
   if (db_) return true;
-  if (sqlite3_open(kbPath().toUtf8().constData(), &db_) == SQLITE_OK) return true;
-  sqlite3_close(db_);
-  db_ = nullptr;
-  return false;
+  return SQLiteConnection::open(kbPath(), &db_) == SQLITE_OK;
 }
 
 void VLDataBase::closeDb() {

@@ -1,5 +1,6 @@
 #include "VLWebviewFootAndCollectModel.h"
 
+#include "Foundation/SQLiteConnection.h"
 #include "Foundation/SQLiteStatement.h"
 #include "VLDataBase.h"
 #include "VLWebviewInfoModel.h"
@@ -23,10 +24,7 @@ const char* kCreateCollection =
 class Connection {
 public:
   Connection() {
-    if (sqlite3_open(VLDataBase::kbPath().toUtf8().constData(), &db_) != SQLITE_OK) {
-      sqlite3_close(db_);
-      db_ = nullptr;
-    }
+    SQLiteConnection::open(VLDataBase::kbPath(), &db_);
   }
   ~Connection() { sqlite3_close(db_); }
   Connection(const Connection&) = delete;

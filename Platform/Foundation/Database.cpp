@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "SQLiteConnection.h"
 #include "SystemLog.h"
 
 #include <SQLiteCpp/Database.h>
@@ -37,6 +38,10 @@ Database::Database(const QString& path) : path_(path) {
   if (path.isEmpty()) return;
   try {
     database_ = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    if (!SQLiteConnection::keepTemporaryFilesInMemory(database_->getHandle())) {
+      NSLog(QStringLiteral("DB Error: cannot keep the temporary files of %1 in memory").arg(path));
+      database_.reset();
+    }
   } catch (const std::exception& error) {
     logFailure(QStringLiteral("open ") + path, error);
   }

@@ -1,5 +1,6 @@
 #include "Kits/CommunityCache.h"
 
+#include "Foundation/SQLiteConnection.h"
 #include "Foundation/SQLiteStatement.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
@@ -33,7 +34,7 @@ sqlite3* openDatabase() {
   CommunityCache::close();
   QDir().mkpath(QFileInfo(path).absolutePath());
   sqlite3* handle = nullptr;
-  if (sqlite3_open(QFile::encodeName(path).constData(), &handle) != SQLITE_OK || !createTable(handle)) {
+  if (SQLiteConnection::open(path, &handle) != SQLITE_OK || !createTable(handle)) {
     NSLog(QStringLiteral("Community: the cache cannot be opened; it counts as empty"));
     sqlite3_close(handle);
     return nullptr;

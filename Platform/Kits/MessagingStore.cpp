@@ -1,6 +1,7 @@
 #include "Kits/MessagingStore.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/SQLiteConnection.h"
 #include "Foundation/SQLiteStatement.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingFrame.h"
@@ -148,7 +149,7 @@ void MessagingStore::loadKnownIds() {
 
 bool MessagingStore::openFile(const QString& path) {
   sqlite3* handle = nullptr;
-  bool ready = sqlite3_open(QFile::encodeName(path).constData(), &handle) == SQLITE_OK;
+  bool ready = SQLiteConnection::open(path, &handle) == SQLITE_OK;
   db_ = handle;
   // A message arrives many times a second in a busy chat: the write-ahead log keeps each insert from syncing the
   // whole file, and a crash loses at most the last few, which the hub does not send again.

@@ -1,10 +1,10 @@
 #include "Kits/MessagingStoreWriter.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/SQLiteConnection.h"
 #include "Foundation/SQLiteStatement.h"
 #include "Foundation/SystemLog.h"
 
-#include <QFile>
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
@@ -20,8 +20,7 @@ sqlite3* openConnection(const QString& path, const char* setup) {
   sqlite3* handle = nullptr;
   // Each connection is used by one thread alone (opened and closed while it does not run): SQLite's own lock
   // around every call is not needed.
-  const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
-                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+  const bool opened = SQLiteConnection::open(path, &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) == SQLITE_OK &&
                       sqlite3_busy_timeout(handle, kBusyMilliseconds) == SQLITE_OK &&
                       sqlite3_exec(handle, setup, nullptr, nullptr, nullptr) == SQLITE_OK;
   if (opened) return handle;
