@@ -1,5 +1,6 @@
 #include "VLStoredCover.h"
 
+#include "Foundation/PictureReader.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIScreen.h"
 
@@ -31,7 +32,7 @@ QImage decodedAt(const QByteArray& bytes, const QSize& pixels) {
   buffer.setData(bytes);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
-  if (!reader.size().isValid()) return {};
+  if (!PictureReader::isAcceptable(reader.size())) return {};
   reader.setScaledSize(pixels);
   return reader.read();
 }

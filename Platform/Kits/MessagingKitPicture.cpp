@@ -2,6 +2,8 @@
 
 #include "Kits/MessagingKitStrings.h"
 
+#include "Foundation/PictureReader.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -34,7 +36,7 @@ MessagingKitPicture::Prepared MessagingKitPicture::prepare(const QString& path, 
     if (file.isFile()) {
       QImageReader reader(path);
       reader.setAutoTransform(true);
-      const QImage image = reader.read();
+      const QImage image = PictureReader::read(reader, QSize(kMaximumSide, kMaximumSide));
       if (image.isNull()) return {{}, notAPicture()};
       return {scaledDown(image), {}};
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of the kit's messages, treated as outside input. Outgoing: a picked file is refused when it is larger
-// than kMaximumFileBytes or not a picture, else decoded within Qt's allocation limit and scaled down to
-// kMaximumSide on its long side before the kit re-encodes it. Incoming: a thumbnail is decoded only when its
+// than kMaximumFileBytes, not a picture or past PictureReader's pixel bound, else decoded at about kMaximumSide
+// and scaled down to kMaximumSide on its long side before the kit re-encodes it. Incoming: a thumbnail is decoded only when its
 // encoded text is within kMaximumThumbnailBytes and its picture within kMaximumThumbnailSide; decoded
 // thumbnails are kept in a bounded memory cache keyed by the message. Anything else counts as no picture.
 

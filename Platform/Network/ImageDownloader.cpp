@@ -1,15 +1,16 @@
 #include "ImageDownloader.h"
 
 #include "Foundation/Dispatch.h"
+#include "Foundation/PictureReader.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/WeakSelf.h"
+#include "HTTPAccessPool.h"
 #include "NetAccessBackend.h"
 #include "NetAccessLoader.h"
 #include "URLError.h"
 #include "WebAddress.h"
 
-#include <QBuffer>
 #include <QCache>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSaveFile>
 #include <algorithm>
 #include <map>
@@ -28,6 +28,10 @@ namespace {
 const QString kFolderName = QStringLiteral("com.vorla.imagecache");
 // Decoded images are large; a bounded memory cache keeps a long feed from growing without end (cost in KiB).
 constexpr int kMemoryLimitKiB = 96 * 1024;
+// Sizes shown are rounded up to this many pixels, so that views of nearly one size share their decoded picture.
+constexpr int kShownStep = 64;
+// Decodes at once: each may hold a large picture's rows while it is read.
+constexpr int kDecodingThreads = 2;
 
 QString keyFor(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
 
@@ -35,14 +39,17 @@ QString fileNameFor(const QString& key) {
   return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-QImage decode(const QByteArray& data) {
-  QBuffer buffer;
-  buffer.setData(data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
-  reader.setAutoTransform(true);
-  return reader.read();
+int roundedUp(int pixels) { return pixels <= 0 ? 0 : (pixels + kShownStep - 1) / kShownStep * kShownStep; }
+
+QSize shownStep(const QSize& shown) {
+  if (shown.isEmpty()) return {};
+  return QSize(roundedUp(shown.width()), roundedUp(shown.height()));
+}
+
+// One URL shown at one size: a picture decoded for a thumbnail is not the one a full-screen viewer wants.
+QString memoryKeyFor(const QString& key, const QSize& shown) {
+  if (shown.isEmpty()) return key;
+  return key + QStringLiteral("#%1x%2").arg(shown.width()).arg(shown.height());
 }
 
 // Files past their age are removed so that they are fetched afresh.
@@ -54,11 +61,11 @@ bool isFresh(const QString& path, double maxAge) {
   return false;
 }
 
-QImage readAndDecode(const QString& path, double maxAge) {
+QImage readAndDecode(const QString& path, double maxAge, const QSize& shown) {
   if (!isFresh(path, maxAge)) return {};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  return decode(file.readAll());
+  return PictureReader::read(file.readAll(), shown);
 }
 
 NSError urlError(qint64 code, const QString& description, const QUrl& url) {
@@ -93,8 +100,11 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     Completion completion;
     Progress progress;
   };
+  // One URL wanted at one size shown (keyed as the memory cache is); its file is the URL's.
   struct Pending {
     QUrl url;
+    QString fileKey;
+    QSize shown;
     std::vector<Waiter> waiters;
     std::unique_ptr<HTTPExchange> exchange;
     Subscription timeout;
@@ -106,11 +116,13 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   QString fixedDirectory;
   double timeoutInterval = 60.0;
   double maxCacheAge = 7 * 24 * 3600.0;
-  std::shared_ptr<HTTPAccess> network;
   QCache<QString, QImage> memory{kMemoryLimitKiB};
   std::map<QString, Pending> pending;
   std::unordered_map<Token, QString> liveTokens;
   Token nextToken = 1;
+  // Off the main thread, a few at a time, so that a page of large pictures neither holds the screen nor holds
+  // all of their rows at once.
+  OperationQueue decoding{kDecodingThreads};
 
   ~Impl() {
     for (auto& [key, entry] : pending) {
@@ -129,7 +141,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     if (!fixedDirectory.isEmpty()) return fixedDirectory;
     return Sandbox::cachesDirectory() + '/' + kFolderName;
   }
-  QString pathFor(const QString& key) const { return directory() + '/' + fileNameFor(key); }
+  QString pathFor(const QString& fileKey) const { return directory() + '/' + fileNameFor(fileKey); }
 
   void remember(const QString& key, const QImage& image) {
     memory.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
@@ -155,6 +167,16 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     }
   }
 
+  // Runs `work` on the decoding threads, then `done` with its picture on the main queue while this state lives.
+  void decode(std::function<QImage()> work, std::function<void(Impl& self, const QImage& image)> done) {
+    decoding.addOperationWithBlock([weak = weakSelf(this), work = std::move(work), done = std::move(done)] {
+      QImage image = work();
+      RunLoop::main().post([weak, done, image = std::move(image)] {
+        if (auto self = weak.lock()) done(*self, image);
+      });
+    });
+  }
+
   // The file is read on the loop's next turn: a launch draws its first frame before any cached picture could
   // arrive, so their decoding does not compete with that frame for the processor and memory.
   void lookOnDisk(const QString& key) {
@@ -168,22 +190,23 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   }
 
   void readFromDisk(const QString& key) {
-    const auto weak = weakSelf(this);
-    const QString path = pathFor(key);
+    const auto found = pending.find(key);
+    if (found == pending.end()) return;
+    const QString path = pathFor(found->second.fileKey);
     const double maxAge = maxCacheAge;
-    Dispatch::globalAsync<QImage>([path, maxAge] { return readAndDecode(path, maxAge); },
-                                  [weak, key, path](QImage image) {
-                                    auto self = weak.lock();
-                                    if (!self) return;
-                                    if (image.isNull()) {
-                                      // A corrupt file is replaced by a fresh download.
-                                      QFile::remove(path);
-                                      self->download(key);
-                                      return;
-                                    }
-                                    self->remember(key, image);
-                                    self->finish(key, image, {}, true);
-                                  });
+    const QSize shown = found->second.shown;
+    decode([path, maxAge, shown] { return readAndDecode(path, maxAge, shown); },
+           [key, path](Impl& self, const QImage& image) {
+             if (!self.pending.count(key)) return;
+             if (image.isNull()) {
+               // A corrupt file is replaced by a fresh download.
+               QFile::remove(path);
+               self.download(key);
+               return;
+             }
+             self.remember(key, image);
+             self.finish(key, image, {}, true);
+           });
   }
 
   // The time-out counts from here, also while the network plugin is still being opened.
@@ -219,10 +242,10 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
       finish(key, {}, URLError::moduleUnavailable(found->second.url), false);
       return;
     }
-    if (!network) network = backend->makeHTTPAccess();
     HTTPExchangeRequest request;
     request.url = found->second.url;
     request.noLessSafeRedirects = true;
+    request.background = true;
     const auto weak = weakSelf(this);
     HTTPExchange::Handlers handlers;
     handlers.progress = [weak, key](qint64 received, qint64 total) {
@@ -234,7 +257,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
         if (found != self->pending.end()) self->endDownload(key, std::move(found->second.exchange));
       }
     };
-    found->second.exchange = network->start(request, std::move(handlers));
+    found->second.exchange = HTTPAccessPool::mainThread(*backend)->start(request, std::move(handlers));
   }
 
   void progressed(const QString& key, qint64 received, qint64 total) {
@@ -263,12 +286,12 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
       return;
     }
     const QByteArray data = exchange->readAll();
-    const QString path = pathFor(key);
+    const QString path = pathFor(entry.fileKey);
     const QUrl url = entry.url;
-    const auto weak = weakSelf(this);
-    Dispatch::globalAsync<QImage>(
-        [data, path] {
-          QImage image = decode(data);
+    const QSize shown = entry.shown;
+    decode(
+        [data, path, shown] {
+          QImage image = PictureReader::read(data, shown);
           // Only what decodes is kept: an error page must not come back as a cached picture.
           if (!image.isNull() && QDir().mkpath(QFileInfo(path).path())) {
             QSaveFile file(path);
@@ -276,17 +299,16 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
           }
           return image;
         },
-        [weak, key, url](QImage image) {
-          auto self = weak.lock();
-          if (!self) return;
+        [key, url](Impl& self, const QImage& image) {
           if (image.isNull()) {
-            self->finish(key, {},
-                         urlError(NSURLErrorCannotDecodeContentData, QStringLiteral("The data is not an image."), url),
-                         false);
+            self.finish(key, {},
+                        urlError(NSURLErrorCannotDecodeContentData,
+                                 QStringLiteral("The data is no picture, or too large a one."), url),
+                        false);
             return;
           }
-          self->remember(key, image);
-          self->finish(key, image, {}, false);
+          self.remember(key, image);
+          self.finish(key, image, {}, false);
         });
   }
 };
@@ -311,10 +333,13 @@ void ImageDownloader::reset(TestResetKey) {
   impl_ = std::move(fresh);
 }
 
-ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion completion, Progress progress) {
+ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion completion, Progress progress,
+                                                  const QSize& shownPixels) {
   auto& impl = *impl_;
   const Token token = impl.nextToken++;
-  const QString key = keyFor(url);
+  const QString fileKey = keyFor(url);
+  const QSize shown = shownStep(shownPixels);
+  const QString key = memoryKeyFor(fileKey, shown);
   impl.liveTokens.emplace(token, key);
   // Picture addresses come from pages: only the network is theirs to name, never the machine's files.
   if (!WebAddress::isFetchable(url)) {
@@ -330,6 +355,8 @@ ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion co
   entry->second.waiters.push_back({token, std::move(completion), std::move(progress)});
   if (isNew) {
     entry->second.url = url;
+    entry->second.fileKey = fileKey;
+    entry->second.shown = shown;
     impl.lookOnDisk(key);
   }
   return token;
@@ -345,17 +372,9 @@ void ImageDownloader::cancel(Token token) {
   impl_->liveTokens.erase(found);
 }
 
-QImage ImageDownloader::imageFromMemoryCache(const QUrl& url) const {
-  const QImage* cached = impl_->memory.object(keyFor(url));
+QImage ImageDownloader::imageFromMemoryCache(const QUrl& url, const QSize& shownPixels) const {
+  const QImage* cached = impl_->memory.object(memoryKeyFor(keyFor(url), shownStep(shownPixels)));
   return cached ? *cached : QImage();
-}
-
-QImage ImageDownloader::imageFromDiskCache(const QUrl& url) {
-  const QString key = keyFor(url);
-  if (QImage* cached = impl_->memory.object(key)) return *cached;
-  QImage image = readAndDecode(impl_->pathFor(key), impl_->maxCacheAge);
-  if (!image.isNull()) impl_->remember(key, image);
-  return image;
 }
 
 bool ImageDownloader::diskImageExists(const QUrl& url) const {

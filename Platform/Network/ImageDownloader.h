@@ -1,13 +1,16 @@
 #pragma once
-// Loads pictures by URL for image views: decoded images in a memory cache, the downloaded bytes in a disk cache
-// in Library/Caches (the settings screen's cache clearing empties it with the rest of the folder). However many
-// views ask for one URL at once, it is downloaded once. Completions always arrive later on the main queue, never
-// inside loadImage; a view reused for another URL cancels its token so that the old picture cannot reach it.
+// Loads pictures by URL for image views: decoded images in a memory cache of at most 96 MiB, the downloaded bytes
+// in a disk cache in Library/Caches (the settings screen's cache clearing empties it with the rest of the folder).
+// However many views ask for one URL at one size at once, it is downloaded once. Completions always arrive later
+// on the main queue, never inside loadImage; a view reused for another URL cancels its token so that the old
+// picture cannot reach it. Pictures are decoded off the main thread at about the size they are shown (PictureReader: one past
+// its pixel bound fails without being decoded), and downloads wait behind the screens' own requests.
 
 #include "Foundation/NSError.h"
 #include "Foundation/TestResetKey.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -29,15 +32,16 @@ public:
   ImageDownloader(const ImageDownloader&) = delete;
   ImageDownloader& operator=(const ImageDownloader&) = delete;
 
-  // Only http and https addresses are loaded; any other scheme fails with NSURLErrorUnsupportedURL.
-  Token loadImage(const QUrl& url, Completion completion, Progress progress = {});
+  // Only http and https addresses are loaded; any other scheme fails with NSURLErrorUnsupportedURL. `shownPixels`
+  // is the size the picture is drawn at on the device; none decodes it at PictureReader's bound alone. A picture
+  // that does not decode, or passes the pixel bound, fails with NSURLErrorCannotDecodeContentData.
+  Token loadImage(const QUrl& url, Completion completion, Progress progress = {}, const QSize& shownPixels = {});
   // The completion of `token` will not run; the download itself goes on and fills the caches.
   void cancel(Token token);
 
-  // Synchronous looks into the caches, for views that show a cached picture at once. The disk look decodes the
-  // file and keeps the image in memory.
-  QImage imageFromMemoryCache(const QUrl& url) const;
-  QImage imageFromDiskCache(const QUrl& url);
+  // Synchronous looks into the caches, for views that show a cached picture at once: the picture as decoded for
+  // that size shown, and whether the file is on disk (loadImage then reads it without a download).
+  QImage imageFromMemoryCache(const QUrl& url, const QSize& shownPixels = {}) const;
   bool diskImageExists(const QUrl& url) const;
 
   void clearMemory();

@@ -3,6 +3,8 @@
 #include "PhotoAlbum.h"
 #include "UIScreen.h"
 
+#include "Foundation/PictureReader.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -31,7 +33,8 @@ std::shared_ptr<UIImage> ALAssetRepresentation::fullScreenImage() const {
   reader.setAutoTransform(true);
   const CGSize screen = UIScreen::mainScreen().bounds().size() * UIScreen::mainScreen().scale();
   const QSize size = reader.size();
-  if (size.isValid() && (size.width() > screen.width() || size.height() > screen.height()))
+  if (!PictureReader::isAcceptable(size)) return nullptr;
+  if (size.width() > screen.width() || size.height() > screen.height())
     reader.setScaledSize(size.scaled(screen.toSize().expandedTo(screen.toSize().transposed()), Qt::KeepAspectRatio));
   const QImage image = reader.read();
   return image.isNull() ? nullptr : UIImage::imageWithQImage(image);

@@ -1,5 +1,7 @@
 #include "AnimatedImageFrames.h"
 
+#include "Foundation/PictureReader.h"
+
 #include <algorithm>
 
 AnimatedImageFrames::AnimatedImageFrames(const QByteArray& data) : data_(data) {
@@ -34,7 +36,9 @@ void AnimatedImageFrames::restart() {
 }
 
 std::shared_ptr<UIImage> AnimatedImageFrames::readNext() {
-  QImage image = reader_->canRead() ? reader_->read() : QImage();
+  // Frames are read one at a time, each within one picture's bounds.
+  const bool readable = reader_->canRead() && PictureReader::isAcceptable(reader_->size());
+  QImage image = readable ? reader_->read() : QImage();
   if (image.isNull()) return nullptr;
   frame_ = UIImage::imageWithQImage(image);
   ++current_;

@@ -2,6 +2,7 @@
 
 #include "UIKit/ImageFormat.h"
 
+#include "Foundation/PictureReader.h"
 #include "Foundation/WeakSelf.h"
 
 #include "Network/HTTPClient.h"
@@ -38,9 +39,13 @@ AnimatedImageView::DecodedFrames AnimatedImageView::decodeFrames(const QByteArra
   QImageReader reader(&buffer);
   // Named, a GIF goes to the GIF plugin alone (ImageFormat); other bytes are probed for as before.
   if (ImageFormat::ofData(bytes) == "gif") reader.setFormat("gif");
+  if (!PictureReader::isAcceptable(reader.size())) return decoded;
+  // Every frame is kept: together they stay within what one picture may take once decoded.
+  qint64 pixels = 0;
   while (reader.canRead()) {
     QImage image = reader.read();
-    if (image.isNull()) break;
+    pixels += qint64(image.width()) * image.height();
+    if (image.isNull() || (pixels > PictureReader::kMaxDecodedPixels && !decoded.frames.empty())) break;
     decoded.frames.push_back(UIImage::imageWithQImage(image));
     decoded.delays.push_back(playableDelay(reader.nextImageDelay() / 1000.0));
   }

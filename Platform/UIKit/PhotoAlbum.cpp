@@ -1,5 +1,6 @@
 #include "PhotoAlbum.h"
 
+#include "Foundation/PictureReader.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -105,7 +106,7 @@ std::shared_ptr<UIImage> PhotoAlbum::loadThumbnail(const QString& cachesDirector
   if (image.isNull()) {
     QImageReader reader(path);
     reader.setAutoTransform(true);  // photos carry their camera's orientation
-    const QImage full = reader.read();
+    const QImage full = PictureReader::read(reader, QSize(pixels, pixels));
     if (full.isNull()) return nullptr;
     image = squareCut(full, pixels);
     // A thumbnail that cannot be stored is drawn again next time; nothing else depends on it. A sandbox that has

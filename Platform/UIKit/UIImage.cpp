@@ -6,6 +6,7 @@
 #include "SerialImageWork.h"
 
 #include "Foundation/Bundle.h"
+#include "Foundation/PictureReader.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 
@@ -55,10 +56,10 @@ std::shared_ptr<UIImage> readResource(const QString& path) {
   return UIImage::imageWithContentsOfFile(path);
 }
 
-// Reads a picture upright, noting the orientation its file gave.
+// Reads a picture upright, noting the orientation its file gave; within PictureReader's bounds.
 std::shared_ptr<UIImage> readImage(QImageReader& reader, double scale) {
   reader.setAutoTransform(false);
-  QImage pixels = reader.read();
+  QImage pixels = PictureReader::read(reader);
   if (pixels.isNull()) return nullptr;
   // Set while the pixels have one owner: on a shared image the ratio would copy them.
   pixels.setDevicePixelRatio(1.0);

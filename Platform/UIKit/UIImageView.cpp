@@ -3,6 +3,7 @@
 #include "DevicePixels.h"
 #include "RoundedImageClip.h"
 #include "SerialImageWork.h"
+#include "UIScreen.h"
 
 #include "Foundation/WeakSelf.h"
 
@@ -103,12 +104,19 @@ void UIImageView::didMoveToWindow() { UIView::didMoveToWindow(); }
 
 void UIImageView::cancelImageLoad() { imageLoad_.reset(); }
 
+QSize UIImageView::pixelSizeShown() const {
+  const UIScreen& screen = UIScreen::mainScreen();
+  const CGSize points = bounds().size().isEmpty() ? screen.bounds().size() : bounds().size();
+  return QSize(int(std::ceil(points.width() * screen.scale())), int(std::ceil(points.height() * screen.scale())));
+}
+
 void UIImageView::setImageWithURL(const QUrl& url, const std::shared_ptr<UIImage>& placeholder, Completion completion) {
   cancelImageLoad();
   imageURL_ = url;
   fadeTask_.reset();
   imageOpacity_ = 1.0;
-  const QImage cached = url.isValid() ? ImageDownloader::shared().imageFromMemoryCache(url) : QImage();
+  const QSize shown = pixelSizeShown();
+  const QImage cached = url.isValid() ? ImageDownloader::shared().imageFromMemoryCache(url, shown) : QImage();
   if (!cached.isNull()) {
     auto image = UIImage::imageWithQImage(cached);
     setImage(image);
@@ -132,7 +140,8 @@ void UIImageView::setImageWithURL(const QUrl& url, const std::shared_ptr<UIImage
           if (!fromCache) self->fadeIn(RunLoop::main().now());
         }
         if (completion) completion(image, image ? image->size() : CGSize());
-      });
+      },
+      {}, shown);
   // Ending it (a new load, or the view's end) keeps the old picture from reaching the view.
   imageLoad_ = Subscription([token] { ImageDownloader::shared().cancel(token); });
 }

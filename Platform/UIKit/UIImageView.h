@@ -47,6 +47,9 @@ public:
                        Completion completion = {});
   void cancelImageLoad();
   QUrl imageURL() const { return imageURL_; }
+  // The device pixels the view covers, the screen's while it has no size yet: the size a downloaded picture is
+  // decoded at.
+  virtual QSize pixelSizeShown() const;
 
   // Where `imageSize` goes in `bounds` for `mode`.
   static CGRect imageRectForContentMode(UIViewContentMode mode, const CGSize& imageSize, const CGRect& bounds);

@@ -1,15 +1,19 @@
 #include "Network/ImageDownloader.h"
 
+#include "CraftedFiles.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -152,10 +156,43 @@ TEST_F(ImageDownloaderTest, AnotherDownloaderWithTheSameCachesFindsThePictureOnD
   EXPECT_TRUE(fromDisk.fromCache);
   EXPECT_EQ(fromDisk.image.size(), QSize(30, 20));
   EXPECT_EQ(server.requests("/a.png"), 1);
+}
 
-  ImageDownloader third(caches.path() + "/images");
-  EXPECT_EQ(third.imageFromDiskCache(server.url("/a.png")).size(), QSize(30, 20));
-  EXPECT_FALSE(third.imageFromMemoryCache(server.url("/a.png")).isNull());
+// The pictures of a page are outside input: an 8000 x 8000 one (a few hundred bytes claiming it) is decoded at
+// the size its view covers, on another thread than the main one, and kept at that size; one past the pixel bound
+// is refused from its header, without a row decoded, and neither is kept on disk.
+TEST_F(ImageDownloaderTest, APictureIsDecodedOffTheMainThreadAtTheSizeShownAndOnePastTheBoundNotAtAll) {
+  server.answer("/huge.jpg", {200, CraftedFiles::jpegClaimingSize(QSize(8000, 8000))});
+  server.answer("/past.jpg", {200, CraftedFiles::jpegClaimingSize(QSize(8193, 8192))});
+  // The reader warns of the scan's early end from the thread that decodes.
+  static std::atomic<int> warningsOnMain;
+  static std::atomic<int> warningsElsewhere;
+  warningsOnMain = 0;
+  warningsElsewhere = 0;
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {
+    ++(QThread::currentThread() == qApp->thread() ? warningsOnMain : warningsElsewhere);
+  });
+  const QSize shown(384, 384);
+  DownloadOutcome huge;
+  downloader.loadImage(server.url("/huge.jpg"), into(huge), {}, shown);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return huge.calls > 0; }, 10.0));
+  const int decodedElsewhere = warningsElsewhere;
+  DownloadOutcome past;
+  downloader.loadImage(server.url("/past.jpg"), into(past), {}, shown);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return past.calls > 0; }, 10.0));
+  qInstallMessageHandler(previous);
+
+  EXPECT_TRUE(huge.error.isNull());
+  EXPECT_EQ(huge.image.size(), shown);
+  EXPECT_GT(decodedElsewhere, 0) << "the decoder's warnings came from another thread";
+  EXPECT_EQ(warningsOnMain, 0);
+  EXPECT_EQ(downloader.imageFromMemoryCache(server.url("/huge.jpg"), shown).size(), shown);
+  EXPECT_TRUE(downloader.diskImageExists(server.url("/huge.jpg")));
+
+  EXPECT_TRUE(past.image.isNull());
+  EXPECT_EQ(past.error.code(), NSURLErrorCannotDecodeContentData);
+  EXPECT_EQ(warningsElsewhere, decodedElsewhere) << "nothing of it was decoded";
+  EXPECT_FALSE(downloader.diskImageExists(server.url("/past.jpg")));
 }
 
 TEST_F(ImageDownloaderTest, FailuresGiveAnErrorAndCacheNothing) {

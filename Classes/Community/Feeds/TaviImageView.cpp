@@ -45,16 +45,15 @@ void TaviImageView::setImageLoaderDelegate(std::weak_ptr<TaviImageViewDelegate> 
   imageLoaderDelegate_ = std::move(delegate);
 }
 
-std::shared_ptr<UIImage> TaviImageView::cachedImage() const {
+std::shared_ptr<UIImage> TaviImageView::memoryCachedImage() const {
   if (url_.isEmpty()) return nullptr;
-  QImage image = ImageDownloader::shared().imageFromMemoryCache(url_);
-  if (image.isNull()) image = ImageDownloader::shared().imageFromDiskCache(url_);
+  const QImage image = ImageDownloader::shared().imageFromMemoryCache(url_, pixelSizeShown());
   return image.isNull() ? nullptr : std::make_shared<UIImage>(image);
 }
 
 bool TaviImageView::isCached() const {
   if (url_.isEmpty()) return false;
-  return !ImageDownloader::shared().imageFromMemoryCache(url_).isNull() ||
+  return !ImageDownloader::shared().imageFromMemoryCache(url_, pixelSizeShown()).isNull() ||
          ImageDownloader::shared().diskImageExists(url_);
 }
 
@@ -66,7 +65,7 @@ void TaviImageView::setImageURL(const QString& urlString, const std::shared_ptr<
     return;
   }
   url_ = QUrl(urlString);
-  if (auto cached = cachedImage()) {
+  if (auto cached = memoryCachedImage()) {
     setImage(cached);
     loadedImage();
     return;
@@ -78,8 +77,13 @@ void TaviImageView::setImageURL(const QString& urlString, const std::shared_ptr<
 void TaviImageView::setURL(const QString& urlString) {
   cancelLoading();
   url_ = QUrl(urlString);
-  setImage(cachedImage());
-  if (image()) loadedImage();
+  setImage(memoryCachedImage());
+  if (image()) {
+    loadedImage();
+    return;
+  }
+  // A file on disk is decoded off the main thread and shows a moment later, without a download.
+  if (ImageDownloader::shared().diskImageExists(url_)) startLoading();
 }
 
 void TaviImageView::startLoading() {
@@ -98,7 +102,8 @@ void TaviImageView::startLoading() {
       },
       [weak](double fraction) {
         if (auto self = weak.lock()) self->loadedImageSizePercent(fraction);
-      });
+      },
+      pixelSizeShown());
 }
 
 void TaviImageView::cancelLoading() {

@@ -1,7 +1,8 @@
 #pragma once
 // The image view of every portrait, topic picture and post picture of the community screens. It shows a picture
-// the image cache already holds at once, without a download and without touching the placeholder; otherwise it
-// shows the placeholder and starts the download itself (nothing loads on its own). Progress, success and failure
+// the memory cache holds at once, without a download and without touching the placeholder; otherwise it shows the
+// placeholder and starts the load itself, which reads a picture on disk off the main thread or downloads it.
+// Pictures are decoded at the size the view covers. Progress, success and failure
 // go to the loader delegate first, then to the blocks. The application may register another class for all
 // community screens to make (imageViewWithFrame), and the default portraits come by gender.
 
@@ -38,7 +39,8 @@ public:
   // A null string only sets the placeholder.
   void setImageURL(const QString& urlString, const std::shared_ptr<UIImage>& placeHolderImage);
 
-  // The URL alone: a cached picture shows at once (reported as loaded), otherwise nothing until startLoading.
+  // The URL alone: a picture in memory shows at once (reported as loaded), one on disk a moment later (loaded as
+  // well), otherwise nothing until startLoading.
   void setURL(const QString& urlString);
   QUrl url() const { return url_; }
   // Whether the image cache holds the current URL's picture.
@@ -62,7 +64,7 @@ public:
   QString className() const override { return QStringLiteral("TaviImageView"); }
 
 private:
-  std::shared_ptr<UIImage> cachedImage() const;
+  std::shared_ptr<UIImage> memoryCachedImage() const;
   void loadedImageSizePercent(double fraction);
   void loadedImage();
   void failedToLoadImage(const NSError& error);

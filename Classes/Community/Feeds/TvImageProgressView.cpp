@@ -18,6 +18,12 @@ TvImageProgressView::TvImageProgressView(const CGRect& frame) : TaviImageView(fr
   centreThumbnailAndRing();
 }
 
+QSize TvImageProgressView::pixelSizeShown() const {
+  const UIScreen& screen = UIScreen::mainScreen();
+  const double factor = screen.scale() * kDecodedZoom;
+  return QSize(int(screen.bounds().width() * factor), int(screen.bounds().height() * factor));
+}
+
 bool TvImageProgressView::ifNeedShowThumImage() const { return !isCached() && !image(); }
 
 void TvImageProgressView::centreThumbnailAndRing() {

@@ -12,6 +12,8 @@ public:
   static constexpr double kThumbnailSide = 80;
   static constexpr double kCentreShift = 40;
   static constexpr double kMaximumZoom = 5.0;
+  // How much finer than the screen a page's picture is decoded.
+  static constexpr double kDecodedZoom = 2.0;
 
   // The view, its own loader delegate.
   static std::shared_ptr<TvImageProgressView> make(const CGRect& frame);
@@ -36,6 +38,8 @@ public:
   void taviImageViewLoadedImageSizePercent(float fraction, TaviImageView& imageView) override;
   void taviImageViewLoadedImage(TaviImageView& imageView) override;
   void taviImageViewFailedToLoadImage(TaviImageView& imageView, const NSError& error) override;
+  // UIImageView: the screen's pixels twice over, whatever the view's size, so that a page zoomed in stays sharp.
+  QSize pixelSizeShown() const override;
   // UIView:
   QString className() const override { return QStringLiteral("TvImageProgressView"); }
 

@@ -104,6 +104,25 @@ QByteArray CraftedFiles::crossReferencingArchive(int width) {
   return PlistHandle::toBinary(archive.get());
 }
 
+QByteArray CraftedFiles::jpegClaimingSize(const QSize& size) {
+  QImage small(16, 16, QImage::Format_RGB32);
+  small.fill(Qt::gray);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  small.save(&buffer, "JPEG", 90);
+  // The baseline frame header: marker, length (2), precision (1), height (2), width (2).
+  const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+  if (frame < 0) return {};
+  const auto put = [&jpeg](qsizetype at, int value) {
+    jpeg[at] = char(value >> 8);
+    jpeg[at + 1] = char(value & 0xFF);
+  };
+  put(frame + 5, size.height());
+  put(frame + 7, size.width());
+  return jpeg;
+}
+
 QByteArray CraftedFiles::jpegWithExifOrientation(const QImage& stored, int orientation) {
   QByteArray jpeg;
   QBuffer buffer(&jpeg);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
   // string: width^2 values once decoded, from a file of a few kilobytes.
   static QByteArray crossReferencingArchive(int width);
 
+  // A JPEG of a few hundred bytes whose header claims `size` (at most 65535 a side): its scan ends early, which the
+  // decoder fills with grey as it reads, and reports as a warning of Qt's JPEG reader on the decoding thread.
+  static QByteArray jpegClaimingSize(const QSize& size);
   // `stored` as a JPEG whose EXIF says how to turn it upright (1 to 8), as a phone's camera saves a shot.
   static QByteArray jpegWithExifOrientation(const QImage& stored, int orientation);
 };
