@@ -2,6 +2,8 @@
 
 #include "DBHelper.h"
 
+#include "Foundation/OutsideText.h"
+
 #include <functional>
 
 namespace {
@@ -37,24 +39,25 @@ const QString kReplaceGroup = QStringLiteral(
 QVariant orNull(const QString& text) { return text.isNull() ? QVariant() : QVariant(text); }
 
 QVariantList userArguments(const MessagingUserInfo& user) {
-  return {orNull(user.userId), orNull(user.name), orNull(user.portraitUri)};
+  return {orNull(user.userId), orNull(OutsideText::name(user.name)), orNull(user.portraitUri)};
 }
 
 QVariantList groupArguments(const ZelGroupInfo& group) {
-  return {orNull(group.groupId),   orNull(group.groupName), orNull(group.portraitUri),
+  return {orNull(group.groupId),   orNull(OutsideText::title(group.groupName)), orNull(group.portraitUri),
           orNull(group.number),    orNull(group.maxNumber), orNull(group.introduce),
           orNull(group.creatorId), orNull(group.creatorTime), QString::number(group.isJoin ? 1 : 0)};
 }
 
 MessagingUserInfo userFromRow(const ResultSet& row) {
-  return {row.stringForColumn(QStringLiteral("userid")), row.stringForColumn(QStringLiteral("name")),
+  // Rows written before names were bounded may hold a whole one.
+  return {row.stringForColumn(QStringLiteral("userid")), OutsideText::name(row.stringForColumn(QStringLiteral("name"))),
           row.stringForColumn(QStringLiteral("portraitUri"))};
 }
 
 ZelGroupInfo groupFromRow(const ResultSet& row) {
   ZelGroupInfo group;
   group.groupId = row.stringForColumn(QStringLiteral("groupId"));
-  group.groupName = row.stringForColumn(QStringLiteral("name"));
+  group.groupName = OutsideText::title(row.stringForColumn(QStringLiteral("name")));
   group.portraitUri = row.stringForColumn(QStringLiteral("portraitUri"));
   group.number = row.stringForColumn(QStringLiteral("inNumber"));
   group.maxNumber = row.stringForColumn(QStringLiteral("maxNumber"));

@@ -2,7 +2,8 @@
 // The chat cache over DBHelper's queue: users whose cards were fetched, friends, the blacklist and groups, each
 // call one turn of the queue that returns when its statements have run, from any thread. Without a current
 // messaging user writes do nothing, lists are empty and look-ups find nothing. Values are always bound (user ids
-// too). A failing statement is logged by the queue; the caller sees no rows or no change.
+// too), and names are bounded (OutsideText) both ways. A failing statement is logged by the queue; the caller sees
+// no rows or no change.
 //
 // The replace* calls rewrite a table in one transaction: a failure leaves the old rows.
 

@@ -4,6 +4,7 @@
 #include "ZeDataBaseManager.h"
 #include "ZelReplyReader.h"
 
+#include "Foundation/OutsideText.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
@@ -28,35 +29,35 @@ QList<MessagingUserInfo> plainUsers(const QList<ZelUserInfo>& users) {
 // A look-up that has not answered by then leaves the row as it is, and gives its place to the next.
 constexpr double kLookupTimeout = 15.0;
 
-// One client for the content server's user look-ups, so that they share its connections.
-std::shared_ptr<HTTPClient>& userLookupClientSlot() {
-  static std::shared_ptr<HTTPClient> client;
-  return client;
-}
-
+// The client of the content server's user look-ups, made once with their settings.
 HTTPClient& userLookupClient(const QString& userToken) {
-  auto& client = userLookupClientSlot();
-  if (!client) {
-    client = HTTPClient::manager();
-    client->setResponseSerialization(HTTPClient::ResponseSerialization::JSON);
-    client->setAcceptableContentTypes(VLHTTPTool::acceptableContentTypes());
-    client->setTimeoutInterval(kLookupTimeout);
-  }
+  static const std::shared_ptr<HTTPClient> client = [] {
+    auto made = HTTPClient::manager();
+    made->setResponseSerialization(HTTPClient::ResponseSerialization::JSON);
+    made->setAcceptableContentTypes(VLHTTPTool::acceptableContentTypes());
+    made->setTimeoutInterval(kLookupTimeout);
+    return made;
+  }();
   client->setValue(userToken, VLHTTPTool::userTokenField());
   return *client;
+}
+
+// The record with its name bounded, before anyone stores, measures or draws it.
+QJsonValue withBoundedName(const QJsonValue& reply) {
+  QJsonObject record = reply.toObject();
+  const QJsonValue name = record.value(u"userName");
+  if (!reply.isObject() || !name.isString()) return reply;
+  record.insert(QStringLiteral("userName"), OutsideText::name(name.toString()));
+  return record;
 }
 
 void sendUserLookup(const QString& userId, const ZelLookupQueue::Answer& answered) {
   VLSessionFiles::withUserToken([userId, answered](const QString& userToken) {
     userLookupClient(userToken).GET(
         VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/") + userId, std::nullopt,
-        [answered](const QJsonValue& reply, const HTTPResponse&) { answered(reply); },
-        [answered](const NSError&, const HTTPResponse&) {
-          // A request given up on can keep its connection taken (a server that never answers holds it): the next
-          // look-ups start on connections of their own, and the old ones close with their last request.
-          userLookupClientSlot().reset();
-          answered(std::nullopt);
-        });
+        [answered](const QJsonValue& reply, const HTTPResponse&) { answered(withBoundedName(reply)); },
+        // A request given up on is aborted, which closes its connection for the next look-ups.
+        [answered](const NSError&, const HTTPResponse&) { answered(std::nullopt); });
   });
 }
 

@@ -1,5 +1,7 @@
 #include "ZelReplyReader.h"
 
+#include "Foundation/OutsideText.h"
+
 #include <cmath>
 
 namespace ZelReplyReader {
@@ -55,7 +57,7 @@ std::optional<ZelUserInfo> userCard(const QJsonValue& entry, bool withContact) {
   ZelUserInfo user;
   user.userId = QString::number(*id);
   user.portraitUri = text(card, u"portrait");
-  user.name = text(card, u"username");
+  user.name = OutsideText::name(text(card, u"username"));
   if (withContact) {
     user.email = text(card, u"email");
     const auto status = checkedInteger(card.value(u"status"));
@@ -78,7 +80,7 @@ std::optional<ZelGroupInfo> groupCard(const QJsonValue& entry, bool emptyCounts)
   ZelGroupInfo group;
   group.groupId = text(card, u"id");
   if (group.groupId.isEmpty()) return std::nullopt;
-  group.groupName = text(card, u"name");
+  group.groupName = OutsideText::title(text(card, u"name"));
   group.portraitUri = orEmpty(text(card, u"portrait"));
   group.creatorId = text(card, u"create_user_id");
   group.introduce = orEmpty(text(card, u"introduce"));

@@ -2,7 +2,7 @@
 // Reads the contacts server's replies, which are outside input: the "code" convention, user and group cards, and
 // ids and statuses through checked conversions (an integral JSON number within 2^53, or decimal text within 64
 // bits; anything else is no value). A card without a usable id, and a list entry that is not an object, is
-// skipped.
+// skipped. Names are bounded (OutsideText).
 
 #include "ZelGroupInfo.h"
 #include "ZelUserInfo.h"

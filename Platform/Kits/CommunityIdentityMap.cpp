@@ -1,6 +1,7 @@
 #include "Kits/CommunityIdentityMap.h"
 
 #include "Foundation/JSON.h"
+#include "Foundation/OutsideText.h"
 
 #include <QHash>
 #include <cmath>
@@ -85,8 +86,8 @@ CommunityUserRef CommunityIdentityMap::user(const QJsonValue& json) {
   if (uid.isEmpty()) return nullptr;
   CommunityUserRef user = held(tables().users, uid);
   user->uid = uid;
-  user->name = jsonString(object, u"name");
-  user->customText = jsonString(object, u"custom");
+  user->name = OutsideText::name(jsonString(object, u"name"));
+  user->customText = OutsideText::name(jsonString(object, u"custom"));
   user->gender = jsonInt(object, u"gender");
   user->icon_url = jsonObject(object, u"icon_url");
   if (object.contains(u"registered")) user->registered = jsonInt(object, u"registered");
@@ -105,7 +106,7 @@ CommunityTopicRef CommunityIdentityMap::topic(const QJsonValue& json) {
   if (id.isEmpty()) return nullptr;
   CommunityTopicRef topic = held(tables().topics, id);
   topic->topicId = id;
-  topic->name = jsonString(object, u"name");
+  topic->name = OutsideText::title(jsonString(object, u"name"));
   topic->descriptor = jsonString(object, u"description");
   topic->imageList = images(jsonArray(object, u"image_urls"));
   topic->feedCount = count(object, u"feed_count");

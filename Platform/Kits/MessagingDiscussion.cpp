@@ -1,11 +1,13 @@
 #include "Kits/MessagingDiscussion.h"
 
+#include "Foundation/OutsideText.h"
+
 #include <QJsonArray>
 
 MessagingDiscussion MessagingDiscussion::fromJson(const QJsonObject& object) {
   MessagingDiscussion discussion;
   discussion.discussionId = object.value(u"id").toString();
-  discussion.discussionName = object.value(u"name").toString();
+  discussion.discussionName = OutsideText::title(object.value(u"name").toString());
   discussion.creatorId = object.value(u"creatorId").toString();
   for (const QJsonValue& member : object.value(u"memberIds").toArray()) {
     if (member.isString()) discussion.memberIdList.append(member.toString());

@@ -2,6 +2,7 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/OutsideName.h"
+#include "Foundation/OutsideText.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -280,23 +281,31 @@ void MessagingKit::requestUserInfo(const QString& userId,
   const auto source = dataSource_.lock();
   if (!source) return;
   source->getUserInfoWithUserId(userId, [completion = std::move(completion)](const MessagingUserInfo& info) {
-    if (completion) completion(info);
+    if (completion) completion(bounded(info));
   });
 }
 
 void MessagingKit::setCurrentUserInfo(const MessagingUserInfo& userInfo) {
   refreshUserInfoCache(userInfo, userInfo.userId);
-  if (!userId_.isEmpty() && userInfo.userId == userId_) currentUserInfo_ = userInfo;
+  if (!userId_.isEmpty() && userInfo.userId == userId_) currentUserInfo_ = bounded(userInfo);
 }
 
 void MessagingKit::refreshUserInfoCache(const MessagingUserInfo& userInfo, const QString& userId) {
-  MessagingUserInfo record = userInfo;
+  MessagingUserInfo record = bounded(userInfo);
   record.userId = userId;
   store_.saveUser(record);
 }
 
 std::optional<MessagingUserInfo> MessagingKit::getUserInfoCache(const QString& userId) const {
-  return store_.user(userId);
+  // A store written before names were bounded may hold a whole one.
+  auto user = store_.user(userId);
+  if (user) user = bounded(*user);
+  return user;
+}
+
+MessagingUserInfo MessagingKit::bounded(MessagingUserInfo user) {
+  user.name = OutsideText::name(user.name);
+  return user;
 }
 
 int MessagingKit::unreadCount(const QList<int>& conversationTypes) const {
@@ -552,7 +561,8 @@ void MessagingKit::getGroup(const QString& groupId, std::function<void(const Mes
       QStringLiteral("group.get"), {{QStringLiteral("groupId"), groupId}},
       [weak = weakFactory_.weakPtr(), success = std::move(success)](const MessagingAnswerData& data) {
         const QJsonObject answer = data.object();
-        const MessagingGroupInfo group{answer.value(u"groupId").toString(), answer.value(u"groupName").toString(), {}};
+        const MessagingGroupInfo group{answer.value(u"groupId").toString(),
+                                       OutsideText::title(answer.value(u"groupName").toString()), {}};
         if (auto* self = weak.get(); self && !group.groupId.isEmpty()) self->groupNames_.insert(group.groupId, group.groupName);
         if (success) success(group);
       },

@@ -114,6 +114,8 @@ public:
   }
   std::shared_ptr<MessagingGroupInfoDataSource> groupInfoDataSource() const { return groupDataSource_.lock(); }
 
+  // Users' names, however they come (the provider, the application, the store), are bounded (OutsideText::name),
+  // and so are discussions' and groups' names from the hub (OutsideText::title).
   // Asks the provider; the completion runs with what it answers (never without a provider or an answer).
   void requestUserInfo(const QString& userId, std::function<void(const MessagingUserInfo& userInfo)> completion);
   const std::optional<MessagingUserInfo>& currentUserInfo() const { return currentUserInfo_; }
@@ -195,6 +197,7 @@ public:
 
 private:
   MessagingKit();
+  static MessagingUserInfo bounded(MessagingUserInfo user);
   using Reply = std::function<void(const MessagingAnswerData& data)>;
 
   void openConnection(const QString& token, std::function<void(int code, const MessagingAnswerData& data)> answered);

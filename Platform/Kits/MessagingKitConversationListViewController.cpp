@@ -1,6 +1,7 @@
 #include "Kits/MessagingKitConversationListViewController.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/OutsideText.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/MessagingKit.h"
@@ -168,9 +169,11 @@ void MessagingKitConversationListViewController::requestTitle(const MessagingKit
   if (asked_.contains(key)) return;
   asked_.insert(key);
   const auto weak = weakSelf(this);
-  auto named = [weak, key](const QString& name, const QString& portrait) {
+  auto named = [weak, key](const QString& answered, const QString& portrait) {
     auto self = weak.lock();
-    if (!self || name.isEmpty()) return;
+    if (!self || answered.isEmpty()) return;
+    // A group's own record comes from the application's provider, unbounded.
+    const QString name = OutsideText::title(answered);
     self->names_.insert(key, name);
     self->portraits_.insert(key, portrait);
     for (auto& row : self->models_)

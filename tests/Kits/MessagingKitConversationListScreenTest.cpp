@@ -3,7 +3,14 @@
 #include "Kits/MessagingKitConversationListViewController.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/OutsideText.h"
+#include "Foundation/RunLoop.h"
+#include "Foundation/SQLiteStatement.h"
+#include "Kits/MessagingKitConversationListCell.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -220,6 +227,57 @@ TEST_F(MessagingKitConversationListScreenTest, ABatchCountingDownReloadsTheTable
   EXPECT_EQ(list->reloads, reloaded) << "a lone message moves its row without a reload";
   EXPECT_EQ(rows(*list).size(), stored.size());
   EXPECT_EQ(list->unreadCount(), kit().unreadCount({1, 2, 3, 6}));
+}
+
+// A user named with ten megabytes, which a server took: the kit keeps and shows the head of the name, so the list
+// lays out and the store holds no more; a store written before with the whole name reads back bounded too.
+TEST_F(MessagingKitConversationListScreenTest, ATenMegabyteNameIsKeptAndShownAsItsHead) {
+  class HugeNames : public MessagingUserInfoDataSource {
+  public:
+    void getUserInfoWithUserId(const QString& userId,
+                               std::function<void(const MessagingUserInfo& userInfo)> completion) override {
+      // Later, as the application's look-ups answer.
+      RunLoop::main().post([completion, userId, name = name] { completion({userId, name, {}}); });
+    }
+    QString name = QStringLiteral("名") + QString(10 * 1024 * 1024, QLatin1Char('x'));
+  };
+  const auto names = std::make_shared<HugeNames>();
+  kit().setUserInfoDataSource(names);
+  const QString head = names->name.left(OutsideText::kNameLength);
+  bSends({QStringLiteral("你好")});
+  auto list = show(std::make_shared<HookedList>());
+  ASSERT_TRUE(waitFor([&] {
+    const auto& shown = list->conversationListDataSource();
+    return !shown.empty() && shown.front().conversationTitle == head;
+  }));
+  const auto cell = std::dynamic_pointer_cast<MessagingKitConversationListCell>(
+      list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->conversationTitle()->text(), head);
+  EXPECT_EQ(kit().getUserInfoCache(QStringLiteral("1106"))->name, head);
+
+  const auto storedLength = [path = kit().storePath()] {
+    sqlite3* reader = nullptr;
+    qint64 length = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &reader, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      SQLiteStatement name(reader, QStringLiteral("SELECT length(name) FROM users WHERE id = '1106'"));
+      if (name.step() == SQLITE_ROW) length = name.integer(0);
+    }
+    sqlite3_close(reader);
+    return length;
+  };
+  ASSERT_TRUE(waitFor([&] { return storedLength() == OutsideText::kNameLength; })) << storedLength();
+
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(kit().storePath()).constData(), &writer), SQLITE_OK);
+  sqlite3_busy_timeout(writer, 5000);
+  {
+    SQLiteStatement whole(writer, QStringLiteral("UPDATE users SET name = ? WHERE id = '1106'"));
+    EXPECT_TRUE(whole.bindText(1, names->name));
+    EXPECT_EQ(whole.step(), SQLITE_DONE);
+  }
+  sqlite3_close(writer);
+  EXPECT_EQ(kit().getUserInfoCache(QStringLiteral("1106"))->name, head);
 }
 
 TEST(MessagingKitConversationListCell, TheBadgeCountsUpTo99) {
