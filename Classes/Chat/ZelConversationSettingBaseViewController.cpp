@@ -6,6 +6,8 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
 
+#include <algorithm>
+
 ZelConversationSettingBaseViewController::ZelConversationSettingBaseViewController()
     : UITableViewController(UITableViewStyle::Plain) {}
 
@@ -26,10 +28,23 @@ void ZelConversationSettingBaseViewController::sizeHeader() {
   if (!headerView_) return;
   const double width = UIScreen::mainScreen().bounds().width();
   header_->setFrame(CGRect(0, kGridTop, width, header_->frame().height()));
-  const double height = header_->contentHeight();
-  header_->setFrame(CGRect(0, kGridTop, width, height));
-  headerView_->setFrame(CGRect(0, 0, width, height));
+  gridHeight_ = header_->contentHeight();
+  headerView_->setFrame(CGRect(0, 0, width, gridHeight_));
   tableView()->setTableHeaderView(headerView_);
+  placeGrid();
+}
+
+void ZelConversationSettingBaseViewController::placeGrid() {
+  if (!header_) return;
+  const double width = UIScreen::mainScreen().bounds().width();
+  const double window = std::min(gridHeight_, UIScreen::mainScreen().bounds().height());
+  const double top = std::clamp(tableView()->contentOffset().y() - kGridTop, 0.0, gridHeight_ - window);
+  header_->setFrame(CGRect(0, kGridTop + top, width, window));
+  header_->setContentOffset(CGPoint(0, top));
+}
+
+void ZelConversationSettingBaseViewController::scrollViewDidScroll(UIScrollView& scrollView) {
+  if (&scrollView == tableView().get()) placeGrid();
 }
 
 void ZelConversationSettingBaseViewController::addUsers(const QList<MessagingUserInfo>& users) {

@@ -3,8 +3,9 @@
 // default rows, the pin switch, the new-message switch and the clear-history row, each 44 high under a 20-point
 // section header. The switches show the stored flags at once, also on rows already on screen. While
 // `headerHidden` is set the header is taken away on each appearance and turn of the device; `addUsers` puts it
-// back. The row actions and the grid's events do nothing here: ZelSettingBaseViewController and its subclasses
-// give them their meaning.
+// back. The grid covers only the part of the header the screen can show and follows the table's scrolling, so
+// that it makes the items of the members on screen alone, however many a discussion has. The row actions and the
+// grid's events do nothing here: ZelSettingBaseViewController and its subclasses give them their meaning.
 
 #include "ZelConversationSettingClearMessageCell.h"
 #include "ZelConversationSettingTableViewCell.h"
@@ -57,6 +58,8 @@ public:
   // UITableViewDelegate:
   std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
   std::optional<CGFloat> heightForHeaderInSection(UITableView& tableView, qint64 section) override;
+  // UIScrollViewDelegate:
+  void scrollViewDidScroll(UIScrollView& scrollView) override;
 
 protected:
   // The rows the table shows now, made on first use.
@@ -67,11 +70,15 @@ protected:
 
 private:
   void orientChange(const Notification& notification);
+  // The grid's frame over the part of its items the table shows now, its offset on them.
+  void placeGrid();
   std::shared_ptr<ZelConversationSettingTableViewCell> switchRow(const QString& key, const QString& fallback, bool on,
                                                                  void (ZelConversationSettingBaseViewController::*action)(UISwitch&));
 
   std::shared_ptr<ZelConversationSettingTableViewHeader> header_;
   std::shared_ptr<UIView> headerView_;
+  // The height of all the grid's items.
+  double gridHeight_ = 0;
   QList<MessagingUserInfo> users_;
   bool headerHidden_ = false;
   bool switchIsTop_ = false;

@@ -12,6 +12,7 @@
 #include "ZelStoryboard.h"
 #include "ZelUpdateNameViewController.h"
 
+#include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
@@ -87,20 +88,32 @@ void ZelDiscussGroupSettingViewController::fetchMemberCard(const QString& userId
     NSLog(QStringLiteral("no member card for the id %1").arg(userId));
     return;
   }
-  requests_.get(VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(id))
-      .judge(u"code")
-      .onAccepted([userId, arrived](const QJsonObject& card) {
-        arrived({userId, card.value(u"userName").toString(), card.value(u"userPhoto").toString()});
-      })
-      .onRefused([userId, arrived](const QJsonObject&) { arrived({userId, kUnknownMemberName, QString()}); })
-      .onFailed([userId] { NSLog(QStringLiteral("member card of %1 failed").arg(userId)); })
-      .send();
+  // Through the chat's look-up queue, a few at a time and each id once, however many members there are.
+  ZelHttpTool::shareInstance().lookUpUser(id, [userId, arrived](const std::optional<QJsonValue>& reply) {
+    if (!reply) {
+      NSLog(QStringLiteral("member card of %1 failed").arg(userId));
+      return;
+    }
+    const QJsonObject card = reply->toObject();
+    if (!reply->isObject() || jsonInteger(card, u"code") != 1) return arrived({userId, kUnknownMemberName, QString()});
+    arrived({userId, card.value(u"userName").toString(), card.value(u"userPhoto").toString()});
+  });
 }
 
 void ZelDiscussGroupSettingViewController::memberArrived(const MessagingUserInfo& user) {
-  auto shown = users();
-  shown.append(user);
   members_.insert(user.userId, user);
+  arrivedMembers_.append(user);
+  if (gridUpdate_.isActive()) return;
+  gridUpdate_ = RunLoop::main().schedule(kGridUpdateInterval, TimerModes::Common, [weak = weakSelf(this)] {
+    if (auto self = weak.lock()) self->showArrivedMembers();
+  });
+}
+
+void ZelDiscussGroupSettingViewController::showArrivedMembers() {
+  gridUpdate_.reset();
+  auto shown = users();
+  shown.append(arrivedMembers_);
+  arrivedMembers_.clear();
   addUsers(shown);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The settings of a discussion (type 2), and the base of the private chat's (type 1): the member grid filled with
-// the members' cards from the content server ("%@/thirdPart/user/getUserInfo/%lld"; "code" other than 1 shows
-// "Vorla小伙伴", a failed card or a member id that is not a number leaves the member out), then the rows: the name
-// ("讨论组名称", opening the rename screen), for the creator "开放成员邀请", then the pin, notification and
-// clear-history rows. The creator may remove members; others may invite unless the invitation is closed. Row 1
+// the members' cards from the content server ("%@/thirdPart/user/getUserInfo/%lld" through the chat's look-up
+// queue, a few at a time; "code" other than 1 shows "Vorla小伙伴", a failed card or a member id that is not a
+// number leaves the member out; the cards that arrive within kGridUpdateInterval join the grid together), then the
+// rows: the name ("讨论组名称", opening the rename screen), for the creator "开放成员邀请", then the pin,
+// notification and clear-history rows. The creator may remove members; others may invite unless the invitation is closed. Row 1
 // picks a chat background, kept for this messaging user and conversation (ZelChatBackgroundStore) and shown by
 // the chat screen. "删除并退出" quits the discussion and returns below the chat screen.
 //
@@ -14,8 +15,8 @@
 
 #include "ZelSettingBaseViewController.h"
 
+#include "Foundation/Subscription.h"
 #include "Kits/MessagingDiscussion.h"
-#include "Other/VLRequestSender.h"
 #include "UIKit/UIImagePickerControllerDelegate.h"
 
 #include <QHash>
@@ -37,6 +38,8 @@ public:
   static constexpr double kFooterHeight = 45;
   static constexpr double kQuitButtonNarrowing = 42;
   static constexpr int kInviteOpen = 0;
+  // Cards that arrive within this many seconds join the grid together.
+  static constexpr double kGridUpdateInterval = 0.1;
 
   const QString& conversationTitle() const { return conversationTitle_; }
   void setConversationTitle(const QString& title) { conversationTitle_ = title; }
@@ -85,6 +88,7 @@ private:
   void discussionAnswered(const MessagingDiscussion& discussion);
   void fetchMemberCard(const QString& userId, std::function<void(const MessagingUserInfo& user)> arrived);
   void memberArrived(const MessagingUserInfo& user);
+  void showArrivedMembers();
   void installQuitFooter();
   std::shared_ptr<ZelDiscussSettingCell> nameRow();
   std::shared_ptr<ZelDiscussSettingSwitchCell> inviteRow();
@@ -101,13 +105,14 @@ private:
   QString discussTitle_;
   TitleCompletion setDiscussTitleCompletion_;
   QHash<QString, MessagingUserInfo> members_;
-  // The discussion's members in the order their cards arrived.
+  // Cards arrived since the grid last showed them, in the order they came.
   QList<MessagingUserInfo> arrivedMembers_;
+  // Shows them: a grid laid out once per arrival took seconds for a discussion of thousands.
+  Subscription gridUpdate_;
   bool isOwner_ = false;
   bool isClick_ = true;
   bool tableBuilt_ = false;
   std::shared_ptr<ZelDiscussSettingCell> nameCell_;
   std::shared_ptr<ZelDiscussSettingSwitchCell> inviteCell_;
   std::shared_ptr<UIActionSheet> quitActionSheet_;
-  VLRequestSender requests_{this};
 };

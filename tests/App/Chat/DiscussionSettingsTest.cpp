@@ -4,6 +4,7 @@
 #include "ChatFixture.h"
 
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 
 #include "Chat/ZelAddFriendViewController.h"
 #include "Chat/ZelChatBackgroundStore.h"
@@ -15,6 +16,7 @@
 #include "Chat/ZelSelectPersonViewController.h"
 #include "AccountRoutes.h"
 #include "DevServerReply.h"
+#include "MessagingDirectory.h"
 #include "MessagingHub.h"
 #include "Other/VLRoutes.h"
 #include "UIKit/UIBarButtonItem.h"
@@ -23,9 +25,35 @@
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableView.h"
 
+#include <QDir>
 #include <QJsonObject>
+#include <algorithm>
+#include <sys/resource.h>
 
 namespace {
+
+// The soft limit on open files lowered to `files` for a while, as a launch under a low "ulimit -n" has it.
+class OpenFileLimit {
+public:
+  explicit OpenFileLimit(rlim_t files) {
+    set_ = getrlimit(RLIMIT_NOFILE, &before_) == 0;
+    rlimit lowered = before_;
+    lowered.rlim_cur = std::min(files, before_.rlim_cur);
+    set_ = set_ && setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+  }
+  ~OpenFileLimit() {
+    if (set_) setrlimit(RLIMIT_NOFILE, &before_);
+  }
+  OpenFileLimit(const OpenFileLimit&) = delete;
+  OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+  bool isSet() const { return set_; }
+
+private:
+  rlimit before_{};
+  bool set_ = false;
+};
+
+rlim_t openFiles() { return rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
 
 const QString kOwnDiscussion = QStringLiteral("周末出游讨论组");
 const QString kClosedDiscussion = QStringLiteral("图书馆占座小组");
@@ -346,6 +374,52 @@ TEST_F(DiscussionSettingsTest, APickedBackgroundIsKeptAndShownByTheChat) {
   EXPECT_DOUBLE_EQ(chat_->backgroundImage()->scale(), 2.0);
   EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1101"), 2, id));
   EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1001"), 1, id));
+}
+
+// A discussion as full as the hub takes it (500 members), opened with room for only a hundred more open files than
+// the test holds already: a network manager per card took a thread, sockets and pipes each and ended the program
+// at 1,024 files. The cards come a few at a time through the program's one manager, the screen shows members
+// within a second, and the grid makes the items on screen alone, wherever the table is scrolled.
+TEST_F(DiscussionSettingsTest, AFullDiscussionOpensAtALowFileLimitThroughOneNetworkManager) {
+  signIn();
+  constexpr int kMembers = MessagingDirectory::kMaxDiscussionMembers - 1;  // besides the creator
+  // Registered students, under numbers no other test registers: one case's accounts stay for the next.
+  QStringList ids;
+  for (int member = 0; member < kMembers; ++member) {
+    const auto id = server().accounts()->add(QStringLiteral("166%1").arg(member, 8, 10, QLatin1Char('0')),
+                                             QStringLiteral("vorla123"));
+    ASSERT_TRUE(id);
+    ids.append(QString::number(*id));
+  }
+  std::optional<MessagingDiscussion> made;
+  MessagingKit::sharedKit().createDiscussion(QStringLiteral("满员讨论组"), ids,
+                                             [&](const MessagingDiscussion& d) { made = d; }, {});
+  ASSERT_TRUE(waitFor([&] { return made.has_value(); }));
+  ASSERT_EQ(server().messagingHub()->discussion(made->discussionId)->memberIds.size(), kMembers + 1);
+  const OpenFileLimit limit(openFiles() + 100);
+  ASSERT_TRUE(limit.isSet());
+  auto settings = openFromChat<ZelDiscussGroupSettingViewController>(2, made->discussionId, made->discussionName);
+  ASSERT_TRUE(settings);
+  EXPECT_TRUE(waitFor([&] { return !settings->header()->users().isEmpty(); }, 1.0)) << "members within a second";
+  ASSERT_TRUE(waitFor([&] { return settings->header()->users().size() == kMembers + 1; }, 60.0))
+      << settings->header()->users().size() << " members shown";
+  EXPECT_EQ(TestEnvironment::threadsNamed("QNetworkAccess"), 1);
+
+  // A screen holds five columns of some eight rows of the grid.
+  constexpr std::size_t kItemsOnScreen = 5 * 10;
+  auto& grid = *settings->header();
+  const auto table = settings->tableView();
+  const auto atTheTop = grid.indexPathsForVisibleItems();
+  EXPECT_LE(atTheTop.size(), kItemsOnScreen);
+  ASSERT_FALSE(atTheTop.empty());
+  EXPECT_EQ(atTheTop.front().item(), 0);
+  table->setContentOffset(CGPoint(0, table->contentSize().height() - table->bounds().height()));
+  screen_.runFor(0.1);
+  const auto atTheEnd = grid.indexPathsForVisibleItems();
+  EXPECT_LE(atTheEnd.size(), kItemsOnScreen);
+  ASSERT_FALSE(atTheEnd.empty());
+  EXPECT_GE(atTheEnd.back().item(), kMembers) << "the last members and the tools, at the end of the table";
+  EXPECT_FALSE(screen_.saveScreenshot("discussion-settings-full.png").isEmpty());
 }
 
 TEST_F(DiscussionSettingsTest, TheRoomHasThePinRowAloneAndTheNameRowKeepsItsLayout) {
