@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 QStringList VLArticlePageScripts::applicationSchemes() {
   return {QStringLiteral("myweb"), QStringLiteral("image-preview")};
@@ -51,6 +52,31 @@ QString VLArticlePageScripts::clickHookCall() { return QStringLiteral("registerI
 
 QString VLArticlePageScripts::bodyHeightScript() { return QStringLiteral("document.body.scrollHeight"); }
 
+namespace {
+
+const QString kHeightSignal = QStringLiteral("height:");
+
+}  // namespace
+
+QString VLArticlePageScripts::heightWatchScript() {
+  return QStringLiteral(
+             "(function(){var last=%1;function report(){var height=%1;if(height===last)return;last=height;"
+             "document.location='myweb:%2'+height;}"
+             "var images=document.getElementsByTagName('img');for(var i=0;i<images.length;i++){"
+             "if(images[i].complete)continue;images[i].addEventListener('load',report);"
+             "images[i].addEventListener('error',report);}})();")
+      .arg(bodyHeightScript(), kHeightSignal);
+}
+
+std::optional<double> VLArticlePageScripts::reportedHeight(const QUrl& request) {
+  const QString path = request.path();
+  if (request.scheme().compare(u"myweb", Qt::CaseInsensitive) != 0 || !path.startsWith(kHeightSignal)) return {};
+  bool number = false;
+  const double height = path.mid(kHeightSignal.size()).toDouble(&number);
+  if (!number || !std::isfinite(height) || height <= 0) return {};
+  return height;
+}
+
 QStringList VLArticlePageScripts::bundleScripts() {
   QStringList scripts;
   for (const char* name : {"iosPageScript", "changeSrc"}) {
@@ -77,7 +103,7 @@ QString VLArticlePageScripts::loadedPageScript(const QString& fontSizeStr) {
   QStringList parts = bundleScripts();
   parts << hideDownloadScript() << touchScript();
   if (const auto font = fontSizeScript(fontSizeStr)) parts << *font;
-  parts << QStringLiteral("vlLoaded.height=%1;").arg(bodyHeightScript())
+  parts << QStringLiteral("vlLoaded.height=%1;").arg(bodyHeightScript()) << heightWatchScript()
         << imageCollectorScript() + QStringLiteral("\nvlLoaded.images=String(%1);").arg(imageCollectorCall())
         << clickHookScript() + QStringLiteral("\n") + clickHookCall();
   for (const QString& part : parts) script += tryPart(part);

@@ -19,6 +19,8 @@
 #include "UIKit/UITableView.h"
 #include "UIKit/UIViewAnimation.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kPreviewScheme = QStringLiteral("image-preview");
@@ -72,12 +74,31 @@ void VLArticleWebPane::webViewDidFinishLoad(UIWebView& webView) {
 
 void VLArticleWebPane::applyBodyHeight(double height) {
   if (height == 0) return;
+  heightTaken_ = true;
+  setBodyHeight(height);
+  page_.commentTableView()->setContentOffset(CGPoint(0, -height), false);
+}
+
+void VLArticleWebPane::followBodyHeight(double height) {
+  // Before the article has measured itself, the document may still be the one it replaces.
+  if (!heightTaken_ || height <= 0 || height == cellHeight_) return;
   const auto table = page_.commentTableView();
+  const CGPoint offset = table->contentOffset();
+  const double grown = height - cellHeight_;
+  setBodyHeight(height);
+  table->setContentOffset(CGPoint(offset.x(), std::max(-height, offset.y() - grown)), false);
+}
+
+void VLArticleWebPane::measureBodyHeight() {
+  if (!heightTaken_) return;
+  followBodyHeight(webview_->stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::bodyHeightScript()).toDouble());
+}
+
+void VLArticleWebPane::setBodyHeight(double height) {
   cellHeight_ = height;
-  table->setContentInset({height, 0, 0, 0});
+  page_.commentTableView()->setContentInset({height, 0, 0, 0});
   webview_->setFrame(CGRect(0, -height, VLScreenClass::bounds().width(), height));
   webview_->scrollView().setScrollEnabled(false);
-  table->setContentOffset(CGPoint(0, -height), false);
 }
 
 // Navigation decisions
@@ -85,6 +106,10 @@ void VLArticleWebPane::applyBodyHeight(double height) {
 bool VLArticleWebPane::shouldStartLoadWithRequest(UIWebView&, const QUrl& request, UIWebViewNavigationType) {
   if (request.scheme() == kPreviewScheme) {
     previewImage(request);
+    return false;
+  }
+  if (const auto height = VLArticlePageScripts::reportedHeight(request)) {
+    followBodyHeight(*height);
     return false;
   }
   // The page's own "myweb:" signals are heard, never loaded; only the web may be loaded, never the machine's files.

@@ -38,7 +38,13 @@ public:
   void showFail();
   void addGifView();
   void removeloadingIndicator();
+  // The height read when the article has loaded: the article's top at the top of the table.
   void applyBodyHeight(double height);
+  // A later height (pictures that loaded late, another font size): the block follows the text, and the article
+  // stays where the reader has it.
+  void followBodyHeight(double height);
+  // Reads the body's height again and follows it.
+  void measureBodyHeight();
 
   // VLWebViewLadFailViewDelegte: loads the article again and records the visit.
   void sendRequest() override;
@@ -54,10 +60,14 @@ private:
   // A handle that lives as long as the page that owns this pane.
   std::shared_ptr<VLArticleWebPane> shared();
   void previewImage(const QUrl& request);
+  // The table's top inset and the web view hold the article's height.
+  void setBodyHeight(double height);
   void writeToAlbum(const std::optional<QByteArray>& bytes);
 
   VLInfoTableViewController& page_;
   double cellHeight_ = 0;
+  // The loaded article's height has been read.
+  bool heightTaken_ = false;
   QStringList imageUrlArray_;
   std::shared_ptr<UIWebView> webview_;
   std::shared_ptr<VLDefineGifView> defineGifView_;

@@ -124,6 +124,7 @@ std::shared_ptr<GalPhotoBroswer> VLInfoTableViewController::broser() const { ret
 const QStringList& VLInfoTableViewController::imageUrlArray() const { return webPane_->imageUrlArray(); }
 double VLInfoTableViewController::cellHeight() const { return webPane_->cellHeight(); }
 void VLInfoTableViewController::sendRequest() { webPane_->sendRequest(); }
+void VLInfoTableViewController::measureBodyHeight() { webPane_->measureBodyHeight(); }
 void VLInfoTableViewController::showFail() { webPane_->showFail(); }
 void VLInfoTableViewController::addGifView() { webPane_->addGifView(); }
 void VLInfoTableViewController::removeloadingIndicator() { webPane_->removeloadingIndicator(); }

@@ -12,7 +12,8 @@
 // the download-banner hider, the touch reporter, the font size of the app-state record, the body height, the
 // collector of the article's pictures (from the third on) for the photo browser and the hook of their taps. It
 // then takes document.body.scrollHeight into the table's inset and schedules the end of the loading animation
-// 1.1 s later.
+// 1.1 s later. Pictures that finish loading later and another font size change that height: the inset follows,
+// so the block under the article always starts where the text ends.
 
 #include "VLArticleBlock.h"
 #include "VLArticleCommentPager.h"
@@ -155,6 +156,8 @@ public:
 
   // Loads the article again and records the visit.
   void sendRequest();
+  // The article's text has changed its height (another font size): the block under it follows.
+  void measureBodyHeight();
 
   // UITableViewDataSource: row 0 is the block under the article.
   qint64 numberOfRowsInSection(UITableView& tableView, qint64 section) override;

@@ -266,6 +266,7 @@ void VLInfoWebViewController::clickedButtonAtIndex(UIActionSheet&, qint64 button
   const QString name = names[buttonIndex];
   if (const auto script = VLArticlePageScripts::fontSizeScript(name)) {
     infoTableVC_->webview()->stringByEvaluatingJavaScriptFromString(*script);
+    infoTableVC_->measureBodyHeight();
   }
   VLCommonSingleValueModel::newinstance()->fontSizeStr = name;
 }

@@ -1,7 +1,7 @@
 // The article page in the picture tour: an article of the recommend channel opened as the channel opens it, the
 // page once loaded (or its failure view against a dead server), the font sheet, the photo browser, the block
 // under the article, its feedback form and the comments; after the login, the comment input bar with the
-// keyboard up and the reply screen of a comment.
+// keyboard up and the reply screen of a comment; last, the page scrolled to the end of its text.
 #include "ScreenTour.h"
 #include "ScreenTourSteps.h"
 
@@ -20,6 +20,7 @@
 #include "UIKit/UIActionSheet.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITextView.h"
+#include "UIKit/UIWebView.h"
 #include "UIKit/UIToolbar.h"
 #include "UIKit/UINavigationController.h"
 
@@ -169,6 +170,27 @@ bool photoBrowser(ScreenTour& tour) {
   return saved;
 }
 
+// The reader at the end of the text, once the pictures that load late have come in and the page followed them.
+bool textEnd(ScreenTour& tour) {
+  auto page = loadArticle(tour);
+  if (!page || page->viewUnderWebHeight() == 0)
+    return tour.fail(QStringLiteral("the block under the article is empty"));
+  const auto webview = page->webview();
+  const auto loaded = [&] {
+    return webview->stringByEvaluatingJavaScriptFromString(
+               QStringLiteral("Array.prototype.every.call(document.images,function(i){return i.complete})")) ==
+           u"true";
+  };
+  RunLoop::main().runUntil(loaded, ScreenTour::kAnswerLimit);
+  tour.settle();
+  // The block's top two thirds down the screen.
+  page->commentTableView()->setContentOffset(CGPoint(0, -2 * page->commentTableView()->bounds().height() / 3), false);
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("article-text-end"));
+  tour.backToRoot();
+  return saved;
+}
+
 }  // namespace
 
 namespace ScreenTourSteps {
@@ -181,6 +203,8 @@ void addArticleSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("article-feedback"), feedbackForm);
   tour.addStep(QStringLiteral("article-comments"), comments);
 }
+
+void addArticleEndSteps(ScreenTour& tour) { tour.addStep(QStringLiteral("article-text-end"), textEnd); }
 
 void addArticleCommentSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("article-input"), inputBar);

@@ -38,6 +38,7 @@ void addAll(ScreenTour& tour) {
   addChatScreenSteps(tour);
   addChatListSteps(tour);
   addChatSettingsSteps(tour);
+  addArticleEndSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

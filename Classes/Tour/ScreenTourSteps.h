@@ -95,4 +95,6 @@ void addChatSettingsSteps(ScreenTour& tour);
 // the settings and the push status page off and on, the tab root after a logout, the favourites after a drop and,
 // logged out, the community login that "关注" on "用户推荐" brings.
 void addCommunityFindSteps(ScreenTour& tour);
+// The article page scrolled to the end of its text, its late pictures in: the block under it follows the text.
+void addArticleEndSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

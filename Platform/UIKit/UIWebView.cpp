@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 struct UIWebView::Event {
   enum class Kind { Decide, Started, Finished, Failed } kind;
@@ -58,7 +59,12 @@ WebEngineHost& UIWebView::host() {
   callbacks.started = [this] { deliver({Event::Kind::Started, {}, {}, {}}); };
   callbacks.finished = [this] { deliver({Event::Kind::Finished, {}, {}, {}}); };
   callbacks.failed = [this](const NSError& error) { deliver({Event::Kind::Failed, {}, {}, error}); };
+  callbacks.settled = [this] {
+    if (std::exchange(pictureWaits_, false)) setNeedsPicture();
+  };
   host_ = std::make_unique<WebEngineHost>(std::move(callbacks));
+  layoutWidth_ = bounds().width();
+  host_->setLayoutWidth(layoutWidth_);
   return *host_;
 }
 
@@ -220,8 +226,12 @@ void UIWebView::renderPicture() {
     renderAgain_ = true;
     return;
   }
-  // The engine cannot draw a page that is being replaced; the next finished load asks again.
-  if (!host_ || host_->isNavigating() || !queue_.empty()) return;
+  // The engine cannot draw a page that is being replaced; the next finished load asks again, or the end of a
+  // navigation that was refused.
+  if (!host_ || host_->isNavigating() || !queue_.empty()) {
+    pictureWaits_ = host_ != nullptr;
+    return;
+  }
   rendering_ = true;
   const double width = bounds().width();
   // At least the screen's scale, more where the desktop's screen is denser, so the page stays sharp there.
@@ -262,7 +272,12 @@ void UIWebView::ScrollView::scrollByWheel(const CGPoint& delta) {
 
 void UIWebView::layoutSubviews() {
   UIView::layoutSubviews();
-  if (bounds().width() != pictureWidth_) setNeedsPicture();
+  const double width = bounds().width();
+  if (host_ && width != layoutWidth_) {
+    layoutWidth_ = width;
+    host_->setLayoutWidth(width);
+  }
+  if (width != pictureWidth_) setNeedsPicture();
 }
 
 void UIWebView::drawRect(QPainter& painter, const CGRect& rect) {

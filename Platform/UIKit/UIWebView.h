@@ -4,7 +4,8 @@
 // told of starts, finishes and failures. The engine behind it (WebEngineHost) is loaded from its plugin and
 // started when a web view first loads or evaluates anything. The view draws a picture of its page that the engine
 // makes once after each finished load, after scripts ran in a loaded page and when the width changes; the page's
-// white shows until the first picture is ready. Making it counts as external work of the run loop.
+// white shows until the first picture is ready. Making it counts as external work of the run loop. The page lays
+// out at the view's width, for scripts as for the picture.
 //
 // stringByEvaluatingJavaScriptFromString waits for the engine on a local event loop; delegate calls that arise
 // while it waits are delivered on the main run loop after it returns, in their order. A navigation that arises
@@ -139,6 +140,10 @@ private:
   bool rendering_ = false;
   bool renderAgain_ = false;
   double pictureWidth_ = 0;
+  // A picture was asked for while the page was being replaced or a refused navigation wound down.
+  bool pictureWaits_ = false;
+  // The width the engine lays the page out at: the view's own.
+  double layoutWidth_ = 0;
   bool scalesPageToFit_ = false;
   // Last member: posted calls, the engine's picture and a delegate that lets the view go find it gone.
   WeakPtrFactory<UIWebView> weakFactory_{this};

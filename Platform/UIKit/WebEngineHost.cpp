@@ -166,6 +166,10 @@ void WebEngineHost::renderPicture(double width, double scale, std::function<void
 
 QUrl WebEngineHost::url() const { return page_ ? page_->url() : QUrl(); }
 
+void WebEngineHost::setLayoutWidth(double width) {
+  if (page_) page_->setLayoutWidth(width);
+}
+
 bool WebEngineHost::acceptNavigation(const QUrl& url, NavigationKind kind) {
   requested_ = std::max(0, requested_ - 1);
   const WeakPtr<WebEngineHost> alive = weakFactory_.weakPtr();
@@ -235,7 +239,9 @@ void WebEngineHost::loadingChanged(const WebPageBackend::LoadEvent& event) {
     if (requested_ == 0) releaseWork();
     std::vector<std::function<void()>> loads;
     loads.swap(deferred_);
+    const WeakPtr<WebEngineHost> alive = weakFactory_.weakPtr();
     for (auto& load : loads) load();
+    if (alive && !isNavigating() && callbacks_.settled) callbacks_.settled();
     return;
   }
   const bool owned = episode_ != Episode::Refused;

@@ -24,6 +24,8 @@ public:
     std::function<void()> started;
     std::function<void()> finished;
     std::function<void(const NSError& error)> failed;
+    // A navigation the owner refused has wound down: the page shown may be drawn again.
+    std::function<void()> settled;
   };
 
   explicit WebEngineHost(Callbacks callbacks);
@@ -42,6 +44,8 @@ public:
   void goBack();
   bool isLoading() const { return loading_; }
   QUrl url() const;
+  // See WebPageBackend::setLayoutWidth.
+  void setLayoutWidth(double width);
   bool isEvaluating() const { return evaluating_ > 0; }
   // A load is asked for, under way or winding down: the page may be replaced at any moment.
   bool isNavigating() const { return loading_ || requested_ > 0 || episode_ != Episode::None; }

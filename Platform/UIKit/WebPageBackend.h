@@ -40,6 +40,9 @@ public:
   virtual bool canGoBack() const = 0;
   virtual void goBack() = 0;
   virtual QUrl url() const = 0;
+  // The width in CSS pixels that this page's documents, the one shown and every later one, lay out at. A page
+  // without a window has no viewport of its own (0 × 0): without this its text would wrap at every character.
+  virtual void setLayoutWidth(double width) = 0;
   // Draws the whole page, laid out `width` CSS pixels wide, into a picture at `scale` device pixels per CSS pixel
   // on the page's white. `done` gets a null image when the engine could not draw; it never comes once the page
   // is destroyed.

@@ -5,6 +5,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QSet>
@@ -52,6 +54,24 @@ constexpr double kTallestPage = 200 * 96;
 // An empty document measures a few pixels: its page is an inch tall at least.
 constexpr double kShortestPage = 96;
 constexpr double kPointsPerCssPixel = 72.0 / 96.0;
+
+const QString kLayoutWidthScriptName = QStringLiteral("vorla-layout-width");
+
+// Sets the root element's width: the containing block that the page's own width rules (percentages among them)
+// resolve against.
+QString layoutWidthStatement(double width) {
+  return QStringLiteral("document.documentElement&&!document.documentElement.style.setProperty('width','%1px',"
+                        "'important')")
+      .arg(width);
+}
+
+// As a document is made it has no root element yet: the width is set as soon as the parser puts one in.
+QString layoutWidthOnCreation(double width) {
+  return QStringLiteral("(function(){function apply(){return %1;}if(apply())return;"
+                        "var watch=new MutationObserver(function(){if(apply())watch.disconnect();});"
+                        "watch.observe(document,{childList:true});})();")
+      .arg(layoutWidthStatement(width));
+}
 
 QPageLayout layoutFor(double width, double height) {
   const QPageSize size(QSizeF(width, height) * kPointsPerCssPixel, QPageSize::Point, QString(), QPageSize::ExactMatch);
@@ -167,6 +187,21 @@ bool QtWebPage::canGoBack() const { return page_->history()->canGoBack(); }
 void QtWebPage::goBack() { page_->triggerAction(QWebEnginePage::Back); }
 
 QUrl QtWebPage::url() const { return page_->url(); }
+
+void QtWebPage::setLayoutWidth(double width) {
+  QWebEngineScriptCollection& scripts = page_->scripts();
+  for (const QWebEngineScript& old : scripts.find(kLayoutWidthScriptName)) scripts.remove(old);
+  if (width <= 0) return;
+  QWebEngineScript script;
+  script.setName(kLayoutWidthScriptName);
+  script.setSourceCode(layoutWidthOnCreation(width));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setRunsOnSubFrames(false);
+  scripts.insert(script);
+  // The document shown now was made before.
+  page_->runJavaScript(layoutWidthStatement(width), QWebEngineScript::ApplicationWorld);
+}
 
 void QtWebPage::renderPicture(double width, double scale, std::function<void(const QImage& picture)> done) {
   if (width <= 0 || scale <= 0 || !page_->isPrintable()) return done({});

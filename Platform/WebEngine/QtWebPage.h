@@ -1,7 +1,9 @@
 #pragma once
 // A web view's page on Qt WebEngine: a QWebEnginePage without a window (the offscreen platform renders nothing,
 // pages still load and run scripts), translated to WebPageBackend's terms. Part of the web engine plugin.
-// Its picture is the page printed to PDF on one page of the content's size, rasterised with Qt PDF.
+// Its picture is the page printed to PDF on one page of the content's size, rasterised with Qt PDF. Without a
+// window the page has no viewport: its documents are given their width as the root element's width, set by a
+// script the engine runs as each document is made.
 
 #include "UIKit/WebPageBackend.h"
 
@@ -24,6 +26,7 @@ public:
   bool canGoBack() const override;
   void goBack() override;
   QUrl url() const override;
+  void setLayoutWidth(double width) override;
   void renderPicture(double width, double scale, std::function<void(const QImage& picture)> done) override;
 
 private:

@@ -135,6 +135,30 @@ TEST_F(UIWebViewTest, TheViewDrawsItsPageAsTheEngineDrewIt) {
   EXPECT_EQ(colourAt(150, 50), QColor(Qt::yellow));
 }
 
+// A page without a window has no viewport: it lays out at the view's width all the same, for its scripts as for
+// its picture, and again when the view's width changes.
+TEST_F(UIWebViewTest, ThePageLaysOutAtTheViewsWidth) {
+  const QString page = "<html><body style='margin:0'><p id='t' style='margin:0;font-size:20px;line-height:20px'>"
+                       "一二三四五六七八九十</p><div style='height:400px'></div></body></html>";
+  const auto evaluate = [this](const char* script) { return webView->stringByEvaluatingJavaScriptFromString(script); };
+  ASSERT_TRUE(loadPage(page));
+  EXPECT_EQ(evaluate("document.body.offsetWidth"), "375");
+  EXPECT_EQ(evaluate("document.getElementById('t').offsetHeight"), "20");
+  EXPECT_EQ(evaluate("document.body.scrollHeight"), "420");
+  ASSERT_TRUE(pictureSettled());
+  EXPECT_NEAR(webView->scrollView().contentSize().height(), 420, 1);
+
+  webView->setFrame({0, 0, 100, 667});
+  webView->layoutIfNeeded();
+  EXPECT_EQ(evaluate("document.body.offsetWidth"), "100");
+  EXPECT_EQ(evaluate("document.getElementById('t').offsetHeight"), "40");
+  // The next document is made at that width too.
+  ASSERT_TRUE(loadPage(page));
+  EXPECT_EQ(evaluate("document.getElementById('t').offsetHeight"), "40");
+  ASSERT_TRUE(pictureSettled());
+  EXPECT_NEAR(webView->scrollView().contentSize().height(), 440, 1);
+}
+
 TEST_F(UIWebViewTest, RefusedNavigationsAreNoFailuresAndScriptNavigationsReachTheDelegate) {
   server().setOverride("/page.html", DevServerReply::html("<html><body><img src='x.png'></body></html>"));
   const QUrl page(rootUrl() + "/page.html");

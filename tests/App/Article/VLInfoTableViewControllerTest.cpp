@@ -38,6 +38,15 @@ protected:
 TEST_F(VLInfoTableViewControllerTest, LoadedArticleSetsTheInsetToItsBodyHeightAndListsItsPictures) {
   auto screen = openLoaded(112);
   auto article = page(screen);
+  // The loading animation goes 1.1 s after the height was read, and the table shows.
+  EXPECT_EQ(article->commentTableView()->alpha(), 0);
+  driver_.runFor(VLInfoTableViewController::kLoadingEndDelay + VLInfoTableViewController::kLoadingFadeSeconds + 0.1);
+  EXPECT_EQ(article->commentTableView()->alpha(), 1);
+  EXPECT_EQ(article->defineGifView()->superview(), nullptr);
+
+  // The lazy pictures load after the height was first read, and the page takes the height they leave.
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return article->cellHeight() == evaluate(*screen, "document.body.scrollHeight").toDouble(); }, 10.0));
   const double height = evaluate(*screen, "document.body.scrollHeight").toDouble();
   ASSERT_GT(height, 0);
   EXPECT_EQ(article->cellHeight(), height);
@@ -52,12 +61,6 @@ TEST_F(VLInfoTableViewControllerTest, LoadedArticleSetsTheInsetToItsBodyHeightAn
   EXPECT_EQ(evaluate(*screen, "getComputedStyle(document.getElementById('download')).display"), "none");
   EXPECT_EQ(evaluate(*screen, "document.querySelectorAll('img[data-src]').length"), "0");
   EXPECT_EQ(evaluate(*screen, "document.getElementsByTagName('img')[3].style.maxWidth"), "100%");
-
-  // The loading animation goes 1.1 s after the height was read, and the table shows.
-  EXPECT_EQ(article->commentTableView()->alpha(), 0);
-  driver_.runFor(VLInfoTableViewController::kLoadingEndDelay + VLInfoTableViewController::kLoadingFadeSeconds + 0.1);
-  EXPECT_EQ(article->commentTableView()->alpha(), 1);
-  EXPECT_EQ(article->defineGifView()->superview(), nullptr);
   driver_.saveScreenshot("article-page.png");
 }
 

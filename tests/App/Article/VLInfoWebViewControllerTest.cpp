@@ -16,6 +16,7 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIScreen.h"
+#include "UIKit/UITableView.h"
 #include "UIKit/UIToolbar.h"
 
 namespace {
@@ -199,6 +200,43 @@ TEST_F(VLInfoWebViewControllerTest, FontSheetSetsTheSizeForThisAndLaterArticles)
   driver_.runFor(0.5);
   EXPECT_EQ(VLCommonSingleValueModel::newinstance()->fontSizeStr, "大号字体");
   EXPECT_EQ(evaluate(*screen, "document.getElementsByClassName('entry')[0].style.fontSize"), "1.1em");
+}
+
+// The block under the article (row 0 of the table, right under the web view) starts where the text ends: the
+// page is measured laid out at the screen's width, after its late pictures and at each font size.
+TEST_F(VLInfoWebViewControllerTest, TheBlockStartsWhereTheTextEndsAtEveryFontSize) {
+  auto screen = openLoaded(112);
+  auto page = screen->infoTableVC();
+  // The sample's last two pictures load only once the page has measured itself.
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return evaluate(*screen, "Array.prototype.every.call(document.images,function(i){return i.complete})") == "true"; },
+      10.0));
+  driver_.runFor(0.5);
+  const auto textEnd = [&] {
+    return evaluate(*screen, "(function(){var p=document.querySelector('.entry p:last-child');"
+                             "return p.offsetTop+p.offsetHeight;})()")
+        .toDouble();
+  };
+  // A paragraph's bottom margin at most lies between them.
+  constexpr double kFewPoints = 20;
+  EXPECT_NEAR(page->cellHeight(), textEnd(), kFewPoints);
+  EXPECT_EQ(page->commentTableView()->contentInset().top, page->cellHeight());
+  EXPECT_EQ(page->webview()->frame().bottom(), 0);
+  const double mediumText = textEnd();
+  for (const char* size : {"大号字体", "小号字体"}) {
+    SCOPED_TRACE(size);
+    driver_.tap(screen->toolBar()->items()[9]->barView().get());
+    driver_.tapText(size);
+    driver_.runFor(0.5);
+    EXPECT_NEAR(page->cellHeight(), textEnd(), kFewPoints);
+    EXPECT_EQ(page->commentTableView()->contentInset().top, page->cellHeight());
+    EXPECT_EQ(page->webview()->frame().bottom(), 0);
+  }
+  EXPECT_LT(textEnd(), mediumText);
+  // The reader at the end of the text sees the block right under it.
+  page->commentTableView()->setContentOffset(CGPoint(0, 200 - UIScreen::mainScreen().bounds().height()), false);
+  driver_.runFor(0.5);
+  saveView(*screen->view(), "article-text-end.png");
 }
 
 TEST_F(VLInfoWebViewControllerTest, CommentAsksForNetworkAndLogin) {
