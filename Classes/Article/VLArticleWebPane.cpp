@@ -91,7 +91,8 @@ void VLArticleWebPane::followBodyHeight(double height) {
 
 void VLArticleWebPane::measureBodyHeight() {
   if (!heightTaken_) return;
-  followBodyHeight(webview_->stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::bodyHeightScript()).toDouble());
+  followBodyHeight(
+      webview_->stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::bodyHeightScript()).toDouble());
 }
 
 void VLArticleWebPane::setBodyHeight(double height) {

@@ -5,6 +5,7 @@
 #include "ScreenTour.h"
 #include "ScreenTourSteps.h"
 
+#include "Article/VLArticlePageScripts.h"
 #include "Article/VLInfoTableViewController.h"
 #include "Article/VLInfoWebViewController.h"
 #include "Article/VLReplyViewController.h"
@@ -179,7 +180,9 @@ bool textEnd(ScreenTour& tour) {
   const auto loaded = [&] {
     return webview->stringByEvaluatingJavaScriptFromString(
                QStringLiteral("Array.prototype.every.call(document.images,function(i){return i.complete})")) ==
-           u"true";
+               u"true" &&
+           webview->stringByEvaluatingJavaScriptFromString(VLArticlePageScripts::bodyHeightScript()).toDouble() ==
+               page->cellHeight();
   };
   RunLoop::main().runUntil(loaded, ScreenTour::kAnswerLimit);
   tour.settle();

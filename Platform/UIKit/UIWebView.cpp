@@ -233,12 +233,11 @@ void UIWebView::renderPicture() {
     return;
   }
   rendering_ = true;
-  const double width = bounds().width();
   // At least the screen's scale, more where the desktop's screen is denser, so the page stays sharp there.
   const double scale = std::max(UIScreen::mainScreen().scale(), qGuiApp->devicePixelRatio());
-  pictureWidth_ = width;
+  pictureSize_ = bounds().size();
   auto work = std::make_shared<PictureWorkHold>();
-  host().renderPicture(width, scale, [weak = weakFactory_.weakPtr(), scale, work](const QImage& picture) {
+  host().renderPicture(pictureSize_, scale, [weak = weakFactory_.weakPtr(), scale, work](const QImage& picture) {
     if (weak) weak->pictureRendered(picture, scale);
   });
 }
@@ -277,7 +276,7 @@ void UIWebView::layoutSubviews() {
     layoutWidth_ = width;
     host_->setLayoutWidth(width);
   }
-  if (width != pictureWidth_) setNeedsPicture();
+  if (bounds().size() != pictureSize_) setNeedsPicture();
 }
 
 void UIWebView::drawRect(QPainter& painter, const CGRect& rect) {

@@ -3,9 +3,10 @@
 // delegate asked about every page navigation (script-made ones and the application's own schemes included) and
 // told of starts, finishes and failures. The engine behind it (WebEngineHost) is loaded from its plugin and
 // started when a web view first loads or evaluates anything. The view draws a picture of its page that the engine
-// makes once after each finished load, after scripts ran in a loaded page and when the width changes; the page's
-// white shows until the first picture is ready. Making it counts as external work of the run loop. The page lays
-// out at the view's width, for scripts as for the picture.
+// makes once after each finished load, after scripts ran in a loaded page and when the view's size changes, at
+// least as tall as the view (the page's background fills it); the page's white shows until the first picture is
+// ready. Making it counts as external work of the run loop. The page lays out at the view's width, for scripts as
+// for the picture.
 //
 // stringByEvaluatingJavaScriptFromString waits for the engine on a local event loop; delegate calls that arise
 // while it waits are delivered on the main run loop after it returns, in their order. A navigation that arises
@@ -139,7 +140,8 @@ private:
   bool pictureScheduled_ = false;
   bool rendering_ = false;
   bool renderAgain_ = false;
-  double pictureWidth_ = 0;
+  // The view's size when its picture was asked for: the page is drawn at its width and at least its height.
+  CGSize pictureSize_;
   // A picture was asked for while the page was being replaced or a refused navigation wound down.
   bool pictureWaits_ = false;
   // The width the engine lays the page out at: the view's own.

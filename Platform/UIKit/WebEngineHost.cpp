@@ -159,9 +159,10 @@ void WebEngineHost::goBack() {
   if (page_) page_->goBack();
 }
 
-void WebEngineHost::renderPicture(double width, double scale, std::function<void(const QImage& picture)> done) {
+void WebEngineHost::renderPicture(const QSizeF& viewport, double scale,
+                                  std::function<void(const QImage& picture)> done) {
   if (!page_) return done({});
-  page_->renderPicture(width, scale, std::move(done));
+  page_->renderPicture(viewport, scale, std::move(done));
 }
 
 QUrl WebEngineHost::url() const { return page_ ? page_->url() : QUrl(); }

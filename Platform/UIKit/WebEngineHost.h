@@ -50,7 +50,7 @@ public:
   // A load is asked for, under way or winding down: the page may be replaced at any moment.
   bool isNavigating() const { return loading_ || requested_ > 0 || episode_ != Episode::None; }
   // The page as a picture (see WebPageBackend::renderPicture); a null image at once without the plugin.
-  void renderPicture(double width, double scale, std::function<void(const QImage& picture)> done);
+  void renderPicture(const QSizeF& viewport, double scale, std::function<void(const QImage& picture)> done);
 
 private:
   bool acceptNavigation(const QUrl& url, NavigationKind kind);

@@ -6,6 +6,7 @@
 // start and end. Destroying the page silences the client at once, even from inside one of its calls.
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -43,8 +44,9 @@ public:
   // The width in CSS pixels that this page's documents, the one shown and every later one, lay out at. A page
   // without a window has no viewport of its own (0 × 0): without this its text would wrap at every character.
   virtual void setLayoutWidth(double width) = 0;
-  // Draws the whole page, laid out `width` CSS pixels wide, into a picture at `scale` device pixels per CSS pixel
-  // on the page's white. `done` gets a null image when the engine could not draw; it never comes once the page
-  // is destroyed.
-  virtual void renderPicture(double width, double scale, std::function<void(const QImage& picture)> done) = 0;
+  // Draws the whole page, laid out `viewport`'s width in CSS pixels and at least its height tall (the page's
+  // background fills what its content leaves, as in a window), into a picture at `scale` device pixels per CSS
+  // pixel on the page's white. `done` gets a null image when the engine could not draw; it never comes once the
+  // page is destroyed.
+  virtual void renderPicture(const QSizeF& viewport, double scale, std::function<void(const QImage& picture)> done) = 0;
 };

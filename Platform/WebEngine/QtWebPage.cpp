@@ -203,16 +203,21 @@ void QtWebPage::setLayoutWidth(double width) {
   page_->runJavaScript(layoutWidthStatement(width), QWebEngineScript::ApplicationWorld);
 }
 
-void QtWebPage::renderPicture(double width, double scale, std::function<void(const QImage& picture)> done) {
+void QtWebPage::renderPicture(const QSizeF& viewport, double scale, std::function<void(const QImage& picture)> done) {
+  const double width = viewport.width();
   if (width <= 0 || scale <= 0 || !page_->isPrintable()) return done({});
   // The page is measured first, so that it prints on one page of its own size.
   Page* page = page_.get();
-  auto measured = [page, live = page->liveness(), width, scale, done](const QVariant& value) {
+  auto measured = [page, live = page->liveness(), viewport, scale, done](const QVariant& value) {
     if (live.expired()) return;
     if (!page->isPrintable()) return done({});
-    const double height = std::clamp(std::ceil(value.toDouble()), kShortestPage, kTallestPage);
-    page->print(layoutFor(width, height), [width, scale, done](const QByteArray& pdf) {
-      done(PdfPicture::rasterise(pdf, qRound(width * scale), qRound(kTallestPage * scale)));
+    const double width = viewport.width();
+    const double height =
+        std::clamp(std::max(std::ceil(value.toDouble()), std::ceil(viewport.height())), kShortestPage, kTallestPage);
+    // A content a fraction of a pixel taller than its measure spills onto a second page: the picture keeps the
+    // page's height.
+    page->print(layoutFor(width, height), [width, height, scale, done](const QByteArray& pdf) {
+      done(PdfPicture::rasterise(pdf, qRound(width * scale), qRound(height * scale)));
     });
   };
   page_->runJavaScript(kContentHeightScript, measured);

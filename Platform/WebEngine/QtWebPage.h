@@ -27,7 +27,7 @@ public:
   void goBack() override;
   QUrl url() const override;
   void setLayoutWidth(double width) override;
-  void renderPicture(double width, double scale, std::function<void(const QImage& picture)> done) override;
+  void renderPicture(const QSizeF& viewport, double scale, std::function<void(const QImage& picture)> done) override;
 
 private:
   class Page;

@@ -139,14 +139,14 @@ TEST_F(UIWebViewTest, TheViewDrawsItsPageAsTheEngineDrewIt) {
 // its picture, and again when the view's width changes.
 TEST_F(UIWebViewTest, ThePageLaysOutAtTheViewsWidth) {
   const QString page = "<html><body style='margin:0'><p id='t' style='margin:0;font-size:20px;line-height:20px'>"
-                       "一二三四五六七八九十</p><div style='height:400px'></div></body></html>";
+                       "一二三四五六七八九十</p><div style='height:800px'></div></body></html>";
   const auto evaluate = [this](const char* script) { return webView->stringByEvaluatingJavaScriptFromString(script); };
   ASSERT_TRUE(loadPage(page));
   EXPECT_EQ(evaluate("document.body.offsetWidth"), "375");
   EXPECT_EQ(evaluate("document.getElementById('t').offsetHeight"), "20");
-  EXPECT_EQ(evaluate("document.body.scrollHeight"), "420");
+  EXPECT_EQ(evaluate("document.body.scrollHeight"), "820");
   ASSERT_TRUE(pictureSettled());
-  EXPECT_NEAR(webView->scrollView().contentSize().height(), 420, 1);
+  EXPECT_NEAR(webView->scrollView().contentSize().height(), 820, 1);
 
   webView->setFrame({0, 0, 100, 667});
   webView->layoutIfNeeded();
@@ -156,7 +156,15 @@ TEST_F(UIWebViewTest, ThePageLaysOutAtTheViewsWidth) {
   ASSERT_TRUE(loadPage(page));
   EXPECT_EQ(evaluate("document.getElementById('t').offsetHeight"), "40");
   ASSERT_TRUE(pictureSettled());
-  EXPECT_NEAR(webView->scrollView().contentSize().height(), 440, 1);
+  EXPECT_NEAR(webView->scrollView().contentSize().height(), 840, 1);
+}
+
+// As in a window, a page's background covers the whole view, however short its content.
+TEST_F(UIWebViewTest, AShortPagesBackgroundFillsTheView) {
+  ASSERT_TRUE(loadPage("<html><body style='margin:0;background:#ff0000'><p>短</p></body></html>"));
+  ASSERT_TRUE(pictureSettled());
+  EXPECT_EQ(colourAt(50, 600), QColor(Qt::red));
+  EXPECT_EQ(webView->scrollView().contentSize().height(), webView->bounds().height());
 }
 
 TEST_F(UIWebViewTest, RefusedNavigationsAreNoFailuresAndScriptNavigationsReachTheDelegate) {

@@ -33,6 +33,18 @@ bool waitForLoaded(const VLInfoWebViewController& screen, double limit) {
       limit);
 }
 
+bool waitForItsPictures(const VLInfoWebViewController& screen, double limit) {
+  const auto evaluate = [&](const char* script) {
+    return screen.infoTableVC()->webview()->stringByEvaluatingJavaScriptFromString(QString::fromLatin1(script));
+  };
+  return RunLoop::main().runUntil(
+      [&] {
+        return evaluate("Array.prototype.every.call(document.images,function(i){return i.complete})") == u"true" &&
+               evaluate("document.body.scrollHeight").toDouble() == screen.infoTableVC()->cellHeight();
+      },
+      limit);
+}
+
 ::testing::AssertionResult opensArticle(const std::shared_ptr<UINavigationController>& navigation, qint64 pageId) {
   auto screen = topArticle(navigation);
   if (!screen) return ::testing::AssertionFailure() << "no article screen on top";

@@ -20,6 +20,8 @@ std::shared_ptr<VLInfoWebViewController> topArticle(const std::shared_ptr<UINavi
 // Runs the loop until the screen's page has finished loading and set its table's inset (false after `limit`
 // seconds).
 bool waitForLoaded(const VLInfoWebViewController& screen, double limit = 20.0);
+// Then until every picture of the loaded page is in and the page has taken the body height they leave.
+bool waitForItsPictures(const VLInfoWebViewController& screen, double limit = 20.0);
 // The shell's article road to its end: the screen on top of `navigation` shows page `pageId` and has loaded it.
 ::testing::AssertionResult opensArticle(const std::shared_ptr<UINavigationController>& navigation, qint64 pageId);
 

@@ -45,8 +45,7 @@ TEST_F(VLInfoTableViewControllerTest, LoadedArticleSetsTheInsetToItsBodyHeightAn
   EXPECT_EQ(article->defineGifView()->superview(), nullptr);
 
   // The lazy pictures load after the height was first read, and the page takes the height they leave.
-  ASSERT_TRUE(RunLoop::main().runUntil(
-      [&] { return article->cellHeight() == evaluate(*screen, "document.body.scrollHeight").toDouble(); }, 10.0));
+  ASSERT_TRUE(ArticleRoad::waitForItsPictures(*screen));
   const double height = evaluate(*screen, "document.body.scrollHeight").toDouble();
   ASSERT_GT(height, 0);
   EXPECT_EQ(article->cellHeight(), height);

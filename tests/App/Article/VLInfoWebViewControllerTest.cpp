@@ -208,10 +208,7 @@ TEST_F(VLInfoWebViewControllerTest, TheBlockStartsWhereTheTextEndsAtEveryFontSiz
   auto screen = openLoaded(112);
   auto page = screen->infoTableVC();
   // The sample's last two pictures load only once the page has measured itself.
-  ASSERT_TRUE(RunLoop::main().runUntil(
-      [&] { return evaluate(*screen, "Array.prototype.every.call(document.images,function(i){return i.complete})") == "true"; },
-      10.0));
-  driver_.runFor(0.5);
+  ASSERT_TRUE(ArticleRoad::waitForItsPictures(*screen));
   const auto textEnd = [&] {
     return evaluate(*screen, "(function(){var p=document.querySelector('.entry p:last-child');"
                              "return p.offsetTop+p.offsetHeight;})()")
