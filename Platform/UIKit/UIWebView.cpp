@@ -3,6 +3,7 @@
 #include "UIScreen.h"
 #include "WebEngineHost.h"
 #include "WebEngineLoader.h"
+#include "WindowHost.h"
 
 #include "Foundation/RunLoop.h"
 
@@ -165,7 +166,7 @@ void UIWebView::loadRequest(const QUrl& request) {
     return;
   }
   htmlBase_.reset();
-  host().load(request);
+  loadWhenStarted([this, request] { host().load(request); });
 }
 
 void UIWebView::loadHTMLString(const QString& string, const QUrl& baseURL) {
@@ -176,7 +177,23 @@ void UIWebView::loadHTMLString(const QString& string, const QUrl& baseURL) {
     return;
   }
   htmlBase_ = baseURL;
-  host().setHtml(string, baseURL);
+  loadWhenStarted([this, string, baseURL] { host().setHtml(string, baseURL); });
+}
+
+void UIWebView::loadWhenStarted(std::function<void()> load) {
+  if (host_ || WebEngineLoader::isLoaded()) {
+    pendingLoad_ = {};
+    load();
+    return;
+  }
+  // The engine's start holds the main thread for a moment: the screen that asked for it is painted first.
+  const bool waiting = bool(pendingLoad_);
+  pendingLoad_ = std::move(load);
+  if (waiting) return;
+  WindowHost::afterNextFrame([weak = weakFactory_.weakPtr()] {
+    if (!weak) return;
+    if (auto load = std::exchange(weak->pendingLoad_, {})) load();
+  });
 }
 
 QString UIWebView::stringByEvaluatingJavaScriptFromString(const QString& script) {
@@ -194,6 +211,7 @@ QString UIWebView::stringByEvaluatingJavaScriptFromString(const QString& script)
 }
 
 void UIWebView::stopLoading() {
+  pendingLoad_ = {};
   if (host_) host_->stop();
 }
 
@@ -207,7 +225,7 @@ void UIWebView::goBack() {
   if (host_) host_->goBack();
 }
 
-bool UIWebView::isLoading() const { return host_ && host_->isLoading(); }
+bool UIWebView::isLoading() const { return bool(pendingLoad_) || (host_ && host_->isLoading()); }
 
 void UIWebView::setNeedsPicture() {
   if (!pageLoaded_ || pictureScheduled_) return;

@@ -8,6 +8,10 @@
 // ready. Making it counts as external work of the run loop. The page lays out at the view's width, for scripts as
 // for the picture.
 //
+// The engine's start (the first load of the process) waits for the screen's next frame
+// (WindowHost::afterNextFrame): it holds the main thread for a moment, and the screen that asked for it shows
+// first, the view counting as loading meanwhile.
+//
 // stringByEvaluatingJavaScriptFromString waits for the engine on a local event loop; delegate calls that arise
 // while it waits are delivered on the main run loop after it returns, in their order. A navigation that arises
 // then is held back and made once the delegate allows it.
@@ -21,6 +25,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class UIWebView;
@@ -115,6 +120,8 @@ private:
   QUrl delegateURL(const QUrl& engineURL) const;
   // Delivers now, or queues behind a script evaluation or earlier queued calls.
   void deliver(Event event);
+  // Loads now, or once the screen's next frame is painted when this load starts the engine.
+  void loadWhenStarted(std::function<void()> load);
   void run(const Event& event);
   void flushQueue();
   // Asks for a new picture of a loaded page on the next turn of the run loop; changes in one turn make one.
@@ -124,6 +131,8 @@ private:
 
   std::weak_ptr<UIWebViewDelegate> delegate_;
   std::unique_ptr<WebEngineHost> host_;
+  // A load that waits for the screen's next frame before it starts the engine.
+  std::function<void()> pendingLoad_;
   std::deque<Event> queue_;
   bool flushScheduled_ = false;
   int deciding_ = 0;

@@ -9,6 +9,7 @@
 #include "UIWindow.h"
 #include "WindowFirstFrame.h"
 #include "WindowKeyCommands.h"
+#include "WindowNextFrame.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@ WindowHost::WindowHost() {
 
 WindowHost::~WindowHost() {
   WindowFirstFrame::shared().painted();
+  WindowNextFrame::shared().setWindow(nullptr);
   tickTask_.reset();
   UIApplication::sharedApplication().setLocalNotificationPresenter(nullptr);
 }
@@ -41,6 +43,10 @@ bool WindowHost::hasDisplay() {
 void WindowHost::start() {
   if (hasDisplay()) {
     if (framesPainted_ == 0) WindowFirstFrame::shared().awaitPaint();
+    WindowNextFrame::shared().setWindow(this);
+    connect(this, &QWindow::activeChanged, this, [this] {
+      if (isActive()) WindowNextFrame::shared().activated();
+    });
     show();
     lifeCycle_ = std::make_unique<WindowLifeCycle>(*this);
     notifications_ = std::make_unique<DesktopNotifications>(*this);
@@ -68,9 +74,12 @@ void WindowHost::paintEvent(QPaintEvent*) {
   Renderer::paintScreen(painter);
   ++framesPainted_;
   WindowFirstFrame::shared().painted();
+  WindowNextFrame::shared().painted();
 }
 
 void WindowHost::afterFirstFrame(std::function<void()> work) { WindowFirstFrame::shared().after(std::move(work)); }
+
+void WindowHost::afterNextFrame(std::function<void()> work) { WindowNextFrame::shared().after(std::move(work)); }
 
 void WindowHost::sendTouch(const CGPoint& point, int phase) {
   auto window = UIWindow::keyWindow();

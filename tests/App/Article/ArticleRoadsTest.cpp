@@ -2,6 +2,7 @@
 #include "ArticleRoad.h"
 
 #include "Shell/ShellTestFixture.h"
+#include "Shell/VLAppRoutes.h"
 #include "Shell/rootViewController.h"
 
 #include "Home/VLHomeAllData.h"
@@ -18,6 +19,7 @@
 
 #include "AlertDriver.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLDefineGifView.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLWebviewInfoModel.h"
@@ -29,8 +31,11 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UISearchBar.h"
 #include "UIKit/UITabBarController.h"
+#include "UIKit/UITableView.h"
 #include "UIKit/UIWindow.h"
+#include "UIKit/WebEngineLoader.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +83,33 @@ TEST_F(ArticleRoadsTest, APushTappedInTheBackgroundOpensAtOnce) {
   application.receiveRemoteNotification(kArticlePush);
   EXPECT_FALSE(AlertDriver::isShowing());
   EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), 1));
+}
+
+using ArticleRoadsDeathTest = ArticleRoadsTest;
+
+// The web engine's first start holds the main thread for a moment. A tapped push raises the window: the article
+// screen shows its loading state first, and the engine starts only then. In a process of its own (death tests
+// start the binary afresh), where no earlier case has started the engine; the exit code says which step failed.
+TEST_F(ArticleRoadsDeathTest, ATappedPushShowsTheLoadingArticleBeforeTheEngineStarts) {
+  const auto tapPush = [this] {
+    // The process of its own hears no per-case resets: the route table is filled here, as the program's main does.
+    VLAppRoutes::registerAll();
+    launch();
+    RunLoop::main().runFor(0.1);
+    if (WebEngineLoader::isLoaded()) std::_Exit(2);
+    auto& application = UIApplication::sharedApplication();
+    application.enterBackground();
+    application.receiveRemoteNotification(kArticlePush);
+    auto screen = ArticleRoad::topArticle(tab(0));
+    if (!screen) std::_Exit(3);
+    auto page = screen->infoTableVC();
+    const auto loading = page->defineGifView();
+    if (!loading || !loading->window() || page->commentTableView()->alpha() != 0) std::_Exit(4);
+    if (WebEngineLoader::isLoaded()) std::_Exit(5);
+    if (!ArticleRoad::opensArticle(tab(0), 1)) std::_Exit(6);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(tapPush(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ArticleRoadsTest, ALaunchPushOpensFromTheChannelContainer) {
