@@ -22,6 +22,10 @@
 
 namespace {
 
+// The counter's frame in the view, over the table (the view's top lies under the navigation bar).
+constexpr double kCounterTop = 130;
+constexpr double kCounterWidth = 100;
+constexpr double kCounterHeight = 20;
 
 }  // namespace
 
@@ -58,10 +62,8 @@ void VLChangeNameViewController::viewDidLoad() {
   nameTextField_->setClearButtonMode(UITextFieldViewMode::Always);
   nameTextField_->setTextAlignment(NSTextAlignment::Left);
   nameTextField_->setText(VLCommonSingleValueModel::newinstance()->userName);
-  // Just under the row, over the table.
-  const double rowBottom =
-      nameEditTableview_->frame().top() + nameEditTableview_->rectForRowAtIndexPath(NSIndexPath(0, 0)).bottom();
-  countLabel_ = std::make_shared<UILabel>(CGRect(screen.width() - 100, rowBottom + 6, 100, 20));
+  countLabel_ = std::make_shared<UILabel>(
+      CGRect(screen.width() - kCounterWidth, kCounterTop, kCounterWidth, kCounterHeight));
   countLabel_->setTextAlignment(NSTextAlignment::Center);
   countLabel_->setTextColor(VLPalette::kTertiaryText);
   updateCount();

@@ -53,7 +53,6 @@ namespace {
 
 const QString kPersonalPlaceholderAvatar = QStringLiteral("默认头像-大有阴影");
 constexpr qint64 kPersonalDefaultYearRow = 112;  // 2012
-constexpr double kYearPickerHeight = 216;
 
 const char16_t* const kPersonalRowTitles[2][5] = {{u"   头像", u"   昵称", u"   性别", u"   学校", u"   入学年份"},
                                                   {u"   更改密码", u"   注销登录", nullptr, nullptr, nullptr}};
@@ -253,8 +252,8 @@ void VLPersonalDataViewController::imagePickerControllerDidCancel(UIImagePickerC
 void VLPersonalDataViewController::customTime() {
   yearPicker_ = UIAlertController::alertControllerWithTitle(QString(12, QLatin1Char('\n')), QString(),
                                                             UIAlertControllerStyle::ActionSheet);
-  yearPickerView_ =
-      std::make_shared<UIPickerView>(CGRect(0, 0, UIScreen::mainScreen().bounds().width(), kYearPickerHeight));
+  yearPickerView_ = std::make_shared<UIPickerView>(
+      CGRect(0, 0, UIScreen::mainScreen().bounds().width(), UIPickerView::kDefaultHeight));
   const auto weak = weakSelf(this);
   yearPickerView_->setDataSource(weak);
   yearPickerView_->setDelegate(weak);
@@ -270,11 +269,11 @@ void VLPersonalDataViewController::customTime() {
   yearPicker_->addAction(
       UIAlertAction::actionWithTitle(QStringLiteral("取消"), UIAlertActionStyle::Cancel, [](UIAlertAction&) {}));
   presentViewController(yearPicker_, true);
-  // The title's blank lines leave room for the picker at the top of the sheet's panel.
+  // The title's blank lines leave room for the picker at the top of the sheet's panel: it fills that room, and
+  // the panel's rounded corners show around it.
   if (auto sheet = std::dynamic_pointer_cast<AlertContentView>(yearPicker_->view())) {
     sheet->layoutIfNeeded();
-    const CGRect panel = sheet->panelFrame();
-    yearPickerView_->setFrame(CGRect(panel.x(), panel.y(), panel.width(), kYearPickerHeight));
+    yearPickerView_->setFrame(sheet->headerFrame());
   }
 }
 

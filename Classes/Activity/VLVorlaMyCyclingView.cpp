@@ -57,8 +57,8 @@ VLVorlaMyCyclingView::VLVorlaMyCyclingView(const CGRect& frame) : UIView(frame) 
         if (auto delegate = delegate_.lock()) delegate->share();
       },
       UIControlEvents::TouchUpInside);
-  totalMileageTopLabel_ = cyclingLabel(CGRect(w / 2 - 100, mileageCountLabel_->frame().bottom(), 200, 20),
-                                       VLPalette::kTertiaryText, VLFontScale::kCallout);
+  totalMileageTopLabel_ =
+      cyclingLabel(CGRect(w / 2 - 100, iconBottom, 200, 20), VLPalette::kTertiaryText, VLFontScale::kCallout);
   totalMileageTopLabel_->setText(QStringLiteral("总里程数"));
   totalMileageCountLabel_ = cyclingLabel(CGRect(0, totalMileageTopLabel_->frame().bottom() + 10, w, 20),
                                          VLPalette::kFieldText, VLFontScale::kMediumTitle);

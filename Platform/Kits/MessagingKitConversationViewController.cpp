@@ -18,6 +18,7 @@
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UICollectionViewFlowLayout.h"
 #include "UIKit/UIImagePickerController.h"
+#include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 
@@ -502,6 +503,12 @@ void MessagingKitConversationViewController::pluginBoardViewDidSelect(int tag) {
       auto picker = std::make_shared<UIImagePickerController>();
       picker->setSourceType(source);
       picker->setDelegate(std::weak_ptr<UIImagePickerControllerDelegate>(sharedSelf(this)));
+      // A dark bar with white titles of its own: the application's bar appearance may give every title a colour
+      // that the picker's light default bar would not show.
+      auto bar = picker->navigationBar();
+      bar->setBarStyle(UIBarStyle::Black);
+      bar->setTintColor(Qt::white);
+      bar->setTitleTextAttributes(UITextAttributes{std::nullopt, QColor(Qt::white)});
       presentViewController(picker, true);
       return;
     }

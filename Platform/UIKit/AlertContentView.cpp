@@ -98,6 +98,7 @@ void AlertContentView::layoutAlert() {
   const CGFloat buttonsHeight = sideBySide ? kButtonHeight : kButtonHeight * order.size();
   const CGFloat height = y + buttonsHeight;
   panel_ = CGRect((b.width() - kAlertWidth) / 2, (b.height() - height) / 2, kAlertWidth, height);
+  header_ = CGRect(panel_.x(), panel_.y(), kAlertWidth, y);
   titleRect_.translate(panel_.topLeft());
   messageRect_.translate(panel_.topLeft());
   for (size_t i = 0; i < order.size(); ++i) {
@@ -130,6 +131,7 @@ void AlertContentView::layoutSheet() {
   const CGFloat cancelHeight = cancel ? kSheetRowHeight + kSheetMargin : 0;
   const CGFloat top = b.height() - kSheetMargin - cancelHeight - panelHeight;
   panel_ = CGRect(kSheetMargin, top, width, panelHeight);
+  header_ = CGRect(kSheetMargin, top, width, headerHeight);
   titleRect_ = CGRect(kSheetMargin + kTextInset, top + 14, textWidth, titleHeight);
   messageRect_ =
       CGRect(kSheetMargin + kTextInset, titleRect_.bottom() + (titleHeight > 0 ? 4 : 0), textWidth, messageHeight);

@@ -37,6 +37,8 @@ public:
   void setTapHandler(std::function<void(qint64 index)> handler) { tapHandler_ = std::move(handler); }
   // The panel's rect in this view.
   CGRect panelFrame() const { return panel_; }
+  // The part of the panel above its buttons, where the title and the message show, in this view.
+  CGRect headerFrame() const { return header_; }
 
   // UIView:
   QString className() const override { return QStringLiteral("UIAlertContentView"); }
@@ -56,6 +58,7 @@ private:
   std::vector<std::shared_ptr<AlertButton>> buttonViews_;
   std::function<void(qint64)> tapHandler_;
   CGRect panel_;
+  CGRect header_;
   CGRect cancelPanel_;
   CGRect titleRect_;
   CGRect messageRect_;

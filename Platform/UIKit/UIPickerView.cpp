@@ -11,9 +11,7 @@ namespace {
 constexpr double kDragThreshold = 5;
 }
 
-UIPickerView::UIPickerView(const CGRect& frame) : UIView(frame.isNull() ? CGRect(0, 0, 320, kDefaultHeight) : frame) {
-  setBackgroundColor(Qt::white);
-}
+UIPickerView::UIPickerView(const CGRect& frame) : UIView(frame.isNull() ? CGRect(0, 0, 320, kDefaultHeight) : frame) {}
 
 void UIPickerView::setDataSource(const std::weak_ptr<UIPickerViewDataSource>& dataSource) {
   dataSource_ = dataSource;

@@ -1,7 +1,8 @@
 #pragma once
 // The spinning-wheel picker: one wheel per component, rows from the data source, titles from the delegate.
 // Dragging a wheel moves its selection by whole rows when the finger lifts; tapping a row above or below the
-// middle selects that row. The delegate hears of selections the user makes, not of those made in code.
+// middle selects that row. The delegate hears of selections the user makes, not of those made in code. Like the
+// phone's, it has no background of its own: what it lies on shows around its rows.
 
 #include "UIFont.h"
 #include "UIView.h"

@@ -25,6 +25,8 @@
 namespace {
 
 constexpr double kSettingsRowLeft = 15;
+// Where the values (the name field, the gender button) start.
+constexpr double kSettingsValueLeft = 90;
 constexpr double kSettingsPortraitRowHeight = 80;
 constexpr double kSettingsRowHeight = 44;
 constexpr double kSettingsPortraitSide = 60;
@@ -87,12 +89,16 @@ void TaviProfileSettingController::buildRows() {
   nameLabel_->setFrame({kSettingsRowLeft, kSettingsPortraitRowHeight, 60, kSettingsRowHeight});
   nameLabel_->setText(QStringLiteral("昵称"));
   nameLabel_->setFont(labelFont);
-  nameField_->setFrame({90, kSettingsPortraitRowHeight, width - 90 - kSettingsRowLeft, kSettingsRowHeight});
+  nameField_->setFrame({kSettingsValueLeft, kSettingsPortraitRowHeight, width - kSettingsValueLeft - kSettingsRowLeft,
+                        kSettingsRowHeight});
   genderLabel_->setFrame({kSettingsRowLeft, kSettingsPortraitRowHeight + kSettingsRowHeight, 60, kSettingsRowHeight});
   genderLabel_->setText(QStringLiteral("性别"));
   genderLabel_->setFont(labelFont);
-  genderButton_->setFrame({90, kSettingsPortraitRowHeight + kSettingsRowHeight, width - 90 - kSettingsRowLeft, kSettingsRowHeight});
+  genderButton_->setFrame({kSettingsValueLeft, kSettingsPortraitRowHeight + kSettingsRowHeight,
+                           width - kSettingsValueLeft - kSettingsRowLeft, kSettingsRowHeight});
   genderButton_->titleLabel()->setFont(TaviPeopleStyle::font(VLFontScale::kSmallTitle));
+  // Both values start where the name's text does.
+  genderButton_->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
   genderButton_->setTitleColor(Qt::black, UIControlState::Normal);
   genderButton_->setTitle(genderText(1), UIControlState::Normal);
   genderPicker_->setFrame({0, view()->bounds().height() - kSettingsPickerHeight, width, kSettingsPickerHeight});

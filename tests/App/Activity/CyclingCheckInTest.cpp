@@ -115,6 +115,24 @@ TEST_F(CyclingCheckInTest, AnAcceptedCheckInRefreshesTheScreenShowsTheAlertAndTe
   driver_.saveScreenshot(QStringLiteral("activity-cycling-result.png"));
 }
 
+// The input and "提交" lie on the panel's white sheet, 60 points under the icon: "总里程数" starts at the icon's
+// bottom, the total 10 under it, the field 10 under that.
+TEST(CyclingPanel, TheInputAndSubmitLieOnTheWhiteSheet) {
+  for (const double screenHeight : {568.0, 667.0, 736.0}) {
+    SCOPED_TRACE(screenHeight);
+    const CGRect frame(0, 0, 375, 0.37 * screenHeight + 30);
+    VLVorlaMyCyclingView panel(frame);
+    const CGRect sheet = panel.subviews().front()->frame();
+    const CGRect field = panel.inputMyMileageTextField()->frame();
+    const CGRect submit = panel.submitButton()->frame();
+    EXPECT_EQ(sheet, CGRect(0, 0, frame.width(), frame.height() - 20));
+    EXPECT_DOUBLE_EQ(field.y(), panel.todayMileageImageView()->frame().bottom() + 60);
+    EXPECT_LE(field.bottom(), sheet.bottom());
+    EXPECT_LE(submit.bottom(), sheet.bottom());
+    EXPECT_EQ(submit.y(), field.y());
+  }
+}
+
 TEST_F(CyclingCheckInTest, TheDailyLimitHoldsAcrossTwoQuickSubmitsAndStartsAgainTheNextDay) {
   showScreen(cyclingPage(75));
   DevServerReply slow = DevServerReply::json(QJsonObject{{"launchResult", 1}, {"currMileNumber", 80}});

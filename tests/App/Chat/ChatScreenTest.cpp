@@ -14,6 +14,8 @@
 #include "Tour/ScreenLegibility.h"
 #include "Foundation/Sandbox.h"
 #include "UIKit/PhotoAlbum.h"
+#include "UIKit/Renderer.h"
+#include "UIKit/UIImagePickerController.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
@@ -265,6 +267,25 @@ TEST_F(ChatScreenTest, APictureTapOpensThePreviewAndASentPhotoGoesToTheAlbum) {
   photo.fill(Qt::darkGreen);
   chat->sendPickedPicture({}, UIImage::imageWithQImage(photo));
   EXPECT_TRUE(waitFor([&] { return PhotoAlbum::picturePaths().size() == before + 1; }));
+}
+
+// Screens of the application set every bar's title colour (white after a category page or the feedback form, dark
+// after a light category page): the photo picker of the chat's "照片" keeps a title that reads on its own bar.
+TEST_F(ChatScreenTest, ThePhotoPickersTitleReadsWhateverTheBarsAppearance) {
+  connectKit();
+  auto chat = open(1, kSecond);
+  for (const QColor& title : {QColor(Qt::white), QColor(Qt::black)}) {
+    SCOPED_TRACE(title.name().toStdString());
+    UINavigationBar::appearance().titleTextAttributes = UITextAttributes{std::nullopt, title};
+    chat->pluginBoardViewDidSelect(MessagingKitConversationViewController::kPluginPhoto);
+    screen_.runFor(1);
+    auto presenter = chat->navigationController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<UIImagePickerController>(presenter->presentedViewController()));
+    screen_.saveScreenshot(QStringLiteral("chat-photo-picker.png"));
+    EXPECT_EQ(ScreenLegibility::check(QStringLiteral("chat-photo-picker"), Renderer::renderScreen()), QStringList());
+    presenter->dismissViewControllerAnimated(false);
+    screen_.runFor(1);
+  }
 }
 
 TEST_F(ChatScreenTest, AFriendRequestSayingTheDefaultWordsShowsThemOnce) {

@@ -138,3 +138,13 @@ TEST_F(TaviProfileSettingControllerTest, RegisterErrorModeLogsTheRefusedAccountI
   EXPECT_EQ(CommunitySession::sharedSession().uid(), QStringLiteral("p0-refused-1"));
   EXPECT_EQ(notices(), 0);
 }
+
+TEST_F(TaviProfileSettingControllerTest, TheNameAndTheGenderStartAtOneEdge) {
+  auto screen = pushed();
+  screen_.runFor(0.5);
+  const auto left = [](UIView& view) { return view.convertRectToView(view.bounds(), nullptr).left(); };
+  screen->genderButton()->layoutIfNeeded();
+  auto title = screen->genderButton()->titleLabel();
+  ASSERT_FALSE(title->text().isEmpty());
+  EXPECT_EQ(left(*title), left(*screen->nameField()));
+}
