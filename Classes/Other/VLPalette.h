@@ -22,7 +22,7 @@ inline const QColor kLabelText(85, 85, 85);         // names, titles and prompts
 inline const QColor kSystemGrey(142, 142, 147);     // a setting's value
 inline const QColor kDarkSeparator(220, 220, 220);
 inline const QColor kGreyLine(191, 191, 191);  // thin dividers between parts of a card
-inline const QColor kPlaceholder(170, 170, 170);
+inline const QColor kPlaceholder(170, 170, 170);     // the phone's light grey: placeholders, a post's forward count
 inline const QColor kBorderFill(204, 204, 204);     // a border drawn as a view behind its content
 inline const QColor kTrack(211, 211, 211);          // the empty part of a progress ring
 inline const QColor kFaintLine(224, 224, 224);
@@ -106,7 +106,7 @@ inline const QColor kRun(0, 122, 255);              // a text run's own colour u
 inline const QColor kFollowBlue(15, 121, 254);
 inline const QColor kCheckMark(20, 111, 223);
 inline const QColor kHairline = QColor::fromRgbF(0.78, 0.78, 0.8);  // lines between rows and settings
-inline const QColor kFaint(192, 192, 192);                          // placeholders, page dots and forward counts
+inline const QColor kFaint(192, 192, 192);                          // placeholders and page dots
 inline const QColor kToolbar(247, 247, 248);
 inline const QColor kTopicButtonLine = QColor::fromRgbF(0.95, 0.95, 0.95);
 inline const QColor kForwardBackground(230, 230, 232);

@@ -9,10 +9,13 @@
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationItem.h"
+#include "UIKit/UIPickerView.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UISegmentedControl.h"
 #include "UIKit/UITabBarButton.h"
 #include "UIKit/UITabBarItem.h"
+#include "UIKit/UITableView.h"
+#include "UIKit/UITableViewHeaderFooterView.h"
 #include "UIKit/UIWindow.h"
 #include "UIKit/UserInput.h"
 
@@ -255,6 +258,62 @@ ScreenLegibility::Reading readingOfTitle(UINavigationBar& bar) {
   return reading;
 }
 
+// A section's caption: the title a table's header or footer view draws itself (on a band of its own in a plain
+// table, taken away alone), or each label and icon of a header or footer view of the screen's own, read and named
+// on its own (a header may hold a caption and a count in different colours).
+std::vector<ScreenLegibility::Reading> readingsOfCaption(UIView& caption) {
+  if (auto* titled = dynamic_cast<UITableViewHeaderFooterView*>(&caption); titled && !titled->title().isEmpty()) {
+    const QString title = titled->title();
+    ScreenLegibility::Reading reading;
+    reading.title = title;
+    reading.foregrounds.push_back({titled, QStringLiteral("caption"), nullptr,
+                                   [titled, title](bool shown) { titled->setTitle(shown ? title : QString()); }});
+    return {reading};
+  }
+  ScreenLegibility::Reading parts;
+  addShownViews(caption, parts, {});
+  std::vector<ScreenLegibility::Reading> readings;
+  for (const auto& foreground : parts.foregrounds) {
+    ScreenLegibility::Reading reading;
+    if (auto* label = dynamic_cast<UILabel*>(foreground.view)) {
+      reading.title = label->text();
+      reading.titleFits = !label->isTruncated();
+    }
+    reading.foregrounds.push_back(foreground);
+    readings.push_back(reading);
+  }
+  return readings;
+}
+
+// A picker's wheels show their rows' titles, drawn by the picker itself: they are taken away by a delegate that
+// answers as the picker's own does, but with no titles.
+class UntitledRows : public UIPickerViewDelegate {
+public:
+  explicit UntitledRows(std::shared_ptr<UIPickerViewDelegate> titled) : titled_(std::move(titled)) {}
+  double rowHeightForComponent(UIPickerView& picker, qint64 component) override {
+    return titled_->rowHeightForComponent(picker, component);
+  }
+  double widthForComponent(UIPickerView& picker, qint64 component) override {
+    return titled_->widthForComponent(picker, component);
+  }
+
+private:
+  std::shared_ptr<UIPickerViewDelegate> titled_;
+};
+
+ScreenLegibility::Reading readingOfPicker(UIPickerView& picker) {
+  ScreenLegibility::Reading reading;
+  const auto titled = picker.delegate();
+  reading.title = picker.accessibilityText();
+  if (!titled || reading.title.trimmed().isEmpty()) return reading;
+  auto untitled = std::make_shared<UntitledRows>(titled);
+  reading.foregrounds.push_back({&picker, QStringLiteral("titles"), nullptr, [&picker, titled, untitled](bool shown) {
+                                   if (shown) picker.setDelegate(titled);
+                                   else picker.setDelegate(untitled);
+                                 }});
+  return reading;
+}
+
 }  // namespace
 
 double ScreenLegibility::contrast(QRgb first, QRgb second) {
@@ -270,6 +329,9 @@ QStringList ScreenLegibility::check(const QString& screen, const QImage& frame) 
   for (UIControl* control : controls) legibility.checkControl(*control);
   for (UINavigationBar* bar : UserInput::findAll<UINavigationBar>(UserInput::isVisible))
     legibility.checkReading(*bar, readingOfTitle(*bar));
+  for (UITableView* table : UserInput::findAll<UITableView>(UserInput::isVisible)) legibility.checkCaptions(*table);
+  for (UIPickerView* picker : UserInput::findAll<UIPickerView>(UserInput::isVisible))
+    legibility.checkReading(*picker, readingOfPicker(*picker));
   return legibility.findings_;
 }
 
@@ -279,6 +341,16 @@ ScreenLegibility::ScreenLegibility(const QString& screen, const QImage& frame)
       scale_(frame.width() / std::max(1.0, UIScreen::mainScreen().bounds().width())) {}
 
 void ScreenLegibility::checkControl(UIControl& control) { checkReading(control, readingOf(control)); }
+
+void ScreenLegibility::checkCaptions(UITableView& table) {
+  const qint64 sections = table.numberOfSections();
+  for (qint64 section = 0; section < sections; ++section) {
+    for (const auto& caption : {table.headerViewForSection(section), table.footerViewForSection(section)}) {
+      if (!caption || !UserInput::isVisible(*caption)) continue;
+      for (const Reading& reading : readingsOfCaption(*caption)) checkReading(*caption, reading);
+    }
+  }
+}
 
 void ScreenLegibility::checkReading(UIView& control, const Reading& reading) {
   if (reading.foregrounds.empty() || isUnderSomething(control)) return;

@@ -120,7 +120,7 @@ std::shared_ptr<UIView> TaviFeedDetailViewController::getTableControlView() {
   header->addSubview(countLabel(CGRect(kCountLeft, 0, kHeaderCountWidth, kHeaderHeight),
                                 QStringLiteral("评论(%1)").arg(comments), VLPalette::kSecondaryText));
   auto forward = countLabel(CGRect(width - kForwardRightInset, 0, kHeaderCountWidth, kHeaderHeight),
-                            QStringLiteral("转发(%1)").arg(forwards), VLPalette::Community::kFaint);
+                            QStringLiteral("转发(%1)").arg(forwards), VLPalette::kPlaceholder);
   forward->setTextAlignment(NSTextAlignment::Right);
   header->addSubview(forward);
   auto line = creatLineInView(*header);

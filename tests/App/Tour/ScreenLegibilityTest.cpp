@@ -11,7 +11,10 @@
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
+#include "UIKit/UIPickerView.h"
 #include "UIKit/UISegmentedControl.h"
+#include "UIKit/UITableView.h"
+#include "UIKit/UITableViewCell.h"
 #include "UIKit/UITextField.h"
 #include "UIKit/UIViewController.h"
 
@@ -96,6 +99,42 @@ std::shared_ptr<UIButton> carrying(const QColor& title, const QColor& icon, cons
   button->addSubview(plus);
   return button;
 }
+
+// A grouped table of two sections: the first captioned by a view of its own with a label in `caption` (the "我"
+// tab's way), the second by a title the table draws itself, in the given colour of the table's own.
+class CaptionedSections : public UITableViewDataSource, public UITableViewDelegate {
+public:
+  explicit CaptionedSections(const QColor& caption) : caption_(caption) {}
+  qint64 numberOfSectionsInTableView(UITableView&) override { return 2; }
+  qint64 numberOfRowsInSection(UITableView&, qint64) override { return 1; }
+  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, const NSIndexPath&) override {
+    return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, QString());
+  }
+  QString titleForHeaderInSection(UITableView&, qint64 section) override {
+    return section == 1 ? QStringLiteral("积累") : QString();
+  }
+  std::optional<CGFloat> heightForHeaderInSection(UITableView&, qint64) override { return 30; }
+  std::shared_ptr<UIView> viewForHeaderInSection(UITableView&, qint64 section) override {
+    if (section != 0) return nullptr;
+    auto header = std::make_shared<UIView>(CGRect(0, 0, 320, 30));
+    auto label = std::make_shared<UILabel>(CGRect(30, 0, 200, 30));
+    label->setText(QStringLiteral("资讯"));
+    label->setTextColor(caption_);
+    header->addSubview(label);
+    return header;
+  }
+
+private:
+  QColor caption_;
+};
+
+// Titles a picker's delegate gives its rows.
+class YearRows : public UIPickerViewDataSource, public UIPickerViewDelegate {
+public:
+  qint64 numberOfComponentsInPickerView(UIPickerView&) override { return 1; }
+  qint64 numberOfRowsInComponent(UIPickerView&, qint64) override { return 20; }
+  QString titleForRow(UIPickerView&, qint64 row, qint64) override { return QString::number(2000 + row); }
+};
 
 QStringList findings(ScreenDriver& driver) {
   driver.window()->layoutIfNeeded();
@@ -381,6 +420,58 @@ TEST(ScreenLegibility, FindsANavigationTitleCutShortByTheBar) {
           << found[0].toStdString();
       EXPECT_TRUE(found[0].endsWith(QStringLiteral("title cut short"))) << found[0].toStdString();
     }
+    UIWindow::resetAll();
+  }
+}
+
+// Section captions are read: a caption view's label against the table behind it (the "我" tab's grey on its grey),
+// and a title the table draws itself.
+TEST(ScreenLegibility, ReadsTheCaptionsOfATablesSections) {
+  struct Case {
+    QColor caption;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {QColor::fromRgbF(0.694f, 0.686f, 0.694f), {"fixture: UIView \"资讯\" (0,40 320×30) label contrast 1.9:1"}},
+      {QColor(51, 51, 51), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption.name().toStdString());
+    ScreenDriver driver;
+    auto sections = std::make_shared<CaptionedSections>(c.caption);
+    auto table = std::make_shared<UITableView>(CGRect(0, 40, 320, 400), UITableViewStyle::Grouped);
+    table->setBackgroundColor(QColor(238, 238, 238));
+    table->setDataSource(sections);
+    table->setDelegate(sections);
+    driver.show(table);
+    EXPECT_EQ(findings(driver), c.expected);
+    ASSERT_TRUE(table->headerViewForSection(1));
+    UIWindow::resetAll();
+  }
+}
+
+// A picker's row titles are read against what lies around them: the picker has no background of its own.
+TEST(ScreenLegibility, ReadsAPickersRowTitles) {
+  for (const QColor& behind : {QColor(Qt::white), QColor(Qt::black)}) {
+    SCOPED_TRACE(behind.name().toStdString());
+    ScreenDriver driver;
+    auto backdrop = std::make_shared<UIView>(CGRect(0, 100, 320, 216));
+    backdrop->setBackgroundColor(behind);
+    driver.show(backdrop);
+    auto rows = std::make_shared<YearRows>();
+    auto picker = std::make_shared<UIPickerView>(CGRect(0, 100, 320, 216));
+    picker->setDataSource(rows);
+    picker->setDelegate(rows);
+    picker->selectRow(12, 0);
+    driver.show(picker);
+    const QStringList found = findings(driver);
+    if (behind == QColor(Qt::white)) {
+      EXPECT_EQ(found, QStringList());
+    } else {
+      EXPECT_EQ(found, QStringList{"fixture: UIPickerView \"2012\" (0,100 320×216) titles contrast 1.0:1"});
+    }
+    EXPECT_EQ(picker->delegate(), rows) << "the check gives the picker its own delegate back";
+    EXPECT_EQ(picker->selectedRowInComponent(0), 12);
     UIWindow::resetAll();
   }
 }

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,8 +76,19 @@ TEST_F(ScreenTourTest, PicturesTheLaunchScreenAndTheFourTabsThenEnds) {
   const QStringList expected = {"01-launch.png", "02-tab1.png", "03-tab2.png", "04-tab3.png", "05-tab4.png"};
   ASSERT_GE(tour.files().size(), expected.size());
   EXPECT_TRUE(tour.skipped().isEmpty()) << tour.skipped().join(u'\n').toStdString();
-  // Every button and bar item of every screen reads at 3:1 and shows its whole title.
-  EXPECT_TRUE(tour.illegibleControls().isEmpty()) << tour.illegibleControls().join(u'\n').toStdString();
+  // Every button, bar item, section caption and picker of every screen reads at 3:1 and shows its whole title, but
+  // for the captions whose colours their screens are given: the "我" tab's section names (1.9:1), the forward
+  // count over a post's comments (2.3:1), "我的线上活动" (2.5:1) and the points page's orange hint (2.4:1).
+  const QStringList givenColours = {QStringLiteral("VLZMyHeadView \""), QStringLiteral("UIView \"转发("),
+                                    QStringLiteral("UIView \"我的线上活动\""),
+                                    QStringLiteral("VLDayAccumulateVorlaSectionHeadView \"(首次做任务有惊喜哦!)\"")};
+  QStringList illegible;
+  for (const QString& finding : tour.illegibleControls()) {
+    const bool given = std::any_of(givenColours.begin(), givenColours.end(),
+                                   [&](const QString& caption) { return finding.contains(u": " + caption); });
+    if (!given || !finding.contains(QStringLiteral(" label contrast "))) illegible.append(finding);
+  }
+  EXPECT_TRUE(illegible.isEmpty()) << illegible.join(u'\n').toStdString();
   QList<QImage> pictures;
   for (int i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(QFileInfo(tour.files()[i]).fileName(), expected[i]);
