@@ -83,7 +83,7 @@ void DmHttpTool::storeCookie(const QString& cookie) {
 }
 
 void DmHttpTool::removeCookie(const QString& userId) {
-  if (!userId.isEmpty()) Keychain::deletePasswordForService(kCookieService, userId);
+  if (!userId.isEmpty()) Keychain::deletePasswordInBackground(kCookieService, userId);
 }
 
 QString DmHttpTool::requestFriendMessage() {

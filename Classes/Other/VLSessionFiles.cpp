@@ -80,7 +80,7 @@ void VLSessionFiles::withUserToken(std::function<void(const QString& token)> use
 
 void VLSessionFiles::removeUserToken() {
   tokenInMemory() = QString();
-  Keychain::deletePasswordForService(keychainService(kUserTokenItem), kUserTokenItem);
+  Keychain::deletePasswordInBackground(keychainService(kUserTokenItem), kUserTokenItem);
 }
 
 void VLSessionFiles::holdTokenForLogin() { tokenHold().held = true; }
@@ -145,7 +145,7 @@ std::optional<VLSessionFiles::PhoneLogin> VLSessionFiles::phoneLogin() {
 
 void VLSessionFiles::removePhoneLogin() {
   if (const auto plist = readLoginFile(loginPath())) {
-    Keychain::deletePasswordForService(keychainService(kLoginFile), plist->value(QStringLiteral("name")).toString());
+    Keychain::deletePasswordInBackground(keychainService(kLoginFile), plist->value(QStringLiteral("name")).toString());
   }
   if (FileManager::fileExistsAtPath(loginPath())) FileManager::removeItemAtPath(loginPath());
 }
@@ -173,8 +173,8 @@ std::optional<VLSessionFiles::ThirdPartLogin> VLSessionFiles::thirdPartLogin() {
 
 void VLSessionFiles::removeThirdPartLogin() {
   if (const auto plist = readLoginFile(thirdPartPath())) {
-    Keychain::deletePasswordForService(keychainService(kThirdPartFile),
-                                       plist->value(QStringLiteral("openid")).toString());
+    Keychain::deletePasswordInBackground(keychainService(kThirdPartFile),
+                                         plist->value(QStringLiteral("openid")).toString());
   }
   if (FileManager::fileExistsAtPath(thirdPartPath())) FileManager::removeItemAtPath(thirdPartPath());
 }

@@ -4,13 +4,16 @@
 #include "KeychainFileStore.h"
 #include "SecretServiceStore.h"
 
+#include "Foundation/Dispatch.h"
 #include "Foundation/InstallationId.h"
 #include "Foundation/MessageBus.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Foundation/SystemLog.h"
 
 #include <QList>
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -39,6 +42,50 @@ struct Gate {
 Gate& gate() {
   static Gate state;
   return state;
+}
+
+// The keyring's part of the deletes nobody waits for, one at a time in the order they came. Never destroyed, so
+// that the end of static objects cuts none short; an item whose delete did not end stays listed for removal.
+OperationQueue& backgroundDeletes() {
+  static auto* const queue = new OperationQueue(1);
+  return *queue;
+}
+
+// What a background delete found, for the main thread to take in.
+struct DeleteOutcome {
+  KeychainChoice::Item item;
+  bool reached = false;
+  bool locked = false;
+};
+
+struct DeleteOutcomes {
+  std::mutex mutex;
+  QList<DeleteOutcome> list;
+};
+
+DeleteOutcomes& deleteOutcomes() {
+  static DeleteOutcomes outcomes;
+  return outcomes;
+}
+
+// Main thread. An item the keyring gave up leaves the removal list; one it could not be asked for (locked,
+// silent) stays there for the next unlock.
+void takeDeleteOutcomes() {
+  QList<DeleteOutcome> taken;
+  {
+    std::lock_guard lock(deleteOutcomes().mutex);
+    taken.swap(deleteOutcomes().list);
+  }
+  for (const auto& outcome : taken) {
+    if (outcome.reached) KeychainChoice::dropRemoval(outcome.item);
+    if (outcome.locked) gate().ready = false;
+  }
+}
+
+// Every call but a background delete comes after the background deletes, as it would after deletes that waited.
+void afterBackgroundDeletes() {
+  backgroundDeletes().waitUntilAllOperationsAreFinished();
+  takeDeleteOutcomes();
 }
 
 enum class Place { Keyring, Files, Undecided };
@@ -156,6 +203,7 @@ void runWaiting() {
 }
 
 void prepared(SecretServiceStore::Readiness readiness) {
+  afterBackgroundDeletes();
   auto& state = gate();
   state.preparing = false;
   if (readiness == SecretServiceStore::Readiness::Ready) {
@@ -244,6 +292,7 @@ void Keychain::reconsiderStore() {
 }
 
 bool Keychain::setData(const QByteArray& data, const QString& service, const QString& account) {
+  afterBackgroundDeletes();
   switch (place()) {
     case Place::Undecided: return saveAndChoose(data, service, account);
     case Place::Files:
@@ -265,12 +314,14 @@ bool Keychain::setData(const QByteArray& data, const QString& service, const QSt
 
 std::optional<QByteArray> Keychain::dataForService(const QString& service, const QString& account) {
   ++reads;
+  afterBackgroundDeletes();
   const Place where = place();
   if (where == Place::Keyring) return readFromKeyring(service, account);
   return readFilesFirst(where, service, account);
 }
 
 bool Keychain::deletePasswordForService(const QString& service, const QString& account) {
+  afterBackgroundDeletes();
   const KeychainChoice::Item item{service, account};
   gate().toKeyring.removeAll(item);
   const bool inFiles = KeychainFileStore::deleteItem(service, account);
@@ -284,6 +335,25 @@ bool Keychain::deletePasswordForService(const QString& service, const QString& a
   return true;
 }
 
+void Keychain::deletePasswordInBackground(const QString& service, const QString& account) {
+  const KeychainChoice::Item item{service, account};
+  gate().toKeyring.removeAll(item);
+  KeychainFileStore::deleteItem(service, account);
+  if (!keyringMayHoldItems() || pendingRemoval(service, account)) return;
+  // Gone for every read from now on, and from the keyring once a delete reaches it.
+  KeychainChoice::addRemoval(item);
+  if (!keyringMayBeAsked()) return;
+  backgroundDeletes().addOperationWithBlock([item, keyringService = ownService(service)] {
+    SecretServiceStore::deleteItem(keyringService, item.second);
+    const bool locked = SecretServiceStore::isLocked();
+    {
+      std::lock_guard lock(deleteOutcomes().mutex);
+      deleteOutcomes().list.append({item, !locked && !SecretServiceStore::isSilent(), locked});
+    }
+    RunLoop::main().post(takeDeleteOutcomes);
+  });
+}
+
 bool Keychain::setPassword(const QString& password, const QString& service, const QString& account) {
   return setData(password.toUtf8(), service, account);
 }
@@ -295,6 +365,7 @@ std::optional<QString> Keychain::passwordForService(const QString& service, cons
 }
 
 std::optional<QString> Keychain::adoptSharedPassword(const QString& service, const QString& account) {
+  afterBackgroundDeletes();
   const Place where = place();
   if (where == Place::Files || (where == Place::Undecided && !MessageBus::sessionMayBeReached()) || gate().refused)
     return std::nullopt;
@@ -332,6 +403,7 @@ bool Keychain::isWaitingForKeyring() { return gate().preparing; }
 int Keychain::readCount() { return reads; }
 
 void Keychain::reset(TestResetKey) {
+  afterBackgroundDeletes();
   gate() = Gate{};
   keyringFailed = false;
   filesNoted = false;

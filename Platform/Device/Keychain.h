@@ -21,6 +21,10 @@
 // keyring takes the item out of every later read and out of the keyring at its next unlock. A refused prompt is
 // taken once: nothing asks again in that run before a login, and the keyring's items read as absent.
 //
+// Calls block until the store has answered, except deletePasswordInBackground: a keyring writes its file to disk at
+// every change, which on a busy disk takes seconds. Its item is gone for every read at once, out of the keyring on a
+// thread of its own, and every later call comes after that thread's deletes, as after deletes that waited.
+//
 // Each sandbox is an installation of its own: in a keyring its items are filed under names of its own
 // (InstallationId), so that programs of two sandboxes on one desktop never read each other's secrets. Nothing here
 // writes a secret to the log.
@@ -44,6 +48,9 @@ public:
   static bool setPassword(const QString& password, const QString& service, const QString& account);
   static std::optional<QString> passwordForService(const QString& service, const QString& account);
   static bool deletePasswordForService(const QString& service, const QString& account);
+  // The same for a caller that needs no answer (a logout): the files at once, the keyring in the background; where
+  // that does not reach it (locked, silent), at its next unlock as any delete.
+  static void deletePasswordInBackground(const QString& service, const QString& account);
 
   static bool setData(const QByteArray& data, const QString& service, const QString& account);
   static std::optional<QByteArray> dataForService(const QString& service, const QString& account);

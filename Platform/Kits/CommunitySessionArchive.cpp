@@ -75,5 +75,5 @@ std::optional<QString> CommunitySessionArchive::loadToken() {
 
 void CommunitySessionArchive::remove() {
   QFile::remove(filePath());
-  Keychain::deletePasswordForService(kKeychainService, kKeychainAccount);
+  Keychain::deletePasswordInBackground(kKeychainService, kKeychainAccount);
 }

@@ -109,6 +109,19 @@ TEST_P(KeychainTest, ItemsByServiceAndAccount) {
   EXPECT_EQ(Keychain::dataForService(service, "data"), binary);
 }
 
+// A logout's deletes: nobody waits for the keyring's part, yet every later call comes after it, so a login that
+// follows at once keeps its new secret.
+TEST_P(KeychainTest, ADeleteInTheBackgroundIsGoneForTheNextCallAndASaveAfterItStays) {
+  ASSERT_TRUE(Keychain::setPassword("old-token", "Vorla", "x"));
+  Keychain::deletePasswordInBackground("Vorla", "x");
+  ASSERT_TRUE(Keychain::setPassword("new-token", "Vorla", "x"));
+  EXPECT_EQ(Keychain::passwordForService("Vorla", "x"), QStringLiteral("new-token"));
+
+  Keychain::deletePasswordInBackground("Vorla", "x");
+  EXPECT_FALSE(Keychain::passwordForService("Vorla", "x"));
+  EXPECT_FALSE(Keychain::deletePasswordForService("Vorla", "x"));
+}
+
 TEST_P(KeychainTest, SecretsStayOutOfDocumentsAndTheLog) {
   SystemLog::Capture log;
   // Names with path syntax stay names.
@@ -395,6 +408,22 @@ TEST_F(KeychainWithoutAWorkingKeyring, NothingAsksTheKeyringBeforeTheFirstSave) 
   if (kind_ == "locked") {
     EXPECT_FALSE(keyringServiceRuns()) << "the keyring was started, and could prompt";
   }
+}
+
+// A keyring that does not answer in time holds up a waiting delete for the whole bound, and the window with it: a
+// delete handed to the background leaves its caller at once, and the next call waits for it instead. Declared
+// before the cases that find the keyring silent for the rest of the run.
+TEST_F(KeychainWithoutAWorkingKeyring, ADeleteInTheBackgroundLeavesItsCallerBeforeTheKeyringAnswers) {
+  if (kind_ != "silent") GTEST_SKIP() << "a service that never answers shows it";
+  Settings::setValue("keychainStore", "secretService");
+  ASSERT_FALSE(SecretServiceStore::isSilent());
+  QElapsedTimer clock;
+  clock.start();
+  Keychain::deletePasswordInBackground("Vorla", "x");
+  EXPECT_LT(clock.elapsed(), kSilentBoundMs);
+  EXPECT_FALSE(SecretServiceStore::isSilent()) << "the caller waited for the keyring";
+  EXPECT_FALSE(Keychain::passwordForService("Vorla", "x"));
+  EXPECT_TRUE(SecretServiceStore::isSilent()) << "the read came before the delete had ended";
 }
 
 TEST_F(KeychainWithoutAWorkingKeyring, TheFirstSaveGoesToTheFilesWithinTheBoundAndTheLogSaysSoOnce) {
