@@ -87,6 +87,12 @@ void VLChannelFeed::loadFirstPage(PageHandler handler) {
   request(true, std::move(handler));
 }
 
+void VLChannelFeed::restart() {
+  ++generation_;
+  pageNumber_ = 0;
+  rows_ = PagedRows();
+}
+
 void VLChannelFeed::loadMore(PageHandler handler) {
   if (ended()) {
     handler(std::nullopt, false);

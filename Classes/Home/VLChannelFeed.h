@@ -43,6 +43,8 @@ public:
   // First page and next page; `handler` runs once with the outcome.
   void loadFirstPage(PageHandler handler);
   void loadMore(PageHandler handler);
+  // Starts over, as before the first page: the answers still awaited are handed over as no page.
+  void restart();
 
   // The request path of a page: first pages carry the change flag, further pages 0.
   QString pagePath(bool loggedIn, qint64 page, bool changed) const;

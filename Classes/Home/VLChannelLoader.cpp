@@ -60,6 +60,18 @@ void VLChannelLoader::showWhetherEnded() {
   else footer_->resetNoMoreData();
 }
 
+void VLChannelLoader::dropList(bool& isFirstAddTable) {
+  // A new parser: the answers to requests made for the old list no longer match it.
+  columnAllData_ = std::make_shared<VLColumnAllData>();
+  feed_->restart();
+  page_.clear();
+  page_.showBanner();
+  if (auto list = list_.lock()) list->setRefreshFooter(nullptr);
+  page_.didChange(false);
+  endRefreshing();
+  isFirstAddTable = true;
+}
+
 void VLChannelLoader::showGifView() {
   removeGifView();
   auto list = list_.lock();

@@ -52,6 +52,9 @@ public:
 
   void updateFocus(bool& isFirstAddTable);
   void loadMoreTypeData();
+  // Empties the list and the banners and drops the answers still awaited for them; the next reload starts as the
+  // first did (`isFirstAddTable` set again).
+  void dropList(bool& isFirstAddTable);
 
   qint64 pageNumber() const;
   QString filename() const;

@@ -58,6 +58,11 @@ void VLChannelPage::updateFocus() {
   loader_->updateFocus(isFirstAddTable_);
 }
 
+void VLChannelPage::dropList() {
+  // A page whose screen was never loaded has shown nothing yet.
+  if (loader_) loader_->dropList(isFirstAddTable_);
+}
+
 void VLChannelPage::loadMoreTypeData() {
   channelScreen().view();
   loader_->loadMoreTypeData();

@@ -33,6 +33,8 @@ public:
   // Reloads the first page (the container's "FOCUS_UPDATE_%d" and the pull-down).
   void updateFocus();
   void loadMoreTypeData();
+  // The account the list was loaded for is gone: the list goes at once, and the next reload starts afresh.
+  void dropList();
 
   const VLColumnItemList& columnScrollerImageArray() const { return columnScrollerImageArray_; }
   qint64 pageNumber() const;

@@ -1,6 +1,7 @@
 #include "VLMainViewController.h"
 
 #include "CascadeFlowLayout.h"
+#include "VLChannelPage.h"
 #include "VLAbilityTableViewController.h"
 #include "VLArticleOpener.h"
 #include "VLHomeMainTableViewController.h"
@@ -292,7 +293,18 @@ void VLMainViewController::viewWillDisappear(bool animated) {
   for (const QString& name : pageViewNames()) AnalyticsKit::endLogPageView(name);
 }
 
-void VLMainViewController::localRelogin(const Notification&) { isNoLoginFirstusing_.fill(true); }
+void VLMainViewController::localRelogin(const Notification&) {
+  isNoLoginFirstusing_.fill(true);
+  // Nothing of the account that logged out stays on a page: every page drops its list now, and the one in view
+  // loads the logged-out content at once rather than at the next swipe.
+  for (const auto& page : tableVCArray_) {
+    if (auto channel = std::dynamic_pointer_cast<VLChannelPage>(page)) channel->dropList();
+  }
+  const int shown = currentPage();
+  if (shown <= 0 || shown >= kPageCount) return;
+  isNoLoginFirstusing_[size_t(shown)] = false;
+  NotificationCenter::defaultCenter().postNotificationName(focusUpdateName(shown));
+}
 
 void VLMainViewController::userReloginSucceed(const Notification&) { isFirstusing_.fill(true); }
 

@@ -5,16 +5,27 @@
 #include "Home/navViews.h"
 #include "Other/VLPalette.h"
 
+#include "../Account/ScreenLogin.h"
 #include "../Shell/ShellTestFixture.h"
+#include "AccountRoutes.h"
+#include "AccountStore.h"
+#include "Account/VLPersonalDataViewController.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/UserDefaults.h"
+#include "Home/VLJudgeTwoSortIdModel.h"
+#include "Home/VLSortDetailModel.h"
 #include "Kits/AnalyticsKit.h"
+#include "Mine/VLZMyViewController.h"
 #include "Network/NetworkState.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Shell/rootViewController.h"
+#include "UIKit/UIAlertView.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
+#include "UIKit/UITabBarController.h"
+#include "UIKit/UITableView.h"
 #include "UIKit/UIWindow.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +61,20 @@ protected:
     container_->scrol()->setContentOffset(CGPoint(pages * UIScreen::mainScreen().bounds().width(), 0));
   }
   std::vector<int> takeFocused() { return std::exchange(focused_, {}); }
+  void waitForAnswers() {
+    RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 10);
+    RunLoop::main().runFor(0.5);
+  }
+  std::shared_ptr<UITabBarController> tabs() {
+    return std::dynamic_pointer_cast<rootViewController>(UIWindow::keyWindow()->rootViewController())
+        ->rootTabBarController();
+  }
+  std::shared_ptr<UIViewController> topOfTab(int tab) {
+    tabs()->setSelectedIndex(tab);
+    RunLoop::main().runFor(0.5);
+    auto navigation = std::dynamic_pointer_cast<UINavigationController>(tabs()->selectedViewController());
+    return navigation ? navigation->topViewController() : nullptr;
+  }
 
   std::shared_ptr<VLMainViewController> container_;
   std::vector<int> focused_;
@@ -80,10 +105,13 @@ TEST_F(ChannelContainerTest, PagesBecomingCurrentAnnounceTheirReloadOnceAfterEac
   moveTo(2);
   EXPECT_EQ(takeFocused(), (std::vector<int>{1, 2}));
 
+  // A logout reloads the page in view at once; the others as they come.
   VLLoginSingle::newinstance()->isLogined = false;
   NotificationCenter::defaultCenter().postNotificationName("LOCAL_RELOGIN");
-  moveTo(2.05);
   EXPECT_EQ(takeFocused(), std::vector<int>{2});
+  moveTo(2.05);
+  moveTo(1);
+  EXPECT_EQ(takeFocused(), std::vector<int>{1});
 
   // Without the network the lost-network list decides, set at start and by "NotReachable".
   NetworkState::force({.reachable = false});
@@ -144,4 +172,53 @@ TEST_F(ChannelContainerTest, AChannelPageIsMadeWhenThePagerFirstShowsAnyOfIt) {
   // Made once: going back and forth keeps the same controllers.
   moveTo(3);
   EXPECT_EQ(pages[3], planning);
+}
+
+// The categories of the articles and banners a category page shows.
+QStringList shownCategories(const VLChannelTableViewController& page) {
+  QStringList names;
+  for (const auto& group : page.columnTypeArray()) names << group->thirdTypeName;
+  for (const auto& banner : page.columnScrollerImageArray()) names << banner->thirdTypeName;
+  return names;
+}
+
+// The user's road: logged in, 学科 shows the account's articles; then 我 → 个人设置 → 注销登录 → 确定 and back to
+// 精选, where 学科 is still the page in view. It shows nothing of the account from that moment, and then what the
+// phone's logged-out user reads (物理 only), without a swipe to another channel first.
+TEST_F(ChannelContainerTest, AfterALogoutTheChannelInViewShowsTheLoggedOutContentAndNothingOfTheAccount) {
+  ASSERT_TRUE(VLSortDetailModel::threeTypeSubcription(QStringLiteral("物理")));
+  // A member no other case subscribes for: the sample server serves every category of a channel to an account that
+  // never sent its subscriptions.
+  const QString member = AccountStore::sampleMembers().last().phone;
+  ASSERT_TRUE(ScreenLogin::logIn(*container_, member, AccountRoutes::kSamplePassword));
+  if (container_->presentedViewController()) container_->dismissViewControllerAnimated(false);
+  ASSERT_TRUE(VLSortDetailModel::threeTypeSubcription(QStringLiteral("计算机")));
+  container_->navView()->buttonArray().at(1)->sendActionsForControlEvents(UIControlEvents::TouchDown);
+  RunLoop::main().runFor(1);
+  waitForAnswers();
+  auto subject = std::dynamic_pointer_cast<VLChannelTableViewController>(container_->tableVCArray()[1]);
+  ASSERT_TRUE(subject);
+  const QStringList ofTheAccount = shownCategories(*subject);
+  const auto onlyPhysics = [](const QStringList& names) { return names.count(QStringLiteral("物理")) == names.size(); };
+  ASSERT_FALSE(ofTheAccount.isEmpty());
+  ASSERT_FALSE(onlyPhysics(ofTheAccount)) << "the account reads what the logged-out user reads";
+
+  auto mine = std::dynamic_pointer_cast<VLZMyViewController>(topOfTab(3));
+  ASSERT_TRUE(mine);
+  mine->didSelectRowAtIndexPath(*mine->tableView(), NSIndexPath(0, 0));
+  RunLoop::main().runFor(1);
+  auto personal = std::dynamic_pointer_cast<VLPersonalDataViewController>(mine->navigationController()->topViewController());
+  ASSERT_TRUE(personal);
+  personal->askLogout();
+  ASSERT_FALSE(UIAlertView::pendingAlerts().empty());
+  UIAlertView::pendingAlerts().front()->buttonTapped(1);
+  RunLoop::main().runFor(1);
+  ASSERT_FALSE(VLLoginSingle::newinstance()->isLogined);
+
+  EXPECT_EQ(topOfTab(0), container_);
+  EXPECT_TRUE(onlyPhysics(shownCategories(*subject))) << "the account's rows stayed";
+  waitForAnswers();
+  const QStringList shown = shownCategories(*subject);
+  EXPECT_FALSE(shown.isEmpty()) << "the logged-out content did not come";
+  EXPECT_TRUE(onlyPhysics(shown)) << shown.join(u' ').toStdString();
 }
