@@ -135,6 +135,8 @@ void ZelHttpTool::getFriends(FriendsAnswer completion) {
           if (auto user = ZelReplyReader::userCard(entry, true)) friends.append(*user);
         }
         cache().replaceAllFriends(plainUsers(friends), true);
+        // The friends' names of now, for the conversation rows and chat titles as well.
+        for (const ZelUserInfo& user : friends) MessagingKit::sharedKit().refreshUserInfoCache(user, user.userId);
         if (completion) onMain([completion, friends] { completion(friends); });
       },
       [completion](const NSError&) {

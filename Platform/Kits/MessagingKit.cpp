@@ -145,6 +145,7 @@ void MessagingKit::connectWithToken(const QString& token, Success success, Error
     }
     const auto user = code == 0 ? authenticatedUser(data) : std::nullopt;
     if (user) {
+      currentUsers_.clear();
       onAuthenticated(*user);
       if (success) success(userId_);
     } else if (code == 0) {
@@ -218,6 +219,7 @@ void MessagingKit::logout() {
   userId_.clear();
   publishUserId();
   currentUserInfo_.reset();
+  currentUsers_.clear();
   store_.close();
   notifications_.clear();
   changeStatus(MessagingConnectionStatus::SignUp);
@@ -294,6 +296,7 @@ void MessagingKit::refreshUserInfoCache(const MessagingUserInfo& userInfo, const
   MessagingUserInfo record = bounded(userInfo);
   record.userId = userId;
   store_.saveUser(record);
+  currentUsers_.insert(userId);
 }
 
 std::optional<MessagingUserInfo> MessagingKit::getUserInfoCache(const QString& userId) const {
@@ -656,6 +659,7 @@ void MessagingKit::reset(TestResetKey) {
   reconnect_.restart();
   connection_.reset();
   store_.close();
+  currentUsers_.clear();
   appKey_.clear();
   launchOptions_.clear();
   localNotifications_.clear();

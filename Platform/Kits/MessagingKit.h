@@ -4,7 +4,9 @@
 // as "ws"/"wss" with the path "/messaging/hub"). It reports its connection to a status delegate, hands received
 // messages to a receive delegate and posts each one as the message-dispatch notification, keeps conversations,
 // messages, drafts, pins and unread counts in its store (one SQLite file per messaging user under the sandbox's
-// Library), and asks the application's user-information provider for names and portraits.
+// Library), and asks the application's user-information provider for names and portraits. The names and portraits
+// it keeps are shown at once, and those kept before the application's last connect (an earlier launch or login)
+// are asked of the provider again when next shown, so that a user's new name replaces the old one.
 //
 // Connecting: exactly one of the three blocks runs, on the main run loop after the call returned; a connect
 // superseded by another connect or a disconnect answers ConnectionCancelled. After a lost connection the kit
@@ -36,6 +38,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -123,6 +126,8 @@ public:
   void setCurrentUserInfo(const MessagingUserInfo& userInfo);
   void refreshUserInfoCache(const MessagingUserInfo& userInfo, const QString& userId);
   std::optional<MessagingUserInfo> getUserInfoCache(const QString& userId) const;
+  // Whether the cached record of `userId` came to the cache since the application last connected the kit.
+  bool isUserInfoCurrent(const QString& userId) const { return currentUsers_.contains(userId); }
 
   // Local records and counts.
   int unreadCount(const QList<int>& conversationTypes) const;
@@ -246,6 +251,8 @@ private:
   std::weak_ptr<MessagingUserInfoDataSource> dataSource_;
   std::weak_ptr<MessagingGroupInfoDataSource> groupDataSource_;
   std::optional<MessagingUserInfo> currentUserInfo_;
+  // The users whose records came to the cache since the application last connected the kit.
+  QSet<QString> currentUsers_;
   // Group id -> the name the hub holds.
   QHash<QString, QString> groupNames_;
   QSizeF portraitSize_{46, 46};

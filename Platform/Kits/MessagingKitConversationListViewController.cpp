@@ -152,9 +152,11 @@ QString MessagingKitConversationListViewController::titleFor(const MessagingKitC
     return model.conversationTitle;
   }
   if ((model.conversationType == 1 || model.conversationType == 6)) {
-    if (const auto user = MessagingKit::sharedKit().getUserInfoCache(model.targetId); user && !user->name.isEmpty()) {
+    auto& kit = MessagingKit::sharedKit();
+    if (const auto user = kit.getUserInfoCache(model.targetId); user && !user->name.isEmpty()) {
       names_.insert(key, user->name);
       portraits_.insert(key, user->portraitUri);
+      if (!kit.isUserInfoCurrent(model.targetId)) requestTitle(model);
       return user->name;
     }
   }

@@ -275,9 +275,9 @@ void MessagingKitConversationViewController::requestMissingUsers() {
   for (const auto& model : models_) {
     const QString& id = model.message.senderUserId;
     if (id.isEmpty() || requestedUsers_.contains(id)) continue;
-    // A cached user is looked up once too: every lookup waits for the store's writer.
+    // Each sender is looked at once a screen; a record from before the last connect is asked for again.
     requestedUsers_.insert(id);
-    if (kit.getUserInfoCache(id)) continue;
+    if (kit.isUserInfoCurrent(id)) continue;
     kit.requestUserInfo(id, [weak = weakSelf(this), id](const MessagingUserInfo& info) {
       MessagingKit::sharedKit().refreshUserInfoCache(info, id);
       if (auto self = weak.lock(); self && self->collection_) self->collection_->reloadData();

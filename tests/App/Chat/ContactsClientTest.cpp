@@ -139,6 +139,18 @@ TEST_F(ContactsClientTest, FriendsAreEntriesWhoseStatusIsOneAsNumberOrText) {
   EXPECT_EQ(cache().getUserByUserId("2")->name, "二");
 }
 
+// The chat's own refresh of friends brings a renamed friend's new name to the kit too, where the conversation rows
+// and chat titles read it.
+TEST_F(ContactsClientTest, TheFriendRefreshGivesTheKitTheNamesOfNow) {
+  signIn();
+  auto& kit = MessagingKit::sharedKit();
+  kit.refreshUserInfoCache({QStringLiteral("1101"), QStringLiteral("阿杰"), QString()}, QStringLiteral("1101"));
+  renameForTheCase(AccountRoutes::kSecondPhone, QStringLiteral("杰哥"));
+  ASSERT_TRUE(ids(syncFriends()).contains(QStringLiteral("1101")));
+  ASSERT_TRUE(kit.getUserInfoCache(QStringLiteral("1101")));
+  EXPECT_EQ(kit.getUserInfoCache(QStringLiteral("1101"))->name, QStringLiteral("杰哥"));
+}
+
 TEST_F(ContactsClientTest, AnUnreachableServerAnswersTheCachedFriendsAndAFailedFillKeepsTheOldRows) {
   signIn();
   const auto synced = syncFriends();

@@ -1,12 +1,20 @@
 // The messaging kit's user look-ups through the program's own data source (the application delegate): a launch
 // that meets two thousand unknown senders asks a few at a time, asks each id once, names every one when the server
-// answers and names none when it fails.
+// answers and names none when it fails; a name kept from an earlier launch is asked for again.
 #include "ShellTestFixture.h"
 
+#include "ScreenDriver.h"
+
+#include "Chat/ChatListViewController.h"
+#include "Chat/ZelChatViewController.h"
 #include "Chat/ZelLookupQueue.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
+#include "UIKit/UINavigationController.h"
+#include "UIKit/UITableView.h"
 
+#include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "DevServerReply.h"
 #include "Foundation/RunLoop.h"
@@ -92,4 +100,52 @@ TEST_F(UserLookupsTest, TwoThousandSendersAreAllNamedEachAskedForOnce) {
   EXPECT_EQ(lookupsSent(), kSenders) << "each id is asked for once";
   for (qint64 id = firstSender_; id < firstSender_ + kSenders; ++id)
     ASSERT_EQ(names_.value(id), QStringLiteral("陌生人%1").arg(id));
+}
+
+// 1101 renamed itself after 1001's program had shown it in the conversation list: after a restart the row, and the
+// title of the chat it opens, take the new name once the delegate has been asked again.
+TEST_F(UserLookupsTest, ANameKeptFromAnEarlierLaunchGivesWayToTheNewOneInTheRowAndTheChatTitle) {
+  // A screen of each launch: the end of the process takes its windows.
+  std::unique_ptr<ScreenDriver> screen;
+  std::shared_ptr<ChatListViewController> list;
+  // As the user opens it, from the "我" tab of a program whose chat has connected.
+  const auto openList = [&] {
+    ASSERT_TRUE(waitFor(
+        [] { return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::Connected; }));
+    list = std::dynamic_pointer_cast<ChatListViewController>(VLRoutes::make(VLChatListRoute{}));
+    ASSERT_TRUE(list);
+    screen = std::make_unique<ScreenDriver>();
+    screen->show(std::make_shared<UINavigationController>(list));
+    screen->runFor(0.5);
+  };
+  const auto rowOfSecondUser = [&]() -> std::optional<qint64> {
+    const auto& rows = list->conversationListDataSource();
+    for (std::size_t row = 0; row < rows.size(); ++row)
+      if (rows[row].conversationType == 1 && rows[row].targetId == QStringLiteral("1101")) return qint64(row);
+    return std::nullopt;
+  };
+  const auto titleOfSecondUser = [&] {
+    const auto row = rowOfSecondUser();
+    return row ? list->conversationListDataSource()[std::size_t(*row)].conversationTitle : QString();
+  };
+
+  launchLoggedIn();
+  openList();
+  ASSERT_TRUE(waitFor([&] { return titleOfSecondUser() == QStringLiteral("阿杰"); })) << titleOfSecondUser().toStdString();
+  terminateProcess();
+
+  renameForTheCase(AccountRoutes::kSecondPhone, QStringLiteral("杰哥"));
+  launchLoggedIn();
+  openList();
+  ASSERT_TRUE(waitFor([&] { return titleOfSecondUser() == QStringLiteral("杰哥"); })) << titleOfSecondUser().toStdString();
+
+  const NSIndexPath path = NSIndexPath::indexPathForRow(*rowOfSecondUser(), 0);
+  auto table = list->conversationListTableView();
+  table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+  screen->runFor(0.5);
+  screen->tap(table->cellForRowAtIndexPath(path).get());
+  screen->runFor(0.5);
+  auto chat = std::dynamic_pointer_cast<ZelChatViewController>(list->navigationController()->topViewController());
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(chat->title(), QStringLiteral("杰哥"));
 }

@@ -1,9 +1,12 @@
 #include "DevServerFixture.h"
 
+#include "AccountStore.h"
 #include "HTTPClientTestAPI.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <utility>
 
 namespace {
 
@@ -13,6 +16,17 @@ constexpr int kRunConnections = 1 << 20;
 DevServer*& instance() {
   static DevServer* server = nullptr;
   return server;
+}
+
+// The accounts a case renamed, as they were before.
+QList<AccountStore::Account>& renamedAccounts() {
+  static QList<AccountStore::Account> accounts;
+  return accounts;
+}
+
+void restoreRenamedAccounts(AccountStore& store) {
+  for (const auto& account : std::exchange(renamedAccounts(), {}))
+    store.setProfile(account.userId, account.name, account.sex, account.school, account.schoolYear);
 }
 
 // Stopped while the application object still exists: the server thread needs it.
@@ -25,7 +39,9 @@ const bool registered = [] {
   TestEnvironment::registerPerTestReset([] {
     // A request left in flight by the previous case must not call into this one.
     HTTPClientTestAPI::abandonRunningRequests();
-    if (instance()) instance()->reset();
+    if (!instance()) return;
+    restoreRenamedAccounts(*instance()->accounts());
+    instance()->reset();
   });
   return true;
 }();
@@ -48,3 +64,10 @@ DevServer& shared() {
 }
 
 }  // namespace TestServer
+
+void DevServerFixture::renameForTheCase(const QString& phone, const QString& name) {
+  const auto account = server().accounts()->account(phone);
+  ASSERT_TRUE(account) << phone.toStdString();
+  renamedAccounts().append(*account);
+  ASSERT_TRUE(server().accounts()->setProfile(account->userId, name, account->sex, account->school, account->schoolYear));
+}

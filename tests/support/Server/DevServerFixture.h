@@ -21,4 +21,7 @@ protected:
   static QString baseUrl() { return server().baseUrl(); }
   // server root + "/vorlaversion1"
   static QString shortBaseUrl() { return server().shortBaseUrl(); }
+  // Renames an account until the case ends, as its user does in a program of their own: the server's accounts
+  // outlive a case, so the next case finds the account as it was.
+  static void renameForTheCase(const QString& phone, const QString& name);
 };
