@@ -35,6 +35,7 @@ public:
   std::shared_ptr<VLWebviewInfoModel> webviewInfoModel() const { return webviewInfoModel_; }
   std::shared_ptr<VLInfoTableViewController> infoTableVC() const { return infoTableVC_; }
   std::shared_ptr<UIToolbar> toolBar() const { return toolBar_; }
+  std::shared_ptr<UIButton> commentButton() const { return commentButton_; }
   std::shared_ptr<UIButton> collectButton() const { return collectButton_; }
   std::shared_ptr<UIActionSheet> actionSheet() const { return actionSheet_; }
   // 1 not collected, 0 collected.

@@ -39,6 +39,7 @@ void addAll(ScreenTour& tour) {
   addChatListSteps(tour);
   addChatSettingsSteps(tour);
   addArticleEndSteps(tour);
+  addStudentSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

@@ -97,4 +97,9 @@ void addChatSettingsSteps(ScreenTour& tour);
 void addCommunityFindSteps(ScreenTour& tour);
 // The article page scrolled to the end of its text, its late pictures in: the block under it follows the text.
 void addArticleEndSteps(ScreenTour& tour);
+// A new student's road, by taps: a new number registered with a school, the first profile with a portrait from the
+// album, nickname and sex, a comment, a post, a message to the sample account, a logout and a login; then the
+// student's personal page, the "我" tab, the article's comments, the community user centre and, as the sample
+// account again, the chat with the student.
+void addStudentSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps
