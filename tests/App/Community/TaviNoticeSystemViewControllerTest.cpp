@@ -165,7 +165,8 @@ TEST_F(TaviNoticeSystemTest, AFeedRowOpensThePostAtItsCommentsAndACommentRowTheR
   screen_.runFor(1);
   auto detail = std::dynamic_pointer_cast<TaviFeedDetailViewController>(navigation_->topViewController());
   ASSERT_NE(detail, nullptr);
-  EXPECT_EQ(detail->showType(), TaviFeedDetailViewController::kShowWithCommentBar);
+  // The bar comes up once the post's comments are in, whenever that is.
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return detail->commentEditView() && detail->commentEditView()->isShown(); }));
   navigation_->popViewControllerAnimated(false);
   screen_.runFor(0.5);
 
