@@ -200,6 +200,7 @@ void MessagingKitConversationViewController::viewDidLayoutSubviews() {
   newMessageIcon_->setFrame(CGRectMake(area.width() - 110, barTop - kIconHeight - 10, 100, kIconHeight));
   unreadIcon_->setFrame(CGRectMake(area.width() - 130, 14, 140, kIconHeight));
   if (wasAtBottom) scrollToBottomAnimated(false);
+  hideUnreadIconOnceItsMessageIsInView();
 }
 
 void MessagingKitConversationViewController::layoutForKeyboard(const Notification& notification) {
@@ -384,6 +385,19 @@ void MessagingKitConversationViewController::showUnreadIcon() {
       MessagingKitStrings::text(QStringLiteral("NewMsgNotification"), QStringLiteral("%d条新消息"));
   unreadIcon_->setTitle(QString(format).replace(QStringLiteral("%d"), QString::number(unreadCount_)),
                         UIControlState::Normal);
+  hideUnreadIconOnceItsMessageIsInView();
+}
+
+// The icon leads to unread messages above the screen: once the first of them is on the screen it has nothing to
+// lead to.
+void MessagingKitConversationViewController::hideUnreadIconOnceItsMessageIsInView() {
+  if (unreadIcon_->isHidden() || unreadCount_ > qsizetype(models_.size())) return;
+  const CGFloat shownTop = collection_->contentOffset().y();
+  const CGFloat shownBottom = shownTop + collection_->bounds().height();
+  const qint64 first = qint64(models_.size()) - unreadCount_;
+  const auto attributes = collection_->layoutAttributesForItemAtIndexPath(NSIndexPath::indexPathForItem(first, 0));
+  if (!attributes || attributes->frame().top() < shownTop || attributes->frame().top() >= shownBottom) return;
+  unreadIcon_->setHidden(true);
 }
 
 void MessagingKitConversationViewController::scrollToFirstUnreadMessage() {
@@ -665,6 +679,7 @@ std::shared_ptr<UICollectionViewCell> MessagingKitConversationViewController::ce
 }
 
 void MessagingKitConversationViewController::scrollViewDidScroll(UIScrollView&) {
+  hideUnreadIconOnceItsMessageIsInView();
   if (isScrolledUp()) return;
   newMessageIcon_->setHidden(true);
   if (behind_) {

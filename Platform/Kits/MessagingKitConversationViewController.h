@@ -164,6 +164,7 @@ private:
   void requestMissingUsers();
   void layoutForKeyboard(const Notification& notification);
   void showUnreadIcon();
+  void hideUnreadIconOnceItsMessageIsInView();
   void send(quint64 localKey);
   void sent(quint64 localKey, qint64 messageId);
   void failed(quint64 localKey);

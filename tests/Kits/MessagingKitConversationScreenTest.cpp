@@ -217,6 +217,16 @@ TEST_F(MessagingKitConversationScreenTest, OpenedWithFifteenUnreadTheUnreadIconS
   EXPECT_NEAR(frame.top(), chat->conversationMessageCollectionView()->contentOffset().y(), 8);
 }
 
+TEST_F(MessagingKitConversationScreenTest, TheUnreadIconStaysAwayWhenTheUnreadMessagesAreAlreadyOnTheScreen) {
+  bSends({QStringLiteral("旧"), QStringLiteral("新")});
+  auto chat = openChat([](Screen& s) {
+    s.setEnableUnreadMessageIcon(true);
+    s.setUnReadMessage(1);
+  });
+  screen().runFor(0.5);
+  EXPECT_TRUE(chat->unreadMessageIcon()->isHidden());
+}
+
 TEST_F(MessagingKitConversationScreenTest, HooksAreCalledWithTheirArgumentsAndDefaultsRunOnlyWhenNotOverridden) {
   rawSend(MessagingMessage::kLocationShareStart, {});
   rawSend(QStringLiteral("VL:Sticker"), {{"name", "haha"}});
