@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -108,6 +109,8 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     std::vector<Waiter> waiters;
     std::unique_ptr<HTTPExchange> exchange;
     Subscription timeout;
+    // The same URL wanted at other sizes meanwhile: they take this download's bytes instead of one of their own.
+    std::vector<QString> followers;
     // Between the download's start and its exchange's end: outstanding work of the run loop.
     bool downloading = false;
     bool timedOut = false;
@@ -118,6 +121,8 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   double maxCacheAge = 7 * 24 * 3600.0;
   QCache<QString, QImage> memory{kMemoryLimitKiB};
   std::map<QString, Pending> pending;
+  // The URL's file key to the pending entry whose download fetches it.
+  std::map<QString, QString> downloadOfFile;
   std::unordered_map<Token, QString> liveTokens;
   Token nextToken = 1;
   // Off the main thread, a few at a time, so that a page of large pictures neither holds the screen nor holds
@@ -212,6 +217,8 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   // The time-out counts from here, also while the network plugin is still being opened.
   void download(const QString& key) {
     auto& entry = pending.at(key);
+    if (joinDownloadInFlight(key, entry)) return;
+    downloadOfFile[entry.fileKey] = key;
     entry.downloading = true;
     RunLoop::main().beginExternalWork();
     const auto weak = weakSelf(this);
@@ -221,6 +228,25 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     NetAccessLoader::whenOpen([weak, key](NetAccessBackend* backend) {
       if (auto self = weak.lock()) self->startExchange(key, backend);
     });
+  }
+
+  bool joinDownloadInFlight(const QString& key, const Pending& entry) {
+    const auto leader = downloadOfFile.find(entry.fileKey);
+    if (leader == downloadOfFile.end() || leader->second == key) return false;
+    pending.at(leader->second).followers.push_back(key);
+    return true;
+  }
+
+  // Ends the download's share of the URL: the entries that waited for its bytes leave with them.
+  std::vector<QString> takeFollowers(const QString& key) {
+    auto& entry = pending.at(key);
+    downloadOfFile.erase(entry.fileKey);
+    return std::exchange(entry.followers, {});
+  }
+
+  void finishAll(const QString& key, const std::vector<QString>& followers, const NSError& error) {
+    finish(key, {}, error, false);
+    for (const QString& follower : followers) finish(follower, {}, error, false);
   }
 
   void timedOut(const QString& key) {
@@ -239,7 +265,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
       RunLoop::main().endExternalWork();
       found->second.downloading = false;
       found->second.timeout.reset();
-      finish(key, {}, URLError::moduleUnavailable(found->second.url), false);
+      finishAll(key, takeFollowers(key), URLError::moduleUnavailable(found->second.url));
       return;
     }
     HTTPExchangeRequest request;
@@ -264,8 +290,14 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     auto found = pending.find(key);
     if (found == pending.end()) return;
     const double fraction = total > 0 ? std::clamp(double(received) / double(total), 0.0, 1.0) : 0.0;
-    for (const auto& waiter : std::vector<Waiter>(found->second.waiters)) {
-      if (waiter.progress && liveTokens.count(waiter.token)) waiter.progress(fraction);
+    std::vector<QString> keys = found->second.followers;
+    keys.insert(keys.begin(), key);
+    for (const QString& each : keys) {
+      const auto entry = pending.find(each);
+      if (entry == pending.end()) continue;
+      for (const auto& waiter : std::vector<Waiter>(entry->second.waiters)) {
+        if (waiter.progress && liveTokens.count(waiter.token)) waiter.progress(fraction);
+      }
     }
   }
 
@@ -279,21 +311,28 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     auto& entry = pending.at(key);
     entry.timeout.reset();
     entry.downloading = false;
+    const std::vector<QString> followers = takeFollowers(key);
     const NSError error = exchange ? errorForExchange(*exchange, entry.timedOut)
                                    : urlError(NSURLErrorTimedOut, QStringLiteral("The request timed out."), entry.url);
     if (!error.isNull()) {
-      finish(key, {}, error, false);
+      finishAll(key, followers, error);
       return;
     }
     const QByteArray data = exchange->readAll();
-    const QString path = pathFor(entry.fileKey);
+    decodeDownloaded(key, data, true);
+    for (const QString& follower : followers) decodeDownloaded(follower, data, false);
+  }
+
+  void decodeDownloaded(const QString& key, const QByteArray& data, bool keepsFile) {
+    const auto& entry = pending.at(key);
+    const QString path = keepsFile ? pathFor(entry.fileKey) : QString();
     const QUrl url = entry.url;
     const QSize shown = entry.shown;
     decode(
         [data, path, shown] {
           QImage image = PictureReader::read(data, shown);
           // Only what decodes is kept: an error page must not come back as a cached picture.
-          if (!image.isNull() && QDir().mkpath(QFileInfo(path).path())) {
+          if (!image.isNull() && !path.isEmpty() && QDir().mkpath(QFileInfo(path).path())) {
             QSaveFile file(path);
             if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size()) file.commit();
           }

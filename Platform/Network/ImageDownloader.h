@@ -1,10 +1,10 @@
 #pragma once
 // Loads pictures by URL for image views: decoded images in a memory cache of at most 96 MiB, the downloaded bytes
 // in a disk cache in Library/Caches (the settings screen's cache clearing empties it with the rest of the folder).
-// However many views ask for one URL at one size at once, it is downloaded once. Completions always arrive later
-// on the main queue, never inside loadImage; a view reused for another URL cancels its token so that the old
-// picture cannot reach it. Pictures are decoded off the main thread at about the size they are shown (PictureReader: one past
-// its pixel bound fails without being decoded), and downloads wait behind the screens' own requests.
+// However many views ask for one URL at once, at whatever sizes, it is downloaded once. Completions always arrive
+// later on the main queue, never inside loadImage; a view reused for another URL cancels its token so that the old
+// picture cannot reach it. Pictures are decoded off the main thread at about the size they are shown (PictureReader:
+// one past its pixel bound fails without being decoded), and downloads wait behind the screens' own requests.
 
 #include "Foundation/NSError.h"
 #include "Foundation/TestResetKey.h"
