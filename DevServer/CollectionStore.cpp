@@ -14,19 +14,29 @@ QList<qint64> CollectionStore::pages(qint64 userId) const {
 
 bool CollectionStore::contains(qint64 userId, qint64 pageId) const { return pages(userId).contains(pageId); }
 
+std::optional<QDateTime> CollectionStore::collectedAt(qint64 userId, qint64 pageId) const {
+  std::lock_guard lock(mutex_);
+  const QDateTime moment = collectedAt_.value(userId).value(pageId);
+  if (!moment.isValid()) return std::nullopt;
+  return moment;
+}
+
 void CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected) {
   std::lock_guard lock(mutex_);
   QList<qint64>& pages = shelf(userId);
   if (!collected) {
     pages.removeAll(pageId);
+    collectedAt_[userId].remove(pageId);
   } else if (!pages.contains(pageId)) {
     pages.prepend(pageId);
+    collectedAt_[userId].insert(pageId, QDateTime::currentDateTime());
   }
 }
 
 void CollectionStore::startEmpty(qint64 userId) {
   std::lock_guard lock(mutex_);
   shelves_.insert(userId, {});
+  collectedAt_.remove(userId);
 }
 
 bool CollectionStore::remove(qint64 userId, const QList<qint64>& pageIds) {
@@ -35,7 +45,10 @@ bool CollectionStore::remove(qint64 userId, const QList<qint64>& pageIds) {
   for (qint64 id : pageIds) {
     if (!pages.contains(id)) return false;
   }
-  for (qint64 id : pageIds) pages.removeAll(id);
+  for (qint64 id : pageIds) {
+    pages.removeAll(id);
+    collectedAt_[userId].remove(id);
+  }
   return !pageIds.isEmpty();
 }
 

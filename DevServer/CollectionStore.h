@@ -2,11 +2,14 @@
 // Each user's collected articles on the content server, one set for every route that reads or changes them: the
 // article page's collect ("/user/doCollect"), the "收藏" lists and their deletes, and the login reply's
 // "userCollect". Newest first; the sample users start with the sample collections (pages 112 down to 101), an
-// account registered while the server runs with none. Kept in memory; safe from any thread.
+// account registered while the server runs with none. A page collected while the server runs keeps the moment it
+// was collected. Kept in memory; safe from any thread.
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <mutex>
+#include <optional>
 
 class CollectionStore {
 public:
@@ -18,6 +21,8 @@ public:
 
   QList<qint64> pages(qint64 userId) const;
   bool contains(qint64 userId, qint64 pageId) const;
+  // When the user collected the page; none for a sample collection.
+  std::optional<QDateTime> collectedAt(qint64 userId, qint64 pageId) const;
   // Collects the page (as the newest, when it was not collected) or takes it out.
   void setCollected(qint64 userId, qint64 pageId, bool collected);
   // A new account's list: empty.
@@ -31,4 +36,5 @@ private:
 
   mutable std::mutex mutex_;
   QHash<qint64, QList<qint64>> shelves_;
+  QHash<qint64, QHash<qint64, QDateTime>> collectedAt_;
 };

@@ -52,22 +52,34 @@ QJsonObject sampleMessage(int n, const QString& rootUrl, const QString& nameKey,
   return message;
 }
 
-QJsonObject collectedArticle(qint64 page, const QString& rootUrl) {
+// As the program stamps a collection it keeps on the device ("hh:mm  MM-dd", a 12-hour clock).
+QString collectionDate(const QDateTime& moment) {
+  const int hour = moment.time().hour() % 12;
+  return QStringLiteral("%1:%2  %3")
+      .arg(hour == 0 ? 12 : hour, 2, 10, QLatin1Char('0'))
+      .arg(moment.time().minute(), 2, 10, QLatin1Char('0'))
+      .arg(moment.date().toString(QStringLiteral("MM-dd")));
+}
+
+QJsonObject collectedArticle(const CollectionStore& collections, qint64 userId, qint64 page, const QString& rootUrl) {
   QJsonObject article = ServedArticles::article(page, rootUrl);
   article.insert(QStringLiteral("collectId"), MineRoutes::kCollectIdBase + page);
-  article.insert(QStringLiteral("date"), QStringLiteral("08:%1  03-0%2")
-                                             .arg(10 + BoundedInteger::remainder(page, 50))
-                                             .arg(1 + BoundedInteger::remainder(page, 2)));
+  const auto collected = collections.collectedAt(userId, page);
+  article.insert(QStringLiteral("date"), collected ? collectionDate(*collected)
+                                                   : QStringLiteral("08:%1  03-0%2")
+                                                         .arg(10 + BoundedInteger::remainder(page, 50))
+                                                         .arg(1 + BoundedInteger::remainder(page, 2)));
   return article;
 }
 
 // One page of `pages`, as the collection lists carry it; null past the last page.
-std::optional<QJsonArray> collectionPage(const QList<qint64>& pages, qint64 page, const QString& rootUrl) {
+std::optional<QJsonArray> collectionPage(const CollectionStore& collections, qint64 userId, const QList<qint64>& pages,
+                                         qint64 page, const QString& rootUrl) {
   const qint64 first = (page - 1) * MineRoutes::kCollectionsPerPage;
   if (page < 1 || (first >= pages.size() && page > 1)) return std::nullopt;
   QJsonArray rows;
   for (qint64 i = first; i < std::min<qint64>(first + MineRoutes::kCollectionsPerPage, pages.size()); ++i) {
-    rows.append(collectedArticle(pages[i], rootUrl));
+    rows.append(collectedArticle(collections, userId, pages[i], rootUrl));
   }
   return rows;
 }
@@ -152,7 +164,8 @@ void MineRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>&
                         if (!AccountRoutes::mayRead(request, *accounts, request.integerArgument(0)))
                           return DevServerReply::error(403);
                         const QList<qint64> pages = collections->pages(request.integerArgument(0));
-                        const auto rows = collectionPage(pages, request.integerArgument(1), host->rootUrl());
+                        const auto rows = collectionPage(*collections, request.integerArgument(0), pages,
+                                                         request.integerArgument(1), host->rootUrl());
                         QJsonObject counts;
                         for (qint64 page : pages) {
                           const QString type =
@@ -174,7 +187,8 @@ void MineRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>&
             pages.append(page);
           }
         }
-        const auto rows = collectionPage(pages, request.integerArgument(2), host->rootUrl());
+        const auto rows = collectionPage(*collections, request.integerArgument(0), pages, request.integerArgument(2),
+                                         host->rootUrl());
         return QJsonObject{{QStringLiteral("isLast"), rows ? 0 : 1},
                            {QStringLiteral("secondCollectList"), rows.value_or(QJsonArray())}};
       });

@@ -102,6 +102,29 @@ TEST_F(CollectionStoreTest, WhatTheListDeletesOrThePageUncollectsIsGoneFromBoth)
   EXPECT_TRUE(listedPages().contains(110));
 }
 
+// A page collected now shows when it was collected, on the device's clock face ("hh:mm  MM-dd", 12 hours), in both
+// lists; a sample collection keeps its sample date.
+TEST_F(CollectionStoreTest, ACollectionShowsWhenItWasCollected) {
+  const auto stamp = []() -> QString {
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.toString(QStringLiteral("hh:mm AP")).left(5) + QStringLiteral("  ") +
+           now.toString(QStringLiteral("MM-dd"));
+  };
+  const QString before = stamp();
+  collect(7, 1);
+  const QString after = stamp();
+  const QJsonObject all = get(QStringLiteral("/user/getCollectList/%1/1").arg(kUser));
+  const QString secondType = all["collectList"][0]["secondType"].toVariant().toString();
+  const QJsonObject ofType =
+      post(QStringLiteral("/user/getSecondTypeCollectList/%1/%2/1").arg(kUser).arg(secondType), {});
+  for (const QJsonValue& row : {all["collectList"][0], ofType["secondCollectList"][0]}) {
+    ASSERT_EQ(row["pageId"].toInteger(), 7);
+    const QString date = row["date"].toString();
+    EXPECT_TRUE(date == before || date == after) << date.toStdString();
+  }
+  EXPECT_EQ(all["collectList"][1]["date"].toString(), QStringLiteral("08:22  03-01")) << "page 112's sample date";
+}
+
 // A listed article opens, and is collected, under the title its list showed, whatever order a user's pins gave the
 // channel's list.
 TEST_F(CollectionStoreTest, AListedArticleKeepsItsTitleOnItsPageAndInTheList) {
