@@ -109,7 +109,8 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     std::vector<Waiter> waiters;
     std::unique_ptr<HTTPExchange> exchange;
     Subscription timeout;
-    // The same URL wanted at other sizes meanwhile: they take this download's bytes instead of one of their own.
+    // The same URL wanted at other sizes meanwhile: they wait for this entry's look on disk or download and take
+    // its file or bytes instead of one of their own.
     std::vector<QString> followers;
     // Between the download's start and its exchange's end: outstanding work of the run loop.
     bool downloading = false;
@@ -121,8 +122,8 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   double maxCacheAge = 7 * 24 * 3600.0;
   QCache<QString, QImage> memory{kMemoryLimitKiB};
   std::map<QString, Pending> pending;
-  // The URL's file key to the pending entry whose download fetches it.
-  std::map<QString, QString> downloadOfFile;
+  // The URL's file key to the pending entry that looks on disk for it or downloads it.
+  std::map<QString, QString> leaderOfFile;
   std::unordered_map<Token, QString> liveTokens;
   Token nextToken = 1;
   // Off the main thread, a few at a time, so that a page of large pictures neither holds the screen nor holds
@@ -210,15 +211,16 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
                return;
              }
              self.remember(key, image);
+             const std::vector<QString> followers = self.takeFollowers(key);
              self.finish(key, image, {}, true);
+             // The file is there: each reads it at its own size.
+             for (const QString& follower : followers) self.lookOnDisk(follower);
            });
   }
 
   // The time-out counts from here, also while the network plugin is still being opened.
   void download(const QString& key) {
     auto& entry = pending.at(key);
-    if (joinDownloadInFlight(key, entry)) return;
-    downloadOfFile[entry.fileKey] = key;
     entry.downloading = true;
     RunLoop::main().beginExternalWork();
     const auto weak = weakSelf(this);
@@ -230,17 +232,19 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     });
   }
 
-  bool joinDownloadInFlight(const QString& key, const Pending& entry) {
-    const auto leader = downloadOfFile.find(entry.fileKey);
-    if (leader == downloadOfFile.end() || leader->second == key) return false;
+  // A new entry for a URL that another entry is already fetching, at another size, waits for that one.
+  bool followLeader(const QString& key, const Pending& entry) {
+    const auto leader = leaderOfFile.find(entry.fileKey);
+    if (leader == leaderOfFile.end() || leader->second == key) return false;
     pending.at(leader->second).followers.push_back(key);
     return true;
   }
 
-  // Ends the download's share of the URL: the entries that waited for its bytes leave with them.
+  // Ends the entry's fetch for the URL: the entries that waited for it leave with its outcome.
   std::vector<QString> takeFollowers(const QString& key) {
     auto& entry = pending.at(key);
-    downloadOfFile.erase(entry.fileKey);
+    const auto leader = leaderOfFile.find(entry.fileKey);
+    if (leader != leaderOfFile.end() && leader->second == key) leaderOfFile.erase(leader);
     return std::exchange(entry.followers, {});
   }
 
@@ -396,7 +400,10 @@ ImageDownloader::Token ImageDownloader::loadImage(const QUrl& url, Completion co
     entry->second.url = url;
     entry->second.fileKey = fileKey;
     entry->second.shown = shown;
-    impl.lookOnDisk(key);
+    if (!impl.followLeader(key, entry->second)) {
+      impl.leaderOfFile[fileKey] = key;
+      impl.lookOnDisk(key);
+    }
   }
   return token;
 }

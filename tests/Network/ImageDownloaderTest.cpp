@@ -145,33 +145,36 @@ TEST_F(ImageDownloaderTest, ThreeRequestersShareOneDownloadThenTheMemoryCacheAns
   EXPECT_EQ(server.requests("/a.png"), 1);
 }
 
-// A thumbnail and a full view of one address at once: one download, each decoded at its own size, and a failure
-// reaches both.
-TEST_F(ImageDownloaderTest, OneAddressAskedAtTwoSizesAtOnceIsDownloadedOnce) {
+// A thumbnail and a full view of one address at once: one download, or one look on disk, each decoded at its own
+// size; a failure reaches both.
+TEST_F(ImageDownloaderTest, OneAddressAskedAtTwoSizesAtOnceIsFetchedOnce) {
   server.answer("/gone.png", {404, "gone"});
   server.answer("/wide.png", {200, pngOfSize(1000, 500)});
+  server.answer("/kept.png", {200, pngOfSize(1000, 500)});
+  ASSERT_TRUE(load(downloader, server.url("/kept.png")).error.isNull());
+  downloader.clearMemory();
   struct Case {
     QString path;
-    QSize smallSize;
-    QSize largeSize;
+    int requests;
     bool fails;
   };
-  for (const Case& c : {Case{"/wide.png", QSize(200, 100), QSize(1000, 500), false},
-                        Case{"/gone.png", QSize(), QSize(), true}}) {
+  for (const Case& c : {Case{"/wide.png", 1, false}, Case{"/gone.png", 1, true}, Case{"/kept.png", 1, false}}) {
     SCOPED_TRACE(c.path.toStdString());
     server.hold(true);
     DownloadOutcome small, large;
     double smallProgress = 0;
-    downloader.loadImage(server.url(c.path), into(small), [&](double f) { smallProgress = f; }, QSize(200, 100));
+    downloader.loadImage(
+        server.url(c.path), into(small), [&](double f) { smallProgress = f; }, QSize(200, 100));
     downloader.loadImage(server.url(c.path), into(large), {}, QSize(1000, 500));
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requests(c.path) == 1; }));
+    if (c.path != "/kept.png") ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requests(c.path) == 1; }));
     server.hold(false);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return small.calls && large.calls; }));
-    EXPECT_EQ(server.requests(c.path), 1);
+    EXPECT_EQ(server.requests(c.path), c.requests);
     EXPECT_EQ(small.error.isNull(), !c.fails);
     EXPECT_EQ(large.error.isNull(), !c.fails);
     if (c.fails) continue;
-    EXPECT_EQ(smallProgress, 1.0);
+    EXPECT_EQ(small.fromCache, c.path == "/kept.png");
+    if (c.path == "/wide.png") EXPECT_EQ(smallProgress, 1.0);
     EXPECT_LE(small.image.width(), 256);
     EXPECT_EQ(large.image.size(), QSize(1000, 500));
   }
