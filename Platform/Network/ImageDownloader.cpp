@@ -236,7 +236,9 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   bool followLeader(const QString& key, const Pending& entry) {
     const auto leader = leaderOfFile.find(entry.fileKey);
     if (leader == leaderOfFile.end() || leader->second == key) return false;
-    pending.at(leader->second).followers.push_back(key);
+    const auto fetching = pending.find(leader->second);
+    if (fetching == pending.end()) return false;
+    fetching->second.followers.push_back(key);
     return true;
   }
 
