@@ -571,7 +571,10 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   if (!name.isEmpty()) found->name = name;
   if (body.contains(u"custom")) found->custom = custom;
   if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
-  if (!png.isEmpty()) {
+  // The program sends its portrait again at every account sync: the same picture keeps its address, which the
+  // screens that fetched it a moment before still load.
+  const bool samePortrait = !found->portrait.isEmpty() && images_.value(found->portrait) == png;
+  if (!png.isEmpty() && !samePortrait) {
     // One portrait a user: the earlier one goes. A new name gives the new one an address of its own.
     if (!found->portrait.isEmpty()) images_.remove(found->portrait);
     const QString name = QStringLiteral("portrait-%1-%2.png").arg(actor).arg(nextId_++);

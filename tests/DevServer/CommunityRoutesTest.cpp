@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +132,40 @@ TEST_F(CommunityRoutesTest, APostOfThreeHundredCharactersAndANameOfTheRulesAreTa
   const QJsonObject renamed = ask("POST", "/user/update", R"({"name":"吉他_少年2"})", token);
   ASSERT_EQ(renamed.value("err_code").toInt(-1), 0);
   EXPECT_EQ(renamed["data"]["user"]["name"].toString(), "吉他_少年2");
+}
+
+// The program sends its portrait at every account sync (each time the community's first screen goes): the same
+// picture keeps the address the screens fetched a moment before; another one replaces it.
+TEST_F(CommunityRoutesTest, AResentPortraitKeepsItsAddressAndANewOneReplacesIt) {
+  const QByteArray token = loginToken(1106);
+  const auto portraitBody = [](Qt::GlobalColor colour) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QJsonDocument(QJsonObject{{"portrait", QString::fromLatin1(bytes.toBase64())}}).toJson();
+  };
+  const auto upload = [&](Qt::GlobalColor colour) {
+    const QJsonObject answer = ask("POST", "/user/update", portraitBody(colour), token);
+    return answer["data"]["user"]["icon_url"].toObject().value("240").toString();
+  };
+  const auto served = [](const QString& address) {
+    DevServerRequest request;
+    request.method = "GET";
+    request.path = QUrl(address).path();
+    request.query = QUrl(address).query(QUrl::FullyEncoded);
+    return server().answer(request).status == 200;
+  };
+  const QString first = upload(Qt::red);
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(upload(Qt::red), first);
+  EXPECT_TRUE(served(first));
+  const QString second = upload(Qt::blue);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(served(second));
+  EXPECT_FALSE(served(first)) << "one portrait a user";
 }
 
 // A thread of ten thousand comments reads through page by page, each page written on its own (a page once wrote

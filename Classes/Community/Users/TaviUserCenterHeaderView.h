@@ -3,8 +3,9 @@
 // button, the album and followed-topics entries between two hairlines, and at its bottom the tab strip of posts,
 // following and fans, each tab a count above its caption. The user centre fills it and handles its buttons.
 
+#include "Community/Feeds/TaviGenderView.h"
+
 #include "UIKit/UIButton.h"
-#include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 
 class TaviImageView;
@@ -17,12 +18,14 @@ public:
   static constexpr double kNameTop = 92;
   static constexpr double kNameHeight = 20;
   static constexpr double kNameDefaultWidth = 120;
+  // The mark starts as the female one, as the page does for a user of unknown gender.
+  static constexpr quint64 kFemale = 0;
 
   explicit TaviUserCenterHeaderView(double width);
 
   std::shared_ptr<TaviImageView> profileImageView() const { return profileImageView_; }
   std::shared_ptr<UILabel> userName() const { return userName_; }
-  std::shared_ptr<UIImageView> genderView() const { return genderView_; }
+  std::shared_ptr<TaviGenderView> genderView() const { return genderView_; }
   std::shared_ptr<UIButton> focus() const { return focus_; }
   std::shared_ptr<UIView> topLine() const { return topLine_; }
   std::shared_ptr<UIView> bottomLine() const { return bottomLine_; }
@@ -44,7 +47,7 @@ private:
 
   std::shared_ptr<TaviImageView> profileImageView_;
   std::shared_ptr<UILabel> userName_ = std::make_shared<UILabel>();
-  std::shared_ptr<UIImageView> genderView_ = std::make_shared<UIImageView>();
+  std::shared_ptr<TaviGenderView> genderView_ = std::make_shared<TaviGenderView>(kFemale);
   std::shared_ptr<UIButton> focus_ = UIButton::buttonWithType(UIButtonType::Custom);
   std::shared_ptr<UIView> topLine_ = std::make_shared<UIView>();
   std::shared_ptr<UIView> bottomLine_ = std::make_shared<UIView>();

@@ -5,7 +5,6 @@
 #include "TaviTopicsTableViewController.h"
 
 #include "Community/Feeds/TaviAddition.h"
-#include "Community/Feeds/TaviBundleImage.h"
 #include "Community/Feeds/TaviCommunityText.h"
 #include "Community/Feeds/TaviImageView.h"
 #include "Community/Feeds/TaviOperationNotifications.h"
@@ -64,7 +63,6 @@ void TaviUserCenterViewController::viewDidLoad() {
   deletedSubscription_ = NotificationCenter::defaultCenter().addObserverForName(
       kTaviFeedDeletedFinishNotification, nullptr, [this](const Notification&) { deletedFeedSucceedAction(); });
   headerView_ = std::make_shared<TaviUserCenterHeaderView>(view()->bounds().width());
-  headerView_->genderView()->setImage(taviBundleImage(QStringLiteral("female")));
   setTitleViewWithTitle(*this, user_ ? user_->name : QString());
   resetBaseInfoViews();
   wireHeader();
@@ -229,7 +227,7 @@ void TaviUserCenterViewController::placeName(const QString& name) {
     gender->setHidden(false);
   }
   gender->setCenter({label->frame().right() + TaviUserCenterHeaderView::kGenderSide, gender->center().y()});
-  gender->setImage(taviBundleImage(user_->gender == 1 ? QStringLiteral("male") : QStringLiteral("female")));
+  gender->setUserGender(user_->gender == 1 ? 1 : TaviUserCenterHeaderView::kFemale);
 }
 
 UIScrollView* TaviUserCenterViewController::list(int type) const {

@@ -1,9 +1,12 @@
+#include "Community/Feeds/TaviBundleImage.h"
 #include "Community/Feeds/TaviFilterTopicsViewCell.h"
 #include "Community/Feeds/TaviHomeFeedViewController.h"
 #include "Community/Feeds/TaviImageView.h"
 #include "Community/Feeds/TaviNavigationController.h"
 #include "Community/Feeds/VLTopicFeedViewController.h"
 #include "Community/Feeds/VLTopicMessage.h"
+#include "Community/Users/TaviFindViewController.h"
+#include "Community/Users/TaviUserCenterViewController.h"
 
 #include "CommunityScreenFixture.h"
 #include "ScreenDriver.h"
@@ -26,6 +29,7 @@
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITextField.h"
+#include "UIKit/UserInput.h"
 #include "Account/VLLoginViewTestAPI.h"
 #include "Account/VL_RegisterAndLoginViewControllerTestAPI.h"
 
@@ -89,6 +93,30 @@ protected:
     for (auto shown = root_->presentedViewController(); shown; shown = shown->presentedViewController())
       if (auto login = std::dynamic_pointer_cast<VL_RegisterAndLoginViewController>(shown)) return login;
     return nullptr;
+  }
+
+  // A login through the login screen the tab presents for a tap on a topic, as the user makes it.
+  void logInFromTheTab(TaviHomeFeedViewController& tab) {
+    tab.didSelectRowAtIndexPath(*tab.tableView(), NSIndexPath(0, 0));
+    RunLoop::main().runFor(1);
+    auto login = presentedLogin();
+    ASSERT_TRUE(login);
+    const auto form = VL_RegisterAndLoginViewControllerTestAPI::loginView(*login);
+    form->userName()->setText(AccountRoutes::kSamplePhone);
+    form->password()->setText(AccountRoutes::kSamplePassword);
+    VLLoginViewTestAPI::loginButton(*form)->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+    ASSERT_TRUE(waitForPosted(kRelogin));
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return !CommunitySession::sharedSession().uid().isEmpty(); }));
+    settle();
+  }
+
+  // Taps the text on screen, then lets the screen it opens load.
+  static bool tapText(const QString& text) {
+    UIView* view = UserInput::findByText(text);
+    if (!view) return false;
+    UserInput().tap(view);
+    settle();
+    return true;
   }
 
   std::shared_ptr<rootViewController> root_;
@@ -300,3 +328,33 @@ TEST_F(TaviHomeFeedViewControllerTest, ALoginFromTheTabIsAnnouncedOnce) {
 }
 
 }  // namespace
+
+// "话题" → "发现" → "个人中心": the header shows the portrait the account sync of each leave gave the community
+// (the same picture sent again keeps its address, which the page fetched a moment before), and the mark beside the
+// name is the sign of her sex, not a small copy of the default portrait.
+TEST_F(TaviHomeFeedViewControllerTest, TheOwnUserCentreShowsTheUsersPortraitAndTheSignOfHerSex) {
+  auto tab = showTopicTab();
+  ASSERT_TRUE(tab);
+  logInFromTheTab(*tab);
+  const auto navigation = tab->navigationController();
+  navigation->popToRootViewControllerAnimated(false);
+  settle();
+  ASSERT_TRUE(tapText(QStringLiteral("发现")));
+  auto menu = std::dynamic_pointer_cast<TaviFindViewController>(navigation->topViewController());
+  ASSERT_TRUE(menu);
+  menu->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2), UITableViewScrollPosition::Middle,
+                                            false);
+  settle();
+  ASSERT_TRUE(tapText(QStringLiteral("个人中心")));
+  auto centre = std::dynamic_pointer_cast<TaviUserCenterViewController>(navigation->topViewController());
+  ASSERT_TRUE(centre);
+  const auto stored = server().community()->user(CommunitySession::sharedSession().uid());
+  ASSERT_TRUE(stored && !stored->portrait.isEmpty()) << "the account sync gave the community her portrait";
+  const auto portrait = centre->header()->profileImageView();
+  EXPECT_TRUE(portrait->url().toString().endsWith(stored->portrait)) << portrait->url().toString().toStdString();
+  EXPECT_TRUE(portrait->image());
+  EXPECT_NE(portrait->image(), TaviImageView::placeHolderImageGender(0));
+  const auto mark = centre->header()->genderView();
+  EXPECT_FALSE(mark->isHidden());
+  EXPECT_EQ(mark->image(), taviBundleImage(QStringLiteral("♀.png")));
+}
