@@ -44,7 +44,8 @@ QJsonObject sampleUser(const AccountStore::Account& account, const QString& root
 }
 
 // The profile of "/user/updateInfo", the token's user's own. No photo keeps the portrait stored (the personal page
-// sends none while its picture has not arrived); a photo past the bounds refuses the whole save.
+// sends none while its picture has not arrived); a photo past the bounds, or past everybody's portraits, refuses the
+// whole save.
 bool saveProfile(const DevServerRequest& request, AccountStore& accounts) {
   const QJsonObject fields = request.json().toObject();
   const QString name = fields.value(QStringLiteral("userName")).toString();
@@ -54,6 +55,7 @@ bool saveProfile(const DevServerRequest& request, AccountStore& accounts) {
   const QString photo = fields.value(QStringLiteral("userPhoto")).toString();
   const std::optional<QByteArray> portrait = photo.isEmpty() ? std::nullopt : UploadedPortrait::png(photo);
   if (!photo.isEmpty() && !portrait) return false;
+  if (portrait && !accounts.hasRoomForPortrait(userId, portrait->size())) return false;
   if (!accounts.setProfile(userId, name, fields.value(QStringLiteral("userSex")).toString(),
                            fields.value(QStringLiteral("school")).toString(), year))
     return false;

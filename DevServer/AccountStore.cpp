@@ -141,7 +141,7 @@ std::optional<qint64> AccountStore::add(const QString& phone, const QString& pas
   if (!digits.match(phone).hasMatch() || !acceptablePassword(password) || school.size() > kMaxSchoolLength)
     return std::nullopt;
   std::lock_guard lock(mutex_);
-  if (accounts_.contains(phone)) return std::nullopt;
+  if (accounts_.contains(phone) || accounts_.size() >= kMaxAccounts) return std::nullopt;
   while (phones_.contains(nextUserId_) || reservedUserIds_.contains(nextUserId_)) ++nextUserId_;
   const qint64 userId = nextUserId_++;
   Account account{userId, password, QStringLiteral("新同学")};
@@ -226,9 +226,19 @@ bool AccountStore::setProfile(qint64 userId, const QString& name, const QString&
 
 bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
   std::lock_guard lock(mutex_);
-  if (!accountOf(userId)) return false;
+  if (!accountOf(userId) || !portraitFits(userId, png.size())) return false;
+  portraitBytes_ += png.size() - portraits_.value(userId).png.size();
   portraits_.insert(userId, Portrait{png, ++portraitsSet_});
   return true;
+}
+
+bool AccountStore::hasRoomForPortrait(qint64 userId, qint64 bytes) const {
+  std::lock_guard lock(mutex_);
+  return portraitFits(userId, bytes);
+}
+
+bool AccountStore::portraitFits(qint64 userId, qint64 bytes) const {
+  return portraitBytes_ - portraits_.value(userId).png.size() + bytes <= kPortraitBytesHeld;
 }
 
 std::optional<AccountStore::Portrait> AccountStore::portrait(qint64 userId) const {

@@ -53,9 +53,11 @@ public:
   bool hasUser(qint64 userId) const;
   // The display name of a user of the account set; nothing for an unknown id.
   std::optional<QString> nameOfUser(qint64 userId) const;
-  // The new user's id, or nothing when the number is taken or the texts are no phone number, password and school
-  // kept. The id is one no user holds: of this set, or reserved as held elsewhere. The account starts with the
-  // school it registered with and no collections.
+  // The new user's id, or nothing when the number is taken, the texts are no phone number, password and school
+  // kept, or the set holds kMaxAccounts (each keeps about a kilobyte until the server stops). The id is one no user
+  // holds: of this set, or reserved as held elsewhere. The account starts with the school it registered with and
+  // no collections.
+  static constexpr int kMaxAccounts = 100000;
   std::optional<qint64> add(const QString& phone, const QString& password, const QString& school = {});
   // Ids that users outside the account set hold (a community member without an application account): no new
   // account is given one, lest it take over that user's records.
@@ -96,12 +98,16 @@ public:
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
 
   // The user's portrait as the latest "/user/updateInfo" sent it (a PNG, UploadedPortrait), in place of the one
-  // before; each has a number of its own, so that its address changes with it. False for an unknown user.
+  // before; each has a number of its own, so that its address changes with it. Everybody's are at most
+  // kPortraitBytesHeld: past it a new one is refused, as one of an unknown user is (false).
+  static constexpr qint64 kPortraitBytesHeld = 64 * 1024 * 1024;
   struct Portrait {
     QByteArray png;
     qint64 number = 0;
   };
   bool setPortrait(qint64 userId, const QByteArray& png);
+  // Whether a portrait of `bytes` in place of the user's would be kept.
+  bool hasRoomForPortrait(qint64 userId, qint64 bytes) const;
   std::optional<Portrait> portrait(qint64 userId) const;
 
   // Subscription groups: subject, ability, planning, interest.
@@ -138,6 +144,7 @@ private:
   // The user's tokens, ended.
   QStringList revokeTokens(qint64 userId) const;
   void tell(const TokenEnding& ending) const;
+  bool portraitFits(qint64 userId, qint64 bytes) const;
   // The account of a user id, under the lock; null when there is none.
   Account* accountOf(qint64 userId);
   const Account* accountOf(qint64 userId) const;
@@ -150,6 +157,7 @@ private:
   QHash<qint64, QList<QList<qint64>>> focus_;
   QHash<qint64, Portrait> portraits_;
   qint64 portraitsSet_ = 0;
+  qint64 portraitBytes_ = 0;
   mutable QHash<QString, qint64> tokens_;
   mutable QHash<qint64, QStringList> tokensOfUser_;
   QList<TokenEndingListener> listeners_;

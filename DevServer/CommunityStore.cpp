@@ -111,6 +111,12 @@ int CommunityStore::pageSize() const {
 
 void CommunityStore::addUser(const User& user) {
   std::lock_guard lock(mutex_);
+  addUserLocked(user);
+}
+
+void CommunityStore::addUserLocked(const User& user) {
+  if (!users_.contains(user.uid))
+    uidOrder_.insert(std::lower_bound(uidOrder_.begin(), uidOrder_.end(), user.uid), user.uid);
   users_.insert(user.uid, user);
 }
 
@@ -125,10 +131,16 @@ void CommunityStore::addFeed(const Feed& feed) {
 }
 
 void CommunityStore::addFeedLocked(const Feed& feed) {
+  const qsizetype number = feedOrder_.size();
   feeds_.insert(feed.id, feed);
   feedOrder_.prepend(feed.id);
   postsBy_[feed.creator].prepend(feed.id);
-  if (feed.status < kDeletedStatus) countFeed(feed, 1);
+  postNumbers_.insert(feed.id, number);
+  for (const QString& topic : QSet<QString>(feed.topics.cbegin(), feed.topics.cend())) topicPosts_[topic].add(number);
+  if (feed.status >= kDeletedStatus) return;
+  countFeed(feed, 1);
+  livePosts_.add(number);
+  (feed.isTop ? pinnedPostsBy_ : unpinnedPostsBy_)[feed.creator].add(number);
 }
 
 void CommunityStore::addComment(const Comment& comment) {
@@ -226,13 +238,12 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
   const bool created = uid.isEmpty();
   if (created) {
     uid = platform == kSelfAccountType ? QStringLiteral("u") + usid : QStringLiteral("p%1-%2").arg(platform).arg(usid);
-    User user{uid, name.isEmpty() ? uid : name, name, body.value(u"gender").toInt(), platform, usid};
-    users_.insert(uid, user);
+    addUserLocked({uid, name.isEmpty() ? uid : name, name, body.value(u"gender").toInt(), platform, usid});
   }
   QByteArray random(24, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
   const QString token = QString::fromLatin1(random.toHex());
-  sessions_.insert(token, uid);
+  sessions_.open(token, uid);
   QJsonObject user = userJson(uid, imageBase);
   user.insert(QStringLiteral("registered"), created ? 0 : 1);
   return QJsonValue(QJsonObject{{QStringLiteral("user"), user},
@@ -243,8 +254,7 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
 
 std::optional<QString> CommunityStore::sessionUser(const QString& token) const {
   std::lock_guard lock(mutex_);
-  const auto found = sessions_.constFind(token);
-  return found == sessions_.cend() ? std::nullopt : std::optional(*found);
+  return sessions_.userOf(token);
 }
 
 std::optional<CommunityStore::User> CommunityStore::user(const QString& uid) const {
@@ -284,11 +294,10 @@ CommunityStore::Result CommunityStore::topicFeeds(const QString& viewer, const Q
   const bool known = std::any_of(topics_.cbegin(), topics_.cend(), [&](const Topic& t) { return t.id == topicId; });
   if (!known) return 30002;
   // Newest first when `reverse`, else oldest first.
-  const qsizetype total = feedOrder_.size();
-  const auto at = [&](qsizetype i) -> const Feed& { return feedAt(reverse ? i : total - 1 - i); };
-  const Page result = keptPage(
-      total, [&](qsizetype i) { return at(i).topics.contains(topicId); }, cursor, count,
-      [&](qsizetype i) { return feedJson(at(i), viewer, imageBase); });
+  const PostOrder& posts = orderOf(topicPosts_, topicId);
+  const Page result = page(posts.size(), cursor, count, [&](qsizetype i) {
+    return feedJson(feedNumbered(reverse ? posts.newest(i) : posts.oldest(i)), viewer, imageBase);
+  });
   return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
                                 {QStringLiteral("next_cursor"), result.nextCursor},
                                 {QStringLiteral("has_next"), result.hasNext}});
@@ -310,6 +319,7 @@ CommunityStore::Result CommunityStore::feedComments(const QString& viewer, const
   if (!feeds_.contains(feedId)) return kFeedNotFound;
   QList<const Comment*> list;
   for (const QString& id : commentsOn_.value(feedId)) {
+    ++entriesRead_;
     const Comment& comment = *comments_.constFind(id);
     if (comment.status < kDeletedStatus) list.append(&comment);
   }
@@ -375,6 +385,7 @@ CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const 
   QList<Received> received;
   for (const QString& id : postsBy_.value(viewer)) {
     const Feed& feed = *feeds_.constFind(id);
+    entriesRead_ += 1 + feed.likes.size();
     for (qsizetype i = 0; i < feed.likes.size(); ++i)
       if (feed.likes.at(i).first != viewer) received.append({&feed, i});
   }
@@ -404,6 +415,7 @@ CommunityStore::Page CommunityStore::nearbyFeeds(const QString& viewer, double l
     const Feed* feed;
   };
   QList<Near> near;
+  entriesRead_ += feedOrder_.size();
   for (qsizetype i = 0; i < feedOrder_.size(); ++i) {
     const Feed& feed = feedAt(i);
     if (!feed.place || feed.status >= kDeletedStatus) continue;
@@ -424,8 +436,7 @@ CommunityStore::Page CommunityStore::nearbyFeeds(const QString& viewer, double l
 CommunityStore::Page CommunityStore::recommendedUsers(const QString& cursor, qint64 count,
                                                       const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  const QList<const User*> users = allUsers();
-  return page(users.size(), cursor, count, [&](qsizetype i) { return userJson(users.at(i)->uid, imageBase); });
+  return page(uidOrder_.size(), cursor, count, [&](qsizetype i) { return userJson(uidOrder_.at(i), imageBase); });
 }
 
 QList<const CommunityStore::User*> CommunityStore::allUsers() const {
@@ -510,6 +521,9 @@ CommunityStore::Result CommunityStore::deleteFeed(const QString& actor, const QS
   if (feed.creator != actor && !users_.value(actor).hasDeletePermission) return kNoPermission;
   feed.status = kDeletedStatus;
   countFeed(feed, -1);
+  const qsizetype number = postNumbers_.value(feedId, -1);
+  livePosts_.remove(number);
+  (feed.isTop ? pinnedPostsBy_ : unpinnedPostsBy_)[feed.creator].remove(number);
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
 }
 
@@ -568,6 +582,10 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   std::lock_guard lock(mutex_);
   const auto found = users_.find(actor);
   if (found == users_.end()) return kStoreNotLoggedIn;
+  // Only uploaded portraits are counted: a sample one is the store's own.
+  const bool uploaded = found->portrait.startsWith(u"portrait-");
+  const qint64 before = uploaded ? images_.value(found->portrait).size() : 0;
+  if (!png.isEmpty() && portraitBytes_ - before + png.size() > kMaxPortraitBytes) return kImageStorageFull;
   if (!name.isEmpty()) found->name = name;
   if (body.contains(u"custom")) found->custom = custom;
   if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
@@ -575,6 +593,7 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   // screens that fetched it a moment before still load.
   const bool samePortrait = !found->portrait.isEmpty() && images_.value(found->portrait) == png;
   if (!png.isEmpty() && !samePortrait) {
+    portraitBytes_ += png.size() - before;
     // One portrait a user: the earlier one goes. A new name gives the new one an address of its own.
     if (!found->portrait.isEmpty()) images_.remove(found->portrait);
     const QString name = QStringLiteral("portrait-%1-%2.png").arg(actor).arg(nextId_++);
@@ -740,6 +759,21 @@ const CommunityStore::Feed& CommunityStore::feedAt(qsizetype index) const {
   return *feeds_.constFind(feedOrder_.at(index));  // not [], which copies on a const map
 }
 
+const PostOrder& CommunityStore::orderOf(const QHash<QString, PostOrder>& orders, const QString& key) {
+  static const PostOrder none;
+  const auto found = orders.constFind(key);
+  return found == orders.cend() ? none : *found;
+}
+
+const CommunityStore::Feed& CommunityStore::feedNumbered(qsizetype number) const {
+  return feedAt(feedOrder_.size() - 1 - number);
+}
+
+qint64 CommunityStore::entriesRead() const {
+  std::lock_guard lock(mutex_);
+  return entriesRead_;
+}
+
 std::optional<int> CommunityStore::feedRefusal(const QString& feedId) const {
   const auto found = feeds_.constFind(feedId);
   if (found == feeds_.cend()) return kFeedNotFound;
@@ -758,6 +792,7 @@ CommunityStore::Page CommunityStore::page(qsizetype total, const QString& cursor
                                           const std::function<QJsonObject(qsizetype)>& item) const {
   const auto [from, to] = pageWindow(cursor, count, total);
   Page result;
+  entriesRead_ += to - from;
   for (qint64 i = from; i < to; ++i) result.items.append(item(i));
   result.hasNext = to < total;
   if (result.hasNext) result.nextCursor = QString::number(to);
@@ -771,6 +806,7 @@ CommunityStore::Page CommunityStore::keptPage(qsizetype total, const std::functi
   Page result;
   qint64 kept = 0;
   for (qsizetype i = 0; i < total; ++i) {
+    ++entriesRead_;
     if (!keep(i)) continue;
     if (kept == to) {
       result.hasNext = true;

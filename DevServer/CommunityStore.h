@@ -5,6 +5,9 @@
 // token's user and answers a JSON "data" value or a service error code, with the rules of the service's codes
 // (see docs/CommunityService.md). Lists page by an opaque cursor. Safe from any thread.
 
+#include "PostOrder.h"
+#include "UserSessions.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -103,6 +106,8 @@ public:
   static constexpr qint64 kMaxPostImageBytes = 2 * 1024 * 1024;
   // Every posted picture is kept in memory for the server's life; past this a post is refused (50004).
   static constexpr qint64 kMaxPostedImageBytes = 64 * 1024 * 1024;
+  // So is every user's portrait, one a user; past this a new one is refused (50004).
+  static constexpr qint64 kMaxPortraitBytes = 64 * 1024 * 1024;
   // The longest text of a post, in characters, as the login answer tells the client.
   static constexpr qint32 kMaxFeedLength = 300;
   // A post's place is one of the nearby places this service lists (the post editor sends the name it showed):
@@ -161,6 +166,8 @@ public:
   void forgetSessions();
   // Forgets one session token (a logout).
   void forgetSession(const QString& token);
+  // The posts, comments, likes and users every list page has looked at so far: what a page costs, counted.
+  qint64 entriesRead() const;
 
   // Reads; `viewer` may be empty (logged out).
   Result config(const QString& viewer) const;
@@ -264,8 +271,13 @@ private:
   QList<const User*> allUsers() const;
   // Adds a post of the store's, under the lock, with its counts.
   void addFeedLocked(const Feed& feed);
-  // The post `feedOrder_` holds at `index`.
+  // The post `feedOrder_` holds at `index`, and the one added as `number` (0 the first).
   const Feed& feedAt(qsizetype index) const;
+  const Feed& feedNumbered(qsizetype number) const;
+  // The order kept for `key`; an empty one when none is.
+  static const PostOrder& orderOf(const QHash<QString, PostOrder>& orders, const QString& key);
+  // Adds a user, or replaces the one of that uid, under the lock.
+  void addUserLocked(const User& user);
   // Keeps the counts a post adds to (its author's and its topics' live posts) as it comes (1) or goes (-1).
   void countFeed(const Feed& feed, int delta);
   // Files a new comment under its post, its author and whoever receives it, and counts it when it is live.
@@ -302,10 +314,17 @@ private:
   mutable std::mutex mutex_;
   int pageSize_ = kDefaultPageSize;
   QMap<QString, User> users_;
-  QHash<QString, QString> sessions_;
+  UserSessions sessions_;
   QList<Topic> topics_;
   QMap<QString, Feed> feeds_;
   QStringList feedOrder_;  // newest first
+  QHash<QString, qsizetype> postNumbers_;  // post id -> its number (feedNumbered)
+  PostOrder livePosts_;
+  QHash<QString, PostOrder> topicPosts_;       // topic id -> every post in it, deleted ones too
+  QHash<QString, PostOrder> pinnedPostsBy_;    // uid -> the user's live pinned posts
+  QHash<QString, PostOrder> unpinnedPostsBy_;  // uid -> the user's other live posts
+  QStringList uidOrder_;  // every user's uid, in order
+  mutable qint64 entriesRead_ = 0;
   QMap<QString, Comment> comments_;
   // What a read would otherwise count or look for through the whole store, kept as posts and comments come and go.
   QHash<QString, QStringList> postsBy_;         // uid -> post ids, newest first
@@ -319,6 +338,7 @@ private:
   QHash<QString, QList<Notice>> notices_;  // uid -> notices, newest first
   QMap<QString, QByteArray> images_;
   qint64 postedImageBytes_ = 0;
+  qint64 portraitBytes_ = 0;
   QHash<QString, int> forced_;
   QHash<QString, double> answerDelays_;
   QHash<QString, int> refuseNext_;

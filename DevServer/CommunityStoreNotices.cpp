@@ -35,7 +35,7 @@ void CommunityStore::addNotice(const QString& uid, const Notice& notice) {
 
 void CommunityStore::forgetSession(const QString& token) {
   std::lock_guard lock(mutex_);
-  sessions_.remove(token);
+  sessions_.close(token);
 }
 
 CommunityStore::Page CommunityStore::notices(const QString& viewer, const QString& cursor, qint64 count,
@@ -58,7 +58,8 @@ CommunityStore::Page CommunityStore::friendsFeeds(const QString& viewer, const Q
 CommunityStore::Page CommunityStore::newestFeeds(const QString& viewer, const QString& cursor, qint64 count,
                                                  const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  return feedPage([](const Feed&) { return true; }, viewer, cursor, count, imageBase);
+  return page(livePosts_.size(), cursor, count,
+              [&](qsizetype i) { return feedJson(feedNumbered(livePosts_.newest(i)), viewer, imageBase); });
 }
 
 CommunityStore::Page CommunityStore::mentionFeeds(const QString& viewer, const QString& cursor, qint64 count,

@@ -5,6 +5,7 @@
 #include "ReservedNames.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr int kPeopleAlreadyReported = 40002;
 constexpr int kPeopleFeedNotFound = 20002;
 constexpr int kPeopleTopicNotFound = 30002;
 constexpr int kPeopleOfficialAccount = 3;
-constexpr int kPeopleDeletedStatus = 2;
 constexpr int kPeopleMaxName = 20;
 constexpr int kPeopleMinName = 2;
 
@@ -109,15 +109,12 @@ CommunityStore::Result CommunityStore::userFeeds(const QString& viewer, const QS
                                                  qint64 count, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid)) return kPeopleUserNotFound;
-  QList<const Feed*> pinned;
-  QList<const Feed*> others;
-  for (const QString& id : postsBy_.value(uid)) {
-    const Feed& feed = *feeds_.constFind(id);
-    if (feed.status < kPeopleDeletedStatus) (feed.isTop ? pinned : others).append(&feed);
-  }
-  const QList<const Feed*> all = pinned + others;
-  return pageValue(
-      page(all.size(), cursor, count, [&](qsizetype i) { return feedJson(*all.at(i), viewer, imageBase); }));
+  const PostOrder& pinned = orderOf(pinnedPostsBy_, uid);
+  const PostOrder& others = orderOf(unpinnedPostsBy_, uid);
+  return pageValue(page(pinned.size() + others.size(), cursor, count, [&](qsizetype i) {
+    const qsizetype number = i < pinned.size() ? pinned.newest(i) : others.newest(i - pinned.size());
+    return feedJson(feedNumbered(number), viewer, imageBase);
+  }));
 }
 
 CommunityStore::Result CommunityStore::people(const QString& viewer, const QStringList& uids, const QString& cursor,
@@ -158,10 +155,12 @@ CommunityStore::Result CommunityStore::followedTopics(const QString& viewer, con
 CommunityStore::Page CommunityStore::recommendedPeople(const QString& viewer, const QString& cursor, qint64 count,
                                                        const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  const QList<const User*> users = allUsers();
-  return keptPage(
-      users.size(), [&](qsizetype i) { return users.at(i)->uid != viewer; }, cursor, count,
-      [&](qsizetype i) { return personJson(users.at(i)->uid, viewer, imageBase); });
+  // Every user but the viewer, in the order of their uids.
+  const qsizetype viewerAt = std::lower_bound(uidOrder_.cbegin(), uidOrder_.cend(), viewer) - uidOrder_.cbegin();
+  const bool listed = viewerAt < uidOrder_.size() && uidOrder_.at(viewerAt) == viewer;
+  return page(uidOrder_.size() - (listed ? 1 : 0), cursor, count, [&](qsizetype i) {
+    return personJson(uidOrder_.at(listed && i >= viewerAt ? i + 1 : i), viewer, imageBase);
+  });
 }
 
 CommunityStore::Page CommunityStore::recommendedTopicsFor(const QString& viewer, const QString& cursor, qint64 count,

@@ -58,19 +58,18 @@ QString ContactsStore::openSession(const QString& userId) {
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
   const QString value = QString::fromLatin1(random.toHex());
   std::lock_guard lock(mutex_);
-  sessions_.insert(value, userId);
+  sessions_.open(value, userId);
   return value;
 }
 
 std::optional<QString> ContactsStore::userOfSession(const QString& cookieValue) const {
   std::lock_guard lock(mutex_);
-  const auto found = sessions_.constFind(cookieValue);
-  return found == sessions_.cend() ? std::nullopt : std::optional(*found);
+  return sessions_.userOf(cookieValue);
 }
 
 void ContactsStore::closeSession(const QString& cookieValue) {
   std::lock_guard lock(mutex_);
-  sessions_.remove(cookieValue);
+  sessions_.close(cookieValue);
 }
 
 std::optional<QString> ContactsStore::nameOf(const QString& userId) const {

@@ -4,6 +4,8 @@
 // account set's sample members (status 1 or "1"), with one waiting entry (status 0). Group membership is the
 // messaging hub's, asked through `isMember`. Safe from any thread.
 
+#include "UserSessions.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -77,7 +79,7 @@ private:
   std::shared_ptr<AccountStore> accounts_;
   Membership isMember_;
   mutable std::mutex mutex_;
-  QHash<QString, QString> sessions_;
+  UserSessions sessions_;
   QHash<QString, QList<Entry>> entries_;
   QHash<QString, QString> names_;
   QList<Request> requests_;

@@ -295,6 +295,8 @@ void DevServer::clearRequests() {
   log_.clear();
   loggedBodyBytes_ = 0;
   oldestLoggedBody_ = 0;
+  loggedHeadBytes_ = 0;
+  oldestLoggedHead_ = 0;
 }
 
 void DevServer::reset() {
@@ -337,15 +339,36 @@ void DevServer::log(DevServerRequest request) {
   // A copy of the kept part: a truncated array would keep its whole allocation.
   if (request.body.size() > kLoggedBodyBytes) request.body = QByteArray(request.body.constData(), kLoggedBodyBytes);
   loggedBodyBytes_ += request.body.size();
+  loggedHeadBytes_ += headBytes(request);
   log_.append(std::move(request));
   while (loggedBodyBytes_ > kLogBodyBytes) {
     QByteArray& body = log_[oldestLoggedBody_++].body;
     loggedBodyBytes_ -= body.size();
     body = QByteArray();
   }
+  while (loggedHeadBytes_ > kLogHeadBytes && oldestLoggedHead_ < log_.size()) {
+    DevServerRequest& stripped = log_[oldestLoggedHead_++];
+    loggedHeadBytes_ -= headBytes(stripped);
+    stripped.query = QString();
+    stripped.headers = {};
+    if (stripped.path.size() > kStrippedPathLength)
+      stripped.path = QString(stripped.path.constData(), kStrippedPathLength);
+    loggedHeadBytes_ += headBytes(stripped);
+  }
   if (log_.size() <= kLogLimit) return;
-  loggedBodyBytes_ -= log_.takeFirst().body.size();
+  const DevServerRequest first = log_.takeFirst();
+  loggedBodyBytes_ -= first.body.size();
+  loggedHeadBytes_ -= headBytes(first);
   oldestLoggedBody_ = std::max<qsizetype>(0, oldestLoggedBody_ - 1);
+  oldestLoggedHead_ = std::max<qsizetype>(0, oldestLoggedHead_ - 1);
+}
+
+qint64 DevServer::headBytes(const DevServerRequest& request) {
+  // Each field holds two arrays of its own besides its bytes: a head of many tiny fields costs its allocations.
+  constexpr qint64 kFieldCost = 96;
+  qint64 bytes = (request.method.size() + request.path.size() + request.query.size()) * qint64(sizeof(QChar));
+  for (const auto& [name, value] : request.headers) bytes += name.size() + value.size() + kFieldCost;
+  return bytes;
 }
 
 DevServerReply DevServer::run(const Handler& handler, const DevServerRequest& request) {

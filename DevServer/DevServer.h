@@ -4,8 +4,9 @@
 //
 // It runs on a thread of its own, so that a request the main thread sends synchronously is answered while that
 // thread waits. Every request is logged (method, path, query, header fields, body), within bounds: the latest
-// kLogLimit requests, a body's first kLoggedBodyBytes, and the latest kLogBodyBytes of bodies in all (older
-// entries keep no body). A test may override what a
+// kLogLimit requests, a body's first kLoggedBodyBytes, the latest kLogBodyBytes of bodies in all (older entries
+// keep no body) and the latest kLogHeadBytes of heads, counted as they are held (older entries keep their method
+// and their path's first kStrippedPathLength characters only). A test may override what a
 // path answers: another status, content type or body (malformed JSON included), a delay, or silence.
 //
 // Routes and overrides match the decoded path. In a pattern "%ld" and "%d" match a decimal integer (a minus sign
@@ -44,6 +45,8 @@ public:
   static constexpr int kLogLimit = 10000;
   static constexpr qsizetype kLoggedBodyBytes = 8 * 1024 * 1024;
   static constexpr qint64 kLogBodyBytes = 32 * 1024 * 1024;
+  static constexpr qint64 kLogHeadBytes = 16 * 1024 * 1024;
+  static constexpr qsizetype kStrippedPathLength = 256;
 
   // The scripting routes ("/community/test/...", "/messaging/test/...") force answers and send pushes for anyone
   // who asks: they exist only on a server made for tests or the picture tour.
@@ -125,6 +128,8 @@ private:
   static bool matches(const Rule& rule, DevServerRequest& request);
   // Under the lock: appends to the log and lets go of what passes its bounds.
   void log(DevServerRequest request);
+  // What the log counts of a request's head: its texts and its fields.
+  static qint64 headBytes(const DevServerRequest& request);
   void installSampleRoutes();
 
   Scripting scripting_ = Scripting::Off;
@@ -142,6 +147,8 @@ private:
   QList<DevServerRequest> log_;
   qint64 loggedBodyBytes_ = 0;
   qsizetype oldestLoggedBody_ = 0;  // the entries before it keep no body
+  qint64 loggedHeadBytes_ = 0;
+  qsizetype oldestLoggedHead_ = 0;  // the entries before it keep no head
   QThread* thread_ = nullptr;
   Core* core_ = nullptr;
   std::atomic<quint16> port_ = 0;

@@ -42,6 +42,7 @@ void DevServerConnections::incomingConnection(qintptr handle) {
     return;
   }
   auto* socket = new QTcpSocket(this);
+  socket->setReadBufferSize(kReadAheadBytes);
   if (!socket->setSocketDescriptor(handle)) {
     delete socket;
     ::close(int(handle));
@@ -90,24 +91,27 @@ void DevServerConnections::inspect(QTcpSocket* socket) {
   }
   if (tracked.gate.state() == DevServerRequestGate::State::Upgraded) {
     // Qt's server would have taken the socket from here on: it read the request otherwise than the gate.
-    stopReading(tracked);
-    QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
+    drop(tracked);
     return;
   }
-  if (socket->bytesToWrite() > 0 && leavesTooMuchUnread(socket)) {
-    stopReading(tracked);
-    QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
+  if (socket->bytesToWrite() > kMaxUnwrittenBytes) {
+    drop(tracked);
     return;
   }
+  if (socket->bytesToWrite() > 0) dropWhileTooMuchUnwritten(socket);
+  if (tracked.refused) return;
   touch(socket);
+  const qint64 requestsBefore = tracked.gate.requestsRead();
   if (const int status = passGate(tracked, socket); status != 0) {
     refuse(tracked, status);
     return;
   }
   const DevServerRequestGate::State state = tracked.gate.state();
+  // A request that began within these bytes, after one that ended in them, is timed from now.
+  const bool begunNow = tracked.requestDeadline == 0 || tracked.gate.requestsRead() != requestsBefore;
   if (state == DevServerRequestGate::State::Idle || state == DevServerRequestGate::State::Upgraded)
     tracked.requestDeadline = 0;
-  else if (tracked.requestDeadline == 0)
+  else if (begunNow)
     tracked.requestDeadline = clock_() + kRequestSeconds;
 }
 
@@ -153,13 +157,32 @@ void DevServerConnections::stopReading(Tracked& tracked) {
   socket->skip(socket->bytesAvailable());
 }
 
-bool DevServerConnections::leavesTooMuchUnread(QTcpSocket* socket) const {
-  if (socket->bytesToWrite() > kMaxUnwrittenBytes) return true;
+void DevServerConnections::drop(Tracked& tracked) {
+  stopReading(tracked);
+  QTcpSocket* socket = tracked.socket;
+  QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
+}
+
+void DevServerConnections::dropWhileTooMuchUnwritten(QTcpSocket* asking) {
   qint64 unwritten = 0;
   for (const auto& [key, tracked] : tracked_) {
-    if (tracked.socket) unwritten += tracked.socket->bytesToWrite();
+    if (tracked.socket && !tracked.refused) unwritten += tracked.socket->bytesToWrite();
   }
-  return unwritten > kUnwrittenBytesHeld;
+  while (unwritten > kUnwrittenBytesHeld) {
+    // The one leaving the most goes, the asking one first among equals.
+    Tracked* largest = nullptr;
+    qint64 most = 0;
+    for (auto& [key, tracked] : tracked_) {
+      const qint64 left = tracked.socket && !tracked.refused ? tracked.socket->bytesToWrite() : 0;
+      if (left > most || (left == most && left > 0 && key == asking)) {
+        largest = &tracked;
+        most = left;
+      }
+    }
+    if (!largest) return;
+    unwritten -= most;
+    drop(*largest);
+  }
 }
 
 void DevServerConnections::forget(QTcpSocket* socket) {

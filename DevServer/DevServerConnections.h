@@ -3,7 +3,7 @@
 // number of HTTP connections (kMaxConnections unless the server says otherwise) are open at once: one more is
 // closed as soon as it is accepted. A connection that neither sends nor takes anything for the idle time-out is
 // closed (a kept-alive connection left idle), and so is one whose request is not whole kRequestSeconds after its
-// first byte (the first request: after the connection), however slowly it keeps sending. One that asked for a
+// own first byte (the first request: after the connection), however slowly it keeps sending. One that asked for a
 // WebSocket upgrade is closed unless the messaging hub takes it within the hub's time to authenticate, as an
 // unauthenticated socket is. Connections the hub has taken are the hub's to bound and close
 // (MessagingHub::kMaxConnections). Out of descriptors, Qt stops accepting; it starts again a second later, so the
@@ -12,11 +12,11 @@
 // Every byte a client sends passes a DevServerRequestGate before Qt's server reads it, once: a request past the
 // gate's bounds is answered with the gate's status and the connection closed, with nothing more of it read. What
 // Qt's server leaves in the socket after a request (the next ones sent together with it) the gate has read
-// already. A connection Qt's server did not take after what the gate took for an upgrade is closed. The bodies
+// already; a socket holds at most kReadAheadBytes of them. A connection Qt's server did not take after what the gate took for an upgrade is closed. The bodies
 // Qt's server holds (until the connection's next request) are at most kBodyBytesHeld in all; a request whose body
 // would pass them is answered 503 before its body is read. A client that sends a request while it leaves more
-// than kMaxUnwrittenBytes of answers unread, or while everybody's unread answers pass kUnwrittenBytesHeld and some
-// of its own are among them, is dropped: what it does not read stays in memory.
+// than kMaxUnwrittenBytes of answers unread is dropped, and while everybody's unread answers pass
+// kUnwrittenBytesHeld so is the one leaving the most: what a client does not read stays in memory.
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
 
 #include "DevServerRequestGate.h"
@@ -38,6 +38,9 @@ public:
   static constexpr double kSweepSeconds = 0.25;
   static constexpr double kRequestSeconds = 10.0;
   static constexpr qint64 kBodyBytesHeld = 2 * DevServerRequestGate::kMaxBodyBytes;
+  // What a connection's socket takes off the wire before Qt's server has read it: the largest request and the
+  // head of the next. A client that sends faster than its requests are answered waits in the network, not here.
+  static constexpr qint64 kReadAheadBytes = DevServerRequestGate::kMaxBodyBytes + 128 * 1024;
   static constexpr qint64 kMaxUnwrittenBytes = 8 * 1024 * 1024;
   static constexpr qint64 kUnwrittenBytesHeld = 64 * 1024 * 1024;
 
@@ -74,7 +77,10 @@ private:
   int passGate(Tracked& tracked, QTcpSocket* socket);
   // Answers `status`, closes, and keeps Qt's server from reading any more of the connection.
   void refuse(Tracked& tracked, int status);
-  bool leavesTooMuchUnread(QTcpSocket* socket) const;
+  // Closes the connection at once, nothing more of it read.
+  void drop(Tracked& tracked);
+  // While everybody's unread answers pass kUnwrittenBytesHeld, drops the connection leaving the most.
+  void dropWhileTooMuchUnwritten(QTcpSocket* asking);
   // Keeps Qt's server from reading any more of the connection and lets go of what it holds of it.
   void stopReading(Tracked& tracked);
   using TrackedMap = std::unordered_map<QTcpSocket*, Tracked>;

@@ -127,7 +127,9 @@ int DevServerRequestGate::headEnded() {
 void DevServerRequestGate::bodyArrived(qint64 count) {
   bodyLeft_ -= std::min(bodyLeft_, count);
   // Qt's server hands an upgrade over once its body is read.
-  if (bodyLeft_ == 0 && state_ == State::Body) state_ = upgrades_ ? State::Upgraded : State::Idle;
+  if (bodyLeft_ != 0 || state_ != State::Body) return;
+  state_ = upgrades_ ? State::Upgraded : State::Idle;
+  ++requestsRead_;
 }
 
 int DevServerRequestGate::refuse(int status) {

@@ -35,8 +35,9 @@ public:
   State state() const { return state_; }
   // What the body being read still lacks.
   qint64 bodyLeft() const { return bodyLeft_; }
-  // The whole heads read so far, and the body length the latest one declared.
+  // The whole heads read so far, the whole requests, and the body length the latest head declared.
   qint64 headsRead() const { return headsRead_; }
+  qint64 requestsRead() const { return requestsRead_; }
   qint64 declaredBody() const { return declaredBody_; }
 
 private:
@@ -60,6 +61,7 @@ private:
   qint64 declaredBody_ = 0;
   qint64 bodyLeft_ = 0;
   qint64 headsRead_ = 0;
+  qint64 requestsRead_ = 0;
   bool lengthSeen_ = false;
   bool badLength_ = false;
   bool transferCoded_ = false;

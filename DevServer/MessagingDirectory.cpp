@@ -1,6 +1,7 @@
 #include "MessagingDirectory.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -159,30 +160,63 @@ bool MessagingDirectory::hold(const QString& userId, const QString& senderId, co
   const qint64 size = message.size();
   if (size > kHeldBytesPerUser || size > kHeldBytesPerSender) return false;
   if (!fits(senderId, size)) dropExpired(now);
+  makeRoomFor(senderId, size);
   if (!fits(senderId, size)) return false;
   Held& held = held_[userId];
   while (!held.messages.isEmpty() && (held.messages.size() >= kHeldLimit || held.bytes + size > kHeldBytesPerUser))
     dropOldestHeld(held);
-  held.messages.append({message, senderId, now});
+  const qint64 order = nextHeldOrder_++;
+  held.messages.append({message, senderId, now, order});
   held.bytes += size;
   heldBytes_ += size;
-  heldFrom_[senderId] += size;
+  HeldFrom& from = heldFrom_[senderId];
+  sendersByBytes_.erase({from.bytes, senderId});
+  from.bytes += size;
+  from.recipients.emplace(order, userId);
+  sendersByBytes_.insert({from.bytes, senderId});
   return true;
 }
 
 bool MessagingDirectory::fits(const QString& senderId, qint64 size) const {
-  return heldBytes_ + size <= kHeldBytesTotal && heldFrom_.value(senderId) + size <= kHeldBytesPerSender;
+  return heldBytes_ + size <= kHeldBytesTotal && heldBytesFrom(senderId) + size <= kHeldBytesPerSender;
 }
 
-void MessagingDirectory::dropOldestHeld(Held& held) {
-  const HeldMessage dropped = held.messages.takeFirst();
+void MessagingDirectory::makeRoomFor(const QString& senderId, qint64 size) {
+  const qint64 after = heldBytesFrom(senderId) + size;
+  while (heldBytes_ + size > kHeldBytesTotal && !sendersByBytes_.empty()) {
+    const auto& [most, largest] = *sendersByBytes_.rbegin();
+    if (most <= after || !dropOldestFrom(QString(largest))) return;
+  }
+}
+
+bool MessagingDirectory::dropOldestFrom(const QString& senderId) {
+  const auto from = heldFrom_.constFind(senderId);
+  if (from == heldFrom_.cend() || from->recipients.empty()) return false;
+  const qint64 order = from->recipients.begin()->first;
+  const auto held = held_.find(from->recipients.begin()->second);
+  if (held == held_.end()) return false;
+  const auto found = std::find_if(held->messages.cbegin(), held->messages.cend(),
+                                  [order](const HeldMessage& message) { return message.order == order; });
+  if (found == held->messages.cend()) return false;
+  dropHeld(*held, found - held->messages.cbegin());
+  if (held->messages.isEmpty()) held_.erase(held);
+  return true;
+}
+
+void MessagingDirectory::dropOldestHeld(Held& held) { dropHeld(held, 0); }
+
+void MessagingDirectory::dropHeld(Held& held, qsizetype index) {
+  const HeldMessage dropped = held.messages.takeAt(index);
   const qint64 size = dropped.message.size();
   held.bytes -= size;
   heldBytes_ -= size;
   const auto sender = heldFrom_.find(dropped.senderId);
   if (sender == heldFrom_.end()) return;
-  *sender -= size;
-  if (*sender <= 0) heldFrom_.erase(sender);
+  sendersByBytes_.erase({sender->bytes, dropped.senderId});
+  sender->bytes -= size;
+  sender->recipients.erase(dropped.order);
+  if (sender->recipients.empty()) heldFrom_.erase(sender);
+  else sendersByBytes_.insert({sender->bytes, dropped.senderId});
 }
 
 void MessagingDirectory::dropExpired(double now) {

@@ -10,7 +10,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 class MessagingDirectory {
 public:
@@ -67,9 +70,10 @@ public:
 
   // Messages held for a user until the next connection, each as its compact JSON, oldest first, at `now` (seconds
   // on a clock that never goes back). A user's are at most kHeldLimit messages and kHeldBytesPerUser bytes (the
-  // oldest go). What one sender has held for others is at most kHeldBytesPerSender, a share of the
-  // kHeldBytesTotal of everybody's that 31 senders cannot fill; past either, messages held longer than kHeldSeconds
-  // go first, and a message that still does not fit is not held (false).
+  // oldest go). What one sender has held for others is at most kHeldBytesPerSender, and everybody's at most
+  // kHeldBytesTotal; past either, messages held longer than kHeldSeconds go first. Past everybody's, the sender
+  // holding the most then gives way (its oldest go) to one that would hold less, so that every user keeps room for
+  // its own however many others fill the rest. A message that still does not fit is not held (false).
   static constexpr int kHeldLimit = 2000;
   static constexpr qint64 kHeldBytesPerUser = 16 * 1024 * 1024;
   static constexpr qint64 kHeldBytesPerSender = 8 * 1024 * 1024;
@@ -79,13 +83,19 @@ public:
   QList<QByteArray> takeHeld(const QString& userId);
   qsizetype heldCount(const QString& userId) const { return held_.value(userId).messages.size(); }
   qint64 heldBytes(const QString& userId) const { return held_.value(userId).bytes; }
-  qint64 heldBytesFrom(const QString& senderId) const { return heldFrom_.value(senderId); }
+  qint64 heldBytesFrom(const QString& senderId) const { return heldFrom_.value(senderId).bytes; }
 
 private:
   struct HeldMessage {
     QByteArray message;
     QString senderId;
     double heldAt = 0;
+    qint64 order = 0;  // of every message held, the oldest least
+  };
+  // What a sender has held for others: its bytes, and the recipient of each message by its order.
+  struct HeldFrom {
+    qint64 bytes = 0;
+    std::map<qint64, QString> recipients;
   };
   struct Held {
     QList<HeldMessage> messages;
@@ -96,6 +106,11 @@ private:
   static bool join(Discussion& discussion, const QStringList& memberIds);
   bool fits(const QString& senderId, qint64 size) const;
   void dropOldestHeld(Held& held);
+  void dropHeld(Held& held, qsizetype index);
+  // Drops the oldest message the sender holds for anyone; false when it holds none.
+  bool dropOldestFrom(const QString& senderId);
+  // Past everybody's bound, the senders holding more than `senderId` would with `size` more give way.
+  void makeRoomFor(const QString& senderId, qint64 size);
   // Drops every message held since before `now` − kHeldSeconds.
   void dropExpired(double now);
 
@@ -105,7 +120,9 @@ private:
   QHash<QString, int> notificationStatuses_;
   QHash<QString, Held> held_;
   qint64 heldBytes_ = 0;
-  QHash<QString, qint64> heldFrom_;  // sender -> bytes it has held for others
+  QHash<QString, HeldFrom> heldFrom_;
+  std::set<std::pair<qint64, QString>> sendersByBytes_;  // (bytes, sender) of every sender holding some
+  qint64 nextHeldOrder_ = 0;
   QHash<QString, int> discussionsCreated_;
   int nextDiscussion_ = 1;
 };

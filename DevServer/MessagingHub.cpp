@@ -34,7 +34,6 @@ constexpr int kReceiverFull = 40302;
 constexpr int kUnknownOperation = 33004;
 
 constexpr double kMaxId = 9007199254740991.0;  // 2^53 - 1: whole numbers JSON carries exactly
-constexpr int kHoldingSweepMs = 250;
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -109,7 +108,6 @@ struct MessagingHub::Peer {
   std::unique_ptr<QWebSocket> socket;
   QPointer<QTcpSocket> transport;  // the WebSocket's: what arrived and is no whole frame yet waits there
   std::unique_ptr<QTimer> authTimer;
-  std::unique_ptr<QTimer> holdingTimer;  // looks at the clock while the peer holds an unfinished message
   QString userId;
   QString loginToken;  // what it authenticated with: it ends with that token
   QString deviceToken;
@@ -123,7 +121,8 @@ struct MessagingHub::Peer {
   QSet<qint64> pushesSent;  // held pushes this connection has had: each goes once a connection
   qint64 fragments = 0;  // the bytes kept of a text whose last frame has not come
   qint64 held = 0;  // those and the bytes of a frame not yet whole, as last counted in unfinishedBytes_
-  double holdingSince = 0;  // on the hub's clock, while `held` is not 0
+  double holdingSince = 0;  // on the hub's clock, while `held` is not 0: the first byte of the message at hand
+  qint64 unread = 0;  // as last counted in unreadBytes_
 };
 
 MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts)
@@ -169,9 +168,6 @@ void MessagingHub::accept(std::unique_ptr<QWebSocket> socket, QTcpSocket* transp
   QObject::connect(peer->authTimer.get(), &QTimer::timeout, raw,
                    [raw] { raw->close(QWebSocketProtocol::CloseCodePolicyViolated); });
   peer->authTimer->start(kAuthSeconds * 1000);
-  peer->holdingTimer = std::make_unique<QTimer>();
-  peer->holdingTimer->setInterval(kHoldingSweepMs);
-  QObject::connect(peer->holdingTimer.get(), &QTimer::timeout, raw, [this, raw] { checkHoldingTime(raw); });
   QObject::connect(raw, &QWebSocket::textFrameReceived, raw,
                    [this, raw](const QString& frame, bool last) { onTextFrame(raw, frame.size(), last); });
   QObject::connect(raw, &QWebSocket::textMessageReceived, raw,
@@ -179,6 +175,7 @@ void MessagingHub::accept(std::unique_ptr<QWebSocket> socket, QTcpSocket* transp
   QObject::connect(raw, &QWebSocket::binaryFrameReceived, raw,
                    [raw] { raw->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported); });
   QObject::connect(raw, &QWebSocket::disconnected, raw, [this, raw] { onClosed(raw); });
+  QObject::connect(raw, &QWebSocket::bytesWritten, raw, [this, raw] { afterWrite(raw); });
   // The WebSocket reads what arrived in a call queued before this one, writing the pongs to pings meanwhile.
   if (transport)
     QObject::connect(transport, &QTcpSocket::readyRead, raw, [this, raw] { afterArrival(raw); }, Qt::QueuedConnection);
@@ -205,24 +202,47 @@ void MessagingHub::onTextFrame(QWebSocket* socket, qsizetype length, bool last) 
 
 void MessagingHub::updateHeld(Peer& peer) {
   const qint64 held = peer.fragments + (peer.transport ? peer.transport->bytesAvailable() : 0);
-  unfinishedBytes_ += held - std::exchange(peer.held, held);
-  if (held == 0) {
-    peer.holdingTimer->stop();
-    return;
-  }
-  if (!peer.holdingTimer->isActive()) {
-    peer.holdingSince = clock_();
-    peer.holdingTimer->start();
-  }
-  if (unfinishedBytes_ > kUnfinishedBytesHeld) dropPeer(peer);
+  const qint64 before = std::exchange(peer.held, held);
+  unfinishedBytes_ += held - before;
+  if (held == 0) return;
+  if (before == 0) peer.holdingSince = clock_();
+  if (holdingSweep_ && !holdingSweep_->isActive()) holdingSweep_->start();
+  if (unfinishedBytes_ > kUnfinishedBytesHeld)
+    dropLargest(peer, &Peer::held, &MessagingHub::unfinishedBytes_, kUnfinishedBytesHeld);
 }
 
-void MessagingHub::checkHoldingTime(QWebSocket* socket) {
+void MessagingHub::sweepHoldingTime() {
+  std::lock_guard lock(mutex_);
+  const double now = clock_();
+  bool holding = false;
+  for (const auto& [socket, peer] : peers_) {
+    if (peer->closing || peer->held == 0) continue;
+    if (now - peer->holdingSince >= kUnfinishedSeconds) dropPeer(*peer);
+    else holding = true;
+  }
+  if (!holding) holdingSweep_->stop();
+  ++holdingSweeps_;
+}
+
+qint64 MessagingHub::holdingSweeps() const {
+  std::lock_guard lock(mutex_);
+  return holdingSweeps_;
+}
+
+qint64 MessagingHub::unfinishedBytes() const {
+  std::lock_guard lock(mutex_);
+  return unfinishedBytes_;
+}
+
+qint64 MessagingHub::unreadBytes() const {
+  std::lock_guard lock(mutex_);
+  return unreadBytes_;
+}
+
+void MessagingHub::afterWrite(QWebSocket* socket) {
   std::lock_guard lock(mutex_);
   const auto found = peers_.find(socket);
-  if (found == peers_.end() || found->second->closing) return;
-  Peer& peer = *found->second;
-  if (peer.held > 0 && clock_() - peer.holdingSince >= kUnfinishedSeconds) dropPeer(peer);
+  if (found != peers_.end()) dropIfUnread(*found->second);
 }
 
 std::size_t MessagingHub::connectionCount() const {
@@ -233,6 +253,11 @@ std::size_t MessagingHub::connectionCount() const {
 void MessagingHub::setThreadContext(QObject* context) {
   std::lock_guard lock(mutex_);
   context_ = context;
+  holdingSweep_ = nullptr;  // the context before deletes its own
+  if (!context) return;
+  holdingSweep_ = new QTimer(context);
+  holdingSweep_->setInterval(int(kHoldingSweepSeconds * 1000));
+  QObject::connect(holdingSweep_, &QTimer::timeout, context, [this] { sweepHoldingTime(); });
 }
 
 void MessagingHub::onServerThread(const std::function<void()>& work) {
@@ -298,7 +323,7 @@ void MessagingHub::onClosed(QWebSocket* socket) {
 }
 
 void MessagingHub::erasePeer(Peers::iterator found) {
-  unfinishedBytes_ -= found->second->held;
+  stopCounting(*found->second);
   found->second->socket.release()->deleteLater();
   peers_.erase(found);
 }
@@ -395,6 +420,8 @@ void MessagingHub::onFrame(QWebSocket* socket, const QString& text) {
   std::lock_guard lock(mutex_);
   const auto found = peers_.find(socket);
   if (found == peers_.end() || found->second->closing) return;
+  // What is left unfinished now came after this message's last byte: its time starts again.
+  found->second->holdingSince = clock_();
   const QByteArray utf8 = text.toUtf8();
   handlingFrame_ = true;
   int handled = 0;
@@ -532,15 +559,37 @@ void MessagingHub::writeOutbox(QWebSocket* socket) {
 }
 
 void MessagingHub::dropIfUnread(Peer& peer) {
+  if (peer.closing) return;
+  const qint64 unread = peer.socket->bytesToWrite();
+  unreadBytes_ += unread - std::exchange(peer.unread, unread);
   const qint64 bound = peer.authenticated ? kMaxUnreadBytes : kMaxUnreadBytesBeforeAuth;
   // A client that does not read would make the hub keep everything sent to it.
-  if (!peer.closing && peer.socket->bytesToWrite() > bound) dropPeer(peer);
+  if (unread > bound) dropPeer(peer);
+  else if (unreadBytes_ > kUnreadBytesHeld)
+    dropLargest(peer, &Peer::unread, &MessagingHub::unreadBytes_, kUnreadBytesHeld);
+}
+
+void MessagingHub::dropLargest(Peer& peer, qint64 Peer::*held, qint64 MessagingHub::*total, qint64 bound) {
+  while (this->*total > bound) {
+    Peer* largest = peer.closing ? nullptr : &peer;
+    for (const auto& [socket, other] : peers_) {
+      if (!other->closing && (!largest || other.get()->*held > largest->*held)) largest = other.get();
+    }
+    if (!largest || largest->*held == 0) return;
+    dropPeer(*largest);
+  }
 }
 
 void MessagingHub::dropPeer(Peer& peer) {
-  peer.closing = true;
+  stopCounting(peer);
   QWebSocket* socket = peer.socket.get();
   QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
+}
+
+void MessagingHub::stopCounting(Peer& peer) {
+  peer.closing = true;
+  unfinishedBytes_ -= std::exchange(peer.held, 0);
+  unreadBytes_ -= std::exchange(peer.unread, 0);
 }
 
 bool MessagingHub::isUser(const QString& id) const {
@@ -567,7 +616,7 @@ void MessagingHub::closePeer(QWebSocket* socket, QWebSocketProtocol::CloseCode c
   writeOutbox(socket);
   const auto found = peers_.find(socket);
   if (found == peers_.end()) return;
-  found->second->closing = true;
+  stopCounting(*found->second);
   socket->close(code);
 }
 

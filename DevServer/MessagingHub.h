@@ -34,6 +34,7 @@
 class QJsonValue;
 class QObject;
 class QTcpSocket;
+class QTimer;
 class QWebSocket;
 
 class MessagingHub {
@@ -53,13 +54,15 @@ public:
   // authenticates the oldest is closed. The aliases of at most as many of a user's devices are kept.
   static constexpr int kMaxPushChannelsPerUser = 8;
   // A connection whose client leaves more than this unread is dropped, the pongs to its pings counted: what it
-  // does not read stays in memory. Before its auth a connection has nothing to read but the answer to it.
+  // does not read stays in memory. Before its auth a connection has nothing to read but the answer to it. What
+  // every connection leaves unread is at most kUnreadBytesHeld: past it, the connection leaving the most goes.
   static constexpr qint64 kMaxUnreadBytes = 32 * 1024 * 1024;
   static constexpr qint64 kMaxUnreadBytesBeforeAuth = 64 * 1024;
-  // A message is whole within kUnfinishedSeconds of the first of its bytes that came (the rest of a frame, the
-  // later frames of a fragmented text), or its connection is dropped; what every connection holds of unfinished
-  // messages is at most kUnfinishedBytesHeld, and the connection whose bytes would pass it is dropped. Before its
-  // auth a connection's frames and messages are at most kMaxAuthFrameBytes.
+  static constexpr qint64 kUnreadBytesHeld = 64 * 1024 * 1024;
+  // A message is whole within kUnfinishedSeconds of its own first byte (the rest of a frame, the later frames of
+  // a fragmented text), or its connection is dropped; what every connection holds of unfinished messages is at
+  // most kUnfinishedBytesHeld: past it, the connection holding the most goes. Before its auth a connection's
+  // frames and messages are at most kMaxAuthFrameBytes.
   static constexpr double kUnfinishedSeconds = 10.0;
   static constexpr qint64 kUnfinishedBytesHeld = 64 * 1024 * 1024;
   static constexpr qint64 kMaxAuthFrameBytes = 64 * 1024;
@@ -84,6 +87,13 @@ public:
   void setClock(std::function<double()> clock);
   void accept(std::unique_ptr<QWebSocket> socket, QTcpSocket* transport);
   void closeAll();
+  // Every look at the clock for messages held too long (a sweep of each connection holding one, every
+  // kHoldingSweepSeconds) is counted, so that a test on its own clock knows one has looked since it set it.
+  static constexpr double kHoldingSweepSeconds = 0.25;
+  qint64 holdingSweeps() const;
+  // What every connection holds of messages not yet whole, and leaves unread.
+  qint64 unfinishedBytes() const;
+  qint64 unreadBytes() const;
 
   // Any thread: closes every connection of the user (all of them for an empty id), as a network failure would.
   void drop(const QString& userId = {});
@@ -158,9 +168,11 @@ private:
   // After the WebSocket read what arrived: the pongs it wrote count as unread, and what is not yet a whole message
   // as held.
   void afterArrival(QWebSocket* socket);
+  // Qt's socket wrote some of what the connection left unread.
+  void afterWrite(QWebSocket* socket);
   void onTextFrame(QWebSocket* socket, qsizetype length, bool last);
   void updateHeld(Peer& peer);
-  void checkHoldingTime(QWebSocket* socket);
+  void sweepHoldingTime();
   // Every `kFramesInARun` requests, makes the sockets that hold frames send them.
   void sendRun(int handled);
   void answer(QWebSocket* socket, qint64 id, const QString& op, const Reply& reply);
@@ -170,8 +182,14 @@ private:
   void writeOutbox(QWebSocket* socket);
   void writeOutboxes();
   void dropIfUnread(Peer& peer);
-  // Closes the connection as a lost network would, after the request at hand (which may still name it).
+  // Past a bound on what every connection holds together, drops the connections holding the most (`peer` first
+  // among equals) until the rest keep it.
+  void dropLargest(Peer& peer, qint64 Peer::*held, qint64 MessagingHub::*total, qint64 bound);
+  // Closes the connection as a lost network would, after the request at hand (which may still name it); what it
+  // held counts no more.
   void dropPeer(Peer& peer);
+  // The peer is closing: nothing it holds is counted any more, nor will it be dropped.
+  void stopCounting(Peer& peer);
   std::size_t connectionCount() const;
   // A user of the account set, named by the id as the hub writes it ("1101", never "01101" or "+1101").
   bool isUser(const QString& id) const;
@@ -219,6 +237,8 @@ private:
   MessagingDirectory directory_;
   Peers peers_;
   qint64 unfinishedBytes_ = 0;  // what every peer holds of messages not yet whole
+  qint64 unreadBytes_ = 0;  // what every peer leaves unread, as last looked at
+  qint64 holdingSweeps_ = 0;
   QHash<QString, int> forcedCodes_;
   QHash<QString, double> delays_;
   QHash<QString, QSet<QString>> aliases_;  // channelOf (user and device token) -> aliases
@@ -227,6 +247,7 @@ private:
   QHash<QString, QList<HeldPush>> heldPushes_;  // "alias:" or "user:" address -> pushes, the oldest first
   QList<QJsonObject> seeded_;
   QObject* context_ = nullptr;
+  QTimer* holdingSweep_ = nullptr;  // the context's: runs while a peer holds an unfinished message
   qint64 nextMessageId_ = 1;
   qint64 nextPushId_ = 1;
   qint64 nextAuthentication_ = 1;

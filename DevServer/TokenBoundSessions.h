@@ -20,6 +20,9 @@ public:
   QStringList end(const AccountStore::TokenEnding& ending);
 
 private:
+  void unlist(const QString& session, const QString& loginToken);
+
   std::mutex mutex_;
   QHash<QString, QString> tokenOf_;  // session -> the login token it was opened with
+  QHash<QString, QStringList> sessionsOf_;  // login token -> its sessions, the oldest first (as many as a user keeps)
 };

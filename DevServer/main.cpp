@@ -6,8 +6,13 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
+  // Bodies, answers and pictures of a megabyte come and go: each is mapped and given back whole, where the
+  // allocator would otherwise keep in its heap what a burst of them once took (200 MB after one client's burst).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
   // Images are drawn with fonts; no display is needed for that.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);

@@ -1,14 +1,14 @@
 // A page of a community list costs the page, not the store: with ten thousand posts by one user, ten thousand
-// comments on one post and ten thousand likes of it, the first page of every list answers in milliseconds (each
-// once wrote every post of the store, and counted every comment and topic post anew for each: seconds a page, and
-// the store's lock held meanwhile against everybody else). The bound is loose, far above the expected few
-// milliseconds and far below the seconds of the fault, so that a loaded machine cannot fail it.
+// comments on one post and ten thousand likes of it, a page of every list reads its own entries and one more,
+// from its cursor however deep (each list once wrote every post of the store, and counted every comment and topic
+// post anew for each: seconds a page, and the store's lock held meanwhile against everybody else). Only the lists
+// that put entries in an order of their own (the nearby posts by distance, a post's comments, the likes received)
+// read what they order, once. What a page costs is counted by the store, not timed.
 #include "AccountStore.h"
 #include "CommunityRoutesFixture.h"
 #include "CommunityStore.h"
 #include "DevServer.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +17,11 @@
 namespace {
 
 constexpr int kBulk = 10000;
-constexpr qint64 kLooseBoundMs = 500;
+constexpr int kPage = 20;
+// A page reads its entries and one more to know whether another follows; a list in an order of its own reads
+// each of what it orders once besides.
+constexpr qint64 kPageReads = kPage + 1;
+constexpr qint64 kOrderedReads = kBulk + 1000;
 const QString kViewer = QStringLiteral("u1101");
 const QString kAuthor = QStringLiteral("u1102");
 const QString kViewersPost = QStringLiteral("bulk-mine");
@@ -70,12 +74,12 @@ protected:
     return ask(*server_, method, route, body, token_, query);
   }
 
-  // The first page of a list, of at most 20, and how long it took.
-  static std::pair<QJsonObject, qint64> timedPage(const QString& route, const QString& query) {
-    QElapsedTimer clock;
-    clock.start();
-    const QJsonObject page = answer("GET", route, query.isEmpty() ? QStringLiteral("count=20") : query + "&count=20");
-    return {page, clock.elapsed()};
+  // A page of a list, of at most kPage, and the entries of the store it read.
+  static std::pair<QJsonObject, qint64> countedPage(const QString& route, const QString& query) {
+    const qint64 before = server_->community()->entriesRead();
+    const QString count = QStringLiteral("count=%1").arg(kPage);
+    const QJsonObject page = answer("GET", route, query.isEmpty() ? count : query + '&' + count);
+    return {page, server_->community()->entriesRead() - before};
   }
 
   static DevServer* server_;
@@ -87,46 +91,71 @@ QByteArray CommunityPageCostTest::token_;
 
 }  // namespace
 
-TEST_F(CommunityPageCostTest, EveryListAnswersItsFirstPageInMillisecondsAtTenThousandPosts) {
+TEST_F(CommunityPageCostTest, EveryPageReadsItsOwnEntriesAtTenThousandPosts) {
+  const QString deep = QStringLiteral("cursor=%1").arg(kBulk - kPage);
   struct Case {
     const char* route;
     QString query;
     bool full;        // a page of 20 with a next one
     QString firstId;  // empty: any
+    qint64 reads;     // at most
   } cases[] = {
-      {"/feeds/newest", {}, true, "bulk-9999"},
-      {"/feeds/nearby", "longitude=116.3&latitude=39.9", true, "bulk-0"},
-      {"/feeds/friends", {}, true, "bulk-9999"},
-      {"/topic/feeds", "topic_id=t1&reverse=1", true, "bulk-9999"},
-      {"/me/feeds/mentioned", {}, true, "bulk-9999"},
-      {"/me/favourites", {}, true, "bulk-9999"},
-      {"/search/feeds", "keyword=%E9%95%BF%E5%B8%96", true, "bulk-9999"},
-      {"/user/feeds", "uid=" + kAuthor, true, {}},
-      {"/user/album", "uid=" + kAuthor, true, {}},
-      {"/me/comments/received", {}, true, "to-me-9999"},
-      {"/me/comments/sent", {}, true, "by-me-9999"},
-      {"/feed/comments", "feed_id=" + kViewersPost + "&order=1", true, "to-me-9999"},
-      {"/feed/likes", "feed_id=" + kViewersPost, true, QString(kViewersPost + "-fan-9999")},
-      {"/me/likes/received", {}, true, {}},
-      {"/topics", {}, false, {}},
-      {"/topics/recommended", {}, false, {}},
-      {"/users/recommended", {}, false, {}},
-      {"/search/users", "keyword=a", false, {}},
+      {"/feeds/newest", {}, true, "bulk-9999", kPageReads},
+      {"/feeds/newest", deep, true, "bulk-19", kPageReads},
+      {"/feeds/nearby", "longitude=116.3&latitude=39.9", true, "bulk-0", kOrderedReads},
+      {"/feeds/friends", {}, true, "bulk-9999", kPageReads},
+      {"/topic/feeds", "topic_id=t1&reverse=1", true, "bulk-9999", kPageReads},
+      {"/topic/feeds", "topic_id=t1&reverse=1&" + deep, true, "bulk-19", kPageReads},
+      {"/topic/feeds", "topic_id=t1&reverse=0", true, {}, kPageReads},
+      {"/topic/feeds", "topic_id=t8", false, {}, kPageReads},
+      {"/me/feeds/mentioned", {}, true, "bulk-9999", kPageReads},
+      {"/me/favourites", {}, true, "bulk-9999", kPageReads},
+      {"/search/feeds", "keyword=%E9%95%BF%E5%B8%96", true, "bulk-9999", kPageReads},
+      {"/user/feeds", "uid=" + kAuthor, true, "bulk-9999", kPageReads},
+      {"/user/feeds", "uid=" + kAuthor + '&' + deep, true, "bulk-19", kPageReads},
+      {"/user/album", "uid=" + kAuthor, true, "bulk-9999", kPageReads},
+      {"/me/comments/received", {}, true, "to-me-9999", kPageReads},
+      {"/me/comments/sent", {}, true, "by-me-9999", kPageReads},
+      {"/feed/comments", "feed_id=" + kViewersPost + "&order=1", true, "to-me-9999", kOrderedReads},
+      {"/feed/likes", "feed_id=" + kViewersPost, true, QString(kViewersPost + "-fan-9999"), kPageReads},
+      {"/me/likes/received", {}, true, {}, kOrderedReads},
+      {"/topics", {}, false, {}, kPageReads},
+      {"/topics/recommended", {}, false, {}, kPageReads},
+      {"/users/recommended", {}, false, {}, kPageReads},
+      {"/search/users", "keyword=a", false, {}, kOrderedReads},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.route);
-    const auto [page, ms] = timedPage(c.route, c.query);
+    SCOPED_TRACE(std::string(c.route) + " " + c.query.toStdString());
+    const auto [page, reads] = countedPage(c.route, c.query);
     EXPECT_EQ(page.value("err_code").toInt(-1), 0);
     const QJsonArray items = page["data"]["items"].toArray();
     if (c.full) {
-      ASSERT_EQ(items.size(), 20);
+      ASSERT_EQ(items.size(), kPage);
       EXPECT_TRUE(page["data"]["has_next"].toBool());
     }
     if (!c.firstId.isEmpty()) {
       EXPECT_EQ(items.first()["id"].toString(), c.firstId);
     }
-    EXPECT_LT(ms, kLooseBoundMs);
+    EXPECT_LE(reads, c.reads);
   }
+}
+
+// Deleting posts takes them out of the lists that keep their own order: the next page starts after the page
+// before, whatever was deleted behind it.
+TEST_F(CommunityPageCostTest, DeletedPostsLeaveTheNewestAndTheirAuthorsPages) {
+  const QJsonObject post{{"content", "待删"}, {"topic_ids", QJsonArray{"t1"}}};
+  const QString posted =
+      answer("POST", "/feed/create", {}, QJsonDocument(post).toJson())["data"]["feeds"][0]["id"].toString();
+  const QString me = kViewer;
+  auto firstOf = [](const QString& route, const QString& query) {
+    return answer("GET", route, query)["data"]["items"][0]["id"].toString();
+  };
+  EXPECT_EQ(firstOf("/feeds/newest", "count=1"), posted);
+  EXPECT_EQ(firstOf("/user/feeds", "uid=" + me + "&count=1"), posted);
+  answer("POST", "/feed/delete", {}, QJsonDocument(QJsonObject{{"feed_id", posted}}).toJson());
+  EXPECT_EQ(firstOf("/feeds/newest", "count=1"), "bulk-9999");
+  EXPECT_NE(firstOf("/user/feeds", "uid=" + me + "&count=1"), posted);
+  EXPECT_EQ(firstOf("/feeds/newest", "count=1&cursor=1"), "bulk-9998");
 }
 
 // The counts a post and a person show are kept, not counted: they stay right as comments and posts come and go.

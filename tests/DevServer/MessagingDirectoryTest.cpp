@@ -49,12 +49,42 @@ TEST(MessagingDirectoryTest, MessagesHeldLongerThanAWeekGoFirstWhenTheBudgetIsFu
   for (int sender = 0; sender < senders; ++sender)
     holdAllOf(directory, QStringLiteral("40%1").arg(sender), sender < senders / 2 ? 0 : 6 * kDay);
   const double now = 8 * kDay;
-  EXPECT_FALSE(directory.hold("1101", "1001", "{}", 6 * kDay)) << "nothing is a week old yet";
   ASSERT_TRUE(directory.hold("1101", "1001", "{}", now));
   EXPECT_EQ(directory.heldCount("400-to-0"), 0) << "held since before a week ago";
   EXPECT_EQ(directory.heldBytesFrom("400"), 0);
   EXPECT_EQ(directory.heldCount(QStringLiteral("40%1-to-0").arg(senders - 1)), 1) << "held for two days";
   EXPECT_EQ(directory.takeHeld("1101"), QList<QByteArray>{"{}"});
+}
+
+// However many accounts fill everybody's budget, a user holding less than the others keeps room for its own: the
+// sender holding the most gives way, its oldest message first, until the newcomer would hold as much.
+TEST(MessagingDirectoryTest, ASenderHoldingLessGetsRoomFromThoseHoldingTheMost) {
+  MessagingDirectory directory;
+  constexpr qint64 kEach = 4 * kMiB;
+  const int senders = int(MessagingDirectory::kHeldBytesTotal / kEach);
+  auto senderOf = [](int sender) { return QStringLiteral("60%1").arg(sender); };
+  for (int sender = 0; sender < senders; ++sender) {
+    for (int i = 0; i < kEach / kMiB; ++i)
+      ASSERT_TRUE(directory.hold(senderOf(sender) + QStringLiteral("-to-%1").arg(i), senderOf(sender), mebibyte(), 0));
+  }
+  const QByteArray text = QStringLiteral("{\"text\":\"明天图书馆见，带上笔记本\"}").toUtf8();
+  EXPECT_TRUE(directory.hold("1101", "1001", text, 0)) << "a user's twelve characters to an offline friend";
+  int held = 0;
+  while (directory.hold("1101", "1001", mebibyte(), 0)) ++held;
+  EXPECT_EQ(held, int(kEach / kMiB) - 1) << "as long as it holds less than the others";
+  qint64 total = directory.heldBytesFrom("1001");
+  int gaveWay = 0;
+  for (int sender = 0; sender < senders; ++sender) {
+    const qint64 bytes = directory.heldBytesFrom(senderOf(sender));
+    EXPECT_GE(bytes, kEach - kMiB) << sender;
+    if (bytes < kEach) {
+      ++gaveWay;
+      EXPECT_EQ(directory.heldCount(senderOf(sender) + "-to-0"), 0) << "its oldest went first";
+    }
+    total += bytes;
+  }
+  EXPECT_GE(gaveWay, held);
+  EXPECT_LE(total, MessagingDirectory::kHeldBytesTotal);
 }
 
 TEST(MessagingDirectoryTest, ARecipientsMessagesFromManySendersStayWithinItsOwnBound) {

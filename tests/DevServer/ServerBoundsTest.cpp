@@ -1,14 +1,17 @@
 // What the content server keeps and how long it waits, whatever a client sends: the scripting routes only on a
-// server started for them, a request log of bounded bytes, connections closed on the server's clock.
+// server started for them, a request log of bounded bytes and heads, a user's latest sessions, portraits bounded in
+// all, connections closed on the server's clock.
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "CommentRoutes.h"
+#include "CommunityStore.h"
+#include "ContactsStore.h"
 #include "DevServer.h"
 #include "DevServerConnections.h"
 #include "DevServerFixture.h"
 #include "DevServerRequestGate.h"
-
 #include "MessagingHub.h"
+#include "UserSessions.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,6 +21,7 @@
 #include <QTcpSocket>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -146,6 +150,104 @@ TEST(ServerBoundsTest, TheRequestLogKeepsBoundedBodies) {
   EXPECT_TRUE(logged.first().body.isEmpty());
 }
 
+// So are its heads, each counted with what its fields hold besides their bytes: the latest requests keep theirs
+// whole, the oldest only their method and the start of their path.
+TEST(ServerBoundsTest, TheRequestLogKeepsBoundedHeads) {
+  DevServer server;
+  DevServerRequest request;
+  request.method = "GET";
+  request.path = "/nowhere/" + QString(8000, u'p');
+  request.query = QString(8000, u'q');
+  for (int i = 0; i < 1000; ++i) request.headers.append({"X-" + QByteArray::number(i), "v"});
+  const int sent = 1000;
+  for (int i = 0; i < sent; ++i) server.answer(request);
+  DevServerRequest last = request;
+  last.headers = {{"X-Last", "1"}};
+  server.answer(last);
+  const QList<DevServerRequest> logged = server.requests();
+  ASSERT_EQ(logged.size(), sent + 1);
+  qint64 kept = 0;
+  for (const DevServerRequest& entry : logged) {
+    kept += (entry.path.size() + entry.query.size()) * qint64(sizeof(QChar));
+    for (const auto& [name, value] : entry.headers) kept += name.size() + value.size() + 2 * qint64(sizeof(QByteArray));
+  }
+  EXPECT_LE(kept, DevServer::kLogHeadBytes);
+  EXPECT_EQ(logged.last().headers, last.headers);
+  EXPECT_EQ(logged.at(sent - 1).headers.size(), request.headers.size()) << "the latest keep their heads whole";
+  EXPECT_EQ(logged.at(sent - 1).query, request.query);
+  EXPECT_TRUE(logged.first().headers.isEmpty());
+  EXPECT_TRUE(logged.first().query.isEmpty());
+  EXPECT_EQ(logged.first().path, request.path.left(DevServer::kStrippedPathLength));
+}
+
+// Logging in again and again keeps a user's latest sessions only, in the community and in the contacts: the ninth
+// ends the first, the later ones go on.
+TEST(ServerBoundsTest, AUserKeepsItsLatestSessionsOnly) {
+  DevServer server;
+  const qint64 user = AccountRoutes::kSecondUserId;
+  const QString token = server.accounts()->logIn(user);
+  auto communityLogin = [&] {
+    const QJsonObject body{{"platform_type", 15}, {"usid", QString::number(user)}, {"name", "x"}, {"token", token}};
+    const DevServerReply reply = postTo(server, "/community/user/login", QJsonDocument(body).toJson());
+    return QJsonDocument::fromJson(reply.body)["data"]["session_token"].toString();
+  };
+  auto contactsSignIn = [&] {
+    DevServerRequest request;
+    request.method = "POST";
+    request.path = "/contacts/email_login_token";
+    request.body = "email=" + QByteArray::number(user) + "&password=" + token.toLatin1();
+    for (const auto& [name, value] : server.answer(request).headers) {
+      if (name == "Set-Cookie") return QString::fromLatin1(value.split(';').first().split('=').last());
+    }
+    return QString();
+  };
+  const struct {
+    const char* service;
+    std::function<QString()> open;
+    std::function<bool(const QString&)> lives;
+  } cases[] = {
+      {"community", communityLogin, [&](const QString& s) { return server.community()->sessionUser(s).has_value(); }},
+      {"contacts", contactsSignIn, [&](const QString& s) { return server.contacts()->userOfSession(s).has_value(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.service);
+    QStringList sessions;
+    for (int i = 0; i <= UserSessions::kPerUser; ++i) sessions.append(c.open());
+    ASSERT_FALSE(sessions.first().isEmpty());
+    EXPECT_FALSE(c.lives(sessions.first()));
+    for (const QString& session : sessions.mid(1)) EXPECT_TRUE(c.lives(session));
+  }
+}
+
+// Registrations are bounded: past the accounts the set keeps, a new number is refused and the accounts held go on.
+TEST(ServerBoundsTest, TheAccountSetKeepsABoundedNumberOfAccounts) {
+  AccountStore accounts;
+  int added = 0;
+  auto phone = [](int i) { return QStringLiteral("136%1").arg(i, 8, 10, QChar('0')); };
+  while (added <= AccountStore::kMaxAccounts && accounts.add(phone(added), "secret")) ++added;
+  EXPECT_LT(added, AccountStore::kMaxAccounts);
+  EXPECT_GT(added, AccountStore::kMaxAccounts - 100) << "the sample accounts are among them";
+  EXPECT_TRUE(accounts.account(phone(added - 1)));
+  EXPECT_TRUE(accounts.account(AccountRoutes::kSamplePhone));
+}
+
+// Everybody's portraits are bounded together: past the bound a new one is refused, while a user may still replace
+// its own with one no larger.
+TEST(ServerBoundsTest, PortraitsAreBoundedInAll) {
+  AccountStore accounts;
+  const QByteArray portrait(1024 * 1024, 'p');  // one array shared: the store counts its bytes for each user
+  const int fitting = int(AccountStore::kPortraitBytesHeld / portrait.size());
+  QList<qint64> users;
+  for (int i = 0; i <= fitting; ++i)
+    users.append(*accounts.add(QStringLiteral("1370000%1").arg(i, 4, 10, QChar('0')), "secret"));
+  for (int i = 0; i < fitting; ++i) ASSERT_TRUE(accounts.setPortrait(users.at(i), portrait)) << i;
+  EXPECT_FALSE(accounts.hasRoomForPortrait(users.last(), portrait.size()));
+  EXPECT_FALSE(accounts.setPortrait(users.last(), portrait));
+  EXPECT_FALSE(accounts.portrait(users.last()));
+  EXPECT_TRUE(accounts.setPortrait(users.first(), portrait.first(1000))) << "its own replaced";
+  EXPECT_TRUE(accounts.setPortrait(users.last(), portrait.first(1000))) << "what the replaced one gave back";
+}
+
 TEST(ServerBoundsTest, ArticleCommentsAreHeldToTheLengthsOfTheCommentBars) {
   DevServer server;
   const QByteArray token = server.accounts()->issueToken(1001).toLatin1();
@@ -257,6 +359,49 @@ TEST(ServerBoundsTest, ARequestMustBeWholeWithinItsTimeOfTheConnection) {
   *now = DevServerConnections::kRequestSeconds + 0.1;
   EXPECT_TRUE(serveUntil([&] { return closed(dribbling); }));
   EXPECT_FALSE(closed(served));
+  server.stop();
+}
+
+// Requests sent back to back, each write ending in the first bytes of the next, are each whole within their time
+// of their own first byte: the connection stays however long it goes on, until one is left past its time.
+TEST(ServerBoundsTest, APipelinedRequestIsTimedFromItsOwnFirstByte) {
+  auto now = std::make_shared<std::atomic<double>>(0.0);
+  auto clockReads = std::make_shared<std::atomic<int>>(0);
+  DevServer server;
+  server.setClock([now, clockReads] {
+    ++*clockReads;
+    return now->load();
+  });
+  ASSERT_TRUE(server.start());
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, server.port());
+  const QByteArray request = "GET /images/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  const qsizetype half = request.size() / 2;
+  QByteArray received;
+  int sent = 0;
+  auto sendOn = [&] {
+    client.write(request.sliced(half) + request.first(half));
+    ++sent;
+    return serveUntil([&] {
+      received += client.readAll();
+      return received.count("HTTP/1.1 404") >= sent;
+    });
+  };
+  // The server has swept at least once since the clock moved.
+  auto swept = [&] {
+    const int readsBefore = *clockReads;
+    return serveUntil([&] { return *clockReads >= readsBefore + 8; });
+  };
+  auto closed = [&] { return client.state() == QAbstractSocket::UnconnectedState; };
+  client.write(request.first(half));
+  for (const double at : {0.95, 1.9}) {
+    *now = at * DevServerConnections::kRequestSeconds;
+    ASSERT_TRUE(sendOn()) << "at " << now->load();
+    ASSERT_TRUE(swept());
+    EXPECT_FALSE(closed()) << "at " << now->load();
+  }
+  *now = 3.0 * DevServerConnections::kRequestSeconds;
+  EXPECT_TRUE(serveUntil(closed)) << "its last request is left past its time";
   server.stop();
 }
 

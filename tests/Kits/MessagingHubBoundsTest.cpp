@@ -73,11 +73,17 @@ public:
   void write(const QByteArray& bytes) { socket_.write(bytes); }
 
   QTcpSocket& socket() { return socket_; }
+  // Whether the answer to request `id` has come; reads what came.
+  bool answered(int id) {
+    received_ += socket_.readAll();
+    return received_.contains(QByteArray("\"re\":" + QByteArray::number(id) + ','));
+  }
   bool closed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
 
 private:
   QTcpSocket socket_;
   QString token_;
+  QByteArray received_;
 };
 
 }  // namespace
@@ -180,8 +186,10 @@ TEST_F(MessagingHubBoundsTest, ADiscussionHoldsABoundedNumberOfMembers) {
   EXPECT_EQ(own.messagingHub()->discussion(id)->memberIds.size(), most - 1);
   for (RawClient* told : {member.get(), joining.get()}) {
     waitFor([&] { return !told->frames.isEmpty(); });
-    waitFor([] { return false; }, 0.2);
-    ASSERT_EQ(told->frames.size(), 1);
+    // What the hub wrote to the member before it answers the member's own request has come by then.
+    told->send(request(5, "notify.get", {{"type", 1}, {"targetId", userA()}}));
+    waitFor([&] { return !answersIn(told->frames).isEmpty(); });
+    ASSERT_EQ(told->frames.size(), 2);
     const QJsonObject content = told->frames.first()["message"].toObject()["content"].toObject();
     EXPECT_EQ(content["discussion"].toObject()["memberIds"].toArray().size(), most - 1);
   }
@@ -256,14 +264,19 @@ TEST_F(MessagingHubBoundsTest, PingsWhosePongsAreNotReadDropTheConnectionPastThe
       client.write(pings);
       waitFor([&] { return client.socket().bytesToWrite() == 0 || client.closed(); });
     }
-    EXPECT_TRUE(waitFor([&] { return client.closed(); })) << sent << " bytes of pings sent";
+    // A socket that reads nothing learns of the drop only by writing: it pings on until it does.
+    EXPECT_TRUE(waitFor([&] {
+      client.send(NonReadingClient::kPing, "p");
+      return client.closed();
+    })) << sent << " bytes of pings sent";
     EXPECT_FALSE(hub().isOnline(userB()));
   }
 }
 
-// A message is whole within its time of its first bytes, on the server's clock: a text left without its last
-// frame, and a frame left without the rest of its payload, drop their connections; one that sends whole messages
-// stays.
+// A message is whole within its time of its own first byte, on the server's clock: a text left without its last
+// frame, and a frame left without the rest of its payload, drop their connections; one that streams whole
+// messages, each write ending in the first bytes of the next, stays however long it streams, until one of its
+// messages is left past its time.
 TEST_F(MessagingHubBoundsTest, AMessageLeftUnfinishedDropsItsConnectionPastItsTime) {
   auto now = std::make_shared<std::atomic<double>>(0.0);
   DevServer own;
@@ -272,46 +285,117 @@ TEST_F(MessagingHubBoundsTest, AMessageLeftUnfinishedDropsItsConnectionPastItsTi
   auto waitForIt = [](const std::function<bool()>& met) { return waitFor(met); };
   NonReadingClient fragmented(own.port(), own.accounts()->issueToken(kUserA));
   NonReadingClient partial(own.port(), own.accounts()->issueToken(kUserB));
-  NonReadingClient whole(own.port(), own.accounts()->issueToken(kDemoUser));
-  for (NonReadingClient* client : {&fragmented, &partial, &whole}) ASSERT_TRUE(client->upgrade(waitForIt));
+  NonReadingClient streaming(own.port(), own.accounts()->issueToken(kDemoUser));
+  for (NonReadingClient* client : {&fragmented, &partial, &streaming}) ASSERT_TRUE(client->upgrade(waitForIt));
   MessagingHub& ownHub = *own.messagingHub();
   auto online = [&](qint64 user) { return ownHub.isOnline(QString::number(user)); };
   ASSERT_TRUE(waitFor([&] { return online(kUserA) && online(kUserB) && online(kDemoUser); }));
+  // Each sweep counted after the clock moved began after it too: the second is sure to have read it.
+  auto swept = [&] {
+    const qint64 sweeps = ownHub.holdingSweeps();
+    return waitFor([&] { return ownHub.holdingSweeps() >= sweeps + 2; });
+  };
   fragmented.send(NonReadingClient::kText, "[{\"op\": \"sync\",", false);
   partial.write(NonReadingClient::frame(NonReadingClient::kText, QByteArray(1000, ' '), true, 100000));
-  auto wholeMessage = [&] { whole.send(NonReadingClient::kText, "{\"op\": \"notify.get\", \"id\": 9}"); };
-  wholeMessage();
-  waitFor([] { return false; }, 0.3);
+  ASSERT_TRUE(waitFor([&] { return ownHub.unfinishedBytes() >= 1000 + 30; }));
+
+  int id = 10;
+  auto streamed = [&id] {
+    const QByteArray body = "{\"op\": \"notify.get\", \"id\": " + QByteArray::number(id) + "}";
+    return NonReadingClient::frame(NonReadingClient::kText, body);
+  };
+  const qsizetype half = streamed().size() / 2;
+  // The rest of the message begun before and the first half of the next; true once the message is handled.
+  auto streamOn = [&] {
+    const QByteArray rest = streamed().sliced(half);
+    ++id;
+    streaming.write(rest + streamed().first(half));
+    return waitFor([&] { return streaming.answered(id - 1); });
+  };
+  streaming.write(streamed().first(half));
 
   *now = MessagingHub::kUnfinishedSeconds - 0.5;
-  wholeMessage();
-  waitFor([] { return false; }, 0.6);  // the hub looks at its clock meanwhile
+  ASSERT_TRUE(streamOn());
+  ASSERT_TRUE(swept());
   EXPECT_TRUE(online(kUserA) && online(kUserB)) << "dropped before its time";
   *now = MessagingHub::kUnfinishedSeconds + 0.5;
-  wholeMessage();
   EXPECT_TRUE(waitFor([&] { return !online(kUserA) && !online(kUserB); }));
-  EXPECT_TRUE(online(kDemoUser));
+  *now = 2 * MessagingHub::kUnfinishedSeconds - 1;
+  ASSERT_TRUE(streamOn());
+  ASSERT_TRUE(swept());
+  EXPECT_TRUE(online(kDemoUser)) << "each of its messages was whole within its time";
+  *now = 3 * MessagingHub::kUnfinishedSeconds;
+  EXPECT_TRUE(waitFor([&] { return !online(kDemoUser); })) << "its last message is left past its time";
   own.stop();
 }
 
-// What every connection holds of unfinished messages is bounded together: the connection whose fragment would
-// pass the bound is dropped, and the others keep theirs.
+// What every connection holds of unfinished messages is bounded together, and a connection is dropped only for
+// what it holds itself: one whose smaller picture message passes the bound stays and is answered, one of those
+// holding the most goes, and the others keep theirs.
 TEST_F(MessagingHubBoundsTest, WhatUnfinishedMessagesHoldTogetherIsBounded) {
-  const QByteArray fragment = "[" + QByteArray(3900 * 1024, ' ');
-  const qint64 held = fragment.size() * qint64(sizeof(QChar));  // kept as a text
-  const int fitting = int(MessagingHub::kUnfinishedBytesHeld / held);
+  // Eight connections hold all but 300 KiB of the bound, each in a text without its last frame.
+  const int fitting = 8;
+  const qint64 held = (MessagingHub::kUnfinishedBytesHeld - 300 * 1024) / fitting / 2 * 2;
+  const QByteArray fragment = "[" + QByteArray(held / 2 - 1, ' ');  // kept as a text of two bytes a character
   std::vector<std::unique_ptr<NonReadingClient>> clients;
   auto userOf = [](int i) { return QString::number(1110 + i); };
-  for (int i = 0; i <= fitting; ++i) {
+  auto open = [&](int i) {
     clients.push_back(std::make_unique<NonReadingClient>(server().port(), token(1110 + i)));
-    ASSERT_TRUE(clients.back()->upgrade([](const std::function<bool()>& met) { return waitFor(met); }));
-    ASSERT_TRUE(waitFor([&] { return hub().isOnline(userOf(i)); }));
+    return clients.back()->upgrade([](const std::function<bool()>& met) { return waitFor(met); }) &&
+           waitFor([&] { return hub().isOnline(userOf(i)); });
+  };
+  for (int i = 0; i < fitting; ++i) {
+    ASSERT_TRUE(open(i));
     clients.back()->send(NonReadingClient::kText, fragment, false);
-    ASSERT_TRUE(waitFor([&] { return clients.back()->socket().bytesToWrite() == 0; }));
-    waitFor([] { return false; }, 0.2);
+    ASSERT_TRUE(waitFor([&] { return hub().unfinishedBytes() >= (i + 1) * held; }));
   }
-  EXPECT_TRUE(waitFor([&] { return !hub().isOnline(userOf(fitting)); })) << "the last one passed the bound";
-  for (int i = 0; i < fitting; ++i) EXPECT_TRUE(hub().isOnline(userOf(i))) << i;
+  auto dropped = [&] {
+    int count = 0;
+    for (int i = 0; i < fitting; ++i) count += hub().isOnline(userOf(i)) ? 0 : 1;
+    return count;
+  };
+
+  // A picture message of 600 KiB whose frame has not all come yet.
+  ASSERT_TRUE(open(fitting));
+  NonReadingClient& sender = *clients.back();
+  const QByteArray picture = "{\"op\": \"notify.get\", \"id\": 9, \"pad\": \"" + QByteArray(600 * 1024, 'p') + "\"}";
+  const QByteArray frame = NonReadingClient::frame(NonReadingClient::kText, picture);
+  sender.write(frame.first(frame.size() - 10));
+  EXPECT_TRUE(waitFor([&] { return dropped() == 1; })) << "one holding the most went";
+  EXPECT_TRUE(hub().isOnline(userOf(fitting)));
+  sender.write(frame.last(10));
+  EXPECT_TRUE(waitFor([&] { return sender.answered(9); })) << "its message was handled";
+  EXPECT_LE(hub().unfinishedBytes(), MessagingHub::kUnfinishedBytesHeld);
+  EXPECT_EQ(dropped(), 1);
+}
+
+// What every connection leaves unread is bounded together: past the bound the connection leaving the most is
+// dropped, though none passed its own bound, and the others stay.
+TEST_F(MessagingHubBoundsTest, WhatConnectionsLeaveUnreadIsBoundedTogether) {
+  std::vector<std::unique_ptr<NonReadingClient>> readers;
+  for (int i = 0; i < 3; ++i) {
+    readers.push_back(std::make_unique<NonReadingClient>(server().port(), token(1110 + i)));
+    ASSERT_TRUE(readers.back()->upgrade([](const std::function<bool()>& met) { return waitFor(met); }));
+    ASSERT_TRUE(waitFor([&] { return hub().isOnline(QString::number(1110 + i)); }));
+  }
+  RawClient a(server().messagingUrl());
+  authenticate(a, kUserA);
+  constexpr qint64 kMiB = 1024 * 1024;
+  // Once what the network takes is full, each message stays unread whole.
+  const qsizetype padding = kMiB;
+  int sent = 0;
+  // Sends to one reader until everybody's unread reach `total`, or until `until` holds.
+  auto sendTo = [&](int reader, qint64 total, const std::function<bool()>& until) {
+    for (int i = 0; i < 64 && hub().unreadBytes() < total && !until(); ++i)
+      codes(a, {text(++sent + 1, QString::number(1110 + reader), paddedContent(padding))});
+  };
+  sendTo(0, 30 * kMiB, [] { return false; });
+  sendTo(1, 50 * kMiB, [] { return false; });
+  ASSERT_TRUE(hub().isOnline("1110") && hub().isOnline("1111"));
+  sendTo(2, MessagingHub::kUnreadBytesHeld * 2, [&] { return !hub().isOnline("1110"); });
+  EXPECT_FALSE(hub().isOnline("1110")) << "it left the most unread";
+  EXPECT_TRUE(hub().isOnline("1111") && hub().isOnline("1112"));
+  EXPECT_LE(hub().unreadBytes(), MessagingHub::kUnreadBytesHeld);
 }
 
 // The week a message may be held is the server's: once it has passed on the server's clock, the sender's old
