@@ -25,13 +25,14 @@ QString collectedList(const QList<qint64>& pages) {
   return ids.join(u',');
 }
 
-QJsonObject sampleUser(const AccountStore::Account& account, const QString& rootUrl, const AccountStore& accounts) {
+QJsonObject sampleUser(const AccountStore::Account& account, const QString& rootUrl, const AccountStore& accounts,
+                       const QString& presented) {
   const QList<qint64> collected = accounts.collections()->pages(account.userId);
   const QString photo = AccountRoutes::photoUrl(accounts, account.userId, rootUrl);
   return {{QStringLiteral("userId"), account.userId},
           {QStringLiteral("userCoin"), 120},
           {QStringLiteral("userName"), account.name},
-          {QStringLiteral("token"), accounts.logIn(account.userId)},
+          {QStringLiteral("token"), accounts.logIn(account.userId, presented)},
           {QStringLiteral("school"), account.school},
           {QStringLiteral("schoolYear"), account.schoolYear},
           {QStringLiteral("userPhoto"), photo.isEmpty() ? QString(rootUrl + QStringLiteral("/images/logo.png")) : photo},
@@ -61,6 +62,10 @@ bool saveProfile(const DevServerRequest& request, AccountStore& accounts) {
     return false;
   if (portrait) accounts.setPortrait(userId, *portrait);
   return true;
+}
+
+QString presentedToken(const DevServerRequest& request) {
+  return QString::fromLatin1(request.header(AccountRoutes::kUserTokenField));
 }
 
 const std::pair<const char16_t*, const char16_t*> kSampleSchools[] = {
@@ -137,23 +142,24 @@ QJsonObject AccountRoutes::loginReply(const QJsonValue& body, const QString& roo
   return loginReply(body, rootUrl, AccountStore());
 }
 
-QJsonObject AccountRoutes::loginReply(const QJsonValue& body, const QString& rootUrl, const AccountStore& accounts) {
+QJsonObject AccountRoutes::loginReply(const QJsonValue& body, const QString& rootUrl, const AccountStore& accounts,
+                                      const QString& presented) {
   const QJsonObject fields = body.toObject();
   if (!body.isObject() || !fields.contains(QStringLiteral("telnumber"))) return refusal(2);
   const auto account = accounts.account(fields.value(QStringLiteral("telnumber")).toString());
   if (!account) return refusal(0);
   if (fields.value(QStringLiteral("password")).toString() != account->password) return refusal(1);
-  return sampleUser(*account, rootUrl, accounts);
+  return sampleUser(*account, rootUrl, accounts, presented);
 }
 
 QJsonObject AccountRoutes::platformLoginReply(const QString& platform, const QString& openId, const QString& token,
-                                              const QString& rootUrl, const AccountStore& accounts) {
-  const bool known = platform == u"qq" || platform == u"wechat" || platform == u"sina";
-  if (!known || openId.isEmpty() || token.isEmpty()) return refusal(0);
-  AccountStore::Account platformUser;
-  platformUser.userId = kPlatformUserId;
-  platformUser.name = QStringLiteral("小拉");
-  return sampleUser(platformUser, rootUrl, accounts);
+                                              const QString& rootUrl, AccountStore& accounts,
+                                              const QString& presented) {
+  // This server cannot ask the platform whether the token is good: it only refuses a login without one.
+  if (token.isEmpty()) return refusal(0);
+  const auto account = accounts.platformAccount(platform, openId);
+  if (!account) return refusal(0);
+  return sampleUser(*account, rootUrl, accounts, presented);
 }
 
 std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
@@ -161,7 +167,7 @@ std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
   auto accounts = std::make_shared<AccountStore>();
   server.addJsonRoute("POST", DevServer::longBasePath() + "/user/login",
                       [host, accounts](const DevServerRequest& request) {
-                        return loginReply(request.json(), host->rootUrl(), *accounts);
+                        return loginReply(request.json(), host->rootUrl(), *accounts, presentedToken(request));
                       });
   installRegistration(server, accounts);
   installProfile(server, accounts);
@@ -172,7 +178,8 @@ std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
   server.addJsonRoute("POST", DevServer::shortBasePath() + "/user/thirdPart/register/{platform}/{openid}/{token}",
                       [host, accounts](const DevServerRequest& request) {
                         return platformLoginReply(request.arguments.value(0), request.arguments.value(1),
-                                                  request.arguments.value(2), host->rootUrl(), *accounts);
+                                                  request.arguments.value(2), host->rootUrl(), *accounts,
+                                                  presentedToken(request));
                       });
   return accounts;
 }
@@ -197,8 +204,9 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
   });
   server.addJsonRoute("POST", shortBase + "/user/getHtmlConfirmCode/{phone}", [accounts](const DevServerRequest& request) {
     const QString phone = request.arguments.value(0);
-    // The code of a registered number is the reset flow's: it lets that number's password be reset once.
-    accounts->codeSent(phone);
+    // The code of a registered number is the reset flow's: it lets that number's password be reset once. A code
+    // that cannot wait is not sent.
+    if (!accounts->codeSent(phone)) return QJsonObject{};
     return QJsonObject{{QStringLiteral("confirmCode"), AccountStore::confirmCode(phone)}};
   });
   server.addJsonRoute("POST", shortBase + "/user/registerSchoolNeeded/{phone}/{password}",
@@ -215,7 +223,7 @@ void AccountRoutes::installRegistration(DevServer& server, const std::shared_ptr
     // The change ends every token of the user: the device that made it goes on with a token of its own.
     const auto token = accounts->changePassword(userId, fields.value(QStringLiteral("oldPasswd")).toString(),
                                                 fields.value(QStringLiteral("newPasswd")).toString(),
-                                                QString::fromLatin1(request.header(kUserTokenField)));
+                                                presentedToken(request));
     if (!token) return QJsonObject{{QStringLiteral("updatePasswdResult"), 0}};
     return QJsonObject{{QStringLiteral("updatePasswdResult"), 1}, {QStringLiteral("token"), *token}};
   });

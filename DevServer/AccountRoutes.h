@@ -1,8 +1,9 @@
 #pragma once
 // Sample accounts of the content server: the phone login, the WeChat, QQ and Sina Weibo account login, the
 // number check, SMS codes, registration, the first profile, the password reset and the password change.
-// Phone account: "13800138000" with the password "vorla123". Any platform account logs in as one sample user;
-// an empty open id or token is refused. The SMS code of a number is its last four digits. A number registered
+// Phone account: "13800138000" with the password "vorla123". Each platform identity (the platform and its user's
+// id there) logs in to an account of its own, made at its first login; the sample platform user is the QQ user
+// kSamplePlatformId. An empty open id or token is refused. The SMS code of a number is its last four digits. A number registered
 // while the server runs logs in with its password until the server stops. Per-user state lives in memory only.
 // A profile saved through "/user/updateInfo" is what the next login answers; its photo becomes the user's
 // portrait, served at an address of its own wherever the user's photo is answered (photoUrl).
@@ -12,7 +13,8 @@
 // header field kUserTokenField, never from the path or body alone: a path or body naming anybody else is refused
 // with the route's own failure answer, as is a request without a token the server issued. A login ends the
 // user's earlier tokens, as do a password reset and a password change (whose reply gives the asking device a new
-// "token").
+// "token"), and with them what was opened with them; a login or change that presents one of them carries over
+// what that device opened.
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -32,6 +34,9 @@ public:
   static inline const QString kSamplePassword = QStringLiteral("vorla123");
   static constexpr qint64 kSampleUserId = 1001;
   static constexpr qint64 kPlatformUserId = 1002;
+  // The platform identity of the sample platform user: the only login that reaches kPlatformUserId.
+  static inline const QString kSamplePlatform = QStringLiteral("qq");
+  static inline const QString kSamplePlatformId = QStringLiteral("vorla-xiaola");
   // The second sample account, for a second program against the same server.
   static inline const QString kSecondPhone = QStringLiteral("13800138001");
   static constexpr qint64 kSecondUserId = 1101;
@@ -42,12 +47,15 @@ public:
   static std::shared_ptr<AccountStore> install(DevServer& server);
 
   // The reply of POST <long base>/user/login for a JSON body (undefined when none came), against the sample
-  // account or the given accounts.
+  // account or the given accounts. `presented` is the token the logging-in device sent in kUserTokenField: what
+  // it opened with that token goes on under the new one (AccountStore::logIn).
   static QJsonObject loginReply(const QJsonValue& body, const QString& rootUrl);
-  static QJsonObject loginReply(const QJsonValue& body, const QString& rootUrl, const AccountStore& accounts);
+  static QJsonObject loginReply(const QJsonValue& body, const QString& rootUrl, const AccountStore& accounts,
+                                const QString& presented = {});
   // The reply of POST <short base>/user/thirdPart/register/<platform>/<openid>/<token>.
   static QJsonObject platformLoginReply(const QString& platform, const QString& openId, const QString& token,
-                                        const QString& rootUrl, const AccountStore& accounts);
+                                        const QString& rootUrl, AccountStore& accounts,
+                                        const QString& presented = {});
   // The address of the user's portrait: the latest one the user uploaded (served under "/user/portrait/"), else a
   // sample user's drawn one; empty for a user with neither.
   static QString photoUrl(const AccountStore& accounts, qint64 userId, const QString& rootUrl);

@@ -14,25 +14,27 @@ AccountStore::AccountStore()
       nextUserId_(AccountRoutes::kPlatformUserId + 1),
       collections_(std::make_shared<CollectionStore>()) {
   // 小薇 is female, as her community profile and drawn portrait are.
-  accounts_.insert(AccountRoutes::kSamplePhone, Account{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword,
-                                                        QStringLiteral("小薇"), QStringLiteral("女")});
-  for (const SampleMember& member : sampleMembers())
-    accounts_.insert(member.phone, Account{member.userId, AccountRoutes::kSamplePassword, member.name, member.sex});
-  for (auto account = accounts_.cbegin(); account != accounts_.cend(); ++account)
-    phones_.insert(account->userId, account.key());
+  const Account sample{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇"),
+                       QStringLiteral("女")};
+  accounts_.insert(sample.userId, sample);
+  userOfPhone_.insert(AccountRoutes::kSamplePhone, sample.userId);
+  for (const SampleMember& member : sampleMembers()) {
+    accounts_.insert(member.userId, Account{member.userId, AccountRoutes::kSamplePassword, member.name, member.sex});
+    userOfPhone_.insert(member.phone, member.userId);
+  }
+  accounts_.insert(AccountRoutes::kPlatformUserId,
+                   Account{AccountRoutes::kPlatformUserId, QString(), QStringLiteral("小拉"), QStringLiteral("男")});
+  userOfIdentity_.insert(AccountRoutes::kSamplePlatform + u'\n' + AccountRoutes::kSamplePlatformId,
+                         AccountRoutes::kPlatformUserId);
 }
 
 AccountStore::Account* AccountStore::accountOf(qint64 userId) {
-  const auto phone = phones_.constFind(userId);
-  if (phone == phones_.cend()) return nullptr;
-  const auto found = accounts_.find(*phone);
+  const auto found = accounts_.find(userId);
   return found == accounts_.end() ? nullptr : &*found;
 }
 
 const AccountStore::Account* AccountStore::accountOf(qint64 userId) const {
-  const auto phone = phones_.constFind(userId);
-  if (phone == phones_.cend()) return nullptr;
-  const auto found = accounts_.constFind(*phone);
+  const auto found = accounts_.constFind(userId);
   return found == accounts_.cend() ? nullptr : &*found;
 }
 
@@ -97,10 +99,23 @@ void AccountStore::tell(const TokenEnding& ending) const {
   for (const auto& listener : listeners) listener(ending);
 }
 
-QString AccountStore::logIn(qint64 userId) const {
-  std::lock_guard lock(mutex_);
-  revokeTokens(userId);
-  return addToken(userId);
+AccountStore::TokenEnding AccountStore::replaceTokens(qint64 userId, const QString& presented) const {
+  TokenEnding ending{userId, {}, {}, {}};
+  const bool presentedOwn = !presented.isEmpty() && tokens_.value(presented) == userId;
+  ending.ended = revokeTokens(userId);
+  ending.handedOverTo = addToken(userId);
+  if (presentedOwn) ending.handedOverFrom = presented;
+  return ending;
+}
+
+QString AccountStore::logIn(qint64 userId, const QString& presented) const {
+  TokenEnding ending;
+  {
+    std::lock_guard lock(mutex_);
+    ending = replaceTokens(userId, presented);
+  }
+  if (!ending.ended.isEmpty()) tell(ending);
+  return ending.handedOverTo;
 }
 
 QString AccountStore::issueToken(qint64 userId) const {
@@ -121,13 +136,36 @@ bool AccountStore::acceptablePassword(const QString& password) {
 
 std::optional<AccountStore::Account> AccountStore::account(const QString& phone) const {
   std::lock_guard lock(mutex_);
-  const auto found = accounts_.constFind(phone);
-  return found == accounts_.cend() ? std::nullopt : std::optional(*found);
+  const auto userId = userOfPhone_.constFind(phone);
+  const Account* found = userId == userOfPhone_.cend() ? nullptr : accountOf(*userId);
+  return found ? std::optional(*found) : std::nullopt;
+}
+
+std::optional<AccountStore::Account> AccountStore::platformAccount(const QString& platform,
+                                                                   const QString& platformUserId) {
+  const bool known = platform == u"qq" || platform == u"wechat" || platform == u"sina";
+  if (!known || platformUserId.isEmpty() || platformUserId.size() > kMaxPlatformIdLength) return std::nullopt;
+  const QString identity = platform + u'\n' + platformUserId;
+  std::lock_guard lock(mutex_);
+  if (const auto userId = userOfIdentity_.constFind(identity); userId != userOfIdentity_.cend())
+    return *accountOf(*userId);
+  if (accounts_.size() >= kMaxAccounts) return std::nullopt;
+  const qint64 userId = takeUserId();
+  const Account account{userId, QString(), QStringLiteral("新同学")};
+  accounts_.insert(userId, account);
+  userOfIdentity_.insert(identity, userId);
+  collections_->startEmpty(userId);
+  return account;
+}
+
+qint64 AccountStore::takeUserId() {
+  while (accounts_.contains(nextUserId_) || reservedUserIds_.contains(nextUserId_)) ++nextUserId_;
+  return nextUserId_++;
 }
 
 bool AccountStore::hasUser(qint64 userId) const {
   std::lock_guard lock(mutex_);
-  return accountOf(userId) || userId == AccountRoutes::kPlatformUserId;
+  return accountOf(userId);
 }
 
 std::optional<QString> AccountStore::nameOfUser(qint64 userId) const {
@@ -141,13 +179,12 @@ std::optional<qint64> AccountStore::add(const QString& phone, const QString& pas
   if (!digits.match(phone).hasMatch() || !acceptablePassword(password) || school.size() > kMaxSchoolLength)
     return std::nullopt;
   std::lock_guard lock(mutex_);
-  if (accounts_.contains(phone) || accounts_.size() >= kMaxAccounts) return std::nullopt;
-  while (phones_.contains(nextUserId_) || reservedUserIds_.contains(nextUserId_)) ++nextUserId_;
-  const qint64 userId = nextUserId_++;
+  if (userOfPhone_.contains(phone) || accounts_.size() >= kMaxAccounts) return std::nullopt;
+  const qint64 userId = takeUserId();
   Account account{userId, password, QStringLiteral("新同学")};
   account.school = school;
-  accounts_.insert(phone, account);
-  phones_.insert(userId, phone);
+  accounts_.insert(userId, account);
+  userOfPhone_.insert(phone, userId);
   collections_->startEmpty(userId);
   return userId;
 }
@@ -162,12 +199,25 @@ void AccountStore::setClock(Clock clock) {
   clock_ = std::move(clock);
 }
 
-void AccountStore::codeSent(const QString& phone) {
+void AccountStore::forgetExpiredCodes() {
+  const double now = clock_();
+  while (!codeOrder_.empty() && now - codeOrder_.begin()->first > kResetSeconds) {
+    codesSent_.remove(codeOrder_.begin()->second);
+    codeOrder_.erase(codeOrder_.begin());
+  }
+}
+
+bool AccountStore::codeSent(const QString& phone) {
   std::lock_guard lock(mutex_);
-  if (!accounts_.contains(phone)) return;
-  codesSent_.removeIf([&phone](const auto& sent) { return sent.first == phone; });
-  if (codesSent_.size() >= kResetsWaiting) codesSent_.removeFirst();
-  codesSent_.append({phone, clock_()});
+  if (!userOfPhone_.contains(phone)) return true;
+  forgetExpiredCodes();
+  const auto waiting = codesSent_.constFind(phone);
+  if (waiting != codesSent_.cend()) codeOrder_.erase({*waiting, phone});
+  else if (codesSent_.size() >= kResetsWaiting) return false;
+  const double now = clock_();
+  codesSent_.insert(phone, now);
+  codeOrder_.insert({now, phone});
+  return true;
 }
 
 bool AccountStore::resetPassword(const QString& phone, const QString& password) {
@@ -175,13 +225,14 @@ bool AccountStore::resetPassword(const QString& phone, const QString& password) 
   TokenEnding ending;
   {
     std::lock_guard lock(mutex_);
-    const auto sent = std::find_if(codesSent_.cbegin(), codesSent_.cend(),
-                                   [&phone](const auto& entry) { return entry.first == phone; });
+    forgetExpiredCodes();
+    const auto sent = codesSent_.constFind(phone);
     if (sent == codesSent_.cend()) return false;
-    const bool recent = clock_() - sent->second <= kResetSeconds;
+    // Each code is taken once.
+    codeOrder_.erase({*sent, phone});
     codesSent_.erase(sent);
-    const auto found = accounts_.find(phone);
-    if (!recent || found == accounts_.end()) return false;
+    Account* found = accountOf(userOfPhone_.value(phone));
+    if (!found) return false;
     found->password = password;
     ending.userId = found->userId;
     ending.ended = revokeTokens(found->userId);
@@ -193,16 +244,14 @@ bool AccountStore::resetPassword(const QString& phone, const QString& password) 
 std::optional<QString> AccountStore::changePassword(qint64 userId, const QString& oldPassword,
                                                     const QString& newPassword, const QString& presented) {
   if (!acceptablePassword(newPassword)) return std::nullopt;
-  TokenEnding ending{userId, {}, {}, {}};
+  TokenEnding ending;
   {
     std::lock_guard lock(mutex_);
     Account* account = accountOf(userId);
-    if (!account || account->password != oldPassword) return std::nullopt;
+    // A platform identity's account has no password to change.
+    if (!account || account->password.isEmpty() || account->password != oldPassword) return std::nullopt;
     account->password = newPassword;
-    const bool presentedOwn = tokens_.value(presented) == userId;
-    ending.ended = revokeTokens(userId);
-    ending.handedOverTo = addToken(userId);
-    if (presentedOwn) ending.handedOverFrom = presented;
+    ending = replaceTokens(userId, presented);
   }
   tell(ending);
   return ending.handedOverTo;
@@ -215,7 +264,7 @@ bool AccountStore::setProfile(qint64 userId, const QString& name, const QString&
   if (!kept) return false;
   std::lock_guard lock(mutex_);
   Account* account = accountOf(userId);
-  if (!account) return userId == AccountRoutes::kPlatformUserId;
+  if (!account) return false;
   if (name != account->name && ReservedNames::claimsOfficialRole(name)) return false;
   account->name = name;
   account->sex = sex;

@@ -1,7 +1,8 @@
 #pragma once
-// The content server's phone accounts, in memory: the sample account from the start, then every number
-// registered while the server runs, with each user's subscriptions and collections. Passwords are kept as given;
-// this is sample data for the demo and tests. Safe from any thread.
+// The content server's accounts, in memory: the sample accounts from the start, then every number registered and
+// every platform identity (a WeChat, QQ or Sina Weibo user) that logged in while the server runs, with each user's
+// subscriptions and collections. Passwords are kept as given; this is sample data for the demo and tests. Safe from
+// any thread.
 
 #include <QByteArray>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 class CollectionStore;
 
@@ -21,7 +23,7 @@ class AccountStore {
 public:
   struct Account {
     qint64 userId = 0;
-    QString password;
+    QString password;  // empty for a platform identity's account, which has no phone login
     QString name;
     QString sex = QStringLiteral("男");
     QString school = QStringLiteral("北京大学");
@@ -50,6 +52,12 @@ public:
   static bool acceptablePassword(const QString& password);
 
   std::optional<Account> account(const QString& phone) const;
+
+  // The account of a platform identity ("qq", "wechat" or "sina" and the user's id there, at most
+  // kMaxPlatformIdLength characters), made at its first login; no other identity shares it. The sample platform
+  // identity is the sample platform user's. Nothing for another platform, or an id empty or too long.
+  static constexpr int kMaxPlatformIdLength = 128;
+  std::optional<Account> platformAccount(const QString& platform, const QString& platformUserId);
   bool hasUser(qint64 userId) const;
   // The display name of a user of the account set; nothing for an unknown id.
   std::optional<QString> nameOfUser(qint64 userId) const;
@@ -67,10 +75,13 @@ public:
   void setClock(Clock clock);
 
   // The reset flow: the SMS code was sent to the number. A reset of that number's password is then allowed once,
-  // within kResetSeconds on the clock; at most kResetsWaiting numbers wait at a time (the oldest go).
+  // within kResetSeconds on the clock of its latest code. A number holds one code, which codes sent to other numbers
+  // never push out: at most kResetsWaiting registered numbers wait at a time, and past that a new number's code is
+  // refused (false) until a waiting one is used or its time is over. True for a number with no account: its code
+  // is a registration's, which waits for nothing here.
   static constexpr int kResetSeconds = 10 * 60;
-  static constexpr int kResetsWaiting = 1000;
-  void codeSent(const QString& phone);
+  static constexpr int kResetsWaiting = 10000;
+  bool codeSent(const QString& phone);
   // False for an unknown number, a password it does not keep, or a number with no code sent to it
   // within kResetSeconds since its last reset. A reset ends every token of the number's user.
   bool resetPassword(const QString& phone, const QString& password);
@@ -79,8 +90,9 @@ public:
   std::optional<QString> changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword,
                                         const QString& presented);
 
-  // What a password reset or change ended: the user's tokens, and for a change the token of the device that made
-  // it with the one that device goes on with (what it opened goes on under the new token).
+  // What a login, a password reset or a change ended: the user's tokens, and for a login or a change the token of
+  // the device that made it (the one it presented, when the user's own) with the one that device goes on with
+  // (what it opened goes on under the new token).
   struct TokenEnding {
     qint64 userId = 0;
     QStringList ended;
@@ -90,8 +102,7 @@ public:
   using TokenEndingListener = std::function<void(const TokenEnding&)>;
   // Whatever was opened with a token (a community session, a contacts cookie, a hub connection, a push channel)
   // ends with it: its holder listens here. Listeners run on the thread that ended the tokens, outside the store's
-  // lock. A login ends the account's earlier tokens too, but tells nobody: the hub closes the older connection
-  // when the newer one authenticates.
+  // lock. A login, a reset and a change tell them alike.
   void onTokensEnded(TokenEndingListener listener);
   // The profile shown after the next login (nickname, sex, school, entrance year); an empty school keeps the one
   // stored (the first profile sends none). False for an unknown user or fields the account does not keep.
@@ -126,9 +137,10 @@ public:
   // The users' collections, which the login reply lists as "userCollect".
   const std::shared_ptr<CollectionStore>& collections() const { return collections_; }
 
-  // A new random token for a login of the user. The user's earlier tokens stop acting: the device that logged in
-  // last is the user's, and one that logged in before can act for them no longer.
-  QString logIn(qint64 userId) const;
+  // A new random token for a login of the user. The user's earlier tokens end, and with them what was opened with
+  // them: the device that logged in last is the user's. Only the device that presents one of those tokens with
+  // its login (`presented`, the login's own device) keeps what it opened, under the new token.
+  QString logIn(qint64 userId, const QString& presented = {}) const;
   // A further random token of the user, beside the others (a second client of one user in the tests and benches).
   QString issueToken(qint64 userId) const;
   // The user a token was issued to; nothing for an unknown or empty token. The community service and the
@@ -143,17 +155,26 @@ private:
   QString addToken(qint64 userId) const;
   // The user's tokens, ended.
   QStringList revokeTokens(qint64 userId) const;
+  // Under the lock: every token of the user ended for a new one, which the presenting device goes on with.
+  TokenEnding replaceTokens(qint64 userId, const QString& presented) const;
   void tell(const TokenEnding& ending) const;
   bool portraitFits(qint64 userId, qint64 bytes) const;
   // The account of a user id, under the lock; null when there is none.
   Account* accountOf(qint64 userId);
   const Account* accountOf(qint64 userId) const;
 
+  // Under the lock: a new account's user id, one no user holds.
+  qint64 takeUserId();
+
   mutable std::mutex mutex_;
-  QHash<QString, Account> accounts_;
-  QHash<qint64, QString> phones_;  // of each account's user id: the hub asks of every message
+  QHash<qint64, Account> accounts_;  // by user id: the hub asks of every message
+  QHash<QString, qint64> userOfPhone_;
+  QHash<QString, qint64> userOfIdentity_;  // platform + '\n' + the user's id there
   Clock clock_;
-  QList<std::pair<QString, double>> codesSent_;  // when, on the clock; oldest first
+  // Under the lock: the codes whose time is over, forgotten.
+  void forgetExpiredCodes();
+  QHash<QString, double> codesSent_;                // of each waiting number: when its code went, on the clock
+  std::set<std::pair<double, QString>> codeOrder_;  // the same, oldest first
   QHash<qint64, QList<QList<qint64>>> focus_;
   QHash<qint64, Portrait> portraits_;
   qint64 portraitsSet_ = 0;

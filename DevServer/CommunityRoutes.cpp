@@ -255,7 +255,8 @@ void installLogin(DevServer& server, const Context& c) {
     const QString appName = appUser ? c.accounts->nameOfUser(*appUser).value_or(QString()) : QString();
     const CommunityStore::Result result = c.store->login(body.toObject(), appUser, appName, c.imageBase());
     const QJsonValue* answer = std::get_if<QJsonValue>(&result);
-    if (answer && !appToken.isEmpty()) c.sessions->bind(answer->toObject().value(u"session_token").toString(), appToken);
+    // Only a token the account set issued is kept beside the session: a platform login's token field is anything.
+    if (answer && appUser) c.sessions->bind(answer->toObject().value(u"session_token").toString(), appToken);
     return envelope(result);
   });
 }
@@ -316,7 +317,7 @@ std::shared_ptr<CommunityStore> CommunityRoutes::install(DevServer& server,
                                                          const std::shared_ptr<AccountStore>& accounts) {
   const Context context{std::make_shared<CommunityStore>(), accounts, &server};
   CommunitySample::fill(*context.store);
-  // A session opened with an application token that a password reset or change ends is asked for again.
+  // A session opened with an application token that a login, a password reset or a change ends is asked for again.
   accounts->onTokensEnded([weakStore = std::weak_ptr(context.store), sessions = context.sessions](
                               const AccountStore::TokenEnding& ending) {
     const auto store = weakStore.lock();

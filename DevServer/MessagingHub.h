@@ -97,8 +97,9 @@ public:
 
   // Any thread: closes every connection of the user (all of them for an empty id), as a network failure would.
   void drop(const QString& userId = {});
-  // Any thread: the connections and push channels that authenticated with a token a password reset or change
-  // ended are closed (a messaging connection told "kicked" first); the changing device's go on.
+  // Any thread: the connections and push channels that authenticated with a token a login, a password reset or a
+  // change ended are closed (a messaging connection told "kicked" first); the device that made the login or change
+  // keeps its own under its new token.
   void endSessions(const AccountStore::TokenEnding& ending);
 
   // Scripting (any thread): an operation answers `code` (0 clears), or answers after `seconds` of real time.

@@ -1,7 +1,8 @@
 #pragma once
 // The sessions a service of the server opened with a login token (a community session, a contacts cookie), so
-// that they end with it: when a password reset or change ends the token (AccountStore::onTokensEnded), the
-// sessions opened with it are ended, except the changing device's, which go on under the token it was handed.
+// that they end with it: when a login, a password reset or a change ends the token (AccountStore::onTokensEnded),
+// the sessions opened with it are ended, except those of the device that made the login or change, which go on
+// under the token it was handed.
 // Safe from any thread.
 
 #include "AccountStore.h"

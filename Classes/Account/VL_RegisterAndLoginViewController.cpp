@@ -1,4 +1,5 @@
 #include "VL_RegisterAndLoginViewController.h"
+#include "VLCommunitySignIn.h"
 
 #include "VLCustomTextField.h"
 #include "VLForgetPasswordView.h"
@@ -17,7 +18,6 @@
 #include "Foundation/URLCoding.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
-#include "Kits/CommunityActions.h"
 #include "Network/ImageDownloader.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginModel.h"
@@ -384,14 +384,7 @@ void VL_RegisterAndLoginViewController::loadAvatar(const QString& url) {
 }
 
 void VL_RegisterAndLoginViewController::succeedLogin() {
-  const auto session = VLLoginSingle::newinstance();
-  CommunityAccount account;
-  account.platformType = CommunityAccount::selfAccountType;
-  account.usid = QString::number(session->userID);
-  account.name = session->userName;
-  account.gender = VLLoginSingle::communityGenderOf(session->userSex);
-  account.token = VLSessionFiles::userToken();
-  CommunityActions::login(account, [](const QList<CommunityUserRef>&, const NSError&) {});
+  VLCommunitySignIn::logInSessionUser();
 
   if (loginStyle_ == 1) {
     if (auto delegate = delegate_.lock()) delegate->getLogin();

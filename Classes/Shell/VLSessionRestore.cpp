@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 
+#include "Account/VLCommunitySignIn.h"
 #include "Chat/DmHttpTool.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
@@ -231,6 +232,8 @@ void VLSessionRestore::setLoginData(const QJsonObject& reply, const QString& use
     }
   }
   VLSessionFiles::archiveSession(VLSessionFiles::loginedLoginSinglePath(), VLSessionFiles::loginedThirdTypePath());
+  // The login ended the token the community session was opened with.
+  VLCommunitySignIn::renewAfterAutomaticLogin();
   post(kUserReloginSucceed);
 }
 

@@ -85,9 +85,9 @@ void CommunityService::send(bool isPost, const QString& route, const QJsonObject
   if (!token.isEmpty()) client->setValue(token, kTokenHeaderField);
   const QString url = base.toString() + route;
   auto shared = std::make_shared<Answer>(std::move(answer));
-  HTTPClient::Success success = [route, shared](const QJsonValue& reply, const HTTPResponse&) {
+  HTTPClient::Success success = [route, shared, token](const QJsonValue& reply, const HTTPResponse&) {
     const NSError error = envelopeError(reply);
-    if (!error.isNull()) handleError(error);
+    if (!error.isNull()) handleError(error, token);
     if (CommunityKit::logEnabled() && !error.isNull())
       CommunityKit::log(QStringLiteral("Community: %1 answered %2").arg(route).arg(error.code()));
     if (*shared) (*shared)(error.isNull() ? reply.toObject().value(u"data") : QJsonValue(), error);
@@ -106,11 +106,13 @@ void CommunityService::send(bool isPost, const QString& route, const QJsonObject
   }
 }
 
-void CommunityService::handleError(const NSError& error) {
+void CommunityService::handleError(const NSError& error, const QString& sentToken) {
+  auto& session = CommunitySession::sharedSession();
   if (CommunityError::is(error, CommunityErrorCode::CommunityClosed)) {
-    CommunitySession::sharedSession().logout();
+    session.logout();
     NotificationCenter::defaultCenter().postNotificationName(CommunityActions::kTaviCommunityInvalidErrorNotification);
-  } else if (CommunityError::is(error, CommunityErrorCode::InvalidSession)) {
-    CommunitySession::sharedSession().logout();
+  } else if (CommunityError::is(error, CommunityErrorCode::InvalidSession) && sentToken == session.sessionToken_) {
+    // The login that follows the application's new token may be on its way with the session's next token.
+    session.endSession();
   }
 }

@@ -36,5 +36,7 @@ public:
 private:
   static void send(bool isPost, const QString& route, const QJsonObject& parameters, std::optional<qsizetype> keep,
                    Answer answer);
-  static void handleError(const NSError& error);
+  // `sentToken`: the session token the request carried. A refused token that a login has replaced since is no
+  // longer the session's, and its refusal ends nothing; one that is ends the session, not a login on its way.
+  static void handleError(const NSError& error, const QString& sentToken);
 };

@@ -19,6 +19,10 @@ QString CommunitySession::uid() const { return user_ ? user_->uid : QString(); }
 
 void CommunitySession::logout() {
   ++loginGeneration_;
+  endSession();
+}
+
+void CommunitySession::endSession() {
   if (user_) CommunityKit::unbindPushAlias(user_->uid);
   user_.reset();
   account_.reset();

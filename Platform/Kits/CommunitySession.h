@@ -61,6 +61,9 @@ private:
   friend class CommunityKit;
   friend class CommunityService;
   CommunitySession() = default;
+  // What logout forgets, without outdating a login waiting for its answer: the service refused a session token that
+  // such a login replaces.
+  void endSession();
 
   CommunityUserRef user_;
   std::optional<CommunityAccount> account_;

@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <functional>
+#include <QSet>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -389,16 +391,69 @@ TEST_F(ActingUserTest, ALaterLoginOfTheAccountEndsTheEarlierToken) {
   EXPECT_EQ(updateInfo(*user, "仍是新设备", newer).json, QJsonObject({{"updateResult", 1}}))
       << "a refused login ends nothing";
 
-  // Every platform login is the one platform user: the latest device holds it.
-  auto platformLogIn = [](const char* openId) {
-    const Reply reply =
-        post(DevServer::shortBasePath() + "/user/thirdPart/register/qq/" + openId + "/access", "application/json", {});
-    return reply.json.value("token").toString().toLatin1();
+  // A platform identity's later login ends its earlier token as well.
+  auto platformLogIn = [](const char* token) {
+    const QString path = DevServer::shortBasePath() + "/user/thirdPart/register/qq/acting-1/" + token;
+    const QJsonObject reply = post(path, "application/json", {}).json;
+    return std::pair(reply.value("userId").toInteger(), reply.value("token").toString().toLatin1());
   };
-  const QByteArray firstDevice = platformLogIn("device1");
-  const QByteArray secondDevice = platformLogIn("device2");
-  EXPECT_EQ(updateInfo(AccountRoutes::kPlatformUserId, "甲", firstDevice).json, QJsonObject({{"updateResult", 0}}));
-  EXPECT_EQ(updateInfo(AccountRoutes::kPlatformUserId, "乙", secondDevice).json, QJsonObject({{"updateResult", 1}}));
+  const auto [platformUser, firstDevice] = platformLogIn("access1");
+  const auto [sameUser, secondDevice] = platformLogIn("access2");
+  ASSERT_EQ(sameUser, platformUser);
+  EXPECT_EQ(updateInfo(platformUser, "甲", firstDevice).json, QJsonObject({{"updateResult", 0}}));
+  EXPECT_EQ(updateInfo(platformUser, "乙", secondDevice).json, QJsonObject({{"updateResult", 1}}));
+}
+
+// Each platform identity (the platform and its user's id there) is an account of its own, made at its first login
+// whatever token comes with it; no other login reaches it, the sample platform user included (any platform login
+// once was that user, and so sent as it, read its discussions and renamed it in others' friend lists).
+TEST_F(ActingUserTest, EachPlatformIdentityLogsInToAnAccountOfItsOwn) {
+  auto logIn = [](const QString& platform, const QString& openId, const QString& token = QStringLiteral("t")) {
+    const QString path = DevServer::shortBasePath() + "/user/thirdPart/register/" + platform + "/" +
+                         QString::fromLatin1(QUrl::toPercentEncoding(openId)) + "/" + token;
+    return post(path, "application/json", {}).json.value("userId").toInteger(-1);
+  };
+  const qint64 sample = logIn(AccountRoutes::kSamplePlatform, AccountRoutes::kSamplePlatformId, "any");
+  EXPECT_EQ(sample, AccountRoutes::kPlatformUserId);
+  const qint64 first = logIn("wechat", "wx-identity");
+  ASSERT_GT(first, 0);
+  struct Case {
+    const char* name;
+    QString platform;
+    QString openId;
+    bool sameAsFirst;
+  } const cases[] = {
+      {"the same identity with another token", "wechat", "wx-identity", true},
+      {"another user of the platform", "wechat", "wx-identity-2", false},
+      {"the same id on another platform", "qq", "wx-identity", false},
+      {"the same id on Weibo", "sina", "wx-identity", false},
+      {"the sample id on another platform", "wechat", AccountRoutes::kSamplePlatformId, false},
+  };
+  QSet<qint64> users{first, sample};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qint64 user = logIn(c.platform, c.openId, "another-token");
+    ASSERT_GT(user, 0);
+    EXPECT_EQ(user == first, c.sameAsFirst);
+    EXPECT_NE(user, AccountRoutes::kPlatformUserId);
+    if (!c.sameAsFirst) EXPECT_FALSE(users.contains(user)) << "an account of its own";
+    users.insert(user);
+  }
+
+  const QString longest(AccountStore::kMaxPlatformIdLength, QChar(u'x'));
+  struct Refused {
+    const char* name;
+    QString platform;
+    QString openId;
+  } const refused[] = {
+      {"an unknown platform", "facebook", "fb-1"},
+      {"an id past the bound", "qq", longest + u'x'},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(logIn(r.platform, r.openId), -1);
+  }
+  EXPECT_GT(logIn("qq", longest), 0) << "an id at the bound";
 }
 
 TEST_F(ActingUserTest, APasswordChangeOrResetEndsEveryEarlierTokenOfTheUser) {

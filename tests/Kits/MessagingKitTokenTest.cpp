@@ -18,16 +18,19 @@ protected:
   static inline const QString kPhoneA = QStringLiteral("13800138005");
   static inline const QString kPhoneC = QStringLiteral("13800138007");
 
-  static QJsonObject post(DevServer& on, const QString& path, const QJsonObject& body = {}) {
+  static QJsonObject post(DevServer& on, const QString& path, const QJsonObject& body = {},
+                          const QString& presented = {}) {
     DevServerRequest request;
     request.method = "POST";
     request.path = path;
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    if (!presented.isEmpty()) request.headers.append({AccountRoutes::kUserTokenField, presented.toLatin1()});
     return QJsonDocument::fromJson(on.answer(request).body).object();
   }
-  // The token of a phone login through the login route, as a device gets it.
-  static QString logIn(DevServer& on, const QString& phone, const QString& password = AccountRoutes::kSamplePassword) {
-    return post(on, DevServer::longBasePath() + "/user/login", {{"telnumber", phone}, {"password", password}})
+  // The token of a phone login through the login route, as a device gets it; `presented`, the device's own token.
+  static QString logIn(DevServer& on, const QString& phone, const QString& password = AccountRoutes::kSamplePassword,
+                       const QString& presented = {}) {
+    return post(on, DevServer::longBasePath() + "/user/login", {{"telnumber", phone}, {"password", password}}, presented)
         .value("token")
         .toString();
   }
@@ -82,10 +85,11 @@ TEST_F(MessagingKitTokenTest, AConnectionThatOutlivedItsTokenReconnectsWithTheRe
   const quint16 port = local.port();
   Settings::setValue(QStringLiteral("messagingHubURL"), local.messagingUrl());
   auto& kit = MessagingKit::sharedKit();
-  connect(kit, logIn(local, kPhoneA));
+  const QString first = logIn(local, kPhoneA);
+  connect(kit, first);
   ASSERT_TRUE(connectedAs(kit));
-  // The same device logs in again (a launch's login): the connection stays, its token has ended.
-  const QString renewed = logIn(local, kPhoneA);
+  // The same device logs in again, presenting its token: the connection stays, its token has ended.
+  const QString renewed = logIn(local, kPhoneA, AccountRoutes::kSamplePassword, first);
   kit.renewToken(renewed);
 
   local.stop();

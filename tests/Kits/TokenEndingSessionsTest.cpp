@@ -1,7 +1,8 @@
-// What a device opened with its login token ends with that token: after a password reset, its community session,
-// its contacts cookie, its chat connection and its push channel are refused or closed (the chat told "kicked",
-// which the program shows as its forced-offline alert). A password change ends them on the other devices and
-// hands the changing device's over to its new token.
+// What a device opened with its login token ends with that token: after a later login elsewhere or a password
+// reset, its community session, its contacts cookie, its chat connection and its push channel are refused or
+// closed (the chat told "kicked", which the program shows as its forced-offline alert). A login or a password
+// change that presents the device's own token ends them on the other devices and hands the device's over to its
+// new token.
 #include "MessagingHubRawClient.h"
 #include "MessagingKitFixture.h"
 
@@ -100,9 +101,29 @@ protected:
     post(DevServer::shortBasePath() + "/user/getHtmlConfirmCode/" + kPhone);
     return post(DevServer::longBasePath() + "/user/forgetPass/" + kPhone + "/" + password).value("forgetPassResult").toInt() == 1;
   }
-  // Both of the device's hub connections closed within the time.
-  static bool closedWithin(const Device& device, double seconds = 5.0) {
-    return waitFor([&] { return device.chat->closed && device.push->closed; }, seconds);
+  // Both of the device's hub connections closed.
+  static bool closed(const Device& device) {
+    return waitFor([&] { return device.chat->closed && device.push->closed; });
+  }
+  // Whether both hub connections still answer: the hub handles a connection's frames in order, so an answer to a
+  // frame sent after the ending shows the connection outlived it.
+  static bool stillAnswering(const Device& device) {
+    const int chatAnswers = int(answersIn(device.chat->frames).size());
+    const int pushAnswers = int(answersIn(device.push->frames).size());
+    device.chat->send(QJsonObject{{"op", "sync"}, {"id", 90}});
+    device.push->send(QJsonObject{{"op", "push.ack"}, {"id", 91}, {"pushId", 999999}});
+    const bool answered = waitFor([&] {
+      return device.chat->closed || device.push->closed ||
+             (answersIn(device.chat->frames).size() > chatAnswers && answersIn(device.push->frames).size() > pushAnswers);
+    });
+    return answered && !device.chat->closed && !device.push->closed;
+  }
+  // A login of the account through the login route, presenting `presented` as the logging-in device's own token.
+  static QString logIn(const QByteArray& presented = {}) {
+    return post(DevServer::longBasePath() + "/user/login", {{"telnumber", kPhone}, {"password", AccountRoutes::kSamplePassword}},
+                presented)
+        .value("token")
+        .toString();
   }
 };
 
@@ -113,7 +134,7 @@ TEST_F(TokenEndingSessionsTest, AResetEndsEverySessionOpenedWithTheAccountsToken
   expectAlive(alive(device), true);
 
   ASSERT_TRUE(resetPassword(QStringLiteral("newpass1")));
-  ASSERT_TRUE(closedWithin(device));
+  ASSERT_TRUE(closed(device));
   expectAlive(alive(device), false);
   EXPECT_TRUE(wasKicked(device)) << "the program shows its forced-offline alert";
 
@@ -135,12 +156,12 @@ TEST_F(TokenEndingSessionsTest, AChangeEndsTheOtherDevicesSessionsAndTheChanging
                                    changing.token.toLatin1());
   ASSERT_EQ(changed.value("updatePasswdResult").toInt(), 1);
   const QString renewed = changed.value("token").toString();
-  ASSERT_TRUE(closedWithin(other));
+  ASSERT_TRUE(closed(other));
   const Alive ended = alive(other);
   EXPECT_FALSE(ended.community);
   EXPECT_FALSE(ended.contacts);
 
-  EXPECT_FALSE(closedWithin(changing, 0.3));
+  EXPECT_TRUE(stillAnswering(changing));
   expectAlive(alive(changing), true);
   EXPECT_FALSE(wasKicked(changing));
   EXPECT_EQ(server().accounts()->userForToken(changing.token), std::nullopt) << "the old token itself acts no more";
@@ -148,6 +169,37 @@ TEST_F(TokenEndingSessionsTest, AChangeEndsTheOtherDevicesSessionsAndTheChanging
   // The sessions follow the new token: a reset ends them with it.
   EXPECT_EQ(server().accounts()->userForToken(renewed), kUser);
   ASSERT_TRUE(resetPassword(AccountRoutes::kSamplePassword));
-  ASSERT_TRUE(closedWithin(changing));
+  ASSERT_TRUE(closed(changing));
   expectAlive(alive(changing), false);
+}
+
+TEST_F(TokenEndingSessionsTest, ALaterLoginEndsWhatEarlierLoginsOpenedExceptTheLoggingInDevicesOwn) {
+  const Device earlier = open(logIn(), "device-1");
+  expectAlive(alive(earlier), true);
+
+  // Another device logs in: the first one's sessions end at once, before the other opens anything.
+  const QString elsewhere = logIn();
+  ASSERT_TRUE(closed(earlier));
+  expectAlive(alive(earlier), false);
+  EXPECT_TRUE(wasKicked(earlier));
+
+  // The same device logs in again, presenting its token (a launch's login while its sessions are open): they go on
+  // under the new token, and a reset ends them with it.
+  const Device relogging = open(elsewhere, "device-2");
+  const QString renewed = logIn(relogging.token.toLatin1());
+  EXPECT_EQ(server().accounts()->userForToken(renewed), kUser);
+  EXPECT_EQ(server().accounts()->userForToken(relogging.token), std::nullopt);
+  EXPECT_TRUE(stillAnswering(relogging));
+  expectAlive(alive(relogging), true);
+  EXPECT_FALSE(wasKicked(relogging));
+  ASSERT_TRUE(resetPassword(QStringLiteral("newpass3")));
+  ASSERT_TRUE(closed(relogging));
+  expectAlive(alive(relogging), false);
+  ASSERT_TRUE(resetPassword(AccountRoutes::kSamplePassword));
+
+  // A token that is not the account's own carries nothing over.
+  const Device stranger = open(logIn(), "device-3");
+  logIn(server().accounts()->issueToken(1109).toLatin1());
+  ASSERT_TRUE(closed(stranger));
+  expectAlive(alive(stranger), false);
 }

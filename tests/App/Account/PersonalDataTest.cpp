@@ -44,7 +44,10 @@ protected:
     LoginScreenFixture::open()->QQLogin();
     ASSERT_TRUE(RunLoop::main().runUntil([this] { return loggedIn(); }));
     auto record = VLLoginSingle::newinstance();
-    ASSERT_EQ(record->userID, AccountRoutes::kPlatformUserId);
+    // The platform identity's own account, made at this login.
+    ASSERT_GT(record->userID, 0);
+    ASSERT_NE(record->userID, AccountRoutes::kPlatformUserId);
+    platformUserId_ = record->userID;
     ASSERT_FALSE(VLSessionFiles::userToken().isEmpty());
     // The login's avatar arrives on its own; the cases start from a session without one, and without the local
     // user's archives the login kept.
@@ -91,6 +94,7 @@ protected:
   }
 
   std::shared_ptr<UINavigationController> navigation_;
+  qint64 platformUserId_ = 0;
   std::shared_ptr<VLPersonalDataViewController> screen_;
   QStringList events_;
   int updates_ = 0;
@@ -277,7 +281,7 @@ TEST_F(PersonalDataTest, LogoutWithoutLocalArchivesFailsAndWithOneStillEndsLogge
   driver_.runFor(1);
   const auto record = VLLoginSingle::newinstance();
   EXPECT_FALSE(record->isLogined);
-  EXPECT_NE(record->userID, AccountRoutes::kPlatformUserId);
+  EXPECT_NE(record->userID, platformUserId_);
   EXPECT_EQ(record->userInterestStructArray.size(), 4);
   EXPECT_FALSE(VLSessionFiles::phoneLogin());
   EXPECT_TRUE(popped());

@@ -12,6 +12,7 @@
 #include "Chat/ZelStoryboard.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLThumpButton.h"
+#include "Chat/ZelContactsSession.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
@@ -65,10 +66,13 @@ TEST_F(FriendSearchTest, TheFilterIgnoresCaseShowsARepeatedNamesFirstUserAndClea
 
 TEST_F(FriendSearchTest, TheAddButtonSendsTheUserToTheRowsUserAndARowOpensTheChat) {
   signIn();
-  // The request acts for the user whose login token it carries: the demo user, logged in as the program does.
+  // The request acts for the user whose login token it carries: the demo user, logged in as the program does. The
+  // login ends what earlier tokens opened: the contacts sign in again after it.
   auto host = std::make_shared<UIViewController>();
   screen_.show(host);
   ASSERT_TRUE(ScreenLogin::logIn(*host, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword));
+  ZelContactsSession::shared().messagingLoggedOut();
+  signIn();
   auto search = openSearch();
   const int row = rowOf(*search, "1101");
   ASSERT_GE(row, 0);

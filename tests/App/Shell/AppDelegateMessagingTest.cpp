@@ -9,12 +9,16 @@
 #include "Shell/rootViewController.h"
 #include "Other/VLSessionFiles.h"
 
+#include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "CommunityRoutes.h"
+#include "DevServer.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/UserDefaults.h"
 #include "Kits/CommunityActions.h"
+#include "Kits/CommunityService.h"
 #include "Kits/CommunitySession.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/PushKit.h"
@@ -25,6 +29,7 @@
 
 #include "AlertDriver.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -49,6 +54,24 @@ protected:
   static void loggedIn(qint64 userId) {
     VLSessionFiles::saveUserToken(token(userId));
     VLLoginSingle::newinstance()->userID = userId;
+  }
+  // A reset of the number's password from another device: its SMS code, then the reset.
+  static bool resetPassword(const QString& phone, const QString& password) {
+    const auto ask = [](const QString& path) {
+      DevServerRequest request;
+      request.method = "POST";
+      request.path = path;
+      return QJsonDocument::fromJson(server().answer(request).body).object();
+    };
+    ask(DevServer::shortBasePath() + "/user/getHtmlConfirmCode/" + phone);
+    return ask(DevServer::longBasePath() + "/user/forgetPass/" + phone + "/" + password).value("forgetPassResult") == 1;
+  }
+  // The error code of a comment the program's community session posts; 0 when it was taken.
+  static int comment(const QString& text) {
+    std::optional<int> code;
+    CommunityService::post(QStringLiteral("/feed/comment"), {{"feed_id", "nf3"}, {"content", text}},
+                           [&](const QJsonValue&, const NSError& error) { code = int(error.code()); });
+    return waitFor([&] { return code.has_value(); }) ? *code : -1;
   }
   static std::unique_ptr<MessagingKit> otherDevice() {
     return std::make_unique<MessagingKit>(Sandbox::temporaryDirectory() + QStringLiteral("/other-device"));
@@ -269,4 +292,31 @@ TEST_F(AppDelegateMessagingTest, APushHeldWhileTheProgramWasClosedIsShownOnceAft
   EXPECT_EQ(pushesShown(), 1);
   EXPECT_TRUE(AlertDriver::isShowing());
   EXPECT_EQ(AlertDriver::message(), QStringLiteral("关闭时的推送"));
+}
+
+TEST_F(AppDelegateMessagingTest, ARestartedProgramOpensItsSessionsWithItsNewTokenAndAResetElsewhereEndsThem) {
+  // 阿杰's sandbox: a phone login, whose automatic login at each launch ends the token of the launch before.
+  const QString phone = AccountRoutes::kSecondPhone;
+  ASSERT_TRUE(VLSessionFiles::savePhoneLogin(phone, AccountRoutes::kSamplePassword));
+  ASSERT_TRUE(VLSessionFiles::saveUserToken(token(kSecondUser)));
+  const QString communityLogin = CommunityRoutes::basePath() + "/user/login";
+  const int loginsBefore = server().requestCount(communityLogin);
+  launch();
+  ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED")));
+  ASSERT_TRUE(waitFor([&] { return server().requestCount(communityLogin) == loginsBefore + 1; }));
+  ASSERT_TRUE(waitFor([] { return CommunitySession::sharedSession().loggedInUser() != nullptr; }));
+
+  terminateProcess();
+  launch();
+  ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED"), 2));
+  ASSERT_TRUE(kitConnected());
+  ASSERT_TRUE(waitFor([&] { return server().requestCount(communityLogin) == loginsBefore + 2; }))
+      << "the community session is opened again with the new token";
+  EXPECT_EQ(comment(QStringLiteral("重新启动之后")), 0);
+
+  ASSERT_TRUE(resetPassword(phone, QStringLiteral("elsewhere1")));
+  EXPECT_TRUE(waitFor([] { return AlertDriver::isShowing(); }));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"));
+  EXPECT_NE(comment(QStringLiteral("重置之后")), 0) << "the old program's session ended with the reset";
+  ASSERT_TRUE(resetPassword(phone, AccountRoutes::kSamplePassword));
 }
