@@ -265,7 +265,7 @@ bool AccountStore::setProfile(qint64 userId, const QString& name, const QString&
   std::lock_guard lock(mutex_);
   Account* account = accountOf(userId);
   if (!account) return false;
-  if (name != account->name && ReservedNames::claimsOfficialRole(name)) return false;
+  if (name != account->name && ReservedNames::refuses(name)) return false;
   account->name = name;
   account->sex = sex;
   if (!school.isEmpty()) account->school = school;

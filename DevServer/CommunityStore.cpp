@@ -222,7 +222,7 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
   if (!known || usid.isEmpty() || longerThan(usid, kMaxUserFieldLength) || longerThan(name, kMaxUserFieldLength))
     return kStoreBadRequest;
   if (platform == kSelfAccountType && (!tokenUser || QString::number(*tokenUser) != usid)) return kUnknownToken;
-  if (platform == kSelfAccountType && name != tokenUserName && ReservedNames::claimsOfficialRole(name))
+  if (platform == kSelfAccountType && name != tokenUserName && ReservedNames::refuses(name))
     return kNameSensitive;
   // A platform account carries the platform's access token. This server cannot ask the platform whether the
   // token is good, so it only refuses an account without one; a real service checks it with the platform.
@@ -579,6 +579,8 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   if (!name.isEmpty() && name != current->name) {
     if (const auto refused = platformNameRefusal(name, current->platformType, current->usid)) return *refused;
   }
+  // The custom field is shown as a nickname: the one rule of names holds for it too.
+  if (custom != current->custom && ReservedNames::refuses(custom)) return kNameSensitive;
   std::lock_guard lock(mutex_);
   const auto found = users_.find(actor);
   if (found == users_.end()) return kStoreNotLoggedIn;

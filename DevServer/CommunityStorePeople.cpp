@@ -61,7 +61,7 @@ void CommunityStore::addFollowedTopic(const QString& uid, const QString& topicId
 std::optional<int> CommunityStore::platformNameRefusal(const QString& name, int platform, const QString& usid) const {
   if (name.size() < kPeopleMinName || name.size() > kPeopleMaxName) return kPeopleNameLength;
   if (!legalName(name)) return kPeopleNameIllegal;
-  if (ReservedNames::claimsOfficialRole(name)) return kPeopleNameSensitive;
+  if (ReservedNames::refuses(name)) return kPeopleNameSensitive;
   std::lock_guard lock(mutex_);
   for (const User& user : users_)
     if (user.name == name && !(user.platformType == platform && user.usid == usid)) return kPeopleNameTaken;

@@ -5,6 +5,7 @@
 #include "ContactsStore.h"
 #include "DevServer.h"
 #include "MessagingHub.h"
+#include "ReservedNames.h"
 #include "TokenBoundSessions.h"
 
 #include <QJsonDocument>
@@ -64,7 +65,7 @@ public:
       const auto held = weakHub.lock();
       return held && held->isGroupMember(groupId, userId);
     });
-    // A cookie signed in with a messaging token that a password reset or change ends signs in again.
+    // A cookie signed in with a messaging token that a login, a password reset or a change ends signs in again.
     accounts_->onTokensEnded([weakStore = std::weak_ptr(store_), sessions = sessions_](
                                  const AccountStore::TokenEnding& ending) {
       const auto store = weakStore.lock();
@@ -164,9 +165,9 @@ private:
     signedIn("POST", "request_friend", [store, weakHub](const DevServerRequest& request, const Caller& caller) {
       const QString target = field(request, QStringLiteral("id"));
       const QString message = field(request, QStringLiteral("message"));
-      if (!store->requestFriend(caller.userId, target, message))
-        return contactsReply(QStringLiteral("400"), QStringLiteral("no such user"));
-      if (const auto hub = weakHub.lock()) hub->deliverContactRequest(caller.userId, target, message);
+      const auto kept = store->requestFriend(caller.userId, target, message);
+      if (!kept) return contactsReply(QStringLiteral("400"), QStringLiteral("no such user"));
+      if (const auto hub = weakHub.lock()) hub->deliverContactRequest(caller.userId, target, *kept);
       return contactsReply(QStringLiteral("200"), QStringLiteral("requested"));
     });
     signedIn("POST", "process_request_friend", [store](const DevServerRequest& request, const Caller& caller) {
@@ -204,6 +205,7 @@ private:
       if (name.isEmpty()) return contactsReply(QStringLiteral("400"), QStringLiteral("empty name"));
       if (name.size() > ContactsStore::kMaxGroupNameLength)
         return contactsReply(QStringLiteral("400"), QStringLiteral("name too long"));
+      if (ReservedNames::refuses(name)) return contactsReply(QStringLiteral("400"), QStringLiteral("name refused"));
       const auto created = store->createGroup(caller.userId, name);
       if (!created) return contactsReply(QStringLiteral("403"), QStringLiteral("too many groups"));
       return contactsReply(QStringLiteral("200"), QJsonObject{{QStringLiteral("id"), *created}});
@@ -214,6 +216,7 @@ private:
       const QString introduce = field(request, QStringLiteral("introduce"));
       if (name.size() > ContactsStore::kMaxGroupNameLength || introduce.size() > ContactsStore::kMaxRequestMessage)
         return contactsReply(QStringLiteral("400"), QStringLiteral("name or introduction too long"));
+      if (ReservedNames::refuses(name)) return contactsReply(QStringLiteral("400"), QStringLiteral("name refused"));
       const Update update = store->updateGroup(caller.userId, field(request, QStringLiteral("id")), name, introduce);
       if (update == Update::NotCreator) return contactsReply(QStringLiteral("403"), QStringLiteral("not the creator"));
       const bool updated = update == Update::Updated;
@@ -238,9 +241,10 @@ private:
                            const auto accounts = weakAccounts.lock();
                            const auto sender = accounts ? AccountRoutes::caller(request, *accounts) : std::nullopt;
                            const bool own = sender && QString::number(*sender) == from;
-                           const bool recorded = own && store->requestFriend(from, to, content);
+                           const auto kept = own ? store->requestFriend(from, to, content) : std::nullopt;
+                           const bool recorded = kept.has_value();
                            if (recorded) {
-                             if (const auto hub = weakHub.lock()) hub->deliverContactRequest(from, to, content);
+                             if (const auto hub = weakHub.lock()) hub->deliverContactRequest(from, to, *kept);
                            }
                            return DevServerReply(QJsonObject{{QStringLiteral("addFriendsResult"), recorded ? 1 : 0}});
                          });

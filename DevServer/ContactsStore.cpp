@@ -113,17 +113,18 @@ QJsonArray ContactsStore::friendEntries(const QString& userId, const QString& po
   return list;
 }
 
-bool ContactsStore::requestFriend(const QString& fromUserId, const QString& toUserId, const QString& message) {
+std::optional<QString> ContactsStore::requestFriend(const QString& fromUserId, const QString& toUserId,
+                                                   const QString& message) {
   std::lock_guard lock(mutex_);
-  if (fromUserId == toUserId || !nameOf(fromUserId) || !nameOf(toUserId)) return false;
+  if (fromUserId == toUserId || !nameOf(fromUserId) || !nameOf(toUserId)) return std::nullopt;
   const QString kept = message.left(kMaxRequestMessage);
   for (Request& request : requests_) {
     if (request.fromUserId != fromUserId || request.toUserId != toUserId) continue;
     request.message = kept;
-    return true;
+    return kept;
   }
   requests_.append({fromUserId, toUserId, kept});
-  return true;
+  return kept;
 }
 
 bool ContactsStore::processRequest(const QString& userId, const QString& requesterId, bool accept) {
@@ -153,7 +154,7 @@ bool ContactsStore::deleteFriend(const QString& userId, const QString& friendId)
 bool ContactsStore::rename(const QString& userId, const QString& name) {
   if (name.size() > AccountStore::kMaxNameLength) return false;
   std::lock_guard lock(mutex_);
-  if (name != nameOf(userId) && ReservedNames::claimsOfficialRole(name)) return false;
+  if (name != nameOf(userId) && ReservedNames::refuses(name)) return false;
   names_.insert(userId, name);
   return true;
 }

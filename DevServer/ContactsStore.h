@@ -42,9 +42,9 @@ public:
   // The user's entries: cards with "email" and "status".
   QJsonArray friendEntries(const QString& userId, const QString& portraitBase) const;
   // A request between two known users, at most one waiting per pair (a new one replaces its message), the message
-  // cut to kMaxRequestMessage characters.
+  // cut to kMaxRequestMessage characters: the message kept, which is the one delivered; nothing when refused.
   static constexpr int kMaxRequestMessage = 200;
-  bool requestFriend(const QString& fromUserId, const QString& toUserId, const QString& message);
+  std::optional<QString> requestFriend(const QString& fromUserId, const QString& toUserId, const QString& message);
   bool processRequest(const QString& userId, const QString& requesterId, bool accept);
   bool deleteFriend(const QString& userId, const QString& friendId);
   // A user's name is the account's nickname, of its length (AccountStore::kMaxNameLength); a new one claiming an

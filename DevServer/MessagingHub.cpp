@@ -4,6 +4,7 @@
 #include "BoundedInteger.h"
 #include "MessagingRequestReader.h"
 #include "MessagingSample.h"
+#include "ReservedNames.h"
 #include "Kits/MessagingJsonText.h"
 
 #include <QDateTime>
@@ -772,6 +773,7 @@ MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, co
   const QString name = frame.value(u"name").toString();
   if (op == u"discussion.create" || op == u"discussion.rename") {
     if (name.isEmpty() || name.size() > kMaxNameLength) return {kInvalidRequest, {}};
+    if (ReservedNames::refuses(name)) return {kForbidden, {}};
   }
   std::optional<QStringList> named;
   if (op == u"discussion.create" || op == u"discussion.add") {

@@ -1,11 +1,13 @@
 #include "ReservedNames.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QtDebug>
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <unicode/translit.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 namespace {
@@ -40,17 +42,46 @@ QString simplified(const QString& text) {
   return QString(reinterpret_cast<const QChar*>(unicode.getBuffer()), unicode.length());
 }
 
-// What the check reads: the name in compatibility form, in simplified characters, of letters and digits only.
+// Characters that read as one of the words' characters at a glance: a variant (筦 for 管), or one component away
+// from it (菅, 埋, 贠 and 貟, 负 and 負, 宫 and 宮, 宦).
+const QHash<char32_t, char32_t>& lookAlikes() {
+  static const QHash<char32_t, char32_t> table{
+      {U'筦', U'管'}, {U'菅', U'管'}, {U'埋', U'理'}, {U'贠', U'员'}, {U'貟', U'员'},
+      {U'负', U'员'}, {U'負', U'员'}, {U'宫', U'官'}, {U'宮', U'官'}, {U'宦', U'官'},
+  };
+  return table;
+}
+
+QString withoutIgnorables(const QString& text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (const char32_t c : text.toUcs4())
+    if (!u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) kept.append(QString::fromUcs4(&c, 1));
+  return kept;
+}
+
+// What the check reads: the name in compatibility form without invisible characters (fillers, joiners), in
+// simplified characters with look-alikes read as what they look like, of letters and digits only.
 QString plainForm(const QString& name) {
-  const QString simple = simplified(name.normalized(QString::NormalizationForm_KC));
+  const QString simple = simplified(withoutIgnorables(name.normalized(QString::NormalizationForm_KC)));
   QString plain;
   plain.reserve(simple.size());
-  for (const QChar c : simple)
-    if (c.isLetterOrNumber()) plain.append(c);
+  for (char32_t c : simple.toUcs4()) {
+    c = lookAlikes().value(c, c);
+    if (QChar::isLetterOrNumber(c)) plain.append(QString::fromUcs4(&c, 1));
+  }
   return plain;
 }
 
 }  // namespace
+
+bool ReservedNames::refuses(const QString& name) { return holdsDirectionControl(name) || claimsOfficialRole(name); }
+
+bool ReservedNames::holdsDirectionControl(const QString& name) {
+  const QList<uint> points = name.toUcs4();
+  return std::any_of(points.cbegin(), points.cend(),
+                     [](uint c) { return u_hasBinaryProperty(UChar32(c), UCHAR_BIDI_CONTROL); });
+}
 
 bool ReservedNames::claimsOfficialRole(const QString& name) {
   const QString plain = plainForm(name);

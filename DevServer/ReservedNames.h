@@ -1,9 +1,10 @@
 #pragma once
-// The words no user may take into a name: "管理员" and "官方", which would make the user look like the service's
-// staff to everybody the name is shown to. They are looked for in whatever form a name writes them: traditional
-// characters (管理員), compatibility and full-width forms, or with blanks, marks or invisible characters between
-// them. Every route that sets the name of a user (account, community, chat contacts) asks this one check. Safe
-// from any thread.
+// The one rule for every name a user sets (account, community nickname and custom field, chat contacts, contacts
+// groups, chat discussions). No name may claim the service's staff: "管理员" and "官方" are looked for in whatever
+// form a name writes them: traditional characters (管理員), compatibility and full-width forms, look-alike
+// characters (筦理员, 管理貟), or with blanks, marks or invisible characters between them (fillers such as
+// U+3164 included). And no name may hold a bidirectional control (U+202A-U+202E, U+2066-U+2069, U+200E, U+200F,
+// U+061C), which would reorder what is shown around it. Safe from any thread.
 
 #include <QString>
 
@@ -11,5 +12,8 @@ class ReservedNames {
 public:
   ReservedNames() = delete;
 
+  // Whether the rule refuses the name: either of the two below.
+  static bool refuses(const QString& name);
   static bool claimsOfficialRole(const QString& name);
+  static bool holdsDirectionControl(const QString& name);
 };

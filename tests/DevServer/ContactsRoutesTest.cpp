@@ -107,6 +107,33 @@ TEST_F(ContactsRoutesTest, FriendRequestsAreRecordedAndDeliveredAsContactNotific
   EXPECT_EQ(hub->heldCount("1106"), 1);
 }
 
+// A note is kept at its bound, and what the receiver gets is the note kept, not what the sender sent (a 6 MiB note
+// once arrived whole), on both roads a friend request takes.
+TEST_F(ContactsRoutesTest, AFriendRequestsNoteIsDeliveredAsItIsKept) {
+  server().contacts()->reset();
+  const auto hub = server().messagingHub();
+  const QString note(60000, QChar(u'好'));
+  const qint64 before = hub->heldBytes("1107");
+  send("POST", "/contacts/request_friend", "id=1107&message=" + QUrl::toPercentEncoding(note), signIn());
+  ASSERT_EQ(server().contacts()->requests().size(), 1);
+  EXPECT_EQ(server().contacts()->requests().first().message, note.left(ContactsStore::kMaxRequestMessage));
+  const qint64 delivered = hub->heldBytes("1107") - before;
+  EXPECT_GT(delivered, ContactsStore::kMaxRequestMessage * 3);
+  EXPECT_LT(delivered, ContactsStore::kMaxRequestMessage * 3 + 1024);
+
+  DevServerRequest request;
+  request.method = "POST";
+  request.path = DevServer::longBasePath() + "/thirdPart/user/addFriends";
+  const QByteArray text = QJsonDocument(QJsonObject{{"fromUserId", "1001"}, {"toUserId", "1108"}, {"content", note}})
+                              .toJson(QJsonDocument::Compact);
+  request.body = "addFriendsStr=" + text.toPercentEncoding();
+  request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                     {AccountRoutes::kUserTokenField, server().accounts()->issueToken(AccountRoutes::kSampleUserId).toLatin1()}};
+  const qint64 beforeAdd = hub->heldBytes("1108");
+  ASSERT_EQ(json(server().answer(request)).value("addFriendsResult").toInt(), 1);
+  EXPECT_LT(hub->heldBytes("1108") - beforeAdd, ContactsStore::kMaxRequestMessage * 3 + 1024);
+}
+
 TEST_F(ContactsRoutesTest, OnlyTheGroupsCreatorRenamesIt) {
   const QByteArray creator = signIn();
   const QByteArray member = signIn(AccountRoutes::kSecondUserId);

@@ -174,56 +174,76 @@ TEST_F(StoredFieldsTest, ASubscriptionListIsNoLongerThanTheTree) {
   EXPECT_EQ(server_.accounts()->focusGroup(user_, 0), QList<qint64>({25, 26, 27}));
 }
 
-// "管理员" and "官方" make a user look like the service's staff to everybody: no route that sets a user's name takes
-// them, in any form they are written in (the community once took 社团管理員 with its traditional 員, and the chat
-// took Vorla官方管理员 through the account's profile). A name the user already has is kept as it is.
-TEST_F(StoredFieldsTest, NoRouteTakesANameThatClaimsAnOfficialRole) {
+// "管理员" and "官方" make a user look like the service's staff to everybody, and a bidirectional control makes a
+// name read as something else (\u202e方官 reads 官方): no route that sets a name takes either, in any form the words
+// are written in (the community once took 社团管理員 with its traditional 員, the chat took Vorla官方管理员 through
+// the account's profile, and Hangul fillers, look-alikes, the custom field, groups and discussions let them through).
+// A name the user already has is kept as it is.
+TEST_F(StoredFieldsTest, NoRouteTakesANameThatClaimsAnOfficialRoleOrHoldsADirectionControl) {
   struct Form {
     const char* name;
-    bool claims;
+    bool refused;
   } forms[] = {
-      {"社团管理员", true},     {"社团管理員", true},   {"Vorla官方管理员", true}, {"官　方", true},
-      {"官\u200b方", true},     {"官_方", true},        {"官\u2f45", true},        {"小管家", false},
-      {"方官", false},          {"管理学院", false},    {"Vorla小伙伴", false},    {"官网", false},
+      {"社团管理员", true},      {"社团管理員", true},     {"Vorla官方管理员", true}, {"官　方", true},
+      {"官\u200b方", true},      {"官_方", true},          {"官\u2f45", true},        {"社团管\u3164理员", true},
+      {"管\uffa0理员", true},    {"官\u115f方", true},     {"官\u1160方", true},      {"管理貟", true},
+      {"筦理员", true},          {"菅理员", true},         {"管埋员", true},          {"宫方", true},
+      {"\u202e员理管", true},    {"阿\u202a杰", true},     {"阿\u202b杰", true},      {"阿\u202c杰", true},
+      {"阿\u202d杰", true},      {"阿\u2066杰", true},     {"阿\u2067杰", true},      {"阿\u2068杰", true},
+      {"阿\u2069杰", true},      {"阿\u200e杰", true},     {"阿\u200f杰", true},      {"小管家", false},
+      {"方官", false},           {"管理学院", false},      {"Vorla小伙伴", false},    {"官网", false},
+      {"埋头苦干", false},       {"宫崎", false},          {"한글", false},           {"阿杰", false},
   };
   for (const Form& form : forms) {
     SCOPED_TRACE(form.name);
-    EXPECT_EQ(ReservedNames::claimsOfficialRole(QString::fromUtf8(form.name)), form.claims);
+    EXPECT_EQ(ReservedNames::refuses(QString::fromUtf8(form.name)), form.refused);
   }
 
-  const QString claimed = QStringLiteral("社团管理員");
-  const QJsonObject appLogin{{"platform_type", 15},
-                             {"usid", QString::number(user_)},
-                             {"name", claimed},
-                             {"token", server_.accounts()->issueToken(user_)}};
-  const QJsonObject platformLogin{
-      {"platform_type", 1}, {"usid", "qq-1"}, {"name", claimed}, {"platform_token", "t"}};
   const QJsonObject ownLogin{{"platform_type", 15},
                              {"usid", QString::number(user_)},
                              {"name", "新同学"},
                              {"token", server_.accounts()->issueToken(user_)}};
   const QByteArray session = communityJson("/user/login", ownLogin)["data"]["session_token"].toString().toLatin1();
   ASSERT_FALSE(session.isEmpty());
-  struct Route {
-    const char* route;
-    std::function<bool()> taken;
-  } routes[] = {
-      {"account profile",
-       [&] {
-         return sendJson(DevServer::longBasePath() + "/user/updateInfo", profile(claimed, {}))["updateResult"]
-                    .toInt() == 1;
-       }},
-      {"chat name", [&] { return sendForm("update_profile", {{"username", claimed}})["code"].toString() == "200"; }},
-      {"community rename",
-       [&] { return communityJson("/user/update", {{"name", claimed}}, session)["err_code"].toInt(-1) == 0; }},
-      {"community login of the application",
-       [&] { return communityJson("/user/login", appLogin)["err_code"].toInt(-1) == 0; }},
-      {"community login of a platform",
-       [&] { return communityJson("/user/login", platformLogin)["err_code"].toInt(-1) == 0; }},
-  };
-  for (const Route& route : routes) {
-    SCOPED_TRACE(route.route);
-    EXPECT_FALSE(route.taken());
+  const QString group = sendForm("create_group", {{"name", "读书会"}})["result"]["id"].toString();
+  ASSERT_FALSE(group.isEmpty());
+  for (const char* refused : {"社团管理員", "社团管\u3164理员", "管理貟", "\u202e方官\u202cVorla", "Vorla官方"}) {
+    const QString claimed = QString::fromUtf8(refused);
+    const QJsonObject appLogin{{"platform_type", 15},
+                               {"usid", QString::number(user_)},
+                               {"name", claimed},
+                               {"token", server_.accounts()->issueToken(user_)}};
+    const QJsonObject platformLogin{
+        {"platform_type", 1}, {"usid", "qq-1"}, {"name", claimed}, {"platform_token", "t"}};
+    struct Route {
+      const char* route;
+      std::function<bool()> taken;
+    } routes[] = {
+        {"account profile",
+         [&] {
+           return sendJson(DevServer::longBasePath() + "/user/updateInfo", profile(claimed, {}))["updateResult"]
+                      .toInt() == 1;
+         }},
+        {"chat name", [&] { return sendForm("update_profile", {{"username", claimed}})["code"].toString() == "200"; }},
+        {"community rename",
+         [&] { return communityJson("/user/update", {{"name", claimed}}, session)["err_code"].toInt(-1) == 0; }},
+        {"community custom field",
+         [&] { return communityJson("/user/update", {{"custom", claimed}}, session)["err_code"].toInt(-1) == 0; }},
+        {"community login of the application",
+         [&] { return communityJson("/user/login", appLogin)["err_code"].toInt(-1) == 0; }},
+        {"community login of a platform",
+         [&] { return communityJson("/user/login", platformLogin)["err_code"].toInt(-1) == 0; }},
+        {"new contacts group", [&] { return sendForm("create_group", {{"name", claimed}})["code"].toString() == "200"; }},
+        {"renamed contacts group",
+         [&] {
+           return sendForm("update_group", {{"id", group}, {"name", claimed}, {"introduce", ""}})["code"].toString() ==
+                  "200";
+         }},
+    };
+    for (const Route& route : routes) {
+      SCOPED_TRACE(QStringLiteral("%1: %2").arg(route.route, claimed).toStdString());
+      EXPECT_FALSE(route.taken());
+    }
   }
   EXPECT_EQ(server_.accounts()->nameOfUser(user_), QStringLiteral("新同学"));
 

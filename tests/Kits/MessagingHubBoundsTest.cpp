@@ -155,6 +155,27 @@ TEST_F(MessagingHubBoundsTest, AUserCreatesABoundedNumberOfDiscussions) {
   EXPECT_EQ(answered.last(), 40301);
 }
 
+// A discussion's name follows the one rule of names a user sets (ReservedNames): no official role, no direction
+// control, whether it is created or renamed.
+TEST_F(MessagingHubBoundsTest, ADiscussionNameFollowsTheRuleOfNames) {
+  RawClient a(server().messagingUrl());
+  authenticate(a, kUserA);
+  const QList<int> answered =
+      codes(a, {request(2, "discussion.create", {{"name", "官方通知群"}}),
+                request(3, "discussion.create", {{"name", QStringLiteral("\u202e群方官")}}),
+                request(4, "discussion.create", {{"name", QStringLiteral("管\u3164理员")}}),
+                request(5, "discussion.create", {{"name", "读书会"}})});
+  ASSERT_EQ(answered, (QList<int>{40301, 40301, 40301, 0}));
+  QString id;
+  for (const QJsonObject& frame : a.frames)
+    if (frame.value("re").toInt() == 5) id = frame.value("data").toObject().value("id").toString();
+  ASSERT_FALSE(id.isEmpty());
+  EXPECT_EQ(codes(a, {request(6, "discussion.rename", {{"discussionId", id}, {"name", "筦理员"}}),
+                      request(7, "discussion.rename", {{"discussionId", id}, {"name", "读书小组"}})}),
+            (QList<int>{40301, 0}));
+  EXPECT_EQ(hub().discussion(id)->name, QStringLiteral("读书小组"));
+}
+
 // A discussion's members are bounded, its creator among them: a creation or an addition that would pass the bound
 // is refused whole, and one of as many ids as a request may name is taken whole, every member told once.
 TEST_F(MessagingHubBoundsTest, ADiscussionHoldsABoundedNumberOfMembers) {
