@@ -3,6 +3,7 @@
 #include "UIScreen.h"
 #include "WebEngineHost.h"
 #include "WebEngineLoader.h"
+#include "UIViewAnimation.h"
 #include "WindowHost.h"
 
 #include "Foundation/RunLoop.h"
@@ -186,14 +187,24 @@ void UIWebView::loadWhenStarted(std::function<void()> load) {
     load();
     return;
   }
-  // The engine's start holds the main thread for a moment: the screen that asked for it is painted first.
+  // The engine's start holds the main thread for a moment: the screen that asked for it is painted first, and
+  // where it slides in (a pushed screen), once it has come to rest.
   const bool waiting = bool(pendingLoad_);
   pendingLoad_ = std::move(load);
   if (waiting) return;
-  WindowHost::afterNextFrame([weak = weakFactory_.weakPtr()] {
-    if (!weak) return;
-    if (auto load = std::exchange(weak->pendingLoad_, {})) load();
-  });
+  const auto weak = weakFactory_.weakPtr();
+  WindowHost::afterNextFrame(
+      [weak] {
+        if (!weak) return;
+        if (auto load = std::exchange(weak->pendingLoad_, {})) load();
+      },
+      [weak] { return !weak || !weak->isMoving(); });
+}
+
+bool UIWebView::isMoving() const {
+  for (const UIView* view = this; view; view = view->superview())
+    if (UIViewAnimation::isAnimating(*view)) return true;
+  return false;
 }
 
 QString UIWebView::stringByEvaluatingJavaScriptFromString(const QString& script) {

@@ -8,9 +8,10 @@
 // ready. Making it counts as external work of the run loop. The page lays out at the view's width, for scripts as
 // for the picture.
 //
-// The engine's start (the first load of the process) waits for the screen's next frame
-// (WindowHost::afterNextFrame): it holds the main thread for a moment, and the screen that asked for it shows
-// first, the view counting as loading meanwhile.
+// The engine's start (the first load of the process) waits for the screen's next frame in which the view and the
+// views holding it no longer move (WindowHost::afterNextFrame): it holds the main thread for a moment, and the
+// screen that asked for it shows first, a pushed screen once it has slid in, the view counting as loading
+// meanwhile.
 //
 // stringByEvaluatingJavaScriptFromString waits for the engine on a local event loop; delegate calls that arise
 // while it waits are delivered on the main run loop after it returns, in their order. A navigation that arises
@@ -122,6 +123,8 @@ private:
   void deliver(Event event);
   // Loads now, or once the screen's next frame is painted when this load starts the engine.
   void loadWhenStarted(std::function<void()> load);
+  // Whether a view animation moves this view or one holding it.
+  bool isMoving() const;
   void run(const Event& event);
   void flushQueue();
   // Asks for a new picture of a loaded page on the next turn of the run loop; changes in one turn make one.

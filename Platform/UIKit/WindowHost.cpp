@@ -79,7 +79,9 @@ void WindowHost::paintEvent(QPaintEvent*) {
 
 void WindowHost::afterFirstFrame(std::function<void()> work) { WindowFirstFrame::shared().after(std::move(work)); }
 
-void WindowHost::afterNextFrame(std::function<void()> work) { WindowNextFrame::shared().after(std::move(work)); }
+void WindowHost::afterNextFrame(std::function<void()> work, std::function<bool()> settled) {
+  WindowNextFrame::shared().after(std::move(work), std::move(settled));
+}
 
 void WindowHost::sendTouch(const CGPoint& point, int phase) {
   auto window = UIWindow::keyWindow();

@@ -37,10 +37,11 @@ public:
   // the person sees the screen first.
   static void afterFirstFrame(std::function<void()> work);
   // Runs `work` once a frame painted after this call is before the person: after the next paint of the window a
-  // display shows while it is the active window, or WindowNextFrame's bound (a window minimised or behind others),
-  // or on the loop's next turn where none is shown. For work that blocks the main thread on a screen just changed,
-  // such as the web engine's start: the person sees the new screen first.
-  static void afterNextFrame(std::function<void()> work);
+  // display shows while it is the active window and `settled` (when given) answers true, or WindowNextFrame's
+  // bound (a window minimised or behind others), or on the loop's next turn where none is shown. For work that
+  // blocks the main thread on a screen just changed, such as the web engine's start: the person sees the new
+  // screen first.
+  static void afterNextFrame(std::function<void()> work, std::function<bool()> settled = {});
   // The current screen at the screen's scale, rendered now.
   QImage renderFrame() const;
   quint64 framesPainted() const { return framesPainted_; }

@@ -2,8 +2,9 @@
 // When a frame painted after a change of the screen is before the person, for work that blocks the main thread
 // right after such a change (WindowHost::afterNextFrame): the next paint of the window a display shows while it is
 // the active window (asked for at once, and again when the window becomes active; a window behind others or being
-// brought forward is not yet what the person sees), or a bound, whichever comes first. Without a window on a
-// display the work runs on the loop's next turn. Main thread only; used by WindowHost.
+// brought forward is not yet what the person sees) in which what the work waits for has settled (a screen still
+// sliding in shows little of itself), or a bound, whichever comes first. Without a window on a display the work
+// runs on the loop's next turn. Main thread only; used by WindowHost.
 
 #include "Foundation/Subscription.h"
 
@@ -29,14 +30,21 @@ public:
   void painted();
   // The window became the active one: a frame is asked for if work waits.
   void activated();
-  // Runs `work` on a later turn of the loop, once a frame painted after this call is before the person.
-  void after(std::function<void()> work);
+  // Runs `work` on a later turn of the loop, once a frame painted after this call, in which `settled` answers
+  // true (none: any frame), is before the person.
+  void after(std::function<void()> work, std::function<bool()> settled = {});
 
 private:
   WindowNextFrame() = default;
-  void release();
 
   QPaintDeviceWindow* window_ = nullptr;
-  QList<std::function<void()>> waiting_;
+  struct Waiting {
+    std::function<void()> work;
+    std::function<bool()> settled;
+  };
+  // Posts the work whose frame is on the display (all of it for `everything`).
+  void release(bool everything = true);
+
+  QList<Waiting> waiting_;
   Subscription bound_;
 };

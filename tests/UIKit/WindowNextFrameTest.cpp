@@ -56,3 +56,35 @@ TEST(WindowNextFrame, WorkWaitsForAPaintOfTheActiveWindowOrTheBound) {
   EXPECT_EQ(runs, 2) << "once";
   frame.setWindow(nullptr);
 }
+
+// Work that waits for the screen to settle (a pushed screen sliding in) goes with the first frame painted once it
+// has, or at the bound; work without a condition goes with the next frame as before.
+TEST(WindowNextFrame, WorkWaitingForTheScreenToSettleGoesWithTheFirstSettledFrame) {
+  auto& frame = WindowNextFrame::shared();
+  PaintingWindow window;
+  window.resize(100, 100);
+  window.show();
+  window.requestActivate();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return window.isActive() && window.isExposed(); }, 5.0));
+  frame.setWindow(&window);
+  bool settled = false;
+  int settledRuns = 0;
+  int plainRuns = 0;
+  frame.after([&] { ++settledRuns; }, [&] { return settled; });
+  frame.after([&] { ++plainRuns; });
+  frame.painted();
+  RunLoop::main().runFor(0.0);
+  EXPECT_EQ(plainRuns, 1);
+  EXPECT_EQ(settledRuns, 0) << "a frame of the screen still moving";
+  settled = true;
+  frame.painted();
+  RunLoop::main().runFor(0.0);
+  EXPECT_EQ(settledRuns, 1);
+
+  settled = false;
+  frame.after([&] { ++settledRuns; }, [&] { return settled; });
+  frame.painted();
+  RunLoop::main().runFor(WindowNextFrame::kBoundSeconds * 1.5);
+  EXPECT_EQ(settledRuns, 2) << "a screen that never settles holds the work no longer than the bound";
+  frame.setWindow(nullptr);
+}

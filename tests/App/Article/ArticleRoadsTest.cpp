@@ -26,6 +26,7 @@
 #include "Foundation/JSON.h"
 #include "UIKit/NSIndexPath.h"
 #include "Foundation/UserDefaults.h"
+#include "UIKit/ProgressHUD.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UICollectionView.h"
 #include "UIKit/UIScreen.h"
@@ -33,8 +34,12 @@
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIWindow.h"
+#include "UIKit/UIViewAnimation.h"
+#include "UIKit/UserInput.h"
 #include "UIKit/WebEngineLoader.h"
+#include "UIKit/WindowNextFrame.h"
 
+#include <QRasterWindow>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -110,6 +115,65 @@ TEST_F(ArticleRoadsDeathTest, ATappedPushShowsTheLoadingArticleBeforeTheEngineSt
     std::_Exit(0);
   };
   EXPECT_EXIT(tapPush(), ::testing::ExitedWithCode(0), "");
+}
+
+// The window a display shows, standing in for the program's on the offscreen platform: each of its frames is told
+// to WindowNextFrame, as the program's window tells its own.
+class DisplayedWindow : public QRasterWindow {
+protected:
+  void paintEvent(QPaintEvent*) override { WindowNextFrame::shared().painted(); }
+};
+
+// The first article tapped after a launch slides in with its loading state, and the engine's start (which holds the
+// main thread for a moment) waits until it has come to rest: started on the first frame of the slide, it left the
+// person looking at the home page for as long as it took. In a process of its own, as above.
+TEST_F(ArticleRoadsDeathTest, TheFirstArticleTappedSlidesInWithItsLoadingStateBeforeTheEngineStarts) {
+  const auto tapArticle = [this] {
+    VLAppRoutes::registerAll();
+    launch();
+    DisplayedWindow display;
+    display.resize(100, 100);
+    display.show();
+    display.requestActivate();
+    if (!RunLoop::main().runUntil([&] { return display.isActive() && display.isExposed(); }, 5.0)) std::_Exit(2);
+    WindowNextFrame::shared().setWindow(&display);
+    if (!RunLoop::main().runUntil([] { return !VLHomeAllData::shareInstance()->subJectList.isEmpty(); }, 20))
+      std::_Exit(3);
+    // The notice over the page at launch goes.
+    const auto noticeShown = [] {
+      return UserInput::find<ProgressHUD>([](const ProgressHUD& hud) { return UserInput::isVisible(hud); });
+    };
+    if (!RunLoop::main().runUntil([&] { return !noticeShown(); }, 20)) std::_Exit(3);
+    // An article tile of the recommend page's first screen.
+    UIView* tile = nullptr;
+    for (const auto& list : VLHomeAllData::shareInstance()->subJectList)
+      for (const auto& model : list)
+        if (!tile && !model->pageTitle.isEmpty()) tile = UserInput::findByText(model->pageTitle);
+    if (!tile || WebEngineLoader::isLoaded()) std::_Exit(4);
+    UserInput().tap(tile);
+    std::shared_ptr<VLInfoWebViewController> screen;
+    RunLoop::main().runUntil([&] { return bool(screen = ArticleRoad::topArticle(tab(0))); }, 1.0);
+    if (!screen) std::_Exit(5);
+    const auto loading = screen->infoTableVC()->defineGifView();
+    if (!loading || !loading->window()) std::_Exit(6);
+    // Frame by frame: the engine is not started while the screen still slides in.
+    bool slid = false;
+    const double until = RunLoop::main().now() + 10;
+    while (RunLoop::main().now() < until) {
+      const bool sliding = UIViewAnimation::isAnimating(*screen->view());
+      slid = slid || sliding;
+      if (WebEngineLoader::isLoaded()) {
+        if (sliding) std::_Exit(7);
+        break;
+      }
+      RunLoop::main().runFor(1.0 / 60);
+    }
+    if (!slid || !WebEngineLoader::isLoaded() || !loading->window()) std::_Exit(8);
+    WindowNextFrame::shared().setWindow(nullptr);
+    if (!ArticleRoad::opensArticle(tab(0), VLWebviewInfoModel::newinstance()->pageId)) std::_Exit(9);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(tapArticle(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ArticleRoadsTest, ALaunchPushOpensFromTheChannelContainer) {
