@@ -15,6 +15,8 @@
 #include "Other/VLPalette.h"
 #include "Other/VLFontScale.h"
 
+#include <algorithm>
+
 namespace {
 
 const QColor kInputBarRule = VLPalette::kLightSeparator;
@@ -100,9 +102,11 @@ void VLCommentInputBar::textViewDidChange() {
     return;
   }
   placeHolderLable_->setText(QString());
-  const CGFloat c = textView_->contentSize().height();
+  // Two lines of the 15-point text measure the limit exactly, and a paste or a wrapping composition may add more
+  // than a line at once: the box takes the text's height up to the limit, so that two lines always show.
+  const CGFloat c = std::min(textView_->contentSize().height(), kGrowthLimit);
   const CGFloat h = textView_->frame().height();
-  if ((c < kGrowthLimit && c > h) || c < h) {
+  if (c != h) {
     CGRect text = textView_->frame();
     text.setHeight(c);
     textView_->setFrame(text);

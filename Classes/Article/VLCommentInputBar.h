@@ -1,8 +1,9 @@
 #pragma once
 // The input bar at the bottom of the article page and of the reply screen: a text view with a placeholder drawn
-// inside it and a send button. It grows upwards with its text up to 60 points, rises with the keyboard, rests
-// above the in-call status bar, and parks at the screen's bottom edge keeping its text. Its owner is the text
-// view's delegate, forwards textViewDidChange and the keyboard notifications, and attaches the button's action.
+// inside it and a send button. It grows upwards with its text up to 60 points (two lines), rises with the
+// keyboard, rests above the in-call status bar, and parks at the screen's bottom edge keeping its text. Its owner
+// is the text view's delegate, forwards textViewDidChange and the keyboard notifications, and attaches the
+// button's action.
 
 #include "Foundation/NotificationCenter.h"
 #include "UIKit/UIView.h"

@@ -1,7 +1,8 @@
 // The article page in the picture tour: an article of the recommend channel opened as the channel opens it, the
 // page once loaded (or its failure view against a dead server), the font sheet, the photo browser, the block
 // under the article, its feedback form and the comments; after the login, the comment input bar with the
-// keyboard up and the reply screen of a comment; last, the page scrolled to the end of its text.
+// keyboard up and the reply screen of a comment; last, the page scrolled to the end of its text, and the comment
+// box with three lines typed into it.
 #include "ScreenTour.h"
 #include "ScreenTourSteps.h"
 
@@ -124,6 +125,26 @@ bool inputBar(ScreenTour& tour) {
   return saved;
 }
 
+// Typed as the keyboard types, a line at a time with a return between.
+bool commentBoxLines(ScreenTour& tour) {
+  auto page = loadArticle(tour);
+  auto screen = shownArticle(tour);
+  if (!page || !screen) return tour.fail(QStringLiteral("no article is shown"));
+  screen->comment();
+  auto box = page->textView();
+  if (!box->becomeFirstResponder()) return tour.fail(QStringLiteral("the comment box cannot be edited"));
+  const QStringList lines{QStringLiteral("第一行留言"), QStringLiteral("第二行留言"), QStringLiteral("第三行留言")};
+  for (const QString& line : lines) {
+    if (line != lines.first()) box->insertText(QStringLiteral("\n"));
+    box->insertText(line);
+  }
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("comment-box-lines"));
+  box->resignFirstResponder();
+  tour.backToRoot();
+  return saved;
+}
+
 bool replies(ScreenTour& tour) {
   auto page = shownPage(tour);
   if (!page || page->commentArray().size() < 2) return tour.fail(QStringLiteral("no comments to reply to"));
@@ -208,6 +229,10 @@ void addArticleSteps(ScreenTour& tour) {
 }
 
 void addArticleEndSteps(ScreenTour& tour) { tour.addStep(QStringLiteral("article-text-end"), textEnd); }
+
+void addArticleCommentBoxSteps(ScreenTour& tour) {
+  tour.addStep(QStringLiteral("comment-box-lines"), commentBoxLines);
+}
 
 void addArticleCommentSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("article-input"), inputBar);

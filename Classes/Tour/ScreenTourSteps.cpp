@@ -40,6 +40,7 @@ void addAll(ScreenTour& tour) {
   addChatSettingsSteps(tour);
   addArticleEndSteps(tour);
   addStudentSteps(tour);
+  addArticleCommentBoxSteps(tour);
 }
 
 }  // namespace ScreenTourSteps

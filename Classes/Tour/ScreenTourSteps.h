@@ -102,4 +102,6 @@ void addArticleEndSteps(ScreenTour& tour);
 // student's personal page, the "我" tab, the article's comments, the community user centre and, as the sample
 // account again, the chat with the student.
 void addStudentSteps(ScreenTour& tour);
+// The article's comment box with three lines typed into it, logged in: it shows two, the caret's line in view.
+void addArticleCommentBoxSteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

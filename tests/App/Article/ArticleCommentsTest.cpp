@@ -12,7 +12,9 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLThumpButton.h"
 
+#include "DesktopDriver.h"
 #include "DevServerReply.h"
+#include "Device/Pasteboard.h"
 #include "Foundation/JSON.h"
 #include "Foundation/RunLoop.h"
 #include "KeyboardDriver.h"
@@ -26,6 +28,7 @@
 #include "UIKit/UIToolbar.h"
 
 #include <QUrl>
+#include <cmath>
 
 namespace {
 
@@ -303,7 +306,7 @@ TEST_F(ArticleCommentsTest, InputBarOpensEditsParksAndIsCovered) {
   const CGRect grown = bar->frame();
   const double textHeight = page->textView()->frame().height();
   EXPECT_GT(textHeight, 30);
-  EXPECT_LT(textHeight, VLCommentInputBar::kGrowthLimit);
+  EXPECT_LE(textHeight, VLCommentInputBar::kGrowthLimit);
   EXPECT_EQ(grown.height(), 50 + textHeight - 30);
   EXPECT_EQ(bar->toolBarRect(), grown);
   // A drag with text parks the bar at the screen's bottom edge with its text.
@@ -319,6 +322,58 @@ TEST_F(ArticleCommentsTest, InputBarOpensEditsParksAndIsCovered) {
   EXPECT_EQ(bar->frame(), rest);
   EXPECT_EQ(page->textView()->frame(), bar->textViewOriginRect());
   EXPECT_FALSE(screen_->toolBar()->isHidden());
+}
+
+// Typed through the input method, a line at a time: the box grows to show two lines and, past them, keeps the
+// caret's line and the one above it in view; a pasted text of three lines shows two at once.
+TEST_F(ArticleCommentsTest, TheCommentBoxShowsTwoLinesAndTheCaretsLinePastThem) {
+  auto page = commentsOf(115);
+  logInAs(603);
+  driver_.runFor(2);  // the loading animation goes
+  screen_->comment();
+  auto box = page->textView();
+  auto bar = page->toolBar();
+  driver_.tap(box.get());
+  driver_.runFor(0.3);
+  ASSERT_TRUE(box->isEditing());
+  const CGFloat bottom = bar->frame().bottom();
+  const CGFloat line = std::ceil(box->font().lineHeight());
+  DesktopDriver desktop;
+  const struct {
+    const char* pinyin;
+    QString words;
+    CGFloat height;
+  } lines[] = {{"diyihang", QStringLiteral("第一行留言"), 16 + line},
+               {"dierhang", QStringLiteral("第二行留言"), 16 + 2 * line},
+               {"disanhang", QStringLiteral("第三行留言"), 16 + 2 * line}};
+  for (const auto& typed : lines) {
+    SCOPED_TRACE(typed.pinyin);
+    if (&typed != &lines[0]) desktop.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    desktop.compose(QString::fromLatin1(typed.pinyin));
+    desktop.commit(typed.words);
+    driver_.runFor(0.3);
+    EXPECT_EQ(box->frame().height(), typed.height);
+    EXPECT_EQ(bar->frame().height(), 50 + typed.height - 30);
+    EXPECT_EQ(bar->frame().bottom(), bottom) << "it grows upwards";
+    const CGRect shown = box->convertRectToView(box->bounds(), nullptr);
+    const CGRect caret = desktop.query(Qt::ImCursorRectangle).toRectF();
+    EXPECT_TRUE(shown.contains(caret)) << "the caret's line shows";
+    if (typed.height > 16 + line) EXPECT_GE(caret.top() - line, shown.top()) << "and the line above it";
+  }
+  EXPECT_EQ(box->text(), QStringLiteral("第一行留言\n第二行留言\n第三行留言"));
+
+  // Dragged twice: parked with the text, then dropped, the box back to one line.
+  page->scrollViewWillBeginDragging(*page->commentTableView());
+  page->scrollViewWillBeginDragging(*page->commentTableView());
+  ASSERT_EQ(box->frame().height(), 30);
+  screen_->comment();
+  driver_.tap(box.get());
+  driver_.runFor(0.3);
+  UIPasteboard::generalPasteboard().setString(QStringLiteral("一\n二\n三"));
+  desktop.key(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  driver_.runFor(0.3);
+  EXPECT_EQ(box->text(), QStringLiteral("一\n二\n三"));
+  EXPECT_EQ(box->frame().height(), 16 + 2 * line);
 }
 
 TEST_F(ArticleCommentsTest, TableAndBarFollowTheStatusBar) {
