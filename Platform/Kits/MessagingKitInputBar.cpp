@@ -42,7 +42,7 @@ std::shared_ptr<MessagingKitInputBar> MessagingKitInputBar::make(CGFloat width) 
       },
       UIControlEvents::TouchUpInside);
   bar->emojiPanel_->onEmoji = [weak](const QString& emoji) {
-    if (auto self = weak.lock()) self->textField_->insertText(emoji);
+    if (auto self = weak.lock()) self->typeEmoji(emoji);
   };
   bar->emojiPanel_->onBackspace = [weak] {
     if (auto self = weak.lock()) self->deleteBackward();
@@ -72,7 +72,18 @@ void MessagingKitInputBar::dismiss() {
   panel_ = Panel::Keyboard;
 }
 
+void MessagingKitInputBar::typeEmoji(const QString& emoji) {
+  // The letters being composed are typed as they show, so the emoji follows them instead of replacing them.
+  textField_->unmarkText();
+  textField_->insertText(emoji);
+}
+
 void MessagingKitInputBar::deleteBackward() {
+  // A composition is the input method's: the key drops it and leaves the typed text alone.
+  if (textField_->markedTextRange()) {
+    textField_->setMarkedText({}, NSMakeRange(0, 0));
+    return;
+  }
   // One user-perceived character: an emoji may be a surrogate pair.
   QString text = textField_->text();
   if (text.isEmpty()) return;

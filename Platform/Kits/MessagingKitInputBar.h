@@ -2,7 +2,8 @@
 // The conversation screen's input bar: the emoji key, the text field (its return key sends) and the extension
 // key. The emoji panel and the extension panel come up in place of the keyboard, as the text field's input
 // view; tapping the same key again brings the keyboard back. The text typed, an emoji chosen or a backspace
-// edit the field; `onSend` gets the text to send.
+// edit the field; `onSend` gets the text to send. While the desktop's input method composes, an emoji goes after
+// the composition, which is typed as it shows, and the panel's backspace drops the composition only.
 
 #include "Kits/MessagingKitEmojiPanel.h"
 #include "Kits/MessagingKitExtensionPanel.h"
@@ -44,6 +45,7 @@ public:
 private:
   void send();
   void toggle(Panel panel);
+  void typeEmoji(const QString& emoji);
   void deleteBackward();
 
   std::shared_ptr<UITextField> textField_ = std::make_shared<UITextField>();

@@ -1,6 +1,7 @@
 #include "MessagingKitScreenFixture.h"
 
 #include "AlertDriver.h"
+#include "DesktopDriver.h"
 #include "DevServer.h"
 #include "ImagePickerDriver.h"
 #include "Kits/MessagingKitImageMessageCell.h"
@@ -421,4 +422,36 @@ TEST_F(MessagingKitConversationScreenTest, TheEmojiPanelTypesEmojiDeletesWholeOn
   screen().tap(bar->emojiButton().get());
   screen().runFor(1);
   EXPECT_EQ(bar->shownPanel(), MessagingKitInputBar::Panel::Keyboard);
+}
+
+// While the desktop's input method composes, an emoji goes after the composition, typed as it shows, and the
+// panel's backspace drops the composition and nothing else. The input method starts afresh after either.
+TEST_F(MessagingKitConversationScreenTest, OnTheEmojiPanelACompositionIsKeptBeforeAnEmojiAndBackspaceDropsItOnly) {
+  auto chat = openChat();
+  auto bar = chat->chatSessionInputBarControl();
+  auto field = bar->inputTextField();
+  DesktopDriver desktop;
+  screen().tap(bar->emojiButton().get());
+  screen().runFor(1);
+  ASSERT_EQ(bar->shownPanel(), MessagingKitInputBar::Panel::Emoji);
+  const QString emoji = MessagingKitEmojiPanel::emoji().first();
+  auto* key = screen().find<UIButton>([&](const UIButton& button) { return button.currentTitle() == emoji; });
+  ASSERT_NE(key, nullptr);
+
+  desktop.compose(QStringLiteral("ni"));
+  desktop.commit(QStringLiteral("你"));
+  desktop.compose(QStringLiteral("xiexie"));
+  screen().tap(key);
+  screen().runFor(0.5);
+  EXPECT_EQ(field->text(), QStringLiteral("你xiexie") + emoji);
+  EXPECT_FALSE(field->markedTextRange());
+  desktop.compose(QStringLiteral("a"));
+  EXPECT_EQ(field->text(), QStringLiteral("你xiexie") + emoji + QStringLiteral("a")) << "a composition of its own";
+
+  screen().tap(screen().findByAccessibilityLabel(QStringLiteral("emoji_delete")));
+  screen().runFor(0.5);
+  EXPECT_EQ(field->text(), QStringLiteral("你xiexie") + emoji);
+  EXPECT_FALSE(field->markedTextRange());
+  desktop.compose(QStringLiteral("b"));
+  EXPECT_EQ(field->text(), QStringLiteral("你xiexie") + emoji + QStringLiteral("b"));
 }
