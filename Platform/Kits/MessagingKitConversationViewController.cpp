@@ -21,6 +21,7 @@
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
+#include "UIKit/UITapGestureRecognizer.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -71,6 +72,17 @@ void styleIcon(UIButton& icon, const QString& imageName) {
   icon.layer().setBorderColor(UIColor::colorWithRGB255(200, 200, 200));
   icon.setHidden(true);
 }
+
+// A tap anywhere on the message list puts the keyboard or panel away, a tap on a cell's bubble or portrait too,
+// which the cell still takes; a long press keeps it up for its menu.
+class ListTapEndsEditing : public UITapGestureRecognizer {
+public:
+  using UITapGestureRecognizer::UITapGestureRecognizer;
+  bool canBePreventedByGestureRecognizer(const UIGestureRecognizer& preventing) const override {
+    return !dynamic_cast<const UITapGestureRecognizer*>(&preventing);
+  }
+  bool canPreventGestureRecognizer(const UIGestureRecognizer&) const override { return false; }
+};
 
 }  // namespace
 
@@ -132,6 +144,11 @@ void MessagingKitConversationViewController::buildViews() {
   collection_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
   collection_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
   view()->addSubview(collection_);
+  auto endEditing = std::make_shared<ListTapEndsEditing>([weak = weakSelf(this)](UIGestureRecognizer&) {
+    if (auto screen = weak.lock()) screen->inputBar_->dismiss();
+  });
+  endEditing->setCancelsTouchesInView(false);
+  collection_->addGestureRecognizer(endEditing);
 
   inputBar_ = MessagingKitInputBar::make(view()->bounds().width());
   const auto weak = weakSelf(this);
@@ -689,6 +706,8 @@ void MessagingKitConversationViewController::scrollViewDidScroll(UIScrollView&) 
     });
   }
 }
+
+void MessagingKitConversationViewController::scrollViewWillBeginDragging(UIScrollView&) { inputBar_->dismiss(); }
 
 void MessagingKitConversationViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool) {
   if (scrollView.contentOffset().y() < -kPullDistance) loadOlderMessages();

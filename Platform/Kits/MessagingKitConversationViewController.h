@@ -6,7 +6,7 @@
 // keeps the typed text as the conversation's draft (saved on leaving, restored on appearing), and shows time
 // separators, portraits (round with message avatar style 1) and, in discussions and groups, sender names.
 // Messages arriving together (a burst, a flood) are added at the next frame as one update, each row laid out once
-// and its layout kept.
+// and its layout kept. A tap on the list or a drag of it ends editing: the keyboard or panel goes away.
 // With the new-message icon on, a message arriving while the list is scrolled up shows it; with the unread icon
 // on and `unReadMessage` set, "%d条新消息" shows and a tap scrolls to the first of them.
 //
@@ -127,6 +127,7 @@ public:
                                                                const NSIndexPath& indexPath) override;
   // UIScrollViewDelegate (through the collection view's delegate):
   void scrollViewDidScroll(UIScrollView& scrollView) override;
+  void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
   void scrollViewDidEndDragging(UIScrollView& scrollView, bool willDecelerate) override;
   // MessagingKitMessageCellDelegate:
   void didTapMessageCellPortrait(const QString& userId) override { didTapCellPortrait(userId); }

@@ -45,6 +45,11 @@ Cell* visibleCell(Screen& chat, const std::function<bool(const Cell&)>& matches 
   return nullptr;
 }
 
+CGRect listArea(Screen& chat) {
+  const auto list = chat.conversationMessageCollectionView();
+  return list->convertRectToView(list->bounds(), nullptr);
+}
+
 QString jpegBase64(const QSize& size) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(QColor(90, 140, 200));
@@ -454,4 +459,48 @@ TEST_F(MessagingKitConversationScreenTest, OnTheEmojiPanelACompositionIsKeptBefo
   EXPECT_FALSE(field->markedTextRange());
   desktop.compose(QStringLiteral("b"));
   EXPECT_EQ(field->text(), QStringLiteral("你xiexie") + emoji + QStringLiteral("b"));
+}
+
+// A tap on the message list or a drag of it ends editing, with the keyboard or a panel up, and types a composition
+// as it shows; later keys compose nothing.
+TEST_F(MessagingKitConversationScreenTest, ATapOrADragOnTheListEndsEditing) {
+  bSends({QStringLiteral("在吗"), QStringLiteral("晚上去图书馆吗")});
+  const struct {
+    const char* what;
+    bool emojiPanel;
+    std::function<void(ScreenDriver&, Screen&)> gesture;
+  } cases[] = {
+      {"a tap, keyboard", false, [](ScreenDriver& s, Screen& chat) { s.tap(listArea(chat).center()); }},
+      {"a tap on a message, emoji panel", true,
+       [](ScreenDriver& s, Screen& chat) {
+         auto* cell = visibleCell<MessagingKitTextMessageCell>(chat);
+         ASSERT_NE(cell, nullptr);
+         s.tap(cell->contentArea().get());
+       }},
+      {"a drag, emoji panel", true,
+       [](ScreenDriver& s, Screen& chat) {
+         s.drag(listArea(chat).center(), listArea(chat).center() + CGPoint(0, 80));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto chat = openChat();
+    auto bar = chat->chatSessionInputBarControl();
+    DesktopDriver desktop;
+    if (c.emojiPanel) screen().tap(bar->emojiButton().get());
+    else screen().tap(bar->inputTextField().get());
+    screen().runFor(1);
+    ASSERT_TRUE(bar->inputTextField()->isEditing());
+    desktop.compose(QStringLiteral("hao"));
+
+    c.gesture(screen(), *chat);
+    screen().runFor(1);
+    EXPECT_FALSE(bar->inputTextField()->isEditing());
+    EXPECT_EQ(bar->shownPanel(), MessagingKitInputBar::Panel::Keyboard);
+    EXPECT_EQ(bar->inputTextField()->text(), QStringLiteral("hao"));
+    EXPECT_FALSE(desktop.query(Qt::ImEnabled).toBool());
+    desktop.compose(QStringLiteral("ma"));
+    EXPECT_EQ(bar->inputTextField()->text(), QStringLiteral("hao"));
+    bar->clearText();
+  }
 }
