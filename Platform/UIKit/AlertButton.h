@@ -14,6 +14,7 @@ public:
   QString title() const { return title_; }
   AlertButtonKind kind() const { return kind_; }
   qint64 index() const { return index_; }
+  bool isBold() const { return bold_; }
   void setBold(bool bold);
   // Whether the title has room for all of its text between the margins.
   bool titleFits() const;

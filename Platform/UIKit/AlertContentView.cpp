@@ -7,6 +7,8 @@
 #include "UIFont.h"
 
 #include <QPainterPath>
+#include <algorithm>
+#include <vector>
 
 namespace {
 const QColor kDimColor(0, 0, 0, 102);
@@ -23,6 +25,12 @@ UIFont titleFont(AlertContentView::Style style) {
                                                  : UIFont::systemFontOfSize(13, UIFontWeight::Semibold);
 }
 UIFont messageFont() { return UIFont::systemFontOfSize(13); }
+
+// Alerts and action sheets in a window, in the order they came on screen.
+std::vector<std::weak_ptr<AlertContentView>>& onScreen() {
+  static std::vector<std::weak_ptr<AlertContentView>> views;
+  return views;
+}
 }  // namespace
 
 AlertContentView::AlertContentView(Style style, const CGRect& frame) : UIView(frame), style_(style) {
@@ -65,6 +73,43 @@ void AlertContentView::setButtons(const std::vector<Button>& buttons) {
   }
   setNeedsLayout();
   layoutIfNeeded();
+}
+
+AlertContentView* AlertContentView::frontmost() {
+  auto& views = onScreen();
+  for (auto it = views.rbegin(); it != views.rend(); ++it) {
+    const auto view = it->lock();
+    if (view && view->window()) return view.get();
+  }
+  return nullptr;
+}
+
+void AlertContentView::didMoveToWindow() {
+  auto& views = onScreen();
+  std::erase_if(views, [this](const std::weak_ptr<AlertContentView>& view) {
+    const auto shown = view.lock();
+    return !shown || shown.get() == this;
+  });
+  if (window()) views.push_back(weakSelf(this));
+}
+
+const AlertButton* AlertContentView::buttonForKey(int key) const {
+  const auto cancel = std::find_if(buttonViews_.begin(), buttonViews_.end(),
+                                   [](const auto& button) { return button->kind() == AlertButtonKind::Cancel; });
+  if (key == Qt::Key_Escape) return cancel == buttonViews_.end() ? nullptr : cancel->get();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return nullptr;
+  const auto bold =
+      std::find_if(buttonViews_.begin(), buttonViews_.end(), [](const auto& button) { return button->isBold(); });
+  if (bold != buttonViews_.end()) return bold->get();
+  return buttonViews_.size() == 1 ? buttonViews_.front().get() : nullptr;
+}
+
+void AlertContentView::answerKey(int key) {
+  const AlertButton* button = buttonForKey(key);
+  if (!button || !button->isEnabled() || !tapHandler_) return;
+  auto keep = sharedSelf(this);
+  auto handler = tapHandler_;
+  handler(button->index());
 }
 
 CGFloat AlertContentView::textHeight(const QString& text, const UIFont& font, CGFloat width) const {

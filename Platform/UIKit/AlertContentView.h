@@ -3,6 +3,9 @@
 // buttons, in the middle (alert) or at the bottom (action sheet). Buttons keep their logical index whatever
 // their place: an alert's cancel button sits on the left of two, or at the bottom of more; an action sheet's
 // cancel button sits apart at the bottom.
+//
+// It is modal for the desktop's keyboard too: while one is on screen the one in front takes every key of the
+// window (WindowKeyCommands), and no text input behind it is edited or composed into (WindowInputMethod).
 
 #include "AlertButton.h"
 #include "UIFont.h"
@@ -40,14 +43,22 @@ public:
   // The part of the panel above its buttons, where the title and the message show, in this view.
   CGRect headerFrame() const { return header_; }
 
+  // The alert or action sheet in front, among those in a window; null when none is up.
+  static AlertContentView* frontmost();
+  // A key of the desktop's keyboard: Return or Enter taps the preferred button (the bold one, else the only one),
+  // Escape the cancel button; any other key, or a disabled button, does nothing.
+  void answerKey(int key);
+
   // UIView:
   QString className() const override { return QStringLiteral("UIAlertContentView"); }
   QString accessibilityText() const override { return title_.isEmpty() ? message_ : title_; }
   void layoutSubviews() override;
   bool drawsContent() const override { return true; }
   void drawRect(QPainter& painter, const CGRect& rect) override;
+  void didMoveToWindow() override;
 
 private:
+  const AlertButton* buttonForKey(int key) const;
   void layoutAlert();
   void layoutSheet();
   CGFloat textHeight(const QString& text, const UIFont& font, CGFloat width) const;

@@ -1,5 +1,6 @@
 #include "WindowInputMethod.h"
 
+#include "AlertContentView.h"
 #include "UIResponder.h"
 #include "UITextInput.h"
 #include "UIView.h"
@@ -88,8 +89,20 @@ void applySelection(UITextInput& input, const QInputMethodEvent& event) {
 WindowInputMethod::WindowInputMethod(QWindow& window) : window_(window) {}
 
 UITextInput* WindowInputMethod::editingInput() {
+  if (AlertContentView::frontmost()) return nullptr;
+  return firstResponderEditing();
+}
+
+UITextInput* WindowInputMethod::firstResponderEditing() {
   auto* input = dynamic_cast<UITextInput*>(UIResponder::currentFirstResponder());
   return input && input->isEditing() ? input : nullptr;
+}
+
+void WindowInputMethod::settleCompositionBehindAlert() {
+  if (!AlertContentView::frontmost()) return;
+  UITextInput* input = firstResponderEditing();
+  // Typed as it shows, as when editing ends: the letters would otherwise stay marked with nobody composing them.
+  if (input && input->markedTextRange()) input->unmarkText();
 }
 
 WindowInputMethod::Seen WindowInputMethod::current() {
@@ -101,6 +114,7 @@ WindowInputMethod::Seen WindowInputMethod::current() {
 void WindowInputMethod::followFirstResponder() { follow(Cause::Other); }
 
 bool WindowInputMethod::follow(Cause cause) {
+  settleCompositionBehindAlert();
   const Seen now = current();
   if (now == seen_) return false;
   const bool responderChanged = now.responder != seen_.responder;

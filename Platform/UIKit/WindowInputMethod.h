@@ -4,7 +4,9 @@
 // editing, input methods are on: a preedit becomes the responder's marked text with the input method's cursor,
 // a commit string is inserted as typed text (so the responder's own checks, such as length limits, apply), and
 // queries are answered from the responder's text, selection and caret, so that the candidate window sits at the
-// caret. With no such responder input methods are off. Nothing here touches the keyboard's notifications.
+// caret. With no such responder input methods are off, and so they are while an alert or action sheet is up: a
+// composition the responder behind it holds is typed as it shows. Nothing here touches the keyboard's
+// notifications.
 //
 // followFirstResponder() tells Qt when the responder, its text or its caret changed; the window calls it after
 // each touch and key and every frame tick. When the program itself types into, commits, replaces or clears a
@@ -30,7 +32,7 @@ class WindowInputMethod : public QObject {
 public:
   explicit WindowInputMethod(QWindow& window);
 
-  // The first responder when it is a text input that is editing; null otherwise.
+  // The first responder when it is a text input that is editing and no alert is up; null otherwise.
   static UITextInput* editingInput();
 
   void followFirstResponder();
@@ -47,6 +49,8 @@ private:
     std::optional<NSRange> marked;
     bool operator==(const Seen&) const = default;
   };
+  static UITextInput* firstResponderEditing();
+  static void settleCompositionBehindAlert();
   static Seen current();
   static void answer(QInputMethodQueryEvent& query);
   void apply(const QInputMethodEvent& event);

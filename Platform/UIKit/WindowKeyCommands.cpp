@@ -1,5 +1,6 @@
 #include "WindowKeyCommands.h"
 
+#include "AlertContentView.h"
 #include "UIResponder.h"
 #include "UIResponderStandardEditActions.h"
 #include "UITextInput.h"
@@ -31,6 +32,10 @@ std::optional<TextEditor::CaretMove> caretMoveFor(int key) {
 }  // namespace
 
 bool WindowKeyCommands::handle(const QKeyEvent& event) {
+  if (AlertContentView* alert = AlertContentView::frontmost()) {
+    alert->answerKey(event.key());
+    return true;
+  }
   UIResponder* responder = UIResponder::currentFirstResponder();
   if (!responder) return false;
   // The responder may let go of itself (a return that dismisses its screen) while it handles the key.

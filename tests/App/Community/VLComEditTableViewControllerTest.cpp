@@ -4,6 +4,7 @@
 
 #include "AlertDriver.h"
 #include "CommunityScreenFixture.h"
+#include "DesktopDriver.h"
 #include "KeyboardDriver.h"
 #include "ScreenDriver.h"
 
@@ -139,6 +140,41 @@ TEST_F(VLComEditTest, TheTextStopsAtThreeHundredUtf16UnitsAndRefusesAnEditWhole)
       EXPECT_TRUE(AlertDriver::pressButton(QStringLiteral("OK")));
     }
   }
+}
+
+// At the limit, the alert the refused commit brings up takes the desktop's keys: the text behind it stays whole,
+// and Return answers it.
+TEST_F(VLComEditTest, TheLimitAlertTakesTheKeysUntilReturnAnswersIt) {
+  auto editor = presentEditor(topic("t1"));
+  ASSERT_TRUE(editor);
+  // The served profile follows the stored one and rebuilds the cell.
+  RunLoop::main().runUntil([] { return false; }, 1.0);
+  auto text = cell(*editor)->comment();
+  const QString full(300, u'字');
+  ASSERT_TRUE(text->becomeFirstResponder());
+  text->setText(full);
+  DesktopDriver desktop;
+  desktop.compose(QStringLiteral("hao"));
+  desktop.commit(QStringLiteral("好"));
+  screen_.runFor(1);
+  ASSERT_TRUE(AlertDriver::isShowing());
+  ASSERT_EQ(AlertDriver::message(), QStringLiteral("输入内容不能超过300个字"));
+
+  desktop.compose(QStringLiteral("ni"));
+  desktop.key(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+  desktop.key(Qt::Key_Backspace);
+  desktop.key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  desktop.key(Qt::Key_Escape);
+  screen_.runFor(1);
+  EXPECT_EQ(text->text(), full);
+  EXPECT_TRUE(AlertDriver::isShowing()) << "the alert has no cancel action";
+
+  desktop.key(Qt::Key_Return);
+  screen_.runFor(1);
+  EXPECT_FALSE(AlertDriver::isShowing());
+  EXPECT_TRUE(text->isEditing());
+  desktop.key(Qt::Key_Backspace);
+  EXPECT_EQ(text->text(), QString(299, u'字')) << "keys reach the editor again";
 }
 
 TEST_F(VLComEditTest, TheStripPlacesOneToNinePicturesAfterTheAddButton) {
