@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "CategoryTree.h"
 #include "DevServer.h"
 #include "DevServerRequest.h"
 
@@ -37,13 +38,19 @@ constexpr qint64 kCategoryArticleIdBase = 50'000;
 
 QJsonObject categoryArticle(qint64 thirdTypeId, qint64 page, qint64 index, const QString& rootUrl) {
   const qint64 pageId = kCategoryArticleIdBase + thirdTypeId * 100 + page * 10 + index;
-  return QJsonObject{
+  QJsonObject article{
       {"pageId", pageId},
       {"pageTitle", categoryTitleWords().at(int(pageId % categoryTitleWords().size()))},
       {"imageSrc", QStringLiteral("%1/channel-images/channel%2.png").arg(rootUrl).arg(pageId % kChannelPictureCount)},
       {"readNumber", 30 + pageId * 7 % 500},
       {"pageDate", QStringLiteral("2026-04-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
   };
+  // The article page names the category it belongs to, and offers it for subscription.
+  if (const auto category = CategoryTree::find(thirdTypeId)) {
+    article.insert("secondType", category->secondType);
+    article.insert("thirdTypeName", category->name);
+  }
+  return article;
 }
 
 // A category (un)subscribed on its page changes the user's subscription set, which the next login answers with.

@@ -4,6 +4,7 @@
 #include "AccountStore.h"
 #include "BoundedInteger.h"
 #include "CategoryRoutes.h"
+#include "CategoryTree.h"
 #include "DevServer.h"
 #include "SamplePicture.h"
 
@@ -19,22 +20,35 @@
 
 namespace {
 
-struct ChannelCategory {
-  qint64 secondType;
-  qint64 thirdType;
-  const char* thirdTypeName;
-};
+using ChannelCategory = CategoryTree::Category;
 
+// What a channel lists for a request that names no subscriptions: four categories of its group.
+QList<ChannelCategory> sampleCategories(qint64 itemNumber) {
+  static const QList<QList<qint64>> samples{{25, 26, 19, 33}, {58, 62, 64, 71}, {73, 81, 97, 99}, {110, 113, 121, 111}};
+  QList<ChannelCategory> categories;
+  const qint64 group = itemNumber - ChannelRoutes::kFirstChannel;
+  if (group < 0 || group >= samples.size()) return categories;
+  for (qint64 id : samples.at(group))
+    if (const auto category = CategoryTree::find(id)) categories.append(*category);
+  return categories;
+}
 
-// Categories of the built-in tree, per channel group.
-QList<ChannelCategory> channelCategories(qint64 itemNumber) {
-  switch (itemNumber) {
-    case 2: return {{6, 25, "物理"}, {6, 26, "数学"}, {5, 19, "计算机"}, {7, 33, "金融学"}};
-    case 3: return {{13, 58, "PPT"}, {14, 62, "沟通口才"}, {15, 64, "行动力"}, {17, 71, "时间管理"}};
-    case 4: return {{18, 73, "求职简历"}, {19, 81, "考研英语"}, {20, 97, "雅思"}, {21, 99, "创业学堂"}};
-    case 5: return {{23, 110, "电影频道"}, {24, 113, "热血篮球"}, {24, 121, "健身塑形"}, {23, 111, "影视综艺"}};
-    default: return {};
+// The subscribed categories of the channel's group, in the order given, each once; ids of other groups are not
+// its.
+QList<ChannelCategory> subscribedCategories(qint64 itemNumber, const QList<qint64>& subscribed) {
+  QList<ChannelCategory> categories;
+  QList<qint64> taken;
+  for (qint64 id : subscribed) {
+    const auto category = CategoryTree::find(id);
+    if (!category || category->group != itemNumber - ChannelRoutes::kFirstChannel || taken.contains(id)) continue;
+    taken.append(id);
+    categories.append(*category);
   }
+  return categories;
+}
+
+bool isChannel(qint64 itemNumber) {
+  return itemNumber >= ChannelRoutes::kFirstChannel && itemNumber <= ChannelRoutes::kLastChannel;
 }
 
 // The categories each logged-in user pinned, per channel, the latest first. Handlers run on the server thread.
@@ -49,7 +63,7 @@ public:
     const qint64 userId = BoundedInteger::field(body, "userId", 0);
     const qint64 itemNumber = BoundedInteger::field(body, "firstType", 0);
     const auto thirdType = BoundedInteger::fromText(body.value("thirdType").toString());
-    if (userId <= 0 || channelCategories(itemNumber).isEmpty() || !thirdType || !CategoryRoutes::inTree(*thirdType))
+    if (userId <= 0 || !isChannel(itemNumber) || !thirdType || !CategoryRoutes::inTree(*thirdType))
       return false;
     std::lock_guard lock(mutex_);
     auto& list = pins_[key(userId, itemNumber)];
@@ -134,7 +148,7 @@ constexpr qint64 kRowsPerPage = 4;
 QJsonObject channelArticle(qint64 page, qint64 index, const ChannelCategory& category, const QString& rootUrl) {
   const qint64 pageId = kChannelArticleIdBase + category.thirdType * kArticleIdsPerCategory + page * 100 + index;
   const int picture = int(pageId % channelPictures().size());
-  const QString name = QString::fromUtf8(category.thirdTypeName);
+  const QString& name = category.name;
   return QJsonObject{
       {"pageId", pageId},
       {"secondType", category.secondType},
@@ -151,24 +165,26 @@ QJsonObject channelArticle(qint64 page, qint64 index, const ChannelCategory& cat
 
 }  // namespace
 
+qint64 ChannelRoutes::pageCount(qsizetype categoryCount) {
+  return std::max<qint64>(kPageCount, (categoryCount + 1) / 2);
+}
+
 QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QString& rootUrl,
                                        const QList<qint64>& pinnedThirdTypes,
                                        const std::optional<QList<qint64>>& subscribed) {
-  auto categories = channelCategories(itemNumber);
-  if (subscribed)
-    categories.removeIf([&](const ChannelCategory& category) { return !subscribed->contains(category.thirdType); });
+  auto categories = subscribed ? subscribedCategories(itemNumber, *subscribed) : sampleCategories(itemNumber);
   // Pinned categories lead, the latest pinned first; the others keep their order.
   std::stable_sort(categories.begin(), categories.end(), [&](const ChannelCategory& a, const ChannelCategory& b) {
     const qsizetype pa = pinnedThirdTypes.indexOf(a.thirdType), pb = pinnedThirdTypes.indexOf(b.thirdType);
     return pa >= 0 && (pb < 0 || pa < pb);
   });
-  if (page < 1 || page > kPageCount || categories.isEmpty())
+  if (page < 1 || page > pageCount(categories.size()) || categories.isEmpty())
     return QJsonObject{{"isLast", 1}, {"result", QJsonArray()}, {"title", QJsonArray()}};
-  // Page 1 runs A, B, A; each later page brings one more category and one seen before.
-  // A channel of fewer categories takes them round again.
+  // Page 1 runs A, B, A, B; each later page brings the next two categories around one seen before, so that the
+  // pages list every category. A channel of fewer categories takes them round again.
   const int count = int(categories.size());
   QList<int> order{0, 1 % count, 0, 1 % count};
-  if (page > 1) order = {int(page) % count, 0, int(page + 1) % count};
+  if (page > 1) order = {int(2 * (page - 1)) % count, 0, int(2 * (page - 1) + 1) % count};
   QJsonArray result;
   for (int i = 0; i < order.size(); ++i)
     result.append(channelArticle(page, i, categories.at(order.at(i)), rootUrl));
@@ -182,15 +198,30 @@ QJsonObject ChannelRoutes::channelPage(qint64 itemNumber, qint64 page, const QSt
 
 std::optional<QJsonObject> ChannelRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
   if (pageId < kChannelArticleIdBase) return std::nullopt;
-  const qint64 thirdType = (pageId - kChannelArticleIdBase) / kArticleIdsPerCategory;
+  const auto category = CategoryTree::find((pageId - kChannelArticleIdBase) / kArticleIdsPerCategory);
+  if (!category) return std::nullopt;
   const qint64 page = pageId % kArticleIdsPerCategory / 100, index = pageId % 100;
   const bool banner = page == 0 && index >= kFirstBannerIndex && index < kFirstBannerIndex + kBannerCount;
-  if (!banner && (page < 1 || page > kPageCount || index >= kRowsPerPage)) return std::nullopt;
-  for (qint64 itemNumber = kFirstChannel; itemNumber <= kLastChannel; ++itemNumber) {
-    for (const ChannelCategory& category : channelCategories(itemNumber))
-      if (category.thirdType == thirdType) return channelArticle(page, index, category, rootUrl);
+  const qint64 pages = pageCount(CategoryTree::ofGroup(category->group).size());
+  if (!banner && (page < 1 || page > pages || index >= kRowsPerPage)) return std::nullopt;
+  return channelArticle(page, index, *category, rootUrl);
+}
+
+QJsonArray ChannelRoutes::everyListableArticle(const QString& rootUrl) {
+  QJsonArray articles;
+  for (int group = 0; group < CategoryTree::kGroupCount; ++group) {
+    const QList<ChannelCategory>& categories = CategoryTree::ofGroup(group);
+    const qint64 pages = pageCount(categories.size());
+    for (const ChannelCategory& category : categories) {
+      for (qint64 index = kFirstBannerIndex; index < kFirstBannerIndex + kBannerCount; ++index)
+        articles.append(channelArticle(0, index, category, rootUrl));
+      for (qint64 page = 1; page <= pages; ++page) {
+        for (qint64 index = 0; index < kRowsPerPage; ++index)
+          articles.append(channelArticle(page, index, category, rootUrl));
+      }
+    }
   }
-  return std::nullopt;
+  return articles;
 }
 
 void ChannelRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {

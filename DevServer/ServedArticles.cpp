@@ -1,8 +1,11 @@
 #include "ServedArticles.h"
 
 #include "CategoryRoutes.h"
+#include "CategoryTree.h"
 #include "ChannelRoutes.h"
 #include "SampleContent.h"
+
+#include <mutex>
 
 namespace {
 
@@ -13,21 +16,23 @@ void appendArticles(QJsonArray& articles, const QJsonValue& list) {
 }  // namespace
 
 QJsonArray ServedArticles::all(const QString& rootUrl) {
+  // The same for every search of a server: made once for the latest root.
+  static std::mutex mutex;
+  static QString madeFor;
+  static QJsonArray made;
+  std::lock_guard lock(mutex);
+  if (madeFor == rootUrl && !made.isEmpty()) return made;
   QJsonArray articles;
   const QJsonObject recommend = SampleContent::recommendPage(rootUrl);
   for (const char* list : {"title", "chosenList", "confirmList", "breakList"}) appendArticles(articles, recommend[list]);
   for (const QJsonValue& subject : recommend["subjectList"].toArray()) appendArticles(articles, subject["pageList"]);
-  for (qint64 channel = ChannelRoutes::kFirstChannel; channel <= ChannelRoutes::kLastChannel; ++channel) {
-    for (qint64 page = 1; page <= ChannelRoutes::kPageCount; ++page) {
-      const QJsonObject served = ChannelRoutes::channelPage(channel, page, rootUrl);
-      appendArticles(articles, served["title"]);
-      appendArticles(articles, served["result"]);
-    }
-  }
+  appendArticles(articles, ChannelRoutes::everyListableArticle(rootUrl));
   for (qint64 category = 1; category <= CategoryRoutes::kLastCategoryId; ++category) {
     for (qint64 page = 1; page <= CategoryRoutes::kPageCount; ++page)
       appendArticles(articles, CategoryRoutes::categoryPage(category, page, rootUrl)["result"]);
   }
+  madeFor = rootUrl;
+  made = articles;
   return articles;
 }
 
@@ -39,4 +44,9 @@ QJsonObject ServedArticles::article(qint64 pageId, const QString& rootUrl) {
     for (auto field = listed->constBegin(); field != listed->constEnd(); ++field) summary.insert(field.key(), *field);
   }
   return summary;
+}
+
+std::optional<qint64> ServedArticles::categoryOf(qint64 pageId, const QString& rootUrl) {
+  const auto category = CategoryTree::named(article(pageId, rootUrl).value("thirdTypeName").toString());
+  return category ? std::optional(category->thirdType) : std::nullopt;
 }

@@ -5,14 +5,16 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 class ServedArticles {
 public:
   ServedArticles() = delete;
 
-  // Every listed article, as a user who subscribed every category reads the channels; an article listed twice
-  // comes twice.
+  // Every listed article, whatever a user subscribed; an article listed twice comes twice.
   static QJsonArray all(const QString& rootUrl);
   // The summary of `pageId` as its list carries it, over the sample summary for an id no list holds.
   static QJsonObject article(qint64 pageId, const QString& rootUrl);
+  // The category of the tree that the article belongs to (a channel's or a category page's), if any.
+  static std::optional<qint64> categoryOf(qint64 pageId, const QString& rootUrl);
 };

@@ -12,16 +12,26 @@
 #include "Account/VLPersonalDataViewController.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/UserDefaults.h"
+#include "Home/VLChannelPage.h"
+#include "Home/VLColumnModel.h"
+#include "Home/VLDetailSubsctiptionTableViewController.h"
 #include "Home/VLJudgeTwoSortIdModel.h"
+#include "Home/VLNoSubscriptionImageView.h"
 #include "Home/VLSortDetailModel.h"
+#include "Home/VLSubcriptionMainViewController.h"
+#include "Home/VLThreeSortSubscriptionViewCell.h"
 #include "Kits/AnalyticsKit.h"
 #include "Mine/VLZMyViewController.h"
 #include "Network/NetworkState.h"
+#include "Other/VLColumnSortButton.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Shell/rootViewController.h"
 #include "UIKit/UIAlertView.h"
+#include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
+#include "UIKit/UILabel.h"
+#include "UIKit/UINavigationItem.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITabBarController.h"
@@ -221,4 +231,105 @@ TEST_F(ChannelContainerTest, AfterALogoutTheChannelInViewShowsTheLoggedOutConten
   const QStringList shown = shownCategories(*subject);
   EXPECT_FALSE(shown.isEmpty()) << "the logged-out content did not come";
   EXPECT_TRUE(onlyPhysics(shown)) << shown.join(u' ').toStdString();
+}
+
+namespace {
+
+// The categories of what a channel page shows: its articles and banners.
+QStringList shownOnChannel(UIViewController& page) {
+  QStringList names;
+  if (auto table = dynamic_cast<VLChannelTableViewController*>(&page)) {
+    for (const auto& group : table->columnTypeArray())
+      for (const auto& article : group->subArticleArray) names << article->thirdTypeName;
+    for (const auto& banner : table->columnScrollerImageArray()) names << banner->thirdTypeName;
+  }
+  if (auto cascade = dynamic_cast<VLInterestCollectionViewController*>(&page)) {
+    for (const auto& article : cascade->resultArray()) names << article->thirdTypeName;
+    for (const auto& banner : cascade->columnScrollerImageArray()) names << banner->thirdTypeName;
+  }
+  return names;
+}
+
+std::shared_ptr<UIScrollView> listOf(UIViewController& page) {
+  if (auto table = dynamic_cast<VLChannelTableViewController*>(&page)) return table->tableView();
+  if (auto cascade = dynamic_cast<VLInterestCollectionViewController*>(&page)) return cascade->collectionView();
+  return nullptr;
+}
+
+// Taps ⊕ beside the category on the chooser of the group in view, scrolled to as a finger would.
+bool tapFollow(const VLSubcriptionMainViewController& screen, const QString& name) {
+  auto table = screen.tableVCArray()[size_t(screen.groupInView())]->rightTableView();
+  if (!table) return false;
+  for (qint64 section = 0; section < table->numberOfSections(); ++section) {
+    for (qint64 row = 0; row < table->numberOfRowsInSection(section); ++row) {
+      const NSIndexPath path(section, row);
+      table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+      RunLoop::main().runFor(0.1);
+      auto cell = std::dynamic_pointer_cast<VLThreeSortSubscriptionViewCell>(table->cellForRowAtIndexPath(path));
+      if (!cell || cell->type3Name()->text() != name) continue;
+      cell->button()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+      RunLoop::main().runFor(0.2);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// A newly registered student's road on each subscription channel: with nothing subscribed in its group the
+// channel shows its empty state; 精选's subscribe icon → ⊕ on a category the channel's samples do not hold → back
+// shows that category's articles; ⊕ again → back, and the channel has nothing to show: its empty state, never a
+// plain white page.
+TEST_F(ChannelContainerTest, EachChannelShowsWhatTheNewStudentFollowsAndItsEmptyStateWithoutIt) {
+  const QString phone = QStringLiteral("13900139085");
+  const QString password = QStringLiteral("vorla085");
+  ASSERT_TRUE(server().accounts()->add(phone, password, QStringLiteral("复旦大学")));
+  ASSERT_TRUE(ScreenLogin::logIn(*container_, phone, password));
+  if (container_->presentedViewController()) container_->dismissViewControllerAnimated(false);
+  RunLoop::main().runFor(1);
+  waitForAnswers();
+
+  const std::pair<int, QString> channels[] = {{1, QStringLiteral("化学")},
+                                              {2, QStringLiteral("Excel")},
+                                              {3, QStringLiteral("留学百科")},
+                                              {4, QStringLiteral("炫彩动漫")}};
+  for (const auto& [index, category] : channels) {
+    SCOPED_TRACE(category.toStdString());
+    container_->navView()->buttonArray().at(size_t(index))->sendActionsForControlEvents(UIControlEvents::TouchDown);
+    RunLoop::main().runFor(1);
+    waitForAnswers();
+    auto page = container_->tableVCArray()[size_t(index)];
+    auto channel = std::dynamic_pointer_cast<VLChannelPage>(page);
+    ASSERT_TRUE(page && channel);
+    const auto showsItsEmptyState = [&] {
+      return channel->noSubscriptionImageview()->superview() == listOf(*page).get() &&
+             shownOnChannel(*page).isEmpty();
+    };
+    EXPECT_TRUE(showsItsEmptyState()) << "nothing subscribed";
+
+    for (const bool follow : {true, false}) {
+      container_->navigationItem()->rightBarButtonItem()->performAction();
+      RunLoop::main().runFor(1);
+      auto screen = std::dynamic_pointer_cast<VLSubcriptionMainViewController>(
+          container_->navigationController()->topViewController());
+      ASSERT_TRUE(screen);
+      EXPECT_EQ(screen->groupInView(), index - 1) << "the subscription screen opens on the channel's group";
+      ASSERT_TRUE(tapFollow(*screen, category));
+      auto back = std::dynamic_pointer_cast<UIButton>(screen->navigationItem()->leftBarButtonItem()->customView());
+      ASSERT_TRUE(back);
+      back->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+      RunLoop::main().runFor(1);
+      waitForAnswers();
+      ASSERT_EQ(container_->navigationController()->topViewController(), container_);
+      if (follow) {
+        const QStringList shown = shownOnChannel(*page);
+        EXPECT_FALSE(shown.isEmpty()) << "a plain white page";
+        EXPECT_EQ(shown.count(category), shown.size()) << shown.join(u' ').toStdString();
+        EXPECT_FALSE(channel->noSubscriptionImageview()->superview());
+      } else {
+        EXPECT_TRUE(showsItsEmptyState()) << "the last category unfollowed";
+      }
+    }
+  }
 }

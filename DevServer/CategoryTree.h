@@ -1,0 +1,28 @@
+#pragma once
+// The category tree as the content server reads it: the program's own rows (Other/VLCategoryTreeTable.h), so that
+// the ids and names the channels list are those the program files subscriptions under. Groups 0 ... 3 are the
+// channel groups subject, ability, planning and interest; the news group is none of them.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class CategoryTree {
+public:
+  CategoryTree() = delete;
+
+  static constexpr int kGroupCount = 4;
+
+  struct Category {
+    int group = 0;
+    qint64 secondType = 0;
+    qint64 thirdType = 0;
+    QString name;
+  };
+
+  // The third-level categories of a channel group in the tree's order; none for another group.
+  static const QList<Category>& ofGroup(int group);
+  // A category of a channel group, by id or by name.
+  static std::optional<Category> find(qint64 thirdType);
+  static std::optional<Category> named(const QString& name);
+};
