@@ -6,6 +6,7 @@
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
+#include "PointsLedger.h"
 #include "SamplePortraits.h"
 #include "UploadedPortrait.h"
 
@@ -30,7 +31,7 @@ QJsonObject sampleUser(const AccountStore::Account& account, const QString& root
   const QList<qint64> collected = accounts.collections()->pages(account.userId);
   const QString photo = AccountRoutes::photoUrl(accounts, account.userId, rootUrl);
   return {{QStringLiteral("userId"), account.userId},
-          {QStringLiteral("userCoin"), 120},
+          {QStringLiteral("userCoin"), accounts.points()->standing(account.userId).total},
           {QStringLiteral("userName"), account.name},
           {QStringLiteral("token"), accounts.logIn(account.userId, presented)},
           {QStringLiteral("school"), account.school},
@@ -61,6 +62,7 @@ bool saveProfile(const DevServerRequest& request, AccountStore& accounts) {
                            fields.value(QStringLiteral("school")).toString(), year))
     return false;
   if (portrait) accounts.setPortrait(userId, *portrait);
+  if (accounts.profileComplete(userId)) accounts.points()->record(userId, PointsLedger::Task::Profile);
   return true;
 }
 

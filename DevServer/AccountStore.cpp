@@ -2,6 +2,8 @@
 
 #include "AccountRoutes.h"
 #include "CollectionStore.h"
+#include "PointsLedger.h"
+#include "SamplePortraits.h"
 #include "ReservedNames.h"
 
 #include <QJsonObject>
@@ -12,7 +14,8 @@
 AccountStore::AccountStore()
     : clock_([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }),
       nextUserId_(AccountRoutes::kPlatformUserId + 1),
-      collections_(std::make_shared<CollectionStore>()) {
+      collections_(std::make_shared<CollectionStore>()),
+      points_(std::make_shared<PointsLedger>()) {
   // 小薇 is female, as her community profile and drawn portrait are.
   const Account sample{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇"),
                        QStringLiteral("女")};
@@ -183,6 +186,7 @@ std::optional<qint64> AccountStore::add(const QString& phone, const QString& pas
   const qint64 userId = takeUserId();
   Account account{userId, password, QStringLiteral("新同学")};
   account.school = school;
+  account.profileSaved = false;
   accounts_.insert(userId, account);
   userOfPhone_.insert(phone, userId);
   collections_->startEmpty(userId);
@@ -195,6 +199,7 @@ void AccountStore::reserveUserIds(const QSet<qint64>& userIds) {
 }
 
 void AccountStore::setClock(Clock clock) {
+  points_->setClock(clock);
   std::lock_guard lock(mutex_);
   clock_ = std::move(clock);
 }
@@ -270,6 +275,7 @@ bool AccountStore::setProfile(qint64 userId, const QString& name, const QString&
   account->sex = sex;
   if (!school.isEmpty()) account->school = school;
   account->schoolYear = schoolYear;
+  account->profileSaved = true;
   return true;
 }
 
@@ -288,6 +294,19 @@ bool AccountStore::hasRoomForPortrait(qint64 userId, qint64 bytes) const {
 
 bool AccountStore::portraitFits(qint64 userId, qint64 bytes) const {
   return portraitBytes_ - portraits_.value(userId).png.size() + bytes <= kPortraitBytesHeld;
+}
+
+bool AccountStore::profileComplete(qint64 userId) const {
+  {
+    std::lock_guard lock(mutex_);
+    const Account* account = accountOf(userId);
+    if (!account || !account->profileSaved || account->name.isEmpty() || account->sex.isEmpty() ||
+        account->school.isEmpty() || account->schoolYear <= 0)
+      return false;
+    if (portraits_.contains(userId)) return true;
+  }
+  // The sample users' portraits are read from disk: outside the lock.
+  return SamplePortraits::all().contains(userId);
 }
 
 std::optional<AccountStore::Portrait> AccountStore::portrait(qint64 userId) const {
@@ -328,6 +347,13 @@ std::optional<QList<qint64>> AccountStore::focusGroup(qint64 userId, int group) 
   const auto found = focus_.constFind(userId);
   if (found == focus_.cend()) return std::nullopt;
   return found->value(group);
+}
+
+bool AccountStore::subscribes(qint64 userId, qint64 thirdTypeId) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& group : focus_.value(userId))
+    if (group.contains(thirdTypeId)) return true;
+  return false;
 }
 
 QString AccountStore::confirmCode(const QString& phone) { return phone.right(4); }

@@ -18,6 +18,7 @@
 #include <set>
 
 class CollectionStore;
+class PointsLedger;
 
 class AccountStore {
 public:
@@ -28,6 +29,9 @@ public:
     QString sex = QStringLiteral("男");
     QString school = QStringLiteral("北京大学");
     qint64 schoolYear = 2015;
+    // The sample accounts come with their profiles; a registered one has only a placeholder name until the user
+    // saves a profile.
+    bool profileSaved = true;
   };
 
   // The sample members besides the sample account; each logs in with the sample password.
@@ -70,7 +74,8 @@ public:
   // Ids that users outside the account set hold (a community member without an application account): no new
   // account is given one, lest it take over that user's records.
   void reserveUserIds(const QSet<qint64>& userIds);
-  // Seconds, never going back: the server's clock (DevServer::setClock), the steady clock until one is given.
+  // Seconds, never going back: the server's clock (DevServer::setClock), the steady clock until one is given. The
+  // points' day runs on it too.
   using Clock = std::function<double()>;
   void setClock(Clock clock);
 
@@ -120,6 +125,9 @@ public:
   // Whether a portrait of `bytes` in place of the user's would be kept.
   bool hasRoomForPortrait(qint64 userId, qint64 bytes) const;
   std::optional<Portrait> portrait(qint64 userId) const;
+  // The user saved a nickname, sex, school and entrance year and has a portrait (an uploaded one, or the sample
+  // users' drawn ones).
+  bool profileComplete(qint64 userId) const;
 
   // Subscription groups: subject, ability, planning, interest.
   static constexpr int kFocusGroupCount = 4;
@@ -133,9 +141,13 @@ public:
   QJsonArray focusList(qint64 userId) const;
   // The category ids the user subscribed in one group; nothing before the user's first change.
   std::optional<QList<qint64>> focusGroup(qint64 userId, int group) const;
+  // Whether the user subscribed the category, in any group.
+  bool subscribes(qint64 userId, qint64 thirdTypeId) const;
 
   // The users' collections, which the login reply lists as "userCollect".
   const std::shared_ptr<CollectionStore>& collections() const { return collections_; }
+  // The users' points, on the store's clock.
+  const std::shared_ptr<PointsLedger>& points() const { return points_; }
 
   // A new random token for a login of the user. The user's earlier tokens end, and with them what was opened with
   // them: the device that logged in last is the user's. Only the device that presents one of those tokens with
@@ -185,4 +197,5 @@ private:
   qint64 nextUserId_;
   QSet<qint64> reservedUserIds_;
   std::shared_ptr<CollectionStore> collections_;
+  std::shared_ptr<PointsLedger> points_;
 };

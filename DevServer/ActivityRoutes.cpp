@@ -6,6 +6,7 @@
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
+#include "PointsLedger.h"
 #include "SamplePicture.h"
 
 #include <QDate>
@@ -124,8 +125,7 @@ public:
   bool launch(qint64 userId, qint64 activityId, double amount, const QDate& day) {
     if (userId <= 0 || !(amount > 0)) return false;
     std::lock_guard lock(mutex_);
-    if (!joined_.value(userId).contains(activityId == 13 || activityId == 14 || activityId == 15 ? 16 : activityId))
-      return false;
+    if (!joined_.value(userId).contains(joinedActivity(activityId))) return false;
     Record& record = records_[{userId, activityId}];
     const double today = record.amounts.value(day);
     if (activityId == 12 && today + amount > 80.0) return false;
@@ -150,23 +150,13 @@ public:
     if (progress == 4) record.amounts[day] = record.repetitions.value(day);
     return true;
   }
+  // A share of the card of an activity the user joined.
   bool recordShare(qint64 userId, qint64 activityId) {
     if (userId <= 0) return false;
     std::lock_guard lock(mutex_);
+    if (!joined_.value(userId).contains(joinedActivity(activityId))) return false;
     ++records_[{userId, activityId}].shares;
     return true;
-  }
-  // Check-ins made today and shares recorded, over all the user's activities.
-  std::pair<qint64, qint64> todaysCheckInsAndShares(qint64 userId, const QDate& today) const {
-    std::lock_guard lock(mutex_);
-    qint64 checkIns = 0;
-    qint64 shares = 0;
-    for (auto it = records_.begin(); it != records_.end(); ++it) {
-      if (it.key().first != userId) continue;
-      checkIns += it.value().amounts.contains(today) ? 1 : 0;
-      shares += it.value().shares;
-    }
-    return {checkIns, shares};
   }
   bool hasBody(qint64 userId) const {
     std::lock_guard lock(mutex_);
@@ -177,6 +167,11 @@ public:
     std::lock_guard lock(mutex_);
     bodies_[userId] = {height, weight};
     return true;
+  }
+
+  // The activity a check-in activity belongs to: the exercises 13 to 15 are public fitness's (16).
+  static qint64 joinedActivity(qint64 activityId) {
+    return activityId == 13 || activityId == 14 || activityId == 15 ? 16 : activityId;
   }
 
 private:
@@ -199,8 +194,11 @@ qint64 streakDays(const ActivityRoutes::State::Record& record, const QDate& toda
   return days;
 }
 
+// The check-in activity whose record a card of the hub shows: public fitness's plank.
+qint64 recordedActivity(qint64 activityId) { return activityId == 16 ? 13 : activityId; }
+
 QJsonObject activityCard(const SampleActivity& activity, qint64 userId, const ActivityRoutes::State& state,
-                         const QString& rootUrl) {
+                         const QString& rootUrl, const QDate& today) {
   const bool joined = state.hasJoined(userId, activity.id);
   const QString picture = rootUrl + QStringLiteral("/activity-images/") + activityPictureName(activity.id);
   return {{"activityID", activity.id},
@@ -212,13 +210,13 @@ QJsonObject activityCard(const SampleActivity& activity, qint64 userId, const Ac
           {"date", activity.date},
           {"address", activity.address},
           {"activityDescription", activity.description},
-          {"insistDays",
-           joined ? streakDays(state.record(userId, activity.id == 16 ? 13 : activity.id), QDate::currentDate()) : 0}};
+          {"insistDays", joined ? streakDays(state.record(userId, recordedActivity(activity.id)), today) : 0}};
 }
 
 // The run counts steps: the page shows them with the distance and calories they make.
+constexpr double kKilometresPerStep = 0.0007;
+
 void addRunFigures(QJsonObject& page, double todaySteps, double totalSteps) {
-  constexpr double kKilometresPerStep = 0.0007;
   constexpr double kCaloriesPerStep = 0.04;
   page.insert("currStepNumber", todaySteps);
   page.insert("stepsCount", totalSteps);
@@ -227,15 +225,21 @@ void addRunFigures(QJsonObject& page, double todaySteps, double totalSteps) {
   page.insert("calorie", totalSteps * kCaloriesPerStep);
 }
 
-QJsonObject checkInPage(qint64 userId, qint64 activityId, const ActivityRoutes::State& state) {
+// What a day's check-in gives to charity: the run and the exercises give; cycling, whose page shows no donation,
+// gives nothing.
+double donationPerDay(qint64 activityId) { return activityId == 12 ? 0.0 : 0.5; }
+
+QJsonObject checkInPage(qint64 userId, qint64 activityId, const ActivityRoutes::State& state,
+                        const PointsLedger& points) {
   const auto record = state.record(userId, activityId);
-  const QDate today = QDate::currentDate();
+  const QDate today = points.today();
   double total = 0;
   for (double amount : record.amounts) total += amount;
+  const double donation = donationPerDay(activityId);
   QJsonObject page{{"days", streakDays(record, today)},
-                   {"coin", 10 * record.amounts.size()},
-                   {"money", record.amounts.contains(today) ? 0.5 : 0.0},
-                   {"moneyCount", 0.5 * record.amounts.size()},
+                   {"coin", points.activityPoints(userId, activityId)},
+                   {"money", record.amounts.contains(today) ? donation : 0.0},
+                   {"moneyCount", donation * double(record.amounts.size())},
                    {"currMileNumber", record.amounts.value(today)},
                    {"mileCount", total},
                    {"todayCount", record.amounts.value(today)}};
@@ -253,59 +257,75 @@ QJsonObject checkInPage(qint64 userId, qint64 activityId, const ActivityRoutes::
   return page;
 }
 
-QJsonObject hubList(qint64 userId, const ActivityRoutes::State& state, const QString& rootUrl) {
+QJsonObject hubList(qint64 userId, const ActivityRoutes::State& state, const QString& rootUrl, const QDate& today) {
   QJsonArray activities;
-  for (const auto& activity : sampleActivities()) activities.append(activityCard(activity, userId, state, rootUrl));
+  for (const auto& activity : sampleActivities())
+    activities.append(activityCard(activity, userId, state, rootUrl, today));
   QJsonArray banner{activities.at(1), activities.at(2)};
   return {{"banner", banner}, {"activities", activities}};
 }
 
-QJsonObject myActivities(qint64 userId, const ActivityRoutes::State& state) {
-  QJsonArray rows;
+// The user's check-in activities: the run, cycling and public fitness's three exercises, as joined.
+QList<std::pair<qint64, QString>> joinedCheckIns(qint64 userId, const ActivityRoutes::State& state) {
+  QList<std::pair<qint64, QString>> activities;
   const QSet<qint64> joined = state.joined(userId);
   for (const auto& activity : sampleActivities()) {
     if (!joined.contains(activity.id)) continue;
     if (activity.id != 16) {
-      const auto record = state.record(userId, activity.id);
-      rows.append(QJsonObject{{"activityId", activity.id},
-                              {"activityName", activity.title},
-                              {"insistDays", QString::number(streakDays(record, QDate::currentDate()))},
-                              {"hasLaunched", record.amounts.contains(QDate::currentDate()) ? 1 : 0}});
+      activities.append({activity.id, activity.title});
       continue;
     }
     const QString exercises[] = {QStringLiteral("平板支撑"), QStringLiteral("仰卧起坐"), QStringLiteral("俯卧撑")};
-    for (int i = 0; i < 3; ++i) {
-      const auto record = state.record(userId, 13 + i);
-      rows.append(QJsonObject{{"activityId", 13 + i},
-                              {"activityName", exercises[i]},
-                              {"insistDays", QString::number(streakDays(record, QDate::currentDate()))},
-                              {"hasLaunched", record.amounts.contains(QDate::currentDate()) ? 1 : 0}});
-    }
+    for (int i = 0; i < 3; ++i) activities.append({13 + i, exercises[i]});
   }
-  return {{"moneyCount", 0.5 * rows.size()}, {"coin", 10 * rows.size()}, {"activities", rows}};
+  return activities;
 }
 
-// The points page: fixed reading figures, the activity tasks from the user's joins, check-ins and shares.
-QJsonObject accumulatedPoints(qint64 userId, const ActivityRoutes::State& state) {
-  const auto [checkIns, shares] = state.todaysCheckInsAndShares(userId, QDate::currentDate());
-  const qint64 activityTop = 30;
-  const qint64 launchCoin = std::min(activityTop, 10 * checkIns);
-  const qint64 shareCoin = std::min(activityTop, 10 * shares);
-  const qint64 today = 10 + launchCoin + shareCoin + 3;
-  return {{"level", 3},
-          {"userCoin", 60 + today},
-          {"levelTopCoin", 200},
-          {"todayCoin", today},
-          {"readArticleCoin", 3},
-          {"collectArticleCoin", 0},
-          {"articleCommentCoin", 0},
-          {"shareArticleCoin", 0},
-          {"articlePraiseCoin", 0},
-          {"activityGongyipaoCoin", 0},
-          {"activityTopCoin", activityTop},
-          {"activityLaunchCardCoin", launchCoin},
-          {"activityShareCoin", shareCoin},
-          {"completeUserInfo", state.hasBody(userId) ? 1 : 0}};
+// The totals are those of the check-in pages added up: their points ("coin") and donations ("moneyCount").
+QJsonObject myActivities(qint64 userId, const ActivityRoutes::State& state, const PointsLedger& points) {
+  const QDate today = points.today();
+  QJsonArray rows;
+  double money = 0;
+  for (const auto& [id, name] : joinedCheckIns(userId, state)) {
+    const auto record = state.record(userId, id);
+    money += donationPerDay(id) * double(record.amounts.size());
+    rows.append(QJsonObject{{"activityId", id},
+                            {"activityName", name},
+                            {"insistDays", QString::number(streakDays(record, today))},
+                            {"hasLaunched", record.amounts.contains(today) ? 1 : 0}});
+  }
+  return {{"moneyCount", money}, {"coin", points.activityPoints(userId)}, {"activities", rows}};
+}
+
+// The points page: the day's tasks and the level of all the points the user earned (PointsLedger).
+QJsonObject accumulatedPoints(qint64 userId, const AccountStore& accounts) {
+  using Task = PointsLedger::Task;
+  const PointsLedger::Standing standing = accounts.points()->standing(userId);
+  const auto today = [&](Task task) { return standing.today[size_t(task)]; };
+  const PointsLedger::Level level = PointsLedger::levelOf(standing.total);
+  return {{"level", level.level},
+          {"userCoin", level.points},
+          {"levelTopCoin", level.top},
+          {"todayCoin", standing.todayTotal},
+          {"readArticleCoin", today(Task::Read)},
+          {"collectArticleCoin", today(Task::Collect)},
+          {"articleCommentCoin", today(Task::Comment)},
+          {"shareArticleCoin", today(Task::ShareArticle)},
+          {"articlePraiseCoin", today(Task::Praise)},
+          {"activityGongyipaoCoin", today(Task::Run)},
+          {"activityTopCoin", PointsLedger::kActivityDayTop},
+          {"activityLaunchCardCoin", today(Task::CheckIn)},
+          {"activityShareCoin", today(Task::ActivityShare)},
+          {"completeUserInfo", accounts.profileComplete(userId) ? 1 : 0}};
+}
+
+// An accepted check-in earns its points: the activity's first of the day, and the run's kilometres.
+void countCheckIn(qint64 userId, qint64 activityId, const ActivityRoutes::State& state, PointsLedger& points) {
+  const auto record = state.record(userId, activityId);
+  const QDate today = points.today();
+  if (!record.amounts.contains(today)) return;
+  points.record(userId, PointsLedger::Task::CheckIn, activityId);
+  if (activityId == PointsLedger::kRunActivity) points.ran(userId, record.amounts.value(today) * kKilometresPerStep);
 }
 
 }  // namespace
@@ -315,19 +335,24 @@ void ActivityRoutes::install(DevServer& server, const std::shared_ptr<AccountSto
   for (const auto& activity : sampleActivities())
     drawn->insert(activityPictureName(activity.id), drawActivityPicture(activity));
   auto state = std::make_shared<State>();
+  const std::shared_ptr<PointsLedger> points = accounts->points();
   const QString base = DevServer::shortBasePath() + "/activity";
   DevServer* host = &server;
-  server.addJsonRoute("GET", base + "/main/%ld", [host, state, accounts](const DevServerRequest& request) {
-    return hubList(AccountRoutes::actingUser(request, *accounts, request.integerArgument(0)), *state, host->rootUrl());
+  server.addJsonRoute("GET", base + "/main/%ld", [host, state, accounts, points](const DevServerRequest& request) {
+    return hubList(AccountRoutes::actingUser(request, *accounts, request.integerArgument(0)), *state, host->rootUrl(),
+                   points->today());
   });
-  server.addJsonRoute("GET", base + "/activityInfo/%ld", [host, state](const DevServerRequest& request) {
+  server.addJsonRoute("GET", base + "/activityInfo/%ld", [host, state, points](const DevServerRequest& request) {
     const auto* activity = findActivity(request.integerArgument(0));
     if (!activity) return DevServerReply::error(404);
-    return DevServerReply::json(activityCard(*activity, -1, *state, host->rootUrl()));
+    return DevServerReply::json(activityCard(*activity, -1, *state, host->rootUrl(), points->today()));
   });
-  server.addJsonRoute("POST", base + "/joinActivity/%ld/%ld", [state, accounts](const DevServerRequest& request) {
+  server.addJsonRoute("POST", base + "/joinActivity/%ld/%ld", [state, accounts, points](const DevServerRequest& request) {
     const qint64 userId = AccountRoutes::actingUser(request, *accounts, request.integerArgument(0));
-    return QJsonObject{{"joinActivityResult", state->join(userId, request.integerArgument(1)) ? 1 : 0}};
+    const qint64 activityId = request.integerArgument(1);
+    const bool joined = state->join(userId, activityId);
+    if (joined) points->record(userId, PointsLedger::Task::Join, recordedActivity(activityId));
+    return QJsonObject{{"joinActivityResult", joined ? 1 : 0}};
   });
   server.addJsonRoute("POST", base + "/setBodyInfo", [state, accounts](const DevServerRequest& request) {
     const QJsonObject body = AccountRoutes::actingBody(request, *accounts, "userId");
@@ -336,49 +361,57 @@ void ActivityRoutes::install(DevServer& server, const std::shared_ptr<AccountSto
                        BoundedInteger::field(body, "weight", 0));
     return QJsonObject{{"setBodyInfoResult", stored ? 1 : 0}};
   });
-  server.addJsonRoute("GET", base + "/myActivity/%ld", [state, accounts](const DevServerRequest& request) {
+  server.addJsonRoute("GET", base + "/myActivity/%ld", [state, accounts, points](const DevServerRequest& request) {
     const qint64 userId = request.integerArgument(0);
     if (!AccountRoutes::mayRead(request, *accounts, userId)) return DevServerReply::error(403);
-    return DevServerReply(myActivities(userId, *state));
+    return DevServerReply(myActivities(userId, *state, *points));
   });
-  server.addJsonRoute("GET", base + "/activityPage/%ld/%ld", [state, accounts](const DevServerRequest& request) {
+  server.addJsonRoute("GET", base + "/activityPage/%ld/%ld", [state, accounts, points](const DevServerRequest& request) {
     const qint64 userId = request.integerArgument(1);
     if (!AccountRoutes::mayRead(request, *accounts, userId)) return DevServerReply::error(403);
-    return DevServerReply(checkInPage(userId, request.integerArgument(0), *state));
+    return DevServerReply(checkInPage(userId, request.integerArgument(0), *state, *points));
   });
-  server.addJsonRoute("POST", base + "/launch", [state, accounts](const DevServerRequest& request) {
+  server.addJsonRoute("POST", base + "/launch", [state, accounts, points](const DevServerRequest& request) {
     const QJsonObject body = AccountRoutes::actingBody(request, *accounts, "userId");
     const qint64 userId = BoundedInteger::field(body, "userId", 0);
     const qint64 activityId = BoundedInteger::field(body, "activityId", 0);
     const QJsonValue data = body.value("data");
+    const QDate today = points->today();
     const bool accepted =
         activityId == 14 || activityId == 15
             ? state->launchGroup(userId, activityId, BoundedInteger::field(data.toObject(), "progress", 0),
-                                 BoundedInteger::field(data.toObject(), "numPerGroup", 0), QDate::currentDate())
-            : state->launch(userId, activityId, data.toDouble(), QDate::currentDate());
-    QJsonObject reply = checkInPage(userId, activityId, *state);
+                                 BoundedInteger::field(data.toObject(), "numPerGroup", 0), today)
+            : state->launch(userId, activityId, data.toDouble(), today);
+    if (accepted) countCheckIn(userId, activityId, *state, *points);
+    QJsonObject reply = checkInPage(userId, activityId, *state, *points);
     reply.insert("launchResult", accepted ? 1 : 0);
     return reply;
   });
-  server.addRoute("GET", base + "/shareLauchCardInfo/%ld/%ld", [state](const DevServerRequest& request) {
-    const auto page = checkInPage(request.integerArgument(1), request.integerArgument(0), *state);
+  server.addRoute("GET", base + "/shareLauchCardInfo/%ld/%ld", [state, points](const DevServerRequest& request) {
+    const auto page = checkInPage(request.integerArgument(1), request.integerArgument(0), *state, *points);
     return DevServerReply::html(QStringLiteral("<html><body><h1>Vorla打卡</h1><p>连续打卡%1天</p></body></html>")
                                     .arg(page.value("days").toInteger()));
   });
   server.addJsonRoute("POST", base + "/recordShareLaunchCardInfo/%ld/%ld",
-                      [state, accounts](const DevServerRequest& request) {
+                      [state, accounts, points](const DevServerRequest& request) {
                         const qint64 userId = AccountRoutes::actingUser(request, *accounts, request.integerArgument(1));
-                        return QJsonObject{{"result", state->recordShare(userId, request.integerArgument(0)) ? 1 : 0}};
+                        const qint64 activityId = request.integerArgument(0);
+                        const bool recorded = state->recordShare(userId, activityId);
+                        if (recorded) points->record(userId, PointsLedger::Task::ActivityShare, activityId);
+                        return QJsonObject{{"result", recorded ? 1 : 0}};
                       });
   server.addJsonRoute("GET", DevServer::shortBasePath() + "/user/accumulate/%ld",
-                      [state, accounts](const DevServerRequest& request) {
+                      [accounts](const DevServerRequest& request) {
                         const qint64 userId = request.integerArgument(0);
                         if (!AccountRoutes::mayRead(request, *accounts, userId)) return DevServerReply::error(403);
-                        return DevServerReply(accumulatedPoints(userId, *state));
+                        return DevServerReply(accumulatedPoints(userId, *accounts));
                       });
-  server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld", [](const DevServerRequest&) {
-    return QJsonObject{{"result", 1}};
-  });
+  server.addJsonRoute("POST", DevServer::shortBasePath() + "/share/shareApp/%ld",
+                      [accounts](const DevServerRequest& request) {
+                        const qint64 userId = AccountRoutes::actingUser(request, *accounts, request.integerArgument(0));
+                        accounts->points()->record(userId, PointsLedger::Task::InviteShare);
+                        return QJsonObject{{"result", 1}};
+                      });
   server.addRoute("GET", "/activity-images/{name}", [drawn](const DevServerRequest& request) {
     const auto found = drawn->constFind(request.arguments.value(0));
     if (found == drawn->constEnd()) return DevServerReply::error(404);

@@ -6,6 +6,7 @@
 #include "CollectionStore.h"
 #include "CommentRoutes.h"
 #include "DevServer.h"
+#include "PointsLedger.h"
 #include "SampleContent.h"
 #include "ServedArticles.h"
 
@@ -28,11 +29,12 @@ QString articlePage(qint64 pageId, qint64 userId, const QString& rootUrl) {
 
 }  // namespace
 
-ArticleRoutes::ArticleRoutes(std::shared_ptr<CollectionStore> collections) : collections_(std::move(collections)) {}
+ArticleRoutes::ArticleRoutes(std::shared_ptr<CollectionStore> collections, std::shared_ptr<PointsLedger> points)
+    : collections_(std::move(collections)), points_(std::move(points)) {}
 
 void ArticleRoutes::install(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
   const QString base = DevServer::longBasePath();
-  auto routes = std::make_shared<ArticleRoutes>(accounts->collections());
+  auto routes = std::make_shared<ArticleRoutes>(accounts->collections(), accounts->points());
   auto comments = std::make_shared<CommentRoutes>(accounts);
   CommentRoutes::install(server, comments, accounts);
   DevServer* owner = &server;
@@ -44,10 +46,12 @@ void ArticleRoutes::install(DevServer& server, const std::shared_ptr<AccountStor
   });
   server.addRoute("GET", "/js/jquery.min.js", [](const DevServerRequest&) { return jquery(); });
   server.addJsonRoute("GET", base + "/page/getPageOtherInfo/%ld/%ld",
-                      [owner, comments, accounts](const DevServerRequest& request) {
+                      [owner, routes, comments, accounts](const DevServerRequest& request) {
                         const qint64 pageId = request.integerArgument(1);
                         const qint64 reader = AccountRoutes::actingUser(request, *accounts, request.integerArgument(0));
-                        QJsonObject info = otherInfo(pageId, owner->rootUrl());
+                        // The article screen asks once for each article it opens: a read.
+                        accounts->points()->record(reader, PointsLedger::Task::Read, pageId);
+                        QJsonObject info = routes->otherInfo(reader, pageId, owner->rootUrl(), *accounts);
                         info["comNum"] = comments->commentCount(pageId);
                         info["comFirPage"] = comments->commentPage(reader, pageId, 1, owner->rootUrl());
                         return DevServerReply(info);
@@ -58,12 +62,15 @@ void ArticleRoutes::install(DevServer& server, const std::shared_ptr<AccountStor
   server.addJsonRoute("POST", base + "/page/pageContentComment/%ld/%ld/%ld",
                       [routes, accounts](const DevServerRequest& request) {
                         const qint64 voter = AccountRoutes::actingUser(request, *accounts, request.integerArgument(0));
-                        return DevServerReply(routes->vote(voter, request.integerArgument(1)));
+                        return DevServerReply(
+                            routes->vote(voter, request.integerArgument(1), request.integerArgument(2)));
                       });
   server.addJsonRoute("POST", base + "/page/postComInPage", [](const DevServerRequest& request) {
     return DevServerReply(feedback(request.json().toObject()));
   });
-  server.addJsonRoute("POST", base + "/page/transmit/%ld/%ld", [](const DevServerRequest&) {
+  server.addJsonRoute("POST", base + "/page/transmit/%ld/%ld", [accounts](const DevServerRequest& request) {
+    const qint64 sharer = AccountRoutes::actingUser(request, *accounts, request.integerArgument(1));
+    accounts->points()->record(sharer, PointsLedger::Task::ShareArticle, request.integerArgument(0));
     return DevServerReply(QJsonObject{{"doTransmitResult", 1}});
   });
 }
@@ -72,16 +79,18 @@ QJsonObject ArticleRoutes::doCollect(const QJsonObject& body) {
   const QJsonValue action = body.value("actionType");
   const qint64 userId = BoundedInteger::field(body, "userId", -1);
   if (!body.value("pageId").isDouble() || !action.isDouble() || userId < 0) return {{"collectResult", 0}};
-  collections_->setCollected(userId, BoundedInteger::field(body, "pageId", 0), action.toInt() == 1);
+  const qint64 pageId = BoundedInteger::field(body, "pageId", 0);
+  const bool collect = action.toInt() == 1;
+  collections_->setCollected(userId, pageId, collect);
+  if (collect) points_->record(userId, PointsLedger::Task::Collect, pageId);
   return {{"collectResult", 1}};
 }
 
-QJsonObject ArticleRoutes::vote(qint64 userId, qint64 pageId) {
-  if (userId < 0) return {{"pageContentCommentResult", 0}};
-  std::lock_guard lock(mutex_);
-  auto& pages = votes_[userId];
-  if (pages.contains(pageId)) return {{"pageContentCommentResult", 0}};
-  pages.insert(pageId);
+QJsonObject ArticleRoutes::vote(qint64 userId, qint64 pageId, qint64 choice) {
+  const bool good = choice == ArticleVotes::kGood;
+  if (!(good || choice == ArticleVotes::kWeak) || !votes_.vote(userId, pageId, int(choice)))
+    return {{"pageContentCommentResult", 0}};
+  if (good) points_->record(userId, PointsLedger::Task::Praise, pageId);
   return {{"pageContentCommentResult", 1}};
 }
 
@@ -94,9 +103,9 @@ QJsonObject ArticleRoutes::otherInfo(qint64 pageId, const QString& rootUrl) {
   QJsonArray related;
   for (qint64 offset = 1; offset <= 3; ++offset) related.append(SampleContent::article(pageId + offset, rootUrl));
   return QJsonObject{
-      {"praNum", 12 + BoundedInteger::remainder(pageId, 7)},
-      {"criNum", BoundedInteger::remainder(pageId, 3)},
-      {"userChoice", -1},
+      {"praNum", 0},
+      {"criNum", 0},
+      {"userChoice", ArticleVotes::kNoVote},
       {"adPicUrl", ""},
       {"adLink", ""},
       {"isSubscri", 0},
@@ -104,4 +113,16 @@ QJsonObject ArticleRoutes::otherInfo(qint64 pageId, const QString& rootUrl) {
        QString(rootUrl + QStringLiteral("/images/streamer%1.png").arg(BoundedInteger::remainder(pageId, 5) + 1))},
       {"recomArtc", related},
   };
+}
+
+QJsonObject ArticleRoutes::otherInfo(qint64 reader, qint64 pageId, const QString& rootUrl,
+                                     const AccountStore& accounts) const {
+  QJsonObject info = otherInfo(pageId, rootUrl);
+  const ArticleVotes::Counts counts = votes_.counts(pageId);
+  info["praNum"] = counts.good;
+  info["criNum"] = counts.weak;
+  info["userChoice"] = votes_.choice(reader, pageId);
+  const auto category = reader > 0 ? ServedArticles::categoryOf(pageId, rootUrl) : std::nullopt;
+  info["isSubscri"] = category && accounts.subscribes(reader, *category) ? 1 : 0;
+  return info;
 }

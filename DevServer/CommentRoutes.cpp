@@ -6,6 +6,7 @@
 #include "DevServer.h"
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
+#include "PointsLedger.h"
 
 #include <QUrl>
 
@@ -65,7 +66,12 @@ void CommentRoutes::install(DevServer& server, const std::shared_ptr<CommentRout
                                                             request.integerArgument(2), owner->rootUrl())}});
       });
   server.addJsonRoute("POST", base + "/page/addComment", [routes, accounts](const DevServerRequest& request) {
-    return DevServerReply(routes->addComment(AccountRoutes::actingBody(request, *accounts, "senderId")));
+    const QJsonObject body = AccountRoutes::actingBody(request, *accounts, "senderId");
+    const QJsonObject reply = routes->addComment(body);
+    // A reply to a comment comments on the article as well.
+    if (reply.value("commentOK").toInt() == 1)
+      accounts->points()->record(BoundedInteger::field(body, "senderId", -1), PointsLedger::Task::Comment);
+    return DevServerReply(reply);
   });
   server.addJsonRoute("POST", base + "/page/comPraise", [routes, accounts](const DevServerRequest& request) {
     return DevServerReply(routes->praise(AccountRoutes::actingBody(request, *accounts, "senderId")));

@@ -5,7 +5,7 @@
 // posted lives in memory. Comments and praises are the token's user's (AccountRoutes::actingUser); a page shows
 // only that user's own praises. A posted comment or reply is answered with its author's current nickname and
 // portrait, as the account set holds them at the time of the read. Handlers run on the server thread; the state is
-// guarded by a lock.
+// guarded by a lock. Each comment and reply posted counts in its author's points (PointsLedger).
 
 #include <QHash>
 #include <QJsonArray>

@@ -308,8 +308,9 @@ TEST_F(ActingUserTest, EveryRouteOfAUsersOwnTakesTheUserFromTheToken) {
        "isLast",
        0,
        {}},
-      {"my activities", "GET", shortBase + "/activity/myActivity/%1", nullptr, {}, {}, "coin", 10, {}},
-      {"points", "GET", shortBase + "/user/accumulate/%1", nullptr, {}, {}, "completeUserInfo", 1, {}},
+      // The join, the check-in and the card's share, 10 points each.
+      {"my activities", "GET", shortBase + "/activity/myActivity/%1", nullptr, {}, {}, "coin", 30, {}},
+      {"points", "GET", shortBase + "/user/accumulate/%1", nullptr, {}, {}, "activityLaunchCardCoin", 10, {}},
       {"check-in page", "GET", shortBase + "/activity/activityPage/11/%1", nullptr, {}, {}, "currStepNumber", 1000, {}},
   };
   for (const UserRoute& route : routes) {

@@ -87,7 +87,8 @@ TEST_F(ActivityRoutesTest, BodyDataOutsideItsRangesIsRefused) {
   EXPECT_EQ(body(99, 60), 0);
   EXPECT_EQ(body(170, 151), 0);
   EXPECT_EQ(body(170, 60), 1);
-  EXPECT_EQ(get(QStringLiteral("/user/accumulate/4800"), 4800).value("completeUserInfo").toInt(), 1);
+  EXPECT_EQ(get(QStringLiteral("/user/accumulate/4800"), 4800).value("completeUserInfo").toInt(), 0)
+      << "height and weight are not the personal data";
 }
 
 TEST_F(ActivityRoutesTest, TheRunsStepsAddUpPerUserWithTheirDistanceAndCalories) {
