@@ -8,9 +8,10 @@
 
 namespace {
 
-// The vote and feedback glyphs are controls: grey dark enough to read at 3:1 on white.
+// The vote and feedback glyphs are controls: grey dark enough to read at 3:1 on white, and once marked the deep
+// yellow of the marked buttons' titles, which reads at 3:1 as well.
 const QColor kThumbGrey(128, 128, 128);
-const QColor kThumbYellow(255, 209, 69);
+const QColor kThumbYellow(179, 134, 0);
 
 QImage blankCanvas(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
