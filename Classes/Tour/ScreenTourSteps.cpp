@@ -41,6 +41,7 @@ void addAll(ScreenTour& tour) {
   addArticleEndSteps(tour);
   addStudentSteps(tour);
   addArticleCommentBoxSteps(tour);
+  addStudentDaySteps(tour);
 }
 
 }  // namespace ScreenTourSteps

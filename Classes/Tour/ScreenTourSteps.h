@@ -104,4 +104,7 @@ void addArticleEndSteps(ScreenTour& tour);
 void addStudentSteps(ScreenTour& tour);
 // The article's comment box with three lines typed into it, logged in: it shows two, the caret's line in view.
 void addArticleCommentBoxSteps(ScreenTour& tour);
+// The new student's day, logged in as the student again: Excel followed and the ability channel listing it, an
+// Excel article voted good, collected and opened again, and the points page with the day's tasks.
+void addStudentDaySteps(ScreenTour& tour);
 }  // namespace ScreenTourSteps

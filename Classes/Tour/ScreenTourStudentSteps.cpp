@@ -2,7 +2,9 @@
 // registers (its SMS code is its last four digits on the sample server) with a school, then fills the first
 // profile (a portrait from the album, nickname, sex), comments on an article and posts in a topic, messages the
 // sample account, logs out and in again; then the student's personal page, the "我" tab, the article's comments,
-// the community user centre, and, logged in as the sample account once more, the chat with the student.
+// the community user centre, and, logged in as the sample account once more, the chat with the student. Back as
+// the student: a category the ability channel's samples lack followed and that channel shown, one of its articles
+// voted good, collected and opened again, and the points page after the day.
 
 #include "ScreenTour.h"
 #include "ScreenTourAccounts.h"
@@ -16,10 +18,12 @@
 #include "Account/VLRegisterView.h"
 #include "Account/VLSchoolLocationHeadView.h"
 #include "Account/VLSchoolLocationViewController.h"
+#include "Activity/VLDayAccumulateVorlaViewController.h"
 #include "Article/VLCommentInputBar.h"
 #include "Article/VLCommentModel.h"
 #include "Article/VLInfoTableViewController.h"
 #include "Article/VLInfoWebViewController.h"
+#include "Article/VLWebViewBottomView.h"
 #include "Chat/ChatListViewController.h"
 #include "Chat/ZelChatViewController.h"
 #include "Chat/ZelSearchFriendViewController.h"
@@ -29,9 +33,18 @@
 #include "Community/Users/TaviUserCenterViewController.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/URLCoding.h"
+#include "Home/VLAbilityTableViewController.h"
+#include "Home/VLColumnModel.h"
+#include "Home/VLDetailSubsctiptionTableViewController.h"
+#include "Home/VLJudgeTwoSortIdModel.h"
+#include "Home/VLMainViewController.h"
+#include "Home/VLSubcriptionMainViewController.h"
+#include "Home/VLThreeSortSubscriptionViewCell.h"
+#include "Home/navViews.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/MessagingKitInputBar.h"
 #include "Mine/VLZMyViewController.h"
+#include "Other/VLColumnSortButton.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
@@ -43,6 +56,7 @@
 #include "UIKit/UICollectionViewCell.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImagePickerController.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UISearchBar.h"
@@ -66,6 +80,9 @@ const QString kStudentPost = QStringLiteral("开学第一周，图书馆四楼�
 const QString kStudentMessage = QStringLiteral("学姐好，我是新来的小林");
 // The recommend channel's article the student comments on.
 const QString kArticleTitle = QStringLiteral("图书馆占座的十种方法");
+// A category of the ability channel (page 2 of 精选) that its four sample categories do not hold.
+const QString kStudentCategory = QStringLiteral("Excel");
+constexpr int kAbilityChannel = 2;
 constexpr int kStudentTopicTab = 1;
 constexpr int kStudentMineTab = 3;
 // How long a toast covers the screen it is shown over.
@@ -432,6 +449,118 @@ bool chatWithTheStudent(ScreenTour& tour) {
   return tour.save(QStringLiteral("student-chat"));
 }
 
+// The ability channel of 精选, shown by a tap on its button.
+std::shared_ptr<VLAbilityTableViewController> showAbilityChannel(ScreenTour& tour) {
+  auto container = std::dynamic_pointer_cast<VLMainViewController>(topOfTab(tour, 0));
+  if (!container || !tapAndSettle(tour, container->navView()->buttonArray().at(kAbilityChannel).get())) return nullptr;
+  waitFor([] { return RunLoop::main().externalWork() == 0; });
+  tour.settle();
+  return std::dynamic_pointer_cast<VLAbilityTableViewController>(container->tableVCArray()[kAbilityChannel]);
+}
+
+bool listsOnly(const VLAbilityTableViewController& channel, const QString& category) {
+  int articles = 0;
+  for (const auto& group : channel.columnTypeArray()) {
+    for (const auto& article : group->subArticleArray) {
+      if (article->thirdTypeName != category) return false;
+      ++articles;
+    }
+  }
+  return articles > 0;
+}
+
+// The chooser's row of a category in the group in view, scrolled to as a finger would.
+VLThreeSortSubscriptionViewCell* chooserRow(ScreenTour& tour, const VLSubcriptionMainViewController& screen,
+                                            const QString& category) {
+  auto table = screen.tableVCArray()[size_t(screen.groupInView())]->rightTableView();
+  for (qint64 section = 0; table && section < table->numberOfSections(); ++section) {
+    for (qint64 row = 0; row < table->numberOfRowsInSection(section); ++row) {
+      const NSIndexPath path(section, row);
+      table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+      tour.settle();
+      auto cell = std::dynamic_pointer_cast<VLThreeSortSubscriptionViewCell>(table->cellForRowAtIndexPath(path));
+      if (cell && cell->type3Name()->text() == category) return cell.get();
+    }
+  }
+  return nullptr;
+}
+
+// 精选 → 能力 → the subscribe icon → ⊕ beside Excel → back: the channel lists Excel's articles.
+bool followCategory(ScreenTour& tour) {
+  if (!logOutAndIn(tour) || !asStudent(tour)) return false;
+  if (!showAbilityChannel(tour)) return tour.fail(QStringLiteral("no ability channel"));
+  auto container = onTop<VLMainViewController>(tour);
+  const auto icon = container ? container->navigationItem()->rightBarButtonItem() : nullptr;
+  if (!icon || !tapAndSettle(tour, icon->barView().get())) return tour.fail(QStringLiteral("no subscribe icon"));
+  auto screen = onTop<VLSubcriptionMainViewController>(tour);
+  if (!screen) return tour.fail(QStringLiteral("no subscription screen"));
+  auto* row = chooserRow(tour, *screen, kStudentCategory);
+  if (!row || !tapAndSettle(tour, row->button().get())) return tour.fail(QStringLiteral("no ⊕ beside Excel"));
+  const auto back = screen->navigationItem()->leftBarButtonItem();
+  if (!back || !tapAndSettle(tour, back->customView().get())) return tour.fail(QStringLiteral("no way back"));
+  auto channel = showAbilityChannel(tour);
+  if (!channel || !waitFor([&] { return listsOnly(*channel, kStudentCategory); }))
+    return tour.fail(QStringLiteral("the ability channel does not list Excel"));
+  tour.settle();
+  return tour.save(QStringLiteral("student-ability-channel"));
+}
+
+// The first Excel article of the ability channel, opened by a tap on its title and loaded with the block under it.
+std::shared_ptr<VLInfoWebViewController> openChannelArticle(ScreenTour& tour) {
+  auto channel = showAbilityChannel(tour);
+  if (!channel || channel->columnTypeArray().isEmpty() || channel->columnTypeArray().front()->subArticleArray.isEmpty())
+    return nullptr;
+  if (!tapTextAndSettle(tour, channel->columnTypeArray().front()->subArticleArray.front()->pageTitle)) return nullptr;
+  auto screen = onTop<VLInfoWebViewController>(tour);
+  auto page = screen ? screen->infoTableVC() : nullptr;
+  if (!page) return nullptr;
+  waitFor([&] { return !page->webview()->isLoading(); });
+  RunLoop::main().runFor(VLInfoTableViewController::kLoadingEndDelay + VLInfoTableViewController::kLoadingFadeSeconds);
+  waitFor([&] { return page->viewUnderWebHeight() > 0; });
+  page->commentTableView()->setContentOffset(CGPoint(0, 0), false);
+  tour.settle();
+  return screen;
+}
+
+// The student votes the article good and collects it, goes back and opens it again: 好文 stays marked and the card
+// of its subscribed category reads 进入.
+bool voteAndReopen(ScreenTour& tour) {
+  if (!asStudent(tour)) return false;
+  auto screen = openChannelArticle(tour);
+  auto page = screen ? screen->infoTableVC() : nullptr;
+  if (!page) return tour.fail(QStringLiteral("no Excel article"));
+  if (!tapAndSettle(tour, page->bottomView()->thumUpBtn().get()) || !waitFor([&] { return page->userChoice() == 1; }))
+    return tour.fail(QStringLiteral("the vote was not taken"));
+  if (!tapAndSettle(tour, screen->collectButton().get()) || !waitFor([&] { return screen->collectState() == 0; }))
+    return tour.fail(QStringLiteral("the collection was not taken"));
+  tour.backToRoot();
+  screen = openChannelArticle(tour);
+  page = screen ? screen->infoTableVC() : nullptr;
+  if (!page || !waitFor([&] { return page->userChoice() == 1; }))
+    return tour.fail(QStringLiteral("the reopened article forgot the vote"));
+  tour.settle();
+  const bool saved = tour.save(QStringLiteral("student-vote"));
+  tour.backToRoot();
+  return saved;
+}
+
+// 我 → 日积Vorla, after the day's reading, comment, vote and collection: the level and the day's tasks.
+bool pointsAfterTheDay(ScreenTour& tour) {
+  if (!asStudent(tour)) return false;
+  topOfTab(tour, kStudentMineTab);
+  if (!tapTextAndSettle(tour, QStringLiteral("日积Vorla"))) return tour.fail(QStringLiteral("no 日积Vorla row"));
+  auto page = onTop<VLDayAccumulateVorlaViewController>(tour);
+  if (!page || !waitFor([&] { return page->model().has_value(); }))
+    return tour.fail(QStringLiteral("no points page"));
+  tour.settle();
+  if (!tour.save(QStringLiteral("student-points"))) return false;
+  // The day's news and activity tasks, below the first screen.
+  auto list = page->dayAccumulateVorlaTableView();
+  list->setContentOffset(CGPoint(0, list->rectForSection(1).top()), false);
+  tour.settle();
+  return tour.save(QStringLiteral("student-points-tasks"));
+}
+
 }  // namespace StudentRoad
 
 namespace ScreenTourSteps {
@@ -448,6 +577,12 @@ void addStudentSteps(ScreenTour& tour) {
   tour.addStep(QStringLiteral("student-comments"), StudentRoad::comments);
   tour.addStep(QStringLiteral("student-user-centre"), StudentRoad::userCentre);
   tour.addStep(QStringLiteral("student-chat"), StudentRoad::chatWithTheStudent);
+}
+
+void addStudentDaySteps(ScreenTour& tour) {
+  tour.addStep(QStringLiteral("student-ability-channel"), StudentRoad::followCategory);
+  tour.addStep(QStringLiteral("student-vote"), StudentRoad::voteAndReopen);
+  tour.addStep(QStringLiteral("student-points"), StudentRoad::pointsAfterTheDay);
 }
 
 }  // namespace ScreenTourSteps
