@@ -1,16 +1,14 @@
 #include "DesktopNotifications.h"
 
 #include "UIApplication.h"
+#include "X11WindowActivation.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusMessage>
-#include <QGuiApplication>
-#include <QTimer>
 #include <QWindow>
-#include <utility>
 
 namespace {
 
@@ -18,8 +16,6 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kDefaultAction = QStringLiteral("default");
-// How long a window manager may take to minimise the window before it is brought forward anyway.
-constexpr int kMinimiseMilliseconds = 500;
 
 }  // namespace
 
@@ -31,9 +27,6 @@ DesktopNotifications::DesktopNotifications(QWindow& window) : window_(window) {
   bus.connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), this,
               SLOT(onActivationToken(uint, QString)));
   bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
-  connect(&window_, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-    if (state == Qt::WindowMinimized && std::exchange(activateOnceMinimised_, false)) activateWindow();
-  });
   bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
 }
 
@@ -76,22 +69,10 @@ void DesktopNotifications::onClosed(uint desktopId, uint) {
 void DesktopNotifications::bringWindowForward(const QString& activationToken) {
   // Qt's Wayland plugin hands this token to the compositor at the next activation request.
   if (!activationToken.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
-  const bool behindOthers = !window_.isActive() && window_.visibility() != QWindow::Minimized;
-  if (!behindOthers || !activationToken.isEmpty() || QGuiApplication::platformName() != u"xcb") {
-    activateWindow();
-    return;
-  }
-  // An X11 window manager refuses the focus to a window of a program the user is not using, but gives it to one
-  // its program brings back from the task bar: the window comes forward as a minimised one does.
-  activateOnceMinimised_ = true;
-  window_.showMinimized();
-  QTimer::singleShot(kMinimiseMilliseconds, this, [this] {
-    if (std::exchange(activateOnceMinimised_, false)) activateWindow();
-  });
-}
-
-void DesktopNotifications::activateWindow() {
-  window_.showNormal();
+  // A shown window is only raised: showing it again would unmap it for a frame.
+  if (window_.visibility() == QWindow::Minimized || !window_.isVisible()) window_.showNormal();
   window_.raise();
-  window_.requestActivate();
+  // An X11 window manager keeps a program's own request from taking the focus from a window the user worked in
+  // since; the click was the user's, so the window asks as the task bar does.
+  if (!X11WindowActivation::activate(window_)) window_.requestActivate();
 }

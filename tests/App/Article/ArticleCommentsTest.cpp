@@ -358,7 +358,9 @@ TEST_F(ArticleCommentsTest, TheCommentBoxShowsTwoLinesAndTheCaretsLinePastThem) 
     const CGRect shown = box->convertRectToView(box->bounds(), nullptr);
     const CGRect caret = desktop.query(Qt::ImCursorRectangle).toRectF();
     EXPECT_TRUE(shown.contains(caret)) << "the caret's line shows";
-    if (typed.height > 16 + line) EXPECT_GE(caret.top() - line, shown.top()) << "and the line above it";
+    if (typed.height > 16 + line) {
+      EXPECT_GE(caret.top() - line, shown.top()) << "and the line above it";
+    }
   }
   EXPECT_EQ(box->text(), QStringLiteral("第一行留言\n第二行留言\n第三行留言"));
 
