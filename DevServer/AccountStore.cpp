@@ -93,6 +93,20 @@ void AccountStore::onTokensEnded(TokenEndingListener listener) {
   listeners_.append(std::move(listener));
 }
 
+void AccountStore::onCardChanged(CardListener listener) {
+  std::lock_guard lock(mutex_);
+  cardListeners_.append(std::move(listener));
+}
+
+void AccountStore::tellCardChanged(qint64 userId) const {
+  QList<CardListener> listeners;
+  {
+    std::lock_guard lock(mutex_);
+    listeners = cardListeners_;
+  }
+  for (const auto& listener : listeners) listener(userId);
+}
+
 void AccountStore::tell(const TokenEnding& ending) const {
   QList<TokenEndingListener> listeners;
   {
@@ -267,23 +281,36 @@ bool AccountStore::setProfile(qint64 userId, const QString& name, const QString&
   const bool kept = !name.isEmpty() && name.size() <= kMaxNameLength && (sex == u"男" || sex == u"女") &&
                     school.size() <= kMaxSchoolLength;
   if (!kept) return false;
-  std::lock_guard lock(mutex_);
-  Account* account = accountOf(userId);
-  if (!account) return false;
-  if (name != account->name && ReservedNames::refuses(name)) return false;
-  account->name = name;
-  account->sex = sex;
-  if (!school.isEmpty()) account->school = school;
-  account->schoolYear = schoolYear;
-  account->profileSaved = true;
+  bool renamed = false;
+  {
+    std::lock_guard lock(mutex_);
+    Account* account = accountOf(userId);
+    if (!account) return false;
+    renamed = name != account->name;
+    if (renamed && ReservedNames::refuses(name)) return false;
+    account->name = name;
+    account->sex = sex;
+    if (!school.isEmpty()) account->school = school;
+    account->schoolYear = schoolYear;
+    account->profileSaved = true;
+  }
+  if (renamed) tellCardChanged(userId);
   return true;
 }
 
 bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
-  std::lock_guard lock(mutex_);
-  if (!accountOf(userId) || !portraitFits(userId, png.size())) return false;
-  portraitBytes_ += png.size() - portraits_.value(userId).png.size();
-  portraits_.insert(userId, Portrait{png, ++portraitsSet_});
+  bool changed = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (!accountOf(userId) || !portraitFits(userId, png.size())) return false;
+    // A save sends the picture shown again: the same one keeps its address, which others hold.
+    changed = portraits_.value(userId).png != png;
+    if (changed) {
+      portraitBytes_ += png.size() - portraits_.value(userId).png.size();
+      portraits_.insert(userId, Portrait{png, ++portraitsSet_});
+    }
+  }
+  if (changed) tellCardChanged(userId);
   return true;
 }
 

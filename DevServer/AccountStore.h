@@ -109,12 +109,17 @@ public:
   // ends with it: its holder listens here. Listeners run on the thread that ended the tokens, outside the store's
   // lock. A login, a reset and a change tell them alike.
   void onTokensEnded(TokenEndingListener listener);
+  // A user's name or portrait changed (what others see of the user on their cards): the messaging hub tells the
+  // programs connected. Listeners run on the thread that made the change, outside the store's lock.
+  using CardListener = std::function<void(qint64 userId)>;
+  void onCardChanged(CardListener listener);
   // The profile shown after the next login (nickname, sex, school, entrance year); an empty school keeps the one
   // stored (the first profile sends none). False for an unknown user or fields the account does not keep.
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
 
   // The user's portrait as the latest "/user/updateInfo" sent it (a PNG, UploadedPortrait), in place of the one
-  // before; each has a number of its own, so that its address changes with it. Everybody's are at most
+  // before; each new picture has a number of its own, so that its address changes with it (the same picture sent
+  // again keeps its number). Everybody's are at most
   // kPortraitBytesHeld: past it a new one is refused, as one of an unknown user is (false).
   static constexpr qint64 kPortraitBytesHeld = 64 * 1024 * 1024;
   struct Portrait {
@@ -170,6 +175,7 @@ private:
   // Under the lock: every token of the user ended for a new one, which the presenting device goes on with.
   TokenEnding replaceTokens(qint64 userId, const QString& presented) const;
   void tell(const TokenEnding& ending) const;
+  void tellCardChanged(qint64 userId) const;
   bool portraitFits(qint64 userId, qint64 bytes) const;
   // The account of a user id, under the lock; null when there is none.
   Account* accountOf(qint64 userId);
@@ -194,6 +200,7 @@ private:
   mutable QHash<QString, qint64> tokens_;
   mutable QHash<qint64, QStringList> tokensOfUser_;
   QList<TokenEndingListener> listeners_;
+  QList<CardListener> cardListeners_;
   qint64 nextUserId_;
   QSet<qint64> reservedUserIds_;
   std::shared_ptr<CollectionStore> collections_;

@@ -394,6 +394,9 @@ void DevServer::installSampleRoutes() {
   accounts->onTokensEnded([hub = std::weak_ptr(messagingHub_)](const AccountStore::TokenEnding& ending) {
     if (const auto held = hub.lock()) held->endSessions(ending);
   });
+  accounts->onCardChanged([hub = std::weak_ptr(messagingHub_)](qint64 userId) {
+    if (const auto held = hub.lock()) held->userChanged(QString::number(userId));
+  });
   // The community binds its user's uid as the push alias ("TV_COMMUNITY"): a channel may bind its own user's only.
   std::weak_ptr<CommunityStore> community = community_;
   messagingHub_->setAliasOwnership([community](const QString& alias, const QString& userId) {

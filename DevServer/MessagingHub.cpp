@@ -384,6 +384,15 @@ void MessagingHub::deliverContactRequest(const QString& fromUserId, const QStrin
   });
 }
 
+void MessagingHub::userChanged(const QString& userId) {
+  const QByteArray event = compact({{QStringLiteral("ev"), QStringLiteral("user")}, {QStringLiteral("userId"), userId}});
+  onServerThread([this, userId, event] {
+    std::lock_guard lock(mutex_);
+    for (const auto& [socket, peer] : peers_)
+      if (peer->authenticated && !peer->push && !peer->closing && peer->userId != userId) post(socket, event);
+  });
+}
+
 std::optional<MessagingDirectory::Discussion> MessagingHub::discussion(const QString& id) const {
   std::lock_guard lock(mutex_);
   return directory_.discussion(id);

@@ -122,6 +122,10 @@ public:
   int heldPushCountForAlias(const QString& alias) const;
   int heldPushCountForUser(const QString& userId) const;
 
+  // Any thread: the user's name or portrait changed. Every other messaging connection is told ("ev" "user"), so
+  // that the programs showing the user ask for the user's card again.
+  void userChanged(const QString& userId);
+
   // Any thread: a contact notification (system conversation, "VL:ContactNtf" "Request") from one user to another,
   // as the contacts server sends it for a friend request.
   void deliverContactRequest(const QString& fromUserId, const QString& toUserId, const QString& text);

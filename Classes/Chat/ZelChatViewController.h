@@ -45,8 +45,9 @@ public:
   const MessagingKitConversationModel& conversation() const { return conversation_; }
   void setConversation(const MessagingKitConversationModel& conversation) { conversation_ = conversation; }
 
-  // A name that arrived after the push: the user name, the title and the title label follow it.
-  void showName(const QString& name);
+  // A name that arrived after the push, or the other user's new one: the user name, the title and the title label
+  // follow it.
+  void showName(const QString& name) override;
   // The settings button's action: the settings of a private chat or a discussion; nothing for other types.
   void settingsAction();
 

@@ -101,6 +101,12 @@ std::optional<MessagingFrame> MessagingFrame::read(const QJsonObject& object) {
     frame.pushId = *pushId;
     return frame;
   }
+  if (event == u"user") {
+    if (!object.value(u"userId").isString()) return std::nullopt;
+    frame.kind = Kind::User;
+    frame.userId = object.value(u"userId").toString();
+    return frame;
+  }
   if (event != u"message") return std::nullopt;
   const auto message = readMessage(object.value(u"message").toObject());
   const auto left = wholeNumber(object.value(u"left"), 0, 2147483647.0);

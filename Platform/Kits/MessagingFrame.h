@@ -1,6 +1,7 @@
 #pragma once
 // One frame from the messaging hub, read from its JSON text: an answer to a request ("re", "code", "data") or an
-// event ("ev": "message" with "message" and "left", "kicked", "push" with "pushId" and "payload"). A text frame holds one such
+// event ("ev": "message" with "message" and "left", "kicked", "push" with "pushId" and "payload", "user" with
+// "userId"). A text frame holds one such
 // object or an array of them. The hub is outside input: a text that is too large or not JSON, or an array of more
 // than kMaxElements, reads as nothing; an object whose fields have the wrong types is left out of its array.
 
@@ -17,7 +18,7 @@ struct MessagingFrame {
   static constexpr qsizetype kMaxElements = 256;
   static constexpr qint64 kMaxId = 9007199254740991;  // 2^53 - 1: whole numbers JSON carries exactly
 
-  enum class Kind { Answer, Message, Kicked, Push };
+  enum class Kind { Answer, Message, Kicked, Push, User };
 
   Kind kind = Kind::Answer;
   qint64 answerTo = 0;
@@ -28,6 +29,7 @@ struct MessagingFrame {
   int left = 0;
   QJsonObject payload;
   qint64 pushId = 0;  // the hub's id of a push, to acknowledge once it is handled; 0 when it gave none
+  QString userId;     // of a "user" event: whose name or portrait changed, as the hub wrote it
 
   // The frames of one text, in their order: the common frames read directly (MessagingFrameReader), any other
   // text through Qt's parser (readDocument), with the same outcome.

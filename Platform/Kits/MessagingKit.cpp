@@ -229,6 +229,7 @@ void MessagingKit::onEvent(const MessagingFrame& frame) {
   switch (frame.kind) {
     case MessagingFrame::Kind::Message: receive(frame.message, frame.left, frame.contentJson); break;
     case MessagingFrame::Kind::Kicked: onKicked(); break;
+    case MessagingFrame::Kind::User: onUserChanged(frame.userId); break;
     case MessagingFrame::Kind::Push:  // pushes come through the push kit's own channel
     case MessagingFrame::Kind::Answer: break;
   }
@@ -240,6 +241,23 @@ void MessagingKit::onKicked() {
   reconnect_.cancel();
   if (connection_) connection_->close();
   changeStatus(MessagingConnectionStatus::KickedOfflineByOtherClient);
+}
+
+void MessagingKit::onUserChanged(const QString& userId) {
+  if (!isUserId(userId)) {
+    NSLog(QStringLiteral("Messaging: a changed user named no user id (%1 characters); ignored").arg(userId.size()));
+    return;
+  }
+  // A user the kit never showed is asked for when first shown.
+  const auto held = getUserInfoCache(userId);
+  if (!held) return;
+  currentUsers_.remove(userId);
+  requestUserInfo(userId, [weak = weakFactory_.weakPtr(), userId, previous = held->name](const MessagingUserInfo& user) {
+    if (!weak) return;
+    weak->refreshUserInfoCache(user, userId);
+    NotificationCenter::defaultCenter().postNotificationName(
+        userInfoChangedNotification, weak.get(), QVariantMap{{"userId", userId}, {"previousName", previous}});
+  });
 }
 
 void MessagingKit::onLost() {

@@ -6,7 +6,8 @@
 // messages, drafts, pins and unread counts in its store (one SQLite file per messaging user under the sandbox's
 // Library), and asks the application's user-information provider for names and portraits. The names and portraits
 // it keeps are shown at once, and those kept before the application's last connect (an earlier launch or login)
-// are asked of the provider again when next shown, so that a user's new name replaces the old one.
+// are asked of the provider again when next shown, so that a user's new name replaces the old one; a user who
+// changes their name or portrait while the kit is connected is asked for again at once (the hub's "user" event).
 //
 // Connecting: exactly one of the three blocks runs, on the main run loop after the call returned; a connect
 // superseded by another connect or a disconnect answers ConnectionCancelled. After a lost connection the kit
@@ -61,6 +62,9 @@ public:
   // Posted when a discussion the user is in changed (created, members, name, invitation).
   static inline const QString discussionListReloadNotification =
       QStringLiteral("MessagingKitDiscussionListReloadNotification");
+  // Posted when a user the kit had a record of changed their name or portrait (the hub told it) and the provider
+  // answered the new card; userInfo "userId" and "previousName" (the name the kit held before).
+  static inline const QString userInfoChangedNotification = QStringLiteral("MessagingKitUserInfoChangedNotification");
   // Seconds between reconnection attempts, from the first up to the last as ReconnectBackoff draws them.
   static constexpr double kFirstReconnectDelay = 1.0;
   static constexpr double kLastReconnectDelay = 60.0;
@@ -212,6 +216,8 @@ private:
   void onEvent(const MessagingFrame& frame);
   void onLost();
   void onKicked();
+  // The hub says the user's name or portrait changed.
+  void onUserChanged(const QString& userId);
   void reconnect();
   void changeStatus(MessagingConnectionStatus status);
   void publishUserId();

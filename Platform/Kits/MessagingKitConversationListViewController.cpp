@@ -84,6 +84,25 @@ void MessagingKitConversationListViewController::viewDidLoad() {
                                                       [weak](const Notification&) {
                                                         if (auto list = weak.lock()) list->setNeedsRefresh();
                                                       });
+  userSubscription_ = center.addObserverForName(
+      MessagingKit::userInfoChangedNotification, nullptr, [weak](const Notification& notification) {
+        if (auto list = weak.lock()) list->userChanged(notification.userInfo.value(QStringLiteral("userId")).toString());
+      });
+}
+
+void MessagingKitConversationListViewController::userChanged(const QString& userId) {
+  bool shown = false;
+  for (const int type : {1, 6}) {
+    const QString key = nameKey(type, userId);
+    shown = names_.remove(key) > 0 || shown;
+    portraits_.remove(key);
+    asked_.remove(key);
+  }
+  if (!shown) return;
+  for (auto& row : models_)
+    if ((row.conversationType == 1 || row.conversationType == 6) && row.targetId == userId)
+      row.conversationTitle = titleFor(row);
+  if (table_) table_->reloadData();
 }
 
 void MessagingKitConversationListViewController::viewWillAppear(bool) {

@@ -104,6 +104,8 @@ private:
   void showArrivedMessages();
   void sortModels();
   void requestTitle(const MessagingKitConversationModel& model);
+  // A user's new name and portrait, from the kit's cache, on the rows of the user's conversations.
+  void userChanged(const QString& userId);
   QString portraitFor(const MessagingKitConversationModel& model) const;
   std::optional<size_t> indexOf(const MessagingKitConversationModel& model) const;
 
@@ -122,4 +124,5 @@ private:
   QSet<QString> asked_;
   Subscription messageSubscription_;
   Subscription discussionSubscription_;
+  Subscription userSubscription_;
 };

@@ -117,6 +117,10 @@ void MessagingKitConversationViewController::viewDidLoad() {
                                                    [weak](const Notification& notification) {
                                                      if (auto self = weak.lock()) self->receive(notification);
                                                    });
+  userSubscription_ = center.addObserverForName(MessagingKit::userInfoChangedNotification, nullptr,
+                                                [weak](const Notification& notification) {
+                                                  if (auto self = weak.lock()) self->userChanged(notification);
+                                                });
   auto keyboard = [weak](const Notification& notification) {
     if (auto self = weak.lock()) self->layoutForKeyboard(notification);
   };
@@ -286,6 +290,21 @@ void MessagingKitConversationViewController::reloadList() {
   if (!collection_) return;
   collection_->reloadData();
   collection_->layoutIfNeeded();
+}
+
+void MessagingKitConversationViewController::userChanged(const Notification& notification) {
+  const QString userId = notification.userInfo.value(QStringLiteral("userId")).toString();
+  if (collection_) collection_->reloadData();
+  if (conversationType_ != 1 || targetId_ != userId) return;
+  // A title the opener gave otherwise ("单聊", "系统消息") stays.
+  if (userName_ != notification.userInfo.value(QStringLiteral("previousName")).toString()) return;
+  const auto user = MessagingKit::sharedKit().getUserInfoCache(userId);
+  if (user && !user->name.isEmpty()) showName(user->name);
+}
+
+void MessagingKitConversationViewController::showName(const QString& name) {
+  setUserName(name);
+  setTitle(name);
 }
 
 void MessagingKitConversationViewController::requestMissingUsers() {

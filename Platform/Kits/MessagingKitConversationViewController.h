@@ -13,7 +13,9 @@
 // Hooks, each virtual with the kit's behaviour as its default: viewDidLoad and viewWillAppear; a picture tapped
 // (the preview); a long press on a cell (text: "复制"); the unread count of other conversations changed
 // (nothing); a picture sent while saving is on (into the album); a portrait tapped (nothing); the size of a cell
-// (the flow layout's sizeForItemAtIndexPath); the cell of an unknown message; back (pops).
+// (the flow layout's sizeForItemAtIndexPath); the cell of an unknown message; back (pops); the other user of a
+// private chat renamed while it shows their name (takes the new name as the user name and title).
+// A user whose name or portrait changes (MessagingKit's user-changed notification) is drawn anew in the cells.
 // The extension panel holds "照片", "拍摄", "位置共享" and, at index 3, "语音通话"; there is no service for
 // location shares and calls, so those say so.
 
@@ -115,6 +117,7 @@ public:
   virtual void notifyUpdateUnreadMessageCount() {}
   virtual void saveNewPhotoToLocalSystemAfterSendingSuccess(const std::shared_ptr<UIImage>& image);
   virtual void didTapCellPortrait(const QString& userId) {}
+  virtual void showName(const QString& name);
   std::optional<CGSize> sizeForItemAtIndexPath(UICollectionView& collectionView, UICollectionViewLayout& layout,
                                                const NSIndexPath& indexPath) override;
   virtual std::shared_ptr<MessagingKitMessageBaseCell> unknownMessageCell(UICollectionView& collectionView,
@@ -163,6 +166,7 @@ private:
   void markSeparators();
   void reloadList();
   void requestMissingUsers();
+  void userChanged(const Notification& notification);
   void layoutForKeyboard(const Notification& notification);
   void showUnreadIcon();
   void hideUnreadIconOnceItsMessageIsInView();
@@ -209,6 +213,7 @@ private:
   QHash<quint64, KeptLayout> layouts_;
   MessagingKitPicture pictures_;
   Subscription messageSubscription_;
+  Subscription userSubscription_;
   Subscription keyboardShowSubscription_;
   Subscription keyboardHideSubscription_;
 };

@@ -165,3 +165,34 @@ TEST_F(MessagingHubRequestTest, ATextReadDirectlyIsHeldForAnOfflineUserAsItsObje
   EXPECT_EQ(message.value(u"targetId"), "1105");
   EXPECT_EQ(message.value(u"type"), 1);
 }
+
+// A rename on the account routes is told to every other messaging connection, whose kit asks for the card again;
+// the renamer's own connection, push channels and a profile saved with the name it had are told nothing.
+TEST_F(MessagingHubRequestTest, ARenameIsToldToEveryOtherMessagingConnection) {
+  const auto told = [](const RawClient& raw) {
+    QStringList users;
+    for (const QJsonObject& frame : raw.frames)
+      if (frame.value("ev") == "user") users.append(frame.value("userId").toString());
+    return users;
+  };
+  RawClient a(server().messagingUrl());
+  RawClient b(server().messagingUrl());
+  RawClient renamer(server().messagingUrl());
+  RawClient push(server().messagingUrl());
+  authenticate(a, kUserA);
+  authenticate(b, kUserB);
+  authenticate(renamer, 1103);
+  ASSERT_TRUE(waitFor([&] { return push.socket.state() == QAbstractSocket::ConnectedState; }));
+  push.send(QJsonObject{{"op", "auth"}, {"id", 1}, {"role", "push"}, {"deviceToken", "d-1106"}, {"token", token(kUserB)}});
+  ASSERT_TRUE(waitFor([&] { return answersIn(push.frames).size() == 1; }));
+
+  renameForTheCase(QStringLiteral("13800138003"), QStringLiteral("改了名"));
+  ASSERT_TRUE(waitFor([&] { return told(a).size() == 1 && told(b).size() == 1; }));
+  EXPECT_EQ(told(a), QStringList{"1103"});
+  const auto account = server().accounts()->account(QStringLiteral("13800138003"));
+  server().accounts()->setProfile(1103, account->name, account->sex, account->school, account->schoolYear);
+  waitFor([] { return false; }, 0.5);
+  EXPECT_EQ(told(a).size(), 1) << "the same name again";
+  EXPECT_TRUE(told(renamer).isEmpty());
+  EXPECT_TRUE(told(push).isEmpty());
+}

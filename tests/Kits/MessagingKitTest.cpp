@@ -825,6 +825,7 @@ TEST(MessagingFrame, AnArrayReadsAsItsGoodElementsInOrderOrAsNothingOverTheBound
       {repeated(MessagingFrame::kMaxElements), QList<Kind>(MessagingFrame::kMaxElements, Kind::Answer)},
       {repeated(MessagingFrame::kMaxElements + 1), {}},
       {message, {Kind::Message}},
+      {R"([{"ev":"user","userId":"1101"},{"ev":"user","userId":1101},{"ev":"user"}])", {Kind::User}},
   };
   for (const auto& [text, kinds] : cases) {
     SCOPED_TRACE(text.left(80).toStdString());

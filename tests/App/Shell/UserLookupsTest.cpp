@@ -1,6 +1,7 @@
 // The messaging kit's user look-ups through the program's own data source (the application delegate): a launch
 // that meets two thousand unknown senders asks a few at a time, asks each id once, names every one when the server
-// answers and names none when it fails; a name kept from an earlier launch is asked for again.
+// answers and names none when it fails; a name kept from an earlier launch is asked for again, and one changed
+// while the program runs reaches it.
 #include "ShellTestFixture.h"
 
 #include "ScreenDriver.h"
@@ -11,6 +12,8 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
+#include "Foundation/Sandbox.h"
+#include "UIKit/UIApplication.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
 
@@ -20,6 +23,7 @@
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingKit.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -63,8 +67,42 @@ protected:
         kit.requestUserInfo(QString::number(id), [this, id](const MessagingUserInfo& user) { names_[id] = user.name; });
   }
 
+  // The conversation list as the user opens it, from the "我" tab of a program whose chat has connected, on a
+  // screen of this launch (the end of the process takes its windows).
+  void openList() {
+    ASSERT_TRUE(waitFor(
+        [] { return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::Connected; }));
+    list_ = std::dynamic_pointer_cast<ChatListViewController>(VLRoutes::make(VLChatListRoute{}));
+    ASSERT_TRUE(list_);
+    screen_ = std::make_unique<ScreenDriver>();
+    screen_->show(std::make_shared<UINavigationController>(list_));
+    screen_->runFor(0.5);
+  }
+  std::optional<qint64> rowOfSecondUser() const {
+    const auto& rows = list_->conversationListDataSource();
+    for (std::size_t row = 0; row < rows.size(); ++row)
+      if (rows[row].conversationType == 1 && rows[row].targetId == QStringLiteral("1101")) return qint64(row);
+    return std::nullopt;
+  }
+  QString titleOfSecondUser() const {
+    const auto row = rowOfSecondUser();
+    return row ? list_->conversationListDataSource()[std::size_t(*row)].conversationTitle : QString();
+  }
+  // The chat the second user's row opens, tapped as the user taps it.
+  std::shared_ptr<ZelChatViewController> openSecondUsersChat() {
+    const NSIndexPath path = NSIndexPath::indexPathForRow(*rowOfSecondUser(), 0);
+    auto table = list_->conversationListTableView();
+    table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+    screen_->runFor(0.5);
+    screen_->tap(table->cellForRowAtIndexPath(path).get());
+    screen_->runFor(0.5);
+    return std::dynamic_pointer_cast<ZelChatViewController>(list_->navigationController()->topViewController());
+  }
+
   qint64 firstSender_ = 500000;
   QHash<qint64, QString> names_;
+  std::unique_ptr<ScreenDriver> screen_;
+  std::shared_ptr<ChatListViewController> list_;
 };
 
 }  // namespace
@@ -105,30 +143,6 @@ TEST_F(UserLookupsTest, TwoThousandSendersAreAllNamedEachAskedForOnce) {
 // 1101 renamed itself after 1001's program had shown it in the conversation list: after a restart the row, and the
 // title of the chat it opens, take the new name once the delegate has been asked again.
 TEST_F(UserLookupsTest, ANameKeptFromAnEarlierLaunchGivesWayToTheNewOneInTheRowAndTheChatTitle) {
-  // A screen of each launch: the end of the process takes its windows.
-  std::unique_ptr<ScreenDriver> screen;
-  std::shared_ptr<ChatListViewController> list;
-  // As the user opens it, from the "我" tab of a program whose chat has connected.
-  const auto openList = [&] {
-    ASSERT_TRUE(waitFor(
-        [] { return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::Connected; }));
-    list = std::dynamic_pointer_cast<ChatListViewController>(VLRoutes::make(VLChatListRoute{}));
-    ASSERT_TRUE(list);
-    screen = std::make_unique<ScreenDriver>();
-    screen->show(std::make_shared<UINavigationController>(list));
-    screen->runFor(0.5);
-  };
-  const auto rowOfSecondUser = [&]() -> std::optional<qint64> {
-    const auto& rows = list->conversationListDataSource();
-    for (std::size_t row = 0; row < rows.size(); ++row)
-      if (rows[row].conversationType == 1 && rows[row].targetId == QStringLiteral("1101")) return qint64(row);
-    return std::nullopt;
-  };
-  const auto titleOfSecondUser = [&] {
-    const auto row = rowOfSecondUser();
-    return row ? list->conversationListDataSource()[std::size_t(*row)].conversationTitle : QString();
-  };
-
   launchLoggedIn();
   openList();
   ASSERT_TRUE(waitFor([&] { return titleOfSecondUser() == QStringLiteral("阿杰"); })) << titleOfSecondUser().toStdString();
@@ -138,14 +152,45 @@ TEST_F(UserLookupsTest, ANameKeptFromAnEarlierLaunchGivesWayToTheNewOneInTheRowA
   launchLoggedIn();
   openList();
   ASSERT_TRUE(waitFor([&] { return titleOfSecondUser() == QStringLiteral("杰哥"); })) << titleOfSecondUser().toStdString();
-
-  const NSIndexPath path = NSIndexPath::indexPathForRow(*rowOfSecondUser(), 0);
-  auto table = list->conversationListTableView();
-  table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
-  screen->runFor(0.5);
-  screen->tap(table->cellForRowAtIndexPath(path).get());
-  screen->runFor(0.5);
-  auto chat = std::dynamic_pointer_cast<ZelChatViewController>(list->navigationController()->topViewController());
+  auto chat = openSecondUsersChat();
   ASSERT_TRUE(chat);
   EXPECT_EQ(chat->title(), QStringLiteral("杰哥"));
+}
+
+// 1101 renames itself on its own program (the account's profile route) while 1001's program runs with their
+// conversation in the list and their chat open: the hub tells 1001's kit, and the row, the chat's title and the
+// next notification take the new name without a restart.
+TEST_F(UserLookupsTest, ARenameReachesTheRowTheOpenChatAndTheNotificationsOfARunningProgram) {
+  launchLoggedIn();
+  openList();
+  ASSERT_TRUE(waitFor([&] { return titleOfSecondUser() == QStringLiteral("阿杰"); })) << titleOfSecondUser().toStdString();
+  auto chat = openSecondUsersChat();
+  ASSERT_TRUE(chat);
+  ASSERT_EQ(chat->title(), QStringLiteral("阿杰"));
+
+  renameForTheCase(AccountRoutes::kSecondPhone, QStringLiteral("阿杰"));  // given back after the case
+  const auto second = server().accounts()->account(AccountRoutes::kSecondPhone);
+  const QString secondToken = server().accounts()->issueToken(second->userId);
+  DevServerRequest rename;
+  rename.method = "POST";
+  rename.path = DevServer::longBasePath() + "/user/updateInfo";
+  rename.headers.append({AccountRoutes::kUserTokenField, secondToken.toLatin1()});
+  rename.body = QJsonDocument(QJsonObject{{"userId", second->userId},
+                                          {"userName", QStringLiteral("杰哥")},
+                                          {"userSex", second->sex},
+                                          {"school", second->school},
+                                          {"schoolYear", QString::number(second->schoolYear)}})
+                    .toJson();
+  ASSERT_EQ(server().answer(rename).status, 200);
+  EXPECT_TRUE(waitFor([&] { return chat->title() == QStringLiteral("杰哥"); }, 60)) << chat->title().toStdString();
+  EXPECT_EQ(titleOfSecondUser(), QStringLiteral("杰哥"));
+
+  auto& application = UIApplication::sharedApplication();
+  application.enterBackground();
+  MessagingKit secondProgram(Sandbox::temporaryDirectory() + QStringLiteral("/second-program"));
+  secondProgram.connectWithToken(secondToken, {}, {}, {});
+  ASSERT_TRUE(waitFor([&] { return secondProgram.connectionStatus() == MessagingConnectionStatus::Connected; }));
+  secondProgram.sendTextMessage(1, QStringLiteral("1001"), QStringLiteral("改名了"), {}, {});
+  ASSERT_TRUE(waitFor([&] { return !application.presentedLocalNotifications().empty(); }));
+  EXPECT_EQ(application.presentedLocalNotifications().back().alertBody, QStringLiteral("杰哥: 改名了"));
 }
