@@ -27,6 +27,7 @@
 namespace {
 const QList<int> kDisplayedTypes{1, 2, 7, 8, 3, 6};
 const QList<int> kFoldedTypes{3};
+constexpr int kRequesterChatType = 1;  // private
 constexpr int kSystemConversation = 6;
 constexpr int kDiscussionConversation = 2;
 constexpr double kMenuDrop = 15;
@@ -215,11 +216,29 @@ std::optional<std::size_t> ChatListViewController::rowOfRequest(int conversation
 
 void ChatListViewController::onSelectedTableRow(MessagingKitConversationModelKind kind,
                                                 const MessagingKitConversationModel& model, const NSIndexPath&) {
+  if (kind == MessagingKitConversationModelKind::Custom && openRequestersChat(model)) return;
   VLChatRoute route{model.conversationType, model.targetId, model.conversationTitle, model.conversationTitle};
   if (kind == MessagingKitConversationModelKind::Normal) route.conversation = model;
   if (kind == MessagingKitConversationModelKind::Normal && model.conversationType == kSystemConversation)
     route.userName = route.title = QStringLiteral("系统消息");
   VLRoutes::push(*this, route);
+}
+
+bool ChatListViewController::openRequestersChat(const MessagingKitConversationModel& model) {
+  const QString requesterId = requesterIdOf(model.lastestMessage);
+  if (model.lastestMessage.kind() != MessagingMessageKind::ContactNotification || requesterId.isEmpty()) return false;
+  QString name = model.conversationTitle;
+  if (const auto* user = std::any_cast<ZelUserInfo>(&model.extend); user && !user->name.isEmpty()) {
+    name = user->name;
+  } else if (const QString stored = storedRequester(requesterId).value(QStringLiteral("username")).toString();
+             !stored.isEmpty()) {
+    name = stored;
+  }
+  // A system conversation takes no messages: the requester is answered in a private chat, and the request counts
+  // as read, as it did when its own conversation opened.
+  MessagingKit::sharedKit().clearMessagesUnreadStatus(model.conversationType, model.targetId);
+  VLRoutes::push(*this, VLChatRoute{kRequesterChatType, requesterId, name, name});
+  return true;
 }
 
 // Row actions

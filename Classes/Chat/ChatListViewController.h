@@ -1,7 +1,8 @@
 #pragma once
 // "我的会话": the user's conversations on the kit's list (private, discussion, public service, group, system;
 // the groups folded in one row), the unread total in the title, friend requests as rows of their own
-// (ZelChatListCell), "删除" and "置顶" / "取消置顶" on each row, a tapped row opening its chat, and the
+// (ZelChatListCell), "删除" and "置顶" / "取消置顶" on each row, a tapped row opening its chat (a friend request's
+// row the private chat with its requester, where a message reaches them), and the
 // shortcut menu behind the right button: "发起聊天" (the address book), "讨论组" (the contact picker; two friends or
 // more make a discussion), "添加好友" (the friend search) and two public-service entries that do nothing.
 //
@@ -65,6 +66,8 @@ private:
   // Looks the requester up once; the answer lands on the request's row wherever it is then.
   void lookUpRequester(int conversationType, const QString& targetId, const QString& requesterId);
   std::optional<std::size_t> rowOfRequest(int conversationType, const QString& targetId) const;
+  // A friend request's row opens a private chat with its requester; false for any other row.
+  bool openRequestersChat(const MessagingKitConversationModel& model);
   void pin(const MessagingKitConversationModel& model);
   void remove(const MessagingKitConversationModel& model);
   void makeDiscussion(ZelSelectPersonViewController& picker, const QList<MessagingUserInfo>& friends);

@@ -231,6 +231,39 @@ TEST_F(ChatListTest, ATappedRowOpensItsChatWithItsRecordUnreadCountAndIcons) {
   EXPECT_TRUE(chat->enableUnreadMessageIcon());
 }
 
+// "新朋友 图书馆常客 请求加为好友": the row opens the private chat with the requester (a system conversation takes no
+// messages: the hub refused every one with 33003), the request counts as read, and a message sent there reaches the
+// requester's program, with nothing written by the requester first.
+TEST_F(ChatListTest, AFriendRequestsRowOpensTheRequestersChatWhereAMessageReachesThem) {
+  MessagingKit requester(Sandbox::temporaryDirectory() + QStringLiteral("/requester"));
+  requester.connectWithToken(server().accounts()->issueToken(1104), {}, {}, {});
+  ASSERT_TRUE(waitFor([&] { return requester.connectionStatus() == MessagingConnectionStatus::Connected; }));
+  signIn();
+  auto list = open();
+  ASSERT_TRUE(waitFor([&] {
+    const auto row = requestFrom(*list, QStringLiteral("1104"));
+    return row && rows(*list)[*row].extend.has_value() && rows(*list)[*row].unreadMessageCount > 0;
+  }));
+  const auto request = rows(*list)[*requestFrom(*list, QStringLiteral("1104"))];
+  const NSIndexPath path = NSIndexPath::indexPathForRow(qint64(*requestFrom(*list, QStringLiteral("1104"))), 0);
+  auto table = list->conversationListTableView();
+  table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+  screen_.runFor(0.5);
+  screen_.tap(table->cellForRowAtIndexPath(path).get());
+  ASSERT_TRUE(waitFor([&] { return openedChat(*list) != nullptr; }));
+  const auto chat = openedChat(*list);
+  expectPrivateChat(*chat, QStringLiteral("1104"), *server().accounts()->nameOfUser(1104));
+  EXPECT_EQ(MessagingKit::sharedKit().getUnreadCount(request.conversationType, request.targetId), 0);
+
+  chat->sendTextMessage(QStringLiteral("你好，加吧"));
+  ASSERT_TRUE(waitFor([&] {
+    const auto received = requester.getConversation(1, QStringLiteral("1001"));
+    return received && received->lastestMessage.text() == QStringLiteral("你好，加吧");
+  }));
+  waitFor([&] { return chat->conversationDataRepository().back().sentStatus == MessagingKitSentStatus::Sent; });
+  EXPECT_EQ(chat->conversationDataRepository().back().sentStatus, MessagingKitSentStatus::Sent);
+}
+
 TEST_F(ChatListTest, TheGroupRowCarriesTheNameTheHubHoldsIntoItsChat) {
   signIn();
   auto list = open();
