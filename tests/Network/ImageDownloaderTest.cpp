@@ -166,7 +166,9 @@ TEST_F(ImageDownloaderTest, OneAddressAskedAtTwoSizesAtOnceIsFetchedOnce) {
     downloader.loadImage(
         server.url(c.path), into(small), [&](double f) { smallProgress = f; }, QSize(200, 100));
     downloader.loadImage(server.url(c.path), into(large), {}, QSize(1000, 500));
-    if (c.path != "/kept.png") ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requests(c.path) == 1; }));
+    if (c.path != "/kept.png") {
+      ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requests(c.path) == 1; }));
+    }
     server.hold(false);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return small.calls && large.calls; }));
     EXPECT_EQ(server.requests(c.path), c.requests);
@@ -174,7 +176,9 @@ TEST_F(ImageDownloaderTest, OneAddressAskedAtTwoSizesAtOnceIsFetchedOnce) {
     EXPECT_EQ(large.error.isNull(), !c.fails);
     if (c.fails) continue;
     EXPECT_EQ(small.fromCache, c.path == "/kept.png");
-    if (c.path == "/wide.png") EXPECT_EQ(smallProgress, 1.0);
+    if (c.path == "/wide.png") {
+      EXPECT_EQ(smallProgress, 1.0);
+    }
     EXPECT_LE(small.image.width(), 256);
     EXPECT_EQ(large.image.size(), QSize(1000, 500));
   }
