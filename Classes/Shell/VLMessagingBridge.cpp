@@ -44,6 +44,9 @@ void VLMessagingBridge::connect(const QVariantMap& launchOptions, bool loginPend
     MessagingKit::sharedKit().logout();
     PushKit::setUserToken({});
   });
+  // The stored conversations read at once, connected or not, also while the launch's login is out.
+  const auto record = VLLoginSingle::newinstance();
+  if (record->isLogined && record->userID > 0) kit.expectUser(QString::number(record->userID));
   if (!loginPending) connectKit();
 }
 
@@ -67,6 +70,7 @@ void VLMessagingBridge::connectKit() {
   // Asking again would cancel the connect on its way.
   if (kit.connectionStatus() == MessagingConnectionStatus::Connecting && token == connectedToken_) return;
   connectedToken_ = token;
+  kit.expectUser(sessionUser);
   // Only Imkit made the delegate the status delegate, and nothing invokes it: without this the alert of a login
   // elsewhere could never show.
   kit.setConnectionStatusDelegate(weakSelf(&delegate_));
@@ -113,9 +117,12 @@ void VLMessagingBridge::applicationDidEnterBackground(UIApplication& application
 }
 
 void VLMessagingBridge::onConnectionStatusChanged(MessagingConnectionStatus status) {
-  if (status == MessagingConnectionStatus::Connected)
+  if (status == MessagingConnectionStatus::Connected) {
+    // Also when the connect's own success never came: a connect that failed and then came back after its back-off.
+    MessagingKit::sharedKit().setUserInfoDataSource(weakSelf(&delegate_));
     ZelContactsSession::shared().messagingConnected(MessagingKit::sharedKit().currentUserId(),
                                                     VLSessionFiles::userToken());
+  }
   if (status == MessagingConnectionStatus::SignUp) ZelContactsSession::shared().messagingLoggedOut();
   if (status != MessagingConnectionStatus::KickedOfflineByOtherClient) return;
   auto alert =

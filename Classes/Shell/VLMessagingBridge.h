@@ -31,7 +31,8 @@ public:
 
   // Connects with the session's token now and again at every login; a logout disconnects. Without a token nothing
   // connects. While the launch's automatic login is out (`loginPending`) its answer connects, with its new token:
-  // one connection per launch.
+  // one connection per launch. The session's user is named to the kit first, so that its stored conversations
+  // show whether or not the hub answers.
   void connect(const QVariantMap& launchOptions, bool loginPending);
   void setUpKit();
   // A message dispatched by the kit adds one to the icon badge; in the background the badge is the unread count.

@@ -122,6 +122,13 @@ void MessagingKit::recordLaunchOptions(const QVariantMap& launchOptions) { launc
 
 void MessagingKit::recordLocalNotificationEvent(const QVariantMap& userInfo) { localNotifications_.append(userInfo); }
 
+void MessagingKit::expectUser(const QString& userId) {
+  if (!userId_.isEmpty() || !isUserId(userId)) return;
+  userId_ = userId;
+  publishUserId();
+  openStore();
+}
+
 void MessagingKit::connectWithToken(const QString& token, Success success, Error error, TokenIncorrect tokenIncorrect) {
   const quint64 generation = ++connectGeneration_;
   reconnect_.restart();
@@ -148,16 +155,13 @@ void MessagingKit::connectWithToken(const QString& token, Success success, Error
       currentUsers_.clear();
       onAuthenticated(*user);
       if (success) success(userId_);
-    } else if (code == 0) {
-      connection_->close();
-      changeStatus(MessagingConnectionStatus::Unconnected);
-      if (error) error(int(MessagingErrorCode::NotAuthenticated));
     } else if (code == int(MessagingErrorCode::TokenIncorrect)) {
       changeStatus(MessagingConnectionStatus::TokenIncorrect);
       if (tokenIncorrect) tokenIncorrect();
     } else {
-      changeStatus(MessagingConnectionStatus::Unconnected);
-      if (error) error(code);
+      // Before the block: it may connect again, which replaces the attempt waiting.
+      retryAfterFailedLogin();
+      if (error) error(code == 0 ? int(MessagingErrorCode::NotAuthenticated) : code);
     }
   });
 }
@@ -184,14 +188,18 @@ void MessagingKit::onAuthenticated(const QString& userId) {
   userId_ = userId;
   publishUserId();
   reconnect_.opened();
-  const QString folder =
-      storeFolder_.isEmpty() ? Sandbox::libraryDirectory() + QStringLiteral("/Messaging") : storeFolder_;
-  store_.open(folder + u'/' + fileNameFor(userId));
+  openStore();
   changeStatus(MessagingConnectionStatus::Connected);
   connection_->request(QStringLiteral("sync"), {{QStringLiteral("fresh"), store_.isEmpty()}},
                        [](int code, const MessagingAnswerData&) {
                          if (code != 0) NSLog(QStringLiteral("Messaging: history sync failed: %1").arg(code));
                        });
+}
+
+void MessagingKit::openStore() {
+  const QString folder =
+      storeFolder_.isEmpty() ? Sandbox::libraryDirectory() + QStringLiteral("/Messaging") : storeFolder_;
+  store_.open(folder + u'/' + fileNameFor(userId_));
 }
 
 void MessagingKit::publishUserId() {
@@ -272,16 +280,17 @@ void MessagingKit::reconnect() {
   openConnection(token_, [this, generation](int code, const MessagingAnswerData& data) {
     if (generation != connectGeneration_) return;
     const auto user = code == 0 ? authenticatedUser(data) : std::nullopt;
-    if (user) {
-      onAuthenticated(*user);
-    } else if (code == int(MessagingErrorCode::TokenIncorrect)) {
-      changeStatus(MessagingConnectionStatus::TokenIncorrect);
-    } else {
-      if (code == 0) connection_->close();
-      changeStatus(MessagingConnectionStatus::NetworkUnavailable);
-      reconnect_.retry([this] { reconnect(); });
-    }
+    if (user) onAuthenticated(*user);
+    else if (code == int(MessagingErrorCode::TokenIncorrect)) changeStatus(MessagingConnectionStatus::TokenIncorrect);
+    else retryAfterFailedLogin();
   });
+}
+
+void MessagingKit::retryAfterFailedLogin() {
+  // A socket the hub answered without naming a user, or whose login it refused, is not kept open meanwhile.
+  if (connection_) connection_->close();
+  changeStatus(MessagingConnectionStatus::NetworkUnavailable);
+  reconnect_.retry([this] { reconnect(); });
 }
 
 void MessagingKit::setConnectionStatusDelegate(std::weak_ptr<MessagingConnectionStatusDelegate> delegate) {

@@ -10,9 +10,10 @@
 // changes their name or portrait while the kit is connected is asked for again at once (the hub's "user" event).
 //
 // Connecting: exactly one of the three blocks runs, on the main run loop after the call returned; a connect
-// superseded by another connect or a disconnect answers ConnectionCancelled. After a lost connection the kit
-// reconnects with a bounded back-off on the run loop's clock, never after a kick (another client connected as the
-// account: status 6), a disconnect or a logout.
+// superseded by another connect or a disconnect answers ConnectionCancelled. After a lost connection, and after a
+// connect that failed for any reason but an incorrect token (the socket, the login's answer, or no answer within
+// MessagingConnection's time-out), the kit connects again with a bounded back-off on the run loop's clock, never
+// after a kick (another client connected as the account: status 6), a disconnect or a logout.
 // Local calls (records, counts, pin, clear, remove, drafts) answer at once from the store. Service calls answer
 // once, on the main run loop after the call returned, with one of MessagingErrorCode on failure.
 // The shared kit presents a local notification for a message received while the application is not active, in
@@ -99,6 +100,10 @@ public:
   QList<QVariantMap> localNotificationEvents() const { return localNotifications_; }
 
   // Connection.
+  // The account the application connects as, before the hub names it (at a launch, after a logout): its store
+  // opens now, so that conversations and messages read the same whether or not the hub answers. A login that names
+  // another account opens that one's instead. Ignored once the kit knows its user, and for an id that is no user id.
+  void expectUser(const QString& userId);
   void connectWithToken(const QString& token, Success success, Error error, TokenIncorrect tokenIncorrect);
   // The token a later reconnection presents, after a new login of the connected account ended the one it connected
   // with; the live connection stays as it is.
@@ -213,6 +218,9 @@ private:
   // The user the hub's answer to `auth` names; nothing (logged) when that is no user id.
   static std::optional<QString> authenticatedUser(const MessagingAnswerData& data);
   void onAuthenticated(const QString& userId);
+  void openStore();
+  // A connect or reconnect that did not log in (but for an incorrect token): tries again after the back-off.
+  void retryAfterFailedLogin();
   void onEvent(const MessagingFrame& frame);
   void onLost();
   void onKicked();

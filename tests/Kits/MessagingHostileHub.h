@@ -1,7 +1,8 @@
 #pragma once
 // A hub that misbehaves as a broken or hostile server would: it takes any token, names the user as told, answers
 // every other request 0, and drops each connection right after its login, or sends the frames it was given (text
-// or binary) after the client's sync. It records when each connection came, on the run loop's clock.
+// or binary) after the client's sync. Its first connections may be closed as they come (a network drop) or have
+// their login never answered (a hub that stalls). It records when each connection came, on the run loop's clock.
 
 #include "Foundation/RunLoop.h"
 
@@ -28,6 +29,11 @@ public:
   // Sent after the answer to each sync: a QString goes as a text frame, a QByteArray as a binary one.
   QList<QVariant> afterLogin;
   bool dropsAfterLogin = false;
+  // So many of the first connections are closed at once, before their login reaches the hub.
+  size_t closesFirst = 0;
+  // So many of the first logins get no answer; their connections stay open.
+  size_t stallsFirst = 0;
+  size_t loginCount = 0;
   std::vector<double> connectedAt;
   size_t closedCount = 0;  // connections ended, by either side
 
@@ -61,6 +67,7 @@ private:
         sockets_.removeAll(socket);
         socket->deleteLater();
       });
+      if (connectedAt.size() <= closesFirst) socket->abort();
     }
   }
 
@@ -70,6 +77,7 @@ private:
     for (const QJsonValue& request : requests) {
       const QJsonObject frame = request.toObject();
       const bool login = frame.value("op") == "auth";
+      if (login && ++loginCount <= stallsFirst) continue;
       QJsonObject reply{{"re", frame.value("id")}, {"code", 0}};
       if (login) reply.insert("data", QJsonObject{{"userId", userId}});
       socket.sendTextMessage(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));

@@ -4,6 +4,7 @@
 #include "ScreenDriver.h"
 
 #include "Foundation/SystemLog.h"
+#include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
 #include "Kits/MessagingFrame.h"
 #include "Kits/MessagingKitConversationViewController.h"
@@ -126,6 +127,53 @@ TEST_F(MessagingKitHostileHubTest, ThePushChannelBacksOffWhileItsConnectionsDoNo
   EXPECT_LE(at.back() - dropped, PushChannel::kFirstReconnectDelay + 0.5);
 }
 
+// A launch whose first connections fail, closed as they come (a network drop) or with logins the hub never
+// answers: the first failure is told as the connect's error, the kit tries again after its back-off until it is
+// in, and meanwhile reads the store an earlier launch left.
+TEST_F(MessagingKitHostileHubTest, AConnectThatFailsAtLaunchComesBackAfterItsBackOffAndTheStoreReadsMeanwhile) {
+  hub.afterLogin = {MessagingHostileHub::messageEvent(1, "1106", "from an earlier launch")};
+  {
+    MessagingKit earlier(folder);
+    connect(earlier, token(kDemoUser));
+    ASSERT_TRUE(waitFor([&] { return earlier.getLatestMessages(1, "1106", 5).size() == 1; }));
+  }
+  const struct {
+    const char* failure;
+    size_t closed;
+    size_t stalled;
+    MessagingErrorCode told;
+  } cases[] = {{"closed", 3, 0, MessagingErrorCode::NetworkUnavailable},
+               {"stalled", 0, 2, MessagingErrorCode::RequestTimeout}};
+  qint64 messageId = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    const size_t connections = hub.connectedAt.size();
+    hub.closesFirst = connections + c.closed;
+    hub.stallsFirst = hub.loginCount + c.stalled;
+    hub.afterLogin = {MessagingHostileHub::messageEvent(++messageId, "1106", "after the failed connects")};
+    MessagingKit kit(folder);
+    kit.expectUser(QStringLiteral("1001"));
+    const auto stored = [&] { return kit.getConversationList({1}).size() == 1 && kit.getUnreadCount(1, "1106") > 0; };
+    EXPECT_TRUE(stored()) << "before any answer";
+    const auto answers = connect(kit, token(kDemoUser));
+    // A login the hub leaves unanswered ends at the connection's time-out: once the hub has it, the clock leaps
+    // there. Between the attempts the clock leaps over the back-off.
+    for (size_t stalled = hub.loginCount + 1; stalled <= hub.stallsFirst; ++stalled) {
+      ASSERT_TRUE(RunLoop::main().runUntil([&] { return hub.loginCount >= stalled; }, 120.0));
+      EXPECT_TRUE(stored());
+      RunLoop::main().runFor(MessagingConnection::kRequestSeconds);
+    }
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return kit.getLatestMessages(1, "1106", 5).size() == size_t(messageId); }, 300.0))
+        << hub.connectedAt.size() - connections << " connections";
+    EXPECT_EQ(answers->value(0), "error:" + QString::number(int(c.told)));
+    EXPECT_EQ(answers->size(), 1);
+    EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Connected);
+    EXPECT_EQ(hub.connectedAt.size() - connections, c.closed + c.stalled + 1) << "one attempt per back-off";
+    EXPECT_TRUE(stored());
+  }
+}
+
 TEST_F(MessagingKitHostileHubTest, AUserIdThatIsNoNumberIsAFailedLoginAndNamesNoFile) {
   const struct {
     QJsonValue userId;
@@ -146,7 +194,7 @@ TEST_F(MessagingKitHostileHubTest, AUserIdThatIsNoNumberIsAFailedLoginAndNamesNo
       EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Connected);
     } else {
       EXPECT_EQ(*answers, QStringList{"error:" + QString::number(int(MessagingErrorCode::NotAuthenticated))});
-      EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Unconnected);
+      EXPECT_NE(kit.connectionStatus(), MessagingConnectionStatus::Connected);
       EXPECT_TRUE(kit.currentUserId().isEmpty());
       EXPECT_TRUE(kit.storePath().isEmpty());
       EXPECT_FALSE(log.contains("../"));

@@ -84,7 +84,8 @@ TEST_F(MessagingKitTest, ConnectOutcomes) {
       {token(kUserA), {}, "success:1105", MessagingConnectionStatus::Connected},
       {"", {}, "incorrect", MessagingConnectionStatus::TokenIncorrect},
       {"never-issued", {}, "incorrect", MessagingConnectionStatus::TokenIncorrect},
-      {token(kUserA), "ws://127.0.0.1:9/messaging/hub", "error:30002", MessagingConnectionStatus::Unconnected},
+      // Told once, and tried again after the back-off.
+      {token(kUserA), "ws://127.0.0.1:9/messaging/hub", "error:30002", MessagingConnectionStatus::NetworkUnavailable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer.toStdString());
@@ -93,9 +94,9 @@ TEST_F(MessagingKitTest, ConnectOutcomes) {
     const auto answers = connect(kit, c.token);
     EXPECT_TRUE(answers->isEmpty()) << "answered before the call returned";
     ASSERT_TRUE(waitFor([&] { return !answers->isEmpty(); }));
+    EXPECT_EQ(kit.connectionStatus(), c.status);
     RunLoop::main().runFor(1.0);
     EXPECT_EQ(*answers, QStringList{c.answer});
-    EXPECT_EQ(kit.connectionStatus(), c.status);
     kit.disconnect();
   }
 }

@@ -3,6 +3,7 @@
 // through the push kit's own channel (to the user and to the community's alias).
 #include "ShellTestFixture.h"
 
+#include "Chat/ChatListViewController.h"
 #include "Chat/ZelChatViewController.h"
 #include "Other/VLLoginSingle.h"
 #include "Shell/AppDelegate.h"
@@ -24,6 +25,8 @@
 #include "Kits/PushKit.h"
 #include "MessagingHub.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UINavigationItem.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITabBarController.h"
 
@@ -101,6 +104,46 @@ TEST_F(AppDelegateMessagingTest, ConnectOutcomesAtLaunchAreLogged) {
     server().messagingHub()->clearScripts();
     terminateProcess();
   }
+}
+
+// A launch whose chat cannot log in (a dropped network gives the same code): 我 → 会话 lists what the store holds,
+// and the chat comes back after its back-off and receives what was sent meanwhile.
+TEST_F(AppDelegateMessagingTest, AChatThatCannotLogInAtLaunchListsTheStoreAndComesBack) {
+  auto& kit = MessagingKit::sharedKit();
+  const QList<int> listed = {1, 2, 7, 8, 3, 6};
+  loggedIn(kDemoUser);
+  launch();
+  ASSERT_TRUE(kitConnected());
+  ASSERT_TRUE(waitFor([&] { return kit.getConversationList(listed).size() >= 7; })) << "the seeded history";
+  waitFor([] { return false; }, 0.5);
+  const qsizetype stored = kit.getConversationList(listed).size();
+  terminateProcess();
+
+  loggedIn(kDemoUser);
+  UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));  // the tab root, not the guide
+  server().messagingHub()->forceCode("auth", 30002);
+  launch();
+  ASSERT_TRUE(waitFor([&] { return log_->contains("login error status: 30002."); }));
+  VLLoginSingle::newinstance()->isLogined = true;  // as the launch's login leaves the session
+  auto tabs = AppDelegate::shared()->rootVC()->rootTabBarController();
+  tabs->setSelectedIndex(3);
+  auto mine = std::dynamic_pointer_cast<UINavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(mine);
+  mine->topViewController()->navigationItem()->rightBarButtonItem()->performAction();
+  waitFor([] { return false; }, 0.5);
+  auto list = std::dynamic_pointer_cast<ChatListViewController>(mine->topViewController());
+  ASSERT_TRUE(list) << "会话 opens the conversation list";
+  EXPECT_EQ(qsizetype(list->conversationListDataSource().size()), stored);
+
+  server().messagingHub()->clearScripts();
+  auto second = otherDevice();
+  second->connectWithToken(token(kSecondUser), {}, {}, {});
+  ASSERT_TRUE(waitFor([&] { return second->connectionStatus() == MessagingConnectionStatus::Connected; }));
+  second->sendTextMessage(1, "1001", "网络回来了吗", {}, {});
+  // The clock leaps over the back-off; the hub holds the text until the chat is back.
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] { return kit.getLatestMessages(1, "1101", 1).value(0).text() == QStringLiteral("网络回来了吗"); }, 120.0));
+  EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Connected);
 }
 
 TEST_F(AppDelegateMessagingTest, ALoginConnectsOnceAndALogoutForgetsTheUser) {
