@@ -22,6 +22,7 @@
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UIScreen.h"
+#include "Foundation/OutsideText.h"
 
 #include <QUrl>
 
@@ -110,7 +111,7 @@ void VLWebViewCommentCell::buildControls() {
 void VLWebViewCommentCell::setCommentCellWithModel(const VLCommentModel& model, const NSIndexPath& withIndexPath) {
   setViewWithCommentModel(model);
   const QString name = jsonString(model.userName);
-  userNameLable_->setText(name.isEmpty() ? QStringLiteral("匿名用户") : name);
+  userNameLable_->setText(name.isEmpty() ? QStringLiteral("匿名用户") : OutsideText::name(name));
   timeLable_->setText(jsonString(model.date));
   fillText(model);
   fillAvatar(model);

@@ -13,6 +13,7 @@
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UIScreen.h"
+#include "Foundation/OutsideText.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ void VLWebViewRelyCell::setReplyCellWithModel(const VLReplyModel& model) {
   VLWebViewCommentCell::showAvatar(*replyerHeadImageView_, session->isLogined && model.replyerName == session->userName,
                                    model.replyerPhoto);
   timeLable_->setText(model.replyDate);
-  replyerNameLable_->setText(model.replyerName.isEmpty() ? QStringLiteral("匿名用户") : model.replyerName);
+  replyerNameLable_->setText(model.replyerName.isEmpty() ? QStringLiteral("匿名用户")
+                                                         : OutsideText::name(model.replyerName));
   const CGFloat bottom = std::max(replyLabel_->frame().bottom(), replyerHeadImageView_->frame().bottom() + 20);
   setFrame(CGRect(0, 0, W, bottom));
 }

@@ -3,12 +3,13 @@
 #include "Kits/MessagingKit.h"
 #include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
+#include "Foundation/OutsideText.h"
 
 #include <QUrl>
 
 namespace {
 
-QString requestText(const QString& name) { return QStringLiteral("%1 请求加为好友").arg(name); }
+QString requestText(const QString& name) { return QStringLiteral("%1 请求加为好友").arg(OutsideText::isolated(name)); }
 }  // namespace
 
 // A reuse identifier of its own: a request row must never be handed out again for one of the kit's rows.
@@ -22,7 +23,7 @@ ZelChatListCell::ZelChatListCell()
                                       : 6);
   lblDetail_->setFont(UIFont::systemFontOfSize(VLFontScale::kBody));
   lblDetail_->setTextColor(VLPalette::Chat::kDetail);
-  lblDetail_->setText(QStringLiteral("%1 请求好友请求").arg(userName_));
+  lblDetail_->setText(QStringLiteral("%1 请求好友请求").arg(OutsideText::isolated(userName_)));
   lblName_->setFont(UIFont::boldSystemFontOfSize(VLFontScale::kSmallTitle));
   lblName_->setText(QStringLiteral("新朋友"));
   lblName_->setTextColor(VLPalette::kLabelText);

@@ -10,6 +10,7 @@
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UIScreen.h"
+#include "Foundation/OutsideText.h"
 
 #include <QUrl>
 
@@ -57,7 +58,7 @@ void VLMyMessageViewCell::showPerson(const QString& name, const QString& photo) 
   } else {
     userHeadView_->setImageWithURL(QUrl(photo), placeholder);
   }
-  userRespondNameLable_->setText(name.isEmpty() ? QStringLiteral("匿名用户") : name);
+  userRespondNameLable_->setText(name.isEmpty() ? QStringLiteral("匿名用户") : OutsideText::name(name));
 }
 
 void VLMyMessageViewCell::placeBody(CGFloat textHeight, const QString& escapedComment, const QString& date) {

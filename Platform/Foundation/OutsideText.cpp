@@ -3,9 +3,36 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
-QString OutsideText::name(const QString& text) { return cut(text, kNameLength); }
+namespace {
 
-QString OutsideText::title(const QString& text) { return cut(text, kTitleLength); }
+constexpr QChar kFirstStrongIsolate = u'\u2068';
+constexpr QChar kPopDirectionalIsolate = u'\u2069';
+
+bool isBidiControl(QChar c) {
+  const char16_t u = c.unicode();
+  return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+QString withoutBidiControls(QString text) {
+  text.removeIf(isBidiControl);
+  return text;
+}
+
+}  // namespace
+
+QString OutsideText::name(const QString& text) { return withoutBidiControls(cut(text, kNameLength)); }
+
+QString OutsideText::title(const QString& text) { return withoutBidiControls(cut(text, kTitleLength)); }
+
+QString OutsideText::text(const QString& text) {
+  if (text.size() <= kTextLength) return text;
+  return cut(text, kTextLength) + QStringLiteral("…");
+}
+
+QString OutsideText::isolated(const QString& name) {
+  if (name.isEmpty()) return name;
+  return kFirstStrongIsolate + withoutBidiControls(name) + kPopDirectionalIsolate;
+}
 
 QString OutsideText::cut(const QString& text, qsizetype length) {
   if (text.size() <= length) return text;

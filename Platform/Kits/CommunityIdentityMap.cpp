@@ -107,7 +107,7 @@ CommunityTopicRef CommunityIdentityMap::topic(const QJsonValue& json) {
   CommunityTopicRef topic = held(tables().topics, id);
   topic->topicId = id;
   topic->name = OutsideText::title(jsonString(object, u"name"));
-  topic->descriptor = jsonString(object, u"description");
+  topic->descriptor = OutsideText::text(jsonString(object, u"description"));
   topic->imageList = images(jsonArray(object, u"image_urls"));
   topic->feedCount = count(object, u"feed_count");
   topic->isFocused = jsonBool(object, u"is_focused");
@@ -124,7 +124,7 @@ CommunityFeedRef CommunityIdentityMap::feedAtDepth(const QJsonValue& json, int d
   feed->feedId = id;
   feed->status = jsonInt(object, u"status");
   const bool deleted = feed->isDeleted();
-  feed->text = deleted ? QString() : jsonString(object, u"content");
+  feed->text = deleted ? QString() : OutsideText::text(jsonString(object, u"content"));
   feed->image_urls = deleted ? QJsonArray() : jsonArray(object, u"image_urls");
   feed->images = images(feed->image_urls);
   feed->creator = user(object.value(u"creator"));
@@ -150,7 +150,7 @@ CommunityCommentRef CommunityIdentityMap::comment(const QJsonValue& json) {
   if (id.isEmpty()) return nullptr;
   CommunityCommentRef comment = held(tables().comments, id);
   comment->commentId = id;
-  comment->content = jsonString(object, u"content");
+  comment->content = OutsideText::text(jsonString(object, u"content"));
   comment->creator = user(object.value(u"creator"));
   if (object.contains(u"feed")) comment->feed = feed(object.value(u"feed"));
   comment->replyUser = user(object.value(u"reply_user"));
@@ -186,7 +186,7 @@ CommunityNotificationRef CommunityIdentityMap::notification(const QJsonValue& js
   notice->notificationId = id;
   notice->sender = user(object.value(u"sender"));
   notice->create_time = jsonString(object, u"create_time");
-  notice->text = jsonString(object, u"content");
+  notice->text = OutsideText::text(jsonString(object, u"content"));
   return notice;
 }
 

@@ -3,8 +3,8 @@
 // record of the service's JSON updates the object already held for its id in place (so every screen holding it
 // sees the answer) or makes it. The reader takes replies as outside input: numbers pass the checked JSON
 // conversions, counts never go below zero, nesting is bounded, a "geo_point" that is not two finite numbers gives
-// no location, a record without an id is dropped, and users' and topics' names are bounded (OutsideText). Main
-// thread only.
+// no location, a record without an id is dropped, and users' and topics' names and the texts of posts, comments,
+// notices and topics are bounded (OutsideText). Main thread only.
 
 #include "Foundation/TestResetKey.h"
 #include "Kits/CommunityRecord.h"

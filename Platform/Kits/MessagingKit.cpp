@@ -675,7 +675,7 @@ qint64 MessagingKit::presentLocalNotification(const MessagingMessage& message, q
                        {"tId", message.targetId},
                        {"oName", message.objectName}};
   UILocalNotification notification;
-  notification.alertBody = name + QStringLiteral(": ") + summary(message);
+  notification.alertBody = OutsideText::isolated(name) + QStringLiteral(": ") + summary(message);
   notification.userInfo = {{"rc", rc}};
   notification.replaces = replaces;
   return application.presentLocalNotificationNow(notification);

@@ -15,6 +15,7 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITapGestureRecognizer.h"
 #include "UIKit/UITextField.h"
+#include "Foundation/OutsideText.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -151,7 +152,7 @@ void TaviCommentEditView::presentReplyView(const CommunityCommentRef& comment) {
   commentTextField_->setText(QString());
   lastText_.clear();
   const QString name = comment->creator ? comment->creator->name : QString();
-  commentTextField_->setPlaceholder(QStringLiteral("回复%1").arg(name));
+  commentTextField_->setPlaceholder(QStringLiteral("回复%1").arg(OutsideText::isolated(name)));
   show();
   commentTextField_->becomeFirstResponder();
 }

@@ -5,6 +5,7 @@
 #include "Kits/CommunityUser.h"
 #include "Other/TaviRelativeTimeString.h"
 #include "Other/VLFontScale.h"
+#include "Foundation/OutsideText.h"
 
 std::shared_ptr<TaviCommentModle> TaviCommentModle::commentModelWithComment(const CommunityCommentRef& comment,
                                                                             float viewWidth,
@@ -22,8 +23,7 @@ QString TaviCommentModle::commentTextOf(const CommunityComment& comment) {
   if (comment.content.isEmpty()) return {};
   QString text;
   if (comment.replyUser)
-    text = QStringLiteral("回复") + QStringLiteral("@%1").arg(TaviNoticeQuote::nameOf(comment.replyUser)) +
-           QStringLiteral("：");
+    text = QStringLiteral("回复") + OutsideText::isolated(commentCheckWordsOf(comment).front()) + QStringLiteral("：");
   return text + comment.content;
 }
 

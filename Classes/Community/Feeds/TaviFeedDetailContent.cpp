@@ -17,6 +17,7 @@
 #include "UIKit/NSIndexPath.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UILabel.h"
+#include "Foundation/OutsideText.h"
 
 #include <algorithm>
 
@@ -143,7 +144,7 @@ std::shared_ptr<TaviMutiStyleTextView> TaviFeedDetailViewController::commentText
   QStringList checkWords;
   if (comment.replyUser) {
     const QString mention = QStringLiteral("@") + comment.replyUser->name;
-    text = QStringLiteral("回复") + mention + QStringLiteral("：");
+    text = QStringLiteral("回复") + OutsideText::isolated(mention) + QStringLiteral("：");
     checkWords = {mention};
   }
   text += comment.content;

@@ -5,6 +5,7 @@
 #include "Other/TaviRelativeTimeString.h"
 #include "Other/TaviTools.h"
 #include "Other/VLFontScale.h"
+#include "Foundation/OutsideText.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ double TaviFeedStyle::layOutBox(const CommunityFeed& feed, const CommunityFeed& 
   if (feed.isDeleted()) {
     originText_ = deletionText();
   } else {
-    originText_ = QStringLiteral("@%1：%2").arg(author, box.isDeleted() ? deletionText() : box.text);
+    originText_ =
+        QStringLiteral("%1：%2").arg(OutsideText::isolated(u'@' + author), box.isDeleted() ? deletionText() : box.text);
   }
   QStringList checkWords = checkWordsOf(box);
   if (box.creator) checkWords.append(u'@' + author);

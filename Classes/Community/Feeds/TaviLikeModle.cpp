@@ -3,6 +3,7 @@
 #include "TaviNoticeQuote.h"
 
 #include "Other/TaviRelativeTimeString.h"
+#include "Foundation/OutsideText.h"
 
 std::shared_ptr<TaviLikeModle> TaviLikeModle::likeModelWithLike(const CommunityLikeRef& like, float viewWidth) {
   auto model = std::make_shared<TaviLikeModle>();
@@ -17,7 +18,7 @@ void TaviLikeModle::resetWithLike(const CommunityLikeRef& like) {
   like_ = like;
   if (!like) return;
   timeString_ = TaviRelativeTimeString(like->create_time);
-  nameString_ = QStringLiteral("%1 赞了你").arg(TaviNoticeQuote::nameOf(like->creator));
+  nameString_ = QStringLiteral("%1 赞了你").arg(OutsideText::isolated(TaviNoticeQuote::nameOf(like->creator)));
   feedStyleView_ = TaviNoticeQuote::layOut(like->feed, subViewWidth_);
   totalHeight_ = feedHeight() + TaviNoticeQuote::kHeaderHeight + TaviNoticeQuote::kBottomMargin;
 }

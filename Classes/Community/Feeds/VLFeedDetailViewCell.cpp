@@ -9,6 +9,7 @@
 #include "UIKit/UIFont.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITapGestureRecognizer.h"
+#include "Foundation/OutsideText.h"
 
 #include <limits>
 
@@ -98,7 +99,8 @@ void VLFeedDetailViewCell::placeButtons(double timeTop) {
 QString VLFeedDetailViewCell::nameLine(const CommunityComment& comment) {
   const QString commenter = rowDisplayName(comment.creator);
   if (!comment.replyUser) return commenter;
-  return QStringLiteral("%1 回复 %2").arg(commenter, rowDisplayName(comment.replyUser));
+  return QStringLiteral("%1 回复 %2")
+      .arg(OutsideText::isolated(commenter), OutsideText::isolated(rowDisplayName(comment.replyUser)));
 }
 
 void VLFeedDetailViewCell::setCellWithComment(const CommunityCommentRef& comment, qint64 tag) {

@@ -29,6 +29,7 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITextField.h"
+#include "Foundation/OutsideText.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ void VLFeedDetailViewController::reply(qint64 index, VLFeedDetailViewCell&) {
 void VLFeedDetailViewController::replyTo(const CommunityCommentRef& comment) {
   isReply_ = true;
   replyTarget_ = comment;
-  field_->setPlaceholder(kReplyPlaceholder.arg(detailReplyName(comment)));
+  field_->setPlaceholder(kReplyPlaceholder.arg(OutsideText::isolated(detailReplyName(comment))));
 }
 
 void VLFeedDetailViewController::endReply() {

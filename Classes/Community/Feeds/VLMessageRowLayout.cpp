@@ -8,6 +8,7 @@
 #include "Other/VLPalette.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIScreen.h"
+#include "Foundation/OutsideText.h"
 
 #include <limits>
 
@@ -71,12 +72,12 @@ double VLMessageRowLayout::fittedHeight(const UILabel& label) {
 }
 
 void VLMessageRowLayout::fillQuote(UIView& box, UILabel& label, const CommunityFeedRef& feed, double top) {
-  const QString nickname = VLLoginSingle::newinstance()->userName;
-  const QString quote = QStringLiteral("@%1:%2").arg(nickname, feed ? feed->text : QString());
+  const QString mention = OutsideText::isolated(QLatin1Char('@') + VLLoginSingle::newinstance()->userName);
+  const QString quote = QStringLiteral("%1:%2").arg(mention, feed ? feed->text : QString());
   label.setAttributedText(VLLabelSizeHeight::lineSpacing(quote, kLineSpacing));
   const double height = fittedHeight(label);
   // The colouring drops the line spacing; the height measured with it stays.
-  label.setAttributedText(VLHighlightedText::colourFirst(quote, QLatin1Char('@') + nickname));
+  label.setAttributedText(VLHighlightedText::colourFirst(quote, mention));
   const CGRect frame = label.frame();
   label.setFrame(CGRect(frame.left(), frame.top(), frame.width(), height));
   box.setFrame(CGRect(0, top, box.frame().width(), height + 20));

@@ -6,6 +6,7 @@
 #include "Other/TaviRelativeTimeString.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITapGestureRecognizer.h"
+#include "Foundation/OutsideText.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void VLthumbUpCell::setThumbUpCell(const CommunityLikeRef& like) {
   const CommunityUserRef creator = like ? like->creator : nullptr;
   VLMessageRowLayout::fillUser(*thumbUpImageView_, creator);
   thumbUpNameLabel_->setAttributedText(VLHighlightedText::colourFirst(
-      QStringLiteral("%1 %2").arg(VLMessageRowLayout::nameOf(creator), kLikeLiked), kLikeLiked));
+      QStringLiteral("%1 %2").arg(OutsideText::isolated(VLMessageRowLayout::nameOf(creator)), kLikeLiked), kLikeLiked));
   const CGRect name = thumbUpNameLabel_->frame();
   const CGRect time = timeLabel_->frame();
   timeLabel_->setFrame(CGRect(time.left(), name.bottom() + 5, time.width(), time.height()));

@@ -23,6 +23,7 @@
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableViewRowAction.h"
 #include "Other/VLRoutes.h"
+#include "Foundation/OutsideText.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(ChatListTest, ARequestArrivingInAPrivateConversationIsARequestRow) {
   EXPECT_EQ(rows(*list)[*row()].conversationModelType, MessagingKitConversationModelKind::Custom);
   EXPECT_EQ(rows(*list)[*row()].unreadMessageCount, 1);
   screen_.runFor(0.5);
-  EXPECT_TRUE(screen_.findByText(QStringLiteral("吉他少年 请求加为好友")));
+  EXPECT_TRUE(screen_.findByText(OutsideText::isolated(QStringLiteral("吉他少年")) + QStringLiteral(" 请求加为好友")));
 }
 
 TEST_F(ChatListTest, ATappedRowOpensItsChatWithItsRecordUnreadCountAndIcons) {
@@ -290,7 +291,8 @@ TEST_F(ChatListTest, AFriendRequestArrivingWhileTheListIsOpenShowsItsRequestersN
   ASSERT_TRUE(waitFor([&] { return requestFrom(*list, QStringLiteral("1105")).has_value(); }));
   EXPECT_TRUE(waitFor([&] {
     screen_.runFor(0.1);
-    return screen_.findByText(QStringLiteral("吉他少年 请求加为好友")) != nullptr;
+    return screen_.findByText(OutsideText::isolated(QStringLiteral("吉他少年")) + QStringLiteral(" 请求加为好友")) !=
+           nullptr;
   }));
 }
 
@@ -308,7 +310,7 @@ TEST_F(ChatListTest, AFriendRequestBecomesARowNamedUnderOurOwnKey) {
   EXPECT_EQ(stored.value(QStringLiteral("portraitUri")).toString(), QString());
   EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("1999")), QStringLiteral("keep"));
   screen_.runFor(0.5);
-  EXPECT_TRUE(screen_.findByText(QStringLiteral("name1999 请求加为好友")));
+  EXPECT_TRUE(screen_.findByText(OutsideText::isolated(QStringLiteral("name1999")) + QStringLiteral(" 请求加为好友")));
   const auto row = *requestFrom(*list, QStringLiteral("1999"));
   EXPECT_DOUBLE_EQ(
       list->conversationListTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)).height(),
@@ -440,7 +442,8 @@ void ChatListTest::answerLateAfter(bool removeRequest) {
   auto cell = std::dynamic_pointer_cast<ZelChatListCell>(
       list->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(*request), 0)));
   ASSERT_TRUE(cell);
-  EXPECT_EQ(cell->lblDetail()->text(), QStringLiteral("图书馆常客 请求加为好友"));
+  EXPECT_EQ(cell->lblDetail()->text(),
+            OutsideText::isolated(QStringLiteral("图书馆常客")) + QStringLiteral(" 请求加为好友"));
 }
 
 TEST_F(ChatListTest, ARequesterAnsweringLateLandsOnTheMovedRow) { answerLateAfter(false); }

@@ -10,6 +10,7 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UITextField.h"
 #include "UIKit/UIWindow.h"
+#include "Foundation/OutsideText.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ TEST(TaviCommentEditView, RepliesNameTheAuthorAndATapOnTheHostCloses) {
   bar.field().setText(QStringLiteral("旧的"));
   bar.bar->presentReplyView(comment);
   bar.screen.runFor(0.5);
-  EXPECT_EQ(bar.field().placeholder(), QStringLiteral("回复阿杰"));
+  EXPECT_EQ(bar.field().placeholder(), QStringLiteral("回复") + OutsideText::isolated(QStringLiteral("阿杰")));
   EXPECT_TRUE(bar.field().text().isEmpty());
   EXPECT_TRUE(bar.bar->isShown());
   bar.screen.tap(CGPoint(100, 100));

@@ -18,6 +18,7 @@
 #include "UIKit/Keyboard.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITextField.h"
+#include "Foundation/OutsideText.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,8 @@ TEST_F(TaviFeedDetailTest, LaysOutThePostRowCommentTextsAndTheFooter) {
   EXPECT_GE(empty->totalHeight(), 22);
   const auto& reply = screen->commentStyleViewArray().at(1);
   ASSERT_TRUE(reply->attributedText().has_value());
-  EXPECT_EQ(reply->attributedText()->string(), QStringLiteral("回复@社团管理员：同意"));
+  EXPECT_EQ(reply->attributedText()->string(),
+            QStringLiteral("回复") + OutsideText::isolated(QStringLiteral("@社团管理员")) + QStringLiteral("：同意"));
   QStringList users;
   for (const auto& run : reply->runs())
     if (std::dynamic_pointer_cast<TaviMutiTextRunClickUser>(run)) users << run->text();

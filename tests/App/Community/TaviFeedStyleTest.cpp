@@ -1,6 +1,7 @@
 #include "Community/Feeds/TaviFeedStyle.h"
 
 #include "Kits/CommunityIdentityMap.h"
+#include "Foundation/OutsideText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -105,7 +106,7 @@ TEST(TaviFeedStyle, TheTextAddsItsLayoutHeightAndTheBoxItsOwnWithEleven) {
 
   const auto forward = styleOf(PostJson("t2").forwarding(PostJson("t3").text("原帖").author("林小夕").pictures(2)));
   ASSERT_TRUE(forward->originFeedStyleView());
-  EXPECT_EQ(forward->originText(), QStringLiteral("@林小夕：原帖"));
+  EXPECT_EQ(forward->originText(), OutsideText::isolated(QStringLiteral("@林小夕")) + QStringLiteral("：原帖"));
   EXPECT_DOUBLE_EQ(forward->imageGridViewOriginX(), 5);
   const double side = (245.0 - 10 - 12) / 3;
   EXPECT_NEAR(side, 74.33, 0.01);
@@ -165,7 +166,8 @@ TEST(TaviFeedStyle, DeletedPostsAndOriginsShowTheDeletionTextAndLeaveTheRecordsA
   const auto forward = PostJson("d2").text("转发").pictures(1).forwarding(
       PostJson("d3").text("原文").author("林小夕").pictures(3).deleted());
   const auto forwardStyle = styleOf(forward);
-  EXPECT_EQ(forwardStyle->originText(), QStringLiteral("@林小夕：该内容已被删除"));
+  EXPECT_EQ(forwardStyle->originText(),
+            OutsideText::isolated(QStringLiteral("@林小夕")) + QStringLiteral("：该内容已被删除"));
   EXPECT_EQ(forwardStyle->imageModels().size(), 1);  // the forwarding post's own picture
   EXPECT_DOUBLE_EQ(forwardStyle->imageGridViewOriginX(), 0);
 

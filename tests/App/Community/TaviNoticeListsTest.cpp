@@ -14,6 +14,7 @@
 #include "Kits/CommunityTopic.h"
 #include "ScreenDriver.h"
 #include "UIKit/UIButton.h"
+#include "Foundation/OutsideText.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -172,7 +173,8 @@ TEST_F(TaviNoticeListsTest, AReplyLeadsWithTheRepliedUserAsItsOnlyMention) {
     size_t runs;
   };
   // With a replied user every "@li" of the text is a mention of that user; without one, none is.
-  for (const Case& c : {Case{li, "回复@li：@li 说得对", 2}, Case{nullptr, "@li 说得对", 0}}) {
+  for (const Case& c : {Case{li, "回复" + OutsideText::isolated(QStringLiteral("@li")) + "：@li 说得对", 2},
+                        Case{nullptr, "@li 说得对", 0}}) {
     SCOPED_TRACE(c.text.toStdString());
     const auto made = noticeComment("@li 说得对", c.replied);
     EXPECT_EQ(TaviCommentModle::commentTextOf(*made), c.text);
@@ -194,7 +196,7 @@ TEST_F(TaviNoticeListsTest, NoNameShowsEmptyNeverNull) {
   const auto nameless = noticeUser("u9", "");
   const auto replied = noticeComment("好", nameless);
   replied->creator = nullptr;
-  EXPECT_EQ(TaviCommentModle::commentTextOf(*replied), "回复@：好");
+  EXPECT_EQ(TaviCommentModle::commentTextOf(*replied), "回复" + OutsideText::isolated(QStringLiteral("@")) + "：好");
   EXPECT_EQ(TaviCommentModle::commentCheckWordsOf(*replied), QStringList{"@"});
   EXPECT_EQ(TaviCommentModle::commentModelWithComment(replied, kNoticeWidth, 0)->nameString(), "");
   EXPECT_EQ(TaviLikeModle::likeModelWithLike(noticeLike(noticePost("x"), nullptr), kNoticeWidth)->nameString(), " 赞了你");
@@ -304,7 +306,7 @@ TEST_F(TaviNoticeListsTest, LikeRowsPlaceTheBubbleAndQuoteUnderTheHeader) {
   const double line = model->feedHeight();
   EXPECT_GT(line, 0);
   EXPECT_EQ(model->totalHeight(), float(65 + line));
-  EXPECT_EQ(model->nameString(), "阿杰 赞了你");
+  EXPECT_EQ(model->nameString(), OutsideText::isolated(QStringLiteral("阿杰")) + " 赞了你");
   auto cell = row(*table);
   auto* quote = noticeTextViewAt(*cell, 50);
   ASSERT_TRUE(quote);

@@ -12,6 +12,7 @@
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITextField.h"
+#include "Foundation/OutsideText.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,8 @@ TEST_F(VLFeedDetailViewControllerTest, DraggingWhileReplyingDropsTextAndTargetAn
   ASSERT_TRUE(detail);
   VLFeedDetailViewCell cell;
   detail->reply(2, cell);
-  EXPECT_EQ(detail->field()->placeholder(), QStringLiteral("回复%1").arg(QStringLiteral("林小夕")));
+  EXPECT_EQ(detail->field()->placeholder(),
+            QStringLiteral("回复%1").arg(OutsideText::isolated(QStringLiteral("林小夕"))));
   detail->deleteComment(0);
   screen_.runFor(1);
   AlertDriver::pressButton(QStringLiteral("取消"));

@@ -190,9 +190,10 @@ TEST(VLFeedDetailViewCell, NameLinesColourTheFirstReplyAndRowsEndFortyOneBelowTh
   };
   const Case cases[] = {
       {"comment", "阿杰", "", "阿杰", -1},
-      {"reply", "阿杰", "林小夕", "阿杰 回复 林小夕", 3},
-      {"nameless replied", "阿杰", "-", "阿杰 回复 匿名用户", 3},
-      {"commenter named 回复", "不回复的阿木", "阿杰", "不回复的阿木 回复 阿杰", 1},
+      // Names composed into the line are set apart (U+2068 … U+2069).
+      {"reply", "阿杰", "林小夕", "\u2068阿杰\u2069 回复 \u2068林小夕\u2069", 5},
+      {"nameless replied", "阿杰", "-", "\u2068阿杰\u2069 回复 \u2068匿名用户\u2069", 5},
+      {"commenter named 回复", "不回复的阿木", "阿杰", "\u2068不回复的阿木\u2069 回复 \u2068阿杰\u2069", 2},
   };
   auto cell = std::make_shared<VLFeedDetailViewCell>();
   for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include "DevServerReply.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/OutsideText.h"
 #include "Kits/CommunityPaging.h"
 #include "Kits/CommunityTopic.h"
 #include "UIKit/UIButton.h"
@@ -141,6 +142,49 @@ TEST_F(VLTopicFeedViewControllerTest, AServiceWhosePagesNeverEndIsAskedForItsFir
   EXPECT_EQ(asked(true), 1);
   EXPECT_EQ(asked(false), 0);
   EXPECT_EQ(page->dataSource().size(), CommunityPaging::kMaxRows);
+}
+
+// A server that sends a post of 200,000 characters: the topic's row and the post's own page lay out its first
+// 1,000 and "…" (a whole one held the page seconds and took a gigabyte), and the row is no taller than a short
+// post's several times over.
+TEST_F(VLTopicFeedViewControllerTest, APostOfTwoHundredThousandCharactersIsLaidOutToItsBound) {
+  const QString topic = addTopic(QStringLiteral("long"), {2, 1});
+  const auto served = server().community()->topicFeeds(QString(), topic, true, QString(), 2,
+                                                       rootUrl() + QStringLiteral("/community/image?name="));
+  QJsonArray items = std::get<QJsonValue>(served).toObject().value(u"items").toArray();
+  ASSERT_EQ(items.size(), 2);
+  const QString piece = QStringLiteral("校园生活很长的帖子，");
+  const QString whole = piece.repeated(200000 / piece.size());
+  QJsonObject longPost = items.at(0).toObject();
+  longPost.insert(QStringLiteral("content"), whole);
+  items.replace(0, longPost);
+  server().setOverrideHandler("GET", QStringLiteral("/community/topic/feeds"), [items](const DevServerRequest&) {
+    const QJsonObject data{{"items", items}, {"has_next", false}, {"next_cursor", ""}};
+    return DevServerReply::json(QJsonObject{{"err_code", 0}, {"data", data}});
+  });
+  auto page = openTopic(topic, 2);
+  settle();
+  const auto rowOf = [&](const QString& feedId) -> std::optional<NSIndexPath> {
+    for (qsizetype row = 0; row < page->dataSource().size(); ++row)
+      if (page->dataSource().at(row)->feedId == feedId) return NSIndexPath::indexPathForRow(qint64(row), 1);
+    return std::nullopt;
+  };
+  const auto longRow = rowOf(longPost.value(u"id").toString());
+  const auto shortRow = rowOf(items.at(1).toObject().value(u"id").toString());
+  ASSERT_TRUE(longRow && shortRow);
+  const CommunityFeedRef kept = page->dataSource().at(longRow->row());
+  EXPECT_EQ(kept->text, whole.left(OutsideText::kTextLength) + QStringLiteral("…"));
+  const CGFloat shortHeight = page->heightForRowAtIndexPath(*page->tableView(), *shortRow).value_or(0);
+  const CGFloat longHeight = page->heightForRowAtIndexPath(*page->tableView(), *longRow).value_or(0);
+  EXPECT_GT(longHeight, shortHeight);
+  EXPECT_LT(longHeight, 20 * shortHeight) << "laid out to its bound";
+
+  page->didSelectRowAtIndexPath(*page->tableView(), *longRow);
+  screen_.runFor(1);
+  auto detail = std::dynamic_pointer_cast<VLFeedDetailViewController>(navigation_->topViewController());
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->feed()->text.size(), OutsideText::kTextLength + 1);
+  EXPECT_LT(detail->tableView()->contentSize().height(), 20 * shortHeight);
 }
 
 TEST_F(VLTopicFeedViewControllerTest, ALikeAndEachNotificationReloadFromTheFirstPage) {

@@ -8,6 +8,7 @@
 
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UITableView.h"
+#include "Foundation/OutsideText.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST(VLMessageRows, HeightsFollowTextAndQuoteAndNothingReadsNull) {
   comment->feed = nullptr;
   cell->setReceiveCommentCell(comment);
   EXPECT_DOUBLE_EQ(cell->commentView()->frame().y(), 65);
-  EXPECT_EQ(cell->commentLabel()->text(), QStringLiteral("@小薇:"));
+  EXPECT_EQ(cell->commentLabel()->text(), OutsideText::isolated(QStringLiteral("@小薇")) + u':');
 
   auto like = std::make_shared<CommunityLike>();
   like->creator = std::make_shared<CommunityUser>();
@@ -140,8 +141,8 @@ TEST(VLMessageRows, HeightsFollowTextAndQuoteAndNothingReadsNull) {
   row->setThumbUpCell(like);
   EXPECT_DOUBLE_EQ(row->frame().height(), 85 + row->thumbContentLabel()->frame().height());
   const auto& name = *row->thumbUpNameLabel()->attributedText();
-  EXPECT_EQ(name.string(), QStringLiteral("赞了你的小满 赞了你"));
-  EXPECT_TRUE(name.attributesAtIndex(0).foregroundColor.has_value()) << "the first 赞了你, inside the name";
+  EXPECT_EQ(name.string(), OutsideText::isolated(QStringLiteral("赞了你的小满")) + QStringLiteral(" 赞了你"));
+  EXPECT_TRUE(name.attributesAtIndex(1).foregroundColor.has_value()) << "the first 赞了你, inside the name";
   EXPECT_FALSE(name.attributesAtIndex(name.length() - 1).foregroundColor.has_value());
   for (const auto& label : {cell->commentLabel(), cell->replyLabel(), row->thumbContentLabel()})
     EXPECT_FALSE(label->text().contains(QStringLiteral("(null)")));

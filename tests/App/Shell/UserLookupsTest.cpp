@@ -20,6 +20,7 @@
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "DevServerReply.h"
+#include "Foundation/OutsideText.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingKit.h"
 
@@ -192,5 +193,6 @@ TEST_F(UserLookupsTest, ARenameReachesTheRowTheOpenChatAndTheNotificationsOfARun
   ASSERT_TRUE(waitFor([&] { return secondProgram.connectionStatus() == MessagingConnectionStatus::Connected; }));
   secondProgram.sendTextMessage(1, QStringLiteral("1001"), QStringLiteral("改名了"), {}, {});
   ASSERT_TRUE(waitFor([&] { return !application.presentedLocalNotifications().empty(); }));
-  EXPECT_EQ(application.presentedLocalNotifications().back().alertBody, QStringLiteral("杰哥: 改名了"));
+  EXPECT_EQ(application.presentedLocalNotifications().back().alertBody,
+            OutsideText::isolated(QStringLiteral("杰哥")) + QStringLiteral(": 改名了"));
 }
