@@ -4,6 +4,7 @@
 #include "ZeDataBaseManager.h"
 #include "ZelReplyReader.h"
 
+#include "Foundation/Dispatch.h"
 #include "Foundation/OutsideText.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
@@ -29,12 +30,12 @@ QList<MessagingUserInfo> plainUsers(const QList<ZelUserInfo>& users) {
 // A look-up that has not answered by then leaves the row as it is, and gives its place to the next.
 constexpr double kLookupTimeout = 15.0;
 
-// The client of the content server's user look-ups, made once with their settings.
+// The client of the content server's user look-ups, made once with their settings. It hands the reply over
+// unread: a card is parsed on a background thread (cardOf).
 HTTPClient& userLookupClient(const QString& userToken) {
   static const std::shared_ptr<HTTPClient> client = [] {
     auto made = HTTPClient::manager();
-    made->setResponseSerialization(HTTPClient::ResponseSerialization::JSON);
-    made->setAcceptableContentTypes(VLHTTPTool::acceptableContentTypes());
+    made->setResponseSerialization(HTTPClient::ResponseSerialization::Raw);
     made->setTimeoutInterval(kLookupTimeout);
     return made;
   }();
@@ -42,8 +43,13 @@ HTTPClient& userLookupClient(const QString& userToken) {
   return *client;
 }
 
-// The record with its name bounded, before anyone stores, measures or draws it.
-QJsonValue withBoundedName(const QJsonValue& reply) {
+// The card of a look-up's reply with its name bounded, before anyone stores, measures or draws it; none when the
+// reply is not the JSON the look-up asks for. A server may answer with megabytes: any thread.
+std::optional<QJsonValue> cardOf(const HTTPResponse& response) {
+  QJsonValue reply;
+  if (HTTPClient::validateResponse(response, HTTPClient::ResponseSerialization::JSON,
+                                   VLHTTPTool::acceptableContentTypes(), &reply))
+    return std::nullopt;
   QJsonObject record = reply.toObject();
   const QJsonValue name = record.value(u"userName");
   if (!reply.isObject() || !name.isString()) return reply;
@@ -55,7 +61,9 @@ void sendUserLookup(const QString& userId, const ZelLookupQueue::Answer& answere
   VLSessionFiles::withUserToken([userId, answered](const QString& userToken) {
     userLookupClient(userToken).GET(
         VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/") + userId, std::nullopt,
-        [answered](const QJsonValue& reply, const HTTPResponse&) { answered(withBoundedName(reply)); },
+        [answered](const QJsonValue&, const HTTPResponse& response) {
+          Dispatch::globalAsync<std::optional<QJsonValue>>([response] { return cardOf(response); }, answered);
+        },
         // A request given up on is aborted, which closes its connection for the next look-ups.
         [answered](const NSError&, const HTTPResponse&) { answered(std::nullopt); });
   });

@@ -41,7 +41,7 @@ public:
   // Users. Look-ups of users the cache does not hold go a few at a time (ZelLookupQueue).
   void getUserInfoByUserID(const QString& userId, UserAnswer completion);
   // The content server's record of a user ("code", "userName" bounded as OutsideText::name, "userPhoto"), none
-  // when the request failed. Main thread only.
+  // when the request failed; the reply is read on a background thread, however long it is. Main thread only.
   void lookUpUser(qint64 userId, ZelLookupQueue::Answer answered);
   void updateUserInfo(const QString& userId, UserAnswer success, Failure failure);
   void updateName(const QString& name, std::function<void(const QJsonValue& reply)> success, Failure failure);

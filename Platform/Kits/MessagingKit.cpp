@@ -369,6 +369,11 @@ QList<MessagingMessage> MessagingKit::getLatestMessages(int conversationType, co
   return store_.latestMessages(conversationType, targetId, count);
 }
 
+QList<MessagingMessage> MessagingKit::getLatestShownMessages(int conversationType, const QString& targetId,
+                                                             int count) const {
+  return store_.latestShownMessages(conversationType, targetId, count);
+}
+
 bool MessagingKit::setConversationToTop(int conversationType, const QString& targetId, bool isTop) {
   return store_.setTop(conversationType, targetId, isTop);
 }

@@ -146,6 +146,11 @@ public:
   std::optional<MessagingConversation> getConversation(int conversationType, const QString& targetId) const;
   QList<MessagingConversation> getConversationList(const QList<int>& conversationTypes) const;
   QList<MessagingMessage> getLatestMessages(int conversationType, const QString& targetId, int count) const;
+  // The same for the chat to show: a text of more than 64 KiB holds only its start (a bubble shows at most 1,000
+  // characters), so that another user's text of megabytes is not read whole each time the chat opens.
+  QList<MessagingMessage> getLatestShownMessages(int conversationType, const QString& targetId, int count) const;
+  // A stored message whole, by the hub's id.
+  std::optional<MessagingMessage> getMessage(qint64 messageId) const { return store_.message(messageId); }
   bool setConversationToTop(int conversationType, const QString& targetId, bool isTop);
   bool removeConversation(int conversationType, const QString& targetId);
   bool clearMessages(int conversationType, const QString& targetId);

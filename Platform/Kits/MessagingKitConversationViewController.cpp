@@ -244,7 +244,7 @@ void MessagingKitConversationViewController::loadLatestMessages() {
   behind_ = false;
   arrived_.clear();  // the store holds them: they are among the newest read now
   models_.clear();
-  for (const auto& message : kit.getLatestMessages(conversationType_, targetId_, loadedCount_))
+  for (const auto& message : kit.getLatestShownMessages(conversationType_, targetId_, loadedCount_))
     models_.push_back({message, message.messageDirection == MessagingMessageDirection::Send
                                     ? MessagingKitSentStatus::Sent
                                     : MessagingKitSentStatus::Received});
@@ -257,8 +257,8 @@ void MessagingKitConversationViewController::loadLatestMessages() {
 
 bool MessagingKitConversationViewController::loadOlderMessages() {
   showArrivedMessages();  // the store's newest include them: they must be shown to count
-  const auto stored = MessagingKit::sharedKit().getLatestMessages(conversationType_, targetId_,
-                                                                   loadedCount_ + kPageSize);
+  const auto stored = MessagingKit::sharedKit().getLatestShownMessages(conversationType_, targetId_,
+                                                                        loadedCount_ + kPageSize);
   const qsizetype shownStored = std::min<qsizetype>(loadedCount_, stored.size());
   const qsizetype older = stored.size() - shownStored;
   if (older <= 0) return false;
@@ -616,7 +616,9 @@ void MessagingKitConversationViewController::presentImagePreviewController(const
 void MessagingKitConversationViewController::didLongTouchMessageCell(const MessagingKitMessageModel& model, UIView&) {
   if (displayKind(model) != MessagingMessageKind::Text) return;
   auto sheet = UIAlertController::alertControllerWithTitle({}, {}, UIAlertControllerStyle::ActionSheet);
-  const QString text = model.message.text();
+  // A long text was read only to its start for its bubble: the store holds it whole.
+  const auto stored = MessagingKit::sharedKit().getMessage(model.message.messageId);
+  const QString text = stored ? stored->text() : model.message.text();
   sheet->addAction(UIAlertAction::actionWithTitle(MessagingKitStrings::text(QStringLiteral("Copy"), QStringLiteral("复制")),
                                                   UIAlertActionStyle::Default, [text](UIAlertAction&) {
                                                     QGuiApplication::clipboard()->setText(text);

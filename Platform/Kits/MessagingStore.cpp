@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QStringDecoder>
+#include <algorithm>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace {
 
@@ -74,6 +77,53 @@ bool insertMessages(MessagingStoreWriter& writer, const std::vector<MessagingSto
   if (!counted) writer.execute(QStringLiteral("ROLLBACK TO messages"), {});
   writer.execute(QStringLiteral("RELEASE messages"), {});
   return counted;
+}
+
+// The start of the "text" of a content's JSON cut after some bytes: what a conversation's row shows of a text too
+// long to read whole. Empty when "text" is not the content's first member.
+QString textHead(QByteArrayView json) {
+  qsizetype at = 0;
+  const auto skipSpace = [&] {
+    while (at < json.size() && (json[at] == ' ' || json[at] == '\n' || json[at] == '\r' || json[at] == '\t')) ++at;
+  };
+  const auto take = [&](QByteArrayView expected) {
+    skipSpace();
+    if (!json.sliced(at).startsWith(expected)) return false;
+    at += expected.size();
+    return true;
+  };
+  if (!take("{") || !take("\"text\"") || !take(":") || !take("\"")) return {};
+  QString head;
+  // An unfinished character at the cut stays in the decoder.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  qsizetype plain = at;
+  const auto flush = [&] { head += utf8.decode(json.sliced(plain, at - plain)); };
+  bool cut = false;
+  while (!cut && at < json.size() && json[at] != '"') {
+    if (json[at] != '\\') {
+      ++at;
+      continue;
+    }
+    flush();
+    const char escaped = at + 1 < json.size() ? json[at + 1] : 0;
+    static constexpr std::string_view kFrom = "\"\\/bfnrt", kTo = "\"\\/\b\f\n\r\t";
+    bool ok = escaped != 0 && kFrom.find(escaped) != std::string_view::npos;
+    if (ok) {
+      head += QChar(kTo[kFrom.find(escaped)]);
+      at += 2;
+    } else if (escaped == 'u' && at + 6 <= json.size()) {
+      const ushort unit = json.sliced(at + 2, 4).toByteArray().toUShort(&ok, 16);
+      if (ok) head += QChar(char16_t(unit));
+      at += 6;
+    }
+    // A cut or broken escape ends what is read.
+    cut = !ok;
+    plain = at;
+  }
+  if (!cut) flush();
+  // Never half a surrogate pair.
+  if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
+  return head;
 }
 
 MessagingMessage messageAt(SQLiteStatement& row) {
@@ -251,13 +301,61 @@ std::optional<MessagingConversation> MessagingStore::conversation(int type, cons
   if (!row || !row->bindAll({type, targetId}) || row->step() != SQLITE_ROW) return std::nullopt;
   MessagingConversation conversation{type,         targetId, row->integer(0) != 0, int(row->integer(1)),
                                      row->text(2), {},       0,                    {}};
-  const QList<MessagingMessage> last = latestMessages(type, targetId, 1);
-  if (!last.isEmpty()) {
-    conversation.lastestMessage = last.first();
-    conversation.sentTime = last.first().sentTime;
-    conversation.senderUserId = last.first().senderUserId;
+  if (const auto last = lastMessage(type, targetId)) {
+    conversation.lastestMessage = *last;
+    conversation.sentTime = last->sentTime;
+    conversation.senderUserId = last->senderUserId;
   }
   return conversation;
+}
+
+std::optional<MessagingMessage> MessagingStore::lastMessage(int type, const QString& targetId) const {
+  const QList<MessagingMessage> last = latestShownMessages(type, targetId, 1);
+  return last.isEmpty() ? std::nullopt : std::optional(last.first());
+}
+
+QList<MessagingMessage> MessagingStore::latestShownMessages(int type, const QString& targetId, int count) const {
+  QList<MessagingMessage> found;
+  if (!db_) return found;
+  settle();
+  // A content of more than the bound is not loaded: another user's text of megabytes is not read and parsed whole
+  // each time the list or the chat is read. Its start is read through SQLite's blob handle, which reads only the
+  // pages asked for.
+  static const QString latest = QStringLiteral(
+      "SELECT id, type, target, sender, object, CASE WHEN length(content) > ?1 THEN x'' ELSE content END, sent, "
+      "direction, local, length(content) FROM messages WHERE type = ?2 AND target = ?3 ORDER BY sent DESC, local DESC "
+      "LIMIT ?4");
+  KeptRun rows(prepared(latest));
+  if (!rows || !rows->bindAll({kWholeContentBytes, type, targetId, count})) return found;
+  while (rows->step() == SQLITE_ROW) {
+    MessagingMessage message = messageAt(*rows);
+    if (rows->integer(9) > kWholeContentBytes) {
+      const QString text = message.kind() == MessagingMessageKind::Text ? textHead(contentHead(rows->integer(8))) : QString();
+      message.content = text.isEmpty() ? QJsonObject() : QJsonObject{{QStringLiteral("text"), text}};
+    }
+    found.prepend(message);
+  }
+  return found;
+}
+
+std::optional<MessagingMessage> MessagingStore::message(qint64 messageId) const {
+  if (!db_ || messageId <= 0) return std::nullopt;
+  settle();
+  static const QString byId = QStringLiteral("SELECT %1 FROM messages WHERE id = ?").arg(kMessageColumns);
+  KeptRun row(prepared(byId));
+  if (!row || !row->bindAll({messageId}) || row->step() != SQLITE_ROW) return std::nullopt;
+  return messageAt(*row);
+}
+
+QByteArray MessagingStore::contentHead(qint64 local) const {
+  sqlite3_blob* blob = nullptr;
+  QByteArray head;
+  if (sqlite3_blob_open(db_, "main", "messages", "content", local, 0, &blob) == SQLITE_OK) {
+    head.resize(std::min<qint64>(kWholeContentBytes, sqlite3_blob_bytes(blob)));
+    if (sqlite3_blob_read(blob, head.data(), int(head.size()), 0) != SQLITE_OK) head.clear();
+  }
+  sqlite3_blob_close(blob);
+  return head;
 }
 
 QList<MessagingConversation> MessagingStore::conversations(const QList<int>& types) const {
@@ -297,8 +395,10 @@ int MessagingStore::unreadCount(const QList<int>& types) const {
 }
 
 int MessagingStore::unreadCount(int type, const QString& targetId) const {
-  const auto found = conversation(type, targetId);
-  return found ? found->unreadMessageCount : 0;
+  if (!db_) return 0;
+  settle();
+  KeptRun row(prepared(QStringLiteral("SELECT unread FROM conversations WHERE type = ? AND target = ?")));
+  return row && row->bindAll({type, targetId}) && row->step() == SQLITE_ROW ? int(row->integer(0)) : 0;
 }
 
 bool MessagingStore::clearUnread(int type, const QString& targetId) {

@@ -53,11 +53,18 @@ public:
   // message id is already stored (a repeated delivery). `contentJson`, when given, is the content's JSON as it was
   // already written (a request's, the hub's), stored in place of `message.content`.
   bool add(const MessagingMessage& message, bool read = false, const QByteArray& contentJson = {});
+  // Past this, a content is read for showing only to it (a record's last message, latestShownMessages), and a
+  // text then holds only its start.
+  static constexpr qint64 kWholeContentBytes = 64 * 1024;
   std::optional<MessagingConversation> conversation(int type, const QString& targetId) const;
   // Pinned first, then the newest.
   QList<MessagingConversation> conversations(const QList<int>& types) const;
   // The newest `count`, oldest first.
   QList<MessagingMessage> latestMessages(int type, const QString& targetId, int count) const;
+  // The same for showing: a content past kWholeContentBytes read only to its start.
+  QList<MessagingMessage> latestShownMessages(int type, const QString& targetId, int count) const;
+  // The message the hub numbered so, whole.
+  std::optional<MessagingMessage> message(qint64 messageId) const;
   int unreadCount(const QList<int>& types) const;
   int unreadCount(int type, const QString& targetId) const;
   bool clearUnread(int type, const QString& targetId);
@@ -73,6 +80,9 @@ public:
 
 private:
   bool openFile(const QString& path);
+  std::optional<MessagingMessage> lastMessage(int type, const QString& targetId) const;
+  // The first kWholeContentBytes of a message's content, by its row.
+  QByteArray contentHead(qint64 local) const;
   // The kept statement for `sql`, ready to bind; null when it does not prepare.
   SQLiteStatement* prepared(const QString& sql) const;
   bool execute(const QString& sql, const QVariantList& values) const;

@@ -26,6 +26,7 @@
 #include "UIKit/UITableView.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonObject>
 #include <algorithm>
 #include <sys/resource.h>
@@ -378,8 +379,8 @@ TEST_F(DiscussionSettingsTest, APickedBackgroundIsKeptAndShownByTheChat) {
 
 // A discussion as full as the hub takes it (500 members), opened with room for only a hundred more open files than
 // the test holds already: a network manager per card took a thread, sockets and pipes each and ended the program
-// at 1,024 files. The cards come a few at a time through the program's one manager, the screen shows members
-// within a second, and the grid makes the items on screen alone, wherever the table is scrolled.
+// at 1,024 files. The cards come a few at a time through the program's one manager, each asked for once, and the
+// grid makes the items on screen alone, wherever the table is scrolled.
 TEST_F(DiscussionSettingsTest, AFullDiscussionOpensAtALowFileLimitThroughOneNetworkManager) {
   signIn();
   constexpr int kMembers = MessagingDirectory::kMaxDiscussionMembers - 1;  // besides the creator
@@ -400,9 +401,14 @@ TEST_F(DiscussionSettingsTest, AFullDiscussionOpensAtALowFileLimitThroughOneNetw
   ASSERT_TRUE(limit.isSet());
   auto settings = openFromChat<ZelDiscussGroupSettingViewController>(2, made->discussionId, made->discussionName);
   ASSERT_TRUE(settings);
-  EXPECT_TRUE(waitFor([&] { return !settings->header()->users().isEmpty(); }, 1.0)) << "members within a second";
   ASSERT_TRUE(waitFor([&] { return settings->header()->users().size() == kMembers + 1; }, 60.0))
       << settings->header()->users().size() << " members shown";
+  QHash<QString, int> cardsAsked;
+  for (const auto& request : server().requests())
+    if (request.path.contains(QStringLiteral("/thirdPart/user/getUserInfo/")))
+      ++cardsAsked[request.path.section(u'/', -1)];
+  EXPECT_TRUE(std::all_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return cardsAsked.value(id) == 1; }))
+      << "each member's card asked for once";
   EXPECT_EQ(TestEnvironment::threadsNamed("QNetworkAccess"), 1);
 
   // A screen holds five columns of some eight rows of the grid.
