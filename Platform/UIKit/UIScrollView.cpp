@@ -111,6 +111,11 @@ void UIScrollView::setContentSize(const CGSize& size) {
   if (old == size) return;
   contentSize_ = size;
   sizeObservers_.notify(old, size);
+  // Content that shrank under a list at rest brings it back to its end, so that what is left shows.
+  if (motion_ != Motion::None || tracking_ || dragging_) return;
+  const CGPoint offset = contentOffset(), end = maximumContentOffset();
+  if (offset.x() > end.x() || offset.y() > end.y())
+    setContentOffset(CGPoint(std::min(offset.x(), end.x()), std::min(offset.y(), end.y())));
 }
 
 void UIScrollView::setContentInset(const UIEdgeInsets& inset) { contentInset_ = inset; }

@@ -47,6 +47,7 @@ public:
   // Animated: moves over 0.3 s and ends with didEndScrollingAnimation.
   void setContentOffset(const CGPoint& offset, bool animated);
   CGSize contentSize() const { return contentSize_; }
+  // A list at rest past the end of its new content comes back to that end.
   void setContentSize(const CGSize& size);
   UIEdgeInsets contentInset() const { return contentInset_; }
   void setContentInset(const UIEdgeInsets& inset);

@@ -37,6 +37,7 @@
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIWindow.h"
+#include "UIKit/UserInput.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -303,7 +304,9 @@ TEST_F(ChannelContainerTest, EachChannelShowsWhatTheNewStudentFollowsAndItsEmpty
     auto channel = std::dynamic_pointer_cast<VLChannelPage>(page);
     ASSERT_TRUE(page && channel);
     const auto showsItsEmptyState = [&] {
-      return channel->noSubscriptionImageview()->superview() == listOf(*page).get() &&
+      const auto list = listOf(*page);
+      const auto empty = channel->noSubscriptionImageview();
+      return empty->superview() == list.get() && list->bounds().contains(empty->frame()) &&
              shownOnChannel(*page).isEmpty();
     };
     EXPECT_TRUE(showsItsEmptyState()) << "nothing subscribed";
@@ -327,6 +330,15 @@ TEST_F(ChannelContainerTest, EachChannelShowsWhatTheNewStudentFollowsAndItsEmpty
         EXPECT_FALSE(shown.isEmpty()) << "a plain white page";
         EXPECT_EQ(shown.count(category), shown.size()) << shown.join(u' ').toStdString();
         EXPECT_FALSE(channel->noSubscriptionImageview()->superview());
+        // Read down to the end: the empty state that follows the unfollow still shows where the list stands.
+        const auto list = listOf(*page);
+        for (int swipe = 0; swipe < 20 && list->contentOffset().y() < list->maximumContentOffset().y() - 1; ++swipe) {
+          const CGPoint middle = list->convertPointToView(list->bounds().center(), nullptr);
+          UserInput().drag(middle + CGPoint(0, 200), middle - CGPoint(0, 200));
+          RunLoop::main().runFor(2);
+        }
+        EXPECT_GT(list->maximumContentOffset().y(), 0);
+        EXPECT_NEAR(list->contentOffset().y(), list->maximumContentOffset().y(), 1) << "the list reads down";
       } else {
         EXPECT_TRUE(showsItsEmptyState()) << "the last category unfollowed";
       }
