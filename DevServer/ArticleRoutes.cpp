@@ -110,7 +110,7 @@ QJsonObject ArticleRoutes::otherInfo(qint64 pageId, const QString& rootUrl) {
       {"adLink", ""},
       {"isSubscri", 0},
       {"typeBgImgSrc",
-       QString(rootUrl + QStringLiteral("/images/streamer%1.png").arg(BoundedInteger::remainder(pageId, 5) + 1))},
+       QString(rootUrl + QStringLiteral("/images/card%1.png").arg(BoundedInteger::remainder(pageId, 5) + 1))},
       {"recomArtc", related},
   };
 }

@@ -67,6 +67,9 @@ SampleContent::SampleContent() {
                    {"image/jpeg", encode(draw(320, 180, colour, categories().at(i - 1)), "JPG")});
     images_.insert(QStringLiteral("streamer%1.png").arg(i),
                    {"image/png", encode(draw(320, 66, colour.darker(120), QStringLiteral("专题 %1").arg(i)), "PNG")});
+    // The category card under an article writes the category's name over its picture: the picture holds none.
+    images_.insert(QStringLiteral("card%1.png").arg(i),
+                   {"image/png", encode(draw(320, 134, colour.darker(120), QString()), "PNG")});
     images_.insert(QStringLiteral("break%1.png").arg(i),
                    {"image/png", encode(draw(320, 64, colour.lighter(110), QStringLiteral("Vorla")), "PNG")});
   }
