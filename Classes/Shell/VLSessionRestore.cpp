@@ -27,6 +27,7 @@
 #include "Foundation/UserDefaults.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunitySession.h"
+#include "Kits/CommunitySessionArchive.h"
 #include "Kits/ShareLoginKit.h"
 #include "Network/SynchronousRequest.h"
 #include "UIKit/UIAlertView.h"
@@ -194,8 +195,10 @@ void VLSessionRestore::automaticLoginAnswered() {
 void VLSessionRestore::forgetStoredLogin() {
   // A logged-out sandbox keeps no secret of the login: its password or account token, the content server's token,
   // the community session and the contacts cookie.
-  // The cookie is kept under the messaging user, the application user whose community account this is.
-  const auto& account = CommunitySession::sharedSession().currentAccount();
+  // The cookie is kept under the messaging user, the application user whose community account this is. A session
+  // whose token the keychain did not give (a cancelled unlock) is logged out in memory; its archive still names it.
+  auto account = CommunitySession::sharedSession().currentAccount();
+  if (const auto saved = account ? std::nullopt : CommunitySessionArchive::load()) account = saved->account;
   if (account && account->platformType == CommunityAccount::selfAccountType) DmHttpTool::removeCookie(account->usid);
   VLSessionFiles::removePhoneLogin();
   VLSessionFiles::removeThirdPartLogin();

@@ -2,6 +2,7 @@
 
 #include "KeychainChoice.h"
 #include "KeychainFileStore.h"
+#include "KeychainState.h"
 #include "SecretServiceStore.h"
 
 #include "Foundation/Dispatch.h"
@@ -18,294 +19,360 @@
 
 namespace {
 
+using Item = KeychainState::Item;
+using Keyring = KeychainState::Keyring;
+using Place = KeychainState::Place;
+using Reach = SecretServiceStore::Reach;
+
 const QString kInstallationName = QStringLiteral("keychain");
 
-// Under "auto": the keyring failed a call in this run.
-std::atomic<bool> keyringFailed{false};
-std::atomic<bool> filesNoted{false};
-std::atomic<bool> refusalNoted{false};
 std::atomic<int> reads{0};
 
-// The launch's held reads and the keyring's readiness in this run. Main thread only.
-struct Gate {
-  bool held = false;
-  bool preparing = false;
-  // Made ready in this run: calls need nobody, until one finds the keyring locked again.
-  bool ready = false;
-  // The person refused the keyring's prompt in this run: nobody is asked again before the next login.
-  bool refused = false;
+// The keychain's one state, and what waits on it. Main thread only.
+struct KeychainRun {
+  KeychainState state;
   QList<std::function<void()>> waiting;
-  // Saved to the files while the keyring waited for a person: they move there once it is ready.
-  QList<KeychainChoice::Item> toKeyring;
+  bool filesNoted = false;
+  bool refusalNoted = false;
 };
 
-Gate& gate() {
-  static Gate state;
-  return state;
+KeychainRun& keychainRun() {
+  static KeychainRun current;
+  return current;
 }
 
-// The keyring's part of the deletes nobody waits for, one at a time in the order they came. Never destroyed, so
-// that the end of static objects cuts none short; an item whose delete did not end stays listed for removal.
-OperationQueue& backgroundDeletes() {
-  static auto* const queue = new OperationQueue(1);
-  return *queue;
+KeychainState::Setting storeSetting() {
+  const QString chosen = Settings::stringValue(QStringLiteral("keychainStore"), QStringLiteral("auto"));
+  if (chosen == QLatin1String("files")) return KeychainState::Setting::Files;
+  if (chosen == QLatin1String("secretService")) return KeychainState::Setting::Keyring;
+  return KeychainState::Setting::Auto;
 }
 
-// What a background delete found, for the main thread to take in.
-struct DeleteOutcome {
-  KeychainChoice::Item item;
-  bool reached = false;
-  bool locked = false;
-};
-
-struct DeleteOutcomes {
-  std::mutex mutex;
-  QList<DeleteOutcome> list;
-};
-
-DeleteOutcomes& deleteOutcomes() {
-  static DeleteOutcomes outcomes;
-  return outcomes;
+// The state with the outside facts of now and what the sandbox keeps.
+KeychainState& currentState() {
+  auto& current = keychainRun().state;
+  current.setting = storeSetting();
+  current.busReachable = MessageBus::sessionMayBeReached();
+  current.installationNamed = InstallationId::exists(kInstallationName);
+  current.kept = KeychainChoice::read();
+  return current;
 }
 
-// Main thread. An item the keyring gave up leaves the removal list; one it could not be asked for (locked,
-// silent) stays there for the next unlock.
-void takeDeleteOutcomes() {
-  QList<DeleteOutcome> taken;
-  {
-    std::lock_guard lock(deleteOutcomes().mutex);
-    taken.swap(deleteOutcomes().list);
-  }
-  for (const auto& outcome : taken) {
-    if (outcome.reached) KeychainChoice::dropRemoval(outcome.item);
-    if (outcome.locked) gate().ready = false;
-  }
+// Every change of the state goes through here, so that what the sandbox keeps is written where it changed.
+template <typename Transition>
+void changeState(Transition transition) {
+  auto& current = keychainRun().state;
+  const KeychainState::Kept before = current.kept;
+  transition(current);
+  if (!(current.kept == before)) KeychainChoice::write(before, current.kept);
 }
-
-// Every call but a background delete comes after the background deletes, as it would after deletes that waited.
-void afterBackgroundDeletes() {
-  backgroundDeletes().waitUntilAllOperationsAreFinished();
-  takeDeleteOutcomes();
-}
-
-enum class Place { Keyring, Files, Undecided };
-
-// The keyring's name of this installation's item.
-QString ownService(const QString& service) {
-  return QString::fromLatin1(InstallationId::value(kInstallationName, 16).toHex()) + u'/' + service;
-}
-
-QString chosenStore() { return Settings::stringValue(QStringLiteral("keychainStore"), QStringLiteral("auto")); }
 
 // Under "auto" the files take over from a keyring that failed a call; a keyring that was asked for by name
 // answers with its failure.
-bool isAuto() { return chosenStore() == QLatin1String("auto"); }
+bool isAuto() { return keychainRun().state.setting == KeychainState::Setting::Auto; }
 
-Place place() {
-  const QString chosen = chosenStore();
-  if (chosen == QLatin1String("files")) return Place::Files;
-  if (chosen == QLatin1String("secretService")) return Place::Keyring;
-  if (keyringFailed) return Place::Files;
-  if (const auto remembered = KeychainChoice::remembered())
-    return *remembered == KeychainStore::SecretService ? Place::Keyring : Place::Files;
-  return Place::Undecided;
+// The keyring's name of this installation's item.
+QString keyringService(const QString& service) {
+  return QString::fromLatin1(InstallationId::value(kInstallationName, 16).toHex()) + u'/' + service;
 }
 
-// Whether this sandbox's items may be in the keyring: it is the store, a save went there once (the sandbox may
-// have moved to the files since), or the sandbox is from before the choice was remembered.
-bool keyringMayHoldItems() {
-  if (chosenStore() == QLatin1String("files") || !MessageBus::sessionMayBeReached()) return false;
-  if (place() == Place::Keyring || KeychainChoice::keyringHeldItems()) return true;
-  return InstallationId::exists(kInstallationName) && !KeychainChoice::remembered();
-}
-
-// The keyring may be asked in this run without a person: not refused, not silent.
-bool keyringMayBeAsked() { return !gate().refused && !SecretServiceStore::isSilent() && keyringMayHoldItems(); }
-
-// A call found the keyring locked: the next work that reads waits for it to be made ready.
-bool foundLocked() {
-  if (!SecretServiceStore::isLocked()) return false;
-  gate().ready = false;
-  return true;
+void takeReach(Reach reach) {
+  if (reach == Reach::Locked) changeState([](KeychainState& s) { s.foundLocked(); });
+  if (reach == Reach::Silent) changeState([](KeychainState& s) { s.foundSilent(); });
 }
 
 void noteFiles(const QString& reason) {
-  if (filesNoted.exchange(true)) return;
+  if (std::exchange(keychainRun().filesNoted, true)) return;
   SystemLog::write(QStringLiteral("keychain: %1; secrets are kept in owner-only files from now on").arg(reason));
+}
+
+QString failureReason() {
+  return keychainRun().state.keyring == Keyring::Silent ? QStringLiteral("the session keyring did not answer in time")
+                                                : QStringLiteral("the session keyring did not store an item");
 }
 
 // The files serve for the rest of the run; after a save the keyring refused, for later runs as well.
 void fallBackToFiles(bool remember) {
-  keyringFailed = true;
-  if (remember) KeychainChoice::remember(KeychainStore::Files);
-  noteFiles(SecretServiceStore::isSilent() ? QStringLiteral("the session keyring did not answer in time")
-                                           : QStringLiteral("the session keyring did not store an item"));
-}
-
-bool saveInKeyring(const QByteArray& data, const QString& service, const QString& account) {
-  if (!SecretServiceStore::setData(data, ownService(service), account)) return false;
-  KeychainChoice::noteKeyringItems();
-  KeychainChoice::dropRemoval({service, account});
-  // An older copy in the files would outlive the one replaced here.
-  KeychainFileStore::deleteItem(service, account);
-  return true;
-}
-
-void prepared(SecretServiceStore::Readiness readiness);
-
-void startPreparing(bool forStore) {
-  auto& state = gate();
-  if (state.preparing) return;
-  state.preparing = true;
-  SecretServiceStore::prepare(forStore, prepared);
-}
-
-// A save while the keyring waits for a person: kept in the files now, so that nothing is lost or waits, and moved
-// to the keyring once the person has made it ready.
-bool deferToKeyring(const QByteArray& data, const QString& service, const QString& account) {
-  if (!KeychainFileStore::setData(data, service, account)) return false;
-  auto& state = gate();
-  if (!state.toKeyring.contains(KeychainChoice::Item{service, account})) state.toKeyring.append({service, account});
-  startPreparing(true);
-  return true;
-}
-
-void moveDeferredItems() {
-  auto& state = gate();
-  for (const auto& [service, account] : std::exchange(state.toKeyring, {})) {
-    const auto data = KeychainFileStore::dataForService(service, account);
-    if (!data) continue;
-    if (saveInKeyring(*data, service, account)) continue;
-    if (foundLocked()) state.toKeyring.append({service, account});
-  }
-  if (!state.toKeyring.isEmpty()) return startPreparing(true);
-  if (place() == Place::Undecided && KeychainChoice::keyringHeldItems())
-    KeychainChoice::remember(KeychainStore::SecretService);
-}
-
-// Deletes that found the keyring locked, carried out now that it is ready.
-void carryOutRemovals() {
-  for (const auto& item : KeychainChoice::removals()) {
-    SecretServiceStore::deleteItem(ownService(item.first), item.second);
-    if (!SecretServiceStore::isLocked() && !SecretServiceStore::isSilent()) KeychainChoice::dropRemoval(item);
-  }
+  changeState([remember](KeychainState& s) { s.keyringFailed(remember); });
+  noteFiles(failureReason());
 }
 
 void noteRefusal() {
-  if (refusalNoted.exchange(true)) return;
+  if (std::exchange(keychainRun().refusalNoted, true)) return;
   SystemLog::write(QStringLiteral("keychain: the session keyring was not unlocked; its items are not asked for again "
                                   "until the next login"));
 }
 
+// Keyring work nobody waits for, on a thread of its own, in the order it came: deletes (a logout's, those a locked
+// keyring kept waiting) and moves (saves kept in the files while the keyring waited for a person). The first errand
+// that finds the keyring locked or silent ends its batch: the rest sent before the next answer is not tried, and
+// stays listed for later.
+struct Errand {
+  enum class Kind { Delete, Move };
+  Kind kind = Kind::Delete;
+  Item item;
+  QString keyringService;
+  QByteArray data;
+  int answersThen = 0;
+};
+
+struct ErrandOutcome {
+  Errand errand;
+  Reach reach = Reach::Answered;
+  bool done = false;
+};
+
+struct Errands {
+  std::mutex mutex;
+  QList<Errand> queued;
+  QList<ErrandOutcome> outcomes;
+  bool running = false;
+};
+
+Errands& errands() {
+  static Errands shared;
+  return shared;
+}
+
+// Never destroyed, so that the end of static objects cuts no errand short; an item whose delete did not end stays
+// listed for removal.
+OperationQueue& errandThread() {
+  static auto* const queue = new OperationQueue(1);
+  return *queue;
+}
+
+ErrandOutcome carryOut(const Errand& errand) {
+  if (errand.kind == Errand::Kind::Delete) {
+    const auto reply = SecretServiceStore::deleteItem(errand.keyringService, errand.item.second);
+    // A delete the keyring answered reached it, the item there or not.
+    return {errand, reply.reach, reply.reach == Reach::Answered};
+  }
+  const auto reply = SecretServiceStore::setData(errand.data, errand.keyringService, errand.item.second);
+  return {errand, reply.reach, reply.value};
+}
+
+void takeErrandOutcomes();
+
+void runErrands() {
+  auto& shared = errands();
+  for (;;) {
+    Errand next;
+    {
+      std::lock_guard lock(shared.mutex);
+      if (shared.queued.isEmpty()) {
+        shared.running = false;
+        break;
+      }
+      next = shared.queued.takeFirst();
+    }
+    const ErrandOutcome outcome = carryOut(next);
+    std::lock_guard lock(shared.mutex);
+    shared.outcomes.append(outcome);
+    if (outcome.reach == Reach::Answered) continue;
+    // What was sent before the next answer meets the same keyring; what came after that answer is still tried.
+    QList<Errand> later;
+    for (Errand& left : shared.queued) {
+      if (left.answersThen == next.answersThen) shared.outcomes.append({left, outcome.reach, false});
+      else later.append(std::move(left));
+    }
+    shared.queued = std::move(later);
+  }
+  // Told before the work stops counting, so that a loop waiting for it cannot miss the outcomes.
+  RunLoop::main().post(takeErrandOutcomes);
+  RunLoop::main().endExternalWork();
+}
+
+void sendErrand(Errand errand) {
+  errand.answersThen = keychainRun().state.answers;
+  auto& shared = errands();
+  std::lock_guard lock(shared.mutex);
+  shared.queued.append(std::move(errand));
+  if (std::exchange(shared.running, true)) return;
+  RunLoop::main().beginExternalWork();
+  errandThread().addOperationWithBlock(runErrands);
+}
+
+void sendRemovals() {
+  for (const Item& item : keychainRun().state.kept.removals)
+    sendErrand({Errand::Kind::Delete, item, keyringService(item.first), {}});
+}
+
+void startPreparing(bool forStore);
+
+void sendMoves() {
+  for (const Item& item : keychainRun().state.toKeyring) {
+    const auto data = KeychainFileStore::dataForService(item.first, item.second);
+    if (!data) changeState([&item](KeychainState& s) { s.deleted(item); });
+    else sendErrand({Errand::Kind::Move, item, keyringService(item.first), *data});
+  }
+}
+
+// Main thread. A delete that reached the keyring leaves the removal list, a move leaves the files; one that found the
+// keyring locked or silent stays listed, and a save that still waits to move asks the person again.
+void takeErrandOutcomes() {
+  QList<ErrandOutcome> taken;
+  {
+    std::lock_guard lock(errands().mutex);
+    taken.swap(errands().outcomes);
+  }
+  if (taken.isEmpty()) return;
+  currentState();
+  bool moveFoundLocked = false;
+  for (const ErrandOutcome& outcome : taken) {
+    const Errand& errand = outcome.errand;
+    const Item& item = errand.item;
+    if (outcome.reach == Reach::Locked) {
+      changeState([&errand](KeychainState& s) { s.foundLockedSince(errand.answersThen); });
+      moveFoundLocked = moveFoundLocked || errand.kind == Errand::Kind::Move;
+    } else if (outcome.reach == Reach::Silent) {
+      changeState([](KeychainState& s) { s.foundSilent(); });
+    } else if (errand.kind == Errand::Kind::Delete) {
+      changeState([&item](KeychainState& s) { s.removalReached(item); });
+    } else if (!outcome.done) {
+      // Refused by the keyring: it stays in the files.
+      changeState([&item](KeychainState& s) { s.deleted(item); });
+    } else {
+      bool moved = false;
+      changeState([&](KeychainState& s) { moved = s.movedToKeyring(item); });
+      if (moved) KeychainFileStore::deleteItem(item.first, item.second);
+    }
+  }
+  if (moveFoundLocked && !keychainRun().state.toKeyring.isEmpty()) startPreparing(true);
+}
+
+// Every call but a background delete comes after the errands, as it would after deletes that waited.
+void afterErrands() {
+  errandThread().waitUntilAllOperationsAreFinished();
+  takeErrandOutcomes();
+}
+
 void runWaiting() {
   // Work run here may hand over more work, which then runs at once.
-  for (const auto& work : std::exchange(gate().waiting, {})) work();
+  for (const auto& work : std::exchange(keychainRun().waiting, {})) work();
 }
 
 void prepared(SecretServiceStore::Readiness readiness) {
-  afterBackgroundDeletes();
-  auto& state = gate();
-  state.preparing = false;
-  if (readiness == SecretServiceStore::Readiness::Ready) {
-    state.ready = true;
-    carryOutRemovals();
-    moveDeferredItems();
-  } else {
-    // One answer settles every read that waited: a refusal is not asked again in this run.
-    if (!SecretServiceStore::isSilent()) {
-      state.refused = true;
-      noteRefusal();
-    }
-    // What waited to move stays in the files, and the sandbox keeps its secrets there.
-    if (!std::exchange(state.toKeyring, {}).isEmpty() && isAuto()) fallBackToFiles(true);
+  currentState();
+  const auto answer = readiness == SecretServiceStore::Readiness::Ready     ? KeychainState::Answer::Ready
+                      : readiness == SecretServiceStore::Readiness::Silent ? KeychainState::Answer::Silent
+                                                                            : KeychainState::Answer::Refused;
+  bool movedToFiles = false;
+  changeState([&](KeychainState& s) { movedToFiles = s.answered(answer); });
+  if (answer == KeychainState::Answer::Ready) {
+    sendRemovals();
+    sendMoves();
   }
-  if (!state.preparing && !state.held) runWaiting();
+  // One answer settles every read that waited: a refusal is not asked again in this run.
+  if (answer == KeychainState::Answer::Refused) noteRefusal();
+  if (movedToFiles) noteFiles(failureReason());
+  if (!keychainRun().state.readsWait()) runWaiting();
 }
 
-bool needsPreparing() { return !gate().ready && keyringMayBeAsked(); }
-
-bool pendingRemoval(const QString& service, const QString& account) {
-  return KeychainChoice::removals().contains(KeychainChoice::Item{service, account});
+void startPreparing(bool forStore) {
+  if (keychainRun().state.keyring == Keyring::Asking) return;
+  changeState([](KeychainState& s) { s.askPerson(); });
+  SecretServiceStore::prepare(forStore, prepared);
 }
 
-// The keyring's copy, where one may be asked for without a person.
-std::optional<QByteArray> keyringCopy(const QString& service, const QString& account) {
-  if (!keyringMayBeAsked() || pendingRemoval(service, account)) return std::nullopt;
-  auto data = SecretServiceStore::dataForService(ownService(service), account);
-  foundLocked();
-  return data;
+SecretServiceStore::Reply<bool> saveInKeyring(const QByteArray& data, const Item& item) {
+  const auto reply = SecretServiceStore::setData(data, keyringService(item.first), item.second);
+  takeReach(reply.reach);
+  if (!reply.value) return reply;
+  changeState([&item](KeychainState& s) { s.savedInKeyring(item); });
+  // An older copy in the files would outlive the one replaced here.
+  KeychainFileStore::deleteItem(item.first, item.second);
+  return reply;
+}
+
+// A save while the keyring waits for a person: kept in the files now, so that nothing is lost or waits, and moved
+// to the keyring once the person has made it ready.
+bool deferToKeyring(const QByteArray& data, const Item& item) {
+  if (!KeychainFileStore::setData(data, item.first, item.second)) return false;
+  changeState([&item](KeychainState& s) { s.savedForLater(item); });
+  startPreparing(true);
+  return true;
+}
+
+// The keyring's copy, where one may be asked for without a person; nothing when it was not asked.
+std::optional<SecretServiceStore::Reply<std::optional<QByteArray>>> keyringCopy(const Item& item) {
+  const auto& s = keychainRun().state;
+  if (!s.keyringMayBeAsked() || s.removalPending(item)) return std::nullopt;
+  auto reply = SecretServiceStore::dataForService(keyringService(item.first), item.second);
+  takeReach(reply.reach);
+  return reply;
 }
 
 // The first save under "auto" chooses the store, and the sandbox remembers it.
-bool saveAndChoose(const QByteArray& data, const QString& service, const QString& account) {
-  if (!MessageBus::sessionMayBeReached()) {
-    KeychainChoice::remember(KeychainStore::Files);
+bool saveAndChoose(const QByteArray& data, const Item& item) {
+  if (!keychainRun().state.busReachable) {
+    changeState([](KeychainState& s) { s.chose(KeychainStore::Files); });
     noteFiles(QStringLiteral("no session keyring can be reached"));
-  } else if (!gate().refused && saveInKeyring(data, service, account)) {
-    KeychainChoice::remember(KeychainStore::SecretService);
-    return true;
-  } else if (!gate().refused && foundLocked()) {
+    return KeychainFileStore::setData(data, item.first, item.second);
+  }
+  if (!keychainRun().state.keyringClosed()) {
+    const auto reply = saveInKeyring(data, item);
+    if (reply.value) {
+      changeState([](KeychainState& s) { s.chose(KeychainStore::SecretService); });
+      return true;
+    }
     // The choice waits for the person's answer to the keyring's prompt.
-    return deferToKeyring(data, service, account);
-  } else {
-    fallBackToFiles(true);
+    if (reply.reach == Reach::Locked) return deferToKeyring(data, item);
   }
-  return KeychainFileStore::setData(data, service, account);
+  fallBackToFiles(true);
+  return KeychainFileStore::setData(data, item.first, item.second);
 }
 
-// An item a run without a keyring left in the files joins the keyring when it takes it, and leaves the disk.
-std::optional<QByteArray> adoptFileItem(const QString& service, const QString& account) {
-  auto data = KeychainFileStore::dataForService(service, account);
-  if (data && keyringMayBeAsked() && !foundLocked()) saveInKeyring(*data, service, account);
+std::optional<QByteArray> readFromKeyring(const Item& item) {
+  const auto copy = keyringCopy(item);
+  if (copy && copy->value) return copy->value;
+  auto data = KeychainFileStore::dataForService(item.first, item.second);
+  if (keychainRun().state.keyring == Keyring::Silent && isAuto()) fallBackToFiles(false);
+  // An item a run without a keyring left in the files joins the keyring that answered, and leaves the disk.
+  else if (data && copy && copy->reach == Reach::Answered) saveInKeyring(*data, item);
   return data;
-}
-
-std::optional<QByteArray> readFromKeyring(const QString& service, const QString& account) {
-  if (auto data = keyringCopy(service, account)) return data;
-  if (SecretServiceStore::isSilent() && isAuto()) {
-    fallBackToFiles(false);
-    return KeychainFileStore::dataForService(service, account);
-  }
-  return adoptFileItem(service, account);
 }
 
 // The files, then the keyring's copy of a sandbox that kept items there (from before the choice was remembered,
 // or before it moved to the files).
-std::optional<QByteArray> readFilesFirst(Place where, const QString& service, const QString& account) {
-  if (auto data = KeychainFileStore::dataForService(service, account)) return data;
-  auto data = keyringCopy(service, account);
-  if (data && where == Place::Undecided) KeychainChoice::remember(KeychainStore::SecretService);
-  return data;
+std::optional<QByteArray> readFilesFirst(Place where, const Item& item) {
+  if (auto data = KeychainFileStore::dataForService(item.first, item.second)) return data;
+  const auto copy = keyringCopy(item);
+  if (!copy || !copy->value) return std::nullopt;
+  if (where == Place::Undecided) changeState([](KeychainState& s) { s.chose(KeychainStore::SecretService); });
+  return copy->value;
 }
 
 }  // namespace
 
 KeychainStore Keychain::store() {
-  return place() == Place::Keyring ? KeychainStore::SecretService : KeychainStore::Files;
+  return currentState().place() == Place::Keyring ? KeychainStore::SecretService : KeychainStore::Files;
 }
 
 void Keychain::reconsiderStore() {
-  if (!isAuto()) return;
-  if (KeychainChoice::remembered() == KeychainStore::Files) KeychainChoice::forget();
-  keyringFailed = false;
-  gate().refused = false;
+  currentState();
+  changeState([](KeychainState& s) { s.login(); });
 }
 
 bool Keychain::setData(const QByteArray& data, const QString& service, const QString& account) {
-  afterBackgroundDeletes();
-  switch (place()) {
-    case Place::Undecided: return saveAndChoose(data, service, account);
+  afterErrands();
+  const Item item{service, account};
+  const auto& now = currentState();
+  switch (now.place()) {
+    case Place::Undecided: return saveAndChoose(data, item);
     case Place::Files:
       // A keyring that failed a read in this run keeps an older copy: later runs read the files.
-      if (keyringFailed && isAuto()) KeychainChoice::remember(KeychainStore::Files);
+      if (now.filesForTheRun && isAuto()) changeState([](KeychainState& s) { s.chose(KeychainStore::Files); });
       return KeychainFileStore::setData(data, service, account);
     case Place::Keyring: break;
   }
-  if (!gate().refused && saveInKeyring(data, service, account)) return true;
-  if (!gate().refused && foundLocked()) {
-    if (isAuto()) return deferToKeyring(data, service, account);
-    startPreparing(true);
-    return false;
+  if (!now.keyringClosed()) {
+    const auto reply = saveInKeyring(data, item);
+    if (reply.value) return true;
+    if (reply.reach == Reach::Locked) {
+      if (isAuto()) return deferToKeyring(data, item);
+      startPreparing(true);
+      return false;
+    }
   }
   if (!isAuto()) return false;
   fallBackToFiles(true);
@@ -314,44 +381,38 @@ bool Keychain::setData(const QByteArray& data, const QString& service, const QSt
 
 std::optional<QByteArray> Keychain::dataForService(const QString& service, const QString& account) {
   ++reads;
-  afterBackgroundDeletes();
-  const Place where = place();
-  if (where == Place::Keyring) return readFromKeyring(service, account);
-  return readFilesFirst(where, service, account);
+  afterErrands();
+  const Place where = currentState().place();
+  if (where == Place::Keyring) return readFromKeyring({service, account});
+  return readFilesFirst(where, {service, account});
 }
 
 bool Keychain::deletePasswordForService(const QString& service, const QString& account) {
-  afterBackgroundDeletes();
-  const KeychainChoice::Item item{service, account};
-  gate().toKeyring.removeAll(item);
+  afterErrands();
+  const Item item{service, account};
+  const auto& now = currentState();
+  changeState([&item](KeychainState& s) { s.deleted(item); });
   const bool inFiles = KeychainFileStore::deleteItem(service, account);
-  if (!keyringMayHoldItems() || pendingRemoval(service, account)) return inFiles;
-  if (keyringMayBeAsked()) {
-    const bool inKeyring = SecretServiceStore::deleteItem(ownService(service), account);
-    if (!foundLocked() && !SecretServiceStore::isSilent()) return inKeyring || inFiles;
+  if (!now.keyringMayHoldItems() || now.removalPending(item)) return inFiles;
+  if (now.keyringMayBeAsked()) {
+    const auto reply = SecretServiceStore::deleteItem(keyringService(service), account);
+    takeReach(reply.reach);
+    if (reply.reach == Reach::Answered) return reply.value || inFiles;
   }
   // A keyring that cannot be asked now: the item is gone for reads, and from the keyring at its next unlock.
-  KeychainChoice::addRemoval(item);
+  changeState([&item](KeychainState& s) { s.removalQueued(item); });
   return true;
 }
 
 void Keychain::deletePasswordInBackground(const QString& service, const QString& account) {
-  const KeychainChoice::Item item{service, account};
-  gate().toKeyring.removeAll(item);
+  const Item item{service, account};
+  const auto& now = currentState();
+  changeState([&item](KeychainState& s) { s.deleted(item); });
   KeychainFileStore::deleteItem(service, account);
-  if (!keyringMayHoldItems() || pendingRemoval(service, account)) return;
+  if (!now.keyringMayHoldItems() || now.removalPending(item)) return;
   // Gone for every read from now on, and from the keyring once a delete reaches it.
-  KeychainChoice::addRemoval(item);
-  if (!keyringMayBeAsked()) return;
-  backgroundDeletes().addOperationWithBlock([item, keyringService = ownService(service)] {
-    SecretServiceStore::deleteItem(keyringService, item.second);
-    const bool locked = SecretServiceStore::isLocked();
-    {
-      std::lock_guard lock(deleteOutcomes().mutex);
-      deleteOutcomes().list.append({item, !locked && !SecretServiceStore::isSilent(), locked});
-    }
-    RunLoop::main().post(takeDeleteOutcomes);
-  });
+  changeState([&item](KeychainState& s) { s.removalQueued(item); });
+  if (now.errandsMayRun()) sendErrand({Errand::Kind::Delete, item, keyringService(service), {}});
 }
 
 bool Keychain::setPassword(const QString& password, const QString& service, const QString& account) {
@@ -365,47 +426,50 @@ std::optional<QString> Keychain::passwordForService(const QString& service, cons
 }
 
 std::optional<QString> Keychain::adoptSharedPassword(const QString& service, const QString& account) {
-  afterBackgroundDeletes();
-  const Place where = place();
-  if (where == Place::Files || (where == Place::Undecided && !MessageBus::sessionMayBeReached()) || gate().refused)
+  afterErrands();
+  const auto& now = currentState();
+  const Place where = now.place();
+  if (where == Place::Files || (where == Place::Undecided && !now.busReachable) || now.keyringClosed())
     return std::nullopt;
-  ownService(service);  // this installation's names exist from here on
+  keyringService(service);  // this installation's names exist from here on
   if (!InstallationId::madeThisRun(kInstallationName)) return std::nullopt;
-  const auto data = SecretServiceStore::dataForService(service, account);
-  if (!data) return std::nullopt;
-  if (isAuto()) KeychainChoice::remember(KeychainStore::SecretService);
-  if (setData(*data, service, account)) SecretServiceStore::deleteItem(service, account);
+  const auto shared = SecretServiceStore::dataForService(service, account);
+  takeReach(shared.reach);
+  if (!shared.value) return std::nullopt;
+  if (isAuto()) changeState([](KeychainState& s) { s.chose(KeychainStore::SecretService); });
+  if (setData(*shared.value, service, account)) SecretServiceStore::deleteItem(service, account);
   SystemLog::write(QStringLiteral("keychain: an item of this sandbox moved from the keyring's shared name to its own"));
-  return QString::fromUtf8(*data);
+  return QString::fromUtf8(*shared.value);
 }
 
 void Keychain::whenReadable(std::function<void()> work) {
   if (!work) return;
-  auto& state = gate();
-  if (state.held || state.preparing) return state.waiting.append(std::move(work));
-  if (!needsPreparing()) return work();
-  state.waiting.append(std::move(work));
+  const auto& now = currentState();
+  if (now.readsWait()) return keychainRun().waiting.append(std::move(work));
+  if (!now.readNeedsPreparing()) return work();
+  keychainRun().waiting.append(std::move(work));
   startPreparing(false);
 }
 
-void Keychain::holdReads() { gate().held = true; }
+void Keychain::holdReads() {
+  changeState([](KeychainState& s) { s.holdReads(); });
+}
 
 void Keychain::releaseReads() {
-  auto& state = gate();
-  state.held = false;
-  if (state.waiting.isEmpty() || state.preparing) return;
-  if (needsPreparing()) return startPreparing(false);
+  const auto& now = currentState();
+  changeState([](KeychainState& s) { s.releaseReads(); });
+  // Deletes an earlier run could not carry out, now that the keyring may take them (no person is asked).
+  if (!now.kept.removals.isEmpty() && now.errandsMayRun()) sendRemovals();
+  if (keychainRun().waiting.isEmpty() || now.keyring == Keyring::Asking) return;
+  if (now.readNeedsPreparing()) return startPreparing(false);
   runWaiting();
 }
 
-bool Keychain::isWaitingForKeyring() { return gate().preparing; }
+bool Keychain::isWaitingForKeyring() { return keychainRun().state.keyring == Keyring::Asking; }
 
 int Keychain::readCount() { return reads; }
 
 void Keychain::reset(TestResetKey) {
-  afterBackgroundDeletes();
-  gate() = Gate{};
-  keyringFailed = false;
-  filesNoted = false;
-  refusalNoted = false;
+  afterErrands();
+  keychainRun() = Run{};
 }

@@ -14,23 +14,30 @@
 // files for the rest of the run. An item left in the files moves into the keyring at its first read there. No
 // keyring is asked where no session bus can be reached (MessageBus).
 //
+// What the keychain knows lives in one value, KeychainState: what the sandbox keeps across launches and what this
+// run learnt of the keyring, changed only through its transitions.
+//
 // No call waits for a person. Where the keyring is locked (or a first save finds none), a person is asked in the
 // background (SecretServiceStore::prepare) while the window keeps drawing and taking taps: the work handed to
 // whenReadable waits for that one answer, all of it together, and then runs in the order it came; a save made
 // meanwhile is kept in the files and moves to the keyring once it is unlocked; a delete that cannot reach the
-// keyring takes the item out of every later read and out of the keyring at its next unlock. A refused prompt is
-// taken once: nothing asks again in that run before a login, and the keyring's items read as absent.
+// keyring takes the item out of every later read and out of the keyring at its next unlock, or at a later launch
+// that finds it unlocked. A refused prompt is taken once: nothing asks again in that run before a login, and the
+// keyring's items read as absent.
 //
 // Calls block until the store has answered, except deletePasswordInBackground: a keyring writes its file to disk at
 // every change, which on a busy disk takes seconds. Its item is gone for every read at once, out of the keyring on a
-// thread of its own, and every later call comes after that thread's deletes, as after deletes that waited.
+// thread of its own, and every later call comes after that thread's work, as after deletes that waited. The keychain
+// asks the keyring nothing on the main thread on its own account: the deletes and moves an unlock sets free run on
+// that thread too.
 //
 // Each sandbox is an installation of its own: in a keyring its items are filed under names of its own
 // (InstallationId), so that programs of two sandboxes on one desktop never read each other's secrets. Nothing here
 // writes a secret to the log.
 //
 // A launch asks the keychain nothing before its first frame: between holdReads() and releaseReads() the work
-// handed to whenReadable waits, and runs in the order it came at the release (once the keyring is ready).
+// handed to whenReadable waits, and runs in the order it came at the release (once the keyring is ready). Main
+// thread only.
 
 #include "Foundation/TestResetKey.h"
 

@@ -28,22 +28,14 @@ bool writeOwnerOnly(const QString& path, const QByteArray& bytes) {
   return file.commit();
 }
 
-void writeRemovals(const QList<KeychainChoice::Item>& items) {
-  if (items.isEmpty()) {
-    QFile::remove(removalsPath());
-    return;
-  }
-  QJsonArray list;
-  for (const auto& [service, account] : items) list.append(QJsonArray{service, account});
-  writeOwnerOnly(removalsPath(), QJsonDocument(list).toJson(QJsonDocument::Compact));
+// Nothing written stands for nothing kept.
+void writeOrRemove(const QString& path, const QByteArray& bytes) {
+  if (bytes.isEmpty()) QFile::remove(path);
+  else writeOwnerOnly(path, bytes);
 }
 
-}  // namespace
-
-QString KeychainChoice::path() { return installationFile(QStringLiteral("keychainStore")); }
-
-std::optional<KeychainStore> KeychainChoice::remembered() {
-  QFile file(path());
+std::optional<KeychainStore> readChosen() {
+  QFile file(KeychainChoice::path());
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray text = file.read(64).trimmed();
   if (text == kSecretService) return KeychainStore::SecretService;
@@ -51,26 +43,10 @@ std::optional<KeychainStore> KeychainChoice::remembered() {
   return std::nullopt;
 }
 
-void KeychainChoice::remember(KeychainStore store) {
-  if (remembered() == store) return;
-  const QByteArray text = (store == KeychainStore::SecretService ? kSecretService : kFiles) + '\n';
-  writeOwnerOnly(path(), text);
-}
-
-void KeychainChoice::forget() { QFile::remove(path()); }
-
-bool KeychainChoice::keyringHeldItems() {
-  return QFile::exists(keyringItemsPath()) || remembered() == KeychainStore::SecretService;
-}
-
-void KeychainChoice::noteKeyringItems() {
-  if (!QFile::exists(keyringItemsPath())) writeOwnerOnly(keyringItemsPath(), "1\n");
-}
-
-QList<KeychainChoice::Item> KeychainChoice::removals() {
+QList<KeychainState::Item> readRemovals() {
   QFile file(removalsPath());
   if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxRemovalsBytes) return {};
-  QList<Item> items;
+  QList<KeychainState::Item> items;
   for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array()) {
     const QJsonArray pair = entry.toArray();
     if (pair.size() == 2 && pair.at(0).isString() && pair.at(1).isString())
@@ -79,14 +55,29 @@ QList<KeychainChoice::Item> KeychainChoice::removals() {
   return items;
 }
 
-void KeychainChoice::addRemoval(const Item& item) {
-  QList<Item> items = removals();
-  if (items.contains(item)) return;
-  items.append(item);
-  writeRemovals(items);
+QByteArray chosenText(const std::optional<KeychainStore>& chosen) {
+  if (!chosen) return {};
+  return (*chosen == KeychainStore::SecretService ? kSecretService : kFiles) + '\n';
 }
 
-void KeychainChoice::dropRemoval(const Item& item) {
-  QList<Item> items = removals();
-  if (items.removeAll(item) > 0) writeRemovals(items);
+QByteArray removalsText(const QList<KeychainState::Item>& items) {
+  if (items.isEmpty()) return {};
+  QJsonArray list;
+  for (const auto& [service, account] : items) list.append(QJsonArray{service, account});
+  return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+QString KeychainChoice::path() { return installationFile(QStringLiteral("keychainStore")); }
+
+KeychainState::Kept KeychainChoice::read() {
+  return {readChosen(), QFile::exists(keyringItemsPath()), readRemovals()};
+}
+
+void KeychainChoice::write(const KeychainState::Kept& before, const KeychainState::Kept& now) {
+  if (now.chosen != before.chosen) writeOrRemove(path(), chosenText(now.chosen));
+  if (now.keyringHeldItems != before.keyringHeldItems)
+    writeOrRemove(keyringItemsPath(), now.keyringHeldItems ? QByteArrayLiteral("1\n") : QByteArray());
+  if (now.removals != before.removals) writeOrRemove(removalsPath(), removalsText(now.removals));
 }

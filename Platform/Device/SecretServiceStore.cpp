@@ -27,9 +27,9 @@ const QString kCollectionInterface = QStringLiteral("org.freedesktop.Secret.Coll
 const QString kNoObject = QStringLiteral("/");
 const QString kNoReply = QStringLiteral("org.freedesktop.DBus.Error.NoReply");
 
-std::atomic<bool> silent{false};
-std::atomic<bool> locked{false};
 std::atomic<int> boundForTests{0};
+
+using Reach = SecretServiceStore::Reach;
 
 int answerBoundMs() {
   const int shortened = boundForTests;
@@ -62,13 +62,19 @@ struct PromptWatch {
   SecretServicePrompt* prompt = nullptr;
 };
 
+// How making the keyring ready went: Refused also where the service failed.
+enum class Made { Ready, Refused, Locked, Silent };
+using MadeReady = std::function<void(Made)>;
+
 QDBusMessage serviceCall(const QString& path, const QString& interface, const QString& method,
                          const QVariantList& arguments) {
   QDBusMessage call = QDBusMessage::createMethodCall(kSecretsService, path, interface, method);
   call.setArguments(arguments);
-  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, answerBoundMs());
-  if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == kNoReply) silent = true;
-  return reply;
+  return QDBusConnection::sessionBus().call(call, QDBus::Block, answerBoundMs());
+}
+
+bool unanswered(const QDBusMessage& reply) {
+  return reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == kNoReply;
 }
 
 QString objectPathAt(const QDBusMessage& reply, int index) {
@@ -76,86 +82,78 @@ QString objectPathAt(const QDBusMessage& reply, int index) {
   return reply.arguments().at(index).value<QDBusObjectPath>().path();
 }
 
-bool isLocked(const QString& collection) {
-  const QDBusMessage reply = serviceCall(collection, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                         QStringLiteral("Get"), {kCollectionInterface, QStringLiteral("Locked")});
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
-  return reply.arguments().first().value<QDBusVariant>().variant().toBool();
-}
-
 // The prompt a call answered with ("/": none was needed) and its outcome for `ready`. A call never shows one
-// (`mayPrompt` false): it fails, and tells that the keyring waits for a person.
-void followPrompt(const QString& promptPath, bool mayPrompt, const std::shared_ptr<PromptWatch>& watch,
-                  const std::function<void(bool)>& ready) {
-  if (promptPath.isEmpty()) return ready(false);
-  if (promptPath == kNoObject) return ready(true);
-  if (!mayPrompt) {
-    locked = true;
-    return ready(false);
-  }
+// (`mayPrompt` false): the keyring waits for a person.
+void followPrompt(const QDBusMessage& reply, bool mayPrompt, const std::shared_ptr<PromptWatch>& watch,
+                  const MadeReady& ready) {
+  if (unanswered(reply)) return ready(Made::Silent);
+  const QString promptPath = objectPathAt(reply, 1);
+  if (promptPath.isEmpty()) return ready(Made::Refused);
+  if (promptPath == kNoObject) return ready(Made::Ready);
+  if (!mayPrompt) return ready(Made::Locked);
   watch->prompt = SecretServicePrompt::show(promptPath, answerBoundMs(), [watch, ready](bool accepted) {
     watch->prompt = nullptr;
-    ready(accepted);
+    ready(accepted ? Made::Ready : Made::Refused);
   });
 }
 
 // Makes the default keyring ready for a job, on the keychain's thread: created for a store where there is none,
 // unlocked where it is locked. A read or a delete where there is none goes ahead: it finds nothing.
-void prepareKeyring(bool forStore, bool mayPrompt, const std::shared_ptr<PromptWatch>& watch,
-                    const std::function<void(bool)>& ready) {
+void prepareKeyring(bool forStore, bool mayPrompt, const std::shared_ptr<PromptWatch>& watch, const MadeReady& ready) {
   const QDBusMessage alias = serviceCall(kSecretsPath, kServiceInterface, QStringLiteral("ReadAlias"),
                                          {QStringLiteral("default")});
-  if (silent) return ready(false);
+  if (unanswered(alias)) return ready(Made::Silent);
   const QString collection = objectPathAt(alias, 0);
   // A service without aliases leaves the keyring to the library.
-  if (collection.isEmpty()) return ready(true);
+  if (collection.isEmpty()) return ready(Made::Ready);
   if (collection == kNoObject) {
-    if (!forStore) return ready(true);
+    if (!forStore) return ready(Made::Ready);
     const QVariantMap properties{
         {QStringLiteral("org.freedesktop.Secret.Collection.Label"), QStringLiteral("Default keyring")}};
     const QDBusMessage created = serviceCall(kSecretsPath, kServiceInterface, QStringLiteral("CreateCollection"),
                                              {properties, QStringLiteral("default")});
-    return followPrompt(objectPathAt(created, 1), mayPrompt, watch, ready);
+    return followPrompt(created, mayPrompt, watch, ready);
   }
-  if (!isLocked(collection)) return ready(true);
+  const QDBusMessage locked = serviceCall(collection, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                          QStringLiteral("Get"), {kCollectionInterface, QStringLiteral("Locked")});
+  if (unanswered(locked)) return ready(Made::Silent);
+  if (locked.type() != QDBusMessage::ReplyMessage || locked.arguments().isEmpty() ||
+      !locked.arguments().first().value<QDBusVariant>().variant().toBool())
+    return ready(Made::Ready);
   const QDBusMessage unlocked = serviceCall(kSecretsPath, kServiceInterface, QStringLiteral("Unlock"),
                                             {QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(collection)})});
-  followPrompt(objectPathAt(unlocked, 1), mayPrompt, watch, ready);
+  followPrompt(unlocked, mayPrompt, watch, ready);
 }
 
-// Runs the job on the keychain's thread once the keyring is ready, and waits for its result, at most the bound; a
-// result made by its default constructor (false, nothing) when the keyring is silent, locked or refused. A job
-// still running then ends on its own: what it shares with its caller is kept alive by the job, not by the caller's
-// frame.
+// Runs the job on the keychain's thread once the keyring is ready, and waits for its reply, at most the bound. A
+// job still running then ends on its own: what it shares with its caller is kept alive by the job, not by the
+// caller's frame.
 template <typename Job, typename Prepare, typename Collect>
 auto runJob(bool forStore, const QString& service, const QString& account, Prepare prepare, Collect collect) {
-  using Result = decltype(collect(std::declval<const Job&>()));
+  using Reply = SecretServiceStore::Reply<decltype(collect(std::declval<const Job&>()))>;
   struct Call {
     QSemaphore done;
-    Result result{};
+    Reply reply;
   };
-  locked = false;
-  if (silent) return Result{};
   auto call = std::make_shared<Call>();
   QMetaObject::invokeMethod(&keychainWorker(), [call, forStore, service, account, prepare, collect] {
-    prepareKeyring(forStore, false, std::make_shared<PromptWatch>(),
-                   [call, service, account, prepare, collect](bool ready) {
-                     if (!ready) return call->done.release();
-                     auto* job = new Job(serviceName(service));  // deletes itself once finished
-                     job->setKey(account);
-                     prepare(*job);
-                     QObject::connect(job, &QKeychain::Job::finished, job, [call, collect, job] {
-                       call->result = collect(*job);
-                       call->done.release();
-                     });
-                     job->start();
-                   });
+    prepareKeyring(forStore, false, std::make_shared<PromptWatch>(), [call, service, account, prepare, collect](Made made) {
+      if (made != Made::Ready) {
+        call->reply.reach = made == Made::Locked ? Reach::Locked : made == Made::Silent ? Reach::Silent : Reach::Answered;
+        return call->done.release();
+      }
+      auto* job = new Job(serviceName(service));  // deletes itself once finished
+      job->setKey(account);
+      prepare(*job);
+      QObject::connect(job, &QKeychain::Job::finished, job, [call, collect, job] {
+        call->reply.value = collect(*job);
+        call->done.release();
+      });
+      job->start();
+    });
   });
-  if (!call->done.tryAcquire(1, answerBoundMs())) {
-    silent = true;
-    return Result{};
-  }
-  return call->result;
+  if (!call->done.tryAcquire(1, answerBoundMs())) return Reply{Reach::Silent, {}};
+  return call->reply;
 }
 
 void nothingToPrepare(QKeychain::Job&) {}
@@ -164,21 +162,15 @@ bool succeeded(const QKeychain::Job& job) { return job.error() == QKeychain::NoE
 
 }  // namespace
 
-bool SecretServiceStore::isSilent() { return silent; }
-
-bool SecretServiceStore::isLocked() { return locked; }
-
 void SecretServiceStore::prepare(bool forStore, std::function<void(Readiness)> done) {
   RunLoop::main().beginExternalWork();
   // Any thread, once.
-  auto finish = [done = std::move(done)](bool ready) {
-    RunLoop::main().post([done, ready] {
+  auto finish = [done = std::move(done)](Made made) {
+    RunLoop::main().post([done, made] {
       RunLoop::main().endExternalWork();
-      if (ready) locked = false;
-      done(ready ? Readiness::Ready : Readiness::Refused);
+      done(made == Made::Ready ? Readiness::Ready : made == Made::Silent ? Readiness::Silent : Readiness::Refused);
     });
   };
-  if (silent) return finish(false);
   QMetaObject::invokeMethod(&keychainWorker(), [forStore, finish] {
     auto watch = std::make_shared<PromptWatch>();
     prepareKeyring(forStore, true, watch, finish);
@@ -193,13 +185,15 @@ void SecretServiceStore::prepare(bool forStore, std::function<void(Readiness)> d
 
 void SecretServiceStore::setAnswerBoundForTests(int milliseconds) { boundForTests = milliseconds; }
 
-bool SecretServiceStore::setData(const QByteArray& data, const QString& service, const QString& account) {
+SecretServiceStore::Reply<bool> SecretServiceStore::setData(const QByteArray& data, const QString& service,
+                                                        const QString& account) {
   return runJob<QKeychain::WritePasswordJob>(
       true, service, account, [data](QKeychain::WritePasswordJob& job) { job.setBinaryData(data); },
       [](const QKeychain::WritePasswordJob& job) { return succeeded(job); });
 }
 
-std::optional<QByteArray> SecretServiceStore::dataForService(const QString& service, const QString& account) {
+SecretServiceStore::Reply<std::optional<QByteArray>> SecretServiceStore::dataForService(const QString& service,
+                                                                                      const QString& account) {
   return runJob<QKeychain::ReadPasswordJob>(
       false, service, account, nothingToPrepare,
       [](const QKeychain::ReadPasswordJob& job) -> std::optional<QByteArray> {
@@ -208,9 +202,10 @@ std::optional<QByteArray> SecretServiceStore::dataForService(const QString& serv
       });
 }
 
-bool SecretServiceStore::deleteItem(const QString& service, const QString& account) {
+SecretServiceStore::Reply<bool> SecretServiceStore::deleteItem(const QString& service, const QString& account) {
   // QtKeychain reports a missing item as deleted; the phone reports it as not found.
-  if (!dataForService(service, account)) return false;
+  const auto found = dataForService(service, account);
+  if (!found.value) return {found.reach, false};
   return runJob<QKeychain::DeletePasswordJob>(false, service, account, nothingToPrepare,
                                               [](const QKeychain::DeletePasswordJob& job) { return succeeded(job); });
 }

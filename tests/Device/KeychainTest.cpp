@@ -20,11 +20,9 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <atomic>
@@ -59,8 +57,8 @@ bool sessionKeyringKeepsItems() {
   static const bool keeps = [] {
     if (!MessageBus::sessionMayBeReached()) return false;
     const QByteArray probe("probe");
-    if (!SecretServiceStore::setData(probe, "keychain", "probe")) return false;
-    const bool readBack = SecretServiceStore::dataForService("keychain", "probe") == probe;
+    if (!SecretServiceStore::setData(probe, "keychain", "probe").value) return false;
+    const bool readBack = SecretServiceStore::dataForService("keychain", "probe").value == probe;
     SecretServiceStore::deleteItem("keychain", "probe");
     return readBack;
   }();
@@ -190,16 +188,16 @@ TEST(Keychain, AutoChoosesAtTheFirstSaveAndReadsOnlyWhereTheSandboxRemembers) {
   EXPECT_EQ(Keychain::passwordForService("Vorla", "a"), QStringLiteral("left"));
   EXPECT_FALSE(Keychain::passwordForService("Vorla", "x"));
   EXPECT_FALSE(Keychain::deletePasswordForService("Vorla", "x"));
-  EXPECT_FALSE(KeychainChoice::remembered());
+  EXPECT_FALSE(KeychainChoice::read().chosen);
 
   // A sandbox that chose the files keeps to them, whatever keyring the desktop has, until a login.
-  KeychainChoice::remember(KeychainStore::Files);
+  KeychainChoice::write({}, {KeychainStore::Files});
   ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
   EXPECT_TRUE(QFile::exists(KeychainFileStore::itemPath("Vorla", "x")));
   EXPECT_EQ(Keychain::store(), KeychainStore::Files);
-  EXPECT_EQ(KeychainChoice::remembered(), KeychainStore::Files);
+  EXPECT_EQ(KeychainChoice::read().chosen, KeychainStore::Files);
   Keychain::reconsiderStore();
-  EXPECT_FALSE(KeychainChoice::remembered()) << "the next save chooses again";
+  EXPECT_FALSE(KeychainChoice::read().chosen) << "the next save chooses again";
   EXPECT_EQ(Keychain::passwordForService("Vorla", "x"), QStringLiteral("pw")) << "read from the files meanwhile";
   Keychain::deletePasswordForService("Vorla", "x");
   Keychain::deletePasswordForService("Vorla", "a");
@@ -214,7 +212,7 @@ TEST(KeychainAuto, TheFirstSaveGoesToAWorkingKeyringAndTheSandboxRemembersIt) {
   Settings::setValue("keychainStore", "auto");
   ASSERT_TRUE(KeychainFileStore::setData("from-files", "Vorla", "moved"));
   ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
-  EXPECT_EQ(KeychainChoice::remembered(), KeychainStore::SecretService);
+  EXPECT_EQ(KeychainChoice::read().chosen, KeychainStore::SecretService);
   EXPECT_FALSE(QFile::exists(KeychainFileStore::itemPath("Vorla", "x")));
   EXPECT_EQ(Keychain::passwordForService("Vorla", "x"), QStringLiteral("pw"));
   EXPECT_EQ(Keychain::passwordForService("Vorla", "moved"), QStringLiteral("from-files"));
@@ -295,13 +293,13 @@ TEST(KeychainAuto, ASaveTheKeyringRefusesAfterEarlierSavesStrandsNoSecret) {
   Settings::setValue("keychainStore", "auto");
   SecretServiceStore::setAnswerBoundForTests(1000);
   ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
-  EXPECT_EQ(KeychainChoice::remembered(), KeychainStore::SecretService);
+  EXPECT_EQ(KeychainChoice::read().chosen, KeychainStore::SecretService);
 
   ASSERT_TRUE(lockKeyring());
   ASSERT_TRUE(Keychain::setPassword("cookie", "Vorla", "a")) << "kept at once, in the files";
   EXPECT_TRUE(QFile::exists(KeychainFileStore::itemPath("Vorla", "a")));
   ASSERT_TRUE(RunLoop::main().runUntil([] { return !Keychain::isWaitingForKeyring(); }, 20.0));
-  EXPECT_EQ(KeychainChoice::remembered(), KeychainStore::Files) << "the refused save moved the sandbox";
+  EXPECT_EQ(KeychainChoice::read().chosen, KeychainStore::Files) << "the refused save moved the sandbox";
 
   // The next launch.
   Keychain::reset(TestResets::key());
@@ -328,6 +326,42 @@ TEST(KeychainAuto, ASaveTheKeyringRefusesAfterEarlierSavesStrandsNoSecret) {
   SecretServiceStore::setAnswerBoundForTests(0);
 }
 
+// Against the session keyring: a launch whose unlock prompt is cancelled (nobody can answer it here) logs the sandbox
+// out, and the logout's deletes cannot reach the locked keyring. Once it is unlocked, the next launch carries them
+// out, though nothing in it reads a secret and nobody is asked.
+TEST(KeychainAuto, DeletesALockedKeyringKeptWaitingAreCarriedOutByALaunchThatFindsItUnlocked) {
+  if (!qEnvironmentVariableIsSet("VORLA_EXPECT_KEYRING")) {
+    GTEST_SKIP() << "the ctest entry Keychain.SessionKeyring runs this";
+  }
+  Keychain::reset(TestResets::key());
+  Settings::setValue("keychainStore", "auto");
+  SecretServiceStore::setAnswerBoundForTests(1000);
+  const std::pair<QString, QString> login[] = {{"Vorla", "x"}, {"Vorla", "a"}, {"Vorla", "data"}, {"Vorla", "wechat"}};
+  for (const auto& [service, account] : login) ASSERT_TRUE(Keychain::setPassword("secret", service, account));
+  ASSERT_EQ(KeychainChoice::read().chosen, KeychainStore::SecretService);
+  ASSERT_TRUE(lockKeyring());
+
+  Keychain::reset(TestResets::key());
+  bool loggedOut = false;
+  Keychain::holdReads();
+  Keychain::whenReadable([&] {
+    for (const auto& [service, account] : login) Keychain::deletePasswordInBackground(service, account);
+    loggedOut = true;
+  });
+  Keychain::releaseReads();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return loggedOut; }, 20.0));
+  EXPECT_EQ(KeychainChoice::read().removals.size(), 4) << "every item of the login waits for the keyring";
+
+  ASSERT_TRUE(unlockKeyring());
+  Keychain::reset(TestResets::key());
+  Keychain::holdReads();
+  Keychain::releaseReads();
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return KeychainChoice::read().removals.isEmpty(); }, 20.0));
+  for (const auto& [service, account] : login)
+    EXPECT_FALSE(Keychain::passwordForService(service, account)) << "left in the keyring: " << account.toStdString();
+  SecretServiceStore::setAnswerBoundForTests(0);
+}
+
 class KeychainKeyringTest : public KeychainTest {};
 
 TEST_P(KeychainKeyringTest, AnItemLeftInTheFilesMovesIntoTheKeyringAtItsFirstRead) {
@@ -339,11 +373,11 @@ TEST_P(KeychainKeyringTest, AnItemLeftInTheFilesMovesIntoTheKeyringAtItsFirstRea
 
 TEST_P(KeychainKeyringTest, AnItemUnderTheNameEverySandboxSharedMovesToTheFirstSandboxThatClaimsIt) {
   // As a run before installations had names of their own left it.
-  ASSERT_TRUE(SecretServiceStore::setData("old-token", "Vorla userToken", "userToken"));
+  ASSERT_TRUE(SecretServiceStore::setData("old-token", "Vorla userToken", "userToken").value);
   EXPECT_FALSE(Keychain::passwordForService("Vorla userToken", "userToken"));
   EXPECT_EQ(Keychain::adoptSharedPassword("Vorla userToken", "userToken"), QStringLiteral("old-token"));
   EXPECT_EQ(Keychain::passwordForService("Vorla userToken", "userToken"), QStringLiteral("old-token"));
-  EXPECT_FALSE(SecretServiceStore::dataForService("Vorla userToken", "userToken")) << "gone from the shared name";
+  EXPECT_FALSE(SecretServiceStore::dataForService("Vorla userToken", "userToken").value) << "gone from the shared name";
 
   const QString first = Sandbox::root();
   QTemporaryDir second;
@@ -404,7 +438,7 @@ protected:
 TEST_F(KeychainWithoutAWorkingKeyring, NothingAsksTheKeyringBeforeTheFirstSave) {
   EXPECT_FALSE(Keychain::passwordForService("Vorla", "x"));
   EXPECT_FALSE(Keychain::deletePasswordForService("Vorla", "x"));
-  EXPECT_FALSE(KeychainChoice::remembered());
+  EXPECT_FALSE(KeychainChoice::read().chosen);
   if (kind_ == "locked") {
     EXPECT_FALSE(keyringServiceRuns()) << "the keyring was started, and could prompt";
   }
@@ -416,46 +450,41 @@ TEST_F(KeychainWithoutAWorkingKeyring, NothingAsksTheKeyringBeforeTheFirstSave) 
 TEST_F(KeychainWithoutAWorkingKeyring, ADeleteInTheBackgroundLeavesItsCallerBeforeTheKeyringAnswers) {
   if (kind_ != "silent") GTEST_SKIP() << "a service that never answers shows it";
   Settings::setValue("keychainStore", "secretService");
-  ASSERT_FALSE(SecretServiceStore::isSilent());
-  QElapsedTimer clock;
-  clock.start();
+  ASSERT_EQ(RunLoop::main().externalWork(), 0);
   Keychain::deletePasswordInBackground("Vorla", "x");
-  EXPECT_LT(clock.elapsed(), kSilentBoundMs);
-  EXPECT_FALSE(SecretServiceStore::isSilent()) << "the caller waited for the keyring";
+  EXPECT_GT(RunLoop::main().externalWork(), 0) << "the caller waited for the keyring";
   EXPECT_FALSE(Keychain::passwordForService("Vorla", "x"));
-  EXPECT_TRUE(SecretServiceStore::isSilent()) << "the read came before the delete had ended";
+  EXPECT_EQ(RunLoop::main().externalWork(), 0) << "the read came before the delete had ended";
 }
 
 TEST_F(KeychainWithoutAWorkingKeyring, TheFirstSaveGoesToTheFilesWithinTheBoundAndTheLogSaysSoOnce) {
   SystemLog::Capture log;
-  QElapsedTimer clock;
-  clock.start();
   ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
   ASSERT_TRUE(Keychain::setPassword("pw2", "Vorla", "a"));
   // A keyring that needs a prompt nobody can answer here is asked in the background; the choice waits for it.
   ASSERT_TRUE(RunLoop::main().runUntil([] { return !Keychain::isWaitingForKeyring(); }, 20.0));
-  // Far below the session bus's own time-out of 25 s a call would otherwise wait.
-  EXPECT_LT(clock.elapsed(), 10000);
   EXPECT_EQ(Keychain::passwordForService("Vorla", "x"), QStringLiteral("pw"));
   EXPECT_EQ(Keychain::store(), KeychainStore::Files);
-  EXPECT_EQ(KeychainChoice::remembered(), KeychainStore::Files) << "later runs read the files without asking";
+  EXPECT_EQ(KeychainChoice::read().chosen, KeychainStore::Files) << "later runs read the files without asking";
   EXPECT_TRUE(QFile::exists(KeychainFileStore::itemPath("Vorla", "x")));
-  EXPECT_EQ(SecretServiceStore::isSilent(), kind_ == "silent");
-  int notes = 0;
-  for (const QString& line : log.lines()) notes += line.startsWith("keychain:") && line.contains("owner-only files");
-  EXPECT_EQ(notes, 1);
+  // Our own bound ended the wait, not the session bus's time-out: a keyring that needs a prompt answered.
+  const QString reason = kind_ == "silent" ? "did not answer in time" : "did not store an item";
+  QStringList notes;
+  for (const QString& line : log.lines())
+    if (line.startsWith("keychain:") && line.contains("owner-only files")) notes.append(line);
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_TRUE(notes.first().contains(reason)) << notes.first().toStdString();
 }
 
 // Takes the secret service's name as a keyring that takes a prompt: one with no keyring of its own (a store must
-// create one) or a locked one (any call must unlock it). The prompt stays on screen until it is dismissed or,
-// `answerAfterMs` after it shows, the person answers: goes through with it, or cancels. Anything else is refused.
-// Served on a thread of its own, while the caller's thread waits or turns its loop.
+// create one) or a locked one (any call must unlock it). The prompt stays on screen until it is dismissed or the
+// person answers (answer()): goes through with it, or cancels. Anything else is refused. Served on a thread of its
+// own, while the caller's thread waits or turns its loop.
 class PromptingSecretService : public QDBusVirtualObject {
 public:
   enum class Keyring { None, Locked };
   enum class Answer { Accept, Cancel };
-  PromptingSecretService(Keyring keyring, int answerAfterMs, Answer answer = Answer::Cancel)
-      : keyring_(keyring), answerAfterMs_(answerAfterMs), answer_(answer) {}
+  explicit PromptingSecretService(Keyring keyring) : keyring_(keyring) {}
   ~PromptingSecretService() override {
     if (bus_) QDBusConnection::disconnectFromBus(bus_->name());
     thread_.quit();
@@ -483,12 +512,6 @@ public:
     } else if (member == "Prompt") {
       ++shown;
       connection.send(message.createReply());
-      if (answerAfterMs_ > 0) {
-        QTimer::singleShot(answerAfterMs_, this, [this] {
-          if (answer_ == Answer::Accept) locked_ = false;
-          complete(answer_ == Answer::Cancel);
-        });
-      }
     } else if (member == "Dismiss") {
       ++dismissed;
       connection.send(message.createReply());
@@ -500,8 +523,18 @@ public:
   }
   QString introspect(const QString&) const override { return {}; }
 
+  // The person answers the prompt on screen.
+  void answer(Answer answer) {
+    QMetaObject::invokeMethod(this, [this, answer] {
+      if (answer == Answer::Accept) locked_ = false;
+      ++answered;
+      complete(answer == Answer::Cancel);
+    });
+  }
+
   std::atomic<int> shown{0};
   std::atomic<int> dismissed{0};
+  std::atomic<int> answered{0};
 
 private:
   static constexpr const char* kRoot = "/org/freedesktop/secrets";
@@ -515,8 +548,6 @@ private:
   }
 
   Keyring keyring_;
-  int answerAfterMs_;
-  Answer answer_;
   std::atomic<bool> locked_{true};
   QThread thread_;
   std::unique_ptr<QDBusConnection> bus_;
@@ -547,29 +578,28 @@ protected:
 };
 
 TEST_F(KeychainPrompt, ACallAsksNobodyAndAPromptNobodyCanSeeIsDismissedWhenTheBoundIsOver) {
-  PromptingSecretService service(PromptingSecretService::Keyring::None, 0);
+  PromptingSecretService service(PromptingSecretService::Keyring::None);
   ASSERT_TRUE(service.start());
-  EXPECT_FALSE(SecretServiceStore::setData("pw", "Vorla", "x"));
-  EXPECT_TRUE(SecretServiceStore::isLocked()) << "the store waits for a person";
+  EXPECT_EQ(SecretServiceStore::setData("pw", "Vorla", "x").reach, SecretServiceStore::Reach::Locked)
+      << "the store waits for a person";
   EXPECT_EQ(service.shown, 0) << "a call never shows a prompt";
 
   EXPECT_EQ(prepare(true), SecretServiceStore::Readiness::Refused);
   EXPECT_EQ(service.shown, 1);
   EXPECT_EQ(service.dismissed, 1) << "dismissed, not left on screen";
-  EXPECT_FALSE(SecretServiceStore::isSilent()) << "the keyring answered; the prompt was given up on";
 }
 
 // What a locked keyring at a launch looks like: the reads the launch held wait for one unlock prompt, which a
 // person answers after a while; meanwhile the loop keeps turning, and the window's frame ticks with it. One answer,
 // or one cancel, settles every read, and a cancel is not asked again.
 TEST_F(KeychainPrompt, HeldReadsShareOnePromptOfALockedKeyringWhileTheLoopKeepsTurning) {
-  constexpr int kAnswerMs = 600;
+  constexpr int kFramesWhileAsked = 15;
   const std::pair<const char*, PromptingSecretService::Answer> cases[] = {
       {"unlocked", PromptingSecretService::Answer::Accept}, {"cancelled", PromptingSecretService::Answer::Cancel}};
   for (const auto& [name, answer] : cases) {
     SCOPED_TRACE(name);
     Keychain::reset(TestResets::key());
-    PromptingSecretService service(PromptingSecretService::Keyring::Locked, kAnswerMs, answer);
+    PromptingSecretService service(PromptingSecretService::Keyring::Locked);
     ASSERT_TRUE(service.start());
     Settings::setValue("keychainStore", "secretService");
     qputenv("DISPLAY", ":0");  // a person sees the prompt: it is waited for past the bound
@@ -578,20 +608,19 @@ TEST_F(KeychainPrompt, HeldReadsShareOnePromptOfALockedKeyringWhileTheLoopKeepsT
     int reads = 0;
     for (int i = 0; i < 3; ++i) Keychain::whenReadable([&] { ++reads; });
     Keychain::releaseReads();
-    EXPECT_EQ(reads, 0) << "no read before the keyring is ready";
-    int frames = 0;
+    int framesWhileAsked = 0;
     Subscription frameTick;
     std::function<void()> tick = [&] {
-      ++frames;
+      framesWhileAsked += service.shown == 1;
       frameTick = RunLoop::main().schedule(1.0 / 60, TimerModes::Common, tick);
     };
     tick();
-    QElapsedTimer clock;
-    clock.start();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return framesWhileAsked >= kFramesWhileAsked; }, 20.0))
+        << "the loop stood still while the prompt was up";
+    EXPECT_EQ(reads, 0) << "no read before the keyring is ready";
+    service.answer(answer);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return reads == 3; }, 20.0));
     frameTick.reset();
-    EXPECT_GE(clock.elapsed(), kAnswerMs * 3 / 4) << "the reads waited for the person";
-    EXPECT_GE(frames, 15) << "the loop kept turning while the prompt was up";
     EXPECT_EQ(service.shown, 1) << "one prompt for every read";
     EXPECT_FALSE(Keychain::isWaitingForKeyring());
 
@@ -621,7 +650,7 @@ void useTheKeychainWithoutASessionBus() {
   if (!Keychain::setPassword("pw", "Vorla", "x")) std::_Exit(2);
   if (Keychain::passwordForService("Vorla", "x") != QStringLiteral("pw")) std::_Exit(3);
   if (Keychain::store() != KeychainStore::Files) std::_Exit(4);
-  if (KeychainChoice::remembered() != KeychainStore::Files) std::_Exit(6);
+  if (KeychainChoice::read().chosen != KeychainStore::Files) std::_Exit(6);
   std::_Exit(secretLibraryMapped() ? 5 : 0);
 }
 

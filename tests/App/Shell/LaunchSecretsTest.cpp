@@ -2,6 +2,7 @@
 // holds up no frame, and the requests the first screens make still carry the tokens they should.
 #include "ShellTestFixture.h"
 
+#include "Chat/DmHttpTool.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLSessionFiles.h"
 
@@ -110,4 +111,23 @@ TEST_F(LaunchSecretsTest, ALaunchWithNobodyLoggedInReadsNoSecretAtAll) {
   EXPECT_EQ(Keychain::readCount(), readsBefore) << "a logged-out launch has no secret to read";
   for (const DevServerRequest& request : server().requests())
     EXPECT_FALSE(request.hasHeader(VLHTTPTool::userTokenField().toUtf8())) << request.path.toStdString();
+}
+
+// A launch whose keychain gives none of the login's secrets, as after a cancelled unlock: the community session is
+// logged out for its missing token, the automatic login cannot run, and the logged-out sandbox it leaves keeps no
+// secret of the login, the contacts cookie included.
+TEST_F(LaunchSecretsTest, ALaunchWhoseKeychainGivesNoSecretLeavesNoneOfTheLoginBehind) {
+  signIn();
+  const QString user = QString::number(kSignedInUser);
+  ASSERT_TRUE(Keychain::setPassword(QStringLiteral("JSESSIONID=contacts"), DmHttpTool::kCookieService, user));
+  ASSERT_TRUE(Keychain::deletePasswordForService(QStringLiteral("Vorla login.plist"), kSignedInPhone));
+  ASSERT_TRUE(Keychain::deletePasswordForService(QStringLiteral("community"), QStringLiteral("session")));
+  terminateProcess();
+
+  launch();
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return !VLSessionFiles::hasStoredLogin(); }, 10.0));
+  RunLoop::main().runFor(1.0);
+  EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn());
+  EXPECT_FALSE(Keychain::passwordForService(DmHttpTool::kCookieService, user)) << "the contacts cookie stayed";
+  EXPECT_FALSE(Keychain::passwordForService(QStringLiteral("Vorla userToken"), QStringLiteral("userToken")));
 }
