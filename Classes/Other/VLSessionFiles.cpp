@@ -70,12 +70,10 @@ QString VLSessionFiles::userToken() {
 }
 
 void VLSessionFiles::withUserToken(std::function<void(const QString& token)> use) {
-  if (auto& hold = tokenHold(); hold.held) {
-    hold.waiting.append([use = std::move(use)] { withUserToken(use); });
-    return;
-  }
-  if (tokenInMemory() || !hasStoredLogin()) return use(userToken());
-  Keychain::whenReadable([use = std::move(use)] { use(userToken()); });
+  tokenHold().add([use = std::move(use)] {
+    if (tokenInMemory() || !hasStoredLogin()) return use(userToken());
+    Keychain::whenReadable([use] { use(userToken()); });
+  });
 }
 
 void VLSessionFiles::removeUserToken() {
@@ -83,22 +81,18 @@ void VLSessionFiles::removeUserToken() {
   Keychain::deletePasswordInBackground(keychainService(kUserTokenItem), kUserTokenItem);
 }
 
-void VLSessionFiles::holdTokenForLogin() { tokenHold().held = true; }
+void VLSessionFiles::holdTokenForLogin() { tokenHold().hold(); }
 
-void VLSessionFiles::releaseTokenHold() {
-  auto& hold = tokenHold();
-  hold.held = false;
-  for (const auto& work : std::exchange(hold.waiting, {})) work();
-}
+void VLSessionFiles::releaseTokenHold() { tokenHold().release(); }
 
-VLSessionFiles::TokenHold& VLSessionFiles::tokenHold() {
-  static TokenHold hold;
+WorkHold& VLSessionFiles::tokenHold() {
+  static WorkHold hold;
   return hold;
 }
 
 void VLSessionFiles::forgetUserTokenInMemory(TestResetKey) {
   tokenInMemory().reset();
-  tokenHold() = TokenHold{};
+  tokenHold().clear();
 }
 
 std::optional<QString>& VLSessionFiles::tokenInMemory() {

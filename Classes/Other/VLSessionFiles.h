@@ -11,8 +11,8 @@
 
 #include "Foundation/ArchiveValue.h"
 #include "Foundation/TestResetKey.h"
+#include "Foundation/WorkHold.h"
 
-#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -95,9 +95,5 @@ private:
   static QString keychainService(const QString& fileName);
   // Nothing until the token was first read or saved in this run.
   static std::optional<QString>& tokenInMemory();
-  struct TokenHold {
-    bool held = false;
-    QList<std::function<void()>> waiting;
-  };
-  static TokenHold& tokenHold();
+  static WorkHold& tokenHold();
 };

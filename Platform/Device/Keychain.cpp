@@ -11,6 +11,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/WorkHold.h"
 
 #include <QList>
 #include <atomic>
@@ -28,10 +29,10 @@ const QString kInstallationName = QStringLiteral("keychain");
 
 std::atomic<int> reads{0};
 
-// The keychain's one state, and what waits on it. Main thread only.
+// The keychain's one state, and the work that reads, held while the state says reads wait. Main thread only.
 struct KeychainRun {
   KeychainState state;
-  QList<std::function<void()>> waiting;
+  WorkHold readers;
   bool filesNoted = false;
   bool refusalNoted = false;
 };
@@ -246,11 +247,6 @@ void afterErrands() {
   takeErrandOutcomes();
 }
 
-void runWaiting() {
-  // Work run here may hand over more work, which then runs at once.
-  for (const auto& work : std::exchange(keychainRun().waiting, {})) work();
-}
-
 void prepared(SecretServiceStore::Readiness readiness) {
   currentState();
   const auto answer = readiness == SecretServiceStore::Readiness::Ready     ? KeychainState::Answer::Ready
@@ -265,13 +261,23 @@ void prepared(SecretServiceStore::Readiness readiness) {
   // One answer settles every read that waited: a refusal is not asked again in this run.
   if (answer == KeychainState::Answer::Refused) noteRefusal();
   if (movedToFiles) noteFiles(failureReason());
-  if (!keychainRun().state.readsWait()) runWaiting();
+  if (!keychainRun().state.readsWait()) keychainRun().readers.release();
 }
 
 void startPreparing(bool forStore) {
   if (keychainRun().state.keyring == Keyring::Asking) return;
   changeState([](KeychainState& s) { s.askPerson(); });
+  keychainRun().readers.hold();
   SecretServiceStore::prepare(forStore, prepared);
+}
+
+// Runs `work` where a read needs nobody. Otherwise it waits, and asks again at the release: a preparation it
+// still needs holds it and the work after it.
+void readOrWait(std::function<void()> work) {
+  auto& readers = keychainRun().readers;
+  if (!readers.isHeld() && !currentState().readNeedsPreparing()) return work();
+  if (!readers.isHeld()) startPreparing(false);
+  readers.add([work = std::move(work)] { readOrWait(work); });
 }
 
 SecretServiceStore::Reply<bool> saveInKeyring(const QByteArray& data, const Item& item) {
@@ -443,16 +449,13 @@ std::optional<QString> Keychain::adoptSharedPassword(const QString& service, con
 }
 
 void Keychain::whenReadable(std::function<void()> work) {
-  if (!work) return;
-  const auto& now = currentState();
-  if (now.readsWait()) return keychainRun().waiting.append(std::move(work));
-  if (!now.readNeedsPreparing()) return work();
-  keychainRun().waiting.append(std::move(work));
-  startPreparing(false);
+  if (work) readOrWait(std::move(work));
 }
 
 void Keychain::holdReads() {
+  currentState();
   changeState([](KeychainState& s) { s.holdReads(); });
+  keychainRun().readers.hold();
 }
 
 void Keychain::releaseReads() {
@@ -460,9 +463,8 @@ void Keychain::releaseReads() {
   changeState([](KeychainState& s) { s.releaseReads(); });
   // Deletes an earlier run could not carry out, now that the keyring may take them (no person is asked).
   if (!now.kept.removals.isEmpty() && now.errandsMayRun()) sendRemovals();
-  if (keychainRun().waiting.isEmpty() || now.keyring == Keyring::Asking) return;
-  if (now.readNeedsPreparing()) return startPreparing(false);
-  runWaiting();
+  // Each read that waited asks for a preparation it still needs, and waits again for it.
+  if (!now.readsWait()) keychainRun().readers.release();
 }
 
 bool Keychain::isWaitingForKeyring() { return keychainRun().state.keyring == Keyring::Asking; }
@@ -471,5 +473,8 @@ int Keychain::readCount() { return reads; }
 
 void Keychain::reset(TestResetKey) {
   afterErrands();
-  keychainRun() = Run{};
+  keychainRun().state = KeychainState{};
+  keychainRun().readers.clear();
+  keychainRun().filesNoted = false;
+  keychainRun().refusalNoted = false;
 }

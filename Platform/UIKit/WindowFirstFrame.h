@@ -5,9 +5,8 @@
 // the first frame (the stored login, the chat's connection) must not wait for that. Without a window on a display
 // the work runs on the loop's next turn. Main thread only; used by WindowHost.
 
-#include "Foundation/Subscription.h"
+#include "Foundation/WorkHold.h"
 
-#include <QList>
 #include <functional>
 
 class WindowFirstFrame {
@@ -21,18 +20,16 @@ public:
   WindowFirstFrame& operator=(const WindowFirstFrame&) = delete;
 
   // A window was shown on a display and has not painted yet: work waits for its paint or the bound.
-  void awaitPaint();
+  void awaitPaint() { frame_.hold(kBoundSeconds); }
   // The window painted (or went away): the waiting work goes on the loop's next turn.
-  void painted();
-  bool awaited() const { return awaited_; }
+  void painted() { frame_.release(); }
+  bool awaited() const { return frame_.isHeld(); }
   // Runs `work` on a later turn of the loop, once the first frame counts as shown.
   void after(std::function<void()> work);
 
 private:
   WindowFirstFrame() = default;
-  void release();
 
-  bool awaited_ = false;
-  QList<std::function<void()>> waiting_;
-  Subscription bound_;
+  // On the loop's next turn, once the frame painted at the release has reached the display.
+  WorkHold frame_{WorkHold::Release::OnNextTurn};
 };

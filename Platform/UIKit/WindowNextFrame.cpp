@@ -12,18 +12,18 @@ WindowNextFrame& WindowNextFrame::shared() {
 
 void WindowNextFrame::setWindow(QPaintDeviceWindow* window) {
   window_ = window;
-  if (!window_) release();
+  if (!window_) frame_.release();
 }
 
 void WindowNextFrame::painted() {
-  if (!window_ || !window_->isActive() || waiting_.isEmpty()) return;
-  release(false);
+  if (!window_ || !window_->isActive() || !frame_.isHeld()) return;
+  frame_.releaseReady();
   // A screen that settles without a change of its own paints no further frame by itself.
-  if (!waiting_.isEmpty()) window_->update();
+  if (frame_.isHeld()) window_->update();
 }
 
 void WindowNextFrame::activated() {
-  if (window_ && !waiting_.isEmpty()) window_->update();
+  if (window_ && frame_.isHeld()) window_->update();
 }
 
 void WindowNextFrame::after(std::function<void()> work, std::function<bool()> settled) {
@@ -31,18 +31,7 @@ void WindowNextFrame::after(std::function<void()> work, std::function<bool()> se
     RunLoop::main().post(std::move(work));
     return;
   }
-  waiting_.append({std::move(work), std::move(settled)});
+  frame_.hold(kBoundSeconds);
+  frame_.add(std::move(work), std::move(settled));
   window_->update();
-  if (!bound_.isActive()) bound_ = RunLoop::main().schedule(kBoundSeconds, TimerModes::Common, [this] { release(); });
-}
-
-void WindowNextFrame::release(bool everything) {
-  QList<Waiting> still;
-  for (auto& waiting : std::exchange(waiting_, {})) {
-    // On the loop's next turn, once the frame painted now has reached the display.
-    if (everything || !waiting.settled || waiting.settled()) RunLoop::main().post(std::move(waiting.work));
-    else still.append(std::move(waiting));
-  }
-  waiting_ = std::move(still);
-  if (waiting_.isEmpty()) bound_.reset();
 }

@@ -6,9 +6,8 @@
 // sliding in shows little of itself), or a bound, whichever comes first. Without a window on a display the work
 // runs on the loop's next turn. Main thread only; used by WindowHost.
 
-#include "Foundation/Subscription.h"
+#include "Foundation/WorkHold.h"
 
-#include <QList>
 #include <functional>
 
 class QPaintDeviceWindow;
@@ -38,13 +37,6 @@ private:
   WindowNextFrame() = default;
 
   QPaintDeviceWindow* window_ = nullptr;
-  struct Waiting {
-    std::function<void()> work;
-    std::function<bool()> settled;
-  };
-  // Posts the work whose frame is on the display (all of it for `everything`).
-  void release(bool everything = true);
-
-  QList<Waiting> waiting_;
-  Subscription bound_;
+  // On the loop's next turn, once the frame painted at the release has reached the display.
+  WorkHold frame_{WorkHold::Release::OnNextTurn};
 };
