@@ -13,7 +13,6 @@
 #include "Other/VLHTTPTool.h"
 #include "Other/VLRequestManager.h"
 #include "Other/VLServerBase.h"
-#include "Other/VLSessionFiles.h"
 
 #include <QJsonDocument>
 
@@ -32,15 +31,14 @@ constexpr double kLookupTimeout = 15.0;
 
 // The client of the content server's user look-ups, made once with their settings. It hands the reply over
 // unread: a card is parsed on a background thread (cardOf).
-HTTPClient& userLookupClient(const QString& userToken) {
+const std::shared_ptr<HTTPClient>& userLookupClient() {
   static const std::shared_ptr<HTTPClient> client = [] {
     auto made = HTTPClient::manager();
     made->setResponseSerialization(HTTPClient::ResponseSerialization::Raw);
     made->setTimeoutInterval(kLookupTimeout);
     return made;
   }();
-  client->setValue(userToken, VLHTTPTool::userTokenField());
-  return *client;
+  return client;
 }
 
 // The card of a look-up's reply with its name bounded, before anyone stores, measures or draws it; none when the
@@ -58,8 +56,8 @@ std::optional<QJsonValue> cardOf(const HTTPResponse& response) {
 }
 
 void sendUserLookup(const QString& userId, const ZelLookupQueue::Answer& answered) {
-  VLSessionFiles::withUserToken([userId, answered](const QString& userToken) {
-    userLookupClient(userToken).GET(
+  VLHTTPTool::sendWithUserToken(userLookupClient(), [userId, answered](HTTPClient& client, const QString&) {
+    client.GET(
         VLServerBase::longBase() + QStringLiteral("/thirdPart/user/getUserInfo/") + userId, std::nullopt,
         [answered](const QJsonValue&, const HTTPResponse& response) {
           Dispatch::globalAsync<std::optional<QJsonValue>>([response] { return cardOf(response); }, answered);
@@ -180,15 +178,17 @@ void ZelHttpTool::requestFriend(const QString& userId, YesNo complete) {
 void ZelHttpTool::addFriends(qint64 fromUserId, qint64 toUserId, YesNo answered) {
   const QJsonObject form{{QStringLiteral("addFriendsStr"), QString::fromUtf8(addFriendsText(
                                                                fromUserId, toUserId, DmHttpTool::requestFriendMessage()))}};
-  VLRequestManager::shared()->POST(
-      VLServerBase::longBase() + QStringLiteral("/thirdPart/user/addFriends"), form,
-      [answered](const QJsonValue&, const HTTPResponse& response) {
-        const QJsonObject reply = QJsonDocument::fromJson(response.data()).object();
-        if (answered) answered(reply.value(u"addFriendsResult").toDouble() != 0);
-      },
-      [](const NSError& error, const HTTPResponse&) {
-        NSLog(QStringLiteral("errorrrrr:%1").arg(error.localizedDescription()));
-      });
+  VLHTTPTool::sendWithUserToken(VLRequestManager::shared(), [form, answered](HTTPClient& manager, const QString&) {
+    manager.POST(
+        VLServerBase::longBase() + QStringLiteral("/thirdPart/user/addFriends"), form,
+        [answered](const QJsonValue&, const HTTPResponse& response) {
+          const QJsonObject reply = QJsonDocument::fromJson(response.data()).object();
+          if (answered) answered(reply.value(u"addFriendsResult").toDouble() != 0);
+        },
+        [](const NSError& error, const HTTPResponse&) {
+          NSLog(QStringLiteral("errorrrrr:%1").arg(error.localizedDescription()));
+        });
+  });
 }
 
 QByteArray ZelHttpTool::addFriendsText(qint64 fromUserId, qint64 toUserId, const QString& content) {

@@ -4,11 +4,11 @@
 // and messaging work. Each call makes its own client, so requests run in parallel; exactly one of the two blocks
 // runs, once, on the main queue, after the call has returned. The caller judges the reply by its own keys and
 // shows its own failure toast. Every request carries the saved login's token (userTokenField), from which the
-// server takes the user a request acts for; without a login none is sent. A request made before the launch may
-// read the keychain (its first frame) goes out once the token is read, never without it, and one made while the
-// launch's automatic login is out goes with that login's token (VLSessionFiles::holdTokenForLogin). A request
-// refused (403) with a token that a login or password change has replaced since is sent again, once, with the new
-// one.
+// server takes the user a request acts for; without a login none is sent. The token reaches a request one way,
+// sendWithUserToken: a request made before the launch may read the keychain (its first frame, a locked keyring's
+// prompt) goes out once the token is read, never without it, and one made while the launch's automatic login is
+// out goes with that login's token (VLSessionFiles::holdTokenForLogin). A request refused (403) with a token that a
+// login or password change has replaced since is sent again, once, with the new one.
 
 #include "Foundation/NSError.h"
 
@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class HTTPClient;
@@ -42,14 +43,16 @@ public:
   static QSet<QString> acceptableContentTypes();
 
   static QString userTokenField() { return QStringLiteral("X-User-Token"); }
-  // Sets the client's token field to the token of the saved login, or removes it when there is none. It reads
-  // the keychain at once where the token is not in memory yet: for work after the launch's first frame.
-  static void attachUserToken(HTTPClient& client);
+  // The one way a request gets the saved login's token: `send` runs with `client` carrying it in its token field
+  // (or carrying none without a login) once the token may go out (VLSessionFiles::withUserToken). Main thread only.
+  static void sendWithUserToken(const std::shared_ptr<HTTPClient>& client,
+                                std::function<void(HTTPClient& client, const QString& token)> send);
 
 private:
   enum class Method { Get, Post };
-  static void send(Method method, const QString& urlStr, const std::optional<QJsonObject>& parameters,
-                   const QString& userToken, bool mayRetry, Completion completionHandr, Failure error);
-  // A refusal of a token that is no longer the login's, while the login has another.
-  static bool refusedAnEndedToken(const HTTPResponse& response, const QString& sentToken);
+  static void send(Method method, const QString& urlStr, const std::optional<QJsonObject>& parameters, bool mayRetry,
+                   Completion completionHandr, Failure error);
+  static void request(Method method, HTTPClient& client, const QString& urlStr,
+                      const std::optional<QJsonObject>& parameters, const QString& sentToken, bool mayRetry,
+                      Completion completionHandr, Failure error);
 };

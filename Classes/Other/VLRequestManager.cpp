@@ -1,7 +1,5 @@
 #include "VLRequestManager.h"
 
-#include "VLHTTPTool.h"
-
 const std::shared_ptr<HTTPClient>& VLRequestManager::shared() {
   static const std::shared_ptr<HTTPClient> manager = [] {
     auto client = HTTPClient::manager();
@@ -9,6 +7,5 @@ const std::shared_ptr<HTTPClient>& VLRequestManager::shared() {
     client->setResponseSerialization(HTTPClient::ResponseSerialization::Raw);
     return client;
   }();
-  VLHTTPTool::attachUserToken(*manager);
   return manager;
 }

@@ -4,6 +4,7 @@
 #include "VLThreeSortModel.h"
 
 #include "Device/Keychain.h"
+#include "Foundation/DebugCheck.h"
 #include "Foundation/FileManager.h"
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
@@ -62,6 +63,10 @@ bool VLSessionFiles::hasStoredLogin() {
 QString VLSessionFiles::userToken() {
   auto& memory = tokenInMemory();
   if (!memory) {
+    // Read from the keychain while withUserToken would wait, the token is the stored one a login is about to end, or
+    // (before the keychain may be read) none at all: a request takes it through withUserToken.
+    VL_DCHECK(!tokenHold().isHeld());
+    VL_DCHECK(!hasStoredLogin() || Keychain::isReadable());
     // Without login files the session is a logged-out one: a token an automatic login that failed left behind
     // acts for nobody the program shows.
     memory = hasStoredLogin() ? ownSecret(keychainService(kUserTokenItem), kUserTokenItem) : QString();

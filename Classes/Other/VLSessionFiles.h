@@ -61,6 +61,8 @@ public:
   // and only when the login files show a login (without one there is no token to read, so a logged-out launch
   // asks no keyring). Empty without a login.
   static bool saveUserToken(const QString& token);
+  // The token as it stands, for what is not a request (the messaging connection, a login's own record). Its first
+  // read in a run must not come where withUserToken would wait (a debug check).
   static QString userToken();
   static void removeUserToken();
   // Runs `use` with the token: at once when no keychain read is needed or reads are allowed, otherwise when the

@@ -469,6 +469,11 @@ void Keychain::releaseReads() {
 
 bool Keychain::isWaitingForKeyring() { return keychainRun().state.keyring == Keyring::Asking; }
 
+bool Keychain::isReadable() {
+  const auto& now = currentState();
+  return !now.readsWait() && !now.readNeedsPreparing();
+}
+
 int Keychain::readCount() { return reads; }
 
 void Keychain::reset(TestResetKey) {

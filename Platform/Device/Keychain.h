@@ -82,6 +82,8 @@ public:
   static void releaseReads();
   // A person is being asked for the keyring (its prompt may be on screen).
   static bool isWaitingForKeyring();
+  // A read now gives what the work handed to whenReadable gets: reads are not held and need no person.
+  static bool isReadable();
   // The reads asked of the keychain in this run: tells whether anything asked it before a given moment.
   static int readCount();
 

@@ -3,6 +3,7 @@
 #include "ShellTestFixture.h"
 
 #include "Chat/DmHttpTool.h"
+#include "Chat/ZelHttpTool.h"
 #include "Other/VLHTTPTool.h"
 #include "Other/VLSessionFiles.h"
 
@@ -16,6 +17,7 @@
 #include "UIKit/UIWindow.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -70,14 +72,18 @@ TEST_F(LaunchSecretsTest, ASignedInLaunchDrawsItsFirstFrameFirstAndItsRequestsCa
   ASSERT_TRUE(drawFirstFrame());
   EXPECT_EQ(Keychain::readCount(), readsBefore) << "a keychain read came before the first frame";
   EXPECT_TRUE(CommunitySession::sharedSession().isLoggedIn()) << "the frame shows the archived community session";
-  // A request a screen makes while the launch's login is still to come.
+  // Requests made while the launch's login is still to come: a screen's, and the friend search's add-friend request
+  // through the shared request manager.
   bool answered = false;
   VLHTTPTool::getRequestWithUrlStr(
       server().baseUrl() + "/recommend/getRecommendPage", std::nullopt, [&](const QJsonValue&) { answered = true; },
       [&](const NSError&) { answered = true; });
+  std::optional<bool> friendAdded;
+  ZelHttpTool::shareInstance().addFriends(kSignedInUser, kSignedInUser + 1, [&](bool added) { friendAdded = added; });
+  EXPECT_EQ(Keychain::readCount(), readsBefore) << "a request read the token before the first frame";
 
   ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED")));
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answered; }, 10.0));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answered && friendAdded.has_value(); }, 10.0));
   RunLoop::main().runFor(2.0);
   const QString newToken = VLSessionFiles::userToken();
   ASSERT_NE(newToken, storedToken_) << "the automatic login brought a token of its own";
@@ -96,7 +102,18 @@ TEST_F(LaunchSecretsTest, ASignedInLaunchDrawsItsFirstFrameFirstAndItsRequestsCa
     EXPECT_EQ(sent, newToken) << "a request went out with the token the launch's login ended";
     withToken += !sent.isEmpty();
   }
-  EXPECT_GE(withToken, 1) << "the request made before the login answered";
+  EXPECT_GE(withToken, 2) << "the requests made before the login answered";
+}
+
+// Reading the token directly while the launch's login is out would send the token that login ends: a programming
+// error the debug check stops, where withUserToken waits.
+TEST(LaunchSecretsDeathTest, ReadingTheTokenBesideTheWaitingRoadIsCaught) {
+  EXPECT_DEATH(
+      {
+        VLSessionFiles::holdTokenForLogin();
+        VLSessionFiles::userToken();
+      },
+      "check failed: !tokenHold");
 }
 
 TEST_F(LaunchSecretsTest, ALaunchWithNobodyLoggedInReadsNoSecretAtAll) {
