@@ -17,6 +17,8 @@ const bool registered = [] {
     record->isMain = record->isTopic = record->isVorlaAdd = record->isMyView = false;
     record->TitleIsroot = false;
     record->isFirstUsing = false;
+    record->navCount = 0;
+    record->FindContentOffSet = 0;  // the channel page a tour or a case left open
     record->isFinishLaunching = false;
     record->whetherTouchRegister = record->whetherTouchLogin = false;
     record->whetherRegisterSuccess = false;
