@@ -164,6 +164,13 @@ QJsonObject AccountRoutes::platformLoginReply(const QString& platform, const QSt
   return sampleUser(*account, rootUrl, accounts, presented);
 }
 
+QJsonObject AccountRoutes::storedPlatformLoginReply(const QString& openId, const QString& rootUrl,
+                                                    const AccountStore& accounts, const QString& presented) {
+  const auto account = accounts.platformAccountOfToken(openId, presented);
+  if (!account) return refusal(0);
+  return sampleUser(*account, rootUrl, accounts, presented);
+}
+
 std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
   DevServer* host = &server;
   auto accounts = std::make_shared<AccountStore>();
@@ -182,6 +189,11 @@ std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
                         return platformLoginReply(request.arguments.value(0), request.arguments.value(1),
                                                   request.arguments.value(2), host->rootUrl(), *accounts,
                                                   presentedToken(request));
+                      });
+  server.addJsonRoute("POST", DevServer::shortBasePath() + "/user/thirdPart/login/{openid}",
+                      [host, accounts](const DevServerRequest& request) {
+                        return storedPlatformLoginReply(request.arguments.value(0), host->rootUrl(), *accounts,
+                                                        presentedToken(request));
                       });
   return accounts;
 }

@@ -3,8 +3,10 @@
 // number check, SMS codes, registration, the first profile, the password reset and the password change.
 // Phone account: "13800138000" with the password "vorla123". Each platform identity (the platform and its user's
 // id there) logs in to an account of its own, made at its first login; the sample platform user is the QQ user
-// kSamplePlatformId. An empty open id or token is refused. The SMS code of a number is its last four digits. A number registered
-// while the server runs logs in with its password until the server stops. Per-user state lives in memory only.
+// kSamplePlatformId. An empty open id or token is refused. The automatic login of a stored platform account names
+// only the open id: it is taken only with a live token of that identity's account. The SMS code of a number is its
+// last four digits. A number registered while the server runs logs in with its password until the server stops.
+// Per-user state lives in memory only.
 // A profile saved through "/user/updateInfo" is what the next login answers; its photo becomes the user's
 // portrait, served at an address of its own wherever the user's photo is answered (photoUrl).
 // Also the school search over a list of sample schools (a name containing the typed text; "大学" finds them
@@ -56,6 +58,11 @@ public:
   static QJsonObject platformLoginReply(const QString& platform, const QString& openId, const QString& token,
                                         const QString& rootUrl, AccountStore& accounts,
                                         const QString& presented = {});
+  // The reply of POST <short base>/user/thirdPart/login/<openid>, a platform account's automatic login: a login of
+  // the account whose identity has that id, only for a device presenting one of that account's live tokens (the
+  // path names no secret); anything else is refused.
+  static QJsonObject storedPlatformLoginReply(const QString& openId, const QString& rootUrl,
+                                              const AccountStore& accounts, const QString& presented);
   // The address of the user's portrait: the latest one the user uploaded (served under "/user/portrait/"), else a
   // sample user's drawn one; empty for a user with neither.
   static QString photoUrl(const AccountStore& accounts, qint64 userId, const QString& rootUrl);

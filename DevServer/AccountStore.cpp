@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 AccountStore::AccountStore()
     : clock_([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }),
@@ -27,7 +29,7 @@ AccountStore::AccountStore()
   }
   accounts_.insert(AccountRoutes::kPlatformUserId,
                    Account{AccountRoutes::kPlatformUserId, QString(), QStringLiteral("小拉"), QStringLiteral("男")});
-  userOfIdentity_.insert(AccountRoutes::kSamplePlatform + u'\n' + AccountRoutes::kSamplePlatformId,
+  userOfIdentity_.insert(platformIdentity(AccountRoutes::kSamplePlatform, AccountRoutes::kSamplePlatformId),
                          AccountRoutes::kPlatformUserId);
 }
 
@@ -160,9 +162,9 @@ std::optional<AccountStore::Account> AccountStore::account(const QString& phone)
 
 std::optional<AccountStore::Account> AccountStore::platformAccount(const QString& platform,
                                                                    const QString& platformUserId) {
-  const bool known = platform == u"qq" || platform == u"wechat" || platform == u"sina";
+  const bool known = std::find(std::begin(kPlatforms), std::end(kPlatforms), platform) != std::end(kPlatforms);
   if (!known || platformUserId.isEmpty() || platformUserId.size() > kMaxPlatformIdLength) return std::nullopt;
-  const QString identity = platform + u'\n' + platformUserId;
+  const QString identity = platformIdentity(platform, platformUserId);
   std::lock_guard lock(mutex_);
   if (const auto userId = userOfIdentity_.constFind(identity); userId != userOfIdentity_.cend())
     return *accountOf(*userId);
@@ -173,6 +175,24 @@ std::optional<AccountStore::Account> AccountStore::platformAccount(const QString
   userOfIdentity_.insert(identity, userId);
   collections_->startEmpty(userId);
   return account;
+}
+
+std::optional<AccountStore::Account> AccountStore::platformAccountOfToken(const QString& platformUserId,
+                                                                          const QString& token) const {
+  if (token.isEmpty() || platformUserId.isEmpty()) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  const auto tokenUser = tokens_.constFind(token);
+  if (tokenUser == tokens_.cend()) return std::nullopt;
+  // The path names no platform: the token's account must be one whose identity has that id on its platform.
+  for (const QString& platform : kPlatforms) {
+    if (userOfIdentity_.value(platformIdentity(platform, platformUserId), -1) == *tokenUser)
+      return *accountOf(*tokenUser);
+  }
+  return std::nullopt;
+}
+
+QString AccountStore::platformIdentity(const QString& platform, const QString& platformUserId) {
+  return platform + u'\n' + platformUserId;
 }
 
 qint64 AccountStore::takeUserId() {

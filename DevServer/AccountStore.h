@@ -62,6 +62,9 @@ public:
   // identity is the sample platform user's. Nothing for another platform, or an id empty or too long.
   static constexpr int kMaxPlatformIdLength = 128;
   std::optional<Account> platformAccount(const QString& platform, const QString& platformUserId);
+  // The account of a platform identity whose user id there is `platformUserId`, when `token` is a live token of
+  // that very account; nothing otherwise. Makes no account.
+  std::optional<Account> platformAccountOfToken(const QString& platformUserId, const QString& token) const;
   bool hasUser(qint64 userId) const;
   // The display name of a user of the account set; nothing for an unknown id.
   std::optional<QString> nameOfUser(qint64 userId) const;
@@ -168,6 +171,8 @@ public:
   static QString confirmCode(const QString& phone);
 
 private:
+  static inline const QString kPlatforms[] = {QStringLiteral("qq"), QStringLiteral("wechat"), QStringLiteral("sina")};
+  static QString platformIdentity(const QString& platform, const QString& platformUserId);
   // Under the lock: a new token of the user, and the end of all the user's tokens.
   QString addToken(qint64 userId) const;
   // The user's tokens, ended.

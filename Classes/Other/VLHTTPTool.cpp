@@ -44,8 +44,10 @@ void VLHTTPTool::postRequestWithUrlStr(const QString& urlStr, const std::optiona
 }
 
 void VLHTTPTool::postLoginWithUrlStr(const QString& urlStr, const QJsonObject& parameters, Completion completionHandr,
-                                     Failure error) {
-  request(Method::Post, *makeClient(), urlStr, parameters, QString(), false, std::move(completionHandr),
+                                     Failure error, const QString& presentedToken) {
+  auto client = makeClient();
+  if (!presentedToken.isEmpty()) client->setValue(presentedToken, userTokenField());
+  request(Method::Post, *client, urlStr, parameters, presentedToken, false, std::move(completionHandr),
           std::move(error));
 }
 

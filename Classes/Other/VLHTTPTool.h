@@ -36,9 +36,9 @@ public:
   static void postRequestWithUrlStr(const QString& urlStr, const std::optional<QJsonObject>& parameters,
                                     Completion completionHandr, Failure error);
   // A login: sent at once, even while the launch holds the token for it, and with no token, as it acts for nobody
-  // yet.
+  // yet, unless it presents one (`presentedToken`: a login that names no secret proves itself with the stored one).
   static void postLoginWithUrlStr(const QString& urlStr, const QJsonObject& parameters, Completion completionHandr,
-                                  Failure error);
+                                  Failure error, const QString& presentedToken = {});
 
   static QSet<QString> acceptableContentTypes();
 

@@ -61,11 +61,19 @@ bool VLSessionFiles::hasStoredLogin() {
 }
 
 QString VLSessionFiles::userToken() {
+  // Read from the keychain while withUserToken would wait, the token is the stored one a login is about to end, or
+  // (before the keychain may be read) none at all: a request takes it through withUserToken.
+  if (!tokenInMemory()) {
+    VL_DCHECK(!tokenHold().isHeld());
+  }
+  return storedUserToken();
+}
+
+QString VLSessionFiles::tokenForAutomaticLogin() { return storedUserToken(); }
+
+QString VLSessionFiles::storedUserToken() {
   auto& memory = tokenInMemory();
   if (!memory) {
-    // Read from the keychain while withUserToken would wait, the token is the stored one a login is about to end, or
-    // (before the keychain may be read) none at all: a request takes it through withUserToken.
-    VL_DCHECK(!tokenHold().isHeld());
     VL_DCHECK(!hasStoredLogin() || Keychain::isReadable());
     // Without login files the session is a logged-out one: a token an automatic login that failed left behind
     // acts for nobody the program shows.

@@ -64,6 +64,9 @@ public:
   // The token as it stands, for what is not a request (the messaging connection, a login's own record). Its first
   // read in a run must not come where withUserToken would wait (a debug check).
   static QString userToken();
+  // The stored token an automatic login presents to prove the device holds the account: it is the one that login
+  // ends, so it is read even while withUserToken waits for the login.
+  static QString tokenForAutomaticLogin();
   static void removeUserToken();
   // Runs `use` with the token: at once when no keychain read is needed or reads are allowed, otherwise when the
   // launch allows them after its first frame (Keychain::whenReadable). Main thread only.
@@ -97,5 +100,6 @@ private:
   static QString keychainService(const QString& fileName);
   // Nothing until the token was first read or saved in this run.
   static std::optional<QString>& tokenInMemory();
+  static QString storedUserToken();
   static WorkHold& tokenHold();
 };

@@ -175,16 +175,23 @@ void VLSessionRestore::autoAccountLogin(const QString& openid) {
     self->restoreLocalSessionAfterFailedLogin();
     self->automaticLoginAnswered();
   };
+  // The path names no secret: the server takes the login only from the device holding the account's token.
   VLHTTPTool::postLoginWithUrlStr(
       VLServerBase::shortBase() + QStringLiteral("/user/thirdPart/login/") + URLCoding::pathSegment(openid), {},
       [weak, failed](const QJsonValue& reply) {
         auto self = weak.lock();
         if (!self) return;
-        if (!isLoggedInReply(reply)) return failed();
-        self->setLoginData(reply.toObject(), QString());
-        self->automaticLoginAnswered();
+        if (isLoggedInReply(reply)) {
+          self->setLoginData(reply.toObject(), QString());
+          self->automaticLoginAnswered();
+          return;
+        }
+        // A refusal (the token ended elsewhere) is a failed login: its stored secrets can never log in again.
+        self->showAutoLoginFailure();
+        self->forgetStoredLogin();
+        failed();
       },
-      [failed](const NSError&) { failed(); });
+      [failed](const NSError&) { failed(); }, VLSessionFiles::tokenForAutomaticLogin());
 }
 
 void VLSessionRestore::automaticLoginAnswered() {

@@ -5,6 +5,7 @@
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "CollectionStore.h"
+#include "CommunityStore.h"
 #include "ContactsStore.h"
 #include "DevServerFixture.h"
 #include "MessagingHub.h"
@@ -455,6 +456,66 @@ TEST_F(ActingUserTest, EachPlatformIdentityLogsInToAnAccountOfItsOwn) {
     EXPECT_EQ(logIn(r.platform, r.openId), -1);
   }
   EXPECT_GT(logIn("qq", longest), 0) << "an id at the bound";
+}
+
+// The automatic login of a stored platform account names only the account's id there: the login is the device's
+// that presents a live token of that very account, and goes on under a new token with what it opened; anybody else
+// who knows the id is refused.
+TEST_F(ActingUserTest, AStoredPlatformAccountLogsInAgainOnlyWithALiveTokenOfItsOwn) {
+  auto platformLogIn = [](const QString& openId, const QString& access) {
+    const QString path = DevServer::shortBasePath() + "/user/thirdPart/register/wechat/" +
+                         QString::fromLatin1(QUrl::toPercentEncoding(openId)) + "/" + access;
+    return post(path, "application/json", {}).json;
+  };
+  auto storedLogIn = [](const QString& openId, const QByteArray& token) {
+    const QString path =
+        DevServer::shortBasePath() + "/user/thirdPart/login/" + QString::fromLatin1(QUrl::toPercentEncoding(openId));
+    return post(path, "application/json", {}, token).json;
+  };
+  const QString openId = QStringLiteral("wx-stored?1");
+  const qint64 user = platformLogIn(openId, "first").value("userId").toInteger();
+  ASSERT_GT(user, 0);
+  const QByteArray ended = platformLogIn(openId, "second").value("token").toString().toLatin1();
+  const QByteArray live = platformLogIn(openId, "third").value("token").toString().toLatin1();
+  const QByteArray otherAccount = platformLogIn(QStringLiteral("wx-other"), "t").value("token").toString().toLatin1();
+  const QByteArray sampleToken = logIn(AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
+  ASSERT_FALSE(live.isEmpty());
+
+  struct Case {
+    const char* name;
+    QString openId;
+    QByteArray token;
+  } const refused[] = {
+      {"another platform account's token", openId, otherAccount},
+      {"a phone account's token", openId, sampleToken},
+      {"an ended token of the account", openId, ended},
+      {"no token", openId, {}},
+      {"a token never issued", openId, "made-up"},
+      {"another account's id with this account's token", QStringLiteral("wx-other"), live},
+      {"an unknown id", QStringLiteral("wx-unknown"), live},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const QJsonObject reply = storedLogIn(c.openId, c.token);
+    EXPECT_EQ(reply.value("userId").toInteger(), -1);
+    EXPECT_FALSE(reply.contains("token"));
+  }
+
+  const QJsonObject session{
+      {"platform_type", 15}, {"usid", QString::number(user)}, {"name", "x"}, {"token", QString(live)}};
+  const QByteArray communitySession =
+      post("/community/user/login", "application/json", QJsonDocument(session).toJson())
+          .json.value("data").toObject().value("session_token").toString().toLatin1();
+  ASSERT_FALSE(communitySession.isEmpty());
+  const QJsonObject reply = storedLogIn(openId, live);
+  EXPECT_EQ(reply.value("userId").toInteger(), user);
+  const QByteArray renewed = reply.value("token").toString().toLatin1();
+  ASSERT_FALSE(renewed.isEmpty());
+  EXPECT_NE(renewed, live);
+  EXPECT_EQ(updateInfo(user, "旧令牌", live).json, QJsonObject({{"updateResult", 0}})) << "the login ended it";
+  EXPECT_EQ(updateInfo(user, "新令牌", renewed).json, QJsonObject({{"updateResult", 1}}));
+  EXPECT_EQ(server().community()->sessionUser(QString::fromLatin1(communitySession)), QString("u%1").arg(user))
+      << "what the device opened goes on under its new token";
 }
 
 TEST_F(ActingUserTest, APasswordChangeOrResetEndsEveryEarlierTokenOfTheUser) {

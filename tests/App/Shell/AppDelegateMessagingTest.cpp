@@ -23,12 +23,14 @@
 #include "Kits/CommunitySession.h"
 #include "Kits/MessagingKit.h"
 #include "Kits/PushKit.h"
+#include "Kits/ShareLoginBackend.h"
 #include "MessagingHub.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITabBarController.h"
+#include "UIKit/UIWindow.h"
 
 #include "AlertDriver.h"
 
@@ -362,4 +364,58 @@ TEST_F(AppDelegateMessagingTest, ARestartedProgramOpensItsSessionsWithItsNewToke
   EXPECT_EQ(AlertDriver::message(), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"));
   EXPECT_NE(comment(QStringLiteral("重置之后")), 0) << "the old program's session ended with the reset";
   ASSERT_TRUE(resetPassword(phone, AccountRoutes::kSamplePassword));
+}
+
+// A platform login stays across launches: the next launch logs the account in again with the token the program
+// holds (the path names only the account's id there), and opens its sessions with the new token. Once another
+// device's login has ended that token, the launch is refused: the failure alert, the local session and no stored
+// login left.
+TEST_F(AppDelegateMessagingTest, AStoredPlatformLoginLogsInAgainWithItsTokenUntilAnotherDeviceEndsIt) {
+  SocialAccount account;
+  account.platformName = "qq";
+  account.openId = "qq-restart-1";
+  account.accessToken = "qq-access";
+  ShareLoginBackend::setLoginOutcome("qq", ShareLoginResponseCode::Success, account);
+  writeLocalArchives();
+  launch();
+  delegate_->loginWithType(1, delegate_->window()->rootViewController());
+  ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED")));
+  const qint64 user = VLLoginSingle::newinstance()->userID;
+  ASSERT_GT(user, AccountRoutes::kPlatformUserId);
+  const QString firstToken = VLSessionFiles::userToken();
+  ASSERT_TRUE(kitConnected());
+
+  const QString storedLogin = DevServer::shortBasePath() + "/user/thirdPart/login/" + account.openId;
+  const QString communityLogin = CommunityRoutes::basePath() + "/user/login";
+  terminateProcess();
+  const int communityLoginsBefore = server().requestCount(communityLogin);
+  resetPosted();
+  launch();
+  ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED")));
+  const auto requests = server().requests(storedLogin);
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_EQ(requests.first().header(AccountRoutes::kUserTokenField), firstToken.toLatin1());
+  EXPECT_EQ(VLLoginSingle::newinstance()->userID, user);
+  EXPECT_EQ(server().accounts()->userForToken(VLSessionFiles::userToken()), user);
+  EXPECT_NE(VLSessionFiles::userToken(), firstToken);
+  ASSERT_TRUE(kitConnected());
+  ASSERT_TRUE(waitFor([&] { return server().requestCount(communityLogin) == communityLoginsBefore + 1; }))
+      << "the community session is opened again with the new token";
+  EXPECT_EQ(comment(QStringLiteral("又登录回来了")), 0);
+
+  terminateProcess();
+  DevServerRequest elsewhere;
+  elsewhere.method = "POST";
+  elsewhere.path = DevServer::shortBasePath() + "/user/thirdPart/register/qq/" + account.openId + "/other-device";
+  ASSERT_EQ(QJsonDocument::fromJson(server().answer(elsewhere).body)["userId"].toInteger(), user);
+  resetPosted();
+  launch();
+  ASSERT_TRUE(waitForPosted(QStringLiteral("LOCAL_RELOGIN")));
+  EXPECT_TRUE(AlertDriver::isShowing());
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("自动登录失败，请重新登录"));
+  EXPECT_EQ(posted(QStringLiteral("USER_RELOGIN_SUCCEED")), 0);
+  EXPECT_FALSE(VLLoginSingle::newinstance()->isLogined);
+  EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, QStringLiteral("7,9,"));
+  EXPECT_FALSE(VLSessionFiles::hasStoredLogin());
+  EXPECT_TRUE(VLSessionFiles::userToken().isEmpty());
 }
