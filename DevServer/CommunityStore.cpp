@@ -30,7 +30,7 @@ constexpr int kCommentDeleted = 20014;
 constexpr int kAlreadyReported = 40002;
 constexpr int kStoreBadRequest = 50001;
 constexpr int kImageUpload = 50002;
-constexpr int kImageStorageFull = 50004;
+constexpr int kStorageFull = 50004;
 constexpr int kTopicNotFound = 30002;
 constexpr int kDeletedStatus = 2;
 constexpr int kSelfAccountType = 15;
@@ -115,8 +115,10 @@ void CommunityStore::addUser(const User& user) {
 }
 
 void CommunityStore::addUserLocked(const User& user) {
-  if (!users_.contains(user.uid))
+  if (!users_.contains(user.uid)) {
     uidOrder_.insert(std::lower_bound(uidOrder_.begin(), uidOrder_.end(), user.uid), user.uid);
+    if (user.platformType != kSelfAccountType) ++platformUsers_;
+  }
   users_.insert(user.uid, user);
 }
 
@@ -236,6 +238,7 @@ CommunityStore::Result CommunityStore::login(const QJsonObject& body, const std:
   for (const User& user : std::as_const(users_))
     if (user.platformType == platform && user.usid == usid) uid = user.uid;
   const bool created = uid.isEmpty();
+  if (created && platform != kSelfAccountType && platformUsers_ >= kMaxPlatformUsers) return kStorageFull;
   if (created) {
     uid = platform == kSelfAccountType ? QStringLiteral("u") + usid : QStringLiteral("p%1-%2").arg(platform).arg(usid);
     addUserLocked({uid, name.isEmpty() ? uid : name, name, body.value(u"gender").toInt(), platform, usid});
@@ -587,7 +590,7 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   // Only uploaded portraits are counted: a sample one is the store's own.
   const bool uploaded = found->portrait.startsWith(u"portrait-");
   const qint64 before = uploaded ? images_.value(found->portrait).size() : 0;
-  if (!png.isEmpty() && portraitBytes_ - before + png.size() > kMaxPortraitBytes) return kImageStorageFull;
+  if (!png.isEmpty() && portraitBytes_ - before + png.size() > kMaxPortraitBytes) return kStorageFull;
   if (!name.isEmpty()) found->name = name;
   if (body.contains(u"custom")) found->custom = custom;
   if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
@@ -648,7 +651,7 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
     if (!known) return kTopicNotFound;
     if (!topicIds.contains(id.toString())) topicIds.append(id.toString());
   }
-  if (postedImageBytes_ + bytes > kMaxPostedImageBytes) return kImageStorageFull;
+  if (postedImageBytes_ + bytes > kMaxPostedImageBytes) return kStorageFull;
   postedImageBytes_ += bytes;
   const int type = body.value(u"type").toInt(0);
   if (type == 1 && !users_.value(actor).mayAnnounce) return kNoPermission;

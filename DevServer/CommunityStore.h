@@ -108,6 +108,9 @@ public:
   static constexpr qint64 kMaxPostedImageBytes = 64 * 1024 * 1024;
   // So is every user's portrait, one a user; past this a new one is refused (50004).
   static constexpr qint64 kMaxPortraitBytes = 64 * 1024 * 1024;
+  // And every user a platform login (Weibo, QQ, WeChat) made, about a kilobyte each: past this a login that would
+  // make one more is refused (50004). The application's own users are at most the account set's.
+  static constexpr int kMaxPlatformUsers = 100000;
   // The longest text of a post, in characters, as the login answer tells the client.
   static constexpr qint32 kMaxFeedLength = 300;
   // A post's place is one of the nearby places this service lists (the post editor sends the name it showed):
@@ -314,6 +317,7 @@ private:
   mutable std::mutex mutex_;
   int pageSize_ = kDefaultPageSize;
   QMap<QString, User> users_;
+  int platformUsers_ = 0;  // of users_, those of a platform account
   UserSessions sessions_;
   QList<Topic> topics_;
   QMap<QString, Feed> feeds_;

@@ -26,8 +26,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -229,6 +231,30 @@ TEST(ServerBoundsTest, TheAccountSetKeepsABoundedNumberOfAccounts) {
   EXPECT_GT(added, AccountStore::kMaxAccounts - 100) << "the sample accounts are among them";
   EXPECT_TRUE(accounts.account(phone(added - 1)));
   EXPECT_TRUE(accounts.account(AccountRoutes::kSamplePhone));
+}
+
+// Every anonymous platform login of the community may make a user, kept for the server's life: past the users
+// those logins made, a login that would make one more is refused, while the users held and the application's own
+// go on logging in.
+TEST(ServerBoundsTest, TheCommunityKeepsABoundedNumberOfPlatformUsers) {
+  CommunityStore community;
+  community.addUser({"p1-held", "先来的", "", 0, 1, "held"});
+  for (int i = 1; i < CommunityStore::kMaxPlatformUsers - 1; ++i)
+    community.addUser(
+        {QStringLiteral("p2-%1").arg(i, 6, 10, QChar('0')), QString(), QString(), 0, 2, QString::number(i)});
+  auto logIn = [&](int platform, const QString& usid, const QString& name) {
+    const QJsonObject body{{"platform_type", platform}, {"usid", usid}, {"name", name}, {"platform_token", "t"},
+                           {"token", "t"}};
+    const CommunityStore::Result result =
+        community.login(body, platform == 15 ? std::optional<qint64>(usid.toLongLong()) : std::nullopt, name, "");
+    return std::holds_alternative<int>(result) ? std::get<int>(result) : 0;
+  };
+  EXPECT_EQ(logIn(0, "last-one", "最后一位"), 0) << "the last user the bound keeps";
+  EXPECT_EQ(logIn(0, "one-more", "又一位"), 50004);
+  EXPECT_EQ(logIn(1, "one-more", "又一位"), 50004) << "on any platform";
+  EXPECT_EQ(logIn(1, "held", "先来的"), 0) << "a user held logs in again";
+  EXPECT_EQ(logIn(0, "last-one", "最后一位"), 0);
+  EXPECT_EQ(logIn(15, "1001", "小薇"), 0) << "an application user is the account set's to bound";
 }
 
 // Everybody's portraits are bounded together: past the bound a new one is refused, while a user may still replace
