@@ -199,9 +199,12 @@ std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
 }
 
 void AccountRoutes::installProfile(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
-  server.addJsonRoute("POST", DevServer::longBasePath() + "/user/updateInfo", [accounts](const DevServerRequest& request) {
-    return QJsonObject{{QStringLiteral("updateResult"), saveProfile(request, *accounts) ? 1 : 0}};
-  });
+  // The portrait is decoded away from the server thread.
+  server.addJsonRoute("POST", DevServer::longBasePath() + "/user/updateInfo",
+                      DevServer::offThread([accounts](const DevServerRequest& request) {
+                        return DevServerReply(
+                            QJsonObject{{QStringLiteral("updateResult"), saveProfile(request, *accounts) ? 1 : 0}});
+                      }));
   server.addRoute("GET", "/user/portrait/%ld/%ld.png", [accounts](const DevServerRequest& request) {
     // Only the latest portrait is kept: an earlier address finds nothing.
     const auto portrait = accounts->portrait(request.integerArgument(0));

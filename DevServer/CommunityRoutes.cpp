@@ -90,18 +90,27 @@ void addRead(DevServer& server, const Context& context, const QString& route, Re
                       });
 }
 
+DevServer::Handler actionHandler(const Context& context, const QString& route, Act act) {
+  return [context, route, act](const DevServerRequest& request) -> DevServerReply {
+    if (const auto forced = context.store->forcedCode(route)) return envelope(*forced);
+    if (const auto refused = context.store->takeRefusal(route)) return envelope(*refused);
+    const std::optional<QString> who = viewer(*context.store, request);
+    if (!who) return envelope(kInvalidSession);
+    if (who->isEmpty()) return envelope(kNotLoggedIn);
+    const QJsonValue body = request.json();
+    if (!body.isObject()) return envelope(kBadRequest);
+    return envelope(act(context, *who, body.toObject()));
+  };
+}
+
 void addAction(DevServer& server, const Context& context, const QString& route, Act act) {
+  server.addJsonRoute("POST", CommunityRoutes::basePath() + route, actionHandler(context, route, std::move(act)));
+}
+
+// An action that decodes the pictures it is sent, away from the server thread.
+void addPictureAction(DevServer& server, const Context& context, const QString& route, Act act) {
   server.addJsonRoute("POST", CommunityRoutes::basePath() + route,
-                      [context, route, act](const DevServerRequest& request) -> DevServerReply {
-                        if (const auto forced = context.store->forcedCode(route)) return envelope(*forced);
-                        if (const auto refused = context.store->takeRefusal(route)) return envelope(*refused);
-                        const std::optional<QString> who = viewer(*context.store, request);
-                        if (!who) return envelope(kInvalidSession);
-                        if (who->isEmpty()) return envelope(kNotLoggedIn);
-                        const QJsonValue body = request.json();
-                        if (!body.isObject()) return envelope(kBadRequest);
-                        return envelope(act(context, *who, body.toObject()));
-                      });
+                      DevServer::offThread(actionHandler(context, route, std::move(act))));
 }
 
 CommunityStore::Result page(const CommunityStore::Page& page) { return pageJson(page); }
@@ -202,10 +211,10 @@ void installActions(DevServer& server, const Context& c) {
   addAction(server, c, "/comment/spam", [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->reportComment(who, field(b, "comment_id"), c.imageBase());
   });
-  addAction(server, c, "/user/update", [](const Context& c, const QString& who, const QJsonObject& b) {
+  addPictureAction(server, c, "/user/update", [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->updateProfile(who, b, c.imageBase());
   });
-  addAction(server, c, "/feed/create", [](const Context& c, const QString& who, const QJsonObject& b) {
+  addPictureAction(server, c, "/feed/create", [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->createFeed(who, b, c.imageBase());
   });
   addAction(server, c, "/feed/forward", [](const Context& c, const QString& who, const QJsonObject& b) {

@@ -1,5 +1,5 @@
 #include "CommunityStore.h"
-#include "PictureBounds.h"
+#include "Foundation/PictureReader.h"
 #include "ReservedNames.h"
 #include "UploadedPortrait.h"
 
@@ -621,7 +621,11 @@ std::variant<int, QList<QByteArray>> CommunityStore::postImages(const QJsonArray
     const QString base64 = value.toString();
     if (base64.isEmpty() || base64.size() > kMaxPostImageBytes * 4 / 3 + 4) return kImageUpload;
     QByteArray bytes = QByteArray::fromBase64(base64.toLatin1());
-    if (!bytes.startsWith("\xFF\xD8") || !PictureBounds::read(bytes, "JPEG", PictureBounds::kMaxPostPixels, 8))
+    // Decoded an eighth of its size, as a JPEG decoder does as it reads: the whole picture checked at a fraction
+    // of a full decoding's cost.
+    const PictureHeader header(bytes);
+    if (header.format() != PictureHeader::Format::Jpeg ||
+        PictureReader::read(bytes, header.size() / 8, {.maxPixels = kMaxPostPixels}).isNull())
       return kImageUpload;
     pictures.append(std::move(bytes));
   }

@@ -104,6 +104,9 @@ public:
   static constexpr int kMaxCommentLength = 300;
   static constexpr int kMaxPostImages = 9;
   static constexpr qint64 kMaxPostImageBytes = 2 * 1024 * 1024;
+  // A posted picture is a JPEG: the post editor sends camera photos at their own size and album pictures at the
+  // screen's, and a 12-megapixel camera photo (4032 x 3024) is the largest of them.
+  static constexpr qint64 kMaxPostPixels = 4096LL * 4096;
   // Every posted picture is kept in memory for the server's life; past this a post is refused (50004).
   static constexpr qint64 kMaxPostedImageBytes = 64 * 1024 * 1024;
   // So is every user's portrait, one a user; past this a new one is refused (50004).

@@ -29,6 +29,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
+#include <deque>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -142,6 +145,13 @@ public:
   }
 
 private:
+  // A request's answer, in the order of its connection's requests: an answer that waits for the worker holds back
+  // the ones after it.
+  struct Outgoing {
+    std::shared_ptr<HeldResponder> held;
+    std::optional<DevServerReply> reply;
+  };
+
   void handle(const QHttpServerRequest& received, QHttpServerResponder&& responder) {
     DevServerRequest request;
     request.method = methodName(received.method());
@@ -149,8 +159,37 @@ private:
     request.query = received.url().query(QUrl::FullyEncoded);
     request.headers = received.headers();
     request.body = received.body();
-    const DevServerReply reply = owner_.answer(std::move(request));
-    auto held = std::make_shared<HeldResponder>(std::move(responder));
+    DevServerReply reply = owner_.route(request);
+    auto entry = std::make_shared<Outgoing>(Outgoing{std::make_shared<HeldResponder>(std::move(responder)), {}});
+    QTcpSocket* socket = entry->held->socket;
+    outgoing_[socket].push_back(entry);
+    if (reply.work) {
+      const bool started = owner_.startOffThread([this, entry, socket, work = reply.work, request]() mutable {
+        DevServerReply done = DevServer::run(work);
+        owner_.logHandled(std::move(request));
+        QMetaObject::invokeMethod(this, [this, entry, socket, done] { settle(*entry, socket, done); });
+      });
+      if (started) return;
+      reply = DevServerReply::error(503);
+    }
+    owner_.logHandled(std::move(request));
+    settle(*entry, socket, reply);
+  }
+
+  void settle(Outgoing& entry, QTcpSocket* socket, const DevServerReply& reply) {
+    entry.reply = reply;
+    const auto found = outgoing_.find(socket);
+    if (found == outgoing_.end()) return;
+    auto& waiting = found->second;
+    while (!waiting.empty() && waiting.front()->reply) {
+      const std::shared_ptr<Outgoing> next = waiting.front();
+      waiting.pop_front();
+      deliver(next->held, *next->reply);
+    }
+    if (waiting.empty()) outgoing_.erase(found);
+  }
+
+  void deliver(const std::shared_ptr<HeldResponder>& held, const DevServerReply& reply) {
     if (reply.hangUp) {
       if (held->socket) held->socket->abort();
     } else if (reply.silent) {
@@ -166,13 +205,20 @@ private:
   std::unique_ptr<HttpServer> server_;
   DevServerConnections* connections_ = nullptr;  // the server's child
   std::vector<std::shared_ptr<HeldResponder>> silent_;
+  // By the socket when it was asked, which may have gone since: its answers are then written nowhere.
+  std::unordered_map<QTcpSocket*, std::deque<std::shared_ptr<Outgoing>>> outgoing_;
 };
 
 DevServer::DevServer(Scripting scripting) : scripting_(scripting), content_(std::make_shared<SampleContent>()) {
+  // One decoding at a time: its memory is bounded by one picture's.
+  worker_.setMaxThreadCount(1);
   installSampleRoutes();
 }
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer() {
+  stop();
+  worker_.waitForDone();
+}
 
 bool DevServer::start(quint16 port, const QHostAddress& address) {
   if (isRunning()) return true;
@@ -192,6 +238,9 @@ bool DevServer::start(quint16 port, const QHostAddress& address) {
 
 void DevServer::stop() {
   if (!thread_) return;
+  // The worker's answers go to the server thread's objects.
+  worker_.clear();
+  worker_.waitForDone();
   QMetaObject::invokeMethod(
       core_, [this] { core_->shutdown(); }, Qt::BlockingQueuedConnection);
   thread_->quit();
@@ -315,6 +364,44 @@ void DevServer::reset() {
 }
 
 DevServerReply DevServer::answer(DevServerRequest request) {
+  DevServerReply reply = route(request);
+  if (reply.work) reply = run(reply.work);
+  logHandled(std::move(request));
+  return reply;
+}
+
+DevServer::Handler DevServer::offThread(Handler handler) {
+  return [handler = std::move(handler)](const DevServerRequest& request) {
+    DevServerReply reply;
+    reply.work = [handler, request] { return DevServer::run(handler, request); };
+    return reply;
+  };
+}
+
+void DevServer::setOffThreadStart(std::function<void()> hook) {
+  std::lock_guard lock(mutex_);
+  offThreadStart_ = std::move(hook);
+}
+
+bool DevServer::startOffThread(std::function<void()> work) {
+  if (offThreadAnswers_.fetch_add(1) >= kMaxOffThreadAnswers) {
+    --offThreadAnswers_;
+    return false;
+  }
+  worker_.start([this, work = std::move(work)] {
+    std::function<void()> started;
+    {
+      std::lock_guard lock(mutex_);
+      started = offThreadStart_;
+    }
+    if (started) started();
+    work();
+    --offThreadAnswers_;
+  });
+  return true;
+}
+
+DevServerReply DevServer::route(DevServerRequest& request) {
   Handler handler;
   {
     std::lock_guard lock(mutex_);
@@ -326,13 +413,14 @@ DevServerReply DevServer::answer(DevServerRequest request) {
     pick(overrides_);
     if (!handler) pick(routes_);
   }
-  const DevServerReply reply = run(handler, request);
-  // Logged once handled: whoever sees the request in the log also sees what its handler changed.
-  DevServerRequest logged = std::move(request);
-  logged.arguments.clear();
+  return run(handler, request);
+}
+
+// Logged once handled: whoever sees the request in the log also sees what its handler changed.
+void DevServer::logHandled(DevServerRequest request) {
+  request.arguments.clear();
   std::lock_guard lock(mutex_);
-  log(std::move(logged));
-  return reply;
+  log(std::move(request));
 }
 
 void DevServer::log(DevServerRequest request) {
@@ -375,6 +463,14 @@ DevServerReply DevServer::run(const Handler& handler, const DevServerRequest& re
   if (!handler) return DevServerReply::error(404);
   try {
     return handler(request);
+  } catch (const BoundedInteger::OutOfRange&) {
+    return DevServerReply::error(400);
+  }
+}
+
+DevServerReply DevServer::run(const std::function<DevServerReply()>& work) {
+  try {
+    return work();
   } catch (const BoundedInteger::OutOfRange&) {
     return DevServerReply::error(400);
   }

@@ -12,7 +12,10 @@
 // Routes and overrides match the decoded path. In a pattern "%ld" and "%d" match a decimal integer (a minus sign
 // allowed), "%@" and "{name}" one path segment; what they matched is in DevServerRequest::arguments. A number in a
 // path or body beyond the range of BoundedInteger is answered with 400.
-// Handlers run on the server thread: they must only touch what is safe from there.
+// Handlers run on the server thread: they must only touch what is safe from there. One that decodes what a client
+// sent (a picture) is wrapped with offThread: it runs whole on the server's worker, one at a time and at most
+// kMaxOffThreadAnswers waiting or running (one more is answered 503), while the server thread answers every other
+// request; answers on one connection still leave in the order of its requests.
 
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
@@ -20,6 +23,7 @@
 
 #include <QHostAddress>
 #include <QList>
+#include <QThreadPool>
 #include <QRegularExpression>
 #include <QString>
 #include <atomic>
@@ -43,6 +47,7 @@ public:
   static QString longBasePath() { return QStringLiteral("/vorlaversion1/version1_3"); }
 
   static constexpr int kLogLimit = 10000;
+  static constexpr int kMaxOffThreadAnswers = 8;
   static constexpr qsizetype kLoggedBodyBytes = 8 * 1024 * 1024;
   static constexpr qint64 kLogBodyBytes = 32 * 1024 * 1024;
   static constexpr qint64 kLogHeadBytes = 16 * 1024 * 1024;
@@ -84,6 +89,11 @@ public:
   // The same, for handlers that answer JSON: return a QJsonObject/QJsonArray, or a DevServerReply for a status.
   void addJsonRoute(const QString& method, const QString& pathPattern, Handler handler);
 
+  // A handler that runs on the worker thread rather than the server thread: it answers with reply work.
+  static Handler offThread(Handler handler);
+  // Called on the worker as each handler wrapped with offThread starts there, so that a test can hold it.
+  void setOffThreadStart(std::function<void()> hook);
+
   // Overrides come before routes and last until clearOverrides (the test harness clears them before each case).
   void setOverride(const QString& path, const DevServerReply& reply, const QString& method = QStringLiteral("*"));
   void setOverrideHandler(const QString& method, const QString& pathPattern, Handler handler);
@@ -110,8 +120,8 @@ public:
   const std::shared_ptr<ContactsStore>& contacts() const { return contacts_; }
   QString messagingUrl() const;
 
-  // Logs the request and answers it as the listening server would, without a socket (the server thread calls it;
-  // so may a caller that drives the routes in process).
+  // Logs the request and answers it as the listening server would, without a socket, running an off-thread
+  // handler's work where it is called (a caller that drives the routes in process).
   DevServerReply answer(DevServerRequest request);
 
 private:
@@ -122,6 +132,12 @@ private:
   };
   class Core;
   static DevServerReply run(const Handler& handler, const DevServerRequest& request);
+  static DevServerReply run(const std::function<DevServerReply()>& work);
+  // The reply of the rule the request matches, its work (if any) not run yet.
+  DevServerReply route(DevServerRequest& request);
+  // Runs `work` on the worker unless kMaxOffThreadAnswers are there already.
+  bool startOffThread(std::function<void()> work);
+  void logHandled(DevServerRequest request);
 
   static double steadySeconds();
   static QRegularExpression compile(const QString& pathPattern);
@@ -151,6 +167,9 @@ private:
   qsizetype oldestLoggedHead_ = 0;  // the entries before it keep no head
   QThread* thread_ = nullptr;
   Core* core_ = nullptr;
+  QThreadPool worker_;
+  std::atomic<int> offThreadAnswers_ = 0;
+  std::function<void()> offThreadStart_;
   std::atomic<quint16> port_ = 0;
   QString host_;
 };

@@ -1,12 +1,14 @@
 #pragma once
 // What the DevServer answers: status, content type, body and extra header fields, optionally after a delay or
-// never (silence), or a connection closed without an answer. Handlers may return a JSON object or array directly.
+// never (silence), or a connection closed without an answer, or what work returns that runs away from the thread
+// that answers requests (a picture's decoding). Handlers may return a JSON object or array directly.
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <functional>
 #include <utility>
 
 struct DevServerReply {
@@ -17,6 +19,8 @@ struct DevServerReply {
   double delay = 0.0;   // seconds of real time before the answer goes out
   bool silent = false;  // never answers; the connection is closed when the server resets or stops
   bool hangUp = false;  // closes the connection at once without an answer
+  // When set, the answer is what this returns, run on the server's worker thread (DevServer::offThread).
+  std::function<DevServerReply()> work;
 
   DevServerReply() = default;
   DevServerReply(const QJsonObject& object, int status = 200);

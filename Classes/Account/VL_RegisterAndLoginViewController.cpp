@@ -18,7 +18,6 @@
 #include "Foundation/URLCoding.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/AnalyticsKit.h"
-#include "Network/ImageDownloader.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginModel.h"
 #include "Other/VLLoginSingle.h"
@@ -368,19 +367,7 @@ void VL_RegisterAndLoginViewController::setLoginData(const QJsonObject& reply) {
   }
   VLLoginModel::loginSingleModelWithDictionary(reply);
   VLLoginSingle::newinstance()->userPhoto.reset();
-  loadAvatar(jsonString(reply, u"userPhoto"));
-}
-
-void VL_RegisterAndLoginViewController::loadAvatar(const QString& url) {
-  if (url.isEmpty()) return;
-  const std::weak_ptr<VLLoginSingle> record = VLLoginSingle::newinstance();
-  ImageDownloader::shared().loadImage(QUrl(url), [record](const QImage& image, const NSError&, bool) {
-    auto session = record.lock();
-    // A later logout or login has its own record by then.
-    if (!session || image.isNull() || session != VLLoginSingle::newinstance()) return;
-    session->userPhoto = UIImage::imageWithQImage(image);
-    NotificationCenter::defaultCenter().postNotificationName(VLLoginSingle::kUserPhotoArrivedNotification);
-  });
+  VLLoginSingle::loadPhoto(jsonString(reply, u"userPhoto"));
 }
 
 void VL_RegisterAndLoginViewController::succeedLogin() {

@@ -141,7 +141,6 @@ private:
   void refuseGuarded(const QString& message);
   // A refused or accepted login reply: true when accepted. A refusal shows the message of its "errorType".
   bool judgeLoginReply(const QJsonObject& reply);
-  void loadAvatar(const QString& url);
   void succeedLogin();
   void presentRootScreen(bool VLCommonSingleValueModel::*flag);
   void buildForms();

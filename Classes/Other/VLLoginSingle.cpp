@@ -2,9 +2,12 @@
 
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
+#include "Foundation/NotificationCenter.h"
+#include "Network/ImageDownloader.h"
 #include "UIKit/UIImage.h"
 
 #include <QJsonDocument>
+#include <QUrl>
 
 namespace {
 
@@ -56,6 +59,22 @@ std::shared_ptr<VLLoginSingle> VLLoginSingle::newinstanceWith(std::shared_ptr<VL
 }
 
 int VLLoginSingle::communityGenderOf(const QString& sex) { return sex == u"男" ? 1 : 0; }
+
+void VLLoginSingle::loadPhoto(const QString& url, std::function<void()> arrived) {
+  if (url.isEmpty()) return;
+  const std::weak_ptr<VLLoginSingle> record = newinstance();
+  ImageDownloader::shared().loadImage(
+      QUrl(url),
+      [record, arrived = std::move(arrived)](const QImage& image, const NSError&, bool) {
+        auto session = record.lock();
+        // A later logout or login has its own record by then.
+        if (!session || image.isNull() || session != newinstance()) return;
+        session->userPhoto = UIImage::imageWithQImage(image);
+        NotificationCenter::defaultCenter().postNotificationName(kUserPhotoArrivedNotification);
+        if (arrived) arrived();
+      },
+      {}, QSize(kPhotoPixels, kPhotoPixels));
+}
 
 VLLoginSingle::VLLoginSingle()
     : userInterestStructArray(fourEmptyGroups<VLSortGroup>()),

@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,13 @@ public:
 
   // The community's gender of a sex as the screens write it: 1 for "男", 0 (female) for any other.
   static int communityGenderOf(const QString& sex);
+
+  // The portrait is decoded at most this many pixels a side: the community's profile takes 640 x 640, the screens
+  // show less, and the record keeps it in its archive, which a launch decodes.
+  static constexpr int kPhotoPixels = 640;
+  // Fetches the current record's portrait from `url`, decoded off the main thread (ImageDownloader), and sets it on
+  // that record if it is still the current one; then posts kUserPhotoArrivedNotification and runs `arrived`.
+  static void loadPhoto(const QString& url, std::function<void()> arrived = {});
 
   VLLoginSingle();
   VLLoginSingle(const VLLoginSingle&) = delete;

@@ -29,9 +29,7 @@
 #include "Kits/CommunitySession.h"
 #include "Kits/CommunitySessionArchive.h"
 #include "Kits/ShareLoginKit.h"
-#include "Network/SynchronousRequest.h"
 #include "UIKit/UIAlertView.h"
-#include "UIKit/UIImage.h"
 #include "UIKit/UIWindow.h"
 
 namespace {
@@ -235,15 +233,13 @@ void VLSessionRestore::setLoginData(const QJsonObject& reply, const QString& use
   state_->remainUserName = userTel;
   record->userCounter = userTel;
   record->userPhoto.reset();
-  const QString photoURL = jsonString(reply, u"userPhoto");
-  if (!photoURL.isEmpty()) {
-    if (const auto data = SynchronousRequest::dataWithContentsOfURL(QUrl(photoURL))) {
-      record->userPhoto = UIImage::imageWithData(*data);
-    }
-  }
   VLSessionFiles::archiveSession(VLSessionFiles::loginedLoginSinglePath(), VLSessionFiles::loginedThirdTypePath());
   // The login ended the token the community session was opened with.
   VLCommunitySignIn::renewAfterAutomaticLogin();
+  // The portrait is fetched and decoded off the main thread, and kept with the session once it is in.
+  VLLoginSingle::loadPhoto(jsonString(reply, u"userPhoto"), [] {
+    VLSessionFiles::archiveSession(VLSessionFiles::loginedLoginSinglePath(), VLSessionFiles::loginedThirdTypePath());
+  });
   post(kUserReloginSucceed);
 }
 

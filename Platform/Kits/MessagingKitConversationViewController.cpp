@@ -112,6 +112,9 @@ void MessagingKitConversationViewController::viewDidLoad() {
       [weak](UIBarButtonItem&) {
         if (auto self = weak.lock()) self->leftBarButtonItemPressed();
       }));
+  pictures_.setArrived([weak] {
+    if (auto self = weak.lock()) self->thumbnailArrived();
+  });
   auto& center = NotificationCenter::defaultCenter();
   messageSubscription_ = center.addObserverForName(MessagingKit::dispatchMessageNotification, nullptr,
                                                    [weak](const Notification& notification) {
@@ -305,6 +308,17 @@ void MessagingKitConversationViewController::userChanged(const Notification& not
 void MessagingKitConversationViewController::showName(const QString& name) {
   setUserName(name);
   setTitle(name);
+}
+
+// A thumbnail decoded in the background gives its message its size: the rows are laid out again, at the bottom
+// still when they were.
+void MessagingKitConversationViewController::thumbnailArrived() {
+  if (!collection_) return;
+  const bool atBottom = !isScrolledUp();
+  layouts_.clear();
+  collection_->reloadData();
+  collection_->layoutIfNeeded();
+  if (atBottom) scrollToBottomAnimated(false);
 }
 
 void MessagingKitConversationViewController::requestMissingUsers() {
@@ -654,7 +668,9 @@ MessagingMessageKind MessagingKitConversationViewController::displayKind(const M
   const auto kind = model.kind();
   if (kind == MessagingMessageKind::Text && !model.message.content.value(u"text").isString())
     return MessagingMessageKind::Unknown;
-  if (kind == MessagingMessageKind::Picture && !pictures_.thumbnail(model.message, model.localKey))
+  // A picture shows as one while its thumbnail is decoded, and as an unknown message when it has none.
+  if (kind == MessagingMessageKind::Picture && !pictures_.thumbnail(model.message, model.localKey) &&
+      !pictures_.isDecoding(model.message, model.localKey))
     return MessagingMessageKind::Unknown;
   return kind;
 }

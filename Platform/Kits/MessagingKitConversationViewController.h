@@ -165,6 +165,7 @@ private:
   void appendModel(MessagingKitMessageModel model);
   void markSeparators();
   void reloadList();
+  void thumbnailArrived();
   void requestMissingUsers();
   void userChanged(const Notification& notification);
   void layoutForKeyboard(const Notification& notification);

@@ -10,13 +10,25 @@
 
 #include <algorithm>
 
+// The original, else the thumbnail, decoded off the main thread: the page stays black until one is in.
 void MessagingKitImagePreviewController::setMessageModel(const MessagingKitMessageModel& model) {
   model_ = model;
+  image_.reset();
   const auto& content = model.message.content;
-  QImage picture = MessagingKitPicture::scaledDown(
-      MessagingKitPicture::decode(content.value(u"original").toString(), MessagingKitPicture::kMaximumOriginalSide));
-  if (picture.isNull()) picture = MessagingKitPicture::decode(content.value(u"thumbnail").toString());
-  image_ = picture.isNull() ? nullptr : UIImage::imageWithQImage(picture);
+  const quint64 shown = ++shownModel_;
+  const auto weak = weakSelf(this);
+  const auto show = [weak, shown](const QImage& picture) {
+    auto self = weak.lock();
+    if (!self || self->shownModel_ != shown) return;
+    self->image_ = picture.isNull() ? nullptr : UIImage::imageWithQImage(picture);
+    if (self->isViewLoaded()) self->fitPicture();
+  };
+  MessagingKitPicture::decode(
+      content.value(u"original").toString(), MessagingKitPicture::kMaximumOriginalSide,
+      [show, thumbnail = content.value(u"thumbnail").toString()](const QImage& original) {
+        if (!original.isNull()) return show(MessagingKitPicture::scaledDown(original));
+        MessagingKitPicture::decode(thumbnail, MessagingKitPicture::kMaximumThumbnailSide, show);
+      });
   if (isViewLoaded()) fitPicture();
 }
 

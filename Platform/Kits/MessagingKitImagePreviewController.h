@@ -40,6 +40,8 @@ private:
 
   MessagingKitMessageModel model_;
   std::shared_ptr<UIImage> image_;
+  // The latest model set: a picture decoded for an earlier one is not shown.
+  quint64 shownModel_ = 0;
   std::shared_ptr<UIScrollView> scroll_;
   std::shared_ptr<UIImageView> imageView_ = std::make_shared<UIImageView>();
 };

@@ -3,10 +3,10 @@
 #include "Kits/MessagingKitStrings.h"
 
 #include "Foundation/PictureReader.h"
+#include "Foundation/RunLoop.h"
+#include "Network/PictureDecodingLanes.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -14,12 +14,10 @@ QString notAPicture() {
   return MessagingKitStrings::text(QStringLiteral("PictureNotAccepted"), QStringLiteral("无法发送：这不是图片"));
 }
 
-QImage readBounded(QIODevice& device, int maximumSide) {
-  QImageReader reader(&device);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (!size.isValid() || size.width() > maximumSide || size.height() > maximumSide) return {};
-  return reader.read();
+// Decodings of message pictures beside one another: a heavy original never holds back the thumbnails.
+PictureDecodingLanes& lanes() {
+  static auto* shared = new PictureDecodingLanes;
+  return *shared;
 }
 
 QString keyOf(const MessagingMessage& message, quint64 localKey) {
@@ -34,9 +32,7 @@ MessagingKitPicture::Prepared MessagingKitPicture::prepare(const QString& path, 
     if (file.isFile() && file.size() > kMaximumFileBytes)
       return {{}, MessagingKitStrings::text(QStringLiteral("PictureTooLarge"), QStringLiteral("无法发送：图片太大"))};
     if (file.isFile()) {
-      QImageReader reader(path);
-      reader.setAutoTransform(true);
-      const QImage image = PictureReader::read(reader, QSize(kMaximumSide, kMaximumSide));
+      const QImage image = PictureReader::readFile(path, QSize(kMaximumSide, kMaximumSide));
       if (image.isNull()) return {{}, notAPicture()};
       return {scaledDown(image), {}};
     }
@@ -50,21 +46,41 @@ QImage MessagingKitPicture::scaledDown(const QImage& image) {
   return image.scaled(kMaximumSide, kMaximumSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage MessagingKitPicture::decode(const QString& base64, int maximumSide) {
-  if (base64.isEmpty() || base64.size() > kMaximumThumbnailBytes * 4 / 3 + 4) return {};
-  QByteArray bytes = QByteArray::fromBase64(base64.toLatin1());
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::ReadOnly)) return {};
-  return readBounded(buffer, maximumSide);
+void MessagingKitPicture::decode(const QString& base64, int maximumSide, std::function<void(const QImage&)> done) {
+  if (base64.isEmpty() || base64.size() > kMaximumThumbnailBytes * 4 / 3 + 4) {
+    RunLoop::main().post([done = std::move(done)] { done({}); });
+    return;
+  }
+  lanes().add([text = base64.toLatin1()] { return QByteArray::fromBase64(text); },
+              [maximumSide, done = std::move(done)](const QByteArray& bytes, const PictureHeader& header) {
+                const QSize size = header.size();
+                // The side bound is judged from the header, before anything is decoded.
+                QImage image;
+                if (size.isValid() && size.width() <= maximumSide && size.height() <= maximumSide)
+                  image = PictureReader::read(bytes, header, QSize(kMaximumSide, kMaximumSide));
+                RunLoop::main().post([done, image = std::move(image)] { done(image); });
+              });
 }
 
 std::shared_ptr<UIImage> MessagingKitPicture::thumbnail(const MessagingMessage& message, quint64 localKey) {
   const QString key = keyOf(message, localKey);
   if (auto* cached = cache_.object(key)) return *cached;
-  auto image = UIImage::imageWithQImage(decode(message.content.value(u"thumbnail").toString()));
-  if (image && image->qImage().isNull()) image = nullptr;
-  cache_.insert(key, new std::shared_ptr<UIImage>(image));
-  return image;
+  if (decoding_.contains(key)) return nullptr;
+  decoding_.insert(key);
+  decode(message.content.value(u"thumbnail").toString(), kMaximumThumbnailSide,
+         [weak = weak_.weakPtr(), key](const QImage& image) {
+           MessagingKitPicture* self = weak.get();
+           if (!self) return;
+           self->decoding_.remove(key);
+           self->cache_.insert(
+               key, new std::shared_ptr<UIImage>(image.isNull() ? nullptr : UIImage::imageWithQImage(image)));
+           if (self->arrived_) self->arrived_();
+         });
+  return nullptr;
+}
+
+bool MessagingKitPicture::isDecoding(const MessagingMessage& message, quint64 localKey) const {
+  return decoding_.contains(keyOf(message, localKey));
 }
 
 void MessagingKitPicture::insert(quint64 localKey, const QImage& image) {

@@ -8,6 +8,7 @@
 #include "HTTPAccessPool.h"
 #include "NetAccessBackend.h"
 #include "NetAccessLoader.h"
+#include "PictureDecodingLanes.h"
 #include "URLError.h"
 #include "WebAddress.h"
 
@@ -31,8 +32,6 @@ const QString kFolderName = QStringLiteral("com.vorla.imagecache");
 constexpr int kMemoryLimitKiB = 96 * 1024;
 // Sizes shown are rounded up to this many pixels, so that views of nearly one size share their decoded picture.
 constexpr int kShownStep = 64;
-// Decodes at once: each may hold a large picture's rows while it is read.
-constexpr int kDecodingThreads = 2;
 
 QString keyFor(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
 
@@ -62,11 +61,11 @@ bool isFresh(const QString& path, double maxAge) {
   return false;
 }
 
-QImage readAndDecode(const QString& path, double maxAge, const QSize& shown) {
+QByteArray readFresh(const QString& path, double maxAge) {
   if (!isFresh(path, maxAge)) return {};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  return PictureReader::read(file.readAll(), shown);
+  return file.readAll();
 }
 
 NSError urlError(qint64 code, const QString& description, const QUrl& url) {
@@ -127,8 +126,8 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
   std::unordered_map<Token, QString> liveTokens;
   Token nextToken = 1;
   // Off the main thread, a few at a time, so that a page of large pictures neither holds the screen nor holds
-  // all of their rows at once.
-  OperationQueue decoding{kDecodingThreads};
+  // all of their rows at once, nor holds back the small ones.
+  PictureDecodingLanes decoding;
 
   ~Impl() {
     for (auto& [key, entry] : pending) {
@@ -173,10 +172,14 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     }
   }
 
-  // Runs `work` on the decoding threads, then `done` with its picture on the main queue while this state lives.
-  void decode(std::function<QImage()> work, std::function<void(Impl& self, const QImage& image)> done) {
-    decoding.addOperationWithBlock([weak = weakSelf(this), work = std::move(work), done = std::move(done)] {
-      QImage image = work();
+  // Reads the picture's bytes with `read` and decodes them for `shown` on the decoding lanes, where `keep` runs with
+  // the bytes of a picture that decoded; then `done` with the picture on the main queue while this state lives.
+  void decode(std::function<QByteArray()> read, const QSize& shown, std::function<void(const QByteArray&)> keep,
+              std::function<void(Impl& self, const QImage& image)> done) {
+    decoding.add(std::move(read), [weak = weakSelf(this), shown, keep = std::move(keep), done = std::move(done)](
+                                      const QByteArray& bytes, const PictureHeader& header) {
+      QImage image = PictureReader::read(bytes, header, shown);
+      if (!image.isNull() && keep) keep(bytes);
       RunLoop::main().post([weak, done, image = std::move(image)] {
         if (auto self = weak.lock()) done(*self, image);
       });
@@ -201,7 +204,7 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     const QString path = pathFor(found->second.fileKey);
     const double maxAge = maxCacheAge;
     const QSize shown = found->second.shown;
-    decode([path, maxAge, shown] { return readAndDecode(path, maxAge, shown); },
+    decode([path, maxAge] { return readFresh(path, maxAge); }, shown, {},
            [key, path](Impl& self, const QImage& image) {
              if (!self.pending.count(key)) return;
              if (image.isNull()) {
@@ -334,16 +337,17 @@ struct ImageDownloader::Impl : std::enable_shared_from_this<Impl> {
     const QString path = keepsFile ? pathFor(entry.fileKey) : QString();
     const QUrl url = entry.url;
     const QSize shown = entry.shown;
+    // Only what decodes is kept: an error page must not come back as a cached picture.
+    std::function<void(const QByteArray&)> keep;
+    if (!path.isEmpty()) {
+      keep = [path](const QByteArray& bytes) {
+        if (!QDir().mkpath(QFileInfo(path).path())) return;
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
+      };
+    }
     decode(
-        [data, path, shown] {
-          QImage image = PictureReader::read(data, shown);
-          // Only what decodes is kept: an error page must not come back as a cached picture.
-          if (!image.isNull() && !path.isEmpty() && QDir().mkpath(QFileInfo(path).path())) {
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size()) file.commit();
-          }
-          return image;
-        },
+        [data] { return data; }, shown, std::move(keep),
         [key, url](Impl& self, const QImage& image) {
           if (image.isNull()) {
             self.finish(key, {},

@@ -4,7 +4,8 @@
 // However many views ask for one URL at once, at whatever sizes, it is downloaded once. Completions always arrive
 // later on the main queue, never inside loadImage; a view reused for another URL cancels its token so that the old
 // picture cannot reach it. Pictures are decoded off the main thread at about the size they are shown (PictureReader:
-// one past its pixel bound fails without being decoded), and downloads wait behind the screens' own requests.
+// one past its bounds fails without being decoded), heavy ones in a lane of their own (PictureDecodingLanes), and
+// downloads wait behind the screens' own requests.
 
 #include "Foundation/NSError.h"
 #include "Foundation/TestResetKey.h"

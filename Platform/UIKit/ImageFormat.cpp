@@ -1,7 +1,6 @@
 #include "ImageFormat.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 QByteArray ImageFormat::ofData(const QByteArray& data) {
   if (data.startsWith("\x89PNG\r\n\x1a\n")) return QByteArrayLiteral("png");
@@ -11,9 +10,3 @@ QByteArray ImageFormat::ofData(const QByteArray& data) {
 }
 
 QByteArray ImageFormat::ofFileName(const QString& path) { return QFileInfo(path).suffix().toLower().toLatin1(); }
-
-void ImageFormat::readOnlyAs(QImageReader& reader, const QByteArray& format) {
-  if (format.isEmpty()) return;
-  reader.setFormat(format);
-  reader.setAutoDetectImageFormat(false);
-}

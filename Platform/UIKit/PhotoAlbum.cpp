@@ -104,9 +104,8 @@ std::shared_ptr<UIImage> PhotoAlbum::loadThumbnail(const QString& cachesDirector
   if (auto remembered = memory().find(cachePath)) return remembered;
   QImage image(cachePath);
   if (image.isNull()) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);  // photos carry their camera's orientation
-    const QImage full = PictureReader::read(reader, QSize(pixels, pixels));
+    // Upright: photos carry their camera's orientation.
+    const QImage full = PictureReader::readFile(path, QSize(pixels, pixels));
     if (full.isNull()) return nullptr;
     image = squareCut(full, pixels);
     // A thumbnail that cannot be stored is drawn again next time; nothing else depends on it. A sandbox that has

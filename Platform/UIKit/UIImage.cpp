@@ -56,14 +56,16 @@ std::shared_ptr<UIImage> readResource(const QString& path) {
   return UIImage::imageWithContentsOfFile(path);
 }
 
-// Reads a picture upright, noting the orientation its file gave; within PictureReader's bounds.
-std::shared_ptr<UIImage> readImage(QImageReader& reader, double scale) {
-  reader.setAutoTransform(false);
-  QImage pixels = PictureReader::read(reader);
-  if (pixels.isNull()) return nullptr;
+// Reads a picture upright, noting the orientation its file gave; within PictureReader's bounds. First by the
+// handler of the format the name or bytes give (ImageFormat); bytes that are not what that says are read again as
+// whatever they are.
+std::shared_ptr<UIImage> readImage(const QByteArray& bytes, const QByteArray& format, double scale) {
+  PictureReader::Stored stored = PictureReader::readStored(bytes, format);
+  if (stored.pixels.isNull() && !format.isEmpty()) stored = PictureReader::readStored(bytes);
+  if (stored.pixels.isNull()) return nullptr;
   // Set while the pixels have one owner: on a shared image the ratio would copy them.
-  pixels.setDevicePixelRatio(1.0);
-  return UIImage::imageWithStoredPixels(pixels, scale, UIImageOrientationFromTransformation(reader.transformation()));
+  stored.pixels.setDevicePixelRatio(1.0);
+  return UIImage::imageWithStoredPixels(stored.pixels, scale, UIImageOrientationFromTransformation(stored.turn));
 }
 
 struct OrientationTransformation {
@@ -131,30 +133,15 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const QString& name) {
 
 void UIImage::clearNamedCache() { namedCache().clear(); }
 
-// First by the handler of the format the name gives (ImageFormat); a file that is not what its name says is read
-// again with Qt's probing.
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const QString& path) {
-  QImageReader named(path);
-  ImageFormat::readOnlyAs(named, ImageFormat::ofFileName(path));
-  if (auto image = readImage(named, DecodedPictureFile::scaleOfFileName(path))) return image;
-  QImageReader reader(path);
-  return readImage(reader, DecodedPictureFile::scaleOfFileName(path));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  return readImage(file.readAll(), ImageFormat::ofFileName(path), DecodedPictureFile::scaleOfFileName(path));
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const QByteArray& data, double scale) {
   if (data.isEmpty()) return nullptr;
-  const QByteArray format = ImageFormat::ofData(data);
-  if (!format.isEmpty()) {
-    QBuffer named;
-    named.setData(data);
-    QImageReader reader(&named);
-    ImageFormat::readOnlyAs(reader, format);
-    if (auto image = readImage(reader, scale)) return image;
-  }
-  QBuffer buffer;
-  buffer.setData(data);
-  QImageReader reader(&buffer);
-  return readImage(reader, scale);
+  return readImage(data, ImageFormat::ofData(data), scale);
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithQImage(const QImage& image, double scale) {

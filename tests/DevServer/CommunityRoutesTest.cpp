@@ -4,8 +4,8 @@
 #include "CommunityListSample.h"
 #include "CommunityRoutesFixture.h"
 #include "CommunityStore.h"
+#include "CraftedFiles.h"
 #include "DevServer.h"
-#include "PictureBounds.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -264,7 +264,7 @@ TEST_F(CommunityRoutesTest, StoredTextsAreHeldToTheLengthsTheProgramSends) {
 
 // A posted picture is bounded in pixels as it is in bytes, from its header: a picture past the bound is refused
 // before it is decoded (nine 5000 x 5000 pictures of 3.5 MB were taken, and every program showing them decoded a
-// gigabyte).
+// gigabyte). So is one whose scans would keep the decoder going over the picture thousands of times.
 TEST_F(CommunityRoutesTest, APostedPicturePastThePixelBoundIsRefusedBeforeItIsDecoded) {
   auto jpeg = [](int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -286,7 +286,7 @@ TEST_F(CommunityRoutesTest, APostedPicturePastThePixelBoundIsRefusedBeforeItIsDe
   };
   const QByteArray token = loginToken(1104);
   const int side = 4096;
-  static_assert(qint64(side) * side == PictureBounds::kMaxPostPixels);
+  static_assert(qint64(side) * side == CommunityStore::kMaxPostPixels);
   struct Case {
     const char* name;
     QByteArray picture;
@@ -295,6 +295,8 @@ TEST_F(CommunityRoutesTest, APostedPicturePastThePixelBoundIsRefusedBeforeItIsDe
       {"at the bound", jpeg(side, side), 0},
       {"one row past it", jpeg(side, side + 1), 50002},
       {"a header past it", claimed, 50002},
+      {"a progressive picture", CraftedFiles::progressiveJpeg({2048, 2048}), 0},
+      {"two thousand scans that change nothing", CraftedFiles::progressiveJpeg({2048, 2048}, 2000), 50002},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

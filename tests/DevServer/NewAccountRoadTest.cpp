@@ -6,9 +6,13 @@
 #include "AccountStore.h"
 #include "CommunityStore.h"
 #include "ContactsStore.h"
+#include "CraftedFiles.h"
+#include "Foundation/PictureHeader.h"
 #include "MessagingHub.h"
+#include "UploadedPortrait.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QSet>
 
 namespace {
@@ -175,6 +179,56 @@ TEST_F(NewAccountRoadTest, TheCommunityKeepsOnePortraitAUserWhateverTheUploads) 
                                      {{"name", "小林同学"}, {"portrait", pngBase64({5000, 5000}, Qt::green)}});
   EXPECT_EQ(huge["err_code"].toInt(), 50002);
   EXPECT_EQ(servedPicture(served.last()), QSize(64, 64));
+}
+
+// A portrait is kept as its picture alone, whatever else was sent with it and without inflating it on the way: a
+// 64 x 64 PNG carrying ten texts of 8 MB (80 KB sent) keeps none; a noisy photo whose PNG would pass a mebibyte is
+// kept smaller, in its proportions. Both in the accounts and in the community.
+TEST_F(NewAccountRoadTest, AStoredPortraitIsItsPixelsAloneWithinAMebibyte) {
+  QImage noise(1024, 1024, QImage::Format_RGB32);
+  QRandomGenerator random(7);
+  for (int y = 0; y < noise.height(); ++y) {
+    auto* row = reinterpret_cast<quint32*>(noise.scanLine(y));
+    for (int x = 0; x < noise.width(); ++x) row[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
+  }
+  QByteArray noisyPhoto;
+  QBuffer buffer(&noisyPhoto);
+  buffer.open(QIODevice::WriteOnly);
+  noise.save(&buffer, "JPEG", 30);
+  ASSERT_LE(noisyPhoto.size(), UploadedPortrait::kMaxBytes);
+  struct Case {
+    const char* name;
+    QByteArray picture;
+    QSize size;  // empty: smaller than sent, square
+  } cases[] = {
+      {"ten compressed texts", CraftedFiles::pngWithText({64, 64}, QColor(0, 128, 255), 10, 7'900'000), {64, 64}},
+      {"a noisy photo", noisyPhoto, {}},
+  };
+  Student student = registerAndLogIn(nextPhone());
+  ASSERT_EQ(communityLogIn(student, QStringLiteral("小林同学"), 1)["err_code"].toInt(-1), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString sent = QString::fromLatin1(c.picture.toBase64());
+    ASSERT_EQ(updateInfo(student, QStringLiteral("小林同学"), QStringLiteral("男"), QString(), sent), 1);
+    const QJsonObject synced =
+        community(QStringLiteral("POST"), QStringLiteral("/user/update"), {{"name", "小林同学"}, {"portrait", sent}});
+    ASSERT_EQ(synced["err_code"].toInt(-1), 0);
+    const QString addresses[] = {logIn(student).value("userPhoto").toString(),
+                                 synced["data"]["user"]["icon_url"]["origin"].toString()};
+    for (const QString& address : addresses) {
+      const QByteArray stored = fetch(address).body;
+      EXPECT_LE(stored.size(), UploadedPortrait::kMaxBytes);
+      EXPECT_EQ(PictureHeader(stored).pixelBytes(stored), stored) << "pixel chunks alone";
+      const QImage image = QImage::fromData(stored);
+      EXPECT_TRUE(image.textKeys().isEmpty());
+      if (c.size.isValid()) {
+        EXPECT_EQ(image.size(), c.size);
+      } else {
+        EXPECT_LT(image.width(), 1024);
+        EXPECT_NEAR(image.width(), image.height(), 1);
+      }
+    }
+  }
 }
 
 TEST_F(NewAccountRoadTest, ACommentAndAReplyShowTheirAuthorsCurrentNicknameAndPortrait) {

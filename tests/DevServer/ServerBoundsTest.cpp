@@ -13,12 +13,16 @@
 #include "MessagingHub.h"
 #include "UserSessions.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QTcpSocket>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -573,5 +577,87 @@ TEST(ServerBoundsTest, TheGateReadsEveryRequestAsQtsServerDoes) {
     EXPECT_EQ(answered.statuses, c.statuses);
     EXPECT_EQ(answered.closed, c.closed);
   }
+  server.stop();
+}
+
+// A picture a client sends is decoded on the server's worker. Held there, the server answers other clients; the
+// uploader's next request on the same connection waits for the picture's answer and follows it. Past the worker's
+// share of answers, one more upload is refused at once.
+TEST(ServerBoundsTest, PicturesAreDecodedAwayFromTheThreadThatAnswersRequests) {
+  DevServer server;
+  ASSERT_TRUE(server.start());
+  QSemaphore started;
+  QSemaphore open;
+  server.setOffThreadStart([&] {
+    started.release();
+    open.tryAcquire(1, 20000);
+  });
+  const QString phone = QStringLiteral("13911110000");
+  const QJsonObject registered = QJsonDocument::fromJson(
+      postTo(server, DevServer::shortBasePath() + "/user/registerSchoolNeeded/" + phone + "/secret12",
+             R"({"inviteCode":"","school":"复旦大学","uuid":"device-1"})").body).object();
+  const qint64 userId = registered.value("userId").toInteger(-1);
+  ASSERT_GT(userId, 0);
+  const QByteArray token =
+      QJsonDocument::fromJson(postTo(server, DevServer::longBasePath() + "/user/login",
+                                     R"({"telnumber":")" + phone.toLatin1() + R"(","password":"secret12"})").body)
+          .object()
+          .value("token")
+          .toString()
+          .toLatin1();
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  const QByteArray body = QJsonDocument(QJsonObject{{"userId", userId},
+                                                    {"userName", "小林同学"},
+                                                    {"userPhoto", QString::fromLatin1(png.toBase64())},
+                                                    {"userSex", "男"},
+                                                    {"school", ""},
+                                                    {"schoolYear", "2012"}})
+                              .toJson(QJsonDocument::Compact);
+  const QByteArray upload = "POST " + DevServer::longBasePath().toLatin1() +
+                            "/user/updateInfo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                            AccountRoutes::kUserTokenField + ": " + token +
+                            "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+  const QByteArray missing = "GET /images/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  std::vector<std::unique_ptr<QTcpSocket>> clients;
+  const auto connected = [&](const QByteArray& request) {
+    auto client = std::make_unique<QTcpSocket>();
+    client->connectToHost(QHostAddress::LocalHost, server.port());
+    client->write(request);
+    clients.push_back(std::move(client));
+    return clients.back().get();
+  };
+
+  QTcpSocket* uploader = connected(upload + missing);
+  ASSERT_TRUE(serveUntil([&] { return started.available() > 0; }));
+  QTcpSocket* other = connected(missing);
+  ASSERT_TRUE(serveUntil([&] { return other->bytesAvailable() > 0; }));
+  EXPECT_TRUE(other->readAll().startsWith("HTTP/1.1 404"));
+  EXPECT_EQ(uploader->bytesAvailable(), 0) << "the next answer on the uploader's connection waits for the picture's";
+
+  // Seven more fill the worker's share; whichever of the eight reaches the server last is refused.
+  for (int i = 0; i < DevServer::kMaxOffThreadAnswers; ++i) connected(upload);
+  const auto answered = [&] {
+    return std::count_if(clients.begin() + 2, clients.end(), [](const auto& c) { return c->bytesAvailable() > 0; });
+  };
+  ASSERT_TRUE(serveUntil([&] { return answered() == 1; }));
+  for (size_t i = 2; i < clients.size(); ++i) {
+    if (clients[i]->bytesAvailable() > 0) EXPECT_TRUE(clients[i]->readAll().startsWith("HTTP/1.1 503"));
+  }
+
+  open.release(DevServer::kMaxOffThreadAnswers);
+  ASSERT_TRUE(serveUntil([&] { return uploader->peek(1 << 16).count("HTTP/1.1") == 2; }));
+  const QByteArray answers = uploader->readAll();
+  EXPECT_TRUE(answers.startsWith("HTTP/1.1 200"));
+  EXPECT_LT(answers.indexOf("\"updateResult\":1"), answers.indexOf("HTTP/1.1 404"));
+  ASSERT_TRUE(serveUntil([&] { return answered() == DevServer::kMaxOffThreadAnswers - 1; }));
+  for (size_t i = 2; i < clients.size(); ++i) {
+    if (clients[i]->bytesAvailable() > 0) EXPECT_TRUE(clients[i]->readAll().contains("\"updateResult\":1")) << i;
+  }
+  server.setOffThreadStart({});
   server.stop();
 }

@@ -3,6 +3,7 @@
 #include "AlertDriver.h"
 #include "DesktopDriver.h"
 #include "DevServer.h"
+#include "Foundation/RunLoop.h"
 #include "ImagePickerDriver.h"
 #include "Kits/MessagingKitImageMessageCell.h"
 #include "Kits/MessagingKitImagePreviewController.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -265,7 +267,8 @@ TEST_F(MessagingKitConversationScreenTest, HooksAreCalledWithTheirArgumentsAndDe
       auto preview = std::dynamic_pointer_cast<MessagingKitImagePreviewController>(presented->topViewController());
       ASSERT_NE(preview, nullptr);
       EXPECT_EQ(preview->title(), QStringLiteral("小B"));
-      ASSERT_NE(preview->image(), nullptr);
+      // The picture is decoded off the main thread.
+      ASSERT_TRUE(RunLoop::main().runUntil([&] { return preview->image() != nullptr; }, 10));
       preview->toggleZoom();
       screen().runFor(1);
       EXPECT_DOUBLE_EQ(preview->zoomView()->zoomScale(), MessagingKitImagePreviewController::kDoubleTapZoom);
@@ -323,7 +326,8 @@ TEST_F(MessagingKitConversationScreenTest, TheExtensionPanelSendsAPickedPictureA
       auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation()->presentedViewController());
       ASSERT_NE(presented, nullptr);
       auto preview = std::dynamic_pointer_cast<MessagingKitImagePreviewController>(presented->topViewController());
-      ASSERT_TRUE(preview && preview->image());
+      ASSERT_NE(preview, nullptr);
+      ASSERT_TRUE(RunLoop::main().runUntil([&] { return preview->image() != nullptr; }, 10));
       EXPECT_GT(preview->image()->size().width(), 240);
       presented->dismissViewControllerAnimated(false);
       screen().runFor(1);
@@ -365,12 +369,25 @@ TEST_F(MessagingKitConversationScreenTest, UnsupportedFunctionsAndRefusedPicture
   EXPECT_TRUE(chat->conversationDataRepository().empty()) << "nothing sent";
 }
 
+namespace {
+
+// A message's picture as the kit decodes it, off the main thread.
+QImage decodedMessagePicture(const QString& base64) {
+  std::optional<QImage> image;
+  MessagingKitPicture::decode(base64, MessagingKitPicture::kMaximumThumbnailSide,
+                              [&image](const QImage& picture) { image = picture; });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return image.has_value(); }, 10));
+  return image.value_or(QImage());
+}
+
+}  // namespace
+
 TEST(MessagingKitPicture, OversizedOrMalformedPicturesReadAsNone) {
-  EXPECT_TRUE(MessagingKitPicture::decode(QStringLiteral("not base64 $$$")).isNull());
-  EXPECT_TRUE(MessagingKitPicture::decode(QString()).isNull());
-  EXPECT_TRUE(MessagingKitPicture::decode(jpegBase64(QSize(2000, 100))).isNull()) << "wider than the limit";
-  EXPECT_TRUE(MessagingKitPicture::decode(QString(MessagingKitPicture::kMaximumThumbnailBytes * 2, u'A')).isNull());
-  EXPECT_EQ(MessagingKitPicture::decode(jpegBase64(QSize(120, 90))).size(), QSize(120, 90));
+  EXPECT_TRUE(decodedMessagePicture(QStringLiteral("not base64 $$$")).isNull());
+  EXPECT_TRUE(decodedMessagePicture(QString()).isNull());
+  EXPECT_TRUE(decodedMessagePicture(jpegBase64(QSize(2000, 100))).isNull()) << "wider than the limit";
+  EXPECT_TRUE(decodedMessagePicture(QString(MessagingKitPicture::kMaximumThumbnailBytes * 2, u'A')).isNull());
+  EXPECT_EQ(decodedMessagePicture(jpegBase64(QSize(120, 90))).size(), QSize(120, 90));
 
   const QString big = Sandbox::temporaryDirectory() + "/big.jpg";
   QFile file(big);

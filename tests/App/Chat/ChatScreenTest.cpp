@@ -256,7 +256,8 @@ TEST_F(ChatScreenTest, APictureTapOpensThePreviewAndASentPhotoGoesToTheAlbum) {
   // The bar holds the application's white title on a dark colour.
   const QColor bar = navigation->navigationBar()->effectiveBarColor();
   EXPECT_GE(ScreenLegibility::contrast(QColor(Qt::white).rgb(), bar.rgb()), ScreenLegibility::kMinimumContrast);
-  ASSERT_TRUE(preview->image());
+  // The picture is decoded off the main thread.
+  ASSERT_TRUE(waitFor([&] { return preview->image() != nullptr; }));
   EXPECT_GT(preview->image()->size().width(), 120) << "the original picture, not the 120-point thumbnail";
   screen_.saveScreenshot(QStringLiteral("chat-picture-preview.png"));
   presenter->dismissViewControllerAnimated(false);

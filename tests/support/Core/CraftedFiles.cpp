@@ -1,6 +1,7 @@
 #include "CraftedFiles.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 
 #include "Foundation/PlistHandle.h"
 
@@ -30,6 +31,66 @@ plist_t archiveArray(uint64_t element, int copies) {
   plist_dict_set_item(array, "NS.objects", refs);
   plist_dict_set_item(array, "$class", plist_new_uid(1));
   return array;
+}
+
+// The spans of a JPEG's marker segments, each scan with its entropy-coded data, up to its end marker.
+struct JpegSegment {
+  uchar marker = 0;
+  qsizetype from = 0;
+  qsizetype to = 0;
+};
+
+std::vector<JpegSegment> jpegSegments(const QByteArray& jpeg) {
+  std::vector<JpegSegment> segments;
+  const auto byte = [&jpeg](qsizetype at) { return uchar(jpeg.at(at)); };
+  qsizetype at = 2;
+  while (at + 2 <= jpeg.size()) {
+    const uchar marker = byte(at + 1);
+    if (marker == 0xD9) {
+      segments.push_back({marker, at, at + 2});
+      break;
+    }
+    if (at + 4 > jpeg.size()) break;
+    qsizetype to = at + 2 + (byte(at + 2) << 8 | byte(at + 3));
+    if (marker == 0xDA) {
+      while (to + 1 < jpeg.size() &&
+             !(byte(to) == 0xFF && byte(to + 1) != 0 && (byte(to + 1) < 0xD0 || byte(to + 1) > 0xD7)))
+        ++to;
+    }
+    segments.push_back({marker, at, to});
+    at = to;
+  }
+  return segments;
+}
+
+QByteArray plainJpeg(const QSize& size, bool progressive) {
+  QImage plain(size, QImage::Format_RGB32);
+  plain.fill(QColor(120, 80, 200));
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(progressive);
+  writer.setQuality(80);
+  writer.write(plain);
+  return jpeg;
+}
+
+quint32 crc32(const QByteArray& bytes) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char byte : bytes) {
+    crc ^= uchar(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& content) {
+  QByteArray chunk;
+  appendBigEndian(chunk, quint64(content.size()), 4);
+  chunk += type + content;
+  appendBigEndian(chunk, crc32(type + content), 4);
+  return chunk;
 }
 
 }  // namespace
@@ -121,6 +182,61 @@ QByteArray CraftedFiles::jpegClaimingSize(const QSize& size) {
   put(frame + 5, size.height());
   put(frame + 7, size.width());
   return jpeg;
+}
+
+QByteArray CraftedFiles::progressiveJpeg(const QSize& size, int extraScans) {
+  const QByteArray jpeg = plainJpeg(size, true);
+  const std::vector<JpegSegment> segments = jpegSegments(jpeg);
+  if (segments.empty() || segments.back().marker != 0xD9) return {};
+  // The smallest scan, with the table it is coded with when one comes just before it.
+  size_t smallest = 0;
+  for (size_t i = 1; i < segments.size(); ++i) {
+    if (segments[i].marker != 0xDA) continue;
+    if (!smallest || segments[i].to - segments[i].from < segments[smallest].to - segments[smallest].from)
+      smallest = i;
+  }
+  if (!smallest) return {};
+  const qsizetype from = segments[smallest - 1].marker == 0xC4 ? segments[smallest - 1].from : segments[smallest].from;
+  const QByteArray scan = jpeg.mid(from, segments[smallest].to - from);
+  const qsizetype end = segments.back().from;
+  return jpeg.left(end) + scan.repeated(extraScans) + jpeg.mid(end);
+}
+
+QByteArray CraftedFiles::progressiveJpegClaimingSize(const QSize& size) {
+  QByteArray jpeg = plainJpeg(QSize(16, 16), true);
+  const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+  if (frame < 0) return {};
+  jpeg[frame + 5] = char(size.height() >> 8);
+  jpeg[frame + 6] = char(size.height() & 0xFF);
+  jpeg[frame + 7] = char(size.width() >> 8);
+  jpeg[frame + 8] = char(size.width() & 0xFF);
+  return jpeg;
+}
+
+QByteArray CraftedFiles::pngWithText(const QSize& size, const QColor& colour, int chunks, int textBytes) {
+  QImage plain(size, QImage::Format_ARGB32);
+  plain.fill(colour);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  plain.save(&buffer, "PNG");
+  // zTXt: a keyword, its end, compression method 0, a zlib stream (qCompress's without its length prefix).
+  const QByteArray text = qCompress(QByteArray(textBytes, 'a'), 9).mid(4);
+  QByteArray inserted;
+  for (int i = 0; i < chunks; ++i) inserted += pngChunk("zTXt", "note" + QByteArray::number(i) + '\0' + '\0' + text);
+  const qsizetype afterHeader = 8 + 25;  // the signature and the IHDR chunk
+  return png.left(afterHeader) + inserted + png.mid(afterHeader);
+}
+
+QByteArray CraftedFiles::palettePng(const QSize& size, const QColor& colour) {
+  QImage palette(size, QImage::Format_Indexed8);
+  palette.setColorTable({colour.rgb(), qRgb(0, 0, 0)});
+  palette.fill(0);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  palette.save(&buffer, "PNG");
+  return png;
 }
 
 QByteArray CraftedFiles::jpegWithExifOrientation(const QImage& stored, int orientation) {

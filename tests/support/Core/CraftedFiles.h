@@ -1,9 +1,11 @@
 #pragma once
 // Damaged and crafted files, made in code, of the kinds an attacker or a failing disk could leave in the sandbox:
 // property lists nested far too deep, binary property lists whose objects refer to the same objects until they
-// expand past memory, and keyed archives whose lists refer to one another many times.
+// expand past memory, keyed archives whose lists refer to one another many times, and pictures that cost their
+// decoder far more than their size says.
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <cstdint>
@@ -34,6 +36,16 @@ public:
   // A JPEG of a few hundred bytes whose header claims `size` (at most 65535 a side): its scan ends early, which the
   // decoder fills with grey as it reads, and reports as a warning of Qt's JPEG reader on the decoding thread.
   static QByteArray jpegClaimingSize(const QSize& size);
+  // A progressive JPEG of a plain picture of `size` (its colours at a quarter of the pixels, as cameras store
+  // them) with its smallest scan, which changes nothing, repeated `extraScans` times more before its end: each
+  // makes a decoder go over that component's blocks once again.
+  static QByteArray progressiveJpeg(const QSize& size, int extraScans = 0);
+  // A progressive JPEG of a few hundred bytes whose header claims `size`.
+  static QByteArray progressiveJpegClaimingSize(const QSize& size);
+  // A PNG of one colour carrying `chunks` compressed text chunks, each inflating to `textBytes`, before its pixels.
+  static QByteArray pngWithText(const QSize& size, const QColor& colour, int chunks, int textBytes);
+  // A palette PNG of one colour, which Qt decodes at a byte a pixel.
+  static QByteArray palettePng(const QSize& size, const QColor& colour);
   // `stored` as a JPEG whose EXIF says how to turn it upright (1 to 8), as a phone's camera saves a shot.
   static QByteArray jpegWithExifOrientation(const QImage& stored, int orientation);
 };
