@@ -357,6 +357,11 @@ TEST_F(AppDelegateMessagingTest, ARestartedProgramOpensItsSessionsWithItsNewToke
   ASSERT_TRUE(kitConnected());
   ASSERT_TRUE(waitFor([&] { return server().requestCount(communityLogin) == loginsBefore + 2; }))
       << "the community session is opened again with the new token";
+  // The server has answered; the program keeps the new session once the answer is in.
+  ASSERT_TRUE(waitFor([] {
+    const auto& account = CommunitySession::sharedSession().currentAccount();
+    return account && account->token == VLSessionFiles::userToken();
+  }));
   EXPECT_EQ(comment(QStringLiteral("重新启动之后")), 0);
 
   ASSERT_TRUE(resetPassword(phone, QStringLiteral("elsewhere1")));
