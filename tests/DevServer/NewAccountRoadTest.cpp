@@ -213,7 +213,9 @@ TEST_F(NewAccountRoadTest, AStoredPortraitIsItsPixelsAloneWithinAMebibyte) {
     const QJsonObject synced =
         community(QStringLiteral("POST"), QStringLiteral("/user/update"), {{"name", "小林同学"}, {"portrait", sent}});
     ASSERT_EQ(synced["err_code"].toInt(-1), 0);
-    const QString addresses[] = {logIn(student).value("userPhoto").toString(),
+    // The chat's card names the account's portrait: a new login would end the community session.
+    const QString card = kLong + "/thirdPart/user/getUserInfo/" + QString::number(student.userId);
+    const QString addresses[] = {get(card).value("userPhoto").toString(),
                                  synced["data"]["user"]["icon_url"]["origin"].toString()};
     for (const QString& address : addresses) {
       const QByteArray stored = fetch(address).body;
