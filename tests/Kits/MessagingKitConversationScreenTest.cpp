@@ -408,10 +408,14 @@ TEST_F(MessagingKitConversationScreenTest, MalformedContentShowsTheUnknownCellAn
   rawSend(QStringLiteral("XX:Future"), {{"anything", QJsonArray{1, 2}}});
   rawSend(MessagingMessage::kText, {{"text", QStringLiteral("正常的一条")}});
   auto chat = openChat();
-  int unknown = 0;
-  for (const auto& cell : chat->conversationMessageCollectionView()->visibleCells())
-    unknown += dynamic_cast<MessagingKitUnknownMessageCell*>(cell.get()) != nullptr;
-  EXPECT_EQ(unknown, 4);
+  const auto unknownCells = [&chat] {
+    int unknown = 0;
+    for (const auto& cell : chat->conversationMessageCollectionView()->visibleCells())
+      unknown += dynamic_cast<MessagingKitUnknownMessageCell*>(cell.get()) != nullptr;
+    return unknown;
+  };
+  // A picture shows as one until its thumbnail has been decoded off the main thread.
+  EXPECT_TRUE(waitFor([&] { return unknownCells() == 4; })) << unknownCells();
   EXPECT_NE(visibleCell<MessagingKitTextMessageCell>(*chat), nullptr);
   EXPECT_FALSE(screen().saveScreenshot("messaging-kit-chat-unknown.png").isEmpty());
 }
