@@ -1,6 +1,6 @@
 #include "CategoryTree.h"
 
-#include "Other/VLCategoryTreeTable.h"
+#include "Shared/CategoryTreeRows.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ constexpr qint64 kFirstChannelLevelId = 1;
 
 std::array<QList<CategoryTree::Category>, CategoryTree::kGroupCount> readGroups() {
   std::array<QList<CategoryTree::Category>, CategoryTree::kGroupCount> groups;
-  for (const auto& groupRow : VLCategoryTreeTable::kTree) {
+  for (const auto& groupRow : CategoryTreeRows::kTree) {
     const qint64 group = groupRow.firstLevelId - kFirstChannelLevelId;
     if (group < 0 || group >= CategoryTree::kGroupCount) continue;
     for (const auto& row : groupRow.categories) {

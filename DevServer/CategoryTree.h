@@ -1,5 +1,5 @@
 #pragma once
-// The category tree as the content server reads it: the program's own rows (Other/VLCategoryTreeTable.h), so that
+// The category tree as the content server reads it: the program's own rows (Shared/CategoryTreeRows.h), so that
 // the ids and names the channels list are those the program files subscriptions under. Groups 0 ... 3 are the
 // channel groups subject, ability, planning and interest; the news group is none of them.
 

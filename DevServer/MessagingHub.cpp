@@ -5,7 +5,7 @@
 #include "MessagingRequestReader.h"
 #include "MessagingSample.h"
 #include "ReservedNames.h"
-#include "Kits/MessagingJsonText.h"
+#include "Shared/MessagingJsonText.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "MessagingRelayedMessage.h"
 
-#include "Kits/MessagingJsonText.h"
+#include "Shared/MessagingJsonText.h"
 
 #include <QJsonDocument>
 

@@ -1,7 +1,7 @@
 #include "MessagingRequestReader.h"
 
 #include "MessagingHub.h"
-#include "Kits/MessagingJsonScanner.h"
+#include "Shared/MessagingJsonScanner.h"
 
 #include <algorithm>
 #include <limits>

@@ -16,7 +16,7 @@
 #include "DevServer.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
-#include "Kits/MessagingJsonText.h"
+#include "Shared/MessagingJsonText.h"
 #include "Kits/MessagingStore.h"
 
 #include <QElapsedTimer>

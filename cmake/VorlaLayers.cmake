@@ -21,11 +21,13 @@ function(vorla_read_layers)
   set_property(GLOBAL PROPERTY VORLA_LAYERS ${layers})
 endfunction()
 
-# The target of a layer: vorla_<platform folder> (vorla_foundation) or vorla_app_<subsystem> (vorla_app_home,
-# vorla_app_community_feeds).
+# The target of a layer: vorla_<platform folder> (vorla_foundation), vorla_app_<subsystem> (vorla_app_home,
+# vorla_app_community_feeds) or vorla_<top folder> (vorla_shared).
 function(vorla_layer_target out folder)
   if(folder MATCHES "^Platform/(.*)$")
     string(TOLOWER "vorla_${CMAKE_MATCH_1}" name)
+  elseif(NOT folder MATCHES "/")
+    string(TOLOWER "vorla_${folder}" name)
   else()
     string(REGEX REPLACE "^Classes/" "" sub "${folder}")
     string(REPLACE "/" "_" sub "${sub}")
@@ -50,39 +52,51 @@ function(vorla_layer_closure out folder)
 endfunction()
 
 # The library of a layer from the sources in its folder, linked with the libraries of the layers below it that
-# exist and with the given outside libraries; main.cpp files are left to the programs. Sets <out> to the target,
-# or to nothing when the folder has no sources yet.
+# exist and with the given outside libraries; main.cpp files are left to the programs. A folder of headers alone
+# (the option HEADERS_ONLY) is an interface library. Sets <out> to the target, or to nothing when the folder has
+# no sources yet.
 function(vorla_layer_library out folder)
+  cmake_parse_arguments(PARSE_ARGV 2 LAYER "HEADERS_ONLY" "" "")
   vorla_layer_target(target ${folder})
-  vorla_collect_sources(sources ${PROJECT_SOURCE_DIR}/${folder})
-  list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
   set(${out} "" PARENT_SCOPE)
-  if(NOT sources)
-    return()
-  endif()
-  add_library(${target} STATIC ${sources})
-  vorla_configure_target(${target})
-  # A section for each function, so that the program's link can place the code of a launch together.
-  if(VORLA_LINKER_LLD)
-    target_compile_options(${target} PRIVATE -ffunction-sections)
+  if(LAYER_HEADERS_ONLY)
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  else()
+    vorla_collect_sources(sources ${PROJECT_SOURCE_DIR}/${folder})
+    list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+    if(NOT sources)
+      return()
+    endif()
+    add_library(${target} STATIC ${sources})
+    vorla_configure_target(${target})
+    # A section for each function, so that the program's link can place the code of a launch together.
+    if(VORLA_LINKER_LLD)
+      target_compile_options(${target} PRIVATE -ffunction-sections)
+    endif()
+    set(scope PUBLIC)
   endif()
 
-  string(REGEX MATCH "/(.*)$" spelled "${folder}")
-  set(spelled ${CMAKE_MATCH_1})
+  # Spelled without its first folder ("Foundation/X.h"), but a top folder with it ("Shared/X.h").
+  if(folder MATCHES "/(.*)$")
+    set(spelled ${CMAKE_MATCH_1})
+  else()
+    set(spelled ${folder})
+  endif()
   set(root ${PROJECT_BINARY_DIR}/include/${target})
   get_filename_component(parent ${root}/${spelled} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${spelled} SYMBOLIC)
-  target_include_directories(${target} PUBLIC ${root})
+  target_include_directories(${target} ${scope} ${root})
 
   vorla_layer_closure(below ${folder})
   foreach(layer IN LISTS below)
     vorla_layer_target(dependency ${layer})
     if(TARGET ${dependency})
-      target_link_libraries(${target} PUBLIC ${dependency})
+      target_link_libraries(${target} ${scope} ${dependency})
     endif()
   endforeach()
-  target_link_libraries(${target} PUBLIC ${ARGN})
+  target_link_libraries(${target} ${scope} ${LAYER_UNPARSED_ARGUMENTS})
   set(${out} ${target} PARENT_SCOPE)
 endfunction()
 

@@ -5,15 +5,16 @@
 # counts for the folder it lands in. Source files under Platform/ or Classes/ outside every layer fail as well. The
 # program's main (Classes/Shell/main.cpp) is built into the program, which links every layer, and into no library:
 # it may include any of them.
-# Every other folder is covered too: product code (Platform, Classes, DevServer) never includes a header of tests/
-# or tools/, and a DevServer header is included only by the program's main (Classes/Shell/main.cpp), by DevServer
-# itself and by tests/, bench/ and fuzz/.
+# The content server (DevServer) and what it shares with the program (Shared) are layers of the list as well, so
+# the list says what the server may include. Every other folder is covered too: product code (Platform, Classes,
+# Shared, DevServer) never includes a header of tests/ or tools/, and a DevServer header is included only by the
+# program's main (Classes/Shell/main.cpp), by DevServer itself and by tests/, bench/ and fuzz/.
 #   scripts/check-layers.sh [root]     (default: the repository holding this script)
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
 cd "$root"
 
-files=$(find Platform Classes -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+files=$(find Shared Platform Classes DevServer -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 includes=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' $files /dev/null || true)
 
 awk -v files="$files" '
@@ -95,10 +96,10 @@ END {
 
 # Headers by the name an include spells (the folders add their own roots), for the folders outside the layers.
 names() { find "$@" -type f -name '*.h' 2>/dev/null | sed 's|.*/||' | sort -u; }
-product=$(names Platform Classes DevServer)
+product=$(names Shared Platform Classes DevServer)
 outside=$(comm -23 <(names tests tools) <(printf '%s\n' "$product"))
-devserver=$(comm -23 <(names DevServer) <(names Platform Classes))
-productFiles=$(find Platform Classes DevServer -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+devserver=$(comm -23 <(names DevServer) <(names Shared Platform Classes))
+productFiles=$(find Shared Platform Classes DevServer -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 # shellcheck disable=SC2086
 grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' $productFiles /dev/null | awk -v outside="$outside" -v devserver="$devserver" '
 BEGIN {

@@ -1,12 +1,18 @@
 #include "VLAllTypeInfoModel.h"
 
-#include "VLCategoryTreeTable.h"
+#include "VLCategoryPageColors.h"
+
+#include "Shared/CategoryTreeRows.h"
 
 #include "Foundation/JSON.h"
 
 namespace {
 
-QString textOrEmpty(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+const VLCategoryPageColors::Row* pageColorsOf(qint64 categoryId) {
+  for (const auto& row : VLCategoryPageColors::kRows)
+    if (row.categoryId == categoryId) return &row;
+  return nullptr;
+}
 
 std::shared_ptr<VLAllTypeInfoModel>& sharedTree() {
   static std::shared_ptr<VLAllTypeInfoModel> tree;
@@ -31,15 +37,17 @@ VLAllTypeInfoModel::VLAllTypeInfoModel() {
 }
 
 void VLAllTypeInfoModel::buildTree() {
-  for (const auto& groupRow : VLCategoryTreeTable::kTree) {
+  for (const auto& groupRow : CategoryTreeRows::kTree) {
     VLSortGroup group;
     for (const auto& row : groupRow.categories) {
       auto two = std::make_shared<VLTwoSortModel>();
       two->name = QString::fromUtf8(row.name);
       two->TypeTowID = row.id;
       two->typeOneInteger = groupRow.firstLevelId;
-      two->typeTwoColorStr = textOrEmpty(row.twoColor);
-      two->typeThreeColorStr = textOrEmpty(row.threeColor);
+      if (const auto* colors = pageColorsOf(row.id)) {
+        two->typeTwoColorStr = QString::fromUtf8(colors->twoColor);
+        two->typeThreeColorStr = QString::fromUtf8(colors->threeColor);
+      }
       for (const auto& leaf : row.leaves) {
         auto three = std::make_shared<VLThreeSortModel>();
         three->name = QString::fromUtf8(leaf.name);

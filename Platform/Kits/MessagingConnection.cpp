@@ -2,7 +2,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingErrorCode.h"
-#include "Kits/MessagingJsonText.h"
+#include "Shared/MessagingJsonText.h"
 #include "Kits/MessagingSocketThread.h"
 
 #include <QJsonDocument>

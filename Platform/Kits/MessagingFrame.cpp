@@ -1,7 +1,7 @@
 #include "Kits/MessagingFrame.h"
 
 #include "Kits/MessagingFrameReader.h"
-#include "Kits/MessagingJsonText.h"
+#include "Shared/MessagingJsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -7,7 +7,7 @@
 // Qt's parser as before; so what it takes reads exactly as that parser reads it.
 
 #include "Kits/MessagingFrame.h"
-#include "Kits/MessagingJsonScanner.h"
+#include "Shared/MessagingJsonScanner.h"
 
 #include <QByteArray>
 #include <QJsonObject>

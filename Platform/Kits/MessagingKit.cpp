@@ -10,7 +10,7 @@
 #include "Kits/MessagingConnection.h"
 #include "Kits/MessagingErrorCode.h"
 #include "Kits/MessagingFrame.h"
-#include "Kits/MessagingJsonText.h"
+#include "Shared/MessagingJsonText.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIApplication.h"
 

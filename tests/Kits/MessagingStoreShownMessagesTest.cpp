@@ -2,7 +2,7 @@
 // megabytes) is read only to it, and a text then holds its start, whatever escapes or characters the cut meets; the
 // messages themselves stay whole.
 #include "Foundation/Sandbox.h"
-#include "Kits/MessagingJsonText.h"
+#include "Shared/MessagingJsonText.h"
 #include "Kits/MessagingStore.h"
 
 #include <QDir>

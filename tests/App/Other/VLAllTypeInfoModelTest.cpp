@@ -32,6 +32,15 @@ TEST(VLAllTypeInfoModel, FreshTreeHasTheBuiltInShape) {
   EXPECT_EQ(countLeaves(tree), 146);
   EXPECT_FALSE(tree.interestNoStructArray.has_value());
 
+  // The four channel groups' categories have the colours of their pages; the news group's have none.
+  for (int g = 0; g < tree.allTypeArray.size(); ++g)
+    for (const auto& two : tree.allTypeArray[g]) {
+      SCOPED_TRACE(two->name.toStdString());
+      EXPECT_EQ(two->typeTwoColorStr.size(), g < 4 ? 6 : 0);
+      EXPECT_EQ(two->typeThreeColorStr.size(), g < 4 ? 6 : 0);
+    }
+  EXPECT_EQ(tree.allTypeArray[1][0]->typeTwoColorStr, u"f9dbd7");
+
   // Every leaf points at its parent and carries its group's ids.
   for (const auto& group : tree.allTypeArray)
     for (const auto& two : group)

@@ -6,7 +6,7 @@
 // for anything else, and its readers then leave the text to Qt's parser. Header-only, so that the local content
 // server, which links nothing of the kits, scans with the same code.
 
-#include "Kits/MessagingUtf8.h"
+#include "Shared/MessagingUtf8.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

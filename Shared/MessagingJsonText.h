@@ -3,7 +3,7 @@
 // and stores and the hub's relayed messages pay it for every message. Header-only, so that the local content
 // server, which links nothing of the kits, writes with the same code.
 
-#include "Kits/MessagingUtf8.h"
+#include "Shared/MessagingUtf8.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

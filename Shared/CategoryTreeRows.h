@@ -1,12 +1,13 @@
 #pragma once
 // The built-in three-level category tree as rows: per first-level group (1 subject, 2 ability, 3 planning,
-// 4 interest, 0 news) its second-level categories with the colours of their pages and their third-level
-// categories. The ids are the content server's, which lists its channels from these same rows.
+// 4 interest, 0 news) its second-level categories and their third-level categories. The program builds its
+// category models from these rows and the content server lists its channels from them, so the two agree on
+// every id.
 
 #include <QtGlobal>
 #include <initializer_list>
 
-namespace VLCategoryTreeTable {
+namespace CategoryTreeRows {
 
 struct LeafRow {
   qint64 id;
@@ -16,8 +17,6 @@ struct LeafRow {
 struct CategoryRow {
   qint64 id;
   const char* name;
-  const char* twoColor;
-  const char* threeColor;
   std::initializer_list<LeafRow> leaves;
 };
 
@@ -31,8 +30,6 @@ inline const std::initializer_list<GroupRow> kTree = {
      {
          {5,
           "工学",
-          "ffec7d",
-          "6a8b7c",
           {{15, "化学工程"},
            {16, "能源动力"},
            {17, "机械工程"},
@@ -45,8 +42,6 @@ inline const std::initializer_list<GroupRow> kTree = {
            {24, "土木建筑"}}},
          {6,
           "理学",
-          "e2efbd",
-          "59b8c3",
           {{25, "物理"},
            {26, "数学"},
            {27, "化学"},
@@ -55,11 +50,9 @@ inline const std::initializer_list<GroupRow> kTree = {
            {30, "生物学"},
            {32, "心理学"},
            {31, "统计学"}}},
-         {7, "经济学", "fff3b8", "5487bb", {{33, "金融学"}, {34, "国际经贸"}, {35, "经济学"}}},
+         {7, "经济学", {{33, "金融学"}, {34, "国际经贸"}, {35, "经济学"}}},
          {8,
           "管理学",
-          "dbdbdb",
-          "5a6b9a",
           {{36, "会计财管"},
            {37, "工商管理"},
            {38, "市场营销"},
@@ -69,38 +62,26 @@ inline const std::initializer_list<GroupRow> kTree = {
            {42, "物流管理"},
            {43, "旅游管理"},
            {44, "公共管理"}}},
-         {9, "哲学", "f2e9ce", "9c9b96", {{45, "哲学"}}},
-         {11, "外语学", "dcefce", "40b4c9", {{48, "英语"}, {51, "法语"}, {49, "日语"}, {52, "德语"}, {50, "韩语"}}},
-         {10, "法学", "c7efef", "654c4c", {{46, "法学"}, {47, "社会学"}}},
-         {12, "艺术学", "ffe0de", "cd97aa", {{53, "设计"}, {54, "广告"}, {55, "美术"}}},
+         {9, "哲学", {{45, "哲学"}}},
+         {11, "外语学", {{48, "英语"}, {51, "法语"}, {49, "日语"}, {52, "德语"}, {50, "韩语"}}},
+         {10, "法学", {{46, "法学"}, {47, "社会学"}}},
+         {12, "艺术学", {{53, "设计"}, {54, "广告"}, {55, "美术"}}},
      }},
     {2,
      {
-         {13,
-          "实用软件",
-          "f9dbd7",
-          "9e9285",
-          {{56, "Word"}, {57, "Excel"}, {58, "PPT"}, {59, "图像处理"}, {60, "视频制作"}}},
-         {14, "谈笑江湖", "ffebc0", "528490", {{61, "交际礼仪"}, {62, "沟通口才"}}},
-         {15,
-          "内功修炼",
-          "d5efe6",
-          "667773",
-          {{63, "成长力"}, {64, "行动力"}, {65, "影响力"}, {66, "思考力"}, {67, "领导力"}}},
-         {16, "思维境界", "89e5d6", "52677f", {{68, "逻辑思维"}, {69, "创新思维"}}},
-         {17, "律己秘籍", "d7d7ff", "635981", {{70, "情感调节"}, {71, "时间管理"}, {72, "理财达人"}}},
+         {13, "实用软件", {{56, "Word"}, {57, "Excel"}, {58, "PPT"}, {59, "图像处理"}, {60, "视频制作"}}},
+         {14, "谈笑江湖", {{61, "交际礼仪"}, {62, "沟通口才"}}},
+         {15, "内功修炼", {{63, "成长力"}, {64, "行动力"}, {65, "影响力"}, {66, "思考力"}, {67, "领导力"}}},
+         {16, "思维境界", {{68, "逻辑思维"}, {69, "创新思维"}}},
+         {17, "律己秘籍", {{70, "情感调节"}, {71, "时间管理"}, {72, "理财达人"}}},
      }},
     {3,
      {
          {18,
           "就业",
-          "d9fff0",
-          "786960",
           {{73, "求职简历"}, {74, "面试环节"}, {75, "职场礼仪"}, {76, "职场法则"}, {77, "职业规划"}, {78, "实习就业"}}},
          {19,
           "考研",
-          "fff0fe",
-          "597eb2",
           {{79, "考研资讯"},
            {80, "考研数学"},
            {81, "考研英语"},
@@ -110,8 +91,6 @@ inline const std::initializer_list<GroupRow> kTree = {
            {85, "经验交流"}}},
          {20,
           "留学",
-          "caecff",
-          "8c7ab1",
           {{86, "留学百科"},
            {87, "留学香港"},
            {88, "留学美国"},
@@ -125,15 +104,13 @@ inline const std::initializer_list<GroupRow> kTree = {
            {96, "托福"},
            {97, "雅思"},
            {98, "GRE"}}},
-         {21, "创业", "e7f7f4", "bf91a8", {{99, "创业学堂"}, {100, "创业资讯"}, {101, "名人视角"}, {102, "创投动向"}}},
+         {21, "创业", {{99, "创业学堂"}, {100, "创业资讯"}, {101, "名人视角"}, {102, "创投动向"}}},
      }},
     {4,
      {
-         {23, "娱乐前线", "ffbc86", "e2ae4a", {{110, "电影频道"}, {111, "影视综艺"}, {112, "演出票务"}}},
+         {23, "娱乐前线", {{110, "电影频道"}, {111, "影视综艺"}, {112, "演出票务"}}},
          {24,
           "运动达人",
-          "d4efb4",
-          "8a9b7d",
           {{113, "热血篮球"},
            {114, "顶级足球"},
            {115, "风云网球"},
@@ -147,8 +124,6 @@ inline const std::initializer_list<GroupRow> kTree = {
            {121, "健身塑形"}}},
          {25,
           "闲情雅致",
-          "ffdce8",
-          "529fa3",
           {{124, "寰宇摄影"},
            {125, "旅游达人"},
            {126, "极致美食"},
@@ -159,16 +134,10 @@ inline const std::initializer_list<GroupRow> kTree = {
            {131, "手工DIY"},
            {132, "四季养生"},
            {133, "Vorla阅读"}}},
-         {26,
-          "游戏风云",
-          "aae6ff",
-          "a96161",
-          {{134, "电竞风暴"}, {135, "手游精选"}, {136, "主机游戏"}, {137, "网游动态"}}},
-         {27, "爱心公益", "ffc5c5", "88b287", {{138, "公益中国"}, {139, "沪上公益"}}},
+         {26, "游戏风云", {{134, "电竞风暴"}, {135, "手游精选"}, {136, "主机游戏"}, {137, "网游动态"}}},
+         {27, "爱心公益", {{138, "公益中国"}, {139, "沪上公益"}}},
          {28,
           "更多兴趣",
-          "ffe691",
-          "e19fbb",
           {{140, "炫彩动漫"},
            {141, "科学探秘"},
            {142, "军事前沿"},
@@ -179,8 +148,6 @@ inline const std::initializer_list<GroupRow> kTree = {
            {147, "每日爆笑"}}},
          {22,
           "Vorla出品",
-          "bdf5f8",
-          "333333",
           {{103, "Vorla有曰"},
            {104, "数码宝贝"},
            {105, "男生说"},
@@ -191,16 +158,12 @@ inline const std::initializer_list<GroupRow> kTree = {
      }},
     {0,
      {
-         {0, "新闻头条", nullptr, nullptr, {{1, "天朝要闻"}, {2, "环球时讯"}, {3, "阿拉上海"}}},
-         {1, "娱乐前线", nullptr, nullptr, {{5, "魅力音乐"}, {4, "星闻八卦"}}},
-         {2, "科技数码", nullptr, nullptr, {{6, "互联网"}, {7, "科技资讯"}, {8, "新品动态"}}},
-         {3, "玩转大学", nullptr, nullptr, {}},
-         {4,
-          "整合",
-          nullptr,
-          nullptr,
-          {{10, "24h头条"}, {11, "24h娱乐"}, {12, "24h体育"}, {13, "24h科技"}, {14, "24h商业"}}},
+         {0, "新闻头条", {{1, "天朝要闻"}, {2, "环球时讯"}, {3, "阿拉上海"}}},
+         {1, "娱乐前线", {{5, "魅力音乐"}, {4, "星闻八卦"}}},
+         {2, "科技数码", {{6, "互联网"}, {7, "科技资讯"}, {8, "新品动态"}}},
+         {3, "玩转大学", {}},
+         {4, "整合", {{10, "24h头条"}, {11, "24h娱乐"}, {12, "24h体育"}, {13, "24h科技"}, {14, "24h商业"}}},
      }},
 };
 
-}  // namespace VLCategoryTreeTable
+}  // namespace CategoryTreeRows
