@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of the readers of outside input and of the local content server (fuzz/) with clang's
 # libFuzzer and sanitizers into build-fuzz/ and runs each on FUZZ_RUNS inputs (300000 by default; the
-# application's reply readers and the content server, whose inputs cost more, on FUZZ_SLOW_RUNS, 20000), at most
+# application's reply readers, the content server and the picture reader, whose inputs cost more, on FUZZ_SLOW_RUNS, 20000), at most
 # FUZZ_SECONDS seconds (60 by default), starting from the seeds in fuzz/seeds/. A fixed seed and a fixed count of
 # inputs make a run repeatable, so the same checkout passes or fails alike on every machine; set FUZZ_SEED to
 # explore further.
@@ -27,10 +27,10 @@ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_
 cmake --build build-fuzz -j"${FUZZ_JOBS:-3}"
 
 for target in property_list keyed_archive json_records app_replies content_server community_records messaging_frames \
-    contacts_replies messaging_requests; do
+    contacts_replies messaging_requests picture_header; do
   # A fresh corpus each time, so that a run here repeats a run on a clean checkout.
   target_runs="$runs"
-  [[ "$target" == app_replies || "$target" == content_server ]] && target_runs="$slow_runs"
+  [[ "$target" == app_replies || "$target" == content_server || "$target" == picture_header ]] && target_runs="$slow_runs"
   corpus="build-fuzz/corpus/$target"
   rm -rf "$corpus" && mkdir -p "$corpus"
   echo "fuzz: $target on ${target_runs} inputs (seed ${seed})"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -23,6 +24,12 @@ bool isProgressiveFrame(uchar marker) { return marker == 0xC2 || marker == 0xC6 
 qint64 roundedUp(qint64 value, qint64 step) { return (value + step - 1) / step * step; }
 
 qint64 ceilDivision(qint64 value, qint64 divisor) { return (value + divisor - 1) / divisor; }
+
+// A PNG may claim 2^31 - 1 pixels each way, whose bytes overflow: such a claim costs "more than anything".
+qint64 saturatedProduct(qint64 value, qint64 factor) {
+  qint64 product = 0;
+  return __builtin_mul_overflow(value, factor, &product) ? std::numeric_limits<qint64>::max() : product;
+}
 
 // The start of the marker that ends a scan's entropy-coded data: a 0xFF that is neither a stuffed zero nor a
 // restart marker.
@@ -191,7 +198,7 @@ void PictureHeader::readOther(const QByteArray& bytes) {
 
 qint64 PictureHeader::workingBytes(const QSize& decoded) const {
   if (size_.isEmpty()) return 0;
-  if (format_ != Format::Jpeg) return decoded == size_ ? 0 : pixels() * bytesPerPixel_;
+  if (format_ != Format::Jpeg) return decoded == size_ ? 0 : saturatedProduct(pixels(), bytesPerPixel_);
   qint64 bytes = 0;
   if (manyScans_) {
     for (const Component& component : components_)

@@ -5,6 +5,7 @@
 #include "Foundation/PictureReader.h"
 
 #include <QColor>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +76,17 @@ TEST(PictureReaderTest, TheCoefficientsOfAProgressivePictureCountWhateverTheSize
   const PictureHeader baseline(CraftedFiles::jpegClaimingSize({8000, 8000}));
   EXPECT_EQ(baseline.workingBytes({1000, 1000}), 0) << "decoded an eighth of its size as it is read";
   EXPECT_EQ(baseline.workingBytes({384, 384}), 1000 * 1000 * 4) << "drawn at an eighth, then made smaller";
+}
+
+// A PNG header may claim 2^31 - 1 pixels each way at eight bytes a pixel: its cost is the most there is, never a
+// product that wrapped round to a small or negative one.
+TEST(PictureReaderTest, AHeaderClaimingTheLargestSizeCostsMoreThanAnyBound) {
+  QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\x7f\xff\xff\xff\x7f\xff\xff\xff\x10\x06\0\0\0", 29);
+  picture.append(QByteArray(4, '\0'));
+  const PictureHeader header(picture);
+  ASSERT_EQ(header.size(), QSize(0x7FFFFFFF, 0x7FFFFFFF));
+  EXPECT_EQ(header.workingBytes({64, 64}), std::numeric_limits<qint64>::max());
+  EXPECT_TRUE(PictureReader::read(picture, {64, 64}).isNull());
 }
 
 TEST(PictureReaderTest, APngIsDecodedFromItsPixelsAloneAndItsTextIsNeverInflated) {
