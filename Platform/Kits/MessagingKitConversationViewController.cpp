@@ -511,11 +511,13 @@ void MessagingKitConversationViewController::sendPickedPicture(const QString& pa
 }
 
 void MessagingKitConversationViewController::resendMessage(const MessagingKitMessageModel& model) {
-  auto* shown = modelWithLocalKey(model.localKey);
+  // `model` may be the tapped cell's, which the reload gives another row.
+  const quint64 localKey = model.localKey;
+  auto* shown = modelWithLocalKey(localKey);
   if (!shown || shown->sentStatus != MessagingKitSentStatus::Failed) return;
   shown->sentStatus = MessagingKitSentStatus::Sending;
   collection_->reloadData();
-  send(model.localKey);
+  send(localKey);
 }
 
 void MessagingKitConversationViewController::send(quint64 localKey) {
