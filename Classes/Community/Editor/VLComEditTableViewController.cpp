@@ -159,6 +159,12 @@ void VLComEditTableViewController::takeProfileAnswer(const QList<CommunityUserRe
   }
   if (users.isEmpty()) return;
   user_ = users.first();
+  // The served profile may come while the text is edited: the row shows it in place, for a reload would end the
+  // editing and type a composition still open.
+  if (auto cell = cell_.lock()) {
+    cell->setEditViewCellWith(user_);
+    return;
+  }
   tableView()->reloadData();
 }
 
