@@ -18,6 +18,7 @@
 #include "Other/VLRoutes.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIAlertController.h"
+#include "UIKit/UIBarButtonItem.h"
 #include "UIKit/PhotoGridCell.h"
 #include "UIKit/PlaceholderTextView.h"
 #include "UIKit/UIButton.h"
@@ -25,6 +26,7 @@
 #include "UIKit/UIImagePickerController.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
 #include "UIKit/UIScrollView.h"
 
 #include <QFileInfo>
