@@ -4,6 +4,7 @@
 #include "VL_RegisterAndLoginViewController.h"
 
 #include "VLAccountFormStyle.h"
+#include "VLCommunitySignIn.h"
 #include "VLCustomTextField.h"
 #include "VLForgetPasswordView.h"
 #include "VLPersonInfoSetView.h"
@@ -300,6 +301,9 @@ void VL_RegisterAndLoginViewController::profileSaved(const QString& nickName, co
   session->userSex = sex;
   session->userYearComeINSchool = kFirstProfileSchoolYear.toLongLong();
   if (commonSingleValueModel_->whetherTouchRegister) {
+    // The guide's road ends on the root screen without the success step, yet the new student is logged in: the
+    // community session opens as after every other login.
+    VLCommunitySignIn::logInSessionUser();
     presentRootScreen(&VLCommonSingleValueModel::whetherTouchRegister);
   } else {
     succeedLogin();

@@ -29,8 +29,9 @@ void ZelContactsSession::messagingConnected(const QString& userId, const QString
       });
 }
 
-void ZelContactsSession::messagingLoggedOut() {
+void ZelContactsSession::messagingLoggedOut(const QString& userId) {
   if (!user_.isEmpty()) DmHttpTool::removeCookie(user_);
+  if (!userId.isEmpty() && userId != user_) DmHttpTool::removeCookie(userId);
   user_.clear();
   signedIn_.clear();
 }

@@ -2,7 +2,8 @@
 // The chat's session on the contacts server. Nothing else signs in there, so once the messaging kit connects the
 // chat signs in with "email_login_token": the messaging user id as "email" and that user's messaging token as
 // "password"; the reply's cookie (kept by DmHttpTool) is the session. A change of user removes the previous user's
-// cookie before signing in; a logout removes it. Main thread.
+// cookie before signing in; a logout removes it, and so does a forced offline, which ended the token the session
+// was opened with. Main thread.
 
 #include "Foundation/TestResetKey.h"
 
@@ -16,7 +17,9 @@ public:
 
   // The kit connected as `userId`; signs in unless already signed in as that user.
   void messagingConnected(const QString& userId, const QString& token);
-  void messagingLoggedOut();
+  // The session ends: the cookie of the user signed in from here goes, and that of `userId` (the user logging out,
+  // whose cookie an earlier run may have kept) too.
+  void messagingLoggedOut(const QString& userId = {});
   // The user whose sign-in the server accepted; empty before.
   QString signedInUserId() const { return signedIn_; }
 

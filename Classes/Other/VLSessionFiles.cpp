@@ -205,6 +205,18 @@ bool VLSessionFiles::restoreArchive(const QString& path, const std::function<boo
   return false;
 }
 
+std::optional<qint64> VLSessionFiles::archivedUserId(const QString& loginSinglePath) {
+  if (!FileManager::fileExistsAtPath(loginSinglePath)) return std::nullopt;
+  // Decoding a record makes it the current one: the current one comes back.
+  const auto current = VLLoginSingle::newinstance();
+  const auto decoding =
+      KeyedUnarchiver::unarchiveWithData(FileManager::contentsAtPath(loginSinglePath).value_or(QByteArray()));
+  VLLoginSingle::newinstanceWith(current);
+  const auto decoded = decoding.root.toObject<VLLoginSingle>();
+  if (!decoded || decoded->userID <= 0) return std::nullopt;
+  return decoded->userID;
+}
+
 bool VLSessionFiles::restoreSession(const QString& loginSinglePath, const QString& threeSortPath) {
   // A record becomes the current one as soon as its decoding starts: one that fails half-way must not stay.
   const auto previousRecord = VLLoginSingle::newinstance();

@@ -90,6 +90,9 @@ public:
   // An archive that exists but does not decode is set aside.
   static bool restoreSession(const QString& loginSinglePath, const QString& threeSortPath);
 
+  // The user id a session archive names; nothing when it names none or cannot be read. The current record stays.
+  static std::optional<qint64> archivedUserId(const QString& loginSinglePath);
+
   static QString corruptPath(const QString& path);  // where an unreadable file is kept
 
 private:

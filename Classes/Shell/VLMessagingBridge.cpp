@@ -41,6 +41,8 @@ void VLMessagingBridge::connect(const QVariantMap& launchOptions, bool loginPend
                                           [this](const Notification&) { connectKit(); });
   logoutSubscription_ = center.addObserver(this, QStringLiteral("LOCAL_RELOGIN"), nullptr, [this](const Notification&) {
     connectedToken_.clear();
+    // Also when the kit never connected in this run: the cookie an earlier run kept for the user goes.
+    ZelContactsSession::shared().messagingLoggedOut(MessagingKit::sharedKit().currentUserId());
     MessagingKit::sharedKit().logout();
     PushKit::setUserToken({});
   });
@@ -125,6 +127,9 @@ void VLMessagingBridge::onConnectionStatusChanged(MessagingConnectionStatus stat
   }
   if (status == MessagingConnectionStatus::SignUp) ZelContactsSession::shared().messagingLoggedOut();
   if (status != MessagingConnectionStatus::KickedOfflineByOtherClient) return;
+  // The login elsewhere ended the token the contacts session was opened with: its cookie is no use, and a later
+  // launch, logged out by its failed automatic login, must not find it.
+  ZelContactsSession::shared().messagingLoggedOut(MessagingKit::sharedKit().currentUserId());
   auto alert =
       std::make_shared<UIAlertView>(QStringLiteral("提示"), QStringLiteral("您的帐号在别的设备上登录，您被迫下线！"),
                                     std::weak_ptr<UIAlertViewDelegate>(), QStringLiteral("知道了"));

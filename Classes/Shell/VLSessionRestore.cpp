@@ -205,6 +205,10 @@ void VLSessionRestore::forgetStoredLogin() {
   auto account = CommunitySession::sharedSession().currentAccount();
   if (const auto saved = account ? std::nullopt : CommunitySessionArchive::load()) account = saved->account;
   if (account && account->platformType == CommunityAccount::selfAccountType) DmHttpTool::removeCookie(account->usid);
+  // A community session that ended meanwhile (the service answered 10005 after a forced offline) names nobody: the
+  // logged-in session's archive still names the user.
+  if (const auto user = VLSessionFiles::archivedUserId(VLSessionFiles::loginedLoginSinglePath()))
+    DmHttpTool::removeCookie(QString::number(*user));
   VLSessionFiles::removePhoneLogin();
   VLSessionFiles::removeThirdPartLogin();
   VLSessionFiles::removeUserToken();

@@ -15,6 +15,7 @@
 #include "UIKit/UIApplication.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
@@ -395,8 +396,8 @@ QString MessagingKit::getTextMessageDraft(int conversationType, const QString& t
   return conversation ? conversation->draft : QString();
 }
 
-void MessagingKit::sendTextMessage(int conversationType, const QString& targetId, const QString& text,
-                                   SentAnswer success, Error error) {
+qint64 MessagingKit::sendTextMessage(int conversationType, const QString& targetId, const QString& text,
+                                     SentAnswer success, Error error) {
   // A text's content is one member: written directly, as the rest of the request is, and stored as written. A
   // lone surrogate, which the written text does not carry, keeps the object as given for the store.
   QByteArray written;
@@ -404,56 +405,96 @@ void MessagingKit::sendTextMessage(int conversationType, const QString& targetId
   MessagingJsonText::appendQuoted(written, text);
   written += '}';
   const QJsonObject content = text.isValidUtf16() ? QJsonObject() : QJsonObject{{QStringLiteral("text"), text}};
-  send(conversationType, targetId, MessagingMessage::kText, content, std::move(success), std::move(error), written);
+  return send(conversationType, targetId, MessagingMessage::kText, content, std::move(success), std::move(error),
+              written);
 }
 
-void MessagingKit::sendImageMessage(int conversationType, const QString& targetId, const QImage& image,
-                                    SentAnswer success, Error error) {
+qint64 MessagingKit::sendImageMessage(int conversationType, const QString& targetId, const QImage& image,
+                                      SentAnswer success, Error error) {
   const QString thumbnail = image.isNull() ? QString() : jpegBase64(image, kThumbnailSide, 70);
   const QString original = image.isNull() ? QString() : jpegBase64(image, kOriginalSide, 85);
   if (thumbnail.isEmpty() || original.isEmpty()) {
     later([error = std::move(error)] {
       if (error) error(int(MessagingErrorCode::InvalidRequest));
     });
-    return;
+    return 0;
   }
-  send(conversationType, targetId, MessagingMessage::kPicture,
+  return send(conversationType, targetId, MessagingMessage::kPicture,
        {{QStringLiteral("thumbnail"), thumbnail}, {QStringLiteral("original"), original}}, std::move(success),
        std::move(error));
 }
 
-void MessagingKit::send(int conversationType, const QString& targetId, const QString& objectName,
-                        const QJsonObject& content, SentAnswer success, Error error,
-                        const QByteArray& writtenContent) {
+qint64 MessagingKit::send(int conversationType, const QString& targetId, const QString& objectName,
+                          const QJsonObject& content, SentAnswer success, Error error,
+                          const QByteArray& writtenContent) {
   // Every message pays this request: it is written directly into one block, not built as an object first.
   const QByteArray written =
       writtenContent.isEmpty() ? QJsonDocument(content).toJson(QJsonDocument::Compact) : writtenContent;
   MessagingMessage message{conversationType, targetId, userId_, 0,
                            objectName,       content,  0,       MessagingMessageDirection::Send};
   const QByteArray stored = content.isEmpty() ? written : QByteArray();
+  const qint64 unsentId = store_.takeUnsentId();
   // One callback, not a success and an error wrapped in a third: every message pays for it.
-  MessagingConnection::Answer answered = [this, message, stored, success = std::move(success),
+  MessagingConnection::Answer answered = [this, message, stored, unsentId, success = std::move(success),
                                           error = std::move(error)](int code, const MessagingAnswerData& data) mutable {
     if (code != 0) {
+      keepUnsent(std::move(message), unsentId, stored);
       if (error) error(code);
       return;
     }
     message.messageId = data.integer(QLatin1StringView("messageId"));
     message.sentTime = data.integer(QLatin1StringView("sentTime"));
-    store_.add(message, false, stored);
+    if (message.senderUserId == userId_) store_.add(message, false, stored);
     if (success) success(message.messageId);
   };
+  sendRequest(conversationType, targetId, objectName, written, std::move(answered));
+  return unsentId;
+}
+
+void MessagingKit::keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson) {
+  // Another user's store is open by now, or none.
+  if (message.senderUserId != userId_) return;
+  message.messageId = unsentId;
+  message.sentTime = QDateTime::currentMSecsSinceEpoch();
+  store_.add(message, true, contentJson);
+}
+
+void MessagingKit::resendMessage(qint64 unsentId, SentAnswer success, Error error) {
+  const auto unsent = unsentId < 0 ? store_.message(unsentId) : std::nullopt;
+  if (!unsent) {
+    later([error = std::move(error)] {
+      if (error) error(int(MessagingErrorCode::InvalidRequest));
+    });
+    return;
+  }
+  MessagingConnection::Answer answered = [this, owner = userId_, unsentId, success = std::move(success),
+                                          error = std::move(error)](int code, const MessagingAnswerData& data) {
+    if (code != 0) {
+      if (error) error(code);
+      return;
+    }
+    const qint64 messageId = data.integer(QLatin1StringView("messageId"));
+    if (owner == userId_) store_.numberUnsent(unsentId, messageId, data.integer(QLatin1StringView("sentTime")));
+    if (success) success(messageId);
+  };
+  sendRequest(unsent->conversationType, unsent->targetId, unsent->objectName,
+          MessagingFrame::compact(unsent->content), std::move(answered));
+}
+
+void MessagingKit::sendRequest(int conversationType, const QString& targetId,
+                           const QString& objectName, const QByteArray& writtenContent,
+                           MessagingConnection::Answer answered) {
   if (!connection_) {
     later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
     return;
   }
   QByteArray arguments;
-  arguments.reserve(64 + 3 * (targetId.size() + objectName.size()) + written.size());
+  arguments.reserve(64 + 3 * (targetId.size() + objectName.size()) + writtenContent.size());
   MessagingJsonText::appendMember(arguments, "type", conversationType, true);
   MessagingJsonText::appendMember(arguments, "targetId", targetId);
   MessagingJsonText::appendMember(arguments, "objectName", objectName);
   MessagingJsonText::appendName(arguments, "content");
-  arguments += written;
+  arguments += writtenContent;
   connection_->request(QStringLiteral("send"), arguments, std::move(answered));
 }
 

@@ -157,12 +157,16 @@ public:
   bool saveTextMessageDraft(int conversationType, const QString& targetId, const QString& draft);
   QString getTextMessageDraft(int conversationType, const QString& targetId) const;
 
-  // Messages.
-  void sendTextMessage(int conversationType, const QString& targetId, const QString& text, SentAnswer success,
-                       Error error);
+  // Messages. A send answers the negative id under which the store keeps the message if the send fails (0 when
+  // nothing was sent): a failed message stays in its conversation, read back with that id (MessagingMessage::isUnsent), until
+  // resendMessage gets it through and the hub's id replaces it.
+  qint64 sendTextMessage(int conversationType, const QString& targetId, const QString& text, SentAnswer success,
+                         Error error);
   // Sends a thumbnail and the original (at most 1280 points on its longer side) as JPEG.
-  void sendImageMessage(int conversationType, const QString& targetId, const QImage& image, SentAnswer success,
-                        Error error);
+  qint64 sendImageMessage(int conversationType, const QString& targetId, const QImage& image, SentAnswer success,
+                          Error error);
+  // Sends a kept failed message again as it was; a failure leaves it failed.
+  void resendMessage(qint64 unsentId, SentAnswer success, Error error);
 
   // Notification status of a conversation: 1 notify, 0 blocked.
   void getConversationNotificationStatus(int conversationType, const QString& targetId, StatusAnswer success,
@@ -245,8 +249,13 @@ private:
   MessagingConversation titled(MessagingConversation conversation) const;
   // `writtenContent` is the content's JSON when the caller wrote it; otherwise it is written here. With an empty
   // `content` the written JSON alone is the content, and the store keeps it as it is.
-  void send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
-            SentAnswer success, Error error, const QByteArray& writtenContent = {});
+  qint64 send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
+              SentAnswer success, Error error, const QByteArray& writtenContent = {});
+  // A send that failed: the message is kept with its failed mark in its sender's store, when that is still open.
+  void keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson);
+  // The hub's "send" with the content as written.
+  void sendRequest(int conversationType, const QString& targetId, const QString& objectName,
+                   const QByteArray& writtenContent, std::function<void(int code, const MessagingAnswerData& data)> answered);
   // Runs the task on a later turn of the main run loop, unless the kit has gone by then.
   void later(std::function<void()> task);
 

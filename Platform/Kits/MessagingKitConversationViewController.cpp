@@ -28,6 +28,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -248,9 +249,7 @@ void MessagingKitConversationViewController::loadLatestMessages() {
   arrived_.clear();  // the store holds them: they are among the newest read now
   models_.clear();
   for (const auto& message : kit.getLatestShownMessages(conversationType_, targetId_, loadedCount_))
-    models_.push_back({message, message.messageDirection == MessagingMessageDirection::Send
-                                    ? MessagingKitSentStatus::Sent
-                                    : MessagingKitSentStatus::Received});
+    models_.push_back(storedModel(message));
   // What the list shows of the store: a pull asks for the page above exactly these.
   loadedCount_ = int(models_.size());
   kit.clearMessagesUnreadStatus(conversationType_, targetId_);
@@ -267,10 +266,7 @@ bool MessagingKitConversationViewController::loadOlderMessages() {
   if (older <= 0) return false;
   loadedCount_ += int(older);
   std::vector<MessagingKitMessageModel> added;
-  for (qsizetype i = 0; i < older; ++i)
-    added.push_back({stored[i], stored[i].messageDirection == MessagingMessageDirection::Send
-                                    ? MessagingKitSentStatus::Sent
-                                    : MessagingKitSentStatus::Received});
+  for (qsizetype i = 0; i < older; ++i) added.push_back(storedModel(stored[i]));
   models_.insert(models_.begin(), added.begin(), added.end());
   const CGFloat fromBottom = collection_->contentSize().height() - collection_->contentOffset().y();
   reloadList();
@@ -368,9 +364,7 @@ void MessagingKitConversationViewController::showArrivedMessages() {
       behind_ = true;
       break;
     }
-    const auto status = message.messageDirection == MessagingMessageDirection::Send ? MessagingKitSentStatus::Sent
-                                                                                    : MessagingKitSentStatus::Received;
-    models_.push_back({std::move(message), status});
+    models_.push_back(storedModel(std::move(message)));
     ++loadedCount_;
   }
   if (!scrolledUp) trimOldestRows();
@@ -393,12 +387,20 @@ void MessagingKitConversationViewController::trimOldestRows() {
 void MessagingKitConversationViewController::catchUp() {
   if (!behind_) return;
   std::vector<MessagingKitMessageModel> unsent;
-  for (auto& model : models_)
-    if (model.sentStatus == MessagingKitSentStatus::Sending || model.sentStatus == MessagingKitSentStatus::Failed)
-      unsent.push_back(std::move(model));
+  QSet<qint64> kept;
+  for (auto& model : models_) {
+    if (model.sentStatus != MessagingKitSentStatus::Sending && model.sentStatus != MessagingKitSentStatus::Failed)
+      continue;
+    if (model.message.isUnsent()) kept.insert(model.message.messageId);
+    unsent.push_back(std::move(model));
+  }
   const int unread = std::exchange(unreadCount_, 0);
   loadLatestMessages();
   unreadCount_ = unread;
+  // A failed send is in the store too: it shows once, as it stood here.
+  std::erase_if(models_, [&kept](const MessagingKitMessageModel& model) {
+    return model.message.isUnsent() && kept.contains(model.message.messageId);
+  });
   for (auto& model : unsent) models_.push_back(std::move(model));
   if (!unsent.empty()) reloadList();
 }
@@ -474,6 +476,13 @@ MessagingKitMessageModel MessagingKitConversationViewController::newOwnModel(con
   return {message, MessagingKitSentStatus::Sending, false, nextLocalKey_++};
 }
 
+MessagingKitMessageModel MessagingKitConversationViewController::storedModel(MessagingMessage message) {
+  if (message.isUnsent()) return {std::move(message), MessagingKitSentStatus::Failed, false, nextLocalKey_++};
+  const auto status = message.messageDirection == MessagingMessageDirection::Send ? MessagingKitSentStatus::Sent
+                                                                                  : MessagingKitSentStatus::Received;
+  return {std::move(message), status};
+}
+
 void MessagingKitConversationViewController::sendTextMessage(const QString& text) {
   if (text.trimmed().isEmpty()) return;
   auto model = newOwnModel(MessagingMessage::kText, {{QStringLiteral("text"), text}});
@@ -502,15 +511,17 @@ void MessagingKitConversationViewController::sendPickedPicture(const QString& pa
 }
 
 void MessagingKitConversationViewController::resendMessage(const MessagingKitMessageModel& model) {
-  auto* shown = modelWithLocalKey(model.localKey);
+  // `model` may be the tapped cell's, which the reload gives another row.
+  const quint64 localKey = model.localKey;
+  auto* shown = modelWithLocalKey(localKey);
   if (!shown || shown->sentStatus != MessagingKitSentStatus::Failed) return;
   shown->sentStatus = MessagingKitSentStatus::Sending;
   collection_->reloadData();
-  send(model.localKey);
+  send(localKey);
 }
 
 void MessagingKitConversationViewController::send(quint64 localKey) {
-  const auto* model = modelWithLocalKey(localKey);
+  auto* model = modelWithLocalKey(localKey);
   if (!model) return;
   const auto weak = weakSelf(this);
   auto done = [weak, localKey](qint64 messageId) {
@@ -521,10 +532,16 @@ void MessagingKitConversationViewController::send(quint64 localKey) {
     if (auto self = weak.lock()) self->failed(localKey);
   };
   auto& kit = MessagingKit::sharedKit();
+  if (model->message.isUnsent()) {
+    kit.resendMessage(model->message.messageId, done, error);
+    return;
+  }
+  // The id the store keeps the message under should the send fail.
   if (model->kind() == MessagingMessageKind::Picture)
-    kit.sendImageMessage(conversationType_, targetId_, pendingPictures_.value(localKey), done, error);
+    model->message.messageId =
+        kit.sendImageMessage(conversationType_, targetId_, pendingPictures_.value(localKey), done, error);
   else
-    kit.sendTextMessage(conversationType_, targetId_, model->message.text(), done, error);
+    model->message.messageId = kit.sendTextMessage(conversationType_, targetId_, model->message.text(), done, error);
 }
 
 void MessagingKitConversationViewController::sent(quint64 localKey, qint64 messageId) {

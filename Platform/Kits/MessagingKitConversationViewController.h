@@ -1,8 +1,8 @@
 #pragma once
 // The kit's conversation screen, usable as it is and the base of the application's chat screen. The opener sets
 // the conversation type, target id, user name and title, then pushes it. It lists the newest messages of the
-// kit's store (older ones on a pull past the top), sends text and pictures (sending, sent, failed; a tap on the
-// failed mark sends the same message again), appends arriving messages of its conversation and marks them read,
+// kit's store (older ones on a pull past the top), sends text and pictures (sending, sent, failed; a failed one
+// stays in the store with its mark, and a tap on the mark sends the same message again), appends arriving messages of its conversation and marks them read,
 // keeps the typed text as the conversation's draft (saved on leaving, restored on appearing), and shows time
 // separators, portraits (round with message avatar style 1) and, in discussions and groups, sender names.
 // Messages arriving together (a burst, a flood) are added at the next frame as one update, each row laid out once
@@ -176,6 +176,8 @@ private:
   void failed(quint64 localKey);
   MessagingKitMessageModel* modelWithLocalKey(quint64 localKey);
   MessagingKitMessageModel newOwnModel(const QString& objectName, const QJsonObject& content);
+  // A stored message as the list shows it: a failed send with its mark and a key to send it again by.
+  MessagingKitMessageModel storedModel(MessagingMessage message);
   void showTip(const QString& message);
   bool showsNames() const;
 

@@ -35,6 +35,9 @@ struct MessagingMessage {
   qint64 sentTime = 0;  // milliseconds since 1970
   MessagingMessageDirection messageDirection = MessagingMessageDirection::Receive;
 
+  // One's own message that the hub never took (its send failed): the store keeps it under a negative id.
+  bool isUnsent() const { return messageId < 0 && messageDirection == MessagingMessageDirection::Send; }
+
   MessagingMessageKind kind() const;
   // One line for lists and alerts: the text, or the kind in brackets ("[图片]", ...).
   QString summary() const;

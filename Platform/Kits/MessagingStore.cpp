@@ -29,6 +29,8 @@ const char* const kSchema[] = {
     "INTEGER NOT NULL, direction INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS messages_by_conversation ON messages (type, target, sent)",
     "CREATE UNIQUE INDEX IF NOT EXISTS messages_by_id ON messages (id) WHERE id > 0",
+    // Failed sends, under the negative ids the store hands out: the next one is found without reading the table.
+    "CREATE INDEX IF NOT EXISTS messages_unsent ON messages (id) WHERE id < 0",
     "CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, name TEXT NOT NULL, portrait TEXT NOT NULL)",
 };
 
@@ -195,6 +197,26 @@ void MessagingStore::loadKnownIds() {
   // In the order of the index on the hub id, so that each is appended.
   SQLiteStatement ids(db_, QStringLiteral("SELECT id FROM messages WHERE id > 0 ORDER BY id"));
   while (ids.step() == SQLITE_ROW) knownIds_.insert(ids.integer(0));
+  SQLiteStatement lowest(db_, QStringLiteral("SELECT COALESCE(MIN(id), 0) FROM messages WHERE id < 0"));
+  // Ids handed out for sends still on their way stay taken.
+  if (lowest.step() == SQLITE_ROW) lowestUnsentId_ = std::min(lowestUnsentId_, lowest.integer(0));
+}
+
+qint64 MessagingStore::takeUnsentId() { return db_ ? --lowestUnsentId_ : 0; }
+
+bool MessagingStore::numberUnsent(qint64 unsentId, qint64 messageId, qint64 sentTime) {
+  if (!writer_ || unsentId >= 0) return false;
+  writeMessages();  // the failed message may still be on its way to the file
+  // A hub id stored already (a repeated answer) leaves nothing to number: the failed copy goes.
+  if (messageId <= 0 || !knownIds_.insert(messageId)) {
+    return writer_->run([unsentId](MessagingStoreWriter& writer) {
+      return writer.execute(QStringLiteral("DELETE FROM messages WHERE id = ?"), {unsentId});
+    });
+  }
+  return writer_->run([unsentId, messageId, sentTime](MessagingStoreWriter& writer) {
+    return writer.execute(QStringLiteral("UPDATE messages SET id = ?, sent = ? WHERE id = ?"),
+                          {messageId, sentTime, unsentId});
+  });
 }
 
 bool MessagingStore::openFile(const QString& path) {
@@ -225,6 +247,7 @@ void MessagingStore::close() {
   writeMessages();
   writer_.reset();  // writes what is queued
   knownIds_.clear();
+  lowestUnsentId_ = 0;
   statements_.clear();  // a connection closes only once its statements are finalized
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
@@ -339,7 +362,7 @@ QList<MessagingMessage> MessagingStore::latestShownMessages(int type, const QStr
 }
 
 std::optional<MessagingMessage> MessagingStore::message(qint64 messageId) const {
-  if (!db_ || messageId <= 0) return std::nullopt;
+  if (!db_ || messageId == 0) return std::nullopt;
   settle();
   static const QString byId = QStringLiteral("SELECT %1 FROM messages WHERE id = ?").arg(kMessageColumns);
   KeptRun row(prepared(byId));

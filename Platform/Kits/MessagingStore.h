@@ -63,8 +63,12 @@ public:
   QList<MessagingMessage> latestMessages(int type, const QString& targetId, int count) const;
   // The same for showing: a content past kWholeContentBytes read only to its start.
   QList<MessagingMessage> latestShownMessages(int type, const QString& targetId, int count) const;
-  // The message the hub numbered so, whole.
+  // The message the hub numbered so, or a failed send by its negative id, whole.
   std::optional<MessagingMessage> message(qint64 messageId) const;
+  // A failed send is added under a negative id taken here, unique in the file (0 while none is open).
+  qint64 takeUnsentId();
+  // The failed send went through: it takes the hub's id and time. False when that could not be written.
+  bool numberUnsent(qint64 unsentId, qint64 messageId, qint64 sentTime);
   int unreadCount(const QList<int>& types) const;
   int unreadCount(int type, const QString& targetId) const;
   bool clearUnread(int type, const QString& targetId);
@@ -100,6 +104,8 @@ private:
   std::unique_ptr<MessagingStoreWriter> writer_;
   // Every hub id in the file or queued for it. Each received or sent message adds one.
   MessagingMessageIds knownIds_;
+  // The lowest id a failed send holds in the file, or was handed out (0 when none).
+  qint64 lowestUnsentId_ = 0;
   mutable std::vector<Unwritten> unwritten_;  // added, not yet given to the writer
   WeakPtrFactory<MessagingStore> weakFactory_{this};
 };

@@ -414,12 +414,18 @@ void UIViewController::finishPresentationTransition() {
     moving->endAppearanceTransition();
     moving->beingPresented_ = false;
   } else {
+    std::shared_ptr<UIViewController> late;
     for (auto it = transition->chain.rbegin(); it != transition->chain.rend(); ++it) {
       auto& c = *it;
       if (c->isViewLoaded()) {
         c->viewIfLoaded()->removeFromSuperview();
         // Animations leave the view where they ended; a later presentation starts from its own frame.
         c->viewIfLoaded()->setAlpha(1);
+      }
+      // The top screen presented nothing when its dismissal began: what it presents now came while it left.
+      if (c == transition->chain.back() && c->presented_) {
+        c->finishPresentationTransition();
+        late = c->presented_;
       }
       c->presenting_ = nullptr;
       c->presented_.reset();
@@ -428,6 +434,20 @@ void UIViewController::finishPresentationTransition() {
     moving->endAppearanceTransition();
     moving->beingDismissed_ = false;
     if (transition->presenterChanges) endAppearanceTransition();
+    if (late) takeOverPresentation(late);
   }
   if (transition->completion) transition->completion();
+}
+
+// A screen leaving the window ends its editing, and the checks that ending runs may present an alert on it (a
+// composition refused by a length limit); so may an answer that comes while it leaves. Dropped with the screen,
+// that alert would stay in the window with nobody to answer its buttons or keys: it stays presented, by the screen
+// that remains.
+void UIViewController::takeOverPresentation(const std::shared_ptr<UIViewController>& controller) {
+  presented_ = controller;
+  controller->presenting_ = this;
+  if (!coversPresenter(controller->modalPresentationStyle()) || !view_ || !view_->superview()) return;
+  beginAppearanceTransition(false, false);
+  view_->removeFromSuperview();
+  endAppearanceTransition();
 }

@@ -168,6 +168,8 @@ private:
   UIViewController* presentationRoot();
   void dismissPresented(bool animated, Completion completion);
   void finishPresentationTransition();
+  // A dismissal that ended takes over what its top screen came to present while it left (see the definition).
+  void takeOverPresentation(const std::shared_ptr<UIViewController>& controller);
 
   std::shared_ptr<UIView> view_;
   QString title_;

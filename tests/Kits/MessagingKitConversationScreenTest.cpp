@@ -136,14 +136,28 @@ TEST_F(MessagingKitConversationScreenTest, WithTheHubStoppedAMessageFailsAndATap
   EXPECT_TRUE(ScreenDriver::isVisible(*cell->failedMark()));
   EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("别丢下我")) << "nothing typed is lost";
 
+  // Kept with its mark: after the store was closed and opened again, as at a new launch, the chat shows it.
+  kit().logout();
+  kit().expectUser(QString::number(kUserA));
+  chat = openChat();
+  ASSERT_EQ(shownStatuses(*chat), QStringList{"failed"});
+  cell = visibleCell<MessagingKitTextMessageCell>(*chat);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(ScreenDriver::isVisible(*cell->failedMark()));
+  EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("别丢下我"));
+
   ASSERT_TRUE(local.start(port));
+  const auto again = connect(kit(), local.accounts()->issueToken(kUserA));
   ASSERT_TRUE(waitFor([&] { return kit().connectionStatus() == MessagingConnectionStatus::Connected; }, 40));
   // The hub answers the second send a moment later, so the sending state can be seen on any machine.
   local.messagingHub()->setDelay(QStringLiteral("send"), 0.3);
   screen().tap(cell->failedMark().get());
   EXPECT_EQ(shownStatuses(*chat), QStringList{"sending"});
   ASSERT_TRUE(waitFor([&] { return shownStatuses(*chat) == QStringList{"sent"}; }));
-  EXPECT_EQ(kit().getLatestMessages(1, "1106", 5).last().text(), QStringLiteral("别丢下我"));
+  const auto stored = kit().getLatestMessages(1, "1106", 5);
+  ASSERT_EQ(stored.size(), 1) << "the failed copy became the sent one";
+  EXPECT_EQ(stored.last().text(), QStringLiteral("别丢下我"));
+  EXPECT_GT(stored.last().messageId, 0);
 }
 
 TEST_F(MessagingKitConversationScreenTest, TheDraftIsKeptOnLeavingAndAfterANewLaunch) {

@@ -176,6 +176,41 @@ TEST_F(MessagingKitTest, ATextReachesTheOtherUserOnceWithItsUnreadCount) {
   EXPECT_EQ(a.getLatestMessages(1, "1106", 10).first().messageDirection, MessagingMessageDirection::Send);
 }
 
+// A send the hub refuses is kept in the sender's store under a negative id, read back by the next client on that
+// store (a new launch), and numbered with the hub's id once a resend gets it through; the other user gets it once.
+TEST_F(MessagingKitTest, AFailedSendIsKeptAcrossLaunchesUntilAResendGetsItThrough) {
+  auto b = otherClient("b");
+  auto received = std::make_shared<MessageRecorder>();
+  b->setReceiveMessageDelegate(received);
+  ASSERT_TRUE(connected(*b, kUserB));
+  auto first = otherClient("kept");
+  ASSERT_TRUE(connected(*first, kUserA));
+  hub().forceCode("send", 405);
+  std::optional<int> refused;
+  const qint64 unsentId = first->sendTextMessage(1, "1106", "留着", {}, [&](int code) { refused = code; });
+  ASSERT_TRUE(waitFor([&] { return refused.has_value(); }));
+  EXPECT_LT(unsentId, 0);
+  hub().clearScripts();
+  first.reset();
+
+  auto again = otherClient("kept");
+  ASSERT_TRUE(connected(*again, kUserA));
+  auto stored = again->getLatestMessages(1, "1106", 5);
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_TRUE(stored.first().isUnsent());
+  EXPECT_EQ(stored.first().messageId, unsentId);
+  EXPECT_EQ(stored.first().text(), "留着");
+  std::optional<qint64> sent;
+  again->resendMessage(unsentId, [&](qint64 id) { sent = id; }, [](int code) { FAIL() << code; });
+  ASSERT_TRUE(waitFor([&] { return sent && !received->messages.isEmpty(); }));
+  stored = again->getLatestMessages(1, "1106", 5);
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored.first().messageId, *sent);
+  EXPECT_FALSE(stored.first().isUnsent());
+  EXPECT_EQ(received->messages.size(), 1);
+  EXPECT_EQ(received->messages.first().text(), "留着");
+}
+
 // The hub writes a relayed message's JSON itself: every character a JSON string must escape arrives as it was
 // sent, in the text and in an object name the hub does not know.
 TEST_F(MessagingKitTest, TextsAndObjectNamesWithCharactersJsonEscapesArriveUnchanged) {

@@ -4,7 +4,9 @@
 #include "DesktopDriver.h"
 #include "ScreenDriver.h"
 
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/Subscription.h"
 #include "UIKit/UIActionSheet.h"
 #include "UIKit/UIAlertController.h"
 #include "UIKit/UIAlertView.h"
@@ -152,6 +154,44 @@ TEST(AlertKeys, ReturnAnswersThePreferredOrOnlyButtonAndEscapeTheCancelOne) {
     EXPECT_EQ(AlertDriver::isShowing(), c.answered.isEmpty());
     EXPECT_TRUE(screen.field->text().isEmpty()) << "the key went nowhere else";
     EXPECT_TRUE(screen.field->isEditing());
+    UIWindow::resetAll();
+  }
+}
+
+// A screen that presents an alert while it is being dismissed (its view leaving the window, or an answer during
+// the animation): the alert stays up, presented by the screen that remains, and its keys and buttons answer it.
+TEST(AlertKeys, AnAlertPresentedByAScreenBeingDismissedCanBeAnswered) {
+  for (const bool whileLeaving : {true, false}) {
+    SCOPED_TRACE(whileLeaving ? "as its view leaves the window" : "during the animation");
+    ScreenDriver driver;
+    auto base = std::make_shared<UIViewController>();
+    driver.show(base);
+    auto leaving = std::make_shared<UIViewController>();
+    base->presentViewController(leaving, false);
+    QStringList answers;
+    auto alert = alertController(UIAlertControllerStyle::Alert, {QStringLiteral("OK")}, {}, answers);
+    std::shared_ptr<UITextField> field;
+    Subscription ended;
+    if (whileLeaving) {
+      // Ending the field's editing as its view leaves presents the alert, as a refused composition does.
+      field = std::make_shared<UITextField>(CGRect(20, 100, 300, 45));
+      leaving->view()->addSubview(field);
+      field->becomeFirstResponder();
+      ended = NotificationCenter::defaultCenter().addObserverForName(
+          UITextFieldTextDidEndEditingNotification, field.get(),
+          [&leaving, &alert](const Notification&) { leaving->presentViewController(alert, true); });
+    }
+    leaving->dismissViewControllerAnimated(true);
+    if (!whileLeaving) leaving->presentViewController(alert, true);
+    driver.runFor(1);
+    EXPECT_EQ(base->presentedViewController(), alert);
+    ASSERT_TRUE(AlertDriver::isShowing());
+    DesktopDriver desktop;
+    EXPECT_TRUE(desktop.key(Qt::Key_Return));
+    driver.runFor(1);
+    EXPECT_EQ(answers, QStringList{QStringLiteral("OK")});
+    EXPECT_FALSE(AlertDriver::isShowing());
+    EXPECT_EQ(base->presentedViewController(), nullptr);
     UIWindow::resetAll();
   }
 }

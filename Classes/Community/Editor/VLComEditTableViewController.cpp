@@ -159,6 +159,12 @@ void VLComEditTableViewController::takeProfileAnswer(const QList<CommunityUserRe
   }
   if (users.isEmpty()) return;
   user_ = users.first();
+  // The served profile may come while the text is edited: the row shows it in place, for a reload would end the
+  // editing and type a composition still open.
+  if (auto cell = cell_.lock()) {
+    cell->setEditViewCellWith(user_);
+    return;
+  }
   tableView()->reloadData();
 }
 
@@ -265,7 +271,19 @@ void VLComEditTableViewController::refreshStrip() {
   if (auto cell = cell_.lock()) cell->setCellImagesWith(chosenImages_);
 }
 
+bool VLComEditTableViewController::settleComposition() {
+  auto cell = cell_.lock();
+  if (!cell || !cell->comment()->markedTextRange()) return true;
+  auto text = cell->comment();
+  const QString shown = text->text();
+  // Typed as it shows, through the length check: a refused composition brings up the limit alert here, over the
+  // editor, which stays with the text it had.
+  text->unmarkText();
+  return text->text() == shown;
+}
+
 void VLComEditTableViewController::publish() {
+  if (!settleComposition()) return;
   auto cell = cell_.lock();
   CommunityFeedEntity entity;
   if (user_) entity.uid = user_->uid;
@@ -273,6 +291,11 @@ void VLComEditTableViewController::publish() {
   entity.text = cell ? cell->comment()->text() : restoredText_;
   if (entity.text.isEmpty() && entity.images.isEmpty()) {
     showAlert(QStringLiteral("警告"), QStringLiteral("文字和图片不能同时为空"));
+    return;
+  }
+  // The service refuses a longer post (20008), and the text would be lost with the closed editor.
+  if (entity.text.size() > VLComEditTableViewCell::kMaxTextLength) {
+    showTipMessage(VLComEditTableViewCell::kLengthTip);
     return;
   }
   if (topic_) entity.topics = {topic_};
@@ -285,6 +308,7 @@ void VLComEditTableViewController::publish() {
 }
 
 void VLComEditTableViewController::close() {
+  if (!settleComposition()) return;
   auto navigation = navigationController();
   if (!navigation || navigation->viewControllers().size() < 2) {
     dismissViewControllerAnimated(true);

@@ -47,10 +47,12 @@ public:
   const QList<std::shared_ptr<UIImage>>& chosenImages() const { return chosenImages_; }
   std::shared_ptr<VLComEditTableViewCell> composingCell() const { return cell_.lock(); }
 
-  // "发布": refuses an empty text without pictures, else sends and closes.
+  // "发布": refuses an empty text without pictures and a text past the limit, else sends and closes.
   void publish();
   // The back button, and after publishing.
   void close();
+  // Both first type the letters still composing, as the text view shows them; a composition the length check
+  // refuses keeps the editor open with its text, under the limit alert.
   // Appends picked pictures (never past nine) and rebuilds the strip.
   void appendImages(const QList<std::shared_ptr<UIImage>>& images);
 
@@ -90,6 +92,8 @@ private:
   void openAlbum();
   void refreshStrip();
   void restoreDraft();
+  // Types a composition still open in the text view; false when the length check refused it.
+  bool settleComposition();
 
   CommunityTopicRef topic_;
   std::shared_ptr<UILabel> topicName_;

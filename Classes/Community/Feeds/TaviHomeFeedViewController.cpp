@@ -8,9 +8,11 @@
 #include "VLUnreadMessageIcon.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
+#include "Kits/CommunityError.h"
 #include "Kits/CommunityKit.h"
 #include "Kits/CommunityListRequest.h"
 #include "Kits/CommunitySession.h"
@@ -197,11 +199,17 @@ void TaviHomeFeedViewController::showUnread(const QJsonObject& data) {
   unreadSign_->setHidden(!signs.unread);
 }
 
-void TaviHomeFeedViewController::loadData() {
+void TaviHomeFeedViewController::loadData(bool afterEndedSession) {
   auto self = sharedSelf(this);
   CommunityListRequest::allTopics(kAllTopicsCount)
-      ->fetchFirstPage([self](const CommunityList& list, bool, const NSError&) {
-        self->showTopics(communityRecordsOf<CommunityTopicRef>(list));
+      ->fetchFirstPage([self, afterEndedSession](const CommunityList& list, bool, const NSError& error) {
+        // The service had ended the session (a login elsewhere, a password reset) and the kit has let it go: the
+        // topics come as a logged-out student sees them, and a tap asks for the login.
+        const bool ended = CommunityError::is(error, CommunityErrorCode::InvalidSession) &&
+                           !CommunitySession::sharedSession().isLoggedIn();
+        if (!ended || afterEndedSession) return self->showTopics(communityRecordsOf<CommunityTopicRef>(list));
+        // Asked once this answer is done with.
+        RunLoop::main().post([self] { self->loadData(true); });
       });
 }
 

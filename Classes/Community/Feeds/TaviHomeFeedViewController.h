@@ -4,7 +4,8 @@
 // bar whose message icon carries a red dot while the user has unread received
 // comments or likes. Opening a topic or the message box needs the application's
 // login and a community uid: the login screen comes instead until both are
-// there (the user taps again after logging in). On leaving, the application
+// there (the user taps again after logging in); a session the service ended
+// (10005) leaves the topics shown as to a logged-out user. On leaving, the application
 // user's name and photo go to the community profile. While it is the visible
 // tab it pushes an article from a push on "ClickOneRemote". The community kit's
 // feeds entry point makes it (registerFeedsEntryPoint installs that maker) and
@@ -88,7 +89,8 @@ private:
   void ZuvoAccpuntUpdate();
   void loadUnreadMessage();
   void showUnread(const QJsonObject& data);
-  void loadData();
+  // `afterEndedSession`: asked again once the service ended the session the first ask carried.
+  void loadData(bool afterEndedSession = false);
   void showTopics(const QList<CommunityTopicRef>& topics);
   // The application's login and a community uid, or the login screen.
   bool passesLoginGate();

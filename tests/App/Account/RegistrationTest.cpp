@@ -18,6 +18,7 @@
 #include "Foundation/Base64.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/RunLoop.h"
+#include "Kits/CommunitySession.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
@@ -561,7 +562,8 @@ TEST_F(RegistrationTest, BackButtonsMoveBetweenPagesAndTheGuidesRegisterButtonEn
   EXPECT_FALSE(VLCommonSingleValueModel::newinstance()->whetherTouchRegister);
 }
 
-TEST_F(RegistrationTest, ARegistrationFromTheGuideEndsOnTheRootScreenWithoutTheSuccessStep) {
+// Without the success step, but logged in: the community knows the new student as after any other login.
+TEST_F(RegistrationTest, ARegistrationFromTheGuideEndsOnTheRootScreenWithTheCommunitySessionOpen) {
   auto guide = std::make_shared<VLUserGuideViewController>();
   driver_.show(guide);
   guide->enterRegister();
@@ -579,4 +581,9 @@ TEST_F(RegistrationTest, ARegistrationFromTheGuideEndsOnTheRootScreenWithoutTheS
   EXPECT_EQ(VLLoginSingle::newinstance()->userSex, QStringLiteral("男"));
   EXPECT_EQ(relogins_, 0);
   EXPECT_TRUE(loggedIn());
+  const auto& community = CommunitySession::sharedSession();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return community.isLoggedIn(); }));
+  ASSERT_TRUE(community.currentAccount());
+  EXPECT_EQ(community.currentAccount()->usid, QString::number(VLLoginSingle::newinstance()->userID));
+  EXPECT_EQ(community.currentAccount()->name, QStringLiteral("新生"));
 }

@@ -8,6 +8,7 @@
 #include "KeyboardDriver.h"
 #include "ScreenDriver.h"
 
+#include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings.h"
 #include "Kits/CommunityIdentityMap.h"
@@ -17,6 +18,7 @@
 #include "Other/VLRoutes.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIAlertController.h"
+#include "UIKit/UIBarButtonItem.h"
 #include "UIKit/PhotoGridCell.h"
 #include "UIKit/PlaceholderTextView.h"
 #include "UIKit/UIButton.h"
@@ -24,6 +26,7 @@
 #include "UIKit/UIImagePickerController.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UINavigationItem.h"
 #include "UIKit/UIScrollView.h"
 
 #include <QFileInfo>
@@ -175,6 +178,80 @@ TEST_F(VLComEditTest, TheLimitAlertTakesTheKeysUntilReturnAnswersIt) {
   EXPECT_TRUE(text->isEditing());
   desktop.key(Qt::Key_Backspace);
   EXPECT_EQ(text->text(), QString(299, u'字')) << "keys reach the editor again";
+}
+
+// Leaving or publishing while the input method composes past the limit (ibus shows the chosen "你好", fcitx5 the
+// pinyin "ni hao"): the composition is refused in the editor, which stays with its text under an alert the keys
+// answer; nothing is sent until the text fits.
+TEST_F(VLComEditTest, ACompositionPastTheLimitIsRefusedInTheEditorWhetherItLeavesOrPublishes) {
+  const QString kCreatePath = QStringLiteral("/community/feed/create");
+  struct Case {
+    const char* what;
+    QString preedit;
+    bool publishes;
+  };
+  const Case cases[] = {{"ibus, back", QStringLiteral("你好"), false},
+                        {"fcitx5, back", QStringLiteral("ni hao"), false},
+                        {"ibus, publish", QStringLiteral("你好"), true},
+                        {"fcitx5, publish", QStringLiteral("ni hao"), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto editor = presentEditor(topic("t1"));
+    ASSERT_TRUE(editor);
+    auto text = cell(*editor)->comment();
+    const QString typed(299, u'字');
+    ASSERT_TRUE(text->becomeFirstResponder());
+    text->setText(typed);
+    DesktopDriver desktop;
+    desktop.preedit(c.preedit);
+    ASSERT_TRUE(text->markedTextRange());
+    const int created = server().requestCount(kCreatePath);
+    if (c.publishes) {
+      screen_.tapText(QStringLiteral("发布"));
+    } else {
+      screen_.tap(editor->navigationItem()->leftBarButtonItem()->customView().get());
+    }
+    screen_.runFor(1);
+    ASSERT_TRUE(AlertDriver::isShowing());
+    EXPECT_EQ(AlertDriver::message(), QStringLiteral("输入内容不能超过300个字"));
+    EXPECT_EQ(navigation_->presentedViewController(), editor->navigationController()) << "the editor stays";
+    EXPECT_EQ(text->text(), typed);
+    EXPECT_FALSE(text->markedTextRange());
+
+    EXPECT_TRUE(desktop.key(Qt::Key_Return));
+    screen_.runFor(1);
+    EXPECT_FALSE(AlertDriver::isShowing());
+    EXPECT_EQ(server().requestCount(kCreatePath), created) << "nothing past the limit is sent";
+    if (!c.publishes) continue;
+    screen_.tapText(QStringLiteral("发布"));
+    screen_.runFor(1);
+    EXPECT_EQ(navigation_->presentedViewController(), nullptr);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(kCreatePath) > created; }));
+    const auto body = JSON::parse(server().requests(kCreatePath).last().body).value.toObject();
+    EXPECT_EQ(body.value(u"content").toString(), typed);
+  }
+}
+
+// Whatever presents an alert while its own screen is dismissed (the check that ending the editing runs), the alert
+// stays up over the screen that remains and can be answered.
+TEST_F(VLComEditTest, TheLimitAlertOfAnEditorDismissedUnderItCanBeAnswered) {
+  auto editor = presentEditor(topic("t1"));
+  ASSERT_TRUE(editor);
+  auto text = cell(*editor)->comment();
+  ASSERT_TRUE(text->becomeFirstResponder());
+  text->setText(QString(299, u'字'));
+  DesktopDriver desktop;
+  desktop.preedit(QStringLiteral("ni hao"));
+  editor->navigationController()->dismissViewControllerAnimated(true);
+  screen_.runFor(1);
+  const auto shown = navigation_->presentedViewController();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->className(), QStringLiteral("UIAlertController")) << "presented by the screen that remains";
+  ASSERT_TRUE(AlertDriver::isShowing());
+  EXPECT_TRUE(desktop.key(Qt::Key_Return));
+  screen_.runFor(1);
+  EXPECT_FALSE(AlertDriver::isShowing());
+  EXPECT_EQ(navigation_->presentedViewController(), nullptr);
 }
 
 TEST_F(VLComEditTest, TheStripPlacesOneToNinePicturesAfterTheAddButton) {

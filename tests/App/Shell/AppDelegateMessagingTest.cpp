@@ -4,7 +4,10 @@
 #include "ShellTestFixture.h"
 
 #include "Chat/ChatListViewController.h"
+#include "Chat/DmHttpTool.h"
+#include "Chat/ZelContactsSession.h"
 #include "Chat/ZelChatViewController.h"
+#include "Community/Feeds/TaviHomeFeedViewController.h"
 #include "Other/VLLoginSingle.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/rootViewController.h"
@@ -14,6 +17,7 @@
 #include "AccountStore.h"
 #include "CommunityRoutes.h"
 #include "DevServer.h"
+#include "Device/Keychain.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
@@ -423,4 +427,85 @@ TEST_F(AppDelegateMessagingTest, AStoredPlatformLoginLogsInAgainWithItsTokenUnti
   EXPECT_EQ(VLLoginSingle::newinstance()->userCollect, QStringLiteral("7,9,"));
   EXPECT_FALSE(VLSessionFiles::hasStoredLogin());
   EXPECT_TRUE(VLSessionFiles::userToken().isEmpty());
+}
+
+// The forced-offline road: 阿杰 logged in, his password reset from another device. The alert is answered; 话题,
+// whose first ask the service answers 10005, shows its topics as to a logged-out student; a message sent while
+// kicked fails and is kept with its failed mark; and the launches after, whose automatic login fails, leave a
+// sandbox without the contacts cookie.
+TEST_F(AppDelegateMessagingTest, AForcedOfflineKeepsItsFailedMessageAndLeavesNoCookieBehind) {
+  const QString phone = AccountRoutes::kSecondPhone;
+  const QString user = QString::number(kSecondUser);
+  ASSERT_TRUE(VLSessionFiles::savePhoneLogin(phone, AccountRoutes::kSamplePassword));
+  ASSERT_TRUE(VLSessionFiles::saveUserToken(token(kSecondUser)));
+  UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("firstLaunch"));  // the tab root
+  launch();
+  ASSERT_TRUE(waitForPosted(QStringLiteral("USER_RELOGIN_SUCCEED")));
+  ASSERT_TRUE(kitConnected());
+  ASSERT_TRUE(waitFor([&] { return ZelContactsSession::shared().signedInUserId() == user; }));
+  ASSERT_TRUE(Keychain::passwordForService(DmHttpTool::kCookieService, user)) << "the contacts session's cookie";
+  ASSERT_TRUE(waitFor([] { return CommunitySession::sharedSession().loggedInUser() != nullptr; }));
+
+  ASSERT_TRUE(resetPassword(phone, QStringLiteral("elsewhere1")));
+  ASSERT_TRUE(waitFor([] { return AlertDriver::isShowing(); }));
+  ASSERT_TRUE(AlertDriver::pressButton(QStringLiteral("知道了")));
+
+  const QString topicsPath = CommunityRoutes::basePath() + "/topics";
+  const int asked = server().requestCount(topicsPath);
+  auto root = std::dynamic_pointer_cast<rootViewController>(delegate_->window()->rootViewController());
+  ASSERT_TRUE(root);
+  root->rootTabBarController()->setSelectedIndex(1);
+  auto tab = std::dynamic_pointer_cast<UINavigationController>(root->rootTabBarController()->selectedViewController());
+  ASSERT_TRUE(tab);
+  auto topics = std::dynamic_pointer_cast<TaviHomeFeedViewController>(tab->topViewController());
+  ASSERT_TRUE(topics);
+  ASSERT_TRUE(waitFor([&] { return !topics->dataSource().isEmpty(); })) << "the topics show, not a white page";
+  const auto asks = server().requests(topicsPath).mid(asked);
+  ASSERT_GE(asks.size(), 2);
+  EXPECT_TRUE(asks.first().hasHeader(CommunityService::kTokenHeaderField.toLatin1())) << "it carried the ended session";
+  EXPECT_FALSE(asks.last().hasHeader(CommunityService::kTokenHeaderField.toLatin1()));
+  EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn());
+
+  std::optional<int> failure;
+  const qint64 unsentId = MessagingKit::sharedKit().sendTextMessage(1, "1001", QStringLiteral("还在吗"), {},
+                                                                    [&](int code) { failure = code; });
+  ASSERT_TRUE(waitFor([&] { return failure.has_value(); }));
+
+  terminateProcess();
+  launch();
+  ASSERT_TRUE(waitFor([] { return !VLSessionFiles::hasStoredLogin(); }, 10.0));
+  EXPECT_EQ(AlertDriver::message(), QStringLiteral("自动登录失败，请重新登录"));
+  RunLoop::main().runFor(1.0);
+  EXPECT_FALSE(Keychain::passwordForService(DmHttpTool::kCookieService, user)) << "the contacts cookie stayed";
+  terminateProcess();
+  launch();
+  RunLoop::main().runFor(1.0);
+  EXPECT_FALSE(Keychain::passwordForService(DmHttpTool::kCookieService, user));
+
+  // Logged in again, the message is there with its mark.
+  auto& kit = MessagingKit::sharedKit();
+  kit.expectUser(user);
+  const auto latest = kit.getLatestMessages(1, "1001", 1);
+  ASSERT_EQ(latest.size(), 1);
+  EXPECT_EQ(latest.first().text(), QStringLiteral("还在吗"));
+  EXPECT_TRUE(latest.first().isUnsent());
+  EXPECT_EQ(latest.first().messageId, unsentId);
+  ASSERT_TRUE(resetPassword(phone, AccountRoutes::kSamplePassword));
+}
+
+// A logout in a run whose kit never connected (the hub refused it) still removes the contacts cookie an earlier
+// run kept for the user.
+TEST_F(AppDelegateMessagingTest, ALogoutRemovesTheContactsCookieAnEarlierRunKept) {
+  loggedIn(kDemoUser);
+  VLLoginSingle::newinstance()->isLogined = true;
+  const QString user = QString::number(kDemoUser);
+  ASSERT_TRUE(Keychain::setPassword(QStringLiteral("JSESSIONID=earlier"), DmHttpTool::kCookieService, user));
+  server().messagingHub()->forceCode("auth", 30002);
+  launch();
+  ASSERT_TRUE(waitFor([&] { return log_->contains("login error status: 30002."); }));
+  ASSERT_EQ(MessagingKit::sharedKit().currentUserId(), user);
+  NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("LOCAL_RELOGIN"));
+  RunLoop::main().runFor(1.0);
+  EXPECT_FALSE(Keychain::passwordForService(DmHttpTool::kCookieService, user));
+  server().messagingHub()->clearScripts();
 }
