@@ -1,3 +1,4 @@
+#include "DescendantReaper.h"
 #include "TestEnvironment.h"
 
 #include "Foundation/DebugCheck.h"
@@ -56,6 +57,7 @@ class PerTestReset : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  DescendantReaper::superviseTheRest(argc, argv);
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   // The web engine refuses to start as root with its sandbox on.
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
   RunLoop::main().useVirtualClock(TestEnvironment::startDate());
   const int result = RUN_ALL_TESTS();
   // Background downloads a case started may still be waiting on a server that is gone; the process ends here,
-  // as a phone process is ended, instead of waiting for their time-outs in static teardown.
+  // as a phone process is ended, instead of waiting for their time-outs in static teardown. The web engine's
+  // helper processes it leaves are ended by the process that supervises this one (DescendantReaper).
   std::fflush(nullptr);
   std::_Exit(result);
 }
