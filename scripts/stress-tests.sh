@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Shows that the test suite passes on every run and leaves no process behind: runs the whole suite (ctest, as
 # scripts/test.sh does) RUNS times in a row (default 10) while a busy loop on every core competes with it, then once
-# more pinned to two cores, as CI has them. After each run it lists the tests that failed and every process the run
-# left alive: each process a run starts carries a mark in its environment (test binaries, the web engine's helpers,
-# content servers, the keyring cases' dbus-daemon and gnome-keyring-daemon), so that those of this run are found and
-# no one else's. It kills them, and at the end sums up; the status is non-zero if a run failed or left a process.
-# Builds nothing: run scripts/build.sh first. Logs go to build/stress/.
-#   scripts/stress-tests.sh [RUNS]
+# more pinned to two cores, as CI has them. Each run goes under build/tests/vorla_test_reaper, to which every
+# process the run leaves comes when its parent goes (test binaries, the web engine's helpers, content servers, the
+# keyring cases' dbus-daemon and gnome-keyring-daemon): after the run it names them and kills them. The script lists
+# each run's failed tests and leftovers and at the end sums up; the status is non-zero if a run failed or left a
+# process. Builds nothing: run scripts/build.sh first. Logs go to build/stress/.
+#   scripts/stress-tests.sh [RUNS [CTEST OPTIONS...]]     (e.g. `3 -R Search` runs only the tests named so, 3 times)
 #   STRESS_PINNED_CORES=0,1 (the two cores of the last run; STRESS_PINNED_CORES= leaves that run out)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-10}"
+shift $(($# > 0 ? 1 : 0))
+options=("$@")
 pinned="${STRESS_PINNED_CORES-0,1}"
 logs="$PWD/build/stress"
 mkdir -p "$logs"
@@ -31,46 +33,29 @@ startLoad() {
   done
 }
 
-# The processes alive that carry `mark` in their environment.
-marked() {
-  grep -l -s -a -z -x "$1" /proc/[0-9]*/environ | sed -E 's|^/proc/([0-9]+)/environ$|\1|'
-}
-
-# Reports and kills what the run marked `mark` left; prints their count last.
-endLeftovers() {
-  local mark=$1 pid count=0
-  local found
-  found=$(marked "$mark")
-  # A process that was on its way out when the run ended is given a moment.
-  [ -n "$found" ] && sleep 2
-  for pid in $(marked "$mark"); do
-    echo "  left alive: $pid $(tr '\0' ' ' < "/proc/$pid/cmdline" 2> /dev/null | cut -c1-200)" >&2
-    kill -KILL "$pid" 2> /dev/null
-    count=$((count + 1))
-  done
-  echo "$count"
-}
-
 summary=()
 bad=0
 # runSuite NAME [COMMAND PREFIX...]: one whole run of the suite.
 runSuite() {
   local name=$1
   shift
-  local mark="VORLA_STRESS_RUN=$$.$name" log="$logs/$name.log" failedList="build/Testing/Temporary/LastTestsFailed.log"
+  local log="$logs/$name.log" leftovers="$logs/$name.left" failedList="build/Testing/Temporary/LastTestsFailed.log"
   rm -f "$failedList"
   local start=$SECONDS
-  (cd build && env "$mark" "$@" ctest -j"$("$@" nproc)" --timeout 300 --output-on-failure > "$log" 2>&1)
+  (cd build && "$@" tests/vorla_test_reaper --report "$leftovers" \
+    ctest -j"$("$@" nproc)" --timeout 300 --output-on-failure "${options[@]}" > "$log" 2>&1)
   local status=$? seconds=$((SECONDS - start))
   local failed=()
   [ -f "$failedList" ] && mapfile -t failed < <(sed 's/^[0-9]*://' "$failedList")
   local left
-  left=$(endLeftovers "$mark")
-  local line="$name: ${seconds} s, ctest status $status, ${#failed[@]} failed, $left process(es) left"
-  echo "$line"
-  for test in "${failed[@]}"; do echo "  failed: $test"; done
-  summary+=("$line")
-  for test in "${failed[@]}"; do summary+=("  failed: $test"); done
+  [ -s "$leftovers" ] && left=$(grep -c . "$leftovers") || left=0
+  local lines=("$name: ${seconds} s, ctest status $status, ${#failed[@]} failed, $left process(es) left alive")
+  for test in "${failed[@]}"; do lines+=("  failed: $test"); done
+  if [ "$left" != 0 ]; then
+    while read -r process; do lines+=("  left alive: $process"); done < "$leftovers"
+  fi
+  printf '%s\n' "${lines[@]}"
+  summary+=("${lines[@]}")
   if [ "$status" != 0 ] || [ "${#failed[@]}" != 0 ] || [ "$left" != 0 ]; then bad=$((bad + 1)); fi
 }
 
