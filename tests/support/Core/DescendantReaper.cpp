@@ -139,12 +139,16 @@ int waitForChild(pid_t child) {
   forward.sa_handler = forwardSignal;
   sigemptyset(&forward.sa_mask);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &forward, nullptr);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  // Orphans that end meanwhile are reaped as they come.
+  for (;;) {
+    int status = 0;
+    const pid_t reaped = waitpid(-1, &status, 0);
+    if (reaped == child) {
+      childProcess = 0;
+      return status;
+    }
+    if (reaped < 0 && errno != EINTR) return -1;
   }
-  childProcess = 0;
-  return status;
 }
 
 }  // namespace
