@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +38,12 @@ int threadsNamed(const QByteArray& prefix) {
     if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith(prefix)) ++count;
   }
   return count;
+}
+
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 QDateTime startDate() { return QDateTime(QDate(2026, 3, 2), QTime(14, 5, 0)); }
