@@ -2,6 +2,7 @@
 #include "MessagingKitFixture.h"
 
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingConnection.h"
@@ -17,7 +18,6 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -232,8 +232,8 @@ TEST_F(MessagingKitHostileHubTest, AFourMebibyteTextShowsItsStartInItsBubbleAtOn
       << answers->join(" ").toStdString() << log.lines().join("\n").toStdString();
   ASSERT_EQ(kit.getLatestMessages(1, "1106", 1).value(0).text(), text);
 
-  QElapsedTimer clock;
-  clock.start();
+  // The main thread's own time: on a busy machine it also waits for a core.
+  const double started = TestEnvironment::threadSeconds();
   auto chat = std::make_shared<MessagingKitConversationViewController>();
   chat->setConversationType(1);
   chat->setTargetId(QStringLiteral("1106"));
@@ -242,7 +242,7 @@ TEST_F(MessagingKitHostileHubTest, AFourMebibyteTextShowsItsStartInItsBubbleAtOn
   screen.runFor(0.5);
   const QImage shot = screen.screenshot();
   // Before, this took minutes of layout and gigabytes.
-  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_LT(TestEnvironment::threadSeconds() - started, 3.0);
   EXPECT_FALSE(shot.isNull());
 
   const auto cells = chat->conversationMessageCollectionView()->visibleCells();

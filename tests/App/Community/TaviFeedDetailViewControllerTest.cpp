@@ -93,6 +93,12 @@ protected:
   static bool served(const QString& route, qsizetype before, qsizetype count = 1) {
     return RunLoop::main().runUntil([&] { return requestsTo(route) >= before + count; });
   }
+  static DevServerRequest lastRequestTo(const QString& route) {
+    DevServerRequest last;
+    for (const auto& request : server().requests())
+      if (request.path.endsWith(route)) last = request;
+    return last;
+  }
   static qsizetype requestsTo(const QString& route) {
     qsizetype n = 0;
     for (const auto& request : server().requests())
@@ -448,8 +454,7 @@ TEST_F(TaviFeedDetailTest, TheCommentButtonCommentsOnThePostAfterACommentWasTapp
   KeyboardDriver::type(QStringLiteral("我也觉得"));
   KeyboardDriver::pressReturn();
   ASSERT_TRUE(served(QStringLiteral("/feed/comment"), posts));
-  const auto log = server().requests();
-  const QString body = QString::fromUtf8(log.last().body);
+  const QString body = QString::fromUtf8(lastRequestTo(QStringLiteral("/feed/comment")).body);
   EXPECT_FALSE(body.contains(QStringLiteral("reply_uid")) && body.contains(kOther)) << body.toStdString();
   RunLoop::main().runUntil([&] { return screen->reloadComments().size() == 2; });
   EXPECT_EQ(screen->reloadComments().size(), 2);

@@ -57,6 +57,17 @@ protected:
     return paths;
   }
 
+  // The subscription changes sent: follows, unfollows and the reports of a group's changes. The program's probes
+  // and pictures go out beside them.
+  static int subscriptionChangesSent() {
+    int sent = 0;
+    for (const auto& request : server().requests()) {
+      for (const char* change : {"/subscri/changeUserFocus/", "/subscri/subscriThirdType/", "/subscri/removeSubscri/"})
+        sent += request.path.startsWith(channelBase() + QLatin1String(change));
+    }
+    return sent;
+  }
+
   std::shared_ptr<VLAllTypeInfoModel> tree_;
   ScreenDriver driver_;
 };

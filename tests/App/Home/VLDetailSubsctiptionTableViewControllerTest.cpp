@@ -155,7 +155,7 @@ TEST_F(SubscriptionDetailTest, FollowThenUnfollowLeavesBothListsAsTheyWereAndSen
   EXPECT_FALSE(tree()[1]->subArray[1]->isIntrest);
   EXPECT_EQ(flatNames(), flatBefore);
   EXPECT_EQ(structuredTexts(false), structuredBefore);
-  EXPECT_TRUE(server().requests().isEmpty());
+  EXPECT_EQ(subscriptionChangesSent(), 0);
 }
 
 TEST_F(SubscriptionDetailTest, OnekeyAppendsOnlyTheUnfollowedInTreeOrderAfterTheGroupsSubscriptions) {
@@ -180,7 +180,7 @@ TEST_F(SubscriptionDetailTest, OnekeyAppendsOnlyTheUnfollowedInTreeOrderAfterThe
   // A second press has nothing left to add.
   tapOnekey(1);
   EXPECT_EQ(flatNames().size(), 1 + tree()[1]->subArray.size());
-  EXPECT_TRUE(server().requests().isEmpty());
+  EXPECT_EQ(subscriptionChangesSent(), 0);
 }
 
 TEST_F(SubscriptionDetailTest, AFreshRecordGetsItsGroupsAndStructuredNodesMadeInTreeOrder) {

@@ -38,11 +38,15 @@ protected:
     driver_.show(navigation_);
     screen_->searchBar()->becomeFirstResponder();
   }
-  int searches() const {
-    int count = 0;
-    for (const auto& request : server().requests()) count += request.path.startsWith(kSearchPrefix);
-    return count;
+  // The searches sent, oldest first: the result rows' pictures are asked for beside them.
+  static QStringList searchPaths() {
+    QStringList paths;
+    for (const auto& request : server().requests()) {
+      if (request.path.startsWith(kSearchPrefix)) paths << request.path;
+    }
+    return paths;
   }
+  static int searches() { return int(searchPaths().size()); }
   QStringList categoryNames() const {
     QStringList names;
     for (const auto& node : screen_->searchTypeArray()) names << node->name;
@@ -65,7 +69,7 @@ TEST_F(SearchScreenTest, FiveQuickKeysSendOneRequestHalfASecondAfterTheLast) {
   driver_.runFor(0.35);
   RunLoop::main().runUntil([&] { return searches() == 1 && !screen_->titleArray().isEmpty(); });
   EXPECT_EQ(searches(), 1);
-  EXPECT_EQ(server().requests().last().path, kSearchPrefix + QStringLiteral("校园跑步路"));
+  EXPECT_EQ(searchPaths().value(0), kSearchPrefix + QStringLiteral("校园跑步路"));
   EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(1), 0) << "results show a second after the answer";
   EXPECT_FALSE(screen_->searchBar()->isEditing()) << "the keyboard goes at once";
   driver_.runFor(1.0);
@@ -212,7 +216,7 @@ TEST_F(SearchScreenTest, AnOpenCompositionHoldsTheSearchAndItsCommitSendsOne) {
   RunLoop::main().runUntil([&] { return searches() == 1 && !screen_->titleArray().isEmpty(); });
   driver_.runFor(2);
   EXPECT_EQ(searches(), 1);
-  EXPECT_EQ(server().requests().last().path, kSearchPrefix + QStringLiteral("校园"));
+  EXPECT_EQ(searchPaths().value(0), kSearchPrefix + QStringLiteral("校园"));
 }
 
 TEST_F(SearchScreenTest, AnAnswerArrivingDuringACompositionLeavesItOpen) {

@@ -129,9 +129,10 @@ TEST_F(VLRequestSenderTest, AnAnswerForAScreenThatHasGoneIsDropped) {
   }).send();
   std::weak_ptr<UIView> view = screen->view();
   screen.reset();
-  RunLoop::main().runUntil([] { return !server().requests().isEmpty() && RunLoop::main().externalWork() == 0; }, 30.0);
+  const auto sent = [] { return server().requestCount(DevServer::longBasePath() + kPath); };
+  RunLoop::main().runUntil([&] { return sent() > 0 && RunLoop::main().externalWork() == 0; }, 30.0);
   RunLoop::main().runFor(10.0);
-  EXPECT_FALSE(server().requests().isEmpty()) << "the request itself was sent, not cancelled";
+  EXPECT_EQ(sent(), 1) << "the request itself was sent, not cancelled";
   EXPECT_TRUE(view.expired()) << "no time-out kept the screen's view alive";
   EXPECT_FALSE(ran);
 }

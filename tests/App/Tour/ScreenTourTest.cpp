@@ -28,8 +28,9 @@
 
 namespace {
 
-// The whole tour under a parallel test run on a small machine; the program itself keeps its own deadline.
-constexpr double kBusyMachineDeadline = 280;
+// The whole tour under a parallel test run on a small, busy machine (four minutes and more with every core loaded);
+// the program itself keeps its own deadline.
+constexpr double kBusyMachineDeadline = 480;
 
 // Each tour gets a content server of its own: a tour signs the sample user up for activities, and the next tour
 // must find the hub as the first one did.

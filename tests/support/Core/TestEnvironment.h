@@ -18,6 +18,9 @@ bool waitInRealTime(const std::function<bool()>& predicate, double seconds);
 // The process's threads whose name begins with `prefix` (Qt names each network access manager's thread
 // "QNetworkAccessManager thread", of which the system keeps 15 characters).
 int threadsNamed(const QByteArray& prefix);
+// The CPU time the calling thread has used, in seconds: the work it did, without the waits for a core that a busy
+// machine adds to real time.
+double threadSeconds();
 // The wall date at virtual loop time 0 in every case: 2026-03-02 14:05:00 local time, a Monday afternoon.
 QDateTime startDate();
 

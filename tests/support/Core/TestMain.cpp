@@ -1,3 +1,4 @@
+#include "DescendantReaper.h"
 #include "TestEnvironment.h"
 
 #include "Foundation/DebugCheck.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +40,12 @@ int threadsNamed(const QByteArray& prefix) {
   return count;
 }
 
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 QDateTime startDate() { return QDateTime(QDate(2026, 3, 2), QTime(14, 5, 0)); }
 
 }  // namespace TestEnvironment
@@ -56,6 +64,7 @@ class PerTestReset : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  DescendantReaper::superviseTheRest(argc, argv);
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   // The web engine refuses to start as root with its sandbox on.
@@ -71,7 +80,8 @@ int main(int argc, char** argv) {
   RunLoop::main().useVirtualClock(TestEnvironment::startDate());
   const int result = RUN_ALL_TESTS();
   // Background downloads a case started may still be waiting on a server that is gone; the process ends here,
-  // as a phone process is ended, instead of waiting for their time-outs in static teardown.
+  // as a phone process is ended, instead of waiting for their time-outs in static teardown. The web engine's
+  // helper processes it leaves are ended by the process that supervises this one (DescendantReaper).
   std::fflush(nullptr);
   std::_Exit(result);
 }

@@ -215,7 +215,7 @@ TEST_F(SubscriptionScreenTest, LoggedOutLeavingTellsAtOnceAndSendsNothing) {
   leave();
   EXPECT_EQ(posted_, QList<int>{4});
   driver_.runFor(1.0);
-  EXPECT_EQ(server().requests().size(), 0);
+  EXPECT_EQ(subscriptionChangesSent(), 0);
 }
 
 TEST_F(SubscriptionScreenTest, AFailedReportIsSentAgainByTheNextScreensLeaving) {

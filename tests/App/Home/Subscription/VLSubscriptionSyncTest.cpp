@@ -55,7 +55,7 @@ TEST_F(SubscriptionSyncTest, LoggedOutChangesAreToldAtOnceAndNothingIsSent) {
   VLSubscriptionSync::screenDidLeave(groups({0, 3}));
   EXPECT_EQ(posted_, (QList<int>{1, 4}));
   driver_.runFor(1.0);
-  EXPECT_EQ(server().requests().size(), 0);
+  EXPECT_EQ(subscriptionChangesSent(), 0);
   EXPECT_EQ(VLSubscriptionSync::pendingGroups(-1), groups({}));
 }
 
