@@ -1,5 +1,9 @@
 // Whatever one client sends, the others are served: a connection that pipelines takes its turns among the others
-// and has each of its bytes read once, and a body is refused past its route's bound before it is read.
+// and has each of its bytes read once, a body is refused past its route's bound before it is read, and a list is
+// answered a page at a time.
+#include "AccountRoutes.h"
+#include "AccountStore.h"
+#include "CommentRoutes.h"
 #include "DevServer.h"
 #include "DevServerConnections.h"
 #include "DevServerRequestGate.h"
@@ -7,6 +11,9 @@
 #include "ServerThreadEvents.h"
 #include "UploadedPortrait.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <functional>
 #include <gtest/gtest.h>
@@ -127,4 +134,43 @@ TEST(ServerFairnessTest, EachRouteTakesABodyWithinItsOwnBound) {
     EXPECT_FALSE(closed(sender));
   }
   server.stop();
+}
+
+// A comment's replies are answered a page at a time, newest first: the first page when the request names none (as
+// the program's does), the next ones by the query's "page".
+TEST(ServerFairnessTest, ACommentsRepliesComeAPageAtATime) {
+  DevServer server;
+  const qint64 user = AccountRoutes::kSecondUserId;
+  const QByteArray token = server.accounts()->issueToken(user).toLatin1();
+  const qint64 comment = 1120;  // a sample comment of article 112, of no sample replies
+  const int posted = CommentRoutes::kReplyPageSize + 5;
+  for (int i = 0; i < posted; ++i) {
+    DevServerRequest reply;
+    reply.method = "POST";
+    reply.path = longBase("/page/addComment");
+    reply.headers.append({AccountRoutes::kUserTokenField, token});
+    reply.body = QJsonDocument(QJsonObject{{"pageId", 112},
+                                           {"senderId", user},
+                                           {"toComId", comment},
+                                           {"date", "10:00  03-02"},
+                                           {"comment", QStringLiteral("r%1").arg(i)}})
+                     .toJson(QJsonDocument::Compact);
+    ASSERT_EQ(QJsonDocument::fromJson(server.answer(reply).body)["commentOK"].toInt(), 1);
+  }
+  auto page = [&](const QString& query) {
+    DevServerRequest read;
+    read.method = "GET";
+    read.path = longBase(QStringLiteral("/page/comReply/%1").arg(comment));
+    read.query = query;
+    return QJsonDocument::fromJson(server.answer(read).body)["comReplyList"].toArray();
+  };
+  const QJsonArray first = page({});
+  ASSERT_EQ(first.size(), CommentRoutes::kReplyPageSize);
+  EXPECT_EQ(first.first()["replyContent"].toString(), QStringLiteral("r%1").arg(posted - 1));
+  EXPECT_EQ(page("page=1"), first);
+  const QJsonArray second = page("page=2");
+  ASSERT_EQ(second.size(), posted - CommentRoutes::kReplyPageSize);
+  EXPECT_EQ(second.last()["replyContent"].toString(), "r0");
+  EXPECT_TRUE(page("page=3").isEmpty());
+  EXPECT_EQ(page("page=x"), first) << "a page that is no number reads as the first";
 }
