@@ -106,6 +106,8 @@ private:
   void upgrade(QTcpSocket* socket) {
     // A WebSocket carries small frames that must not wait for the peer's delayed acknowledgement (Nagle).
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // The WebSocket reads a frame once it is whole in the socket: the largest the hub takes, and the next one's start.
+    socket->setReadBufferSize(MessagingHub::kMaxFrameBytes + DevServerConnections::kReadAheadBytes);
     connections_->upgrading(socket, MessagingHub::kAuthSeconds);
     webSockets_->handleConnection(socket);
     // What came is the WebSocket side's to read.
