@@ -199,12 +199,19 @@ std::shared_ptr<AccountStore> AccountRoutes::install(DevServer& server) {
 }
 
 void AccountRoutes::installProfile(DevServer& server, const std::shared_ptr<AccountStore>& accounts) {
-  // The portrait is decoded away from the server thread.
+  // The portrait is decoded away from the server thread, within its user's share of the worker.
+  const DevServer::Owner owner = [accounts](const DevServerRequest& request) {
+    const std::optional<qint64> user = caller(request, *accounts);
+    return user ? QStringLiteral("account:%1").arg(*user) : QString();
+  };
   server.addJsonRoute("POST", DevServer::longBasePath() + "/user/updateInfo",
-                      DevServer::offThread([accounts](const DevServerRequest& request) {
-                        return DevServerReply(
-                            QJsonObject{{QStringLiteral("updateResult"), saveProfile(request, *accounts) ? 1 : 0}});
-                      }));
+                      DevServer::offThread(
+                          [accounts](const DevServerRequest& request) {
+                            return DevServerReply(QJsonObject{
+                                {QStringLiteral("updateResult"), saveProfile(request, *accounts) ? 1 : 0}});
+                          },
+                          owner),
+                      UploadedPortrait::kMaxBodyBytes);
   server.addRoute("GET", "/user/portrait/%ld/%ld.png", [accounts](const DevServerRequest& request) {
     // Only the latest portrait is kept: an earlier address finds nothing.
     const auto portrait = accounts->portrait(request.integerArgument(0));

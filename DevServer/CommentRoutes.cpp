@@ -77,28 +77,25 @@ void CommentRoutes::install(DevServer& server, const std::shared_ptr<CommentRout
     return DevServerReply(routes->praise(AccountRoutes::actingBody(request, *accounts, "senderId")));
   });
   server.addJsonRoute("GET", base + "/page/comReply/%ld", [routes, owner](const DevServerRequest& request) {
-    return DevServerReply(routes->replies(request.integerArgument(0), owner->rootUrl()));
+    const qint64 page = BoundedInteger::text(request.queryItem(QStringLiteral("page")), 1);
+    return DevServerReply(routes->replies(request.integerArgument(0), page, owner->rootUrl()));
   });
 }
 
-QList<CommentRoutes::Comment> CommentRoutes::commentsOf(qint64 pageId, const QString& rootUrl) const {
-  QList<Comment> comments = posted_.value(pageId);
-  for (int i = 0; i < kSampleComments; ++i) {
-    const qint64 id = sampleCommentId(pageId, i);
-    comments.append(Comment{QJsonObject{
-                                {"comContent", percentText(sampleCommentTexts()[i])},
-                                {"userName", sampleNames()[i]},
-                                {"userPhoto", i % 2 ? QString(rootUrl + QStringLiteral("/images/logo.png")) : ""},
-                                {"date", QStringLiteral("09:%1  03-02").arg(30 + i)},
-                                {"praiseNum", 3 + 2 * i},
-                                {"replyNum", sampleReplies(id, rootUrl).size() + postedReplies_.value(id).size()},
-                                {"commentId", id},
-                                {"senderId", 40 + i},
-                                {"toComId", -1},
-                            },
-                            pageId});
-  }
-  return comments;
+CommentRoutes::Comment CommentRoutes::sampleComment(qint64 pageId, int index, const QString& rootUrl) const {
+  const qint64 id = sampleCommentId(pageId, index);
+  return Comment{QJsonObject{
+                     {"comContent", percentText(sampleCommentTexts()[index])},
+                     {"userName", sampleNames()[index]},
+                     {"userPhoto", index % 2 ? QString(rootUrl + QStringLiteral("/images/logo.png")) : ""},
+                     {"date", QStringLiteral("09:%1  03-02").arg(30 + index)},
+                     {"praiseNum", 3 + 2 * index},
+                     {"replyNum", sampleReplies(id, rootUrl).size() + postedReplies_.value(id).size()},
+                     {"commentId", id},
+                     {"senderId", 40 + index},
+                     {"toComId", -1},
+                 },
+                 pageId};
 }
 
 QJsonObject CommentRoutes::shownComment(const Comment& comment, qint64 userId, const QString& rootUrl) const {
@@ -127,11 +124,13 @@ QString CommentRoutes::authorPhoto(qint64 userId, const QString& rootUrl) const 
 
 QJsonArray CommentRoutes::commentPage(qint64 userId, qint64 pageId, qint64 page, const QString& rootUrl) const {
   std::lock_guard lock(mutex_);
-  const QList<Comment> comments = commentsOf(pageId, rootUrl);
+  // The posted comments, newest first, then the samples: the page is read where it lies.
+  const QList<Comment> posted = posted_.value(pageId);
   QJsonArray shown;
   const qint64 first = (page - 1) * kPageSize;
-  for (qint64 i = std::max<qint64>(first, 0); i < first + kPageSize && i < comments.size(); ++i) {
-    shown.append(shownComment(comments[i], userId, rootUrl));
+  for (qint64 i = std::max<qint64>(first, 0); i < first + kPageSize && i < posted.size() + kSampleComments; ++i) {
+    const Comment comment = i < posted.size() ? posted[i] : sampleComment(pageId, int(i - posted.size()), rootUrl);
+    shown.append(shownComment(comment, userId, rootUrl));
   }
   return shown;
 }
@@ -195,15 +194,23 @@ QJsonObject CommentRoutes::praise(const QJsonObject& body) {
   return {{"commentOK", 1}};
 }
 
-QJsonObject CommentRoutes::replies(qint64 commentId, const QString& rootUrl) const {
+QJsonObject CommentRoutes::replies(qint64 commentId, qint64 page, const QString& rootUrl) const {
   std::lock_guard lock(mutex_);
+  // The posted replies, newest first, then the samples: only the page's are written.
+  const QList<Reply> posted = postedReplies_.value(commentId);
+  const QJsonArray samples = sampleReplies(commentId, rootUrl);
+  const qint64 first = (std::max<qint64>(page, 1) - 1) * kReplyPageSize;
   QJsonArray list;
-  for (const Reply& reply : postedReplies_.value(commentId)) {
+  for (qint64 i = first; i < first + kReplyPageSize && i < posted.size() + samples.size(); ++i) {
+    if (i >= posted.size()) {
+      list.append(samples[i - posted.size()]);
+      continue;
+    }
+    const Reply& reply = posted[i];
     QJsonObject fields = reply.fields;
     fields.insert("replyerName", authorName(reply.senderId));
     fields.insert("replyerPhoto", authorPhoto(reply.senderId, rootUrl));
     list.append(fields);
   }
-  for (const QJsonValue& sample : sampleReplies(commentId, rootUrl)) list.append(sample);
   return {{"comReplyList", list}, {"hasComReply", list.isEmpty() ? 0 : 1}};
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The comments of the article pages on the content server: seven sample comments per article (some with
 // replies), pages of three, newest posted first; posting a comment or a reply ("/page/addComment"), praising and
-// taking a praise back ("/page/comPraise", per user), and a comment's replies ("/page/comReply/%ld"). Everything
+// taking a praise back ("/page/comPraise", per user), and a comment's replies ("/page/comReply/%ld", newest first,
+// kReplyPageSize a page: the page the query's "page" names, from 1, or the first, which is what the program asks
+// for, since it names none). Everything
 // posted lives in memory. Comments and praises are the token's user's (AccountRoutes::actingUser); a page shows
 // only that user's own praises. A posted comment or reply is answered with its author's current nickname and
 // portrait, as the account set holds them at the time of the read. Handlers run on the server thread; the state is
@@ -22,6 +24,7 @@ class DevServer;
 class CommentRoutes {
 public:
   static constexpr int kPageSize = 3;
+  static constexpr int kReplyPageSize = 50;
   static constexpr int kSampleComments = 7;
   // Sample comments have the ids page id × 10 + 0…6; posted ones count up from here.
   static constexpr qint64 kFirstPostedId = 900000;
@@ -43,7 +46,8 @@ public:
   QJsonObject addComment(const QJsonObject& body);
   // {"commentOK": 1} when the praise changed; 0 for a second praise, a take-back without praise, or a bad body.
   QJsonObject praise(const QJsonObject& body);
-  QJsonObject replies(qint64 commentId, const QString& rootUrl) const;
+  // Page `page` (from 1) of a comment's replies; "hasComReply" is 1 while the comment has any.
+  QJsonObject replies(qint64 commentId, qint64 page, const QString& rootUrl) const;
 
 private:
   struct Comment {
@@ -54,7 +58,8 @@ private:
     QJsonObject fields;
     qint64 senderId = 0;
   };
-  QList<Comment> commentsOf(qint64 pageId, const QString& rootUrl) const;
+  // The article's sample comment `index` (0 to kSampleComments - 1).
+  Comment sampleComment(qint64 pageId, int index, const QString& rootUrl) const;
   QJsonObject shownComment(const Comment& comment, qint64 userId, const QString& rootUrl) const;
   QString authorName(qint64 userId) const;
   QString authorPhoto(qint64 userId, const QString& rootUrl) const;

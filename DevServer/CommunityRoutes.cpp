@@ -6,8 +6,10 @@
 #include "CommunitySample.h"
 #include "CommunityStore.h"
 #include "DevServer.h"
+#include "DevServerRequestGate.h"
 #include "MessagingHub.h"
 #include "TokenBoundSessions.h"
+#include "UploadedPortrait.h"
 
 #include <QJsonArray>
 
@@ -107,10 +109,15 @@ void addAction(DevServer& server, const Context& context, const QString& route, 
   server.addJsonRoute("POST", CommunityRoutes::basePath() + route, actionHandler(context, route, std::move(act)));
 }
 
-// An action that decodes the pictures it is sent, away from the server thread.
-void addPictureAction(DevServer& server, const Context& context, const QString& route, Act act) {
+// An action that decodes the pictures it is sent, away from the server thread, within its user's share of the
+// worker, of a body of at most `bodyLimit`.
+void addPictureAction(DevServer& server, const Context& context, const QString& route, qint64 bodyLimit, Act act) {
+  const DevServer::Owner owner = [store = context.store](const DevServerRequest& request) {
+    const std::optional<QString> who = viewer(*store, request);
+    return who && !who->isEmpty() ? QStringLiteral("community:") + *who : QString();
+  };
   server.addJsonRoute("POST", CommunityRoutes::basePath() + route,
-                      DevServer::offThread(actionHandler(context, route, std::move(act))));
+                      DevServer::offThread(actionHandler(context, route, std::move(act)), owner), bodyLimit);
 }
 
 CommunityStore::Result page(const CommunityStore::Page& page) { return pageJson(page); }
@@ -211,10 +218,10 @@ void installActions(DevServer& server, const Context& c) {
   addAction(server, c, "/comment/spam", [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->reportComment(who, field(b, "comment_id"), c.imageBase());
   });
-  addPictureAction(server, c, "/user/update", [](const Context& c, const QString& who, const QJsonObject& b) {
+  addPictureAction(server, c, "/user/update", UploadedPortrait::kMaxBodyBytes, [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->updateProfile(who, b, c.imageBase());
   });
-  addPictureAction(server, c, "/feed/create", [](const Context& c, const QString& who, const QJsonObject& b) {
+  addPictureAction(server, c, "/feed/create", DevServerRequestGate::kMaxBodyBytes, [](const Context& c, const QString& who, const QJsonObject& b) {
     return c.store->createFeed(who, b, c.imageBase());
   });
   addAction(server, c, "/feed/forward", [](const Context& c, const QString& who, const QJsonObject& b) {

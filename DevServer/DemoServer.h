@@ -1,6 +1,6 @@
 #pragma once
 // The content server as the program's `--demo` opens it: a module of its own (DemoServerModule.cpp), so that a
-// launch without `--demo` neither maps nor relocates Qt HttpServer and the server's code. Only Qt types cross
+// launch without `--demo` neither maps nor relocates Qt WebSockets and the server's code. Only Qt types cross
 // between the module and the program. The module exports a single C function, named by kDemoServerEntry, that
 // starts a server on a free loopback port and hands it over, or answers null when no port is free; its scripting
 // routes are on only when asked for (the picture tour pushes through them).

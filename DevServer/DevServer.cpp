@@ -20,15 +20,13 @@
 #include "MineRoutes.h"
 #include "SubscriptionRoutes.h"
 
-#include <QAbstractHttpServer>
 #include <QElapsedTimer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
+#include <QWebSocketServer>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -36,99 +34,48 @@
 
 namespace {
 
-QString methodName(QHttpServerRequest::Method method) {
-  switch (method) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    case QHttpServerRequest::Method::Connect: return QStringLiteral("CONNECT");
-    case QHttpServerRequest::Method::Trace: return QStringLiteral("TRACE");
-    default: return QStringLiteral("UNKNOWN");
-  }
-}
-
-// A responder kept past its handler (delayed or silent answers). The socket may go away first: the client gave
-// up or the server closed it; then nothing is written.
+// A connection an answer is written to, kept past its handler (delayed or silent answers). The socket may go away
+// first: the client gave up or the server closed it; then nothing is written.
 struct HeldResponder {
-  HeldResponder(QHttpServerResponder&& responder) : socket(responder.socket()), responder(std::move(responder)) {}
   QPointer<QTcpSocket> socket;
-  QHttpServerResponder responder;
 };
 
 void write(HeldResponder& held, const DevServerReply& reply) {
   if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState) return;
-  QHttpServerResponder& responder = held.responder;
-  responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
-  if (!reply.contentType.isEmpty()) responder.writeHeader("Content-Type", reply.contentType);
-  for (const auto& [name, value] : reply.headers) responder.writeHeader(name, value);
-  responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-  responder.writeBody(reply.body);
+  held.socket->write(reply.head());
+  held.socket->write(reply.body);
 }
-
-// Qt HttpServer 6.4 hands an upgrade to newWebSocketConnection only when handleRequest accepted it, which its
-// own server does through routes alone. This one accepts every upgrade for the WebSocket side (the hub checks the
-// path) and hands every other request to the DevServer's handler.
-class HttpServer : public QAbstractHttpServer {
-public:
-  using Handler = std::function<void(const QHttpServerRequest&, QHttpServerResponder&&)>;
-  using UpgradeHandler = std::function<void(QTcpSocket*)>;
-  HttpServer(Handler handler, UpgradeHandler upgrading)
-      : handler_(std::move(handler)), upgrading_(std::move(upgrading)) {}
-
-protected:
-  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
-    if (isWebSocketUpgrade(request)) {
-      // A WebSocket carries small frames that must not wait for the peer's delayed acknowledgement (Nagle).
-      socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-      upgrading_(socket);
-      return true;
-    }
-    handler_(request, makeResponder(request, socket));
-    return true;
-  }
-  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
-    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
-  }
-
-private:
-  // Qt's own test, which the gate ahead of its parser applies too: any other request is answered as one.
-  static bool isWebSocketUpgrade(const QHttpServerRequest& request) {
-    return DevServerRequestGate::asksUpgrade(request.value("connection"), request.value("upgrade"));
-  }
-  Handler handler_;
-  UpgradeHandler upgrading_;
-};
 
 }  // namespace
 
-// Lives on the server thread and owns everything Qt HttpServer touches there.
+// Lives on the server thread and owns everything the connections touch there.
 class DevServer::Core : public QObject {
 public:
   explicit Core(DevServer& owner) : owner_(owner) {}
 
   quint16 listen(const QHostAddress& address, quint16 port) {
-    server_ = std::make_unique<HttpServer>(
-        [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-          handle(request, std::move(responder));
+    DevServerConnections::Handlers handlers{
+        [this](const QByteArray& method, const QString& path) {
+          return owner_.bodyLimit(QString::fromLatin1(method), path);
         },
-        [this](QTcpSocket* socket) { connections_->upgrading(socket, MessagingHub::kAuthSeconds); });
-    connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_, server_.get());
+        [this](QTcpSocket* socket, DevServerRequest request) { handle(socket, std::move(request)); },
+        [this](QTcpSocket* socket) { upgrade(socket); }};
+    connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_,
+                                            std::move(handlers), this);
+    webSockets_ = new QWebSocketServer(QStringLiteral("DevServer"), QWebSocketServer::NonSecureMode, this);
     owner_.messagingHub_->setThreadContext(this);
-    connect(server_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-      while (server_->hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> socket = server_->nextPendingWebSocketConnection();
+    connect(webSockets_, &QWebSocketServer::newConnection, this, [this] {
+      while (webSockets_->hasPendingConnections()) {
+        std::unique_ptr<QWebSocket> socket(webSockets_->nextPendingConnection());
         QTcpSocket* transport = connections_->handedOver(socket->peerAddress(), socket->peerPort());
         owner_.messagingHub_->accept(std::move(socket), transport);
       }
     });
     if (!connections_->listen(address, port)) return 0;
-    server_->bind(connections_);
     return connections_->serverPort();
   }
+
+  qint64 bytesRead() const { return connections_ ? connections_->bytesRead() : 0; }
 
   void closeSilent() {
     for (auto& held : silent_) {
@@ -141,7 +88,10 @@ public:
     closeSilent();
     owner_.messagingHub_->closeAll();
     owner_.messagingHub_->setThreadContext(nullptr);
-    server_.reset();
+    delete webSockets_;
+    delete connections_;
+    webSockets_ = nullptr;
+    connections_ = nullptr;
   }
 
 private:
@@ -152,23 +102,30 @@ private:
     std::optional<DevServerReply> reply;
   };
 
-  void handle(const QHttpServerRequest& received, QHttpServerResponder&& responder) {
-    DevServerRequest request;
-    request.method = methodName(received.method());
-    request.path = received.url().path(QUrl::FullyDecoded);
-    request.query = received.url().query(QUrl::FullyEncoded);
-    request.headers = received.headers();
-    request.body = received.body();
+  // The hub checks the path of every upgrade.
+  void upgrade(QTcpSocket* socket) {
+    // A WebSocket carries small frames that must not wait for the peer's delayed acknowledgement (Nagle).
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // The WebSocket reads a frame once it is whole in the socket: the largest the hub takes, and the next one's start.
+    socket->setReadBufferSize(MessagingHub::kMaxFrameBytes + DevServerConnections::kReadAheadBytes);
+    connections_->upgrading(socket, MessagingHub::kAuthSeconds);
+    webSockets_->handleConnection(socket);
+    // What came is the WebSocket side's to read.
+    Q_EMIT socket->readyRead();
+  }
+
+  void handle(QTcpSocket* socket, DevServerRequest request) {
     DevServerReply reply = owner_.route(request);
-    auto entry = std::make_shared<Outgoing>(Outgoing{std::make_shared<HeldResponder>(std::move(responder)), {}});
-    QTcpSocket* socket = entry->held->socket;
+    auto entry = std::make_shared<Outgoing>(Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket}), {}});
+    if (!outgoing_.contains(socket))
+      connect(socket, &QObject::destroyed, this, [this, socket] { outgoing_.erase(socket); });
     outgoing_[socket].push_back(entry);
     if (reply.work) {
-      const bool started = owner_.startOffThread([this, entry, socket, work = reply.work, request]() mutable {
-        DevServerReply done = DevServer::run(work);
-        owner_.logHandled(std::move(request));
-        QMetaObject::invokeMethod(this, [this, entry, socket, done] { settle(*entry, socket, done); });
-      });
+      const bool started =
+          owner_.startOffThread(reply.workOwner, reply.work, [this, entry, socket, request](DevServerReply done) {
+            owner_.logHandled(request);
+            QMetaObject::invokeMethod(this, [this, entry, socket, done] { settle(*entry, socket, done); });
+          });
       if (started) return;
       reply = DevServerReply::error(503);
     }
@@ -186,7 +143,6 @@ private:
       waiting.pop_front();
       deliver(next->held, *next->reply);
     }
-    if (waiting.empty()) outgoing_.erase(found);
   }
 
   void deliver(const std::shared_ptr<HeldResponder>& held, const DevServerReply& reply) {
@@ -202,10 +158,11 @@ private:
   }
 
   DevServer& owner_;
-  std::unique_ptr<HttpServer> server_;
-  DevServerConnections* connections_ = nullptr;  // the server's child
+  // Children, made on the server thread.
+  DevServerConnections* connections_ = nullptr;
+  QWebSocketServer* webSockets_ = nullptr;
   std::vector<std::shared_ptr<HeldResponder>> silent_;
-  // By the socket when it was asked, which may have gone since: its answers are then written nowhere.
+  // By the socket that asked, while it lives.
   std::unordered_map<QTcpSocket*, std::deque<std::shared_ptr<Outgoing>>> outgoing_;
 };
 
@@ -238,7 +195,7 @@ bool DevServer::start(quint16 port, const QHostAddress& address) {
 
 void DevServer::stop() {
   if (!thread_) return;
-  // The worker's answers go to the server thread's objects.
+  // The worker's answers go to the server thread's objects. The work dropped unrun gives its places back.
   worker_.clear();
   worker_.waitForDone();
   QMetaObject::invokeMethod(
@@ -272,6 +229,8 @@ QString DevServer::messagingUrl() const {
   return QStringLiteral("ws://%1:%2").arg(host_).arg(port_.load()) + MessagingHub::path();
 }
 
+qint64 DevServer::bytesRead() const { return core_ ? core_->bytesRead() : 0; }
+
 QString DevServer::rootUrl() const { return QStringLiteral("http://%1:%2").arg(host_).arg(port_.load()); }
 
 QRegularExpression DevServer::compile(const QString& pathPattern) {
@@ -298,24 +257,33 @@ bool DevServer::matches(const Rule& rule, DevServerRequest& request) {
   return true;
 }
 
-void DevServer::addRoute(const QString& method, const QString& pathPattern, Handler handler) {
+void DevServer::addRoute(const QString& method, const QString& pathPattern, Handler handler, qint64 bodyLimit) {
   std::lock_guard lock(mutex_);
-  routes_.append({method, compile(pathPattern), std::move(handler)});
+  routes_.append({method, compile(pathPattern), std::move(handler), bodyLimit});
 }
 
-void DevServer::addJsonRoute(const QString& method, const QString& pathPattern, Handler handler) {
-  addRoute(method, pathPattern, std::move(handler));
+void DevServer::addJsonRoute(const QString& method, const QString& pathPattern, Handler handler, qint64 bodyLimit) {
+  addRoute(method, pathPattern, std::move(handler), bodyLimit);
+}
+
+qint64 DevServer::bodyLimit(const QString& method, const QString& path) const {
+  DevServerRequest request;
+  request.method = method;
+  request.path = path;
+  std::lock_guard lock(mutex_);
+  const Rule* rule = matchingRule(request);
+  return rule ? rule->bodyLimit : kDefaultBodyBytes;
 }
 
 void DevServer::setOverride(const QString& path, const DevServerReply& reply, const QString& method) {
   std::lock_guard lock(mutex_);
   overrides_.append({method, QRegularExpression(u'^' + QRegularExpression::escape(path) + u'$'),
-                     [reply](const DevServerRequest&) { return reply; }});
+                     [reply](const DevServerRequest&) { return reply; }, DevServerRequestGate::kMaxBodyBytes});
 }
 
 void DevServer::setOverrideHandler(const QString& method, const QString& pathPattern, Handler handler) {
   std::lock_guard lock(mutex_);
-  overrides_.append({method, compile(pathPattern), std::move(handler)});
+  overrides_.append({method, compile(pathPattern), std::move(handler), DevServerRequestGate::kMaxBodyBytes});
 }
 
 void DevServer::clearOverrides() {
@@ -370,9 +338,10 @@ DevServerReply DevServer::answer(DevServerRequest request) {
   return reply;
 }
 
-DevServer::Handler DevServer::offThread(Handler handler) {
-  return [handler = std::move(handler)](const DevServerRequest& request) {
+DevServer::Handler DevServer::offThread(Handler handler, Owner owner) {
+  return [handler = std::move(handler), owner = std::move(owner)](const DevServerRequest& request) {
     DevServerReply reply;
+    reply.workOwner = owner(request);
     reply.work = [handler, request] { return DevServer::run(handler, request); };
     return reply;
   };
@@ -383,35 +352,40 @@ void DevServer::setOffThreadStart(std::function<void()> hook) {
   offThreadStart_ = std::move(hook);
 }
 
-bool DevServer::startOffThread(std::function<void()> work) {
-  if (offThreadAnswers_.fetch_add(1) >= kMaxOffThreadAnswers) {
-    --offThreadAnswers_;
-    return false;
-  }
-  worker_.start([this, work = std::move(work)] {
+bool DevServer::startOffThread(const QString& owner, std::function<DevServerReply()> work,
+                               std::function<void(DevServerReply)> done) {
+  std::shared_ptr<OffThreadShares::Place> place = offThreadShares_.take(owner);
+  if (!place) return false;
+  // The place goes with the work: given back once it has run, before its answer goes (so that an answer means a
+  // free place), or as a stop drops the work unrun.
+  worker_.start([this, work = std::move(work), done = std::move(done), place = std::move(place)] {
     std::function<void()> started;
     {
       std::lock_guard lock(mutex_);
       started = offThreadStart_;
     }
     if (started) started();
-    work();
-    --offThreadAnswers_;
+    DevServerReply reply = DevServer::run(work);
+    place->release();
+    done(std::move(reply));
   });
   return true;
+}
+
+const DevServer::Rule* DevServer::matchingRule(DevServerRequest& request) const {
+  for (const QList<Rule>* rules : {&overrides_, &routes_}) {
+    for (auto rule = rules->rbegin(); rule != rules->rend(); ++rule) {
+      if (matches(*rule, request)) return &*rule;
+    }
+  }
+  return nullptr;
 }
 
 DevServerReply DevServer::route(DevServerRequest& request) {
   Handler handler;
   {
     std::lock_guard lock(mutex_);
-    auto pick = [&](const QList<Rule>& rules) {
-      for (auto rule = rules.rbegin(); rule != rules.rend() && !handler; ++rule) {
-        if (matches(*rule, request)) handler = rule->handler;
-      }
-    };
-    pick(overrides_);
-    if (!handler) pick(routes_);
+    if (const Rule* rule = matchingRule(request)) handler = rule->handler;
   }
   return run(handler, request);
 }

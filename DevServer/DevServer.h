@@ -14,11 +14,15 @@
 // path or body beyond the range of BoundedInteger is answered with 400.
 // Handlers run on the server thread: they must only touch what is safe from there. One that decodes what a client
 // sent (a picture) is wrapped with offThread: it runs whole on the server's worker, one at a time and at most
-// kMaxOffThreadAnswers waiting or running (one more is answered 503), while the server thread answers every other
-// request; answers on one connection still leave in the order of its requests.
+// kMaxOffThreadAnswers waiting or running, kOffThreadAnswersPerOwner of them one user's (one more is answered 503),
+// while the server thread answers every other request; answers on one connection still leave in the order of its
+// requests. A route takes a body of at most its body limit (kDefaultBodyBytes unless it says more, as the picture
+// routes do): a larger one is refused (413) before any of it is read, and a route that needs no body never parses
+// one.
 
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
+#include "OffThreadShares.h"
 #include "SampleContent.h"
 
 #include <QHostAddress>
@@ -41,6 +45,8 @@ class QObject;
 class DevServer {
 public:
   using Handler = std::function<DevServerReply(const DevServerRequest& request)>;
+  // Whose share of the worker a request's work takes: its user as the request proves it, "" for none.
+  using Owner = std::function<QString(const DevServerRequest& request)>;
 
   // The two bases of the content server's interface, below the server root.
   static QString shortBasePath() { return QStringLiteral("/vorlaversion1"); }
@@ -48,6 +54,9 @@ public:
 
   static constexpr int kLogLimit = 10000;
   static constexpr int kMaxOffThreadAnswers = 8;
+  static constexpr int kOffThreadAnswersPerOwner = 2;
+  // The body a route takes unless it says otherwise: the largest request of JSON or form fields, pictures aside.
+  static constexpr qint64 kDefaultBodyBytes = 64 * 1024;
   static constexpr qsizetype kLoggedBodyBytes = 8 * 1024 * 1024;
   static constexpr qint64 kLogBodyBytes = 32 * 1024 * 1024;
   static constexpr qint64 kLogHeadBytes = 16 * 1024 * 1024;
@@ -85,14 +94,24 @@ public:
   QString shortBaseUrl() const { return rootUrl() + shortBasePath(); }
 
   // Any thread. `method` is "GET", "POST"... or "*" for any. A later route for the same request wins.
-  void addRoute(const QString& method, const QString& pathPattern, Handler handler);
+  void addRoute(const QString& method, const QString& pathPattern, Handler handler,
+                qint64 bodyLimit = kDefaultBodyBytes);
   // The same, for handlers that answer JSON: return a QJsonObject/QJsonArray, or a DevServerReply for a status.
-  void addJsonRoute(const QString& method, const QString& pathPattern, Handler handler);
+  void addJsonRoute(const QString& method, const QString& pathPattern, Handler handler,
+                    qint64 bodyLimit = kDefaultBodyBytes);
+  // The largest body the request of this method and decoded path may have: its route's, or the default where no
+  // route is found. An override takes any body the server does.
+  qint64 bodyLimit(const QString& method, const QString& path) const;
 
-  // A handler that runs on the worker thread rather than the server thread: it answers with reply work.
-  static Handler offThread(Handler handler);
+  // A handler that runs on the worker thread rather than the server thread, within the share of the request's
+  // owner (told on the server thread): it answers with reply work.
+  static Handler offThread(Handler handler, Owner owner);
   // Called on the worker as each handler wrapped with offThread starts there, so that a test can hold it.
   void setOffThreadStart(std::function<void()> hook);
+  // The worker's places taken now: work waiting or running there.
+  int offThreadAnswersHeld() const { return offThreadShares_.taken(); }
+  // Every byte read from the HTTP connections since the server started, each counted as often as it was read.
+  qint64 bytesRead() const;
 
   // Overrides come before routes and last until clearOverrides (the test harness clears them before each case).
   void setOverride(const QString& path, const DevServerReply& reply, const QString& method = QStringLiteral("*"));
@@ -129,14 +148,19 @@ private:
     QString method;
     QRegularExpression pattern;
     Handler handler;
+    qint64 bodyLimit = kDefaultBodyBytes;
   };
   class Core;
   static DevServerReply run(const Handler& handler, const DevServerRequest& request);
   static DevServerReply run(const std::function<DevServerReply()>& work);
   // The reply of the rule the request matches, its work (if any) not run yet.
   DevServerReply route(DevServerRequest& request);
-  // Runs `work` on the worker unless kMaxOffThreadAnswers are there already.
-  bool startOffThread(std::function<void()> work);
+  // Runs `work` on the worker unless its owner's share or every place there is taken, then hands its answer to
+  // `done` there, its place given back.
+  bool startOffThread(const QString& owner, std::function<DevServerReply()> work,
+                      std::function<void(DevServerReply)> done);
+  // Under the lock: the rule the request matches (its arguments set), overrides first; null for none.
+  const Rule* matchingRule(DevServerRequest& request) const;
   void logHandled(DevServerRequest request);
 
   static double steadySeconds();
@@ -167,8 +191,9 @@ private:
   qsizetype oldestLoggedHead_ = 0;  // the entries before it keep no head
   QThread* thread_ = nullptr;
   Core* core_ = nullptr;
+  // Declared before the worker: the places of its work are given back as the worker lets go of it.
+  OffThreadShares offThreadShares_{kMaxOffThreadAnswers, kOffThreadAnswersPerOwner};
   QThreadPool worker_;
-  std::atomic<int> offThreadAnswers_ = 0;
   std::function<void()> offThreadStart_;
   std::atomic<quint16> port_ = 0;
   QString host_;

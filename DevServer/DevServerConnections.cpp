@@ -1,5 +1,7 @@
 #include "DevServerConnections.h"
 
+#include "DevServerReply.h"
+
 #include <QTcpSocket>
 #include <algorithm>
 #include <iterator>
@@ -8,25 +10,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-
-QByteArray refusalAnswer(int status) {
-  const char* reason = status == 400   ? "Bad Request"
-                       : status == 411 ? "Length Required"
-                       : status == 413 ? "Content Too Large"
-                       : status == 414 ? "URI Too Long"
-                       : status == 431 ? "Request Header Fields Too Large"
-                                       : "Service Unavailable";
-  const QByteArray code = QByteArray::number(status);
-  return "HTTP/1.1 " + code + ' ' + reason +
-         "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " + QByteArray::number(code.size()) +
-         "\r\nConnection: close\r\n\r\n" + code;
-}
-
-}  // namespace
-
-DevServerConnections::DevServerConnections(Clock clock, double idleSeconds, int maxConnections, QObject* parent)
-    : QTcpServer(parent), clock_(std::move(clock)), idleSeconds_(idleSeconds), maxConnections_(maxConnections) {
+DevServerConnections::DevServerConnections(Clock clock, double idleSeconds, int maxConnections, Handlers handlers,
+                                           QObject* parent)
+    : QTcpServer(parent),
+      clock_(std::move(clock)),
+      idleSeconds_(idleSeconds),
+      maxConnections_(maxConnections),
+      handlers_(std::move(handlers)),
+      line_(DevServerRequestGate::kMaxHeadBytes + 3, Qt::Uninitialized) {
   sweeper_.setInterval(int(kSweepSeconds * 1000));
   connect(&sweeper_, &QTimer::timeout, this, [this] { sweep(); });
   sweeper_.start();
@@ -49,9 +40,6 @@ void DevServerConnections::incomingConnection(qintptr handle) {
     return;
   }
   track(socket);
-  // Qt's server connects its reader as the connection is added: this one runs after it.
-  addPendingConnection(socket);
-  connect(socket, &QTcpSocket::readyRead, this, [this, socket] { afterServerRead(socket); });
 }
 
 void DevServerConnections::track(QTcpSocket* socket) {
@@ -60,10 +48,16 @@ void DevServerConnections::track(QTcpSocket* socket) {
   tracked.socket = socket;
   tracked.deadline = now + idleSeconds_;
   tracked.requestDeadline = now + kRequestSeconds;
-  // Connected before Qt's server connects its own: the gate sees each arrival before Qt's parser reads it.
-  connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspect(socket); });
+  connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+    const auto found = tracked_.find(socket);
+    // A connection that has more waiting than its turn served is read in its next turn.
+    if (found != tracked_.end() && !found->second.turnPosted) serve(socket);
+  });
   connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { touch(socket); });
-  connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
+  connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+    forget(socket);
+    socket->deleteLater();
+  });
   connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
 }
 
@@ -79,70 +73,139 @@ void DevServerConnections::touch(QTcpSocket* socket) {
   }
 }
 
-void DevServerConnections::inspect(QTcpSocket* socket) {
+void DevServerConnections::serve(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
-  if (found == tracked_.end()) return;
-  Tracked& tracked = found->second;
-  // A socket Qt's server has closed may still report what arrived before: nothing of it is read.
-  if (!socket->isOpen()) return;
-  if (tracked.refused) {
+  if (found == tracked_.end() || !socket->isOpen() || found->second.upgraded) return;
+  if (found->second.refused) {
     socket->skip(socket->bytesAvailable());
     return;
   }
-  if (tracked.gate.state() == DevServerRequestGate::State::Upgraded) {
-    // Qt's server would have taken the socket from here on: it read the request otherwise than the gate.
-    drop(tracked);
-    return;
+  touch(socket);
+  int answered = 0;
+  while (answered < kRequestsPerTurn) {
+    const auto current = tracked_.find(socket);
+    if (current == tracked_.end()) return;
+    Tracked& tracked = current->second;
+    if (tracked.gate.state() != DevServerRequestGate::State::Whole) {
+      if (!readNext(tracked)) return;
+    } else if (answer(tracked)) {
+      ++answered;
+    } else {
+      return;
+    }
   }
+  const auto current = tracked_.find(socket);
+  if (current != tracked_.end() && socket->bytesAvailable() > 0) postTurn(current->second);
+}
+
+bool DevServerConnections::readNext(Tracked& tracked) {
+  switch (tracked.gate.state()) {
+    case DevServerRequestGate::State::Idle:
+    case DevServerRequestGate::State::Head: return readHead(tracked);
+    case DevServerRequestGate::State::HeadRead: return headRead(tracked);
+    case DevServerRequestGate::State::Body: return readBody(tracked);
+    case DevServerRequestGate::State::Whole: return true;
+  }
+  return false;
+}
+
+bool DevServerConnections::readHead(Tracked& tracked) {
+  QTcpSocket* socket = tracked.socket;
+  if (socket->bytesAvailable() == 0) return false;
+  DevServerRequestGate& gate = tracked.gate;
+  const bool wasIdle = gate.state() == DevServerRequestGate::State::Idle;
+  // A head stays in the socket until it is known for no upgrade, which the WebSocket side reads itself.
+  if (!socket->isTransactionStarted()) socket->startTransaction();
+  // A line at a time, never past the head's bounds: one read of each byte.
+  const qint64 length = socket->readLine(line_.data(), std::min<qint64>(gate.lineRoom() + 2, line_.size()));
+  if (length <= 0) return false;
+  bytesRead_ += length;
+  const DevServerRequestGate::Step step = gate.read(QByteArrayView(line_.constData(), length));
+  timeRequest(tracked, wasIdle);
+  if (step.refusal != 0) {
+    refuse(tracked, step.refusal);
+    return false;
+  }
+  return gate.state() != DevServerRequestGate::State::HeadRead || headRead(tracked);
+}
+
+bool DevServerConnections::headRead(Tracked& tracked) {
+  QTcpSocket* socket = tracked.socket;
+  DevServerRequestGate& gate = tracked.gate;
+  if (gate.asksUpgrade()) {
+    socket->rollbackTransaction();
+    tracked.upgraded = true;
+    tracked.requestDeadline = 0;
+    // From here on the socket is the WebSocket side's: only its end is watched, until the hub takes it.
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
+    handlers_.upgrade(socket);
+    return false;
+  }
+  socket->commitTransaction();
+  int status = gate.admitBody(handlers_.bodyLimit(gate.method(), gate.path()));
+  if (status == 0 && bodyBytesHeld_ + gate.declaredBody() > kBodyBytesHeld) status = 503;
+  if (status != 0) {
+    refuse(tracked, status);
+    return false;
+  }
+  tracked.bodyHeld = gate.declaredBody();
+  bodyBytesHeld_ += tracked.bodyHeld;
+  return true;
+}
+
+bool DevServerConnections::readBody(Tracked& tracked) {
+  QTcpSocket* socket = tracked.socket;
+  const qint64 wanted = std::min(tracked.gate.bodyLeft(), socket->bytesAvailable());
+  if (wanted <= 0) return false;
+  const QByteArray bytes = socket->read(wanted);
+  bytesRead_ += bytes.size();
+  tracked.gate.read(bytes);
+  return !bytes.isEmpty();
+}
+
+bool DevServerConnections::answer(Tracked& tracked) {
+  QTcpSocket* socket = tracked.socket;
+  // A client that asks again while it leaves its answers unread.
   if (socket->bytesToWrite() > kMaxUnwrittenBytes) {
     drop(tracked);
-    return;
+    return false;
   }
   if (socket->bytesToWrite() > 0) dropWhileTooMuchUnwritten(socket);
-  if (tracked.refused) return;
-  touch(socket);
-  const qint64 requestsBefore = tracked.gate.requestsRead();
-  if (const int status = passGate(tracked, socket); status != 0) {
-    refuse(tracked, status);
-    return;
-  }
-  const DevServerRequestGate::State state = tracked.gate.state();
-  // A request that began within these bytes, after one that ended in them, is timed from now.
-  const bool begunNow = tracked.requestDeadline == 0 || tracked.gate.requestsRead() != requestsBefore;
-  if (state == DevServerRequestGate::State::Idle || state == DevServerRequestGate::State::Upgraded)
-    tracked.requestDeadline = 0;
-  else if (begunNow)
+  if (tracked.refused) return false;
+  bodyBytesHeld_ -= std::exchange(tracked.bodyHeld, 0);
+  tracked.requestDeadline = 0;
+  handlers_.answer(socket, tracked.gate.take());
+  // The answer may have closed the connection.
+  const auto found = tracked_.find(socket);
+  return found != tracked_.end() && !found->second.refused && socket->isOpen();
+}
+
+void DevServerConnections::timeRequest(Tracked& tracked, bool wasIdle) {
+  // A request that begins after one answered is timed from its first byte; the first from the connection.
+  if (wasIdle && tracked.gate.state() != DevServerRequestGate::State::Idle && tracked.requestDeadline == 0)
     tracked.requestDeadline = clock_() + kRequestSeconds;
 }
 
-int DevServerConnections::passGate(Tracked& tracked, QTcpSocket* socket) {
-  DevServerRequestGate& gate = tracked.gate;
-  const qint64 available = socket->bytesAvailable();
-  const qint64 seen = std::min(tracked.seenUnread, available);
-  tracked.seenUnread = available;
-  if (gate.state() == DevServerRequestGate::State::Body && available - seen <= gate.bodyLeft()) {
-    gate.bodyArrived(available - seen);
-    return 0;
-  }
-  const qint64 heads = gate.headsRead();
-  if (const int status = gate.read(socket->peek(available).sliced(seen)); status != 0) return status;
-  if (gate.headsRead() == heads) return 0;
-  // Qt's server lets go of a connection's body only when the connection's next request comes.
-  const qint64 others = bodyBytesHeld_ - tracked.bodyHeld;
-  if (others + gate.declaredBody() > kBodyBytesHeld) return 503;
-  tracked.bodyHeld = gate.declaredBody();
-  bodyBytesHeld_ = others + tracked.bodyHeld;
-  return 0;
-}
-
-void DevServerConnections::afterServerRead(QTcpSocket* socket) {
-  const auto found = tracked_.find(socket);
-  if (found != tracked_.end() && socket->isOpen()) found->second.seenUnread = socket->bytesAvailable();
+void DevServerConnections::postTurn(Tracked& tracked) {
+  if (tracked.turnPosted) return;
+  tracked.turnPosted = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, socket = tracked.socket] {
+        if (!socket) return;
+        const auto found = tracked_.find(socket.data());
+        if (found == tracked_.end()) return;
+        found->second.turnPosted = false;
+        serve(socket.data());
+      },
+      Qt::QueuedConnection);
 }
 
 void DevServerConnections::refuse(Tracked& tracked, int status) {
   stopReading(tracked);
-  tracked.socket->write(refusalAnswer(status));
+  const DevServerReply refusal = DevServerReply::error(status).withHeader("Connection", "close");
+  tracked.socket->write(refusal.head() + refusal.body);
 }
 
 void DevServerConnections::stopReading(Tracked& tracked) {
@@ -151,8 +214,6 @@ void DevServerConnections::stopReading(Tracked& tracked) {
   tracked.requestDeadline = 0;
   tracked.deadline = clock_() + kRequestSeconds;
   bodyBytesHeld_ -= std::exchange(tracked.bodyHeld, 0);
-  // Qt's server has read only what kept the bounds: it lets go of that and reads nothing more.
-  QObject::disconnect(socket, &QTcpSocket::readyRead, parent(), nullptr);
   if (socket->isTransactionStarted()) socket->commitTransaction();
   socket->skip(socket->bytesAvailable());
 }
@@ -210,7 +271,7 @@ void DevServerConnections::upgrading(QTcpSocket* socket, double seconds) {
 QTcpSocket* DevServerConnections::handedOver(const QHostAddress& peer, quint16 port) {
   for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
     QTcpSocket* socket = it->second.socket;
-    if (socket && socket->peerPort() == port && socket->peerAddress() == peer) {
+    if (socket && it->second.upgraded && socket->peerPort() == port && socket->peerAddress() == peer) {
       erase(it);
       return socket;
     }

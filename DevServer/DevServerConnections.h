@@ -1,22 +1,26 @@
 #pragma once
-// The content server's listening socket, with the bounds a server open to any client needs. At most a given
-// number of HTTP connections (kMaxConnections unless the server says otherwise) are open at once: one more is
-// closed as soon as it is accepted. A connection that neither sends nor takes anything for the idle time-out is
-// closed (a kept-alive connection left idle), and so is one whose request is not whole kRequestSeconds after its
-// own first byte (the first request: after the connection), however slowly it keeps sending. One that asked for a
-// WebSocket upgrade is closed unless the messaging hub takes it within the hub's time to authenticate, as an
-// unauthenticated socket is. Connections the hub has taken are the hub's to bound and close
-// (MessagingHub::kMaxConnections). Out of descriptors, Qt stops accepting; it starts again a second later, so the
-// server neither spins nor stays deaf.
+// The content server's HTTP connections: it accepts them, reads their requests and hands each whole one over, with
+// the bounds a server open to any client needs. At most a given number of connections (kMaxConnections unless the
+// server says otherwise) are open at once: one more is closed as soon as it is accepted. A connection that neither
+// sends nor takes anything for the idle time-out is closed (a kept-alive connection left idle), and so is one whose
+// request is not whole kRequestSeconds after its own first byte (the first request: after the connection), however
+// slowly it keeps sending. One handed to the WebSocket side is closed unless the messaging hub takes it within the
+// hub's time to authenticate, as an unauthenticated socket is. Connections the hub has taken are the hub's to bound
+// and close (MessagingHub::kMaxConnections). Out of descriptors, it stops accepting; it starts again a second later,
+// so the server neither spins nor stays deaf.
 //
-// Every byte a client sends passes a DevServerRequestGate before Qt's server reads it, once: a request past the
-// gate's bounds is answered with the gate's status and the connection closed, with nothing more of it read. What
-// Qt's server leaves in the socket after a request (the next ones sent together with it) the gate has read
-// already; a socket holds at most kReadAheadBytes of them. A connection Qt's server did not take after what the gate took for an upgrade is closed. The bodies
-// Qt's server holds (until the connection's next request) are at most kBodyBytesHeld in all; a request whose body
-// would pass them is answered 503 before its body is read. A client that sends a request while it leaves more
-// than kMaxUnwrittenBytes of answers unread is dropped, and while everybody's unread answers pass
-// kUnwrittenBytesHeld so is the one leaving the most: what a client does not read stays in memory.
+// Each connection's bytes pass its DevServerRequestGate once, as they are read: a request past the gate's bounds,
+// or whose body is larger than its route takes (the BodyLimit asked once its head is read), is answered with the
+// gate's status and the connection closed, with nothing more of it read. A socket holds at most kReadAheadBytes
+// that are not read yet: a client that sends faster than its requests are answered waits in the network. Bodies
+// being read are at most kBodyBytesHeld in all; a request whose body would pass them is answered 503 before its
+// body is read.
+//
+// Connections take turns: a turn serves at most kRequestsPerTurn requests of a connection, and one that has more
+// waiting goes on in a turn of its own after what the event loop has for everybody else, so that nobody's backlog
+// holds the thread that answers the others and the chat. A client that sends a request while it leaves more than
+// kMaxUnwrittenBytes of answers unread is dropped, and while everybody's unread answers pass kUnwrittenBytesHeld
+// so is the one leaving the most: what a client does not read stays in memory.
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
 
 #include "DevServerRequestGate.h"
@@ -25,6 +29,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <unordered_map>
 
@@ -33,18 +38,30 @@ class QTcpSocket;
 class DevServerConnections : public QTcpServer {
 public:
   using Clock = std::function<double()>;  // seconds, never going back
+  // The largest body the route of a method and a decoded path takes.
+  using BodyLimit = std::function<qint64(const QByteArray& method, const QString& path)>;
+  // A whole request of a connection, to be answered on it.
+  using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request)>;
+  // A connection whose request asks for a WebSocket, its request still unread in the socket.
+  using Upgrade = std::function<void(QTcpSocket* socket)>;
 
   static constexpr int kMaxConnections = 512;
   static constexpr double kSweepSeconds = 0.25;
   static constexpr double kRequestSeconds = 10.0;
+  static constexpr int kRequestsPerTurn = 16;
   static constexpr qint64 kBodyBytesHeld = 2 * DevServerRequestGate::kMaxBodyBytes;
-  // What a connection's socket takes off the wire before Qt's server has read it: the largest request and the
-  // head of the next. A client that sends faster than its requests are answered waits in the network, not here.
-  static constexpr qint64 kReadAheadBytes = DevServerRequestGate::kMaxBodyBytes + 128 * 1024;
+  static constexpr qint64 kReadAheadBytes = 256 * 1024;
   static constexpr qint64 kMaxUnwrittenBytes = 8 * 1024 * 1024;
   static constexpr qint64 kUnwrittenBytesHeld = 64 * 1024 * 1024;
 
-  DevServerConnections(Clock clock, double idleSeconds, int maxConnections, QObject* parent = nullptr);
+  struct Handlers {
+    BodyLimit bodyLimit;
+    Answer answer;
+    Upgrade upgrade;
+  };
+
+  DevServerConnections(Clock clock, double idleSeconds, int maxConnections, Handlers handlers,
+                       QObject* parent = nullptr);
   DevServerConnections(const DevServerConnections&) = delete;
   DevServerConnections& operator=(const DevServerConnections&) = delete;
 
@@ -53,6 +70,8 @@ public:
   // The hub took the connection of this peer: it is no longer this server's. Answers the socket under the
   // WebSocket (the WebSocket's to delete), null when none is known.
   QTcpSocket* handedOver(const QHostAddress& peer, quint16 port);
+  // Every byte taken out of the connections' sockets so far (any thread).
+  qint64 bytesRead() const { return bytesRead_; }
 
 protected:
   // QTcpServer:
@@ -64,37 +83,47 @@ private:
     double deadline = 0;
     double requestDeadline = 0;  // 0 between requests
     DevServerRequestGate gate;
-    qint64 bodyHeld = 0;  // the latest body of the connection, which Qt's server keeps
-    qint64 seenUnread = 0;  // bytes the gate has read that Qt's server left in the socket
+    qint64 bodyHeld = 0;  // the body being read
+    bool turnPosted = false;
     bool refused = false;
+    bool upgraded = false;
   };
+  using TrackedMap = std::unordered_map<QTcpSocket*, Tracked>;
 
   void track(QTcpSocket* socket);
   void touch(QTcpSocket* socket);
-  // Runs before Qt's server reads what arrived, and after.
-  void inspect(QTcpSocket* socket);
-  void afterServerRead(QTcpSocket* socket);
-  int passGate(Tracked& tracked, QTcpSocket* socket);
-  // Answers `status`, closes, and keeps Qt's server from reading any more of the connection.
+  // Serves one turn of the connection.
+  void serve(QTcpSocket* socket);
+  // Reads what the gate's state needs next; false when nothing more is at hand or the connection is done with.
+  bool readNext(Tracked& tracked);
+  bool readHead(Tracked& tracked);
+  bool readBody(Tracked& tracked);
+  // The head is read: hands an upgrade over, or admits the body within its route's bound and the bodies held.
+  bool headRead(Tracked& tracked);
+  // Hands the whole request over; false when its connection has gone with it.
+  bool answer(Tracked& tracked);
+  void timeRequest(Tracked& tracked, bool wasIdle);
+  void postTurn(Tracked& tracked);
+  // Answers `status`, closes, and reads no more of the connection.
   void refuse(Tracked& tracked, int status);
   // Closes the connection at once, nothing more of it read.
   void drop(Tracked& tracked);
+  void stopReading(Tracked& tracked);
   // While everybody's unread answers pass kUnwrittenBytesHeld, drops the connection leaving the most.
   void dropWhileTooMuchUnwritten(QTcpSocket* asking);
-  // Keeps Qt's server from reading any more of the connection and lets go of what it holds of it.
-  void stopReading(Tracked& tracked);
-  using TrackedMap = std::unordered_map<QTcpSocket*, Tracked>;
   void forget(QTcpSocket* socket);
   TrackedMap::iterator erase(TrackedMap::iterator found);
-  // Qt's server takes the signals of an upgraded socket for itself (and may of others): a closed or deleted socket
-  // is also found by looking.
+  // A closed or deleted socket is also found by looking.
   void forgetClosed();
   void sweep();
 
   Clock clock_;
   double idleSeconds_;
   int maxConnections_;
+  Handlers handlers_;
   qint64 bodyBytesHeld_ = 0;
+  std::atomic<qint64> bytesRead_ = 0;
+  QByteArray line_;  // where a line of a head is read into
   TrackedMap tracked_;
   QTimer sweeper_;
 };

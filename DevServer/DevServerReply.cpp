@@ -2,6 +2,34 @@
 
 #include <QJsonDocument>
 
+namespace {
+
+const char* reasonPhrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 411: return "Length Required";
+    case 413: return "Content Too Large";
+    case 414: return "URI Too Long";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "";
+  }
+}
+
+}  // namespace
+
 DevServerReply::DevServerReply(const QJsonObject& object, int status)
     : status(status), body(QJsonDocument(object).toJson(QJsonDocument::Compact)) {}
 
@@ -52,4 +80,12 @@ DevServerReply& DevServerReply::withHeader(const QByteArray& name, const QByteAr
 DevServerReply& DevServerReply::withDelay(double seconds) {
   delay = seconds;
   return *this;
+}
+
+QByteArray DevServerReply::head() const {
+  QByteArray written = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+  if (!contentType.isEmpty()) written += "Content-Type: " + contentType + "\r\n";
+  for (const auto& [name, value] : headers) written += name + ": " + value + "\r\n";
+  written += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+  return written;
 }

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QString>
 #include <functional>
 #include <utility>
 
@@ -19,8 +20,10 @@ struct DevServerReply {
   double delay = 0.0;   // seconds of real time before the answer goes out
   bool silent = false;  // never answers; the connection is closed when the server resets or stops
   bool hangUp = false;  // closes the connection at once without an answer
-  // When set, the answer is what this returns, run on the server's worker thread (DevServer::offThread).
+  // When set, the answer is what this returns, run on the server's worker thread (DevServer::offThread), within
+  // the share of the worker that workOwner (a user, or "" for whoever is none) has.
   std::function<DevServerReply()> work;
+  QString workOwner;
 
   DevServerReply() = default;
   DevServerReply(const QJsonObject& object, int status = 200);
@@ -36,4 +39,7 @@ struct DevServerReply {
 
   DevServerReply& withHeader(const QByteArray& name, const QByteArray& value);
   DevServerReply& withDelay(double seconds);
+
+  // What is written on the connection before the body: the status line, the fields and the body's length.
+  QByteArray head() const;
 };

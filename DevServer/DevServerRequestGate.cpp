@@ -2,6 +2,7 @@
 
 #include "CommunityStore.h"
 
+#include <QUrl>
 #include <algorithm>
 #include <cstring>
 
@@ -16,12 +17,12 @@ bool namedAs(QByteArrayView name, QByteArrayView expected) {
   return name.size() == expected.size() && name.compare(expected, Qt::CaseInsensitive) == 0;
 }
 
-// The bytes Qt's parser skips before a request line.
+// The bytes passed over before a request line.
 bool whiteBeforeRequest(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == '\v';
 }
 
-// A field name as Qt's parser takes it: one or more token characters.
+// A method or field name: one or more token characters.
 bool isToken(QByteArrayView name) {
   static constexpr QByteArrayView kSigns = "!#$%&'*+-.^_`|~";
   return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -47,52 +48,78 @@ bool DevServerRequestGate::asksUpgrade(QByteArrayView connection, QByteArrayView
          connection.toByteArray().toLower().contains("upgrade");
 }
 
-int DevServerRequestGate::read(QByteArrayView bytes) {
-  while (!bytes.isEmpty() && refused_ == 0 && state_ != State::Upgraded) {
-    if (state_ == State::Body) {
-      const qint64 taken = std::min<qint64>(bodyLeft_, bytes.size());
-      bodyArrived(taken);
-      bytes = bytes.sliced(taken);
-      continue;
-    }
+DevServerRequestGate::Step DevServerRequestGate::read(QByteArrayView bytes) {
+  if (refused_ != 0) return {0, refused_};
+  if (state_ == State::Idle || state_ == State::Head) return readHead(bytes);
+  if (state_ == State::Body) return readBody(bytes);
+  return {};
+}
+
+qsizetype DevServerRequestGate::lineRoom() const {
+  // The header block counts its lines with their line ends, up to the blank line; the 1 lets a line's CR in.
+  return (requestLineRead_ ? kMaxHeadBytes - headBytes_ : kMaxHeadBytes) + 1 - line_.size();
+}
+
+DevServerRequestGate::Step DevServerRequestGate::readHead(QByteArrayView bytes) {
+  qsizetype taken = 0;
+  while (taken < bytes.size() && state_ != State::HeadRead) {
     state_ = State::Head;
+    QByteArrayView rest = bytes.sliced(taken);
     if (!requestLineRead_ && line_.isEmpty()) {
-      while (!bytes.isEmpty() && whiteBeforeRequest(bytes.front())) bytes = bytes.sliced(1);
-      if (bytes.isEmpty()) break;
+      const auto* first = std::find_if_not(rest.begin(), rest.end(), whiteBeforeRequest);
+      taken += first - rest.begin();
+      rest = rest.sliced(first - rest.begin());
+      if (rest.isEmpty()) break;
     }
-    const auto* newline = static_cast<const char*>(std::memchr(bytes.data(), '\n', size_t(bytes.size())));
-    const qsizetype end = newline ? qsizetype(newline - bytes.data()) : bytes.size();
-    // The header block counts its lines with their line ends, up to the blank line; the 1 lets a line's CR in.
-    const qsizetype room = (requestLineRead_ ? kMaxHeadBytes - headerBytes_ : kMaxHeadBytes) + 1;
-    if (line_.size() + end > room) return refuse(requestLineRead_ ? 431 : 414);
-    line_.append(bytes.first(end));
+    const auto* newline = static_cast<const char*>(std::memchr(rest.data(), '\n', size_t(rest.size())));
+    const qsizetype end = newline ? qsizetype(newline - rest.data()) : rest.size();
+    if (end > lineRoom()) return refuse(taken, requestLineRead_ ? 431 : 414);
+    line_.append(rest.first(end));
+    taken += newline ? end + 1 : end;
     if (!newline) break;
-    bytes = bytes.sliced(end + 1);
     if (line_.endsWith('\r')) line_.chop(1);
     const int status = headLine(line_);
     line_.clear();
-    if (status != 0) return refuse(status);
+    if (status != 0) return refuse(taken, status);
   }
-  return refused_;
+  return {taken, 0};
+}
+
+DevServerRequestGate::Step DevServerRequestGate::readBody(QByteArrayView bytes) {
+  const qsizetype taken = qsizetype(std::min<qint64>(bodyLeft(), bytes.size()));
+  body_.append(bytes.first(taken));
+  if (bodyLeft() == 0) state_ = State::Whole;
+  return {taken, 0};
 }
 
 int DevServerRequestGate::headLine(QByteArrayView line) {
-  if (!requestLineRead_) {
-    requestLineRead_ = true;
-    return 0;
-  }
+  if (!requestLineRead_) return requestLine(line);
   if (line.isEmpty()) return headEnded();
-  headerBytes_ += line.size() + 2;
-  // A line that continues the field before it, or one of no token name before its colon: Qt's parser would join
-  // the first to that field's value and drop every field of the head for the second.
+  return headerField(line);
+}
+
+int DevServerRequestGate::requestLine(QByteArrayView line) {
+  requestLineRead_ = true;
+  const qsizetype firstSpace = line.indexOf(' ');
+  const qsizetype lastSpace = line.lastIndexOf(' ');
+  if (firstSpace <= 0 || lastSpace <= firstSpace + 1) return 400;
+  const QByteArrayView version = line.sliced(lastSpace + 1);
+  method_ = line.first(firstSpace).toByteArray();
+  target_ = line.sliced(firstSpace + 1, lastSpace - firstSpace - 1).toByteArray();
+  if (!isToken(method_) || target_.contains(' ')) return 400;
+  return version == "HTTP/1.1" || version == "HTTP/1.0" ? 0 : 400;
+}
+
+int DevServerRequestGate::headerField(QByteArrayView line) {
+  headBytes_ += line.size() + 2;
+  // A line that continues the field before it, or one of no token name before its colon: readers differ on what
+  // such a head says.
   if (line.front() == ' ' || line.front() == '\t') return 400;
   const qsizetype colon = line.indexOf(':');
   if (colon < 0 || !isToken(line.first(colon))) return 400;
-  headerField(line.first(colon), line.sliced(colon + 1).trimmed());
-  return 0;
-}
-
-void DevServerRequestGate::headerField(QByteArrayView name, QByteArrayView value) {
+  const QByteArrayView name = line.first(colon);
+  const QByteArrayView value = line.sliced(colon + 1).trimmed();
+  fields_.append({name.toByteArray(), value.toByteArray()});
   if (namedAs(name, "content-length")) {
     const qint64 length = isLength(value) ? value.toLongLong() : -1;
     badLength_ = badLength_ || length < 0 || (lengthSeen_ && length != declaredBody_);
@@ -105,35 +132,57 @@ void DevServerRequestGate::headerField(QByteArrayView name, QByteArrayView value
   } else if (namedAs(name, "upgrade")) {
     upgrade_.append(value);
   }
-}
-
-int DevServerRequestGate::headEnded() {
-  const qint64 declared = lengthSeen_ && !badLength_ ? declaredBody_ : 0;
-  const int status = badLength_ ? 400 : transferCoded_ ? 411 : declared > kMaxBodyBytes ? 413 : 0;
-  upgrades_ = asksUpgrade(connection_.joined, upgrade_.joined);
-  requestLineRead_ = false;
-  headerBytes_ = 0;
-  lengthSeen_ = badLength_ = transferCoded_ = false;
-  connection_ = upgrade_ = JoinedField();
-  declaredBody_ = declared;
-  if (status != 0) return status;
-  ++headsRead_;
-  bodyLeft_ = declared;
-  state_ = State::Body;
-  bodyArrived(0);
   return 0;
 }
 
-void DevServerRequestGate::bodyArrived(qint64 count) {
-  bodyLeft_ -= std::min(bodyLeft_, count);
-  // Qt's server hands an upgrade over once its body is read.
-  if (bodyLeft_ != 0 || state_ != State::Body) return;
-  state_ = upgrades_ ? State::Upgraded : State::Idle;
-  ++requestsRead_;
+int DevServerRequestGate::headEnded() {
+  if (badLength_) return 400;
+  if (transferCoded_) return 411;
+  if (!lengthSeen_) declaredBody_ = 0;
+  upgrades_ = asksUpgrade(connection_.joined, upgrade_.joined);
+  // A WebSocket's handshake carries no body: what would follow it is the socket's.
+  if (upgrades_ && declaredBody_ > 0) return 400;
+  state_ = State::HeadRead;
+  return 0;
 }
 
-int DevServerRequestGate::refuse(int status) {
+int DevServerRequestGate::admitBody(qint64 limit) {
+  if (state_ != State::HeadRead || refused_ != 0) return refused_;
+  if (declaredBody_ > std::min(limit, kMaxBodyBytes)) return refuse(0, 413).refusal;
+  state_ = declaredBody_ > 0 ? State::Body : State::Whole;
+  return 0;
+}
+
+QString DevServerRequestGate::path() const { return QUrl::fromEncoded(target_).path(QUrl::FullyDecoded); }
+
+DevServerRequest DevServerRequestGate::take() {
+  DevServerRequest request;
+  if (state_ != State::Whole) return request;
+  const QUrl url = QUrl::fromEncoded(target_);
+  request.method = QString::fromLatin1(method_);
+  request.path = url.path(QUrl::FullyDecoded);
+  request.query = url.query(QUrl::FullyEncoded);
+  request.headers = std::exchange(fields_, {});
+  request.body = std::exchange(body_, {});
+  clearHead();
+  return request;
+}
+
+DevServerRequestGate::Step DevServerRequestGate::refuse(qsizetype taken, int status) {
   refused_ = status;
   line_ = QByteArray();
-  return status;
+  body_ = QByteArray();
+  return {taken, status};
+}
+
+void DevServerRequestGate::clearHead() {
+  state_ = State::Idle;
+  requestLineRead_ = false;
+  headBytes_ = 0;
+  method_.clear();
+  target_.clear();
+  fields_.clear();
+  declaredBody_ = 0;
+  lengthSeen_ = badLength_ = transferCoded_ = upgrades_ = false;
+  connection_ = upgrade_ = JoinedField();
 }

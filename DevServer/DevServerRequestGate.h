@@ -1,16 +1,17 @@
 #pragma once
-// Reads the bytes of one HTTP connection as they arrive, ahead of Qt's parser, and says when a request passes the
-// server's bounds, so that it is answered before more of it is read: a request line past kMaxHeadBytes (414), a
-// header block past them (431), a declared body larger than the largest upload the program makes (413), a body
-// of no declared length (411) or a malformed length (400). It keeps at most one line of the head.
+// Reads the requests of one HTTP connection from the bytes it sends, each byte once, and says when a request
+// passes the server's bounds, so that it is answered before more of it is read: a request line past kMaxHeadBytes
+// (414), a header block past them (431), a body of no declared length (411), a malformed length, request line or
+// field (400), and a declared body larger than its route takes (413, told before any of the body is read).
 //
-// It reads a request as Qt HttpServer 6.4 does, and refuses (400) every head that Qt could read otherwise: a
-// header line that is no `name: value` of a token name (Qt then drops every field of the head, the length
-// included) or that continues the line before (Qt joins it to that field's value). What it lets through, both
-// read alike: where the request line starts (after any blank or white bytes), where the head ends, how long the
-// body is, and whether the request is an upgrade to a WebSocket (Qt's test: a Connection that mentions "upgrade"
-// and an Upgrade of exactly "websocket", the values of repeated fields joined). After an upgrade and its body
-// the bytes are the hub's frames: the gate lets them be.
+// A head is `METHOD target HTTP/1.x`, then `name: value` lines of token names, none continued on the next (400:
+// readers differ on such lines), then a blank line; blank lines before the request line are passed over. read()
+// stops at the end of each head: the caller looks at the head (its route, an upgrade) and admits its body within
+// the route's bound, or refuses it; then read() takes the body, and take() hands the whole request over. An upgrade
+// to a WebSocket (a Connection that mentions "upgrade" and an Upgrade of exactly "websocket", repeated fields
+// joined) is the hub's: the caller hands its connection over instead of admitting a body.
+
+#include "DevServerRequest.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,55 +19,76 @@
 class DevServerRequestGate {
 public:
   static constexpr qsizetype kMaxHeadBytes = 16 * 1024;
-  // A community post of its nine largest pictures (2 MiB each) in base64, with room for its text and fields.
+  // The largest body any route takes: a community post of its nine largest pictures (2 MiB each) in base64, with
+  // room for its text and fields.
   static constexpr qint64 kMaxBodyBytes = 9 * ((2 * 1024 * 1024) * 4 / 3 + 4) + 64 * 1024;
 
-  enum class State { Idle, Head, Body, Upgraded };
+  // Idle between requests, Head while one is read up to its blank line, HeadRead once it is (until the caller
+  // admits or refuses its body), Body while its body comes, Whole once the request is (until it is taken).
+  enum class State { Idle, Head, HeadRead, Body, Whole };
 
-  // Whether a request whose Connection and Upgrade fields have these values (repeated fields joined by ", ") is
-  // one Qt's server hands to the WebSocket side.
+  // What a read took of the bytes, and the status the request is refused with (0 while it keeps the bounds).
+  struct Step {
+    qsizetype taken = 0;
+    int refusal = 0;
+  };
+
+  // Whether a request whose Connection and Upgrade fields have these values (repeated fields joined by ", ") asks
+  // for a WebSocket.
   static bool asksUpgrade(QByteArrayView connection, QByteArrayView upgrade);
 
-  // Answers 0 while the bytes keep the bounds, else the status to refuse the request with; after a refusal the
-  // gate reads nothing more.
-  int read(QByteArrayView bytes);
-  // Bytes of the body being read (at most bodyLeft()), counted without being looked at.
-  void bodyArrived(qint64 count);
+  // Takes what it needs of `bytes`: up to the end of a head, or of a body. After a refusal it reads nothing more.
+  Step read(QByteArrayView bytes);
+  // At most this many bytes may come before the current line must have ended: a reader that reads no further
+  // never reads past the head's bounds.
+  qsizetype lineRoom() const;
+  // Once the head is read: its body, if it declares one within `limit`, is to be read next (413 otherwise).
+  int admitBody(qint64 limit);
+  // Once the request is whole: the request, its path decoded; the gate waits for the next.
+  DevServerRequest take();
+
   State state() const { return state_; }
-  // What the body being read still lacks.
-  qint64 bodyLeft() const { return bodyLeft_; }
-  // The whole heads read so far, the whole requests, and the body length the latest head declared.
-  qint64 headsRead() const { return headsRead_; }
-  qint64 requestsRead() const { return requestsRead_; }
+  int refusal() const { return refused_; }
+  // Of the head read: its method, its path decoded, whether it asks for a WebSocket, the body it declares.
+  const QByteArray& method() const { return method_; }
+  QString path() const;
+  bool asksUpgrade() const { return upgrades_; }
   qint64 declaredBody() const { return declaredBody_; }
+  // What the body being read still lacks.
+  qint64 bodyLeft() const { return declaredBody_ - body_.size(); }
 
 private:
-  // The values of a field that may come more than once, as Qt's request gives them.
+  // The values of a field that may come more than once.
   struct JoinedField {
     QByteArray joined;
     bool seen = false;
     void append(QByteArrayView value);
   };
 
+  Step readHead(QByteArrayView bytes);
+  Step readBody(QByteArrayView bytes);
   // A whole line of the head, without its line end.
   int headLine(QByteArrayView line);
-  void headerField(QByteArrayView name, QByteArrayView value);
+  int requestLine(QByteArrayView line);
+  int headerField(QByteArrayView line);
   int headEnded();
-  int refuse(int status);
+  Step refuse(qsizetype taken, int status);
+  void clearHead();
 
   State state_ = State::Idle;
   bool requestLineRead_ = false;
   QByteArray line_;
-  qsizetype headerBytes_ = 0;
+  qsizetype headBytes_ = 0;
+  QByteArray method_;
+  QByteArray target_;
+  QList<std::pair<QByteArray, QByteArray>> fields_;
   qint64 declaredBody_ = 0;
-  qint64 bodyLeft_ = 0;
-  qint64 headsRead_ = 0;
-  qint64 requestsRead_ = 0;
   bool lengthSeen_ = false;
   bool badLength_ = false;
   bool transferCoded_ = false;
   JoinedField connection_;
   JoinedField upgrade_;
-  bool upgrades_ = false;  // the head read is an upgrade: after its body the bytes are no longer HTTP
+  bool upgrades_ = false;
+  QByteArray body_;
   int refused_ = 0;
 };

@@ -17,6 +17,8 @@ public:
 
   static constexpr qint64 kMaxBytes = 1024 * 1024;
   static constexpr qint64 kMaxPixels = 1024 * 1024;
+  // The body of a request that carries one: its base64 text, with room for the other fields.
+  static constexpr qint64 kMaxBodyBytes = kMaxBytes * 4 / 3 + 4 + 64 * 1024;
 
   // The portrait's PNG bytes; nothing for text past the bounds or a picture that does not decode.
   static std::optional<QByteArray> png(const QString& base64);

@@ -5,18 +5,16 @@
 #include "AccountStore.h"
 #include "CommentRoutes.h"
 #include "CommunityStore.h"
+#include "CraftedFiles.h"
 #include "ContactsStore.h"
 #include "DevServer.h"
 #include "DevServerConnections.h"
 #include "DevServerFixture.h"
 #include "DevServerRequestGate.h"
 #include "MessagingHub.h"
+#include "ServerThreadEvents.h"
 #include "UserSessions.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,6 +32,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <variant>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,12 +47,7 @@ DevServerReply postTo(DevServer& server, const QString& path, const QByteArray& 
   return server.answer(request);
 }
 
-// Lets the server thread's answers reach the sockets of this thread until `met`, for at most `seconds`.
-bool serveUntil(const std::function<bool()>& met, double seconds = 5.0) {
-  QDeadlineTimer deadline(qint64(seconds * 1000));
-  while (!met() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return met();
-}
+using ServerThreadEvents::serveUntil;
 
 // Takes every descriptor the process may still open but `left`, under a soft limit lowered to a few above those
 // open now; end() gives them and the limit back.
@@ -342,14 +336,15 @@ TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRea
   server.stop();
 }
 
-// Bodies Qt's server holds are bounded in all: a request whose body would pass that bound is answered 503 before
-// its body is sent. A GET ahead of each large declaration in the same write shows when the server has read both.
+// Bodies being read are bounded in all: a request whose body would pass that bound is answered 503 before its body
+// is sent. A GET ahead of each large declaration (to the route of the largest bodies) in the same write shows when
+// the server has read both.
 TEST(ServerBoundsTest, BodiesBeyondTheServersShareAreRefusedBeforeTheyAreSent) {
   DevServer server;
   ASSERT_TRUE(server.start());
   auto declare = [&](QTcpSocket& client, qint64 length) {
     client.connectToHost(QHostAddress::LocalHost, server.port());
-    client.write("GET /images/none HTTP/1.1\r\n\r\nPOST /images/none HTTP/1.1\r\nContent-Length: " +
+    client.write("GET /images/none HTTP/1.1\r\n\r\nPOST /community/feed/create HTTP/1.1\r\nContent-Length: " +
                  QByteArray::number(length) + "\r\n\r\n");
     return serveUntil(
         [&] { return client.bytesAvailable() > 0 || client.state() == QAbstractSocket::UnconnectedState; });
@@ -540,9 +535,9 @@ Exchange exchange(quint16 port, const QList<std::pair<QByteArray, int>>& pieces,
 
 }  // namespace
 
-// A request Qt's server answers as a plain one leaves every bound in force for the next, and a head Qt's parser
-// would read otherwise than its letter is refused: nothing sent as a body is ever read as a request.
-TEST(ServerBoundsTest, TheGateReadsEveryRequestAsQtsServerDoes) {
+// A request answered as a plain one leaves every bound in force for the next, and a head that readers would read
+// otherwise than its letter is refused: nothing sent as a body is ever read as a request.
+TEST(ServerBoundsTest, EveryRequestOfAConnectionIsReadWithinTheSameBounds) {
   DevServer server;
   ASSERT_TRUE(server.start());
   const QByteArray otherUpgrade = "GET /images/none HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: x-websocket\r\n\r\n";
@@ -551,8 +546,8 @@ TEST(ServerBoundsTest, TheGateReadsEveryRequestAsQtsServerDoes) {
   const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nContent-Length: 419430400\r\n\r\n";
   const qint64 mebibyte = 1024 * 1024;
   const QByteArray body(mebibyte, 'b');
-  const QByteArray largePost = "POST /images/none HTTP/1.1\r\nContent-Length: " + QByteArray::number(mebibyte) +
-                               "\r\n\r\n";
+  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nContent-Length: " +
+                               QByteArray::number(mebibyte) + "\r\n\r\n";
   const struct {
     const char* name;
     QList<std::pair<QByteArray, int>> pieces;
@@ -565,7 +560,7 @@ TEST(ServerBoundsTest, TheGateReadsEveryRequestAsQtsServerDoes) {
        false},
       {"a body split after others on its connection",
        {{get + largePost + body.first(60000), 0}, {body.sliced(60000) + get, 1}},
-       {404, 404, 404},
+       {404, 200, 404},
        false},
       {"a length after a space", {{"POST /images/none HTTP/1.1\r\nContent-Length : 5\r\n\r\nabcde" + get, 0}}, {400}, true},
       {"a continued length", {{"POST /images/none HTTP/1.1\r\nContent-Length: 5\r\n 0\r\n\r\nabcde" + get, 0}}, {400},
@@ -580,18 +575,63 @@ TEST(ServerBoundsTest, TheGateReadsEveryRequestAsQtsServerDoes) {
   server.stop();
 }
 
+namespace {
+
+// A portrait save of the user's own profile, as raw HTTP with the user's token.
+QByteArray portraitUpload(qint64 userId, const QByteArray& token) {
+  const QByteArray png = CraftedFiles::pngWithText(QSize(8, 8), Qt::red, 0, 0);
+  const QByteArray body = QJsonDocument(QJsonObject{{"userId", userId},
+                                                    {"userName", "小林同学"},
+                                                    {"userPhoto", QString::fromLatin1(png.toBase64())},
+                                                    {"userSex", "男"},
+                                                    {"school", ""},
+                                                    {"schoolYear", "2012"}})
+                              .toJson(QJsonDocument::Compact);
+  return "POST " + DevServer::longBasePath().toLatin1() +
+         "/user/updateInfo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+         AccountRoutes::kUserTokenField + ": " + token + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+         "\r\n\r\n" + body;
+}
+
+// Clients that each write their request at once.
+class Clients {
+public:
+  explicit Clients(quint16 port) : port_(port) {}
+  QTcpSocket* connected(const QByteArray& request) {
+    auto client = std::make_unique<QTcpSocket>();
+    client->connectToHost(QHostAddress::LocalHost, port_);
+    client->write(request);
+    clients_.push_back(std::move(client));
+    return clients_.back().get();
+  }
+
+private:
+  quint16 port_;
+  std::vector<std::unique_ptr<QTcpSocket>> clients_;
+};
+
+// Holds every piece of work as it starts on the worker until released.
+struct WorkerHold {
+  QSemaphore started;
+  QSemaphore open;
+  void install(DevServer& server) {
+    server.setOffThreadStart([this] {
+      started.release();
+      open.tryAcquire(1, 20000);
+    });
+  }
+};
+
+}  // namespace
+
 // A picture a client sends is decoded on the server's worker. Held there, the server answers other clients; the
-// uploader's next request on the same connection waits for the picture's answer and follows it. Past the worker's
-// share of answers, one more upload is refused at once.
+// uploader's next request on the same connection waits for the picture's answer and follows it. Past the user's
+// share of the worker, one more of its uploads is refused at once, while another user's is taken.
 TEST(ServerBoundsTest, PicturesAreDecodedAwayFromTheThreadThatAnswersRequests) {
   DevServer server;
   ASSERT_TRUE(server.start());
-  QSemaphore started;
-  QSemaphore open;
-  server.setOffThreadStart([&] {
-    started.release();
-    open.tryAcquire(1, 20000);
-  });
+  WorkerHold hold;
+  hold.install(server);
   const QString phone = QStringLiteral("13911110000");
   const QJsonObject registered = QJsonDocument::fromJson(
       postTo(server, DevServer::shortBasePath() + "/user/registerSchoolNeeded/" + phone + "/secret12",
@@ -605,59 +645,71 @@ TEST(ServerBoundsTest, PicturesAreDecodedAwayFromTheThreadThatAnswersRequests) {
           .value("token")
           .toString()
           .toLatin1();
-  QImage picture(8, 8, QImage::Format_RGB32);
-  picture.fill(Qt::red);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  const QByteArray body = QJsonDocument(QJsonObject{{"userId", userId},
-                                                    {"userName", "小林同学"},
-                                                    {"userPhoto", QString::fromLatin1(png.toBase64())},
-                                                    {"userSex", "男"},
-                                                    {"school", ""},
-                                                    {"schoolYear", "2012"}})
-                              .toJson(QJsonDocument::Compact);
-  const QByteArray upload = "POST " + DevServer::longBasePath().toLatin1() +
-                            "/user/updateInfo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
-                            AccountRoutes::kUserTokenField + ": " + token +
-                            "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+  const QByteArray upload = portraitUpload(userId, token);
   const QByteArray missing = "GET /images/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-  std::vector<std::unique_ptr<QTcpSocket>> clients;
-  const auto connected = [&](const QByteArray& request) {
-    auto client = std::make_unique<QTcpSocket>();
-    client->connectToHost(QHostAddress::LocalHost, server.port());
-    client->write(request);
-    clients.push_back(std::move(client));
-    return clients.back().get();
-  };
+  Clients clients(server.port());
 
-  QTcpSocket* uploader = connected(upload + missing);
-  ASSERT_TRUE(serveUntil([&] { return started.available() > 0; }));
-  QTcpSocket* other = connected(missing);
+  QTcpSocket* uploader = clients.connected(upload + missing);
+  ASSERT_TRUE(serveUntil([&] { return hold.started.available() > 0; }));
+  QTcpSocket* other = clients.connected(missing);
   ASSERT_TRUE(serveUntil([&] { return other->bytesAvailable() > 0; }));
   EXPECT_TRUE(other->readAll().startsWith("HTTP/1.1 404"));
   EXPECT_EQ(uploader->bytesAvailable(), 0) << "the next answer on the uploader's connection waits for the picture's";
 
-  // Seven more fill the worker's share; whichever of the eight reaches the server last is refused.
-  for (int i = 0; i < DevServer::kMaxOffThreadAnswers; ++i) connected(upload);
-  const auto answered = [&] {
-    return std::count_if(clients.begin() + 2, clients.end(), [](const auto& c) { return c->bytesAvailable() > 0; });
-  };
-  ASSERT_TRUE(serveUntil([&] { return answered() == 1; }));
-  for (size_t i = 2; i < clients.size(); ++i) {
-    if (clients[i]->bytesAvailable() > 0) EXPECT_TRUE(clients[i]->readAll().startsWith("HTTP/1.1 503"));
-  }
+  // The user's second upload waits its turn; a third is refused; another user's is taken.
+  QTcpSocket* second = clients.connected(upload);
+  ASSERT_TRUE(serveUntil([&] { return server.offThreadAnswersHeld() == DevServer::kOffThreadAnswersPerOwner; }));
+  QTcpSocket* third = clients.connected(upload);
+  ASSERT_TRUE(serveUntil([&] { return third->bytesAvailable() > 0; }));
+  EXPECT_TRUE(third->readAll().startsWith("HTTP/1.1 503"));
+  const qint64 otherUser = AccountRoutes::kSecondUserId;
+  QTcpSocket* another =
+      clients.connected(portraitUpload(otherUser, server.accounts()->issueToken(otherUser).toLatin1()));
+  ASSERT_TRUE(serveUntil([&] { return server.offThreadAnswersHeld() == DevServer::kOffThreadAnswersPerOwner + 1; }));
 
-  open.release(DevServer::kMaxOffThreadAnswers);
+  hold.open.release(DevServer::kMaxOffThreadAnswers);
   ASSERT_TRUE(serveUntil([&] { return uploader->peek(1 << 16).count("HTTP/1.1") == 2; }));
   const QByteArray answers = uploader->readAll();
   EXPECT_TRUE(answers.startsWith("HTTP/1.1 200"));
   EXPECT_LT(answers.indexOf("\"updateResult\":1"), answers.indexOf("HTTP/1.1 404"));
-  ASSERT_TRUE(serveUntil([&] { return answered() == DevServer::kMaxOffThreadAnswers - 1; }));
-  for (size_t i = 2; i < clients.size(); ++i) {
-    if (clients[i]->bytesAvailable() > 0) EXPECT_TRUE(clients[i]->readAll().contains("\"updateResult\":1")) << i;
+  for (QTcpSocket* taken : {second, another}) {
+    ASSERT_TRUE(serveUntil([&] { return taken->bytesAvailable() > 0; }));
+    EXPECT_TRUE(taken->readAll().contains("\"updateResult\":1"));
   }
+  server.setOffThreadStart({});
+  server.stop();
+}
+
+// A stop drops the work waiting on the worker unrun; the places it held are given back, so that the server
+// started again has all of them.
+TEST(ServerBoundsTest, AStopGivesBackThePlacesOfTheWorkItDrops) {
+  DevServer server;
+  WorkerHold hold;
+  hold.install(server);
+  auto fillTheWorker = [&](Clients& clients) {
+    for (int i = 0; i < DevServer::kMaxOffThreadAnswers; ++i) {
+      const qint64 user = AccountRoutes::kSecondUserId + i / DevServer::kOffThreadAnswersPerOwner;
+      clients.connected(portraitUpload(user, server.accounts()->issueToken(user).toLatin1()));
+    }
+    return serveUntil([&] { return server.offThreadAnswersHeld() == DevServer::kMaxOffThreadAnswers; });
+  };
+  ASSERT_TRUE(server.start());
+  {
+    Clients clients(server.port());
+    ASSERT_TRUE(fillTheWorker(clients));
+    ASSERT_TRUE(serveUntil([&] { return hold.started.available() > 0; }));
+    // The stop waits for the work that runs: let it go once the stop has dropped the rest.
+    std::thread stopping([&] { server.stop(); });
+    const bool droppedGaveBack = serveUntil([&] { return server.offThreadAnswersHeld() == 1; });
+    hold.open.release(DevServer::kMaxOffThreadAnswers);
+    stopping.join();
+    EXPECT_TRUE(droppedGaveBack);
+  }
+  EXPECT_EQ(server.offThreadAnswersHeld(), 0);
+  ASSERT_TRUE(server.start());
+  Clients clients(server.port());
+  EXPECT_TRUE(fillTheWorker(clients)) << "the server started again has every place";
+  hold.open.release(DevServer::kMaxOffThreadAnswers);
   server.setOffThreadStart({});
   server.stop();
 }
