@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache time
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
-  qt6-webengine-dev qt6-pdf-dev qt6-positioning-dev qt6-sensors-dev qt6-httpserver-dev qt6-websockets-dev
+  qt6-webengine-dev qt6-pdf-dev qt6-positioning-dev qt6-sensors-dev qt6-websockets-dev
   libqt6sql6-sqlite
   qt6-multimedia-dev gstreamer1.0-plugins-good
   libsqlite3-dev libsqlitecpp-dev libplist-dev libicu-dev libgif-dev
