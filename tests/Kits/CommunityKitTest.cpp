@@ -344,6 +344,54 @@ TEST_F(CommunityKitTest, AnUnknownTokenAfterARestartAnswers10005AndLogsOut) {
   EXPECT_FALSE(CommunitySession::sharedSession().isLoggedIn());
 }
 
+// A screen asks again from inside an answer (the topics, as a logged-out student once the service ended the
+// session): that request answers once too, whatever the first answered and whichever request object asks.
+TEST_F(CommunityKitTest, AListAskedFromInsideAnotherListsAnswerAnswersOnce) {
+  enum class Before { Nothing, ServiceForgetsTheSession, ServiceForcesTheCode };
+  struct Case {
+    const char* name;
+    Before before;
+    bool sameRequest;
+    int firstCode;
+    int secondCode;
+  };
+  const Case cases[] = {
+      {"after a page", Before::Nothing, false, 0, 0},
+      {"after a page, on the same request", Before::Nothing, true, 0, 0},
+      {"after 10005, logged out", Before::ServiceForgetsTheSession, false, 10005, 0},
+      {"after 10005, logged out, on the same request", Before::ServiceForgetsTheSession, true, 10005, 0},
+      {"after a forced 10005", Before::ServiceForcesTheCode, false, 10005, 10005},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().community()->clearForcedCodes();
+    loginAs(kSecondUser);
+    if (c.before == Before::ServiceForgetsTheSession) server().community()->forgetSessions();
+    if (c.before == Before::ServiceForcesTheCode) server().community()->setForcedCode("/topics", 10005);
+    const auto first = CommunityListRequest::allTopics(20);
+    std::optional<NSError> firstError;
+    QList<PageAnswer> answers;
+    first->fetchFirstPage([&](const CommunityList&, bool, const NSError& error) {
+      firstError = error;
+      const auto again = c.sameRequest ? first : CommunityListRequest::allTopics(20);
+      again->fetchFirstPage([&](const CommunityList& list, bool hasNext, const NSError& secondError) {
+        answers.append({list, hasNext, secondError});
+      });
+      EXPECT_TRUE(answers.isEmpty()) << "answered inside the call";
+    });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !answers.isEmpty(); }));
+    RunLoop::main().runFor(1);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(code(*firstError), c.firstCode);
+    EXPECT_EQ(code(answers.first().error), c.secondCode);
+    EXPECT_EQ(answers.first().list.isEmpty(), c.secondCode != 0);
+    if (c.before == Before::ServiceForgetsTheSession) {
+      const DevServerRequest asked = server().requests("/community/topics").last();
+      EXPECT_FALSE(asked.hasHeader(CommunityService::kTokenHeaderField.toLatin1())) << "asked as logged out";
+    }
+  }
+}
+
 TEST_F(CommunityKitTest, TheSessionSurvivesARestartWithItsTokenInTheKeychain) {
   loginAs(kSecondUser);
   CommunityKit::reset(TestResets::key());

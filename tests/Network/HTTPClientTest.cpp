@@ -384,6 +384,62 @@ TEST_F(HTTPClientTest, OneClientSendsRequestAfterRequestOnItsConnection) {
   EXPECT_EQ(server().requestCount(path("/recommend/getRecommendPage")), 3);
 }
 
+// A block may send the next request at once (a screen asking again once it knows why the first failed): that one
+// is answered too, once, however the first ended and whatever it left of its connection.
+TEST_F(HTTPClientTest, ARequestSentFromAnotherRequestsBlockIsAnsweredOnce) {
+  constexpr double kTimeout = 5.0;
+  server().setOverride(path("/missing"), DevServerReply::error(404));
+  server().setOverride(path("/hungUp"), DevServerReply::closeConnection());
+  // Twice the bound: given up while the rest is still coming.
+  const QByteArray tooLong(2 * URLError::kMaxReplyBytes, 'x');
+  server().setOverride(path("/long"), DevServerReply::data("text/plain", tooLong));
+  server().setOverride(path("/silent"), DevServerReply::silence());
+  const struct {
+    const char* name;
+    QString first;
+    bool succeeds;
+  } cases[] = {
+      {"after an answer", url("/recommend/getRecommendPage"), true},
+      {"after a refused status", url("/missing"), false},
+      {"after the server hung up", url("/hungUp"), false},
+      {"after a reply given up past the bound", url("/long"), false},
+      {"after a time-out", url("/silent"), false},
+      {"after an address refused unsent", QString(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome first;
+    Outcome second;
+    const auto sendSecond = [&] {
+      HTTPClient::manager()->GET(url("/recommend/getRecommendPage"), std::nullopt, second.success(), second.failure());
+      EXPECT_EQ(second.calls(), 0) << "a block ran inside the sending call";
+    };
+    const int silentAsked = server().requestCount(path("/silent"));
+    auto client = HTTPClient::manager();
+    client->setTimeoutInterval(kTimeout);
+    client->GET(
+        c.first, std::nullopt,
+        [&, succeeded = first.success()](const QJsonValue& value, const HTTPResponse& response) {
+          succeeded(value, response);
+          sendSecond();
+        },
+        [&, failed = first.failure()](const NSError& error, const HTTPResponse& response) {
+          failed(error, response);
+          sendSecond();
+        });
+    if (c.first.endsWith(u"/silent")) {
+      ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount(path("/silent")) > silentAsked; }));
+      RunLoop::main().runFor(kTimeout);
+    }
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return second.calls() > 0; }, 30.0));
+    RunLoop::main().runFor(120.0);
+    EXPECT_EQ(first.calls(), 1);
+    EXPECT_EQ(first.successes, c.succeeds ? 1 : 0);
+    EXPECT_EQ(second.successes, 1) << second.error.localizedDescription().toStdString();
+    EXPECT_EQ(second.calls(), 1);
+  }
+}
+
 // A network access manager holds a thread, sockets and pipes: every client of the main thread shares one, and a
 // synchronous request gives back the one of its own thread when it returns, or a thread and its descriptors stay
 // behind for every request ever made.

@@ -8,7 +8,6 @@
 #include "VLUnreadMessageIcon.h"
 
 #include "Foundation/NotificationCenter.h"
-#include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityActions.h"
@@ -208,8 +207,8 @@ void TaviHomeFeedViewController::loadData(bool afterEndedSession) {
         const bool ended = CommunityError::is(error, CommunityErrorCode::InvalidSession) &&
                            !CommunitySession::sharedSession().isLoggedIn();
         if (!ended || afterEndedSession) return self->showTopics(communityRecordsOf<CommunityTopicRef>(list));
-        // Asked once this answer is done with.
-        RunLoop::main().post([self] { self->loadData(true); });
+        // Asked again at once: the kit has already let the session go, so this ask goes as logged out.
+        self->loadData(true);
       });
 }
 
