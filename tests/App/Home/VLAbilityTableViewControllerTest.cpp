@@ -281,8 +281,8 @@ TEST_F(AbilityPageTest, AnAnswerOfThousandsOfBannersShowsAFewAndDownloadsEachPic
   for (int i = 0; i < 3000; ++i) {
     QJsonObject banner = sampleBanner;
     banner["pageId"] = 900000 + i;
-    banner["pageTitle"] = QStringLiteral("横幅 %1 ").arg(i) + QString(QStringLiteral("长标题")).repeated(100);
-    banner["imageSrc"] = rootUrl() + QStringLiteral("/images/hostile-banner-%1.png").arg(i % 6);
+    banner["pageTitle"] = QString(QStringLiteral("横幅 %1 ").arg(i) + QStringLiteral("长标题").repeated(100));
+    banner["imageSrc"] = QString(rootUrl() + QStringLiteral("/images/hostile-banner-%1.png").arg(i % 6));
     banners.append(banner);
   }
   reply["title"] = banners;

@@ -23,6 +23,7 @@
 #include "Kits/AnalyticsKit.h"
 #include "Mine/VLZMyViewController.h"
 #include "Network/NetworkState.h"
+#include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLColumnSortButton.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
@@ -242,8 +243,18 @@ TEST_F(ChannelContainerTest, AfterALogoutTheChannelInViewShowsTheLoggedOutConten
 
 // Logged out while 能力 shows, then in again: the channel in view shows the account's articles without a swipe.
 TEST_F(ChannelContainerTest, LoggingInAgainShowsTheAccountsChannelInViewAtOnce) {
-  const QString member = AccountStore::sampleMembers().last().phone;
-  ASSERT_TRUE(ScreenLogin::logIn(*container_, member, AccountRoutes::kSamplePassword));
+  const QString phone = QStringLiteral("13900139086");
+  const QString password = QStringLiteral("vorla086");
+  const auto account = server().accounts()->add(phone, password, QStringLiteral("复旦大学"));
+  ASSERT_TRUE(account);
+  // The account follows PPT, an ability category, as the server keeps it.
+  qint64 ppt = 0;
+  for (const auto& two : VLAllTypeInfoModel::newinstance()->allTypeArray[1])
+    for (const auto& three : two->subArray)
+      if (three->name == QStringLiteral("PPT")) ppt = three->TypeThreeID;
+  ASSERT_NE(ppt, 0);
+  server().accounts()->setFocus(*account, {{}, {ppt}, {}, {}});
+  ASSERT_TRUE(ScreenLogin::logIn(*container_, phone, password));
   if (container_->presentedViewController()) container_->dismissViewControllerAnimated(false);
   container_->navView()->buttonArray().at(2)->sendActionsForControlEvents(UIControlEvents::TouchDown);
   RunLoop::main().runFor(1);
@@ -259,7 +270,7 @@ TEST_F(ChannelContainerTest, LoggingInAgainShowsTheAccountsChannelInViewAtOnce) 
   ASSERT_TRUE(ability->noSubscriptionImageview()->superview()) << "the logged-out user follows nothing in 能力";
 
   const CGPoint offset = container_->scrol()->contentOffset();
-  ASSERT_TRUE(ScreenLogin::logIn(*container_, member, AccountRoutes::kSamplePassword));
+  ASSERT_TRUE(ScreenLogin::logIn(*container_, phone, password));
   if (container_->presentedViewController()) container_->dismissViewControllerAnimated(false);
   RunLoop::main().runFor(1);
   waitForAnswers();

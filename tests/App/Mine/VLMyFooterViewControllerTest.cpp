@@ -219,23 +219,23 @@ TEST_F(VLMyFooterViewControllerTest, ASavedRowShowsTheDownloadedPictureLoggedInA
   bytes.open(QIODevice::WriteOnly);
   cover.save(&bytes, "JPG");
   item.imageData = bytes.data();
-  VLMyFooterViewCell cell;
-  cell.setUsualCellWithModel(item);
-  EXPECT_FALSE(cell.customImageView()->image()) << "decoded while the row was filled";
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return cell.customImageView()->image() != nullptr; }, 10));
-  const auto shown = cell.customImageView()->image();
-  const CGSize row = cell.customImageView()->bounds().size();
+  auto cell = std::make_shared<VLMyFooterViewCell>();
+  cell->setUsualCellWithModel(item);
+  EXPECT_FALSE(cell->customImageView()->image()) << "decoded while the row was filled";
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return cell->customImageView()->image() != nullptr; }, 10));
+  const auto shown = cell->customImageView()->image();
+  const CGSize row = cell->customImageView()->bounds().size();
   const double scale = UIScreen::mainScreen().scale();
   const QSize rowPixels(int(std::ceil(row.width() * scale)), int(std::ceil(row.height() * scale)));
   EXPECT_TRUE(shown->qImage().width() >= rowPixels.width() && shown->qImage().height() >= rowPixels.height());
   EXPECT_LE(shown->qImage().width(), 2 * rowPixels.width()) << "decoded whole";
-  VLMyFooterViewCell other;
-  other.setUsualCellWithModel(item);
-  EXPECT_EQ(other.customImageView()->image(), shown) << "the second row showing it takes it from the cache";
+  auto other = std::make_shared<VLMyFooterViewCell>();
+  other->setUsualCellWithModel(item);
+  EXPECT_EQ(other->customImageView()->image(), shown) << "the second row showing it takes it from the cache";
   logIn(42, QStringLiteral("小薇"));
-  cell.setUsualCellWithModel(item);
-  EXPECT_EQ(cell.customImageView()->imageURL(), QUrl(item.imageSrc));
-  EXPECT_EQ(cell.titleLable()->text(), item.pageTitle);
+  cell->setUsualCellWithModel(item);
+  EXPECT_EQ(cell->customImageView()->imageURL(), QUrl(item.imageSrc));
+  EXPECT_EQ(cell->titleLable()->text(), item.pageTitle);
 }
 
 // A cover from an article is outside input: one whose header shows a picture too costly to decode (an 8000 x 8000
@@ -248,17 +248,17 @@ TEST_F(VLMyFooterViewControllerTest, AStoredCoverPastThePictureBoundsIsRefusedAn
     RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 10);
     RunLoop::main().runFor(0.1);
   };
-  VLMyFooterViewCell cell;
-  cell.setUsualCellWithModel(huge);
+  auto cell = std::make_shared<VLMyFooterViewCell>();
+  cell->setUsualCellWithModel(huge);
   decoded();
-  EXPECT_FALSE(cell.customImageView()->image());
+  EXPECT_FALSE(cell->customImageView()->image());
 
   VLMyCollectionDataModel small;
   small.imageData = CraftedFiles::palettePng(QSize(400, 300), Qt::red);
-  cell.setUsualCellWithModel(small);
-  cell.setUsualCellWithModel(VLMyCollectionDataModel());
+  cell->setUsualCellWithModel(small);
+  cell->setUsualCellWithModel(VLMyCollectionDataModel());
   decoded();
-  EXPECT_FALSE(cell.customImageView()->image()) << "the earlier filling's cover reached the row";
+  EXPECT_FALSE(cell->customImageView()->image()) << "the earlier filling's cover reached the row";
 }
 
 TEST(VLMyCollectionAllDataModel, MissingListsAreEmptyAndEachParseReplacesAll) {
