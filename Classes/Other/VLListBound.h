@@ -11,8 +11,9 @@
 class VLListBound {
 public:
   static constexpr qsizetype kMaxRows = PagedRows::kMaxRows;
-  // Ten dots of the carousel's page control take 120 points, under half the narrowest screen's banner.
-  static constexpr qsizetype kMaxBanners = 10;
+  // The page control draws a dot every 16 points in the 12 a page the carousel gives it, right-aligned 10 points
+  // in: past five pages the last dot leaves the banner.
+  static constexpr qsizetype kMaxBanners = 5;
 
   VLListBound() = delete;
 
