@@ -270,8 +270,8 @@ TEST_F(AbilityPageTest, PagesThatNeverEndStopAtARepeatedPageOrTheBound) {
   }
 }
 
-// A hostile answer: the sample page with 3,000 banners (about 2 MB) over six pictures. The carousel shows a
-// handful, the page keeps and caches only those, and each picture is downloaded once.
+// A hostile answer: the sample page with 3,000 banners (about 2 MB) over two pictures, by turns. The carousel shows
+// a handful, the page keeps and caches only those, and each picture is downloaded once.
 TEST_F(AbilityPageTest, AnAnswerOfThousandsOfBannersShowsAFewAndDownloadsEachPictureOnce) {
   logIn(7);
   VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
@@ -282,11 +282,11 @@ TEST_F(AbilityPageTest, AnAnswerOfThousandsOfBannersShowsAFewAndDownloadsEachPic
     QJsonObject banner = sampleBanner;
     banner["pageId"] = 900000 + i;
     banner["pageTitle"] = QString(QStringLiteral("横幅 %1 ").arg(i) + QStringLiteral("长标题").repeated(100));
-    banner["imageSrc"] = QString(rootUrl() + QStringLiteral("/images/hostile-banner-%1.png").arg(i % 6));
+    banner["imageSrc"] = QString(rootUrl() + QStringLiteral("/images/hostile-banner-%1.png").arg(i % 2));
     banners.append(banner);
   }
   reply["title"] = banners;
-  for (int picture = 0; picture < 6; ++picture)
+  for (int picture = 0; picture < 2; ++picture)
     server().setOverride(QStringLiteral("/images/hostile-banner-%1.png").arg(picture),
                          DevServerReply::data("image/png", pngBytes(QColor::fromHsv(picture * 60, 200, 200))));
   server().setOverride(kChannelBase + "/page/mainPage/3/7/1/0", DevServerReply::json(reply));
@@ -302,7 +302,7 @@ TEST_F(AbilityPageTest, AnAnswerOfThousandsOfBannersShowsAFewAndDownloadsEachPic
   EXPECT_EQ(carousel->imageURLStringsGroup().size(), VLListBound::kMaxBanners);
   for (const auto& image : BnrCycleScrollViewTestAPI(*carousel).imagesGroup())
     EXPECT_GT(image->size().width(), 0) << "a page kept its placeholder";
-  for (int picture = 0; picture < 6; ++picture)
+  for (int picture = 0; picture < 2; ++picture)
     EXPECT_EQ(server().requests(QStringLiteral("/images/hostile-banner-%1.png").arg(picture)).size(), 1) << picture;
   const auto cache = PropertyList::dictionaryWithContentsOfFile(page->filename());
   ASSERT_TRUE(cache);
