@@ -125,7 +125,9 @@ void VLArticleCommentPager::loadMoreComment() {
       [this, turn](const QJsonArray& list) {
         if (turns_.take(turn)) takeCommentPage(list);
       },
-      [this, turn] { turns_.take(turn); });
+      [this, turn] {
+        if (turns_.take(turn)) promote();
+      });
 }
 
 void VLArticleCommentPager::requestCommentPage(qint64 page, std::function<void(const QJsonArray&)> take,

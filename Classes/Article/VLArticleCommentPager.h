@@ -2,7 +2,9 @@
 // The article page's comments, rows 1 and on of its table: the first comments the other-info reply gave, the
 // later pages asked for as the last row shows, praise and its taking back, posting from the input bar (with the
 // first page asked again for a comment whose id the post's answer lacked), the reply screen opened from a row and
-// what it hands back. Owned by its page; answers that come back once the page has gone are dropped.
+// what it hands back. A page that cannot be had (no network, no answer, an answer past the reply bound) says so in
+// the footer ("请检查网络设置", `promote`). Owned by its page; answers that come back once the page has gone are
+// dropped.
 
 #include "VLWebViewCommentCellDelegate.h"
 

@@ -166,7 +166,9 @@ void VLInfoTableViewController::webviewOtherInfo() {
     VLWebviewOtherInfoModel::shareInstance()->setDataWithDictionary(reply);
     takeOtherInfo();
   };
-  requests_.get(address).onAccepted(take).onRefused(take).onFailed([] {}).send();
+  // A failure (no answer, or one past the reply bound) says so under the article, as the comment pages' do, rather
+  // than leave "没有更多评论了" over comments that never came.
+  requests_.get(address).onAccepted(take).onRefused(take).onFailed([this] { commentPager_->promote(); }).send();
 }
 
 void VLInfoTableViewController::takeOtherInfo() {

@@ -28,6 +28,8 @@ public:
   const std::shared_ptr<UILabel>& lblName() const { return lblName_; }
   const std::shared_ptr<UILabel>& lblDetail() const { return lblDetail_; }
   const std::shared_ptr<UILabel>& labelTime() const { return labelTime_; }
+  // The requester's name shown; empty while none is known.
+  const QString& userName() const { return userName_; }
 
   // UIView:
   void layoutSubviews() override;

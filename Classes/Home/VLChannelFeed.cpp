@@ -9,6 +9,7 @@
 #include "Foundation/SystemLog.h"
 #include "Foundation/UserDefaults.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLListBound.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLServerBase.h"
@@ -46,9 +47,11 @@ std::optional<QJsonObject> VLChannelFeed::cacheRead() {
 
 QJsonObject VLChannelFeed::takeRows(const QJsonObject& page, bool first) {
   const QJsonArray kept = rows_.take(jsonArray(page, u"result"), first);
-  if (!page.value(QStringLiteral("result")).isArray()) return page;
   QJsonObject taken = page;
-  taken.insert(QStringLiteral("result"), kept);
+  if (page.value(QStringLiteral("result")).isArray()) taken.insert(QStringLiteral("result"), kept);
+  // The page is cached as it is shown: banners past the carousel's few are neither kept nor read again.
+  if (page.value(QStringLiteral("title")).isArray())
+    taken.insert(QStringLiteral("title"), VLListBound::banners(jsonArray(page, u"title")));
   return taken;
 }
 

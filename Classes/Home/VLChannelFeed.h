@@ -9,7 +9,8 @@
 // another user is. Every first-page load makes the answers still awaited stale: they are handed over as no page
 // and change neither the page number nor the cache. The server is outside input: a channel keeps at most
 // PagedRows::kMaxRows articles over its pages, and a page that repeats the one before adds none; either ends the
-// channel (`ended`), which asks for no further page until a first page starts it again.
+// channel (`ended`), which asks for no further page until a first page starts it again. A page's banners are cut
+// to the carousel's few (VLListBound::kMaxBanners) before it is shown or cached.
 
 #include "Foundation/PagedRows.h"
 #include "Other/VLRequestSender.h"

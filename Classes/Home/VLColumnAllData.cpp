@@ -25,7 +25,7 @@ void VLColumnAllData::setDataWithDictionary(const QJsonObject& reply, VLColumnLi
   }
   if (grouped || itemNumber == kInterest) {
     result = list;
-    title = getModelArrWithTopArray(jsonArray(reply, u"title"));
+    title = getModelArrWithTopArray(VLListBound::banners(jsonArray(reply, u"title")));
   }
   isLast = reply.value("isLast");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Turns one page of a category channel's reply into the list the channel shows (grouped by third-level name
-// for subject and planning, by second-level id for ability, flat for interest) and its banner list.
+// for subject and planning, by second-level id for ability, flat for interest) and its banner list, of at most
+// VLListBound::kMaxBanners.
 
 #include "VLColumnModel.h"
 #include "VLJudgeTwoSortIdModel.h"

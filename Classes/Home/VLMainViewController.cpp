@@ -295,18 +295,26 @@ void VLMainViewController::viewWillDisappear(bool animated) {
 
 void VLMainViewController::localRelogin(const Notification&) {
   isNoLoginFirstusing_.fill(true);
-  // Nothing of the account that logged out stays on a page: every page drops its list now, and the one in view
-  // loads the logged-out content at once rather than at the next swipe.
+  // Nothing of the account that logged out stays on a page: every page drops its list now.
   for (const auto& page : tableVCArray_) {
     if (auto channel = std::dynamic_pointer_cast<VLChannelPage>(page)) channel->dropList();
   }
-  const int shown = currentPage();
-  if (shown <= 0 || shown >= kPageCount) return;
-  isNoLoginFirstusing_[size_t(shown)] = false;
-  NotificationCenter::defaultCenter().postNotificationName(focusUpdateName(shown));
+  reloadShownPage(isNoLoginFirstusing_);
 }
 
-void VLMainViewController::userReloginSucceed(const Notification&) { isFirstusing_.fill(true); }
+void VLMainViewController::userReloginSucceed(const Notification&) {
+  isFirstusing_.fill(true);
+  reloadShownPage(isFirstusing_);
+}
+
+void VLMainViewController::reloadShownPage(PageFlags& flags) {
+  // The page in view shows the new account's channel at once rather than at the next swipe; page 0 is the same for
+  // everybody.
+  const int shown = currentPage();
+  if (shown <= 0 || shown >= kPageCount) return;
+  flags[size_t(shown)] = false;
+  NotificationCenter::defaultCenter().postNotificationName(focusUpdateName(shown));
+}
 
 void VLMainViewController::notReachable(const Notification&) { NotReachable_.fill(true); }
 

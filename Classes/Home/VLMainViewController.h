@@ -8,8 +8,8 @@
 // for a logged-out user and for a lost network (all set when the container is made; "USER_RELOGIN_SUCCEED",
 // "LOCAL_RELOGIN" and "NotReachable" set one list each). When the pager comes more than half way onto page p
 // whose flag is set in the list of the present state, it posts "FOCUS_UPDATE_%d" with p (never for page 0) and
-// clears that flag. A logout ("LOCAL_RELOGIN") also empties every page of the account that left, and the page in
-// view (not page 0, which is the same for everybody) reloads at once. As a tab root it marks itself visible when about to appear, opens an article from a push
+// clears that flag. A logout ("LOCAL_RELOGIN") also empties every page of the account that left; after a logout and
+// after a login the page in view (not page 0, which is the same for everybody) reloads at once. As a tab root it marks itself visible when about to appear, opens an article from a push
 // (at load, and on "ClickOneRemote" while it is the visible tab), presents the login screen on "chongxindenglu"
 // and carries the subscribe button. Pages 1 to 4 are added with addChannelPage.
 
@@ -80,6 +80,8 @@ private:
 
   void localRelogin(const Notification& notification);
   void userReloginSucceed(const Notification& notification);
+  // Posts "FOCUS_UPDATE_%d" for the page in view (not page 0) and clears its flag in `flags`.
+  void reloadShownPage(PageFlags& flags);
   void notReachable(const Notification& notification);
   void clickOneRemote(const Notification& notification);
   void presentLogin(const Notification& notification);

@@ -25,6 +25,8 @@
 #include "UIKit/UITapGestureRecognizer.h"
 #include "UIKit/UITextField.h"
 
+#include <utility>
+
 namespace {
 
 const QString kCategoryIdentifier = QStringLiteral("FindAllIdentifier");
@@ -107,6 +109,7 @@ void VLSearchViewController::viewWillAppear(bool animated) {
 void VLSearchViewController::viewDidAppear(bool animated) {
   tableView_->setScrollsToTop(true);
   if (auto navigation = navigationController()) navigation->navigationBar()->setBarTintColor(VLPalette::kBar);
+  if (!std::exchange(appeared_, true)) searchBar_->becomeFirstResponder();
 }
 
 void VLSearchViewController::viewDidDisappear(bool animated) { tableView_->setScrollsToTop(false); }

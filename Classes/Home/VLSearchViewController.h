@@ -7,7 +7,8 @@
 // cannot add segments or a query. Only the answer to the latest request is shown: an older, slower answer
 // never replaces a newer one. Results appear 1.0 s after the answer; a failure shows
 // "搜索文章失败,请检查网络设置" over the earlier results. The opener sets the category names and nodes,
-// index-aligned.
+// index-aligned. The screen is opened by starting to edit a search bar, so its own field takes the keys when it
+// first appears; coming back from a result leaves the field as it was.
 
 #include "VLHomeAllData.h"
 #include "VLSearchWebInfoAllData.h"
@@ -115,5 +116,6 @@ private:
   VLSearchWebInfoAllData searchWebInfoAllData_;
   // Counts the requests sent; an answer is shown only when it belongs to the last one.
   quint64 requestGeneration_ = 0;
+  bool appeared_ = false;
   VLRequestSender requests_{this};
 };

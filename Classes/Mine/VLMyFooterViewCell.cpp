@@ -2,6 +2,7 @@
 
 #include "VLStoredCover.h"
 
+#include "Foundation/WeakSelf.h"
 #include "Other/UITopLable.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLFontScale.h"
@@ -59,15 +60,27 @@ VLMyFooterViewCell::VLMyFooterViewCell(UITableViewCellStyle style, const QString
 }
 
 void VLMyFooterViewCell::setUsualCellWithModel(const VLMyCollectionDataModel& model) {
+  ++filling_;
   if (VLLoginSingle::newinstance()->isLogined) {
     customImageView_->setImageWithURL(QUrl(model.imageSrc), UIImage::imageNamed(QStringLiteral("载入中小图")));
   } else {
     customImageView_->cancelImageLoad();
-    customImageView_->setImage(VLStoredCover::image(model.imageData, customImageView_->bounds().size()));
+    showStoredCover(model.imageData);
   }
   titleLable_->setText(model.pageTitle);
   TypeBtn_->setTitle(model.thirdTypeName, UIControlState::Normal);
   timeLable_->setText(model.date);
+}
+
+void VLMyFooterViewCell::showStoredCover(const QByteArray& bytes) {
+  const CGSize size = customImageView_->bounds().size();
+  auto cover = VLStoredCover::cached(bytes, size);
+  customImageView_->setImage(cover);
+  if (cover) return;
+  VLStoredCover::load(bytes, size, [weak = weakSelf(this), filling = filling_](const std::shared_ptr<UIImage>& cover) {
+    auto cell = weak.lock();
+    if (cell && cell->filling_ == filling) cell->customImageView_->setImage(cover);
+  });
 }
 
 void VLMyFooterViewCell::setChecked(bool checked) {

@@ -30,7 +30,8 @@ public:
   std::shared_ptr<UIImageView> checkImageView() const { return checkImageView_; }
   bool checked() const { return checked_; }
 
-  // Logged in: the picture downloads from the item's address; logged out: the item's stored picture.
+  // Logged in: the picture downloads from the item's address; logged out: the item's stored picture, decoded off the
+  // main thread (VLStoredCover) and shown when it is in, unless the row was filled again meanwhile.
   void setUsualCellWithModel(const VLMyCollectionDataModel& model);
   void setChecked(bool checked);
   void setCheckImageViewCenter(const CGPoint& center, double alpha, bool animated);
@@ -40,10 +41,14 @@ public:
   QString className() const override { return QStringLiteral("VLMyFooterViewCell"); }
 
 private:
+  void showStoredCover(const QByteArray& bytes);
+
   std::shared_ptr<UIImageView> checkImageView_;
   bool checked_ = false;
   std::shared_ptr<UIImageView> customImageView_;
   std::shared_ptr<UITopLable> titleLable_;
   std::shared_ptr<UILabel> timeLable_;
   std::shared_ptr<UIButton> TypeBtn_;
+  // Counts the fillings of the row; a stored cover decoded for an earlier one is not shown.
+  quint64 filling_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "Network/ByteCache.h"
 #include "Network/SynchronousRequest.h"
 #include "Network/WebAddress.h"
+#include "Other/VLListBound.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/PageDotsView.h"
 #include "UIKit/UIButton.h"
@@ -95,13 +96,13 @@ void BnrCycleScrollView::becomeCollectionViewDataSource() {
 // Image lists
 
 void BnrCycleScrollView::setImageURLStringsGroup(const QStringList& urls) {
-  imageURLStringsGroup_ = urls;
+  imageURLStringsGroup_ = urls.mid(0, VLListBound::kMaxBanners);
   ImageList slots;
-  for (qsizetype i = 0; i < urls.size(); ++i) slots.push_back(std::make_shared<UIImage>(QImage()));
+  for (qsizetype i = 0; i < imageURLStringsGroup_.size(); ++i) slots.push_back(std::make_shared<UIImage>(QImage()));
   // A page is taken from the cache (or asked for) when a cell first shows it, the others on the loop's next turn:
   // a carousel built before the first frame decodes only the page on screen.
   installImages(std::move(slots), true);
-  if (urls.isEmpty()) return;
+  if (imageURLStringsGroup_.isEmpty()) return;
   RunLoop::main().post([self = weakSelf(this), generation = generation_] {
     auto carousel = self.lock();
     if (!carousel || generation != carousel->generation_) return;
@@ -116,6 +117,7 @@ void BnrCycleScrollView::setLocalizationImagesGroup(const ImageList& images) {
 
 void BnrCycleScrollView::installImages(ImageList images, bool pagesToLoad) {
   becomeCollectionViewDataSource();
+  if (qsizetype(images.size()) > VLListBound::kMaxBanners) images.resize(size_t(VLListBound::kMaxBanners));
   imagesGroup_ = std::move(images);
   pagesToLoad_.assign(imagesGroup_.size(), pagesToLoad);
   ++generation_;
@@ -136,8 +138,21 @@ void BnrCycleScrollView::installImages(ImageList images, bool pagesToLoad) {
 
 void BnrCycleScrollView::loadPageOnce(qint64 index) {
   if (index < 0 || index >= qint64(pagesToLoad_.size()) || !pagesToLoad_[size_t(index)]) return;
-  pagesToLoad_[size_t(index)] = false;
+  // The pages of one address share its one look into the cache or download.
+  const QString urlString = imageURLStringsGroup_.value(index);
+  for (qint64 page = 0; page < qint64(pagesToLoad_.size()); ++page)
+    if (imageURLStringsGroup_.value(page) == urlString) pagesToLoad_[size_t(page)] = false;
   loadImageAtIndex(index);
+}
+
+void BnrCycleScrollView::showImage(const QString& urlString, const std::shared_ptr<UIImage>& image) {
+  bool first = false;
+  for (qint64 page = 0; page < slotCount(); ++page) {
+    if (imageURLStringsGroup_.value(page) != urlString) continue;
+    imagesGroup_[size_t(page)] = image;
+    first = first || page == 0;
+  }
+  if (first) mainView_->reloadData();
 }
 
 std::shared_ptr<UIImage> BnrCycleScrollView::cachedImage(const QString& urlString) const {
@@ -154,7 +169,8 @@ void BnrCycleScrollView::loadImageAtIndex(qint64 index) {
   if (index < 0 || index >= imageURLStringsGroup_.size() || index >= slotCount()) return;
   const QString urlString = imageURLStringsGroup_.at(index);
   if (auto image = cachedImage(urlString)) {
-    imagesGroup_[size_t(index)] = image;
+    for (qint64 page = 0; page < slotCount(); ++page)
+      if (imageURLStringsGroup_.at(page) == urlString) imagesGroup_[size_t(page)] = image;
     return;
   }
   auto cache = bannerCache();
@@ -181,8 +197,7 @@ void BnrCycleScrollView::loadImageAtIndex(qint64 index) {
 
 void BnrCycleScrollView::imageDidLoad(quint64 generation, qint64 index, const std::shared_ptr<UIImage>& image) {
   if (generation != generation_ || index >= slotCount()) return;
-  imagesGroup_[size_t(index)] = image;
-  if (index == 0) mainView_->reloadData();
+  showImage(imageURLStringsGroup_.at(index), image);
 }
 
 void BnrCycleScrollView::imageDidFail(quint64 generation, qint64 index) {

@@ -48,8 +48,9 @@ public:
   static std::shared_ptr<ByteCache> bannerCache();
   static void clearCache();
 
-  // Image lists: setting one (re)loads the carousel, so set the overlay lists first. A URL's page is taken from
-  // the cache, or downloaded, when a cell first shows it; the other pages on the run loop's next turn.
+  // Image lists: setting one (re)loads the carousel, so set the overlay lists first. The carousel shows the first
+  // VLListBound::kMaxBanners of a list. A URL's page is taken from the cache, or downloaded, when a cell first shows
+  // it; the other pages on the run loop's next turn. Pages of one address are looked up and downloaded once.
   const QStringList& imageURLStringsGroup() const { return imageURLStringsGroup_; }
   void setImageURLStringsGroup(const QStringList& urls);
   const ImageList& localizationImagesGroup() const { return localizationImagesGroup_; }
@@ -148,6 +149,8 @@ private:
   // The first call for a page of a URL list loads it; later calls do nothing.
   void loadPageOnce(qint64 index);
   void imageDidLoad(quint64 generation, qint64 index, const std::shared_ptr<UIImage>& image);
+  // Every page of `urlString` shows `image`; the collection view reloads when the first page is among them.
+  void showImage(const QString& urlString, const std::shared_ptr<UIImage>& image);
   void imageDidFail(quint64 generation, qint64 index);
   void configureCell(BnrCollectionViewCell& cell, qint64 index);
   void applyCategoryOverlay(BnrCollectionViewCell& cell, qint64 index, double titleHeight);

@@ -6,6 +6,9 @@
 
 #include "Foundation/JSON.h"
 
+#include <QHash>
+#include <QJsonObject>
+
 namespace {
 
 const VLCategoryPageColors::Row* pageColorsOf(qint64 categoryId) {
@@ -90,26 +93,45 @@ std::shared_ptr<VLThreeSortModel> VLAllTypeInfoModel::getThreeSortModelByThirdTy
 
 QList<VLSortGroup> VLAllTypeInfoModel::useFocuArrayReturnInterestStruct(const QJsonArray& focusList) {
   // A longer list than the four channel groups carries nothing the tree can hold; the extra entries are ignored.
-  const int groups = std::min<int>(focusList.size(), kChannelGroupCount);
-  for (int i = 0; i < groups; ++i) {
-    const QJsonArray entries = jsonArray(focusList.at(i));
-    for (int t = 0; t < allTypeArray[i].size(); ++t) {
-      const auto& tree = allTypeArray[i][t];
-      const auto& copy = interestStructArray[i][t];
-      for (const QJsonValue& entry : entries) {
-        const qint64 id = jsonInteger(entry.toObject(), u"thirdTypeId");
-        const auto node = getThreeSortModelByThirdTypeId(id);
-        if (tree->TypeTowID != (node ? node->TypeTowID : 0)) continue;
-        for (const auto& leaf : tree->subArray) {
-          if (leaf->TypeThreeID != id) continue;
-          leaf->isIntrest = true;
-          leaf->whetherToTop = jsonInteger(entry.toObject(), u"isToped") != 0;
-          copy->subArray.append(leaf);
-        }
-      }
-    }
-  }
+  readGroups_ = std::min<int>(focusList.size(), kChannelGroupCount);
+  for (int group = 0; group < readGroups_; ++group) subscribeGroup(group, jsonArray(focusList.at(group)));
   return interestStructArray;
+}
+
+void VLAllTypeInfoModel::subscribeGroup(int group, const QJsonArray& entries) {
+  // The group's categories by id, each taken at its first entry and then no more: a list of any length is read in
+  // one pass, and a category the server names again is subscribed once.
+  struct Place {
+    qsizetype node = 0;
+    std::shared_ptr<VLThreeSortModel> leaf;
+  };
+  QHash<qint64, Place> untaken;
+  const VLSortGroup& nodes = allTypeArray[group];
+  for (qsizetype node = 0; node < nodes.size(); ++node)
+    for (const auto& leaf : nodes[node]->subArray) untaken.insert(leaf->TypeThreeID, Place{node, leaf});
+  for (const QJsonValue& entry : entries) {
+    if (untaken.isEmpty()) return;
+    const QJsonObject fields = entry.toObject();
+    const auto found = untaken.constFind(jsonInteger(fields, u"thirdTypeId"));
+    if (found == untaken.constEnd()) continue;
+    const Place place = *found;
+    untaken.erase(found);
+    place.leaf->isIntrest = true;
+    place.leaf->whetherToTop = jsonInteger(fields, u"isToped") != 0;
+    interestStructArray[group][place.node]->subArray.append(place.leaf);
+  }
+}
+
+QJsonArray VLAllTypeInfoModel::subscribedFocusList() const {
+  QJsonArray groups;
+  for (int group = 0; group < readGroups_; ++group) {
+    QJsonArray entries;
+    for (const auto& node : interestStructArray[group])
+      for (const auto& leaf : node->subArray)
+        entries.append(QJsonObject{{"thirdTypeId", leaf->TypeThreeID}, {"isToped", leaf->whetherToTop ? 1 : 0}});
+    groups.append(entries);
+  }
+  return groups;
 }
 
 QList<VLThreeSortList> VLAllTypeInfoModel::ReturnInterestNoStruct() {

@@ -29,14 +29,16 @@ void VLLoginModel::initWithDictionary(const QJsonObject& reply) {
   record->userYearComeINSchool = schoolYear != 0 ? schoolYear : 2012;
   record->userPhotoURL = text("userPhoto");
   record->userSex = text("userSex");
-  record->userFocusId = jsonArray(reply, u"userFocusId");
   if (reply.contains("userCollect")) record->userCollect += jsonString(reply, u"userCollect");
   if (!record->userCollect.isEmpty()) record->userCollect += ',';
   record->userCollectedNum = jsonInteger(reply, u"userCollectedNum");
   record->isLogined = true;
 
   auto tree = VLAllTypeInfoModel::resetinstance();
-  record->userInterestStructArray = tree->useFocuArrayReturnInterestStruct(record->userFocusId);
+  record->userInterestStructArray = tree->useFocuArrayReturnInterestStruct(jsonArray(reply, u"userFocusId"));
+  // Kept as the tree took it: a list naming its categories thousands of times would be archived, and read at every
+  // launch, as long as it came.
+  record->userFocusId = tree->subscribedFocusList();
   record->userInterestNoStructArray = tree->ReturnInterestNoStruct();
   record->userAllTypeArray = tree->allTypeArray;
 

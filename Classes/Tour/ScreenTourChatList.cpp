@@ -8,10 +8,12 @@
 
 #include "Chat/ChatListViewController.h"
 #include "Chat/PmMenu.h"
+#include "Chat/ZelChatListCell.h"
 #include "Chat/ZelChatViewController.h"
 #include "Chat/ZelSelectPersonViewController.h"
 #include "Kits/MessagingKit.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/SystemLog.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
@@ -46,13 +48,14 @@ bool chatList(ScreenTour& tour) {
   tour.settle();
   auto list = visibleList(tour);
   if (!list) return tour.fail(QStringLiteral("no conversation list"));
-  // The friend requests' names come from the contacts server.
-  waitForAnswers([&] {
-    for (const auto& row : list->conversationListDataSource())
-      if (row.conversationModelType == MessagingKitConversationModelKind::Custom && !row.extend.has_value()) return false;
-    return true;
-  });
+  // A friend request's name is the one the sandbox kept from an earlier look-up, or comes from the contacts server's
+  // look-up the row asks for: the list is pictured once the look-ups asked for are answered. A name that did not
+  // come (a requester the server does not know) is logged, not waited for.
   tour.settle();
+  for (const auto& cell : list->conversationListTableView()->visibleCells()) {
+    const auto request = std::dynamic_pointer_cast<ZelChatListCell>(cell);
+    if (request && request->userName().isEmpty()) NSLog(QStringLiteral("tour: chat-list: a friend request shows no name"));
+  }
   return tour.save(QStringLiteral("chat-list"));
 }
 

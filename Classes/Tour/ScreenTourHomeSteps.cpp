@@ -14,6 +14,7 @@
 #include "Home/VLSearchViewController.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "UIKit/UIScreen.h"
+#include "UIKit/UITextField.h"
 
 #include <algorithm>
 
@@ -87,7 +88,8 @@ bool search(ScreenTour& tour) {
   screen->setAllType3StringArray(names);
   screen->setAllType3Array(nodes);
   if (!tour.push(screen)) return false;
-  if (!screen->searchBar()->becomeFirstResponder()) return tour.fail(QStringLiteral("the search bar takes no text"));
+  if (!screen->searchBar()->searchField()->isFirstResponder())
+    return tour.fail(QStringLiteral("the search field does not take the keys"));
   screen->searchBar()->insertText(QStringLiteral("学"));
   RunLoop::main().runFor(kSearchWait);
   tour.settle();

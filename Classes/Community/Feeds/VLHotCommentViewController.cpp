@@ -62,12 +62,17 @@ void VLHotCommentViewController::loadRefreshData() {
   VLTopicFeedPages::load(
       topicId_, VLTopicFeedPages::kAllPostsCount,
       [self](const QList<CommunityFeedRef>& posts) { self->showRefreshed(posts); },
-      [self](const QList<CommunityFeedRef>& posts) { self->appendRefreshed(posts); });
+      [self](const QList<CommunityFeedRef>& posts) { self->appendRefreshed(posts); },
+      [self] { self->endRefreshing(); });
+}
+
+void VLHotCommentViewController::endRefreshing() {
+  if (auto header = tableView_->refreshHeader()) header->endRefreshing();
 }
 
 void VLHotCommentViewController::showRefreshed(const QList<CommunityFeedRef>& posts) {
   dataSource_ = VLTopicFeedRanking::mostLiked(posts, VLTopicFeedRanking::kHotCount);
-  if (auto header = tableView_->refreshHeader()) header->endRefreshing();
+  endRefreshing();
   tableView_->reloadData();
 }
 
@@ -81,7 +86,7 @@ void VLHotCommentViewController::loadMoreData() {
   auto self = sharedSelf(this);
   VLTopicFeedPages::load(
       topicId_, dataSource_.size(), [](const QList<CommunityFeedRef>&) {},
-      [self](const QList<CommunityFeedRef>& posts) { self->appendMore(posts); });
+      [self](const QList<CommunityFeedRef>& posts) { self->appendMore(posts); }, [] {});
 }
 
 void VLHotCommentViewController::appendMore(const QList<CommunityFeedRef>& posts) {

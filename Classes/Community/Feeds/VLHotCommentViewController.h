@@ -2,7 +2,7 @@
 // The hottest posts of one topic, pushed by the topic page from its bar "更多热门评论>>>" with the hot list it
 // already ranked: at most fifteen posts, most liked first, each with its rank badge. The list shows that data at
 // once and asks again (first page and at most one next page) only on a pull or after a like; it observes no
-// notifications. A row or its comment button opens the post detail with "查看话题".
+// notifications; a refresh that fails says so and leaves the list. A row or its comment button opens the post detail with "查看话题".
 
 #include "VLTopicFeedTableViewCellDelegate.h"
 
@@ -58,6 +58,7 @@ private:
   void createNavigationView();
   void showRefreshed(const QList<CommunityFeedRef>& posts);
   void appendRefreshed(const QList<CommunityFeedRef>& posts);
+  void endRefreshing();
   void appendMore(const QList<CommunityFeedRef>& posts);
   CommunityFeedRef feedAt(const NSIndexPath& indexPath) const;
 

@@ -182,13 +182,18 @@ void VLTopicFeedViewController::loadData() {
   VLTopicFeedPages::load(
       topic_->topicId, VLTopicFeedPages::kAllPostsCount,
       [self](const QList<CommunityFeedRef>& posts) { self->showPosts(posts); },
-      [self](const QList<CommunityFeedRef>& posts) { self->appendPosts(posts); });
+      [self](const QList<CommunityFeedRef>& posts) { self->appendPosts(posts); },
+      [self] { self->endRefreshing(); });
+}
+
+void VLTopicFeedViewController::endRefreshing() {
+  if (auto header = tableView_->refreshHeader()) header->endRefreshing();
 }
 
 void VLTopicFeedViewController::showPosts(const QList<CommunityFeedRef>& posts) {
   dataSource_ = posts;
   rank();
-  if (auto header = tableView_->refreshHeader()) header->endRefreshing();
+  endRefreshing();
   tableView_->reloadData();
 }
 

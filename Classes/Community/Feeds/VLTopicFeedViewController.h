@@ -4,7 +4,8 @@
 // rank badges, and section 1, under the bar "更多热门评论>>>", every post in the service's order. The bar opens the
 // hot posts list with the fifteen most liked; a row or its comment button opens the post detail; a like reloads
 // the page. The page loads again from the first page on a pull, after a like and on the kit's like and comment
-// notifications and the editor's post notification, and asks the server's next page at most once. The message
+// notifications and the editor's post notification, and asks the server's next page at most once; a load that
+// fails says so and leaves the posts shown. The message
 // icon repeats the tab root's unread dot; the publish button presents the post editor for the topic in a new
 // navigation controller and fades out at the end of the list.
 
@@ -85,6 +86,7 @@ private:
   void loadUnreadMessage();
   void showPosts(const QList<CommunityFeedRef>& posts);
   void appendPosts(const QList<CommunityFeedRef>& posts);
+  void endRefreshing();
   void rank();
   // The post a row of either section shows; null past the end.
   CommunityFeedRef feedAt(const NSIndexPath& indexPath) const;

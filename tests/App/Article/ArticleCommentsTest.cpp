@@ -11,6 +11,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLThumpButton.h"
+#include "Other/VLToast.h"
 
 #include "DesktopDriver.h"
 #include "DevServerReply.h"
@@ -105,6 +106,29 @@ TEST_F(ArticleCommentsTest, PagesFollowTheLastRowAndAnEmptyPageIsAskedAgain) {
   // The end is not remembered: the same page is asked for again.
   showLastRow(*page);
   ASSERT_TRUE(waitForRequests("/page/getCommentList/-1/112/4", 2));
+}
+
+// An answer past the reply bound (16 MiB) is a failure, said in the footer as the comment pages' failures are:
+// never "没有更多评论了" over an article's seven comments that did not come, nor "正在加载..." for good.
+TEST_F(ArticleCommentsTest, AnAnswerPastTheReplyBoundSaysLoadingFailedUnderTheArticle) {
+  const DevServerReply tooLong =
+      DevServerReply::data("application/json", "{\"comFirPage\":\"" + QByteArray(17 * 1024 * 1024, 'x') + "\"}");
+  server().setOverride(kCommentsBase + "/page/getPageOtherInfo/-1/112", tooLong);
+  screen_ = openLoaded(112);
+  auto footer = screen_->infoTableVC()->infoTableViewFooterView();
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return footer->loadMoreTextLabel()->text() == VLToast::kNetworkFailure; },
+                                       10.0));
+  EXPECT_TRUE(screen_->infoTableVC()->commentArray().empty());
+
+  server().clearOverrides();
+  server().setOverride(kCommentsBase + "/page/getCommentList/-1/112/2", tooLong);
+  auto page = commentsOf(112);
+  footer = page->infoTableViewFooterView();
+  showLastRow(*page);
+  ASSERT_TRUE(waitForRequests("/page/getCommentList/-1/112/2", 1));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return footer->loadMoreTextLabel()->text() == VLToast::kNetworkFailure; },
+                                       10.0));
+  EXPECT_EQ(page->commentArray().size(), 3);
 }
 
 // Scrolling the last row in and out again while its page is on its way asks for that page once, and the page

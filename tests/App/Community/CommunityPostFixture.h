@@ -1,15 +1,20 @@
 #pragma once
 // The topic, post and message screens on a navigation stack in a test window, against the in-process content
 // server with the sample content, the application logged in as the sample user and the community logged in
-// with that user's application token. Topics and posts of a case are added to the server's store.
+// with that user's application token. Topics and posts of a case are added to the server's store; the community
+// toast's text on screen can be read.
 
 #include "CommunityScreenFixture.h"
 #include "ScreenDriver.h"
 
+#include "Community/Feeds/TaviiToast.h"
 #include "Foundation/RunLoop.h"
 #include "Other/VLLoginSingle.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIViewController.h"
+#include "UIKit/UIWindow.h"
 
 #include <QDateTime>
 
@@ -34,6 +39,18 @@ protected:
     if (ready) RunLoop::main().runUntil(ready);
     screen_.runFor(0.5);
     return screen;
+  }
+
+  // The text of the community toast on screen; empty without one.
+  static QString toastText() {
+    for (const auto& window : UIWindow::windows()) {
+      auto* toast = dynamic_cast<UIButton*>(window->viewWithTag(TaviiToast::kViewTag));
+      if (!toast) continue;
+      for (const auto& subview : toast->subviews())
+        if (auto label = std::dynamic_pointer_cast<UILabel>(subview); label && !label->text().isEmpty())
+          return label->text();
+    }
+    return {};
   }
 
   // Lets outstanding answers arrive.

@@ -21,6 +21,7 @@
 #include "UIKit/UITableView.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -264,3 +265,27 @@ TEST_F(VLTopicFeedViewControllerTest, ThePublishButtonPresentsThePostEditorForTh
 }
 
 }  // namespace
+
+// An answer past the reply bound (16 MiB), or none at all, is a failure: the topic page and its hot list say so as
+// the community's failures do and keep the posts they show, never an empty topic.
+TEST_F(VLTopicFeedViewControllerTest, AnAnswerPastTheReplyBoundSaysLoadingFailedAndKeepsThePosts) {
+  const QString topic = addTopic(QStringLiteral("too-long"), {3, 2, 1});
+  auto page = openTopic(topic, 3);
+  auto hot = open(VLHotCommentViewController::initWithData(*page->hotCommentData(), topic));
+  const QByteArray tooLong = "{\"data\":\"" + QByteArray(17 * 1024 * 1024, 'x') + "\"}";
+  const DevServerReply answers[] = {DevServerReply::data("application/json", tooLong),
+                                    DevServerReply::closeConnection()};
+  for (const DevServerReply& answer : answers) {
+    server().setOverride(QStringLiteral("/community/topic/feeds"), answer);
+    const std::function<void()> loads[] = {[&] { page->loadData(); }, [&] { hot->loadRefreshData(); }};
+    for (const auto& load : loads) {
+      for (const auto& window : UIWindow::windows())
+        if (UIView* shown = window->viewWithTag(TaviiToast::kViewTag)) shown->removeFromSuperview();
+      load();
+      RunLoop::main().runUntil([] { return !toastText().isEmpty(); }, 10);
+      EXPECT_EQ(toastText(), QStringLiteral("网络请求失败"));
+    }
+    EXPECT_EQ(page->dataSource().size(), 3);
+    EXPECT_EQ(hot->dataSource().size(), 3);
+  }
+}

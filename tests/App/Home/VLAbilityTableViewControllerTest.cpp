@@ -3,6 +3,7 @@
 #include "Home/VLNoSubscriptionImageView.h"
 #include "Home/VLSortDetailModel.h"
 
+#include "../Other/BnrCycleScrollViewTestAPI.h"
 #include "ChannelRoutes.h"
 #include "ChannelPageFixture.h"
 #include "DesktopDriver.h"
@@ -11,6 +12,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Settings.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLListBound.h"
 #include "Other/VLLoginSingle.h"
 #include "ScreenDriver.h"
 #include "UIKit/RefreshFooter.h"
@@ -266,6 +268,45 @@ TEST_F(AbilityPageTest, PagesThatNeverEndStopAtARepeatedPageOrTheBound) {
     loadMore(*page);
     EXPECT_EQ(channelPaths().size(), asked + 2);
   }
+}
+
+// A hostile answer: the sample page with 3,000 banners (about 2 MB) over two pictures, by turns. The carousel shows
+// a handful, the page keeps and caches only those, and each picture is downloaded once.
+TEST_F(AbilityPageTest, AnAnswerOfThousandsOfBannersShowsAFewAndDownloadsEachPictureOnce) {
+  logIn(7);
+  VLSortDetailModel::threeTypeSubcription(QStringLiteral("PPT"));
+  QJsonObject reply = ChannelRoutes::channelPage(3, 1, rootUrl());
+  const QJsonObject sampleBanner = reply["title"].toArray().at(0).toObject();
+  QJsonArray banners;
+  for (int i = 0; i < 3000; ++i) {
+    QJsonObject banner = sampleBanner;
+    banner["pageId"] = 900000 + i;
+    banner["pageTitle"] = QString(QStringLiteral("横幅 %1 ").arg(i) + QStringLiteral("长标题").repeated(100));
+    banner["imageSrc"] = QString(rootUrl() + QStringLiteral("/images/hostile-banner-%1.png").arg(i % 2));
+    banners.append(banner);
+  }
+  reply["title"] = banners;
+  for (int picture = 0; picture < 2; ++picture)
+    server().setOverride(QStringLiteral("/images/hostile-banner-%1.png").arg(picture),
+                         DevServerReply::data("image/png", pngBytes(QColor::fromHsv(picture * 60, 200, 200))));
+  server().setOverride(kChannelBase + "/page/mainPage/3/7/1/0", DevServerReply::json(reply));
+
+  auto page = makePage();
+  focus(*page);
+  RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 10);
+  driver_.runFor(0.3);
+
+  EXPECT_EQ(page->columnTypeArray().size(), 2) << "the articles stay whole";
+  ASSERT_EQ(page->columnScrollerImageArray().size(), VLListBound::kMaxBanners);
+  const auto carousel = page->scrollerView()->scrollerView();
+  EXPECT_EQ(carousel->imageURLStringsGroup().size(), VLListBound::kMaxBanners);
+  for (const auto& image : BnrCycleScrollViewTestAPI(*carousel).imagesGroup())
+    EXPECT_GT(image->size().width(), 0) << "a page kept its placeholder";
+  for (int picture = 0; picture < 2; ++picture)
+    EXPECT_EQ(server().requests(QStringLiteral("/images/hostile-banner-%1.png").arg(picture)).size(), 1) << picture;
+  const auto cache = PropertyList::dictionaryWithContentsOfFile(page->filename());
+  ASSERT_TRUE(cache);
+  EXPECT_EQ(QJsonObject::fromVariantMap(*cache)["3"].toObject()["title"].toArray().size(), VLListBound::kMaxBanners);
 }
 
 TEST(ChannelRoutes, ServesThreePagesThenIsLastWithPinnedCategoriesFirst) {

@@ -23,6 +23,7 @@
 #include "Kits/AnalyticsKit.h"
 #include "Mine/VLZMyViewController.h"
 #include "Network/NetworkState.h"
+#include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLColumnSortButton.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
@@ -87,6 +88,21 @@ protected:
     return navigation ? navigation->topViewController() : nullptr;
   }
 
+  // "退出登录" on the personal data screen, reached from the "我" tab, and its alert's "确定".
+  void logOutOnTheMineTab() {
+    auto mine = std::dynamic_pointer_cast<VLZMyViewController>(topOfTab(3));
+    ASSERT_TRUE(mine);
+    mine->didSelectRowAtIndexPath(*mine->tableView(), NSIndexPath(0, 0));
+    RunLoop::main().runFor(1);
+    auto personal =
+        std::dynamic_pointer_cast<VLPersonalDataViewController>(mine->navigationController()->topViewController());
+    ASSERT_TRUE(personal);
+    personal->askLogout();
+    ASSERT_FALSE(UIAlertView::pendingAlerts().empty());
+    UIAlertView::pendingAlerts().front()->buttonTapped(1);
+    RunLoop::main().runFor(1);
+  }
+
   std::shared_ptr<VLMainViewController> container_;
   std::vector<int> focused_;
   std::vector<Subscription> focusSubscriptions_;
@@ -108,13 +124,13 @@ TEST_F(ChannelContainerTest, PagesBecomingCurrentAnnounceTheirReloadOnceAfterEac
   moveTo(1);
   EXPECT_TRUE(takeFocused().empty()) << "each page once";
 
-  // A login while page 1 is current reloads it at the next small drag, and the other pages as they come.
+  // A login reloads the page in view at once; the others as they come.
   VLLoginSingle::newinstance()->isLogined = true;
   NotificationCenter::defaultCenter().postNotificationName("USER_RELOGIN_SUCCEED");
-  EXPECT_TRUE(takeFocused().empty());
+  EXPECT_EQ(takeFocused(), std::vector<int>{1});
   moveTo(1.05);
   moveTo(2);
-  EXPECT_EQ(takeFocused(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(takeFocused(), std::vector<int>{2});
 
   // A logout reloads the page in view at once; the others as they come.
   VLLoginSingle::newinstance()->isLogined = false;
@@ -214,16 +230,7 @@ TEST_F(ChannelContainerTest, AfterALogoutTheChannelInViewShowsTheLoggedOutConten
   ASSERT_FALSE(ofTheAccount.isEmpty());
   ASSERT_FALSE(onlyPhysics(ofTheAccount)) << "the account reads what the logged-out user reads";
 
-  auto mine = std::dynamic_pointer_cast<VLZMyViewController>(topOfTab(3));
-  ASSERT_TRUE(mine);
-  mine->didSelectRowAtIndexPath(*mine->tableView(), NSIndexPath(0, 0));
-  RunLoop::main().runFor(1);
-  auto personal = std::dynamic_pointer_cast<VLPersonalDataViewController>(mine->navigationController()->topViewController());
-  ASSERT_TRUE(personal);
-  personal->askLogout();
-  ASSERT_FALSE(UIAlertView::pendingAlerts().empty());
-  UIAlertView::pendingAlerts().front()->buttonTapped(1);
-  RunLoop::main().runFor(1);
+  logOutOnTheMineTab();
   ASSERT_FALSE(VLLoginSingle::newinstance()->isLogined);
 
   EXPECT_EQ(topOfTab(0), container_);
@@ -232,6 +239,44 @@ TEST_F(ChannelContainerTest, AfterALogoutTheChannelInViewShowsTheLoggedOutConten
   const QStringList shown = shownCategories(*subject);
   EXPECT_FALSE(shown.isEmpty()) << "the logged-out content did not come";
   EXPECT_TRUE(onlyPhysics(shown)) << shown.join(u' ').toStdString();
+}
+
+// Logged out while 能力 shows, then in again: the channel in view shows the account's articles without a swipe.
+TEST_F(ChannelContainerTest, LoggingInAgainShowsTheAccountsChannelInViewAtOnce) {
+  const QString phone = QStringLiteral("13900139086");
+  const QString password = QStringLiteral("vorla086");
+  const auto account = server().accounts()->add(phone, password, QStringLiteral("复旦大学"));
+  ASSERT_TRUE(account);
+  // The account follows PPT, an ability category, as the server keeps it.
+  qint64 ppt = 0;
+  for (const auto& two : VLAllTypeInfoModel::newinstance()->allTypeArray[1])
+    for (const auto& three : two->subArray)
+      if (three->name == QStringLiteral("PPT")) ppt = three->TypeThreeID;
+  ASSERT_NE(ppt, 0);
+  server().accounts()->setFocus(*account, {{}, {ppt}, {}, {}});
+  ASSERT_TRUE(ScreenLogin::logIn(*container_, phone, password));
+  if (container_->presentedViewController()) container_->dismissViewControllerAnimated(false);
+  container_->navView()->buttonArray().at(2)->sendActionsForControlEvents(UIControlEvents::TouchDown);
+  RunLoop::main().runFor(1);
+  waitForAnswers();
+  auto ability = std::dynamic_pointer_cast<VLChannelTableViewController>(container_->tableVCArray()[2]);
+  ASSERT_TRUE(ability);
+  ASSERT_FALSE(ability->columnTypeArray().isEmpty());
+
+  logOutOnTheMineTab();
+  ASSERT_EQ(topOfTab(0), container_);
+  waitForAnswers();
+  ASSERT_TRUE(ability->columnTypeArray().isEmpty());
+  ASSERT_TRUE(ability->noSubscriptionImageview()->superview()) << "the logged-out user follows nothing in 能力";
+
+  const CGPoint offset = container_->scrol()->contentOffset();
+  ASSERT_TRUE(ScreenLogin::logIn(*container_, phone, password));
+  if (container_->presentedViewController()) container_->dismissViewControllerAnimated(false);
+  RunLoop::main().runFor(1);
+  waitForAnswers();
+  EXPECT_EQ(container_->scrol()->contentOffset(), offset);
+  EXPECT_FALSE(ability->columnTypeArray().isEmpty()) << "the empty state stayed until a swipe";
+  EXPECT_FALSE(ability->noSubscriptionImageview()->superview());
 }
 
 namespace {

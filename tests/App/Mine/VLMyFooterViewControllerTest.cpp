@@ -15,6 +15,9 @@
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 
+#include "CraftedFiles.h"
+#include "Foundation/RunLoop.h"
+
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -209,28 +212,53 @@ TEST_F(VLMyFooterViewControllerTest, ASavedRowShowsTheDownloadedPictureLoggedInA
   VLMyCollectionDataModel item;
   item.pageTitle = QStringLiteral("图书馆占座指南");
   item.imageSrc = rootUrl() + QStringLiteral("/images/cover1.jpg");
-  // A stored cover far larger than the row is decoded at the row's size, once.
+  // A stored cover far larger than the row is decoded at about the row's size, off the main thread, once.
   QImage cover(1600, 1200, QImage::Format_RGB32);
   cover.fill(Qt::darkGreen);
   QBuffer bytes;
   bytes.open(QIODevice::WriteOnly);
   cover.save(&bytes, "JPG");
   item.imageData = bytes.data();
-  VLMyFooterViewCell cell;
-  cell.setUsualCellWithModel(item);
-  const auto shown = cell.customImageView()->image();
-  ASSERT_TRUE(shown);
-  const CGSize row = cell.customImageView()->bounds().size();
+  auto cell = std::make_shared<VLMyFooterViewCell>();
+  cell->setUsualCellWithModel(item);
+  EXPECT_FALSE(cell->customImageView()->image()) << "decoded while the row was filled";
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return cell->customImageView()->image() != nullptr; }, 10));
+  const auto shown = cell->customImageView()->image();
+  const CGSize row = cell->customImageView()->bounds().size();
   const double scale = UIScreen::mainScreen().scale();
-  EXPECT_EQ(shown->qImage().size(), QSize(int(std::ceil(row.width() * scale)), int(std::ceil(row.height() * scale))));
-  EXPECT_EQ(shown->size(), row);
-  VLMyFooterViewCell other;
-  other.setUsualCellWithModel(item);
-  EXPECT_EQ(other.customImageView()->image(), shown) << "the second row showing it takes it from the cache";
+  const QSize rowPixels(int(std::ceil(row.width() * scale)), int(std::ceil(row.height() * scale)));
+  EXPECT_TRUE(shown->qImage().width() >= rowPixels.width() && shown->qImage().height() >= rowPixels.height());
+  EXPECT_LE(shown->qImage().width(), 2 * rowPixels.width()) << "decoded whole";
+  auto other = std::make_shared<VLMyFooterViewCell>();
+  other->setUsualCellWithModel(item);
+  EXPECT_EQ(other->customImageView()->image(), shown) << "the second row showing it takes it from the cache";
   logIn(42, QStringLiteral("小薇"));
-  cell.setUsualCellWithModel(item);
-  EXPECT_EQ(cell.customImageView()->imageURL(), QUrl(item.imageSrc));
-  EXPECT_EQ(cell.titleLable()->text(), item.pageTitle);
+  cell->setUsualCellWithModel(item);
+  EXPECT_EQ(cell->customImageView()->imageURL(), QUrl(item.imageSrc));
+  EXPECT_EQ(cell->titleLable()->text(), item.pageTitle);
+}
+
+// A cover from an article is outside input: one whose header shows a picture too costly to decode (an 8000 x 8000
+// progressive JPEG) is refused unread, and a row filled again meanwhile keeps its own cover.
+TEST_F(VLMyFooterViewControllerTest, AStoredCoverPastThePictureBoundsIsRefusedAndALateOneIsNotShown) {
+  VLMyCollectionDataModel huge;
+  huge.imageData = CraftedFiles::progressiveJpegClaimingSize(QSize(8000, 8000));
+  // Every decoding ended and its answer handed to the row.
+  const auto decoded = [] {
+    RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, 10);
+    RunLoop::main().runFor(0.1);
+  };
+  auto cell = std::make_shared<VLMyFooterViewCell>();
+  cell->setUsualCellWithModel(huge);
+  decoded();
+  EXPECT_FALSE(cell->customImageView()->image());
+
+  VLMyCollectionDataModel small;
+  small.imageData = CraftedFiles::palettePng(QSize(400, 300), Qt::red);
+  cell->setUsualCellWithModel(small);
+  cell->setUsualCellWithModel(VLMyCollectionDataModel());
+  decoded();
+  EXPECT_FALSE(cell->customImageView()->image()) << "the earlier filling's cover reached the row";
 }
 
 TEST(VLMyCollectionAllDataModel, MissingListsAreEmptyAndEachParseReplacesAll) {

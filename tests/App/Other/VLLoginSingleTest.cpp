@@ -1,3 +1,4 @@
+#include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLLoginModel.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLThreeSortModel.h"
@@ -8,7 +9,9 @@
 #include "Foundation/Sandbox.h"
 #include "UIKit/UIImage.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,4 +143,51 @@ TEST_F(VLLoginSingleTest, CorruptOrForeignArchivesGiveNoRecordAndKeepTheCurrentO
     EXPECT_FALSE(KeyedUnarchiver::unarchiveObjectWithData(bytes));
   }
   EXPECT_EQ(VLLoginSingle::newinstance(), current);
+}
+
+// A hostile login answer: each group names one category 100,000 times (and the subject group one more, pinned at its
+// first mention only). Each category is subscribed once, 我的订阅 lists it once, the session keeps the list as taken
+// and its archive reads back: kept as received it held 400,000 values, past what an archive may hold.
+TEST_F(VLLoginSingleTest, ALoginNamingACategoryThousandsOfTimesSubscribesItOnce) {
+  VLAllTypeInfoModel tree;
+  const auto firstLeaf = [&tree](int group, int node) { return tree.allTypeArray[group][node]->subArray.at(0); };
+  QJsonArray groups;
+  for (int group = 0; group < VLAllTypeInfoModel::kChannelGroupCount; ++group) {
+    QJsonArray entries;
+    const QJsonObject entry{{"thirdTypeId", firstLeaf(group, 0)->TypeThreeID}, {"isToped", 0}};
+    for (int i = 0; i < 100000; ++i) entries.append(entry);
+    groups.append(entries);
+  }
+  QJsonArray subject = groups.at(0).toArray();
+  const qint64 pinned = firstLeaf(0, 1)->TypeThreeID;
+  subject.insert(1, QJsonObject{{"thirdTypeId", pinned}, {"isToped", 1}});
+  subject.append(QJsonObject{{"thirdTypeId", pinned}, {"isToped", 0}});
+  subject.append(QJsonObject{{"thirdTypeId", firstLeaf(3, 0)->TypeThreeID}, {"isToped", 1}});  // another group's
+  groups.replace(0, subject);
+  VLLoginModel::loginSingleModelWithDictionary(QJsonObject{{"userId", 7}, {"userFocusId", groups}});
+
+  const auto record = VLLoginSingle::newinstance();
+  ASSERT_EQ(record->userInterestNoStructArray.size(), VLAllTypeInfoModel::kChannelGroupCount);
+  QStringList subjectNames;
+  for (const auto& node : record->userInterestNoStructArray[0]) subjectNames << node->name;
+  EXPECT_EQ(subjectNames, (QStringList{firstLeaf(0, 0)->name, firstLeaf(0, 1)->name}));
+  EXPECT_TRUE(record->userInterestNoStructArray[0].at(1)->whetherToTop) << "the first mention's pin";
+  for (int group = 1; group < VLAllTypeInfoModel::kChannelGroupCount; ++group) {
+    ASSERT_EQ(record->userInterestNoStructArray[group].size(), 1) << group;
+    EXPECT_EQ(record->userInterestNoStructArray[group].at(0)->name, firstLeaf(group, 0)->name);
+  }
+  ASSERT_EQ(record->userFocusId.size(), VLAllTypeInfoModel::kChannelGroupCount);
+  EXPECT_EQ(record->userFocusId.at(0).toArray().size(), 2);
+  EXPECT_EQ(record->userFocusId.at(3).toArray().size(), 1);
+
+  const QString path = Sandbox::documentsDirectory() + "/loginedLoginSingle.data";
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(record, path));
+  VLLoginSingle::newinstanceWith(nullptr);
+  auto decoded = std::dynamic_pointer_cast<VLLoginSingle>(KeyedUnarchiver::unarchiveObjectWithFile(path));
+  ASSERT_TRUE(decoded) << "the session does not read back";
+  auto again = VLAllTypeInfoModel::resetinstance();
+  again->useFocuArrayReturnInterestStruct(decoded->userFocusId);
+  const auto derived = again->ReturnInterestNoStruct();
+  EXPECT_EQ(derived[0].size(), 2);
+  EXPECT_TRUE(derived[0].at(1)->whetherToTop);
 }

@@ -239,7 +239,7 @@ TEST_F(SubscriptionScreenTest, AFailedReportIsSentAgainByTheNextScreensLeaving) 
   EXPECT_EQ(sent.at(0).toArray(), QJsonArray{followed});
 }
 
-TEST_F(SubscriptionScreenTest, TheSearchScreenOpensInsteadOfEditingAndCountsAsLeaving) {
+TEST_F(SubscriptionScreenTest, TheSearchScreenOpensInsteadOfEditingTakesTheKeysAndCountsAsLeaving) {
   logIn(kUser);
   auto screen = open(0);
   EXPECT_FALSE(screen->allType3StringArray().isEmpty());
@@ -247,7 +247,10 @@ TEST_F(SubscriptionScreenTest, TheSearchScreenOpensInsteadOfEditingAndCountsAsLe
   driver_.tap(screen->searchBar().get());
   driver_.runFor(1.0);
   EXPECT_FALSE(screen->searchBar()->isEditing());
-  EXPECT_TRUE(std::dynamic_pointer_cast<VLSearchViewController>(navigation_->topViewController()));
+  auto search = std::dynamic_pointer_cast<VLSearchViewController>(navigation_->topViewController());
+  ASSERT_TRUE(search);
+  ASSERT_TRUE(driver_.type(QStringLiteral("PPT"))) << "no field takes the keys";
+  EXPECT_EQ(search->searchBar()->text(), QStringLiteral("PPT")) << "the keys went elsewhere";
   waitForReports(1);
   navigation_->popViewControllerAnimated(false);
   leave();
