@@ -18,7 +18,6 @@ namespace {
 
 const CGRect kCellPortraitFrame(15, 10, 35, 35);
 const CGRect kMarkFrame(0, 50, 59, 16);
-constexpr double kCellNameHeight = 20;
 constexpr double kGap = 10;
 constexpr double kOriginTextTop = 11;
 constexpr double kOriginTextX = 5;
@@ -157,7 +156,8 @@ void TaviFeedsTableViewCell::reloadDetaiViewWithFeedStyle(const std::shared_ptr<
   reloadAvatarImageViewWithFeed(*feed_);
   placeMarks(*feed_);
   const bool detail = feedStyle->feedType() == TaviFeedStyle::kFeedTypeDetail;
-  nameLabel_->setFrame(CGRect(detail ? kDetailNameX : x, kGap, feedStyle->nameLabelWidth(), kCellNameHeight));
+  nameLabel_->setFrame(
+      CGRect(detail ? kDetailNameX : x, kGap, feedStyle->nameLabelWidth(), feedStyle->nameLabelHeight()));
   double y = reloadFeedTextViewWithFeed(nameLabel_->frame().bottom() + kGap);
   shareButton_->setHidden(true);
   // The box takes the column's width first, so that the grid sized from it is tappable from the first use on.
@@ -189,7 +189,8 @@ void TaviFeedsTableViewCell::placeMarks(const CommunityFeed& feed) {
   if (feedStyle_->feedType() == TaviFeedStyle::kFeedTypeDetail) {
     // The detail's text starts under the portrait, where the mark stands in lists: the mark ends the name row.
     const double right = feedStyle_->subViewOriginX() + feedStyle_->subViewWidth();
-    publicImage_->setFrame(CGRect(CGPoint(right - mark.width(), kGap + (kCellNameHeight - mark.height()) / 2), mark));
+    const double top = kGap + (feedStyle_->nameLabelHeight() - mark.height()) / 2;
+    publicImage_->setFrame(CGRect(CGPoint(right - mark.width(), top), mark));
     return;
   }
   const double y = feed.isTop ? topImage_->frame().bottom() : topImage_->frame().y();
