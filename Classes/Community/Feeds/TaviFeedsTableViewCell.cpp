@@ -74,6 +74,7 @@ TaviFeedsTableViewCell::TaviFeedsTableViewCell(const QString& reuseIdentifier)
   locationLabel_->setTextColor(VLPalette::Community::kLink);
   locationDistance_->setTextColor(VLPalette::kSecondaryText);
   collectionButton_->setTitle(QStringLiteral("收藏"), UIControlState::Normal);
+  collectionButton_->setTitle(QStringLiteral("已收藏"), UIControlState::Selected);
   collectionButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   collectionButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   collectionButton_->addTarget([this](UIControl&) { onClickOnAddCollection(); }, UIControlEvents::TouchUpInside);
@@ -271,6 +272,7 @@ void TaviFeedsTableViewCell::reloadMenuBgViewWithFeed(const CommunityFeed& feed,
   likeCountLabel_->setText(QString::number(feed.likesCount));
   commentCountLabel_->setText(QString::number(feed.commentsCount));
   forwardCountLabel_->setText(QString::number(feed.forwardCount));
+  collectionButton_->setSelected(feed.isFavourite);
   const double width = subViewWidth_;
   bottomMenuBgView_->setFrame(CGRect(feedStyle_->subViewOriginX(), originHeigt, width, kCountRowHeight));
   commentBgView_->setFrame(CGRect(width - kCountBoxWidth, 0, kCountBoxWidth, kCountRowHeight));
