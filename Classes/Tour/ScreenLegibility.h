@@ -1,9 +1,9 @@
 #pragma once
 // Whether the controls of the screen can be read: each visible, enabled button, bar item and segmented control that
 // shows a title or an image, each navigation bar's title, each table section's caption (its header's and footer's),
-// each action a swiped row shows and each picker's row titles, stands out from what lies behind it by a contrast of at least kMinimumContrast (the
-// ratio of relative luminances), and no such title is cut short (but a title view's label: its screen sets its
-// frame, and the phone cuts a longer title there too).
+// each action a swiped row shows and each picker's row titles, stands out from what lies behind it by a contrast of
+// at least kMinimumContrast (the ratio of relative luminances), and no such title is cut short (but a title view's
+// label: its screen sets its frame, and the phone cuts a longer title there too).
 //
 // A control's foreground (a button's title label, its image, its background image and the labels and icons it
 // carries as views of its own, each on its own; the whole of a bar item, an alert's button, a tab or a segmented
