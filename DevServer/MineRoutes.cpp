@@ -130,7 +130,7 @@ QString MineRoutes::invitationPage(qint64 userId) {
   const QString body = userId < 0 ? QStringLiteral("<p class=\"note\">登录后即可获得你的专属邀请码</p>")
                                   : QStringLiteral(
                                         "<p class=\"note\">你的专属邀请码</p><p class=\"code\">%1</p>"
-                                        "<p class=\"note\">好友注册时填写邀请码，双方各得 50 积分</p>")
+                                        "<p class=\"note\">好友注册时可填写你的邀请码</p>")
                                         .arg(invitationCode(userId));
   return QStringLiteral(
              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"

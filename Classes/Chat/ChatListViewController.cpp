@@ -257,6 +257,8 @@ std::vector<std::shared_ptr<UITableViewRowAction>> ChatListViewController::editA
       [weak, model](UITableViewRowAction&, const NSIndexPath&) {
         if (auto self = weak.lock()) self->pin(model);
       });
+  // The phone's grey of a normal action is too light under its white title.
+  pinAction->setBackgroundColor(VLPalette::Chat::kPinAction);
   return {remove, pinAction};
 }
 

@@ -4,6 +4,7 @@
 
 #include "Foundation/WeakSelf.h"
 #include "Other/VLFontScale.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIAlertView.h"
 #include "UIKit/UIButton.h"
@@ -11,6 +12,7 @@
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 
 namespace {
@@ -21,6 +23,7 @@ constexpr double kAddFriendPortraitSide = 80;
 void ZelAddFriendViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   setTitle(QStringLiteral("添加好友"));
+  if (auto navigation = navigationController()) VLNavigationBarStyle::whiteItemsAndTitle(*navigation->navigationBar());
   view()->setBackgroundColor(VLPalette::kBackground);
   const double width = UIScreen::mainScreen().bounds().width();
   ivAva_ = std::make_shared<UIImageView>(CGRect(20, kAddFriendTop + 24, kAddFriendPortraitSide, kAddFriendPortraitSide));

@@ -9,8 +9,8 @@
 
 #include "Foundation/Dispatch.h"
 #include "Foundation/WeakSelf.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "UIKit/UIApplication.h"
-#include "UIKit/UIColor.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
@@ -65,7 +65,7 @@ QHash<QString, QList<MessagingUserInfo>> ZelAddressBookViewController::sortedArr
 
 void ZelAddressBookViewController::viewDidLoad() {
   UITableViewController::viewDidLoad();
-  if (auto navigation = navigationController()) navigation->navigationBar()->setTintColor(UIColor::whiteColor());
+  if (auto navigation = navigationController()) VLNavigationBarStyle::whiteItemsAndTitle(*navigation->navigationBar());
   setTitle(QStringLiteral("通讯录"));
   tableView()->setTableFooterView(std::make_shared<UIView>(CGRect()));
 }

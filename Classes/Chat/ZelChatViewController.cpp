@@ -69,7 +69,22 @@ void ZelChatViewController::applyBackgroundImage() {
     backgroundImage_ = std::move(stored);
   if (!backgroundImage_) return;
   conversationMessageCollectionView()->setBackgroundColor(UIColor::clearColor());
-  view()->setBackgroundPatternImage(backgroundImage_);
+  const bool captionsPlated = background_.isShown();
+  background_.show(*view(), backgroundImage_);
+  // Rows drawn before the picture showed carry the kit's plain captions.
+  if (!captionsPlated) conversationMessageCollectionView()->reloadData();
+}
+
+void ZelChatViewController::viewDidLayoutSubviews() {
+  MessagingKitConversationViewController::viewDidLayoutSubviews();
+  background_.fill(*view());
+}
+
+std::shared_ptr<UICollectionViewCell> ZelChatViewController::cellForItemAtIndexPath(UICollectionView& collectionView,
+                                                                                    const NSIndexPath& indexPath) {
+  auto cell = MessagingKitConversationViewController::cellForItemAtIndexPath(collectionView, indexPath);
+  if (auto message = std::dynamic_pointer_cast<MessagingKitMessageBaseCell>(cell)) background_.plateCaptions(*message);
+  return cell;
 }
 
 void ZelChatViewController::installTitleLabel() {

@@ -6,11 +6,14 @@
 // conversation arrives; a settings button by conversation type and, in a discussion, by membership (none in a chat
 // room), which opens the private or the discussion settings; sent photos saved to the album; one's own portrait in
 // a private chat opening the personal data screen; the picture preview "图片预览"; a location-share start 66
-// points high; the unknown-message cell; an optional background picture, tiled, which the one the user picked
-// in the settings (kept per messaging user and conversation) replaces at load and on every appearance.
+// points high; the unknown-message cell; an optional background picture filling the screen behind the messages
+// (ZelChatBackgroundPicture), which the one the user picked in the settings (kept per messaging user and
+// conversation) replaces at load and on every appearance.
 //
 // Threads: the kit's callbacks may come on another thread; views change only on the main queue, and blocks hold
 // the screen weakly.
+
+#include "ZelChatBackgroundPicture.h"
 
 #include "Kits/MessagingDiscussion.h"
 #include "Kits/MessagingKitConversationModel.h"
@@ -42,6 +45,8 @@ public:
 
   std::shared_ptr<UIImage> backgroundImage() const { return backgroundImage_; }
   void setBackgroundImage(std::shared_ptr<UIImage> image) { backgroundImage_ = std::move(image); }
+  // The view showing the background picture behind the messages; none before a picture shows.
+  std::shared_ptr<UIImageView> backgroundView() const { return background_.view(); }
   const MessagingKitConversationModel& conversation() const { return conversation_; }
   void setConversation(const MessagingKitConversationModel& conversation) { conversation_ = conversation; }
 
@@ -54,6 +59,9 @@ public:
   // MessagingKitConversationViewController:
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+  std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView& collectionView,
+                                                               const NSIndexPath& indexPath) override;
   void presentImagePreviewController(const MessagingKitMessageModel& model) override;
   void didLongTouchMessageCell(const MessagingKitMessageModel& model, UIView& view) override;
   void notifyUpdateUnreadMessageCount() override;
@@ -79,6 +87,7 @@ private:
   void installTitleLabel();
 
   std::shared_ptr<UIImage> backgroundImage_;
+  ZelChatBackgroundPicture background_;
   MessagingKitConversationModel conversation_;
   std::shared_ptr<UILabel> titleLabel_;
 };

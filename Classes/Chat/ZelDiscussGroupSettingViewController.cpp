@@ -16,6 +16,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLPalette.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
@@ -232,7 +233,7 @@ void ZelDiscussGroupSettingViewController::selectBackImage() {
   picker->setAllowsEditing(true);
   picker->setDelegate(weakSelf(this));
   picker->navigationBar()->setBarTintColor(VLPalette::Chat::kBlue);
-  picker->navigationBar()->setTintColor(Qt::white);
+  VLNavigationBarStyle::whiteItemsAndTitle(*picker->navigationBar());
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
   presentViewController(picker, true);
 }

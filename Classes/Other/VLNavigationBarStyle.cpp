@@ -38,6 +38,11 @@ std::shared_ptr<UIButton> VLNavigationBarStyle::setUpItem(UINavigationItem& item
   return button;
 }
 
+void VLNavigationBarStyle::whiteItemsAndTitle(UINavigationBar& bar) {
+  bar.setTintColor(Qt::white);
+  bar.setTitleTextAttributes({std::nullopt, QColor(Qt::white)});
+}
+
 VLNavigationBarStyle::Bar VLNavigationBarStyle::makeBar(const QString& title, double titleSize, double titleHeight,
                                                         std::function<void()> back) {
   auto bar = std::make_shared<UINavigationBar>(CGRect(0, 0, VLScreenClass::width(), kBarHeight));

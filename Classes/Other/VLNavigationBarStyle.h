@@ -31,6 +31,9 @@ public:
   // The arrow alone; tapping it runs `back`.
   static std::shared_ptr<UIButton> backButton(std::function<void()> back, const QString& image = kBackImage);
   static std::shared_ptr<UILabel> titleView(const QString& title, double size, double height = kTitleHeight);
+  // The items and the bar's own title white on a dark bar of a navigation controller: the bars' appearance, which
+  // screens change as they go, is not what the title is drawn in.
+  static void whiteItemsAndTitle(UINavigationBar& bar);
   // The title and the arrow on `item`; returns the arrow.
   static std::shared_ptr<UIButton> setUpItem(UINavigationItem& item, const QString& title, double titleSize,
                                              std::function<void()> back, double titleHeight = kTitleHeight,

@@ -92,6 +92,8 @@ inline const QColor kMenuTint(49, 110, 214);
 inline const QColor kDetail(140, 140, 140);
 inline const QColor kButtonBorder(192, 191, 191);
 inline const QColor kQuit(236, 80, 80);
+inline const QColor kPinAction(128, 128, 128);  // a swiped conversation's "置顶", under white
+inline const QColor kCaptionPlate(0, 0, 0, 128);  // under a message's white time and name over a picked picture
 inline const QColor kUnderline(161, 163, 168, 51);
 // The menu's gradient, drawn fully transparent.
 inline const QColor kMenuGlowTop = QColor::fromRgbF(0.216f, 0.471f, 0.871f, 0);

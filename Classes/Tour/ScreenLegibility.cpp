@@ -15,6 +15,7 @@
 #include "UIKit/UITabBarButton.h"
 #include "UIKit/UITabBarItem.h"
 #include "UIKit/UITableView.h"
+#include "UIKit/UITableViewCell.h"
 #include "UIKit/UITableViewHeaderFooterView.h"
 #include "UIKit/UIWindow.h"
 #include "UIKit/UserInput.h"
@@ -314,6 +315,19 @@ ScreenLegibility::Reading readingOfPicker(UIPickerView& picker) {
   return reading;
 }
 
+// A row's swipe action is its title on a plate of the action's colour, read against the plate.
+ScreenLegibility::Reading readingOfSwipeAction(UILabel& action) {
+  ScreenLegibility::Reading reading;
+  reading.title = action.text();
+  reading.titleFits = !action.isTruncated();
+  if (reading.title.isEmpty()) return reading;
+  reading.foregrounds.push_back({&action, QStringLiteral("swipe action"), nullptr,
+                                 [&action, title = reading.title](bool shown) {
+                                   action.setText(shown ? title : QString());
+                                 }});
+  return reading;
+}
+
 }  // namespace
 
 double ScreenLegibility::contrast(QRgb first, QRgb second) {
@@ -330,6 +344,9 @@ QStringList ScreenLegibility::check(const QString& screen, const QImage& frame) 
   for (UINavigationBar* bar : UserInput::findAll<UINavigationBar>(UserInput::isVisible))
     legibility.checkReading(*bar, readingOfTitle(*bar));
   for (UITableView* table : UserInput::findAll<UITableView>(UserInput::isVisible)) legibility.checkCaptions(*table);
+  for (UITableViewCell* row : UserInput::findAll<UITableViewCell>(UserInput::isVisible)) {
+    for (const auto& action : row->editActionViews()) legibility.checkReading(*action, readingOfSwipeAction(*action));
+  }
   for (UIPickerView* picker : UserInput::findAll<UIPickerView>(UserInput::isVisible))
     legibility.checkReading(*picker, readingOfPicker(*picker));
   return legibility.findings_;

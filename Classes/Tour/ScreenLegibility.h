@@ -1,15 +1,16 @@
 #pragma once
 // Whether the controls of the screen can be read: each visible, enabled button, bar item and segmented control that
-// shows a title or an image, each navigation bar's title, each table section's caption (its header's and footer's)
-// and each picker's row titles, stands out from what lies behind it by a contrast of at least kMinimumContrast (the
-// ratio of relative luminances), and no such title is cut short (but a title view's label: its screen sets its
-// frame, and the phone cuts a longer title there too).
+// shows a title or an image, each navigation bar's title, each table section's caption (its header's and footer's),
+// each action a swiped row shows and each picker's row titles, stands out from what lies behind it by a contrast of
+// at least kMinimumContrast (the ratio of relative luminances), and no such title is cut short (but a title view's
+// label: its screen sets its frame, and the phone cuts a longer title there too).
 //
 // A control's foreground (a button's title label, its image, its background image and the labels and icons it
 // carries as views of its own, each on its own; the whole of a bar item, an alert's button, a tab or a segmented
 // control, which draw nothing else; the labels of a bar's title view, or the title the bar draws, taken away alone;
-// the title a table's header draws, or the labels and icons of a header view of the screen's own; a picker's row
-// titles, taken away alone, of which the best tenth is the selected row's)
+// the title a table's header draws, or the labels and icons of a header view of the screen's own; a swipe action's
+// title, taken away from its plate; a picker's row titles, taken away alone, of which the best tenth is the
+// selected row's)
 // is hidden and its rectangle of the screen painted again: the pixels that change are the foreground, the same
 // pixels of the second picture what lies behind it. Edges of text blend both, so the contrast is the one that the
 // best tenth of the changed pixels reaches. A foreground that changes no pixel is painted once more as a solid

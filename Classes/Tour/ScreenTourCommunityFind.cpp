@@ -8,6 +8,7 @@
 
 #include "ScreenTour.h"
 
+#include "Community/Feeds/TaviFeedsTableViewCell.h"
 #include "Community/Users/TaviFavouratesViewController.h"
 #include "Community/Users/TaviFindViewController.h"
 #include "Community/Users/TaviUsersTableViewController.h"
@@ -80,16 +81,6 @@ bool menu(ScreenTour& tour) {
   return tour.save(QStringLiteral("find-menu"));
 }
 
-// The first row's own "收藏": other views of the screen may show the same word.
-UIButton* collectButtonIn(UIView& view) {
-  for (const auto& subview : view.subviews()) {
-    auto* button = dynamic_cast<UIButton*>(subview.get());
-    if (button && button->currentTitle() == QStringLiteral("收藏")) return button;
-    if (auto* inner = collectButtonIn(*subview)) return inner;
-  }
-  return nullptr;
-}
-
 bool favouritesAfterADrop(ScreenTour& tour) {
   if (!openMenu(tour) || !tapAndSettle(tour, QStringLiteral("我的收藏"))) return tour.fail(QStringLiteral("no favourites"));
   auto favourites = std::dynamic_pointer_cast<TaviFavouratesViewController>(topOfTab(tour));
@@ -97,10 +88,12 @@ bool favouritesAfterADrop(ScreenTour& tour) {
     return tour.fail(QStringLiteral("no favourite posts"));
   tour.settle();
   const CommunityFeedRef first = favourites->feedsTableView()->feeds().first();
-  auto row = favourites->feedsTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
-  UIButton* collect = row ? collectButtonIn(*row) : nullptr;
+  // The first row's own "已收藏": other views of the screen may show the same word.
+  auto row = std::dynamic_pointer_cast<TaviFeedsTableViewCell>(
+      favourites->feedsTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+  auto collect = row ? row->collectionButton() : nullptr;
   if (!collect) return tour.fail(QStringLiteral("no collect button"));
-  UserInput().tap(collect);
+  UserInput().tap(collect.get());
   findWaitFor([&] { return !first->isFavourite; });
   // The toast follows the service's answer, then fades in for 0.3 s and stays up well past the picture.
   RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, ScreenTour::kAnswerLimit);

@@ -4,6 +4,10 @@
 
 QTransform DevicePixels::transform(const QPainter& painter) { return painter.deviceTransform(); }
 
+bool DevicePixels::isUpright(const QTransform& device) {
+  return device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
+}
+
 void DevicePixels::draw(QPainter& painter, const QPoint& at, const QImage& image) {
   const QTransform saved = painter.transform();
   painter.resetTransform();

@@ -15,6 +15,9 @@ public:
 
   // Points to device pixels.
   static QTransform transform(const QPainter& painter);
+  // Whether `device` maps points to pixels by a move and a scale that turns and mirrors nothing: only then is a
+  // picture kept at device size drawn pixel for pixel. A half turn is a scale by -1 on both axes.
+  static bool isUpright(const QTransform& device);
   // Draws `image` with its top-left at `at`, both in device pixels, one image pixel to a device pixel.
   static void draw(QPainter& painter, const QPoint& at, const QImage& image);
 };

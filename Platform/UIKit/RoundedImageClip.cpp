@@ -1,6 +1,7 @@
 #include "RoundedImageClip.h"
 
 #include "CALayer.h"
+#include "DevicePixels.h"
 #include "UIImageView.h"
 
 bool RoundedImageClip::blitsAtDeviceSize(const UIImage& image) {
@@ -10,7 +11,7 @@ bool RoundedImageClip::blitsAtDeviceSize(const UIImage& image) {
 bool RoundedImageClip::leftToView(const UIView& view, const QTransform& device) {
   const CALayer& layer = view.layer();
   if (!view.clipsToBounds() || layer.cornerRadius() <= 0 || layer.contents() || !view.subviews().empty()) return false;
-  if (device.type() > QTransform::TxScale) return false;
+  if (!DevicePixels::isUpright(device)) return false;
   const auto* imageView = dynamic_cast<const UIImageView*>(&view);
   if (!imageView) return false;
   const auto image = imageView->displayedImage();

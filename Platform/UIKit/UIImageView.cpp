@@ -300,7 +300,7 @@ void UIImageView::drawRect(QPainter& painter, const CGRect& rect) {
   const bool template_ = image->renderingMode() == UIImageRenderingMode::AlwaysTemplate;
   if (imageOpacity_ < 1.0) painter.setOpacity(painter.opacity() * imageOpacity_);
   const QTransform device = DevicePixels::transform(painter);
-  if (RoundedImageClip::blitsAtDeviceSize(*image) && device.type() <= QTransform::TxScale) {
+  if (RoundedImageClip::blitsAtDeviceSize(*image) && DevicePixels::isUpright(device)) {
     // Scaling a picture every frame costs more than the rest of a row: keep it at device size and blit it.
     const QRectF pixels = device.mapRect(target);
     const QSize size(qRound(pixels.width()), qRound(pixels.height()));

@@ -142,7 +142,7 @@ struct TextImage : UIView::RenderCache {
 
 void UILabel::drawRect(QPainter& painter, const CGRect& rect) {
   const QTransform device = DevicePixels::transform(painter);
-  if (device.type() > QTransform::TxScale || text().isEmpty()) {
+  if (!DevicePixels::isUpright(device) || text().isEmpty()) {
     drawTextInRect(painter, bounds());
     return;
   }

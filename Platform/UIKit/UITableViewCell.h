@@ -61,8 +61,10 @@ public:
   virtual void prepareForReuse();
 
   // The buttons a swipe reveals (the delete button or the table's row actions): whether they show, the rect they
-  // cover and the index of the button under a point, in the cell's coordinates.
+  // cover and the index of the button under a point, in the cell's coordinates; each is a title on a plate of the
+  // action's colour, the first at the right edge.
   bool showingDeleteConfirmation() const { return !actionButtons_.empty(); }
+  const std::vector<std::shared_ptr<UILabel>>& editActionViews() const { return actionButtons_; }
   CGRect deleteConfirmationButtonFrame() const;
   std::optional<qint64> editActionIndexAtPoint(const CGPoint& point) const;
   // Editing controls: the delete control at the left, the reorder grip at the right.

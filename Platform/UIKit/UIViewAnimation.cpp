@@ -54,10 +54,65 @@ QRectF mix(const QRectF& a, const QRectF& b, double p) {
   return {mix(a.x(), b.x(), p), mix(a.y(), b.y(), p), mix(a.width(), b.width(), p), mix(a.height(), b.height(), p)};
 }
 
+// An affine transform taken apart as the phone animates it: a scale, a turn, a rest (the shear), a move. The
+// parts are mixed, not the matrices, so that a turn turns: the matrices of no turn and of half a turn mix into
+// one that shrinks the view to nothing halfway.
+struct TransformParts {
+  double scaleX = 1, scaleY = 1;
+  double m11 = 1, m12 = 0, m21 = 0, m22 = 1;
+  double angle = 0;
+  double dx = 0, dy = 0;
+};
+
+TransformParts partsOf(const QTransform& t) {
+  TransformParts parts;
+  double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+  parts.scaleX = std::hypot(a, b);
+  parts.scaleY = std::hypot(c, d);
+  // A mirrored transform: one of the scales turns negative.
+  if (a * d - b * c < 0) {
+    if (a < d) parts.scaleX = -parts.scaleX;
+    else parts.scaleY = -parts.scaleY;
+  }
+  if (parts.scaleX != 0) a /= parts.scaleX, b /= parts.scaleX;
+  if (parts.scaleY != 0) c /= parts.scaleY, d /= parts.scaleY;
+  parts.angle = std::atan2(b, a);
+  const double sn = -b, cs = a;
+  parts.m11 = cs * a + sn * c;
+  parts.m12 = cs * b + sn * d;
+  parts.m21 = -sn * a + cs * c;
+  parts.m22 = -sn * b + cs * d;
+  parts.dx = t.dx();
+  parts.dy = t.dy();
+  return parts;
+}
+
+QTransform transformOf(const TransformParts& parts) {
+  const QTransform scale = QTransform::fromScale(parts.scaleX, parts.scaleY);
+  const QTransform rest(parts.m11, parts.m12, parts.m21, parts.m22, 0, 0);
+  const QTransform turn = QTransform().rotateRadians(parts.angle);
+  return scale * turn * rest * QTransform::fromTranslate(parts.dx, parts.dy);
+}
+
 QTransform mix(const QTransform& a, const QTransform& b, double p) {
-  return QTransform(mix(a.m11(), b.m11(), p), mix(a.m12(), b.m12(), p), mix(a.m13(), b.m13(), p),
-                    mix(a.m21(), b.m21(), p), mix(a.m22(), b.m22(), p), mix(a.m23(), b.m23(), p),
-                    mix(a.m31(), b.m31(), p), mix(a.m32(), b.m32(), p), mix(a.m33(), b.m33(), p));
+  if (!a.isAffine() || !b.isAffine()) {
+    return QTransform(mix(a.m11(), b.m11(), p), mix(a.m12(), b.m12(), p), mix(a.m13(), b.m13(), p),
+                      mix(a.m21(), b.m21(), p), mix(a.m22(), b.m22(), p), mix(a.m23(), b.m23(), p),
+                      mix(a.m31(), b.m31(), p), mix(a.m32(), b.m32(), p), mix(a.m33(), b.m33(), p));
+  }
+  const TransformParts from = partsOf(a);
+  const TransformParts to = partsOf(b);
+  TransformParts mixed;
+  mixed.scaleX = mix(from.scaleX, to.scaleX, p);
+  mixed.scaleY = mix(from.scaleY, to.scaleY, p);
+  mixed.m11 = mix(from.m11, to.m11, p);
+  mixed.m12 = mix(from.m12, to.m12, p);
+  mixed.m21 = mix(from.m21, to.m21, p);
+  mixed.m22 = mix(from.m22, to.m22, p);
+  mixed.angle = mix(from.angle, to.angle, p);
+  mixed.dx = mix(from.dx, to.dx, p);
+  mixed.dy = mix(from.dy, to.dy, p);
+  return transformOf(mixed);
 }
 
 QColor mix(const QColor& a, const QColor& b, double p) {

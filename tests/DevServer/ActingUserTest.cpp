@@ -378,6 +378,7 @@ TEST_F(ActingUserTest, TheWebPagesOpenedWithoutTheHeaderShowWhatTheyShowed) {
       send("GET", DevServer::shortBasePath() + QStringLiteral("/share/invitePage/%1").arg(user), {}, {});
   EXPECT_EQ(invitation.status, 200);
   EXPECT_TRUE(invitation.body.contains("VL1001"));
+  EXPECT_FALSE(QString::fromUtf8(invitation.body).contains(u"积分")) << "a registration with the code earns no points";
 }
 
 TEST_F(ActingUserTest, ALaterLoginOfTheAccountEndsTheEarlierToken) {

@@ -1,10 +1,15 @@
 #include "ScrollTestFinger.h"
 
+#include "UIKit/Renderer.h"
+#include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIWindow.h"
 
+#include <QImage>
 #include <QtMath>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +142,41 @@ TEST_F(TurnedViewsTest, AFrameSizesTheBoundsOfAQuarterTurnedView) {
       EXPECT_NEAR(frame.y(), 20, 1e-9);
       EXPECT_NEAR(frame.width(), 100, 1e-9);
       EXPECT_NEAR(frame.height(), 40, 1e-9);
+    }
+  }
+}
+
+// A half turn scales by -1 on both axes: a picture and a label text, kept at the device's size and blitted pixel
+// for pixel when upright, are drawn turned, not as they stand.
+TEST_F(TurnedViewsTest, APictureAndALabelTurnedByHalfATurnDrawTurned) {
+  QImage picture(20, 40, QImage::Format_ARGB32);
+  picture.fill(Qt::blue);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) picture.setPixelColor(x, y, Qt::red);
+  auto imageView = std::make_shared<UIImageView>(CGRect(20, 100, 20, 40));
+  imageView->setImage(UIImage::imageWithQImage(picture, 1));
+  auto label = std::make_shared<UILabel>(CGRect(100, 100, 200, 40));
+  label->setText(QStringLiteral("一"));
+  label->setTextAlignment(NSTextAlignment::Left);
+  window->setBackgroundColor(Qt::white);
+  window->addSubview(imageView);
+  window->addSubview(label);
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "upright");
+    const CGAffineTransform transform = turned ? CGAffineTransformMakeRotation(M_PI) : CGAffineTransformIdentity;
+    imageView->setTransform(transform);
+    label->setTransform(transform);
+    for (int draw = 0; draw < 2; ++draw) {  // a picture is kept at device size from its second draw on
+      const QImage screen = Renderer::renderScreen();
+      const double scale = screen.width() / 375.0;
+      EXPECT_EQ(screen.pixelColor(int(30 * scale), int(105 * scale)), QColor(turned ? Qt::blue : Qt::red));
+      double inkX = 0;
+      int ink = 0;
+      for (int y = int(100 * scale); y < int(140 * scale); ++y)
+        for (int x = int(100 * scale); x < int(300 * scale); ++x)
+          if (qGray(screen.pixel(x, y)) < 128) inkX += x, ++ink;
+      ASSERT_GT(ink, 0);
+      EXPECT_EQ(inkX / ink / scale > 200, turned) << "the text at the " << (turned ? "right" : "left");
     }
   }
 }

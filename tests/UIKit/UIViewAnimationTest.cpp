@@ -3,6 +3,8 @@
 #include "UIKit/UIViewAnimation.h"
 
 #include <QList>
+#include <cmath>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,4 +148,34 @@ TEST(UIViewAnimation, CurvesRunFromZeroToOne) {
   }
   EXPECT_LT(UIViewAnimation::curveValue(UIViewAnimationCurve::EaseIn, 0.5), 0.5);
   EXPECT_GT(UIViewAnimation::curveValue(UIViewAnimationCurve::EaseOut, 0.5), 0.5);
+}
+
+// A transform animates by its parts: half a turn passes a quarter turn at its middle, the view keeping its size
+// (mixing the two matrices would shrink it to nothing there), and a move with a scale mixes both as it did.
+TEST(UIViewAnimation, ATurnTurnsOnItsWay) {
+  struct Case {
+    const char* name;
+    CGAffineTransform to;
+    CGAffineTransform middle;
+  };
+  const Case cases[] = {
+      {"half a turn back", CGAffineTransformMakeRotation(-M_PI), CGAffineTransformMakeRotation(-M_PI / 2)},
+      {"a move and a scale", CGAffineTransformTranslate(CGAffineTransformMakeScale(3, 3), 20, 0),
+       CGAffineTransformTranslate(CGAffineTransformMakeScale(2, 2), 15, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = makeView();
+    UIViewAnimation::animateWithDuration(0.2, 0, UIViewAnimationOptions::CurveLinear,
+                                         [&] { view->setTransform(c.to); });
+    RunLoop::main().runFor(0.1);
+    ASSERT_TRUE(view->presentationState());
+    const CGAffineTransform shown = view->presentationState()->transform;
+    for (const auto& [part, expected] : {std::pair{shown.m11(), c.middle.m11()}, {shown.m12(), c.middle.m12()},
+                                         {shown.m21(), c.middle.m21()}, {shown.m22(), c.middle.m22()},
+                                         {shown.dx(), c.middle.dx()}, {shown.dy(), c.middle.dy()}})
+      EXPECT_NEAR(part, expected, 0.1);
+    RunLoop::main().runFor(1);
+    EXPECT_EQ(view->transform(), c.to);
+  }
 }

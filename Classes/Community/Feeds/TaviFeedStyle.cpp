@@ -9,7 +9,8 @@
 
 namespace {
 
-// Heights of the row's fixed parts: above the text (portrait row), location row, below the grid (date and counts).
+// Heights of the row's fixed parts: above the text (the name's row, 20 points of it), location row, below the grid
+// (date and counts).
 constexpr double kHeaderHeight = 39;
 constexpr double kLocationHeight = 24;
 constexpr double kFooterHeight = 45;
@@ -84,10 +85,11 @@ void TaviFeedStyle::resetWithFeed(const CommunityFeedRef& feed) {
 }
 
 double TaviFeedStyle::layOutOwnText(const CommunityFeed& feed) {
-  if (feed.text.isEmpty() || feed.isDeleted()) return kHeaderHeight;
+  const double header = kHeaderHeight + nameLabelHeight() - kNameHeight;
+  if (feed.text.isEmpty() || feed.isDeleted()) return header;
   const bool detail = feedType_ == kFeedTypeDetail;
   feedStyleView_ = layOut(detail ? feed.text : cutText(feed.text), subViewWidth_, checkWordsOf(feed));
-  const double height = feedStyleView_->totalHeight() + kHeaderHeight;
+  const double height = feedStyleView_->totalHeight() + header;
   double pad = kTextViewPad;
   if (detail && TaviTools::getStringLengthWithString(feed.text) > kCutLength) pad += kLongDetailTextPad;
   feedStyleView_->setTotalHeight(feedStyleView_->totalHeight() + pad);

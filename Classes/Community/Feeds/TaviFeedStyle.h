@@ -24,6 +24,10 @@ public:
   static constexpr int kFeedTypeTopic = 6;
   static constexpr int kCutLength = 300;
   static constexpr double kLineSpace = 3;
+  // The author's name beside the 35-point portrait; in the detail the text runs from the portrait's left edge, so
+  // the name's row is as tall as the portrait and the text starts below it.
+  static constexpr double kNameHeight = 20;
+  static constexpr double kDetailNameHeight = 35;
 
   TaviFeedStyle() = default;
   TaviFeedStyle(const TaviFeedStyle&) = delete;
@@ -55,6 +59,7 @@ public:
   CommunityFeedRef originFeed() const { return originFeed_; }
   double subViewDeltalWidth() const { return subViewDeltalWidth_; }
   double subViewOriginX() const { return subViewOriginX_; }
+  double nameLabelHeight() const { return feedType_ == kFeedTypeDetail ? kDetailNameHeight : kNameHeight; }
   double subViewWidth() const { return subViewWidth_; }
   double imagesViewHeight() const { return imagesViewHeight_; }
   double locationBgViewHeight() const { return locationBgViewHeight_; }

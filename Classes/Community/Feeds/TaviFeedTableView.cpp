@@ -30,7 +30,9 @@ void TaviFeedTableView::observeOperations() {
 
 void TaviFeedTableView::setTableHeaderView(std::shared_ptr<UIView> view) {
   TaviTableView::setTableHeaderView(view);
-  if (!view || !refreshController_) return;
+  // The table's own empty header lies above the screen's top: the status view at its bottom is what a pull shows
+  // first. Above it, a pull of the release distance would show its last line over the empty header.
+  if (!view || !refreshController_ || view == pullHeader_) return;
   auto head = refreshController_->headView();
   CGRect frame = head->frame();
   frame.moveTop(-frame.height());

@@ -17,7 +17,8 @@ public:
   TaviFeedTableView(const CGRect& frame, UITableViewStyle style);
 
   void initDataWithFrame(const CGRect& frame) override;
-  // As the community table's, then the pull header sits just above the header view, where only a pull shows it.
+  // As the community table's; a header of the screen's own (a topic's picture) shows at rest, so the pull's status
+  // view then sits just above it, where only a pull shows it.
   void setTableHeaderView(std::shared_ptr<UIView> view);
 
   std::weak_ptr<TaviClickActionDelegate> clickActionDelegate() const { return clickActionDelegate_; }

@@ -18,7 +18,6 @@ namespace {
 
 const CGRect kCellPortraitFrame(15, 10, 35, 35);
 const CGRect kMarkFrame(0, 50, 59, 16);
-constexpr double kCellNameHeight = 20;
 constexpr double kGap = 10;
 constexpr double kOriginTextTop = 11;
 constexpr double kOriginTextX = 5;
@@ -75,6 +74,7 @@ TaviFeedsTableViewCell::TaviFeedsTableViewCell(const QString& reuseIdentifier)
   locationLabel_->setTextColor(VLPalette::Community::kLink);
   locationDistance_->setTextColor(VLPalette::kSecondaryText);
   collectionButton_->setTitle(QStringLiteral("收藏"), UIControlState::Normal);
+  collectionButton_->setTitle(QStringLiteral("已收藏"), UIControlState::Selected);
   collectionButton_->setTitleColor(VLPalette::kSecondaryText, UIControlState::Normal);
   collectionButton_->titleLabel()->setFont(UIFont::systemFontOfSize(VLFontScale::kSmallCaption));
   collectionButton_->addTarget([this](UIControl&) { onClickOnAddCollection(); }, UIControlEvents::TouchUpInside);
@@ -157,7 +157,8 @@ void TaviFeedsTableViewCell::reloadDetaiViewWithFeedStyle(const std::shared_ptr<
   reloadAvatarImageViewWithFeed(*feed_);
   placeMarks(*feed_);
   const bool detail = feedStyle->feedType() == TaviFeedStyle::kFeedTypeDetail;
-  nameLabel_->setFrame(CGRect(detail ? kDetailNameX : x, kGap, feedStyle->nameLabelWidth(), kCellNameHeight));
+  nameLabel_->setFrame(
+      CGRect(detail ? kDetailNameX : x, kGap, feedStyle->nameLabelWidth(), feedStyle->nameLabelHeight()));
   double y = reloadFeedTextViewWithFeed(nameLabel_->frame().bottom() + kGap);
   shareButton_->setHidden(true);
   // The box takes the column's width first, so that the grid sized from it is tappable from the first use on.
@@ -189,7 +190,8 @@ void TaviFeedsTableViewCell::placeMarks(const CommunityFeed& feed) {
   if (feedStyle_->feedType() == TaviFeedStyle::kFeedTypeDetail) {
     // The detail's text starts under the portrait, where the mark stands in lists: the mark ends the name row.
     const double right = feedStyle_->subViewOriginX() + feedStyle_->subViewWidth();
-    publicImage_->setFrame(CGRect(CGPoint(right - mark.width(), kGap + (kCellNameHeight - mark.height()) / 2), mark));
+    const double top = kGap + (feedStyle_->nameLabelHeight() - mark.height()) / 2;
+    publicImage_->setFrame(CGRect(CGPoint(right - mark.width(), top), mark));
     return;
   }
   const double y = feed.isTop ? topImage_->frame().bottom() : topImage_->frame().y();
@@ -270,6 +272,7 @@ void TaviFeedsTableViewCell::reloadMenuBgViewWithFeed(const CommunityFeed& feed,
   likeCountLabel_->setText(QString::number(feed.likesCount));
   commentCountLabel_->setText(QString::number(feed.commentsCount));
   forwardCountLabel_->setText(QString::number(feed.forwardCount));
+  collectionButton_->setSelected(feed.isFavourite);
   const double width = subViewWidth_;
   bottomMenuBgView_->setFrame(CGRect(feedStyle_->subViewOriginX(), originHeigt, width, kCountRowHeight));
   commentBgView_->setFrame(CGRect(width - kCountBoxWidth, 0, kCountBoxWidth, kCountRowHeight));

@@ -5,10 +5,10 @@
 // counts. It measures nothing: every position comes from the post's TaviFeedStyle. Every tap goes to the
 // delegate, and only when the delegate answers that operation. Lists register it as "FeedsTableViewCell".
 //
-// Sizes chosen here: marks 59 x 16 under the portrait at x 0; name 20 high; the count
-// row 20 high across the content column at the date's height, its boxes 50 wide from the right (comment, then
-// like in the hidden forward box's place, then the collect button); the location row 18 high across the box; the
-// date 20 high.
+// Sizes chosen here: marks 59 x 16 under the portrait at x 0; name 20 high, in the detail as high as the portrait
+// (TaviFeedStyle::nameLabelHeight); the count row 20 high across the content column at the date's height, its boxes
+// 50 wide from the right (comment, then like in the hidden forward box's place, then the collect button, "收藏" or,
+// for a post the user collected, "已收藏"); the location row 18 high across the box; the date 20 high.
 
 #include "TaviClickActionDelegate.h"
 #include "TaviFeedStyle.h"

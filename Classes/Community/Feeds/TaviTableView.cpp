@@ -31,7 +31,8 @@ void TaviTableView::initDataWithFrame(const CGRect& frame) {
   bottomLine_->setBackgroundColor(VLPalette::Community::kHairline);
   refreshController_ = std::make_shared<TaviRefreshView>(CGRect(0, 0, this->frame().width(), kHeaderHeight), this);
   refreshController_->setRefreshDelegate(std::static_pointer_cast<TaviRefreshViewDelegate>(self));
-  setTableHeaderView(std::make_shared<UIView>(CGRect(0, 0, frame.width(), kHeaderHeight)));
+  pullHeader_ = std::make_shared<UIView>(CGRect(0, 0, frame.width(), kHeaderHeight));
+  setTableHeaderView(pullHeader_);
   setTableFooterView(std::make_shared<UIView>(CGRect(0, 0, frame.width(), kFooterHeight)));
   indicatorView_->setCenter(CGPoint(this->frame().width() / 2, this->frame().height() / 2));
   addSubview(indicatorView_);

@@ -124,6 +124,8 @@ protected:
   std::shared_ptr<UIActivityIndicatorView> indicatorView_ =
       std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::Gray);
   std::shared_ptr<TaviRefreshView> refreshController_;
+  // The empty header the table starts with: the pull's status view stands at its bottom.
+  std::shared_ptr<UIView> pullHeader_;
   std::shared_ptr<CommunityListRequest> fetchRequest_;
   CommunityList dataArray_;
   std::shared_ptr<UIView> bottomLine_ = std::make_shared<UIView>();

@@ -7,18 +7,26 @@
 #include "Chat/ChatListViewController.h"
 #include "Chat/PmMenu.h"
 #include "Chat/PmMenuView.h"
+#include "Chat/ZelAddFriendViewController.h"
 #include "Chat/ZelAddressBookViewController.h"
 #include "Chat/ZelChatListCell.h"
 #include "Chat/ZelChatViewController.h"
+#include "Chat/ZelConversationSettingTableViewHeader.h"
+#include "Chat/ZelDiscussGroupSettingViewController.h"
 #include "Chat/ZelSearchFriendViewController.h"
 #include "Chat/ZelSelectPersonViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/UserDefaults.h"
+#include "Mine/VLZMyViewController.h"
 #include "MessagingHub.h"
 
 #include <QJsonDocument>
 #include <QWebSocket>
+#include "Tour/ScreenLegibility.h"
+#include "UIKit/Renderer.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableViewRowAction.h"
@@ -495,6 +503,60 @@ TEST_F(ChatListTest, TheMenusFiveRoads) {
     EXPECT_FALSE(dynamic_cast<ZelChatViewController*>(navigation_->topViewController().get()));
     navigation_->popToViewController(list, false);
     screen_.runFor(0.5);
+  }
+}
+
+// The "我" tab dresses its bar dark; the bars' appearance holds whatever colour the last screen left there (none at
+// launch, white after a category page, dark after a light one): the chat's screens that show the bar's own title
+// draw it in white.
+TEST_F(ChatListTest, TheChatsTitledScreensShowTheirTitlesOnTheTabsDarkBar) {
+  signIn();
+  navigation_ = std::make_shared<UINavigationController>(std::make_shared<VLZMyViewController>());
+  screen_.show(navigation_);
+  screen_.runFor(0.5);
+  auto list = std::dynamic_pointer_cast<ChatListViewController>(VLRoutes::make(VLChatListRoute{}));
+  ASSERT_TRUE(list);
+  navigation_->pushViewController(list, false);
+  screen_.runFor(0.5);
+  const auto fromMenu = [&](const char* item) {
+    list->showMenu();
+    screen_.runFor(0.5);
+    screen_.tapText(QString::fromUtf8(item));
+    auto book = std::dynamic_pointer_cast<ZelAddressBookViewController>(navigation_->topViewController());
+    return book && waitFor([&] { return !book->allKeys().isEmpty(); });
+  };
+  // A discussion's settings, and in them a member who is no friend.
+  const auto addFriend = [&] {
+    screen_.tapText(QStringLiteral("图书馆占座小组"));
+    auto chat = openedChat(*list);
+    if (!chat || !waitFor([&] { return chat->navigationItem()->rightBarButtonItem() != nullptr; })) return false;
+    screen_.tap(chat->navigationItem()->rightBarButtonItem()->customView().get());
+    screen_.runFor(0.5);
+    auto settings = std::dynamic_pointer_cast<ZelDiscussGroupSettingViewController>(navigation_->topViewController());
+    if (!settings || !waitFor([&] { return !settings->header()->users().isEmpty(); })) return false;
+    settings->didTipHeaderClicked(QString::number(AccountRoutes::kPlatformUserId));
+    return waitFor([&] {
+      return std::dynamic_pointer_cast<ZelAddFriendViewController>(navigation_->topViewController()) != nullptr;
+    });
+  };
+  const std::pair<const char*, std::function<bool()>> roads[] = {
+      {"发起聊天", [&] { return fromMenu("发起聊天"); }},
+      {"讨论组", [&] { return fromMenu("讨论组"); }},
+      {"添加好友", addFriend},
+  };
+  for (const std::optional<QColor>& appearance : {std::optional<QColor>(), std::optional(QColor(Qt::black))}) {
+    SCOPED_TRACE(appearance ? "a dark appearance" : "no appearance");
+    UINavigationBar::appearance().titleTextAttributes =
+        appearance ? std::optional(UITextAttributes{std::nullopt, *appearance}) : std::nullopt;
+    for (const auto& [road, open] : roads) {
+      SCOPED_TRACE(road);
+      ASSERT_TRUE(open());
+      screen_.runFor(1);
+      const QStringList found = ScreenLegibility::check(QString::fromUtf8(road), Renderer::renderScreen());
+      EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+      navigation_->popToViewController(list, false);
+      screen_.runFor(0.5);
+    }
   }
 }
 

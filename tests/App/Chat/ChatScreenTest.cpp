@@ -19,6 +19,7 @@
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
+#include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationItem.h"
@@ -219,7 +220,7 @@ TEST_F(ChatScreenTest, TheScreenSetsUpItsTitleNamesPanelAndBackground) {
     EXPECT_EQ(title->frame().size(), CGSizeMake(100, 50)) << "the bar centres it";
     EXPECT_EQ(title->textColor(), QColor(Qt::white));
     // Without a background picture the kit's own backgrounds stay.
-    EXPECT_FALSE(chat->view()->backgroundPatternImage());
+    EXPECT_FALSE(chat->backgroundView());
     EXPECT_NE(chat->conversationMessageCollectionView()->backgroundColor().alpha(), 0);
     chat->showName("周末出游讨论组");
     EXPECT_EQ(title->text(), "周末出游讨论组");
@@ -234,7 +235,8 @@ TEST_F(ChatScreenTest, TheScreenSetsUpItsTitleNamesPanelAndBackground) {
   chat->setBackgroundImage(UIImage::imageWithQImage(tile));
   screen_.show(std::make_shared<UINavigationController>(chat));
   screen_.runFor(1);
-  EXPECT_EQ(chat->view()->backgroundPatternImage(), chat->backgroundImage());
+  ASSERT_TRUE(chat->backgroundView());
+  EXPECT_EQ(chat->backgroundView()->image(), chat->backgroundImage());
   EXPECT_EQ(chat->conversationMessageCollectionView()->backgroundColor().alpha(), 0);
 }
 

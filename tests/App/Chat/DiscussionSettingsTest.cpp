@@ -18,7 +18,12 @@
 #include "DevServerReply.h"
 #include "MessagingDirectory.h"
 #include "MessagingHub.h"
+#include "Kits/MessagingKitMessageBaseCell.h"
 #include "Other/VLRoutes.h"
+#include "Tour/ScreenLegibility.h"
+#include "UIKit/Renderer.h"
+#include "UIKit/UIImageView.h"
+#include "UIKit/UIScreen.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIImagePickerController.h"
 #include "UIKit/UINavigationController.h"
@@ -345,7 +350,9 @@ TEST_F(DiscussionSettingsTest, ARefusedInvitationChangePutsTheSwitchBack) {
   EXPECT_EQ(server().messagingHub()->discussion(chat_->targetId())->inviteStatus, 0);
 }
 
-TEST_F(DiscussionSettingsTest, APickedBackgroundIsKeptAndShownByTheChat) {
+// The picture fills the chat, cut to its shape, and every time and sender's name over it stands on its plate: over
+// the album's blue the kit's greys read at 1.2:1 and 1.3:1.
+TEST_F(DiscussionSettingsTest, APickedBackgroundIsKeptAndFillsTheChatUnderReadableCaptions) {
   signIn();
   auto settings = openDiscussion(kClosedDiscussion);
   ASSERT_TRUE(settings);
@@ -354,8 +361,9 @@ TEST_F(DiscussionSettingsTest, APickedBackgroundIsKeptAndShownByTheChat) {
   screen_.runFor(0.5);
   auto picker = std::dynamic_pointer_cast<UIImagePickerController>(navigation_->presentedViewController());
   ASSERT_TRUE(picker) << "row 1 picks a background";
-  QImage pixels(8, 8, QImage::Format_ARGB32);
-  pixels.fill(QColor(200, 120, 40));
+  const QColor blue(58, 134, 255);
+  QImage pixels(600, 600, QImage::Format_ARGB32);
+  pixels.fill(blue);
   UIImagePickerMediaInfo info;
   info.editedImage = UIImage::imageWithQImage(pixels, 2.0);
   settings->imagePickerControllerDidFinishPickingMediaWithInfo(*picker, info);
@@ -365,13 +373,37 @@ TEST_F(DiscussionSettingsTest, APickedBackgroundIsKeptAndShownByTheChat) {
   navigation_->popViewControllerAnimated(false);
   screen_.runFor(0.5);
   ASSERT_TRUE(chat_->backgroundImage()) << "on appearance";
-  EXPECT_EQ(chat_->view()->backgroundPatternImage(), chat_->backgroundImage());
+  auto shown = chat_->backgroundView();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->image(), chat_->backgroundImage());
+  EXPECT_EQ(shown->contentMode(), UIViewContentMode::ScaleAspectFill);
+  EXPECT_EQ(shown->frame(), chat_->view()->bounds()) << "the picture fills the chat";
+  EXPECT_FALSE(chat_->view()->backgroundPatternImage()) << "not tiled at its own size";
+
+  const QImage screen = Renderer::renderScreen();
+  const double scale = screen.width() / UIScreen::mainScreen().bounds().width();
+  int captions = 0;
+  for (const auto& item : chat_->conversationMessageCollectionView()->visibleCells()) {
+    auto cell = std::dynamic_pointer_cast<MessagingKitMessageBaseCell>(item);
+    if (!cell) continue;
+    for (const auto& caption : {cell->timeLabel(), cell->nameLabel()}) {
+      if (caption->isHidden() || caption->text().isEmpty()) continue;
+      SCOPED_TRACE(caption->text().toStdString());
+      ++captions;
+      // The plate beside the text, inside its margin.
+      const CGPoint plate = caption->convertPointToView(CGPoint(2, caption->bounds().height() / 2), nullptr);
+      const QRgb behind = screen.pixel(int(plate.x() * scale), int(plate.y() * scale));
+      EXPECT_NE(QColor(behind), blue) << "a plate of its own";
+      EXPECT_GE(ScreenLegibility::contrast(caption->textColor().rgb(), behind), 4.5);
+    }
+  }
+  EXPECT_GT(captions, 1) << "a time and a name over the picture";
 
   // A later launch: a new chat screen of the same conversation, and none for another user or conversation.
   const QString id = chat_->targetId();
   ASSERT_TRUE(openDiscussion(kClosedDiscussion));
   ASSERT_TRUE(chat_->backgroundImage());
-  EXPECT_EQ(chat_->backgroundImage()->qImage().pixelColor(0, 0), QColor(200, 120, 40));
+  EXPECT_EQ(chat_->backgroundImage()->qImage().pixelColor(0, 0), blue);
   EXPECT_DOUBLE_EQ(chat_->backgroundImage()->scale(), 2.0);
   EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1101"), 2, id));
   EXPECT_FALSE(ZelChatBackgroundStore::load(QStringLiteral("1001"), 1, id));

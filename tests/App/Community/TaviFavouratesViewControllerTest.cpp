@@ -26,22 +26,21 @@ protected:
     });
   }
 
-  static UIButton* collectButtonIn(UIView& view) {
-    for (const auto& subview : view.subviews()) {
-      auto* button = dynamic_cast<UIButton*>(subview.get());
-      if (button && button->currentTitle() == QStringLiteral("收藏")) return button;
-      if (auto* inner = collectButtonIn(*subview)) return inner;
-    }
-    return nullptr;
+  static std::shared_ptr<UIButton> firstCollectButton(const std::shared_ptr<TaviFavouratesViewController>& favourites) {
+    auto cell = std::dynamic_pointer_cast<TaviFeedsTableViewCell>(
+        favourites->feedsTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    return cell ? cell->collectionButton() : nullptr;
+  }
+  static QString firstCollectTitle(const std::shared_ptr<TaviFavouratesViewController>& favourites) {
+    auto button = firstCollectButton(favourites);
+    return button ? button->currentTitle() : QString();
   }
 
   // Taps the collect button of the first row as a user does, and waits for the toast.
   QString toggleFirstRow(const std::shared_ptr<TaviFavouratesViewController>& favourites) {
-    auto table = favourites->feedsTableView();
-    auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
-    UIButton* button = cell ? collectButtonIn(*cell) : nullptr;
+    auto button = firstCollectButton(favourites);
     if (!button) return {};
-    screen_.tap(button);
+    screen_.tap(button.get());
     RunLoop::main().runUntil([] { return !toastText().isEmpty(); });
     const QString shown = toastText();
     screen_.runFor(3);  // the toast goes
@@ -70,6 +69,7 @@ TEST_F(TaviFavouratesViewControllerTest, DropThenCollectAgainOnOneRowWithBothToa
   const qsizetype rows = favourites->feedsTableView()->feeds().size();
   const CommunityFeedRef first = favourites->feedsTableView()->feeds().first();
   ASSERT_TRUE(first->isFavourite);
+  EXPECT_EQ(firstCollectTitle(favourites), QStringLiteral("已收藏"));
   screen_.saveScreenshot(QStringLiteral("TaviFavouratesViewController.png"));
 
   EXPECT_EQ(toggleFirstRow(favourites), QStringLiteral("取消收藏成功"));
@@ -77,10 +77,12 @@ TEST_F(TaviFavouratesViewControllerTest, DropThenCollectAgainOnOneRowWithBothToa
   EXPECT_FALSE(collectedOnServer(first->feedId));
   EXPECT_EQ(favourites->feedsTableView()->feeds().size(), rows) << "the row stays until the next refresh";
   EXPECT_EQ(favourites->feedsTableView()->feeds().first(), first);
+  EXPECT_EQ(firstCollectTitle(favourites), QStringLiteral("收藏"));
 
   EXPECT_EQ(toggleFirstRow(favourites), QStringLiteral("收藏成功"));
   EXPECT_TRUE(first->isFavourite);
   EXPECT_TRUE(collectedOnServer(first->feedId));
+  EXPECT_EQ(firstCollectTitle(favourites), QStringLiteral("已收藏"));
 }
 
 TEST_F(TaviFavouratesViewControllerTest, ARefusedToggleKeepsTheFlagAndClaimsNoSuccess) {

@@ -204,6 +204,28 @@ TEST_F(TaviFeedsTableViewCellTest, ThePublicMarkKeepsClearOfTheText) {
   }
 }
 
+// In the detail the text runs from the portrait's left edge: it, the box and the pictures start below the
+// portrait, as they start beside it in lists, and the row holds them.
+TEST_F(TaviFeedsTableViewCellTest, ThePortraitCoversNothing) {
+  for (const Sample::Post post : {Sample::kMentions, Sample::kDeleted, Sample::kOnePicture}) {
+    for (const int type : {0, int(TaviFeedStyle::kFeedTypeDetail)}) {
+      SCOPED_TRACE(testing::Message() << "post " << int(post) << ", type " << type);
+      auto cell = show(sampleStyle(post, type));
+      const CGRect portrait = cell->portrait()->frame();
+      int shown = 0;
+      for (const UIView* part : std::initializer_list<const UIView*>{
+               cell->feedStyleView().get(), cell->originFeedBackgroundView().get(), cell->imageGridView().get()}) {
+        const CGRect frame = part->convertRectToView(part->bounds(), cell.get());
+        if (part->isHidden() || frame.height() <= 0) continue;
+        ++shown;
+        EXPECT_FALSE(frame.intersects(portrait)) << part->className().toStdString();
+      }
+      EXPECT_GT(shown, 0);
+      EXPECT_LE(cell->dateLabel()->frame().bottom(), cell->frame().height());
+    }
+  }
+}
+
 TEST(TaviLabel, SizesItselfToANonEmptyText) {
   EXPECT_FALSE(TaviLabel::make(QString(), std::nullopt));
   auto label = TaviLabel::make(QStringLiteral("你好"), UIFont::systemFontOfSize(14));

@@ -1,6 +1,8 @@
 // The discover menu opened through the program's route, logged in as the sample user (and logged out where a case
 // says so): its entries and the screens they push, the "通知" button on the bar and the login gate of "个人中心".
 
+#include "Community/Feeds/TaviFeedTableViewController.h"
+#include "Community/Feeds/TaviLoadStatusView.h"
 #include "Community/Feeds/TaviNearbyFeedViewController.h"
 #include "Community/Users/TaviFindTableViewCell.h"
 #include "Community/Users/TaviFindViewController.h"
@@ -15,8 +17,10 @@
 #include "Kits/CommunityActions.h"
 #include "Other/TaviCommunityRoutes.h"
 #include "Other/VLRoutes.h"
+#include "UIKit/Renderer.h"
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationItem.h"
+#include "UIKit/UIScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +290,47 @@ TEST_F(TaviFindViewControllerTest, TheNoticeButtonLiesOnTheBarOnceWhileTheMenuSh
   const CGRect frame = menu->rightButton()->frame();
   EXPECT_DOUBLE_EQ(frame.x(), menu->view()->bounds().width() - 65);
   EXPECT_DOUBLE_EQ(frame.y(), navigation_->navigationBar()->frame().height() * 0.5 - 12.5);
+}
+
+// A finger pulls the newest posts down past the release distance and holds them there: the header shows whole under
+// the bar, says "松手即可刷新" and its arrow turns half a turn on the run loop's clock.
+TEST_F(TaviFindViewControllerTest, APullShowsTheWholeHeaderWithItsArrowTurned) {
+  ASSERT_TRUE(openMenu());
+  auto newest = std::dynamic_pointer_cast<TaviFeedTableViewController>(choose(QStringLiteral("实时内容")));
+  ASSERT_TRUE(newest);
+  auto table = newest->feedsTableView();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return table->isLoadFinish() && !table->feeds().isEmpty(); }));
+  screen_.runFor(0.5);
+  auto head = table->refreshController()->headView();
+  auto arrow = head->indicateImageView();
+
+  CGPoint finger = newest->view()->convertPointToView(CGPoint(160, 100), nullptr);
+  auto touch = screen_.touchDown(finger);
+  while (table->contentOffset().y() > -TaviRefreshView::kBeginPullHeight - 15 && finger.y() < 600) {
+    finger = CGPoint(finger.x(), finger.y() + 5);
+    screen_.touchMove(touch, finger);
+    screen_.runFor(0.02);
+  }
+  EXPECT_EQ(head->statusLable()->text(), QStringLiteral("松手即可刷新"));
+  const CGRect shown = head->convertRectToView(head->bounds(), newest->view().get());
+  EXPECT_GE(shown.top(), 0) << "the whole header below the bar";
+  screen_.runFor(0.2);
+  EXPECT_NEAR(arrow->transform().m11(), -1, 1e-9) << "turned half a turn";
+  EXPECT_NEAR(arrow->transform().m22(), -1, 1e-9);
+  // The arrow's head, drawn at its foot, now shows at its top.
+  const QImage drawn = Renderer::renderScreen();
+  const double scale = drawn.width() / UIScreen::mainScreen().bounds().width();
+  const QRect pixels = QTransform::fromScale(scale, scale)
+                           .mapRect(arrow->convertRectToView(arrow->bounds(), nullptr))
+                           .toAlignedRect();
+  const auto inkIn = [&](int top, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = pixels.left(); x <= pixels.right(); ++x) ink += qGray(drawn.pixel(x, y)) < 200 ? 1 : 0;
+    return ink;
+  };
+  const int third = pixels.height() / 3;
+  EXPECT_GT(inkIn(pixels.top(), pixels.top() + third), inkIn(pixels.bottom() - third, pixels.bottom()));
+  screen_.touchUp(touch);
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return head->loadStatus() == TaviLoadStatusView::kFinished; }));
 }

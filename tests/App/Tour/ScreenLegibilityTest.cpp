@@ -15,8 +15,10 @@
 #include "UIKit/UISegmentedControl.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITableViewCell.h"
+#include "UIKit/UITableViewRowAction.h"
 #include "UIKit/UITextField.h"
 #include "UIKit/UIViewController.h"
+#include "UIKit/UserInput.h"
 
 #include <QPainter>
 #include <functional>
@@ -134,6 +136,27 @@ public:
   qint64 numberOfComponentsInPickerView(UIPickerView&) override { return 1; }
   qint64 numberOfRowsInComponent(UIPickerView&, qint64) override { return 20; }
   QString titleForRow(UIPickerView&, qint64 row, qint64) override { return QString::number(2000 + row); }
+};
+
+// One row whose swipe shows "删除" on the phone's red and "置顶" on a plate of the given colour.
+class SwipedRow : public UITableViewDataSource, public UITableViewDelegate {
+public:
+  explicit SwipedRow(const QColor& pinPlate) : pinPlate_(pinPlate) {}
+  qint64 numberOfRowsInSection(UITableView&, qint64) override { return 1; }
+  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, const NSIndexPath&) override {
+    return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, QString());
+  }
+  bool canEditRowAtIndexPath(UITableView&, const NSIndexPath&) override { return true; }
+  std::vector<std::shared_ptr<UITableViewRowAction>> editActionsForRowAtIndexPath(UITableView&,
+                                                                                  const NSIndexPath&) override {
+    auto pin = UITableViewRowAction::rowActionWithStyle(UITableViewRowActionStyle::Normal, QStringLiteral("置顶"), {});
+    if (pinPlate_.isValid()) pin->setBackgroundColor(pinPlate_);
+    return {UITableViewRowAction::rowActionWithStyle(UITableViewRowActionStyle::Destructive, QStringLiteral("删除"), {}),
+            pin};
+  }
+
+private:
+  QColor pinPlate_;
 };
 
 QStringList findings(ScreenDriver& driver) {
@@ -472,6 +495,35 @@ TEST(ScreenLegibility, ReadsAPickersRowTitles) {
     }
     EXPECT_EQ(picker->delegate(), rows) << "the check gives the picker its own delegate back";
     EXPECT_EQ(picker->selectedRowInComponent(0), 12);
+    UIWindow::resetAll();
+  }
+}
+
+// The titles a swiped row shows are read against their plates: the phone's light grey of a normal action does not
+// carry white.
+TEST(ScreenLegibility, ReadsTheActionsOfASwipedRow) {
+  struct Case {
+    const char* name;
+    QColor pinPlate;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"the normal action's own grey", QColor(), {"fixture: UILabel \"置顶\" (172,0 74×44) swipe action contrast 1.7:1"}},
+      {"a dark plate", QColor(90, 90, 90), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenDriver driver;
+    auto row = std::make_shared<SwipedRow>(c.pinPlate);
+    auto table = std::make_shared<UITableView>(CGRect(0, 0, 320, 200), UITableViewStyle::Plain);
+    table->setDataSource(row);
+    table->setDelegate(row);
+    driver.show(table);
+    UserInput().drag(CGPoint(300, 22), CGPoint(100, 22));
+    auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(cell && cell->showingDeleteConfirmation());
+    EXPECT_EQ(findings(driver), c.expected);
+    EXPECT_EQ(cell->editActionViews().back()->text(), QStringLiteral("置顶")) << "the check leaves the title as it was";
     UIWindow::resetAll();
   }
 }
