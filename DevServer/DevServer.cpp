@@ -268,6 +268,8 @@ double DevServer::steadySeconds() {
   return double(started.nsecsElapsed()) / 1e9;
 }
 
+const std::shared_ptr<UserStoreBudget>& DevServer::budget() const { return accounts_->budget(); }
+
 QString DevServer::messagingUrl() const {
   return QStringLiteral("ws://%1:%2").arg(host_).arg(port_.load()) + MessagingHub::path();
 }
