@@ -5,6 +5,7 @@
 #include "PointsLedger.h"
 #include "SamplePortraits.h"
 #include "ReservedNames.h"
+#include "UserStoreBudget.h"
 
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -17,7 +18,8 @@ AccountStore::AccountStore()
     : clock_([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }),
       nextUserId_(AccountRoutes::kPlatformUserId + 1),
       collections_(std::make_shared<CollectionStore>()),
-      points_(std::make_shared<PointsLedger>()) {
+      points_(std::make_shared<PointsLedger>()),
+      budget_(std::make_shared<UserStoreBudget>()) {
   // 小薇 is female, as her community profile and drawn portrait are.
   const Account sample{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇"),
                        QStringLiteral("女")};
@@ -322,13 +324,12 @@ bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
   bool changed = false;
   {
     std::lock_guard lock(mutex_);
-    if (!accountOf(userId) || !portraitFits(userId, png.size())) return false;
+    if (!accountOf(userId)) return false;
     // A save sends the picture shown again: the same one keeps its address, which others hold.
+    const qint64 before = portraits_.value(userId).png.size();
     changed = portraits_.value(userId).png != png;
-    if (changed) {
-      portraitBytes_ += png.size() - portraits_.value(userId).png.size();
-      portraits_.insert(userId, Portrait{png, ++portraitsSet_});
-    }
+    if (changed && !budget_->recharge(budgetKey(userId), before, png.size())) return false;
+    if (changed) portraits_.insert(userId, Portrait{png, ++portraitsSet_});
   }
   if (changed) tellCardChanged(userId);
   return true;
@@ -336,11 +337,7 @@ bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
 
 bool AccountStore::hasRoomForPortrait(qint64 userId, qint64 bytes) const {
   std::lock_guard lock(mutex_);
-  return portraitFits(userId, bytes);
-}
-
-bool AccountStore::portraitFits(qint64 userId, qint64 bytes) const {
-  return portraitBytes_ - portraits_.value(userId).png.size() + bytes <= kPortraitBytesHeld;
+  return budget_->hasRoom(budgetKey(userId), bytes - portraits_.value(userId).png.size());
 }
 
 bool AccountStore::profileComplete(qint64 userId) const {

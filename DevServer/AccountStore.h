@@ -19,6 +19,7 @@
 
 class CollectionStore;
 class PointsLedger;
+class UserStoreBudget;
 
 class AccountStore {
 public:
@@ -122,9 +123,8 @@ public:
 
   // The user's portrait as the latest "/user/updateInfo" sent it (a PNG, UploadedPortrait), in place of the one
   // before; each new picture has a number of its own, so that its address changes with it (the same picture sent
-  // again keeps its number). Everybody's are at most
-  // kPortraitBytesHeld: past it a new one is refused, as one of an unknown user is (false).
-  static constexpr qint64 kPortraitBytesHeld = 64 * 1024 * 1024;
+  // again keeps its number). Its bytes count in the user's budget: past it a new one is refused, as one of an
+  // unknown user is (false).
   struct Portrait {
     QByteArray png;
     qint64 number = 0;
@@ -156,6 +156,10 @@ public:
   const std::shared_ptr<CollectionStore>& collections() const { return collections_; }
   // The users' points, on the store's clock.
   const std::shared_ptr<PointsLedger>& points() const { return points_; }
+  // What each user keeps in every store of the server, the account set's users and the community's alike.
+  const std::shared_ptr<UserStoreBudget>& budget() const { return budget_; }
+  // The user's key in the budget.
+  static QString budgetKey(qint64 userId) { return QString::number(userId); }
 
   // A new random token for a login of the user. The user's earlier tokens end, and with them what was opened with
   // them: the device that logged in last is the user's. Only the device that presents one of those tokens with
@@ -181,7 +185,6 @@ private:
   TokenEnding replaceTokens(qint64 userId, const QString& presented) const;
   void tell(const TokenEnding& ending) const;
   void tellCardChanged(qint64 userId) const;
-  bool portraitFits(qint64 userId, qint64 bytes) const;
   // The account of a user id, under the lock; null when there is none.
   Account* accountOf(qint64 userId);
   const Account* accountOf(qint64 userId) const;
@@ -201,7 +204,6 @@ private:
   QHash<qint64, QList<QList<qint64>>> focus_;
   QHash<qint64, Portrait> portraits_;
   qint64 portraitsSet_ = 0;
-  qint64 portraitBytes_ = 0;
   mutable QHash<QString, qint64> tokens_;
   mutable QHash<qint64, QStringList> tokensOfUser_;
   QList<TokenEndingListener> listeners_;
@@ -210,4 +212,5 @@ private:
   QSet<qint64> reservedUserIds_;
   std::shared_ptr<CollectionStore> collections_;
   std::shared_ptr<PointsLedger> points_;
+  std::shared_ptr<UserStoreBudget> budget_;
 };

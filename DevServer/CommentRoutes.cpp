@@ -7,6 +7,7 @@
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
 #include "PointsLedger.h"
+#include "UserStoreBudget.h"
 
 #include <QUrl>
 
@@ -152,8 +153,11 @@ QJsonObject CommentRoutes::addComment(const QJsonObject& body) {
   if (userId < 0 || text.isEmpty() || !body.value("pageId").isDouble()) return {{"commentOK", 0}};
   if (!withinLengths(text, body.value("date"))) return {{"commentOK", 0}};
   std::lock_guard lock(mutex_);
+  if (toComId != -1 && !knownComment(toComId)) return {{"commentOK", 0}};
+  // Kept for the server's life: each counts in its author's budget.
+  const qint64 cost = UserStoreBudget::recordCost({text, body.value("date").toString()});
+  if (!accounts_->budget()->charge(AccountStore::budgetKey(userId), cost)) return {{"commentOK", 0}};
   if (toComId != -1) {
-    if (!knownComment(toComId)) return {{"commentOK", 0}};
     postedReplies_[toComId].prepend(
         Reply{QJsonObject{{"replyContent", text}, {"replyDate", body.value("date")}}, userId});
     return {{"commentOK", 1}};
@@ -184,12 +188,19 @@ QJsonObject CommentRoutes::praise(const QJsonObject& body) {
   const qint64 type = BoundedInteger::field(body, "commentType", 0);
   std::lock_guard lock(mutex_);
   if (userId < 0 || !knownComment(commentId) || (type != 1 && type != -1)) return {{"commentOK", 0}};
-  QSet<qint64>& praisers = praisedBy_[commentId];
-  if ((type == 1) == praisers.contains(userId)) return {{"commentOK", 0}};
+  // Looked up, not made: a refused praise keeps nothing.
+  const auto praisers = praisedBy_.find(commentId);
+  const bool praised = praisers != praisedBy_.end() && praisers->contains(userId);
+  if ((type == 1) == praised) return {{"commentOK", 0}};
+  UserStoreBudget& budget = *accounts_->budget();
+  const QString praiser = AccountStore::budgetKey(userId);
   if (type == 1) {
-    praisers.insert(userId);
+    if (!budget.charge(praiser, UserStoreBudget::kRelationBytes)) return {{"commentOK", 0}};
+    praisedBy_[commentId].insert(userId);
   } else {
-    praisers.remove(userId);
+    budget.credit(praiser, UserStoreBudget::kRelationBytes);
+    praisers->remove(userId);
+    if (praisers->isEmpty()) praisedBy_.erase(praisers);
   }
   return {{"commentOK", 1}};
 }

@@ -25,7 +25,8 @@ QJsonObject CommunityPushes::feedPayload(const QString& alert, const QString& fe
   return payload;
 }
 
-void CommunityPushes::commentRecorded(MessagingHub& hub, const QString& actor, const QJsonObject& result) {
+void CommunityPushes::commentRecorded(MessagingHub& hub, const QString& actor, const QString& causer,
+                                      const QJsonObject& result) {
   const QJsonObject comment = result.value(u"comment").toObject();
   const QJsonObject feed = result.value(u"feed").toObject();
   const QString name = comment.value(u"creator").toObject().value(u"name").toString();
@@ -34,20 +35,21 @@ void CommunityPushes::commentRecorded(MessagingHub& hub, const QString& actor, c
   QSet<QString> told{actor};
   const QString replied = pushedUidOf(comment, "reply_user");
   if (!replied.isEmpty() && !told.contains(replied)) {
-    hub.queuePushToAlias(replied, feedPayload(QStringLiteral("%1回复了你").arg(name), feedId, commentId));
+    hub.queuePushToAlias(replied, feedPayload(QStringLiteral("%1回复了你").arg(name), feedId, commentId), causer);
     told.insert(replied);
   }
   const QString owner = pushedUidOf(feed, "creator");
   if (!owner.isEmpty() && !told.contains(owner))
-    hub.queuePushToAlias(owner, feedPayload(QStringLiteral("%1评论了你的帖子").arg(name), feedId, commentId));
+    hub.queuePushToAlias(owner, feedPayload(QStringLiteral("%1评论了你的帖子").arg(name), feedId, commentId), causer);
 }
 
 void CommunityPushes::likeRecorded(MessagingHub& hub, const QString& actor, const QString& actorName,
-                                   const QJsonObject& result) {
+                                   const QString& causer, const QJsonObject& result) {
   const QJsonObject feed = result.value(u"feed").toObject();
   const QString owner = pushedUidOf(feed, "creator");
   if (owner.isEmpty() || owner == actor) return;
-  hub.queuePushToAlias(owner, feedPayload(QStringLiteral("%1赞了你的帖子").arg(actorName), feed.value(u"id").toString()));
+  hub.queuePushToAlias(owner, feedPayload(QStringLiteral("%1赞了你的帖子").arg(actorName), feed.value(u"id").toString()),
+                       causer);
 }
 
 QJsonObject CommunityPushes::noticePayload(const QString& alert) {

@@ -22,9 +22,11 @@ public:
   // `result` is the answer of the notice route: {"notice", "uids"}.
   static void noticeSent(MessagingHub& hub, const QJsonObject& result);
 
-  // `result` is the answer of the comment route: {"comment", "feed"}.
-  static void commentRecorded(MessagingHub& hub, const QString& actor, const QJsonObject& result);
+  // `result` is the answer of the comment route: {"comment", "feed"}. A push is held in the budget of its actor's
+  // user (`causer`, CommunityStore::budgetKeyOf).
+  static void commentRecorded(MessagingHub& hub, const QString& actor, const QString& causer,
+                              const QJsonObject& result);
   // `result` is the answer of the like route: {"feed"}; `actorName` the liker's name.
-  static void likeRecorded(MessagingHub& hub, const QString& actor, const QString& actorName,
+  static void likeRecorded(MessagingHub& hub, const QString& actor, const QString& actorName, const QString& causer,
                            const QJsonObject& result);
 };

@@ -189,7 +189,7 @@ void installActions(DevServer& server, const Context& c) {
     const bool like = b.value(u"like").toBool();
     const CommunityStore::Result result = c.store->likeFeed(who, field(b, "feed_id"), like, c.imageBase());
     if (like) c.pushed(result, [&](MessagingHub& hub, const QJsonObject& answer) {
-      CommunityPushes::likeRecorded(hub, who, c.nameOf(who), answer);
+      CommunityPushes::likeRecorded(hub, who, c.nameOf(who), c.store->budgetKeyOf(who), answer);
     });
     return result;
   });
@@ -202,7 +202,7 @@ void installActions(DevServer& server, const Context& c) {
   addAction(server, c, "/feed/comment", [](const Context& c, const QString& who, const QJsonObject& b) {
     const CommunityStore::Result result = c.store->comment(who, b, c.imageBase());
     c.pushed(result, [&](MessagingHub& hub, const QJsonObject& answer) {
-      CommunityPushes::commentRecorded(hub, who, answer);
+      CommunityPushes::commentRecorded(hub, who, c.store->budgetKeyOf(who), answer);
     });
     return result;
   });
@@ -331,7 +331,7 @@ void installImagesAndSwitch(DevServer& server, const Context& c) {
 
 std::shared_ptr<CommunityStore> CommunityRoutes::install(DevServer& server,
                                                          const std::shared_ptr<AccountStore>& accounts) {
-  const Context context{std::make_shared<CommunityStore>(), accounts, &server};
+  const Context context{std::make_shared<CommunityStore>(accounts->budget()), accounts, &server};
   CommunitySample::fill(*context.store);
   // A session opened with an application token that a login, a password reset or a change ends is asked for again.
   accounts->onTokensEnded([weakStore = std::weak_ptr(context.store), sessions = context.sessions](

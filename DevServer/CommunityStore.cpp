@@ -2,6 +2,7 @@
 #include "Foundation/PictureReader.h"
 #include "ReservedNames.h"
 #include "UploadedPortrait.h"
+#include "UserStoreBudget.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -98,6 +99,41 @@ QJsonObject unreadJson(const CommunityStore::Unread& unread) {
 }
 
 }  // namespace
+
+CommunityStore::CommunityStore(std::shared_ptr<UserStoreBudget> budget) : budget_(std::move(budget)) {}
+
+CommunityStore::CommunityStore() : CommunityStore(std::make_shared<UserStoreBudget>()) {}
+
+QString CommunityStore::budgetKey(const QString& uid) const {
+  const auto found = users_.constFind(uid);
+  // An application user's things count with its account's.
+  const bool ownUser = found != users_.cend() && found->platformType == kSelfAccountType && !found->usid.isEmpty();
+  return ownUser ? found->usid : uid;
+}
+
+QString CommunityStore::budgetKeyOf(const QString& uid) const {
+  std::lock_guard lock(mutex_);
+  return budgetKey(uid);
+}
+
+bool CommunityStore::charge(const QString& uid, qint64 bytes) { return budget_->charge(budgetKey(uid), bytes); }
+
+void CommunityStore::credit(const QString& uid, qint64 bytes) { budget_->credit(budgetKey(uid), bytes); }
+
+void CommunityStore::release(Feed& feed) {
+  if (!feed.charged) return;
+  qint64 freed = UserStoreBudget::textCost(feed.content);
+  for (const QString& name : std::as_const(feed.images)) freed += images_.take(name).size();
+  credit(feed.creator, freed);
+  feed.content.clear();
+  feed.images.clear();
+}
+
+void CommunityStore::release(Comment& comment) {
+  if (!comment.charged) return;
+  credit(comment.creator, UserStoreBudget::textCost(comment.content));
+  comment.content.clear();
+}
 
 void CommunityStore::setPageSize(int size) {
   std::lock_guard lock(mutex_);
@@ -458,9 +494,11 @@ CommunityStore::Result CommunityStore::likeFeed(const QString& actor, const QStr
   if (like && mine != feed.likes.end()) return kAlreadyLiked;
   if (!like && mine == feed.likes.end()) return kNotLiked;
   if (like) {
+    if (!charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
     feed.likes.append({actor, now()});
     if (feed.creator != actor) ++unread_[feed.creator].likes;
   } else {
+    credit(actor, UserStoreBudget::kRelationBytes);
     feed.likes.erase(mine);
   }
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
@@ -474,6 +512,8 @@ CommunityStore::Result CommunityStore::likeComment(const QString& actor, const Q
   if (const auto refusal = feedRefusal(found->feed)) return *refusal;
   if (like && found->likedBy.contains(actor)) return kAlreadyLiked;
   if (!like && !found->likedBy.contains(actor)) return kNotLiked;
+  if (like && !charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
+  if (!like) credit(actor, UserStoreBudget::kRelationBytes);
   if (like) found->likedBy.insert(actor);
   else found->likedBy.remove(actor);
   return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)}});
@@ -486,6 +526,8 @@ CommunityStore::Result CommunityStore::favouriteFeed(const QString& actor, const
   Feed& feed = feeds_[feedId];
   if (favourite && feed.favouritedBy.contains(actor)) return kAlreadyFavourite;
   if (!favourite && !feed.favouritedBy.contains(actor)) return kNotFavourite;
+  if (favourite && !charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
+  if (!favourite) credit(actor, UserStoreBudget::kRelationBytes);
   if (favourite) feed.favouritedBy.insert(actor);
   else feed.favouritedBy.remove(actor);
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
@@ -507,6 +549,8 @@ CommunityStore::Result CommunityStore::comment(const QString& actor, const QJson
     comment.replyUser = replied->creator;
   }
   if (!comment.replyUser.isEmpty() && !users_.contains(comment.replyUser)) comment.replyUser.clear();
+  if (!charge(actor, UserStoreBudget::recordCost({comment.content}))) return kStorageFull;
+  comment.charged = true;
   fileComment(comment);
   const Feed& feed = *feeds_.constFind(feedId);
   if (feed.creator != actor) ++unread_[feed.creator].comments;
@@ -523,6 +567,7 @@ CommunityStore::Result CommunityStore::deleteFeed(const QString& actor, const QS
   Feed& feed = feeds_[feedId];
   if (feed.creator != actor && !users_.value(actor).hasDeletePermission) return kNoPermission;
   feed.status = kDeletedStatus;
+  release(feed);
   countFeed(feed, -1);
   const qsizetype number = postNumbers_.value(feedId, -1);
   livePosts_.remove(number);
@@ -540,6 +585,7 @@ CommunityStore::Result CommunityStore::deleteComment(const QString& actor, const
       found->creator == actor || feed.creator == actor || users_.value(actor).hasDeletePermission;
   if (!allowed) return kNoPermission;
   found->status = kDeletedStatus;
+  release(*found);
   --liveCommentsOn_[found->feed];
   return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)},
                                 {QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
@@ -550,6 +596,7 @@ CommunityStore::Result CommunityStore::reportFeed(const QString& actor, const QS
   if (const auto refusal = feedRefusal(feedId)) return *refusal;
   Feed& feed = feeds_[feedId];
   if (feed.reportedBy.contains(actor)) return kAlreadyReported;
+  if (!charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
   feed.reportedBy.insert(actor);
   return QJsonValue(QJsonObject{});
 }
@@ -560,6 +607,7 @@ CommunityStore::Result CommunityStore::reportComment(const QString& actor, const
   const auto found = comments_.find(commentId);
   if (found == comments_.end() || found->status >= kDeletedStatus) return kCommentDeleted;
   if (found->reportedBy.contains(actor)) return kAlreadyReported;
+  if (!charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
   found->reportedBy.insert(actor);
   return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)}});
 }
@@ -590,15 +638,15 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   // Only uploaded portraits are counted: a sample one is the store's own.
   const bool uploaded = found->portrait.startsWith(u"portrait-");
   const qint64 before = uploaded ? images_.value(found->portrait).size() : 0;
-  if (!png.isEmpty() && portraitBytes_ - before + png.size() > kMaxPortraitBytes) return kStorageFull;
+  const bool samePortrait = !found->portrait.isEmpty() && images_.value(found->portrait) == png;
+  if (!png.isEmpty() && !samePortrait && !budget_->recharge(budgetKey(actor), before, png.size()))
+    return kStorageFull;
   if (!name.isEmpty()) found->name = name;
   if (body.contains(u"custom")) found->custom = custom;
   if (body.contains(u"gender")) found->gender = body.value(u"gender").toInt();
   // The program sends its portrait again at every account sync: the same picture keeps its address, which the
   // screens that fetched it a moment before still load.
-  const bool samePortrait = !found->portrait.isEmpty() && images_.value(found->portrait) == png;
   if (!png.isEmpty() && !samePortrait) {
-    portraitBytes_ += png.size() - before;
     // One portrait a user: the earlier one goes. A new name gives the new one an address of its own.
     if (!found->portrait.isEmpty()) images_.remove(found->portrait);
     const QString name = QStringLiteral("portrait-%1-%2.png").arg(actor).arg(nextId_++);
@@ -645,8 +693,9 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   const auto& pictures = std::get<QList<QByteArray>>(checked);
   if (content.isEmpty() && pictures.isEmpty()) return kStoreBadRequest;
   if (mentionsTooMany(body)) return kStoreBadRequest;
-  qint64 bytes = 0;
-  for (const QByteArray& picture : pictures) bytes += picture.size();
+  qint64 cost = UserStoreBudget::recordCost({content, location.value(u"name").toString(),
+                                              location.value(u"address").toString()});
+  for (const QByteArray& picture : pictures) cost += picture.size();
   std::lock_guard lock(mutex_);
   if (!users_.contains(actor)) return kStoreNotLoggedIn;
   QStringList topicIds;
@@ -655,14 +704,15 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
     if (!known) return kTopicNotFound;
     if (!topicIds.contains(id.toString())) topicIds.append(id.toString());
   }
-  if (postedImageBytes_ + bytes > kMaxPostedImageBytes) return kStorageFull;
-  postedImageBytes_ += bytes;
   const int type = body.value(u"type").toInt(0);
   if (type == 1 && !users_.value(actor).mayAnnounce) return kNoPermission;
   Feed feed{nextId(QStringLiteral("f")), actor, content, topicIds};
+  feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
+  // Its pictures and texts count in its author's budget until it is deleted; past it, not one more post.
+  if (!charge(actor, cost + feed.mentioned.size() * UserStoreBudget::kRelationBytes)) return kStorageFull;
+  feed.charged = true;
   feed.createTime = now();
   feed.type = type;
-  feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
   feed.place = postedPlace(location);
   for (const QByteArray& picture : pictures) {
     const QString name = QStringLiteral("post-%1-%2.jpg").arg(feed.id).arg(feed.images.size());
@@ -895,6 +945,9 @@ CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const Q
   feed.createTime = now();
   feed.origin = originId;
   feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
+  const qint64 cost = UserStoreBudget::recordCost({feed.content}) + feed.mentioned.size() * UserStoreBudget::kRelationBytes;
+  if (!charge(actor, cost)) return kStorageFull;
+  feed.charged = true;
   feeds_[originId].forwardCount += 1;
   addFeedLocked(feed);
   countMentions(feed);

@@ -18,9 +18,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <variant>
+
+class UserStoreBudget;
 
 class CommunityStore {
 public:
@@ -68,6 +71,7 @@ public:
     QSet<QString> reportedBy;
     int forwardCount = 0;
     int type = 0;  // 0 ordinary, 1 announcement
+    bool charged = false;  // posted through the service: it counts in its author's budget
   };
   struct Comment {
     QString id;
@@ -79,6 +83,7 @@ public:
     int status = 0;
     QSet<QString> likedBy;
     QSet<QString> reportedBy;
+    bool charged = false;
   };
   // An administrator notice to one user.
   struct Notice {
@@ -107,10 +112,6 @@ public:
   // A posted picture is a JPEG: the post editor sends camera photos at their own size and album pictures at the
   // screen's, and a 12-megapixel camera photo (4032 x 3024) is the largest of them.
   static constexpr qint64 kMaxPostPixels = 4096LL * 4096;
-  // Every posted picture is kept in memory for the server's life; past this a post is refused (50004).
-  static constexpr qint64 kMaxPostedImageBytes = 64 * 1024 * 1024;
-  // So is every user's portrait, one a user; past this a new one is refused (50004).
-  static constexpr qint64 kMaxPortraitBytes = 64 * 1024 * 1024;
   // And every user a platform login (Weibo, QQ, WeChat) made, about a kilobyte each: past this a login that would
   // make one more is refused (50004). The application's own users are at most the account set's.
   static constexpr int kMaxPlatformUsers = 100000;
@@ -125,8 +126,11 @@ public:
   // A post names at most as many users as its 300 characters can mention ("@" and a name of two), else 50001.
   static constexpr int kMaxMentions = 100;
 
-  // Image URLs are built on `imageBase` ("<root>/community/image?name=").
-  CommunityStore() = default;
+  // Image URLs are built on `imageBase` ("<root>/community/image?name="). What users post, like, follow and
+  // report, and their portraits, count in their budgets (an application user's is its account's): past its
+  // budget a user's new thing is refused (50004); a deleted post or comment gives back its texts and pictures.
+  explicit CommunityStore(std::shared_ptr<UserStoreBudget> budget);
+  CommunityStore();
 
   void setPageSize(int size);
   int pageSize() const;
@@ -166,6 +170,8 @@ public:
   std::optional<User> user(const QString& uid) const;
   // The numbers of the uids "u<number>": the uid a type-15 login of that application user would take.
   QSet<qint64> numberedUids() const;
+  // The key of the user's budget: an application user's is its account's.
+  QString budgetKeyOf(const QString& uid) const;
   // Whether `uid` is the community user of the application user `appUserId` (made by that user's type-15 login).
   bool isCommunityUserOf(const QString& uid, const QString& appUserId) const;
   // Forgets every session token, as a restart of the server does.
@@ -316,6 +322,13 @@ private:
                 const QString& imageBase) const;
   QString nextId(const QString& prefix);
   static QString now();
+  // Under the lock: the user's key in the budget, and a charge or credit of the acting user's.
+  QString budgetKey(const QString& uid) const;
+  bool charge(const QString& uid, qint64 bytes);
+  void credit(const QString& uid, qint64 bytes);
+  // Under the lock: what a deleted post or comment gives back (its texts and pictures; its record stays).
+  void release(Feed& feed);
+  void release(Comment& comment);
 
   mutable std::mutex mutex_;
   int pageSize_ = kDefaultPageSize;
@@ -344,8 +357,7 @@ private:
   QHash<QString, Unread> unread_;
   QHash<QString, QList<Notice>> notices_;  // uid -> notices, newest first
   QMap<QString, QByteArray> images_;
-  qint64 postedImageBytes_ = 0;
-  qint64 portraitBytes_ = 0;
+  std::shared_ptr<UserStoreBudget> budget_;
   QHash<QString, int> forced_;
   QHash<QString, double> answerDelays_;
   QHash<QString, int> refuseNext_;
@@ -353,7 +365,7 @@ private:
   QHash<QString, QStringList> following_;       // uid -> followed uids, in the order followed
   QHash<QString, QSet<QString>> fans_;          // uid -> the uids following the user
   QHash<QString, QStringList> followedTopics_;  // uid -> topic ids
-  QSet<QString> userReports_;                   // "reporter/reported"
+  QHash<QString, QSet<QString>> userReports_;   // reporter -> the uids it reported
   QHash<QString, int> shares_;                  // feed id -> shares
   qint64 nextId_ = 1;
 };

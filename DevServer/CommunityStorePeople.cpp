@@ -3,6 +3,7 @@
 
 #include "CommunityStore.h"
 #include "ReservedNames.h"
+#include "UserStoreBudget.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -21,6 +22,7 @@ constexpr int kPeopleTopicNotFound = 30002;
 constexpr int kPeopleOfficialAccount = 3;
 constexpr int kPeopleMaxName = 20;
 constexpr int kPeopleMinName = 2;
+constexpr int kPeopleStorageFull = 50004;
 
 // A page as the "data" of an answer.
 QJsonValue pageValue(const CommunityStore::Page& result) {
@@ -45,6 +47,14 @@ void CommunityStore::addFollow(const QString& follower, const QString& followed)
 
 void CommunityStore::clearRelations() {
   std::lock_guard lock(mutex_);
+  // What users followed and reported is given back; the sample's own follows took nothing, and a credit never
+  // goes below nothing.
+  const auto giveBack = [this](const auto& relations) {
+    for (auto made = relations.cbegin(); made != relations.cend(); ++made)
+      credit(made.key(), made->size() * UserStoreBudget::kRelationBytes);
+  };
+  giveBack(following_);
+  giveBack(userReports_);
   following_.clear();
   fans_.clear();
   followedTopics_.clear();
@@ -176,8 +186,9 @@ CommunityStore::Result CommunityStore::followUser(const QString& actor, const QS
   if (!users_.contains(uid) || uid == actor) return kPeopleUserNotFound;
   QStringList& list = following_[actor];
   if (follow && list.contains(uid)) return kPeopleAlreadyFollowed;
+  if (follow && !charge(actor, UserStoreBudget::kRelationBytes)) return kPeopleStorageFull;
   if (follow) list.append(uid);
-  else list.removeAll(uid);
+  else if (list.removeAll(uid) > 0) credit(actor, UserStoreBudget::kRelationBytes);
   if (follow) fans_[uid].insert(actor);
   else fans_[uid].remove(actor);
   return QJsonValue(QJsonObject{{QStringLiteral("user"), personJson(uid, actor, imageBase)},
@@ -187,9 +198,9 @@ CommunityStore::Result CommunityStore::followUser(const QString& actor, const QS
 CommunityStore::Result CommunityStore::reportUser(const QString& actor, const QString& uid) {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid) || users_.value(uid).accountType == kPeopleOfficialAccount) return kPeopleUserNotFound;
-  const QString key = actor + u'/' + uid;
-  if (userReports_.contains(key)) return kPeopleAlreadyReported;
-  userReports_.insert(key);
+  if (userReports_.value(actor).contains(uid)) return kPeopleAlreadyReported;
+  if (!charge(actor, UserStoreBudget::kRelationBytes)) return kPeopleStorageFull;
+  userReports_[actor].insert(uid);
   return QJsonValue(QJsonObject{});
 }
 

@@ -56,6 +56,16 @@ QJsonValue rooted(QJsonValue cards, const QString& root) {
   return list;
 }
 
+// A request's notice waits once for its receiver: a repeat replaces the notice still held, and tells nobody
+// who was told already.
+void deliver(const std::weak_ptr<MessagingHub>& weakHub, const QString& from, const QString& to,
+             const ContactsStore::Requested& requested) {
+  const auto hub = weakHub.lock();
+  if (!hub) return;
+  const bool repeated = requested.outcome == ContactsStore::Requested::Outcome::Repeated;
+  hub->deliverContactRequest(from, to, requested.message, repeated);
+}
+
 class Installer {
 public:
   Installer(DevServer& server, std::shared_ptr<AccountStore> accounts, std::shared_ptr<MessagingHub> hub)
@@ -165,14 +175,20 @@ private:
     signedIn("POST", "request_friend", [store, weakHub](const DevServerRequest& request, const Caller& caller) {
       const QString target = field(request, QStringLiteral("id"));
       const QString message = field(request, QStringLiteral("message"));
-      const auto kept = store->requestFriend(caller.userId, target, message);
-      if (!kept) return contactsReply(QStringLiteral("400"), QStringLiteral("no such user"));
-      if (const auto hub = weakHub.lock()) hub->deliverContactRequest(caller.userId, target, *kept);
+      const ContactsStore::Requested requested = store->requestFriend(caller.userId, target, message);
+      if (requested.outcome == ContactsStore::Requested::Outcome::UnknownUser)
+        return contactsReply(QStringLiteral("400"), QStringLiteral("no such user"));
+      if (!requested.kept()) return contactsReply(QStringLiteral("403"), QStringLiteral("over the user's budget"));
+      deliver(weakHub, caller.userId, target, requested);
       return contactsReply(QStringLiteral("200"), QStringLiteral("requested"));
     });
     signedIn("POST", "process_request_friend", [store](const DevServerRequest& request, const Caller& caller) {
+      using Answered = ContactsStore::Answered;
       const bool accept = field(request, QStringLiteral("is_access")) == u"1";
-      const bool done = store->processRequest(caller.userId, field(request, QStringLiteral("id")), accept);
+      const Answered answered = store->processRequest(caller.userId, field(request, QStringLiteral("id")), accept);
+      if (answered == Answered::OverBudget)
+        return contactsReply(QStringLiteral("403"), QStringLiteral("over the user's budget"));
+      const bool done = answered == Answered::Done;
       return contactsReply(done ? QStringLiteral("200") : QStringLiteral("404"), done ? QJsonValue(accept) : QJsonValue());
     });
     signedIn("POST", "delete_friend", [store](const DevServerRequest& request, const Caller& caller) {
@@ -207,7 +223,7 @@ private:
         return contactsReply(QStringLiteral("400"), QStringLiteral("name too long"));
       if (ReservedNames::refuses(name)) return contactsReply(QStringLiteral("400"), QStringLiteral("name refused"));
       const auto created = store->createGroup(caller.userId, name);
-      if (!created) return contactsReply(QStringLiteral("403"), QStringLiteral("too many groups"));
+      if (!created) return contactsReply(QStringLiteral("403"), QStringLiteral("too many groups or over the budget"));
       return contactsReply(QStringLiteral("200"), QJsonObject{{QStringLiteral("id"), *created}});
     });
     signedIn("POST", "update_group", [store](const DevServerRequest& request, const Caller& caller) {
@@ -219,6 +235,8 @@ private:
       if (ReservedNames::refuses(name)) return contactsReply(QStringLiteral("400"), QStringLiteral("name refused"));
       const Update update = store->updateGroup(caller.userId, field(request, QStringLiteral("id")), name, introduce);
       if (update == Update::NotCreator) return contactsReply(QStringLiteral("403"), QStringLiteral("not the creator"));
+      if (update == Update::OverBudget)
+        return contactsReply(QStringLiteral("403"), QStringLiteral("over the user's budget"));
       const bool updated = update == Update::Updated;
       return contactsReply(updated ? QStringLiteral("200") : QStringLiteral("404"), updated);
     });
@@ -241,11 +259,11 @@ private:
                            const auto accounts = weakAccounts.lock();
                            const auto sender = accounts ? AccountRoutes::caller(request, *accounts) : std::nullopt;
                            const bool own = sender && QString::number(*sender) == from;
-                           const auto kept = own ? store->requestFriend(from, to, content) : std::nullopt;
-                           const bool recorded = kept.has_value();
-                           if (recorded) {
-                             if (const auto hub = weakHub.lock()) hub->deliverContactRequest(from, to, *kept);
-                           }
+                           const bool recorded = own && [&] {
+                             const ContactsStore::Requested requested = store->requestFriend(from, to, content);
+                             if (requested.kept()) deliver(weakHub, from, to, requested);
+                             return requested.kept();
+                           }();
                            return DevServerReply(QJsonObject{{QStringLiteral("addFriendsResult"), recorded ? 1 : 0}});
                          });
   }

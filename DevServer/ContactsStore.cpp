@@ -3,8 +3,11 @@
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "ReservedNames.h"
+#include "UserStoreBudget.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -32,10 +35,12 @@ void ContactsStore::seed() {
   int index = 0;
   for (const auto& member : AccountStore::sampleMembers()) {
     const QJsonValue status = index++ % 3 == 1 ? QJsonValue(QStringLiteral("1")) : QJsonValue(1);
-    entries_[me].append({id(member.userId), status});
-    entries_[id(member.userId)].append({me, 1});
+    entries_[me].append({id(member.userId), status, {}});
+    entries_[id(member.userId)].append({me, 1, {}});
+    relink(me, id(member.userId));
   }
-  entries_[me].append({id(AccountRoutes::kPlatformUserId), 0});
+  entries_[me].append({id(AccountRoutes::kPlatformUserId), 0, {}});
+  relink(me, id(AccountRoutes::kPlatformUserId));
   groups_ = {sampleGroup(QStringLiteral("1"), QStringLiteral("晨跑小分队"), QStringLiteral("每天六点半操场见"), 4),
              sampleGroup(QStringLiteral("2"), QStringLiteral("考研互助群"), QStringLiteral("资料共享，互相督促"), 3),
              sampleGroup(QStringLiteral("3"), QStringLiteral("吉他社"), QString(), 3)};
@@ -45,12 +50,64 @@ void ContactsStore::seed() {
 
 void ContactsStore::reset() {
   std::lock_guard lock(mutex_);
+  creditAll();
   sessions_.clear();
   entries_.clear();
+  contacts_.clear();
   names_.clear();
   requests_.clear();
-  nextGroup_ = 100;
+  nextGroup_ = kFirstCreatedGroup;
   seed();
+}
+
+void ContactsStore::creditAll() {
+  UserStoreBudget& budget = *accounts_->budget();
+  for (const Request& request : std::as_const(requests_)) budget.credit(request.fromUserId, requestCost(request.message));
+  for (const QList<Entry>& entries : std::as_const(entries_)) {
+    for (const Entry& entry : entries)
+      if (!entry.payer.isEmpty()) budget.credit(entry.payer, UserStoreBudget::kRelationBytes);
+  }
+  for (const QJsonObject& group : std::as_const(groups_)) {
+    if (group.value(u"id").toString().toInt() >= kFirstCreatedGroup)
+      budget.credit(group.value(u"create_user_id").toString(), groupCost(group));
+  }
+}
+
+QString ContactsStore::pairKey(const QString& fromUserId, const QString& toUserId) {
+  return fromUserId + u'\n' + toUserId;
+}
+
+qint64 ContactsStore::requestCost(const QString& message) { return UserStoreBudget::recordCost({message}); }
+
+qint64 ContactsStore::groupCost(const QJsonObject& group) {
+  return UserStoreBudget::recordCost({group.value(u"name").toString(), group.value(u"introduce").toString()});
+}
+
+bool ContactsStore::lists(const QString& userId, const QString& friendId) const {
+  const QList<Entry> none;
+  const auto found = entries_.constFind(userId);
+  const QList<Entry>& entries = found == entries_.cend() ? none : *found;
+  return std::any_of(entries.cbegin(), entries.cend(), [&](const Entry& entry) { return entry.friendId == friendId; });
+}
+
+void ContactsStore::relink(const QString& one, const QString& other) {
+  const bool linked = lists(one, other) || lists(other, one) || requests_.contains(pairKey(one, other)) ||
+                      requests_.contains(pairKey(other, one));
+  for (const auto& [from, to] : {std::pair(one, other), std::pair(other, one)}) {
+    if (linked) {
+      contacts_[from].insert(to);
+      continue;
+    }
+    const auto found = contacts_.find(from);
+    if (found == contacts_.end()) continue;
+    found->remove(to);
+    if (found->isEmpty()) contacts_.erase(found);
+  }
+}
+
+QSet<QString> ContactsStore::contactsOf(const QString& userId) const {
+  std::lock_guard lock(mutex_);
+  return contacts_.value(userId);
 }
 
 QString ContactsStore::openSession(const QString& userId) {
@@ -113,41 +170,64 @@ QJsonArray ContactsStore::friendEntries(const QString& userId, const QString& po
   return list;
 }
 
-std::optional<QString> ContactsStore::requestFriend(const QString& fromUserId, const QString& toUserId,
-                                                   const QString& message) {
+ContactsStore::Requested ContactsStore::requestFriend(const QString& fromUserId, const QString& toUserId,
+                                                     const QString& message) {
+  using Outcome = Requested::Outcome;
   std::lock_guard lock(mutex_);
-  if (fromUserId == toUserId || !nameOf(fromUserId) || !nameOf(toUserId)) return std::nullopt;
+  if (fromUserId == toUserId || !nameOf(fromUserId) || !nameOf(toUserId)) return {};
   const QString kept = message.left(kMaxRequestMessage);
-  for (Request& request : requests_) {
-    if (request.fromUserId != fromUserId || request.toUserId != toUserId) continue;
-    request.message = kept;
-    return kept;
+  UserStoreBudget& budget = *accounts_->budget();
+  const QString key = pairKey(fromUserId, toUserId);
+  const auto waiting = requests_.find(key);
+  if (waiting != requests_.end()) {
+    if (!budget.recharge(fromUserId, requestCost(waiting->message), requestCost(kept))) return {Outcome::OverBudget, {}};
+    waiting->message = kept;
+    return {Outcome::Repeated, kept};
   }
-  requests_.append({fromUserId, toUserId, kept});
-  return kept;
+  if (!budget.charge(fromUserId, requestCost(kept))) return {Outcome::OverBudget, {}};
+  requests_.insert(key, {fromUserId, toUserId, kept});
+  relink(fromUserId, toUserId);
+  return {Outcome::New, kept};
 }
 
-bool ContactsStore::processRequest(const QString& userId, const QString& requesterId, bool accept) {
+ContactsStore::Answered ContactsStore::processRequest(const QString& userId, const QString& requesterId, bool accept) {
   std::lock_guard lock(mutex_);
-  const auto pending = std::find_if(requests_.begin(), requests_.end(), [&](const Request& request) {
-    return request.toUserId == userId && request.fromUserId == requesterId;
-  });
-  if (pending == requests_.end()) return false;
-  requests_.erase(pending);
+  const auto pending = requests_.find(pairKey(requesterId, userId));
+  if (pending == requests_.end()) return Answered::NoRequest;
+  UserStoreBudget& budget = *accounts_->budget();
   if (accept) {
-    entries_[userId].append({requesterId, 1});
-    entries_[requesterId].append({userId, 1});
+    // Each side lists the other once; an entry already there (a waiting one) becomes a friend's.
+    const std::pair<QString, QString> sides[] = {{userId, requesterId}, {requesterId, userId}};
+    const auto missing = std::count_if(std::begin(sides), std::end(sides),
+                                       [&](const auto& side) { return !lists(side.first, side.second); });
+    if (!budget.charge(userId, missing * UserStoreBudget::kRelationBytes)) return Answered::OverBudget;
+    for (const auto& [owner, other] : sides) {
+      QList<Entry>& entries = entries_[owner];
+      const auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.friendId == other; });
+      if (entry == entries.end()) entries.append({other, 1, userId});
+      else entry->status = 1;
+    }
   }
-  return true;
+  budget.credit(requesterId, requestCost(pending->message));
+  requests_.erase(pending);
+  relink(userId, requesterId);
+  return Answered::Done;
+}
+
+bool ContactsStore::dropEntries(QList<Entry>& entries, const QString& other) {
+  UserStoreBudget& budget = *accounts_->budget();
+  return entries.removeIf([&](const Entry& entry) {
+    if (entry.friendId != other) return false;
+    if (!entry.payer.isEmpty()) budget.credit(entry.payer, UserStoreBudget::kRelationBytes);
+    return true;
+  }) > 0;
 }
 
 bool ContactsStore::deleteFriend(const QString& userId, const QString& friendId) {
   std::lock_guard lock(mutex_);
-  auto drop = [](QList<Entry>& entries, const QString& other) {
-    return entries.removeIf([&other](const Entry& entry) { return entry.friendId == other; }) > 0;
-  };
-  const bool removed = drop(entries_[userId], friendId);
-  drop(entries_[friendId], userId);
+  const bool removed = entries_.contains(userId) && dropEntries(entries_[userId], friendId);
+  if (entries_.contains(friendId)) dropEntries(entries_[friendId], userId);
+  relink(userId, friendId);
   return removed;
 }
 
@@ -161,7 +241,7 @@ bool ContactsStore::rename(const QString& userId, const QString& name) {
 
 QList<ContactsStore::Request> ContactsStore::requests() const {
   std::lock_guard lock(mutex_);
-  return requests_;
+  return requests_.values();
 }
 
 QJsonArray ContactsStore::groupCards(const QString& onlyMemberId) const {
@@ -187,8 +267,13 @@ ContactsStore::GroupUpdate ContactsStore::updateGroup(const QString& actorId, co
   for (QJsonObject& group : groups_) {
     if (group.value(u"id").toString() != groupId) continue;
     if (group.value(u"create_user_id").toString() != actorId) return GroupUpdate::NotCreator;
-    group.insert(QStringLiteral("name"), name);
-    group.insert(QStringLiteral("introduce"), introduce);
+    QJsonObject updated = group;
+    updated.insert(QStringLiteral("name"), name);
+    updated.insert(QStringLiteral("introduce"), introduce);
+    const bool created = groupId.toInt() >= kFirstCreatedGroup;
+    if (created && !accounts_->budget()->recharge(actorId, groupCost(group), groupCost(updated)))
+      return GroupUpdate::OverBudget;
+    group = updated;
     return GroupUpdate::Updated;
   }
   return GroupUpdate::UnknownGroup;
@@ -200,8 +285,10 @@ std::optional<QString> ContactsStore::createGroup(const QString& creatorId, cons
     return group.value(u"create_user_id").toString() == creatorId;
   });
   if (created >= kGroupsPerCreator) return std::nullopt;
-  QJsonObject group = sampleGroup(QString::number(nextGroup_++), name, QString(), 1);
+  QJsonObject group = sampleGroup(QString::number(nextGroup_), name, QString(), 1);
   group.insert(QStringLiteral("create_user_id"), creatorId);
+  if (!accounts_->budget()->charge(creatorId, groupCost(group))) return std::nullopt;
+  ++nextGroup_;
   groups_.append(group);
   return group.value(u"id").toString();
 }

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -41,12 +42,23 @@ public:
   QList<QString> knownUserIds() const;
   // The user's entries: cards with "email" and "status".
   QJsonArray friendEntries(const QString& userId, const QString& portraitBase) const;
-  // A request between two known users, at most one waiting per pair (a new one replaces its message), the message
-  // cut to kMaxRequestMessage characters: the message kept, which is the one delivered; nothing when refused.
+  // A request between two known users, at most one waiting per pair (a repeat replaces its message), the message
+  // cut to kMaxRequestMessage characters and counted in the requester's budget until the request is answered.
   static constexpr int kMaxRequestMessage = 200;
-  std::optional<QString> requestFriend(const QString& fromUserId, const QString& toUserId, const QString& message);
-  bool processRequest(const QString& userId, const QString& requesterId, bool accept);
+  struct Requested {
+    enum class Outcome { New, Repeated, UnknownUser, OverBudget };
+    Outcome outcome = Outcome::UnknownUser;
+    QString message;  // the one kept, which is the one delivered
+    bool kept() const { return outcome == Outcome::New || outcome == Outcome::Repeated; }
+  };
+  Requested requestFriend(const QString& fromUserId, const QString& toUserId, const QString& message);
+  // An accepted request makes the two friends, counted in the budget of the user who accepted until either
+  // deletes the other.
+  enum class Answered { Done, NoRequest, OverBudget };
+  Answered processRequest(const QString& userId, const QString& requesterId, bool accept);
   bool deleteFriend(const QString& userId, const QString& friendId);
+  // The users `userId` is a friend of, or has a request waiting with (either way).
+  QSet<QString> contactsOf(const QString& userId) const;
   // A user's name is the account's nickname, of its length (AccountStore::kMaxNameLength); a new one claiming an
   // official role (ReservedNames) is refused. False when refused.
   bool rename(const QString& userId, const QString& name);
@@ -58,10 +70,11 @@ public:
   // kMaxRequestMessage; the routes refuse longer ones.
   static constexpr int kMaxGroupNameLength = 40;
   // Only a group's creator renames it or changes its introduction.
-  enum class GroupUpdate { Updated, UnknownGroup, NotCreator };
+  enum class GroupUpdate { Updated, UnknownGroup, NotCreator, OverBudget };
   GroupUpdate updateGroup(const QString& actorId, const QString& groupId, const QString& name,
                           const QString& introduce);
-  // The new group's id; nothing once the user has created kGroupsPerCreator groups.
+  // The new group's id; nothing once the user has created kGroupsPerCreator groups, or past its budget, in which
+  // a group's name and introduction count.
   static constexpr int kGroupsPerCreator = 20;
   std::optional<QString> createGroup(const QString& creatorId, const QString& name);
 
@@ -72,9 +85,22 @@ private:
   struct Entry {
     QString friendId;
     QJsonValue status;
+    QString payer;  // whose budget the entry counts in: the user who accepted (none for the sample's)
   };
+  static constexpr int kFirstCreatedGroup = 100;
   void seed();
   std::optional<QString> nameOf(const QString& userId) const;
+  static QString pairKey(const QString& fromUserId, const QString& toUserId);
+  static qint64 requestCost(const QString& message);
+  static qint64 groupCost(const QJsonObject& group);
+  // Under the lock: the entries for `other` gone from the list, their payers credited; false when there were none.
+  bool dropEntries(QList<Entry>& entries, const QString& other);
+  bool lists(const QString& userId, const QString& friendId) const;
+  // Under the lock: whether the two are contacts (either lists the other, or a request waits between them), kept
+  // in contacts_ for both.
+  void relink(const QString& one, const QString& other);
+  // Under the lock: every request and created group given back, then the sample state.
+  void creditAll();
 
   std::shared_ptr<AccountStore> accounts_;
   Membership isMember_;
@@ -82,7 +108,8 @@ private:
   UserSessions sessions_;
   QHash<QString, QList<Entry>> entries_;
   QHash<QString, QString> names_;
-  QList<Request> requests_;
+  QHash<QString, Request> requests_;  // by pairKey
+  QHash<QString, QSet<QString>> contacts_;  // user -> its contacts (contactsOf), both ways
   QList<QJsonObject> groups_;
-  int nextGroup_ = 100;
+  int nextGroup_ = kFirstCreatedGroup;
 };

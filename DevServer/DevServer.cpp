@@ -225,6 +225,8 @@ double DevServer::steadySeconds() {
   return double(started.nsecsElapsed()) / 1e9;
 }
 
+const std::shared_ptr<UserStoreBudget>& DevServer::budget() const { return accounts_->budget(); }
+
 QString DevServer::messagingUrl() const {
   return QStringLiteral("ws://%1:%2").arg(host_).arg(port_.load()) + MessagingHub::path();
 }
@@ -475,6 +477,11 @@ void DevServer::installSampleRoutes() {
   });
   MessagingRoutes::install(*this, accounts, messagingHub_);
   contacts_ = ContactsRoutes::install(*this, accounts, messagingHub_);
+  // A change of a user's card is told to its contacts, among others.
+  messagingHub_->setContactsOf([contacts = std::weak_ptr(contacts_)](const QString& userId) {
+    const auto store = contacts.lock();
+    return store ? store->contactsOf(userId) : QSet<QString>();
+  });
   ArticleRoutes::install(*this, accounts);
   std::weak_ptr<SampleContent> content = content_;
   addRoute("GET", "/images/{name}", [content](const DevServerRequest& request) {

@@ -39,6 +39,7 @@ class AccountStore;
 class CommunityStore;
 class MessagingHub;
 class ContactsStore;
+class UserStoreBudget;
 class QThread;
 class QObject;
 
@@ -137,6 +138,8 @@ public:
   const std::shared_ptr<MessagingHub>& messagingHub() const { return messagingHub_; }
   // The contacts server's records (ContactsRoutes).
   const std::shared_ptr<ContactsStore>& contacts() const { return contacts_; }
+  // What each user keeps in every store, against its own budget (UserStoreBudget; the account set holds it).
+  const std::shared_ptr<UserStoreBudget>& budget() const;
   QString messagingUrl() const;
 
   // Logs the request and answers it as the listening server would, without a socket, running an off-thread

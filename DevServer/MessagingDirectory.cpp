@@ -1,8 +1,9 @@
 #include "MessagingDirectory.h"
 
+#include "UserStoreBudget.h"
+
 #include <QJsonArray>
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -20,15 +21,45 @@ QJsonObject MessagingDirectory::Discussion::toJson() const {
           {QStringLiteral("inviteStatus"), inviteStatus}};
 }
 
+MessagingDirectory::MessagingDirectory(std::shared_ptr<UserStoreBudget> budget) : budget_(std::move(budget)) {}
+
+bool MessagingDirectory::charge(const QString& userId, qint64 bytes) {
+  if (!budget_->charge(userId, bytes)) return false;
+  charged_[userId] += bytes;
+  return true;
+}
+
+void MessagingDirectory::credit(const QString& userId, qint64 bytes) {
+  const auto found = charged_.find(userId);
+  if (found == charged_.end()) return;
+  const qint64 given = std::min(bytes, *found);
+  budget_->credit(userId, given);
+  *found -= given;
+  if (*found == 0) charged_.erase(found);
+}
+
+void MessagingDirectory::releaseAll() {
+  for (auto held = charged_.cbegin(); held != charged_.cend(); ++held) budget_->credit(held.key(), *held);
+  charged_.clear();
+}
+
+void MessagingDirectory::chargeTo(std::shared_ptr<UserStoreBudget> budget) {
+  budget_ = std::move(budget);
+  charged_.clear();
+}
+
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::createDiscussion(const QString& creatorId,
                                                                                    const QString& name,
                                                                                    const QStringList& memberIds) {
-  int& createdBy = discussionsCreated_[creatorId];
-  if (createdBy >= kDiscussionsPerCreator || discussions_.size() >= kDiscussionLimit) return std::nullopt;
+  if (discussionsCreated_.value(creatorId) >= kDiscussionsPerCreator) return std::nullopt;
+  if (!charge(creatorId, UserStoreBudget::recordCost({name}))) return std::nullopt;
   Discussion created{QStringLiteral("d%1").arg(nextDiscussion_), name, creatorId, {}, 0, {}};
-  if (!join(created, QStringList{creatorId} + memberIds)) return std::nullopt;
+  if (!join(created, QStringList{creatorId} + memberIds, creatorId)) {
+    credit(creatorId, UserStoreBudget::recordCost({name}));
+    return std::nullopt;
+  }
   ++nextDiscussion_;
-  ++createdBy;
+  ++discussionsCreated_[creatorId];
   discussions_.insert(created.id, created);
   return created;
 }
@@ -48,11 +79,11 @@ std::optional<MessagingDirectory::Discussion> MessagingDirectory::addMembers(con
   Discussion* found = writable(id);
   if (!found || !found->hasMember(actorId)) return std::nullopt;
   if (found->inviteStatus == 1 && found->creatorId != actorId) return std::nullopt;
-  if (!join(*found, memberIds)) return std::nullopt;
+  if (!join(*found, memberIds, actorId)) return std::nullopt;
   return *found;
 }
 
-bool MessagingDirectory::join(Discussion& discussion, const QStringList& memberIds) {
+bool MessagingDirectory::join(Discussion& discussion, const QStringList& memberIds, const QString& payer) {
   QStringList joining;
   QSet<QString> seen;
   for (const QString& member : memberIds) {
@@ -61,9 +92,20 @@ bool MessagingDirectory::join(Discussion& discussion, const QStringList& memberI
     joining.append(member);
   }
   if (discussion.memberIds.size() + joining.size() > kMaxDiscussionMembers) return false;
+  if (!charge(payer, joining.size() * UserStoreBudget::kRelationBytes)) return false;
   discussion.memberIds += joining;
   discussion.members.unite(seen);
+  for (const QString& member : joining) discussionsOf_[member].insert(discussion.id);
   return true;
+}
+
+void MessagingDirectory::leaveDiscussion(Discussion& discussion, const QString& memberId) {
+  discussion.memberIds.removeAll(memberId);
+  discussion.members.remove(memberId);
+  const auto joined = discussionsOf_.find(memberId);
+  if (joined == discussionsOf_.end()) return;
+  joined->remove(discussion.id);
+  if (joined->isEmpty()) discussionsOf_.erase(joined);
 }
 
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::removeMember(const QString& actorId,
@@ -72,16 +114,14 @@ std::optional<MessagingDirectory::Discussion> MessagingDirectory::removeMember(c
   Discussion* found = writable(id);
   if (!found || found->creatorId != actorId || memberId == actorId || !found->hasMember(memberId))
     return std::nullopt;
-  found->memberIds.removeAll(memberId);
-  found->members.remove(memberId);
+  leaveDiscussion(*found, memberId);
   return *found;
 }
 
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::quit(const QString& actorId, const QString& id) {
   Discussion* found = writable(id);
   if (!found || !found->hasMember(actorId)) return std::nullopt;
-  found->memberIds.removeAll(actorId);
-  found->members.remove(actorId);
+  leaveDiscussion(*found, actorId);
   return *found;
 }
 
@@ -130,9 +170,18 @@ bool MessagingDirectory::backsGroups(const QString& userId, const QStringList& g
   return true;
 }
 
-void MessagingDirectory::setListed(const QString& owner, const QString& listed, bool isListed) {
-  if (isListed) blacklists_[owner].insert(listed);
-  else blacklists_[owner].remove(listed);
+bool MessagingDirectory::setListed(const QString& owner, const QString& listed, bool isListed) {
+  if (isListed == this->isListed(owner, listed)) return true;
+  if (isListed && !charge(owner, UserStoreBudget::kRelationBytes)) return false;
+  if (isListed) {
+    blacklists_[owner].insert(listed);
+    return true;
+  }
+  credit(owner, UserStoreBudget::kRelationBytes);
+  QSet<QString>& list = blacklists_[owner];
+  list.remove(listed);
+  if (list.isEmpty()) blacklists_.remove(owner);
+  return true;
 }
 
 bool MessagingDirectory::isListed(const QString& owner, const QString& listed) const {
@@ -142,11 +191,13 @@ bool MessagingDirectory::isListed(const QString& owner, const QString& listed) c
 bool MessagingDirectory::setNotificationStatus(const QString& userId, int type, const QString& targetId, int status) {
   if (targetId.isEmpty() || targetId.size() > 64) return false;
   const QString key = statusKey(userId, type, targetId);
+  const qint64 cost = UserStoreBudget::recordCost({key});
   if (status != 0) {
-    notificationStatuses_.remove(key);
+    if (notificationStatuses_.remove(key) > 0) credit(userId, cost);
     return true;
   }
-  if (!notificationStatuses_.contains(key) && notificationStatuses_.size() >= kBlockedLimit) return false;
+  if (notificationStatuses_.contains(key)) return true;
+  if (!charge(userId, cost)) return false;
   notificationStatuses_.insert(key, 0);
   return true;
 }
@@ -155,84 +206,19 @@ int MessagingDirectory::notificationStatus(const QString& userId, int type, cons
   return notificationStatuses_.value(statusKey(userId, type, targetId), 1);
 }
 
-bool MessagingDirectory::hold(const QString& userId, const QString& senderId, const QByteArray& message,
-                              double now) {
-  const qint64 size = message.size();
-  if (size > kHeldBytesPerUser || size > kHeldBytesPerSender) return false;
-  if (!fits(senderId, size)) dropExpired(now);
-  makeRoomFor(senderId, size);
-  if (!fits(senderId, size)) return false;
-  Held& held = held_[userId];
-  while (!held.messages.isEmpty() && (held.messages.size() >= kHeldLimit || held.bytes + size > kHeldBytesPerUser))
-    dropOldestHeld(held);
-  const qint64 order = nextHeldOrder_++;
-  held.messages.append({message, senderId, now, order});
-  held.bytes += size;
-  heldBytes_ += size;
-  HeldFrom& from = heldFrom_[senderId];
-  sendersByBytes_.erase({from.bytes, senderId});
-  from.bytes += size;
-  from.recipients.emplace(order, userId);
-  sendersByBytes_.insert({from.bytes, senderId});
-  return true;
+void MessagingDirectory::recordConversation(const QString& senderId, const QString& receiverId) {
+  if (senderId == receiverId || conversations_.value(senderId).contains(receiverId)) return;
+  if (!charge(senderId, 2 * UserStoreBudget::kRelationBytes)) return;
+  conversations_[senderId].insert(receiverId);
+  conversations_[receiverId].insert(senderId);
 }
 
-bool MessagingDirectory::fits(const QString& senderId, qint64 size) const {
-  return heldBytes_ + size <= kHeldBytesTotal && heldBytesFrom(senderId) + size <= kHeldBytesPerSender;
-}
-
-void MessagingDirectory::makeRoomFor(const QString& senderId, qint64 size) {
-  const qint64 after = heldBytesFrom(senderId) + size;
-  while (heldBytes_ + size > kHeldBytesTotal && !sendersByBytes_.empty()) {
-    const auto& [most, largest] = *sendersByBytes_.rbegin();
-    if (most <= after || !dropOldestFrom(QString(largest))) return;
+QSet<QString> MessagingDirectory::peersOf(const QString& userId) const {
+  QSet<QString> peers = conversations_.value(userId);
+  for (const QString& id : discussionsOf_.value(userId)) peers.unite(discussions_.value(id).members);
+  for (const Group& group : groups_) {
+    if (group.memberIds.contains(userId)) peers.unite(group.memberIds);
   }
-}
-
-bool MessagingDirectory::dropOldestFrom(const QString& senderId) {
-  const auto from = heldFrom_.constFind(senderId);
-  if (from == heldFrom_.cend() || from->recipients.empty()) return false;
-  const qint64 order = from->recipients.begin()->first;
-  const auto held = held_.find(from->recipients.begin()->second);
-  if (held == held_.end()) return false;
-  const auto found = std::find_if(held->messages.cbegin(), held->messages.cend(),
-                                  [order](const HeldMessage& message) { return message.order == order; });
-  if (found == held->messages.cend()) return false;
-  dropHeld(*held, found - held->messages.cbegin());
-  if (held->messages.isEmpty()) held_.erase(held);
-  return true;
-}
-
-void MessagingDirectory::dropOldestHeld(Held& held) { dropHeld(held, 0); }
-
-void MessagingDirectory::dropHeld(Held& held, qsizetype index) {
-  const HeldMessage dropped = held.messages.takeAt(index);
-  const qint64 size = dropped.message.size();
-  held.bytes -= size;
-  heldBytes_ -= size;
-  const auto sender = heldFrom_.find(dropped.senderId);
-  if (sender == heldFrom_.end()) return;
-  sendersByBytes_.erase({sender->bytes, dropped.senderId});
-  sender->bytes -= size;
-  sender->recipients.erase(dropped.order);
-  if (sender->recipients.empty()) heldFrom_.erase(sender);
-  else sendersByBytes_.insert({sender->bytes, dropped.senderId});
-}
-
-void MessagingDirectory::dropExpired(double now) {
-  for (auto held = held_.begin(); held != held_.end();) {
-    while (!held->messages.isEmpty() && held->messages.first().heldAt < now - kHeldSeconds) dropOldestHeld(*held);
-    held = held->messages.isEmpty() ? held_.erase(held) : std::next(held);
-  }
-}
-
-QList<QByteArray> MessagingDirectory::takeHeld(const QString& userId) {
-  Held held = held_.take(userId);
-  QList<QByteArray> messages;
-  messages.reserve(held.messages.size());
-  while (!held.messages.isEmpty()) {
-    messages.append(held.messages.first().message);
-    dropOldestHeld(held);
-  }
-  return messages;
+  peers.remove(userId);
+  return peers;
 }

@@ -6,6 +6,7 @@
 #include "MessagingSample.h"
 #include "ReservedNames.h"
 #include "Shared/MessagingJsonText.h"
+#include "UserStoreBudget.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -127,9 +128,10 @@ struct MessagingHub::Peer {
 };
 
 MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts)
-    : accounts_(std::move(accounts)), clock_([] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-      }) {
+    : accounts_(std::move(accounts)),
+      directory_(accounts_->budget()),
+      held_(accounts_->budget()),
+      clock_([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }) {
   seed();
 }
 
@@ -139,8 +141,16 @@ void MessagingHub::setClock(std::function<double()> clock) {
 }
 
 void MessagingHub::seed() {
-  seeded_ = MessagingSample::fill(directory_, nowMs());
-  for (QJsonObject& message : seeded_) message.insert(QStringLiteral("messageId"), nextMessageId_++);
+  // The sample is the server's own: it is filled outside its users' budgets, whatever they hold.
+  MessagingDirectory sample(std::make_shared<UserStoreBudget>(UserStoreBudget::kUnbounded));
+  seeded_ = MessagingSample::fill(sample, nowMs());
+  for (QJsonObject& message : seeded_) {
+    message.insert(QStringLiteral("messageId"), nextMessageId_++);
+    if (message.value(u"type").toInt() == 1)
+      sample.recordConversation(message.value(u"senderUserId").toString(), message.value(u"targetId").toString());
+  }
+  sample.chargeTo(accounts_->budget());
+  directory_ = std::move(sample);
   // Clients keep their stores across server runs and drop an id they hold: the seeded history keeps its ids, so
   // it is not shown twice, and live messages count from the wall clock, so a later run's never repeat an earlier
   // run's (below 2^53: clients read ids as JSON numbers).
@@ -354,8 +364,9 @@ void MessagingHub::reset() {
   delays_.clear();
   aliases_.clear();
   aliasChannels_.clear();
-  heldPushes_.clear();
-  directory_ = MessagingDirectory();
+  releasePushes();
+  held_.clear();
+  directory_.releaseAll();
   seed();
 }
 
@@ -366,7 +377,8 @@ bool MessagingHub::isGroupMember(const QString& groupId, const QString& userId) 
   return directory_.isGroupMember(groupId, userId);
 }
 
-void MessagingHub::deliverContactRequest(const QString& fromUserId, const QString& toUserId, const QString& text) {
+void MessagingHub::deliverContactRequest(const QString& fromUserId, const QString& toUserId, const QString& text,
+                                         bool repeated) {
   const QJsonObject content{{QStringLiteral("operation"), QStringLiteral("Request")},
                             {QStringLiteral("sourceUserId"), fromUserId},
                             {QStringLiteral("targetUserId"), toUserId},
@@ -376,21 +388,38 @@ void MessagingHub::deliverContactRequest(const QString& fromUserId, const QStrin
                       {QStringLiteral("senderUserId"), fromUserId},
                       {QStringLiteral("objectName"), QStringLiteral("VL:ContactNtf")},
                       {QStringLiteral("content"), content}};
-  onServerThread([this, toUserId, message]() mutable {
+  onServerThread([this, fromUserId, toUserId, message, repeated]() mutable {
     std::lock_guard lock(mutex_);
+    // A request waits once: a repeat takes the place of its notice still held, and tells again nobody who was told.
+    const QString key = QStringLiteral("contact-request:") + fromUserId;
+    if (repeated && !held_.drop(toUserId, key)) return;
     message.insert(QStringLiteral("messageId"), nextMessageId_++);
     message.insert(QStringLiteral("sentTime"), nowMs());
-    deliverAsUser(toUserId, message);
+    deliverAsUser(toUserId, message, key);
   });
 }
 
 void MessagingHub::userChanged(const QString& userId) {
   const QByteArray event = compact({{QStringLiteral("ev"), QStringLiteral("user")}, {QStringLiteral("userId"), userId}});
-  onServerThread([this, userId, event] {
+  ContactsOf contactsOf;
+  {
     std::lock_guard lock(mutex_);
+    contactsOf = contactsOf_;
+  }
+  // Asked outside the hub's lock: the contacts ask the hub of groups under theirs.
+  const QSet<QString> contacts = contactsOf ? contactsOf(userId) : QSet<QString>();
+  onServerThread([this, userId, event, contacts] {
+    std::lock_guard lock(mutex_);
+    // Only those who show the user: who shares a conversation or a contact with it.
+    const QSet<QString> told = directory_.peersOf(userId).unite(contacts);
     for (const auto& [socket, peer] : peers_)
-      if (peer->authenticated && !peer->push && !peer->closing && peer->userId != userId) post(socket, event);
+      if (peer->authenticated && !peer->push && !peer->closing && told.contains(peer->userId)) post(socket, event);
   });
+}
+
+void MessagingHub::setContactsOf(ContactsOf contactsOf) {
+  std::lock_guard lock(mutex_);
+  contactsOf_ = std::move(contactsOf);
 }
 
 std::optional<MessagingDirectory::Discussion> MessagingHub::discussion(const QString& id) const {
@@ -408,12 +437,12 @@ bool MessagingHub::isAliasBound(const QString& alias) const {
 
 int MessagingHub::heldCount(const QString& userId) const {
   std::lock_guard lock(mutex_);
-  return int(directory_.heldCount(userId));
+  return int(held_.count(userId));
 }
 
 qint64 MessagingHub::heldBytes(const QString& userId) const {
   std::lock_guard lock(mutex_);
-  return directory_.heldBytes(userId);
+  return held_.bytes(userId);
 }
 
 MessagingHub::Sockets MessagingHub::socketsOf(const QString& userId, bool push) const {
@@ -677,7 +706,7 @@ void MessagingHub::sendHistory(QWebSocket* socket, const QString& userId, bool f
       if (participates(directory_, message, userId)) batch.append(compact(seenBy(message, userId)));
     }
   }
-  batch.append(directory_.takeHeld(userId));
+  batch.append(held_.take(userId));
   qsizetype left = batch.size();
   for (const QByteArray& message : batch) post(socket, messageEvent(message, --left));
 }
@@ -730,6 +759,7 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
     if (!isUser(target)) return {kInvalidRequest, {}};
     if (directory_.isListed(target, peer.userId)) return {kRejectedByBlacklist, {}};
     recipients = {target};
+    directory_.recordConversation(peer.userId, target);
   } else if (type == 2) {
     const auto discussion = directory_.discussion(target);
     if (!discussion || !discussion->hasMember(peer.userId)) return {kNotInDiscussion, {}};
@@ -762,19 +792,20 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
   return {kOk, {}, written};
 }
 
-void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message) {
-  deliver(recipient, seenBy(std::move(message), recipient));
+void MessagingHub::deliverAsUser(const QString& recipient, QJsonObject message, const QString& key) {
+  deliver(recipient, seenBy(std::move(message), recipient), key);
 }
 
-bool MessagingHub::deliver(const QString& userId, const QString& senderId, const QByteArray& event) {
+bool MessagingHub::deliver(const QString& userId, const QString& senderId, const QByteArray& event,
+                           const QString& key) {
   const Sockets sockets = socketsOf(userId, false);
-  if (sockets.isEmpty()) return directory_.hold(userId, senderId, messageOf(event), clock_());
+  if (sockets.isEmpty()) return held_.hold(userId, senderId, messageOf(event), clock_(), key);
   for (QWebSocket* socket : sockets) post(socket, event);
   return true;
 }
 
-void MessagingHub::deliver(const QString& userId, const QJsonObject& message) {
-  deliver(userId, message.value(u"senderUserId").toString(), messageEvent(compact(message), 0));
+void MessagingHub::deliver(const QString& userId, const QJsonObject& message, const QString& key) {
+  deliver(userId, message.value(u"senderUserId").toString(), messageEvent(compact(message), 0), key);
 }
 
 MessagingHub::Reply MessagingHub::discussionOp(Peer& peer, const QString& op, const QJsonObject& frame) {
@@ -843,8 +874,8 @@ MessagingHub::Reply MessagingHub::accountOp(Peer& peer, const QString& op, const
   const QString user = text(frame, u"userId");
   if (op == u"blacklist.add" || op == u"blacklist.remove") {
     if (!isUser(user) || user == peer.userId) return {kInvalidRequest, {}};
-    directory_.setListed(peer.userId, user, op == u"blacklist.add");
-    return {kOk, {}};
+    const bool listed = directory_.setListed(peer.userId, user, op == u"blacklist.add");
+    return {listed ? kOk : kForbidden, {}};
   }
   if (op == u"blacklist.status")
     return {kOk, {{QStringLiteral("status"), directory_.isListed(peer.userId, user) ? 0 : 1}}};
@@ -902,36 +933,74 @@ MessagingHub::Reply MessagingHub::acknowledgePush(const Peer& peer, const QJsonO
   for (const QString& address : pushAddresses(peer)) {
     const auto held = heldPushes_.find(address);
     if (held == heldPushes_.end()) continue;
-    held->removeIf([id](const HeldPush& push) { return push.id == id; });
-    if (held->isEmpty()) heldPushes_.erase(held);
+    const auto found = std::find_if(held->pushes.cbegin(), held->pushes.cend(),
+                                    [id](const HeldPush& push) { return push.id == id; });
+    if (found != held->pushes.cend()) dropPush(*held, found - held->pushes.cbegin());
+    if (held->pushes.isEmpty()) heldPushes_.erase(held);
   }
   return {kOk, {}};
 }
 
-void MessagingHub::queuePushToAlias(const QString& alias, const QJsonObject& payload) {
-  queuePush(QStringLiteral("alias:") + alias, payload);
+void MessagingHub::queuePushToAlias(const QString& alias, const QJsonObject& payload, const QString& causer) {
+  queuePush(QStringLiteral("alias:") + alias, payload, causer);
 }
 
 void MessagingHub::queuePushToUser(const QString& userId, const QJsonObject& payload) {
-  queuePush(QStringLiteral("user:") + userId, payload);
+  queuePush(QStringLiteral("user:") + userId, payload, {});
 }
 
 int MessagingHub::heldPushCountForAlias(const QString& alias) const {
   std::lock_guard lock(mutex_);
-  return int(heldPushes_.value(QStringLiteral("alias:") + alias).size());
+  return int(heldPushes_.value(QStringLiteral("alias:") + alias).pushes.size());
 }
 
 int MessagingHub::heldPushCountForUser(const QString& userId) const {
   std::lock_guard lock(mutex_);
-  return int(heldPushes_.value(QStringLiteral("user:") + userId).size());
+  return int(heldPushes_.value(QStringLiteral("user:") + userId).pushes.size());
 }
 
-void MessagingHub::queuePush(const QString& address, const QJsonObject& payload) {
+qint64 MessagingHub::pushCost(const HeldPush& push) {
+  return UserStoreBudget::kRecordBytes + qint64(compact(push.payload).size());
+}
+
+void MessagingHub::dropPush(HeldPushes& held, qsizetype index) {
+  const HeldPush dropped = held.pushes.takeAt(index);
+  held.room.remove(dropped.causer, 1);
+  if (!dropped.causer.isEmpty()) accounts_->budget()->credit(dropped.causer, pushCost(dropped));
+}
+
+bool MessagingHub::holdPush(const QString& address, HeldPush push) {
+  UserStoreBudget& budget = *accounts_->budget();
+  if (!push.causer.isEmpty() && !budget.hasRoom(push.causer, pushCost(push))) return false;
+  HeldPushes& held = heldPushes_[address];
+  // The address's pushes are shared out by who caused them: another's flood never pushes one out.
+  while (const std::optional<QString> yielding = held.room.givesWay(push.causer, 1, kHeldPushLimit)) {
+    const auto oldest = std::find_if(held.pushes.cbegin(), held.pushes.cend(),
+                                     [&](const HeldPush& pushed) { return pushed.causer == *yielding; });
+    if (oldest == held.pushes.cend()) break;
+    dropPush(held, oldest - held.pushes.cbegin());
+  }
+  const bool fits = !held.room.givesWay(push.causer, 1, kHeldPushLimit) &&
+                    (push.causer.isEmpty() || budget.charge(push.causer, pushCost(push)));
+  if (fits) {
+    held.room.add(push.causer, 1);
+    held.pushes.append(std::move(push));
+  }
+  if (held.pushes.isEmpty()) heldPushes_.remove(address);
+  return fits;
+}
+
+void MessagingHub::releasePushes() {
+  for (HeldPushes& held : heldPushes_) {
+    while (!held.pushes.isEmpty()) dropPush(held, 0);
+  }
+  heldPushes_.clear();
+}
+
+void MessagingHub::queuePush(const QString& address, const QJsonObject& payload, const QString& causer) {
   {
     std::lock_guard lock(mutex_);
-    QList<HeldPush>& queue = heldPushes_[address];
-    queue.append({nextPushId_++, payload});
-    if (queue.size() > kHeldPushLimit) queue.removeFirst();
+    if (!holdPush(address, {nextPushId_++, payload, causer})) return;
   }
   onServerThread([this] {
     std::lock_guard lock(mutex_);
@@ -982,7 +1051,7 @@ void MessagingHub::flushPushes(Peer& peer) {
   for (const QString& address : pushAddresses(peer)) {
     const auto held = heldPushes_.constFind(address);
     if (held == heldPushes_.cend()) continue;
-    for (const HeldPush& push : *held) {
+    for (const HeldPush& push : held->pushes) {
       if (peer.pushesSent.contains(push.id)) sent.insert(push.id);
       else due.push_back(&push);
     }

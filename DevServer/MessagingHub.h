@@ -12,14 +12,17 @@
 // from any thread. State lives in memory and outlives a stop of the server.
 
 #include "AccountStore.h"
+#include "HeldMessages.h"
 #include "MessagingDirectory.h"
 #include "MessagingRelayedMessage.h"
 #include "MessagingRequestReader.h"
 #include "MessagingSendRequest.h"
+#include "RoomBySender.h"
 
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -110,9 +113,11 @@ public:
   void reset();
 
   // Pushes: a payload for the push channels that bound the alias, or for the push channels that presented the
-  // user's token. Held until one of them acknowledges it, at most kHeldPushLimit per address (the oldest go);
-  // each connection gets every held push of its addresses once, the oldest first.
-  void queuePushToAlias(const QString& alias, const QJsonObject& payload);
+  // user's token. Held until one of them acknowledges it, at most kHeldPushLimit per address, shared out by the
+  // user whose doing each is (`causer`, whose budget counts it meanwhile; none for the server's own): past them the
+  // oldest of the causer holding the most there goes (HeldMessages' rule). Each connection gets every held push of
+  // its addresses once, the oldest first.
+  void queuePushToAlias(const QString& alias, const QJsonObject& payload, const QString& causer = {});
   void queuePushToUser(const QString& userId, const QJsonObject& payload);
   // Who may bind an alias: only the user it belongs to (the content server says: the community user of the user's
   // own login). Without it no alias is bound. Set before the server starts.
@@ -122,13 +127,18 @@ public:
   int heldPushCountForAlias(const QString& alias) const;
   int heldPushCountForUser(const QString& userId) const;
 
-  // Any thread: the user's name or portrait changed. Every other messaging connection is told ("ev" "user"), so
-  // that the programs showing the user ask for the user's card again.
+  // Any thread: the user's name or portrait changed. The messaging connections of the users who show it are told
+  // ("ev" "user"): who shares a discussion, a group or a private conversation with it, or is its contact (a
+  // friend, or a friend request either way, as `contactsOf` answers); their programs ask for the card again.
   void userChanged(const QString& userId);
+  using ContactsOf = std::function<QSet<QString>(const QString& userId)>;
+  void setContactsOf(ContactsOf contactsOf);
 
   // Any thread: a contact notification (system conversation, "VL:ContactNtf" "Request") from one user to another,
-  // as the contacts server sends it for a friend request.
-  void deliverContactRequest(const QString& fromUserId, const QString& toUserId, const QString& text);
+  // as the contacts server sends it for a friend request. A repeated request's notice replaces the one still held
+  // for the receiver, and is not sent when that one is not held (the receiver had it).
+  void deliverContactRequest(const QString& fromUserId, const QString& toUserId, const QString& text,
+                             bool repeated = false);
 
   // Inspection (any thread).
   bool isOnline(const QString& userId) const;
@@ -150,6 +160,11 @@ private:
   struct HeldPush {
     qint64 id = 0;
     QJsonObject payload;
+    QString causer;  // the budget key of the user whose doing it is; empty for the server's own
+  };
+  struct HeldPushes {
+    QList<HeldPush> pushes;  // the oldest first
+    RoomBySender room;       // one a push
   };
   struct Reply {
     int code = 0;
@@ -209,11 +224,11 @@ private:
   Reply discussionOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply accountOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply pushOp(Peer& peer, const QString& op, const QJsonObject& frame);
-  void deliver(const QString& userId, const QJsonObject& message);
+  void deliver(const QString& userId, const QJsonObject& message, const QString& key = {});
   // A message event (written with `left` 0) from `senderId` to one of its recipients, the same frame for every
-  // recipient; false when the recipient is offline and the message cannot be held.
-  bool deliver(const QString& userId, const QString& senderId, const QByteArray& event);
-  void deliverAsUser(const QString& recipient, QJsonObject message);
+  // recipient; false when the recipient is offline and the message cannot be held (under `key`, HeldMessages).
+  bool deliver(const QString& userId, const QString& senderId, const QByteArray& event, const QString& key = {});
+  void deliverAsUser(const QString& recipient, QJsonObject message, const QString& key = {});
   void noticeDiscussion(const MessagingDirectory::Discussion& discussion, const QString& actorId,
                         const QString& operation, const QStringList& alsoTell);
   void sendEvent(QWebSocket* socket, const QJsonObject& event) { post(socket, compact(event)); }
@@ -233,13 +248,20 @@ private:
   using Sockets = QVarLengthArray<QWebSocket*, 4>;
   Sockets socketsOf(const QString& userId, bool push) const;
   void dropOnThread(const QString& userId);
-  void queuePush(const QString& address, const QJsonObject& payload);
+  void queuePush(const QString& address, const QJsonObject& payload, const QString& causer);
+  // Under the lock: false when the push is not held (past its causer's budget, or its share of the address).
+  bool holdPush(const QString& address, HeldPush push);
+  void dropPush(HeldPushes& held, qsizetype index);
+  static qint64 pushCost(const HeldPush& push);
+  void releasePushes();
   // Runs `work` on the server thread, waiting for it when called from elsewhere.
   void onServerThread(const std::function<void()>& work);
 
   std::shared_ptr<AccountStore> accounts_;
   mutable std::recursive_mutex mutex_;
   MessagingDirectory directory_;
+  HeldMessages held_;
+  ContactsOf contactsOf_;
   Peers peers_;
   qint64 unfinishedBytes_ = 0;  // what every peer holds of messages not yet whole
   qint64 unreadBytes_ = 0;  // what every peer leaves unread, as last looked at
@@ -249,7 +271,7 @@ private:
   QHash<QString, QSet<QString>> aliases_;  // channelOf (user and device token) -> aliases
   QHash<QString, QStringList> aliasChannels_;  // user -> the keys of its aliases_, the latest used last
   AliasOwnership aliasOwnership_;
-  QHash<QString, QList<HeldPush>> heldPushes_;  // "alias:" or "user:" address -> pushes, the oldest first
+  QHash<QString, HeldPushes> heldPushes_;  // by "alias:" or "user:" address
   QList<QJsonObject> seeded_;
   QObject* context_ = nullptr;
   QTimer* holdingSweep_ = nullptr;  // the context's: runs while a peer holds an unfinished message

@@ -61,14 +61,16 @@ QString withoutIgnorables(const QString& text) {
 }
 
 // What the check reads: the name in compatibility form without invisible characters (fillers, joiners), in
-// simplified characters with look-alikes read as what they look like, of letters and digits only.
+// simplified characters with look-alikes read as what they look like, of its ideographs alone: the words are Han,
+// so a character of any other script (a dot of Latin, Hangul or Canadian syllabics, a letter) or a Han sign that is
+// no ideograph (〇) cannot split them.
 QString plainForm(const QString& name) {
   const QString simple = simplified(withoutIgnorables(name.normalized(QString::NormalizationForm_KC)));
   QString plain;
   plain.reserve(simple.size());
   for (char32_t c : simple.toUcs4()) {
     c = lookAlikes().value(c, c);
-    if (QChar::isLetterOrNumber(c)) plain.append(QString::fromUcs4(&c, 1));
+    if (u_hasBinaryProperty(UChar32(c), UCHAR_UNIFIED_IDEOGRAPH)) plain.append(QString::fromUcs4(&c, 1));
   }
   return plain;
 }

@@ -1,6 +1,6 @@
 // What the content server keeps and how long it waits, whatever a client sends: the scripting routes only on a
-// server started for them, a request log of bounded bytes and heads, a user's latest sessions, portraits bounded in
-// all, connections closed on the server's clock.
+// server started for them, a request log of bounded bytes and heads, a user's latest sessions, portraits in their
+// users' budgets, connections closed on the server's clock.
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "CommentRoutes.h"
@@ -14,6 +14,7 @@
 #include "MessagingHub.h"
 #include "ServerThreadEvents.h"
 #include "UserSessions.h"
+#include "UserStoreBudget.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -255,21 +256,24 @@ TEST(ServerBoundsTest, TheCommunityKeepsABoundedNumberOfPlatformUsers) {
   EXPECT_EQ(logIn(15, "1001", "小薇"), 0) << "an application user is the account set's to bound";
 }
 
-// Everybody's portraits are bounded together: past the bound a new one is refused, while a user may still replace
-// its own with one no larger.
-TEST(ServerBoundsTest, PortraitsAreBoundedInAll) {
+// A portrait counts in its user's budget: past it a new one is refused, while a user may still replace its own
+// with one no larger, and another user's portrait is its own to keep.
+TEST(ServerBoundsTest, APortraitCountsInItsUsersBudget) {
   AccountStore accounts;
-  const QByteArray portrait(1024 * 1024, 'p');  // one array shared: the store counts its bytes for each user
-  const int fitting = int(AccountStore::kPortraitBytesHeld / portrait.size());
-  QList<qint64> users;
-  for (int i = 0; i <= fitting; ++i)
-    users.append(*accounts.add(QStringLiteral("1370000%1").arg(i, 4, 10, QChar('0')), "secret"));
-  for (int i = 0; i < fitting; ++i) ASSERT_TRUE(accounts.setPortrait(users.at(i), portrait)) << i;
-  EXPECT_FALSE(accounts.hasRoomForPortrait(users.last(), portrait.size()));
-  EXPECT_FALSE(accounts.setPortrait(users.last(), portrait));
-  EXPECT_FALSE(accounts.portrait(users.last()));
-  EXPECT_TRUE(accounts.setPortrait(users.first(), portrait.first(1000))) << "its own replaced";
-  EXPECT_TRUE(accounts.setPortrait(users.last(), portrait.first(1000))) << "what the replaced one gave back";
+  const qint64 mebibyte = 1024 * 1024;
+  accounts.budget()->setLimits({64 * 1024, mebibyte, 1});
+  const qint64 first = *accounts.add(QStringLiteral("13700000001"), "secret");
+  const qint64 second = *accounts.add(QStringLiteral("13700000002"), "secret");
+  const QByteArray portrait(mebibyte, 'p');
+  EXPECT_FALSE(accounts.hasRoomForPortrait(first, portrait.size() + 1));
+  EXPECT_FALSE(accounts.setPortrait(first, portrait + 'p'));
+  EXPECT_FALSE(accounts.portrait(first));
+  ASSERT_TRUE(accounts.setPortrait(first, portrait));
+  EXPECT_FALSE(accounts.setPortrait(second, portrait.first(100 * 1024))) << "past its own room, and the seat is taken";
+  EXPECT_TRUE(accounts.setPortrait(second, portrait.first(1000))) << "within its own room";
+  EXPECT_TRUE(accounts.setPortrait(first, portrait.first(1000))) << "its own replaced";
+  EXPECT_EQ(accounts.budget()->held(AccountStore::budgetKey(first)), 1000);
+  EXPECT_TRUE(accounts.setPortrait(second, portrait.first(100 * 1024))) << "what the replaced one gave back";
 }
 
 TEST(ServerBoundsTest, ArticleCommentsAreHeldToTheLengthsOfTheCommentBars) {

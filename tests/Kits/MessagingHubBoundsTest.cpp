@@ -1,7 +1,10 @@
 // What the hub refuses to any client, whatever it sends: ids it does not write, memberships it does not record,
 // numbers beyond JSON's exact range, and more held or queued bytes than its bounds.
+#include "ContactsStore.h"
 #include "DevServer.h"
+#include "HeldMessages.h"
 #include "MessagingDirectory.h"
+#include "UserStoreBudget.h"
 #include "MessagingHubRawClient.h"
 #include "MessagingKitFixture.h"
 
@@ -12,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
 
 QJsonObject request(int id, const QString& op, QJsonObject arguments = {}) {
   arguments.insert("op", op);
@@ -108,6 +113,15 @@ protected:
   }
   static QString userA() { return QString::number(kUserA); }
   static QString userB() { return QString::number(kUserB); }
+  // A connection of the user's to the hub of `on`, authenticated.
+  static std::unique_ptr<RawClient> authenticated(DevServer& on, qint64 userId) {
+    auto client = std::make_unique<RawClient>(on.messagingUrl());
+    if (waitFor([&] { return client->socket.state() == QAbstractSocket::ConnectedState; }))
+      client->send(request(1, "auth", {{"token", on.accounts()->issueToken(userId)}}));
+    EXPECT_TRUE(waitFor([&] { return client->frames.size() == 1; }));
+    client->frames.clear();
+    return client;
+  }
 };
 
 TEST_F(MessagingHubBoundsTest, IdsWrittenOtherwiseThanTheHubWritesThemAreNoUsers) {
@@ -224,29 +238,66 @@ TEST_F(MessagingHubBoundsTest, ADiscussionHoldsABoundedNumberOfMembers) {
   own.stop();
 }
 
-// Held messages count their whole bytes against the sender's share: past it a private message is refused rather
-// than reported sent, and what the recipient takes at its next sync gives the share back.
-TEST_F(MessagingHubBoundsTest, MessagesHeldForAnOfflineUserCountTheirWholeBytesAgainstTheSendersShare) {
-  RawClient a(server().messagingUrl());
-  authenticate(a, kUserA);
-  const qsizetype padding = 3 * 1024 * 1024;
-  const int fitting = int(MessagingDirectory::kHeldBytesPerSender / padding);
+// Held messages count their whole bytes in the sender's budget: past it a private message is refused rather than
+// reported sent, and what the recipient takes at its next sync gives the budget back.
+TEST_F(MessagingHubBoundsTest, MessagesHeldForAnOfflineUserCountTheirWholeBytesInTheSendersBudget) {
+  DevServer own;
+  own.budget()->setLimits({64 * 1024, 8 * kMiB, 4});
+  ASSERT_TRUE(own.start());
+  const auto a = authenticated(own, kUserA);
+  const qsizetype padding = 3 * kMiB;
   QList<int> answered;
-  for (int i = 0; i <= fitting; ++i) answered += codes(a, {text(i + 2, userB(), paddedContent(padding))});
-  QList<int> expected(fitting, 0);
-  expected.append(40302);
-  EXPECT_EQ(answered, expected);
-  EXPECT_EQ(hub().heldCount(userB()), fitting);
-  EXPECT_GT(hub().heldBytes(userB()), fitting * padding);
-  EXPECT_LE(hub().heldBytes(userB()), MessagingDirectory::kHeldBytesPerSender);
+  for (int i = 0; i <= 2; ++i) answered += codes(*a, {text(i + 2, userB(), paddedContent(padding))});
+  EXPECT_EQ(answered, (QList<int>{0, 0, 40302}));
+  EXPECT_EQ(own.messagingHub()->heldCount(userB()), 2);
+  EXPECT_GT(own.messagingHub()->heldBytes(userB()), 2 * padding);
+  EXPECT_LE(own.budget()->held(userA()), 8 * kMiB);
 
-  RawClient b(server().messagingUrl());
-  authenticate(b, kUserB);
-  b.send(request(2, "sync"));
-  ASSERT_TRUE(waitFor([&] { return hub().heldCount(userB()) == 0; }));
-  b.socket.close();
-  ASSERT_TRUE(waitFor([&] { return !hub().isOnline(userB()); }));
-  EXPECT_EQ(codes(a, {text(20, userB(), paddedContent(padding))}), QList<int>{0});
+  const auto b = authenticated(own, kUserB);
+  b->send(request(2, "sync"));
+  ASSERT_TRUE(waitFor([&] { return own.messagingHub()->heldCount(userB()) == 0; }));
+  b->socket.close();
+  ASSERT_TRUE(waitFor([&] { return !own.messagingHub()->isOnline(userB()); }));
+  EXPECT_EQ(codes(*a, {text(20, userB(), paddedContent(padding))}), QList<int>{0});
+  own.stop();
+}
+
+// One new account sends 2,100 one-character texts to a user who is offline, and its friend request
+// repeated as often. What a friend left for that user is still held at its next sync, and the request's notice
+// waits once.
+TEST_F(MessagingHubBoundsTest, AHeldMessageSurvivesAStrangersFlood) {
+  hub().drop(userB());
+  const auto stranger = *server().accounts()->add(QStringLiteral("13612340000"), QStringLiteral("secret"));
+  const auto a = authenticated(server(), kUserA);
+  const auto flooding = authenticated(server(), stranger);
+  ASSERT_EQ(codes(*a, {text(2, userB(), {{"text", "明天图书馆见"}})}), QList<int>{0});
+  const int texts = HeldMessages::kHeldLimit + 100;
+  for (int sent = 0; sent < texts;) {
+    QJsonArray frame;
+    for (; frame.size() < MessagingHub::kMaxFrameElements && sent < texts; ++sent)
+      frame.append(text(sent + 2, userB(), {{"text", "x"}}));
+    ASSERT_EQ(codes(*flooding, frame), QList<int>(frame.size(), 0));
+  }
+  const QString cookie = "contacts_session=" + server().contacts()->openSession(QString::number(stranger));
+  for (int i = 0; i < 50; ++i) {
+    DevServerRequest friendRequest{"POST", "/contacts/request_friend", {}, {{"Cookie", cookie.toLatin1()}},
+                                   "id=" + userB().toLatin1() + "&message=" + QByteArray::number(i)};
+    ASSERT_EQ(QJsonDocument::fromJson(server().answer(friendRequest).body)["code"], "200");
+  }
+  EXPECT_EQ(hub().heldCount(userB()), HeldMessages::kHeldLimit);
+
+  const auto b = authenticated(server(), kUserB);
+  b->send(request(2, "sync"));
+  ASSERT_TRUE(waitFor([&] { return hub().heldCount(userB()) == 0 && !answersIn(b->frames).isEmpty(); }));
+  QStringList fromFriend;
+  QStringList notices;
+  for (const QJsonObject& frame : b->frames) {
+    const QJsonObject message = frame["message"].toObject();
+    if (message["senderUserId"] == userA()) fromFriend.append(message["content"]["text"].toString());
+    if (message["objectName"] == "VL:ContactNtf") notices.append(message["content"]["message"].toString());
+  }
+  EXPECT_EQ(fromFriend, QStringList{"明天图书馆见"});
+  EXPECT_EQ(notices, QStringList{"49"}) << "held once, with the latest message";
 }
 
 TEST_F(MessagingHubBoundsTest, AClientThatReadsNothingIsDroppedOnceItsUnreadBytesPassTheLimit) {
@@ -401,7 +452,6 @@ TEST_F(MessagingHubBoundsTest, WhatConnectionsLeaveUnreadIsBoundedTogether) {
   }
   RawClient a(server().messagingUrl());
   authenticate(a, kUserA);
-  constexpr qint64 kMiB = 1024 * 1024;
   // Once what the network takes is full, each message stays unread whole.
   const qsizetype padding = kMiB;
   int sent = 0;
@@ -425,21 +475,18 @@ TEST_F(MessagingHubBoundsTest, MessagesHeldLongerThanAWeekOnTheServersClockMakeR
   auto now = std::make_shared<std::atomic<double>>(0.0);
   DevServer own;
   own.setClock([now] { return now->load(); });
+  own.budget()->setLimits({64 * 1024, 8 * kMiB, 4});
   ASSERT_TRUE(own.start());
-  RawClient a(own.messagingUrl());
-  ASSERT_TRUE(waitFor([&] { return a.socket.state() == QAbstractSocket::ConnectedState; }));
-  a.send(request(1, "auth", {{"token", own.accounts()->issueToken(kUserA)}}));
-  ASSERT_TRUE(waitFor([&] { return a.frames.size() == 1; }));
-  const qsizetype padding = 3 * 1024 * 1024;
-  const int fitting = int(MessagingDirectory::kHeldBytesPerSender / padding);
+  const auto a = authenticated(own, kUserA);
+  const qsizetype padding = 3 * kMiB;
   QList<int> answered;
-  for (int i = 0; i <= fitting; ++i) answered += codes(a, {text(i + 2, userB(), paddedContent(padding))});
+  for (int i = 0; i <= 2; ++i) answered += codes(*a, {text(i + 2, userB(), paddedContent(padding))});
   ASSERT_EQ(answered.last(), 40302);
 
-  *now = MessagingDirectory::kHeldSeconds - 1;
-  EXPECT_EQ(codes(a, {text(20, userB(), paddedContent(padding))}), QList<int>{40302}) << "not a week old yet";
-  *now = MessagingDirectory::kHeldSeconds + 1;
-  EXPECT_EQ(codes(a, {text(21, userB(), paddedContent(padding))}), QList<int>{0});
+  *now = HeldMessages::kHeldSeconds - 1;
+  EXPECT_EQ(codes(*a, {text(20, userB(), paddedContent(padding))}), QList<int>{40302}) << "not a week old yet";
+  *now = HeldMessages::kHeldSeconds + 1;
+  EXPECT_EQ(codes(*a, {text(21, userB(), paddedContent(padding))}), QList<int>{0});
   EXPECT_EQ(own.messagingHub()->heldCount(userB()), 1);
   own.stop();
 }

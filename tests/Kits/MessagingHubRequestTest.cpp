@@ -1,9 +1,12 @@
 // The hub reads the send requests it can straight from a frame's text and leaves every other frame to Qt's parser:
 // either way a frame gets the answers it always got, and the receiver the same message.
+#include "ContactsStore.h"
 #include "MessagingHubRawClient.h"
 #include "MessagingKitFixture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -166,33 +169,75 @@ TEST_F(MessagingHubRequestTest, ATextReadDirectlyIsHeldForAnOfflineUserAsItsObje
   EXPECT_EQ(message.value(u"type"), 1);
 }
 
-// A rename on the account routes is told to every other messaging connection, whose kit asks for the card again;
-// the renamer's own connection, push channels and a profile saved with the name it had are told nothing.
-TEST_F(MessagingHubRequestTest, ARenameIsToldToEveryOtherMessagingConnection) {
+// A rename on the account routes is told only to the connections of users who show the renamed user: who shares
+// a group, a discussion or a private conversation with it, is its friend or has a friend request with it. A
+// stranger, the renamer's own connection and push channels are told nothing, nor is anybody of a profile saved
+// with the name it had.
+TEST_F(MessagingHubRequestTest, ARenameIsToldOnlyToThoseWhoShareAConversationOrAContactWithTheUser) {
   const auto told = [](const RawClient& raw) {
     QStringList users;
     for (const QJsonObject& frame : raw.frames)
       if (frame.value("ev") == "user") users.append(frame.value("userId").toString());
     return users;
   };
-  RawClient a(server().messagingUrl());
-  RawClient b(server().messagingUrl());
+  // Answered after whatever the hub wrote to the connection before.
+  const auto roundTrip = [](RawClient& raw) {
+    const qsizetype answers = answersIn(raw.frames).size();
+    raw.send(QJsonObject{{"op", "notify.get"}, {"id", 9}, {"type", 1}, {"targetId", "1"}});
+    return waitFor([&] { return answersIn(raw.frames).size() > answers; });
+  };
+  const qint64 befriended = *server().accounts()->add(QStringLiteral("13612349000"), QStringLiteral("secret"));
+  const qint64 discussing = *server().accounts()->add(QStringLiteral("13612349001"), QStringLiteral("secret"));
+  const qint64 requesting = *server().accounts()->add(QStringLiteral("13612349002"), QStringLiteral("secret"));
+  const auto contactsForm = [](qint64 userId, const QString& path, const QByteArray& form) {
+    const QString session = server().contacts()->openSession(QString::number(userId));
+    DevServerRequest request{"POST", "/contacts/" + path, {}, {{"Cookie", "contacts_session=" + session.toLatin1()}}, form};
+    return QJsonDocument::fromJson(server().answer(request).body)["code"].toString();
+  };
+  ASSERT_EQ(contactsForm(befriended, "request_friend", "id=1103&message=hi"), "200");
+  ASSERT_EQ(contactsForm(1103, "process_request_friend", "id=" + QByteArray::number(befriended) + "&is_access=1"), "200");
+  ASSERT_EQ(contactsForm(requesting, "request_friend", "id=1103&message=hi"), "200");
+  const struct {
+    const char* who;
+    qint64 userId;
+    bool told;
+  } cases[] = {
+      {"its friend", befriended, true},
+      {"who shares its group and discussions", 1102, true},
+      {"a member of a discussion with it", 1104, true},
+      {"who sent it a private message", kUserB, true},
+      {"who made a discussion with it now", discussing, true},
+      {"who asked it for friendship", requesting, true},
+      {"a stranger", kUserA, false},
+  };
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (const auto& c : cases) {
+    clients.push_back(std::make_unique<RawClient>(server().messagingUrl()));
+    authenticate(*clients.back(), c.userId);
+  }
+  RawClient& privately = *clients.at(3);
+  privately.send(QJsonDocument::fromJson(sendFrame(2, R"({"text":"在吗"})").replace("1106", "1103")).object());
+  RawClient& discussion = *clients.at(4);
+  discussion.send(QJsonObject{{"op", "discussion.create"}, {"id", 2}, {"name", "新组"}, {"memberIds", QJsonArray{"1103"}}});
+  ASSERT_TRUE(waitFor([&] { return answersIn(privately.frames) == Answers{{2, 0}} && answersIn(discussion.frames) == Answers{{2, 0}}; }));
   RawClient renamer(server().messagingUrl());
   RawClient push(server().messagingUrl());
-  authenticate(a, kUserA);
-  authenticate(b, kUserB);
   authenticate(renamer, 1103);
   ASSERT_TRUE(waitFor([&] { return push.socket.state() == QAbstractSocket::ConnectedState; }));
-  push.send(QJsonObject{{"op", "auth"}, {"id", 1}, {"role", "push"}, {"deviceToken", "d-1106"}, {"token", token(kUserB)}});
+  push.send(QJsonObject{{"op", "auth"}, {"id", 1}, {"role", "push"}, {"deviceToken", "d-1102"}, {"token", token(1102)}});
   ASSERT_TRUE(waitFor([&] { return answersIn(push.frames).size() == 1; }));
 
   renameForTheCase(QStringLiteral("13800138003"), QStringLiteral("改了名"));
-  ASSERT_TRUE(waitFor([&] { return told(a).size() == 1 && told(b).size() == 1; }));
-  EXPECT_EQ(told(a), QStringList{"1103"});
+  ASSERT_TRUE(waitFor([&] { return told(*clients.front()).size() == 1; }));
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    SCOPED_TRACE(cases[i].who);
+    ASSERT_TRUE(roundTrip(*clients[i]));
+    EXPECT_EQ(told(*clients[i]), cases[i].told ? QStringList{"1103"} : QStringList());
+  }
   const auto account = server().accounts()->account(QStringLiteral("13800138003"));
   server().accounts()->setProfile(1103, account->name, account->sex, account->school, account->schoolYear);
-  waitFor([] { return false; }, 0.5);
-  EXPECT_EQ(told(a).size(), 1) << "the same name again";
+  ASSERT_TRUE(roundTrip(*clients.front()) && roundTrip(renamer));
+  EXPECT_EQ(told(*clients.front()).size(), 1) << "the same name again";
   EXPECT_TRUE(told(renamer).isEmpty());
   EXPECT_TRUE(told(push).isEmpty());
 }

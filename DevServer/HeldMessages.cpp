@@ -1,0 +1,126 @@
+#include "HeldMessages.h"
+
+#include "UserStoreBudget.h"
+
+#include <algorithm>
+
+HeldMessages::HeldMessages(std::shared_ptr<UserStoreBudget> budget) : budget_(std::move(budget)) {}
+
+qint64 HeldMessages::roomOf(const QByteArray& message) {
+  return std::max<qint64>(message.size(), kHeldBytesPerUser / kHeldLimit);
+}
+
+qint64 HeldMessages::costOf(const QByteArray& message) { return message.size() + UserStoreBudget::kRecordBytes; }
+
+bool HeldMessages::hold(const QString& userId, const QString& senderId, const QByteArray& message, double now,
+                        const QString& key) {
+  const qint64 room = roomOf(message);
+  if (room > kHeldBytesPerUser) return false;
+  if (!budget_->hasRoom(senderId, costOf(message))) dropExpiredFrom(senderId, now);
+  if (!budget_->hasRoom(senderId, costOf(message))) return false;
+  Inbox& inbox = inboxes_[userId];
+  if (!makeRoom(inbox, senderId, room, now) || !budget_->charge(senderId, costOf(message))) {
+    if (inbox.messages.isEmpty()) inboxes_.remove(userId);
+    return false;
+  }
+  const qint64 order = nextOrder_++;
+  inbox.messages.append({message, senderId, key, now, order});
+  inbox.bytes += message.size();
+  inbox.room.add(senderId, room);
+  Sent& sent = sent_[senderId];
+  sent.bytes += message.size();
+  sent.messages.emplace(order, std::pair(userId, now));
+  return true;
+}
+
+bool HeldMessages::makeRoom(Inbox& inbox, const QString& senderId, qint64 room, double now) {
+  while (!inbox.messages.isEmpty() && inbox.messages.first().heldAt < now - kHeldSeconds &&
+         inbox.room.givesWay(senderId, room, kHeldBytesPerUser))
+    dropAt(inbox, 0);
+  while (const std::optional<QString> yielding = inbox.room.givesWay(senderId, room, kHeldBytesPerUser)) {
+    if (!dropOldestFrom(inbox, *yielding)) return false;
+  }
+  return true;
+}
+
+bool HeldMessages::dropOldestFrom(Inbox& inbox, const QString& senderId) {
+  const auto found = std::find_if(inbox.messages.cbegin(), inbox.messages.cend(),
+                                  [&](const Message& message) { return message.senderId == senderId; });
+  if (found == inbox.messages.cend()) return false;
+  dropAt(inbox, found - inbox.messages.cbegin());
+  return true;
+}
+
+void HeldMessages::dropAt(Inbox& inbox, qsizetype index) {
+  const Message dropped = inbox.messages.takeAt(index);
+  inbox.bytes -= dropped.message.size();
+  inbox.room.remove(dropped.senderId, roomOf(dropped.message));
+  release(dropped);
+}
+
+void HeldMessages::release(const Message& message) {
+  budget_->credit(message.senderId, costOf(message.message));
+  const auto sent = sent_.find(message.senderId);
+  if (sent == sent_.end()) return;
+  sent->bytes -= message.message.size();
+  sent->messages.erase(message.order);
+  if (sent->messages.empty()) sent_.erase(sent);
+}
+
+void HeldMessages::dropExpiredFrom(const QString& senderId, double now) {
+  // The sender's messages by their order, the oldest first: they are expired up to the first that is not.
+  while (true) {
+    const auto sent = sent_.constFind(senderId);
+    if (sent == sent_.cend()) return;
+    const auto& [order, held] = *sent->messages.begin();
+    if (held.second >= now - kHeldSeconds) return;
+    const auto inbox = inboxes_.find(held.first);
+    const qint64 oldest = order;
+    const auto found = std::find_if(inbox->messages.cbegin(), inbox->messages.cend(),
+                                    [oldest](const Message& message) { return message.order == oldest; });
+    dropAt(*inbox, found - inbox->messages.cbegin());
+    if (inbox->messages.isEmpty()) inboxes_.erase(inbox);
+  }
+}
+
+bool HeldMessages::drop(const QString& userId, const QString& key) {
+  const auto inbox = inboxes_.find(userId);
+  if (inbox == inboxes_.end() || key.isEmpty()) return false;
+  const auto found = std::find_if(inbox->messages.cbegin(), inbox->messages.cend(),
+                                  [&](const Message& message) { return message.key == key; });
+  if (found == inbox->messages.cend()) return false;
+  dropAt(*inbox, found - inbox->messages.cbegin());
+  if (inbox->messages.isEmpty()) inboxes_.erase(inbox);
+  return true;
+}
+
+QList<QByteArray> HeldMessages::take(const QString& userId) {
+  const Inbox inbox = inboxes_.take(userId);
+  QList<QByteArray> messages;
+  messages.reserve(inbox.messages.size());
+  for (const Message& message : inbox.messages) {
+    release(message);
+    messages.append(message.message);
+  }
+  return messages;
+}
+
+void HeldMessages::clear() {
+  for (const Inbox& inbox : std::as_const(inboxes_)) {
+    for (const Message& message : inbox.messages) budget_->credit(message.senderId, costOf(message.message));
+  }
+  inboxes_.clear();
+  sent_.clear();
+}
+
+qsizetype HeldMessages::count(const QString& userId) const {
+  const auto inbox = inboxes_.constFind(userId);
+  return inbox == inboxes_.cend() ? 0 : inbox->messages.size();
+}
+
+qint64 HeldMessages::bytes(const QString& userId) const {
+  const auto inbox = inboxes_.constFind(userId);
+  return inbox == inboxes_.cend() ? 0 : inbox->bytes;
+}
+
+qint64 HeldMessages::bytesFrom(const QString& senderId) const { return sent_.value(senderId).bytes; }
