@@ -228,6 +228,7 @@ void MessagingKit::logout() {
   publishUserId();
   currentUserInfo_.reset();
   currentUsers_.clear();
+  changedUsers_.clear();
   store_.close();
   notifications_.clear();
   changeStatus(MessagingConnectionStatus::SignUp);
@@ -256,15 +257,19 @@ void MessagingKit::onUserChanged(const QString& userId) {
     NSLog(QStringLiteral("Messaging: a changed user named no user id (%1 characters); ignored").arg(userId.size()));
     return;
   }
-  // A user the kit never showed is asked for when first shown.
+  changedUsers_.changed(userId);
+}
+
+void MessagingKit::askForChangedUser(const QString& userId, std::function<void()> answered) {
   const auto held = getUserInfoCache(userId);
-  if (!held) return;
   currentUsers_.remove(userId);
-  requestUserInfo(userId, [weak = weakFactory_.weakPtr(), userId, previous = held->name](const MessagingUserInfo& user) {
+  requestUserInfo(userId, [weak = weakFactory_.weakPtr(), userId, previous = held ? held->name : QString(),
+                           answered = std::move(answered)](const MessagingUserInfo& user) {
     if (!weak) return;
     weak->refreshUserInfoCache(user, userId);
     NotificationCenter::defaultCenter().postNotificationName(
         userInfoChangedNotification, weak.get(), QVariantMap{{"userId", userId}, {"previousName", previous}});
+    answered();
   });
 }
 
@@ -692,6 +697,7 @@ void MessagingKit::reset(TestResetKey) {
   connection_.reset();
   store_.close();
   currentUsers_.clear();
+  changedUsers_.clear();
   appKey_.clear();
   launchOptions_.clear();
   localNotifications_.clear();
