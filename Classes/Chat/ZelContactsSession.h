@@ -3,6 +3,9 @@
 // chat signs in with "email_login_token": the messaging user id as "email" and that user's messaging token as
 // "password"; the reply's cookie (kept by DmHttpTool) is the session. A change of user removes the previous user's
 // cookie before signing in; a logout removes it. Main thread.
+//
+// Posts signedInNotification once the server accepted a sign-in: what the contacts server refused before it (a
+// requester's card) can be asked for again.
 
 #include "Foundation/TestResetKey.h"
 
@@ -10,6 +13,8 @@
 
 class ZelContactsSession {
 public:
+  static inline const QString signedInNotification = QStringLiteral("ZelContactsSessionSignedInNotification");
+
   static ZelContactsSession& shared();
   ZelContactsSession(const ZelContactsSession&) = delete;
   ZelContactsSession& operator=(const ZelContactsSession&) = delete;

@@ -109,6 +109,12 @@ bool MessagingKit::isUserId(const QString& id) {
   return id.toLongLong() <= MessagingFrame::kMaxId;
 }
 
+QString MessagingKit::contactRequester(const MessagingMessage& message) {
+  if (message.kind() != MessagingMessageKind::ContactNotification) return {};
+  const QString requester = message.content.value(u"sourceUserId").toString();
+  return isUserId(requester) ? requester : QString();
+}
+
 std::optional<QString> MessagingKit::authenticatedUser(const MessagingAnswerData& data) {
   const QString userId = data.value(u"userId").toString();
   if (isUserId(userId)) return userId;
@@ -656,6 +662,12 @@ void MessagingKit::receive(MessagingMessage message, int left, const QByteArray&
               .arg(message.messageId));
     return;
   }
+  // A request nobody could answer: it would open a chat with no one.
+  if (message.kind() == MessagingMessageKind::ContactNotification && contactRequester(message).isEmpty()) {
+    NSLog(QStringLiteral("Messaging: dropped contact notification %1 from the hub: its requester is no user id")
+              .arg(message.messageId));
+    return;
+  }
   message.messageDirection =
       message.senderUserId == userId_ ? MessagingMessageDirection::Send : MessagingMessageDirection::Receive;
   if (store_.contains(message.messageId)) return;  // delivered before
@@ -724,6 +736,8 @@ void MessagingKit::changeStatus(MessagingConnectionStatus status) {
   status_ = status;
   later([this, status] {
     if (const auto delegate = statusDelegate_.lock()) delegate->onConnectionStatusChanged(status);
+    if (status == MessagingConnectionStatus::Connected)
+      NotificationCenter::defaultCenter().postNotificationName(connectedNotification, this);
   });
 }
 

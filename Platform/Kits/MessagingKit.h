@@ -68,6 +68,9 @@ public:
   // Posted when a user the kit had a record of changed their name or portrait (the hub told it) and the provider
   // answered the new card; userInfo "userId" and "previousName" (the name the kit held before).
   static inline const QString userInfoChangedNotification = QStringLiteral("MessagingKitUserInfoChangedNotification");
+  // Posted each time the kit has connected, at a connect and after a lost connection came back, once the status
+  // delegate was told: what could not be asked for meanwhile can be asked for now.
+  static inline const QString connectedNotification = QStringLiteral("MessagingKitConnectedNotification");
   // Seconds between reconnection attempts, from the first up to the last as ReconnectBackoff draws them.
   static constexpr double kFirstReconnectDelay = 1.0;
   static constexpr double kLastReconnectDelay = 60.0;
@@ -93,6 +96,9 @@ public:
   // A user id as the hub writes one: a positive decimal number without sign, spaces or leading zeros, that JSON
   // carries exactly. The hub is outside input: any other id it names is refused.
   static bool isUserId(const QString& id);
+  // Who asks to be a friend in a contact notification ("sourceUserId"): a user id, or empty for any other message
+  // and for a notification naming no user id.
+  static QString contactRequester(const MessagingMessage& message);
 
   void initWithAppKey(const QString& appKey);
   QString appKey() const { return appKey_; }

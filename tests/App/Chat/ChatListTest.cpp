@@ -58,6 +58,14 @@ protected:
              row.lastestMessage.content.value(u"sourceUserId").toString() == requester;
     });
   }
+  // What a request's row reads, as its cell shows it; empty while the row is not on screen.
+  static QString requestDetail(ChatListViewController& list, const QString& requester) {
+    const auto row = requestFrom(list, requester);
+    if (!row) return {};
+    const auto cell = std::dynamic_pointer_cast<ZelChatListCell>(
+        list.conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(*row), 0)));
+    return cell ? cell->lblDetail()->text() : QString();
+  }
   static QString title(ChatListViewController& list) {
     auto label = std::dynamic_pointer_cast<UILabel>(list.navigationItem()->titleView());
     return label ? label->text() : QString();
@@ -301,16 +309,14 @@ TEST_F(ChatListTest, AFriendRequestBecomesARowNamedUnderOurOwnKey) {
   auto list = open();
   UserDefaults::standardUserDefaults().setObject(QStringLiteral("keep"), QStringLiteral("1999"));
   server().messagingHub()->deliverContactRequest(QStringLiteral("1999"), QStringLiteral("1001"), QStringLiteral("hi"));
-  ASSERT_TRUE(waitFor([&] {
-    const auto row = requestFrom(*list, QStringLiteral("1999"));
-    return row && rows(*list)[*row].extend.has_value();
-  }));
-  const QVariantMap stored = ChatListViewController::storedRequester(QStringLiteral("1999"));
-  EXPECT_EQ(stored.value(QStringLiteral("username")).toString(), QStringLiteral("name1999"));
-  EXPECT_EQ(stored.value(QStringLiteral("portraitUri")).toString(), QString());
+  // Nobody the contacts server knows: the row shows the fallback, which is no name of the requester's to keep.
+  const QString shown = OutsideText::isolated(QStringLiteral("name1999")) + QStringLiteral(" 请求加为好友");
+  ASSERT_TRUE(waitFor([&] { return requestDetail(*list, QStringLiteral("1999")) == shown; }))
+      << requestDetail(*list, QStringLiteral("1999")).toStdString();
+  EXPECT_FALSE(UserDefaults::standardUserDefaults()
+                   .objectForKey(ChatListViewController::kRequesterKeyPrefix + QStringLiteral("1999"))
+                   .isValid());
   EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("1999")), QStringLiteral("keep"));
-  screen_.runFor(0.5);
-  EXPECT_TRUE(screen_.findByText(OutsideText::isolated(QStringLiteral("name1999")) + QStringLiteral(" 请求加为好友")));
   const auto row = *requestFrom(*list, QStringLiteral("1999"));
   EXPECT_DOUBLE_EQ(
       list->conversationListTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)).height(),
