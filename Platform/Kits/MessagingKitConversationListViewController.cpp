@@ -347,6 +347,13 @@ void MessagingKitConversationListViewController::didReceiveMessageNotification(c
 
 void MessagingKitConversationListViewController::showArrivedMessages() {
   arrivalFrame_.reset();
+  // Rows moving under a finger would make its tap open whichever row came under it: they move once it lifts.
+  if (table_ && table_->isTracking()) {
+    arrivalFrame_ = RunLoop::main().schedule(kArrivalInterval, TimerModes::Common, [weak = weakSelf(this)] {
+      if (auto self = weak.lock()) self->showArrivedMessages();
+    });
+    return;
+  }
   const auto touched = std::exchange(touched_, {});
   if (batchPending_ || qsizetype(touched.size()) > kMovedRowsAtMost) {
     batchPending_ = false;

@@ -7,7 +7,8 @@
 // title (a discussion's or group's name, or the user's from the provider), the last message, its time and the unread
 // badge. The list refreshes on every appearance and follows arriving messages; names that answer, and users' new
 // names, reach the table once a frame however many come. Titles that could not be asked for (the kit not connected,
-// no provider yet) or whose question failed are asked again each time the kit connects.
+// no provider yet) or whose question failed are asked again each time the kit connects. Rows stay where they are while a
+// finger is on the list, so that a tap opens the row it came down on; arrivals meanwhile move them once it lifts.
 //
 // Hooks, virtual with the kit's behaviour as default: a received message (at the next frame, the rows of the
 // conversations that received messages since the last one are refreshed and move, and the unread count is read

@@ -18,6 +18,7 @@
 #include "MessagingHub.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <QWebSocket>
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
@@ -238,6 +239,55 @@ TEST_F(ChatListTest, ATappedRowOpensItsChatWithItsRecordUnreadCountAndIcons) {
   EXPECT_EQ(chat->unReadMessage(), model.unreadMessageCount);
   EXPECT_TRUE(chat->enableNewComingMessageIcon());
   EXPECT_TRUE(chat->enableUnreadMessageIcon());
+}
+
+// The finger comes down on 1101's row, and before it lifts three new users write to 1001 and a friend request
+// arrives: their rows come in above it. The tap opens 1101's chat, and the newcomers' messages stay unread.
+TEST_F(ChatListTest, ATapOpensTheRowUnderTheFingerWhileRowsArriveAboveIt) {
+  signIn();
+  auto list = open();
+  const auto isSecondUser = [](const MessagingKitConversationModel& row) {
+    return row.conversationType == 1 && row.targetId == QStringLiteral("1101");
+  };
+  ASSERT_TRUE(waitFor([&] { return rowWhere(*list, isSecondUser).has_value(); }));
+  auto& kit = MessagingKit::sharedKit();
+  const QStringList newcomers{QStringLiteral("1106"), QStringLiteral("1107"), QStringLiteral("1108")};
+  for (const QString& newcomer : newcomers) ASSERT_FALSE(kit.getConversation(1, newcomer)) << newcomer.toStdString();
+  std::vector<std::unique_ptr<MessagingKit>> writers;
+  for (const QString& newcomer : newcomers) {
+    writers.push_back(std::make_unique<MessagingKit>(Sandbox::temporaryDirectory() + u'/' + newcomer));
+    writers.back()->connectWithToken(server().accounts()->issueToken(newcomer.toLongLong()), {}, {}, {});
+  }
+  ASSERT_TRUE(waitFor([&] {
+    return std::ranges::all_of(
+        writers, [](const auto& writer) { return writer->connectionStatus() == MessagingConnectionStatus::Connected; });
+  }));
+
+  auto table = list->conversationListTableView();
+  const std::size_t pressed = *rowWhere(*list, isSecondUser);
+  const NSIndexPath path = NSIndexPath::indexPathForRow(qint64(pressed), 0);
+  table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+  screen_.runFor(0.5);
+  const auto cell = table->cellForRowAtIndexPath(path);
+  ASSERT_TRUE(cell);
+  const int requests = kit.getUnreadCount(6, QStringLiteral("1105"));
+  const auto touch = screen_.touchDown(cell->convertPointToView(cell->bounds().center(), nullptr));
+  for (const auto& writer : writers) writer->sendTextMessage(1, QStringLiteral("1001"), QStringLiteral("在吗"), {}, {});
+  server().messagingHub()->deliverContactRequest(QStringLiteral("1105"), QStringLiteral("1001"), QStringLiteral("hi"));
+  ASSERT_TRUE(waitFor([&] {
+    return kit.getUnreadCount(6, QStringLiteral("1105")) > requests &&
+           std::ranges::all_of(newcomers, [&](const QString& newcomer) { return kit.getUnreadCount(1, newcomer) > 0; });
+  }));
+  screen_.runFor(0.5);  // the frames that show arrivals
+  screen_.touchUp(touch);
+
+  ASSERT_TRUE(waitFor([&] { return openedChat(*list) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return rowWhere(*list, isSecondUser) >= pressed + newcomers.size(); }))
+      << "the newcomers' rows come in above once the finger lifted";
+  EXPECT_EQ(openedChat(*list)->conversationType(), 1);
+  EXPECT_EQ(openedChat(*list)->targetId(), QStringLiteral("1101"));
+  EXPECT_EQ(kit.getUnreadCount(1, QStringLiteral("1101")), 0);
+  for (const QString& newcomer : newcomers) EXPECT_EQ(kit.getUnreadCount(1, newcomer), 1) << newcomer.toStdString();
 }
 
 // "新朋友 图书馆常客 请求加为好友": the row opens the private chat with the requester (a system conversation takes no
