@@ -3,6 +3,7 @@
 #include "PmMenu.h"
 #include "ZelAddressBookViewController.h"
 #include "ZelChatListCell.h"
+#include "ZelContactsSession.h"
 #include "ZelHttpTool.h"
 #include "ZelSearchFriendViewController.h"
 #include "ZelSelectPersonViewController.h"
@@ -34,9 +35,7 @@ constexpr double kMenuDrop = 15;
 constexpr double kMenuButtonSide = 25;
 constexpr double kTitleWidth = 180;
 
-QString requesterIdOf(const MessagingMessage& message) {
-  return message.content.value(u"sourceUserId").toString();
-}
+QString requesterIdOf(const MessagingMessage& message) { return MessagingKit::contactRequester(message); }
 
 bool isFriendRequest(const MessagingKitConversationModel& model) {
   return model.conversationType == kSystemConversation &&
@@ -65,7 +64,11 @@ ZelUserInfo userInfoOf(const MessagingUserInfo& user) {
 ChatListViewController::ChatListViewController() = default;
 
 QVariantMap ChatListViewController::storedRequester(const QString& userId) {
-  return UserDefaults::standardUserDefaults().objectForKey(kRequesterKeyPrefix + userId).toMap();
+  const QVariantMap stored = UserDefaults::standardUserDefaults().objectForKey(kRequesterKeyPrefix + userId).toMap();
+  // An earlier version stored an empty record while a look-up ran, and a failed look-up's fallback for good.
+  const QString name = stored.value(QStringLiteral("username")).toString();
+  if (name.isEmpty() || ZelHttpTool::isFallbackName(userId, name)) return {};
+  return stored;
 }
 
 QString ChatListViewController::ConvertMessageTime(qint64 seconds) {
@@ -94,7 +97,13 @@ void ChatListViewController::viewDidLoad() {
   }, UIControlEvents::TouchUpInside);
   navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(menuButton_));
   conversationListTableView()->setTableFooterView(std::make_shared<UIView>());
+  conversationListTableView()->registerClass([](const QString&) { return std::make_shared<ZelChatListCell>(); },
+                                             ZelChatListCell::kReuseIdentifier);
   notifyUpdateUnreadMessageCount();
+  contactsSignedIn_ = NotificationCenter::defaultCenter().addObserverForName(
+      ZelContactsSession::signedInNotification, nullptr, [weak = weakSelf(this)](const Notification&) {
+        if (auto self = weak.lock()) self->lookUpUnnamedRequestersAgain();
+      });
   discussionReload_ = NotificationCenter::defaultCenter().addObserverForName(
       MessagingKit::discussionListReloadNotification, nullptr, [weak = weakSelf(this)](const Notification&) {
         auto self = weak.lock();
@@ -135,13 +144,11 @@ void ChatListViewController::didReceiveMessageNotification(const Notification& n
 std::optional<MessagingKitConversationModel> ChatListViewController::modelFor(int conversationType,
                                                                               const QString& targetId) {
   auto model = MessagingKitConversationListViewController::modelFor(conversationType, targetId);
-  if (!model || model->conversationModelType == MessagingKitConversationModelKind::Folded ||
-      model->lastestMessage.kind() != MessagingMessageKind::ContactNotification)
-    return model;
+  const QString requesterId = model ? requesterIdOf(model->lastestMessage) : QString();
+  if (requesterId.isEmpty() || model->conversationModelType == MessagingKitConversationModelKind::Folded) return model;
   // An arriving request is a row of its own, whichever conversation carried it.
   model->conversationModelType = MessagingKitConversationModelKind::Custom;
   // A requester answered before the row came keeps its name on the row.
-  const QString requesterId = requesterIdOf(model->lastestMessage);
   const QVariantMap stored = storedRequester(requesterId);
   if (stored.isEmpty()) return model;
   ZelUserInfo requester;
@@ -162,8 +169,11 @@ void ChatListViewController::willDisplayConversationTableCell(MessagingKitConver
 
 CGFloat ChatListViewController::heightForCustomRow(UITableView&, const NSIndexPath&) { return kCustomRowHeight; }
 
-std::shared_ptr<UITableViewCell> ChatListViewController::cellForCustomRow(UITableView&, const NSIndexPath& indexPath) {
-  auto cell = std::make_shared<ZelChatListCell>();
+std::shared_ptr<UITableViewCell> ChatListViewController::cellForCustomRow(UITableView& tableView,
+                                                                       const NSIndexPath& indexPath) {
+  // Reused: a list that reloads at every name that answers would otherwise make cells faster than they go.
+  auto cell =
+      std::static_pointer_cast<ZelChatListCell>(tableView.dequeueReusableCellWithIdentifier(ZelChatListCell::kReuseIdentifier));
   const auto& model = conversationListDataSource()[std::size_t(indexPath.row())];
   QString name, portrait;
   if (const auto* user = std::any_cast<ZelUserInfo>(&model.extend)) {
@@ -171,16 +181,12 @@ std::shared_ptr<UITableViewCell> ChatListViewController::cellForCustomRow(UITabl
     portrait = user->portraitUri;
   } else if (isFriendRequest(model)) {
     const QString requesterId = requesterIdOf(model.lastestMessage);
-    if (requesterId.isEmpty()) {
-      cell->showRequest(name, portrait, QString(), model.unreadMessageCount);
-      return cell;
-    }
-    const QVariant stored = UserDefaults::standardUserDefaults().objectForKey(kRequesterKeyPrefix + requesterId);
-    if (stored.isValid()) {
-      name = stored.toMap().value(QStringLiteral("username")).toString();
-      portrait = stored.toMap().value(QStringLiteral("portraitUri")).toString();
+    const QVariantMap stored = storedRequester(requesterId);
+    if (!stored.isEmpty()) {
+      name = stored.value(QStringLiteral("username")).toString();
+      portrait = stored.value(QStringLiteral("portraitUri")).toString();
     } else {
-      storeRequester(requesterId, {});
+      if (unnamed_.contains(requesterId)) name = ZelHttpTool::fallbackUser(requesterId).name;
       lookUpRequester(model.conversationType, model.targetId, requesterId);
     }
   }
@@ -194,15 +200,33 @@ void ChatListViewController::lookUpRequester(int conversationType, const QString
   lookedUp_.insert(requesterId);
   ZelHttpTool::shareInstance().getUserInfoByUserID(
       requesterId, [weak = weakSelf(this), conversationType, targetId, requesterId](const MessagingUserInfo& user) {
-        storeRequester(requesterId, requesterRecord(user));
+        const bool named = !ZelHttpTool::isFallbackName(requesterId, user.name);
+        if (named) storeRequester(requesterId, requesterRecord(user));
         auto self = weak.lock();
         if (!self) return;
+        if (named) self->unnamed_.remove(requesterId);
+        else self->unnamed_.insert(requesterId);
         const auto row = self->rowOfRequest(conversationType, targetId);
         if (!row) return;
         self->conversationListDataSource()[*row].extend = userInfoOf(user);
         self->conversationListTableView()->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(qint64(*row), 0)},
                                                                    UITableViewRowAnimation::Automatic);
       });
+}
+
+void ChatListViewController::didConnect() {
+  MessagingKitConversationListViewController::didConnect();
+  lookUpUnnamedRequestersAgain();
+}
+
+void ChatListViewController::lookUpUnnamedRequestersAgain() {
+  if (unnamed_.isEmpty()) return;
+  // Each row still showing a fallback asks again as it shows.
+  for (const QString& requesterId : std::as_const(unnamed_)) lookedUp_.remove(requesterId);
+  for (auto& row : conversationListDataSource())
+    if (const auto* user = std::any_cast<ZelUserInfo>(&row.extend); user && unnamed_.contains(user->userId))
+      row.extend.reset();
+  reloadAtNextFrame();
 }
 
 std::optional<std::size_t> ChatListViewController::rowOfRequest(int conversationType, const QString& targetId) const {
@@ -216,7 +240,11 @@ std::optional<std::size_t> ChatListViewController::rowOfRequest(int conversation
 
 void ChatListViewController::onSelectedTableRow(MessagingKitConversationModelKind kind,
                                                 const MessagingKitConversationModel& model, const NSIndexPath&) {
-  if (kind == MessagingKitConversationModelKind::Custom && openRequestersChat(model)) return;
+  // A request row opens its requester's chat or nothing: never the system conversation, which takes no messages.
+  if (kind == MessagingKitConversationModelKind::Custom) {
+    openRequestersChat(model);
+    return;
+  }
   VLChatRoute route{model.conversationType, model.targetId, model.conversationTitle, model.conversationTitle};
   if (kind == MessagingKitConversationModelKind::Normal) route.conversation = model;
   if (kind == MessagingKitConversationModelKind::Normal && model.conversationType == kSystemConversation)

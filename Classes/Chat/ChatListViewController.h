@@ -7,10 +7,12 @@
 // more make a discussion), "添加好友" (the friend search) and two public-service entries that do nothing.
 //
 // A requester's name and portrait are kept in the user defaults under kRequesterKeyPrefix + the id, so that no
-// id can overwrite a setting of the application. A lookup that answers after its row moved reloads the row where
-// the request is now, and nothing once it is gone. Arriving messages, friend requests among them, reach their
-// rows, their unread badges and the title's count with the kit's list, once a frame however many arrive; each
-// requester is looked up once while the list lives.
+// id can overwrite a setting of the application; only a name the server gave is kept: the fallback of a failed
+// look-up ("name" + id) shows on the row and is asked for again each time the chat connects or signs in to the
+// contacts server, and one stored by an earlier version counts as none. A lookup that answers after its row moved reloads the row where the request is
+// now, and nothing once it is gone. Arriving messages, friend requests among them, reach their rows, their unread
+// badges and the title's count with the kit's list, once a frame however many arrive; each requester is looked up
+// once while the list lives. A request whose requester is no user id has no row (the kit's list drops it).
 
 #include "Kits/MessagingKitConversationListViewController.h"
 #include "Kits/MessagingUserInfo.h"
@@ -29,7 +31,7 @@ public:
 
   ChatListViewController();
 
-  // The stored {"username", "portraitUri"} of a requester; empty while a lookup runs or before one.
+  // The stored {"username", "portraitUri"} of a requester; empty before a look-up answered with a real name.
   static QVariantMap storedRequester(const QString& userId);
   // "HH:mm" today, the kit's "Yesterday", else "yyyy-MM-dd"; `seconds` since 1970.
   static QString ConvertMessageTime(qint64 seconds);
@@ -55,6 +57,7 @@ public:
   std::shared_ptr<UITableViewCell> cellForCustomRow(UITableView& tableView, const NSIndexPath& indexPath) override;
   void onSelectedTableRow(MessagingKitConversationModelKind kind, const MessagingKitConversationModel& model,
                           const NSIndexPath& indexPath) override;
+  void didConnect() override;
   std::vector<std::shared_ptr<UITableViewRowAction>> editActionsForRowAtIndexPath(
       UITableView& tableView, const NSIndexPath& indexPath) override;
 
@@ -65,6 +68,8 @@ private:
   void updateTitle();
   // Looks the requester up once; the answer lands on the request's row wherever it is then.
   void lookUpRequester(int conversationType, const QString& targetId, const QString& requesterId);
+  // The requesters whose look-ups failed are looked up again as their rows show.
+  void lookUpUnnamedRequestersAgain();
   std::optional<std::size_t> rowOfRequest(int conversationType, const QString& targetId) const;
   // A friend request's row opens a private chat with its requester; false for any other row.
   bool openRequestersChat(const MessagingKitConversationModel& model);
@@ -76,5 +81,7 @@ private:
   std::shared_ptr<UIButton> menuButton_;
   CGFloat screenWidth_ = 0;
   Subscription discussionReload_;
+  Subscription contactsSignedIn_;
   QSet<QString> lookedUp_;  // requesters asked for while the list lives
+  QSet<QString> unnamed_;   // requesters whose last look-up failed
 };

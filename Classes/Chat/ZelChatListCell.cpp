@@ -14,7 +14,7 @@ QString requestText(const QString& name) { return QStringLiteral("%1 请求加�
 
 // A reuse identifier of its own: a request row must never be handed out again for one of the kit's rows.
 ZelChatListCell::ZelChatListCell()
-    : MessagingKitConversationListCell(UITableViewCellStyle::Default, QStringLiteral("ZelChatListCell")) {
+    : MessagingKitConversationListCell(UITableViewCellStyle::Default, kReuseIdentifier) {
   setSelectionStyle(UITableViewCellSelectionStyle::None);
   auto& kit = MessagingKit::sharedKit();
   ivAva_->setClipsToBounds(true);

@@ -6,6 +6,7 @@
 
 class ZelChatListCell : public MessagingKitConversationListCell {
 public:
+  static inline const QString kReuseIdentifier = QStringLiteral("ZelChatListCell");
   static constexpr double kTimeTop = 11;
   static constexpr double kTimeHeight = 20;
   static constexpr double kTimeWidth = 200;

@@ -3,6 +3,7 @@
 #include "DmHttpTool.h"
 #include "ZelReplyReader.h"
 
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 
 ZelContactsSession& ZelContactsSession::shared() {
@@ -22,7 +23,9 @@ void ZelContactsSession::messagingConnected(const QString& userId, const QString
           NSLog(QStringLiteral("contacts sign-in refused"));
           return;
         }
-        if (user_ == userId) signedIn_ = userId;
+        if (user_ != userId) return;
+        signedIn_ = userId;
+        NotificationCenter::defaultCenter().postNotificationName(signedInNotification, nullptr);
       },
       [](const NSError& error) {
         NSLog(QStringLiteral("contacts sign-in failed: %1").arg(error.localizedDescription()));

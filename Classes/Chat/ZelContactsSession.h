@@ -4,6 +4,9 @@
 // "password"; the reply's cookie (kept by DmHttpTool) is the session. A change of user removes the previous user's
 // cookie before signing in; a logout removes it, and so does a forced offline, which ended the token the session
 // was opened with. Main thread.
+//
+// Posts signedInNotification once the server accepted a sign-in: what the contacts server refused before it (a
+// requester's card) can be asked for again.
 
 #include "Foundation/TestResetKey.h"
 
@@ -11,6 +14,8 @@
 
 class ZelContactsSession {
 public:
+  static inline const QString signedInNotification = QStringLiteral("ZelContactsSessionSignedInNotification");
+
   static ZelContactsSession& shared();
   ZelContactsSession(const ZelContactsSession&) = delete;
   ZelContactsSession& operator=(const ZelContactsSession&) = delete;

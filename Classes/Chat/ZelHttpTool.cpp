@@ -86,6 +86,10 @@ MessagingUserInfo ZelHttpTool::fallbackUser(const QString& userId) {
   return {userId, QStringLiteral("name%1").arg(userId), QStringLiteral("")};
 }
 
+bool ZelHttpTool::isFallbackName(const QString& userId, const QString& name) {
+  return name == fallbackUser(userId).name;
+}
+
 void ZelHttpTool::getUserInfoByUserID(const QString& userId, UserAnswer completion) {
   if (auto cached = cache().getUserByUserId(userId)) {
     onMain([completion, user = *cached] { completion(user); });

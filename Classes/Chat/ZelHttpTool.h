@@ -37,6 +37,8 @@ public:
 
   // The record answered for a user the server does not know: name "name" + id, empty portrait.
   static MessagingUserInfo fallbackUser(const QString& userId);
+  // Whether `name` is that record's name for `userId`: shown while no better is known, never kept as the user's.
+  static bool isFallbackName(const QString& userId, const QString& name);
 
   // Users. Look-ups of users the cache does not hold go a few at a time (ZelLookupQueue).
   void getUserInfoByUserID(const QString& userId, UserAnswer completion);

@@ -18,11 +18,24 @@ QString withoutBidiControls(QString text) {
   return text;
 }
 
+// The controls go before the cut, or a name padded with them would lose its visible end. Only as much is read as a
+// cut at `length` looks at (OutsideText::cut reads two units past it), so a name of megabytes is not copied whole.
+QString boundedWithoutBidiControls(const QString& text, qsizetype length) {
+  QString kept;
+  kept.reserve(std::min(text.size(), length + 2));
+  for (const QChar c : text) {
+    if (isBidiControl(c)) continue;
+    kept.append(c);
+    if (kept.size() == length + 2) break;
+  }
+  return OutsideText::cut(kept, length);
+}
+
 }  // namespace
 
-QString OutsideText::name(const QString& text) { return withoutBidiControls(cut(text, kNameLength)); }
+QString OutsideText::name(const QString& text) { return boundedWithoutBidiControls(text, kNameLength); }
 
-QString OutsideText::title(const QString& text) { return withoutBidiControls(cut(text, kTitleLength)); }
+QString OutsideText::title(const QString& text) { return boundedWithoutBidiControls(text, kTitleLength); }
 
 QString OutsideText::text(const QString& text) {
   if (text.size() <= kTextLength) return text;

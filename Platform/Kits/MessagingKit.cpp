@@ -110,6 +110,12 @@ bool MessagingKit::isUserId(const QString& id) {
   return id.toLongLong() <= MessagingFrame::kMaxId;
 }
 
+QString MessagingKit::contactRequester(const MessagingMessage& message) {
+  if (message.kind() != MessagingMessageKind::ContactNotification) return {};
+  const QString requester = message.content.value(u"sourceUserId").toString();
+  return isUserId(requester) ? requester : QString();
+}
+
 std::optional<QString> MessagingKit::authenticatedUser(const MessagingAnswerData& data) {
   const QString userId = data.value(u"userId").toString();
   if (isUserId(userId)) return userId;
@@ -229,6 +235,7 @@ void MessagingKit::logout() {
   publishUserId();
   currentUserInfo_.reset();
   currentUsers_.clear();
+  changedUsers_.clear();
   store_.close();
   notifications_.clear();
   changeStatus(MessagingConnectionStatus::SignUp);
@@ -257,15 +264,19 @@ void MessagingKit::onUserChanged(const QString& userId) {
     NSLog(QStringLiteral("Messaging: a changed user named no user id (%1 characters); ignored").arg(userId.size()));
     return;
   }
-  // A user the kit never showed is asked for when first shown.
+  changedUsers_.changed(userId);
+}
+
+void MessagingKit::askForChangedUser(const QString& userId, std::function<void()> answered) {
   const auto held = getUserInfoCache(userId);
-  if (!held) return;
   currentUsers_.remove(userId);
-  requestUserInfo(userId, [weak = weakFactory_.weakPtr(), userId, previous = held->name](const MessagingUserInfo& user) {
+  requestUserInfo(userId, [weak = weakFactory_.weakPtr(), userId, previous = held ? held->name : QString(),
+                           answered = std::move(answered)](const MessagingUserInfo& user) {
     if (!weak) return;
     weak->refreshUserInfoCache(user, userId);
     NotificationCenter::defaultCenter().postNotificationName(
         userInfoChangedNotification, weak.get(), QVariantMap{{"userId", userId}, {"previousName", previous}});
+    answered();
   });
 }
 
@@ -692,6 +703,12 @@ void MessagingKit::receive(MessagingMessage message, int left, const QByteArray&
               .arg(message.messageId));
     return;
   }
+  // A request nobody could answer: it would open a chat with no one.
+  if (message.kind() == MessagingMessageKind::ContactNotification && contactRequester(message).isEmpty()) {
+    NSLog(QStringLiteral("Messaging: dropped contact notification %1 from the hub: its requester is no user id")
+              .arg(message.messageId));
+    return;
+  }
   message.messageDirection =
       message.senderUserId == userId_ ? MessagingMessageDirection::Send : MessagingMessageDirection::Receive;
   if (store_.contains(message.messageId)) return;  // delivered before
@@ -733,6 +750,7 @@ void MessagingKit::reset(TestResetKey) {
   connection_.reset();
   store_.close();
   currentUsers_.clear();
+  changedUsers_.clear();
   appKey_.clear();
   launchOptions_.clear();
   localNotifications_.clear();
@@ -759,6 +777,8 @@ void MessagingKit::changeStatus(MessagingConnectionStatus status) {
   status_ = status;
   later([this, status] {
     if (const auto delegate = statusDelegate_.lock()) delegate->onConnectionStatusChanged(status);
+    if (status == MessagingConnectionStatus::Connected)
+      NotificationCenter::defaultCenter().postNotificationName(connectedNotification, this);
   });
 }
 

@@ -7,7 +7,8 @@
 // Library), and asks the application's user-information provider for names and portraits. The names and portraits
 // it keeps are shown at once, and those kept before the application's last connect (an earlier launch or login)
 // are asked of the provider again when next shown, so that a user's new name replaces the old one; a user who
-// changes their name or portrait while the kit is connected is asked for again at once (the hub's "user" event).
+// changes their name or portrait while the kit is connected is asked for again (the hub's "user" event), once at a
+// time however often they change (MessagingUserRefresh).
 //
 // Connecting: exactly one of the three blocks runs, on the main run loop after the call returned; a connect
 // superseded by another connect or a disconnect answers ConnectionCancelled. After a lost connection, and after a
@@ -36,6 +37,7 @@
 #include "Kits/MessagingStore.h"
 #include "Kits/MessagingUserInfo.h"
 #include "Kits/MessagingUserInfoDataSource.h"
+#include "Kits/MessagingUserRefresh.h"
 
 #include <QHash>
 #include <QImage>
@@ -66,6 +68,9 @@ public:
   // Posted when a user the kit had a record of changed their name or portrait (the hub told it) and the provider
   // answered the new card; userInfo "userId" and "previousName" (the name the kit held before).
   static inline const QString userInfoChangedNotification = QStringLiteral("MessagingKitUserInfoChangedNotification");
+  // Posted each time the kit has connected, at a connect and after a lost connection came back, once the status
+  // delegate was told: what could not be asked for meanwhile can be asked for now.
+  static inline const QString connectedNotification = QStringLiteral("MessagingKitConnectedNotification");
   // Seconds between reconnection attempts, from the first up to the last as ReconnectBackoff draws them.
   static constexpr double kFirstReconnectDelay = 1.0;
   static constexpr double kLastReconnectDelay = 60.0;
@@ -91,6 +96,9 @@ public:
   // A user id as the hub writes one: a positive decimal number without sign, spaces or leading zeros, that JSON
   // carries exactly. The hub is outside input: any other id it names is refused.
   static bool isUserId(const QString& id);
+  // Who asks to be a friend in a contact notification ("sourceUserId"): a user id, or empty for any other message
+  // and for a notification naming no user id.
+  static QString contactRequester(const MessagingMessage& message);
 
   void initWithAppKey(const QString& appKey);
   QString appKey() const { return appKey_; }
@@ -235,6 +243,8 @@ private:
   void onKicked();
   // The hub says the user's name or portrait changed.
   void onUserChanged(const QString& userId);
+  // Asks the provider for a changed user's card; `answered` runs once it is in the cache and told.
+  void askForChangedUser(const QString& userId, std::function<void()> answered);
   void reconnect();
   void changeStatus(MessagingConnectionStatus status);
   void publishUserId();
@@ -281,6 +291,10 @@ private:
   std::optional<MessagingUserInfo> currentUserInfo_;
   // The users whose records came to the cache since the application last connected the kit.
   QSet<QString> currentUsers_;
+  // A user whose record came since the connect is shown somewhere; anyone else is asked for when shown.
+  MessagingUserRefresh changedUsers_{
+      [this](const QString& userId) { return currentUsers_.contains(userId); },
+      [this](const QString& userId, std::function<void()> answered) { askForChangedUser(userId, std::move(answered)); }};
   // Group id -> the name the hub holds.
   QHash<QString, QString> groupNames_;
   QSizeF portraitSize_{46, 46};

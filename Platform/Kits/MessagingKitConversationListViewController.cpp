@@ -25,7 +25,16 @@ QString nameKey(int conversationType, const QString& targetId) {
   return u"t" + QString::number(conversationType) + u':' + targetId;
 }
 
-MessagingKitConversationModel rowOf(const MessagingConversation& conversation) {
+// A friend request's row keeps of its notification only whom it is from: the rows of thousands of requests hold
+// no text of theirs.
+MessagingMessage requestOnly(MessagingMessage notification) {
+  const QJsonValue requester = notification.content.value(u"sourceUserId");
+  notification.content = {{QStringLiteral("sourceUserId"), requester}};
+  return notification;
+}
+
+// None for a friend request's row whose requester is no user id (a store written before the kit refused them).
+std::optional<MessagingKitConversationModel> rowOf(const MessagingConversation& conversation) {
   MessagingKitConversationModel model;
   model.conversationType = conversation.conversationType;
   model.targetId = conversation.targetId;
@@ -36,8 +45,11 @@ MessagingKitConversationModel rowOf(const MessagingConversation& conversation) {
   model.senderUserId = conversation.senderUserId;
   model.conversationTitle = conversation.conversationTitle;
   if (conversation.conversationType == 6 &&
-      conversation.lastestMessage.kind() == MessagingMessageKind::ContactNotification)
+      conversation.lastestMessage.kind() == MessagingMessageKind::ContactNotification) {
+    if (MessagingKit::contactRequester(conversation.lastestMessage).isEmpty()) return std::nullopt;
+    model.lastestMessage = requestOnly(conversation.lastestMessage);
     model.conversationModelType = MessagingKitConversationModelKind::Custom;
+  }
   return model;
 }
 
@@ -88,6 +100,21 @@ void MessagingKitConversationListViewController::viewDidLoad() {
       MessagingKit::userInfoChangedNotification, nullptr, [weak](const Notification& notification) {
         if (auto list = weak.lock()) list->userChanged(notification.userInfo.value(QStringLiteral("userId")).toString());
       });
+  connectedSubscription_ =
+      center.addObserverForName(MessagingKit::connectedNotification, nullptr, [weak](const Notification&) {
+        if (auto list = weak.lock()) list->didConnect();
+      });
+}
+
+void MessagingKitConversationListViewController::didConnect() {
+  auto& kit = MessagingKit::sharedKit();
+  for (const auto& row : models_) {
+    const QString key = nameKey(row.conversationType, row.targetId);
+    const bool userRow = row.conversationType == 1 || row.conversationType == 6;
+    if (names_.contains(key) && !(userRow && !kit.isUserInfoCurrent(row.targetId))) continue;
+    asked_.remove(key);
+    requestTitle(row);
+  }
 }
 
 void MessagingKitConversationListViewController::userChanged(const QString& userId) {
@@ -102,7 +129,17 @@ void MessagingKitConversationListViewController::userChanged(const QString& user
   for (auto& row : models_)
     if ((row.conversationType == 1 || row.conversationType == 6) && row.targetId == userId)
       row.conversationTitle = titleFor(row);
-  if (table_) table_->reloadData();
+  reloadAtNextFrame();
+}
+
+void MessagingKitConversationListViewController::reloadAtNextFrame() {
+  if (reloadFrame_.isActive()) return;
+  reloadFrame_ = RunLoop::main().schedule(kArrivalInterval, TimerModes::Common, [weak = weakSelf(this)] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->reloadFrame_.reset();
+    self->reloadTable();
+  });
 }
 
 void MessagingKitConversationListViewController::viewWillAppear(bool) {
@@ -122,7 +159,9 @@ std::vector<MessagingKitConversationModel> MessagingKitConversationListViewContr
   std::vector<MessagingKitConversationModel> rows;
   QHash<int, size_t> folded;
   for (const auto& conversation : MessagingKit::sharedKit().getConversationList(displayTypes_)) {
-    MessagingKitConversationModel model = rowOf(conversation);
+    auto made = rowOf(conversation);
+    if (!made) continue;
+    MessagingKitConversationModel model = std::move(*made);
     if (!collectionTypes_.contains(model.conversationType)) {
       rows.push_back(std::move(model));
       continue;
@@ -159,7 +198,7 @@ std::optional<MessagingKitConversationModel> MessagingKitConversationListViewCon
   const auto conversation = MessagingKit::sharedKit().getConversation(conversationType, targetId);
   if (!conversation) return std::nullopt;
   auto model = rowOf(*conversation);
-  model.conversationTitle = titleFor(model);
+  if (model) model->conversationTitle = titleFor(*model);
   return model;
 }
 
@@ -199,7 +238,7 @@ void MessagingKitConversationListViewController::requestTitle(const MessagingKit
     self->portraits_.insert(key, portrait);
     for (auto& row : self->models_)
       if (nameKey(row.conversationType, row.targetId) == key) row.conversationTitle = name;
-    if (self->table_) self->table_->reloadData();
+    self->reloadAtNextFrame();
   };
   auto& kit = MessagingKit::sharedKit();
   const QString id = model.targetId;
@@ -308,6 +347,13 @@ void MessagingKitConversationListViewController::didReceiveMessageNotification(c
 
 void MessagingKitConversationListViewController::showArrivedMessages() {
   arrivalFrame_.reset();
+  // Rows moving under a finger would make its tap open whichever row came under it: they move once it lifts.
+  if (table_ && table_->isTracking()) {
+    arrivalFrame_ = RunLoop::main().schedule(kArrivalInterval, TimerModes::Common, [weak = weakSelf(this)] {
+      if (auto self = weak.lock()) self->showArrivedMessages();
+    });
+    return;
+  }
   const auto touched = std::exchange(touched_, {});
   if (batchPending_ || qsizetype(touched.size()) > kMovedRowsAtMost) {
     batchPending_ = false;

@@ -3,16 +3,19 @@
 // conversations of the displayed types, pinned first, then newest first; every conversation of a folded type
 // shares one folded row (its type, the target id and title of the newest, the unread counts added up), and a
 // system conversation (6) whose last message is a contact notification becomes a custom row (no `extend`), also
-// for a request stored before the list opened. Rows show the portrait, the title (a discussion's or group's name,
-// or the user's from the provider), the last message, its time and the unread badge. The list refreshes on every
-// appearance and follows arriving messages.
+// for a request stored before the list opened; a request from no user id has no row. Rows show the portrait, the
+// title (a discussion's or group's name, or the user's from the provider), the last message, its time and the unread
+// badge. The list refreshes on every appearance and follows arriving messages; names that answer, and users' new
+// names, reach the table once a frame however many come. Titles that could not be asked for (the kit not connected,
+// no provider yet) or whose question failed are asked again each time the kit connects. Rows stay where they are while a
+// finger is on the list, so that a tap opens the row it came down on; arrivals meanwhile move them once it lifts.
 //
 // Hooks, virtual with the kit's behaviour as default: a received message (at the next frame, the rows of the
 // conversations that received messages since the last one are refreshed and move, and the unread count is read
 // once; when "left" reaches 0 after a batch, or many conversations changed, the table reloads once); a portrait tapped (nothing); before a kit row shows
 // (nothing); the height (kRowHeight) and cell (a kit cell) of a custom row; a row tapped (a normal row opens the
 // kit's conversation screen, a folded row the kit's list of that type); the row edit actions ("删除", and
-// "置顶" or "取消置顶"), can-edit and editing style.
+// "置顶" or "取消置顶"), can-edit and editing style; the kit connected (asks again for the titles above).
 
 #include "Foundation/Subscription.h"
 #include "Kits/MessagingKitConversationListCell.h"
@@ -26,8 +29,9 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <utility>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 struct Notification;
@@ -76,6 +80,7 @@ public:
   virtual std::shared_ptr<UITableViewCell> cellForCustomRow(UITableView& tableView, const NSIndexPath& indexPath);
   virtual void onSelectedTableRow(MessagingKitConversationModelKind kind, const MessagingKitConversationModel& model,
                                   const NSIndexPath& indexPath);
+  virtual void didConnect();
 
   // UITableViewDataSource:
   qint64 numberOfRowsInSection(UITableView& tableView, qint64 section) override;
@@ -96,8 +101,10 @@ protected:
   // The rows of the kit's store now, in order.
   std::vector<MessagingKitConversationModel> readModels();
   // The row model of one conversation as the store holds it (folded types give their folded row); an arriving
-  // message's row is made here.
+  // message's row is made here. None for a conversation the list shows no row of.
   virtual std::optional<MessagingKitConversationModel> modelFor(int conversationType, const QString& targetId);
+  // The table reads its rows again at the next frame, once however often this is asked within it.
+  void reloadAtNextFrame();
 
 private:
   void reloadTable();
@@ -119,10 +126,12 @@ private:
   bool batchPending_ = false;
   std::vector<std::pair<int, QString>> touched_;  // conversations that received messages since the last frame
   Subscription arrivalFrame_;
+  Subscription reloadFrame_;
   QHash<QString, QString> names_;
   QHash<QString, QString> portraits_;
   QSet<QString> asked_;
   Subscription messageSubscription_;
   Subscription discussionSubscription_;
   Subscription userSubscription_;
+  Subscription connectedSubscription_;
 };

@@ -220,6 +220,35 @@ TEST_F(MessagingKitHostileHubTest, AMessageWhoseSenderOrPrivateTargetIsNoUserIdI
   EXPECT_EQ(kit.getLatestMessages(1, "1106", 5).value(0).messageId, 3);
 }
 
+// A friend request names its requester in its content: one that names no user id of the hub's form would open a
+// chat with nobody (or with a made-up conversation), so it is dropped whole; a good one after them still lands.
+TEST_F(MessagingKitHostileHubTest, AFriendRequestWhoseRequesterIsNoUserIdIsDropped) {
+  const auto request = [](qint64 messageId, const QString& requester) {
+    const QJsonObject content{{"operation", "Request"}, {"sourceUserId", requester}, {"targetUserId", "1001"}};
+    const QJsonObject message{{"messageId", messageId},     {"type", 6},
+                              {"targetId", "1106"},         {"senderUserId", "1106"},
+                              {"objectName", MessagingMessage::kContactNotification},
+                              {"content", content},         {"sentTime", 1700000000000 + messageId}};
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"ev", "message"}, {"message", message}, {"left", 0}}).toJson(QJsonDocument::Compact));
+  };
+  const QStringList hostile{QStringLiteral("\u202Eevil\u202D"), QStringLiteral("../../../../x/ESCAPE"),
+                            QStringLiteral("abc"), QString(), QStringLiteral("01107"), QStringLiteral("-1107")};
+  for (qint64 id = 0; id < hostile.size(); ++id) hub.afterLogin.append(request(id + 1, hostile[id]));
+  hub.afterLogin.append(request(100, QStringLiteral("1107")));
+  SystemLog::Capture log;
+  MessagingKit kit(folder);
+  connect(kit, token(kDemoUser));
+  ASSERT_TRUE(waitFor([&] { return !kit.getLatestMessages(6, "1106", 10).isEmpty(); }));
+  RunLoop::main().runFor(1.0);
+  const auto kept = kit.getLatestMessages(6, "1106", 10);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(kept.value(0).messageId, 100);
+  EXPECT_EQ(MessagingKit::contactRequester(kept.value(0)), QStringLiteral("1107"));
+  EXPECT_EQ(kit.getUnreadCount(6, "1106"), 1);
+  EXPECT_EQ(log.lines().filter("its requester is no user id").size(), hostile.size());
+}
+
 TEST_F(MessagingKitHostileHubTest, AFourMebibyteTextShowsItsStartInItsBubbleAtOnceAndIsCopiedWhole) {
   const QString piece = QStringLiteral("一条很长很长的消息 with some words, ");
   const QString text = piece.repeated((MessagingFrame::kMaxBytes - 64 * 1024) / piece.toUtf8().size());

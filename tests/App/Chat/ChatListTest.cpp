@@ -22,6 +22,7 @@
 #include "MessagingHub.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <QWebSocket>
 #include "Tour/ScreenLegibility.h"
 #include "UIKit/Renderer.h"
@@ -65,6 +66,14 @@ protected:
       return row.conversationModelType == MessagingKitConversationModelKind::Custom &&
              row.lastestMessage.content.value(u"sourceUserId").toString() == requester;
     });
+  }
+  // What a request's row reads, as its cell shows it; empty while the row is not on screen.
+  static QString requestDetail(ChatListViewController& list, const QString& requester) {
+    const auto row = requestFrom(list, requester);
+    if (!row) return {};
+    const auto cell = std::dynamic_pointer_cast<ZelChatListCell>(
+        list.conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(*row), 0)));
+    return cell ? cell->lblDetail()->text() : QString();
   }
   static QString title(ChatListViewController& list) {
     auto label = std::dynamic_pointer_cast<UILabel>(list.navigationItem()->titleView());
@@ -240,6 +249,55 @@ TEST_F(ChatListTest, ATappedRowOpensItsChatWithItsRecordUnreadCountAndIcons) {
   EXPECT_TRUE(chat->enableUnreadMessageIcon());
 }
 
+// The finger comes down on 1101's row, and before it lifts three new users write to 1001 and a friend request
+// arrives: their rows come in above it. The tap opens 1101's chat, and the newcomers' messages stay unread.
+TEST_F(ChatListTest, ATapOpensTheRowUnderTheFingerWhileRowsArriveAboveIt) {
+  signIn();
+  auto list = open();
+  const auto isSecondUser = [](const MessagingKitConversationModel& row) {
+    return row.conversationType == 1 && row.targetId == QStringLiteral("1101");
+  };
+  ASSERT_TRUE(waitFor([&] { return rowWhere(*list, isSecondUser).has_value(); }));
+  auto& kit = MessagingKit::sharedKit();
+  const QStringList newcomers{QStringLiteral("1106"), QStringLiteral("1107"), QStringLiteral("1108")};
+  for (const QString& newcomer : newcomers) ASSERT_FALSE(kit.getConversation(1, newcomer)) << newcomer.toStdString();
+  std::vector<std::unique_ptr<MessagingKit>> writers;
+  for (const QString& newcomer : newcomers) {
+    writers.push_back(std::make_unique<MessagingKit>(Sandbox::temporaryDirectory() + u'/' + newcomer));
+    writers.back()->connectWithToken(server().accounts()->issueToken(newcomer.toLongLong()), {}, {}, {});
+  }
+  ASSERT_TRUE(waitFor([&] {
+    return std::ranges::all_of(
+        writers, [](const auto& writer) { return writer->connectionStatus() == MessagingConnectionStatus::Connected; });
+  }));
+
+  auto table = list->conversationListTableView();
+  const std::size_t pressed = *rowWhere(*list, isSecondUser);
+  const NSIndexPath path = NSIndexPath::indexPathForRow(qint64(pressed), 0);
+  table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
+  screen_.runFor(0.5);
+  const auto cell = table->cellForRowAtIndexPath(path);
+  ASSERT_TRUE(cell);
+  const int requests = kit.getUnreadCount(6, QStringLiteral("1105"));
+  const auto touch = screen_.touchDown(cell->convertPointToView(cell->bounds().center(), nullptr));
+  for (const auto& writer : writers) writer->sendTextMessage(1, QStringLiteral("1001"), QStringLiteral("在吗"), {}, {});
+  server().messagingHub()->deliverContactRequest(QStringLiteral("1105"), QStringLiteral("1001"), QStringLiteral("hi"));
+  ASSERT_TRUE(waitFor([&] {
+    return kit.getUnreadCount(6, QStringLiteral("1105")) > requests &&
+           std::ranges::all_of(newcomers, [&](const QString& newcomer) { return kit.getUnreadCount(1, newcomer) > 0; });
+  }));
+  screen_.runFor(0.5);  // the frames that show arrivals
+  screen_.touchUp(touch);
+
+  ASSERT_TRUE(waitFor([&] { return openedChat(*list) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return rowWhere(*list, isSecondUser) >= pressed + newcomers.size(); }))
+      << "the newcomers' rows come in above once the finger lifted";
+  EXPECT_EQ(openedChat(*list)->conversationType(), 1);
+  EXPECT_EQ(openedChat(*list)->targetId(), QStringLiteral("1101"));
+  EXPECT_EQ(kit.getUnreadCount(1, QStringLiteral("1101")), 0);
+  for (const QString& newcomer : newcomers) EXPECT_EQ(kit.getUnreadCount(1, newcomer), 1) << newcomer.toStdString();
+}
+
 // "新朋友 图书馆常客 请求加为好友": the row opens the private chat with the requester (a system conversation takes no
 // messages: the hub refused every one with 33003), the request counts as read, and a message sent there reaches the
 // requester's program, with nothing written by the requester first.
@@ -309,16 +367,14 @@ TEST_F(ChatListTest, AFriendRequestBecomesARowNamedUnderOurOwnKey) {
   auto list = open();
   UserDefaults::standardUserDefaults().setObject(QStringLiteral("keep"), QStringLiteral("1999"));
   server().messagingHub()->deliverContactRequest(QStringLiteral("1999"), QStringLiteral("1001"), QStringLiteral("hi"));
-  ASSERT_TRUE(waitFor([&] {
-    const auto row = requestFrom(*list, QStringLiteral("1999"));
-    return row && rows(*list)[*row].extend.has_value();
-  }));
-  const QVariantMap stored = ChatListViewController::storedRequester(QStringLiteral("1999"));
-  EXPECT_EQ(stored.value(QStringLiteral("username")).toString(), QStringLiteral("name1999"));
-  EXPECT_EQ(stored.value(QStringLiteral("portraitUri")).toString(), QString());
+  // Nobody the contacts server knows: the row shows the fallback, which is no name of the requester's to keep.
+  const QString shown = OutsideText::isolated(QStringLiteral("name1999")) + QStringLiteral(" 请求加为好友");
+  ASSERT_TRUE(waitFor([&] { return requestDetail(*list, QStringLiteral("1999")) == shown; }))
+      << requestDetail(*list, QStringLiteral("1999")).toStdString();
+  EXPECT_FALSE(UserDefaults::standardUserDefaults()
+                   .objectForKey(ChatListViewController::kRequesterKeyPrefix + QStringLiteral("1999"))
+                   .isValid());
   EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("1999")), QStringLiteral("keep"));
-  screen_.runFor(0.5);
-  EXPECT_TRUE(screen_.findByText(OutsideText::isolated(QStringLiteral("name1999")) + QStringLiteral(" 请求加为好友")));
   const auto row = *requestFrom(*list, QStringLiteral("1999"));
   EXPECT_DOUBLE_EQ(
       list->conversationListTableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)).height(),

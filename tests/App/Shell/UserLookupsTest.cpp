@@ -1,12 +1,14 @@
 // The messaging kit's user look-ups through the program's own data source (the application delegate): a launch
 // that meets two thousand unknown senders asks a few at a time, asks each id once, names every one when the server
 // answers and names none when it fails; a name kept from an earlier launch is asked for again, and one changed
-// while the program runs reaches it.
+// while the program runs reaches it, however often it changes; a list opened before the chat connects is named
+// once it does.
 #include "ShellTestFixture.h"
 
 #include "ScreenDriver.h"
 
 #include "Chat/ChatListViewController.h"
+#include "Chat/ZelChatListCell.h"
 #include "Chat/ZelChatViewController.h"
 #include "Chat/ZelLookupQueue.h"
 #include "Other/VLLoginSingle.h"
@@ -23,6 +25,8 @@
 #include "Foundation/OutsideText.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingKit.h"
+#include "Kits/MessagingUserRefresh.h"
+#include "MessagingHub.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,11 +72,23 @@ protected:
         kit.requestUserInfo(QString::number(id), [this, id](const MessagingUserInfo& user) { names_[id] = user.name; });
   }
 
+  // The look-ups of one user that reached the server.
+  int lookupsOf(qint64 userId) const {
+    const QString path = QStringLiteral("/thirdPart/user/getUserInfo/%1").arg(userId);
+    int sent = 0;
+    for (const auto& request : server().requests()) sent += request.path.endsWith(path);
+    return sent;
+  }
+  static bool chatConnected() {
+    return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::Connected;
+  }
   // The conversation list as the user opens it, from the "我" tab of a program whose chat has connected, on a
   // screen of this launch (the end of the process takes its windows).
   void openList() {
-    ASSERT_TRUE(waitFor(
-        [] { return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::Connected; }));
+    ASSERT_TRUE(waitFor(chatConnected));
+    showList();
+  }
+  void showList() {
     list_ = std::dynamic_pointer_cast<ChatListViewController>(VLRoutes::make(VLChatListRoute{}));
     ASSERT_TRUE(list_);
     screen_ = std::make_unique<ScreenDriver>();
@@ -88,6 +104,27 @@ protected:
   QString titleOfSecondUser() const {
     const auto row = rowOfSecondUser();
     return row ? list_->conversationListDataSource()[std::size_t(*row)].conversationTitle : QString();
+  }
+  // The rows of users, discussions and groups that show their id for want of a name.
+  QStringList unnamedRows() const {
+    QStringList unnamed;
+    for (const auto& row : list_->conversationListDataSource())
+      if (row.conversationModelType != MessagingKitConversationModelKind::Custom && row.conversationTitle == row.targetId)
+        unnamed.append(row.targetId);
+    return unnamed;
+  }
+  // What the demo account's friend request (from 1104) reads on screen.
+  QString requestLine() const {
+    const auto& rows = list_->conversationListDataSource();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      if (rows[row].conversationModelType != MessagingKitConversationModelKind::Custom) continue;
+      const auto cell = std::dynamic_pointer_cast<ZelChatListCell>(
+          list_->conversationListTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(qint64(row), 0)));
+      if (cell && cell->lblDetail()->text().contains(u"请求加为好友") &&
+          MessagingKit::contactRequester(rows[row].lastestMessage) == u"1104")
+        return cell->lblDetail()->text();
+    }
+    return {};
   }
   // The chat the second user's row opens, tapped as the user taps it.
   std::shared_ptr<ZelChatViewController> openSecondUsersChat() {
@@ -195,4 +232,64 @@ TEST_F(UserLookupsTest, ARenameReachesTheRowTheOpenChatAndTheNotificationsOfARun
   ASSERT_TRUE(waitFor([&] { return !application.presentedLocalNotifications().empty(); }));
   EXPECT_EQ(application.presentedLocalNotifications().back().alertBody,
             OutsideText::isolated(QStringLiteral("杰哥")) + QStringLiteral(": 改名了"));
+}
+
+// 1101 renames itself two thousand times, back and forth, while 1001's list shows it: the hub tells every rename,
+// and 1001's program asks the server who 1101 is at most once a second, whatever the pace; the row ends on the last
+// name.
+TEST_F(UserLookupsTest, ARenameFloodAsksForTheUserAtMostOnceASecondAndTheRowEndsOnTheLastName) {
+  launchLoggedIn();
+  openList();
+  ASSERT_TRUE(waitFor([&] { return titleOfSecondUser() == QStringLiteral("阿杰"); })) << titleOfSecondUser().toStdString();
+  renameForTheCase(AccountRoutes::kSecondPhone, QStringLiteral("阿杰"));  // given back after the case
+  const auto second = server().accounts()->account(AccountRoutes::kSecondPhone);
+  const int before = lookupsOf(second->userId);
+  const double start = RunLoop::main().now();
+  for (int rename = 0; rename < 2000; ++rename)
+    server().accounts()->setProfile(second->userId, rename % 2 ? QStringLiteral("杰哥") : QStringLiteral("阿杰"),
+                                    second->sex, second->school, second->schoolYear);
+  server().accounts()->setProfile(second->userId, QStringLiteral("杰哥二号"), second->sex, second->school,
+                                  second->schoolYear);
+  ASSERT_TRUE(waitFor([&] { return titleOfSecondUser() == QStringLiteral("杰哥二号"); }, 60))
+      << titleOfSecondUser().toStdString();
+  const double seconds = RunLoop::main().now() - start;
+  EXPECT_LE(lookupsOf(second->userId) - before, seconds / MessagingUserRefresh::kAskInterval + 2)
+      << "over " << seconds << " s";
+}
+
+// The chat's first connections fail at a launch (a network drop), the contacts server fails as well, and 1001
+// opens 会话 meanwhile: the rows read ids and the friend request its fallback, since nothing can be asked yet.
+// Once the chat connects, the users, the discussions, the group and the requester are asked for again and named,
+// and what is kept of the requester is their name, never the fallback.
+TEST_F(UserLookupsTest, AListOpenedBeforeTheChatConnectsIsNamedOnceItDoes) {
+  launchLoggedIn();  // the history arrives; nobody is looked up while no list shows
+  ASSERT_TRUE(waitFor([] { return MessagingKit::sharedKit().getConversation(1, QStringLiteral("1101")).has_value(); }));
+  terminateProcess();
+
+  server().messagingHub()->forceCode(QStringLiteral("auth"), 33003);
+  server().setOverrideHandler("GET", "/contacts/profile", [](const DevServerRequest&) { return DevServerReply::error(500); });
+  VLSessionFiles::saveUserToken(server().accounts()->issueToken(1001));
+  VLLoginSingle::newinstance()->userID = 1001;
+  launch();
+  // Some seconds into the launch: its login has answered and the stored conversations are read.
+  ASSERT_TRUE(waitFor([] { return MessagingKit::sharedKit().getConversation(1, QStringLiteral("1101")).has_value(); }));
+  showList();
+  ASSERT_TRUE(rowOfSecondUser().has_value()) << "the stored conversations show";
+  const QString fallback = OutsideText::isolated(QStringLiteral("name1104")) + QStringLiteral(" 请求加为好友");
+  ASSERT_TRUE(waitFor([&] { return requestLine() == fallback; })) << requestLine().toStdString();
+  EXPECT_EQ(titleOfSecondUser(), QStringLiteral("1101"));
+  EXPECT_GE(unnamedRows().size(), 3) << "users, discussions and the group";
+  EXPECT_TRUE(ChatListViewController::storedRequester(QStringLiteral("1104")).isEmpty());
+  EXPECT_FALSE(chatConnected());
+
+  server().messagingHub()->forceCode(QStringLiteral("auth"), 0);
+  server().clearOverrides();
+  RunLoop::main().runFor(MessagingKit::kLastReconnectDelay);
+  ASSERT_TRUE(waitFor(chatConnected));
+  ASSERT_TRUE(waitFor([&] { return titleOfSecondUser() == QStringLiteral("阿杰"); })) << titleOfSecondUser().toStdString();
+  ASSERT_TRUE(waitFor([&] { return unnamedRows().isEmpty(); })) << unnamedRows().join(u',').toStdString();
+  const QString named = OutsideText::isolated(QStringLiteral("图书馆常客")) + QStringLiteral(" 请求加为好友");
+  ASSERT_TRUE(waitFor([&] { return requestLine() == named; })) << requestLine().toStdString();
+  EXPECT_EQ(ChatListViewController::storedRequester(QStringLiteral("1104")).value(QStringLiteral("username")),
+            QStringLiteral("图书馆常客"));
 }
