@@ -191,7 +191,7 @@ TEST_F(MessagingHubRequestTest, ARenameIsToldToEveryOtherMessagingConnection) {
   EXPECT_EQ(told(a), QStringList{"1103"});
   const auto account = server().accounts()->account(QStringLiteral("13800138003"));
   server().accounts()->setProfile(1103, account->name, account->sex, account->school, account->schoolYear);
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(a.roundTrip() && renamer.roundTrip() && push.roundTrip());
   EXPECT_EQ(told(a).size(), 1) << "the same name again";
   EXPECT_TRUE(told(renamer).isEmpty());
   EXPECT_TRUE(told(push).isEmpty());
