@@ -156,6 +156,7 @@ TEST_F(AppDelegateMessagingTest, ALoginConnectsOnceAndALogoutForgetsTheUser) {
   auto& kit = MessagingKit::sharedKit();
   // The launch's connect runs on the loop's first turn; a refusal would come on a later one.
   RunLoop::main().runFor(1.0);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
   EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Unconnected) << "nobody to connect as";
   EXPECT_FALSE(log_->contains("token 无效")) << "no connect without a token";
   EXPECT_FALSE(log_->contains("did not open")) << "no push channel without a token";
