@@ -211,7 +211,8 @@ TEST_F(MessagingKitConversationListScreenTest, ABatchCountingDownReloadsTheTable
   ASSERT_TRUE(waitFor([&] {
     return hub().heldCount("1001") == 0 && !list->lefts.isEmpty() && list->lefts.last() == 0;
   }));
-  ASSERT_TRUE(MessagingRoundTrip::completes(kit()));
+  // The list hears the messages of every kit: the second client's history too.
+  ASSERT_TRUE(MessagingRoundTrip::completes(kit()) && MessagingRoundTrip::completes(*second));
   screen().runFor(1.0);  // the frames that reload
   ASSERT_GE(list->batches(), 1);
   // Batches that end within one frame share its reload.

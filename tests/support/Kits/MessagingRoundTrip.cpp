@@ -10,7 +10,7 @@
 bool MessagingRoundTrip::completes(MessagingKit& kit, double seconds) {
   // Shared with the answer, which may come after a wait that gave up.
   auto outcome = std::make_shared<std::optional<bool>>();
-  kit.getConversationNotificationStatus(
-      1, kit.currentUserId(), [outcome](int) { *outcome = true; }, [outcome](int) { *outcome = false; });
+  kit.getBlacklistStatus(
+      kit.currentUserId(), [outcome](int) { *outcome = true; }, [outcome](int) { *outcome = false; });
   return TestEnvironment::waitInRealTime([&] { return outcome->has_value(); }, seconds) && **outcome;
 }
