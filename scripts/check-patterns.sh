@@ -13,10 +13,10 @@
 #     colorWithHexString with literal arguments, "#rgb", "#rrggbb" or "#aarrggbb" texts, Qt::red and the other
 #     named colours but white, black and transparent, UIColor::grayColor() and the like), and a numeric font size
 #     (the font makers, a QFont, setPointSize/setPixelSize, or a helper of ours whose parameter is a font size);
-#   - in tests/, and there alone, a wait whose predicate is a constant (`waitFor([] { return false; }, 0.5)` and its
-#     spellings, in any call whose name says it waits or runs until): it waits a fixed time for something, too short
-#     on a busy machine and time lost on an idle one; a case waits for the event instead, or steps the virtual clock
-#     while no real work is out.
+#   - in tests/, where the forms above are not looked for, a wait whose predicate is a constant (`waitFor([] {
+#     return false; }, 0.5)` and its spellings, in any call whose name says it waits or runs until): it waits a fixed
+#     time for something, too short on a busy machine and time lost on an idle one; a case waits for the event
+#     instead, or steps the virtual clock while no real work is out.
 # A statement is read whole, however many lines it spans (a capture list on the line after its call, a cast split
 # over two lines, a colour whose numbers follow on the next line). Comments are not checked. Prints each offending
 # line and exits non-zero when there is one.
