@@ -12,15 +12,19 @@
 #     text (QColor(r, g, b), QColor("orange"), QColor::fromRgb*/fromHsv*/fromHsl*, qRgb, UIColor::colorWith* and
 #     colorWithHexString with literal arguments, "#rgb", "#rrggbb" or "#aarrggbb" texts, Qt::red and the other
 #     named colours but white, black and transparent, UIColor::grayColor() and the like), and a numeric font size
-#     (the font makers, a QFont, setPointSize/setPixelSize, or a helper of ours whose parameter is a font size).
+#     (the font makers, a QFont, setPointSize/setPixelSize, or a helper of ours whose parameter is a font size);
+#   - in tests/, where the forms above are not looked for, a wait whose predicate is a constant (`waitFor([] {
+#     return false; }, 0.5)` and its spellings, in any call whose name says it waits or runs until): it waits a fixed
+#     time for something, too short on a busy machine and time lost on an idle one; a case waits for the event
+#     instead, or steps the virtual clock while no real work is out.
 # A statement is read whole, however many lines it spans (a capture list on the line after its call, a cast split
 # over two lines, a colour whose numbers follow on the next line). Comments are not checked. Prints each offending
 # line and exits non-zero when there is one.
-#   scripts/check-patterns.sh [folder...]     (default: Classes Platform)
+#   scripts/check-patterns.sh [folder...]     (default: Classes Platform tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folders=("$@")
-[ ${#folders[@]} -eq 0 ] && folders=(Classes Platform)
+[ ${#folders[@]} -eq 0 ] && folders=(Classes Platform tests)
 
 files=$(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 [ -z "$files" ] && exit 0
@@ -163,8 +167,29 @@ function checkColours(   named) {
       match(codeStmt, /UIColor[[:space:]]*::[[:space:]]*[a-zA-Z]+Color[[:space:]]*\(/) && substr(codeStmt, RSTART, RLENGTH) !~ /::[[:space:]]*(white|black|clear)Color/)
     report(lineIn(codeStmt, RSTART), "colour literal, name it in VLPalette", substr(codeStmt, RSTART, RLENGTH))
 }
+# A lambda that answers the same whatever happens: `[] { return false; }`, `[&]() -> bool { return (0); }`...
+function isConstantPredicate(text) {
+  gsub(/[[:space:]]+/, " ", text)
+  return text ~ /^ ?\[[^]]*\] ?(\( ?\) ?)?(mutable ?)?(-> ?bool ?)?\{ ?return ?\(? ?(false|true|0|1) ?\)? ?; ?\} ?$/
+}
+function checkConstantWaits(   rest, name, open, n, i, args, offset) {
+  rest = blankStmt; offset = 0
+  while (match(rest, /[A-Za-z_][A-Za-z_0-9]*[[:space:]]*\(/)) {
+    name = substr(rest, RSTART, RLENGTH); sub(/[[:space:]]*\($/, "", name)
+    open = offset + RSTART + RLENGTH - 1
+    rest = substr(rest, RSTART + RLENGTH); offset = open
+    if (name !~ /([Ww]ait|[Uu]ntil)[A-Za-z_0-9]*$/) continue
+    n = callArguments(open, args)
+    for (i = 1; i <= n; i++) {
+      if (!isConstantPredicate(args[i])) continue
+      report(lineIn(blankStmt, open), "wait on a constant predicate, wait for the event it stands for", name "(" args[i] ", ...)")
+      break
+    }
+  }
+}
 function checkStatement(   weak) {
   if (stmt == "") return
+  if (isTest) { if (stmtPass == 2) checkConstantWaits(); return }
   if (stmtPass == 1) { if (file ~ /(^|\/)Classes\//) collectFontSizeHelpers(); return }
   if (file ~ /(^|\/)Classes\// && file !~ /Other\/VL(Palette|FontScale)\.h$/) { checkColours(); checkFontSizes() }
   if (file !~ /Foundation\/WeakSelf\.h$/) {
@@ -179,17 +204,17 @@ function checkStatement(   weak) {
   }
 }
 function endStatement() { checkStatement(); stmt = ""; codeStmt = ""; blankStmt = ""; depth = 0 }
-FNR == 1 { endStatement(); inDestructor = 0; file = FILENAME }
+FNR == 1 { endStatement(); inDestructor = 0; file = FILENAME; isTest = file ~ /(^|\/)tests\// }
 {
   trimmed = $0; sub(/^[[:space:]]+/, "", trimmed)
   if (trimmed ~ /^\/\// || trimmed ~ /^\*/ || trimmed ~ /^\/\*/) next
   if ($0 ~ /::~[A-Za-z_0-9]+\(\)/ && $0 !~ /= *default/) inDestructor = 1
-  if (pass == 1) inDestructor = 0
+  if (pass == 1 || isTest) inDestructor = 0
   if (inDestructor) {
     if ($0 ~ /(cancel|invalidate|removeObserver)[A-Za-z]*\(/) report(FNR, "destructor that cancels by hand, hold a Subscription", trimmed)
     if ($0 ~ /^}/ || ($0 ~ /::~/ && $0 ~ /}[[:space:]]*$/)) inDestructor = 0
   }
-  if (pass == 2 && file ~ /\.cpp$/ && file !~ /Other\/VLRequestSender\.cpp$/ && $0 ~ /^[A-Za-z].*::toast\([^)]*\)[[:space:]]*(const[[:space:]]*)?\{/) report(FNR, "screen-local toast(), use VLToast or the screen's VLRequestSender", trimmed)
+  if (pass == 2 && !isTest && file ~ /\.cpp$/ && file !~ /Other\/VLRequestSender\.cpp$/ && $0 ~ /^[A-Za-z].*::toast\([^)]*\)[[:space:]]*(const[[:space:]]*)?\{/) report(FNR, "screen-local toast(), use VLToast or the screen's VLRequestSender", trimmed)
 
   if (stmt == "") { stmtLine = FNR; stmtPass = pass; stmt = $0; codeStmt = stripped($0, 0); blankStmt = stripped($0, 1) }
   else { stmt = stmt "\n" $0; codeStmt = codeStmt "\n" stripped($0, 0); blankStmt = blankStmt "\n" stripped($0, 1) }

@@ -47,6 +47,8 @@ public:
     });
   }
 
+  const QUrl& url() const { return url_; }
+
   void abandon() {
     if (done_) return;
     done_ = true;
@@ -299,6 +301,12 @@ void HTTPClient::abandonRunningRequests() {
   auto tasks = std::move(Task::running());
   Task::running().clear();
   for (const auto& task : tasks) task->abandon();
+}
+
+QList<QUrl> HTTPClient::runningRequestURLs() {
+  QList<QUrl> urls;
+  for (const auto& task : Task::running()) urls.append(task->url());
+  return urls;
 }
 
 // A "." or ".." segment climbs the path it sits in. Callers escape outside text as "%2E", but QUrl decodes that

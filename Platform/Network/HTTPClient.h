@@ -22,6 +22,7 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -79,6 +80,9 @@ private:
   friend class HTTPClientTestAPI;
   // Drops every request in flight without calling its blocks: test cases must not hear of their predecessors.
   static void abandonRunningRequests();
+  // The addresses of the requests in flight, those waiting for a place in the pool included: a case can wait
+  // until each has reached the server before it says that no other was sent.
+  static QList<QUrl> runningRequestURLs();
   static bool hasDotSegment(const QUrl& url);
 
   void send(const QByteArray& method, const QString& URLString, const std::optional<QJsonObject>& parameters,

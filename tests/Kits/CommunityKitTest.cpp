@@ -8,6 +8,7 @@
 #include "Kits/CommunityError.h"
 #include "Kits/CommunityService.h"
 #include "Kits/CommunitySessionArchive.h"
+#include "TestEnvironment.h"
 #include "TestResets.h"
 
 #include <QFile>
@@ -198,7 +199,7 @@ TEST_F(CommunityKitTest, TheKitsOwnRefusalsSendNothing) {
     SCOPED_TRACE(c.name);
     if (c.loggedIn) loginAs(kSecondUser);
     else CommunitySession::sharedSession().logout();
-    RunLoop::main().runFor(1);
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "what the login or logout sent is answered";
     server().clearRequests();
     EXPECT_EQ(code(actionError(c.call)), c.code);
     EXPECT_TRUE(server().requests().isEmpty());

@@ -169,9 +169,10 @@ TEST_F(MessagingHubPushTest, AUsersPushChannelsAreBoundedAndTheOldestGoes) {
   for (int i = 0; i <= MessagingHub::kMaxPushChannelsPerUser; ++i)
     channels.push_back(pushChannel(QStringLiteral("device-%1").arg(i), kManyDevices, aliasOf(kManyDevices)));
   EXPECT_TRUE(waitFor([&] { return channels.front()->closed; }));
-  RunLoop::main().runFor(0.2);
-  for (std::size_t i = 1; i < channels.size(); ++i) EXPECT_FALSE(channels[i]->closed) << "channel " << i;
-  EXPECT_FALSE(neighbour->closed);
+  // A channel closed with the first would get no answer to a request sent now.
+  for (std::size_t i = 1; i < channels.size(); ++i)
+    EXPECT_TRUE(channels[i]->roundTrip() && !channels[i]->closed) << "channel " << i;
+  EXPECT_TRUE(neighbour->roundTrip() && !neighbour->closed);
 
   hub().queuePushToAlias(aliasOf(kManyDevices), alertPush("to every device"));
   EXPECT_TRUE(waitFor([&] { return pushesIn(channels.back()->frames).size() == 1; }));

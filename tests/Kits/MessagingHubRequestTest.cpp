@@ -180,12 +180,6 @@ TEST_F(MessagingHubRequestTest, ARenameIsToldOnlyToThoseWhoShareAConversationOrA
       if (frame.value("ev") == "user") users.append(frame.value("userId").toString());
     return users;
   };
-  // Answered after whatever the hub wrote to the connection before.
-  const auto roundTrip = [](RawClient& raw) {
-    const qsizetype answers = answersIn(raw.frames).size();
-    raw.send(QJsonObject{{"op", "notify.get"}, {"id", 9}, {"type", 1}, {"targetId", "1"}});
-    return waitFor([&] { return answersIn(raw.frames).size() > answers; });
-  };
   const qint64 befriended = *server().accounts()->add(QStringLiteral("13612349000"), QStringLiteral("secret"));
   const qint64 discussing = *server().accounts()->add(QStringLiteral("13612349001"), QStringLiteral("secret"));
   const qint64 requesting = *server().accounts()->add(QStringLiteral("13612349002"), QStringLiteral("secret"));
@@ -231,12 +225,12 @@ TEST_F(MessagingHubRequestTest, ARenameIsToldOnlyToThoseWhoShareAConversationOrA
   ASSERT_TRUE(waitFor([&] { return told(*clients.front()).size() == 1; }));
   for (std::size_t i = 0; i < clients.size(); ++i) {
     SCOPED_TRACE(cases[i].who);
-    ASSERT_TRUE(roundTrip(*clients[i]));
+    ASSERT_TRUE(clients[i]->roundTrip());
     EXPECT_EQ(told(*clients[i]), cases[i].told ? QStringList{"1103"} : QStringList());
   }
   const auto account = server().accounts()->account(QStringLiteral("13800138003"));
   server().accounts()->setProfile(1103, account->name, account->sex, account->school, account->schoolYear);
-  ASSERT_TRUE(roundTrip(*clients.front()) && roundTrip(renamer));
+  ASSERT_TRUE(clients.front()->roundTrip() && renamer.roundTrip() && push.roundTrip());
   EXPECT_EQ(told(*clients.front()).size(), 1) << "the same name again";
   EXPECT_TRUE(told(renamer).isEmpty());
   EXPECT_TRUE(told(push).isEmpty());

@@ -90,7 +90,7 @@ protected:
     auto received = std::make_shared<bool>(false);
     ASSERT_TRUE(connected(kit(), kDemoUser));
     ASSERT_TRUE(waitFor([&] { return kit().getConversation(6, "1104").has_value(); }));
-    waitFor([] { return false; }, 0.3);
+    ASSERT_TRUE(MessagingRoundTrip::completes(kit())) << "the rest of the history";
   }
 
   template <class Screen>
@@ -211,7 +211,9 @@ TEST_F(MessagingKitConversationListScreenTest, ABatchCountingDownReloadsTheTable
   ASSERT_TRUE(waitFor([&] {
     return hub().heldCount("1001") == 0 && !list->lefts.isEmpty() && list->lefts.last() == 0;
   }));
-  waitFor([] { return false; }, 1.0);
+  // The list hears the messages of every kit: the second client's history too.
+  ASSERT_TRUE(MessagingRoundTrip::completes(kit()) && MessagingRoundTrip::completes(*second));
+  screen().runFor(1.0);  // the frames that reload
   ASSERT_GE(list->batches(), 1);
   // Batches that end within one frame share its reload.
   EXPECT_GE(list->reloads - before, 1);

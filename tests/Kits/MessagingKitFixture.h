@@ -1,7 +1,8 @@
 #pragma once
 // The messaging kit against the in-process content server's hub: the server root set, tokens the account set
 // issued at a login, a second client object with a store of its own, and a wait that lets frames from the hub
-// arrive (they are real input, so the virtual clock follows real time while it waits).
+// arrive (they are real input, so the virtual clock follows real time while it waits). MessagingRoundTrip tells
+// when a kit has handled everything the hub sent it.
 
 #include "AccountStore.h"
 #include "DevServerFixture.h"
@@ -10,6 +11,7 @@
 #include "Foundation/Settings.h"
 #include "Kits/MessagingKit.h"
 #include "MessagingHub.h"
+#include "MessagingRoundTrip.h"
 #include "TestEnvironment.h"
 
 #include <QStringList>

@@ -93,7 +93,7 @@ TEST_F(MessagingKitHostileHubTest, ReconnectDelaysDoubleToAMinuteAndStartOverOnl
   const size_t before = at.size();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return at.size() > before; }, 70.0));
   ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::Connected; }));
-  waitFor([] { return false; }, 0.3);  // the sync answered
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());  // the sync answered
   RunLoop::main().runFor(ReconnectBackoff::kLasting + 1);
   hub.dropAll();
   ASSERT_TRUE(waitFor([&] { return kit.connectionStatus() == MessagingConnectionStatus::NetworkUnavailable; }));
@@ -117,7 +117,7 @@ TEST_F(MessagingKitHostileHubTest, ThePushChannelBacksOffWhileItsConnectionsDoNo
   hub.dropsAfterLogin = false;
   const size_t before = at.size();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return at.size() > before; }, PushChannel::kLastReconnectDelay + 5));
-  waitFor([] { return false; }, 0.3);  // the channel's auth answered
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());  // the channel's auth answered
   RunLoop::main().runFor(ReconnectBackoff::kLasting + 1);
   ASSERT_TRUE(PushKit::isChannelOpen());
   hub.dropAll();

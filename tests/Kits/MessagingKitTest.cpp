@@ -134,7 +134,7 @@ TEST_F(MessagingKitTest, ReconnectsWhenTheServerIsBackButNeverAfterAKick) {
   }));
   other.reset();
   RunLoop::main().runFor(70.0);
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "a reconnection the clock set off is answered";
   EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::KickedOfflineByOtherClient);
   EXPECT_FALSE(local.messagingHub()->isOnline("1105"));
 }
@@ -154,7 +154,7 @@ TEST_F(MessagingKitTest, ATextReachesTheOtherUserOnceWithItsUnreadCount) {
       1, "1106", "你好", [&](qint64 id) { sent = id; }, [](int code) { FAIL() << code; });
   EXPECT_FALSE(sent) << "answered before the call returned";
   ASSERT_TRUE(waitFor([&] { return sent && !received->messages.isEmpty(); }));
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(MessagingRoundTrip::completes(*b)) << "a second delivery would have come";
   ASSERT_EQ(received->messages.size(), 1);
   const MessagingMessage& message = received->messages.first();
   EXPECT_EQ(message.text(), "你好");
@@ -353,7 +353,7 @@ TEST_F(MessagingKitTest, AListedUsersMessagesNeverArrive) {
   a.sendTextMessage(1, "1106", "在吗", {}, [&](int code) { refused = code; });
   ASSERT_TRUE(waitFor([&] { return refused.has_value(); }));
   EXPECT_EQ(*refused, int(MessagingErrorCode::RejectedByBlacklist));
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(MessagingRoundTrip::completes(*b));
   EXPECT_TRUE(received->messages.isEmpty());
   EXPECT_EQ(hub().heldCount("1106"), 0);
 }
@@ -387,9 +387,9 @@ TEST_F(MessagingKitTest, EachRequestKindsScriptedErrorReachesTheCallerOnceAndLat
     call([&](int code) { codes.append(code); });
     EXPECT_TRUE(codes.isEmpty()) << "answered synchronously";
     ASSERT_TRUE(waitFor([&] { return !codes.isEmpty(); }));
-    waitFor([] { return false; }, 0.2);
-    EXPECT_EQ(codes, QList<int>{777});
     hub().forceCode(op, 0);
+    ASSERT_TRUE(MessagingRoundTrip::completes(kit)) << "a second answer would have come";
+    EXPECT_EQ(codes, QList<int>{777});
   }
 }
 
@@ -427,7 +427,7 @@ TEST_F(MessagingKitTest, AMessageInTheBackgroundPresentsALocalNotificationUnless
   std::optional<MessagingDiscussion> discussion;
   a->createDiscussion("夜跑", {"1106"}, [&](const MessagingDiscussion& d) { discussion = d; }, {});
   ASSERT_TRUE(waitFor([&] { return discussion.has_value(); }));
-  waitFor([] { return false; }, 0.3);
+  ASSERT_TRUE(MessagingRoundTrip::completes(shared)) << "the discussion's notice";
   const auto sendAndSettle = [&](const QString& text) {
     bool sent = false;
     a->sendTextMessage(2, discussion->discussionId, text, [&](qint64) { sent = true; }, {});
@@ -791,7 +791,7 @@ TEST_F(MessagingBatchTest, AnArrayOverTheBoundOrEmptyIsRefusedOnceAndNothingOfIt
     raw.send(frame);
     const int expected = answers;
     ASSERT_TRUE(waitFor([&] { return raw.frames.size() >= expected; }));
-    waitFor([] { return false; }, 0.2);
+    ASSERT_TRUE(raw.roundTrip());
     ASSERT_EQ(raw.frames.size(), answers);
     const bool refused = answers == 1;
     EXPECT_EQ(answersIn(raw.frames).first(), refused ? std::pair(0, 33003) : std::pair(nextId - requests, 0));

@@ -60,8 +60,9 @@ TEST_F(MessagingKitTokenTest, ATokenOfAnEarlierLoginNeitherConnectsNorKicksTheLi
     ASSERT_TRUE(waitFor([&] { return !answers->isEmpty(); }));
     EXPECT_EQ(*answers, QStringList{"incorrect"});
   }
-  waitFor([] { return false; }, 0.3);
-  EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Connected) << "a stale token kicks nobody";
+  // A kick would have come before the answer to a request the live connection sends after the refusals.
+  EXPECT_TRUE(MessagingRoundTrip::completes(kit)) << "a stale token kicks nobody";
+  EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Connected);
   EXPECT_TRUE(hub().isOnline("1105"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "AccountRoutes.h"
 #include "LoginScreenFixture.h"
+#include "TestEnvironment.h"
 #include "DevServerReply.h"
 #include "Device/Keychain.h"
 #include "Foundation/KeyedUnarchiver.h"
@@ -168,7 +169,7 @@ TEST_F(LoginScreenTest, AnAnswerAfterTheTimeOutIsIgnored) {
   driver_.runFor(VL_RegisterAndLoginViewController::kRequestTimeout + 0.1);
   EXPECT_FALSE(screen->requestGuardRunning());
   // The answer comes in real time, after the time-out.
-  RunLoop::main().runUntil([] { return false; }, 3);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
   EXPECT_FALSE(loggedIn());
   EXPECT_EQ(relogins_, 0);
   EXPECT_FALSE(VLSessionFiles::phoneLogin());

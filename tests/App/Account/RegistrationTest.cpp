@@ -15,6 +15,7 @@
 #include "AccountStore.h"
 #include "DevServerReply.h"
 #include "LoginScreenFixture.h"
+#include "TestEnvironment.h"
 #include "Foundation/Base64.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/RunLoop.h"
@@ -148,7 +149,7 @@ TEST_F(RegistrationTest, TheCountdownShowsThirtyToOneAndEndsOnTheThirtyFirstTick
   // A second request while the countdown's timer runs checks the number but asks no second code.
   tapControl(*button);
   RunLoop::main().runUntil([&] { return requestsTo(kCheckPrefix) == 2; });
-  RunLoop::main().runUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the check answered";
   EXPECT_EQ(requestsTo(kCodePrefix), 1);
   driver_.runFor(1.0);
   EXPECT_EQ(button->titleForState(UIControlState::Normal), QStringLiteral("30 s"));
@@ -306,7 +307,7 @@ TEST_F(RegistrationTest, ARefusedRegistrationSaysSoAtOnceAndALateOneIsIgnored) {
   RunLoop::main().runUntil([&] { return requestsTo(path) == 2; });
   driver_.runFor(VL_RegisterAndLoginViewController::kRequestTimeout + 0.1);
   EXPECT_TRUE(toasts(*screen->view()).contains(QStringLiteral("请求超时,请检查你的网络状态")));
-  RunLoop::main().runUntil([] { return false; }, 2);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the late answer handled";
   EXPECT_NE(screen->currentPage(), VL_RegisterAndLoginViewController::kProfilePage);
   EXPECT_EQ(requestsTo(kSignInPath), 0);
 }

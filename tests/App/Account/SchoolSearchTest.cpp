@@ -11,6 +11,7 @@
 #include "AccountRoutes.h"
 #include "DevServerReply.h"
 #include "LoginScreenFixture.h"
+#include "TestEnvironment.h"
 #include "Foundation/RunLoop.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
@@ -78,7 +79,7 @@ TEST_F(SchoolSearchTest, EachChangeSendsOneEscapedSearchAndOnlyTheNewestAnswerSh
   typeText(*picker, QStringLiteral("北京师范"));
   EXPECT_TRUE(VLSchoolLocationViewControllerTestAPI::promptLabel(*picker)->text().isEmpty());
   RunLoop::main().runUntil([&] { return requestsTo(kSearchPrefix) == 3; });
-  RunLoop::main().runUntil([] { return false; }, 1.0);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "all three answered";
   EXPECT_EQ(names(*picker), (QStringList{"北京师范大学", "北京师范大学珠海分校"}));
   EXPECT_EQ(picker->tableView()->numberOfRowsInSection(0), 2);
   // The slash and the question mark stay inside the one segment; the Chinese text travels as UTF-8 escapes.

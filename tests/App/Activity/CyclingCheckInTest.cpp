@@ -17,6 +17,7 @@
 #include "Other/VLWhetherReachableModel.h"
 #include "Other/VLVorlaTextFieldView.h"
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 #include "TestResets.h"
 #include "UIKit/Keyboard.h"
 #include "UIKit/ProgressHUD.h"
@@ -226,7 +227,7 @@ TEST_F(CyclingCheckInTest, ASuccessfulShareIsRecordedOnlyOnceTodaysCheckInIsDone
   driver_.runFor(0.5);
   ASSERT_TRUE(VLShareView::shareInstance()->shareSuccess());
   VLShareView::shareInstance()->shareSuccess()(true);
-  RunLoop::main().runUntil([] { return false; }, 0.5);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "a record it sent would be answered";
   EXPECT_EQ(server().requestCount(record), 0) << "no check-in yet today";
 
   VLShareView::shareInstance()->cancelBtnAction();

@@ -9,6 +9,7 @@
 #include "Foundation/Settings.h"
 #include "Other/VLLoginSingle.h"
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
@@ -31,7 +32,7 @@ protected:
     auto page = std::make_shared<VLVorlaAddMyIntegralViewController>();
     driver_.show(std::make_shared<UINavigationController>(page));
     RunLoop::main().runUntil([] { return server().requestCount(kMinePath) > 0; }, 5);
-    RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the page's answer handled";
     return page;
   }
 
@@ -79,7 +80,7 @@ TEST_F(MyActivitiesTest, QuickRepeatedCheckInsNeverDuplicateRowsAndStaleRowsShow
   page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(1, 0));
   RunLoop::main().runUntil([&] { return server().requestCount(kMinePath) == 3 && page->allData().size() == 2; }, 5);
   // Both answers in: the second must not add to the first.
-  RunLoop::main().runUntil([] { return false; }, 1.0);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
   EXPECT_EQ(page->allData().size(), 2);
   EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
 }

@@ -7,6 +7,7 @@
 #include "Home/VLHomeAllData.h"
 #include "Home/VLHomeScrollerView.h"
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 #include "UIKit/UICollectionView.h"
 #include "UIKit/UICollectionViewFlowLayout.h"
 #include "UIKit/UINavigationController.h"
@@ -30,7 +31,7 @@ protected:
     auto shop = std::make_shared<VLShopViewController>();
     driver_.show(std::make_shared<UINavigationController>(shop));
     RunLoop::main().runUntil([] { return server().requestCount(kShopRecommendPath) > 0; }, 5);
-    RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the shop's answers handled";
     return shop;
   }
 

@@ -7,6 +7,7 @@
 #include "ContactsStore.h"
 #include "DevServerFixture.h"
 #include "KitResets.h"
+#include "MessagingRoundTrip.h"
 #include "TestEnvironment.h"
 
 #include "Chat/DBHelper.h"
@@ -43,9 +44,7 @@ public:
     kit.connectWithToken(server().accounts()->issueToken(userId), [connected](const QString&) { *connected = true; },
                          {}, {});
     ASSERT_TRUE(waitFor([&] { return *connected; }));
-    auto historyIn = std::make_shared<bool>(false);
-    kit.getBlacklistStatus(QString::number(userId), [historyIn](int) { *historyIn = true; }, {});
-    ASSERT_TRUE(waitFor([&] { return *historyIn; })) << "the hub never answered after its history";
+    ASSERT_TRUE(MessagingRoundTrip::completes(kit)) << "the hub never answered after its history";
   }
 
   static void signIn(qint64 userId = kDemoUser) {

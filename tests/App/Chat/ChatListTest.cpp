@@ -383,8 +383,8 @@ TEST_F(ChatListTest, AFriendRequestBecomesARowNamedUnderOurOwnKey) {
   // A request without its sender makes no row.
   const std::size_t before = rows(*list).size();
   server().messagingHub()->deliverContactRequest(QString(), QStringLiteral("1001"), QStringLiteral("hi"));
+  ASSERT_TRUE(MessagingRoundTrip::completes(MessagingKit::sharedKit())) << "what the hub made of it has come";
   screen_.runFor(1);
-  waitFor([] { return false; }, 1.0);
   EXPECT_EQ(rows(*list).size(), before);
 }
 

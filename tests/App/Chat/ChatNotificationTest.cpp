@@ -4,6 +4,7 @@
 #include "Shell/ShellTestFixture.h"
 
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 
 #include "AccountStore.h"
 
@@ -103,7 +104,7 @@ TEST_F(ChatNotificationTest, ANameThatAnswersAfterThePushRetitlesItsOwnChatOnly)
   // An unknown user keeps the default; a user looked up before opens with the name at once.
   const auto unknown = tap("PR", "28");
   ASSERT_TRUE(waitFor([&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/28"); }));
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "its answer handled";
   expectNamed(*unknown, "Vorla小伙伴");
   const auto again = tap("PR", "26");
   expectNamed(*again, "阿华");
@@ -112,7 +113,7 @@ TEST_F(ChatNotificationTest, ANameThatAnswersAfterThePushRetitlesItsOwnChatOnly)
   ASSERT_TRUE(waitFor([&] { return server().requestCount(DevServer::longBasePath() + "/thirdPart/user/getUserInfo/26") == 2; }));
   server().clearRequests();
   const auto odd = tap("PR", "26 OR 1=1");
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "a look-up it sent would be answered";
   expectNamed(*odd, "Vorla小伙伴");
   for (const auto& request : server().requests()) EXPECT_FALSE(request.path.contains("getUserInfo")) << request.path.toStdString();
 }

@@ -131,7 +131,7 @@ TEST_F(ChatScreenTest, TheSettingsButtonFollowsTheTypeAndTheMembership) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     auto chat = open(c.type, c.target);
-    waitFor([] { return false; }, 0.5);
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the kit's answer about the discussion";
     screen_.runFor(1);
     EXPECT_EQ(settingsButton(*chat), c.button);
   }
@@ -145,7 +145,7 @@ TEST_F(ChatScreenTest, TheSettingsButtonFollowsTheTypeAndTheMembership) {
   for (const auto& m : memberships) {
     SCOPED_TRACE(m.ids.join(',').toStdString());
     auto chat = open(2, "d1");
-    waitFor([] { return false; }, 0.5);
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the hub's own answer first";
     ZelChatViewControllerTestAPI::discussionAnswered(*chat, {"d1", "讨论组", kSecond, m.ids, 0});
     EXPECT_EQ(settingsButton(*chat), m.button);
   }

@@ -227,9 +227,7 @@ TEST_F(ContactsClientTest, TheWholeFillMarksTheFirstLoginOnlyAfterASuccessfulUse
   server().setOverride("/contacts/friends", contactsReply({{"code", "500"}}));
   std::atomic<bool> done = false;
   ZelIMDataSource::shareInstance().cacheAllData([&] { done = true; });
-  RunLoop::main().beginExternalWork();
-  RunLoop::main().runUntil([] { return false; }, 2);
-  RunLoop::main().endExternalWork();
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the refused friends handled";
   EXPECT_FALSE(done);
   EXPECT_FALSE(defaults.boolForKey(ZelIMDataSource::kFirstLoginDoneKey));
   EXPECT_EQ(server().requestCount("/contacts/get_all_group"), 0);

@@ -89,7 +89,8 @@ protected:
     navigation_ = std::make_shared<UINavigationController>(stack.front());
     screen_.show(navigation_);
     for (std::size_t screen = 1; screen < stack.size(); ++screen) navigation_->pushViewController(stack[screen], false);
-    waitFor([] { return false; }, 0.5);  // the kit's answer about the discussion settles the button
+    // The kit's answer about the discussion settles the button.
+    EXPECT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
     screen_.runFor(0.5);
     auto button = chat_->navigationItem()->rightBarButtonItem();
     if (!button) return nullptr;
@@ -197,7 +198,7 @@ TEST_F(DiscussionSettingsTest, AnUnknownCardIsAVorlaFriendAndANonNumericIdAsksNo
   auto settings = openFromChat<ZelDiscussGroupSettingViewController>(2, made->discussionId, made->discussionName);
   ASSERT_TRUE(settings);
   ASSERT_TRUE(membersShown(*settings, 2));
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the cards' look-ups answered";
   EXPECT_EQ(shown(*settings, QStringLiteral("1107")).name, ZelDiscussGroupSettingViewController::kUnknownMemberName);
   EXPECT_TRUE(shown(*settings, QStringLiteral("1107")).portraitUri.isEmpty());
   EXPECT_FALSE(shownIds(*settings).contains(QStringLiteral("a/b")));
@@ -234,7 +235,7 @@ TEST_F(DiscussionSettingsTest, APrivateChatBecomesADiscussionOnlyWithAFriendBesi
   auto picker = openPicker(*settings);
   ASSERT_TRUE(picker);
   picker->clickedDone();
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "a discussion it made would be answered";
   screen_.runFor(0.5);
   EXPECT_EQ(navigation_->topViewController(), settings) << "picker closed, nothing made";
 
@@ -270,7 +271,7 @@ TEST_F(DiscussionSettingsTest, ASecondMemberTapBeforeReappearingOpensNothing) {
   settings->didTipHeaderClicked(QStringLiteral("1102"));
   settings->didTipHeaderClicked(QStringLiteral("1103"));
   ASSERT_TRUE(waitFor([&] { return navigation_->topViewController() != settings; }));
-  waitFor([] { return false; }, 1.0);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "a second member's card would be answered";
   EXPECT_EQ(navigation_->viewControllers().size(), 4u) << "one member screen";
   navigation_->popViewControllerAnimated(false);
   screen_.runFor(0.5);

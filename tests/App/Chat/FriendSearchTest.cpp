@@ -89,6 +89,7 @@ TEST_F(FriendSearchTest, TheAddButtonSendsTheUserToTheRowsUserAndARowOpensTheCha
             VLSessionFiles::userToken().toLatin1());
   // The server counts a request on arrival and records the friend request once its handler has run.
   EXPECT_TRUE(waitFor([&] { return server().contacts()->requests().size() == 1; }));
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "its answer handled";
   screen_.runFor(1);
   EXPECT_FALSE(openedChat(*search)) << "the add button opens no chat";
 

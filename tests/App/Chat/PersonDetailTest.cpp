@@ -78,7 +78,7 @@ TEST_F(PersonDetailTest, TheMenuFollowsTheHubsStatusOrTheCachedBlacklist) {
     if (c.cached) cache().insertBlackListToDB({"1102", "林小夕", ""});
     auto offlineDetail = open("1102", "林小夕");
     screen_.runFor(2);
-    waitFor([] { return false; }, 1);
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the hub's refusal handled";
     EXPECT_EQ(menuEntry(*offlineDetail), c.entry);
   }
 }
@@ -86,7 +86,7 @@ TEST_F(PersonDetailTest, TheMenuFollowsTheHubsStatusOrTheCachedBlacklist) {
 TEST_F(PersonDetailTest, ABlacklistChangeFlipsTheEntryQuietlyAndTheCacheFollows) {
   connectKit();
   auto detail = open();
-  waitFor([] { return false; }, 1);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the hub's status handled";
   ASSERT_FALSE(detail->inBlackList());
   choose(*detail, ZelPersonDetailViewController::kAddToBlacklist);
   ASSERT_TRUE(waitFor([&] { return detail->inBlackList(); }));
@@ -114,7 +114,7 @@ TEST_F(PersonDetailTest, AFailedChangeKeepsTheFormerStateAndSaysSo) {
     SCOPED_TRACE(c.op.toStdString());
     server().messagingHub()->forceCode(c.op, 30002);
     auto detail = open();
-    waitFor([] { return false; }, 1);
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the hub's status handled";
     detail->setInBlackList(c.listedBefore);
     choose(*detail, c.listedBefore ? ZelPersonDetailViewController::kRemoveFromBlacklist
                                    : ZelPersonDetailViewController::kAddToBlacklist);

@@ -6,6 +6,7 @@
 
 #include "CommunityScreenFixture.h"
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 
 #include "Community/Feeds/TaviiToast.h"
 #include "Foundation/RunLoop.h"
@@ -54,9 +55,7 @@ protected:
   }
 
   // Lets outstanding answers arrive.
-  static void settle() {
-    RunLoop::main().runUntil([] { return false; }, 2.0);
-  }
+  static void settle() { ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()); }
 
   // A topic of the case with posts whose like counts are given, newest first in the order given.
   static QString addTopic(const QString& id, const QList<int>& likeCounts, int pictures = 0) {

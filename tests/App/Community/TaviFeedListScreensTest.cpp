@@ -343,7 +343,9 @@ TEST_F(TaviNearbyFeedTest, A60MetreMoveBringsANewPageAnd40MetresDoNot) {
     if (requests.isEmpty() || requests.last() != screen->fetchFeedsController())
       requests.append(screen->fetchFeedsController());
   };
+  // The clock steps while no page is out.
   for (int second = 0; second < 25; ++second) {
+    settle();
     screen_.runFor(1);
     note();
   }

@@ -10,6 +10,7 @@
 
 #include "CommunityScreenFixture.h"
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 #include "Shell/ShellTestFixture.h"
 
 #include "Other/VLCustomButton.h"
@@ -75,9 +76,7 @@ protected:
   }
 
   // Lets the requests of an appearance be answered.
-  static void settle() {
-    RunLoop::main().runUntil([] { return false; }, 3.0);
-  }
+  static void settle() { ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()); }
 
   std::shared_ptr<UITabBarController> rootTabs() const { return root_->rootTabBarController(); }
 

@@ -8,6 +8,7 @@
 
 #include "CommunityScreenFixture.h"
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
@@ -88,7 +89,7 @@ protected:
   }
   // Lets outstanding answers arrive, then the animations end.
   void settle() {
-    RunLoop::main().runUntil([] { return false; }, 2.0);
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
     screen_.runFor(1);
   }
 

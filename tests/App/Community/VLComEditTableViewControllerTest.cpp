@@ -7,6 +7,7 @@
 #include "DesktopDriver.h"
 #include "KeyboardDriver.h"
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 
 #include "Foundation/JSON.h"
 #include "Foundation/NotificationCenter.h"
@@ -151,7 +152,7 @@ TEST_F(VLComEditTest, TheLimitAlertTakesTheKeysUntilReturnAnswersIt) {
   auto editor = presentEditor(topic("t1"));
   ASSERT_TRUE(editor);
   // The served profile follows the stored one and rebuilds the cell.
-  RunLoop::main().runUntil([] { return false; }, 1.0);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
   auto text = cell(*editor)->comment();
   const QString full(300, u'字');
   ASSERT_TRUE(text->becomeFirstResponder());

@@ -12,6 +12,7 @@
 #include "Other/VLRoutes.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLWhetherReachableModel.h"
+#include "TestEnvironment.h"
 #include "TestResets.h"
 #include "UIKit/RefreshFooter.h"
 #include "UIKit/UIAlertView.h"
@@ -52,6 +53,7 @@ protected:
     navigation_->pushViewController(page, false);
     if (expectArticles) RunLoop::main().runUntil([&] { return !page->threeArray().isEmpty(); });
     else RunLoop::main().runUntil([&] { return requestsTo(QStringLiteral("/page/thirdPage/")) > 0; });
+    EXPECT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the page's answers handled";
     driver_.runFor(1.5);
     return page;
   }

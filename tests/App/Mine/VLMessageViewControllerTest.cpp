@@ -2,6 +2,7 @@
 
 #include "DevServerReply.h"
 #include "HeldAnswer.h"
+#include "TestEnvironment.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/URLCoding.h"
@@ -76,7 +77,7 @@ TEST_F(VLMessageViewControllerTest, BothListsPageUntilTheServerSaysLast) {
   for (int pull = 1; pull <= 2; ++pull) {
     replies->loadMoreData();
     RunLoop::main().runUntil([&] { return server().requestCount(kReplyPath.arg(3)) == pull; }, 5);
-    driver_.runFor(0.2);
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
     EXPECT_EQ(replies->replyArray().size(), 10) << "a last page appends nothing";
     EXPECT_EQ(replies->pageNumber(), 3) << "and the next pull asks for it again";
   }

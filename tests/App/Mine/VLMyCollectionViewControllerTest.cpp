@@ -2,6 +2,7 @@
 
 #include "DevServerReply.h"
 #include "HeldAnswer.h"
+#include "TestEnvironment.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Mine/VLMyCollectionDeleteView.h"
@@ -111,7 +112,7 @@ TEST_F(VLMyCollectionViewControllerTest, LoggedInTheServerPagesUntilItsLastPage)
   for (int expected : {10, 12, 12}) {
     screen->loadMoreTypeData();
     RunLoop::main().runUntil([&] { return screen->dataSourceArray().size() == expected; }, 5);
-    driver_.runFor(0.3);
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
     EXPECT_EQ(screen->dataSourceArray().size(), expected);
   }
   EXPECT_EQ(screen->pageNumber(), 4) << "a last page leaves the page number";
@@ -251,7 +252,7 @@ TEST_F(VLMyCollectionViewControllerTest, LoggedInADeleteLeavesTheCollectedListOn
   mark(*screen, {2});
   screen->deleteCollect();
   RunLoop::main().runUntil([&] { return server().requestCount(kDeletePath) == 1; }, 5);
-  driver_.runFor(0.5);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the refusal handled";
   EXPECT_EQ(session->userCollect, QStringLiteral("112,111,110,")) << "a refused delete keeps the ids";
   EXPECT_EQ(pageIds(screen->dataSourceArray()), (QList<qint64>{112, 111, 109, 108}));
 

@@ -9,6 +9,7 @@
 #include "Foundation/Sandbox.h"
 #include "Network/ByteCache.h"
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 #include "UIKit/PageDotsView.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
@@ -70,6 +71,13 @@ class BnrCycleScrollViewTest : public DevServerFixture {
 protected:
   QString url(const QString& path) const { return rootUrl() + path; }
   qsizetype requestCount(const QString& path) const { return server().requests(path).size(); }
+  // The downloads out are answered, the retry delay passes and what it set off is answered: a retry that should
+  // not come has reached the server by then.
+  static void settleRetries() {
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
+    RunLoop::main().runFor(BnrCycleScrollView::kRetryDelay);
+    ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
+  }
 };
 
 TEST_F(BnrCycleScrollViewTest, BannerCountsGiveItemsScrollingIndicatorAndTicks) {
@@ -238,14 +246,14 @@ TEST_F(BnrCycleScrollViewTest, EachCarouselHasItsOwnRetryBudget) {
   auto first = BnrCycleScrollView::cycleScrollViewWithFrame(kFrame, {url(path)});
   const qsizetype perCarousel = 1 + BnrCycleScrollView::kRetryBudget;
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return requestCount(path) == perCarousel; }, 60));
-  RunLoop::main().runUntil([] { return false; }, 10);
+  settleRetries();
   EXPECT_EQ(requestCount(path), perCarousel);
   EXPECT_EQ(BnrCycleScrollViewTestAPI(*first).retryCount(), BnrCycleScrollView::kRetryBudget);
 
   // A second carousel is not starved by the first one's failures.
   auto second = BnrCycleScrollView::cycleScrollViewWithFrame(kFrame, {url(path)});
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return requestCount(path) == 2 * perCarousel; }, 60));
-  RunLoop::main().runUntil([] { return false; }, 10);
+  settleRetries();
   EXPECT_EQ(requestCount(path), 2 * perCarousel);
   EXPECT_EQ(BnrCycleScrollViewTestAPI(*second).imagesGroup()[0]->size().width(), 0);
 }
@@ -274,7 +282,7 @@ TEST_F(BnrCycleScrollViewTest, DownloadedBannersComeFromTheDiskCacheNextTime) {
   // The second carousel has its image before the run loop turns at all.
   auto second = BnrCycleScrollView::cycleScrollViewWithFrame(kFrame, {url(path)});
   EXPECT_EQ(centreColour(BnrCycleScrollViewTestAPI(*second).imagesGroup()[0]), kColors[0]);
-  RunLoop::main().runUntil([] { return false; }, 3);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "a download it started would be answered";
   EXPECT_EQ(requestCount(path), 1);
 
   BnrCycleScrollView::clearCache();
@@ -315,7 +323,7 @@ TEST_F(BnrCycleScrollViewTest, UnusableAnswersAndCacheEntriesLeaveThePlaceholder
   carousel->setImageURLStringsGroup({url(notImage), QString(), url(good)});
   BnrCycleScrollViewTestAPI api(*carousel);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return api.imagesGroup()[2]->size().width() > 0; }));
-  RunLoop::main().runUntil([] { return false; }, 10);
+  settleRetries();
   EXPECT_EQ(requestCount(notImage), 1) << "an answer that is no picture is not retried";
   EXPECT_EQ(api.imagesGroup()[0]->size().width(), 0);
   EXPECT_EQ(api.imagesGroup()[1]->size().width(), 0);

@@ -4,6 +4,7 @@
 #include "DevServerFixture.h"
 #include "Foundation/RunLoop.h"
 #include "ScreenDriver.h"
+#include "TestEnvironment.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
@@ -179,6 +180,7 @@ TEST_F(GalPhotoBroswerTest, PagesLoadURLsWithoutPlaceholderAndFailedOnesStayBlac
   EXPECT_EQ(pages[0]->imageURL(), QUrl(images + "cover1.jpg"));
   EXPECT_EQ(server().requestCount("/images/cover2.jpg"), 1);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return server().requestCount("/images/missing.png") == 1; }, 10));
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut()) << "the failure handled";
   driver.runFor(1);
   EXPECT_EQ(pages[2]->image(), nullptr);
   EXPECT_EQ(pages[3]->image(), nullptr);

@@ -37,6 +37,8 @@
 #include "UIKit/UIWindow.h"
 
 #include "AlertDriver.h"
+#include "MessagingRoundTrip.h"
+#include "TestEnvironment.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -121,7 +123,7 @@ TEST_F(AppDelegateMessagingTest, AChatThatCannotLogInAtLaunchListsTheStoreAndCom
   launch();
   ASSERT_TRUE(kitConnected());
   ASSERT_TRUE(waitFor([&] { return kit.getConversationList(listed).size() >= 7; })) << "the seeded history";
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(MessagingRoundTrip::completes(kit)) << "the rest of it";
   const qsizetype stored = kit.getConversationList(listed).size();
   terminateProcess();
 
@@ -136,7 +138,8 @@ TEST_F(AppDelegateMessagingTest, AChatThatCannotLogInAtLaunchListsTheStoreAndCom
   auto mine = std::dynamic_pointer_cast<UINavigationController>(tabs->selectedViewController());
   ASSERT_TRUE(mine);
   mine->topViewController()->navigationItem()->rightBarButtonItem()->performAction();
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
+  RunLoop::main().runFor(0.5);  // the push
   auto list = std::dynamic_pointer_cast<ChatListViewController>(mine->topViewController());
   ASSERT_TRUE(list) << "会话 opens the conversation list";
   EXPECT_EQ(qsizetype(list->conversationListDataSource().size()), stored);
@@ -157,6 +160,7 @@ TEST_F(AppDelegateMessagingTest, ALoginConnectsOnceAndALogoutForgetsTheUser) {
   auto& kit = MessagingKit::sharedKit();
   // The launch's connect runs on the loop's first turn; a refusal would come on a later one.
   RunLoop::main().runFor(1.0);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
   EXPECT_EQ(kit.connectionStatus(), MessagingConnectionStatus::Unconnected) << "nobody to connect as";
   EXPECT_FALSE(log_->contains("token 无效")) << "no connect without a token";
   EXPECT_FALSE(log_->contains("did not open")) << "no push channel without a token";
@@ -215,7 +219,7 @@ TEST_F(AppDelegateMessagingTest, ATappedChatNotificationOpensItsChat) {
   launch();
   ASSERT_TRUE(kitConnected());
   auto& application = UIApplication::sharedApplication();
-  waitFor([] { return false; }, 0.5);  // the seeded history
+  ASSERT_TRUE(MessagingRoundTrip::completes(MessagingKit::sharedKit())) << "the seeded history";
   application.enterBackground();
   auto second = otherDevice();
   second->connectWithToken(token(kSecondUser), {}, {}, {});

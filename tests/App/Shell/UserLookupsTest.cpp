@@ -22,6 +22,7 @@
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "DevServerReply.h"
+#include "HTTPClientTestAPI.h"
 #include "Foundation/OutsideText.h"
 #include "Foundation/RunLoop.h"
 #include "Kits/MessagingKit.h"
@@ -30,6 +31,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +65,14 @@ protected:
       if (id >= firstSender_ && id < firstSender_ + kSenders) ++sent;
     }
     return sent;
+  }
+  // Whether each look-up the program has out has reached the server, so that no other is on its way.
+  static bool lookupsOutArrived() {
+    QSet<QString> arrived;
+    for (const auto& request : server().requests()) arrived.insert(request.path);
+    for (const QUrl& url : HTTPClientTestAPI::runningRequestURLs())
+      if (url.path().contains(u"/thirdPart/user/getUserInfo/") && !arrived.contains(url.path())) return false;
+    return true;
   }
   // Every sender asked for twice, as the conversation list and an open chat would.
   void askForEverySender() {
@@ -150,13 +160,13 @@ TEST_F(UserLookupsTest, TwoThousandUnknownSendersAreAskedForAFewAtATimeAndFailed
   launchLoggedIn();
   askForEverySender();
   ASSERT_TRUE(waitFor([this] { return lookupsSent() >= ZelLookupQueue::kMaxInFlight; }));
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(waitFor(lookupsOutArrived));
   EXPECT_EQ(lookupsSent(), ZelLookupQueue::kMaxInFlight) << "the others wait for a place";
 
   // The silent look-ups time out and give their places to the next ones; none names its sender.
   RunLoop::main().runFor(16.0);
   ASSERT_TRUE(waitFor([this] { return lookupsSent() >= 2 * ZelLookupQueue::kMaxInFlight; }));
-  waitFor([] { return false; }, 0.5);
+  ASSERT_TRUE(waitFor(lookupsOutArrived));
   EXPECT_EQ(lookupsSent(), 2 * ZelLookupQueue::kMaxInFlight);
   EXPECT_TRUE(names_.isEmpty()) << "a failed look-up leaves the row with the id";
 }
@@ -172,7 +182,7 @@ TEST_F(UserLookupsTest, TwoThousandSendersAreAllNamedEachAskedForOnce) {
   launchLoggedIn();
   askForEverySender();
   ASSERT_TRUE(waitFor([this] { return names_.size() == kSenders; }, 60.0)) << names_.size();
-  waitFor([] { return false; }, 0.2);
+  ASSERT_TRUE(waitFor(lookupsOutArrived));
   EXPECT_EQ(lookupsSent(), kSenders) << "each id is asked for once";
   for (qint64 id = firstSender_; id < firstSender_ + kSenders; ++id)
     ASSERT_EQ(names_.value(id), QStringLiteral("陌生人%1").arg(id));

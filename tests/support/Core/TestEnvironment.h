@@ -15,6 +15,10 @@ void registerPerTestReset(std::function<void()> reset);
 // while real input is awaited: for what a server, a socket or another thread brings, or a thread's end, which
 // no task of the loop announces. Answers whether the predicate held.
 bool waitInRealTime(const std::function<bool()>& predicate, double seconds);
+// Runs the loop until no real work is out (a request, a socket's answer, a background job) and what the last of it
+// queued has run: the answers a case set off have all been handled. The virtual clock follows real time meanwhile.
+// Answers whether that came within `seconds`.
+bool waitUntilNoWorkIsOut(double seconds = 30.0);
 // The process's threads whose name begins with `prefix` (Qt names each network access manager's thread
 // "QNetworkAccessManager thread", of which the system keeps 15 characters).
 int threadsNamed(const QByteArray& prefix);

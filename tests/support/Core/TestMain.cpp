@@ -31,6 +31,17 @@ bool waitInRealTime(const std::function<bool()>& predicate, double seconds) {
   return met;
 }
 
+bool waitUntilNoWorkIsOut(double seconds) {
+  auto& loop = RunLoop::main();
+  return loop.runUntil(
+      [&loop] {
+        // A worker queues its answer before it stops counting its work: the count first, then the queue.
+        const bool counted = loop.externalWork() > 0;
+        return !loop.runPending() && !counted;
+      },
+      seconds);
+}
+
 int threadsNamed(const QByteArray& prefix) {
   int count = 0;
   for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {

@@ -6,4 +6,5 @@
 class HTTPClientTestAPI {
 public:
   static void abandonRunningRequests() { HTTPClient::abandonRunningRequests(); }
+  static QList<QUrl> runningRequestURLs() { return HTTPClient::runningRequestURLs(); }
 };
