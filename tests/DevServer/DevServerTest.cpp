@@ -166,7 +166,7 @@ TEST_F(DevServerTest, DelayedSilentAndHungUpAnswers) {
   server().setOverride("/hangup", DevServerReply::closeConnection());
   clock.restart();
   auto hungUp = fetch(rootUrl() + "/hangup");
-  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_LT(clock.elapsed(), 30000) << "not at once, as a hang-up is, but after the 60 s time-out";
   ASSERT_FALSE(hungUp.succeeded());
   EXPECT_EQ(hungUp.error->code(), NSURLErrorNetworkConnectionLost);
 

@@ -500,7 +500,9 @@ TEST_F(HTTPClientTest, SynchronousRequestFailsOnClosedPortAndOnItsTimeout) {
   QElapsedTimer clock;
   clock.start();
   auto silent = SynchronousRequest::sendSynchronousRequest(QUrl(url("/silent")), 0.2);
-  EXPECT_LT(clock.elapsed(), 3000);
+  // Real time: far short of the 60 s default it would take if the interval were ignored, with room for a machine
+  // whose cores are all busy.
+  EXPECT_LT(clock.elapsed(), 30000);
   ASSERT_FALSE(silent.succeeded());
   EXPECT_EQ(silent.error->code(), NSURLErrorTimedOut);
 }

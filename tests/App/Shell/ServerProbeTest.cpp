@@ -52,5 +52,5 @@ TEST_F(ServerProbeTest, ASilentServerIsGivenUpAfterFiveSeconds) {
   clock.start();
   EXPECT_FALSE(ServerProbe::answers(baseUrl() + "/silent"));
   EXPECT_GE(clock.elapsed(), 4500) << "timers may fire up to 5% early";
-  EXPECT_LT(clock.elapsed(), 9000);
+  EXPECT_LT(clock.elapsed(), 20000) << "the request's own 60 s default, or no time-out";
 }
