@@ -17,9 +17,9 @@
 AccountStore::AccountStore()
     : clock_([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }),
       nextUserId_(AccountRoutes::kPlatformUserId + 1),
-      collections_(std::make_shared<CollectionStore>()),
-      points_(std::make_shared<PointsLedger>()),
-      budget_(std::make_shared<UserStoreBudget>()) {
+      budget_(std::make_shared<UserStoreBudget>()),
+      collections_(std::make_shared<CollectionStore>(budget_)),
+      points_(std::make_shared<PointsLedger>()) {
   // 小薇 is female, as her community profile and drawn portrait are.
   const Account sample{AccountRoutes::kSampleUserId, AccountRoutes::kSamplePassword, QStringLiteral("小薇"),
                        QStringLiteral("女")};

@@ -210,7 +210,7 @@ private:
   QList<CardListener> cardListeners_;
   qint64 nextUserId_;
   QSet<qint64> reservedUserIds_;
+  std::shared_ptr<UserStoreBudget> budget_;  // before the stores that count in it
   std::shared_ptr<CollectionStore> collections_;
   std::shared_ptr<PointsLedger> points_;
-  std::shared_ptr<UserStoreBudget> budget_;
 };

@@ -81,7 +81,7 @@ QJsonObject ArticleRoutes::doCollect(const QJsonObject& body) {
   if (!body.value("pageId").isDouble() || !action.isDouble() || userId < 0) return {{"collectResult", 0}};
   const qint64 pageId = BoundedInteger::field(body, "pageId", 0);
   const bool collect = action.toInt() == 1;
-  collections_->setCollected(userId, pageId, collect);
+  if (!collections_->setCollected(userId, pageId, collect)) return {{"collectResult", 0}};
   if (collect) points_->record(userId, PointsLedger::Task::Collect, pageId);
   return {{"collectResult", 1}};
 }

@@ -1,5 +1,12 @@
 #include "CollectionStore.h"
 
+#include "AccountStore.h"
+#include "UserStoreBudget.h"
+
+#include <utility>
+
+CollectionStore::CollectionStore(std::shared_ptr<UserStoreBudget> budget) : budget_(std::move(budget)) {}
+
 QList<qint64> CollectionStore::samplePages() {
   QList<qint64> pages;
   for (qint64 page = 112; page >= 101; --page) pages.append(page);
@@ -21,16 +28,17 @@ std::optional<QDateTime> CollectionStore::collectedAt(qint64 userId, qint64 page
   return moment;
 }
 
-void CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected) {
+bool CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected) {
   std::lock_guard lock(mutex_);
   QList<qint64>& pages = shelf(userId);
   if (!collected) {
-    pages.removeAll(pageId);
-    collectedAt_[userId].remove(pageId);
+    takeOut(userId, pageId);
   } else if (!pages.contains(pageId)) {
+    if (!budget_->charge(AccountStore::budgetKey(userId), UserStoreBudget::kRelationBytes)) return false;
     pages.prepend(pageId);
     collectedAt_[userId].insert(pageId, QDateTime::currentDateTime());
   }
+  return true;
 }
 
 void CollectionStore::startEmpty(qint64 userId) {
@@ -45,11 +53,15 @@ bool CollectionStore::remove(qint64 userId, const QList<qint64>& pageIds) {
   for (qint64 id : pageIds) {
     if (!pages.contains(id)) return false;
   }
-  for (qint64 id : pageIds) {
-    pages.removeAll(id);
-    collectedAt_[userId].remove(id);
-  }
+  for (qint64 id : pageIds) takeOut(userId, id);
   return !pageIds.isEmpty();
+}
+
+void CollectionStore::takeOut(qint64 userId, qint64 pageId) {
+  shelf(userId).removeAll(pageId);
+  // Only what was collected while the server runs has a moment, and a cost.
+  if (collectedAt_[userId].remove(pageId))
+    budget_->credit(AccountStore::budgetKey(userId), UserStoreBudget::kRelationBytes);
 }
 
 QList<qint64>& CollectionStore::shelf(qint64 userId) {

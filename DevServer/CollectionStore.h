@@ -3,17 +3,21 @@
 // article page's collect ("/user/doCollect"), the "收藏" lists and their deletes, and the login reply's
 // "userCollect". Newest first; the sample users start with the sample collections (pages 112 down to 101), an
 // account registered while the server runs with none. A page collected while the server runs keeps the moment it
-// was collected. Kept in memory; safe from any thread.
+// was collected. Each page a user collects while the server runs counts in that user's budget until it is taken
+// out again; the samples cost nothing. Kept in memory; safe from any thread.
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <memory>
 #include <mutex>
 #include <optional>
 
+class UserStoreBudget;
+
 class CollectionStore {
 public:
-  CollectionStore() = default;
+  explicit CollectionStore(std::shared_ptr<UserStoreBudget> budget);
   CollectionStore(const CollectionStore&) = delete;
   CollectionStore& operator=(const CollectionStore&) = delete;
 
@@ -23,8 +27,9 @@ public:
   bool contains(qint64 userId, qint64 pageId) const;
   // When the user collected the page; none for a sample collection.
   std::optional<QDateTime> collectedAt(qint64 userId, qint64 pageId) const;
-  // Collects the page (as the newest, when it was not collected) or takes it out.
-  void setCollected(qint64 userId, qint64 pageId, bool collected);
+  // Collects the page (as the newest, when it was not collected) or takes it out; false, changing nothing, when the
+  // user's budget has no room for one more.
+  bool setCollected(qint64 userId, qint64 pageId, bool collected);
   // A new account's list: empty.
   void startEmpty(qint64 userId);
   // True when every page was collected by the user; those are then gone. Nothing changes otherwise.
@@ -33,6 +38,10 @@ public:
 private:
   // The user's list, made from the samples at the first change.
   QList<qint64>& shelf(qint64 userId);
+  // Takes the page off the user's list, giving back what it cost.
+  void takeOut(qint64 userId, qint64 pageId);
+
+  const std::shared_ptr<UserStoreBudget> budget_;
 
   mutable std::mutex mutex_;
   QHash<qint64, QList<qint64>> shelves_;

@@ -123,6 +123,19 @@ TEST_F(UserStoreBudgetTest, AUserFillingAStoreMeetsItsOwnBudgetAndLeavesAnothers
          return t.content("/page/addComment", QJsonDocument(body).toJson(), who)["commentOK"].toInt() == 1;
        },
        {}},
+      {"article collections",
+       [](UserStoreBudgetTest& t, Actor& who) {
+         // Any page id is taken: each new one is kept.
+         const qint64 page = 700000 + who.asked++;
+         who.kept.append(QString::number(page));
+         const QJsonObject body{{"userId", who.userId}, {"pageId", page}, {"actionType", 1}};
+         return t.content("/user/doCollect", QJsonDocument(body).toJson(), who)["collectResult"].toInt() == 1;
+       },
+       [](UserStoreBudgetTest& t, Actor& who) {
+         const QJsonObject body{{"userId", who.userId}, {"pageId", who.kept.takeLast().toLongLong()}, {"actionType", 0}};
+         return t.content("/user/doCollect", QJsonDocument(body).toJson(), who)["collectResult"].toInt() == 1;
+       },
+       {UserStoreBudget::kRelationBytes * 2, UserStoreBudget::kRelationBytes * 8, 2}},
       {"community comments",
        [&](UserStoreBudgetTest& t, Actor& who) {
          return t.communityKept("/feed/comment", {{"feed_id", "f1"}, {"content", longText}}, who, "comment");
