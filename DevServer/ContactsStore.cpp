@@ -201,8 +201,9 @@ ContactsStore::Answered ContactsStore::processRequest(const QString& userId, con
     const auto missing = std::count_if(std::begin(sides), std::end(sides),
                                        [&](const auto& side) { return !lists(side.first, side.second); });
     if (!budget.charge(userId, missing * UserStoreBudget::kRelationBytes)) return Answered::OverBudget;
-    for (const auto& [owner, other] : sides) {
-      QList<Entry>& entries = entries_[owner];
+    for (const auto& side : sides) {
+      const QString& other = side.second;
+      QList<Entry>& entries = entries_[side.first];
       const auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.friendId == other; });
       if (entry == entries.end()) entries.append({other, 1, userId});
       else entry->status = 1;
