@@ -708,6 +708,10 @@ TEST(ServerBoundsTest, AStopGivesBackThePlacesOfTheWorkItDrops) {
     hold.open.release(DevServer::kMaxOffThreadAnswers);
     stopping.join();
     EXPECT_TRUE(droppedGaveBack);
+    // Only the running work took its way out: the rest would let the next round's work through the hold, to end
+    // before the worker is seen full.
+    while (hold.open.tryAcquire()) {
+    }
   }
   EXPECT_EQ(server.offThreadAnswersHeld(), 0);
   ASSERT_TRUE(server.start());
