@@ -294,8 +294,8 @@ TEST_F(UserLookupsTest, AListOpenedBeforeTheChatConnectsIsNamedOnceItDoes) {
 
   server().messagingHub()->forceCode(QStringLiteral("auth"), 0);
   server().clearOverrides();
-  RunLoop::main().runFor(MessagingKit::kLastReconnectDelay);
-  ASSERT_TRUE(waitFor(chatConnected));
+  // Not runFor: the look-ups the connect sets off are real work, which a jump of the clock would time out.
+  ASSERT_TRUE(waitFor(chatConnected, MessagingKit::kLastReconnectDelay + 10));
   ASSERT_TRUE(waitFor([&] { return titleOfSecondUser() == QStringLiteral("阿杰"); })) << titleOfSecondUser().toStdString();
   ASSERT_TRUE(waitFor([&] { return unnamedRows().isEmpty(); })) << unnamedRows().join(u',').toStdString();
   const QString named = OutsideText::isolated(QStringLiteral("图书馆常客")) + QStringLiteral(" 请求加为好友");
