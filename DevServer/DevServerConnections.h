@@ -12,9 +12,13 @@
 // Each connection's bytes pass its DevServerRequestGate once, as they are read: a request past the gate's bounds,
 // or whose body is larger than its route takes (the BodyLimit asked once its head is read), is answered with the
 // gate's status and the connection closed, with nothing more of it read. A socket holds at most kReadAheadBytes
-// that are not read yet: a client that sends faster than its requests are answered waits in the network. Bodies
-// being read are at most kBodyBytesHeld in all; a request whose body would pass them is answered 503 before its
-// body is read.
+// that are not read yet: a client that sends faster than its requests are answered waits in the network.
+//
+// A body of at most kBodyBytesWithoutPlace is read for anybody (at most one a connection). A larger one takes a
+// place in the room for large bodies, and only for a request whose head shows a user (a live token, the
+// BodyOwner asked): without one a route takes no more than kBodyBytesWithoutPlace (413). Those places are at most
+// kBodyBytesHeld in all and kBodyBytesPerOwner of one user; a body that would pass them is answered 503 before it
+// is read. A body that brings nothing for kBodyStallSeconds closes its connection, its place given back.
 //
 // Connections take turns: a turn serves at most kRequestsPerTurn requests of a connection, and one that has more
 // waiting goes on in a turn of its own after what the event loop has for everybody else, so that nobody's backlog
@@ -25,6 +29,7 @@
 
 #include "DevServerRequestGate.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -40,6 +45,9 @@ public:
   using Clock = std::function<double()>;  // seconds, never going back
   // The largest body the route of a method and a decoded path takes.
   using BodyLimit = std::function<qint64(const QByteArray& method, const QString& path)>;
+  // Whose share of the room for large bodies the head of a request takes: its user as a live token in the head
+  // proves it, "" for none.
+  using BodyOwner = std::function<QString(const DevServerRequest& head)>;
   // A whole request of a connection, to be answered on it.
   using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request)>;
   // A connection whose request asks for a WebSocket, its request still unread in the socket.
@@ -49,13 +57,17 @@ public:
   static constexpr double kSweepSeconds = 0.25;
   static constexpr double kRequestSeconds = 10.0;
   static constexpr int kRequestsPerTurn = 16;
+  static constexpr qint64 kBodyBytesWithoutPlace = 64 * 1024;
   static constexpr qint64 kBodyBytesHeld = 2 * DevServerRequestGate::kMaxBodyBytes;
+  static constexpr qint64 kBodyBytesPerOwner = DevServerRequestGate::kMaxBodyBytes;
+  static constexpr double kBodyStallSeconds = 3.0;
   static constexpr qint64 kReadAheadBytes = 256 * 1024;
   static constexpr qint64 kMaxUnwrittenBytes = 8 * 1024 * 1024;
   static constexpr qint64 kUnwrittenBytesHeld = 64 * 1024 * 1024;
 
   struct Handlers {
     BodyLimit bodyLimit;
+    BodyOwner bodyOwner;
     Answer answer;
     Upgrade upgrade;
   };
@@ -83,7 +95,9 @@ private:
     double deadline = 0;
     double requestDeadline = 0;  // 0 between requests
     DevServerRequestGate gate;
-    qint64 bodyHeld = 0;  // the body being read
+    qint64 bodyHeld = 0;  // the place of the body being read
+    QString bodyOwner;
+    double bodyDeadline = 0;  // while a body holds a place: when it closes unless more of it comes
     bool turnPosted = false;
     bool refused = false;
     bool upgraded = false;
@@ -100,6 +114,12 @@ private:
   bool readBody(Tracked& tracked);
   // The head is read: hands an upgrade over, or admits the body within its route's bound and the bodies held.
   bool headRead(Tracked& tracked);
+  // The largest body the head read may have: its route's, within kBodyBytesWithoutPlace for nobody's (`owner`
+  // set to whose it is).
+  qint64 bodyLimit(const Tracked& tracked, QString& owner) const;
+  // Takes the place of an admitted body; 503 past the room or its owner's share.
+  int placeBody(Tracked& tracked, const QString& owner);
+  void releaseBody(Tracked& tracked);
   // Hands the whole request over; false when its connection has gone with it.
   bool answer(Tracked& tracked);
   void timeRequest(Tracked& tracked, bool wasIdle);
@@ -122,6 +142,7 @@ private:
   int maxConnections_;
   Handlers handlers_;
   qint64 bodyBytesHeld_ = 0;
+  QHash<QString, qint64> bodyBytesOfOwner_;
   std::atomic<qint64> bytesRead_ = 0;
   QByteArray line_;  // where a line of a head is read into
   TrackedMap tracked_;

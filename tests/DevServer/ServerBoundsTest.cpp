@@ -340,29 +340,69 @@ TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRea
   server.stop();
 }
 
-// Bodies being read are bounded in all: a request whose body would pass that bound is answered 503 before its body
-// is sent. A GET ahead of each large declaration (to the route of the largest bodies) in the same write shows when
-// the server has read both.
-TEST(ServerBoundsTest, BodiesBeyondTheServersShareAreRefusedBeforeTheyAreSent) {
+// The room for large bodies being read is shared by user: one user's bodies hold at most its share, everybody's
+// at most the room, and a body that would pass either is answered 503 before it is sent. A body that brings nothing
+// for a while gives its place back, its connection closed on the server's clock. A GET ahead of each large
+// declaration in the same write shows when the server has read both.
+TEST(ServerBoundsTest, LargeBodiesShareTheirRoomByUserAndAStalledOneGivesItsPlaceBack) {
+  auto now = std::make_shared<std::atomic<double>>(0.0);
+  auto clockReads = std::make_shared<std::atomic<int>>(0);
   DevServer server;
+  // Counted after the time is read: a count seen to grow means the server has read the time that stands.
+  server.setClock([now, clockReads] {
+    const double at = now->load();
+    ++*clockReads;
+    return at;
+  });
   ASSERT_TRUE(server.start());
-  auto declare = [&](QTcpSocket& client, qint64 length) {
+  auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
+  auto declare = [&](QTcpSocket& client, qint64 user, qint64 length) {
     client.connectToHost(QHostAddress::LocalHost, server.port());
-    client.write("GET /images/none HTTP/1.1\r\n\r\nPOST /community/feed/create HTTP/1.1\r\nContent-Length: " +
-                 QByteArray::number(length) + "\r\n\r\n");
-    return serveUntil(
-        [&] { return client.bytesAvailable() > 0 || client.state() == QAbstractSocket::UnconnectedState; });
+    client.write("GET /images/none HTTP/1.1\r\n\r\nPOST /community/feed/create HTTP/1.1\r\n" +
+                 AccountRoutes::kUserTokenField + ": " + server.accounts()->issueToken(user).toLatin1() +
+                 "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n");
+    return serveUntil([&] { return client.bytesAvailable() > 0 || closed(client); });
   };
-  const qint64 largest = DevServerRequestGate::kMaxBodyBytes;
-  QTcpSocket first, second, third;
-  ASSERT_TRUE(declare(first, largest));
-  ASSERT_TRUE(declare(second, DevServerConnections::kBodyBytesHeld - largest));
+  auto refused = [&](QTcpSocket& client) {
+    return serveUntil([&] { return closed(client); }) && client.readAll().endsWith("\r\n\r\n503");
+  };
+  // The server has swept at least once since the clock moved.
+  auto swept = [&] {
+    const int readsBefore = *clockReads;
+    return serveUntil([&] { return *clockReads >= readsBefore + 8; });
+  };
+  const qint64 share = DevServerConnections::kBodyBytesPerOwner;
+  const qint64 large = DevServerConnections::kBodyBytesWithoutPlace + 1;
+  const qint64 firstUser = AccountRoutes::kSecondUserId;
+  QTcpSocket first, firstAgain, second, third;
+  ASSERT_TRUE(declare(first, firstUser, share));
+  ASSERT_TRUE(declare(firstAgain, firstUser, large));
+  ASSERT_TRUE(declare(second, firstUser + 1, DevServerConnections::kBodyBytesHeld - share));
+  ASSERT_TRUE(declare(third, firstUser + 2, large));
   EXPECT_TRUE(first.readAll().startsWith("HTTP/1.1 404 "));
   EXPECT_TRUE(second.readAll().startsWith("HTTP/1.1 404 "));
-  ASSERT_TRUE(declare(third, 1));
-  EXPECT_TRUE(serveUntil([&] { return third.state() == QAbstractSocket::UnconnectedState; }));
-  EXPECT_TRUE(third.readAll().endsWith("\r\n\r\n503")) << "the GET was answered, then the POST refused";
-  EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
+  EXPECT_TRUE(refused(firstAgain)) << "past its user's share";
+  EXPECT_TRUE(refused(third)) << "past the room";
+
+  // The first body comes on a little, the second not at all.
+  const qint64 readBefore = server.bytesRead();
+  *now = 1.0;
+  first.write(QByteArray(1000, ' '));
+  ASSERT_TRUE(serveUntil([&] { return server.bytesRead() - readBefore == 1000; }));
+  // The bytes are counted before the server looks at its clock for them.
+  const int readsAfterBytes = *clockReads;
+  ASSERT_TRUE(serveUntil([&] { return *clockReads > readsAfterBytes; }));
+  *now = DevServerConnections::kBodyStallSeconds + 0.5;
+  EXPECT_TRUE(serveUntil([&] { return closed(second); }));
+  ASSERT_TRUE(swept());
+  EXPECT_FALSE(closed(first)) << "a body that comes keeps its place";
+  QTcpSocket thirdAgain;
+  ASSERT_TRUE(declare(thirdAgain, firstUser + 2, share));
+  EXPECT_TRUE(thirdAgain.readAll().startsWith("HTTP/1.1 404 "));
+  ASSERT_TRUE(swept());
+  EXPECT_FALSE(closed(thirdAgain)) << "the stalled body's place was given back";
+  *now = 1.0 + DevServerConnections::kBodyStallSeconds + 0.5;
+  EXPECT_TRUE(serveUntil([&] { return closed(first); }));
   server.stop();
 }
 
@@ -550,8 +590,9 @@ TEST(ServerBoundsTest, EveryRequestOfAConnectionIsReadWithinTheSameBounds) {
   const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nContent-Length: 419430400\r\n\r\n";
   const qint64 mebibyte = 1024 * 1024;
   const QByteArray body(mebibyte, 'b');
-  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nContent-Length: " +
-                               QByteArray::number(mebibyte) + "\r\n\r\n";
+  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\n" + AccountRoutes::kUserTokenField + ": " +
+                               server.accounts()->issueToken(AccountRoutes::kSecondUserId).toLatin1() +
+                               "\r\nContent-Length: " + QByteArray::number(mebibyte) + "\r\n\r\n";
   const struct {
     const char* name;
     QList<std::pair<QByteArray, int>> pieces;
