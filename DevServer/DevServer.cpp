@@ -62,7 +62,7 @@ public:
           return owner_.bodyLimit(QString::fromLatin1(method), path);
         },
         [this](const DevServerRequest& head) { return owner_.bodyOwner(head); },
-        [this](QTcpSocket* socket, DevServerRequest request) { handle(socket, std::move(request)); },
+        [this](QTcpSocket* socket, DevServerRequest request) { return handle(socket, std::move(request)); },
         [this](QTcpSocket* socket) { upgrade(socket); }};
     connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_,
                                             std::move(handlers), this);
@@ -118,7 +118,8 @@ private:
     Q_EMIT socket->readyRead();
   }
 
-  void handle(QTcpSocket* socket, DevServerRequest request) {
+  // Whether the answer went; its connection is read no further until it did.
+  bool handle(QTcpSocket* socket, DevServerRequest request) {
     DevServerReply reply = owner_.route(request);
     auto entry = std::make_shared<Outgoing>(Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket}), {}});
     if (!outgoing_.contains(socket))
@@ -130,11 +131,12 @@ private:
             owner_.logHandled(request);
             QMetaObject::invokeMethod(this, [this, entry, socket, done] { settle(*entry, socket, done); });
           });
-      if (started) return;
+      if (started) return false;
       reply = DevServerReply::error(503);
     }
     owner_.logHandled(std::move(request));
     settle(*entry, socket, reply);
+    return true;
   }
 
   void settle(Outgoing& entry, QTcpSocket* socket, const DevServerReply& reply) {
@@ -147,6 +149,7 @@ private:
       waiting.pop_front();
       deliver(next->held, *next->reply);
     }
+    if (waiting.empty() && connections_) connections_->answerWent(socket);
   }
 
   void deliver(const std::shared_ptr<HeldResponder>& held, const DevServerReply& reply) {

@@ -80,6 +80,7 @@ void DevServerConnections::serve(QTcpSocket* socket) {
     socket->skip(socket->bytesAvailable());
     return;
   }
+  if (found->second.answerWaiting) return;
   touch(socket);
   int answered = 0;
   while (answered < kRequestsPerTurn) {
@@ -208,10 +209,20 @@ bool DevServerConnections::answer(Tracked& tracked) {
   if (tracked.refused) return false;
   releaseBody(tracked);
   tracked.requestDeadline = 0;
-  handlers_.answer(socket, tracked.gate.take());
+  const bool went = handlers_.answer(socket, tracked.gate.take());
   // The answer may have closed the connection.
   const auto found = tracked_.find(socket);
-  return found != tracked_.end() && !found->second.refused && socket->isOpen();
+  if (found == tracked_.end() || found->second.refused || !socket->isOpen()) return false;
+  found->second.answerWaiting = !went;
+  return went;
+}
+
+void DevServerConnections::answerWent(QTcpSocket* socket) {
+  const auto found = tracked_.find(socket);
+  if (found == tracked_.end() || !found->second.answerWaiting) return;
+  found->second.answerWaiting = false;
+  // What came meanwhile waits in the socket, which tells of no more until it is read.
+  postTurn(found->second);
 }
 
 void DevServerConnections::timeRequest(Tracked& tracked, bool wasIdle) {

@@ -24,7 +24,8 @@
 // waiting goes on in a turn of its own after what the event loop has for everybody else, so that nobody's backlog
 // holds the thread that answers the others and the chat. A client that sends a request while it leaves more than
 // kMaxUnwrittenBytes of answers unread is dropped, and while everybody's unread answers pass kUnwrittenBytesHeld
-// so is the one leaving the most: what a client does not read stays in memory.
+// so is the one leaving the most: what a client does not read stays in memory. While an answer waits (for the
+// server's worker) nothing more of its connection is read, so that no answer waits behind it unsent.
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
 
 #include "DevServerRequestGate.h"
@@ -48,8 +49,9 @@ public:
   // Whose share of the room for large bodies the head of a request takes: its user as a live token in the head
   // proves it, "" for none.
   using BodyOwner = std::function<QString(const DevServerRequest& head)>;
-  // A whole request of a connection, to be answered on it.
-  using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request)>;
+  // A whole request of a connection, to be answered on it: true once its answer went, false while it waits (then
+  // answerWent() tells when it went).
+  using Answer = std::function<bool(QTcpSocket* socket, DevServerRequest request)>;
   // A connection whose request asks for a WebSocket, its request still unread in the socket.
   using Upgrade = std::function<void(QTcpSocket* socket)>;
 
@@ -82,6 +84,8 @@ public:
   // The hub took the connection of this peer: it is no longer this server's. Answers the socket under the
   // WebSocket (the WebSocket's to delete), null when none is known.
   QTcpSocket* handedOver(const QHostAddress& peer, quint16 port);
+  // The answer that waited on the connection went: the connection is read on.
+  void answerWent(QTcpSocket* socket);
   // Every byte taken out of the connections' sockets so far (any thread).
   qint64 bytesRead() const { return bytesRead_; }
 
@@ -98,6 +102,7 @@ private:
     qint64 bodyHeld = 0;  // the place of the body being read
     QString bodyOwner;
     double bodyDeadline = 0;  // while a body holds a place: when it closes unless more of it comes
+    bool answerWaiting = false;
     bool turnPosted = false;
     bool refused = false;
     bool upgraded = false;

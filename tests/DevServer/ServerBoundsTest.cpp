@@ -725,6 +725,47 @@ TEST(ServerBoundsTest, PicturesAreDecodedAwayFromTheThreadThatAnswersRequests) {
   server.stop();
 }
 
+// An answer that waits for the worker holds back its connection: nothing more of it is read meanwhile, so that no
+// answer piles up unsent behind it, and what the client sent after it is answered in order once it went.
+TEST(ServerBoundsTest, NothingMoreOfAConnectionIsReadWhileItsAnswerWaitsForTheWorker) {
+  DevServer server;
+  ASSERT_TRUE(server.start());
+  WorkerHold hold;
+  hold.install(server);
+  const qint64 user = AccountRoutes::kSecondUserId;
+  const QByteArray upload = portraitUpload(user, server.accounts()->issueToken(user).toLatin1());
+  const QByteArray missing = "GET /images/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  // More than a socket reads ahead: the rest waits in the network until the connection is read on.
+  const int behind = int(2 * DevServerConnections::kReadAheadBytes / missing.size());
+  const qint64 readBefore = server.bytesRead();
+  Clients clients(server.port());
+  QTcpSocket* uploader = clients.connected(upload + missing.repeated(behind));
+  ASSERT_TRUE(serveUntil([&] { return hold.started.available() > 0; }));
+  // Another client answered: the server went on past the uploader's turn.
+  QTcpSocket* other = clients.connected(missing);
+  ASSERT_TRUE(serveUntil([&] { return other->bytesAvailable() > 0; }));
+  EXPECT_EQ(server.bytesRead() - readBefore, upload.size() + missing.size()) << "the upload alone was read";
+  EXPECT_EQ(server.requestCount("/images/none"), 1);
+
+  hold.open.release();
+  QByteArray answers;
+  int notFound = 0;
+  qsizetype scanned = 0;
+  ASSERT_TRUE(serveUntil([&] {
+    answers += uploader->readAll();
+    for (qsizetype at = answers.indexOf("HTTP/1.1 404", scanned); at >= 0; at = answers.indexOf("HTTP/1.1 404", at + 1)) {
+      ++notFound;
+      scanned = at + 1;
+    }
+    return notFound == behind;
+  }, 20.0)) << notFound << " of " << behind;
+  EXPECT_TRUE(answers.startsWith("HTTP/1.1 200"));
+  EXPECT_LT(answers.indexOf("\"updateResult\":1"), answers.indexOf("HTTP/1.1 404"));
+  EXPECT_EQ(server.bytesRead() - readBefore, upload.size() + (behind + 1) * missing.size()) << "each byte read once";
+  server.setOffThreadStart({});
+  server.stop();
+}
+
 // A stop drops the work waiting on the worker unrun; the places it held are given back, so that the server
 // started again has all of them.
 TEST(ServerBoundsTest, AStopGivesBackThePlacesOfTheWorkItDrops) {
