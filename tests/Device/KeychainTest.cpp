@@ -282,6 +282,10 @@ bool unlockKeyring() {
   return unlocked.type() == QDBusMessage::ReplyMessage;
 }
 
+// Without a display gnome-keyring ends a prompt itself once its prompter fails to start, which under load takes
+// seconds; a dismissal before that ends the daemon (gnome-keyring 42). The bound leaves the keyring that time.
+constexpr int kPromptNobodySeesMs = 10000;
+
 // Against the session keyring (the ctest entry Keychain.SessionKeyring), without a display for a prompt: a login's
 // password goes to the keyring; a cookie written after the keyring was locked again cannot be kept there (nobody
 // can answer its prompt), so it goes to the files and the sandbox moves to them. The next launch, with the keyring
@@ -291,7 +295,7 @@ TEST(KeychainAuto, ASaveTheKeyringRefusesAfterEarlierSavesStrandsNoSecret) {
     GTEST_SKIP() << "the ctest entry Keychain.SessionKeyring runs this";
   }
   Settings::setValue("keychainStore", "auto");
-  SecretServiceStore::setAnswerBoundForTests(1000);
+  SecretServiceStore::setAnswerBoundForTests(kPromptNobodySeesMs);
   ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
   EXPECT_EQ(KeychainChoice::read().chosen, KeychainStore::SecretService);
 
@@ -335,7 +339,7 @@ TEST(KeychainAuto, DeletesALockedKeyringKeptWaitingAreCarriedOutByALaunchThatFin
   }
   Keychain::reset(TestResets::key());
   Settings::setValue("keychainStore", "auto");
-  SecretServiceStore::setAnswerBoundForTests(1000);
+  SecretServiceStore::setAnswerBoundForTests(kPromptNobodySeesMs);
   const std::pair<QString, QString> login[] = {{"Vorla", "x"}, {"Vorla", "a"}, {"Vorla", "data"}, {"Vorla", "wechat"}};
   for (const auto& [service, account] : login) ASSERT_TRUE(Keychain::setPassword("secret", service, account));
   ASSERT_EQ(KeychainChoice::read().chosen, KeychainStore::SecretService);
