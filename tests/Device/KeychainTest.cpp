@@ -2,6 +2,7 @@
 #include "Device/KeychainChoice.h"
 #include "Device/KeychainFileStore.h"
 #include "Device/SecretServiceStore.h"
+#include "Foundation/InstallationId.h"
 #include "Foundation/MessageBus.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -363,6 +364,69 @@ TEST(KeychainAuto, DeletesALockedKeyringKeptWaitingAreCarriedOutByALaunchThatFin
   ASSERT_TRUE(RunLoop::main().runUntil([] { return KeychainChoice::read().removals.isEmpty(); }, 20.0));
   for (const auto& [service, account] : login)
     EXPECT_FALSE(Keychain::passwordForService(service, account)) << "left in the keyring: " << account.toStdString();
+  SecretServiceStore::setAnswerBoundForTests(0);
+}
+
+// Against the session keyring: a logout while it is locked leaves its deletes owed, and the next login's save finds
+// it locked; its prompt is cancelled (nobody can answer it here), so the sandbox keeps its secrets in the files.
+// Launches with the keyring still locked read the files at once and ask nobody, the deletes staying owed; the first
+// launch that finds it unlocked carries them out, again asking nobody.
+TEST(KeychainAuto, ASandboxThatDeclinedTheKeyringIsNotAskedAtItsLaunchesAndItsLeftoversGoOnceItIsUnlocked) {
+  if (!qEnvironmentVariableIsSet("VORLA_EXPECT_KEYRING")) {
+    GTEST_SKIP() << "the ctest entry Keychain.SessionKeyring runs this";
+  }
+  Keychain::reset(TestResets::key());
+  Settings::setValue("keychainStore", "auto");
+  SecretServiceStore::setAnswerBoundForTests(kPromptNobodySeesMs);
+  const std::pair<QString, QString> login[] = {{"Vorla", "x"}, {"Vorla", "a"}};
+  for (const auto& [service, account] : login) ASSERT_TRUE(Keychain::setPassword("old", service, account));
+  ASSERT_EQ(KeychainChoice::read().chosen, KeychainStore::SecretService);
+  ASSERT_TRUE(lockKeyring());
+
+  for (const auto& [service, account] : login) Keychain::deletePasswordInBackground(service, account);
+  Keychain::reconsiderStore();
+  ASSERT_TRUE(Keychain::setPassword("new", "Vorla", "x"));
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return !Keychain::isWaitingForKeyring(); }, 20.0));
+  ASSERT_EQ(KeychainChoice::read().chosen, KeychainStore::Files) << "the cancel moved the sandbox";
+  ASSERT_EQ(KeychainChoice::read().removals.size(), 2);
+
+  // A launch: what the work that reads found when the reads were released; kept alive for work that waited.
+  struct LaunchRead {
+    bool atRelease = false;
+    std::optional<QString> password;
+  };
+  const auto launch = [] {
+    Keychain::reset(TestResets::key());
+    auto found = std::make_shared<LaunchRead>();
+    Keychain::holdReads();
+    Keychain::whenReadable([found] {
+      found->atRelease = true;
+      found->password = Keychain::passwordForService("Vorla", "x");
+    });
+    Keychain::releaseReads();
+    return *found;
+  };
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const LaunchRead read = launch();
+    ASSERT_TRUE(read.atRelease) << "the launch's reads waited for the keyring";
+    EXPECT_FALSE(Keychain::isWaitingForKeyring()) << "a person was asked for the keyring";
+    EXPECT_EQ(read.password, QStringLiteral("new"));
+    EXPECT_EQ(KeychainChoice::read().removals.size(), 2) << "a locked keyring keeps the deletes owed";
+  }
+
+  ASSERT_TRUE(unlockKeyring());
+  const LaunchRead read = launch();
+  EXPECT_EQ(read.password, QStringLiteral("new"));
+  EXPECT_FALSE(Keychain::isWaitingForKeyring());
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return KeychainChoice::read().removals.isEmpty(); }, 20.0));
+  const QString keyringName = QString::fromLatin1(InstallationId::value("keychain", 16).toHex());
+  for (const auto& [service, account] : login) {
+    const auto left = SecretServiceStore::dataForService(keyringName + u'/' + service, account);
+    EXPECT_EQ(left.reach, SecretServiceStore::Reach::Answered);
+    EXPECT_FALSE(left.value) << "left in the keyring: " << account.toStdString();
+  }
+  Keychain::deletePasswordForService("Vorla", "x");
   SecretServiceStore::setAnswerBoundForTests(0);
 }
 
