@@ -5,6 +5,7 @@
 #include "AccountStore.h"
 #include "CommentRoutes.h"
 #include "CommunityRoutes.h"
+#include "CraftedFiles.h"
 #include "DevServer.h"
 #include "DevServerConnections.h"
 #include "DevServerRequestGate.h"
@@ -12,12 +13,9 @@
 #include "ServerThreadEvents.h"
 #include "UploadedPortrait.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <functional>
 #include <gtest/gtest.h>
@@ -78,16 +76,7 @@ QByteArray communitySession(DevServer& server, qint64 user) {
 
 // A post of one photo of noise, well past the body taken without a login.
 QByteArray picturePost() {
-  QImage noise(256, 256, QImage::Format_RGB32);
-  QRandomGenerator random(11);
-  for (int y = 0; y < noise.height(); ++y) {
-    auto* row = reinterpret_cast<quint32*>(noise.scanLine(y));
-    for (int x = 0; x < noise.width(); ++x) row[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
-  }
-  QByteArray photo;
-  QBuffer buffer(&photo);
-  buffer.open(QIODevice::WriteOnly);
-  noise.save(&buffer, "JPEG", 90);
+  const QByteArray photo = CraftedFiles::noisyJpeg({256, 256}, 90, 11);
   const QJsonObject body{{"content", "图书馆的晚上"}, {"images", QJsonArray{QString::fromLatin1(photo.toBase64())}}};
   return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
