@@ -5,11 +5,13 @@
 // field (400), and a declared body larger than its route takes (413, told before any of the body is read).
 //
 // A head is `METHOD target HTTP/1.x`, then `name: value` lines of token names, none continued on the next (400:
-// readers differ on such lines), then a blank line; blank lines before the request line are passed over. read()
+// readers differ on such lines), then a blank line; blank lines before the request line are passed over. A head
+// holding a NUL or a CR not ending its line, a standard method spelled otherwise than the standard spells it (`get`),
+// an HTTP/1.1 request without a Host or a request with two are refused too (400). read()
 // stops at the end of each head: the caller looks at the head (its route, an upgrade) and admits its body within
 // the route's bound, or refuses it; then read() takes the body, and take() hands the whole request over. An upgrade
-// to a WebSocket (a Connection that mentions "upgrade" and an Upgrade of exactly "websocket", repeated fields
-// joined) is the hub's: the caller hands its connection over instead of admitting a body.
+// to a WebSocket (a Connection that lists the option "upgrade" and an Upgrade of exactly "websocket", repeated
+// fields joined) is the hub's: the caller hands its connection over instead of admitting a body.
 
 #include "DevServerRequest.h"
 
@@ -88,6 +90,8 @@ private:
   bool transferCoded_ = false;
   JoinedField connection_;
   JoinedField upgrade_;
+  int hosts_ = 0;
+  bool http10_ = false;
   bool upgrades_ = false;
   QByteArray body_;
   int refused_ = 0;
