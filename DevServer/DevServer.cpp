@@ -35,16 +35,12 @@
 namespace {
 
 // A connection an answer is written to, kept past its handler (delayed or silent answers). The socket may go away
-// first: the client gave up or the server closed it; then nothing is written.
+// first: the client gave up or the server closed it; then nothing is written. The answer to a HEAD is its head
+// alone.
 struct HeldResponder {
   QPointer<QTcpSocket> socket;
+  bool headOnly = false;
 };
-
-void write(HeldResponder& held, const DevServerReply& reply) {
-  if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState) return;
-  held.socket->write(reply.head());
-  held.socket->write(reply.body);
-}
 
 }  // namespace
 
@@ -115,8 +111,10 @@ private:
   }
 
   void handle(QTcpSocket* socket, DevServerRequest request) {
+    const bool headOnly = request.method == u"HEAD";
     DevServerReply reply = owner_.route(request);
-    auto entry = std::make_shared<Outgoing>(Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket}), {}});
+    auto entry = std::make_shared<Outgoing>(
+        Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket, headOnly}), {}});
     if (!outgoing_.contains(socket))
       connect(socket, &QObject::destroyed, this, [this, socket] { outgoing_.erase(socket); });
     outgoing_[socket].push_back(entry);
@@ -151,10 +149,17 @@ private:
     } else if (reply.silent) {
       silent_.push_back(held);
     } else if (reply.delay > 0.0) {
-      QTimer::singleShot(int(reply.delay * 1000.0), this, [held, reply] { write(*held, reply); });
+      QTimer::singleShot(int(reply.delay * 1000.0), this, [this, held, reply] { write(*held, reply); });
     } else {
       write(*held, reply);
     }
+  }
+
+  void write(const HeldResponder& held, const DevServerReply& reply) {
+    QTcpSocket* socket = held.socket;
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
+    socket->write(reply.head());
+    if (!held.headOnly) socket->write(reply.body);
   }
 
   DevServer& owner_;
