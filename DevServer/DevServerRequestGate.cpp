@@ -161,6 +161,8 @@ int DevServerRequestGate::headEnded() {
   if (transferCoded_) return 411;
   if (!lengthSeen_) declaredBody_ = 0;
   upgrades_ = asksUpgrade(connection_.joined, upgrade_.joined);
+  endsConnection_ =
+      listsOption(connection_.joined, "close") || (http10_ && !listsOption(connection_.joined, "keep-alive"));
   // A WebSocket's handshake carries no body: what would follow it is the socket's.
   if (upgrades_ && declaredBody_ > 0) return 400;
   state_ = State::HeadRead;
@@ -205,7 +207,7 @@ void DevServerRequestGate::clearHead() {
   fields_.clear();
   declaredBody_ = 0;
   lengthSeen_ = badLength_ = transferCoded_ = upgrades_ = false;
-  http10_ = false;
+  http10_ = endsConnection_ = false;
   hosts_ = 0;
   connection_ = upgrade_ = JoinedField();
 }

@@ -56,6 +56,9 @@ public:
   QString path() const;
   bool asksUpgrade() const { return upgrades_; }
   qint64 declaredBody() const { return declaredBody_; }
+  // Whether the connection ends with this request's answer: its Connection lists "close", or it is of HTTP/1.0
+  // without "keep-alive".
+  bool endsConnection() const { return endsConnection_; }
   // What the body being read still lacks.
   qint64 bodyLeft() const { return declaredBody_ - body_.size(); }
 
@@ -93,6 +96,7 @@ private:
   int hosts_ = 0;
   bool http10_ = false;
   bool upgrades_ = false;
+  bool endsConnection_ = false;
   QByteArray body_;
   int refused_ = 0;
 };
