@@ -161,7 +161,17 @@ bool DevServerConnections::headRead(Tracked& tracked) {
   }
   tracked.bodyHeld = gate.declaredBody();
   bodyBytesHeld_ += tracked.bodyHeld;
+  if (gate.expectsContinue() && gate.state() == DevServerRequestGate::State::Body) askForBody(tracked);
   return true;
+}
+
+void DevServerConnections::askForBody(Tracked& tracked) {
+  // An interim answer goes after the answers to the requests before it.
+  if (tracked.unanswered > 0) {
+    tracked.continueOwed = true;
+    return;
+  }
+  tracked.socket->write("HTTP/1.1 100 Continue\r\n\r\n");
 }
 
 bool DevServerConnections::readBody(Tracked& tracked) {
@@ -185,6 +195,7 @@ bool DevServerConnections::answer(Tracked& tracked) {
   if (tracked.refused) return false;
   bodyBytesHeld_ -= std::exchange(tracked.bodyHeld, 0);
   tracked.requestDeadline = 0;
+  tracked.continueOwed = false;  // its body came without waiting
   const bool ends = tracked.gate.endsConnection();
   if (ends) {
     tracked.lastTaken = true;
@@ -202,6 +213,7 @@ void DevServerConnections::answered(QTcpSocket* socket) {
   if (found == tracked_.end()) return;
   Tracked& tracked = found->second;
   if (tracked.unanswered > 0) --tracked.unanswered;
+  if (tracked.unanswered == 0 && std::exchange(tracked.continueOwed, false) && !tracked.refused) askForBody(tracked);
   endOnceAnswered(tracked);
 }
 

@@ -11,7 +11,9 @@
 //
 // A connection ends with the answer to a request that asks so (a Connection of "close", or HTTP/1.0 without
 // "keep-alive"): nothing sent after that request is read. One whose client has ended its sending (a half-close) is
-// answered every request it sent, then closed.
+// answered every request it sent, then closed. A body whose client expects it (Expect: 100-continue) is asked for
+// with a 100 Continue once it is admitted and the answers before it are out; one that is not admitted is refused
+// at once, as always.
 //
 // Each connection's bytes pass its DevServerRequestGate once, as they are read: a request past the gate's bounds,
 // or whose body is larger than its route takes (the BodyLimit asked once its head is read), is answered with the
@@ -97,6 +99,7 @@ private:
     bool upgraded = false;
     int unanswered = 0;         // requests handed over whose answers are not written yet
     bool lastTaken = false;     // the request that ends the connection is handed over
+    bool continueOwed = false;  // a 100 Continue waits for the answers before it
     QPointer<HalfCloseHold> hold;
   };
   using TrackedMap = std::unordered_map<QTcpSocket*, Tracked>;
@@ -115,6 +118,7 @@ private:
   bool answer(Tracked& tracked);
   void timeRequest(Tracked& tracked, bool wasIdle);
   void postTurn(Tracked& tracked);
+  void askForBody(Tracked& tracked);
   // Once the answers of a connection whose last request is taken, or whose client has ended its sending, are out:
   // reads no more, and closes.
   void endOnceAnswered(Tracked& tracked);

@@ -39,7 +39,7 @@ bool misspelledMethod(QByteArrayView method) {
                      [method](QByteArrayView standard) { return method != standard && namedAs(method, standard); });
 }
 
-// Whether a field's comma-separated list of options holds `option`.
+// Whether a field's comma-separated list of options (a Connection's, an Expect's) holds `option`.
 bool listsOption(QByteArrayView list, QByteArrayView option) {
   const QList<QByteArray> options = list.toByteArray().split(',');
   return std::any_of(options.begin(), options.end(),
@@ -149,6 +149,8 @@ int DevServerRequestGate::headerField(QByteArrayView line) {
     connection_.append(value);
   } else if (namedAs(name, "upgrade")) {
     upgrade_.append(value);
+  } else if (namedAs(name, "expect")) {
+    expect_.append(value);
   } else if (namedAs(name, "host")) {
     ++hosts_;
   }
@@ -163,6 +165,7 @@ int DevServerRequestGate::headEnded() {
   upgrades_ = asksUpgrade(connection_.joined, upgrade_.joined);
   endsConnection_ =
       listsOption(connection_.joined, "close") || (http10_ && !listsOption(connection_.joined, "keep-alive"));
+  expectsContinue_ = !http10_ && listsOption(expect_.joined, "100-continue");
   // A WebSocket's handshake carries no body: what would follow it is the socket's.
   if (upgrades_ && declaredBody_ > 0) return 400;
   state_ = State::HeadRead;
@@ -207,7 +210,7 @@ void DevServerRequestGate::clearHead() {
   fields_.clear();
   declaredBody_ = 0;
   lengthSeen_ = badLength_ = transferCoded_ = upgrades_ = false;
-  http10_ = endsConnection_ = false;
+  http10_ = endsConnection_ = expectsContinue_ = false;
   hosts_ = 0;
-  connection_ = upgrade_ = JoinedField();
+  connection_ = upgrade_ = expect_ = JoinedField();
 }

@@ -59,6 +59,8 @@ public:
   // Whether the connection ends with this request's answer: its Connection lists "close", or it is of HTTP/1.0
   // without "keep-alive".
   bool endsConnection() const { return endsConnection_; }
+  // Whether its client waits for a 100 Continue before it sends the body (HTTP/1.1 only).
+  bool expectsContinue() const { return expectsContinue_; }
   // What the body being read still lacks.
   qint64 bodyLeft() const { return declaredBody_ - body_.size(); }
 
@@ -93,10 +95,12 @@ private:
   bool transferCoded_ = false;
   JoinedField connection_;
   JoinedField upgrade_;
+  JoinedField expect_;
   int hosts_ = 0;
   bool http10_ = false;
   bool upgrades_ = false;
   bool endsConnection_ = false;
+  bool expectsContinue_ = false;
   QByteArray body_;
   int refused_ = 0;
 };

@@ -1,6 +1,6 @@
 // A connection's life as HTTP/1.1 clients (curl, scripts over a raw socket) expect it: it ends with the answer to a
-// request that asks so, a client that ends its sending still gets every answer, and a HEAD is answered with a head
-// alone.
+// request that asks so, a client that ends its sending still gets every answer, a HEAD is answered with a head
+// alone, and a body the client holds back until asked for is asked for in its turn.
 #include "DevServerConnections.h"
 #include "DevServerFixture.h"
 #include "ServerThreadEvents.h"
@@ -16,6 +16,7 @@ using ServerThreadEvents::serveUntil;
 
 const QByteArray kGet = "GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n";
 const QByteArray kLate = "GET /late HTTP/1.1\r\nHost: a\r\n\r\n";
+const QByteArray kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // One connection as a raw client holds it: what it sent, what came back, and whether the server closed it.
 class RawConnection {
@@ -136,4 +137,38 @@ TEST_F(DevServerConnectionsTest, AHeadIsAnsweredWithTheHeadAlone) {
   const QByteArray expected = missing.head() + missing.head() + missing.body;
   EXPECT_TRUE(serveUntil([&] { return client.received().size() >= expected.size() || client.closed(); }));
   EXPECT_EQ(client.received(), expected);
+}
+
+// A client that waits before it sends a body is asked for it once the body is admitted and the answers before it
+// are out; one that will not be taken is refused at once; an HTTP/1.0 client is never asked.
+TEST_F(DevServerConnectionsTest, ABodyTheClientHoldsBackIsAskedForInItsTurn) {
+  const QByteArray expecting =
+      "POST /images/none HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n";
+  const QByteArray tooLarge = "POST /images/none HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: " +
+                              QByteArray::number(DevServer::kDefaultBodyBytes + 1) + "\r\n\r\n";
+  const struct {
+    const char* name;
+    QByteArray first;
+    QByteArray body;  // sent once the server asks for it
+    QList<int> statuses;
+  } cases[] = {
+      {"a body within its route's bound", expecting, "hello", {100, 404}},
+      {"after a late answer", kLate + expecting, "hello", {200, 100, 404}},
+      {"a body past its route's bound", tooLarge, {}, {413}},
+      {"HTTP/1.0, its body sent at once",
+       "POST /images/none HTTP/1.0\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\nhello",
+       {},
+       {404}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawConnection client(server().port());
+    client.send(c.first);
+    if (!c.body.isEmpty()) {
+      ASSERT_TRUE(serveUntil([&] { return client.received().contains(kContinue) || client.closed(); }));
+      client.send(c.body);
+    }
+    EXPECT_TRUE(client.waitForAnswers(c.statuses.size()));
+    EXPECT_EQ(client.statuses(), c.statuses);
+  }
 }
