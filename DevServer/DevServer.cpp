@@ -38,16 +38,13 @@ static_assert(DevServer::kDefaultBodyBytes <= DevServerConnections::kBodyBytesWi
 namespace {
 
 // A connection an answer is written to, kept past its handler (delayed or silent answers). The socket may go away
-// first: the client gave up or the server closed it; then nothing is written.
+// first: the client gave up or the server closed it; then nothing is written. The answer to a HEAD is its head
+// alone; the one that ends the connection says so.
 struct HeldResponder {
   QPointer<QTcpSocket> socket;
+  bool headOnly = false;
+  bool endsConnection = false;
 };
-
-void write(HeldResponder& held, const DevServerReply& reply) {
-  if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState) return;
-  held.socket->write(reply.head());
-  held.socket->write(reply.body);
-}
 
 }  // namespace
 
@@ -62,7 +59,7 @@ public:
           return owner_.bodyLimit(QString::fromLatin1(method), path);
         },
         [this](const DevServerRequest& head) { return owner_.bodyOwner(head); },
-        [this](QTcpSocket* socket, DevServerRequest request) { return handle(socket, std::move(request)); },
+        [this](QTcpSocket* socket, DevServerRequest request, bool ends) { handle(socket, std::move(request), ends); },
         [this](QTcpSocket* socket) { upgrade(socket); }};
     connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_,
                                             std::move(handlers), this);
@@ -118,10 +115,11 @@ private:
     Q_EMIT socket->readyRead();
   }
 
-  // Whether the answer went; its connection is read no further until it did.
-  bool handle(QTcpSocket* socket, DevServerRequest request) {
+  void handle(QTcpSocket* socket, DevServerRequest request, bool ends) {
+    const bool headOnly = request.method == u"HEAD";
     DevServerReply reply = owner_.route(request);
-    auto entry = std::make_shared<Outgoing>(Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket}), {}});
+    auto entry = std::make_shared<Outgoing>(
+        Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket, headOnly, ends}), {}});
     if (!outgoing_.contains(socket))
       connect(socket, &QObject::destroyed, this, [this, socket] { outgoing_.erase(socket); });
     outgoing_[socket].push_back(entry);
@@ -131,12 +129,11 @@ private:
             owner_.logHandled(request);
             QMetaObject::invokeMethod(this, [this, entry, socket, done] { settle(*entry, socket, done); });
           });
-      if (started) return false;
+      if (started) return;
       reply = DevServerReply::error(503);
     }
     owner_.logHandled(std::move(request));
     settle(*entry, socket, reply);
-    return true;
   }
 
   void settle(Outgoing& entry, QTcpSocket* socket, const DevServerReply& reply) {
@@ -149,7 +146,6 @@ private:
       waiting.pop_front();
       deliver(next->held, *next->reply);
     }
-    if (waiting.empty() && connections_) connections_->answerWent(socket);
   }
 
   void deliver(const std::shared_ptr<HeldResponder>& held, const DevServerReply& reply) {
@@ -158,10 +154,19 @@ private:
     } else if (reply.silent) {
       silent_.push_back(held);
     } else if (reply.delay > 0.0) {
-      QTimer::singleShot(int(reply.delay * 1000.0), this, [held, reply] { write(*held, reply); });
+      QTimer::singleShot(int(reply.delay * 1000.0), this, [this, held, reply] { write(*held, reply); });
     } else {
       write(*held, reply);
     }
+  }
+
+  void write(const HeldResponder& held, DevServerReply reply) {
+    QTcpSocket* socket = held.socket;
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
+    if (held.endsConnection) reply.withHeader("Connection", "close");
+    socket->write(reply.head());
+    if (!held.headOnly) socket->write(reply.body);
+    connections_->answered(socket);
   }
 
   DevServer& owner_;
