@@ -22,7 +22,6 @@ namespace {
 constexpr int kInvalidSession = 10005;
 constexpr int kNotLoggedIn = 10003;
 constexpr int kBadRequest = 50001;
-const QByteArray kTokenField = "X-Community-Token";
 
 DevServerReply envelope(const CommunityStore::Result& result) {
   if (const int* code = std::get_if<int>(&result))
@@ -38,7 +37,7 @@ QJsonValue pageJson(const CommunityStore::Page& page) {
 
 // Who asks: empty without a token; nothing for a token the service does not know.
 std::optional<QString> viewer(const CommunityStore& store, const DevServerRequest& request) {
-  const QString token = QString::fromLatin1(request.header(kTokenField));
+  const QString token = QString::fromLatin1(request.header(CommunityRoutes::kTokenField));
   if (token.isEmpty()) return QString();
   return store.sessionUser(token);
 }
@@ -300,7 +299,7 @@ void installNotices(DevServer& server, const Context& c) {
     return result;
   });
   server.addJsonRoute("POST", CommunityRoutes::basePath() + "/user/logout", [c](const DevServerRequest& request) {
-    const QString token = QString::fromLatin1(request.header(kTokenField));
+    const QString token = QString::fromLatin1(request.header(CommunityRoutes::kTokenField));
     if (token.isEmpty() || !c.store->sessionUser(token)) return envelope(kInvalidSession);
     c.store->forgetSession(token);
     c.sessions->forget(token);

@@ -5,6 +5,7 @@
 // travel as query values or JSON body fields. On a server started with scripting, "POST /community/test/force" is
 // the switch that makes one route answer a given code.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -17,6 +18,8 @@ public:
   CommunityRoutes() = delete;
 
   static QString basePath() { return QStringLiteral("/community"); }
+  // The header field of the session token.
+  static inline const QByteArray kTokenField = "X-Community-Token";
 
   static std::shared_ptr<CommunityStore> install(DevServer& server, const std::shared_ptr<AccountStore>& accounts);
 };

@@ -32,6 +32,9 @@
 #include <unordered_map>
 #include <vector>
 
+// Logins, registrations and resets carry no live token: their bodies need no place.
+static_assert(DevServer::kDefaultBodyBytes <= DevServerConnections::kBodyBytesWithoutPlace);
+
 namespace {
 
 // A connection an answer is written to, kept past its handler (delayed or silent answers). The socket may go away
@@ -55,6 +58,7 @@ public:
         [this](const QByteArray& method, const QString& path) {
           return owner_.bodyLimit(QString::fromLatin1(method), path);
         },
+        [this](const DevServerRequest& head) { return owner_.bodyOwner(head); },
         [this](QTcpSocket* socket, DevServerRequest request, bool ends) { handle(socket, std::move(request), ends); },
         [this](QTcpSocket* socket) { upgrade(socket); }};
     connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_,
@@ -380,6 +384,13 @@ bool DevServer::startOffThread(const QString& owner, std::function<DevServerRepl
     done(std::move(reply));
   });
   return true;
+}
+
+QString DevServer::bodyOwner(const DevServerRequest& head) const {
+  if (const auto user = AccountRoutes::caller(head, *accounts_)) return AccountStore::budgetKey(*user);
+  const QByteArray token = head.header(CommunityRoutes::kTokenField);
+  const auto uid = token.isEmpty() ? std::nullopt : community_->sessionUser(QString::fromLatin1(token));
+  return uid ? community_->budgetKeyOf(*uid) : QString();
 }
 
 const DevServer::Rule* DevServer::matchingRule(DevServerRequest& request) const {

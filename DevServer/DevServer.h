@@ -15,10 +15,11 @@
 // Handlers run on the server thread: they must only touch what is safe from there. One that decodes what a client
 // sent (a picture) is wrapped with offThread: it runs whole on the server's worker, one at a time and at most
 // kMaxOffThreadAnswers waiting or running, kOffThreadAnswersPerOwner of them one user's (one more is answered 503),
-// while the server thread answers every other request; answers on one connection still leave in the order of its
-// requests. A route takes a body of at most its body limit (kDefaultBodyBytes unless it says more, as the picture
-// routes do): a larger one is refused (413) before any of it is read, and a route that needs no body never parses
-// one.
+// while the server thread answers every other request; its connection is read no further until its answer went. A
+// route takes a body of at most its body limit (kDefaultBodyBytes unless it says more, as the picture routes do): a
+// larger one is refused (413) before any of it is read, and a route that needs no body never parses one. A body
+// past kDefaultBodyBytes is read only for a request whose head carries a live token (X-User-Token or
+// X-Community-Token), within the share of the token's user (DevServerConnections).
 
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
@@ -162,6 +163,9 @@ private:
   // `done` there, its place given back.
   bool startOffThread(const QString& owner, std::function<DevServerReply()> work,
                       std::function<void(DevServerReply)> done);
+  // The user of a live token in the head, by its budget's key: whose share of the room for large bodies the
+  // request takes; "" for none.
+  QString bodyOwner(const DevServerRequest& head) const;
   // Under the lock: the rule the request matches (its arguments set), overrides first; null for none.
   const Rule* matchingRule(DevServerRequest& request) const;
   void logHandled(DevServerRequest request);

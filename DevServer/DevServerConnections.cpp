@@ -87,6 +87,7 @@ void DevServerConnections::serve(QTcpSocket* socket) {
     socket->skip(socket->bytesAvailable());
     return;
   }
+  if (found->second.answerWaiting) return;
   touch(socket);
   int answered = 0;
   bool more = true;
@@ -153,16 +154,48 @@ bool DevServerConnections::headRead(Tracked& tracked) {
     return false;
   }
   socket->commitTransaction();
-  int status = gate.admitBody(handlers_.bodyLimit(gate.method(), gate.path()));
-  if (status == 0 && bodyBytesHeld_ + gate.declaredBody() > kBodyBytesHeld) status = 503;
+  QString owner;
+  int status = gate.admitBody(bodyLimit(tracked, owner));
+  if (status == 0) status = placeBody(tracked, owner);
   if (status != 0) {
     refuse(tracked, status);
     return false;
   }
-  tracked.bodyHeld = gate.declaredBody();
-  bodyBytesHeld_ += tracked.bodyHeld;
   if (gate.expectsContinue() && gate.state() == DevServerRequestGate::State::Body) askForBody(tracked);
   return true;
+}
+
+qint64 DevServerConnections::bodyLimit(const Tracked& tracked, QString& owner) const {
+  const DevServerRequestGate& gate = tracked.gate;
+  const qint64 limit = handlers_.bodyLimit(gate.method(), gate.path());
+  if (gate.declaredBody() <= kBodyBytesWithoutPlace || gate.declaredBody() > limit) return limit;
+  owner = handlers_.bodyOwner(gate.head());
+  return owner.isEmpty() ? std::min(limit, kBodyBytesWithoutPlace) : limit;
+}
+
+int DevServerConnections::placeBody(Tracked& tracked, const QString& owner) {
+  const qint64 body = tracked.gate.declaredBody();
+  if (body <= kBodyBytesWithoutPlace) return 0;
+  qint64& owned = bodyBytesOfOwner_[owner];
+  if (bodyBytesHeld_ + body > kBodyBytesHeld || owned + body > kBodyBytesPerOwner) {
+    if (owned == 0) bodyBytesOfOwner_.remove(owner);
+    return 503;
+  }
+  owned += body;
+  bodyBytesHeld_ += body;
+  tracked.bodyHeld = body;
+  tracked.bodyOwner = owner;
+  tracked.bodyDeadline = clock_() + kBodyStallSeconds;
+  return 0;
+}
+
+void DevServerConnections::releaseBody(Tracked& tracked) {
+  tracked.bodyDeadline = 0;
+  const qint64 held = std::exchange(tracked.bodyHeld, 0);
+  if (held == 0) return;
+  bodyBytesHeld_ -= held;
+  const auto owned = bodyBytesOfOwner_.find(tracked.bodyOwner);
+  if (owned != bodyBytesOfOwner_.end() && (*owned -= held) <= 0) bodyBytesOfOwner_.erase(owned);
 }
 
 void DevServerConnections::askForBody(Tracked& tracked) {
@@ -181,6 +214,7 @@ bool DevServerConnections::readBody(Tracked& tracked) {
   const QByteArray bytes = socket->read(wanted);
   bytesRead_ += bytes.size();
   tracked.gate.read(bytes);
+  if (tracked.bodyDeadline != 0 && !bytes.isEmpty()) tracked.bodyDeadline = clock_() + kBodyStallSeconds;
   return !bytes.isEmpty();
 }
 
@@ -193,7 +227,7 @@ bool DevServerConnections::answer(Tracked& tracked) {
   }
   if (socket->bytesToWrite() > 0) dropWhileTooMuchUnwritten(socket);
   if (tracked.refused) return false;
-  bodyBytesHeld_ -= std::exchange(tracked.bodyHeld, 0);
+  releaseBody(tracked);
   tracked.requestDeadline = 0;
   tracked.continueOwed = false;  // its body came without waiting
   const bool ends = tracked.gate.endsConnection();
@@ -205,7 +239,9 @@ bool DevServerConnections::answer(Tracked& tracked) {
   handlers_.answer(socket, tracked.gate.take(), ends);
   // The answer may have closed the connection.
   const auto found = tracked_.find(socket);
-  return found != tracked_.end() && !found->second.refused && !found->second.lastTaken && socket->isOpen();
+  if (found == tracked_.end() || found->second.refused || found->second.lastTaken || !socket->isOpen()) return false;
+  found->second.answerWaiting = found->second.unanswered > 0;
+  return !found->second.answerWaiting;
 }
 
 void DevServerConnections::answered(QTcpSocket* socket) {
@@ -214,6 +250,8 @@ void DevServerConnections::answered(QTcpSocket* socket) {
   Tracked& tracked = found->second;
   if (tracked.unanswered > 0) --tracked.unanswered;
   if (tracked.unanswered == 0 && std::exchange(tracked.continueOwed, false) && !tracked.refused) askForBody(tracked);
+  // What came meanwhile waits in the socket, which tells of no more until it is read.
+  if (tracked.unanswered == 0 && std::exchange(tracked.answerWaiting, false)) postTurn(tracked);
   endOnceAnswered(tracked);
 }
 
@@ -260,7 +298,7 @@ void DevServerConnections::stopReading(Tracked& tracked) {
   tracked.refused = true;
   tracked.requestDeadline = 0;
   tracked.deadline = clock_() + kRequestSeconds;
-  bodyBytesHeld_ -= std::exchange(tracked.bodyHeld, 0);
+  releaseBody(tracked);
   if (socket->isTransactionStarted()) socket->commitTransaction();
   socket->skip(socket->bytesAvailable());
 }
@@ -299,7 +337,7 @@ void DevServerConnections::forget(QTcpSocket* socket) {
 }
 
 DevServerConnections::TrackedMap::iterator DevServerConnections::erase(TrackedMap::iterator found) {
-  bodyBytesHeld_ -= found->second.bodyHeld;
+  releaseBody(found->second);
   return tracked_.erase(found);
 }
 
@@ -331,7 +369,8 @@ void DevServerConnections::sweep() {
   const double now = clock_();
   std::vector<std::pair<QTcpSocket*, QPointer<QTcpSocket>>> expired;
   for (const auto& [socket, tracked] : tracked_) {
-    const bool late = tracked.requestDeadline != 0 && tracked.requestDeadline <= now;
+    const bool late = (tracked.requestDeadline != 0 && tracked.requestDeadline <= now) ||
+                      (tracked.bodyDeadline != 0 && tracked.bodyDeadline <= now);
     if (tracked.deadline <= now || late) expired.emplace_back(socket, tracked.socket);
   }
   for (const auto& [key, socket] : expired) {

@@ -18,20 +18,26 @@
 // Each connection's bytes pass its DevServerRequestGate once, as they are read: a request past the gate's bounds,
 // or whose body is larger than its route takes (the BodyLimit asked once its head is read), is answered with the
 // gate's status and the connection closed, with nothing more of it read. A socket holds at most kReadAheadBytes
-// that are not read yet: a client that sends faster than its requests are answered waits in the network. Bodies
-// being read are at most kBodyBytesHeld in all; a request whose body would pass them is answered 503 before its
-// body is read.
+// that are not read yet: a client that sends faster than its requests are answered waits in the network.
+//
+// A body of at most kBodyBytesWithoutPlace is read for anybody (at most one a connection). A larger one takes a
+// place in the room for large bodies, and only for a request whose head shows a user (a live token, the
+// BodyOwner asked): without one a route takes no more than kBodyBytesWithoutPlace (413). Those places are at most
+// kBodyBytesHeld in all and kBodyBytesPerOwner of one user; a body that would pass them is answered 503 before it
+// is read. A body that brings nothing for kBodyStallSeconds closes its connection, its place given back.
 //
 // Connections take turns: a turn serves at most kRequestsPerTurn requests of a connection, and one that has more
 // waiting goes on in a turn of its own after what the event loop has for everybody else, so that nobody's backlog
 // holds the thread that answers the others and the chat. A client that sends a request while it leaves more than
 // kMaxUnwrittenBytes of answers unread is dropped, and while everybody's unread answers pass kUnwrittenBytesHeld
-// so is the one leaving the most: what a client does not read stays in memory.
+// so is the one leaving the most: what a client does not read stays in memory. While an answer waits (for the
+// server's worker) nothing more of its connection is read, so that no answer waits behind it unsent.
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
 
 #include "DevServerRequestGate.h"
 #include "HalfCloseHold.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -47,8 +53,12 @@ public:
   using Clock = std::function<double()>;  // seconds, never going back
   // The largest body the route of a method and a decoded path takes.
   using BodyLimit = std::function<qint64(const QByteArray& method, const QString& path)>;
+  // Whose share of the room for large bodies the head of a request takes: its user as a live token in the head
+  // proves it, "" for none.
+  using BodyOwner = std::function<QString(const DevServerRequest& head)>;
   // A whole request of a connection, to be answered on it; `ends` when the connection ends with its answer, which
-  // then says so (Connection: close). Each answer, once written, is told to answered().
+  // then says so (Connection: close). Each answer, once written, is told to answered(); until the answers handed
+  // over are, nothing more of the connection is read.
   using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request, bool ends)>;
   // A connection whose request asks for a WebSocket, its request still unread in the socket.
   using Upgrade = std::function<void(QTcpSocket* socket)>;
@@ -57,13 +67,17 @@ public:
   static constexpr double kSweepSeconds = 0.25;
   static constexpr double kRequestSeconds = 10.0;
   static constexpr int kRequestsPerTurn = 16;
+  static constexpr qint64 kBodyBytesWithoutPlace = 64 * 1024;
   static constexpr qint64 kBodyBytesHeld = 2 * DevServerRequestGate::kMaxBodyBytes;
+  static constexpr qint64 kBodyBytesPerOwner = DevServerRequestGate::kMaxBodyBytes;
+  static constexpr double kBodyStallSeconds = 3.0;
   static constexpr qint64 kReadAheadBytes = 256 * 1024;
   static constexpr qint64 kMaxUnwrittenBytes = 8 * 1024 * 1024;
   static constexpr qint64 kUnwrittenBytesHeld = 64 * 1024 * 1024;
 
   struct Handlers {
     BodyLimit bodyLimit;
+    BodyOwner bodyOwner;
     Answer answer;
     Upgrade upgrade;
   };
@@ -78,7 +92,8 @@ public:
   // The hub took the connection of this peer: it is no longer this server's. Answers the socket under the
   // WebSocket (the WebSocket's to delete), null when none is known.
   QTcpSocket* handedOver(const QHostAddress& peer, quint16 port);
-  // The answer to one of the socket's requests is written whole (not for an answer that closes it unwritten).
+  // The answer to one of the socket's requests is written whole (not for an answer that closes it unwritten); once
+  // every answer handed over is, the connection is read on.
   void answered(QTcpSocket* socket);
   // Every byte taken out of the connections' sockets so far (any thread).
   qint64 bytesRead() const { return bytesRead_; }
@@ -93,7 +108,10 @@ private:
     double deadline = 0;
     double requestDeadline = 0;  // 0 between requests
     DevServerRequestGate gate;
-    qint64 bodyHeld = 0;  // the body being read
+    qint64 bodyHeld = 0;  // the place of the body being read
+    QString bodyOwner;
+    double bodyDeadline = 0;  // while a body holds a place: when it closes unless more of it comes
+    bool answerWaiting = false;  // an answer handed over was not written at once: nothing more is read
     bool turnPosted = false;
     bool refused = false;
     bool upgraded = false;
@@ -114,6 +132,12 @@ private:
   bool readBody(Tracked& tracked);
   // The head is read: hands an upgrade over, or admits the body within its route's bound and the bodies held.
   bool headRead(Tracked& tracked);
+  // The largest body the head read may have: its route's, within kBodyBytesWithoutPlace for nobody's (`owner`
+  // set to whose it is).
+  qint64 bodyLimit(const Tracked& tracked, QString& owner) const;
+  // Takes the place of an admitted body; 503 past the room or its owner's share.
+  int placeBody(Tracked& tracked, const QString& owner);
+  void releaseBody(Tracked& tracked);
   // Hands the whole request over; false when its connection has gone with it.
   bool answer(Tracked& tracked);
   void timeRequest(Tracked& tracked, bool wasIdle);
@@ -140,6 +164,7 @@ private:
   int maxConnections_;
   Handlers handlers_;
   qint64 bodyBytesHeld_ = 0;
+  QHash<QString, qint64> bodyBytesOfOwner_;
   std::atomic<qint64> bytesRead_ = 0;
   QByteArray line_;  // where a line of a head is read into
   TrackedMap tracked_;

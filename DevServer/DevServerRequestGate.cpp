@@ -182,15 +182,20 @@ int DevServerRequestGate::admitBody(qint64 limit) {
 QString DevServerRequestGate::path() const { return QUrl::fromEncoded(target_).path(QUrl::FullyDecoded); }
 
 DevServerRequest DevServerRequestGate::take() {
+  if (state_ != State::Whole) return {};
+  DevServerRequest request = head();
+  request.body = std::exchange(body_, {});
+  clearHead();
+  return request;
+}
+
+DevServerRequest DevServerRequestGate::head() const {
   DevServerRequest request;
-  if (state_ != State::Whole) return request;
   const QUrl url = QUrl::fromEncoded(target_);
   request.method = QString::fromLatin1(method_);
   request.path = url.path(QUrl::FullyDecoded);
   request.query = url.query(QUrl::FullyEncoded);
-  request.headers = std::exchange(fields_, {});
-  request.body = std::exchange(body_, {});
-  clearHead();
+  request.headers = fields_;
   return request;
 }
 

@@ -48,6 +48,8 @@ public:
   int admitBody(qint64 limit);
   // Once the request is whole: the request, its path decoded; the gate waits for the next.
   DevServerRequest take();
+  // Once the head is read: the request without its body.
+  DevServerRequest head() const;
 
   State state() const { return state_; }
   int refusal() const { return refused_; }

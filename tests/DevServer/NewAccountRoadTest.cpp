@@ -12,7 +12,6 @@
 #include "UploadedPortrait.h"
 
 #include <QJsonArray>
-#include <QRandomGenerator>
 #include <QSet>
 
 namespace {
@@ -185,16 +184,7 @@ TEST_F(NewAccountRoadTest, TheCommunityKeepsOnePortraitAUserWhateverTheUploads) 
 // 64 x 64 PNG carrying ten texts of 8 MB (80 KB sent) keeps none; a noisy photo whose PNG would pass a mebibyte is
 // kept smaller, in its proportions. Both in the accounts and in the community.
 TEST_F(NewAccountRoadTest, AStoredPortraitIsItsPixelsAloneWithinAMebibyte) {
-  QImage noise(1024, 1024, QImage::Format_RGB32);
-  QRandomGenerator random(7);
-  for (int y = 0; y < noise.height(); ++y) {
-    auto* row = reinterpret_cast<quint32*>(noise.scanLine(y));
-    for (int x = 0; x < noise.width(); ++x) row[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
-  }
-  QByteArray noisyPhoto;
-  QBuffer buffer(&noisyPhoto);
-  buffer.open(QIODevice::WriteOnly);
-  noise.save(&buffer, "JPEG", 30);
+  const QByteArray noisyPhoto = CraftedFiles::noisyJpeg({1024, 1024}, 30, 7);
   ASSERT_LE(noisyPhoto.size(), UploadedPortrait::kMaxBytes);
   struct Case {
     const char* name;

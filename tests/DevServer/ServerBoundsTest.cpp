@@ -340,30 +340,69 @@ TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRea
   server.stop();
 }
 
-// Bodies being read are bounded in all: a request whose body would pass that bound is answered 503 before its body
-// is sent. A GET ahead of each large declaration (to the route of the largest bodies) in the same write shows when
-// the server has read both.
-TEST(ServerBoundsTest, BodiesBeyondTheServersShareAreRefusedBeforeTheyAreSent) {
+// The room for large bodies being read is shared by user: one user's bodies hold at most its share, everybody's
+// at most the room, and a body that would pass either is answered 503 before it is sent. A body that brings nothing
+// for a while gives its place back, its connection closed on the server's clock. A GET ahead of each large
+// declaration in the same write shows when the server has read both.
+TEST(ServerBoundsTest, LargeBodiesShareTheirRoomByUserAndAStalledOneGivesItsPlaceBack) {
+  auto now = std::make_shared<std::atomic<double>>(0.0);
+  auto clockReads = std::make_shared<std::atomic<int>>(0);
   DevServer server;
+  // Counted after the time is read: a count seen to grow means the server has read the time that stands.
+  server.setClock([now, clockReads] {
+    const double at = now->load();
+    ++*clockReads;
+    return at;
+  });
   ASSERT_TRUE(server.start());
-  auto declare = [&](QTcpSocket& client, qint64 length) {
+  auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
+  auto declare = [&](QTcpSocket& client, qint64 user, qint64 length) {
     client.connectToHost(QHostAddress::LocalHost, server.port());
-    client.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\nPOST /community/feed/create HTTP/1.1\r\nHost: a\r\n"
-                 "Content-Length: " +
-                 QByteArray::number(length) + "\r\n\r\n");
-    return serveUntil(
-        [&] { return client.bytesAvailable() > 0 || client.state() == QAbstractSocket::UnconnectedState; });
+    client.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\nPOST /community/feed/create HTTP/1.1\r\nHost: a\r\n" +
+                 AccountRoutes::kUserTokenField + ": " + server.accounts()->issueToken(user).toLatin1() +
+                 "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n");
+    return serveUntil([&] { return client.bytesAvailable() > 0 || closed(client); });
   };
-  const qint64 largest = DevServerRequestGate::kMaxBodyBytes;
-  QTcpSocket first, second, third;
-  ASSERT_TRUE(declare(first, largest));
-  ASSERT_TRUE(declare(second, DevServerConnections::kBodyBytesHeld - largest));
+  auto refused = [&](QTcpSocket& client) {
+    return serveUntil([&] { return closed(client); }) && client.readAll().endsWith("\r\n\r\n503");
+  };
+  // The server has swept at least once since the clock moved.
+  auto swept = [&] {
+    const int readsBefore = *clockReads;
+    return serveUntil([&] { return *clockReads >= readsBefore + 8; });
+  };
+  const qint64 share = DevServerConnections::kBodyBytesPerOwner;
+  const qint64 large = DevServerConnections::kBodyBytesWithoutPlace + 1;
+  const qint64 firstUser = AccountRoutes::kSecondUserId;
+  QTcpSocket first, firstAgain, second, third;
+  ASSERT_TRUE(declare(first, firstUser, share));
+  ASSERT_TRUE(declare(firstAgain, firstUser, large));
+  ASSERT_TRUE(declare(second, firstUser + 1, DevServerConnections::kBodyBytesHeld - share));
+  ASSERT_TRUE(declare(third, firstUser + 2, large));
   EXPECT_TRUE(first.readAll().startsWith("HTTP/1.1 404 "));
   EXPECT_TRUE(second.readAll().startsWith("HTTP/1.1 404 "));
-  ASSERT_TRUE(declare(third, 1));
-  EXPECT_TRUE(serveUntil([&] { return third.state() == QAbstractSocket::UnconnectedState; }));
-  EXPECT_TRUE(third.readAll().endsWith("\r\n\r\n503")) << "the GET was answered, then the POST refused";
-  EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
+  EXPECT_TRUE(refused(firstAgain)) << "past its user's share";
+  EXPECT_TRUE(refused(third)) << "past the room";
+
+  // The first body comes on a little, the second not at all.
+  const qint64 readBefore = server.bytesRead();
+  *now = 1.0;
+  first.write(QByteArray(1000, ' '));
+  ASSERT_TRUE(serveUntil([&] { return server.bytesRead() - readBefore == 1000; }));
+  // The bytes are counted before the server looks at its clock for them.
+  const int readsAfterBytes = *clockReads;
+  ASSERT_TRUE(serveUntil([&] { return *clockReads > readsAfterBytes; }));
+  *now = DevServerConnections::kBodyStallSeconds + 0.5;
+  EXPECT_TRUE(serveUntil([&] { return closed(second); }));
+  ASSERT_TRUE(swept());
+  EXPECT_FALSE(closed(first)) << "a body that comes keeps its place";
+  QTcpSocket thirdAgain;
+  ASSERT_TRUE(declare(thirdAgain, firstUser + 2, share));
+  EXPECT_TRUE(thirdAgain.readAll().startsWith("HTTP/1.1 404 "));
+  ASSERT_TRUE(swept());
+  EXPECT_FALSE(closed(thirdAgain)) << "the stalled body's place was given back";
+  *now = 1.0 + DevServerConnections::kBodyStallSeconds + 0.5;
+  EXPECT_TRUE(serveUntil([&] { return closed(first); }));
   server.stop();
 }
 
@@ -552,8 +591,9 @@ TEST(ServerBoundsTest, EveryRequestOfAConnectionIsReadWithinTheSameBounds) {
   const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: 419430400\r\n\r\n";
   const qint64 mebibyte = 1024 * 1024;
   const QByteArray body(mebibyte, 'b');
-  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nHost: a\r\nContent-Length: " +
-                               QByteArray::number(mebibyte) + "\r\n\r\n";
+  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nHost: a\r\n" + AccountRoutes::kUserTokenField +
+                               ": " + server.accounts()->issueToken(AccountRoutes::kSecondUserId).toLatin1() +
+                               "\r\nContent-Length: " + QByteArray::number(mebibyte) + "\r\n\r\n";
   const struct {
     const char* name;
     QList<std::pair<QByteArray, int>> pieces;
@@ -682,6 +722,47 @@ TEST(ServerBoundsTest, PicturesAreDecodedAwayFromTheThreadThatAnswersRequests) {
     ASSERT_TRUE(serveUntil([&] { return taken->bytesAvailable() > 0; }));
     EXPECT_TRUE(taken->readAll().contains("\"updateResult\":1"));
   }
+  server.setOffThreadStart({});
+  server.stop();
+}
+
+// An answer that waits for the worker holds back its connection: nothing more of it is read meanwhile, so that no
+// answer piles up unsent behind it, and what the client sent after it is answered in order once it went.
+TEST(ServerBoundsTest, NothingMoreOfAConnectionIsReadWhileItsAnswerWaitsForTheWorker) {
+  DevServer server;
+  ASSERT_TRUE(server.start());
+  WorkerHold hold;
+  hold.install(server);
+  const qint64 user = AccountRoutes::kSecondUserId;
+  const QByteArray upload = portraitUpload(user, server.accounts()->issueToken(user).toLatin1());
+  const QByteArray missing = "GET /images/none HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  // More than a socket reads ahead: the rest waits in the network until the connection is read on.
+  const int behind = int(2 * DevServerConnections::kReadAheadBytes / missing.size());
+  const qint64 readBefore = server.bytesRead();
+  Clients clients(server.port());
+  QTcpSocket* uploader = clients.connected(upload + missing.repeated(behind));
+  ASSERT_TRUE(serveUntil([&] { return hold.started.available() > 0; }));
+  // Another client answered: the server went on past the uploader's turn.
+  QTcpSocket* other = clients.connected(missing);
+  ASSERT_TRUE(serveUntil([&] { return other->bytesAvailable() > 0; }));
+  EXPECT_EQ(server.bytesRead() - readBefore, upload.size() + missing.size()) << "the upload alone was read";
+  EXPECT_EQ(server.requestCount("/images/none"), 1);
+
+  hold.open.release();
+  QByteArray answers;
+  int notFound = 0;
+  qsizetype scanned = 0;
+  ASSERT_TRUE(serveUntil([&] {
+    answers += uploader->readAll();
+    for (qsizetype at = answers.indexOf("HTTP/1.1 404", scanned); at >= 0; at = answers.indexOf("HTTP/1.1 404", at + 1)) {
+      ++notFound;
+      scanned = at + 1;
+    }
+    return notFound == behind;
+  }, 20.0)) << notFound << " of " << behind;
+  EXPECT_TRUE(answers.startsWith("HTTP/1.1 200"));
+  EXPECT_LT(answers.indexOf("\"updateResult\":1"), answers.indexOf("HTTP/1.1 404"));
+  EXPECT_EQ(server.bytesRead() - readBefore, upload.size() + (behind + 1) * missing.size()) << "each byte read once";
   server.setOffThreadStart({});
   server.stop();
 }

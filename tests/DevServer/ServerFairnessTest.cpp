@@ -1,9 +1,11 @@
 // Whatever one client sends, the others are served: a connection that pipelines takes its turns among the others
-// and has each of its bytes read once, a body is refused past its route's bound before it is read, and a list is
-// answered a page at a time.
+// and has each of its bytes read once, a body is refused past its route's bound before it is read, connections
+// without a login take no place a user's body needs, and a list is answered a page at a time.
 #include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "CommentRoutes.h"
+#include "CommunityRoutes.h"
+#include "CraftedFiles.h"
 #include "DevServer.h"
 #include "DevServerConnections.h"
 #include "DevServerRequestGate.h"
@@ -26,12 +28,58 @@ QString longBase(const QString& path) { return DevServer::longBasePath() + path;
 
 QByteArray get(const QString& path) { return "GET " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
 
-QByteArray postHead(const QString& path, qint64 length) {
-  return "POST " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
-         QByteArray::number(length) + "\r\n\r\n";
+QByteArray postHead(const QString& path, qint64 length, const QByteArray& fields = {}) {
+  return "POST " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + fields +
+         "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
 }
 
+QByteArray field(const QByteArray& name, const QByteArray& value) { return name + ": " + value + "\r\n"; }
+
 bool closed(const QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; }
+
+// The answer to a request sent on a connection of its own: its status line and its body.
+struct Answered {
+  QByteArray statusLine;
+  QJsonObject json;
+};
+
+Answered askOver(quint16 port, const QByteArray& request) {
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, port);
+  client.write(request);
+  QByteArray received;
+  qsizetype headEnd = -1;
+  serveUntil([&] {
+    received += client.readAll();
+    headEnd = received.indexOf("\r\n\r\n");
+    if (headEnd < 0) return closed(client);
+    const qsizetype length = received.indexOf("Content-Length: ");
+    return closed(client) ||
+           received.size() - headEnd - 4 >= received.mid(length + 16, headEnd - length - 16).split('\r').first().toLongLong();
+  });
+  if (headEnd < 0) return {};
+  return {received.first(received.indexOf("\r\n")), QJsonDocument::fromJson(received.sliced(headEnd + 4)).object()};
+}
+
+// A community session of the user, opened with its application token.
+QByteArray communitySession(DevServer& server, qint64 user) {
+  DevServerRequest login;
+  login.method = "POST";
+  login.path = "/community/user/login";
+  login.body = QJsonDocument(QJsonObject{{"platform_type", 15},
+                                         {"usid", QString::number(user)},
+                                         {"name", "x"},
+                                         {"token", server.accounts()->issueToken(user)}})
+                   .toJson();
+  return QJsonDocument::fromJson(server.answer(login).body)["data"]["session_token"].toString().toLatin1();
+}
+
+// A post of one photo of noise, well past the body taken without a login.
+QByteArray picturePost() {
+  const QByteArray photo = CraftedFiles::noisyJpeg({256, 256}, 90, 11);
+  const QJsonObject body{{"content", "图书馆的晚上"}, {"images", QJsonArray{QString::fromLatin1(photo.toBase64())}}};
+  return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
 
 }  // namespace
 
@@ -79,14 +127,18 @@ TEST(ServerFairnessTest, APipeliningClientTakesTurnsWithTheOthers) {
 }
 
 // A body larger than its route takes is refused before any of it is sent, whatever the route: a page read, a
-// channel page, a login, a portrait, a path of no route. A body within a route's bound is read as it comes, and a
-// second client is answered meanwhile.
+// channel page, a login, a portrait, a path of no route; without a live token a route takes no more than the small
+// bound. A body within a route's bound is read as it comes, and a second client is answered meanwhile.
 TEST(ServerFairnessTest, EachRouteTakesABodyWithinItsOwnBound) {
   DevServer server;
   ASSERT_TRUE(server.start());
   const qint64 small = DevServer::kDefaultBodyBytes;
   const qint64 largest = DevServerRequestGate::kMaxBodyBytes;
   const QString channel = longBase("/page/mainPageNoLogin/2/1/1");
+  const QByteArray userToken =
+      field(AccountRoutes::kUserTokenField, server.accounts()->issueToken(AccountRoutes::kSecondUserId).toLatin1());
+  const QByteArray session = field(CommunityRoutes::kTokenField, communitySession(server, AccountRoutes::kSampleUserId));
+  const QString portrait = longBase("/user/updateInfo");
   const struct {
     const char* name;
     QByteArray head;
@@ -101,12 +153,17 @@ TEST(ServerFairnessTest, EachRouteTakesABodyWithinItsOwnBound) {
            QByteArray::number(small + 1) + "\r\n\r\n",
        small + 1, 413},
       {"a path of no route past it", postHead("/nowhere", small + 1), small + 1, 413},
-      {"a portrait past its bound", postHead(longBase("/user/updateInfo"), UploadedPortrait::kMaxBodyBytes + 1),
+      {"a portrait past its bound", postHead(portrait, UploadedPortrait::kMaxBodyBytes + 1, userToken),
        UploadedPortrait::kMaxBodyBytes + 1, 413},
+      {"a portrait without a login past the small bound", postHead(portrait, small + 1), small + 1, 413},
+      {"a post without a login past it", postHead("/community/feed/create", small + 1), small + 1, 413},
+      {"a post of a token of nobody past it",
+       postHead("/community/feed/create", small + 1, field(CommunityRoutes::kTokenField, "ended")), small + 1, 413},
       {"a login of the small bound", postHead(longBase("/user/login"), small), small, 0},
-      {"a portrait of its bound", postHead(longBase("/user/updateInfo"), UploadedPortrait::kMaxBodyBytes),
+      {"a post without a login of the small bound", postHead("/community/feed/create", small), small, 0},
+      {"a portrait of its bound", postHead(portrait, UploadedPortrait::kMaxBodyBytes, userToken),
        UploadedPortrait::kMaxBodyBytes, 0},
-      {"a post of pictures of the largest body", postHead("/community/feed/create", largest), largest, 0},
+      {"a post of pictures of the largest body", postHead("/community/feed/create", largest, session), largest, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +189,52 @@ TEST(ServerFairnessTest, EachRouteTakesABodyWithinItsOwnBound) {
     ASSERT_TRUE(serveUntil([&] { return sender.bytesAvailable() > 0; }));
     EXPECT_TRUE(sender.readAll().startsWith("HTTP/1.1 200 ")) << "answered by its route";
     EXPECT_FALSE(closed(sender));
+  }
+  server.stop();
+}
+
+// Connections without a login that declare the largest post's body and send the first byte of it hold no place a
+// user's body needs: refused from their heads, while a login, a comment and another user's post of a photo are
+// answered as usual.
+TEST(ServerFairnessTest, LargeBodiesWithoutALoginHoldNoPlaceAUsersBodyNeeds) {
+  DevServer server;
+  ASSERT_TRUE(server.start());
+  const QByteArray holding = postHead("/community/feed/create", DevServerRequestGate::kMaxBodyBytes) + "{";
+  const qint64 readBefore = server.bytesRead();
+  QTcpSocket first, second;
+  for (QTcpSocket* holder : {&first, &second}) {
+    holder->connectToHost(QHostAddress::LocalHost, server.port());
+    holder->write(holding);
+  }
+  ASSERT_TRUE(serveUntil([&] { return server.bytesRead() - readBefore >= 2 * (holding.size() - 1); }))
+      << "both heads are read";
+
+  const QByteArray login = QJsonDocument(QJsonObject{{"telnumber", AccountRoutes::kSecondPhone},
+                                                     {"password", AccountRoutes::kSamplePassword}})
+                               .toJson(QJsonDocument::Compact);
+  const Answered loggedIn = askOver(server.port(), postHead(longBase("/user/login"), login.size()) + login);
+  EXPECT_TRUE(loggedIn.statusLine.startsWith("HTTP/1.1 200")) << loggedIn.statusLine.constData();
+  const QByteArray token = loggedIn.json["token"].toString().toLatin1();
+  ASSERT_FALSE(token.isEmpty());
+  const QByteArray comment = QJsonDocument(QJsonObject{{"pageId", 112},
+                                                       {"senderId", AccountRoutes::kSecondUserId},
+                                                       {"date", "10:00  03-02"},
+                                                       {"comment", "写得真好"}})
+                                 .toJson(QJsonDocument::Compact);
+  const Answered commented = askOver(
+      server.port(),
+      postHead(longBase("/page/addComment"), comment.size(), field(AccountRoutes::kUserTokenField, token)) + comment);
+  EXPECT_EQ(commented.json["commentOK"].toInt(), 1) << commented.statusLine.constData();
+  const QByteArray post = picturePost();
+  ASSERT_GT(post.size(), DevServerConnections::kBodyBytesWithoutPlace);
+  const QByteArray session = communitySession(server, AccountRoutes::kSampleUserId);
+  const Answered posted = askOver(
+      server.port(), postHead("/community/feed/create", post.size(), field(CommunityRoutes::kTokenField, session)) + post);
+  EXPECT_EQ(posted.json["err_code"].toInt(-1), 0) << posted.statusLine.constData();
+
+  for (QTcpSocket* holder : {&first, &second}) {
+    ASSERT_TRUE(serveUntil([&] { return closed(*holder); }));
+    EXPECT_TRUE(holder->readAll().startsWith("HTTP/1.1 413 "));
   }
   server.stop();
 }

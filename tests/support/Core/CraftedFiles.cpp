@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QRandomGenerator>
 
 #include "Foundation/PlistHandle.h"
 
@@ -237,6 +238,20 @@ QByteArray CraftedFiles::palettePng(const QSize& size, const QColor& colour) {
   buffer.open(QIODevice::WriteOnly);
   palette.save(&buffer, "PNG");
   return png;
+}
+
+QByteArray CraftedFiles::noisyJpeg(const QSize& size, int quality, quint32 seed) {
+  QImage noise(size, QImage::Format_RGB32);
+  QRandomGenerator random(seed);
+  for (int y = 0; y < noise.height(); ++y) {
+    auto* row = reinterpret_cast<quint32*>(noise.scanLine(y));
+    for (int x = 0; x < noise.width(); ++x) row[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
+  }
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  noise.save(&buffer, "JPEG", quality);
+  return jpeg;
 }
 
 QByteArray CraftedFiles::jpegWithExifOrientation(const QImage& stored, int orientation) {

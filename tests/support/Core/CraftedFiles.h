@@ -46,6 +46,8 @@ public:
   static QByteArray pngWithText(const QSize& size, const QColor& colour, int chunks, int textBytes);
   // A palette PNG of one colour, which Qt decodes at a byte a pixel.
   static QByteArray palettePng(const QSize& size, const QColor& colour);
+  // A JPEG of random pixels drawn from `seed`, which hardly compress: a photo of many bytes for its size.
+  static QByteArray noisyJpeg(const QSize& size, int quality, quint32 seed);
   // `stored` as a JPEG whose EXIF says how to turn it upright (1 to 8), as a phone's camera saves a shot.
   static QByteArray jpegWithExifOrientation(const QImage& stored, int orientation);
 };
