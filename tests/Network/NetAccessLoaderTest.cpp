@@ -26,6 +26,12 @@ public:
 
 class NetAccessLoaderDeathTest : public DevServerFixture {};
 
+// Whether every piece of outside work ends within `seconds`: a worker thread ends its count just after the answer it
+// posted has been handled, so the count is waited for, not read at once.
+bool nothingLeftInFlight(double seconds) {
+  return RunLoop::main().runUntil([] { return RunLoop::main().externalWork() == 0; }, seconds);
+}
+
 // Requests made before the plugin is open start once a background thread opened it, in their order, on the main
 // thread; one made afterwards starts at once.
 void startRequestsBeforeTheOpening() {
@@ -52,8 +58,7 @@ void startRequestsBeforeTheOpening() {
     if (backend) started.append(4);
   });
   if (started.size() != 4) std::_Exit(6);
-  RunLoop::main().runFor(1.0);
-  std::_Exit(RunLoop::main().externalWork() == 0 ? 0 : 7);
+  std::_Exit(nothingLeftInFlight(1.0) ? 0 : 7);
 }
 
 // Every kind of request fails with a connection error, after its call, when the plugin cannot be opened.
@@ -80,8 +85,7 @@ void requestWithoutThePlugin() {
   }
   if (NetAccessLoader::isLoaded() || TestServer::shared().requestCount(QStringLiteral("/anything")) != 0)
     std::_Exit(6);
-  RunLoop::main().runFor(120.0);
-  std::_Exit(RunLoop::main().externalWork() == 0 ? 0 : 7);
+  std::_Exit(nothingLeftInFlight(120.0) ? 0 : 7);
 }
 
 }  // namespace
