@@ -5,6 +5,7 @@
 // messaging hub's, asked through `isMember`. Safe from any thread.
 
 #include "UserSessions.h"
+#include "UserStoreBudget.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -27,6 +28,7 @@ public:
     QString fromUserId;
     QString toUserId;
     QString message;
+    UserStoreBudget::Charge charge;  // in the requester's budget until the request is answered
   };
 
   ContactsStore(std::shared_ptr<AccountStore> accounts, Membership isMember);
@@ -85,7 +87,11 @@ private:
   struct Entry {
     QString friendId;
     QJsonValue status;
-    QString payer;  // whose budget the entry counts in: the user who accepted (none for the sample's)
+    UserStoreBudget::Charge charge;  // in the budget of the user who accepted (none for the sample's)
+  };
+  struct Group {
+    QJsonObject card;
+    UserStoreBudget::Charge charge;  // in its creator's budget (none for the sample's)
   };
   static constexpr int kFirstCreatedGroup = 100;
   void seed();
@@ -93,14 +99,18 @@ private:
   static QString pairKey(const QString& fromUserId, const QString& toUserId);
   static qint64 requestCost(const QString& message);
   static qint64 groupCost(const QJsonObject& group);
-  // Under the lock: the entries for `other` gone from the list, their payers credited; false when there were none.
+  // Under the lock: the entries for `other` gone from the list, their charges given back; false when there were
+  // none.
   bool dropEntries(QList<Entry>& entries, const QString& other);
+  // Under the lock: each side that does not list the other yet lists it as a friend, charged to `payer`; false,
+  // listing nothing, when the payer's budget has no room.
+  bool befriend(const QString& payer, const QString& one, const QString& other);
   bool lists(const QString& userId, const QString& friendId) const;
   // Under the lock: whether the two are contacts (either lists the other, or a request waits between them), kept
   // in contacts_ for both.
   void relink(const QString& one, const QString& other);
-  // Under the lock: every request and created group given back, then the sample state.
-  void creditAll();
+  // Under the lock: what every request, friendship and created group was charged, given back.
+  void giveBackAll();
 
   std::shared_ptr<AccountStore> accounts_;
   Membership isMember_;
@@ -110,6 +120,6 @@ private:
   QHash<QString, QString> names_;
   QHash<QString, Request> requests_;  // by pairKey
   QHash<QString, QSet<QString>> contacts_;  // user -> its contacts (contactsOf), both ways
-  QList<QJsonObject> groups_;
+  QList<Group> groups_;
   int nextGroup_ = kFirstCreatedGroup;
 };

@@ -8,6 +8,7 @@
 // fit is not held. The hub calls it under its lock: it is not thread-safe by itself.
 
 #include "RoomBySender.h"
+#include "UserStoreBudget.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -15,8 +16,6 @@
 #include <QString>
 #include <map>
 #include <memory>
-
-class UserStoreBudget;
 
 class HeldMessages {
 public:
@@ -50,6 +49,7 @@ private:
     QString key;
     double heldAt = 0;
     qint64 order = 0;  // of every message held, the oldest least
+    UserStoreBudget::Charge charge;  // in its sender's budget
   };
   struct Inbox {
     QList<Message> messages;  // oldest first
@@ -71,8 +71,8 @@ private:
   void dropAt(Inbox& inbox, qsizetype index);
   // The sender's own messages held longer than kHeldSeconds go.
   void dropExpiredFrom(const QString& senderId, double now);
-  // Forgets what `message` counted for its sender.
-  void release(const Message& message);
+  // Forgets what `message` counted for its sender, and gives its charge back.
+  void release(Message& message);
 
   std::shared_ptr<UserStoreBudget> budget_;
   QHash<QString, Inbox> inboxes_;
