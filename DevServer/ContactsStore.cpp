@@ -72,7 +72,7 @@ QString ContactsStore::pairKey(const QString& fromUserId, const QString& toUserI
   return fromUserId + u'\n' + toUserId;
 }
 
-qint64 ContactsStore::requestCost(const QString& message) { return UserStoreBudget::recordCost({message}); }
+qint64 ContactsStore::requestCost(const QString& message) { return kRequestBytes + UserStoreBudget::textCost(message); }
 
 qint64 ContactsStore::groupCost(const QJsonObject& group) {
   return UserStoreBudget::recordCost({group.value(u"name").toString(), group.value(u"introduce").toString()});
@@ -89,20 +89,15 @@ void ContactsStore::relink(const QString& one, const QString& other) {
   const bool linked = lists(one, other) || lists(other, one) || requests_.contains(pairKey(one, other)) ||
                       requests_.contains(pairKey(other, one));
   for (const auto& [from, to] : {std::pair(one, other), std::pair(other, one)}) {
-    if (linked) {
-      contacts_[from].insert(to);
-      continue;
-    }
-    const auto found = contacts_.find(from);
-    if (found == contacts_.end()) continue;
-    found->remove(to);
-    if (found->isEmpty()) contacts_.erase(found);
+    if (!linked) contacts_.remove(from, to);
+    else if (!contacts_.contains(from, to)) contacts_.insert(from, to);
   }
 }
 
 QSet<QString> ContactsStore::contactsOf(const QString& userId) const {
   std::lock_guard lock(mutex_);
-  return contacts_.value(userId);
+  const QList<QString> contacts = contacts_.values(userId);
+  return QSet<QString>(contacts.cbegin(), contacts.cend());
 }
 
 QString ContactsStore::openSession(const QString& userId) {

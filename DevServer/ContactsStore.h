@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMultiHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -45,8 +46,12 @@ public:
   // The user's entries: cards with "email" and "status".
   QJsonArray friendEntries(const QString& userId, const QString& portraitBase) const;
   // A request between two known users, at most one waiting per pair (a repeat replaces its message), the message
-  // cut to kMaxRequestMessage characters and counted in the requester's budget until the request is answered.
+  // cut to kMaxRequestMessage characters and counted in the requester's budget until the request is answered: its
+  // text and kRequestBytes, what a request holds beside it (its record, its key and both users' links to each
+  // other, about 540 bytes, measured by bench/ServerStoreCostBench.cpp). The notice the hub holds for the receiver
+  // is charged there.
   static constexpr int kMaxRequestMessage = 200;
+  static constexpr qint64 kRequestBytes = 768;
   struct Requested {
     enum class Outcome { New, Repeated, UnknownUser, OverBudget };
     Outcome outcome = Outcome::UnknownUser;
@@ -119,7 +124,8 @@ private:
   QHash<QString, QList<Entry>> entries_;
   QHash<QString, QString> names_;
   QHash<QString, Request> requests_;  // by pairKey
-  QHash<QString, QSet<QString>> contacts_;  // user -> its contacts (contactsOf), both ways
+  // user -> its contacts (contactsOf), both ways; one multi-hash, since a set for each user is a kilobyte or more
+  QMultiHash<QString, QString> contacts_;
   QList<Group> groups_;
   int nextGroup_ = kFirstCreatedGroup;
 };

@@ -28,7 +28,10 @@ QString DevServerRequest::queryItem(const QString& name) const {
 QMap<QString, QString> DevServerRequest::formFields() const {
   QMap<QString, QString> fields;
   for (const auto& [key, value] : QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded)) {
-    fields.insert(key, value);
+    // A decoded value keeps the room of its encoded text, several times its own, in whatever store keeps it.
+    QString decoded = value;
+    decoded.squeeze();
+    fields.insert(key, decoded);
   }
   return fields;
 }

@@ -10,7 +10,7 @@ qint64 HeldMessages::roomOf(const QByteArray& message) {
   return std::max<qint64>(message.size(), kHeldBytesPerUser / kHeldLimit);
 }
 
-qint64 HeldMessages::costOf(const QByteArray& message) { return message.size() + UserStoreBudget::kRecordBytes; }
+qint64 HeldMessages::costOf(const QByteArray& message) { return message.size() + kMessageBytes; }
 
 bool HeldMessages::hold(const QString& userId, const QString& senderId, const QByteArray& message, double now,
                         const QString& key) {

@@ -22,6 +22,9 @@ public:
   static constexpr int kHeldLimit = 2000;
   static constexpr qint64 kHeldBytesPerUser = 16 * 1024 * 1024;
   static constexpr double kHeldSeconds = 7 * 24 * 3600;
+  // What a held message takes beside its own bytes, in an inbox new to it: its entry, the inbox and its sender's
+  // share there (about 1,000 bytes, measured by bench/ServerStoreCostBench.cpp). Its charge is both.
+  static constexpr qint64 kMessageBytes = 1024;
 
   explicit HeldMessages(std::shared_ptr<UserStoreBudget> budget);
   HeldMessages(const HeldMessages&) = delete;

@@ -21,6 +21,7 @@
 #include <QUrlQuery>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <memory>
 #include <variant>
 
@@ -684,6 +685,48 @@ TEST_F(UserStoreBudgetTest, KeepingAndUndoingInEveryStoreLeavesTheBudgetWhereItW
     ASSERT_TRUE(row.undo());
     EXPECT_EQ(budget().held(row.payer->key()), start + row.stays);
   }
+}
+
+// Every arena's chunks in use, and the large blocks mapped on their own.
+qint64 heapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return qint64(info.uordblks + info.hblkhd);
+}
+
+// A friend request is charged what it holds: the request, both users' contacts and the notice held for the
+// receiver, here each between two users new to each other, with the longest note.
+TEST_F(UserStoreBudgetTest, AFriendRequestIsChargedWhatItHolds) {
+  constexpr int kRequests = 200;
+  startServer({qint64(1) << 40, qint64(1) << 40, 1});
+  ASSERT_TRUE(server_->start());
+  int registered = 0;
+  const auto newUser = [&] {
+    return *server_->accounts()->add(QStringLiteral("1370000%1").arg(registered++, 4, 10, QLatin1Char('0')),
+                                     "vorla123");
+  };
+  QList<Actor> requesters;
+  QStringList receivers;
+  for (int i = 0; i <= kRequests; ++i) {
+    requesters.append(actor(newUser()));
+    receivers.append(QString::number(newUser()));
+  }
+  const QString note(ContactsStore::kMaxRequestMessage, u'好');
+  const auto request = [&](int i) {
+    return contacts("request_friend", {{"id", receivers.at(i)}, {"message", note}}, requesters.at(i))["code"] == "200";
+  };
+  // Neither what a route's first request leaves behind nor the request log's own list counts.
+  ASSERT_TRUE(request(kRequests));
+  for (int i = 0; i < kRequests; ++i) contacts("friends", {}, requesters.at(i));
+  server_->clearRequests();
+
+  const qint64 before = heapInUse();
+  for (int i = 0; i < kRequests; ++i) ASSERT_TRUE(request(i));
+  server_->clearRequests();
+  const qint64 held = heapInUse() - before;
+  qint64 charged = 0;
+  for (int i = 0; i < kRequests; ++i) charged += budget().held(requesters.at(i).key());
+  EXPECT_LE(held, charged) << held / kRequests << " bytes held a request, " << charged / kRequests << " charged";
+  EXPECT_GT(held, charged / 2) << "charged about what it holds";
 }
 
 }  // namespace
