@@ -101,7 +101,8 @@ QJsonObject ArticleRoutes::feedback(const QJsonObject& body) {
 
 QJsonObject ArticleRoutes::otherInfo(qint64 pageId, const QString& rootUrl) {
   QJsonArray related;
-  for (qint64 offset = 1; offset <= 3; ++offset) related.append(SampleContent::article(pageId + offset, rootUrl));
+  // As their lists carry them, so that a related article opens under the title and category its row shows.
+  for (qint64 offset = 1; offset <= 3; ++offset) related.append(ServedArticles::article(pageId + offset, rootUrl));
   return QJsonObject{
       {"praNum", 0},
       {"criNum", 0},

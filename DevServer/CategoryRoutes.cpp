@@ -36,21 +36,20 @@ const QStringList& categoryTitleWords() {
 
 constexpr qint64 kCategoryArticleIdBase = 50'000;
 
-QJsonObject categoryArticle(qint64 thirdTypeId, qint64 page, qint64 index, const QString& rootUrl) {
-  const qint64 pageId = kCategoryArticleIdBase + thirdTypeId * 100 + page * 10 + index;
-  QJsonObject article{
+// An article of the category's page names the category (the article page offers it for subscription, or, for
+// one of the news group, shows no card).
+QJsonObject categoryArticle(const CategoryTree::Category& category, qint64 page, qint64 index,
+                            const QString& rootUrl) {
+  const qint64 pageId = kCategoryArticleIdBase + category.thirdType * 100 + page * 10 + index;
+  return QJsonObject{
       {"pageId", pageId},
+      {"secondType", category.secondType},
+      {"thirdTypeName", category.name},
       {"pageTitle", categoryTitleWords().at(int(pageId % categoryTitleWords().size()))},
       {"imageSrc", QStringLiteral("%1/channel-images/channel%2.png").arg(rootUrl).arg(pageId % kChannelPictureCount)},
       {"readNumber", 30 + pageId * 7 % 500},
       {"pageDate", QStringLiteral("2026-04-%1").arg(10 + page, 2, 10, QLatin1Char('0'))},
   };
-  // The article page names the category it belongs to, and offers it for subscription.
-  if (const auto category = CategoryTree::find(thirdTypeId)) {
-    article.insert("secondType", category->secondType);
-    article.insert("thirdTypeName", category->name);
-  }
-  return article;
 }
 
 // A category (un)subscribed on its page changes the user's subscription set, which the next login answers with.
@@ -70,18 +69,19 @@ bool changeCategorySubscription(AccountStore& accounts, const DevServerRequest& 
 }  // namespace
 
 QJsonObject CategoryRoutes::categoryPage(qint64 thirdTypeId, qint64 page, const QString& rootUrl) {
-  if (!inTree(thirdTypeId) || page < 1 || page > kPageCount)
-    return QJsonObject{{"isLast", 1}, {"result", QJsonArray()}};
+  const auto category = CategoryTree::withId(thirdTypeId);
+  if (!category || page < 1 || page > kPageCount) return QJsonObject{{"isLast", 1}, {"result", QJsonArray()}};
   QJsonArray result;
-  for (int i = 0; i < kCategoryArticlesPerPage; ++i) result.append(categoryArticle(thirdTypeId, page, i, rootUrl));
+  for (int i = 0; i < kCategoryArticlesPerPage; ++i) result.append(categoryArticle(*category, page, i, rootUrl));
   return QJsonObject{{"isLast", 0}, {"result", result}, {"description", categoryDescription(thirdTypeId)}};
 }
 
 std::optional<QJsonObject> CategoryRoutes::listedArticle(qint64 pageId, const QString& rootUrl) {
   if (pageId < kCategoryArticleIdBase) return std::nullopt;
   const qint64 thirdTypeId = (pageId - kCategoryArticleIdBase) / 100, page = pageId % 100 / 10, index = pageId % 10;
-  if (!inTree(thirdTypeId) || page < 1 || page > kPageCount || index >= kCategoryArticlesPerPage) return std::nullopt;
-  return categoryArticle(thirdTypeId, page, index, rootUrl);
+  const auto category = CategoryTree::withId(thirdTypeId);
+  if (!category || page < 1 || page > kPageCount || index >= kCategoryArticlesPerPage) return std::nullopt;
+  return categoryArticle(*category, page, index, rootUrl);
 }
 
 void CategoryRoutes::install(DevServer& server, std::shared_ptr<AccountStore> accounts) {

@@ -1,6 +1,6 @@
 #pragma once
 // Sample content of the category pages: two pages of articles per third-level category with the category's
-// description ("isLast" 1 from page 3 on, and for ids outside the tree's 1 ... 147), and subscribing and
+// description ("isLast" 1 from page 3 on, and for an id no category of the tree has), and subscribing and
 // unsubscribing a category, kept in the user's subscription set of the account store (the next login answers with
 // it); a negative user id, a first-level type or category id below 1 answers 0.
 

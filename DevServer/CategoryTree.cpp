@@ -49,3 +49,14 @@ std::optional<CategoryTree::Category> CategoryTree::named(const QString& name) {
   }
   return std::nullopt;
 }
+
+std::optional<CategoryTree::Category> CategoryTree::withId(qint64 thirdType) {
+  if (const auto category = find(thirdType)) return category;
+  for (const auto& groupRow : CategoryTreeRows::kTree) {
+    for (const auto& row : groupRow.categories) {
+      for (const auto& leaf : row.leaves)
+        if (leaf.id == thirdType) return Category{kNewsGroup, row.id, leaf.id, QString::fromUtf8(leaf.name)};
+    }
+  }
+  return std::nullopt;
+}

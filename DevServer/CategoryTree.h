@@ -1,7 +1,8 @@
 #pragma once
 // The category tree as the content server reads it: the program's own rows (Shared/CategoryTreeRows.h), so that
 // the ids and names the channels list are those the program files subscriptions under. Groups 0 ... 3 are the
-// channel groups subject, ability, planning and interest; the news group is none of them.
+// channel groups subject, ability, planning and interest; the news group (kNewsGroup) is none of them, and only
+// `withId` finds its categories.
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@ public:
   CategoryTree() = delete;
 
   static constexpr int kGroupCount = 4;
+  static constexpr int kNewsGroup = kGroupCount;
 
   struct Category {
     int group = 0;
@@ -25,4 +27,6 @@ public:
   // A category of a channel group, by id or by name.
   static std::optional<Category> find(qint64 thirdType);
   static std::optional<Category> named(const QString& name);
+  // A category of any group by id, the news group's too: what an article of its page names.
+  static std::optional<Category> withId(qint64 thirdType);
 };

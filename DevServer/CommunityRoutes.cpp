@@ -1,5 +1,6 @@
 #include "CommunityRoutes.h"
 
+#include "AccountRoutes.h"
 #include "AccountStore.h"
 #include "CommunityListSample.h"
 #include "CommunityPushes.h"
@@ -333,6 +334,11 @@ std::shared_ptr<CommunityStore> CommunityRoutes::install(DevServer& server,
                                                          const std::shared_ptr<AccountStore>& accounts) {
   const Context context{std::make_shared<CommunityStore>(accounts->budget()), accounts, &server};
   CommunitySample::fill(*context.store);
+  // An application user's record shows the portrait the logins, comments and chat cards show of that user.
+  context.store->setAccountPortraits([accounts = std::weak_ptr(accounts)](qint64 userId) {
+    const auto store = accounts.lock();
+    return store ? AccountRoutes::photoUrl(*store, userId, QString()) : QString();
+  });
   // A session opened with an application token that a login, a password reset or a change ends is asked for again.
   accounts->onTokensEnded([weakStore = std::weak_ptr(context.store), sessions = context.sessions](
                               const AccountStore::TokenEnding& ending) {

@@ -736,10 +736,25 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   return QJsonValue(QJsonObject{{QStringLiteral("feeds"), QJsonArray{feedJson(feed, actor, imageBase)}}});
 }
 
+void CommunityStore::setAccountPortraits(AccountPortraits portraits) {
+  std::lock_guard lock(mutex_);
+  accountPortraits_ = std::move(portraits);
+}
+
+QString CommunityStore::portraitUrl(const User& user, const QString& imageBase) const {
+  if (!user.portrait.isEmpty()) return imageUrl(imageBase, user.portrait);
+  bool numbered = false;
+  const qint64 userId = user.usid.toLongLong(&numbered);
+  if (user.platformType != kSelfAccountType || !numbered || !accountPortraits_) return {};
+  const QString path = accountPortraits_(userId);
+  // A path on the server that serves the community's own images.
+  return path.isEmpty() ? QString() : QUrl(imageBase).resolved(QUrl(path)).toString();
+}
+
 QJsonObject CommunityStore::userJson(const QString& uid, const QString& imageBase) const {
   const auto found = users_.constFind(uid);
   if (found == users_.cend()) return {};
-  const QString portrait = found->portrait.isEmpty() ? QString() : imageUrl(imageBase, found->portrait);
+  const QString portrait = portraitUrl(*found, imageBase);
   return {{QStringLiteral("uid"), found->uid},
           {QStringLiteral("name"), found->name},
           {QStringLiteral("custom"), found->custom},

@@ -154,6 +154,11 @@ public:
   Unread unread(const QString& uid) const;
   // A notice for `uid` (newest last added first), counted as unread.
   void addNotice(const QString& uid, const Notice& notice);
+  // Where the rest of the server serves an application user's portrait: its path on the server (the latest one the
+  // user uploaded, or a sample user's drawn one), empty for none. The record of an application user without a
+  // portrait of the community's own carries that one. Called under the store's lock: it must not call the store.
+  using AccountPortraits = std::function<QString(qint64 userId)>;
+  void setAccountPortraits(AccountPortraits portraits);
 
   // The switch: every request of one route ("/feed/like") answers `code` until cleared (code 0 clears it).
   void setForcedCode(const QString& route, int code);
@@ -276,6 +281,8 @@ public:
 
 private:
   QJsonObject userJson(const QString& uid, const QString& imageBase) const;
+  // The address of the user's portrait: the community's own, else its application account's; empty for none.
+  QString portraitUrl(const User& user, const QString& imageBase) const;
   QJsonObject topicJson(const Topic& topic, const QString& imageBase) const;
   QJsonObject feedJson(const Feed& feed, const QString& viewer, const QString& imageBase, int depth = 0) const;
   QJsonObject commentJson(const Comment& comment, const QString& viewer, const QString& imageBase) const;
@@ -370,6 +377,7 @@ private:
   QHash<QString, QList<Notice>> notices_;  // uid -> notices, newest first
   QMap<QString, QByteArray> images_;
   std::shared_ptr<UserStoreBudget> budget_;
+  AccountPortraits accountPortraits_;
   QHash<QString, int> forced_;
   QHash<QString, double> answerDelays_;
   QHash<QString, int> refuseNext_;

@@ -35,16 +35,13 @@
 namespace {
 
 // A connection an answer is written to, kept past its handler (delayed or silent answers). The socket may go away
-// first: the client gave up or the server closed it; then nothing is written.
+// first: the client gave up or the server closed it; then nothing is written. The answer to a HEAD is its head
+// alone; the one that ends the connection says so.
 struct HeldResponder {
   QPointer<QTcpSocket> socket;
+  bool headOnly = false;
+  bool endsConnection = false;
 };
-
-void write(HeldResponder& held, const DevServerReply& reply) {
-  if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState) return;
-  held.socket->write(reply.head());
-  held.socket->write(reply.body);
-}
 
 }  // namespace
 
@@ -58,7 +55,7 @@ public:
         [this](const QByteArray& method, const QString& path) {
           return owner_.bodyLimit(QString::fromLatin1(method), path);
         },
-        [this](QTcpSocket* socket, DevServerRequest request) { handle(socket, std::move(request)); },
+        [this](QTcpSocket* socket, DevServerRequest request, bool ends) { handle(socket, std::move(request), ends); },
         [this](QTcpSocket* socket) { upgrade(socket); }};
     connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_,
                                             std::move(handlers), this);
@@ -114,9 +111,11 @@ private:
     Q_EMIT socket->readyRead();
   }
 
-  void handle(QTcpSocket* socket, DevServerRequest request) {
+  void handle(QTcpSocket* socket, DevServerRequest request, bool ends) {
+    const bool headOnly = request.method == u"HEAD";
     DevServerReply reply = owner_.route(request);
-    auto entry = std::make_shared<Outgoing>(Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket}), {}});
+    auto entry = std::make_shared<Outgoing>(
+        Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket, headOnly, ends}), {}});
     if (!outgoing_.contains(socket))
       connect(socket, &QObject::destroyed, this, [this, socket] { outgoing_.erase(socket); });
     outgoing_[socket].push_back(entry);
@@ -151,10 +150,19 @@ private:
     } else if (reply.silent) {
       silent_.push_back(held);
     } else if (reply.delay > 0.0) {
-      QTimer::singleShot(int(reply.delay * 1000.0), this, [held, reply] { write(*held, reply); });
+      QTimer::singleShot(int(reply.delay * 1000.0), this, [this, held, reply] { write(*held, reply); });
     } else {
       write(*held, reply);
     }
+  }
+
+  void write(const HeldResponder& held, DevServerReply reply) {
+    QTcpSocket* socket = held.socket;
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
+    if (held.endsConnection) reply.withHeader("Connection", "close");
+    socket->write(reply.head());
+    if (!held.headOnly) socket->write(reply.body);
+    connections_->answered(socket);
   }
 
   DevServer& owner_;

@@ -59,6 +59,10 @@ void DevServerConnections::track(QTcpSocket* socket) {
     socket->deleteLater();
   });
   connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
+  tracked.hold = new HalfCloseHold(socket, [this, socket] {
+    const auto found = tracked_.find(socket);
+    if (found != tracked_.end()) endOnceAnswered(found->second);
+  });
 }
 
 void DevServerConnections::touch(QTcpSocket* socket) {
@@ -67,35 +71,39 @@ void DevServerConnections::touch(QTcpSocket* socket) {
   Tracked& tracked = found->second;
   if (!tracked.refused) {
     tracked.deadline = std::max(tracked.deadline, clock_() + idleSeconds_);
+    endOnceAnswered(tracked);
   } else if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState) {
-    // The refusal is out: the client reads it to its end, while what it still sends is thrown away.
+    // The refusal or the last answer is out: the client reads it to its end, while what it still sends is thrown
+    // away, and its own end closes the connection.
     ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    if (tracked.hold) tracked.hold->release();
   }
 }
 
 void DevServerConnections::serve(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
   if (found == tracked_.end() || !socket->isOpen() || found->second.upgraded) return;
-  if (found->second.refused) {
+  if (found->second.refused || found->second.lastTaken) {
     socket->skip(socket->bytesAvailable());
     return;
   }
   touch(socket);
   int answered = 0;
-  while (answered < kRequestsPerTurn) {
+  bool more = true;
+  while (more && answered < kRequestsPerTurn) {
     const auto current = tracked_.find(socket);
     if (current == tracked_.end()) return;
     Tracked& tracked = current->second;
     if (tracked.gate.state() != DevServerRequestGate::State::Whole) {
-      if (!readNext(tracked)) return;
-    } else if (answer(tracked)) {
+      more = readNext(tracked);
+    } else if ((more = answer(tracked))) {
       ++answered;
-    } else {
-      return;
     }
   }
   const auto current = tracked_.find(socket);
-  if (current != tracked_.end() && socket->bytesAvailable() > 0) postTurn(current->second);
+  if (current == tracked_.end()) return;
+  if (more && socket->bytesAvailable() > 0) postTurn(current->second);
+  endOnceAnswered(current->second);
 }
 
 bool DevServerConnections::readNext(Tracked& tracked) {
@@ -136,6 +144,8 @@ bool DevServerConnections::headRead(Tracked& tracked) {
     socket->rollbackTransaction();
     tracked.upgraded = true;
     tracked.requestDeadline = 0;
+    // The client's end is the WebSocket's to read.
+    delete tracked.hold.data();
     // From here on the socket is the WebSocket side's: only its end is watched, until the hub takes it.
     QObject::disconnect(socket, nullptr, this, nullptr);
     connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
@@ -151,7 +161,17 @@ bool DevServerConnections::headRead(Tracked& tracked) {
   }
   tracked.bodyHeld = gate.declaredBody();
   bodyBytesHeld_ += tracked.bodyHeld;
+  if (gate.expectsContinue() && gate.state() == DevServerRequestGate::State::Body) askForBody(tracked);
   return true;
+}
+
+void DevServerConnections::askForBody(Tracked& tracked) {
+  // An interim answer goes after the answers to the requests before it.
+  if (tracked.unanswered > 0) {
+    tracked.continueOwed = true;
+    return;
+  }
+  tracked.socket->write("HTTP/1.1 100 Continue\r\n\r\n");
 }
 
 bool DevServerConnections::readBody(Tracked& tracked) {
@@ -175,10 +195,37 @@ bool DevServerConnections::answer(Tracked& tracked) {
   if (tracked.refused) return false;
   bodyBytesHeld_ -= std::exchange(tracked.bodyHeld, 0);
   tracked.requestDeadline = 0;
-  handlers_.answer(socket, tracked.gate.take());
+  tracked.continueOwed = false;  // its body came without waiting
+  const bool ends = tracked.gate.endsConnection();
+  if (ends) {
+    tracked.lastTaken = true;
+    socket->skip(socket->bytesAvailable());
+  }
+  ++tracked.unanswered;
+  handlers_.answer(socket, tracked.gate.take(), ends);
   // The answer may have closed the connection.
   const auto found = tracked_.find(socket);
-  return found != tracked_.end() && !found->second.refused && socket->isOpen();
+  return found != tracked_.end() && !found->second.refused && !found->second.lastTaken && socket->isOpen();
+}
+
+void DevServerConnections::answered(QTcpSocket* socket) {
+  const auto found = tracked_.find(socket);
+  if (found == tracked_.end()) return;
+  Tracked& tracked = found->second;
+  if (tracked.unanswered > 0) --tracked.unanswered;
+  if (tracked.unanswered == 0 && std::exchange(tracked.continueOwed, false) && !tracked.refused) askForBody(tracked);
+  endOnceAnswered(tracked);
+}
+
+void DevServerConnections::endOnceAnswered(Tracked& tracked) {
+  const bool ending = tracked.lastTaken || (tracked.hold && tracked.hold->ended());
+  // What a client that ended its sending left in the socket is answered first.
+  const bool toServe = !tracked.lastTaken && (tracked.turnPosted || tracked.socket->bytesAvailable() > 0);
+  // The answers are written out as on any connection (touch() comes back here once they are).
+  const bool writing = tracked.unanswered > 0 || tracked.socket->bytesToWrite() > 0;
+  if (!ending || tracked.refused || tracked.upgraded || toServe || writing) return;
+  stopReading(tracked);
+  touch(tracked.socket);
 }
 
 void DevServerConnections::timeRequest(Tracked& tracked, bool wasIdle) {

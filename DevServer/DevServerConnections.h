@@ -9,6 +9,12 @@
 // and close (MessagingHub::kMaxConnections). Out of descriptors, it stops accepting; it starts again a second later,
 // so the server neither spins nor stays deaf.
 //
+// A connection ends with the answer to a request that asks so (a Connection of "close", or HTTP/1.0 without
+// "keep-alive"): nothing sent after that request is read. One whose client has ended its sending (a half-close) is
+// answered every request it sent, then closed. A body whose client expects it (Expect: 100-continue) is asked for
+// with a 100 Continue once it is admitted and the answers before it are out; one that is not admitted is refused
+// at once, as always.
+//
 // Each connection's bytes pass its DevServerRequestGate once, as they are read: a request past the gate's bounds,
 // or whose body is larger than its route takes (the BodyLimit asked once its head is read), is answered with the
 // gate's status and the connection closed, with nothing more of it read. A socket holds at most kReadAheadBytes
@@ -24,6 +30,7 @@
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
 
 #include "DevServerRequestGate.h"
+#include "HalfCloseHold.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -40,8 +47,9 @@ public:
   using Clock = std::function<double()>;  // seconds, never going back
   // The largest body the route of a method and a decoded path takes.
   using BodyLimit = std::function<qint64(const QByteArray& method, const QString& path)>;
-  // A whole request of a connection, to be answered on it.
-  using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request)>;
+  // A whole request of a connection, to be answered on it; `ends` when the connection ends with its answer, which
+  // then says so (Connection: close). Each answer, once written, is told to answered().
+  using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request, bool ends)>;
   // A connection whose request asks for a WebSocket, its request still unread in the socket.
   using Upgrade = std::function<void(QTcpSocket* socket)>;
 
@@ -70,6 +78,8 @@ public:
   // The hub took the connection of this peer: it is no longer this server's. Answers the socket under the
   // WebSocket (the WebSocket's to delete), null when none is known.
   QTcpSocket* handedOver(const QHostAddress& peer, quint16 port);
+  // The answer to one of the socket's requests is written whole (not for an answer that closes it unwritten).
+  void answered(QTcpSocket* socket);
   // Every byte taken out of the connections' sockets so far (any thread).
   qint64 bytesRead() const { return bytesRead_; }
 
@@ -87,6 +97,10 @@ private:
     bool turnPosted = false;
     bool refused = false;
     bool upgraded = false;
+    int unanswered = 0;         // requests handed over whose answers are not written yet
+    bool lastTaken = false;     // the request that ends the connection is handed over
+    bool continueOwed = false;  // a 100 Continue waits for the answers before it
+    QPointer<HalfCloseHold> hold;
   };
   using TrackedMap = std::unordered_map<QTcpSocket*, Tracked>;
 
@@ -104,6 +118,10 @@ private:
   bool answer(Tracked& tracked);
   void timeRequest(Tracked& tracked, bool wasIdle);
   void postTurn(Tracked& tracked);
+  void askForBody(Tracked& tracked);
+  // Once the answers of a connection whose last request is taken, or whose client has ended its sending, are out:
+  // reads no more, and closes.
+  void endOnceAnswered(Tracked& tracked);
   // Answers `status`, closes, and reads no more of the connection.
   void refuse(Tracked& tracked, int status);
   // Closes the connection at once, nothing more of it read.

@@ -27,7 +27,8 @@ QString DevServerRequest::queryItem(const QString& name) const {
 
 QMap<QString, QString> DevServerRequest::formFields() const {
   QMap<QString, QString> fields;
-  for (const auto& [key, value] : QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded)) {
+  const QString form = QString::fromLatin1(QByteArray(body).replace('+', "%20"));
+  for (const auto& [key, value] : QUrlQuery(form).queryItems(QUrl::FullyDecoded)) {
     // A decoded value keeps the room of its encoded text, several times its own, in whatever store keeps it.
     QString decoded = value;
     decoded.squeeze();

@@ -22,7 +22,7 @@ struct DevServerRequest {
   bool hasHeader(const QByteArray& name) const;
   // Decoded query item ("+" is not a blank: the client escapes blanks as "%20").
   QString queryItem(const QString& name) const;
-  // Decoded fields of a form-encoded body.
+  // Decoded fields of a form-encoded body (application/x-www-form-urlencoded: there a "+" is a blank).
   QMap<QString, QString> formFields() const;
   // The body read as JSON; undefined when it is none.
   QJsonValue json() const;

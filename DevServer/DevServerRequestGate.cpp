@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 static_assert(DevServerRequestGate::kMaxBodyBytes ==
               CommunityStore::kMaxPostImages * (CommunityStore::kMaxPostImageBytes * 4 / 3 + 4) + 64 * 1024);
@@ -30,6 +31,21 @@ bool isToken(QByteArrayView name) {
   });
 }
 
+// The methods the standard names, as it writes them: "get" is no GET, and readers differ on what it is.
+bool misspelledMethod(QByteArrayView method) {
+  static constexpr QByteArrayView kMethods[] = {"GET",     "HEAD",    "POST",  "PUT",  "DELETE",
+                                                "CONNECT", "OPTIONS", "TRACE", "PATCH"};
+  return std::any_of(std::begin(kMethods), std::end(kMethods),
+                     [method](QByteArrayView standard) { return method != standard && namedAs(method, standard); });
+}
+
+// Whether a field's comma-separated list of options (a Connection's, an Expect's) holds `option`.
+bool listsOption(QByteArrayView list, QByteArrayView option) {
+  const QList<QByteArray> options = list.toByteArray().split(',');
+  return std::any_of(options.begin(), options.end(),
+                     [option](const QByteArray& listed) { return namedAs(listed.trimmed(), option); });
+}
+
 bool isLength(QByteArrayView value) {
   return !value.isEmpty() && value.size() <= kMaxLengthDigits &&
          std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -44,8 +60,7 @@ void DevServerRequestGate::JoinedField::append(QByteArrayView value) {
 }
 
 bool DevServerRequestGate::asksUpgrade(QByteArrayView connection, QByteArrayView upgrade) {
-  return upgrade.compare("websocket", Qt::CaseInsensitive) == 0 &&
-         connection.toByteArray().toLower().contains("upgrade");
+  return upgrade.compare("websocket", Qt::CaseInsensitive) == 0 && listsOption(connection, "upgrade");
 }
 
 DevServerRequestGate::Step DevServerRequestGate::read(QByteArrayView bytes) {
@@ -93,6 +108,8 @@ DevServerRequestGate::Step DevServerRequestGate::readBody(QByteArrayView bytes) 
 }
 
 int DevServerRequestGate::headLine(QByteArrayView line) {
+  // Readers differ on where a line holding a NUL or a lone CR ends.
+  if (line.contains('\0') || line.contains('\r')) return 400;
   if (!requestLineRead_) return requestLine(line);
   if (line.isEmpty()) return headEnded();
   return headerField(line);
@@ -106,8 +123,9 @@ int DevServerRequestGate::requestLine(QByteArrayView line) {
   const QByteArrayView version = line.sliced(lastSpace + 1);
   method_ = line.first(firstSpace).toByteArray();
   target_ = line.sliced(firstSpace + 1, lastSpace - firstSpace - 1).toByteArray();
-  if (!isToken(method_) || target_.contains(' ')) return 400;
-  return version == "HTTP/1.1" || version == "HTTP/1.0" ? 0 : 400;
+  if (!isToken(method_) || misspelledMethod(method_) || target_.contains(' ')) return 400;
+  http10_ = version == "HTTP/1.0";
+  return version == "HTTP/1.1" || http10_ ? 0 : 400;
 }
 
 int DevServerRequestGate::headerField(QByteArrayView line) {
@@ -131,15 +149,23 @@ int DevServerRequestGate::headerField(QByteArrayView line) {
     connection_.append(value);
   } else if (namedAs(name, "upgrade")) {
     upgrade_.append(value);
+  } else if (namedAs(name, "expect")) {
+    expect_.append(value);
+  } else if (namedAs(name, "host")) {
+    ++hosts_;
   }
   return 0;
 }
 
 int DevServerRequestGate::headEnded() {
-  if (badLength_) return 400;
+  // Which host an HTTP/1.1 request is for is its Host's to say, once.
+  if (badLength_ || hosts_ > 1 || (hosts_ == 0 && !http10_)) return 400;
   if (transferCoded_) return 411;
   if (!lengthSeen_) declaredBody_ = 0;
   upgrades_ = asksUpgrade(connection_.joined, upgrade_.joined);
+  endsConnection_ =
+      listsOption(connection_.joined, "close") || (http10_ && !listsOption(connection_.joined, "keep-alive"));
+  expectsContinue_ = !http10_ && listsOption(expect_.joined, "100-continue");
   // A WebSocket's handshake carries no body: what would follow it is the socket's.
   if (upgrades_ && declaredBody_ > 0) return 400;
   state_ = State::HeadRead;
@@ -184,5 +210,7 @@ void DevServerRequestGate::clearHead() {
   fields_.clear();
   declaredBody_ = 0;
   lengthSeen_ = badLength_ = transferCoded_ = upgrades_ = false;
-  connection_ = upgrade_ = JoinedField();
+  http10_ = endsConnection_ = expectsContinue_ = false;
+  hosts_ = 0;
+  connection_ = upgrade_ = expect_ = JoinedField();
 }

@@ -5,11 +5,13 @@
 // field (400), and a declared body larger than its route takes (413, told before any of the body is read).
 //
 // A head is `METHOD target HTTP/1.x`, then `name: value` lines of token names, none continued on the next (400:
-// readers differ on such lines), then a blank line; blank lines before the request line are passed over. read()
+// readers differ on such lines), then a blank line; blank lines before the request line are passed over. A head
+// holding a NUL or a CR not ending its line, a standard method spelled otherwise than the standard spells it (`get`),
+// an HTTP/1.1 request without a Host or a request with two are refused too (400). read()
 // stops at the end of each head: the caller looks at the head (its route, an upgrade) and admits its body within
 // the route's bound, or refuses it; then read() takes the body, and take() hands the whole request over. An upgrade
-// to a WebSocket (a Connection that mentions "upgrade" and an Upgrade of exactly "websocket", repeated fields
-// joined) is the hub's: the caller hands its connection over instead of admitting a body.
+// to a WebSocket (a Connection that lists the option "upgrade" and an Upgrade of exactly "websocket", repeated
+// fields joined) is the hub's: the caller hands its connection over instead of admitting a body.
 
 #include "DevServerRequest.h"
 
@@ -54,6 +56,11 @@ public:
   QString path() const;
   bool asksUpgrade() const { return upgrades_; }
   qint64 declaredBody() const { return declaredBody_; }
+  // Whether the connection ends with this request's answer: its Connection lists "close", or it is of HTTP/1.0
+  // without "keep-alive".
+  bool endsConnection() const { return endsConnection_; }
+  // Whether its client waits for a 100 Continue before it sends the body (HTTP/1.1 only).
+  bool expectsContinue() const { return expectsContinue_; }
   // What the body being read still lacks.
   qint64 bodyLeft() const { return declaredBody_ - body_.size(); }
 
@@ -88,7 +95,12 @@ private:
   bool transferCoded_ = false;
   JoinedField connection_;
   JoinedField upgrade_;
+  JoinedField expect_;
+  int hosts_ = 0;
+  bool http10_ = false;
   bool upgrades_ = false;
+  bool endsConnection_ = false;
+  bool expectsContinue_ = false;
   QByteArray body_;
   int refused_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "SampleContent.h"
 
 #include "BoundedInteger.h"
+#include "CategoryTree.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -8,27 +9,58 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QPainter>
+#include <iterator>
 
 namespace {
 
+// What the five sample pictures show, in the order of their names (cover1.jpg ...).
+enum class Picture { Dormitory, Library, Canteen, Field, Clubs, Count };
+
+struct SampleArticle {
+  const char16_t* title;
+  qint64 thirdType;  // the category of the tree the article is filed under
+  Picture cover;
+};
+
 // The recommend page's four small tiles (pages 122 to 125) show their titles in a 50-point band that a second line
-// overfills: those titles keep to nine characters, one line even on a 320-point screen.
-const QStringList& titles() {
-  static const QStringList list{
-      QStringLiteral("开学第一周：宿舍生活指南"), QStringLiteral("图书馆占座的十种方法"),
-      QStringLiteral("食堂测评：麻辣香锅"),       QStringLiteral("四六级备考时间表"),
-      QStringLiteral("社团招新：等你加入"),       QStringLiteral("校园跑步路线推荐"),
-      QStringLiteral("期末复习不熬夜的秘诀"),     QStringLiteral("实习面试常见问题"),
-      QStringLiteral("周末去哪儿：城市博物馆"),   QStringLiteral("毕业季：写给学弟学妹的信"),
-  };
+// overfills: those titles keep to nine characters, one line even on a 320-point screen. Each article belongs to a
+// category of the tree, whose page its card under the article opens.
+const SampleArticle kSampleArticles[] = {
+    {u"开学第一周：宿舍生活指南", 129, Picture::Dormitory},  // 小资生活
+    {u"图书馆占座的十种方法", 85, Picture::Library},         // 经验交流
+    {u"食堂测评：麻辣香锅", 126, Picture::Canteen},          // 极致美食
+    {u"四六级备考时间表", 48, Picture::Library},             // 英语
+    {u"社团招新：等你加入", 61, Picture::Clubs},             // 交际礼仪
+    {u"校园跑步路线推荐", 117, Picture::Field},              // 田径世界
+    {u"期末复习不熬夜的秘诀", 71, Picture::Dormitory},       // 时间管理
+    {u"实习面试常见问题", 74, Picture::Clubs},               // 面试环节
+    {u"周末去哪儿：城市博物馆", 125, Picture::Field},        // 旅游达人
+    {u"毕业季：写给学弟学妹的信", 63, Picture::Field},       // 成长力
+};
+
+const SampleArticle& sampleArticle(qint64 pageId) {
+  return kSampleArticles[BoundedInteger::remainder(pageId, qint64(std::size(kSampleArticles)))];
+}
+
+constexpr int kPictureCount = int(Picture::Count);
+
+// Drawn on the pictures.
+const QStringList& pictureSubjects() {
+  static const QStringList list{QStringLiteral("宿舍"), QStringLiteral("图书馆"), QStringLiteral("食堂"),
+                                QStringLiteral("操场"), QStringLiteral("社团")};
   return list;
 }
 
-const QStringList& categories() {
-  static const QStringList list{QStringLiteral("校园"), QStringLiteral("学习"), QStringLiteral("美食"),
-                                QStringLiteral("活动"), QStringLiteral("资讯")};
+// Under each picture in an article page.
+const QStringList& pictureCaptions() {
+  static const QStringList list{QStringLiteral("开学第一天，宿舍里堆满了行李。"),
+                                QStringLiteral("图书馆的自习区一早就没有空位。"),
+                                QStringLiteral("食堂的新窗口排起了长队。"), QStringLiteral("操场上的晨跑小分队。"),
+                                QStringLiteral("傍晚的校园，社团活动刚刚开始。")};
   return list;
 }
+
+QString coverName(int picture) { return QStringLiteral("cover%1.jpg").arg(picture + 1); }
 
 QByteArray encode(const QImage& image, const char* format) {
   QByteArray bytes;
@@ -61,10 +93,10 @@ QString imageUrl(const QString& rootUrl, const QString& name) { return rootUrl %
 SampleContent::SampleContent() {
   const QColor palette[] = {QColor(233, 84, 62), QColor(58, 134, 255), QColor(46, 170, 110), QColor(255, 176, 32),
                             QColor(142, 80, 200)};
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1; i <= kPictureCount; ++i) {
     const QColor& colour = palette[i - 1];
-    images_.insert(QStringLiteral("cover%1.jpg").arg(i),
-                   {"image/jpeg", encode(draw(320, 180, colour, categories().at(i - 1)), "JPG")});
+    images_.insert(coverName(i - 1),
+                   {"image/jpeg", encode(draw(320, 180, colour, pictureSubjects().at(i - 1)), "JPG")});
     images_.insert(QStringLiteral("streamer%1.png").arg(i),
                    {"image/png", encode(draw(320, 66, colour.darker(120), QStringLiteral("专题 %1").arg(i)), "PNG")});
     // The category card under an article writes the category's name over its picture: the picture holds none.
@@ -83,19 +115,18 @@ std::optional<SampleContent::Image> SampleContent::image(const QString& name) co
   return *found;
 }
 
-QString SampleContent::articleTitle(qint64 pageId) {
-  return titles().at(int(BoundedInteger::remainder(pageId, titles().size())));
-}
+QString SampleContent::articleTitle(qint64 pageId) { return QString::fromUtf16(sampleArticle(pageId).title); }
 
 QJsonObject SampleContent::article(qint64 pageId, const QString& rootUrl) {
-  const int index = int(BoundedInteger::remainder(pageId, 5));
+  const SampleArticle& sample = sampleArticle(pageId);
+  const CategoryTree::Category category = CategoryTree::find(sample.thirdType).value_or(CategoryTree::Category{});
   return QJsonObject{
       {"pageId", pageId},
-      {"secondType", 10 + index},
-      {"thirdTypeName", categories().at(index)},
+      {"secondType", category.secondType},
+      {"thirdTypeName", category.name},
       {"recomPos", int(BoundedInteger::remainder(pageId, 10))},
       {"pageTitle", articleTitle(pageId)},
-      {"imageSrc", imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg(index + 1))},
+      {"imageSrc", imageUrl(rootUrl, coverName(int(sample.cover)))},
       {"readNumber", 100 + BoundedInteger::remainder(pageId, 900) * 7 % 900},
       {"pageDate", QStringLiteral("2026-03-0%1").arg(1 + BoundedInteger::remainder(pageId, 2))},
   };
@@ -131,22 +162,19 @@ QJsonObject SampleContent::recommendPage(const QString& rootUrl) {
 }
 
 QString SampleContent::articlePage(qint64 pageId, const QString& title, qint64 userId, const QString& rootUrl) {
-  // The first two images are page chrome; the article's own five pictures come after them, the last two marked
-  // for lazy loading ("data-src") as article pages often do.
+  // The first two images are page chrome; the article's own five pictures come after them, its cover first, the
+  // last two marked for lazy loading ("data-src") as article pages often do.
   QString pictures;
-  const QStringList captions = {QStringLiteral("新学期的第一堂课，教室里坐满了人。"),
-                                QStringLiteral("图书馆的自习区一早就没有空位。"),
-                                QStringLiteral("食堂的新窗口排起了长队。"), QStringLiteral("操场上的晨跑小分队。"),
-                                QStringLiteral("傍晚的校园，社团活动刚刚开始。")};
-  for (int i = 0; i < 5; ++i) {
-    const QString address =
-        imageUrl(rootUrl, QStringLiteral("cover%1.jpg").arg((BoundedInteger::remainder(pageId, 5) + i) % 5 + 1));
+  const int first = int(sampleArticle(pageId).cover);
+  for (int i = 0; i < kPictureCount; ++i) {
+    const int picture = (first + i) % kPictureCount;
+    const QString address = imageUrl(rootUrl, coverName(picture));
     const QString source =
         i < 3
             ? QStringLiteral("src=\"%1\"").arg(address)
             : QStringLiteral("src=\"%1\" data-src=\"%2\"").arg(imageUrl(rootUrl, QStringLiteral("logo.png")), address);
-    pictures +=
-        QStringLiteral("<p><img %1 width=\"320\" height=\"180\" alt=\"\"></p><p>%2</p>").arg(source, captions[i]);
+    pictures += QStringLiteral("<p><img %1 width=\"320\" height=\"180\" alt=\"\"></p><p>%2</p>")
+                    .arg(source, pictureCaptions().at(picture));
   }
   return QStringLiteral(
              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"

@@ -126,18 +126,19 @@ void VLCommentInputBar::animateLikeKeyboard(const Notification& notification, co
 
 bool VLCommentInputBar::riseWithKeyboard(const Notification& notification) {
   if (!textView_->isFirstResponder()) return false;
-  const CGFloat k = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF().height();
-  animateLikeKeyboard(notification, [this, k] {
-    if (!hasText()) {
-      setFrame(CGRect(0, VLScreenClass::bounds().height() - k - kHeight - inCallOffset(), VLScreenClass::bounds().width(), kHeight));
-    } else {
-      setFrame(toolBarRect_);
-    }
-  });
+  place_ = Place::AboveKeyboard;
+  keyboardHeight_ = notification.userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF().height();
+  animateLikeKeyboard(notification, [this] { setFrame(hasText() ? toolBarRect_ : aboveKeyboard(kHeight)); });
   return true;
 }
 
+CGRect VLCommentInputBar::aboveKeyboard(CGFloat height) const {
+  const CGRect screen = VLScreenClass::bounds();
+  return CGRect(0, screen.height() - keyboardHeight_ - height - inCallOffset(), screen.width(), height);
+}
+
 void VLCommentInputBar::lowerWithKeyboard(const Notification& notification, CGFloat viewHeight) {
+  place_ = hasText() ? Place::Lowered : Place::Resting;
   animateLikeKeyboard(notification, [this, viewHeight] {
     if (!hasText()) {
       textView_->setFrame(textViewOriginRect_);
@@ -150,6 +151,7 @@ void VLCommentInputBar::lowerWithKeyboard(const Notification& notification, CGFl
 }
 
 void VLCommentInputBar::reset() {
+  place_ = Place::Resting;
   textView_->setText(QString());
   showPlaceholder();
   textView_->setFrame(textViewOriginRect_);
@@ -158,9 +160,19 @@ void VLCommentInputBar::reset() {
 }
 
 void VLCommentInputBar::park() {
+  place_ = Place::Parked;
   const CGFloat T = toolBarRect_.height();
   const CGFloat s = inCallStatusBar() ? 40 : 20;
   setFrame(CGRect(0, VLScreenClass::bounds().height() - T - s, ownerWidth_, T + s));
+}
+
+void VLCommentInputBar::placeForStatusBar() {
+  switch (place_) {
+    case Place::Resting: setFrame(restingFrame()); break;
+    case Place::AboveKeyboard: setFrame(aboveKeyboard(frame().height())); break;
+    case Place::Parked: park(); break;
+    case Place::Lowered: break;
+  }
 }
 
 CGFloat VLCommentInputBar::inCallOffset() {

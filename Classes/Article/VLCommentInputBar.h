@@ -3,7 +3,8 @@
 // inside it and a send button. It grows upwards with its text up to 60 points (two lines), rises with the
 // keyboard, rests above the in-call status bar, and parks at the screen's bottom edge keeping its text. Its owner
 // is the text view's delegate, forwards textViewDidChange and the keyboard notifications, and attaches the
-// button's action.
+// button's action. A layout for the status bar keeps it in the place it is in: the status bar's notice also comes
+// each time the application becomes active, and the bar must not drop behind a keyboard that stays up.
 
 #include "Foundation/NotificationCenter.h"
 #include "UIKit/UIView.h"
@@ -53,6 +54,9 @@ public:
   void reset();
   // At the screen's bottom edge with its grown height and its text.
   void park();
+  // In its place again for the status bar at this moment: at rest, above the keyboard, parked, or lowered with its
+  // text (whose bottom edge the status bar does not move).
+  void placeForStatusBar();
 
   // 20 for the in-call flag and 20 more while the status bar is 40 points high.
   static CGFloat inCallOffset();
@@ -64,7 +68,10 @@ public:
   QString className() const override { return QStringLiteral("VLCommentInputBar"); }
 
 private:
+  enum class Place { Resting, AboveKeyboard, Lowered, Parked };
+
   void animateLikeKeyboard(const Notification& notification, const std::function<void()>& change);
+  CGRect aboveKeyboard(CGFloat height) const;
 
   CGFloat ownerWidth_;
   QString placeHolderStr_;
@@ -73,4 +80,6 @@ private:
   std::shared_ptr<UITextView> textView_;
   std::shared_ptr<UILabel> placeHolderLable_;
   std::shared_ptr<UIButton> publishBtn_;
+  Place place_ = Place::Resting;
+  CGFloat keyboardHeight_ = 0;
 };

@@ -162,7 +162,7 @@ void VLInfoTableViewController::scrollViewWillBeginDragging(UIScrollView& scroll
 
 void VLInfoTableViewController::DidChangeStatusBarFrame() {
   commentTableView_->setFrame(VLCommentInputBar::tableFrameForStatusBar(view()->frame().width()));
-  toolBar_->setFrame(VLCommentInputBar::restingFrame());
+  toolBar_->placeForStatusBar();
   if (!statusBarObserver_.isActive()) {
     const auto weak = weakSelf(this);
     statusBarObserver_ = NotificationCenter::defaultCenter().addObserverForName(

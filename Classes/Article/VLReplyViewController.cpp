@@ -192,7 +192,7 @@ void VLReplyViewController::scrollViewWillBeginDragging(UIScrollView& scrollView
 }
 
 void VLReplyViewController::DidChangeStatusBarFrame() {
-  toolBar_->setFrame(VLCommentInputBar::restingFrame());
+  toolBar_->placeForStatusBar();
   if (statusBarObserver_.isActive()) return;
   std::weak_ptr<VLReplyViewController> weak = self();
   statusBarObserver_ = NotificationCenter::defaultCenter().addObserverForName(

@@ -48,6 +48,8 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UIViewAnimation.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kSortDetailCell = QStringLiteral("cell");
@@ -188,11 +190,16 @@ void VLSortDetailViewControl::popTypeThree() {
 
 // The header
 
+VLThreeSortList VLSortDetailViewControl::siblings() const {
+  // A second-level id the tree does not hold (or an empty one) leaves none.
+  VLThreeSortList list = VLSortDetailHeadModel::referenceThreeTypeArray(secondTypeID).value_or(VLThreeSortList());
+  const bool among =
+      std::any_of(list.cbegin(), list.cend(), [this](const auto& node) { return node->name == thirdTypeName; });
+  return among ? list : VLThreeSortList();
+}
+
 void VLSortDetailViewControl::addTopView() {
-  // A second-level id the tree does not hold (or an empty one) leaves no siblings; the header then shows none.
-  const VLThreeSortList siblings =
-      VLSortDetailHeadModel::referenceThreeTypeArray(secondTypeID).value_or(VLThreeSortList());
-  referenceThreeSortArray_ = referenceTypeThreeArray(siblings, thirdTypeName);
+  referenceThreeSortArray_ = referenceTypeThreeArray(siblings(), thirdTypeName);
   threeSortRoundDetailView_ = std::make_shared<VLThreeSortRoundDetailView>(CGRect(0, 0, VLScreenClass::width(), 245),
                                                                            referenceThreeSortArray_, thirdTypeName);
   threeSortRoundDetailView_->setDelegate(

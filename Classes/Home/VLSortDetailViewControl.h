@@ -6,7 +6,8 @@
 // page. A logged-in user's (un)subscription is sent to the server
 // and applied once it is accepted; a logged-out user's is applied locally only. Leaving after a use of the
 // button tells that group's channel page ("FOCUS_UPDATE_<group + 1>"). A second-level id without siblings
-// gives a header with the band and description only.
+// gives a header with the band and description only, and so does a name that is none of its siblings: a name the
+// tree does not hold shows the page empty, without pictures of another category's siblings.
 
 #include "VLColumnAllData.h"
 #include "VLThreeSortRoundDetailViewDelegate.h"
@@ -100,6 +101,8 @@ public:
 private:
   enum class SubscribeRequest { Subscribe, Unsubscribe };
   QColor categoryColour() const;
+  // The third-level categories of `secondTypeID` when the page's category is one of them, else none.
+  VLThreeSortList siblings() const;
   // The bar's titles, arrow and subscribe button: dark on a light category colour, white on a dark one.
   QColor headerTextColour() const;
   void addNavgationItem();

@@ -32,7 +32,10 @@ namespace {
 
 // The first article of the recommend channel's reply, or a sample one when the server does not answer.
 QJsonObject recommendedArticle(ScreenTour& tour) {
-  QJsonObject first{{"pageId", 101}, {"pageTitle", QStringLiteral("图书馆占座的十种方法")}, {"secondType", 11}};
+  QJsonObject first{{"pageId", 101},
+                    {"pageTitle", QStringLiteral("图书馆占座的十种方法")},
+                    {"secondType", 19},
+                    {"thirdTypeName", QStringLiteral("经验交流")}};
   VLHTTPTool::getRequestWithUrlStr(
       VLServerBase::longBase() + QStringLiteral("/recommend/getRecommendPage"), std::nullopt,
       [&first](const QJsonValue& reply) {

@@ -9,10 +9,11 @@
 // then reads find only the files, so a launch with nobody logged in raises no keyring prompt. Later runs read and
 // write where the sandbox remembers, without asking first. A sandbox on the files stays there until the next login
 // (reconsiderStore); one on the keyring moves to the files when the keyring refuses a save, and the log says so
-// once. Items a sandbox once kept in the keyring are still read from there after such a move, and a delete removes
-// them from both stores. A keyring that leaves a call unanswered (SecretServiceStore's time bound) hands over to the
-// files for the rest of the run. An item left in the files moves into the keyring at its first read there. No
-// keyring is asked where no session bus can be reached (MessageBus).
+// once. Items a sandbox once kept in the keyring are still read from there after such a move, where that needs
+// nobody (a sandbox on the files asks no person for the keyring), and a delete removes them from both stores. A
+// keyring that leaves a call unanswered (SecretServiceStore's time bound) hands over to the files for the rest of
+// the run. An item left in the files moves into the keyring at its first read there. No keyring is asked where no
+// session bus can be reached (MessageBus).
 //
 // What the keychain knows lives in one value, KeychainState: what the sandbox keeps across launches and what this
 // run learnt of the keyring, changed only through its transitions.

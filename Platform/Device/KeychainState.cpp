@@ -25,7 +25,10 @@ bool KeychainState::errandsMayRun() const {
 bool KeychainState::readsWait() const { return readsHeld || keyring == Keyring::Asking; }
 
 bool KeychainState::readNeedsPreparing() const {
-  return (keyring == Keyring::Unchecked || keyring == Keyring::Locked) && keyringMayBeAsked();
+  // A sandbox that left the keyring for the files asks nobody for it before a login: what it left there is read
+  // while the keyring is unlocked.
+  return (keyring == Keyring::Unchecked || keyring == Keyring::Locked) && keyringMayBeAsked() &&
+         place() != Place::Files;
 }
 
 bool KeychainState::removalPending(const Item& item) const { return kept.removals.contains(item); }

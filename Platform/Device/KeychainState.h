@@ -65,7 +65,8 @@ public:
   bool errandsMayRun() const;
   // Work that reads waits: the launch holds reads, or a person is being asked.
   bool readsWait() const;
-  // A read would ask a keyring not made ready in this run: the work that reads waits for a preparation.
+  // A read would ask a keyring not made ready in this run: the work that reads waits for a preparation. Never on
+  // the files: their reads ask the keyring only where it needs nobody.
   bool readNeedsPreparing() const;
   bool removalPending(const Item& item) const;
 

@@ -11,6 +11,7 @@
 #include "WindowKeyCommands.h"
 #include "WindowNextFrame.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -123,3 +124,7 @@ void WindowHost::wheelEvent(QWheelEvent* event) {
   if (!touch_ && wheel_.handle(*event)) return;
   event->ignore();
 }
+
+void WindowHost::focusInEvent(QFocusEvent*) { inputMethod_->windowFocusChanged(true); }
+
+void WindowHost::focusOutEvent(QFocusEvent*) { inputMethod_->windowFocusChanged(false); }

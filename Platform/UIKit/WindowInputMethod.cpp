@@ -113,6 +113,16 @@ WindowInputMethod::Seen WindowInputMethod::current() {
 
 void WindowInputMethod::followFirstResponder() { follow(Cause::Other); }
 
+void WindowInputMethod::windowFocusChanged(bool focused) {
+  windowFocused_ = focused;
+  if (focused) return followFirstResponder();
+  UITextInput* input = editingInput();
+  if (!input || !input->markedTextRange()) return;
+  auto keep = input->textInputView().shared_from_this();
+  input->setMarkedText(QString(), NSMakeRange(0, 0));
+  follow(Cause::Other);
+}
+
 bool WindowInputMethod::follow(Cause cause) {
   settleCompositionBehindAlert();
   const Seen now = current();
@@ -167,7 +177,7 @@ void WindowInputMethod::answer(QInputMethodQueryEvent& query) {
 void WindowInputMethod::apply(const QInputMethodEvent& event) {
   // Some input methods commit what they composed when told to drop it: the program has settled that text. An
   // event sent before the program took the composition over is stale too.
-  if (resetting_ || follow(Cause::Other)) return;
+  if (resetting_ || !windowFocused_ || follow(Cause::Other)) return;
   UITextInput* input = editingInput();
   if (!input) return;
   auto keep = input->textInputView().shared_from_this();

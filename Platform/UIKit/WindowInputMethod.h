@@ -13,6 +13,10 @@
 // composition the input method holds (an emoji key, a send or clear button), the input method is told to drop it,
 // so that its next keys start afresh instead of carrying the old letters on; what it sends back while it drops
 // one, and what it had sent for the composition it dropped, is not applied.
+//
+// When the window loses the focus, a composition open in it ends without being typed, as input methods drop theirs
+// when the focus leaves: its letters go, the input method is told to drop it, and nothing an input method sends
+// before the focus is back is applied (fcitx5's Qt frontend commits its raw letters to the window it leaves).
 
 #include "NSRange.h"
 
@@ -36,6 +40,8 @@ public:
   static UITextInput* editingInput();
 
   void followFirstResponder();
+  // The window lost or regained the focus.
+  void windowFocusChanged(bool focused);
 
   // QObject:
   bool event(QEvent* event) override;
@@ -63,6 +69,7 @@ private:
   QWindow& window_;
   Seen seen_;
   bool resetting_ = false;
+  bool windowFocused_ = true;
   std::function<void()> resetInputMethod_ = [] { QGuiApplication::inputMethod()->reset(); };
   friend class WindowInputMethodTestAPI;
 };

@@ -107,6 +107,27 @@ TEST_F(ContactsRoutesTest, FriendRequestsAreRecordedAndDeliveredAsContactNotific
   EXPECT_EQ(hub->heldCount("1106"), 1);
 }
 
+// A form writes a blank as "+" and a plus as "%2B", as browsers and form encoders do, on both roads a friend request
+// takes.
+TEST_F(ContactsRoutesTest, AFormBodyReadsAPlusAsABlank) {
+  server().contacts()->reset();
+  send("POST", "/contacts/request_friend", "id=1105&message=C%2B%2B+%E5%90%8C%E5%AD%A6", signIn());
+  ASSERT_EQ(server().contacts()->requests().size(), 1);
+  EXPECT_EQ(server().contacts()->requests().first().message, QStringLiteral("C++ 同学"));
+
+  const QByteArray asked = R"({"fromUserId": "1001", "toUserId": "1106", "content": "你 好"})";
+  DevServerRequest request;
+  request.method = "POST";
+  request.path = DevServer::longBasePath() + "/thirdPart/user/addFriends";
+  request.body = "addFriendsStr=" + asked.toPercentEncoding(" ").replace(' ', '+');
+  request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                     {AccountRoutes::kUserTokenField, server().accounts()->issueToken(AccountRoutes::kSampleUserId).toLatin1()}};
+  EXPECT_EQ(json(server().answer(request)).value("addFriendsResult").toInt(), 1);
+  QStringList messages;
+  for (const ContactsStore::Request& kept : server().contacts()->requests()) messages.append(kept.message);
+  EXPECT_TRUE(messages.contains(QStringLiteral("你 好"))) << messages.join(u'|').toStdString();
+}
+
 // A note is kept at its bound, and what the receiver gets is the note kept, not what the sender sent (a 6 MiB note
 // once arrived whole), on both roads a friend request takes.
 TEST_F(ContactsRoutesTest, AFriendRequestsNoteIsDeliveredAsItIsKept) {

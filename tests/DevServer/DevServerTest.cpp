@@ -4,6 +4,7 @@
 #include "Foundation/RunLoop.h"
 #include "Network/HTTPClient.h"
 #include "Network/SynchronousRequest.h"
+#include "Shared/CategoryTreeRows.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -320,4 +321,61 @@ TEST_F(DevServerTest, TheSearchFindsTheArticlesTheChannelsAndCategoryPagesList) 
   EXPECT_FALSE(found(QStringLiteral("ppt")).isEmpty()) << "in any case";
   EXPECT_FALSE(found(QStringLiteral("校园")).isEmpty()) << "the recommend page's titles";
   EXPECT_TRUE(found(QStringLiteral("没有这样的标题")).isEmpty());
+}
+
+namespace {
+
+// A third-level category of the program's own tree.
+struct TreeCategory {
+  qint64 secondType = -1;
+  qint64 thirdType = -1;
+};
+
+std::optional<TreeCategory> categoryNamed(const QString& name) {
+  for (const auto& group : CategoryTreeRows::kTree) {
+    for (const auto& category : group.categories)
+      for (const auto& leaf : category.leaves)
+        if (QString::fromUtf8(leaf.name) == name) return TreeCategory{category.id, leaf.id};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// The card under an article opens the page of the category the article names (a news category's article shows
+// none): every article the server lists names a category of the program's tree, with that category's second-level
+// id, and its page has articles.
+TEST_F(DevServerTest, EveryServedArticleBelongsToACategoryOfTheTreeWhosePageHasArticles) {
+  QJsonArray articles;
+  const auto take = [&](const QJsonValue& list) {
+    for (const QJsonValue& article : list.toArray()) articles.append(article);
+  };
+  const QJsonObject recommend = fetchObject(baseUrl() + "/recommend/getRecommendPage");
+  for (const char* list : {"title", "chosenList", "confirmList", "breakList"}) take(recommend[list]);
+  for (const QJsonValue& subject : recommend["subjectList"].toArray()) take(subject["pageList"]);
+  const QJsonArray listed = articles;
+  for (const QJsonValue& article : listed) {
+    const qint64 pageId = article["pageId"].toInteger();
+    take(fetchObject(baseUrl() + QStringLiteral("/page/getPageOtherInfo/-1/%1").arg(pageId))["recomArtc"]);
+  }
+  take(fetchObject(baseUrl() + "/page/search/" + QUrl::toPercentEncoding(QStringLiteral("的")))["searchResult"]);
+  ASSERT_GT(articles.size(), listed.size());
+
+  QHash<qint64, QString> categories;
+  for (const QJsonValue& article : articles) {
+    const QString name = article["thirdTypeName"].toString();
+    SCOPED_TRACE(article["pageTitle"].toString().toStdString() + " in " + name.toStdString());
+    const auto category = categoryNamed(name);
+    ASSERT_TRUE(category);
+    EXPECT_EQ(article["secondType"].toInteger(-1), category->secondType);
+    categories.insert(category->thirdType, name);
+  }
+  EXPECT_GE(categories.size(), 5) << "the sample articles spread over the channels' categories";
+  for (auto category = categories.cbegin(); category != categories.cend(); ++category) {
+    SCOPED_TRACE(category.value().toStdString());
+    const QJsonObject page = fetchObject(baseUrl() + QStringLiteral("/page/thirdPage/%1/1").arg(category.key()));
+    EXPECT_EQ(page["isLast"].toInt(-1), 0);
+    EXPECT_FALSE(page["result"].toArray().isEmpty());
+    EXPECT_FALSE(page["description"].toString().isEmpty());
+  }
 }

@@ -319,7 +319,7 @@ TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRea
       {"a header block past it", "GET /images/none HTTP/1.1\r\nX-Big: " + QByteArray(head, 'h') + "\r\n\r\n",
        "HTTP/1.1 431 "},
       {"a body past the largest upload, none of it sent",
-       "POST /images/none HTTP/1.1\r\nContent-Length: " +
+       "POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: " +
            QByteArray::number(DevServerRequestGate::kMaxBodyBytes + 1) + "\r\n\r\n",
        "HTTP/1.1 413 "},
   };
@@ -334,7 +334,7 @@ TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRea
   EXPECT_TRUE(server.requests().isEmpty());
   QTcpSocket next;
   next.connectToHost(QHostAddress::LocalHost, server.port());
-  next.write("GET /images/none HTTP/1.1\r\n\r\n");
+  next.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n");
   ASSERT_TRUE(serveUntil([&] { return next.bytesAvailable() > 0; }));
   EXPECT_TRUE(next.readAll().startsWith("HTTP/1.1 404 "));
   server.stop();
@@ -348,7 +348,8 @@ TEST(ServerBoundsTest, BodiesBeyondTheServersShareAreRefusedBeforeTheyAreSent) {
   ASSERT_TRUE(server.start());
   auto declare = [&](QTcpSocket& client, qint64 length) {
     client.connectToHost(QHostAddress::LocalHost, server.port());
-    client.write("GET /images/none HTTP/1.1\r\n\r\nPOST /community/feed/create HTTP/1.1\r\nContent-Length: " +
+    client.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\nPOST /community/feed/create HTTP/1.1\r\nHost: a\r\n"
+                 "Content-Length: " +
                  QByteArray::number(length) + "\r\n\r\n");
     return serveUntil(
         [&] { return client.bytesAvailable() > 0 || client.state() == QAbstractSocket::UnconnectedState; });
@@ -375,7 +376,7 @@ TEST(ServerBoundsTest, ARequestMustBeWholeWithinItsTimeOfTheConnection) {
   ASSERT_TRUE(server.start());
   QTcpSocket dribbling, served;
   for (QTcpSocket* socket : {&dribbling, &served}) socket->connectToHost(QHostAddress::LocalHost, server.port());
-  served.write("GET /images/none HTTP/1.1\r\n\r\n");
+  served.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n");
   ASSERT_TRUE(serveUntil([&] { return served.bytesAvailable() > 0; }));
   served.readAll();
   auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
@@ -458,7 +459,7 @@ TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
     ASSERT_TRUE(serveUntil([&] { return socket->bytesAvailable() > 0; }));
     socket->readAll();
   }
-  halfSent.write("POST /vorlaversion1/version1_3/user/login HTTP/1.1\r\nContent-Length: 100\r\n\r\n{\"tel");
+  halfSent.write("POST /vorlaversion1/version1_3/user/login HTTP/1.1\r\nHost: a\r\nContent-Length: 100\r\n\r\n{\"tel");
   halfUpgrade.write("GET " + MessagingHub::path().toUtf8() +
                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n");
   ASSERT_TRUE(serveUntil([&] { return halfSent.bytesToWrite() == 0 && halfUpgrade.bytesToWrite() == 0; }));
@@ -487,7 +488,7 @@ TEST(ServerBoundsTest, AClientThatAsksWithoutReadingIsDroppedPastItsUnreadAnswer
   notReading.setReadBufferSize(4096);
   for (QTcpSocket* socket : {&reading, &notReading}) socket->connectToHost(QHostAddress::LocalHost, server.port());
   auto ask = [](QTcpSocket& socket) {
-    socket.write("GET /large HTTP/1.1\r\n\r\n");
+    socket.write("GET /large HTTP/1.1\r\nHost: a\r\n\r\n");
     return serveUntil([&] { return socket.bytesToWrite() == 0; });
   };
   auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
@@ -544,13 +545,14 @@ Exchange exchange(quint16 port, const QList<std::pair<QByteArray, int>>& pieces,
 TEST(ServerBoundsTest, EveryRequestOfAConnectionIsReadWithinTheSameBounds) {
   DevServer server;
   ASSERT_TRUE(server.start());
-  const QByteArray otherUpgrade = "GET /images/none HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: x-websocket\r\n\r\n";
-  const QByteArray get = "GET /images/none HTTP/1.1\r\n\r\n";
-  const QByteArray bigHead = "GET /images/none HTTP/1.1\r\nX-Big: " + QByteArray(60 * 1024, 'h') + "\r\n\r\n";
-  const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nContent-Length: 419430400\r\n\r\n";
+  const QByteArray otherUpgrade =
+      "GET /images/none HTTP/1.1\r\nHost: a\r\nConnection: Upgrade\r\nUpgrade: x-websocket\r\n\r\n";
+  const QByteArray get = "GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n";
+  const QByteArray bigHead = "GET /images/none HTTP/1.1\r\nHost: a\r\nX-Big: " + QByteArray(60 * 1024, 'h') + "\r\n\r\n";
+  const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: 419430400\r\n\r\n";
   const qint64 mebibyte = 1024 * 1024;
   const QByteArray body(mebibyte, 'b');
-  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nContent-Length: " +
+  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nHost: a\r\nContent-Length: " +
                                QByteArray::number(mebibyte) + "\r\n\r\n";
   const struct {
     const char* name;
@@ -560,14 +562,14 @@ TEST(ServerBoundsTest, EveryRequestOfAConnectionIsReadWithinTheSameBounds) {
   } cases[] = {
       {"an upgrade to another protocol, then a head past the bound", {{otherUpgrade, 0}, {bigHead, 1}}, {404, 431}, true},
       {"an upgrade to another protocol, then a body past the bound", {{otherUpgrade, 0}, {hugeBody, 1}}, {404, 413}, true},
-      {"the upgrade field alone", {{"GET /images/none HTTP/1.1\r\nUpgrade: websocket\r\n\r\n" + get, 0}}, {404, 404},
+      {"the upgrade field alone", {{"GET /images/none HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\n\r\n" + get, 0}}, {404, 404},
        false},
       {"a body split after others on its connection",
        {{get + largePost + body.first(60000), 0}, {body.sliced(60000) + get, 1}},
        {404, 200, 404},
        false},
-      {"a length after a space", {{"POST /images/none HTTP/1.1\r\nContent-Length : 5\r\n\r\nabcde" + get, 0}}, {400}, true},
-      {"a continued length", {{"POST /images/none HTTP/1.1\r\nContent-Length: 5\r\n 0\r\n\r\nabcde" + get, 0}}, {400},
+      {"a length after a space", {{"POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length : 5\r\n\r\nabcde" + get, 0}}, {400}, true},
+      {"a continued length", {{"POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n 0\r\n\r\nabcde" + get, 0}}, {400},
        true},
   };
   for (const auto& c : cases) {

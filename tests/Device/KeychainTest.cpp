@@ -2,6 +2,7 @@
 #include "Device/KeychainChoice.h"
 #include "Device/KeychainFileStore.h"
 #include "Device/SecretServiceStore.h"
+#include "Foundation/InstallationId.h"
 #include "Foundation/MessageBus.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
@@ -282,6 +283,10 @@ bool unlockKeyring() {
   return unlocked.type() == QDBusMessage::ReplyMessage;
 }
 
+// Without a display gnome-keyring ends a prompt itself once its prompter fails to start, which under load takes
+// seconds; a dismissal before that ends the daemon (gnome-keyring 42). The bound leaves the keyring that time.
+constexpr int kPromptNobodySeesMs = 10000;
+
 // Against the session keyring (the ctest entry Keychain.SessionKeyring), without a display for a prompt: a login's
 // password goes to the keyring; a cookie written after the keyring was locked again cannot be kept there (nobody
 // can answer its prompt), so it goes to the files and the sandbox moves to them. The next launch, with the keyring
@@ -291,7 +296,7 @@ TEST(KeychainAuto, ASaveTheKeyringRefusesAfterEarlierSavesStrandsNoSecret) {
     GTEST_SKIP() << "the ctest entry Keychain.SessionKeyring runs this";
   }
   Settings::setValue("keychainStore", "auto");
-  SecretServiceStore::setAnswerBoundForTests(1000);
+  SecretServiceStore::setAnswerBoundForTests(kPromptNobodySeesMs);
   ASSERT_TRUE(Keychain::setPassword("pw", "Vorla", "x"));
   EXPECT_EQ(KeychainChoice::read().chosen, KeychainStore::SecretService);
 
@@ -335,7 +340,7 @@ TEST(KeychainAuto, DeletesALockedKeyringKeptWaitingAreCarriedOutByALaunchThatFin
   }
   Keychain::reset(TestResets::key());
   Settings::setValue("keychainStore", "auto");
-  SecretServiceStore::setAnswerBoundForTests(1000);
+  SecretServiceStore::setAnswerBoundForTests(kPromptNobodySeesMs);
   const std::pair<QString, QString> login[] = {{"Vorla", "x"}, {"Vorla", "a"}, {"Vorla", "data"}, {"Vorla", "wechat"}};
   for (const auto& [service, account] : login) ASSERT_TRUE(Keychain::setPassword("secret", service, account));
   ASSERT_EQ(KeychainChoice::read().chosen, KeychainStore::SecretService);
@@ -359,6 +364,69 @@ TEST(KeychainAuto, DeletesALockedKeyringKeptWaitingAreCarriedOutByALaunchThatFin
   ASSERT_TRUE(RunLoop::main().runUntil([] { return KeychainChoice::read().removals.isEmpty(); }, 20.0));
   for (const auto& [service, account] : login)
     EXPECT_FALSE(Keychain::passwordForService(service, account)) << "left in the keyring: " << account.toStdString();
+  SecretServiceStore::setAnswerBoundForTests(0);
+}
+
+// Against the session keyring: a logout while it is locked leaves its deletes owed, and the next login's save finds
+// it locked; its prompt is cancelled (nobody can answer it here), so the sandbox keeps its secrets in the files.
+// Launches with the keyring still locked read the files at once and ask nobody, the deletes staying owed; the first
+// launch that finds it unlocked carries them out, again asking nobody.
+TEST(KeychainAuto, ASandboxThatDeclinedTheKeyringIsNotAskedAtItsLaunchesAndItsLeftoversGoOnceItIsUnlocked) {
+  if (!qEnvironmentVariableIsSet("VORLA_EXPECT_KEYRING")) {
+    GTEST_SKIP() << "the ctest entry Keychain.SessionKeyring runs this";
+  }
+  Keychain::reset(TestResets::key());
+  Settings::setValue("keychainStore", "auto");
+  SecretServiceStore::setAnswerBoundForTests(kPromptNobodySeesMs);
+  const std::pair<QString, QString> login[] = {{"Vorla", "x"}, {"Vorla", "a"}};
+  for (const auto& [service, account] : login) ASSERT_TRUE(Keychain::setPassword("old", service, account));
+  ASSERT_EQ(KeychainChoice::read().chosen, KeychainStore::SecretService);
+  ASSERT_TRUE(lockKeyring());
+
+  for (const auto& [service, account] : login) Keychain::deletePasswordInBackground(service, account);
+  Keychain::reconsiderStore();
+  ASSERT_TRUE(Keychain::setPassword("new", "Vorla", "x"));
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return !Keychain::isWaitingForKeyring(); }, 20.0));
+  ASSERT_EQ(KeychainChoice::read().chosen, KeychainStore::Files) << "the cancel moved the sandbox";
+  ASSERT_EQ(KeychainChoice::read().removals.size(), 2);
+
+  // A launch: what the work that reads found when the reads were released; kept alive for work that waited.
+  struct LaunchRead {
+    bool atRelease = false;
+    std::optional<QString> password;
+  };
+  const auto launch = [] {
+    Keychain::reset(TestResets::key());
+    auto found = std::make_shared<LaunchRead>();
+    Keychain::holdReads();
+    Keychain::whenReadable([found] {
+      found->atRelease = true;
+      found->password = Keychain::passwordForService("Vorla", "x");
+    });
+    Keychain::releaseReads();
+    return *found;
+  };
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const LaunchRead read = launch();
+    ASSERT_TRUE(read.atRelease) << "the launch's reads waited for the keyring";
+    EXPECT_FALSE(Keychain::isWaitingForKeyring()) << "a person was asked for the keyring";
+    EXPECT_EQ(read.password, QStringLiteral("new"));
+    EXPECT_EQ(KeychainChoice::read().removals.size(), 2) << "a locked keyring keeps the deletes owed";
+  }
+
+  ASSERT_TRUE(unlockKeyring());
+  const LaunchRead read = launch();
+  EXPECT_EQ(read.password, QStringLiteral("new"));
+  EXPECT_FALSE(Keychain::isWaitingForKeyring());
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return KeychainChoice::read().removals.isEmpty(); }, 20.0));
+  const QString keyringName = QString::fromLatin1(InstallationId::value("keychain", 16).toHex());
+  for (const auto& [service, account] : login) {
+    const auto left = SecretServiceStore::dataForService(keyringName + u'/' + service, account);
+    EXPECT_EQ(left.reach, SecretServiceStore::Reach::Answered);
+    EXPECT_FALSE(left.value) << "left in the keyring: " << account.toStdString();
+  }
+  Keychain::deletePasswordForService("Vorla", "x");
   SecretServiceStore::setAnswerBoundForTests(0);
 }
 

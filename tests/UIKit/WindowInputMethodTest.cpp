@@ -261,3 +261,33 @@ TEST(WindowInputMethod, ACompositionTheProgramTakesOverStartsAfresh) {
     UIWindow::resetAll();
   }
 }
+
+// A switch to another window in mid-composition: the letters go rather than being typed (the input method commits
+// them raw as the focus leaves), the input method is told to drop them, and after the switch back the next keys
+// compose afresh into the field.
+TEST(WindowInputMethod, ACompositionOpenAsTheWindowLosesTheFocusIsNotTyped) {
+  ScreenDriver screen;
+  DesktopDriver desktop;
+  auto field = std::make_shared<UITextField>(CGRect(20, 100, 300, 45));
+  screen.show(field);
+  screen.tap(field.get());
+  screen.runFor(0.1);
+  ASSERT_TRUE(field->isEditing());
+  desktop.compose(QStringLiteral("ni"));
+  desktop.commit(QStringLiteral("你"));
+  desktop.compose(QStringLiteral("tong"));
+  const int resets = desktop.resets();
+
+  ASSERT_TRUE(desktop.switchToAnotherWindow());
+  EXPECT_EQ(field->text(), QStringLiteral("你"));
+  EXPECT_FALSE(field->markedTextRange());
+  EXPECT_EQ(desktop.resets(), resets + 1);
+
+  ASSERT_TRUE(desktop.switchBack());
+  EXPECT_TRUE(field->isEditing());
+  desktop.compose(QStringLiteral("a"));
+  EXPECT_EQ(field->text(), QStringLiteral("你a"));
+  EXPECT_EQ(field->markedTextRange(), NSMakeRange(1, 1));
+  desktop.commit(QStringLiteral("啊"));
+  EXPECT_EQ(field->text(), QStringLiteral("你啊"));
+}

@@ -5,9 +5,11 @@
 #include "Article/VLWebViewReferenceView.h"
 #include "Home/VLSortDetailHeadModel.h"
 #include "Home/VLSortDetailModel.h"
+#include "Home/VLSortDetailViewControl.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLThreeSortModel.h"
 #include "Other/VLWebviewInfoModel.h"
 
 #include "ArticleRoutes.h"
@@ -22,6 +24,7 @@
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITextField.h"
@@ -55,6 +58,25 @@ protected:
     auto page = screen_->infoTableVC();
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return page->viewUnderWebHeight() > 0; }, 10.0));
     return page;
+  }
+  // A logged-out reader's session lists, built anew: nothing subscribed.
+  static void freshSubscriptions() {
+    auto session = VLLoginSingle::newinstance();
+    auto tree = VLAllTypeInfoModel::resetinstance();
+    session->userInterestStructArray = tree->useFocuArrayReturnInterestStruct({});
+    session->userInterestNoStructArray = tree->ReturnInterestNoStruct();
+    session->userAllTypeArray = tree->allTypeArray;
+  }
+  // The category page on top of the article once it shows its first articles; null when none is pushed.
+  std::shared_ptr<VLSortDetailViewControl> shownCategoryPage() {
+    std::shared_ptr<VLSortDetailViewControl> category;
+    RunLoop::main().runUntil(
+        [&] {
+          category = std::dynamic_pointer_cast<VLSortDetailViewControl>(navigation_->topViewController());
+          return category && !category->threeArray().isEmpty();
+        },
+        10.0);
+    return category;
   }
   static CGFloat expectedHeight(CGFloat referenceHeight) {
     const CGFloat W = UIScreen::mainScreen().bounds().width();
@@ -172,11 +194,7 @@ TEST_F(ArticleBlockTest, FeedbackFormGrowsAtOnceAndShrinksAfterItsSlide) {
 }
 
 TEST_F(ArticleBlockTest, SubscribingFromTheCardMarksTheCategoryAndReloadsItsChannelLater) {
-  auto session = VLLoginSingle::newinstance();
-  auto tree = VLAllTypeInfoModel::resetinstance();
-  session->userInterestStructArray = tree->useFocuArrayReturnInterestStruct({});
-  session->userInterestNoStructArray = tree->ReturnInterestNoStruct();
-  session->userAllTypeArray = tree->allTypeArray;
+  freshSubscriptions();
   auto page = blockOf(331, 2, false, QStringLiteral("物理"));
   auto button = page->bottomView()->referenceView()->subscriptionButton();
   EXPECT_EQ(button->titleForState(UIControlState::Normal), "+订阅");
@@ -202,6 +220,38 @@ TEST_F(ArticleBlockTest, SubscribingFromTheCardMarksTheCategoryAndReloadsItsChan
       QStringLiteral("/subscri/subscriThirdType/702/%1/%2").arg(physics->TypeOneID + 1).arg(physics->TypeThreeID), 1));
   ASSERT_TRUE(RunLoop::main().runUntil([] { return VLCommonSingleValueModel::newinstance()->isChangeInterest; }, 10.0));
   EXPECT_EQ(second->bottomView()->referenceView()->subscriptionButton()->titleForState(UIControlState::Normal), "进入");
+}
+
+// The card under an article of the recommend page opens the page of the category the article names, with its
+// description, articles and sibling categories; subscribed from the card, it reads "进入" and opens it subscribed.
+TEST_F(ArticleBlockTest, TheCardOpensThePageOfTheArticlesOwnCategory) {
+  freshSubscriptions();
+  auto page = blockOf(101, 3);
+  const QString name = VLWebviewInfoModel::newinstance()->classString;
+  auto reference = page->bottomView()->referenceView();
+  EXPECT_EQ(reference->typeThreeLable()->text(), name);
+  const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(name);
+  ASSERT_TRUE(node) << name.toStdString();
+
+  page->touchTypeThree();
+  auto category = shownCategoryPage();
+  ASSERT_TRUE(category);
+  EXPECT_EQ(category->thirdTypeId, node->TypeThreeID);
+  EXPECT_FALSE(category->threeSortDesribeText().isEmpty());
+  QStringList shown;
+  for (const auto& sibling : category->referenceThreeSortArray()) shown << sibling->name;
+  EXPECT_TRUE(shown.contains(name)) << shown.join(' ').toStdString();
+  EXPECT_EQ(category->rightBarButton()->currentTitle(), "订阅");
+  navigation_->popViewControllerAnimated(false);
+
+  auto button = reference->subscriptionButton();
+  button->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  ASSERT_EQ(button->titleForState(UIControlState::Normal), "进入");
+  button->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  category = shownCategoryPage();
+  ASSERT_TRUE(category);
+  EXPECT_EQ(category->thirdTypeName, name);
+  EXPECT_EQ(category->rightBarButton()->currentTitle(), "已订阅");
 }
 
 TEST_F(ArticleBlockTest, TransmitFollowsOnlyASuccessfulShare) {

@@ -30,6 +30,7 @@
 
 #include <QUrl>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -400,6 +401,97 @@ TEST_F(ArticleCommentsTest, TheCommentBoxShowsTwoLinesAndTheCaretsLinePastThem) 
   driver_.runFor(0.3);
   EXPECT_EQ(box->text(), QStringLiteral("一\n二\n三"));
   EXPECT_EQ(box->frame().height(), 16 + 2 * line);
+}
+
+// The person switches to another window and back in each state of the bar: it comes back where it was, above the
+// keyboard that stayed up or at the bottom edge with its text. A composition open as the window lost the focus is
+// not typed (the input method commits its raw letters as the focus leaves), and the next one goes into the box
+// the person sees, as does a tap on the parked bar.
+TEST_F(ArticleCommentsTest, TheBarKeepsItsPlaceAcrossASwitchToAnotherWindow) {
+  auto page = commentsOf(115);
+  logInAs(603);
+  driver_.runFor(2);  // the loading animation goes
+  auto box = page->textView();
+  auto bar = page->toolBar();
+  DesktopDriver desktop;
+  const auto tapBox = [&] {
+    driver_.tap(box.get());
+    driver_.runFor(0.3);
+  };
+  const auto typeLines = [&] {
+    tapBox();
+    desktop.compose(QStringLiteral("diyihang"));
+    desktop.commit(QStringLiteral("第一行"));
+    desktop.key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    desktop.compose(QStringLiteral("dierhang"));
+    desktop.commit(QStringLiteral("第二行"));
+    driver_.runFor(0.3);
+  };
+  const struct {
+    const char* state;
+    std::function<void()> reach;
+    QString text;
+  } states[] = {
+      {"editing an empty box", tapBox, QString()},
+      {"editing two lines", typeLines, QStringLiteral("第一行\n第二行")},
+      {"parked with two lines",
+       [&] {
+         typeLines();
+         page->scrollViewWillBeginDragging(*page->commentTableView());
+         driver_.runFor(0.3);
+       },
+       QStringLiteral("第一行\n第二行")},
+  };
+  for (const auto& s : states) {
+    SCOPED_TRACE(s.state);
+    screen_->comment();
+    s.reach();
+    ASSERT_EQ(box->text(), s.text);
+    const bool editing = box->isEditing();
+    if (editing) desktop.compose(QStringLiteral("nihao"));
+    const CGRect before = bar->frame();
+    const CGRect keyboard = Keyboard::shared().frame();
+
+    ASSERT_TRUE(desktop.switchToAnotherWindow());
+    EXPECT_EQ(box->text(), s.text) << "the composition is not typed";
+    ASSERT_TRUE(desktop.switchBack());
+    driver_.runFor(0.3);
+    EXPECT_EQ(box->text(), s.text);
+    EXPECT_EQ(box->isEditing(), editing);
+    EXPECT_EQ(Keyboard::shared().frame(), keyboard);
+    EXPECT_EQ(bar->frame(), before);
+
+    if (!editing) tapBox();
+    const CGFloat keyboardTop = Keyboard::shared().frame().top();
+    desktop.compose(QStringLiteral("ma"));
+    EXPECT_EQ(bar->frame().bottom(), keyboardTop) << "above the keyboard";
+    const CGRect shown = box->convertRectToView(box->bounds(), nullptr);
+    EXPECT_TRUE(shown.contains(desktop.query(Qt::ImCursorRectangle).toRectF())) << "the composition shows";
+    desktop.commit(QStringLiteral("吗"));
+    EXPECT_EQ(box->text(), s.text + QStringLiteral("吗"));
+
+    // Covered again, its text dropped, for the next state.
+    page->scrollViewWillBeginDragging(*page->commentTableView());
+    page->scrollViewWillBeginDragging(*page->commentTableView());
+    driver_.runFor(0.3);
+    ASSERT_EQ(box->text(), QString());
+  }
+
+  // The reply screen's bar, the same kind, stays above the keyboard too.
+  page->didSelectRowAtIndexPath(*page->commentTableView(), NSIndexPath(0, 1));
+  driver_.runFor(0.6);
+  auto replies = std::dynamic_pointer_cast<VLReplyViewController>(navigation_->topViewController());
+  ASSERT_TRUE(replies);
+  auto replyBar = replies->toolBar();
+  driver_.tap(replyBar->textView().get());
+  driver_.runFor(0.3);
+  ASSERT_TRUE(replyBar->isEditing());
+  const CGRect raised = replyBar->frame();
+  ASSERT_TRUE(desktop.switchToAnotherWindow());
+  ASSERT_TRUE(desktop.switchBack());
+  driver_.runFor(0.3);
+  EXPECT_EQ(replyBar->frame(), raised);
+  EXPECT_EQ(raised.bottom(), Keyboard::shared().frame().top());
 }
 
 TEST_F(ArticleCommentsTest, TableAndBarFollowTheStatusBar) {

@@ -49,8 +49,8 @@ const QVariantMap kArticlePush = {{"aps", QVariantMap{{"alert", "新文章：图
                                   {"pageId", 1},
                                   {"pageTitle", "图书馆占座的十种方法"},
                                   {"imageSrc", ""},
-                                  {"secondType", "11"},
-                                  {"thirdTypeName", "学习"}};
+                                  {"secondType", "19"},
+                                  {"thirdTypeName", "经验交流"}};
 
 class ArticleRoadsTest : public ShellTestFixture {
 protected:

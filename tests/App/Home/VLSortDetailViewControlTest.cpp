@@ -185,6 +185,26 @@ TEST_F(CategoryPageTest, SecondLevelWithoutSiblingsShowsNoPicturesAndStillLoads)
   EXPECT_EQ(page->threeArray().size(), 6);
 }
 
+// An article's card may name a category the program does not know, or one outside the second-level id it gives:
+// the header then shows no pictures of that id's categories, and an unknown name's page stays empty.
+TEST_F(CategoryPageTest, ANameOutsideItsSecondLevelShowsNoSiblingsOfAnotherCategory) {
+  struct Case {
+    const char* name;
+    bool known;
+  };
+  constexpr qint64 kLanguages = 11;  // 外语学: 英语, 法语, 日语, 德语, 韩语
+  for (const Case& c : {Case{"学习", false}, Case{"物理", true}}) {
+    SCOPED_TRACE(c.name);
+    auto page = open(QString::fromUtf8(c.name), kLanguages, c.known);
+    EXPECT_TRUE(page->referenceThreeSortArray().isEmpty());
+    EXPECT_EQ(page->threeSortRoundDetailView()->referenceFirstImageView(), nullptr);
+    EXPECT_EQ(page->titleLable()->text(), QString::fromUtf8(c.name));
+    EXPECT_EQ(page->thirdTypeId != 0, c.known);
+    EXPECT_EQ(page->threeArray().isEmpty(), !c.known);
+    navigation_->popViewControllerAnimated(false);
+  }
+}
+
 TEST_F(CategoryPageTest, LoggedOutSubscribeIsLocalAndLeavingTellsTheCategorysGroup) {
   auto page = open(QStringLiteral("PPT"));
   int posted = 0;

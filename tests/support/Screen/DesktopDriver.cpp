@@ -5,6 +5,7 @@
 #include "Foundation/RunLoop.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
@@ -13,13 +14,19 @@
 
 namespace {
 constexpr int kAnglePerNotch = 120;
-}
+// Run-loop seconds a focus change of the offscreen platform may take to arrive.
+constexpr double kFocusWait = 5.0;
+}  // namespace
 
 DesktopDriver::DesktopDriver() {
   WindowInputMethodTestAPI::setResetHandler(*static_cast<WindowInputMethod*>(host_.focusObject()),
                                             [this] { reset(); });
+  focusWatch_ = QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged,
+                                 [this](QObject* focusObject) { focusMoved(focusObject); });
   host_.start();
 }
+
+DesktopDriver::~DesktopDriver() { QObject::disconnect(focusWatch_); }
 
 void DesktopDriver::preedit(const QString& text, std::optional<int> cursor) {
   composing_ = text;
@@ -35,10 +42,48 @@ void DesktopDriver::compose(const QString& letters) { preedit(composing_ + lette
 
 void DesktopDriver::reset() {
   ++resets_;
+  // fcitx5's frontend resets the composition of the focused window: with none focused it reaches nobody.
+  if (lifeCycle_ && !host_.isActive()) return;
   // Sent at once, within the window's call, as Qt's input context plugin sends it.
+  sendCommit(std::exchange(composing_, {}));
+}
+
+void DesktopDriver::focusMoved(QObject* focusObject) {
+  const bool left = hostFocused_ && focusObject != host_.focusObject();
+  hostFocused_ = focusObject == host_.focusObject();
+  if (left) sendCommit(std::exchange(composing_, {}));
+}
+
+void DesktopDriver::sendCommit(const QString& text) {
+  if (text.isEmpty()) return;
   QInputMethodEvent event;
-  event.setCommitString(std::exchange(composing_, {}));
-  if (!event.commitString().isEmpty()) QCoreApplication::sendEvent(host_.focusObject(), &event);
+  event.setCommitString(text);
+  QCoreApplication::sendEvent(host_.focusObject(), &event);
+}
+
+bool DesktopDriver::showActive() {
+  if (!lifeCycle_) {
+    lifeCycle_ = std::make_unique<WindowLifeCycle>(host_);
+    host_.show();
+  }
+  host_.requestActivate();
+  return RunLoop::main().runUntil([this] { return host_.isActive(); }, kFocusWait);
+}
+
+bool DesktopDriver::switchToAnotherWindow() {
+  if (!showActive()) return false;
+  if (!otherWindow_) {
+    otherWindow_ = std::make_unique<QWindow>();
+    otherWindow_->resize(200, 100);
+  }
+  otherWindow_->show();
+  otherWindow_->requestActivate();
+  return RunLoop::main().runUntil([this] { return otherWindow_->isActive() && !host_.isActive(); }, kFocusWait);
+}
+
+bool DesktopDriver::switchBack() {
+  if (otherWindow_) otherWindow_->showMinimized();
+  return showActive();
 }
 
 void DesktopDriver::sendInputMethodEvent(const QString& preedit, const QString& commit, std::optional<int> cursor) {

@@ -1,0 +1,174 @@
+// A connection's life as HTTP/1.1 clients (curl, scripts over a raw socket) expect it: it ends with the answer to a
+// request that asks so, a client that ends its sending still gets every answer, a HEAD is answered with a head
+// alone, and a body the client holds back until asked for is asked for in its turn.
+#include "DevServerConnections.h"
+#include "DevServerFixture.h"
+#include "ServerThreadEvents.h"
+
+#include <QList>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+namespace {
+
+using ServerThreadEvents::serveUntil;
+
+const QByteArray kGet = "GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n";
+const QByteArray kLate = "GET /late HTTP/1.1\r\nHost: a\r\n\r\n";
+const QByteArray kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+// One connection as a raw client holds it: what it sent, what came back, and whether the server closed it.
+class RawConnection {
+public:
+  explicit RawConnection(quint16 port) { socket_.connectToHost(QHostAddress::LocalHost, port); }
+
+  void send(const QByteArray& bytes) { socket_.write(bytes); }
+  // Shuts its sending side once all it wrote is out, as a client that has sent all its requests may.
+  bool endSending() {
+    const bool out =
+        serveUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState && !socket_.bytesToWrite(); });
+    return out && ::shutdown(int(socket_.socketDescriptor()), SHUT_WR) == 0;
+  }
+  bool waitForAnswers(qsizetype count) {
+    return serveUntil([&] { return statuses().size() >= count || closed(); });
+  }
+  bool waitForClose() {
+    return serveUntil([&] { return closed(); });
+  }
+  bool closed() {
+    received_ += socket_.readAll();
+    return socket_.state() == QAbstractSocket::UnconnectedState;
+  }
+  const QByteArray& received() {
+    received_ += socket_.readAll();
+    return received_;
+  }
+  // The status of each answer come so far, interim ones included.
+  QList<int> statuses() {
+    QList<int> found;
+    const QByteArray& bytes = received();
+    for (qsizetype at = bytes.indexOf("HTTP/1.1 "); at >= 0; at = bytes.indexOf("HTTP/1.1 ", at + 1))
+      found.append(bytes.mid(at + 9, 3).toInt());
+    return found;
+  }
+
+private:
+  QTcpSocket socket_;
+  QByteArray received_;
+};
+
+class DevServerConnectionsTest : public DevServerFixture {
+protected:
+  void SetUp() override { server().setOverride("/late", DevServerReply::data("text/plain", "late").withDelay(0.05)); }
+};
+
+}  // namespace
+
+// What is sent after the request that ends the connection is neither read nor acted on, and the server closes at
+// once rather than after its idle time-out.
+TEST_F(DevServerConnectionsTest, TheAnswerToARequestThatEndsTheConnectionIsItsLast) {
+  const QByteArray after = "GET /images/after HTTP/1.1\r\nHost: a\r\n\r\n";
+  const struct {
+    const char* name;
+    QByteArray first;
+    QList<int> statuses;
+    bool ends;
+  } cases[] = {
+      {"Connection: close", "GET /images/none HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n", {404}, true},
+      {"close among other options",
+       "GET /images/none HTTP/1.1\r\nHost: a\r\nConnection: keep-alive, Close\r\n\r\n",
+       {404},
+       true},
+      {"HTTP/1.0", "GET /images/none HTTP/1.0\r\n\r\n", {404}, true},
+      {"a late answer", "GET /late HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n", {200}, true},
+      {"HTTP/1.0 kept alive", "GET /images/none HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", {404, 404}, false},
+      {"an option that only holds the word",
+       "GET /images/none HTTP/1.1\r\nHost: a\r\nConnection: closed\r\n\r\n",
+       {404, 404},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().clearRequests();
+    RawConnection client(server().port());
+    client.send(c.first + after);
+    if (c.ends) {
+      EXPECT_TRUE(client.waitForClose());
+      EXPECT_TRUE(client.received().contains("\r\nConnection: close\r\n"));
+    } else {
+      EXPECT_TRUE(client.waitForAnswers(2));
+      EXPECT_FALSE(client.closed());
+    }
+    EXPECT_EQ(client.statuses(), c.statuses);
+    EXPECT_EQ(server().requestCount("/images/after"), c.ends ? 0 : 1);
+  }
+}
+
+// A client that sends its requests and then shuts its sending side still reads every answer, late ones included,
+// before the server closes.
+TEST_F(DevServerConnectionsTest, AClientThatEndsItsSendingGetsEveryAnswerBeforeTheClose) {
+  const int many = DevServerConnections::kRequestsPerTurn * 2 + 1;
+  const struct {
+    const char* name;
+    QByteArray sent;
+    QList<int> statuses;
+  } cases[] = {
+      {"one request", kGet, {404}},
+      {"more than a turn's requests", kGet.repeated(many), QList<int>(many, 404)},
+      {"a late answer last", kGet + kLate, {404, 200}},
+      {"an unfinished request after them", kGet + "GET /images/none HTTP/1.1\r\nHo", {404}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawConnection client(server().port());
+    client.send(c.sent);
+    ASSERT_TRUE(client.endSending());
+    EXPECT_TRUE(client.waitForClose());
+    EXPECT_EQ(client.statuses(), c.statuses);
+  }
+}
+
+// A HEAD's answer carries no body, so the answer after it on the connection is read where it starts.
+TEST_F(DevServerConnectionsTest, AHeadIsAnsweredWithTheHeadAlone) {
+  RawConnection client(server().port());
+  client.send("HEAD /images/none HTTP/1.1\r\nHost: a\r\n\r\n" + kGet);
+  const DevServerReply missing = DevServerReply::error(404);
+  const QByteArray expected = missing.head() + missing.head() + missing.body;
+  EXPECT_TRUE(serveUntil([&] { return client.received().size() >= expected.size() || client.closed(); }));
+  EXPECT_EQ(client.received(), expected);
+}
+
+// A client that waits before it sends a body is asked for it once the body is admitted and the answers before it
+// are out; one that will not be taken is refused at once; an HTTP/1.0 client is never asked.
+TEST_F(DevServerConnectionsTest, ABodyTheClientHoldsBackIsAskedForInItsTurn) {
+  const QByteArray expecting =
+      "POST /images/none HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n";
+  const QByteArray tooLarge = "POST /images/none HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: " +
+                              QByteArray::number(DevServer::kDefaultBodyBytes + 1) + "\r\n\r\n";
+  const struct {
+    const char* name;
+    QByteArray first;
+    QByteArray body;  // sent once the server asks for it
+    QList<int> statuses;
+  } cases[] = {
+      {"a body within its route's bound", expecting, "hello", {100, 404}},
+      {"after a late answer", kLate + expecting, "hello", {200, 100, 404}},
+      {"a body past its route's bound", tooLarge, {}, {413}},
+      {"HTTP/1.0, its body sent at once",
+       "POST /images/none HTTP/1.0\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\nhello",
+       {},
+       {404}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawConnection client(server().port());
+    client.send(c.first);
+    if (!c.body.isEmpty()) {
+      ASSERT_TRUE(serveUntil([&] { return client.received().contains(kContinue) || client.closed(); }));
+      client.send(c.body);
+    }
+    EXPECT_TRUE(client.waitForAnswers(c.statuses.size()));
+    EXPECT_EQ(client.statuses(), c.statuses);
+  }
+}
