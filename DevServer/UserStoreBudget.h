@@ -56,9 +56,9 @@ public:
   template <typename Key>
   using ChargesBy = std::map<Key, Charge>;
 
-  // 4 KiB of own room: a few comments, requests and held messages, dozens of likes and follows, for every user the
-  // server can have (200,000 users: 800 MB). A seat: a post of nine 2 MiB pictures, two portraits and 4 MiB of
-  // everything else; 32 of them, 768 MiB.
+  // 4 KiB of own room: a few comments, a friend request and a held message, dozens of likes and follows, for every
+  // user the server can have (200,000 users: 800 MB). A seat: a post of nine 2 MiB pictures, two portraits and
+  // 4 MiB of everything else; 32 of them, 768 MiB of costs (what they hold: docs/ServerBounds.md).
   static constexpr Limits kDefaultLimits{4 * 1024, 24 * 1024 * 1024, 32};
   // What a record costs besides its texts, and what a relation (a like, a follow, a report) costs.
   static constexpr qint64 kRecordBytes = 512;
