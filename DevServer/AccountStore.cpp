@@ -326,10 +326,10 @@ bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
     std::lock_guard lock(mutex_);
     if (!accountOf(userId)) return false;
     // A save sends the picture shown again: the same one keeps its address, which others hold.
-    const qint64 before = portraits_.value(userId).png.size();
-    changed = portraits_.value(userId).png != png;
-    if (changed && !budget_->recharge(budgetKey(userId), before, png.size())) return false;
-    if (changed) portraits_.insert(userId, Portrait{png, ++portraitsSet_});
+    KeptPortrait kept = portraits_.value(userId);
+    changed = kept.portrait.png != png;
+    if (changed && !budget_->replace(kept.charge, budgetKey(userId), png.size())) return false;
+    if (changed) portraits_.insert(userId, KeptPortrait{Portrait{png, ++portraitsSet_}, kept.charge});
   }
   if (changed) tellCardChanged(userId);
   return true;
@@ -337,7 +337,7 @@ bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
 
 bool AccountStore::hasRoomForPortrait(qint64 userId, qint64 bytes) const {
   std::lock_guard lock(mutex_);
-  return budget_->hasRoom(budgetKey(userId), bytes - portraits_.value(userId).png.size());
+  return budget_->hasRoom(budgetKey(userId), bytes - portraits_.value(userId).charge.bytes());
 }
 
 bool AccountStore::profileComplete(qint64 userId) const {
@@ -356,7 +356,7 @@ bool AccountStore::profileComplete(qint64 userId) const {
 std::optional<AccountStore::Portrait> AccountStore::portrait(qint64 userId) const {
   std::lock_guard lock(mutex_);
   const auto found = portraits_.constFind(userId);
-  return found == portraits_.cend() ? std::nullopt : std::optional(*found);
+  return found == portraits_.cend() ? std::nullopt : std::optional(found->portrait);
 }
 
 void AccountStore::setFocus(qint64 userId, const QList<QList<qint64>>& groups) {

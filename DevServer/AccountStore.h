@@ -4,6 +4,8 @@
 // subscriptions and collections. Passwords are kept as given; this is sample data for the demo and tests. Safe from
 // any thread.
 
+#include "UserStoreBudget.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -19,7 +21,6 @@
 
 class CollectionStore;
 class PointsLedger;
-class UserStoreBudget;
 
 class AccountStore {
 public:
@@ -202,7 +203,12 @@ private:
   QHash<QString, double> codesSent_;                // of each waiting number: when its code went, on the clock
   std::set<std::pair<double, QString>> codeOrder_;  // the same, oldest first
   QHash<qint64, QList<QList<qint64>>> focus_;
-  QHash<qint64, Portrait> portraits_;
+  // A portrait kept, with what it counts in its user's budget.
+  struct KeptPortrait {
+    Portrait portrait;
+    UserStoreBudget::Charge charge;
+  };
+  QHash<qint64, KeptPortrait> portraits_;
   qint64 portraitsSet_ = 0;
   mutable QHash<QString, qint64> tokens_;
   mutable QHash<qint64, QStringList> tokensOfUser_;

@@ -23,9 +23,11 @@ bool CollectionStore::contains(qint64 userId, qint64 pageId) const { return page
 
 std::optional<QDateTime> CollectionStore::collectedAt(qint64 userId, qint64 pageId) const {
   std::lock_guard lock(mutex_);
-  const QDateTime moment = collectedAt_.value(userId).value(pageId);
-  if (!moment.isValid()) return std::nullopt;
-  return moment;
+  const auto shelf = collected_.constFind(userId);
+  if (shelf == collected_.cend()) return std::nullopt;
+  const auto collected = shelf->find(pageId);
+  if (collected == shelf->end()) return std::nullopt;
+  return collected->second.at;
 }
 
 bool CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected) {
@@ -34,9 +36,10 @@ bool CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected)
   if (!collected) {
     takeOut(userId, pageId);
   } else if (!pages.contains(pageId)) {
-    if (!budget_->charge(AccountStore::budgetKey(userId), UserStoreBudget::kRelationBytes)) return false;
+    const auto charged = budget_->charge(AccountStore::budgetKey(userId), UserStoreBudget::kRelationBytes);
+    if (!charged) return false;
     pages.prepend(pageId);
-    collectedAt_[userId].insert(pageId, QDateTime::currentDateTime());
+    collected_[userId].emplace(pageId, Collected{QDateTime::currentDateTime(), *charged});
   }
   return true;
 }
@@ -44,7 +47,8 @@ bool CollectionStore::setCollected(qint64 userId, qint64 pageId, bool collected)
 void CollectionStore::startEmpty(qint64 userId) {
   std::lock_guard lock(mutex_);
   shelves_.insert(userId, {});
-  collectedAt_.remove(userId);
+  for (auto& [page, collected] : collected_[userId]) budget_->giveBack(collected.charge);
+  collected_.remove(userId);
 }
 
 bool CollectionStore::remove(qint64 userId, const QList<qint64>& pageIds) {
@@ -60,8 +64,12 @@ bool CollectionStore::remove(qint64 userId, const QList<qint64>& pageIds) {
 void CollectionStore::takeOut(qint64 userId, qint64 pageId) {
   shelf(userId).removeAll(pageId);
   // Only what was collected while the server runs has a moment, and a cost.
-  if (collectedAt_[userId].remove(pageId))
-    budget_->credit(AccountStore::budgetKey(userId), UserStoreBudget::kRelationBytes);
+  const auto shelf = collected_.find(userId);
+  if (shelf == collected_.end()) return;
+  const auto collected = shelf->find(pageId);
+  if (collected == shelf->end()) return;
+  budget_->giveBack(collected->second.charge);
+  shelf->erase(collected);
 }
 
 QList<qint64>& CollectionStore::shelf(qint64 userId) {

@@ -6,14 +6,15 @@
 // was collected. Each page a user collects while the server runs counts in that user's budget until it is taken
 // out again; the samples cost nothing. Kept in memory; safe from any thread.
 
+#include "UserStoreBudget.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-
-class UserStoreBudget;
 
 class CollectionStore {
 public:
@@ -41,9 +42,15 @@ private:
   // Takes the page off the user's list, giving back what it cost.
   void takeOut(qint64 userId, qint64 pageId);
 
+  // A page collected while the server runs: when, and what it counts in its user's budget.
+  struct Collected {
+    QDateTime at;
+    UserStoreBudget::Charge charge;
+  };
+
   const std::shared_ptr<UserStoreBudget> budget_;
 
   mutable std::mutex mutex_;
   QHash<qint64, QList<qint64>> shelves_;
-  QHash<qint64, QHash<qint64, QDateTime>> collectedAt_;
+  QHash<qint64, std::map<qint64, Collected>> collected_;  // a map: a hash's table alone is a kilobyte or more
 };

@@ -102,9 +102,10 @@ CommentRoutes::Comment CommentRoutes::sampleComment(qint64 pageId, int index, co
 QJsonObject CommentRoutes::shownComment(const Comment& comment, qint64 userId, const QString& rootUrl) const {
   QJsonObject fields = comment.fields;
   const qint64 id = fields.value("commentId").toInteger();
-  const QSet<qint64> praisers = praisedBy_.value(id);
-  fields["praiseNum"] = fields.value("praiseNum").toInteger() + praisers.size();
-  fields["hasPraised"] = praisers.contains(userId) ? 1 : 0;
+  const auto praisers = praisedBy_.constFind(id);
+  const bool any = praisers != praisedBy_.cend();
+  fields["praiseNum"] = fields.value("praiseNum").toInteger() + (any ? qint64(praisers->size()) : 0);
+  fields["hasPraised"] = any && praisers->contains(userId) ? 1 : 0;
   if (id >= kFirstPostedId) {
     const qint64 author = fields.value("senderId").toInteger();
     fields["replyNum"] = postedReplies_.value(id).size();
@@ -195,12 +196,12 @@ QJsonObject CommentRoutes::praise(const QJsonObject& body) {
   UserStoreBudget& budget = *accounts_->budget();
   const QString praiser = AccountStore::budgetKey(userId);
   if (type == 1) {
-    if (!budget.charge(praiser, UserStoreBudget::kRelationBytes)) return {{"commentOK", 0}};
-    praisedBy_[commentId].insert(userId);
+    const std::optional<UserStoreBudget::Charge> charged = budget.charge(praiser, UserStoreBudget::kRelationBytes);
+    if (!charged) return {{"commentOK", 0}};
+    praisedBy_[commentId].emplace(userId, *charged);
   } else {
-    budget.credit(praiser, UserStoreBudget::kRelationBytes);
-    praisers->remove(userId);
-    if (praisers->isEmpty()) praisedBy_.erase(praisers);
+    budget.giveBack(*praisers, userId);
+    if (praisers->empty()) praisedBy_.erase(praisers);
   }
   return {{"commentOK", 1}};
 }

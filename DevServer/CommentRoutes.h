@@ -9,11 +9,12 @@
 // portrait, as the account set holds them at the time of the read. Handlers run on the server thread; the state is
 // guarded by a lock. Each comment and reply posted counts in its author's points (PointsLedger).
 
+#include "UserStoreBudget.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <memory>
 #include <mutex>
@@ -70,6 +71,6 @@ private:
   mutable std::mutex mutex_;
   QHash<qint64, QList<Comment>> posted_;
   QHash<qint64, QList<Reply>> postedReplies_;
-  QHash<qint64, QSet<qint64>> praisedBy_;
+  QHash<qint64, UserStoreBudget::ChargesBy<qint64>> praisedBy_;  // comment -> its praisers, each's charge
   qint64 nextId_ = kFirstPostedId;
 };

@@ -116,23 +116,41 @@ QString CommunityStore::budgetKeyOf(const QString& uid) const {
   return budgetKey(uid);
 }
 
-bool CommunityStore::charge(const QString& uid, qint64 bytes) { return budget_->charge(budgetKey(uid), bytes); }
+std::optional<UserStoreBudget::Charge> CommunityStore::charge(const QString& uid, qint64 bytes) {
+  return budget_->charge(budgetKey(uid), bytes);
+}
 
-void CommunityStore::credit(const QString& uid, qint64 bytes) { budget_->credit(budgetKey(uid), bytes); }
+bool CommunityStore::relate(ChargedUids& relations, const QString& actor) {
+  const std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
+  if (!charged) return false;
+  relations.emplace(actor, *charged);
+  return true;
+}
+
+void CommunityStore::unrelate(ChargedUids& relations, const QString& actor) { budget_->giveBack(relations, actor); }
+
+qint64 CommunityStore::keptCost(const Feed& feed, qint64 pictureBytes) {
+  const QString placeName = feed.place ? feed.place->name : QString();
+  const QString placeAddress = feed.place ? feed.place->address : QString();
+  return UserStoreBudget::recordCost({feed.content, placeName, placeAddress}) + pictureBytes +
+         feed.mentioned.size() * UserStoreBudget::kRelationBytes;
+}
+
+qint64 CommunityStore::keptCost(const Comment& comment) { return UserStoreBudget::recordCost({comment.content}); }
 
 void CommunityStore::release(Feed& feed) {
-  if (!feed.charged) return;
-  qint64 freed = UserStoreBudget::textCost(feed.content);
-  for (const QString& name : std::as_const(feed.images)) freed += images_.take(name).size();
-  credit(feed.creator, freed);
+  // The sample's pictures are the store's own, and stay.
+  if (feed.charge.isFree()) return;
+  for (const QString& name : std::as_const(feed.images)) images_.remove(name);
   feed.content.clear();
   feed.images.clear();
+  budget_->shrink(feed.charge, keptCost(feed, 0));
 }
 
 void CommunityStore::release(Comment& comment) {
-  if (!comment.charged) return;
-  credit(comment.creator, UserStoreBudget::textCost(comment.content));
+  if (comment.charge.isFree()) return;
   comment.content.clear();
+  budget_->shrink(comment.charge, keptCost(comment));
 }
 
 void CommunityStore::setPageSize(int size) {
@@ -426,12 +444,12 @@ CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const 
     const Feed& feed = *feeds_.constFind(id);
     entriesRead_ += 1 + feed.likes.size();
     for (qsizetype i = 0; i < feed.likes.size(); ++i)
-      if (feed.likes.at(i).first != viewer) received.append({&feed, i});
+      if (feed.likes.at(i).uid != viewer) received.append({&feed, i});
   }
   // Newest first; likes of one time by post id, then as they came.
   const auto newer = [](const Received& a, const Received& b) {
-    const QString& timeA = a.feed->likes.at(a.like).second;
-    const QString& timeB = b.feed->likes.at(b.like).second;
+    const QString& timeA = a.feed->likes.at(a.like).time;
+    const QString& timeB = b.feed->likes.at(b.like).time;
     if (timeA != timeB) return timeA > timeB;
     return a.feed->id != b.feed->id ? a.feed->id < b.feed->id : a.like < b.like;
   };
@@ -490,15 +508,16 @@ CommunityStore::Result CommunityStore::likeFeed(const QString& actor, const QStr
   std::lock_guard lock(mutex_);
   if (const auto refusal = feedRefusal(feedId)) return *refusal;
   Feed& feed = feeds_[feedId];
-  const auto mine = std::find_if(feed.likes.begin(), feed.likes.end(), [&](const auto& l) { return l.first == actor; });
+  const auto mine = std::find_if(feed.likes.begin(), feed.likes.end(), [&](const Like& l) { return l.uid == actor; });
   if (like && mine != feed.likes.end()) return kAlreadyLiked;
   if (!like && mine == feed.likes.end()) return kNotLiked;
   if (like) {
-    if (!charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
-    feed.likes.append({actor, now()});
+    const std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
+    if (!charged) return kStorageFull;
+    feed.likes.append({actor, now(), *charged});
     if (feed.creator != actor) ++unread_[feed.creator].likes;
   } else {
-    credit(actor, UserStoreBudget::kRelationBytes);
+    budget_->giveBack(mine->charge);
     feed.likes.erase(mine);
   }
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
@@ -512,10 +531,8 @@ CommunityStore::Result CommunityStore::likeComment(const QString& actor, const Q
   if (const auto refusal = feedRefusal(found->feed)) return *refusal;
   if (like && found->likedBy.contains(actor)) return kAlreadyLiked;
   if (!like && !found->likedBy.contains(actor)) return kNotLiked;
-  if (like && !charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
-  if (!like) credit(actor, UserStoreBudget::kRelationBytes);
-  if (like) found->likedBy.insert(actor);
-  else found->likedBy.remove(actor);
+  if (like && !relate(found->likedBy, actor)) return kStorageFull;
+  if (!like) unrelate(found->likedBy, actor);
   return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)}});
 }
 
@@ -526,10 +543,8 @@ CommunityStore::Result CommunityStore::favouriteFeed(const QString& actor, const
   Feed& feed = feeds_[feedId];
   if (favourite && feed.favouritedBy.contains(actor)) return kAlreadyFavourite;
   if (!favourite && !feed.favouritedBy.contains(actor)) return kNotFavourite;
-  if (favourite && !charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
-  if (!favourite) credit(actor, UserStoreBudget::kRelationBytes);
-  if (favourite) feed.favouritedBy.insert(actor);
-  else feed.favouritedBy.remove(actor);
+  if (favourite && !relate(feed.favouritedBy, actor)) return kStorageFull;
+  if (!favourite) unrelate(feed.favouritedBy, actor);
   return QJsonValue(QJsonObject{{QStringLiteral("feed"), feedJson(feed, actor, imageBase)}});
 }
 
@@ -549,8 +564,9 @@ CommunityStore::Result CommunityStore::comment(const QString& actor, const QJson
     comment.replyUser = replied->creator;
   }
   if (!comment.replyUser.isEmpty() && !users_.contains(comment.replyUser)) comment.replyUser.clear();
-  if (!charge(actor, UserStoreBudget::recordCost({comment.content}))) return kStorageFull;
-  comment.charged = true;
+  const std::optional<UserStoreBudget::Charge> charged = charge(actor, keptCost(comment));
+  if (!charged) return kStorageFull;
+  comment.charge = *charged;
   fileComment(comment);
   const Feed& feed = *feeds_.constFind(feedId);
   if (feed.creator != actor) ++unread_[feed.creator].comments;
@@ -596,8 +612,7 @@ CommunityStore::Result CommunityStore::reportFeed(const QString& actor, const QS
   if (const auto refusal = feedRefusal(feedId)) return *refusal;
   Feed& feed = feeds_[feedId];
   if (feed.reportedBy.contains(actor)) return kAlreadyReported;
-  if (!charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
-  feed.reportedBy.insert(actor);
+  if (!relate(feed.reportedBy, actor)) return kStorageFull;
   return QJsonValue(QJsonObject{});
 }
 
@@ -607,8 +622,7 @@ CommunityStore::Result CommunityStore::reportComment(const QString& actor, const
   const auto found = comments_.find(commentId);
   if (found == comments_.end() || found->status >= kDeletedStatus) return kCommentDeleted;
   if (found->reportedBy.contains(actor)) return kAlreadyReported;
-  if (!charge(actor, UserStoreBudget::kRelationBytes)) return kStorageFull;
-  found->reportedBy.insert(actor);
+  if (!relate(found->reportedBy, actor)) return kStorageFull;
   return QJsonValue(QJsonObject{{QStringLiteral("comment"), commentJson(*found, actor, imageBase)}});
 }
 
@@ -636,10 +650,8 @@ CommunityStore::Result CommunityStore::updateProfile(const QString& actor, const
   const auto found = users_.find(actor);
   if (found == users_.end()) return kStoreNotLoggedIn;
   // Only uploaded portraits are counted: a sample one is the store's own.
-  const bool uploaded = found->portrait.startsWith(u"portrait-");
-  const qint64 before = uploaded ? images_.value(found->portrait).size() : 0;
   const bool samePortrait = !found->portrait.isEmpty() && images_.value(found->portrait) == png;
-  if (!png.isEmpty() && !samePortrait && !budget_->recharge(budgetKey(actor), before, png.size()))
+  if (!png.isEmpty() && !samePortrait && !budget_->replace(found->portraitCharge, budgetKey(actor), png.size()))
     return kStorageFull;
   if (!name.isEmpty()) found->name = name;
   if (body.contains(u"custom")) found->custom = custom;
@@ -693,9 +705,8 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   const auto& pictures = std::get<QList<QByteArray>>(checked);
   if (content.isEmpty() && pictures.isEmpty()) return kStoreBadRequest;
   if (mentionsTooMany(body)) return kStoreBadRequest;
-  qint64 cost = UserStoreBudget::recordCost({content, location.value(u"name").toString(),
-                                              location.value(u"address").toString()});
-  for (const QByteArray& picture : pictures) cost += picture.size();
+  qint64 pictureBytes = 0;
+  for (const QByteArray& picture : pictures) pictureBytes += picture.size();
   std::lock_guard lock(mutex_);
   if (!users_.contains(actor)) return kStoreNotLoggedIn;
   QStringList topicIds;
@@ -708,12 +719,13 @@ CommunityStore::Result CommunityStore::createFeed(const QString& actor, const QJ
   if (type == 1 && !users_.value(actor).mayAnnounce) return kNoPermission;
   Feed feed{nextId(QStringLiteral("f")), actor, content, topicIds};
   feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
+  feed.place = postedPlace(location);
   // Its pictures and texts count in its author's budget until it is deleted; past it, not one more post.
-  if (!charge(actor, cost + feed.mentioned.size() * UserStoreBudget::kRelationBytes)) return kStorageFull;
-  feed.charged = true;
+  const std::optional<UserStoreBudget::Charge> charged = charge(actor, keptCost(feed, pictureBytes));
+  if (!charged) return kStorageFull;
+  feed.charge = *charged;
   feed.createTime = now();
   feed.type = type;
-  feed.place = postedPlace(location);
   for (const QByteArray& picture : pictures) {
     const QString name = QStringLiteral("post-%1-%2.jpg").arg(feed.id).arg(feed.images.size());
     images_.insert(name, picture);
@@ -773,7 +785,8 @@ QJsonObject CommunityStore::feedJson(const Feed& feed, const QString& viewer, co
   QJsonArray images;
   if (!deleted)
     for (const QString& name : feed.images) images.append(sizes(imageUrl(imageBase, name)));
-  const bool liked = std::any_of(feed.likes.cbegin(), feed.likes.cend(), [&](const auto& l) { return l.first == viewer; });
+  const bool liked =
+      std::any_of(feed.likes.cbegin(), feed.likes.cend(), [&](const Like& l) { return l.uid == viewer; });
   QJsonObject json{{QStringLiteral("id"), feed.id},
                    {QStringLiteral("content"), deleted ? QString() : feed.content},
                    {QStringLiteral("creator"), userJson(feed.creator, imageBase)},
@@ -821,12 +834,11 @@ QJsonObject CommunityStore::commentJson(const Comment& comment, const QString& v
   return json;
 }
 
-QJsonObject CommunityStore::likeJson(const QJsonObject& feed, const std::pair<QString, QString>& like,
-                                     const QString& imageBase) const {
-  return {{QStringLiteral("id"), QString(feed.value(u"id").toString() + u'-' + like.first)},
-          {QStringLiteral("creator"), userJson(like.first, imageBase)},
+QJsonObject CommunityStore::likeJson(const QJsonObject& feed, const Like& like, const QString& imageBase) const {
+  return {{QStringLiteral("id"), QString(feed.value(u"id").toString() + u'-' + like.uid)},
+          {QStringLiteral("creator"), userJson(like.uid, imageBase)},
           {QStringLiteral("feed"), feed},
-          {QStringLiteral("create_time"), like.second}};
+          {QStringLiteral("create_time"), like.time}};
 }
 
 const CommunityStore::Feed& CommunityStore::feedAt(qsizetype index) const {
@@ -960,9 +972,9 @@ CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const Q
   feed.createTime = now();
   feed.origin = originId;
   feed.mentioned = knownUsers(body.value(u"related_uids").toArray());
-  const qint64 cost = UserStoreBudget::recordCost({feed.content}) + feed.mentioned.size() * UserStoreBudget::kRelationBytes;
-  if (!charge(actor, cost)) return kStorageFull;
-  feed.charged = true;
+  const std::optional<UserStoreBudget::Charge> charged = charge(actor, keptCost(feed, 0));
+  if (!charged) return kStorageFull;
+  feed.charge = *charged;
   feeds_[originId].forwardCount += 1;
   addFeedLocked(feed);
   countMentions(feed);

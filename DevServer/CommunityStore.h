@@ -7,6 +7,7 @@
 
 #include "PostOrder.h"
 #include "UserSessions.h"
+#include "UserStoreBudget.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -23,12 +24,12 @@
 #include <optional>
 #include <variant>
 
-class UserStoreBudget;
-
 class CommunityStore {
 public:
   // A service error code, or the answer's "data".
   using Result = std::variant<int, QJsonValue>;
+  // Who made a relation to a thing (a like, a favourite, a report, a follow), each with what it was charged.
+  using ChargedUids = UserStoreBudget::ChargesBy<QString>;
 
   struct User {
     QString uid;
@@ -41,6 +42,7 @@ public:
     bool hasDeletePermission = false;
     int accountType = 0;           // 1: may be asked for announcements; 3: an official account, never followed or reported
     bool mayAnnounce = false;      // the permission to post announcements
+    UserStoreBudget::Charge portraitCharge;  // what an uploaded portrait counts in the user's budget
   };
   struct Topic {
     QString id;
@@ -54,6 +56,11 @@ public:
     QString name;
     QString address;
   };
+  struct Like {
+    QString uid;
+    QString time;
+    UserStoreBudget::Charge charge;
+  };
   struct Feed {
     QString id;
     QString creator;
@@ -66,12 +73,12 @@ public:
     QString createTime;
     int status = 0;
     bool isTop = false;
-    QList<std::pair<QString, QString>> likes;  // (uid, time), oldest first
-    QSet<QString> favouritedBy;
-    QSet<QString> reportedBy;
+    QList<Like> likes;  // oldest first
+    ChargedUids favouritedBy;
+    ChargedUids reportedBy;
     int forwardCount = 0;
     int type = 0;  // 0 ordinary, 1 announcement
-    bool charged = false;  // posted through the service: it counts in its author's budget
+    UserStoreBudget::Charge charge;  // what it counts in its author's budget; nothing for the sample's
   };
   struct Comment {
     QString id;
@@ -81,9 +88,9 @@ public:
     QString replyUser;
     QString createTime;
     int status = 0;
-    QSet<QString> likedBy;
-    QSet<QString> reportedBy;
-    bool charged = false;
+    ChargedUids likedBy;
+    ChargedUids reportedBy;
+    UserStoreBudget::Charge charge;
   };
   // An administrator notice to one user.
   struct Notice {
@@ -304,8 +311,7 @@ private:
   // Counts a new post's mentions as unread for the mentioned users other than its author.
   void countMentions(const Feed& feed);
   // A like around its post, written as the viewer who reads the like sees it.
-  QJsonObject likeJson(const QJsonObject& feed, const std::pair<QString, QString>& like,
-                       const QString& imageBase) const;
+  QJsonObject likeJson(const QJsonObject& feed, const Like& like, const QString& imageBase) const;
   std::optional<int> feedRefusal(const QString& feedId) const;
   // The known uids among `uids`, each once, in order.
   QStringList knownUsers(const QJsonArray& uids) const;
@@ -329,10 +335,16 @@ private:
                 const QString& imageBase) const;
   QString nextId(const QString& prefix);
   static QString now();
-  // Under the lock: the user's key in the budget, and a charge or credit of the acting user's.
+  // Under the lock: the user's key in the budget, and a charge of the acting user's.
   QString budgetKey(const QString& uid) const;
-  bool charge(const QString& uid, qint64 bytes);
-  void credit(const QString& uid, qint64 bytes);
+  std::optional<UserStoreBudget::Charge> charge(const QString& uid, qint64 bytes);
+  // Under the lock: the actor's relation made, charged (false when its budget has no room), or undone and given
+  // back.
+  bool relate(ChargedUids& relations, const QString& actor);
+  void unrelate(ChargedUids& relations, const QString& actor);
+  // What a post (beside its pictures' bytes) or a comment keeps, as it is now.
+  static qint64 keptCost(const Feed& feed, qint64 pictureBytes);
+  static qint64 keptCost(const Comment& comment);
   // Under the lock: what a deleted post or comment gives back (its texts and pictures; its record stays).
   void release(Feed& feed);
   void release(Comment& comment);
@@ -371,9 +383,9 @@ private:
   QHash<QString, int> refuseNext_;
   QList<Place> places_;
   QHash<QString, QStringList> following_;       // uid -> followed uids, in the order followed
-  QHash<QString, QSet<QString>> fans_;          // uid -> the uids following the user
+  QHash<QString, ChargedUids> fans_;            // uid -> the uids following the user, each follow's charge
   QHash<QString, QStringList> followedTopics_;  // uid -> topic ids
-  QHash<QString, QSet<QString>> userReports_;   // reporter -> the uids it reported
+  QHash<QString, ChargedUids> userReports_;     // reporter -> the uids it reported
   QHash<QString, int> shares_;                  // feed id -> shares
   qint64 nextId_ = 1;
 };

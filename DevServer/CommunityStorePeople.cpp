@@ -42,19 +42,15 @@ void CommunityStore::addFollow(const QString& follower, const QString& followed)
   std::lock_guard lock(mutex_);
   QStringList& list = following_[follower];
   if (!list.contains(followed)) list.append(followed);
-  fans_[followed].insert(follower);
+  // The sample's own follows are charged to nobody.
+  fans_[followed].emplace(follower, UserStoreBudget::Charge());
 }
 
 void CommunityStore::clearRelations() {
   std::lock_guard lock(mutex_);
-  // What users followed and reported is given back; the sample's own follows took nothing, and a credit never
-  // goes below nothing.
-  const auto giveBack = [this](const auto& relations) {
-    for (auto made = relations.cbegin(); made != relations.cend(); ++made)
-      credit(made.key(), made->size() * UserStoreBudget::kRelationBytes);
-  };
-  giveBack(following_);
-  giveBack(userReports_);
+  // What users followed and reported is given back; the sample's own follows took nothing.
+  for (ChargedUids& made : fans_) budget_->giveBackAll(made);
+  for (ChargedUids& made : userReports_) budget_->giveBackAll(made);
   following_.clear();
   fans_.clear();
   followedTopics_.clear();
@@ -94,7 +90,8 @@ QJsonObject CommunityStore::personJson(const QString& uid, const QString& viewer
   if (json.isEmpty()) return json;
   json.insert(QStringLiteral("feed_count"), livePostsBy_.value(uid));
   json.insert(QStringLiteral("follow_count"), int(following_.value(uid).size()));
-  json.insert(QStringLiteral("fans_count"), int(fans_.value(uid).size()));
+  const auto fansOf = fans_.constFind(uid);
+  json.insert(QStringLiteral("fans_count"), fansOf == fans_.cend() ? 0 : int(fansOf->size()));
   json.insert(QStringLiteral("is_follow"), following_.value(viewer).contains(uid));
   json.insert(QStringLiteral("account_type"), users_.value(uid).accountType);
   return json;
@@ -145,9 +142,11 @@ CommunityStore::Result CommunityStore::fans(const QString& viewer, const QString
                                             qint64 count, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid)) return kPeopleUserNotFound;
-  const QSet<QString> fans = fans_.value(uid);
-  QStringList sorted(fans.cbegin(), fans.cend());
-  sorted.sort();
+  // In the order of their uids, as the map keeps them.
+  QStringList sorted;
+  const auto fansOf = fans_.constFind(uid);
+  if (fansOf != fans_.cend())
+    for (const auto& [fan, charge] : *fansOf) sorted.append(fan);
   return people(viewer, sorted, cursor, count, imageBase);
 }
 
@@ -186,11 +185,9 @@ CommunityStore::Result CommunityStore::followUser(const QString& actor, const QS
   if (!users_.contains(uid) || uid == actor) return kPeopleUserNotFound;
   QStringList& list = following_[actor];
   if (follow && list.contains(uid)) return kPeopleAlreadyFollowed;
-  if (follow && !charge(actor, UserStoreBudget::kRelationBytes)) return kPeopleStorageFull;
+  if (follow && !relate(fans_[uid], actor)) return kPeopleStorageFull;
   if (follow) list.append(uid);
-  else if (list.removeAll(uid) > 0) credit(actor, UserStoreBudget::kRelationBytes);
-  if (follow) fans_[uid].insert(actor);
-  else fans_[uid].remove(actor);
+  else if (list.removeAll(uid) > 0) unrelate(fans_[uid], actor);
   return QJsonValue(QJsonObject{{QStringLiteral("user"), personJson(uid, actor, imageBase)},
                                 {QStringLiteral("me"), personJson(actor, actor, imageBase)}});
 }
@@ -198,9 +195,11 @@ CommunityStore::Result CommunityStore::followUser(const QString& actor, const QS
 CommunityStore::Result CommunityStore::reportUser(const QString& actor, const QString& uid) {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid) || users_.value(uid).accountType == kPeopleOfficialAccount) return kPeopleUserNotFound;
-  if (userReports_.value(actor).contains(uid)) return kPeopleAlreadyReported;
-  if (!charge(actor, UserStoreBudget::kRelationBytes)) return kPeopleStorageFull;
-  userReports_[actor].insert(uid);
+  const auto reported = userReports_.constFind(actor);
+  if (reported != userReports_.cend() && reported->contains(uid)) return kPeopleAlreadyReported;
+  const std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
+  if (!charged) return kPeopleStorageFull;
+  userReports_[actor].emplace(uid, *charged);
   return QJsonValue(QJsonObject{});
 }
 

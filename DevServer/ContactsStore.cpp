@@ -7,7 +7,6 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -35,22 +34,22 @@ void ContactsStore::seed() {
   int index = 0;
   for (const auto& member : AccountStore::sampleMembers()) {
     const QJsonValue status = index++ % 3 == 1 ? QJsonValue(QStringLiteral("1")) : QJsonValue(1);
-    entries_[me].append({id(member.userId), status, {}});
-    entries_[id(member.userId)].append({me, 1, {}});
+    entries_[me].append({id(member.userId), status});
+    entries_[id(member.userId)].append({me, 1});
     relink(me, id(member.userId));
   }
-  entries_[me].append({id(AccountRoutes::kPlatformUserId), 0, {}});
+  entries_[me].append({id(AccountRoutes::kPlatformUserId), 0});
   relink(me, id(AccountRoutes::kPlatformUserId));
-  groups_ = {sampleGroup(QStringLiteral("1"), QStringLiteral("晨跑小分队"), QStringLiteral("每天六点半操场见"), 4),
-             sampleGroup(QStringLiteral("2"), QStringLiteral("考研互助群"), QStringLiteral("资料共享，互相督促"), 3),
-             sampleGroup(QStringLiteral("3"), QStringLiteral("吉他社"), QString(), 3)};
-  groups_[2].remove(QStringLiteral("introduce"));
-  groups_[1].insert(QStringLiteral("portrait"), QStringLiteral("/messaging/portrait/1104.png"));
+  groups_ = {{sampleGroup(QStringLiteral("1"), QStringLiteral("晨跑小分队"), QStringLiteral("每天六点半操场见"), 4)},
+             {sampleGroup(QStringLiteral("2"), QStringLiteral("考研互助群"), QStringLiteral("资料共享，互相督促"), 3)},
+             {sampleGroup(QStringLiteral("3"), QStringLiteral("吉他社"), QString(), 3)}};
+  groups_[2].card.remove(QStringLiteral("introduce"));
+  groups_[1].card.insert(QStringLiteral("portrait"), QStringLiteral("/messaging/portrait/1104.png"));
 }
 
 void ContactsStore::reset() {
   std::lock_guard lock(mutex_);
-  creditAll();
+  giveBackAll();
   sessions_.clear();
   entries_.clear();
   contacts_.clear();
@@ -60,24 +59,20 @@ void ContactsStore::reset() {
   seed();
 }
 
-void ContactsStore::creditAll() {
+void ContactsStore::giveBackAll() {
   UserStoreBudget& budget = *accounts_->budget();
-  for (const Request& request : std::as_const(requests_)) budget.credit(request.fromUserId, requestCost(request.message));
-  for (const QList<Entry>& entries : std::as_const(entries_)) {
-    for (const Entry& entry : entries)
-      if (!entry.payer.isEmpty()) budget.credit(entry.payer, UserStoreBudget::kRelationBytes);
+  for (Request& request : requests_) budget.giveBack(request.charge);
+  for (QList<Entry>& entries : entries_) {
+    for (Entry& entry : entries) budget.giveBack(entry.charge);
   }
-  for (const QJsonObject& group : std::as_const(groups_)) {
-    if (group.value(u"id").toString().toInt() >= kFirstCreatedGroup)
-      budget.credit(group.value(u"create_user_id").toString(), groupCost(group));
-  }
+  for (Group& group : groups_) budget.giveBack(group.charge);
 }
 
 QString ContactsStore::pairKey(const QString& fromUserId, const QString& toUserId) {
   return fromUserId + u'\n' + toUserId;
 }
 
-qint64 ContactsStore::requestCost(const QString& message) { return UserStoreBudget::recordCost({message}); }
+qint64 ContactsStore::requestCost(const QString& message) { return kRequestBytes + UserStoreBudget::textCost(message); }
 
 qint64 ContactsStore::groupCost(const QJsonObject& group) {
   return UserStoreBudget::recordCost({group.value(u"name").toString(), group.value(u"introduce").toString()});
@@ -94,20 +89,15 @@ void ContactsStore::relink(const QString& one, const QString& other) {
   const bool linked = lists(one, other) || lists(other, one) || requests_.contains(pairKey(one, other)) ||
                       requests_.contains(pairKey(other, one));
   for (const auto& [from, to] : {std::pair(one, other), std::pair(other, one)}) {
-    if (linked) {
-      contacts_[from].insert(to);
-      continue;
-    }
-    const auto found = contacts_.find(from);
-    if (found == contacts_.end()) continue;
-    found->remove(to);
-    if (found->isEmpty()) contacts_.erase(found);
+    if (!linked) contacts_.remove(from, to);
+    else if (!contacts_.contains(from, to)) contacts_.insert(from, to);
   }
 }
 
 QSet<QString> ContactsStore::contactsOf(const QString& userId) const {
   std::lock_guard lock(mutex_);
-  return contacts_.value(userId);
+  const QList<QString> contacts = contacts_.values(userId);
+  return QSet<QString>(contacts.cbegin(), contacts.cend());
 }
 
 QString ContactsStore::openSession(const QString& userId) {
@@ -180,12 +170,13 @@ ContactsStore::Requested ContactsStore::requestFriend(const QString& fromUserId,
   const QString key = pairKey(fromUserId, toUserId);
   const auto waiting = requests_.find(key);
   if (waiting != requests_.end()) {
-    if (!budget.recharge(fromUserId, requestCost(waiting->message), requestCost(kept))) return {Outcome::OverBudget, {}};
+    if (!budget.replace(waiting->charge, fromUserId, requestCost(kept))) return {Outcome::OverBudget, {}};
     waiting->message = kept;
     return {Outcome::Repeated, kept};
   }
-  if (!budget.charge(fromUserId, requestCost(kept))) return {Outcome::OverBudget, {}};
-  requests_.insert(key, {fromUserId, toUserId, kept});
+  const std::optional<UserStoreBudget::Charge> charged = budget.charge(fromUserId, requestCost(kept));
+  if (!charged) return {Outcome::OverBudget, {}};
+  requests_.insert(key, {fromUserId, toUserId, kept, *charged});
   relink(fromUserId, toUserId);
   return {Outcome::New, kept};
 }
@@ -194,34 +185,46 @@ ContactsStore::Answered ContactsStore::processRequest(const QString& userId, con
   std::lock_guard lock(mutex_);
   const auto pending = requests_.find(pairKey(requesterId, userId));
   if (pending == requests_.end()) return Answered::NoRequest;
-  UserStoreBudget& budget = *accounts_->budget();
-  if (accept) {
-    // Each side lists the other once; an entry already there (a waiting one) becomes a friend's.
-    const std::pair<QString, QString> sides[] = {{userId, requesterId}, {requesterId, userId}};
-    const auto missing = std::count_if(std::begin(sides), std::end(sides),
-                                       [&](const auto& side) { return !lists(side.first, side.second); });
-    if (!budget.charge(userId, missing * UserStoreBudget::kRelationBytes)) return Answered::OverBudget;
-    for (const auto& side : sides) {
-      const QString& other = side.second;
-      QList<Entry>& entries = entries_[side.first];
-      const auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.friendId == other; });
-      if (entry == entries.end()) entries.append({other, 1, userId});
-      else entry->status = 1;
-    }
-  }
-  budget.credit(requesterId, requestCost(pending->message));
+  if (accept && !befriend(userId, userId, requesterId)) return Answered::OverBudget;
+  accounts_->budget()->giveBack(pending->charge);
   requests_.erase(pending);
   relink(userId, requesterId);
   return Answered::Done;
 }
 
-bool ContactsStore::dropEntries(QList<Entry>& entries, const QString& other) {
+bool ContactsStore::befriend(const QString& payer, const QString& one, const QString& other) {
   UserStoreBudget& budget = *accounts_->budget();
-  return entries.removeIf([&](const Entry& entry) {
-    if (entry.friendId != other) return false;
-    if (!entry.payer.isEmpty()) budget.credit(entry.payer, UserStoreBudget::kRelationBytes);
-    return true;
-  }) > 0;
+  const std::pair<QString, QString> sides[] = {{one, other}, {other, one}};
+  // Each side lists the other once, charged before anything is listed; an entry already there (a waiting one)
+  // becomes a friend's.
+  std::optional<UserStoreBudget::Charge> charges[2];
+  for (int side = 0; side < 2; ++side) {
+    if (lists(sides[side].first, sides[side].second)) continue;
+    charges[side] = budget.charge(payer, UserStoreBudget::kRelationBytes);
+    if (charges[side]) continue;
+    if (charges[0]) budget.giveBack(*charges[0]);
+    return false;
+  }
+  for (int side = 0; side < 2; ++side) {
+    const QString& listed = sides[side].second;
+    QList<Entry>& entries = entries_[sides[side].first];
+    if (charges[side]) entries.append({listed, 1, *charges[side]});
+    for (Entry& entry : entries) {
+      if (entry.friendId == listed) entry.status = 1;
+    }
+  }
+  return true;
+}
+
+bool ContactsStore::dropEntries(QList<Entry>& entries, const QString& other) {
+  bool dropped = false;
+  for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+    if (entries.at(i).friendId != other) continue;
+    Entry entry = entries.takeAt(i);
+    accounts_->budget()->giveBack(entry.charge);
+    dropped = true;
+  }
+  return dropped;
 }
 
 bool ContactsStore::deleteFriend(const QString& userId, const QString& friendId) {
@@ -248,16 +251,16 @@ QList<ContactsStore::Request> ContactsStore::requests() const {
 QJsonArray ContactsStore::groupCards(const QString& onlyMemberId) const {
   std::lock_guard lock(mutex_);
   QJsonArray cards;
-  for (const QJsonObject& group : groups_) {
-    if (onlyMemberId.isEmpty() || isMember_(group.value(u"id").toString(), onlyMemberId)) cards.append(group);
+  for (const Group& group : groups_) {
+    if (onlyMemberId.isEmpty() || isMember_(group.card.value(u"id").toString(), onlyMemberId)) cards.append(group.card);
   }
   return cards;
 }
 
 std::optional<QJsonObject> ContactsStore::groupCard(const QString& groupId) const {
   std::lock_guard lock(mutex_);
-  for (const QJsonObject& group : groups_) {
-    if (group.value(u"id").toString() == groupId) return group;
+  for (const Group& group : groups_) {
+    if (group.card.value(u"id").toString() == groupId) return group.card;
   }
   return std::nullopt;
 }
@@ -265,16 +268,16 @@ std::optional<QJsonObject> ContactsStore::groupCard(const QString& groupId) cons
 ContactsStore::GroupUpdate ContactsStore::updateGroup(const QString& actorId, const QString& groupId,
                                                       const QString& name, const QString& introduce) {
   std::lock_guard lock(mutex_);
-  for (QJsonObject& group : groups_) {
-    if (group.value(u"id").toString() != groupId) continue;
-    if (group.value(u"create_user_id").toString() != actorId) return GroupUpdate::NotCreator;
-    QJsonObject updated = group;
+  for (Group& group : groups_) {
+    if (group.card.value(u"id").toString() != groupId) continue;
+    if (group.card.value(u"create_user_id").toString() != actorId) return GroupUpdate::NotCreator;
+    QJsonObject updated = group.card;
     updated.insert(QStringLiteral("name"), name);
     updated.insert(QStringLiteral("introduce"), introduce);
-    const bool created = groupId.toInt() >= kFirstCreatedGroup;
-    if (created && !accounts_->budget()->recharge(actorId, groupCost(group), groupCost(updated)))
+    // A sample group stays the server's own.
+    if (!group.charge.isFree() && !accounts_->budget()->replace(group.charge, actorId, groupCost(updated)))
       return GroupUpdate::OverBudget;
-    group = updated;
+    group.card = updated;
     return GroupUpdate::Updated;
   }
   return GroupUpdate::UnknownGroup;
@@ -282,14 +285,15 @@ ContactsStore::GroupUpdate ContactsStore::updateGroup(const QString& actorId, co
 
 std::optional<QString> ContactsStore::createGroup(const QString& creatorId, const QString& name) {
   std::lock_guard lock(mutex_);
-  const auto created = std::count_if(groups_.cbegin(), groups_.cend(), [&](const QJsonObject& group) {
-    return group.value(u"create_user_id").toString() == creatorId;
+  const auto created = std::count_if(groups_.cbegin(), groups_.cend(), [&](const Group& group) {
+    return group.card.value(u"create_user_id").toString() == creatorId;
   });
   if (created >= kGroupsPerCreator) return std::nullopt;
-  QJsonObject group = sampleGroup(QString::number(nextGroup_), name, QString(), 1);
-  group.insert(QStringLiteral("create_user_id"), creatorId);
-  if (!accounts_->budget()->charge(creatorId, groupCost(group))) return std::nullopt;
+  QJsonObject card = sampleGroup(QString::number(nextGroup_), name, QString(), 1);
+  card.insert(QStringLiteral("create_user_id"), creatorId);
+  const std::optional<UserStoreBudget::Charge> charged = accounts_->budget()->charge(creatorId, groupCost(card));
+  if (!charged) return std::nullopt;
   ++nextGroup_;
-  groups_.append(group);
-  return group.value(u"id").toString();
+  groups_.append({card, *charged});
+  return card.value(u"id").toString();
 }

@@ -5,12 +5,14 @@
 // messaging hub's, asked through `isMember`. Safe from any thread.
 
 #include "UserSessions.h"
+#include "UserStoreBudget.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMultiHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -27,6 +29,7 @@ public:
     QString fromUserId;
     QString toUserId;
     QString message;
+    UserStoreBudget::Charge charge;  // in the requester's budget until the request is answered
   };
 
   ContactsStore(std::shared_ptr<AccountStore> accounts, Membership isMember);
@@ -43,8 +46,12 @@ public:
   // The user's entries: cards with "email" and "status".
   QJsonArray friendEntries(const QString& userId, const QString& portraitBase) const;
   // A request between two known users, at most one waiting per pair (a repeat replaces its message), the message
-  // cut to kMaxRequestMessage characters and counted in the requester's budget until the request is answered.
+  // cut to kMaxRequestMessage characters and counted in the requester's budget until the request is answered: its
+  // text and kRequestBytes, what a request holds beside it (its record, its key and both users' links to each
+  // other, about 540 bytes, measured by bench/ServerStoreCostBench.cpp). The notice the hub holds for the receiver
+  // is charged there.
   static constexpr int kMaxRequestMessage = 200;
+  static constexpr qint64 kRequestBytes = 768;
   struct Requested {
     enum class Outcome { New, Repeated, UnknownUser, OverBudget };
     Outcome outcome = Outcome::UnknownUser;
@@ -85,7 +92,11 @@ private:
   struct Entry {
     QString friendId;
     QJsonValue status;
-    QString payer;  // whose budget the entry counts in: the user who accepted (none for the sample's)
+    UserStoreBudget::Charge charge;  // in the budget of the user who accepted (none for the sample's)
+  };
+  struct Group {
+    QJsonObject card;
+    UserStoreBudget::Charge charge;  // in its creator's budget (none for the sample's)
   };
   static constexpr int kFirstCreatedGroup = 100;
   void seed();
@@ -93,14 +104,18 @@ private:
   static QString pairKey(const QString& fromUserId, const QString& toUserId);
   static qint64 requestCost(const QString& message);
   static qint64 groupCost(const QJsonObject& group);
-  // Under the lock: the entries for `other` gone from the list, their payers credited; false when there were none.
+  // Under the lock: the entries for `other` gone from the list, their charges given back; false when there were
+  // none.
   bool dropEntries(QList<Entry>& entries, const QString& other);
+  // Under the lock: each side that does not list the other yet lists it as a friend, charged to `payer`; false,
+  // listing nothing, when the payer's budget has no room.
+  bool befriend(const QString& payer, const QString& one, const QString& other);
   bool lists(const QString& userId, const QString& friendId) const;
   // Under the lock: whether the two are contacts (either lists the other, or a request waits between them), kept
   // in contacts_ for both.
   void relink(const QString& one, const QString& other);
-  // Under the lock: every request and created group given back, then the sample state.
-  void creditAll();
+  // Under the lock: what every request, friendship and created group was charged, given back.
+  void giveBackAll();
 
   std::shared_ptr<AccountStore> accounts_;
   Membership isMember_;
@@ -109,7 +124,8 @@ private:
   QHash<QString, QList<Entry>> entries_;
   QHash<QString, QString> names_;
   QHash<QString, Request> requests_;  // by pairKey
-  QHash<QString, QSet<QString>> contacts_;  // user -> its contacts (contactsOf), both ways
-  QList<QJsonObject> groups_;
+  // user -> its contacts (contactsOf), both ways; one multi-hash, since a set for each user is a kilobyte or more
+  QMultiHash<QString, QString> contacts_;
+  QList<Group> groups_;
   int nextGroup_ = kFirstCreatedGroup;
 };

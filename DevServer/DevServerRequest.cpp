@@ -29,7 +29,10 @@ QMap<QString, QString> DevServerRequest::formFields() const {
   QMap<QString, QString> fields;
   const QString form = QString::fromLatin1(QByteArray(body).replace('+', "%20"));
   for (const auto& [key, value] : QUrlQuery(form).queryItems(QUrl::FullyDecoded)) {
-    fields.insert(key, value);
+    // A decoded value keeps the room of its encoded text, several times its own, in whatever store keeps it.
+    QString decoded = value;
+    decoded.squeeze();
+    fields.insert(key, decoded);
   }
   return fields;
 }

@@ -10,7 +10,7 @@ qint64 HeldMessages::roomOf(const QByteArray& message) {
   return std::max<qint64>(message.size(), kHeldBytesPerUser / kHeldLimit);
 }
 
-qint64 HeldMessages::costOf(const QByteArray& message) { return message.size() + UserStoreBudget::kRecordBytes; }
+qint64 HeldMessages::costOf(const QByteArray& message) { return message.size() + kMessageBytes; }
 
 bool HeldMessages::hold(const QString& userId, const QString& senderId, const QByteArray& message, double now,
                         const QString& key) {
@@ -19,12 +19,14 @@ bool HeldMessages::hold(const QString& userId, const QString& senderId, const QB
   if (!budget_->hasRoom(senderId, costOf(message))) dropExpiredFrom(senderId, now);
   if (!budget_->hasRoom(senderId, costOf(message))) return false;
   Inbox& inbox = inboxes_[userId];
-  if (!makeRoom(inbox, senderId, room, now) || !budget_->charge(senderId, costOf(message))) {
+  const std::optional<UserStoreBudget::Charge> charged =
+      makeRoom(inbox, senderId, room, now) ? budget_->charge(senderId, costOf(message)) : std::nullopt;
+  if (!charged) {
     if (inbox.messages.isEmpty()) inboxes_.remove(userId);
     return false;
   }
   const qint64 order = nextOrder_++;
-  inbox.messages.append({message, senderId, key, now, order});
+  inbox.messages.append({message, senderId, key, now, order, *charged});
   inbox.bytes += message.size();
   inbox.room.add(senderId, room);
   Sent& sent = sent_[senderId];
@@ -52,14 +54,14 @@ bool HeldMessages::dropOldestFrom(Inbox& inbox, const QString& senderId) {
 }
 
 void HeldMessages::dropAt(Inbox& inbox, qsizetype index) {
-  const Message dropped = inbox.messages.takeAt(index);
+  Message dropped = inbox.messages.takeAt(index);
   inbox.bytes -= dropped.message.size();
   inbox.room.remove(dropped.senderId, roomOf(dropped.message));
   release(dropped);
 }
 
-void HeldMessages::release(const Message& message) {
-  budget_->credit(message.senderId, costOf(message.message));
+void HeldMessages::release(Message& message) {
+  budget_->giveBack(message.charge);
   const auto sent = sent_.find(message.senderId);
   if (sent == sent_.end()) return;
   sent->bytes -= message.message.size();
@@ -95,10 +97,10 @@ bool HeldMessages::drop(const QString& userId, const QString& key) {
 }
 
 QList<QByteArray> HeldMessages::take(const QString& userId) {
-  const Inbox inbox = inboxes_.take(userId);
+  Inbox inbox = inboxes_.take(userId);
   QList<QByteArray> messages;
   messages.reserve(inbox.messages.size());
-  for (const Message& message : inbox.messages) {
+  for (Message& message : inbox.messages) {
     release(message);
     messages.append(message.message);
   }
@@ -106,8 +108,8 @@ QList<QByteArray> HeldMessages::take(const QString& userId) {
 }
 
 void HeldMessages::clear() {
-  for (const Inbox& inbox : std::as_const(inboxes_)) {
-    for (const Message& message : inbox.messages) budget_->credit(message.senderId, costOf(message.message));
+  for (Inbox& inbox : inboxes_) {
+    for (Message& message : inbox.messages) budget_->giveBack(message.charge);
   }
   inboxes_.clear();
   sent_.clear();

@@ -8,6 +8,7 @@
 // fit is not held. The hub calls it under its lock: it is not thread-safe by itself.
 
 #include "RoomBySender.h"
+#include "UserStoreBudget.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -16,13 +17,14 @@
 #include <map>
 #include <memory>
 
-class UserStoreBudget;
-
 class HeldMessages {
 public:
   static constexpr int kHeldLimit = 2000;
   static constexpr qint64 kHeldBytesPerUser = 16 * 1024 * 1024;
   static constexpr double kHeldSeconds = 7 * 24 * 3600;
+  // What a held message takes beside its own bytes, in an inbox new to it: its entry, the inbox and its sender's
+  // share there (about 1,000 bytes, measured by bench/ServerStoreCostBench.cpp). Its charge is both.
+  static constexpr qint64 kMessageBytes = 1024;
 
   explicit HeldMessages(std::shared_ptr<UserStoreBudget> budget);
   HeldMessages(const HeldMessages&) = delete;
@@ -50,6 +52,7 @@ private:
     QString key;
     double heldAt = 0;
     qint64 order = 0;  // of every message held, the oldest least
+    UserStoreBudget::Charge charge;  // in its sender's budget
   };
   struct Inbox {
     QList<Message> messages;  // oldest first
@@ -71,8 +74,8 @@ private:
   void dropAt(Inbox& inbox, qsizetype index);
   // The sender's own messages held longer than kHeldSeconds go.
   void dropExpiredFrom(const QString& senderId, double now);
-  // Forgets what `message` counted for its sender.
-  void release(const Message& message);
+  // Forgets what `message` counted for its sender, and gives its charge back.
+  void release(Message& message);
 
   std::shared_ptr<UserStoreBudget> budget_;
   QHash<QString, Inbox> inboxes_;

@@ -3,7 +3,6 @@
 #include "UserStoreBudget.h"
 
 #include <QJsonArray>
-#include <algorithm>
 
 namespace {
 
@@ -23,39 +22,50 @@ QJsonObject MessagingDirectory::Discussion::toJson() const {
 
 MessagingDirectory::MessagingDirectory(std::shared_ptr<UserStoreBudget> budget) : budget_(std::move(budget)) {}
 
-bool MessagingDirectory::charge(const QString& userId, qint64 bytes) {
-  if (!budget_->charge(userId, bytes)) return false;
-  charged_[userId] += bytes;
-  return true;
+std::optional<UserStoreBudget::Charge> MessagingDirectory::charge(const QString& userId, qint64 bytes) {
+  if (!budget_) return UserStoreBudget::Charge();
+  return budget_->charge(userId, bytes);
 }
 
-void MessagingDirectory::credit(const QString& userId, qint64 bytes) {
-  const auto found = charged_.find(userId);
-  if (found == charged_.end()) return;
-  const qint64 given = std::min(bytes, *found);
-  budget_->credit(userId, given);
-  *found -= given;
-  if (*found == 0) charged_.erase(found);
+bool MessagingDirectory::replace(UserStoreBudget::Charge& charge, const QString& payer, qint64 bytes) {
+  return !budget_ || budget_->replace(charge, payer, bytes);
+}
+
+void MessagingDirectory::giveBack(UserStoreBudget::Charge& charge) {
+  if (budget_) budget_->giveBack(charge);
+}
+
+void MessagingDirectory::giveBack(ChargedUsers& charges, const QString& userId) {
+  if (budget_) budget_->giveBack(charges, userId);
+  else charges.erase(userId);
 }
 
 void MessagingDirectory::releaseAll() {
-  for (auto held = charged_.cbegin(); held != charged_.cend(); ++held) budget_->credit(held.key(), *held);
-  charged_.clear();
+  if (!budget_) return;
+  for (Discussion& discussion : discussions_) {
+    budget_->giveBack(discussion.recordCharge);
+    budget_->giveBack(discussion.nameCharge);
+    budget_->giveBackAll(discussion.members);
+  }
+  for (ChargedUsers& listed : blacklists_) budget_->giveBackAll(listed);
+  for (ChargedUsers& talkedTo : conversations_) budget_->giveBackAll(talkedTo);
+  for (UserStoreBudget::Charge& charge : notificationStatuses_) budget_->giveBack(charge);
 }
 
-void MessagingDirectory::chargeTo(std::shared_ptr<UserStoreBudget> budget) {
-  budget_ = std::move(budget);
-  charged_.clear();
-}
+void MessagingDirectory::chargeTo(std::shared_ptr<UserStoreBudget> budget) { budget_ = std::move(budget); }
 
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::createDiscussion(const QString& creatorId,
                                                                                    const QString& name,
                                                                                    const QStringList& memberIds) {
   if (discussionsCreated_.value(creatorId) >= kDiscussionsPerCreator) return std::nullopt;
-  if (!charge(creatorId, UserStoreBudget::recordCost({name}))) return std::nullopt;
-  Discussion created{QStringLiteral("d%1").arg(nextDiscussion_), name, creatorId, {}, 0, {}};
-  if (!join(created, QStringList{creatorId} + memberIds, creatorId)) {
-    credit(creatorId, UserStoreBudget::recordCost({name}));
+  const std::optional<UserStoreBudget::Charge> record = charge(creatorId, UserStoreBudget::kRecordBytes);
+  if (!record) return std::nullopt;
+  Discussion created{QStringLiteral("d%1").arg(nextDiscussion_), name, creatorId};
+  created.recordCharge = *record;
+  if (!replace(created.nameCharge, creatorId, UserStoreBudget::textCost(name)) ||
+      !join(created, QStringList{creatorId} + memberIds, creatorId)) {
+    giveBack(created.recordCharge);
+    giveBack(created.nameCharge);
     return std::nullopt;
   }
   ++nextDiscussion_;
@@ -92,20 +102,22 @@ bool MessagingDirectory::join(Discussion& discussion, const QStringList& memberI
     joining.append(member);
   }
   if (discussion.memberIds.size() + joining.size() > kMaxDiscussionMembers) return false;
-  if (!charge(payer, joining.size() * UserStoreBudget::kRelationBytes)) return false;
+  const std::optional<QList<UserStoreBudget::Charge>> charges =
+      budget_ ? budget_->chargeEach(payer, joining.size(), UserStoreBudget::kRelationBytes)
+              : QList<UserStoreBudget::Charge>(joining.size());
+  if (!charges) return false;
   discussion.memberIds += joining;
-  discussion.members.unite(seen);
-  for (const QString& member : joining) discussionsOf_[member].insert(discussion.id);
+  for (qsizetype i = 0; i < joining.size(); ++i) {
+    discussion.members.emplace(joining.at(i), charges->at(i));
+    discussionsOf_.insert(joining.at(i), discussion.id);
+  }
   return true;
 }
 
 void MessagingDirectory::leaveDiscussion(Discussion& discussion, const QString& memberId) {
   discussion.memberIds.removeAll(memberId);
-  discussion.members.remove(memberId);
-  const auto joined = discussionsOf_.find(memberId);
-  if (joined == discussionsOf_.end()) return;
-  joined->remove(discussion.id);
-  if (joined->isEmpty()) discussionsOf_.erase(joined);
+  giveBack(discussion.members, memberId);
+  discussionsOf_.remove(memberId, discussion.id);
 }
 
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::removeMember(const QString& actorId,
@@ -129,6 +141,7 @@ std::optional<MessagingDirectory::Discussion> MessagingDirectory::rename(const Q
                                                                          const QString& name) {
   Discussion* found = writable(id);
   if (!found || !found->hasMember(actorId)) return std::nullopt;
+  if (!replace(found->nameCharge, actorId, UserStoreBudget::textCost(name))) return std::nullopt;
   found->name = name;
   return *found;
 }
@@ -172,50 +185,61 @@ bool MessagingDirectory::backsGroups(const QString& userId, const QStringList& g
 
 bool MessagingDirectory::setListed(const QString& owner, const QString& listed, bool isListed) {
   if (isListed == this->isListed(owner, listed)) return true;
-  if (isListed && !charge(owner, UserStoreBudget::kRelationBytes)) return false;
   if (isListed) {
-    blacklists_[owner].insert(listed);
+    const std::optional<UserStoreBudget::Charge> charged = charge(owner, UserStoreBudget::kRelationBytes);
+    if (!charged) return false;
+    blacklists_[owner].emplace(listed, *charged);
     return true;
   }
-  credit(owner, UserStoreBudget::kRelationBytes);
-  QSet<QString>& list = blacklists_[owner];
-  list.remove(listed);
-  if (list.isEmpty()) blacklists_.remove(owner);
+  ChargedUsers& list = blacklists_[owner];
+  giveBack(list, listed);
+  if (list.empty()) blacklists_.remove(owner);
   return true;
 }
 
 bool MessagingDirectory::isListed(const QString& owner, const QString& listed) const {
-  return blacklists_.value(owner).contains(listed);
+  const auto list = blacklists_.constFind(owner);
+  return list != blacklists_.cend() && list->contains(listed);
 }
 
 bool MessagingDirectory::setNotificationStatus(const QString& userId, int type, const QString& targetId, int status) {
   if (targetId.isEmpty() || targetId.size() > 64) return false;
   const QString key = statusKey(userId, type, targetId);
-  const qint64 cost = UserStoreBudget::recordCost({key});
   if (status != 0) {
-    if (notificationStatuses_.remove(key) > 0) credit(userId, cost);
+    UserStoreBudget::Charge blocked = notificationStatuses_.take(key);
+    giveBack(blocked);
     return true;
   }
   if (notificationStatuses_.contains(key)) return true;
-  if (!charge(userId, cost)) return false;
-  notificationStatuses_.insert(key, 0);
+  const std::optional<UserStoreBudget::Charge> charged = charge(userId, UserStoreBudget::recordCost({key}));
+  if (!charged) return false;
+  notificationStatuses_.insert(key, *charged);
   return true;
 }
 
 int MessagingDirectory::notificationStatus(const QString& userId, int type, const QString& targetId) const {
-  return notificationStatuses_.value(statusKey(userId, type, targetId), 1);
+  return notificationStatuses_.contains(statusKey(userId, type, targetId)) ? 0 : 1;
 }
 
 void MessagingDirectory::recordConversation(const QString& senderId, const QString& receiverId) {
-  if (senderId == receiverId || conversations_.value(senderId).contains(receiverId)) return;
-  if (!charge(senderId, 2 * UserStoreBudget::kRelationBytes)) return;
-  conversations_[senderId].insert(receiverId);
-  conversations_[receiverId].insert(senderId);
+  const auto talkedTo = conversations_.constFind(senderId);
+  if (senderId == receiverId || (talkedTo != conversations_.cend() && talkedTo->contains(receiverId))) return;
+  const std::optional<UserStoreBudget::Charge> charged = charge(senderId, 2 * UserStoreBudget::kRelationBytes);
+  if (!charged) return;
+  conversations_[senderId].emplace(receiverId, *charged);
+  conversations_[receiverId].emplace(senderId, UserStoreBudget::Charge());
 }
 
 QSet<QString> MessagingDirectory::peersOf(const QString& userId) const {
-  QSet<QString> peers = conversations_.value(userId);
-  for (const QString& id : discussionsOf_.value(userId)) peers.unite(discussions_.value(id).members);
+  QSet<QString> peers;
+  const auto talkedTo = conversations_.constFind(userId);
+  if (talkedTo != conversations_.cend())
+    for (const auto& [peer, charge] : *talkedTo) peers.insert(peer);
+  for (const QString& id : discussionsOf_.values(userId)) {
+    const auto discussion = discussions_.constFind(id);
+    if (discussion == discussions_.cend()) continue;
+    for (const auto& [member, charge] : discussion->members) peers.insert(member);
+  }
   for (const Group& group : groups_) {
     if (group.memberIds.contains(userId)) peers.unite(group.memberIds);
   }

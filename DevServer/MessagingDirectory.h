@@ -3,17 +3,18 @@
 // statuses and who has a private conversation with whom. Pure bookkeeping with the hub's rules (who may post,
 // add, remove, rename); the hub calls it under its lock, so it is not thread-safe by itself.
 
+#include "UserStoreBudget.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QMultiHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
-
-class UserStoreBudget;
 
 class MessagingDirectory {
 public:
@@ -23,7 +24,10 @@ public:
     QString creatorId;
     QStringList memberIds;  // in the order they came
     int inviteStatus = 0;  // 0 open, 1 closed
-    QSet<QString> members;  // the same ids, looked up at the cost of one
+    // The same ids, looked up at the cost of one, each with its charge (to the member who added it).
+    UserStoreBudget::ChargesBy<QString> members;
+    UserStoreBudget::Charge recordCharge;  // the creator's
+    UserStoreBudget::Charge nameCharge;    // of whoever named it last
     bool hasMember(const QString& userId) const { return members.contains(userId); }
     QJsonObject toJson() const;
   };
@@ -34,13 +38,15 @@ public:
   };
 
   // Discussions. Each answers the changed record, or nothing when the rules refuse the change. A user creates at
-  // most kDiscussionsPerCreator of them, each kept for the server's life and counted in its creator's budget, and
-  // each member in the budget of who added it. A discussion has at most kMaxDiscussionMembers members, its creator
-  // among them (what one request may name): a creation or an addition that would pass them, or the budget, is
-  // refused whole. An addition costs what it adds.
+  // most kDiscussionsPerCreator of them, each kept for the server's life and counted in its creator's budget, its
+  // name in the budget of whoever named it, and each member in the budget of who added it until the member is
+  // removed or quits. A discussion has at most kMaxDiscussionMembers members, its creator among them (what one
+  // request may name): a creation or an addition that would pass them, or the budget, is refused whole. An
+  // addition costs what it adds.
   static constexpr int kDiscussionsPerCreator = 10;
   static constexpr int kMaxDiscussionMembers = 500;
 
+  // Without a budget, what the directory keeps is the server's own, charged to nobody (the sample).
   explicit MessagingDirectory(std::shared_ptr<UserStoreBudget> budget);
 
   std::optional<Discussion> createDiscussion(const QString& creatorId, const QString& name,
@@ -78,7 +84,7 @@ public:
 
   // What the directory counted in users' budgets is given back (it is about to go).
   void releaseAll();
-  // From now on the directory counts in `budget`; what it counted before (a sample's) is forgotten.
+  // From now on the directory counts in `budget`.
   void chargeTo(std::shared_ptr<UserStoreBudget> budget);
 
 private:
@@ -87,17 +93,22 @@ private:
   // would pass the bound or the budget.
   bool join(Discussion& discussion, const QStringList& memberIds, const QString& payer);
   void leaveDiscussion(Discussion& discussion, const QString& memberId);
-  bool charge(const QString& userId, qint64 bytes);
-  void credit(const QString& userId, qint64 bytes);
+  // A charge to the user, free without a budget; nothing when its budget has no room.
+  std::optional<UserStoreBudget::Charge> charge(const QString& userId, qint64 bytes);
+  using ChargedUsers = UserStoreBudget::ChargesBy<QString>;
+  bool replace(UserStoreBudget::Charge& charge, const QString& payer, qint64 bytes);
+  void giveBack(UserStoreBudget::Charge& charge);
+  void giveBack(ChargedUsers& charges, const QString& userId);
 
   std::shared_ptr<UserStoreBudget> budget_;
-  QHash<QString, qint64> charged_;  // what each user's budget counts of the directory's records
   QHash<QString, Discussion> discussions_;
-  QHash<QString, QSet<QString>> discussionsOf_;  // user -> the discussions it is a member of
+  // user -> the discussions it is a member of; one multi-hash, since a set for each member is a kilobyte or more
+  QMultiHash<QString, QString> discussionsOf_;
   QHash<QString, Group> groups_;
-  QHash<QString, QSet<QString>> blacklists_;
-  QHash<QString, int> notificationStatuses_;
-  QHash<QString, QSet<QString>> conversations_;  // user -> the users it has a private conversation with
+  QHash<QString, ChargedUsers> blacklists_;
+  QHash<QString, UserStoreBudget::Charge> notificationStatuses_;  // of the blocked conversations only
+  // user -> the users it has a private conversation with: the charge on the side of the first sender
+  QHash<QString, ChargedUsers> conversations_;
   QHash<QString, int> discussionsCreated_;
   int nextDiscussion_ = 1;
 };

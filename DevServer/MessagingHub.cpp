@@ -142,7 +142,7 @@ void MessagingHub::setClock(std::function<double()> clock) {
 
 void MessagingHub::seed() {
   // The sample is the server's own: it is filled outside its users' budgets, whatever they hold.
-  MessagingDirectory sample(std::make_shared<UserStoreBudget>(UserStoreBudget::kUnbounded));
+  MessagingDirectory sample(nullptr);
   seeded_ = MessagingSample::fill(sample, nowMs());
   for (QJsonObject& message : seeded_) {
     message.insert(QStringLiteral("messageId"), nextMessageId_++);
@@ -964,9 +964,9 @@ qint64 MessagingHub::pushCost(const HeldPush& push) {
 }
 
 void MessagingHub::dropPush(HeldPushes& held, qsizetype index) {
-  const HeldPush dropped = held.pushes.takeAt(index);
+  HeldPush dropped = held.pushes.takeAt(index);
   held.room.remove(dropped.causer, 1);
-  if (!dropped.causer.isEmpty()) accounts_->budget()->credit(dropped.causer, pushCost(dropped));
+  accounts_->budget()->giveBack(dropped.charge);
 }
 
 bool MessagingHub::holdPush(const QString& address, HeldPush push) {
@@ -980,9 +980,12 @@ bool MessagingHub::holdPush(const QString& address, HeldPush push) {
     if (oldest == held.pushes.cend()) break;
     dropPush(held, oldest - held.pushes.cbegin());
   }
-  const bool fits = !held.room.givesWay(push.causer, 1, kHeldPushLimit) &&
-                    (push.causer.isEmpty() || budget.charge(push.causer, pushCost(push)));
+  std::optional<UserStoreBudget::Charge> charged;
+  if (!held.room.givesWay(push.causer, 1, kHeldPushLimit))
+    charged = push.causer.isEmpty() ? UserStoreBudget::Charge() : budget.charge(push.causer, pushCost(push));
+  const bool fits = charged.has_value();
   if (fits) {
+    push.charge = *charged;
     held.room.add(push.causer, 1);
     held.pushes.append(std::move(push));
   }

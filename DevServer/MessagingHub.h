@@ -18,6 +18,7 @@
 #include "MessagingRequestReader.h"
 #include "MessagingSendRequest.h"
 #include "RoomBySender.h"
+#include "UserStoreBudget.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -161,6 +162,7 @@ private:
     qint64 id = 0;
     QJsonObject payload;
     QString causer;  // the budget key of the user whose doing it is; empty for the server's own
+    UserStoreBudget::Charge charge;  // in the causer's budget
   };
   struct HeldPushes {
     QList<HeldPush> pushes;  // the oldest first

@@ -13,12 +13,18 @@ void RoomBySender::add(const QString& sender, qint64 room) {
 void RoomBySender::remove(const QString& sender, qint64 room) {
   const auto found = bySender_.find(sender);
   if (found == bySender_.end()) return;
-  ordered_.erase({*found, sender});
-  const qint64 taken = std::min(room, *found);
-  *found -= taken;
+  qint64& held = found->second;
+  ordered_.erase({held, sender});
+  const qint64 taken = std::min(room, held);
+  held -= taken;
   total_ -= taken;
-  if (*found > 0) ordered_.insert({*found, sender});
+  if (held > 0) ordered_.insert({held, sender});
   else bySender_.erase(found);
+}
+
+qint64 RoomBySender::of(const QString& sender) const {
+  const auto found = bySender_.find(sender);
+  return found == bySender_.end() ? 0 : found->second;
 }
 
 std::optional<QString> RoomBySender::givesWay(const QString& sender, qint64 room, qint64 bound) const {

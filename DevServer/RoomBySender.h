@@ -4,8 +4,8 @@
 // then that sender gives way itself. So a flood takes its own sender's room, never another's. Not thread-safe:
 // its owner's lock guards it.
 
-#include <QHash>
 #include <QString>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -15,13 +15,14 @@ public:
   void add(const QString& sender, qint64 room);
   void remove(const QString& sender, qint64 room);
   qint64 total() const { return total_; }
-  qint64 of(const QString& sender) const { return bySender_.value(sender); }
+  qint64 of(const QString& sender) const;
 
   // Who gives way for `room` more from `sender` within `bound`: nothing when it fits.
   std::optional<QString> givesWay(const QString& sender, qint64 room, qint64 bound) const;
 
 private:
-  QHash<QString, qint64> bySender_;
+  // A map, not a hash: most receivers hear from one sender or a few, and a hash's table is a kilobyte or more.
+  std::map<QString, qint64> bySender_;
   std::set<std::pair<qint64, QString>> ordered_;  // (room, sender), the least first
   qint64 total_ = 0;
 };

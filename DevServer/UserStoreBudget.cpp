@@ -1,5 +1,7 @@
 #include "UserStoreBudget.h"
 
+#include "Foundation/DebugCheck.h"
+
 #include <algorithm>
 
 qint64 UserStoreBudget::recordCost(std::initializer_list<QStringView> texts) {
@@ -20,6 +22,7 @@ UserStoreBudget::Limits UserStoreBudget::limits() const {
 }
 
 bool UserStoreBudget::fitsLocked(const QString& user, qint64 bytes) const {
+  if (bytes <= 0) return true;
   const qint64 before = held_.value(user);
   const qint64 after = before + bytes;
   if (after <= limits_.ownBytes) return true;
@@ -28,37 +31,77 @@ bool UserStoreBudget::fitsLocked(const QString& user, qint64 bytes) const {
   return before > limits_.ownBytes || seatsTaken_ < limits_.seats;
 }
 
-bool UserStoreBudget::charge(const QString& user, qint64 bytes) {
-  if (bytes <= 0) return true;
-  std::lock_guard lock(mutex_);
-  if (!fitsLocked(user, bytes)) return false;
+void UserStoreBudget::addLocked(const QString& user, qint64 bytes) {
+  if (bytes <= 0) return;
   qint64& held = held_[user];
   if (held <= limits_.ownBytes && held + bytes > limits_.ownBytes) ++seatsTaken_;
   held += bytes;
-  return true;
 }
 
-bool UserStoreBudget::hasRoom(const QString& user, qint64 bytes) const {
-  std::lock_guard lock(mutex_);
-  return bytes <= 0 || fitsLocked(user, bytes);
-}
-
-void UserStoreBudget::credit(const QString& user, qint64 bytes) {
+void UserStoreBudget::takeLocked(const QString& user, qint64 bytes) {
   if (bytes <= 0) return;
-  std::lock_guard lock(mutex_);
   const auto found = held_.find(user);
+  const qint64 before = found == held_.end() ? 0 : *found;
+  // Only what was charged comes back: more would be another thing's room given away twice.
+  VL_DCHECK(bytes <= before);
   if (found == held_.end()) return;
-  const qint64 before = *found;
   const qint64 after = std::max<qint64>(0, before - bytes);
   if (before > limits_.ownBytes && after <= limits_.ownBytes) --seatsTaken_;
   if (after == 0) held_.erase(found);
   else *found = after;
 }
 
-bool UserStoreBudget::recharge(const QString& user, qint64 before, qint64 after) {
-  if (after >= before) return charge(user, after - before);
-  credit(user, before - after);
+std::optional<UserStoreBudget::Charge> UserStoreBudget::charge(const QString& payer, qint64 bytes) {
+  bytes = std::max<qint64>(0, bytes);
+  std::lock_guard lock(mutex_);
+  if (!fitsLocked(payer, bytes)) return std::nullopt;
+  addLocked(payer, bytes);
+  return Charge(payer, bytes);
+}
+
+std::optional<QList<UserStoreBudget::Charge>> UserStoreBudget::chargeEach(const QString& payer, qsizetype count,
+                                                                          qint64 bytes) {
+  bytes = std::max<qint64>(0, bytes);
+  std::lock_guard lock(mutex_);
+  if (!fitsLocked(payer, count * bytes)) return std::nullopt;
+  addLocked(payer, count * bytes);
+  return QList<Charge>(count, Charge(payer, bytes));
+}
+
+bool UserStoreBudget::hasRoom(const QString& user, qint64 bytes) const {
+  std::lock_guard lock(mutex_);
+  return fitsLocked(user, bytes);
+}
+
+void UserStoreBudget::giveBack(Charge& charge) {
+  std::lock_guard lock(mutex_);
+  takeLocked(charge.payer_, charge.bytes_);
+  charge = Charge();
+}
+
+bool UserStoreBudget::replace(Charge& charge, const QString& payer, qint64 bytes) {
+  bytes = std::max<qint64>(0, bytes);
+  std::lock_guard lock(mutex_);
+  const bool samePayer = charge.payer_ == payer;
+  if (!fitsLocked(payer, samePayer ? bytes - charge.bytes_ : bytes)) return false;
+  if (samePayer && bytes < charge.bytes_) {
+    takeLocked(payer, charge.bytes_ - bytes);
+  } else if (samePayer) {
+    addLocked(payer, bytes - charge.bytes_);
+  } else {
+    addLocked(payer, bytes);
+    takeLocked(charge.payer_, charge.bytes_);
+  }
+  charge = Charge(payer, bytes);
   return true;
+}
+
+void UserStoreBudget::shrink(Charge& charge, qint64 bytes) {
+  bytes = std::max<qint64>(0, bytes);
+  std::lock_guard lock(mutex_);
+  if (bytes >= charge.bytes_) return;
+  takeLocked(charge.payer_, charge.bytes_ - bytes);
+  charge.bytes_ = bytes;
 }
 
 qint64 UserStoreBudget::held(const QString& user) const {

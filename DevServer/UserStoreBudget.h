@@ -1,8 +1,15 @@
 #pragma once
 // What each user keeps in the content server's stores, counted against one budget of its own: every store charges
 // the user whose doing a kept thing is (a comment, a post and its pictures, a portrait, a friend request, a message
-// held for someone offline, a like or a follow) before it keeps it, and credits it when the thing is deleted,
-// delivered or dropped. A store refuses what the user's budget refuses; one user's things never take another's room.
+// held for someone offline, a like or a follow) before it keeps it, and gives the charge back when the thing is
+// deleted, delivered or dropped. A store refuses what the user's budget refuses; one user's things never take
+// another's room.
+//
+// A charge is a value the budget makes as it admits a thing (`Charge`: who pays and how much). The store keeps it
+// with the thing and hands it back when the thing goes, so a delete gives back exactly what was taken and from
+// whom; a thing that changes (a rename, a new portrait) swaps its charge for one of its new size. What the server
+// keeps of its own (its samples) carries an empty charge, which gives back nothing. Giving back more than a user
+// holds is a broken contract (VL_DCHECK), never clamped away silently.
 //
 // Room is reserved, so the total is bounded by the users who may hold it: every user may keep `ownBytes` (its own
 // room, which nobody can take: the 100,000 accounts and the 100,000 platform users together hold at most their
@@ -13,11 +20,13 @@
 // bytes of its pictures. Safe from any thread.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
-#include <limits>
+#include <map>
 #include <mutex>
+#include <optional>
 
 class UserStoreBudget {
 public:
@@ -26,13 +35,31 @@ public:
     qint64 seatBytes = 0;
     int seats = 0;
   };
-  // 4 KiB of own room: a few comments, requests and held messages, dozens of likes and follows, for every user the
-  // server can have (200,000 users: 800 MB). A seat: a post of nine 2 MiB pictures, two portraits and 4 MiB of
-  // everything else; 32 of them, 768 MiB.
+  // What one kept thing was charged and to whom; an empty one (the default) was charged nothing.
+  class Charge {
+  public:
+    Charge() = default;
+    const QString& payer() const { return payer_; }
+    qint64 bytes() const { return bytes_; }
+    // Charged to nobody: a thing the server keeps of its own.
+    bool isFree() const { return payer_.isEmpty(); }
+
+  private:
+    friend class UserStoreBudget;
+    Charge(const QString& payer, qint64 bytes) : payer_(payer), bytes_(bytes) {}
+    QString payer_;
+    qint64 bytes_ = 0;
+  };
+
+  // The charges of things of one kind that several users keep (a post's likes, a user's fans), by who keeps each.
+  // A map, not a hash: most hold a few, and a hash's table alone takes a kilobyte or more.
+  template <typename Key>
+  using ChargesBy = std::map<Key, Charge>;
+
+  // 4 KiB of own room: a few comments, a friend request and a held message, dozens of likes and follows, for every
+  // user the server can have (200,000 users: 800 MB). A seat: a post of nine 2 MiB pictures, two portraits and
+  // 4 MiB of everything else; 32 of them, 768 MiB of costs (what they hold: docs/ServerBounds.md).
   static constexpr Limits kDefaultLimits{4 * 1024, 24 * 1024 * 1024, 32};
-  // For what the server fills itself (its samples).
-  static constexpr Limits kUnbounded{std::numeric_limits<qint64>::max() / 2, std::numeric_limits<qint64>::max() / 2,
-                                     std::numeric_limits<int>::max()};
   // What a record costs besides its texts, and what a relation (a like, a follow, a report) costs.
   static constexpr qint64 kRecordBytes = 512;
   static constexpr qint64 kRelationBytes = 64;
@@ -47,20 +74,42 @@ public:
   void setLimits(Limits limits);
   Limits limits() const;
 
-  // Counts `bytes` more for the user; false, counting nothing, when its budget has no room for them.
-  bool charge(const QString& user, qint64 bytes);
+  // `bytes` more for the payer, as the charge of the thing about to be kept; nothing, counting nothing, when its
+  // budget has no room for them.
+  [[nodiscard]] std::optional<Charge> charge(const QString& payer, qint64 bytes);
+  // `count` charges of `bytes` each (each kept with a thing of its own), all or none.
+  [[nodiscard]] std::optional<QList<Charge>> chargeEach(const QString& payer, qsizetype count, qint64 bytes);
   // Whether a charge of `bytes` would be taken now.
   bool hasRoom(const QString& user, qint64 bytes) const;
-  // The user's thing went: `bytes` fewer (never below nothing).
-  void credit(const QString& user, qint64 bytes);
-  // A kept thing of `before` bytes became one of `after`: charged or credited the difference.
-  bool recharge(const QString& user, qint64 before, qint64 after);
+  // The thing went: its charge is given back whole and left empty.
+  void giveBack(Charge& charge);
+  // The thing kept under `key` went, or every one of them.
+  template <typename Key>
+  void giveBack(ChargesBy<Key>& charges, const Key& key) {
+    const auto found = charges.find(key);
+    if (found == charges.end()) return;
+    giveBack(found->second);
+    charges.erase(found);
+  }
+  template <typename Key>
+  void giveBackAll(ChargesBy<Key>& charges) {
+    for (auto& [key, charge] : charges) giveBack(charge);
+    charges.clear();
+  }
+  // The thing now takes `bytes`, at `payer`'s doing: it is charged to `payer` in place of what it was charged (the
+  // difference only, when the payer is the same). False, changing nothing, when the payer has no room.
+  [[nodiscard]] bool replace(Charge& charge, const QString& payer, qint64 bytes);
+  // The thing shrank to `bytes` (a deleted post keeps its record): the rest goes back to its payer. A free thing
+  // stays free.
+  void shrink(Charge& charge, qint64 bytes);
 
   qint64 held(const QString& user) const;
   int seatsTaken() const;
 
 private:
   bool fitsLocked(const QString& user, qint64 bytes) const;
+  void addLocked(const QString& user, qint64 bytes);
+  void takeLocked(const QString& user, qint64 bytes);
 
   mutable std::mutex mutex_;
   Limits limits_;

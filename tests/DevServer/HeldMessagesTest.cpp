@@ -24,7 +24,7 @@ TEST_F(HeldMessagesTest, ASendersHeldMessagesAreBoundedByItsBudgetWhichComesBack
   const QByteArray message(100 * kKiB, 'm');
   int fitting = 0;
   while (held_.hold(QStringLiteral("2%1").arg(fitting, 3, 10, QChar('0')), "1201", message, 0)) ++fitting;
-  EXPECT_EQ(fitting, int(budget_->limits().seatBytes / (message.size() + UserStoreBudget::kRecordBytes)));
+  EXPECT_EQ(fitting, int(budget_->limits().seatBytes / (message.size() + HeldMessages::kMessageBytes)));
   EXPECT_LE(budget_->held("1201"), budget_->limits().seatBytes);
   EXPECT_TRUE(held_.hold("2000", "1202", message, 0)) << "another sender's budget is its own";
 
@@ -95,8 +95,9 @@ TEST_F(HeldMessagesTest, MessagesHeldLongerThanAWeekGoFirstWhenRoomIsNeeded) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(held_.count(QStringLiteral("2%1").arg(i, 3, 10, QChar('0'))), 0) << i;
   EXPECT_EQ(held_.count(QStringLiteral("2%1").arg(held - 1, 3, 10, QChar('0'))), 1) << "held for two days";
 
-  // A full inbox too drops what it held longer than a week before anything else.
+  // A full inbox too drops what it held longer than a week before anything else (its sender's budget holds it).
   held_.clear();
+  budget_->setLimits({64 * kKiB, 64 * 1024 * kKiB, 100});
   ASSERT_TRUE(held_.hold("1106", "1105", textMessage("old"), 0));
   for (int i = 1; i < HeldMessages::kHeldLimit; ++i) ASSERT_TRUE(held_.hold("1106", "1300", textMessage("x"), 6 * kDay));
   EXPECT_TRUE(held_.hold("1106", "1300", textMessage("new"), now));

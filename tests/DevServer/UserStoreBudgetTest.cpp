@@ -3,8 +3,13 @@
 // answered is given back, and past its own room a user needs one of a bounded number of seats.
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "CommunityPeopleSample.h"
+#include "CommunityStore.h"
 #include "ContactsStore.h"
 #include "DevServer.h"
+#include "MessagingHub.h"
+#include "MessagingHubRawClient.h"
+#include "TestEnvironment.h"
 #include "UserStoreBudget.h"
 
 #include <QBuffer>
@@ -16,7 +21,9 @@
 #include <QUrlQuery>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -46,6 +53,57 @@ struct Actor {
   QStringList kept;
   int asked = 0;  // requests so far: each names something new
   QString key() const { return AccountStore::budgetKey(userId); }
+};
+
+// A user's connection to the messaging hub, as its program opens one (`role` {"role": "push", "deviceToken"} for a
+// push channel): each request waits for its answer.
+class HubConnection {
+public:
+  HubConnection(const DevServer& server, qint64 userId, const QJsonObject& role = {}) : client_(server.messagingUrl()) {
+    TestEnvironment::waitInRealTime([this] { return client_.socket.state() == QAbstractSocket::ConnectedState; }, 10.0);
+    QJsonObject auth = role;
+    auth.insert("token", server.accounts()->issueToken(userId));
+    authenticated_ = ask("auth", auth) == 0;
+  }
+  bool authenticated() const { return authenticated_; }
+  // The answer; an empty object when none came.
+  QJsonObject answer(const QString& op, QJsonObject arguments = {}) {
+    const int id = nextId_++;
+    arguments.insert("op", op);
+    arguments.insert("id", id);
+    client_.send(arguments);
+    const auto answered = [this, id] {
+      for (const QJsonObject& frame : std::as_const(client_.frames))
+        if (frame.value("re").toInt() == id) return frame;
+      return QJsonObject();
+    };
+    TestEnvironment::waitInRealTime([&] { return !answered().isEmpty(); }, 10.0);
+    return answered();
+  }
+  // The answer's code; -1 when none came.
+  int ask(const QString& op, const QJsonObject& arguments = {}) {
+    return answer(op, arguments).value("code").toInt(-1);
+  }
+  // Acknowledges every push the channel was sent; how many there were.
+  int acknowledgePushes() {
+    int acknowledged = 0;
+    for (const QJsonObject& frame : QList<QJsonObject>(client_.frames))
+      if (frame.value("ev") == "push" && ask("push.ack", {{"pushId", frame.value("pushId")}}) == 0) ++acknowledged;
+    return acknowledged;
+  }
+  bool sawPush() {
+    return TestEnvironment::waitInRealTime(
+        [this] {
+          return std::any_of(client_.frames.cbegin(), client_.frames.cend(),
+                             [](const QJsonObject& f) { return f.value("ev") == "push"; });
+        },
+        10.0);
+  }
+
+private:
+  RawClient client_;
+  int nextId_ = 1;
+  bool authenticated_ = false;
 };
 
 class UserStoreBudgetTest : public ::testing::Test {
@@ -287,6 +345,388 @@ TEST_F(UserStoreBudgetTest, PastItsOwnRoomAUserNeedsASeatWhichDeletingGivesBack)
     ASSERT_EQ(community("/feed/delete", {{"feed_id", post}}, platform.session)["err_code"], 0);
   EXPECT_EQ(budget().seatsTaken(), 0);
   EXPECT_EQ(community("/feed/create", photoPost, student.session)["err_code"], 0);
+}
+
+// Giving back more than a user holds would hand one thing's room to another: the budget's contract stops it rather
+// than clamping it away.
+TEST(UserStoreBudgetDeathTest, AChargeGivenBackTwiceBreaksTheBudgetsContract) {
+  UserStoreBudget budget;
+  UserStoreBudget::Charge charge = *budget.charge("1101", UserStoreBudget::kRelationBytes);
+  UserStoreBudget::Charge copy = charge;
+  budget.giveBack(charge);
+  EXPECT_EQ(budget.held("1101"), 0);
+  EXPECT_DEATH(budget.giveBack(copy), "check failed");
+}
+
+// One thing kept and undone in a store, by whoever pays for it: what `keep` was charged (`undo` alone undoes a
+// thing the server kept of its own, which was charged nothing). `setup` comes before the budget is read.
+struct Undone {
+  const char* name;
+  Actor* payer;
+  std::function<bool()> keep;
+  std::function<bool()> undo;
+  std::function<bool()> setup = {};
+  qint64 stays = 0;  // what is still kept once undone (a deleted post keeps its record)
+};
+
+// Each store gives back to whoever paid exactly what it took, and what the server kept of its own (the samples)
+// gives back nothing: for a new user and for the sample user, keeping and undoing one thing in each store leaves
+// the user's budget where it was. Everybody the hub tells of a change is online, so that no notice is held.
+TEST_F(UserStoreBudgetTest, KeepingAndUndoingInEveryStoreLeavesTheBudgetWhereItWas) {
+  startServer(UserStoreBudget::kDefaultLimits);
+  ASSERT_TRUE(server_->start());
+  Actor student = actor(*server_->accounts()->add("13700000001", "vorla123"));
+  Actor demo = actor(AccountRoutes::kSampleUserId);
+  Actor asker = actor(1124);
+  Actor author = actor(1101);
+  Actor receiver = actor(1125);
+  // Logged in before their connections: a login ends what its user's earlier tokens opened.
+  std::map<qint64, std::unique_ptr<HubConnection>> online;
+  for (const qint64 user : {student.userId, demo.userId, qint64(1101), qint64(1102), qint64(1103), qint64(1104),
+                            qint64(1124), qint64(1125)}) {
+    online[user] = std::make_unique<HubConnection>(*server_, user);
+    ASSERT_TRUE(online[user]->authenticated());
+  }
+  HubConnection authorsPushes(*server_, 1101, {{"role", "push"}, {"deviceToken", "author-device"}});
+  ASSERT_EQ(authorsPushes.ask("alias.add", {{"alias", "u1101"}}), 0);
+  HubConnection& hub = *online[student.userId];
+
+  const auto ok = [](const QJsonObject& answer) { return answer["err_code"] == 0; };
+  const auto act = [&](const QString& route, const QJsonObject& body, Actor& who) {
+    return ok(community(route, body, who.session));
+  };
+  const auto contentOk = [&](const QString& path, const QJsonObject& body, Actor& who, const char* field) {
+    return content(path, QJsonDocument(body).toJson(), who)[field].toInt() == 1;
+  };
+  const QString smallPicture = jpegBase64(8);
+  const QString largePicture = jpegBase64(64);
+  const auto portraitOf = [&](Actor& who, const QString& picture) {
+    return act("/user/update", {{"portrait", picture}}, who);
+  };
+  const auto accountPortraitOf = [&](Actor& who, const QString& picture) {
+    const QJsonObject body{{"userId", who.userId}, {"userName", "同学"}, {"userPhoto", picture},
+                           {"userSex", "男"},      {"school", ""},       {"schoolYear", "2012"}};
+    return contentOk("/user/updateInfo", body, who, "updateResult");
+  };
+  const auto contactsOk = [&](const QString& path, const QList<std::pair<QString, QString>>& fields, Actor& who) {
+    return contacts(path, fields, who)["code"] == "200";
+  };
+  // Each holds something to start from, so that a row giving back more than it took shows.
+  for (Actor* who : {&student, &demo})
+    ASSERT_TRUE(contentOk(
+        "/page/addComment",
+        {{"pageId", 112}, {"senderId", who->userId}, {"toComId", -1}, {"date", "08:00"}, {"comment", "先占个位置"}},
+        *who, "commentOK"));
+  ASSERT_TRUE(communityKept("/feed/create", {{"content", "我的帖子"}}, student, "feeds"));
+  const QString ownPost = student.kept.takeLast();
+  ASSERT_TRUE(communityKept("/feed/comment", {{"feed_id", ownPost}, {"content", "沙发"}}, student, "comment"));
+  const QString ownComment = student.kept.takeLast();
+  ASSERT_TRUE(communityKept("/feed/create", {{"content", "阿杰的帖子"}}, author, "feeds"));
+  const QString authorsPost = author.kept.takeLast();
+
+  // What the sample user likes in the sample community.
+  CommunityStore& store = *server_->community();
+  const QString me = "u" + QString::number(demo.userId);
+  QString likedPost;
+  QString likedComment;
+  for (int post = 1; post <= 40; ++post) {
+    const QString id = QStringLiteral("f%1").arg(post);
+    const CommunityStore::Result shown = store.feed(me, id, {});
+    const CommunityStore::Result comments = store.feedComments(me, id, 0, {}, 100, {});
+    if (!std::holds_alternative<QJsonValue>(shown) || !std::holds_alternative<QJsonValue>(comments)) continue;
+    const QJsonObject feed = std::get<QJsonValue>(shown)["items"][0].toObject();
+    if (feed["status"].toInt() == 0 && feed["liked"].toBool() && likedPost.isEmpty()) likedPost = id;
+    for (const QJsonValue comment : std::get<QJsonValue>(comments)["items"].toArray())
+      if (comment["liked"].toBool() && likedComment.isEmpty()) likedComment = comment["id"].toString();
+  }
+  ASSERT_FALSE(likedPost.isEmpty());
+  ASSERT_FALSE(likedComment.isEmpty());
+
+  QString kept;  // the id of what a row kept
+  QString discussion;
+  const QString longName(MessagingHub::kMaxNameLength, u'名');
+  const Undone rows[] = {
+      {"a post with its pictures",
+       &student,
+       [&] {
+         const bool made =
+             communityKept("/feed/create", {{"content", "两张图"}, {"images", QJsonArray{jpegBase64(), jpegBase64()}}},
+                           student, "feeds");
+         kept = student.kept.takeLast();
+         return made;
+       },
+       [&] {
+         return act("/feed/delete", {{"feed_id", kept}}, student);
+       },
+       {},
+       UserStoreBudget::kRecordBytes},
+      {"a forward",
+       &student,
+       [&] {
+         const bool made =
+             communityKept("/feed/forward", {{"feed_id", "f1"}, {"content", "转发一下"}}, student, "feeds");
+         kept = student.kept.takeLast();
+         return made;
+       },
+       [&] {
+         return act("/feed/delete", {{"feed_id", kept}}, student);
+       },
+       {},
+       UserStoreBudget::kRecordBytes},
+      {"a comment",
+       &student,
+       [&] {
+         const bool made =
+             communityKept("/feed/comment", {{"feed_id", ownPost}, {"content", "再顶一下"}}, student, "comment");
+         kept = student.kept.takeLast();
+         return made;
+       },
+       [&] {
+         return act("/comment/delete", {{"comment_id", kept}}, student);
+       },
+       {},
+       UserStoreBudget::kRecordBytes},
+      {"a like", &student,
+       [&] {
+         return act("/feed/like", {{"feed_id", ownPost}, {"like", true}}, student);
+       },
+       [&] {
+         return act("/feed/like", {{"feed_id", ownPost}, {"like", false}}, student);
+       }},
+      {"a like of a comment", &student,
+       [&] {
+         return act("/comment/like", {{"comment_id", ownComment}, {"like", true}}, student);
+       },
+       [&] {
+         return act("/comment/like", {{"comment_id", ownComment}, {"like", false}}, student);
+       }},
+      {"a favourite", &student,
+       [&] {
+         return act("/feed/favourite", {{"feed_id", ownPost}, {"favourite", true}}, student);
+       },
+       [&] {
+         return act("/feed/favourite", {{"feed_id", ownPost}, {"favourite", false}}, student);
+       }},
+      {"a follow", &student,
+       [&] {
+         return act("/user/follow", {{"uid", "u1102"}, {"follow", true}}, student);
+       },
+       [&] {
+         return act("/user/follow", {{"uid", "u1102"}, {"follow", false}}, student);
+       }},
+      {"a like pushed to the post's author until acknowledged", &student,
+       [&] {
+         return act("/feed/like", {{"feed_id", authorsPost}, {"like", true}}, student) && authorsPushes.sawPush();
+       },
+       [&] {
+         return authorsPushes.acknowledgePushes() == 1 &&
+                act("/feed/like", {{"feed_id", authorsPost}, {"like", false}}, student);
+       }},
+      {"the community portrait, replaced and put back", &student, [&] { return portraitOf(student, largePicture); },
+       [&] { return portraitOf(student, smallPicture); }, [&] { return portraitOf(student, smallPicture); }},
+      {"the account's portrait, replaced and put back", &student,
+       [&] { return accountPortraitOf(student, largePicture); },
+       [&] { return accountPortraitOf(student, smallPicture); },
+       [&] { return accountPortraitOf(student, smallPicture); }},
+      {"a sample follow",
+       &demo,
+       {},
+       [&] {
+         return act("/user/follow", {{"uid", CommunityPeopleSample::classmateUid(1)}, {"follow", false}}, demo);
+       }},
+      {"a sample like",
+       &demo,
+       {},
+       [&] {
+         return act("/feed/like", {{"feed_id", likedPost}, {"like", false}}, demo);
+       }},
+      {"a sample like of a comment",
+       &demo,
+       {},
+       [&] {
+         return act("/comment/like", {{"comment_id", likedComment}, {"like", false}}, demo);
+       }},
+      {"a collected article", &student,
+       [&] {
+         return contentOk("/user/doCollect", {{"userId", student.userId}, {"pageId", 700001}, {"actionType", 1}},
+                          student, "collectResult");
+       },
+       [&] {
+         return contentOk("/user/doCollect", {{"userId", student.userId}, {"pageId", 700001}, {"actionType", 0}},
+                          student, "collectResult");
+       }},
+      {"a sample collection",
+       &demo,
+       {},
+       [&] {
+         return contentOk("/user/doCollect", {{"userId", demo.userId}, {"pageId", 112}, {"actionType", 0}}, demo,
+                          "collectResult");
+       }},
+      {"a praise", &student,
+       [&] {
+         return contentOk("/page/comPraise", {{"senderId", student.userId}, {"commentId", 1120}, {"commentType", 1}},
+                          student, "commentOK");
+       },
+       [&] {
+         return contentOk("/page/comPraise", {{"senderId", student.userId}, {"commentId", 1120}, {"commentType", -1}},
+                          student, "commentOK");
+       }},
+      {"a friend request, refused", &student,
+       [&] {
+         return contactsOk("request_friend", {{"id", "1125"}, {"message", QString(200, u'好')}}, student);
+       },
+       [&] {
+         return contactsOk("process_request_friend", {{"id", QString::number(student.userId)}, {"is_access", "0"}},
+                           receiver);
+       }},
+      {"a friendship, ended", &student,
+       [&] {
+         return contactsOk("process_request_friend", {{"id", "1124"}, {"is_access", "1"}}, student);
+       },
+       [&] {
+         return contactsOk("delete_friend", {{"id", "1124"}}, student);
+       },
+       [&] {
+         return contactsOk("request_friend", {{"id", QString::number(student.userId)}, {"message", "你好"}}, asker);
+       }},
+      {"a contacts group, changed and put back", &student,
+       [&] {
+         return contactsOk("update_group", {{"id", kept}, {"name", "读书会"}, {"introduce", QString(200, u'书')}},
+                           student);
+       },
+       [&] {
+         return contactsOk("update_group", {{"id", kept}, {"name", "读书会"}, {"introduce", ""}}, student);
+       },
+       [&] {
+         kept = contacts("create_group", {{"name", "读书会"}}, student)["result"]["id"].toString();
+         return !kept.isEmpty();
+       }},
+      {"a sample friendship",
+       &demo,
+       {},
+       [&] {
+         return contactsOk("delete_friend", {{"id", "1102"}}, demo);
+       }},
+      {"members added to a discussion, then removed", &student,
+       [&] {
+         return hub.ask("discussion.add", {{"discussionId", discussion}, {"memberIds", QJsonArray{"1103", "1104"}}}) ==
+                0;
+       },
+       [&] {
+         return hub.ask("discussion.remove", {{"discussionId", discussion}, {"userId", "1103"}}) == 0 &&
+                hub.ask("discussion.remove", {{"discussionId", discussion}, {"userId", "1104"}}) == 0;
+       },
+       [&] {
+         const QJsonObject created =
+             hub.answer("discussion.create", {{"name", "期末复习"}, {"memberIds", QJsonArray{"1102"}}});
+         discussion = created["data"]["id"].toString();
+         return !discussion.isEmpty();
+       }},
+      {"a discussion renamed, then named back", &student,
+       [&] {
+         return hub.ask("discussion.rename", {{"discussionId", discussion}, {"name", longName}}) == 0;
+       },
+       [&] {
+         return hub.ask("discussion.rename", {{"discussionId", discussion}, {"name", "期末复习"}}) == 0;
+       }},
+      {"a member added, who quits", &student,
+       [&] {
+         return hub.ask("discussion.add", {{"discussionId", discussion}, {"memberIds", QJsonArray{"1103"}}}) == 0;
+       },
+       [&] {
+         return online[1103]->ask("discussion.quit", {{"discussionId", discussion}}) == 0;
+       }},
+      {"sample discussion members, removed and quitting",
+       &demo,
+       {},
+       [&] {
+         return online[demo.userId]->ask("discussion.remove", {{"discussionId", "d1"}, {"userId", "1102"}}) == 0 &&
+                online[1103]->ask("discussion.quit", {{"discussionId", "d1"}}) == 0;
+       }},
+      {"a blacklisted user", &student,
+       [&] {
+         return hub.ask("blacklist.add", {{"userId", "1105"}}) == 0;
+       },
+       [&] {
+         return hub.ask("blacklist.remove", {{"userId", "1105"}}) == 0;
+       }},
+      {"a conversation kept quiet", &student,
+       [&] {
+         return hub.ask("notify.set", {{"type", 1}, {"targetId", "1105"}, {"blocked", true}}) == 0;
+       },
+       [&] {
+         return hub.ask("notify.set", {{"type", 1}, {"targetId", "1105"}, {"blocked", false}}) == 0;
+       }},
+      {"a message held for a user who is away", &student,
+       [&] {
+         return hub.ask("send", {{"type", 1},
+                                 {"targetId", "1110"},
+                                 {"objectName", "VL:Text"},
+                                 {"content", QJsonObject{{"text", "在吗"}}}}) == 0;
+       },
+       [&] { return HubConnection(*server_, 1110).ask("sync") == 0; },
+       [&] {
+         // The private conversation the first message records stays: it is taken first.
+         const QJsonObject first{
+             {"type", 1}, {"targetId", "1110"}, {"objectName", "VL:Text"}, {"content", QJsonObject{{"text", "你好"}}}};
+         const bool taken = hub.ask("send", first) == 0 && HubConnection(*server_, 1110).ask("sync") == 0;
+         return taken &&
+                TestEnvironment::waitInRealTime([&] { return !server_->messagingHub()->isOnline("1110"); }, 10.0);
+       }},
+  };
+  for (const Undone& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.setup) ASSERT_TRUE(row.setup());
+    const qint64 start = budget().held(row.payer->key());
+    if (row.keep) {
+      ASSERT_TRUE(row.keep());
+      EXPECT_GT(budget().held(row.payer->key()), start) << "what is kept is charged";
+    }
+    ASSERT_TRUE(row.undo());
+    EXPECT_EQ(budget().held(row.payer->key()), start + row.stays);
+  }
+}
+
+// Every arena's chunks in use, and the large blocks mapped on their own.
+qint64 heapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return qint64(info.uordblks + info.hblkhd);
+}
+
+// A friend request is charged what it holds: the request, both users' contacts and the notice held for the
+// receiver, here each between two users new to each other, with the longest note.
+TEST_F(UserStoreBudgetTest, AFriendRequestIsChargedWhatItHolds) {
+  constexpr int kRequests = 200;
+  startServer({qint64(1) << 40, qint64(1) << 40, 1});
+  ASSERT_TRUE(server_->start());
+  int registered = 0;
+  const auto newUser = [&] {
+    return *server_->accounts()->add(QStringLiteral("1370000%1").arg(registered++, 4, 10, QLatin1Char('0')),
+                                     "vorla123");
+  };
+  QList<Actor> requesters;
+  QStringList receivers;
+  for (int i = 0; i <= kRequests; ++i) {
+    requesters.append(actor(newUser()));
+    receivers.append(QString::number(newUser()));
+  }
+  const QString note(ContactsStore::kMaxRequestMessage, u'好');
+  const auto request = [&](int i) {
+    return contacts("request_friend", {{"id", receivers.at(i)}, {"message", note}}, requesters.at(i))["code"] == "200";
+  };
+  // Neither what a route's first request leaves behind nor the request log's own list counts.
+  ASSERT_TRUE(request(kRequests));
+  for (int i = 0; i < kRequests; ++i) contacts("friends", {}, requesters.at(i));
+  server_->clearRequests();
+
+  const qint64 before = heapInUse();
+  for (int i = 0; i < kRequests; ++i) ASSERT_TRUE(request(i));
+  server_->clearRequests();
+  const qint64 held = heapInUse() - before;
+  qint64 charged = 0;
+  for (int i = 0; i < kRequests; ++i) charged += budget().held(requesters.at(i).key());
+  EXPECT_LE(held, charged) << held / kRequests << " bytes held a request, " << charged / kRequests << " charged";
+  EXPECT_GT(held, charged / 2) << "charged about what it holds";
 }
 
 }  // namespace
