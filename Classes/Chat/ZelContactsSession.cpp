@@ -6,6 +6,8 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 
+#include <utility>
+
 ZelContactsSession& ZelContactsSession::shared() {
   static ZelContactsSession session;
   return session;
@@ -25,6 +27,7 @@ void ZelContactsSession::messagingConnected(const QString& userId, const QString
         }
         if (user_ != userId) return;
         signedIn_ = userId;
+        for (const auto& task : std::exchange(afterSignIn_, {})) task();
         NotificationCenter::defaultCenter().postNotificationName(signedInNotification, nullptr);
       },
       [](const NSError& error) {
@@ -39,7 +42,13 @@ void ZelContactsSession::messagingLoggedOut(const QString& userId) {
   signedIn_.clear();
 }
 
+void ZelContactsSession::whenSignedIn(std::function<void()> task) {
+  if (signedIn_.isEmpty()) afterSignIn_.push_back(std::move(task));
+  else task();
+}
+
 void ZelContactsSession::reset(TestResetKey) {
   user_.clear();
   signedIn_.clear();
+  afterSignIn_.clear();
 }

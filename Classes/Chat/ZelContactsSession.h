@@ -11,6 +11,8 @@
 #include "Foundation/TestResetKey.h"
 
 #include <QString>
+#include <functional>
+#include <vector>
 
 class ZelContactsSession {
 public:
@@ -27,6 +29,8 @@ public:
   void messagingLoggedOut(const QString& userId = {});
   // The user whose sign-in the server accepted; empty before.
   QString signedInUserId() const { return signedIn_; }
+  // Runs `task` at once while a sign-in stands accepted, otherwise once the next one is (before the notification).
+  void whenSignedIn(std::function<void()> task);
 
   void reset(TestResetKey);
 
@@ -35,4 +39,5 @@ private:
 
   QString user_;
   QString signedIn_;
+  std::vector<std::function<void()>> afterSignIn_;
 };

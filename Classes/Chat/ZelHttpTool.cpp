@@ -2,6 +2,7 @@
 
 #include "DmHttpTool.h"
 #include "ZeDataBaseManager.h"
+#include "ZelContactsSession.h"
 #include "ZelReplyReader.h"
 
 #include "Foundation/Dispatch.h"
@@ -15,6 +16,7 @@
 #include "Other/VLServerBase.h"
 
 #include <QJsonDocument>
+#include <utility>
 
 namespace {
 
@@ -95,19 +97,45 @@ void ZelHttpTool::getUserInfoByUserID(const QString& userId, UserAnswer completi
     onMain([completion, user = *cached] { completion(user); });
     return;
   }
-  auto answered = [userId, completion](const std::optional<QJsonValue>& reply) {
-    if (!reply) {
-      NSLog(QStringLiteral("getUserInfoByUserID error"));
-      return completion(fallbackUser(userId));
-    }
-    if (reply->isUndefined() || reply->isNull()) return;
-    const auto user =
-        ZelReplyReader::isSuccess(*reply) ? ZelReplyReader::userCard(ZelReplyReader::result(*reply)) : std::nullopt;
-    if (user) cache().insertUserToDB(*user);
-    completion(user ? MessagingUserInfo(*user) : fallbackUser(userId));
-  };
   // The queue lives on the main thread, where the answers come as well.
-  onMain([this, userId, answered] { profileLookups_.lookUp(userId, answered); });
+  onMain([this, userId, completion] { lookUpProfile(userId, completion, true); });
+}
+
+void ZelHttpTool::lookUpProfile(const QString& userId, UserAnswer completion, bool mayAwaitSignIn) {
+  if (const auto awaiting = awaitingSignIn_.find(userId); awaiting != awaitingSignIn_.end()) {
+    awaiting->append(std::move(completion));
+    return;
+  }
+  profileLookups_.lookUp(userId, [this, userId, completion, mayAwaitSignIn](const std::optional<QJsonValue>& reply) {
+    if (mayAwaitSignIn && reply && ZelReplyReader::isNotSignedIn(*reply)) return askAfterSignIn(userId, completion);
+    answerProfile(userId, reply, completion);
+  });
+}
+
+// The refusal may have been answered after the sign-in it predates: then the session asks again at once.
+void ZelHttpTool::askAfterSignIn(const QString& userId, UserAnswer completion) {
+  const bool added = !awaitingSignIn_.contains(userId);
+  awaitingSignIn_[userId].append(std::move(completion));
+  if (added) ZelContactsSession::shared().whenSignedIn([this] { askAwaitingAgain(); });
+}
+
+void ZelHttpTool::askAwaitingAgain() {
+  const auto awaiting = std::exchange(awaitingSignIn_, {});
+  for (auto user = awaiting.cbegin(); user != awaiting.cend(); ++user)
+    for (const UserAnswer& completion : user.value()) lookUpProfile(user.key(), completion, false);
+}
+
+void ZelHttpTool::answerProfile(const QString& userId, const std::optional<QJsonValue>& reply,
+                                const UserAnswer& completion) {
+  if (!reply) {
+    NSLog(QStringLiteral("getUserInfoByUserID error"));
+    return completion(fallbackUser(userId));
+  }
+  if (reply->isUndefined() || reply->isNull()) return;
+  const auto user =
+      ZelReplyReader::isSuccess(*reply) ? ZelReplyReader::userCard(ZelReplyReader::result(*reply)) : std::nullopt;
+  if (user) cache().insertUserToDB(*user);
+  completion(user ? MessagingUserInfo(*user) : fallbackUser(userId));
 }
 
 void ZelHttpTool::lookUpUser(qint64 userId, ZelLookupQueue::Answer answered) {
@@ -371,6 +399,7 @@ void ZelHttpTool::updateGroupById(qint64 groupId, const QString& name, const QSt
 
 void ZelHttpTool::reset(TestResetKey key) {
   allGroups_.clear();
+  awaitingSignIn_.clear();
   profileLookups_.reset(key);
   userLookups_.reset(key);
 }

@@ -16,6 +16,7 @@
 #include "Kits/MessagingUserInfo.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -40,7 +41,11 @@ public:
   // Whether `name` is that record's name for `userId`: shown while no better is known, never kept as the user's.
   static bool isFallbackName(const QString& userId, const QString& name);
 
-  // Users. Look-ups of users the cache does not hold go a few at a time (ZelLookupQueue).
+  // Users. Look-ups of users the cache does not hold go a few at a time (ZelLookupQueue). One the contacts server
+  // refuses for want of a session (a cookie of an earlier launch, or none yet) is asked once more as soon as the
+  // session is signed in: at once when the sign-in was accepted while the refused request was out, else at the next
+  // sign-in, answering nothing meanwhile (a look-up of the same user joins it). Refused again, it answers the
+  // fallback, as any other failure does.
   void getUserInfoByUserID(const QString& userId, UserAnswer completion);
   // The content server's record of a user ("code", "userName" bounded as OutsideText::name, "userPhoto"), none
   // when the request failed; the reply is read on a background thread, however long it is. Main thread only.
@@ -81,8 +86,15 @@ private:
   // The yes-no operations: "200" YES on the main queue, anything else NO.
   static void answerYesNo(const QJsonValue& reply, const YesNo& complete);
   void markJoined(const QString& groupId, bool joined);
+  // A profile look-up on the queue; `mayAwaitSignIn` is false for the one asked again after a refusal.
+  void lookUpProfile(const QString& userId, UserAnswer completion, bool mayAwaitSignIn);
+  void askAfterSignIn(const QString& userId, UserAnswer completion);
+  void askAwaitingAgain();
+  static void answerProfile(const QString& userId, const std::optional<QJsonValue>& reply, const UserAnswer& completion);
 
   QList<ZelGroupInfo> allGroups_;
+  // The look-ups refused for want of a session, by user id, until it signs in.
+  QHash<QString, QList<UserAnswer>> awaitingSignIn_;
   ZelLookupQueue profileLookups_;
   ZelLookupQueue userLookups_;
 };

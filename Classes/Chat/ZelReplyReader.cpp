@@ -36,9 +36,15 @@ QString text(const QJsonObject& object, QStringView key) {
   return {};
 }
 
-bool isSuccess(const QJsonValue& reply) {
-  return reply.isObject() && text(reply.toObject(), u"code") == u"200";
+namespace {
+bool hasCode(const QJsonValue& reply, QStringView code) {
+  return reply.isObject() && text(reply.toObject(), u"code") == code;
 }
+}  // namespace
+
+bool isSuccess(const QJsonValue& reply) { return hasCode(reply, u"200"); }
+
+bool isNotSignedIn(const QJsonValue& reply) { return hasCode(reply, u"403"); }
 
 QJsonValue result(const QJsonValue& reply) {
   return reply.isObject() ? reply.toObject().value(u"result") : QJsonValue(QJsonValue::Undefined);

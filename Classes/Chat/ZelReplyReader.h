@@ -17,6 +17,8 @@ namespace ZelReplyReader {
 
 // The reply is an object whose "code", written as text, is "200".
 bool isSuccess(const QJsonValue& reply);
+// The reply is an object whose "code" is "403": a read answers it only to a request without a session.
+bool isNotSignedIn(const QJsonValue& reply);
 // "result" of an object reply (undefined otherwise).
 QJsonValue result(const QJsonValue& reply);
 bool hasResult(const QJsonValue& reply);

@@ -445,18 +445,27 @@ qint64 MessagingKit::send(int conversationType, const QString& targetId, const Q
                            objectName,       content,  0,       MessagingMessageDirection::Send};
   const QByteArray stored = content.isEmpty() ? written : QByteArray();
   const qint64 unsentId = store_.takeUnsentId();
+  // The message waits for its answer among those on their way, not in the answer: it is held once.
+  const quint64 serial = startSending(unsentId, std::move(message), stored);
   // One callback, not a success and an error wrapped in a third: every message pays for it.
-  MessagingConnection::Answer answered = [this, message, stored, unsentId, success = std::move(success),
-                                          error = std::move(error)](int code, const MessagingAnswerData& data) mutable {
+  MessagingConnection::Answer answered = [this, unsentId, serial, success = std::move(success),
+                                          error = std::move(error)](int code, const MessagingAnswerData& data) {
+    Sending sent = endSending(serial);
     if (code != 0) {
-      keepUnsent(std::move(message), unsentId, stored);
+      if (sent.unstored) keepUnsent(std::move(*sent.unstored), unsentId, sent.contentJson);
       if (error) error(code);
+      answerJoined(sent.joined, code, 0);
       return;
     }
-    message.messageId = data.integer(QLatin1StringView("messageId"));
-    message.sentTime = data.integer(QLatin1StringView("sentTime"));
-    if (message.senderUserId == userId_) store_.add(message, false, stored);
-    if (success) success(message.messageId);
+    const qint64 messageId = data.integer(QLatin1StringView("messageId"));
+    if (MessagingMessage* message = sent.unstored ? &*sent.unstored : nullptr;
+        message && message->senderUserId == userId_) {
+      message->messageId = messageId;
+      message->sentTime = data.integer(QLatin1StringView("sentTime"));
+      store_.add(*message, false, sent.contentJson);
+    }
+    if (success) success(messageId);
+    answerJoined(sent.joined, 0, messageId);
   };
   sendRequest(conversationType, targetId, objectName, written, std::move(answered));
   return unsentId;
@@ -471,6 +480,11 @@ void MessagingKit::keepUnsent(MessagingMessage message, qint64 unsentId, const Q
 }
 
 void MessagingKit::resendMessage(qint64 unsentId, SentAnswer success, Error error) {
+  // A second request would reach the receiver twice, and its answer would find no failed copy left to number.
+  if (Sending* onItsWay = sendingOf(unsentId)) {
+    onItsWay->joined.emplace_back(std::move(success), std::move(error));
+    return;
+  }
   const auto unsent = unsentId < 0 ? store_.message(unsentId) : std::nullopt;
   if (!unsent) {
     later([error = std::move(error)] {
@@ -478,18 +492,81 @@ void MessagingKit::resendMessage(qint64 unsentId, SentAnswer success, Error erro
     });
     return;
   }
-  MessagingConnection::Answer answered = [this, owner = userId_, unsentId, success = std::move(success),
+  const quint64 serial = startSending(unsentId, std::nullopt, {});
+  MessagingConnection::Answer answered = [this, owner = userId_, unsentId, serial, success = std::move(success),
                                           error = std::move(error)](int code, const MessagingAnswerData& data) {
+    const JoinedResends joined = endSending(serial).joined;
     if (code != 0) {
       if (error) error(code);
+      answerJoined(joined, code, 0);
       return;
     }
     const qint64 messageId = data.integer(QLatin1StringView("messageId"));
     if (owner == userId_) store_.numberUnsent(unsentId, messageId, data.integer(QLatin1StringView("sentTime")));
     if (success) success(messageId);
+    answerJoined(joined, 0, messageId);
   };
   sendRequest(unsent->conversationType, unsent->targetId, unsent->objectName,
           MessagingFrame::compact(unsent->content), std::move(answered));
+}
+
+bool MessagingKit::isSending(qint64 unsentId) const {
+  return std::any_of(sending_.cbegin(), sending_.cend(),
+                     [unsentId](const Sending& sending) { return sending.unsentId == unsentId; });
+}
+
+QList<MessagingMessage> MessagingKit::sendingMessages(int conversationType, const QString& targetId) const {
+  QList<MessagingMessage> messages;
+  for (const Sending& sending : sending_) {
+    const auto& message = sending.unstored;
+    if (!message || message->conversationType != conversationType || message->targetId != targetId ||
+        message->senderUserId != userId_)
+      continue;
+    messages.append(*message);
+    // A text's content travels as written.
+    if (message->content.isEmpty()) messages.last().content = QJsonDocument::fromJson(sending.contentJson).object();
+  }
+  return messages;
+}
+
+quint64 MessagingKit::startSending(qint64 unsentId, std::optional<MessagingMessage> unstored,
+                                   const QByteArray& contentJson) {
+  if (unsentId >= 0) return 0;  // no store open: nothing to show or send again
+  if (unstored) {
+    unstored->messageId = unsentId;
+    unstored->sentTime = QDateTime::currentMSecsSinceEpoch();
+  }
+  const quint64 serial = ++sendSerial_;
+  sending_.push_back(Sending{serial, unsentId, std::move(unstored), contentJson, {}});
+  return serial;
+}
+
+MessagingKit::Sending MessagingKit::endSending(quint64 serial) {
+  if (!sending_.empty() && sending_.front().serial == serial) {
+    Sending sent = std::move(sending_.front());
+    sending_.pop_front();
+    return sent;
+  }
+  const auto out = std::find_if(sending_.begin(), sending_.end(),
+                                [serial](const Sending& sending) { return sending.serial == serial; });
+  if (out == sending_.end()) return {};
+  Sending sent = std::move(*out);
+  sending_.erase(out);
+  return sent;
+}
+
+MessagingKit::Sending* MessagingKit::sendingOf(qint64 unsentId) {
+  // Only the current user's store gives ids now: the latest send under the id is its own.
+  const auto out = std::find_if(sending_.rbegin(), sending_.rend(),
+                                [unsentId](const Sending& sending) { return sending.unsentId == unsentId; });
+  return out == sending_.rend() ? nullptr : &*out;
+}
+
+void MessagingKit::answerJoined(const JoinedResends& joined, int code, qint64 messageId) {
+  for (const auto& [success, error] : joined) {
+    if (code == 0 && success) success(messageId);
+    if (code != 0 && error) error(code);
+  }
 }
 
 void MessagingKit::sendRequest(int conversationType, const QString& targetId,
@@ -751,6 +828,7 @@ void MessagingKit::reset(TestResetKey) {
   store_.close();
   currentUsers_.clear();
   changedUsers_.clear();
+  sending_.clear();  // their answers went with the connection
   appKey_.clear();
   launchOptions_.clear();
   localNotifications_.clear();

@@ -47,10 +47,13 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class MessagingAnswerData;
 struct Notification;
@@ -173,8 +176,14 @@ public:
   // Sends a thumbnail and the original (at most 1280 points on its longer side) as JPEG.
   qint64 sendImageMessage(int conversationType, const QString& targetId, const QImage& image, SentAnswer success,
                           Error error);
-  // Sends a kept failed message again as it was; a failure leaves it failed.
+  // Sends a kept failed message again as it was; a failure leaves it failed. A message on its way already (a send
+  // or a resend not answered yet) is not sent again: the blocks answer with that send's outcome.
   void resendMessage(qint64 unsentId, SentAnswer success, Error error);
+  // Whether the message of that negative id is on its way to the hub: a send or a resend not answered yet.
+  bool isSending(qint64 unsentId) const;
+  // The conversation's messages on their way to the hub that the store does not hold yet (sent, not resent), in
+  // the order sent, each under its negative id.
+  QList<MessagingMessage> sendingMessages(int conversationType, const QString& targetId) const;
 
   // Notification status of a conversation: 1 notify, 0 blocked.
   void getConversationNotificationStatus(int conversationType, const QString& targetId, StatusAnswer success,
@@ -263,6 +272,25 @@ private:
               SentAnswer success, Error error, const QByteArray& writtenContent = {});
   // A send that failed: the message is kept with its failed mark in its sender's store, when that is still open.
   void keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson);
+  // A message on its way to the hub under its negative id: a send's message (not stored yet) or a resend's
+  // (stored), and the blocks of the resends asked for meanwhile, which answer with it.
+  using JoinedResends = std::vector<std::pair<SentAnswer, Error>>;
+  struct Sending {
+    quint64 serial = 0;
+    qint64 unsentId = 0;
+    std::optional<MessagingMessage> unstored;
+    QByteArray contentJson;  // a text's content, written
+    JoinedResends joined;
+  };
+  // Marks the message as on its way; answers the serial that ends it.
+  quint64 startSending(qint64 unsentId, std::optional<MessagingMessage> unstored, const QByteArray& contentJson);
+  // The send of that serial is answered: takes it off the messages on their way, with the resends that joined it
+  // (nothing after a reset).
+  Sending endSending(quint64 serial);
+  // The latest on its way under that id; none when it is not.
+  Sending* sendingOf(qint64 unsentId);
+  // The joined resends answer as the send did: its hub id, or the code of its failure.
+  static void answerJoined(const JoinedResends& joined, int code, qint64 messageId);
   // The hub's "send" with the content as written.
   void sendRequest(int conversationType, const QString& targetId, const QString& objectName,
                    const QByteArray& writtenContent, std::function<void(int code, const MessagingAnswerData& data)> answered);
@@ -295,6 +323,11 @@ private:
   MessagingUserRefresh changedUsers_{
       [this](const QString& userId) { return currentUsers_.contains(userId); },
       [this](const QString& userId, std::function<void()> answered) { askForChangedUser(userId, std::move(answered)); }};
+  // The messages on their way to the hub, in the order sent, which is the order the hub answers them on the one
+  // connection: an answer is nearly always the first's. Each has a serial of its own; its negative id
+  // (MessagingStore::takeUnsentId) is its store's, and another user's store may give the same one.
+  std::deque<Sending> sending_;
+  quint64 sendSerial_ = 0;
   // Group id -> the name the hub holds.
   QHash<QString, QString> groupNames_;
   QSizeF portraitSize_{46, 46};

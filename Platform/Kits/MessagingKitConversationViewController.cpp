@@ -131,6 +131,7 @@ void MessagingKitConversationViewController::viewDidLoad() {
   keyboardShowSubscription_ = center.addObserverForName(UIKeyboardWillShowNotification, nullptr, keyboard);
   keyboardHideSubscription_ = center.addObserverForName(UIKeyboardWillHideNotification, nullptr, keyboard);
   loadLatestMessages();
+  awaitKitSends();
 }
 
 void MessagingKitConversationViewController::buildViews() {
@@ -252,6 +253,9 @@ void MessagingKitConversationViewController::loadLatestMessages() {
     models_.push_back(storedModel(message));
   // What the list shows of the store: a pull asks for the page above exactly these.
   loadedCount_ = int(models_.size());
+  // Sent from a screen of before, not answered yet: the store holds them once the hub answers.
+  for (auto& message : kit.sendingMessages(conversationType_, targetId_))
+    models_.push_back({std::move(message), MessagingKitSentStatus::Sending, false, nextLocalKey_++});
   kit.clearMessagesUnreadStatus(conversationType_, targetId_);
   reloadList();
   scrollToBottomAnimated(false);
@@ -268,6 +272,7 @@ bool MessagingKitConversationViewController::loadOlderMessages() {
   std::vector<MessagingKitMessageModel> added;
   for (qsizetype i = 0; i < older; ++i) added.push_back(storedModel(stored[i]));
   models_.insert(models_.begin(), added.begin(), added.end());
+  awaitKitSends();
   const CGFloat fromBottom = collection_->contentSize().height() - collection_->contentOffset().y();
   reloadList();
   // Keep the message that was on top where it was.
@@ -402,6 +407,7 @@ void MessagingKitConversationViewController::catchUp() {
     return model.message.isUnsent() && kept.contains(model.message.messageId);
   });
   for (auto& model : unsent) models_.push_back(std::move(model));
+  awaitKitSends();
   if (!unsent.empty()) reloadList();
 }
 
@@ -477,7 +483,12 @@ MessagingKitMessageModel MessagingKitConversationViewController::newOwnModel(con
 }
 
 MessagingKitMessageModel MessagingKitConversationViewController::storedModel(MessagingMessage message) {
-  if (message.isUnsent()) return {std::move(message), MessagingKitSentStatus::Failed, false, nextLocalKey_++};
+  if (message.isUnsent()) {
+    // A resend of before may still be on its way: that one answers for it.
+    const bool sending = MessagingKit::sharedKit().isSending(message.messageId);
+    return {std::move(message), sending ? MessagingKitSentStatus::Sending : MessagingKitSentStatus::Failed, false,
+            nextLocalKey_++};
+  }
   const auto status = message.messageDirection == MessagingMessageDirection::Send ? MessagingKitSentStatus::Sent
                                                                                   : MessagingKitSentStatus::Received;
   return {std::move(message), status};
@@ -520,9 +531,20 @@ void MessagingKitConversationViewController::resendMessage(const MessagingKitMes
   send(localKey);
 }
 
+void MessagingKitConversationViewController::awaitKitSends() {
+  std::vector<quint64> keys;
+  for (const auto& model : models_)
+    if (model.sentStatus == MessagingKitSentStatus::Sending && model.message.isUnsent() &&
+        !awaited_.contains(model.localKey))
+      keys.push_back(model.localKey);
+  // The kit sends none of them again: each waits for the answer of the send on its way.
+  for (const quint64 key : keys) send(key);
+}
+
 void MessagingKitConversationViewController::send(quint64 localKey) {
   auto* model = modelWithLocalKey(localKey);
   if (!model) return;
+  awaited_.insert(localKey);
   const auto weak = weakSelf(this);
   auto done = [weak, localKey](qint64 messageId) {
     if (auto self = weak.lock()) self->sent(localKey, messageId);
@@ -545,6 +567,7 @@ void MessagingKitConversationViewController::send(quint64 localKey) {
 }
 
 void MessagingKitConversationViewController::sent(quint64 localKey, qint64 messageId) {
+  awaited_.remove(localKey);
   auto* model = modelWithLocalKey(localKey);
   if (!model) return;
   model->message.messageId = messageId;
@@ -556,6 +579,7 @@ void MessagingKitConversationViewController::sent(quint64 localKey, qint64 messa
 }
 
 void MessagingKitConversationViewController::failed(quint64 localKey) {
+  awaited_.remove(localKey);
   auto* model = modelWithLocalKey(localKey);
   if (!model) return;
   model->sentStatus = MessagingKitSentStatus::Failed;

@@ -2,7 +2,9 @@
 // The kit's conversation screen, usable as it is and the base of the application's chat screen. The opener sets
 // the conversation type, target id, user name and title, then pushes it. It lists the newest messages of the
 // kit's store (older ones on a pull past the top), sends text and pictures (sending, sent, failed; a failed one
-// stays in the store with its mark, and a tap on the mark sends the same message again), appends arriving messages of its conversation and marks them read,
+// stays in the store with its mark, and a tap on the mark sends the same message again; what the kit is still
+// sending, from this screen or one of before, shows as sending and takes no tap), appends arriving messages of its
+// conversation and marks them read,
 // keeps the typed text as the conversation's draft (saved on leaving, restored on appearing), and shows time
 // separators, portraits (round with message avatar style 1) and, in discussions and groups, sender names.
 // Messages arriving together (a burst, a flood) are added at the next frame as one update, each row laid out once
@@ -172,6 +174,8 @@ private:
   void showUnreadIcon();
   void hideUnreadIconOnceItsMessageIsInView();
   void send(quint64 localKey);
+  // Rows shown as sending whose send this screen did not make (a screen of before did): they wait for its answer.
+  void awaitKitSends();
   void sent(quint64 localKey, qint64 messageId);
   void failed(quint64 localKey);
   MessagingKitMessageModel* modelWithLocalKey(quint64 localKey);
@@ -198,6 +202,7 @@ private:
   CGFloat keyboardHeight_ = 0;
   quint64 nextLocalKey_ = 1;
   QHash<quint64, QImage> pendingPictures_;
+  QSet<quint64> awaited_;  // local keys of the rows whose send answers here
   QSet<QString> requestedUsers_;  // asked of the provider, or known from the cache
   std::vector<MessagingMessage> arrived_;  // received, not yet in the list
   Subscription arrivalFrame_;

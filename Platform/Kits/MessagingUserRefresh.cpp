@@ -70,12 +70,20 @@ void MessagingUserRefresh::answered(const QString& userId, quint64 serial) {
   const auto out = asking_.find(userId);
   // An answer that came after its time, or of before a clear.
   if (out == asking_.end() || out->second.serial != serial || out->second.next.isActive()) return;
-  if (!out->second.again) {
+  // Kept until the interval has passed: a change that comes after a quick answer waits for it as well.
+  const double wait = std::max(0.0, out->second.since + kAskInterval - RunLoop::main().now());
+  if (wait <= 0 && !out->second.again) {
     asking_.erase(out);
     return;
   }
-  const double wait = std::max(0.0, out->second.since + kAskInterval - RunLoop::main().now());
   out->second.next = RunLoop::main().schedule(wait, TimerModes::Common, [weak = weakFactory_.weakPtr(), userId] {
-    if (weak) weak->ask(userId);
+    if (weak) weak->rested(userId);
   });
+}
+
+void MessagingUserRefresh::rested(const QString& userId) {
+  const auto out = asking_.find(userId);
+  if (out == asking_.end()) return;
+  if (out->second.again) ask(userId);
+  else asking_.erase(out);
 }

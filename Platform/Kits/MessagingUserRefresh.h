@@ -3,10 +3,11 @@
 // can rename themselves hundreds of times a second, and a hostile hub can send any number of such events, so an
 // event costs a look in a set or two: only a user shown (the kit's test) is taken, and the users taken since the
 // last turn are asked for together on a later turn, at most kUsersPerTurn a turn. A user is asked for once at a
-// time and at most once every kAskInterval: changes while the answer is out ask once more after it (it may be of
-// before them), however many came. An answer that never comes (a failed look-up answers nothing) frees its user
-// after kAnswerTimeout. At most kMaxWaitingUsers users wait for their turn; an event past that is dropped. Main
-// thread only.
+// time and at most once every kAskInterval: changes while the answer is out, or after it but within kAskInterval of
+// the question, ask once more kAskInterval after the question (the answer may be of before them), however many
+// came. So a user is kept from the question until kAskInterval after it, or until its answer when that comes
+// later; an answer that never comes (a failed look-up answers nothing) frees its user after kAnswerTimeout. At most
+// kMaxWaitingUsers users wait for their turn; an event past that is dropped. Main thread only.
 
 #include "Foundation/Subscription.h"
 #include "Foundation/WeakPtrFactory.h"
@@ -41,12 +42,13 @@ public:
   qsizetype askingCount() const { return qsizetype(asking_.size()); }
 
 private:
-  // A user asked for: until the answer, and after it until the next question when another change came meanwhile.
+  // A user asked for: until the answer, and after it until kAskInterval has passed since the question (then asked
+  // again when another change came meanwhile).
   struct Asking {
     double since = 0;
     quint64 serial = 0;
     bool again = false;
-    Subscription next;  // the next question, once the answer came
+    Subscription next;  // the end of the interval, once the answer came
     bool timedOut() const;
   };
 
@@ -54,6 +56,8 @@ private:
   void takeTurn();
   void ask(const QString& userId);
   void answered(const QString& userId, quint64 serial);
+  // The interval since the user's question has passed: asked again, or forgotten.
+  void rested(const QString& userId);
 
   Shown shown_;
   Ask ask_;

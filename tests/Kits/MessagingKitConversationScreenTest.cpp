@@ -3,6 +3,7 @@
 #include "AlertDriver.h"
 #include "DesktopDriver.h"
 #include "DevServer.h"
+#include "HeldAnswer.h"
 #include "Foundation/RunLoop.h"
 #include "ImagePickerDriver.h"
 #include "Kits/MessagingKitImageMessageCell.h"
@@ -12,6 +13,7 @@
 #include "Kits/MessagingKitTextMessageCell.h"
 #include "Kits/MessagingKitUnknownMessageCell.h"
 #include "KeyboardDriver.h"
+#include "MessagingRoundTrip.h"
 #include "UIKit/PhotoAlbum.h"
 #include "UIKit/UIImagePickerController.h"
 
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -39,6 +42,24 @@ QStringList shownStatuses(Screen& chat) {
   }
   return statuses;
 }
+
+QString lastStatus(Screen& chat) { return shownStatuses(chat).value(shownStatuses(chat).size() - 1); }
+
+// The server's thread kept inside an HTTP answer until the case lets it go: meanwhile the hub reads nothing, and
+// every request a kit sends it waits unanswered, as with a hub slow to answer.
+class BusyServer {
+public:
+  explicit BusyServer(DevServer& server) : held_(server, "GET", "/busy", DevServerReply::data("text/plain", "done")) {
+    socket_.connectToHost(QHostAddress::LocalHost, server.port());
+    socket_.write("GET /busy HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  }
+  bool busy() const { return held_.arrived(); }
+  void release() { held_.release(); }
+
+private:
+  QTcpSocket socket_;
+  HeldAnswer held_;  // let go before the socket closes
+};
 
 template <class Cell>
 Cell* visibleCell(Screen& chat, const std::function<bool(const Cell&)>& matches = {}) {
@@ -158,6 +179,64 @@ TEST_F(MessagingKitConversationScreenTest, WithTheHubStoppedAMessageFailsAndATap
   ASSERT_EQ(stored.size(), 1) << "the failed copy became the sent one";
   EXPECT_EQ(stored.last().text(), QStringLiteral("别丢下我"));
   EXPECT_GT(stored.last().messageId, 0);
+}
+
+// The hub is slow to answer while a message is on its way, and the user leaves the chat and opens it again before
+// the answer: the reopened chat shows the message as sending, a tap on it sends nothing, the answer turns it sent
+// there, and the other user gets it once. So for a new message and for a failed one tapped to send it again.
+TEST_F(MessagingKitConversationScreenTest, AMessageOnItsWayShowsAsSendingInAReopenedChatAndReachesTheOtherUserOnce) {
+  struct Case {
+    const char* name;
+    bool failedFirst;
+    QString text;
+  };
+  const Case cases[] = {{"a new message", false, QStringLiteral("路上的")},
+                        {"a failed message sent again", true, QStringLiteral("再来一次")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto chat = openChat();
+    if (c.failedFirst) {
+      hub().forceCode("send", 405);
+      chat->sendTextMessage(c.text);
+      ASSERT_TRUE(waitFor([&] { return lastStatus(*chat) == "failed"; }));
+      hub().clearScripts();
+    }
+    auto cellOf = [&c](const MessagingKitTextMessageCell& cell) { return cell.textLabel()->text() == c.text; };
+    BusyServer busy(server());
+    ASSERT_TRUE(waitFor([&] { return busy.busy(); }));
+    if (c.failedFirst) {
+      auto* cell = visibleCell<MessagingKitTextMessageCell>(*chat, cellOf);
+      ASSERT_NE(cell, nullptr);
+      screen().tap(cell->failedMark().get());
+    } else {
+      chat->sendTextMessage(c.text);
+    }
+    ASSERT_EQ(lastStatus(*chat), "sending");
+
+    chat = openChat();  // the chat left, and opened again
+    EXPECT_EQ(lastStatus(*chat), "sending");
+    auto* cell = visibleCell<MessagingKitTextMessageCell>(*chat, cellOf);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(ScreenDriver::isVisible(*cell->failedMark()));
+    chat->didTapFailedMark(chat->conversationDataRepository().back());
+    EXPECT_EQ(lastStatus(*chat), "sending") << "a tap on a message on its way does nothing";
+
+    busy.release();
+    ASSERT_TRUE(waitFor([&] { return lastStatus(*chat) == "sent"; }));
+    // Whatever A sent is handled, and whatever the hub relayed has reached B.
+    ASSERT_TRUE(MessagingRoundTrip::completes(kit()));
+    ASSERT_TRUE(MessagingRoundTrip::completes(b()));
+    auto copies = [&c](const QList<MessagingMessage>& messages) {
+      QList<MessagingMessage> found;
+      for (const auto& message : messages)
+        if (message.text() == c.text) found.append(message);
+      return found;
+    };
+    EXPECT_EQ(copies(b().getLatestMessages(1, "1105", 20)).size(), 1) << "the other user gets it once";
+    const auto kept = copies(kit().getLatestMessages(1, "1106", 20));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_GT(kept.first().messageId, 0) << "numbered with the hub's id";
+  }
 }
 
 TEST_F(MessagingKitConversationScreenTest, TheDraftIsKeptOnLeavingAndAfterANewLaunch) {

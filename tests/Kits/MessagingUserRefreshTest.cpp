@@ -1,6 +1,7 @@
 // The users the hub names as changed, asked for again: however many changes come, a user is asked for once at a
-// time, at most once a second, and once more after an answer that may predate them; users not shown are not
-// asked; what waits is bounded; an answer that never comes frees its user after its time.
+// time, at most once a second whether the answers come before or after the next change, and once more after an
+// answer that may predate them; users not shown are not asked; what waits is bounded; an answer that never comes
+// frees its user after its time.
 #include "Kits/MessagingUserRefresh.h"
 
 #include "Foundation/RunLoop.h"
@@ -27,10 +28,12 @@ protected:
     return userId == u"1101" || userId == u"1102";
   };
   QStringList asked_;
+  double lastAsked_ = 0;
   QHash<QString, std::vector<std::function<void()>>> out_;
   MessagingUserRefresh refresh_{[this](const QString& userId) { return shown_(userId); },
                                 [this](const QString& userId, std::function<void()> answered) {
                                   asked_.append(userId);
+                                  lastAsked_ = RunLoop::main().now();
                                   out_[userId].push_back(std::move(answered));
                                 }};
 };
@@ -58,16 +61,30 @@ TEST_F(MessagingUserRefreshTest, AFloodOfChangesAsksOnceAtATimeAndOnceMoreAfterT
   EXPECT_EQ(refresh_.waitingCount(), 0);
 }
 
-// Renames all the while, each answer at once: the user is asked for once a second.
+// Renames all the while: the user is asked for once a second, also when each answer comes before the next change.
 TEST_F(MessagingUserRefreshTest, ChangesThatNeverStopAskOnceASecond) {
-  constexpr double kSeconds = 20;
-  for (double t = 0; t < kSeconds; t += 0.001) {
-    refresh_.changed(QStringLiteral("1101"));
-    answer(QStringLiteral("1101"));
-    RunLoop::main().runFor(0.001);
+  struct Pace {
+    const char* name;
+    int changeEveryMs;
+    int answerAfterMs;
+  };
+  const Pace paces[] = {{"a change each millisecond, each answered at once", 1, 0},
+                        {"a change each 10 ms, each answer after 4 ms", 10, 4}};
+  constexpr int kMilliseconds = 20000;
+  for (const Pace& pace : paces) {
+    SCOPED_TRACE(pace.name);
+    refresh_.clear();
+    asked_.clear();
+    out_.clear();
+    for (int ms = 0; ms < kMilliseconds; ++ms) {
+      if (ms % pace.changeEveryMs == 0) refresh_.changed(QStringLiteral("1101"));
+      if (RunLoop::main().now() - lastAsked_ >= pace.answerAfterMs / 1000.0 - 1e-9) answer(QStringLiteral("1101"));
+      RunLoop::main().runFor(0.001);
+    }
+    const double seconds = kMilliseconds / 1000.0;
+    EXPECT_GE(asked_.size(), seconds / MessagingUserRefresh::kAskInterval - 1);
+    EXPECT_LE(asked_.size(), seconds / MessagingUserRefresh::kAskInterval + 1);
   }
-  EXPECT_GE(asked_.size(), kSeconds / MessagingUserRefresh::kAskInterval - 1);
-  EXPECT_LE(asked_.size(), kSeconds / MessagingUserRefresh::kAskInterval + 1);
 }
 
 TEST_F(MessagingUserRefreshTest, OnlyShownUsersAreAskedForAndWhatWaitsIsBounded) {
@@ -99,6 +116,7 @@ TEST_F(MessagingUserRefreshTest, AnAnswerThatNeverComesFreesItsUserAfterItsTime)
   nextTurns();
   EXPECT_EQ(asked_.size(), 2) << "asked anew";
   answer(QStringLiteral("1101"));  // the late answer and the new one
+  RunLoop::main().runFor(MessagingUserRefresh::kAskInterval);
   EXPECT_EQ(asked_.size(), 2) << "the late answer counts for nothing, the new one ends it";
   EXPECT_EQ(refresh_.askingCount(), 0);
 }

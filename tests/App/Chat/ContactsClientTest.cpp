@@ -248,3 +248,27 @@ TEST_F(ContactsClientTest, TheWholeFillMarksTheFirstLoginOnlyAfterASuccessfulUse
   EXPECT_FALSE(filled);
   EXPECT_EQ(server().requestCount("/contacts/get_friend"), 0);
 }
+
+// Before the chat signs in the contacts server refuses a look-up for want of a session: it answers nothing until
+// the session is signed in, a second look-up of the user joining it, and then both answer the card that the one
+// request asked once more brings. Refused again once signed in, a look-up answers the fallback: once more, no loop.
+TEST_F(ContactsClientTest, ALookUpRefusedForWantOfASessionIsAskedOnceMoreWhenTheSessionSignsIn) {
+  connectKit();
+  QList<MessagingUserInfo> answers;
+  auto& tool = ZelHttpTool::shareInstance();
+  tool.getUserInfoByUserID("1101", [&](const MessagingUserInfo& user) { answers.append(user); });
+  ASSERT_TRUE(waitFor([] { return server().requestCount("/contacts/profile") == 1; }));
+  tool.getUserInfoByUserID("1101", [&](const MessagingUserInfo& user) { answers.append(user); });
+
+  ZelContactsSession::shared().messagingConnected(QString::number(kDemoUser),
+                                                  server().accounts()->issueToken(kDemoUser));
+  ASSERT_TRUE(waitFor([&] { return answers.size() == 2; }));
+  EXPECT_EQ(answers[0].name, "阿杰");
+  EXPECT_EQ(answers[1].name, "阿杰");
+  EXPECT_EQ(server().requestCount("/contacts/profile"), 2);
+
+  server().setOverride("/contacts/profile", contactsReply({{"code", "403"}, {"result", "not signed in"}}));
+  EXPECT_EQ(lookUp("1102").name, "name1102");
+  EXPECT_FALSE(cache().getUserByUserId("1102"));
+  EXPECT_EQ(server().requestCount("/contacts/profile"), 4);
+}

@@ -4,6 +4,9 @@
 
 #include "Shell/VLShellHooks.h"
 
+#include "Chat/ZelContactsSession.h"
+#include "Chat/ZelHttpTool.h"
+
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLLoginSingle.h"
@@ -25,6 +28,9 @@ namespace {
 // A new process: nothing in memory survives, the files do.
 void resetProcessState() {
   KitResets::resetAll();
+  // The chat's contacts session and look-ups: a new process has signed in nowhere yet.
+  ZelHttpTool::shareInstance().reset(TestResets::key());
+  ZelContactsSession::shared().reset(TestResets::key());
   VLLoginSingle::newinstanceWith(nullptr);
   VLThreeSortModel::newinstanceWith(nullptr);
   VLAllTypeInfoModel::resetinstance();

@@ -2,7 +2,7 @@
 // that meets two thousand unknown senders asks a few at a time, asks each id once, names every one when the server
 // answers and names none when it fails; a name kept from an earlier launch is asked for again, and one changed
 // while the program runs reaches it, however often it changes; a list opened before the chat connects is named
-// once it does.
+// once it does, and a requester refused for want of a contacts session is asked for again once it signs in.
 #include "ShellTestFixture.h"
 
 #include "ScreenDriver.h"
@@ -10,6 +10,7 @@
 #include "Chat/ChatListViewController.h"
 #include "Chat/ZelChatListCell.h"
 #include "Chat/ZelChatViewController.h"
+#include "Chat/ZelContactsSession.h"
 #include "Chat/ZelLookupQueue.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"
@@ -21,6 +22,7 @@
 
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "ContactsStore.h"
 #include "DevServerReply.h"
 #include "HTTPClientTestAPI.h"
 #include "Foundation/OutsideText.h"
@@ -31,14 +33,73 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSet>
+#include <atomic>
+#include <mutex>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
 constexpr int kSenders = 2000;
 
 const QString kLookupPattern = DevServer::longBasePath() + QStringLiteral("/thirdPart/user/getUserInfo/%d");
+
+// The contacts server's profile look-ups answered as the route answers a cookie whose session has ended ("not
+// signed in"), each kept back until the case lets them all go: they wait on the server's worker, so that the server
+// answers every other request meanwhile. From then on the look-ups reach the route. Whether a look-up kept back
+// came with a live session after all (then the route would have answered it) is noted.
+class HeldRefusals {
+public:
+  static constexpr int kLongestHoldMs = 20000;
+
+  explicit HeldRefusals(DevServer& server) : server_(server) {
+    server.setOverrideHandler("GET", "/contacts/profile", [&server, gate = gate_](const DevServerRequest& request) {
+      const QByteArray cookie = request.header("Cookie");
+      const QString session = QString::fromLatin1(cookie.mid(cookie.indexOf('=') + 1));
+      if (server.contacts()->userOfSession(session)) gate->live = true;
+      gate->arrive(request.queryItem(QStringLiteral("id")));
+      DevServerReply reply;
+      reply.workOwner = request.queryItem(QStringLiteral("id"));  // each user's share: none waits for a place
+      reply.work = [gate] {
+        if (gate->open.tryAcquire(1, kLongestHoldMs)) gate->open.release();
+        return DevServerReply::data("text/html", R"({"code":"403","result":"not signed in"})");
+      };
+      return reply;
+    });
+  }
+  HeldRefusals(const HeldRefusals&) = delete;
+  HeldRefusals& operator=(const HeldRefusals&) = delete;
+  ~HeldRefusals() { release(); }
+
+  bool arrived(const QString& userId) const { return gate_->arrived(userId); }
+  bool cameWithALiveSession() const { return gate_->live.load(); }
+  void release() {
+    if (gate_->released.exchange(true)) return;
+    server_.clearOverrides();
+    gate_->open.release();
+  }
+
+private:
+  struct Gate {
+    QSemaphore open;
+    std::atomic<bool> released{false};
+    std::atomic<bool> live{false};
+    mutable std::mutex mutex;
+    QSet<QString> users;
+    void arrive(const QString& userId) {
+      std::lock_guard lock(mutex);
+      users.insert(userId);
+    }
+    bool arrived(const QString& userId) const {
+      std::lock_guard lock(mutex);
+      return users.contains(userId);
+    }
+  };
+  DevServer& server_;
+  std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
 
 class UserLookupsTest : public ShellTestFixture {
 protected:
@@ -88,6 +149,13 @@ protected:
     int sent = 0;
     for (const auto& request : server().requests()) sent += request.path.endsWith(path);
     return sent;
+  }
+  // The contacts server's look-ups of one user, in the order answered.
+  static QList<DevServerRequest> profileLookupsOf(const QString& userId) {
+    QList<DevServerRequest> asked;
+    for (const auto& request : server().requests(QStringLiteral("/contacts/profile")))
+      if (request.queryItem(QStringLiteral("id")) == userId) asked.append(request);
+    return asked;
   }
   static bool chatConnected() {
     return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::Connected;
@@ -300,6 +368,38 @@ TEST_F(UserLookupsTest, AListOpenedBeforeTheChatConnectsIsNamedOnceItDoes) {
   ASSERT_TRUE(waitFor([&] { return unnamedRows().isEmpty(); })) << unnamedRows().join(u',').toStdString();
   const QString named = OutsideText::isolated(QStringLiteral("图书馆常客")) + QStringLiteral(" 请求加为好友");
   ASSERT_TRUE(waitFor([&] { return requestLine() == named; })) << requestLine().toStdString();
+  EXPECT_EQ(ChatListViewController::storedRequester(QStringLiteral("1104")).value(QStringLiteral("username")),
+            QStringLiteral("图书馆常客"));
+}
+
+// The sandbox kept the contacts cookie of its last launch, whose session a login has ended since. 1001 opens 会话
+// while the chat cannot log in yet: the requesters' look-ups go out with that cookie, and their refusals ("not
+// signed in") reach the program only after the chat has connected and signed in to the contacts server. Each
+// requester is asked for once more, under the new session, and named; nothing of the refusal is kept.
+TEST_F(UserLookupsTest, ARequesterRefusedForWantOfASessionIsAskedForOnceMoreWhenTheSessionIsSignedIn) {
+  launchLoggedIn();
+  ASSERT_TRUE(waitFor([] { return ZelContactsSession::shared().signedInUserId() == u"1001"; }));
+  ASSERT_TRUE(waitFor([] { return MessagingKit::sharedKit().getConversation(1, QStringLiteral("1101")).has_value(); }));
+  terminateProcess();
+
+  server().messagingHub()->forceCode(QStringLiteral("auth"), 33003);
+  HeldRefusals refusals(server());
+  VLSessionFiles::saveUserToken(server().accounts()->logIn(1001));  // the earlier session ends with its token
+  VLLoginSingle::newinstance()->userID = 1001;
+  launch();
+  ASSERT_TRUE(waitFor([] { return MessagingKit::sharedKit().getConversation(1, QStringLiteral("1101")).has_value(); }));
+  showList();
+  ASSERT_TRUE(waitFor([&] { return refusals.arrived(QStringLiteral("1104")); }));
+
+  server().messagingHub()->forceCode(QStringLiteral("auth"), 0);
+  // Not runFor: the connect's own requests are real work, which a jump of the clock would time out.
+  ASSERT_TRUE(waitFor([] { return ZelContactsSession::shared().signedInUserId() == u"1001"; },
+                      MessagingKit::kLastReconnectDelay + 10));
+  refusals.release();
+  const QString named = OutsideText::isolated(QStringLiteral("图书馆常客")) + QStringLiteral(" 请求加为好友");
+  ASSERT_TRUE(waitFor([&] { return requestLine() == named; })) << requestLine().toStdString();
+  EXPECT_EQ(profileLookupsOf(QStringLiteral("1104")).size(), 2) << "refused once, asked once more";
+  EXPECT_FALSE(refusals.cameWithALiveSession()) << "each refused look-up went with the last launch's cookie";
   EXPECT_EQ(ChatListViewController::storedRequester(QStringLiteral("1104")).value(QStringLiteral("username")),
             QStringLiteral("图书馆常客"));
 }
