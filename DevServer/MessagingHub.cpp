@@ -19,6 +19,7 @@
 #include <QWebSocket>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -264,7 +265,9 @@ std::size_t MessagingHub::connectionCount() const {
 void MessagingHub::setThreadContext(QObject* context) {
   std::lock_guard lock(mutex_);
   context_ = context;
-  holdingSweep_ = nullptr;  // the context before deletes its own
+  // Here, on the server thread: left to its context, the sweep would outlive the thread's end and could still
+  // fire once the hub is closed.
+  delete std::exchange(holdingSweep_, nullptr);
   if (!context) return;
   holdingSweep_ = new QTimer(context);
   holdingSweep_->setInterval(int(kHoldingSweepSeconds * 1000));

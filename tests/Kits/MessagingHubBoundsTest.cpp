@@ -10,8 +10,10 @@
 
 #include <QTcpSocket>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -399,6 +401,34 @@ TEST_F(MessagingHubBoundsTest, AMessageLeftUnfinishedDropsItsConnectionPastItsTi
   *now = 3 * MessagingHub::kUnfinishedSeconds;
   EXPECT_TRUE(waitFor([&] { return !online(kDemoUser); })) << "its last message is left past its time";
   own.stop();
+}
+
+// The look at unfinished messages goes with the server thread: a stop while a connection holds one leaves no
+// sweep to run on the hub it has closed, nor a timer for Qt to find on a thread that has ended.
+TEST_F(MessagingHubBoundsTest, AStopWhileAMessageIsUnfinishedLeavesNoSweepBehind) {
+  DevServer own;
+  own.setClock([] { return 0.0; });
+  ASSERT_TRUE(own.start());
+  NonReadingClient partial(own.port(), own.accounts()->issueToken(kUserB));
+  ASSERT_TRUE(partial.upgrade([](const std::function<bool()>& met) { return waitFor(met); }));
+  partial.write(NonReadingClient::frame(NonReadingClient::kText, QByteArray(1000, ' '), true, 100000));
+  MessagingHub& ownHub = *own.messagingHub();
+  ASSERT_TRUE(waitFor([&] { return ownHub.unfinishedBytes() >= 1000; }));
+  const qint64 sweeps = ownHub.holdingSweeps();
+  ASSERT_TRUE(waitFor([&] { return ownHub.holdingSweeps() > sweeps; })) << "sweeping when the stop comes";
+
+  static std::mutex lock;
+  static QStringList warned;
+  warned.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        const std::lock_guard held(lock);
+        warned.append(text);
+      });
+  own.stop();
+  qInstallMessageHandler(previous);
+  const std::lock_guard held(lock);
+  EXPECT_TRUE(warned.filter("Timer").isEmpty()) << warned.join('\n').toStdString();
 }
 
 // What every connection holds of unfinished messages is bounded together, and a connection is dropped only for
