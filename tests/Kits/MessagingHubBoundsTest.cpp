@@ -511,6 +511,7 @@ TEST_F(MessagingHubBoundsTest, MessagesHeldLongerThanAWeekOnTheServersClockMakeR
   const qsizetype padding = 3 * kMiB;
   QList<int> answered;
   for (int i = 0; i <= 2; ++i) answered += codes(*a, {text(i + 2, userB(), paddedContent(padding))});
+  ASSERT_EQ(answered.size(), 3);
   ASSERT_EQ(answered.last(), 40302);
 
   *now = HeldMessages::kHeldSeconds - 1;
