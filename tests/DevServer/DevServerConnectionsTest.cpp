@@ -1,6 +1,7 @@
 // A connection's life as HTTP/1.1 clients (curl, scripts over a raw socket) expect it: it ends with the answer to a
-// request that asks so, a client that ends its sending still gets every answer, a HEAD is answered with a head
-// alone, and a body the client holds back until asked for is asked for in its turn.
+// request that asks so, a client that ends its sending still gets every answer, answers keep the order of their
+// requests, a HEAD is answered with a head alone, and a body the client holds back until asked for is asked for in
+// its turn.
 #include "DevServerConnections.h"
 #include "DevServerFixture.h"
 #include "ServerThreadEvents.h"
@@ -127,6 +128,15 @@ TEST_F(DevServerConnectionsTest, AClientThatEndsItsSendingGetsEveryAnswerBeforeT
     EXPECT_TRUE(client.waitForClose());
     EXPECT_EQ(client.statuses(), c.statuses);
   }
+}
+
+// Answers go in the order of their requests: a late one holds back those after it, which are read only once it is
+// out.
+TEST_F(DevServerConnectionsTest, ALateAnswerHoldsBackTheAnswersAfterIt) {
+  RawConnection client(server().port());
+  client.send(kGet + kLate + kGet);
+  EXPECT_TRUE(client.waitForAnswers(3));
+  EXPECT_EQ(client.statuses(), (QList<int>{404, 200, 404}));
 }
 
 // A HEAD's answer carries no body, so the answer after it on the connection is read where it starts.
