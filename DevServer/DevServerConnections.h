@@ -138,7 +138,8 @@ private:
   // Takes the place of an admitted body; 503 past the room or its owner's share.
   int placeBody(Tracked& tracked, const QString& owner);
   void releaseBody(Tracked& tracked);
-  // Hands the whole request over; false when its connection has gone with it.
+  // Hands the whole request over; false when nothing more is to be read now: its connection has gone or ends with
+  // it, or its answer waits.
   bool answer(Tracked& tracked);
   void timeRequest(Tracked& tracked, bool wasIdle);
   void postTurn(Tracked& tracked);

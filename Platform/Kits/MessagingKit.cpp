@@ -542,11 +542,7 @@ quint64 MessagingKit::startSending(qint64 unsentId, std::optional<MessagingMessa
 }
 
 MessagingKit::Sending MessagingKit::endSending(quint64 serial) {
-  if (!sending_.empty() && sending_.front().serial == serial) {
-    Sending sent = std::move(sending_.front());
-    sending_.pop_front();
-    return sent;
-  }
+  // Nearly always the first: the hub answers in the order sent.
   const auto out = std::find_if(sending_.begin(), sending_.end(),
                                 [serial](const Sending& sending) { return sending.serial == serial; });
   if (out == sending_.end()) return {};
