@@ -648,6 +648,18 @@ TEST_F(UserStoreBudgetTest, KeepingAndUndoingInEveryStoreLeavesTheBudgetWhereItW
        [&] {
          return online[1103]->ask("discussion.quit", {{"discussionId", discussion}}) == 0;
        }},
+      {"a discussion everybody quits", &student,
+       [&] {
+         const QJsonObject created =
+             hub.answer("discussion.create", {{"name", "散伙饭"}, {"memberIds", QJsonArray{"1102"}}});
+         kept = created["data"]["id"].toString();
+         return !kept.isEmpty();
+       },
+       [&] {
+         return online[1102]->ask("discussion.quit", {{"discussionId", kept}}) == 0 &&
+                hub.ask("discussion.quit", {{"discussionId", kept}}) == 0 &&
+                !server_->messagingHub()->discussion(kept);
+       }},
       {"sample discussion members, removed and quitting",
        &demo,
        {},
