@@ -141,7 +141,7 @@ bool loginFromRecommendedUsers(ScreenTour& tour) {
       tour.settle();
       auto* follow = UserInput::find<UIButton>(
           [](const UIButton& button) { return button.currentTitle() == QStringLiteral("关注"); });
-      if (follow) follow->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+      if (follow) UserInput().tap(follow);
       tour.settle();
       shown = follow && tour.save(QStringLiteral("find-login-from-users"));
     }

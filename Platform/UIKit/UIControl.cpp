@@ -1,5 +1,6 @@
 #include "UIKit/UIControl.h"
 
+#include "UIKit/UITapGestureRecognizer.h"
 #include "UIKit/UITouch.h"
 
 #include <algorithm>
@@ -74,6 +75,17 @@ void UIControl::setContentHorizontalAlignment(UIControlContentHorizontalAlignmen
 void UIControl::setContentVerticalAlignment(UIControlContentVerticalAlignment alignment) {
   verticalAlignment_ = alignment;
   setNeedsLayout();
+}
+
+bool UIControl::actsOnTap() const {
+  return allControlEvents() &
+         (UIControlEvents::TouchDown | UIControlEvents::TouchDownRepeat | UIControlEvents::TouchUpInside);
+}
+
+bool UIControl::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) {
+  if (recognizer.view() == this || !enabled_ || !actsOnTap()) return true;
+  const auto* tap = dynamic_cast<const UITapGestureRecognizer*>(&recognizer);
+  return !tap || tap->numberOfTapsRequired() != 1 || tap->numberOfTouchesRequired() != 1;
 }
 
 bool UIControl::touchIsInside(const UITouch& touch) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The base of buttons, switches and the other controls: target-action for control events, and the enabled,
 // selected and highlighted states. A touch highlights the control while it stays inside its bounds; lifting the
-// finger inside sends touch-up-inside. A disabled control sends nothing and passes its touches on.
+// finger inside sends touch-up-inside. A disabled control sends nothing and passes its touches on. A tap on an
+// enabled control that acts on taps is the control's: a one-finger tap recognizer of a view around it does not
+// begin for it, so a button in a row or card that takes taps still gets its own.
 
 #include "UIView.h"
 
@@ -88,6 +90,7 @@ public:
 
   // UIView:
   QString className() const override { return QStringLiteral("UIControl"); }
+  bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
   void touchesBegan(const UITouchList& touches, UIEvent* event) override;
   void touchesMoved(const UITouchList& touches, UIEvent* event) override;
   void touchesEnded(const UITouchList& touches, UIEvent* event) override;
@@ -96,6 +99,8 @@ public:
 protected:
   // Called after enabled, selected or highlighted changed, so that subclasses restyle.
   virtual void stateDidChange() {}
+  // Whether a tap does something here: an action for the tap's events, or what the control does itself.
+  virtual bool actsOnTap() const;
 
 private:
   struct Registration {

@@ -182,7 +182,7 @@ void UIGestureRecognizer::setState(UIGestureRecognizerState state) {
                         (state == UIGestureRecognizerState::Began || state == UIGestureRecognizerState::Recognized);
   if (starting) {
     auto d = delegate();
-    if ((d && !d->gestureRecognizerShouldBegin(*this)) || preventedByOther()) {
+    if ((d && !d->gestureRecognizerShouldBegin(*this)) || !touchedViewsLetBegin() || preventedByOther()) {
       transition(UIGestureRecognizerState::Failed);
       return;
     }
@@ -212,6 +212,16 @@ void UIGestureRecognizer::transition(UIGestureRecognizerState state) {
   }
   if (state == UIGestureRecognizerState::Failed) UIWindow::flushDelayedTouches();
   if (isFinished(state) && dispatchDepth == 0 && allTouchesUp()) resetInternal();
+}
+
+bool UIGestureRecognizer::touchedViewsLetBegin() {
+  for (const auto& touch : touches_) {
+    for (UIView* view = touch->view(); view; view = view->superview()) {
+      if (!view->gestureRecognizerShouldBegin(*this)) return false;
+      if (view == view_) break;
+    }
+  }
+  return true;
 }
 
 bool UIGestureRecognizer::waitsForRequiredFailure() const {

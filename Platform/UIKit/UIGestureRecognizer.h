@@ -1,9 +1,11 @@
 #pragma once
 // The base of gesture recognizers. The window offers each touch to the recognizers of the touched view and its
 // ancestors before the view itself; a subclass watches the touches and moves its state. The base keeps the
-// phone's rules: a recognizer that begins takes the touches from the view (cancelsTouchesInView) and from rival
-// recognizers unless a delegate lets them recognize together; one that must wait for another to fail holds its
-// recognition until then; actions run on began, changed, ended/recognized and cancelled.
+// phone's rules: a recognizer begins only when its delegate and the views its touches went through, from the
+// touched view up to its own, let it (a control keeps its own tap so); one that begins takes the touches from the
+// view (cancelsTouchesInView) and from rival recognizers unless a delegate lets them recognize together; one that
+// must wait for another to fail holds its recognition until then; actions run on began, changed,
+// ended/recognized and cancelled.
 
 #include "UIGeometry.h"
 #include "UIResponder.h"
@@ -99,6 +101,7 @@ protected:
 
 private:
   void transition(UIGestureRecognizerState state);
+  bool touchedViewsLetBegin();
   bool waitsForRequiredFailure() const;
   bool preventedByOther() const;
   bool sharesTouchWith(const UIGestureRecognizer& other) const;

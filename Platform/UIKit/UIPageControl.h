@@ -36,6 +36,10 @@ public:
   void drawRect(QPainter& painter, const CGRect& rect) override;
   void endTrackingWithTouch(const UITouch* touch, UIEvent* event) override;
 
+protected:
+  // A tap turns the page.
+  bool actsOnTap() const override { return true; }
+
 private:
   qint64 numberOfPages_ = 0;
   qint64 currentPage_ = 0;

@@ -49,6 +49,10 @@ public:
   void drawRect(QPainter& painter, const CGRect& rect) override;
   void endTrackingWithTouch(const UITouch* touch, UIEvent* event) override;
 
+protected:
+  // A tap picks a segment.
+  bool actsOnTap() const override { return true; }
+
 private:
   struct Segment {
     QString title;

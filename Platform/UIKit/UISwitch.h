@@ -32,6 +32,10 @@ public:
   // Where the thumb stands: 0 at the off end, 1 at the on end.
   double thumbPosition() const { return dragging_ ? dragPosition_ : (on_ ? 1.0 : 0.0); }
 
+protected:
+  // A tap turns the switch over.
+  bool actsOnTap() const override { return true; }
+
 private:
   static constexpr double kThumbInset = 1.5;
   // Finger travel past which a touch drags the thumb rather than taps.

@@ -139,6 +139,10 @@ public:
   // UIControl:
   void endTrackingWithTouch(const UITouch* touch, UIEvent* event) override;
 
+protected:
+  // A tap begins editing or places the caret.
+  bool actsOnTap() const override { return true; }
+
 private:
   bool modeShows(UITextFieldViewMode mode) const;
   TextEditor::ShouldChange shouldChange();

@@ -158,6 +158,8 @@ public:
   virtual UIView* hitTest(const CGPoint& point, UIEvent* event);
   virtual bool pointInside(const CGPoint& point, UIEvent* event) const;
   UIResponder* nextResponder() const override;
+  // Asked as a recognizer that sees a touch in this view, or in one inside it, is about to begin; false fails it.
+  virtual bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) { return true; }
 
   // Conversion between coordinate systems, transforms included. A null view means the window.
   CGPoint convertPointToView(const CGPoint& point, const UIView* view) const;

@@ -1,9 +1,21 @@
 #include "Foundation/RunLoop.h"
 #include "ScreenDriver.h"
+#include "UIKit/UIButton.h"
+#include "UIKit/UICollectionView.h"
+#include "UIKit/UICollectionViewCell.h"
+#include "UIKit/UICollectionViewFlowLayout.h"
 #include "UIKit/UIEvent.h"
 #include "UIKit/UIGestureRecognizer.h"
+#include "UIKit/UILongPressGestureRecognizer.h"
+#include "UIKit/UISwitch.h"
+#include "UIKit/UITableView.h"
+#include "UIKit/UITableViewCell.h"
+#include "UIKit/UITapGestureRecognizer.h"
+#include "UIKit/UITextField.h"
 #include "UIKit/UITouch.h"
 
+#include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,4 +207,184 @@ TEST(TouchDispatch, DelaysTouchesBeganUntilTheRecognizerFails) {
   f.inner->calls.clear();
   f.screen.drag(CGPointMake(50, 150), CGPointMake(50, 250), 3, 0.2);
   EXPECT_TRUE(f.inner->calls.empty());  // recognized: the view never heard of the touch
+}
+
+namespace {
+
+// One row of a table and one item of a grid, each a cell that logs its selection.
+struct OneCell : UITableViewDataSource, UITableViewDelegate, UICollectionViewDataSource, UICollectionViewDelegate {
+  explicit OneCell(QStringList& log) : log(log) {}
+  QStringList& log;
+  std::shared_ptr<UITableViewCell> row = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "row");
+  std::shared_ptr<UICollectionViewCell> item = std::make_shared<UICollectionViewCell>();
+
+  qint64 numberOfRowsInSection(UITableView&, qint64) override { return 1; }
+  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return row; }
+  void didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) override { log << "select"; }
+  qint64 numberOfItemsInSection(UICollectionView&, qint64) override { return 1; }
+  std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView&, const NSIndexPath&) override {
+    return item;
+  }
+  void didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath&) override { log << "select"; }
+};
+
+std::shared_ptr<UIButton> logButton(const CGRect& frame, QStringList& log, const char* name = "button") {
+  auto button = std::make_shared<UIButton>(frame);
+  button->addTarget([&log, name](UIControl&) { log << name; }, UIControlEvents::TouchUpInside);
+  return button;
+}
+
+void addLoggingTap(UIView& view, QStringList& log, const char* name) {
+  view.addGestureRecognizer(
+      std::make_shared<UITapGestureRecognizer>([&log, name](UIGestureRecognizer&) { log << name; }));
+}
+
+// What a case puts on the screen: the control tapped first, then a point beside it in the same surroundings.
+struct ControlScene {
+  std::shared_ptr<UIView> root;
+  UIView* control = nullptr;
+  CGPoint beside;
+  std::shared_ptr<OneCell> cells;  // the table's or grid's source, kept alive
+  std::function<void()> afterShow = [] {};
+};
+
+ControlScene buttonInATableCell(QStringList& log, bool cellTakesTaps) {
+  ControlScene scene;
+  scene.cells = std::make_shared<OneCell>(log);
+  auto table = std::make_shared<UITableView>(CGRectMake(0, 0, 375, 300));
+  table->setDataSource(scene.cells);
+  table->setDelegate(scene.cells);
+  auto button = logButton(CGRectMake(280, 10, 60, 24), log);
+  scene.cells->row->contentView()->addSubview(button);
+  if (cellTakesTaps) addLoggingTap(*scene.cells->row->contentView(), log, "cell tap");
+  scene.root = table;
+  scene.control = button.get();
+  scene.beside = CGPointMake(100, 20);
+  return scene;
+}
+
+ControlScene badgeOnAGridItem(QStringList& log) {
+  ControlScene scene;
+  scene.cells = std::make_shared<OneCell>(log);
+  auto layout = std::make_shared<UICollectionViewFlowLayout>();
+  layout->setItemSize(CGSizeMake(375, 100));
+  auto grid = std::make_shared<UICollectionView>(CGRectMake(0, 0, 375, 300), layout);
+  grid->setDataSource(scene.cells);
+  grid->setDelegate(scene.cells);
+  auto badge = logButton(CGRectMake(0, 0, 24, 24), log, "badge");
+  scene.cells->item->contentView()->addSubview(badge);
+  addLoggingTap(*scene.cells->item, log, "item tap");
+  scene.cells->item->addGestureRecognizer(std::make_shared<UILongPressGestureRecognizer>());
+  scene.root = grid;
+  scene.control = badge.get();
+  scene.beside = CGPointMake(200, 60);
+  return scene;
+}
+
+// `control` on a plain part of a screen; the tap beside it lands in the same part.
+ControlScene onAView(const std::shared_ptr<UIControl>& control) {
+  ControlScene scene;
+  scene.root = std::make_shared<UIView>(CGRectMake(0, 0, 375, 300));
+  control->setFrame(CGRectMake(100, 100, 160, 30));
+  scene.root->addSubview(control);
+  scene.control = control.get();
+  scene.beside = CGPointMake(20, 200);
+  return scene;
+}
+
+ControlScene inAViewThatTakesTaps(QStringList& log, const std::shared_ptr<UIControl>& control) {
+  ControlScene scene = onAView(control);
+  addLoggingTap(*scene.root, log, "view tap");
+  return scene;
+}
+
+// A screen whose tap ends the editing of its field, as the screens do while the keyboard is up.
+ControlScene underAKeyboardClosingTap(QStringList& log, const std::shared_ptr<UIControl>& control) {
+  ControlScene scene = onAView(control);
+  auto field = std::make_shared<UITextField>(CGRectMake(10, 10, 200, 30));
+  scene.root->addSubview(field);
+  scene.root->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([&log, field](UIGestureRecognizer&) {
+    if (field->isFirstResponder() && field->resignFirstResponder()) log << "keyboard closed";
+  }));
+  scene.afterShow = [field] { field->becomeFirstResponder(); };
+  return scene;
+}
+
+std::shared_ptr<UITextField> editingLogField(QStringList& log) {
+  auto field = std::make_shared<UITextField>();
+  field->addTarget([&log](UIControl&) { log << "editing"; }, UIControlEvents::EditingDidBegin);
+  return field;
+}
+
+CGPoint centreInWindow(const UIView& view) {
+  return view.convertPointToView(CGPointMake(view.bounds().width() / 2, view.bounds().height() / 2), nullptr);
+}
+
+}  // namespace
+
+// A control's own tap wins over a one-finger tap recognizer of a view it lies in and over its row's selection; a
+// tap beside the control still goes to them. A control that does nothing with a tap leaves it to them.
+TEST(TouchDispatch, AControlsOwnTapWinsOverTheTapsAroundIt) {
+  struct Case {
+    const char* name;
+    std::function<ControlScene(QStringList&)> build;
+    const char* onControl;
+    const char* beside;
+  };
+  const Case cases[] = {
+      {"a button in a table cell", [](QStringList& log) { return buttonInATableCell(log, false); }, "button", "select"},
+      {"a button in a cell that takes taps", [](QStringList& log) { return buttonInATableCell(log, true); }, "button",
+       "cell tap"},
+      {"a badge on a grid item with a tap and a long press", badgeOnAGridItem, "badge", "item tap"},
+      {"a button in a view with a tap recognizer",
+       [](QStringList& log) { return inAViewThatTakesTaps(log, logButton({}, log)); }, "button", "view tap"},
+      {"a button under a keyboard-closing tap",
+       [](QStringList& log) { return underAKeyboardClosingTap(log, logButton({}, log)); }, "button", "keyboard closed"},
+      {"another field under a keyboard-closing tap",
+       [](QStringList& log) { return underAKeyboardClosingTap(log, editingLogField(log)); }, "editing",
+       "keyboard closed"},
+      {"a switch in a view with a tap recognizer",
+       [](QStringList& log) {
+         auto toggle = std::make_shared<UISwitch>();
+         toggle->addTarget([&log](UIControl&) { log << "switched"; }, UIControlEvents::ValueChanged);
+         return inAViewThatTakesTaps(log, toggle);
+       },
+       "switched", "view tap"},
+      {"a disabled button",
+       [](QStringList& log) {
+         auto button = logButton({}, log);
+         button->setEnabled(false);
+         return inAViewThatTakesTaps(log, button);
+       },
+       "view tap", "view tap"},
+      {"a button without an action",
+       [](QStringList& log) { return inAViewThatTakesTaps(log, std::make_shared<UIButton>()); }, "view tap",
+       "view tap"},
+      {"a button with a tap recognizer of its own",
+       [](QStringList& log) {
+         auto button = logButton({}, log);
+         addLoggingTap(*button, log, "own tap");
+         return inAViewThatTakesTaps(log, button);
+       },
+       "own tap", "view tap"},
+  };
+  ScreenDriver screen;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList log;
+    ControlScene scene = c.build(log);
+    screen.show(scene.root);
+    scene.afterShow();
+    screen.runFor(0.5);
+    screen.tap(centreInWindow(*scene.control));
+    screen.runFor(0.5);
+    EXPECT_EQ(log.join(',').toStdString(), c.onControl);
+    log.clear();
+    scene.afterShow();
+    screen.tap(scene.root->convertPointToView(scene.beside, nullptr));
+    screen.runFor(0.5);
+    EXPECT_EQ(log.join(',').toStdString(), c.beside);
+    if (auto* editing = UIResponder::currentFirstResponder()) editing->resignFirstResponder();
+    scene.root->removeFromSuperview();
+  }
 }

@@ -54,9 +54,9 @@ void TaviCommentTableViewCell::buildInterface() {
   commentTextView_->setFont(taviLayerFont(VLFontScale::kCallout));
   likeButton_ = UIButton::buttonWithType(UIButtonType::Custom);
   likeButton_->setFrame(CGRect(width - kLikeRightInset, kNameTop, kLikeSide, kLikeSide));
-  likeButton_->addTarget(this, [weak = weakSelf(this)](UIControl&) {
-    if (auto self = weak.lock()) self->onClickLikeButton();
-  }, UIControlEvents::TouchUpInside);
+  // Built in the constructor, before the row has an owner: a weak handle would be empty. The button is the row's.
+  likeButton_->addTarget(
+      this, [this](UIControl&) { onClickLikeButton(); }, UIControlEvents::TouchUpInside);
   likeCountLabel_ = makeLabel(CGRect(width - kCountRightInset, kNameTop, kCountWidth, kLikeSide), VLFontScale::kCaption,
                               VLPalette::kTertiaryText);
   for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{nameLabel_, timeLabel_, commentTextView_,

@@ -213,7 +213,22 @@ TEST_F(CyclingCheckInTest, TheScreenRisesWithTheKeyboardAndATapLowersIt) {
   ASSERT_TRUE(field->becomeFirstResponder());
   driver_.runFor(1.0);
   EXPECT_EQ(screen_->view()->frame().y(), top - Keyboard::heightForKeyboardType(UIKeyboardType::NumberPad));
-  screen_->tapKeyDown();
+  driver_.tap(VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_)->totalMileageCountLabel().get());
+  driver_.runFor(1.0);
+  EXPECT_FALSE(field->isFirstResponder());
+  EXPECT_EQ(screen_->view()->frame().y(), 0);
+}
+
+// With the number pad up, the first tap on "提交" sends the check-in, and the keyboard goes down as well.
+TEST_F(CyclingCheckInTest, WithTheNumberPadUpTheFirstTapOnSubmitSends) {
+  showScreen(cyclingPage(0));
+  auto panel = VLVorlaMyCyclingViewControllerTestAPI::cyclingView(*screen_);
+  auto field = panel->inputMyMileageTextField();
+  ASSERT_TRUE(field->becomeFirstResponder());
+  driver_.runFor(1.0);
+  ASSERT_TRUE(driver_.type(QStringLiteral("12.5")));
+  driver_.tap(panel->submitButton().get());
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return launches() == 1; }, 5));
   driver_.runFor(1.0);
   EXPECT_FALSE(field->isFirstResponder());
   EXPECT_EQ(screen_->view()->frame().y(), 0);

@@ -8,6 +8,7 @@
 #include "Home/VLSortDetailViewControl.h"
 #include "Other/VLAllTypeInfoModel.h"
 #include "Other/VLCommonSingleValueModel.h"
+#include "Other/VLDefineGifView.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLWebviewInfoModel.h"
@@ -77,6 +78,17 @@ protected:
         },
         10.0);
     return category;
+  }
+  // Taps `view` of the block as a reader does: once the loading picture has gone, scrolled down to it.
+  void tapInBlock(VLInfoTableViewController& page, const UIView& view) {
+    auto table = page.commentTableView();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !page.defineGifView()->superview() && table->alpha() == 1; }));
+    table->setContentOffset(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).topLeft());
+    driver_.runFor(0.1);
+    table->scrollRectToVisible(view.convertRectToView(view.bounds(), table.get()), false);
+    driver_.runFor(0.1);
+    driver_.tap(&view);
+    driver_.runFor(0.5);
   }
   static CGFloat expectedHeight(CGFloat referenceHeight) {
     const CGFloat W = UIScreen::mainScreen().bounds().width();
@@ -199,8 +211,9 @@ TEST_F(ArticleBlockTest, SubscribingFromTheCardMarksTheCategoryAndReloadsItsChan
   auto button = page->bottomView()->referenceView()->subscriptionButton();
   EXPECT_EQ(button->titleForState(UIControlState::Normal), "+订阅");
   EXPECT_EQ(page->bottomView()->referenceView()->typeThreeLable()->text(), "物理");
-  button->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
-  // Logged out: at once, in the session's lists.
+  tapInBlock(*page, *button);
+  // Logged out: at once, in the session's lists, and the article stays.
+  EXPECT_EQ(navigation_->topViewController(), screen_);
   EXPECT_EQ(button->titleForState(UIControlState::Normal), "进入");
   EXPECT_TRUE(VLSortDetailModel::whetherThreeTypeSubscription(QStringLiteral("物理")));
   EXPECT_TRUE(VLCommonSingleValueModel::newinstance()->istouchDownInterest);
@@ -213,13 +226,14 @@ TEST_F(ArticleBlockTest, SubscribingFromTheCardMarksTheCategoryAndReloadsItsChan
   logIn(702, "");
   VLCommonSingleValueModel::newinstance()->isChangeInterest = false;
   auto second = blockOf(332, 2, false, QStringLiteral("物理"));
-  second->addInterest();
+  tapInBlock(*second, *second->bottomView()->referenceView()->subscriptionButton());
   const auto physics = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(QStringLiteral("物理"));
   ASSERT_TRUE(physics);
   ASSERT_TRUE(waitForRequests(
       QStringLiteral("/subscri/subscriThirdType/702/%1/%2").arg(physics->TypeOneID + 1).arg(physics->TypeThreeID), 1));
   ASSERT_TRUE(RunLoop::main().runUntil([] { return VLCommonSingleValueModel::newinstance()->isChangeInterest; }, 10.0));
   EXPECT_EQ(second->bottomView()->referenceView()->subscriptionButton()->titleForState(UIControlState::Normal), "进入");
+  EXPECT_EQ(navigation_->topViewController(), screen_);
 }
 
 // The card under an article of the recommend page opens the page of the category the article names, with its
@@ -233,7 +247,7 @@ TEST_F(ArticleBlockTest, TheCardOpensThePageOfTheArticlesOwnCategory) {
   const auto node = VLSortDetailHeadModel::getThreeSortModelByThirdTypeName(name);
   ASSERT_TRUE(node) << name.toStdString();
 
-  page->touchTypeThree();
+  tapInBlock(*page, *reference->typeThreeLable());
   auto category = shownCategoryPage();
   ASSERT_TRUE(category);
   EXPECT_EQ(category->thirdTypeId, node->TypeThreeID);
@@ -245,9 +259,10 @@ TEST_F(ArticleBlockTest, TheCardOpensThePageOfTheArticlesOwnCategory) {
   navigation_->popViewControllerAnimated(false);
 
   auto button = reference->subscriptionButton();
-  button->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  tapInBlock(*page, *button);
   ASSERT_EQ(button->titleForState(UIControlState::Normal), "进入");
-  button->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
+  EXPECT_EQ(navigation_->topViewController(), screen_) << "subscribing opens nothing";
+  tapInBlock(*page, *button);
   category = shownCategoryPage();
   ASSERT_TRUE(category);
   EXPECT_EQ(category->thirdTypeName, name);

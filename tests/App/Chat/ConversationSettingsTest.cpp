@@ -103,12 +103,14 @@ TEST_F(ConversationSettingsTest, DeleteModeNeedsTheRightAndATapOnlyLeavesIt) {
   EXPECT_EQ(delegate_->opened.size(), 1) << "the tap in delete mode opened nobody";
 }
 
+// The red badges are the items' own buttons: a tap on one removes its member rather than leaving the mode.
 TEST_F(ConversationSettingsTest, TheOwnBadgeAlertsAndKeepsTheItemAnotherIsRemoved) {
   connectKit();
   auto grid = showGrid({user("1001"), user("1102")}, true);
-  grid->showDeleteTipGesture();
+  screen_.longPress(item(*grid, 1), 0.5);
   screen_.runFor(0.5);
-  item(*grid, 0)->deleteItem();
+  ASSERT_TRUE(grid->showDeleteTip());
+  screen_.tap(item(*grid, 0)->btnImg().get());
   screen_.runFor(0.5);
   EXPECT_TRUE(AlertDriver::isShowing());
   EXPECT_EQ(AlertDriver::message(), QStringLiteral("不能删除自己"));
@@ -116,7 +118,8 @@ TEST_F(ConversationSettingsTest, TheOwnBadgeAlertsAndKeepsTheItemAnotherIsRemove
   EXPECT_EQ(grid->users().size(), 2);
   EXPECT_TRUE(delegate_->removed.isEmpty());
 
-  item(*grid, 1)->deleteItem();
+  EXPECT_TRUE(grid->showDeleteTip());
+  screen_.tap(item(*grid, 1)->btnImg().get());
   screen_.runFor(0.5);
   EXPECT_EQ(grid->users().size(), 1);
   EXPECT_EQ(delegate_->removed, QStringList{QStringLiteral("1102")});

@@ -486,4 +486,19 @@ TEST_F(TaviFeedDetailTest, ACommentThatFailsComesBackInTheBar) {
   }
 }
 
+// A comment's heart likes it; a tap elsewhere on the comment under one's own post still opens 举报/删除.
+TEST_F(TaviFeedDetailTest, ACommentsHeartLikesItWhereATapOnTheCommentOpensItsSheet) {
+  auto screen = openById(addPost(QStringLiteral("d-heart"), kMe, 1));
+  ASSERT_TRUE(commentRow(*screen, 0));
+  const qsizetype likes = requestsTo(QStringLiteral("/comment/like"));
+  screen_.tap(commentRow(*screen, 0)->likeButton().get());
+  ASSERT_TRUE(served(QStringLiteral("/comment/like"), likes));
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return commentRow(*screen, 0)->comment()->liked; }));
+  EXPECT_FALSE(sheetShown(*screen));
+
+  screen_.tap(commentRow(*screen, 0)->commentTextView().get());
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return sheetShown(*screen); }));
+  EXPECT_EQ(sheetTitles(*screen), QStringList({QStringLiteral("举报"), QStringLiteral("删除")}));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Community/Users/TaviSettingViewController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
 #include "Community/Users/TaviUserCenterViewController.h"
+#include "Community/Users/TaviUserTableViewCell.h"
 #include "Community/Users/TaviUsersTableViewController.h"
 
 #include "CommunityPeopleFixture.h"
@@ -178,6 +179,34 @@ TEST_F(TaviFindViewControllerTest, EachEntryPushesItsScreenWithItsRequestAndTitl
   menu->rightButton()->sendActionsForControlEvents(UIControlEvents::TouchUpInside);
   screen_.runFor(0.5);
   EXPECT_EQ(navigation_->topViewController()->className(), QStringLiteral("TaviRemoteNoticeViewController"));
+}
+
+// "关注" on a row of "用户推荐" follows the row's user (or stops following) and the list stays; a tap elsewhere on
+// the row opens the user's page.
+TEST_F(TaviFindViewControllerTest, FollowOnARecommendedUserFollowsAndTheRowOpensTheUser) {
+  ASSERT_TRUE(openMenu());
+  auto users = choose(QStringLiteral("用户推荐"));
+  ASSERT_TRUE(users);
+  TaviUserTableViewCell* row = nullptr;
+  ASSERT_TRUE(RunLoop::main().runUntil([&] {
+    row = screen_.find<TaviUserTableViewCell>([this](const TaviUserTableViewCell& cell) {
+      const UIButton& button = *cell.focusButton();
+      return cell.user() &&
+             screen_.window()->bounds().contains(button.convertPointToView(button.bounds().center(), nullptr));
+    });
+    return row != nullptr;
+  }));
+  const CommunityUserRef user = row->user();
+  const bool followed = user->isFollow;
+  screen_.tap(row->focusButton().get());
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return user->isFollow != followed; }));
+  screen_.runFor(0.5);
+  EXPECT_EQ(navigation_->topViewController(), users);
+  EXPECT_EQ(row->focusButton()->titleLabel()->text(), followed ? QStringLiteral("关注") : QStringLiteral("取消关注"));
+
+  screen_.tap(row->descriptionLable().get());
+  screen_.runFor(0.5);
+  EXPECT_EQ(navigation_->topViewController()->className(), QStringLiteral("TaviUserCenterViewController"));
 }
 
 TEST_F(TaviFindViewControllerTest, DotsFollowTheUnreadRecord) {

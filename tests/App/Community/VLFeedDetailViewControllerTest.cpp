@@ -214,4 +214,39 @@ TEST_F(VLFeedDetailViewControllerTest, AReplyToACommentDeletedMeanwhileComesBack
   screen_.saveScreenshot(QStringLiteral("post-detail.png"));
 }
 
+// The thumb and the reply icon are the row's own controls: they like and reply, on one's own comment too, where
+// a tap elsewhere on the row offers the comment's deletion.
+TEST_F(VLFeedDetailViewControllerTest, ARowsThumbLikesAndItsReplyIconRepliesWhereTheRowOffersDeletion) {
+  auto detail = openDetail(addPost(QStringLiteral("icons"), 2), 2);
+  ASSERT_TRUE(detail);
+  const auto row = [&](const QString& id) -> std::shared_ptr<VLFeedDetailViewCell> {
+    for (qint64 index = 0; index < detail->tableView()->numberOfRowsInSection(1); ++index) {
+      auto cell = std::dynamic_pointer_cast<VLFeedDetailViewCell>(
+          detail->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 1)));
+      if (cell && cell->comment() && cell->comment()->commentId == id) return cell;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(row("icons-c0") && row("icons-c1"));
+
+  screen_.tap(row("icons-c0")->feedText().get());
+  screen_.runFor(1);
+  ASSERT_TRUE(AlertDriver::isShowing());
+  EXPECT_EQ(AlertDriver::buttonTitles(), QStringList({"删除", "取消"}));
+  AlertDriver::pressButton(QStringLiteral("取消"));
+  screen_.runFor(1);
+
+  screen_.tap(row("icons-c1")->commentButton().get());
+  screen_.runFor(0.5);
+  EXPECT_EQ(detail->replyTarget(), row("icons-c1")->comment());
+  EXPECT_TRUE(detail->field()->isFirstResponder());
+  detail->field()->resignFirstResponder();
+  screen_.runFor(1);
+
+  screen_.tap(row("icons-c0")->likeButton().get());
+  screen_.runFor(0.5);
+  EXPECT_FALSE(AlertDriver::isShowing()) << "the thumb of one's own comment is no deletion";
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return row("icons-c0") && row("icons-c0")->comment()->liked; }));
+}
+
 }  // namespace
