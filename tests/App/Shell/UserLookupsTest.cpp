@@ -2,7 +2,8 @@
 // that meets two thousand unknown senders asks a few at a time, asks each id once, names every one when the server
 // answers and names none when it fails; a name kept from an earlier launch is asked for again, and one changed
 // while the program runs reaches it, however often it changes; a list opened before the chat connects is named
-// once it does, and a requester refused for want of a contacts session is asked for again once it signs in.
+// once it does, and a requester refused for want of a contacts session is asked for again once it signs in, never
+// under the session of the user who logs in next.
 #include "ShellTestFixture.h"
 
 #include "ScreenDriver.h"
@@ -11,11 +12,13 @@
 #include "Chat/ZelChatListCell.h"
 #include "Chat/ZelChatViewController.h"
 #include "Chat/ZelContactsSession.h"
+#include "Chat/ZelHttpTool.h"
 #include "Chat/ZelLookupQueue.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
 #include "Foundation/Sandbox.h"
+#include "Foundation/UserDefaults.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
@@ -215,6 +218,27 @@ protected:
     return std::dynamic_pointer_cast<ZelChatViewController>(list_->navigationController()->topViewController());
   }
 
+  // Whether none of the contacts server's profile look-ups is out.
+  static bool noProfileLookupOut() {
+    const auto running = HTTPClientTestAPI::runningRequestURLs();
+    return std::none_of(running.cbegin(), running.cend(),
+                        [](const QUrl& url) { return url.path().endsWith(u"/contacts/profile"); });
+  }
+  // The program's logout and the next login, as the personal data screen and the login screen post them.
+  void logOut() {
+    screen_.reset();
+    list_.reset();
+    VLSessionFiles::removeUserToken();
+    VLLoginSingle::newinstance()->isLogined = false;
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("LOCAL_RELOGIN"));
+  }
+  static void logIn(qint64 userId) {
+    VLSessionFiles::saveUserToken(server().accounts()->issueToken(userId));
+    VLLoginSingle::newinstance()->userID = userId;
+    VLLoginSingle::newinstance()->isLogined = true;
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("USER_RELOGIN_SUCCEED"));
+  }
+
   qint64 firstSender_ = 500000;
   QHash<qint64, QString> names_;
   std::unique_ptr<ScreenDriver> screen_;
@@ -402,4 +426,47 @@ TEST_F(UserLookupsTest, ARequesterRefusedForWantOfASessionIsAskedForOnceMoreWhen
   EXPECT_FALSE(refusals.cameWithALiveSession()) << "each refused look-up went with the last launch's cookie";
   EXPECT_EQ(ChatListViewController::storedRequester(QStringLiteral("1104")).value(QStringLiteral("username")),
             QStringLiteral("图书馆常客"));
+}
+
+// 1001's launch cannot log the chat in, and 会话 asks who sent the friend request: the contacts server refuses for
+// want of a session. 1001 logs out before the chat gets in, the refusal either waiting for a session or still on
+// its way, and 1101 logs in on the same program: nothing 1001 asked is asked under 1101's session.
+TEST_F(UserLookupsTest, ALogoutDropsTheLookUpsWaitingForTheContactsSession) {
+  launchLoggedIn();
+  ASSERT_TRUE(waitFor([] { return MessagingKit::sharedKit().getConversation(6, QStringLiteral("1104")).has_value(); }));
+  terminateProcess();
+  for (const bool refusedAfterLogout : {false, true}) {
+    SCOPED_TRACE(refusedAfterLogout ? "refused after the logout" : "refused before it");
+    server().messagingHub()->forceCode(QStringLiteral("auth"), 33003);
+    HeldRefusals refusals(server());
+    VLSessionFiles::saveUserToken(server().accounts()->issueToken(1001));
+    VLLoginSingle::newinstance()->userID = 1001;
+    launch();
+    ASSERT_TRUE(waitFor([] { return MessagingKit::sharedKit().getConversation(6, QStringLiteral("1104")).has_value(); }));
+    UserDefaults::standardUserDefaults().removeObjectForKey(ChatListViewController::kRequesterKeyPrefix + u"1104");
+    showList();
+    ASSERT_TRUE(waitFor([&] { return refusals.arrived(QStringLiteral("1104")); }));
+    if (!refusedAfterLogout) {
+      refusals.release();
+      ASSERT_TRUE(waitFor(noProfileLookupOut));
+    }
+    logOut();
+    refusals.release();
+    ASSERT_TRUE(waitFor(noProfileLookupOut));
+
+    server().messagingHub()->forceCode(QStringLiteral("auth"), 0);
+    logIn(AccountRoutes::kSecondUserId);
+    ASSERT_TRUE(waitFor([] { return ZelContactsSession::shared().signedInUserId() == u"1101"; },
+                        MessagingKit::kLastReconnectDelay + 10));
+    // Asked after whatever the sign-in set off, and answered under 1101's session.
+    std::optional<MessagingUserInfo> asked;
+    ZelHttpTool::shareInstance().getUserInfoByUserID(QStringLiteral("1102"),
+                                                     [&](const MessagingUserInfo& user) { asked = user; });
+    ASSERT_TRUE(waitFor([&] { return asked.has_value() && noProfileLookupOut(); }));
+    EXPECT_NE(asked->name, ZelHttpTool::fallbackUser(QStringLiteral("1102")).name);
+    EXPECT_EQ(profileLookupsOf(QStringLiteral("1104")).size(), 1) << "refused once, never asked for 1101";
+
+    terminateProcess();
+    server().clearRequests();
+  }
 }
