@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <map>
 
@@ -447,12 +448,13 @@ qint64 MessagingKit::send(int conversationType, const QString& targetId, const Q
   const qint64 unsentId = store_.takeUnsentId();
   // The message waits for its answer among those on their way, not in the answer: it is held once.
   const quint64 serial = startSending(unsentId, std::move(message), stored);
+  const QString clientMessageId = newClientMessageId();
   // One callback, not a success and an error wrapped in a third: every message pays for it.
-  MessagingConnection::Answer answered = [this, unsentId, serial, success = std::move(success),
+  MessagingConnection::Answer answered = [this, unsentId, serial, clientMessageId, success = std::move(success),
                                           error = std::move(error)](int code, const MessagingAnswerData& data) {
     Sending sent = endSending(serial);
     if (code != 0) {
-      if (sent.unstored) keepUnsent(std::move(*sent.unstored), unsentId, sent.contentJson);
+      if (sent.unstored) keepUnsent(std::move(*sent.unstored), unsentId, sent.contentJson, clientMessageId);
       if (error) error(code);
       answerJoined(sent.joined, code, 0);
       return;
@@ -467,16 +469,22 @@ qint64 MessagingKit::send(int conversationType, const QString& targetId, const Q
     if (success) success(messageId);
     answerJoined(sent.joined, 0, messageId);
   };
-  sendRequest(conversationType, targetId, objectName, written, std::move(answered));
+  sendRequest(conversationType, targetId, objectName, written, clientMessageId, std::move(answered));
   return unsentId;
 }
 
-void MessagingKit::keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson) {
+QString MessagingKit::newClientMessageId() {
+  return QString::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+void MessagingKit::keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson,
+                              const QString& clientMessageId) {
   // Another user's store is open by now, or none.
   if (message.senderUserId != userId_) return;
   message.messageId = unsentId;
   message.sentTime = QDateTime::currentMSecsSinceEpoch();
   store_.add(message, true, contentJson);
+  store_.keepClientMessageId(unsentId, clientMessageId);
 }
 
 void MessagingKit::resendMessage(qint64 unsentId, SentAnswer success, Error error) {
@@ -493,6 +501,13 @@ void MessagingKit::resendMessage(qint64 unsentId, SentAnswer success, Error erro
     return;
   }
   const quint64 serial = startSending(unsentId, std::nullopt, {});
+  // The hub may have the message already, its answer lost or late: under the same id it answers as it did then,
+  // and the receiver gets it once.
+  QString clientMessageId = store_.clientMessageId(unsentId);
+  if (clientMessageId.isEmpty()) {
+    clientMessageId = newClientMessageId();
+    store_.keepClientMessageId(unsentId, clientMessageId);
+  }
   MessagingConnection::Answer answered = [this, owner = userId_, unsentId, serial, success = std::move(success),
                                           error = std::move(error)](int code, const MessagingAnswerData& data) {
     const JoinedResends joined = endSending(serial).joined;
@@ -507,7 +522,7 @@ void MessagingKit::resendMessage(qint64 unsentId, SentAnswer success, Error erro
     answerJoined(joined, 0, messageId);
   };
   sendRequest(unsent->conversationType, unsent->targetId, unsent->objectName,
-          MessagingFrame::compact(unsent->content), std::move(answered));
+              MessagingFrame::compact(unsent->content), clientMessageId, std::move(answered));
 }
 
 bool MessagingKit::isSending(qint64 unsentId) const {
@@ -565,18 +580,19 @@ void MessagingKit::answerJoined(const JoinedResends& joined, int code, qint64 me
   }
 }
 
-void MessagingKit::sendRequest(int conversationType, const QString& targetId,
-                           const QString& objectName, const QByteArray& writtenContent,
-                           MessagingConnection::Answer answered) {
+void MessagingKit::sendRequest(int conversationType, const QString& targetId, const QString& objectName,
+                               const QByteArray& writtenContent, const QString& clientMessageId,
+                               MessagingConnection::Answer answered) {
   if (!connection_) {
     later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
     return;
   }
   QByteArray arguments;
-  arguments.reserve(64 + 3 * (targetId.size() + objectName.size()) + writtenContent.size());
+  arguments.reserve(96 + 3 * (targetId.size() + objectName.size()) + writtenContent.size());
   MessagingJsonText::appendMember(arguments, "type", conversationType, true);
   MessagingJsonText::appendMember(arguments, "targetId", targetId);
   MessagingJsonText::appendMember(arguments, "objectName", objectName);
+  MessagingJsonText::appendMember(arguments, "clientMessageId", clientMessageId);
   MessagingJsonText::appendName(arguments, "content");
   arguments += writtenContent;
   connection_->request(QStringLiteral("send"), arguments, std::move(answered));

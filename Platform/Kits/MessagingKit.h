@@ -270,8 +270,13 @@ private:
   // `content` the written JSON alone is the content, and the store keeps it as it is.
   qint64 send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
               SentAnswer success, Error error, const QByteArray& writtenContent = {});
-  // A send that failed: the message is kept with its failed mark in its sender's store, when that is still open.
-  void keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson);
+  // A send that failed: the message is kept with its failed mark in its sender's store, when that is still open,
+  // with the id it went to the hub under.
+  void keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson,
+                  const QString& clientMessageId);
+  // A message's own id for the hub, which a resend presents again: random, so that no other message of the
+  // account, from any device or launch, has it.
+  static QString newClientMessageId();
   // A message on its way to the hub under its negative id: a send's message (not stored yet) or a resend's
   // (stored), and the blocks of the resends asked for meanwhile, which answer with it.
   using JoinedResends = std::vector<std::pair<SentAnswer, Error>>;
@@ -293,7 +298,8 @@ private:
   static void answerJoined(const JoinedResends& joined, int code, qint64 messageId);
   // The hub's "send" with the content as written.
   void sendRequest(int conversationType, const QString& targetId, const QString& objectName,
-                   const QByteArray& writtenContent, std::function<void(int code, const MessagingAnswerData& data)> answered);
+                   const QByteArray& writtenContent, const QString& clientMessageId,
+                   std::function<void(int code, const MessagingAnswerData& data)> answered);
   // Runs the task on a later turn of the main run loop, unless the kit has gone by then.
   void later(std::function<void()> task);
 

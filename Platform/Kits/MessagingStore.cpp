@@ -32,6 +32,8 @@ const char* const kSchema[] = {
     // Failed sends, under the negative ids the store hands out: the next one is found without reading the table.
     "CREATE INDEX IF NOT EXISTS messages_unsent ON messages (id) WHERE id < 0",
     "CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, name TEXT NOT NULL, portrait TEXT NOT NULL)",
+    // The id each failed send went to the hub under, by its negative id.
+    "CREATE TABLE IF NOT EXISTS client_ids (id INTEGER PRIMARY KEY, client TEXT NOT NULL)",
 };
 
 const QString kMessageColumns = QStringLiteral("id, type, target, sender, object, content, sent, direction");
@@ -210,13 +212,32 @@ bool MessagingStore::numberUnsent(qint64 unsentId, qint64 messageId, qint64 sent
   // A hub id stored already (a repeated answer) leaves nothing to number: the failed copy goes.
   if (messageId <= 0 || !knownIds_.insert(messageId)) {
     return writer_->run([unsentId](MessagingStoreWriter& writer) {
+      writer.execute(QStringLiteral("DELETE FROM client_ids WHERE id = ?"), {unsentId});
       return writer.execute(QStringLiteral("DELETE FROM messages WHERE id = ?"), {unsentId});
     });
   }
   return writer_->run([unsentId, messageId, sentTime](MessagingStoreWriter& writer) {
+    writer.execute(QStringLiteral("DELETE FROM client_ids WHERE id = ?"), {unsentId});
     return writer.execute(QStringLiteral("UPDATE messages SET id = ?, sent = ? WHERE id = ?"),
                           {messageId, sentTime, unsentId});
   });
+}
+
+void MessagingStore::keepClientMessageId(qint64 unsentId, const QString& clientMessageId) {
+  if (!writer_ || unsentId >= 0) return;
+  writeMessages();
+  writer_->post([unsentId, clientMessageId](MessagingStoreWriter& writer) {
+    // A negative id handed out again, after the failed messages were cleared, names its new message.
+    return writer.execute(QStringLiteral("INSERT OR REPLACE INTO client_ids (id, client) VALUES (?, ?)"),
+                          {unsentId, clientMessageId});
+  });
+}
+
+QString MessagingStore::clientMessageId(qint64 unsentId) const {
+  if (!db_) return {};
+  settle();
+  KeptRun row(prepared(QStringLiteral("SELECT client FROM client_ids WHERE id = ?")));
+  return row && row->bindAll({unsentId}) && row->step() == SQLITE_ROW ? row->text(0) : QString();
 }
 
 bool MessagingStore::openFile(const QString& path) {

@@ -69,6 +69,10 @@ public:
   qint64 takeUnsentId();
   // The failed send went through: it takes the hub's id and time. False when that could not be written.
   bool numberUnsent(qint64 unsentId, qint64 messageId, qint64 sentTime);
+  // The id a failed send went to the hub under, kept with it so that sending it again names the same message;
+  // empty for one kept without it.
+  void keepClientMessageId(qint64 unsentId, const QString& clientMessageId);
+  QString clientMessageId(qint64 unsentId) const;
   int unreadCount(const QList<int>& types) const;
   int unreadCount(int type, const QString& targetId) const;
   bool clearUnread(int type, const QString& targetId);
