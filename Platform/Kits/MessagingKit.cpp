@@ -28,6 +28,7 @@ constexpr int kThumbnailSide = 240;
 constexpr int kOriginalSide = 1280;
 constexpr qsizetype kMaxPictureBytes = 2 * 1024 * 1024;
 constexpr int kAlertLength = 40;
+constexpr int kDiscussionConversation = 2;
 constexpr int kGroupConversation = 3;
 
 const QList<int> kAllTypes = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -367,14 +368,11 @@ bool MessagingKit::clearMessagesUnreadStatus(int conversationType, const QString
 
 std::optional<MessagingConversation> MessagingKit::getConversation(int conversationType,
                                                                    const QString& targetId) const {
-  const auto conversation = store_.conversation(conversationType, targetId);
-  return conversation ? std::optional(titled(*conversation)) : std::nullopt;
+  return store_.conversation(conversationType, targetId);
 }
 
 QList<MessagingConversation> MessagingKit::getConversationList(const QList<int>& conversationTypes) const {
-  QList<MessagingConversation> conversations = store_.conversations(conversationTypes);
-  for (MessagingConversation& conversation : conversations) conversation = titled(std::move(conversation));
-  return conversations;
+  return store_.conversations(conversationTypes);
 }
 
 QList<MessagingMessage> MessagingKit::getLatestMessages(int conversationType, const QString& targetId,
@@ -631,12 +629,25 @@ void MessagingKit::discussionCall(const QString& op, const QJsonObject& argument
   const bool changes = op != u"discussion.get";
   call(
       op, arguments,
-      [changes, success = std::move(success)](const MessagingAnswerData& data) {
-        if (changes)
-          NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, nullptr);
-        if (success) success(MessagingDiscussion::fromJson(data.object()));
+      [weak = weakFactory_.weakPtr(), owner = userId_, changes,
+       success = std::move(success)](const MessagingAnswerData& data) {
+        const MessagingDiscussion discussion = MessagingDiscussion::fromJson(data.object());
+        if (auto* self = weak.get(); self && self->userId_ == owner) self->keepDiscussion(discussion, changes);
+        if (success) success(discussion);
       },
       std::move(error));
+}
+
+void MessagingKit::keepDiscussion(const MessagingDiscussion& discussion, bool changed) {
+  const QString name = OutsideText::title(discussion.discussionName);
+  const bool named = !discussion.discussionId.isEmpty() && !name.isEmpty();
+  const auto kept = named ? store_.conversation(kDiscussionConversation, discussion.discussionId) : std::nullopt;
+  const bool renamed = named && (!kept || kept->conversationTitle != name);
+  if (renamed) store_.saveTitle(kDiscussionConversation, discussion.discussionId, name);
+  if (!changed && !renamed) return;
+  QVariantMap userInfo;
+  if (named) userInfo = {{QStringLiteral("discussionId"), discussion.discussionId}, {QStringLiteral("name"), name}};
+  NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this, userInfo);
 }
 
 void MessagingKit::createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success,
@@ -739,16 +750,11 @@ void MessagingKit::getGroup(const QString& groupId, std::function<void(const Mes
         const QJsonObject answer = data.object();
         const MessagingGroupInfo group{answer.value(u"groupId").toString(),
                                        OutsideText::title(answer.value(u"groupName").toString()), {}};
-        if (auto* self = weak.get(); self && !group.groupId.isEmpty()) self->groupNames_.insert(group.groupId, group.groupName);
+        if (auto* self = weak.get(); self && !group.groupId.isEmpty() && !group.groupName.isEmpty())
+          self->store_.saveTitle(kGroupConversation, group.groupId, group.groupName);
         if (success) success(group);
       },
       std::move(error));
-}
-
-MessagingConversation MessagingKit::titled(MessagingConversation conversation) const {
-  if (conversation.conversationType == kGroupConversation)
-    conversation.conversationTitle = groupNames_.value(conversation.targetId);
-  return conversation;
 }
 
 void MessagingKit::joinGroup(const QString& groupId, const QString& groupName, Done success, Error error) {

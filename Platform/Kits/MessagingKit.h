@@ -65,7 +65,8 @@ public:
   // Posted for every received message; userInfo "message" (the MessagingMessage itself, read with
   // dispatchedMessage) and "left".
   static inline const QString dispatchMessageNotification = QStringLiteral("MessagingKitDispatchMessageNotification");
-  // Posted when a discussion the user is in changed (created, members, name, invitation).
+  // Posted when a discussion the user is in changed (created, members, name, invitation); userInfo "discussionId"
+  // and "name" when the hub's answer names it.
   static inline const QString discussionListReloadNotification =
       QStringLiteral("MessagingKitDiscussionListReloadNotification");
   // Posted when a user the kit had a record of changed their name or portrait (the hub told it) and the provider
@@ -191,7 +192,7 @@ public:
   void setConversationNotificationStatus(int conversationType, const QString& targetId, bool isBlocked,
                                          StatusAnswer success, Error error);
 
-  // Discussions.
+  // Discussions. The name each answer gives is kept as its conversation's title, shown while the hub cannot be asked.
   void createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success, Error error);
   void getDiscussion(const QString& discussionId, DiscussionAnswer success, Error error);
   void addMemberToDiscussion(const QString& discussionId, const QStringList& userIdList, DiscussionAnswer success,
@@ -209,7 +210,8 @@ public:
 
   // Groups: the hub refuses a group the user is not in.
   void syncGroups(const QList<MessagingGroupInfo>& groups, Done success, Error error);
-  // The hub's record of a group the user is in; its name then titles the group's conversation record.
+  // The hub's record of a group the user is in; its name then titles the group's conversation record, also at later
+  // launches.
   void getGroup(const QString& groupId, std::function<void(const MessagingGroupInfo& group)> success, Error error);
   void joinGroup(const QString& groupId, const QString& groupName, Done success, Error error);
   void quitGroup(const QString& groupId, Done success, Error error);
@@ -264,8 +266,9 @@ private:
   qint64 presentLocalNotification(const MessagingMessage& message, qint64 replaces);
   void call(const QString& op, const QJsonObject& arguments, Reply success, Error error);
   void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error);
-  // The record with the group's name the hub gave, when it is a group's.
-  MessagingConversation titled(MessagingConversation conversation) const;
+  // A discussion's name as the hub answered it is kept for its conversation's record; a change is posted, with the
+  // discussion's id and name, and so is every answer of an operation that changes it (`changed`).
+  void keepDiscussion(const MessagingDiscussion& discussion, bool changed);
   // `writtenContent` is the content's JSON when the caller wrote it; otherwise it is written here. With an empty
   // `content` the written JSON alone is the content, and the store keeps it as it is.
   qint64 send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
@@ -334,8 +337,6 @@ private:
   // (MessagingStore::takeUnsentId) is its store's, and another user's store may give the same one.
   std::deque<Sending> sending_;
   quint64 sendSerial_ = 0;
-  // Group id -> the name the hub holds.
-  QHash<QString, QString> groupNames_;
   QSizeF portraitSize_{46, 46};
   int conversationAvatarStyle_ = 0;
   int messageAvatarStyle_ = 0;

@@ -34,6 +34,9 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, name TEXT NOT NULL, portrait TEXT NOT NULL)",
     // The id each failed send went to the hub under, by its negative id.
     "CREATE TABLE IF NOT EXISTS client_ids (id INTEGER PRIMARY KEY, client TEXT NOT NULL)",
+    // The last name given for a discussion or a group, shown while the hub cannot be asked.
+    "CREATE TABLE IF NOT EXISTS titles (type INTEGER NOT NULL, target TEXT NOT NULL, title TEXT NOT NULL, PRIMARY "
+    "KEY (type, target))",
 };
 
 const QString kMessageColumns = QStringLiteral("id, type, target, sender, object, content, sent, direction");
@@ -340,11 +343,13 @@ bool MessagingStore::add(const MessagingMessage& message, bool read, const QByte
 std::optional<MessagingConversation> MessagingStore::conversation(int type, const QString& targetId) const {
   if (!db_) return std::nullopt;
   settle();
-  KeptRun row(
-      prepared(QStringLiteral("SELECT pinned, unread, draft FROM conversations WHERE type = ? AND target = ?")));
+  KeptRun row(prepared(QStringLiteral(
+      "SELECT c.pinned, c.unread, c.draft, COALESCE(t.title, '') FROM conversations c LEFT JOIN titles t ON t.type = "
+      "c.type AND t.target = c.target WHERE c.type = ? AND c.target = ?")));
   if (!row || !row->bindAll({type, targetId}) || row->step() != SQLITE_ROW) return std::nullopt;
   MessagingConversation conversation{type,         targetId, row->integer(0) != 0, int(row->integer(1)),
                                      row->text(2), {},       0,                    {}};
+  conversation.conversationTitle = row->text(3);
   if (const auto last = lastMessage(type, targetId)) {
     conversation.lastestMessage = *last;
     conversation.sentTime = last->sentTime;
@@ -483,6 +488,15 @@ bool MessagingStore::isBlocked(int type, const QString& targetId) const {
   settle();
   KeptRun row(prepared(QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?")));
   return row && row->bindAll({type, targetId}) && row->step() == SQLITE_ROW && row->integer(0) != 0;
+}
+
+void MessagingStore::saveTitle(int type, const QString& targetId, const QString& title) {
+  if (!writer_) return;
+  writeMessages();
+  writer_->post([type, targetId, title](MessagingStoreWriter& writer) {
+    return writer.execute(QStringLiteral("INSERT OR REPLACE INTO titles (type, target, title) VALUES (?, ?, ?)"),
+                          {type, targetId, title});
+  });
 }
 
 void MessagingStore::saveUser(const MessagingUserInfo& user) {
