@@ -627,12 +627,17 @@ void MessagingKit::setConversationNotificationStatus(int conversationType, const
 void MessagingKit::discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success,
                                   Error error) {
   const bool changes = op != u"discussion.get";
+  // The discussion asked to quit, whatever the answer names.
+  const QString quit = op == u"discussion.quit" ? arguments.value(u"discussionId").toString() : QString();
   call(
       op, arguments,
-      [weak = weakFactory_.weakPtr(), owner = userId_, changes,
+      [weak = weakFactory_.weakPtr(), owner = userId_, changes, quit,
        success = std::move(success)](const MessagingAnswerData& data) {
         const MessagingDiscussion discussion = MessagingDiscussion::fromJson(data.object());
-        if (auto* self = weak.get(); self && self->userId_ == owner) self->keepDiscussion(discussion, changes);
+        if (auto* self = weak.get(); self && self->userId_ == owner) {
+          if (!quit.isEmpty()) self->leaveDiscussion(quit);
+          else self->keepDiscussion(discussion, changes);
+        }
         if (success) success(discussion);
       },
       std::move(error));
@@ -648,6 +653,30 @@ void MessagingKit::keepDiscussion(const MessagingDiscussion& discussion, bool ch
   QVariantMap userInfo;
   if (named) userInfo = {{QStringLiteral("discussionId"), discussion.discussionId}, {QStringLiteral("name"), name}};
   NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this, userInfo);
+}
+
+void MessagingKit::leaveDiscussion(const QString& discussionId) {
+  // The hub takes none of its messages any more: it leaves the list, here and at the next launch.
+  store_.remove(kDiscussionConversation, discussionId);
+  store_.clearMessages(kDiscussionConversation, discussionId);
+  NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this);
+}
+
+void MessagingKit::askForChangedDiscussion(const QString& discussionId) {
+  // A notice is any member's message: the name comes from the hub's own record. One question at a time for each.
+  if (askedDiscussions_.contains(discussionId)) {
+    discussionsAskedAgain_.insert(discussionId);
+    return;
+  }
+  askedDiscussions_.insert(discussionId);
+  const auto answered = [weak = weakFactory_.weakPtr(), discussionId] {
+    auto* self = weak.get();
+    if (!self) return;
+    self->askedDiscussions_.remove(discussionId);
+    if (self->discussionsAskedAgain_.remove(discussionId)) self->askForChangedDiscussion(discussionId);
+  };
+  getDiscussion(discussionId, [answered](const MessagingDiscussion&) { answered(); },
+                [answered](int) { answered(); });
 }
 
 void MessagingKit::createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success,
@@ -815,8 +844,10 @@ void MessagingKit::receive(MessagingMessage message, int left, const QByteArray&
   userInfo.emplace_hint(userInfo.end(), QStringLiteral("message"), QVariant::fromValue(message));
   NotificationCenter::defaultCenter().postNotificationName(dispatchMessageNotification, this,
                                                            QVariantMap(std::move(userInfo)));
-  if (message.kind() == MessagingMessageKind::DiscussionNotice)
+  if (message.kind() == MessagingMessageKind::DiscussionNotice) {
     NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this);
+    if (message.conversationType == kDiscussionConversation) askForChangedDiscussion(message.targetId);
+  }
   if (message.messageDirection == MessagingMessageDirection::Receive && presentsNotifications_ &&
       UIApplication::sharedApplication().applicationState() != UIApplicationState::Active)
     notifications_.add(message);
@@ -847,6 +878,8 @@ void MessagingKit::reset(TestResetKey) {
   currentUsers_.clear();
   changedUsers_.clear();
   sending_.clear();  // their answers went with the connection
+  askedDiscussions_.clear();
+  discussionsAskedAgain_.clear();
   appKey_.clear();
   launchOptions_.clear();
   localNotifications_.clear();

@@ -65,8 +65,8 @@ public:
   // Posted for every received message; userInfo "message" (the MessagingMessage itself, read with
   // dispatchedMessage) and "left".
   static inline const QString dispatchMessageNotification = QStringLiteral("MessagingKitDispatchMessageNotification");
-  // Posted when a discussion the user is in changed (created, members, name, invitation); userInfo "discussionId"
-  // and "name" when the hub's answer names it.
+  // Posted when a discussion the user is in changed (created, members, name, invitation) or was quit; userInfo
+  // "discussionId" and "name" once the hub's record of it says its name (a rename reaches the running screens).
   static inline const QString discussionListReloadNotification =
       QStringLiteral("MessagingKitDiscussionListReloadNotification");
   // Posted when a user the kit had a record of changed their name or portrait (the hub told it) and the provider
@@ -192,7 +192,8 @@ public:
   void setConversationNotificationStatus(int conversationType, const QString& targetId, bool isBlocked,
                                          StatusAnswer success, Error error);
 
-  // Discussions. The name each answer gives is kept as its conversation's title, shown while the hub cannot be asked.
+  // Discussions. The name each answer gives is kept as its conversation's title, shown while the hub cannot be asked;
+  // a quit discussion's conversation and messages go.
   void createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success, Error error);
   void getDiscussion(const QString& discussionId, DiscussionAnswer success, Error error);
   void addMemberToDiscussion(const QString& discussionId, const QStringList& userIdList, DiscussionAnswer success,
@@ -269,6 +270,10 @@ private:
   // A discussion's name as the hub answered it is kept for its conversation's record; a change is posted, with the
   // discussion's id and name, and so is every answer of an operation that changes it (`changed`).
   void keepDiscussion(const MessagingDiscussion& discussion, bool changed);
+  // The user quit the discussion: its conversation and messages go.
+  void leaveDiscussion(const QString& discussionId);
+  // A member's notice of a change: the hub's record of the discussion is asked for, once at a time.
+  void askForChangedDiscussion(const QString& discussionId);
   // `writtenContent` is the content's JSON when the caller wrote it; otherwise it is written here. With an empty
   // `content` the written JSON alone is the content, and the store keeps it as it is.
   qint64 send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
@@ -337,6 +342,9 @@ private:
   // (MessagingStore::takeUnsentId) is its store's, and another user's store may give the same one.
   std::deque<Sending> sending_;
   quint64 sendSerial_ = 0;
+  // Discussions asked for after a notice, and those noticed again while the question was out.
+  QSet<QString> askedDiscussions_;
+  QSet<QString> discussionsAskedAgain_;
   QSizeF portraitSize_{46, 46};
   int conversationAvatarStyle_ = 0;
   int messageAvatarStyle_ = 0;

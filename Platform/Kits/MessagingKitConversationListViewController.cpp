@@ -93,8 +93,8 @@ void MessagingKitConversationListViewController::viewDidLoad() {
                                                      if (auto list = weak.lock()) list->didReceiveMessageNotification(notification);
                                                    });
   discussionSubscription_ = center.addObserverForName(MessagingKit::discussionListReloadNotification, nullptr,
-                                                      [weak](const Notification&) {
-                                                        if (auto list = weak.lock()) list->setNeedsRefresh();
+                                                      [weak](const Notification& notification) {
+                                                        if (auto list = weak.lock()) list->discussionChanged(notification);
                                                       });
   userSubscription_ = center.addObserverForName(
       MessagingKit::userInfoChangedNotification, nullptr, [weak](const Notification& notification) {
@@ -129,6 +129,19 @@ void MessagingKitConversationListViewController::userChanged(const QString& user
   for (auto& row : models_)
     if ((row.conversationType == 1 || row.conversationType == 6) && row.targetId == userId)
       row.conversationTitle = titleFor(row);
+  reloadAtNextFrame();
+}
+
+void MessagingKitConversationListViewController::discussionChanged(const Notification& notification) {
+  setNeedsRefresh();
+  const QString discussionId = notification.userInfo.value(QStringLiteral("discussionId")).toString();
+  const QString name = notification.userInfo.value(QStringLiteral("name")).toString();
+  if (discussionId.isEmpty() || name.isEmpty()) return;
+  const QString key = nameKey(2, discussionId);
+  names_.insert(key, name);
+  kept_.remove(key);
+  for (auto& row : models_)
+    if (row.conversationType == 2 && row.targetId == discussionId) row.conversationTitle = name;
   reloadAtNextFrame();
 }
 

@@ -6,8 +6,8 @@
 // for a request stored before the list opened; a request from no user id has no row. Rows show the portrait, the
 // title (a discussion's or group's name, the last the kit kept until the hub answers, or the user's from the
 // provider), the last message, its time and the unread badge. The list refreshes on every appearance and follows
-// arriving messages; names that answer and users' new names reach the table once a frame however many
-// come. Titles that could not be asked for (the kit not connected, no provider yet) or whose question
+// arriving messages; names that answer, users' new names and discussions' new names reach the table once a frame
+// however many come. Titles that could not be asked for (the kit not connected, no provider yet) or whose question
 // failed, and kept ones, are asked again each time the kit connects. Rows stay where they are while a finger is on
 // the list, so that a tap opens the row it came down on; arrivals meanwhile move them once it lifts.
 //
@@ -114,6 +114,8 @@ private:
   void requestTitle(const MessagingKitConversationModel& model);
   // A user's new name and portrait, from the kit's cache, on the rows of the user's conversations.
   void userChanged(const QString& userId);
+  // A discussion changed: the rows are read again at the next appearance, and a new name shows at once.
+  void discussionChanged(const Notification& notification);
   QString portraitFor(const MessagingKitConversationModel& model) const;
   std::optional<size_t> indexOf(const MessagingKitConversationModel& model) const;
 
