@@ -625,8 +625,7 @@ void MessagingKit::setConversationNotificationStatus(int conversationType, const
 }
 
 void MessagingKit::discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success,
-                                  Error error) {
-  const bool changes = op != u"discussion.get";
+                                  Error error, bool changes) {
   // The discussion asked to quit, whatever the answer names.
   const QString quit = op == u"discussion.quit" ? arguments.value(u"discussionId").toString() : QString();
   call(
@@ -649,7 +648,8 @@ void MessagingKit::keepDiscussion(const MessagingDiscussion& discussion, bool ch
   const auto kept = named ? store_.conversation(kDiscussionConversation, discussion.discussionId) : std::nullopt;
   const bool renamed = named && (!kept || kept->conversationTitle != name);
   if (renamed) store_.saveTitle(kDiscussionConversation, discussion.discussionId, name);
-  if (!changed && !renamed) return;
+  // A screen's own reading changes no title another screen was opened with.
+  if (!changed) return;
   QVariantMap userInfo;
   if (named) userInfo = {{QStringLiteral("discussionId"), discussion.discussionId}, {QStringLiteral("name"), name}};
   NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this, userInfo);
@@ -675,8 +675,10 @@ void MessagingKit::askForChangedDiscussion(const QString& discussionId) {
     self->askedDiscussions_.remove(discussionId);
     if (self->discussionsAskedAgain_.remove(discussionId)) self->askForChangedDiscussion(discussionId);
   };
-  getDiscussion(discussionId, [answered](const MessagingDiscussion&) { answered(); },
-                [answered](int) { answered(); });
+  // Told as a change: the running screens take the new name.
+  discussionCall(
+      QStringLiteral("discussion.get"), {{QStringLiteral("discussionId"), discussionId}},
+      [answered](const MessagingDiscussion&) { answered(); }, [answered](int) { answered(); });
 }
 
 void MessagingKit::createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success,
@@ -689,7 +691,7 @@ void MessagingKit::createDiscussion(const QString& name, const QStringList& user
 
 void MessagingKit::getDiscussion(const QString& discussionId, DiscussionAnswer success, Error error) {
   discussionCall(QStringLiteral("discussion.get"), {{QStringLiteral("discussionId"), discussionId}}, std::move(success),
-                 std::move(error));
+                 std::move(error), false);
 }
 
 void MessagingKit::addMemberToDiscussion(const QString& discussionId, const QStringList& userIdList,

@@ -266,9 +266,12 @@ private:
   // conversation blocked.
   qint64 presentLocalNotification(const MessagingMessage& message, qint64 replaces);
   void call(const QString& op, const QJsonObject& arguments, Reply success, Error error);
-  void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error);
-  // A discussion's name as the hub answered it is kept for its conversation's record; a change is posted, with the
-  // discussion's id and name, and so is every answer of an operation that changes it (`changed`).
+  // `changes`: the answer is told as a change (a new name reaches the running screens); a plain reading only keeps
+  // the name for the conversation's record.
+  void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error,
+                      bool changes = true);
+  // A discussion's name as the hub answered it is kept for its conversation's record; the answer of a change
+  // (`changed`) is posted, with the discussion's id and name.
   void keepDiscussion(const MessagingDiscussion& discussion, bool changed);
   // The user quit the discussion: its conversation and messages go.
   void leaveDiscussion(const QString& discussionId);
