@@ -132,6 +132,7 @@ MessagingHub::MessagingHub(std::shared_ptr<AccountStore> accounts)
     : accounts_(std::move(accounts)),
       directory_(accounts_->budget()),
       held_(accounts_->budget()),
+      sent_(accounts_->budget()),
       clock_([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }) {
   seed();
 }
@@ -369,6 +370,7 @@ void MessagingHub::reset() {
   aliasChannels_.clear();
   releasePushes();
   held_.clear();
+  sent_.clear();
   directory_.releaseAll();
   seed();
 }
@@ -737,6 +739,7 @@ MessagingSendRequest MessagingHub::sendRequestFrom(const QJsonObject& frame) {
   message.targetId = text(frame, u"targetId");
   message.objectName = frame.value(u"objectName").toString();
   message.contentObject = frame.value(u"content").toObject();
+  request.clientMessageId = frame.value(u"clientMessageId").toString();
   message.content = MessagingJsonText::compact(message.contentObject);
   request.textLength = message.contentObject.value(u"text").toString().size();
   for (QStringView key : {u"thumbnail", u"original"})
@@ -747,6 +750,7 @@ MessagingSendRequest MessagingHub::sendRequestFrom(const QJsonObject& frame) {
 bool MessagingHub::acceptable(const MessagingSendRequest& request) {
   const MessagingRelayedMessage& message = request.message;
   if (message.targetId.isEmpty() || message.objectName.isEmpty() || message.objectName.size() > 64) return false;
+  if (request.clientMessageId.size() > MessagingSentMessages::kMaxIdLength) return false;
   if (message.type != 1 && message.type != 2 && message.type != 3) return false;
   return request.textLength <= kMaxTextLength && request.pictureLength <= kMaxPictureBytes * 4 / 3 + 4;
 }
@@ -757,6 +761,10 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
   message.senderUserId = peer.userId;
   const int type = message.type;
   const QString target = message.targetId;
+  const QString& sentAs = request.clientMessageId;
+  // Sent again (its answer lost or late): answered as the first was, and relayed to nobody a second time.
+  if (const auto first = sentAs.isEmpty() ? std::nullopt : sent_.find(peer.userId, sentAs, type, target))
+    return sentAnswer(first->messageId, first->sentTime);
   QStringList recipients;
   if (type == 1) {
     if (!isUser(target)) return {kInvalidRequest, {}};
@@ -785,12 +793,17 @@ MessagingHub::Reply MessagingHub::send(Peer& peer, MessagingSendRequest request)
   }
   // A private message that can be neither delivered nor held is not reported as sent.
   if (type == 1 && !reached) return {kReceiverFull, {}};
+  if (!sentAs.isEmpty()) sent_.remember(peer.userId, sentAs, type, target, {message.messageId, message.sentTime});
+  return sentAnswer(message.messageId, message.sentTime);
+}
+
+MessagingHub::Reply MessagingHub::sentAnswer(qint64 messageId, qint64 sentTime) {
   // Every text pays this answer: written directly.
   QByteArray written;
   written.reserve(64);
   written += '{';
-  MessagingJsonText::appendMember(written, "messageId", message.messageId, true);
-  MessagingJsonText::appendMember(written, "sentTime", message.sentTime);
+  MessagingJsonText::appendMember(written, "messageId", messageId, true);
+  MessagingJsonText::appendMember(written, "sentTime", sentTime);
   written += '}';
   return {kOk, {}, written};
 }

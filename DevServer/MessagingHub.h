@@ -17,6 +17,7 @@
 #include "MessagingRelayedMessage.h"
 #include "MessagingRequestReader.h"
 #include "MessagingSendRequest.h"
+#include "MessagingSentMessages.h"
 #include "RoomBySender.h"
 #include "UserStoreBudget.h"
 
@@ -223,6 +224,7 @@ private:
   void afterAuthentication(QWebSocket* socket);
   Reply perform(Peer& peer, const QString& op, const QJsonObject& frame, const MessagingSendRequest* read);
   Reply send(Peer& peer, MessagingSendRequest request);
+  static Reply sentAnswer(qint64 messageId, qint64 sentTime);
   Reply discussionOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply accountOp(Peer& peer, const QString& op, const QJsonObject& frame);
   Reply pushOp(Peer& peer, const QString& op, const QJsonObject& frame);
@@ -263,6 +265,7 @@ private:
   mutable std::recursive_mutex mutex_;
   MessagingDirectory directory_;
   HeldMessages held_;
+  MessagingSentMessages sent_;
   ContactsOf contactsOf_;
   Peers peers_;
   qint64 unfinishedBytes_ = 0;  // what every peer holds of messages not yet whole

@@ -73,6 +73,7 @@ bool RequestScanner::request(Request& read) {
     if (key == "targetId") return plainString(send.message.targetId, &target_);
     if (key == "objectName") return plainString(send.message.objectName, &objectName_);
     if (key == "content") return at('{') ? content(send) : other();
+    if (key == "clientMessageId") return plainString(send.clientMessageId, nullptr);
     return skipValue(kElementDepth);
   });
   if (!members) return false;

@@ -1,7 +1,8 @@
 // The hub's direct reader of request frames: whenever it takes a text, Qt's parser must read the same frame (one
 // object, or an array of 1 to kMaxFrameElements objects), each element left to that parser must be the element
 // Qt read in the whole frame, and each send read directly must have the arguments the hub reads from Qt's object
-// of it, its content's text reading as that object's content, inside the relayed message's event too.
+// of it (the sender's own id for the message among them), its content's text reading as that object's content,
+// inside the relayed message's event too.
 #include "MessagingHub.h"
 #include "MessagingRequestReader.h"
 
@@ -22,6 +23,7 @@ bool sameSend(const MessagingSendRequest& direct, const QJsonObject& element) {
   const MessagingRelayedMessage& b = qt.message;
   if (a.type != b.type || a.targetId != b.targetId || a.objectName != b.objectName ||
       direct.textLength != qt.textLength || direct.pictureLength != qt.pictureLength ||
+      direct.clientMessageId != qt.clientMessageId ||
       MessagingHub::acceptable(direct) != MessagingHub::acceptable(qt))
     return false;
   if (a.toJson() != b.toJson()) return false;

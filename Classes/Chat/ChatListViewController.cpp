@@ -255,18 +255,26 @@ void ChatListViewController::onSelectedTableRow(MessagingKitConversationModelKin
 bool ChatListViewController::openRequestersChat(const MessagingKitConversationModel& model) {
   const QString requesterId = requesterIdOf(model.lastestMessage);
   if (model.lastestMessage.kind() != MessagingMessageKind::ContactNotification || requesterId.isEmpty()) return false;
-  QString name = model.conversationTitle;
-  if (const auto* user = std::any_cast<ZelUserInfo>(&model.extend); user && !user->name.isEmpty()) {
-    name = user->name;
-  } else if (const QString stored = storedRequester(requesterId).value(QStringLiteral("username")).toString();
-             !stored.isEmpty()) {
-    name = stored;
+  const QString name = requesterName(model, requesterId);
+  // Nobody to title it with (the row's own title is the system conversation's): nothing opens until a name comes.
+  if (name.isEmpty()) {
+    lookUpRequester(model.conversationType, model.targetId, requesterId);
+    return false;
   }
   // A system conversation takes no messages: the requester is answered in a private chat, and the request counts
   // as read, as it did when its own conversation opened.
   MessagingKit::sharedKit().clearMessagesUnreadStatus(model.conversationType, model.targetId);
   VLRoutes::push(*this, VLChatRoute{kRequesterChatType, requesterId, name, name});
   return true;
+}
+
+QString ChatListViewController::requesterName(const MessagingKitConversationModel& model, const QString& requesterId) {
+  if (const auto* user = std::any_cast<ZelUserInfo>(&model.extend); user && !user->name.isEmpty()) return user->name;
+  if (const QString stored = storedRequester(requesterId).value(QStringLiteral("username")).toString();
+      !stored.isEmpty())
+    return stored;
+  const auto kept = MessagingKit::sharedKit().getUserInfoCache(requesterId);
+  return kept ? kept->name : QString();
 }
 
 // Row actions

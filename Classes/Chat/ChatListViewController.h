@@ -71,8 +71,11 @@ private:
   // The requesters whose look-ups failed are looked up again as their rows show.
   void lookUpUnnamedRequestersAgain();
   std::optional<std::size_t> rowOfRequest(int conversationType, const QString& targetId) const;
-  // A friend request's row opens a private chat with its requester; false for any other row.
+  // A friend request's row opens a private chat with its requester, titled with the requester's name; false for
+  // any other row, and while no name is known (the look-up is asked again).
   bool openRequestersChat(const MessagingKitConversationModel& model);
+  // The name the row shows, else the one kept at an earlier look-up or by the kit; empty when none is known.
+  static QString requesterName(const MessagingKitConversationModel& model, const QString& requesterId);
   void pin(const MessagingKitConversationModel& model);
   void remove(const MessagingKitConversationModel& model);
   void makeDiscussion(ZelSelectPersonViewController& picker, const QList<MessagingUserInfo>& friends);

@@ -15,7 +15,10 @@ ZelContactsSession& ZelContactsSession::shared() {
 
 void ZelContactsSession::messagingConnected(const QString& userId, const QString& token) {
   if (userId.isEmpty() || userId == user_) return;
-  if (!user_.isEmpty()) DmHttpTool::removeCookie(user_);
+  if (!user_.isEmpty()) {
+    DmHttpTool::removeCookie(user_);
+    end();
+  }
   user_ = userId;
   signedIn_.clear();
   DmHttpTool::loginWithEmail(
@@ -27,7 +30,7 @@ void ZelContactsSession::messagingConnected(const QString& userId, const QString
         }
         if (user_ != userId) return;
         signedIn_ = userId;
-        for (const auto& task : std::exchange(afterSignIn_, {})) task();
+        for (const auto& waiting : std::exchange(afterSignIn_, {})) waiting.task();
         NotificationCenter::defaultCenter().postNotificationName(signedInNotification, nullptr);
       },
       [](const NSError& error) {
@@ -40,14 +43,22 @@ void ZelContactsSession::messagingLoggedOut(const QString& userId) {
   if (!userId.isEmpty() && userId != user_) DmHttpTool::removeCookie(userId);
   user_.clear();
   signedIn_.clear();
+  end();
 }
 
-void ZelContactsSession::whenSignedIn(std::function<void()> task) {
-  if (signedIn_.isEmpty()) afterSignIn_.push_back(std::move(task));
+void ZelContactsSession::whenSignedIn(std::function<void()> task, std::function<void()> dropped) {
+  if (signedIn_.isEmpty()) afterSignIn_.push_back({std::move(task), std::move(dropped)});
   else task();
 }
 
+void ZelContactsSession::end() {
+  ++serial_;
+  for (const auto& waiting : std::exchange(afterSignIn_, {}))
+    if (waiting.dropped) waiting.dropped();
+}
+
 void ZelContactsSession::reset(TestResetKey) {
+  ++serial_;
   user_.clear();
   signedIn_.clear();
   afterSignIn_.clear();

@@ -13,6 +13,7 @@
 #include "ZelUpdateNameViewController.h"
 
 #include "Foundation/JSON.h"
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/MessagingKit.h"
@@ -47,6 +48,19 @@ void ZelDiscussGroupSettingViewController::viewDidLoad() {
   members_.clear();
   loadMembers();
   installQuitFooter();
+  renames_ = NotificationCenter::defaultCenter().addObserverForName(
+      MessagingKit::discussionListReloadNotification, nullptr, [weak = weakSelf(this)](const Notification& notification) {
+        if (auto self = weak.lock()) self->discussionChanged(notification);
+      });
+}
+
+void ZelDiscussGroupSettingViewController::discussionChanged(const Notification& notification) {
+  const QString name = notification.userInfo.value(QStringLiteral("name")).toString();
+  if (conversationType() != kDiscussionConversationType || name.isEmpty() ||
+      notification.userInfo.value(QStringLiteral("discussionId")).toString() != targetId())
+    return;
+  conversationTitle_ = discussTitle_ = name;
+  if (nameCell_) nameCell_->lblDiscussName()->setText(name);
 }
 
 void ZelDiscussGroupSettingViewController::loadMembers() {

@@ -10,7 +10,7 @@
 //
 // The opener sets `conversationType`, `targetId` and, for a discussion, `conversationTitle` and
 // `setDiscussTitleCompletion`, which hears the shown name when the screen disappears.
-// The kit's answers may come late: an owner answer after the table was built reloads it; a refused removal puts
+// A rename by another member shows in the name row at once. The kit's answers may come late: an owner answer after the table was built reloads it; a refused removal puts
 // the member back; a refused invitation change puts the switch back to the kit's state.
 
 #include "ZelSettingBaseViewController.h"
@@ -24,6 +24,7 @@
 
 class ZelDiscussSettingCell;
 class ZelDiscussSettingSwitchCell;
+struct Notification;
 
 class ZelDiscussGroupSettingViewController : public ZelSettingBaseViewController,
                                              public UIImagePickerControllerDelegate {
@@ -86,6 +87,8 @@ protected:
 
 private:
   void discussionAnswered(const MessagingDiscussion& discussion);
+  // Another member renamed the discussion: the name row and the name handed back show it.
+  void discussionChanged(const Notification& notification);
   void fetchMemberCard(const QString& userId, std::function<void(const MessagingUserInfo& user)> arrived);
   void memberArrived(const MessagingUserInfo& user);
   void showArrivedMembers();
@@ -115,4 +118,5 @@ private:
   std::shared_ptr<ZelDiscussSettingCell> nameCell_;
   std::shared_ptr<ZelDiscussSettingSwitchCell> inviteCell_;
   std::shared_ptr<UIActionSheet> quitActionSheet_;
+  Subscription renames_;
 };

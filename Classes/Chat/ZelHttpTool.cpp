@@ -106,8 +106,13 @@ void ZelHttpTool::lookUpProfile(const QString& userId, UserAnswer completion, bo
     awaiting->append(std::move(completion));
     return;
   }
-  profileLookups_.lookUp(userId, [this, userId, completion, mayAwaitSignIn](const std::optional<QJsonValue>& reply) {
-    if (mayAwaitSignIn && reply && ZelReplyReader::isNotSignedIn(*reply)) return askAfterSignIn(userId, completion);
+  const quint64 session = ZelContactsSession::shared().serial();
+  profileLookups_.lookUp(userId, [this, userId, completion, mayAwaitSignIn, session](const std::optional<QJsonValue>& reply) {
+    if (mayAwaitSignIn && reply && ZelReplyReader::isNotSignedIn(*reply)) {
+      // Refused after its session ended: the next one is another user's.
+      if (session == ZelContactsSession::shared().serial()) askAfterSignIn(userId, completion);
+      return;
+    }
     answerProfile(userId, reply, completion);
   });
 }
@@ -116,7 +121,8 @@ void ZelHttpTool::lookUpProfile(const QString& userId, UserAnswer completion, bo
 void ZelHttpTool::askAfterSignIn(const QString& userId, UserAnswer completion) {
   const bool added = !awaitingSignIn_.contains(userId);
   awaitingSignIn_[userId].append(std::move(completion));
-  if (added) ZelContactsSession::shared().whenSignedIn([this] { askAwaitingAgain(); });
+  // A logout or another user's sign-in drops them: asked under the next session, they would fill its cache.
+  if (added) ZelContactsSession::shared().whenSignedIn([this] { askAwaitingAgain(); }, [this] { awaitingSignIn_.clear(); });
 }
 
 void ZelHttpTool::askAwaitingAgain() {

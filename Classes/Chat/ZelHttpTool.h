@@ -45,7 +45,8 @@ public:
   // refuses for want of a session (a cookie of an earlier launch, or none yet) is asked once more as soon as the
   // session is signed in: at once when the sign-in was accepted while the refused request was out, else at the next
   // sign-in, answering nothing meanwhile (a look-up of the same user joins it). Refused again, it answers the
-  // fallback, as any other failure does.
+  // fallback, as any other failure does. A session that ends first (a logout, another user) takes it along: it
+  // answers nothing, and is never asked under the next session.
   void getUserInfoByUserID(const QString& userId, UserAnswer completion);
   // The content server's record of a user ("code", "userName" bounded as OutsideText::name, "userPhoto"), none
   // when the request failed; the reply is read on a background thread, however long it is. Main thread only.

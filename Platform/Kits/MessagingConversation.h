@@ -1,7 +1,7 @@
 #pragma once
 // A conversation as the instant-messaging kit keeps it: type (MessagingMessage's codes), target id, pinned flag,
-// unread count, draft, and its last message with the time it was sent (ms since 1970) and its sender. A group's
-// record carries the name the hub holds for the group once the kit has asked for it (getGroup), empty before.
+// unread count, draft, and its last message with the time it was sent (ms since 1970) and its sender. A discussion's
+// or group's record carries the last name the hub gave for it (kept across launches), empty before any.
 
 #include "Kits/MessagingMessage.h"
 

@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <map>
 
@@ -27,6 +28,7 @@ constexpr int kThumbnailSide = 240;
 constexpr int kOriginalSide = 1280;
 constexpr qsizetype kMaxPictureBytes = 2 * 1024 * 1024;
 constexpr int kAlertLength = 40;
+constexpr int kDiscussionConversation = 2;
 constexpr int kGroupConversation = 3;
 
 const QList<int> kAllTypes = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -366,14 +368,11 @@ bool MessagingKit::clearMessagesUnreadStatus(int conversationType, const QString
 
 std::optional<MessagingConversation> MessagingKit::getConversation(int conversationType,
                                                                    const QString& targetId) const {
-  const auto conversation = store_.conversation(conversationType, targetId);
-  return conversation ? std::optional(titled(*conversation)) : std::nullopt;
+  return store_.conversation(conversationType, targetId);
 }
 
 QList<MessagingConversation> MessagingKit::getConversationList(const QList<int>& conversationTypes) const {
-  QList<MessagingConversation> conversations = store_.conversations(conversationTypes);
-  for (MessagingConversation& conversation : conversations) conversation = titled(std::move(conversation));
-  return conversations;
+  return store_.conversations(conversationTypes);
 }
 
 QList<MessagingMessage> MessagingKit::getLatestMessages(int conversationType, const QString& targetId,
@@ -447,12 +446,13 @@ qint64 MessagingKit::send(int conversationType, const QString& targetId, const Q
   const qint64 unsentId = store_.takeUnsentId();
   // The message waits for its answer among those on their way, not in the answer: it is held once.
   const quint64 serial = startSending(unsentId, std::move(message), stored);
+  const QString clientMessageId = newClientMessageId();
   // One callback, not a success and an error wrapped in a third: every message pays for it.
-  MessagingConnection::Answer answered = [this, unsentId, serial, success = std::move(success),
+  MessagingConnection::Answer answered = [this, unsentId, serial, clientMessageId, success = std::move(success),
                                           error = std::move(error)](int code, const MessagingAnswerData& data) {
     Sending sent = endSending(serial);
     if (code != 0) {
-      if (sent.unstored) keepUnsent(std::move(*sent.unstored), unsentId, sent.contentJson);
+      if (sent.unstored) keepUnsent(std::move(*sent.unstored), unsentId, sent.contentJson, clientMessageId);
       if (error) error(code);
       answerJoined(sent.joined, code, 0);
       return;
@@ -467,16 +467,22 @@ qint64 MessagingKit::send(int conversationType, const QString& targetId, const Q
     if (success) success(messageId);
     answerJoined(sent.joined, 0, messageId);
   };
-  sendRequest(conversationType, targetId, objectName, written, std::move(answered));
+  sendRequest(conversationType, targetId, objectName, written, clientMessageId, std::move(answered));
   return unsentId;
 }
 
-void MessagingKit::keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson) {
+QString MessagingKit::newClientMessageId() {
+  return QString::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+void MessagingKit::keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson,
+                              const QString& clientMessageId) {
   // Another user's store is open by now, or none.
   if (message.senderUserId != userId_) return;
   message.messageId = unsentId;
   message.sentTime = QDateTime::currentMSecsSinceEpoch();
   store_.add(message, true, contentJson);
+  store_.keepClientMessageId(unsentId, clientMessageId);
 }
 
 void MessagingKit::resendMessage(qint64 unsentId, SentAnswer success, Error error) {
@@ -493,6 +499,13 @@ void MessagingKit::resendMessage(qint64 unsentId, SentAnswer success, Error erro
     return;
   }
   const quint64 serial = startSending(unsentId, std::nullopt, {});
+  // The hub may have the message already, its answer lost or late: under the same id it answers as it did then,
+  // and the receiver gets it once.
+  QString clientMessageId = store_.clientMessageId(unsentId);
+  if (clientMessageId.isEmpty()) {
+    clientMessageId = newClientMessageId();
+    store_.keepClientMessageId(unsentId, clientMessageId);
+  }
   MessagingConnection::Answer answered = [this, owner = userId_, unsentId, serial, success = std::move(success),
                                           error = std::move(error)](int code, const MessagingAnswerData& data) {
     const JoinedResends joined = endSending(serial).joined;
@@ -507,7 +520,7 @@ void MessagingKit::resendMessage(qint64 unsentId, SentAnswer success, Error erro
     answerJoined(joined, 0, messageId);
   };
   sendRequest(unsent->conversationType, unsent->targetId, unsent->objectName,
-          MessagingFrame::compact(unsent->content), std::move(answered));
+              MessagingFrame::compact(unsent->content), clientMessageId, std::move(answered));
 }
 
 bool MessagingKit::isSending(qint64 unsentId) const {
@@ -565,18 +578,19 @@ void MessagingKit::answerJoined(const JoinedResends& joined, int code, qint64 me
   }
 }
 
-void MessagingKit::sendRequest(int conversationType, const QString& targetId,
-                           const QString& objectName, const QByteArray& writtenContent,
-                           MessagingConnection::Answer answered) {
+void MessagingKit::sendRequest(int conversationType, const QString& targetId, const QString& objectName,
+                               const QByteArray& writtenContent, const QString& clientMessageId,
+                               MessagingConnection::Answer answered) {
   if (!connection_) {
     later([answered = std::move(answered)] { answered(int(MessagingErrorCode::NetworkUnavailable), {}); });
     return;
   }
   QByteArray arguments;
-  arguments.reserve(64 + 3 * (targetId.size() + objectName.size()) + writtenContent.size());
+  arguments.reserve(96 + 3 * (targetId.size() + objectName.size()) + writtenContent.size());
   MessagingJsonText::appendMember(arguments, "type", conversationType, true);
   MessagingJsonText::appendMember(arguments, "targetId", targetId);
   MessagingJsonText::appendMember(arguments, "objectName", objectName);
+  MessagingJsonText::appendMember(arguments, "clientMessageId", clientMessageId);
   MessagingJsonText::appendName(arguments, "content");
   arguments += writtenContent;
   connection_->request(QStringLiteral("send"), arguments, std::move(answered));
@@ -611,16 +625,60 @@ void MessagingKit::setConversationNotificationStatus(int conversationType, const
 }
 
 void MessagingKit::discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success,
-                                  Error error) {
-  const bool changes = op != u"discussion.get";
+                                  Error error, bool changes) {
+  // The discussion asked to quit, whatever the answer names.
+  const QString quit = op == u"discussion.quit" ? arguments.value(u"discussionId").toString() : QString();
   call(
       op, arguments,
-      [changes, success = std::move(success)](const MessagingAnswerData& data) {
-        if (changes)
-          NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, nullptr);
-        if (success) success(MessagingDiscussion::fromJson(data.object()));
+      [weak = weakFactory_.weakPtr(), owner = userId_, changes, quit,
+       success = std::move(success)](const MessagingAnswerData& data) {
+        const MessagingDiscussion discussion = MessagingDiscussion::fromJson(data.object());
+        if (auto* self = weak.get(); self && self->userId_ == owner) {
+          if (!quit.isEmpty()) self->leaveDiscussion(quit);
+          else self->keepDiscussion(discussion, changes);
+        }
+        if (success) success(discussion);
       },
       std::move(error));
+}
+
+void MessagingKit::keepDiscussion(const MessagingDiscussion& discussion, bool changed) {
+  const QString name = OutsideText::title(discussion.discussionName);
+  const bool named = !discussion.discussionId.isEmpty() && !name.isEmpty();
+  const auto kept = named ? store_.conversation(kDiscussionConversation, discussion.discussionId) : std::nullopt;
+  const bool renamed = named && (!kept || kept->conversationTitle != name);
+  if (renamed) store_.saveTitle(kDiscussionConversation, discussion.discussionId, name);
+  // A screen's own reading changes no title another screen was opened with.
+  if (!changed) return;
+  QVariantMap userInfo;
+  if (named) userInfo = {{QStringLiteral("discussionId"), discussion.discussionId}, {QStringLiteral("name"), name}};
+  NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this, userInfo);
+}
+
+void MessagingKit::leaveDiscussion(const QString& discussionId) {
+  // The hub takes none of its messages any more: it leaves the list, here and at the next launch.
+  store_.remove(kDiscussionConversation, discussionId);
+  store_.clearMessages(kDiscussionConversation, discussionId);
+  NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this);
+}
+
+void MessagingKit::askForChangedDiscussion(const QString& discussionId) {
+  // A notice is any member's message: the name comes from the hub's own record. One question at a time for each.
+  if (askedDiscussions_.contains(discussionId)) {
+    discussionsAskedAgain_.insert(discussionId);
+    return;
+  }
+  askedDiscussions_.insert(discussionId);
+  const auto answered = [weak = weakFactory_.weakPtr(), discussionId] {
+    auto* self = weak.get();
+    if (!self) return;
+    self->askedDiscussions_.remove(discussionId);
+    if (self->discussionsAskedAgain_.remove(discussionId)) self->askForChangedDiscussion(discussionId);
+  };
+  // Told as a change: the running screens take the new name.
+  discussionCall(
+      QStringLiteral("discussion.get"), {{QStringLiteral("discussionId"), discussionId}},
+      [answered](const MessagingDiscussion&) { answered(); }, [answered](int) { answered(); });
 }
 
 void MessagingKit::createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success,
@@ -633,7 +691,7 @@ void MessagingKit::createDiscussion(const QString& name, const QStringList& user
 
 void MessagingKit::getDiscussion(const QString& discussionId, DiscussionAnswer success, Error error) {
   discussionCall(QStringLiteral("discussion.get"), {{QStringLiteral("discussionId"), discussionId}}, std::move(success),
-                 std::move(error));
+                 std::move(error), false);
 }
 
 void MessagingKit::addMemberToDiscussion(const QString& discussionId, const QStringList& userIdList,
@@ -723,16 +781,11 @@ void MessagingKit::getGroup(const QString& groupId, std::function<void(const Mes
         const QJsonObject answer = data.object();
         const MessagingGroupInfo group{answer.value(u"groupId").toString(),
                                        OutsideText::title(answer.value(u"groupName").toString()), {}};
-        if (auto* self = weak.get(); self && !group.groupId.isEmpty()) self->groupNames_.insert(group.groupId, group.groupName);
+        if (auto* self = weak.get(); self && !group.groupId.isEmpty() && !group.groupName.isEmpty())
+          self->store_.saveTitle(kGroupConversation, group.groupId, group.groupName);
         if (success) success(group);
       },
       std::move(error));
-}
-
-MessagingConversation MessagingKit::titled(MessagingConversation conversation) const {
-  if (conversation.conversationType == kGroupConversation)
-    conversation.conversationTitle = groupNames_.value(conversation.targetId);
-  return conversation;
 }
 
 void MessagingKit::joinGroup(const QString& groupId, const QString& groupName, Done success, Error error) {
@@ -793,8 +846,10 @@ void MessagingKit::receive(MessagingMessage message, int left, const QByteArray&
   userInfo.emplace_hint(userInfo.end(), QStringLiteral("message"), QVariant::fromValue(message));
   NotificationCenter::defaultCenter().postNotificationName(dispatchMessageNotification, this,
                                                            QVariantMap(std::move(userInfo)));
-  if (message.kind() == MessagingMessageKind::DiscussionNotice)
+  if (message.kind() == MessagingMessageKind::DiscussionNotice) {
     NotificationCenter::defaultCenter().postNotificationName(discussionListReloadNotification, this);
+    if (message.conversationType == kDiscussionConversation) askForChangedDiscussion(message.targetId);
+  }
   if (message.messageDirection == MessagingMessageDirection::Receive && presentsNotifications_ &&
       UIApplication::sharedApplication().applicationState() != UIApplicationState::Active)
     notifications_.add(message);
@@ -825,6 +880,8 @@ void MessagingKit::reset(TestResetKey) {
   currentUsers_.clear();
   changedUsers_.clear();
   sending_.clear();  // their answers went with the connection
+  askedDiscussions_.clear();
+  discussionsAskedAgain_.clear();
   appKey_.clear();
   launchOptions_.clear();
   localNotifications_.clear();

@@ -65,7 +65,8 @@ public:
   // Posted for every received message; userInfo "message" (the MessagingMessage itself, read with
   // dispatchedMessage) and "left".
   static inline const QString dispatchMessageNotification = QStringLiteral("MessagingKitDispatchMessageNotification");
-  // Posted when a discussion the user is in changed (created, members, name, invitation).
+  // Posted when a discussion the user is in changed (created, members, name, invitation) or was quit; userInfo
+  // "discussionId" and "name" once the hub's record of it says its name (a rename reaches the running screens).
   static inline const QString discussionListReloadNotification =
       QStringLiteral("MessagingKitDiscussionListReloadNotification");
   // Posted when a user the kit had a record of changed their name or portrait (the hub told it) and the provider
@@ -191,7 +192,8 @@ public:
   void setConversationNotificationStatus(int conversationType, const QString& targetId, bool isBlocked,
                                          StatusAnswer success, Error error);
 
-  // Discussions.
+  // Discussions. The name each answer gives is kept as its conversation's title, shown while the hub cannot be asked;
+  // a quit discussion's conversation and messages go.
   void createDiscussion(const QString& name, const QStringList& userIdList, DiscussionAnswer success, Error error);
   void getDiscussion(const QString& discussionId, DiscussionAnswer success, Error error);
   void addMemberToDiscussion(const QString& discussionId, const QStringList& userIdList, DiscussionAnswer success,
@@ -209,7 +211,8 @@ public:
 
   // Groups: the hub refuses a group the user is not in.
   void syncGroups(const QList<MessagingGroupInfo>& groups, Done success, Error error);
-  // The hub's record of a group the user is in; its name then titles the group's conversation record.
+  // The hub's record of a group the user is in; its name then titles the group's conversation record, also at later
+  // launches.
   void getGroup(const QString& groupId, std::function<void(const MessagingGroupInfo& group)> success, Error error);
   void joinGroup(const QString& groupId, const QString& groupName, Done success, Error error);
   void quitGroup(const QString& groupId, Done success, Error error);
@@ -263,15 +266,28 @@ private:
   // conversation blocked.
   qint64 presentLocalNotification(const MessagingMessage& message, qint64 replaces);
   void call(const QString& op, const QJsonObject& arguments, Reply success, Error error);
-  void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error);
-  // The record with the group's name the hub gave, when it is a group's.
-  MessagingConversation titled(MessagingConversation conversation) const;
+  // `changes`: the answer is told as a change (a new name reaches the running screens); a plain reading only keeps
+  // the name for the conversation's record.
+  void discussionCall(const QString& op, const QJsonObject& arguments, DiscussionAnswer success, Error error,
+                      bool changes = true);
+  // A discussion's name as the hub answered it is kept for its conversation's record; the answer of a change
+  // (`changed`) is posted, with the discussion's id and name.
+  void keepDiscussion(const MessagingDiscussion& discussion, bool changed);
+  // The user quit the discussion: its conversation and messages go.
+  void leaveDiscussion(const QString& discussionId);
+  // A member's notice of a change: the hub's record of the discussion is asked for, once at a time.
+  void askForChangedDiscussion(const QString& discussionId);
   // `writtenContent` is the content's JSON when the caller wrote it; otherwise it is written here. With an empty
   // `content` the written JSON alone is the content, and the store keeps it as it is.
   qint64 send(int conversationType, const QString& targetId, const QString& objectName, const QJsonObject& content,
               SentAnswer success, Error error, const QByteArray& writtenContent = {});
-  // A send that failed: the message is kept with its failed mark in its sender's store, when that is still open.
-  void keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson);
+  // A send that failed: the message is kept with its failed mark in its sender's store, when that is still open,
+  // with the id it went to the hub under.
+  void keepUnsent(MessagingMessage message, qint64 unsentId, const QByteArray& contentJson,
+                  const QString& clientMessageId);
+  // A message's own id for the hub, which a resend presents again: random, so that no other message of the
+  // account, from any device or launch, has it.
+  static QString newClientMessageId();
   // A message on its way to the hub under its negative id: a send's message (not stored yet) or a resend's
   // (stored), and the blocks of the resends asked for meanwhile, which answer with it.
   using JoinedResends = std::vector<std::pair<SentAnswer, Error>>;
@@ -293,7 +309,8 @@ private:
   static void answerJoined(const JoinedResends& joined, int code, qint64 messageId);
   // The hub's "send" with the content as written.
   void sendRequest(int conversationType, const QString& targetId, const QString& objectName,
-                   const QByteArray& writtenContent, std::function<void(int code, const MessagingAnswerData& data)> answered);
+                   const QByteArray& writtenContent, const QString& clientMessageId,
+                   std::function<void(int code, const MessagingAnswerData& data)> answered);
   // Runs the task on a later turn of the main run loop, unless the kit has gone by then.
   void later(std::function<void()> task);
 
@@ -328,8 +345,9 @@ private:
   // (MessagingStore::takeUnsentId) is its store's, and another user's store may give the same one.
   std::deque<Sending> sending_;
   quint64 sendSerial_ = 0;
-  // Group id -> the name the hub holds.
-  QHash<QString, QString> groupNames_;
+  // Discussions asked for after a notice, and those noticed again while the question was out.
+  QSet<QString> askedDiscussions_;
+  QSet<QString> discussionsAskedAgain_;
   QSizeF portraitSize_{46, 46};
   int conversationAvatarStyle_ = 0;
   int messageAvatarStyle_ = 0;

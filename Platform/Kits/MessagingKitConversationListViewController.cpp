@@ -93,8 +93,8 @@ void MessagingKitConversationListViewController::viewDidLoad() {
                                                      if (auto list = weak.lock()) list->didReceiveMessageNotification(notification);
                                                    });
   discussionSubscription_ = center.addObserverForName(MessagingKit::discussionListReloadNotification, nullptr,
-                                                      [weak](const Notification&) {
-                                                        if (auto list = weak.lock()) list->setNeedsRefresh();
+                                                      [weak](const Notification& notification) {
+                                                        if (auto list = weak.lock()) list->discussionChanged(notification);
                                                       });
   userSubscription_ = center.addObserverForName(
       MessagingKit::userInfoChangedNotification, nullptr, [weak](const Notification& notification) {
@@ -111,7 +111,7 @@ void MessagingKitConversationListViewController::didConnect() {
   for (const auto& row : models_) {
     const QString key = nameKey(row.conversationType, row.targetId);
     const bool userRow = row.conversationType == 1 || row.conversationType == 6;
-    if (names_.contains(key) && !(userRow && !kit.isUserInfoCurrent(row.targetId))) continue;
+    if (names_.contains(key) && !kept_.contains(key) && !(userRow && !kit.isUserInfoCurrent(row.targetId))) continue;
     asked_.remove(key);
     requestTitle(row);
   }
@@ -129,6 +129,19 @@ void MessagingKitConversationListViewController::userChanged(const QString& user
   for (auto& row : models_)
     if ((row.conversationType == 1 || row.conversationType == 6) && row.targetId == userId)
       row.conversationTitle = titleFor(row);
+  reloadAtNextFrame();
+}
+
+void MessagingKitConversationListViewController::discussionChanged(const Notification& notification) {
+  setNeedsRefresh();
+  const QString discussionId = notification.userInfo.value(QStringLiteral("discussionId")).toString();
+  const QString name = notification.userInfo.value(QStringLiteral("name")).toString();
+  if (discussionId.isEmpty() || name.isEmpty()) return;
+  const QString key = nameKey(2, discussionId);
+  names_.insert(key, name);
+  kept_.remove(key);
+  for (auto& row : models_)
+    if (row.conversationType == 2 && row.targetId == discussionId) row.conversationTitle = name;
   reloadAtNextFrame();
 }
 
@@ -205,8 +218,11 @@ std::optional<MessagingKitConversationModel> MessagingKitConversationListViewCon
 QString MessagingKitConversationListViewController::titleFor(const MessagingKitConversationModel& model) {
   const QString key = nameKey(model.conversationType, model.targetId);
   if (const auto it = names_.constFind(key); it != names_.constEnd()) return *it;
-  if (model.conversationType == 3 && !model.conversationTitle.isEmpty()) {
+  // The name the kit kept shows until the hub answers, also while it cannot be asked.
+  if ((model.conversationType == 2 || model.conversationType == 3) && !model.conversationTitle.isEmpty()) {
     names_.insert(key, model.conversationTitle);
+    kept_.insert(key);
+    requestTitle(model);
     return model.conversationTitle;
   }
   if ((model.conversationType == 1 || model.conversationType == 6)) {
@@ -235,6 +251,7 @@ void MessagingKitConversationListViewController::requestTitle(const MessagingKit
     // A group's own record comes from the application's provider, unbounded.
     const QString name = OutsideText::title(answered);
     self->names_.insert(key, name);
+    self->kept_.remove(key);
     self->portraits_.insert(key, portrait);
     for (auto& row : self->models_)
       if (nameKey(row.conversationType, row.targetId) == key) row.conversationTitle = name;

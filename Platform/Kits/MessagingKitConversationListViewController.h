@@ -4,11 +4,12 @@
 // shares one folded row (its type, the target id and title of the newest, the unread counts added up), and a
 // system conversation (6) whose last message is a contact notification becomes a custom row (no `extend`), also
 // for a request stored before the list opened; a request from no user id has no row. Rows show the portrait, the
-// title (a discussion's or group's name, or the user's from the provider), the last message, its time and the unread
-// badge. The list refreshes on every appearance and follows arriving messages; names that answer, and users' new
-// names, reach the table once a frame however many come. Titles that could not be asked for (the kit not connected,
-// no provider yet) or whose question failed are asked again each time the kit connects. Rows stay where they are while a
-// finger is on the list, so that a tap opens the row it came down on; arrivals meanwhile move them once it lifts.
+// title (a discussion's or group's name, the last the kit kept until the hub answers, or the user's from the
+// provider), the last message, its time and the unread badge. The list refreshes on every appearance and follows
+// arriving messages; names that answer, users' new names and discussions' new names reach the table once a frame
+// however many come. Titles that could not be asked for (the kit not connected, no provider yet) or whose question
+// failed, and kept ones, are asked again each time the kit connects. Rows stay where they are while a finger is on
+// the list, so that a tap opens the row it came down on; arrivals meanwhile move them once it lifts.
 //
 // Hooks, virtual with the kit's behaviour as default: a received message (at the next frame, the rows of the
 // conversations that received messages since the last one are refreshed and move, and the unread count is read
@@ -113,6 +114,8 @@ private:
   void requestTitle(const MessagingKitConversationModel& model);
   // A user's new name and portrait, from the kit's cache, on the rows of the user's conversations.
   void userChanged(const QString& userId);
+  // A discussion changed: the rows are read again at the next appearance, and a new name shows at once.
+  void discussionChanged(const Notification& notification);
   QString portraitFor(const MessagingKitConversationModel& model) const;
   std::optional<size_t> indexOf(const MessagingKitConversationModel& model) const;
 
@@ -130,6 +133,7 @@ private:
   QHash<QString, QString> names_;
   QHash<QString, QString> portraits_;
   QSet<QString> asked_;
+  QSet<QString> kept_;  // names shown as the kit kept them, until the hub answers
   Subscription messageSubscription_;
   Subscription discussionSubscription_;
   Subscription userSubscription_;

@@ -125,6 +125,10 @@ void MessagingKitConversationViewController::viewDidLoad() {
                                                 [weak](const Notification& notification) {
                                                   if (auto self = weak.lock()) self->userChanged(notification);
                                                 });
+  discussionSubscription_ = center.addObserverForName(MessagingKit::discussionListReloadNotification, nullptr,
+                                                      [weak](const Notification& notification) {
+                                                        if (auto self = weak.lock()) self->discussionChanged(notification);
+                                                      });
   auto keyboard = [weak](const Notification& notification) {
     if (auto self = weak.lock()) self->layoutForKeyboard(notification);
   };
@@ -304,6 +308,14 @@ void MessagingKitConversationViewController::userChanged(const Notification& not
   if (userName_ != notification.userInfo.value(QStringLiteral("previousName")).toString()) return;
   const auto user = MessagingKit::sharedKit().getUserInfoCache(userId);
   if (user && !user->name.isEmpty()) showName(user->name);
+}
+
+void MessagingKitConversationViewController::discussionChanged(const Notification& notification) {
+  const QString name = notification.userInfo.value(QStringLiteral("name")).toString();
+  if (conversationType_ != 2 || name.isEmpty() || name == userName_ ||
+      notification.userInfo.value(QStringLiteral("discussionId")).toString() != targetId_)
+    return;
+  showName(name);
 }
 
 void MessagingKitConversationViewController::showName(const QString& name) {

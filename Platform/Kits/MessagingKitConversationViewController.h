@@ -16,7 +16,8 @@
 // (the preview); a long press on a cell (text: "复制"); the unread count of other conversations changed
 // (nothing); a picture sent while saving is on (into the album); a portrait tapped (nothing); the size of a cell
 // (the flow layout's sizeForItemAtIndexPath); the cell of an unknown message; back (pops); the other user of a
-// private chat renamed while it shows their name (takes the new name as the user name and title).
+// private chat renamed while it shows their name, or the discussion renamed (takes the new name as the user name
+// and title).
 // A user whose name or portrait changes (MessagingKit's user-changed notification) is drawn anew in the cells.
 // The extension panel holds "照片", "拍摄", "位置共享" and, at index 3, "语音通话"; there is no service for
 // location shares and calls, so those say so.
@@ -170,6 +171,7 @@ private:
   void thumbnailArrived();
   void requestMissingUsers();
   void userChanged(const Notification& notification);
+  void discussionChanged(const Notification& notification);
   void layoutForKeyboard(const Notification& notification);
   void showUnreadIcon();
   void hideUnreadIconOnceItsMessageIsInView();
@@ -222,6 +224,7 @@ private:
   MessagingKitPicture pictures_;
   Subscription messageSubscription_;
   Subscription userSubscription_;
+  Subscription discussionSubscription_;
   Subscription keyboardShowSubscription_;
   Subscription keyboardHideSubscription_;
 };

@@ -32,6 +32,11 @@ const char* const kSchema[] = {
     // Failed sends, under the negative ids the store hands out: the next one is found without reading the table.
     "CREATE INDEX IF NOT EXISTS messages_unsent ON messages (id) WHERE id < 0",
     "CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, name TEXT NOT NULL, portrait TEXT NOT NULL)",
+    // The id each failed send went to the hub under, by its negative id.
+    "CREATE TABLE IF NOT EXISTS client_ids (id INTEGER PRIMARY KEY, client TEXT NOT NULL)",
+    // The last name given for a discussion or a group, shown while the hub cannot be asked.
+    "CREATE TABLE IF NOT EXISTS titles (type INTEGER NOT NULL, target TEXT NOT NULL, title TEXT NOT NULL, PRIMARY "
+    "KEY (type, target))",
 };
 
 const QString kMessageColumns = QStringLiteral("id, type, target, sender, object, content, sent, direction");
@@ -210,13 +215,32 @@ bool MessagingStore::numberUnsent(qint64 unsentId, qint64 messageId, qint64 sent
   // A hub id stored already (a repeated answer) leaves nothing to number: the failed copy goes.
   if (messageId <= 0 || !knownIds_.insert(messageId)) {
     return writer_->run([unsentId](MessagingStoreWriter& writer) {
+      writer.execute(QStringLiteral("DELETE FROM client_ids WHERE id = ?"), {unsentId});
       return writer.execute(QStringLiteral("DELETE FROM messages WHERE id = ?"), {unsentId});
     });
   }
   return writer_->run([unsentId, messageId, sentTime](MessagingStoreWriter& writer) {
+    writer.execute(QStringLiteral("DELETE FROM client_ids WHERE id = ?"), {unsentId});
     return writer.execute(QStringLiteral("UPDATE messages SET id = ?, sent = ? WHERE id = ?"),
                           {messageId, sentTime, unsentId});
   });
+}
+
+void MessagingStore::keepClientMessageId(qint64 unsentId, const QString& clientMessageId) {
+  if (!writer_ || unsentId >= 0) return;
+  writeMessages();
+  writer_->post([unsentId, clientMessageId](MessagingStoreWriter& writer) {
+    // A negative id handed out again, after the failed messages were cleared, names its new message.
+    return writer.execute(QStringLiteral("INSERT OR REPLACE INTO client_ids (id, client) VALUES (?, ?)"),
+                          {unsentId, clientMessageId});
+  });
+}
+
+QString MessagingStore::clientMessageId(qint64 unsentId) const {
+  if (!db_) return {};
+  settle();
+  KeptRun row(prepared(QStringLiteral("SELECT client FROM client_ids WHERE id = ?")));
+  return row && row->bindAll({unsentId}) && row->step() == SQLITE_ROW ? row->text(0) : QString();
 }
 
 bool MessagingStore::openFile(const QString& path) {
@@ -319,11 +343,13 @@ bool MessagingStore::add(const MessagingMessage& message, bool read, const QByte
 std::optional<MessagingConversation> MessagingStore::conversation(int type, const QString& targetId) const {
   if (!db_) return std::nullopt;
   settle();
-  KeptRun row(
-      prepared(QStringLiteral("SELECT pinned, unread, draft FROM conversations WHERE type = ? AND target = ?")));
+  KeptRun row(prepared(QStringLiteral(
+      "SELECT c.pinned, c.unread, c.draft, COALESCE(t.title, '') FROM conversations c LEFT JOIN titles t ON t.type = "
+      "c.type AND t.target = c.target WHERE c.type = ? AND c.target = ?")));
   if (!row || !row->bindAll({type, targetId}) || row->step() != SQLITE_ROW) return std::nullopt;
   MessagingConversation conversation{type,         targetId, row->integer(0) != 0, int(row->integer(1)),
                                      row->text(2), {},       0,                    {}};
+  conversation.conversationTitle = row->text(3);
   if (const auto last = lastMessage(type, targetId)) {
     conversation.lastestMessage = *last;
     conversation.sentTime = last->sentTime;
@@ -462,6 +488,15 @@ bool MessagingStore::isBlocked(int type, const QString& targetId) const {
   settle();
   KeptRun row(prepared(QStringLiteral("SELECT blocked FROM conversations WHERE type = ? AND target = ?")));
   return row && row->bindAll({type, targetId}) && row->step() == SQLITE_ROW && row->integer(0) != 0;
+}
+
+void MessagingStore::saveTitle(int type, const QString& targetId, const QString& title) {
+  if (!writer_) return;
+  writeMessages();
+  writer_->post([type, targetId, title](MessagingStoreWriter& writer) {
+    return writer.execute(QStringLiteral("INSERT OR REPLACE INTO titles (type, target, title) VALUES (?, ?, ?)"),
+                          {type, targetId, title});
+  });
 }
 
 void MessagingStore::saveUser(const MessagingUserInfo& user) {

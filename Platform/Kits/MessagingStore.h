@@ -1,7 +1,7 @@
 #pragma once
-// The instant-messaging kit's local store: conversations (pinned flag, unread count, draft, blocked flag), their
-// messages and the cached user records, in one SQLite file per messaging user, with bound statements that are
-// prepared once and kept. Writes run on the store's writer thread (MessagingStoreWriter), one transaction per
+// The instant-messaging kit's local store: conversations (pinned flag, unread count, draft, blocked flag, the last
+// name given for a discussion or group), their messages and the cached user records, in one SQLite file per
+// messaging user, with bound statements that are prepared once and kept. Writes run on the store's writer thread (MessagingStoreWriter), one transaction per
 // batch: the messages added during a turn of the main run loop go to the writer together at its end (a long turn
 // sends them every 64), written with one count per conversation; the other changes wait for their outcome. A crash
 // loses at most the messages not yet given to the writer and those the writer has not committed. Reads see every write at once: they wait for the writer to catch up first, and a repeated delivery is
@@ -69,6 +69,10 @@ public:
   qint64 takeUnsentId();
   // The failed send went through: it takes the hub's id and time. False when that could not be written.
   bool numberUnsent(qint64 unsentId, qint64 messageId, qint64 sentTime);
+  // The id a failed send went to the hub under, kept with it so that sending it again names the same message;
+  // empty for one kept without it.
+  void keepClientMessageId(qint64 unsentId, const QString& clientMessageId);
+  QString clientMessageId(qint64 unsentId) const;
   int unreadCount(const QList<int>& types) const;
   int unreadCount(int type, const QString& targetId) const;
   bool clearUnread(int type, const QString& targetId);
@@ -79,6 +83,8 @@ public:
   bool setBlocked(int type, const QString& targetId, bool blocked);
   bool isBlocked(int type, const QString& targetId) const;
 
+  // The name of a discussion or a group, read back as its conversation's title.
+  void saveTitle(int type, const QString& targetId, const QString& title);
   void saveUser(const MessagingUserInfo& user);
   std::optional<MessagingUserInfo> user(const QString& userId) const;
 

@@ -20,6 +20,13 @@ QByteArray sendFrame(int id, const QByteArray& content, const QByteArray& type =
 
 QByteArray repeated(const char* text, qsizetype times) { return QByteArray(text).repeated(times); }
 
+// A text sent under the sender's own id for it, written as `clientMessageId` is.
+QByteArray named(int id, const char* text, const QByteArray& clientMessageId) {
+  return "{\"op\":\"send\",\"id\":" + QByteArray::number(id) +
+         ",\"type\":1,\"targetId\":\"1106\",\"objectName\":\"VL:Text\",\"clientMessageId\":" + clientMessageId +
+         ",\"content\":{\"text\":\"" + text + "\"}}";
+}
+
 QByteArray nested(int depth) { return repeated("{\"a\":", depth) + "1" + repeated("}", depth); }
 
 }  // namespace
@@ -116,6 +123,24 @@ TEST_F(MessagingHubRequestTest, EveryFrameGetsTheAnswersAndDeliveriesOfQtsReadin
       {"a frame cut short", sendFrame(2, "{}").chopped(1), {{0, 33003}}, "[]"},
       {"a content too deep for Qt", sendFrame(2, nested(1100)), {{0, 33003}}, "[]"},
       {"an array with a trailing comma", "[" + sendFrame(2, "{}") + ",]", {{0, 33003}}, "[]"},
+      {"a send named again by its sender is answered and relayed once",
+       "[" + named(2, "甲", "\"m-1\"") + "," + named(3, "甲", "\"m-1\"") + "," + named(4, "乙", "\"m-2\"") + "]",
+       {{2, 0}, {3, 0}, {4, 0}},
+       R"([{"text":"甲"},{"text":"乙"}])"},
+      {"a send named as before, read through Qt",
+       R"({"op":"s\u0065nd","id":2,"type":1,"targetId":"1106","objectName":"VL:Text","clientMessageId":"m-1",)"
+       R"("content":{"text":"甲"}})",
+       {{2, 0}},
+       "[]"},
+      {"a sender's id written as a number names nothing",
+       "[" + named(2, "丙", "1") + "," + named(3, "丙", "1") + "]",
+       {{2, 0}, {3, 0}},
+       R"([{"text":"丙"},{"text":"丙"}])"},
+      {"a sender's id one unit too long", named(2, "丁", "\"" + repeated("m", 65) + "\""), {{2, 33003}}, "[]"},
+      {"a sender's id at the bound",
+       "[" + named(2, "丁", "\"" + repeated("m", 64) + "\"") + "," + named(3, "丁", "\"" + repeated("m", 64) + "\"") + "]",
+       {{2, 0}, {3, 0}},
+       R"([{"text":"丁"}])"},
       {"an array of sends and others",
        "[" + sendFrame(2, R"({"text":"甲"})") + ",7," + sendFrame(3, "{}", "\"1\"") +
            R"(,{"op":"blacklist.status","id":4,"userId":"1106"},)" + sendFrame(5, R"({"text":"乙"})") + "]",

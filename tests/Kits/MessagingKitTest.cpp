@@ -211,6 +211,45 @@ TEST_F(MessagingKitTest, AFailedSendIsKeptAcrossLaunchesUntilAResendGetsItThroug
   EXPECT_EQ(received->messages.first().text(), "留着");
 }
 
+// The hub's answer to a send comes after the kit's time-out: B has the text at once, A shows it failed. A taps
+// the mark, after a restart as well (a new client on the same store, a new connection): the hub knows the message
+// by A's own id for it and answers as it first did. B gets it once, and A's copy takes the hub's id.
+TEST_F(MessagingKitTest, AResendOfAMessageWhoseAnswerCameTooLateReachesTheReceiverOnce) {
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "after a restart" : "in the same run");
+    auto b = otherClient(restarted ? "b-restarted" : "b");
+    auto received = std::make_shared<MessageRecorder>();
+    b->setReceiveMessageDelegate(received);
+    ASSERT_TRUE(connected(*b, kUserB));
+    const QString store = restarted ? "late-restarted" : "late";
+    auto a = otherClient(store);
+    ASSERT_TRUE(connected(*a, kUserA));
+    hub().setDelay("send", 60);
+    std::optional<int> failed;
+    const qint64 unsentId = a->sendTextMessage(1, "1106", "到了吗", {}, [&](int code) { failed = code; });
+    ASSERT_TRUE(waitFor([&] { return received->messages.size() == 1; }));
+    RunLoop::main().runFor(MessagingConnection::kRequestSeconds + 1);
+    ASSERT_EQ(failed, int(MessagingErrorCode::RequestTimeout));
+    hub().clearScripts();
+    if (restarted) {
+      a.reset();
+      a = otherClient(store);
+      ASSERT_TRUE(connected(*a, kUserA));
+    }
+
+    std::optional<qint64> sent;
+    a->resendMessage(unsentId, [&](qint64 id) { sent = id; }, [](int code) { FAIL() << code; });
+    ASSERT_TRUE(waitFor([&] { return sent.has_value(); }));
+    ASSERT_TRUE(MessagingRoundTrip::completes(*b)) << "a second copy would have come by now";
+    ASSERT_EQ(received->messages.size(), 1);
+    EXPECT_EQ(*sent, received->messages.first().messageId) << "the first send's answer";
+    const auto stored = a->getLatestMessages(1, "1106", 5);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().messageId, *sent);
+    EXPECT_EQ(b->getLatestMessages(1, "1105", 5).size(), 1);
+  }
+}
+
 // The hub writes a relayed message's JSON itself: every character a JSON string must escape arrives as it was
 // sent, in the text and in an object name the hub does not know.
 TEST_F(MessagingKitTest, TextsAndObjectNamesWithCharactersJsonEscapesArriveUnchanged) {

@@ -13,6 +13,7 @@
 #include "Chat/ZelChatViewController.h"
 #include "Chat/ZelConversationSettingTableViewHeader.h"
 #include "Chat/ZelDiscussGroupSettingViewController.h"
+#include "Chat/ZelDiscussSettingCell.h"
 #include "Chat/ZelSearchFriendViewController.h"
 #include "Chat/ZelSelectPersonViewController.h"
 #include "Foundation/NotificationCenter.h"
@@ -654,3 +655,53 @@ TEST_F(ChatListTest, TheDiscussionPickerNeedsTwoFriends) {
 }
 
 }  // namespace
+
+// 阿杰 (1101) renames "周末出游讨论组" on their own program while 1001 has its chat open from 会话, the settings on
+// top: the name row, the chat's title and the list's row take the new name at once. 1001 then quits it with
+// 删除并退出: back on the list its row is gone, and the kit keeps none of it for the next launch.
+TEST_F(ChatListTest, ARenameReachesTheOpenScreensAndAQuitDiscussionLeavesTheList) {
+  signIn();
+  auto list = open();
+  const QString kOldName = QStringLiteral("周末出游讨论组");
+  const auto named = [&](const QString& name) {
+    return rowWhere(*list, [&](const auto& row) { return row.conversationTitle == name; });
+  };
+  ASSERT_TRUE(waitFor([&] { return named(kOldName).has_value(); }));
+  const QString discussionId = rows(*list)[*named(kOldName)].targetId;
+  screen_.runFor(0.5);
+  screen_.tapText(kOldName);
+  auto chat = openedChat(*list);
+  ASSERT_TRUE(chat);
+  ASSERT_TRUE(waitFor([&] { return chat->navigationItem()->rightBarButtonItem() != nullptr; }));
+  screen_.tap(chat->navigationItem()->rightBarButtonItem()->customView().get());
+  screen_.runFor(0.5);
+  auto settings = std::dynamic_pointer_cast<ZelDiscussGroupSettingViewController>(navigation_->topViewController());
+  ASSERT_TRUE(settings);
+  const auto nameRow = [&] {
+    auto row = std::dynamic_pointer_cast<ZelDiscussSettingCell>(
+        settings->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    return row ? row->lblDiscussName()->text() : QString();
+  };
+  ASSERT_EQ(nameRow(), kOldName);
+
+  MessagingKit renamer(Sandbox::temporaryDirectory() + QStringLiteral("/renamer"));
+  renamer.connectWithToken(server().accounts()->issueToken(kSecondUser), {}, {}, {});
+  ASSERT_TRUE(waitFor([&] { return renamer.connectionStatus() == MessagingConnectionStatus::Connected; }));
+  const QString kNewName = QStringLiteral("kaoyan group");
+  renamer.setDiscussionName(discussionId, kNewName, {}, [](int code) { FAIL() << code; });
+  ASSERT_TRUE(waitFor([&] { return nameRow() == kNewName; })) << nameRow().toStdString();
+  EXPECT_EQ(chat->title(), kNewName);
+  EXPECT_EQ(chat->userName(), kNewName);
+  const auto row = rowWhere(*list, [&](const auto& row) { return row.targetId == discussionId; });
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(rows(*list)[*row].conversationTitle, kNewName);
+
+  settings->buttonAction();
+  settings->quitActionSheet()->buttonTapped(0);
+  ASSERT_TRUE(waitFor([&] { return navigation_->topViewController() == list; }));
+  screen_.runFor(0.5);
+  EXPECT_FALSE(rowWhere(*list, [&](const auto& row) { return row.targetId == discussionId; }));
+  EXPECT_FALSE(screen_.findByText(kNewName));
+  EXPECT_FALSE(MessagingKit::sharedKit().getConversation(2, discussionId));
+  EXPECT_TRUE(MessagingKit::sharedKit().getLatestMessages(2, discussionId, 10).isEmpty());
+}

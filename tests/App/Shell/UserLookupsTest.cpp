@@ -2,7 +2,8 @@
 // that meets two thousand unknown senders asks a few at a time, asks each id once, names every one when the server
 // answers and names none when it fails; a name kept from an earlier launch is asked for again, and one changed
 // while the program runs reaches it, however often it changes; a list opened before the chat connects is named
-// once it does, and a requester refused for want of a contacts session is asked for again once it signs in.
+// once it does, and a requester refused for want of a contacts session is asked for again once it signs in, never
+// under the session of the user who logs in next.
 #include "ShellTestFixture.h"
 
 #include "ScreenDriver.h"
@@ -11,11 +12,13 @@
 #include "Chat/ZelChatListCell.h"
 #include "Chat/ZelChatViewController.h"
 #include "Chat/ZelContactsSession.h"
+#include "Chat/ZelHttpTool.h"
 #include "Chat/ZelLookupQueue.h"
 #include "Other/VLLoginSingle.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
 #include "Foundation/Sandbox.h"
+#include "Foundation/UserDefaults.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
@@ -205,14 +208,80 @@ protected:
     return {};
   }
   // The chat the second user's row opens, tapped as the user taps it.
-  std::shared_ptr<ZelChatViewController> openSecondUsersChat() {
-    const NSIndexPath path = NSIndexPath::indexPathForRow(*rowOfSecondUser(), 0);
+  std::shared_ptr<ZelChatViewController> openSecondUsersChat() { return tapRow(*rowOfSecondUser()); }
+  // The chat on top once the row is tapped as the user taps it; none when the list stays on top.
+  std::shared_ptr<ZelChatViewController> tapRow(qint64 row) {
+    const NSIndexPath path = NSIndexPath::indexPathForRow(row, 0);
     auto table = list_->conversationListTableView();
     table->scrollToRowAtIndexPath(path, UITableViewScrollPosition::Middle, false);
     screen_->runFor(0.5);
     screen_->tap(table->cellForRowAtIndexPath(path).get());
     screen_->runFor(0.5);
     return std::dynamic_pointer_cast<ZelChatViewController>(list_->navigationController()->topViewController());
+  }
+
+  // The titles of the discussion and group rows, each after its conversation, in the order of conversations.
+  std::string discussionAndGroupTitles() const {
+    QStringList titles;
+    for (const auto& row : list_->conversationListDataSource())
+      if (row.conversationType == 2 || row.conversationType == 3)
+        titles.append(QString::number(row.conversationType) + u':' + row.targetId + u' ' + row.conversationTitle);
+    titles.sort();
+    return titles.join(u", ").toStdString();
+  }
+  // Neither the content server nor the contacts server answers who a user is.
+  static void refuseUserCards() {
+    server().setOverrideHandler("GET", kLookupPattern, [](const DevServerRequest&) { return DevServerReply::error(500); });
+    server().setOverride("/contacts/profile",
+                         DevServerReply::data("text/html", R"({"code":"403","result":"not signed in"})"));
+  }
+  // 1001's program shows 会话 and its rows are named; then, with the list closed, the requesters ask to be friends
+  // while nobody can say who they are. Answers the discussions' and the group's titles as the list showed them.
+  std::string namedAtTheLastLaunch(const QStringList& requesters) {
+    launchLoggedIn();
+    openList();
+    const QString named = OutsideText::isolated(QStringLiteral("图书馆常客")) + QStringLiteral(" 请求加为好友");
+    EXPECT_TRUE(waitFor([&] { return unnamedRows().isEmpty() && requestLine() == named; }))
+        << unnamedRows().join(u',').toStdString();
+    const auto titles = discussionAndGroupTitles();
+    screen_.reset();
+    list_.reset();
+    refuseUserCards();
+    for (const QString& requester : requesters) {
+      server().messagingHub()->deliverContactRequest(requester, QStringLiteral("1001"), QStringLiteral("hi"));
+      EXPECT_TRUE(waitFor([&] { return MessagingKit::sharedKit().getConversation(6, requester).has_value(); }));
+    }
+    return titles;
+  }
+  // The row of the requester's request, tapped as the user taps it: the chat it opens, if any.
+  std::shared_ptr<ZelChatViewController> tapTheRequestOf(const QString& requester) {
+    const auto& rows = list_->conversationListDataSource();
+    std::optional<qint64> row;
+    for (std::size_t index = 0; index < rows.size(); ++index)
+      if (MessagingKit::contactRequester(rows[index].lastestMessage) == requester) row = qint64(index);
+    EXPECT_TRUE(row.has_value());
+    return row ? tapRow(*row) : nullptr;
+  }
+
+  // Whether none of the contacts server's profile look-ups is out.
+  static bool noProfileLookupOut() {
+    const auto running = HTTPClientTestAPI::runningRequestURLs();
+    return std::none_of(running.cbegin(), running.cend(),
+                        [](const QUrl& url) { return url.path().endsWith(u"/contacts/profile"); });
+  }
+  // The program's logout and the next login, as the personal data screen and the login screen post them.
+  void logOut() {
+    screen_.reset();
+    list_.reset();
+    VLSessionFiles::removeUserToken();
+    VLLoginSingle::newinstance()->isLogined = false;
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("LOCAL_RELOGIN"));
+  }
+  static void logIn(qint64 userId) {
+    VLSessionFiles::saveUserToken(server().accounts()->issueToken(userId));
+    VLLoginSingle::newinstance()->userID = userId;
+    VLLoginSingle::newinstance()->isLogined = true;
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("USER_RELOGIN_SUCCEED"));
   }
 
   qint64 firstSender_ = 500000;
@@ -402,4 +471,98 @@ TEST_F(UserLookupsTest, ARequesterRefusedForWantOfASessionIsAskedForOnceMoreWhen
   EXPECT_FALSE(refusals.cameWithALiveSession()) << "each refused look-up went with the last launch's cookie";
   EXPECT_EQ(ChatListViewController::storedRequester(QStringLiteral("1104")).value(QStringLiteral("username")),
             QStringLiteral("图书馆常客"));
+}
+
+// 会话 of a program whose chat cannot answer: the launch's login keeps failing, or a password reset on another
+// program forced it offline, and no server says who a user is. The discussions and the group keep the names their
+// rows had at the last launch, not their ids. The request named then opens its requester's chat under that name; a
+// newly registered requester nobody could name yet opens no chat at all, where it opened one titled "系统消息".
+TEST_F(UserLookupsTest, WhileTheChatCannotAnswerItsRowsKeepTheNamesOfTheLastLaunch) {
+  for (const bool forcedOffline : {false, true}) {
+    SCOPED_TRACE(forcedOffline ? "forced offline" : "the launch's login failing");
+    const auto newcomer = server().accounts()->add(
+        forcedOffline ? QStringLiteral("13612350001") : QStringLiteral("13612350000"), QStringLiteral("secret"));
+    ASSERT_TRUE(newcomer);
+    const QString unknown = QString::number(*newcomer);
+    const auto titles = namedAtTheLastLaunch({unknown});
+    ASSERT_EQ(QString::fromStdString(titles).count(u':'), 3) << "two discussions and the group: " << titles;
+    terminateProcess();
+
+    refuseUserCards();
+    if (forcedOffline) {
+      launchLoggedIn();
+      ASSERT_TRUE(waitFor(chatConnected));
+      server().accounts()->logIn(1001);  // a login elsewhere ends the program's token, as a reset does
+      ASSERT_TRUE(waitFor([] {
+        return MessagingKit::sharedKit().connectionStatus() == MessagingConnectionStatus::KickedOfflineByOtherClient;
+      }));
+    } else {
+      server().messagingHub()->forceCode(QStringLiteral("auth"), 33003);
+      VLSessionFiles::saveUserToken(server().accounts()->issueToken(1001));
+      VLLoginSingle::newinstance()->userID = 1001;
+      launch();
+      ASSERT_TRUE(waitFor([&] { return MessagingKit::sharedKit().getConversation(6, unknown).has_value(); }));
+    }
+    showList();
+    screen_->runFor(1.0);  // the questions the list asks fail meanwhile
+    EXPECT_EQ(discussionAndGroupTitles(), titles);
+    EXPECT_FALSE(chatConnected());
+    const auto opened = tapTheRequestOf(unknown);
+    EXPECT_FALSE(opened) << "a chat titled " << (opened ? opened->title().toStdString() : std::string());
+    if (opened) list_->navigationController()->popToViewController(list_, false);
+    const auto requesters = tapTheRequestOf(QStringLiteral("1104"));
+    ASSERT_TRUE(requesters);
+    EXPECT_EQ(requesters->conversationType(), 1);
+    EXPECT_EQ(requesters->targetId(), QStringLiteral("1104"));
+    EXPECT_EQ(requesters->title(), QStringLiteral("图书馆常客"));
+
+    server().clearOverrides();
+    server().messagingHub()->clearScripts();
+    screen_.reset();
+    list_.reset();
+    terminateProcess();
+  }
+}
+
+// 1001's launch cannot log the chat in, and 会话 asks who sent the friend request: the contacts server refuses for
+// want of a session. 1001 logs out before the chat gets in, the refusal either waiting for a session or still on
+// its way, and 1101 logs in on the same program: nothing 1001 asked is asked under 1101's session.
+TEST_F(UserLookupsTest, ALogoutDropsTheLookUpsWaitingForTheContactsSession) {
+  launchLoggedIn();
+  ASSERT_TRUE(waitFor([] { return MessagingKit::sharedKit().getConversation(6, QStringLiteral("1104")).has_value(); }));
+  terminateProcess();
+  for (const bool refusedAfterLogout : {false, true}) {
+    SCOPED_TRACE(refusedAfterLogout ? "refused after the logout" : "refused before it");
+    server().messagingHub()->forceCode(QStringLiteral("auth"), 33003);
+    HeldRefusals refusals(server());
+    VLSessionFiles::saveUserToken(server().accounts()->issueToken(1001));
+    VLLoginSingle::newinstance()->userID = 1001;
+    launch();
+    ASSERT_TRUE(waitFor([] { return MessagingKit::sharedKit().getConversation(6, QStringLiteral("1104")).has_value(); }));
+    UserDefaults::standardUserDefaults().removeObjectForKey(ChatListViewController::kRequesterKeyPrefix + u"1104");
+    showList();
+    ASSERT_TRUE(waitFor([&] { return refusals.arrived(QStringLiteral("1104")); }));
+    if (!refusedAfterLogout) {
+      refusals.release();
+      ASSERT_TRUE(waitFor(noProfileLookupOut));
+    }
+    logOut();
+    refusals.release();
+    ASSERT_TRUE(waitFor(noProfileLookupOut));
+
+    server().messagingHub()->forceCode(QStringLiteral("auth"), 0);
+    logIn(AccountRoutes::kSecondUserId);
+    ASSERT_TRUE(waitFor([] { return ZelContactsSession::shared().signedInUserId() == u"1101"; },
+                        MessagingKit::kLastReconnectDelay + 10));
+    // Asked after whatever the sign-in set off, and answered under 1101's session.
+    std::optional<MessagingUserInfo> asked;
+    ZelHttpTool::shareInstance().getUserInfoByUserID(QStringLiteral("1102"),
+                                                     [&](const MessagingUserInfo& user) { asked = user; });
+    ASSERT_TRUE(waitFor([&] { return asked.has_value() && noProfileLookupOut(); }));
+    EXPECT_NE(asked->name, ZelHttpTool::fallbackUser(QStringLiteral("1102")).name);
+    EXPECT_EQ(profileLookupsOf(QStringLiteral("1104")).size(), 1) << "refused once, never asked for 1101";
+
+    terminateProcess();
+    server().clearRequests();
+  }
 }
