@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLoginPath = DevServer::longBasePath() + "/user/login";
@@ -148,13 +150,15 @@ TEST_F(LoginScreenTest, APhoneLoginWritesTheLoginFileArchivesTheLocalSessionAndE
 TEST_F(LoginScreenTest, ASecondTapWhileALoginRunsSendsNothing) {
   server().setOverride(kLoginPath, DevServerReply::silence());
   auto screen = open();
+  const double tapped = RunLoop::main().now();
   logIn(*screen, AccountRoutes::kSamplePhone, AccountRoutes::kSamplePassword);
   RunLoop::main().runUntil([&] { return requestsTo(kLoginPath) == 1; });
   EXPECT_TRUE(screen->requestGuardRunning());
   driver_.tap(VLLoginViewTestAPI::loginButton(*VL_RegisterAndLoginViewControllerTestAPI::loginView(*screen)).get());
   driver_.runFor(1);
   EXPECT_EQ(requestsTo(kLoginPath), 1);
-  driver_.runFor(8);
+  // The clock followed real time while the request went out: a fixed step from here could pass the toast's life.
+  driver_.runFor(std::max(0.0, tapped + VL_RegisterAndLoginViewController::kRequestTimeout + 0.5 - RunLoop::main().now()));
   EXPECT_TRUE(toasts(*screen->view()).contains(QStringLiteral("请求超时,请检查你的网络状态")));
   EXPECT_FALSE(loggedIn());
 }
