@@ -212,18 +212,18 @@ TEST(CommunityCommentPagesTest, ATenThousandCommentThreadIsReadThroughInOrder) {
   for (int i = 0; i < kComments; ++i)
     own.community()->addComment({QStringLiteral("long-%1").arg(i), "f1", "u1102", QString::number(i)});
   QStringList read;
-  QString cursor = "0";
-  while (!cursor.isEmpty()) {
+  QString cursor;
+  do {
     DevServerRequest request;
     request.method = "GET";
     request.path = "/community/feed/comments";
-    request.query = "feed_id=f1&order=2&count=20&cursor=" + cursor;
+    request.query = "feed_id=f1&order=2&count=20&cursor=" + QString::fromLatin1(QUrl::toPercentEncoding(cursor));
     const QJsonObject page = QJsonDocument::fromJson(own.answer(request).body)["data"].toObject();
     for (const QJsonValue& comment : page.value("items").toArray()) {
       if (comment["id"].toString().startsWith("long-")) read.append(comment["content"].toString());
     }
     cursor = page.value("next_cursor").toString();
-  }
+  } while (!cursor.isEmpty());
   ASSERT_EQ(read.size(), kComments);
   EXPECT_EQ(read.first(), "0");
   EXPECT_EQ(read.last(), QString::number(kComments - 1));
