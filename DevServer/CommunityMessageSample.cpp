@@ -49,6 +49,8 @@ void addMessageMentionPosts(CommunityStore& store, const QString& sampleUid) {
     CommunityStore::Feed feed{QStringLiteral("mf%1").arg(m + 1), CommunitySample::uidOfUser(kMessageMentionerIds[m]),
                               texts[m]};
     feed.mentioned = {sampleUid};
+    // The last names the topic 校园生活 (t1) and is filed under it.
+    if (texts[m].contains(u"#校园生活#")) feed.topics = {QStringLiteral("t1")};
     feed.createTime = messageMinutesAgo(90 - 20 * m);
     store.addFeed(feed);
   }

@@ -137,6 +137,14 @@ void addTopicsAndPictures(CommunityStore& store) {
                    CommunitySample::drawPicture(QStringLiteral("图 %1").arg(i), i * 33));
 }
 
+// The topics a text names ("#校园生活#"): a sample post is filed under them.
+QStringList topicsNamedIn(const QString& text) {
+  QStringList ids;
+  for (const SampleTopic& topic : kTopics)
+    if (text.contains(u'#' + QString::fromUtf16(topic.name) + u'#')) ids.append(QString::fromUtf16(topic.id));
+  return ids;
+}
+
 QStringList members() {
   QStringList uids{CommunitySample::uidOfUser(AccountRoutes::kSampleUserId)};
   for (const AccountStore::SampleMember& member : AccountStore::sampleMembers())
@@ -153,7 +161,7 @@ void addFeeds(CommunityStore& store) {
     feed.id = QStringLiteral("f%1").arg(i + 1);
     feed.creator = uids.at(i % uids.size());
     feed.content = QString::fromUtf16(kTexts[i % textCount]);
-    feed.topics = {QStringLiteral("t%1").arg(i % textCount % 6 + 1)};
+    feed.topics = topicsNamedIn(feed.content);
     for (const QString& uid : uids)
       if (feed.content.contains(u'@' + store.user(uid)->name)) feed.mentioned.append(uid);
     feed.images = pictures(i, i % 11);

@@ -1,5 +1,6 @@
 #include "CommunityStore.h"
 #include "Foundation/PictureReader.h"
+#include "PageCursor.h"
 #include "ReservedNames.h"
 #include "UploadedPortrait.h"
 #include "UserStoreBudget.h"
@@ -89,6 +90,25 @@ QJsonObject postingSettingsLocked(const CommunityStore::User& user) {
           {QStringLiteral("show_topic_name"), true},
           {QStringLiteral("account_type"), user.accountType},
           {QStringLiteral("bulletin_permission"), user.mayAnnounce}};
+}
+
+// Where a comment stands in its post's list: its likes, and its place among the post's comments, oldest first.
+struct CommentKey {
+  qsizetype likes;
+  qsizetype place;
+};
+
+struct ListedComment {
+  const CommunityStore::Comment* comment;
+  CommentKey key;
+};
+
+// Whether a comment of key `a` comes before one of `b` in the order asked: 0 and 1 newest first, 3 the most liked
+// first (the older of two as liked), any other oldest first.
+bool commentBefore(int order, const CommentKey& a, const CommentKey& b) {
+  if (order == 0 || order == 1) return a.place > b.place;
+  if (order == 3 && a.likes != b.likes) return a.likes > b.likes;
+  return a.place < b.place;
 }
 
 QJsonObject unreadJson(const CommunityStore::Unread& unread) {
@@ -186,8 +206,10 @@ void CommunityStore::addFeed(const Feed& feed) {
   addFeedLocked(feed);
 }
 
-void CommunityStore::addFeedLocked(const Feed& feed) {
+void CommunityStore::addFeedLocked(const Feed& added) {
   const qsizetype number = feedOrder_.size();
+  Feed feed = added;
+  for (Like& like : feed.likes) like.serial = ++nextSerial_;
   feeds_.insert(feed.id, feed);
   feedOrder_.prepend(feed.id);
   postsBy_[feed.creator].prepend(feed.id);
@@ -341,7 +363,9 @@ CommunityStore::Result CommunityStore::config(const QString& viewer) const {
 
 CommunityStore::Page CommunityStore::topics(const QString& cursor, qint64 count, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  return page(topics_.size(), cursor, count, [&](qsizetype i) { return topicJson(topics_.at(i), imageBase); });
+  return page(
+      topics_.size(), topicsAfter(cursor), count, [&](qsizetype i) { return topicJson(topics_.at(i), imageBase); },
+      [&](qsizetype i) { return PageCursor::of({topics_.at(i).id}); });
 }
 
 CommunityStore::Result CommunityStore::topicFeeds(const QString& viewer, const QString& topicId, bool reverse,
@@ -352,9 +376,11 @@ CommunityStore::Result CommunityStore::topicFeeds(const QString& viewer, const Q
   if (!known) return 30002;
   // Newest first when `reverse`, else oldest first.
   const PostOrder& posts = orderOf(topicPosts_, topicId);
-  const Page result = page(posts.size(), cursor, count, [&](qsizetype i) {
-    return feedJson(feedNumbered(reverse ? posts.newest(i) : posts.oldest(i)), viewer, imageBase);
-  });
+  const auto numberAt = [&](qsizetype i) { return reverse ? posts.newest(i) : posts.oldest(i); };
+  const Page result = page(
+      posts.size(), postsAfter(posts, cursor, reverse), count,
+      [&](qsizetype i) { return feedJson(feedNumbered(numberAt(i)), viewer, imageBase); },
+      [&](qsizetype i) { return postCursor(numberAt(i)); });
   return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
                                 {QStringLiteral("next_cursor"), result.nextCursor},
                                 {QStringLiteral("has_next"), result.hasNext}});
@@ -374,20 +400,37 @@ CommunityStore::Result CommunityStore::feedComments(const QString& viewer, const
                                                     const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   if (!feeds_.contains(feedId)) return kFeedNotFound;
-  QList<const Comment*> list;
-  for (const QString& id : commentsOn_.value(feedId)) {
+  // The most liked first names its last comment with the likes it had: one liked meanwhile moves alone.
+  const bool byLikes = order == 3;
+  const std::optional<QStringList> key = PageCursor::parts(cursor, byLikes ? 2 : 1);
+  const QString lastId = key ? key->back() : QString();
+  std::optional<CommentKey> last;
+  QList<ListedComment> list;
+  qsizetype place = 0;
+  const auto thread = commentsOn_.constFind(feedId);
+  for (const QString& id : thread == commentsOn_.cend() ? QStringList() : *thread) {
     ++entriesRead_;
     const Comment& comment = *comments_.constFind(id);
-    if (comment.status < kDeletedStatus) list.append(&comment);
+    if (id == lastId) last = CommentKey{byLikes ? PageCursor::number(key->front()).value_or(-1) : 0, place};
+    if (comment.status < kDeletedStatus) list.append({&comment, {qsizetype(comment.likedBy.size()), place}});
+    ++place;
   }
+  if (!cursor.isEmpty() && !last) list.clear();
   if (order == 0 || order == 1) std::reverse(list.begin(), list.end());
-  if (order == 3)
+  if (byLikes) {
     std::stable_sort(list.begin(), list.end(),
-                     [](const Comment* a, const Comment* b) { return a->likedBy.size() > b->likedBy.size(); });
+                     [](const ListedComment& a, const ListedComment& b) { return a.key.likes > b.key.likes; });
+  }
+  if (last) list.removeIf([&](const ListedComment& listed) { return !commentBefore(order, *last, listed.key); });
   // Only the page's comments are written, around one writing of their post: a long thread costs one walk.
   const QJsonObject feed = feedJson(*feeds_.constFind(feedId), viewer, imageBase);
-  const Page result = page(list.size(), cursor, count,
-                           [&](qsizetype i) { return commentJson(*list.at(i), viewer, imageBase, feed); });
+  const Page result = page(
+      list.size(), 0, count, [&](qsizetype i) { return commentJson(*list.at(i).comment, viewer, imageBase, feed); },
+      [&](qsizetype i) {
+        const ListedComment& listed = list.at(i);
+        return byLikes ? PageCursor::of({QString::number(listed.key.likes), listed.comment->id})
+                       : PageCursor::of({listed.comment->id});
+      });
   return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
                                 {QStringLiteral("next_cursor"), result.nextCursor},
                                 {QStringLiteral("has_next"), result.hasNext}});
@@ -400,10 +443,19 @@ CommunityStore::Result CommunityStore::feedLikes(const QString& viewer, const QS
   if (found == feeds_.cend()) return kFeedNotFound;
   // Newest first, around one writing of their post.
   const QJsonObject feed = feedJson(*found, viewer, imageBase);
-  const qsizetype total = found->likes.size();
-  const Page result = page(total, cursor, count, [&](qsizetype i) {
-    return likeJson(feed, found->likes.at(total - 1 - i), imageBase);
-  });
+  const QList<Like>& likes = found->likes;
+  const qsizetype total = likes.size();
+  qsizetype from = 0;
+  if (!cursor.isEmpty()) {
+    const std::optional<qint64> serial = PageCursor::number(cursor);
+    const auto older = std::lower_bound(likes.cbegin(), likes.cend(), serial.value_or(0),
+                                        [](const Like& like, qint64 s) { return like.serial < s; });
+    from = serial ? total - (older - likes.cbegin()) : total;
+  }
+  const auto likeAt = [&](qsizetype i) -> const Like& { return likes.at(total - 1 - i); };
+  const Page result = page(
+      total, from, count, [&](qsizetype i) { return likeJson(feed, likeAt(i), imageBase); },
+      [&](qsizetype i) { return QString::number(likeAt(i).serial); });
   return QJsonValue(QJsonObject{{QStringLiteral("items"), result.items},
                                 {QStringLiteral("next_cursor"), result.nextCursor},
                                 {QStringLiteral("has_next"), result.hasNext}});
@@ -424,12 +476,13 @@ CommunityStore::Page CommunityStore::commentsSent(const QString& viewer, const Q
 
 CommunityStore::Page CommunityStore::commentPage(const QStringList& ids, const QString& viewer, const QString& cursor,
                                                  qint64 count, const QString& imageBase) const {
-  // Newest first.
+  // Newest first; the lists only grow, so a comment is named by its place from the oldest.
   const qsizetype total = ids.size();
   const auto at = [&](qsizetype i) -> const Comment& { return *comments_.constFind(ids.at(total - 1 - i)); };
   return keptPage(
-      total, [&](qsizetype i) { return at(i).status < kDeletedStatus; }, cursor, count,
-      [&](qsizetype i) { return commentJson(at(i), viewer, imageBase); });
+      total, newestAfterPlace(total, cursor), [&](qsizetype i) { return at(i).status < kDeletedStatus; }, count,
+      [&](qsizetype i) { return commentJson(at(i), viewer, imageBase); },
+      [&](qsizetype i) { return QString::number(total - 1 - i); });
 }
 
 CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const QString& cursor, qint64 count,
@@ -437,29 +490,48 @@ CommunityStore::Page CommunityStore::likesReceived(const QString& viewer, const 
   std::lock_guard lock(mutex_);
   struct Received {
     const Feed* feed;
-    qsizetype like;
+    const Like* like;
   };
+  // Newest first; likes of one time by post id, then as they came. The cursor names the last like by that key,
+  // which holds after the like is taken back.
+  struct Key {
+    QString time;
+    QString feedId;
+    qint64 serial;
+  };
+  const auto newer = [](const Key& a, const Key& b) {
+    if (a.time != b.time) return a.time > b.time;
+    return a.feedId != b.feedId ? a.feedId < b.feedId : a.serial < b.serial;
+  };
+  const auto keyOf = [](const Received& r) { return Key{r.like->time, r.feed->id, r.like->serial}; };
+  std::optional<Key> last;
+  if (!cursor.isEmpty()) {
+    const std::optional<QStringList> parts = PageCursor::parts(cursor, 3);
+    const std::optional<qint64> serial = parts ? PageCursor::number(parts->at(2)) : std::nullopt;
+    if (!serial) return {};
+    last = Key{parts->at(0), parts->at(1), *serial};
+  }
   QList<Received> received;
   for (const QString& id : postsBy_.value(viewer)) {
     const Feed& feed = *feeds_.constFind(id);
     entriesRead_ += 1 + feed.likes.size();
-    for (qsizetype i = 0; i < feed.likes.size(); ++i)
-      if (feed.likes.at(i).uid != viewer) received.append({&feed, i});
+    for (const Like& like : feed.likes)
+      if (like.uid != viewer && (!last || newer(*last, keyOf(Received{&feed, &like})))) received.append({&feed, &like});
   }
-  // Newest first; likes of one time by post id, then as they came.
-  const auto newer = [](const Received& a, const Received& b) {
-    const QString& timeA = a.feed->likes.at(a.like).time;
-    const QString& timeB = b.feed->likes.at(b.like).time;
-    if (timeA != timeB) return timeA > timeB;
-    return a.feed->id != b.feed->id ? a.feed->id < b.feed->id : a.like < b.like;
-  };
-  std::partial_sort(received.begin(), received.begin() + pageWindow(cursor, count, received.size()).second,
-                    received.end(), newer);
+  const auto shownBefore = [&](const Received& a, const Received& b) { return newer(keyOf(a), keyOf(b)); };
+  const qsizetype shown = std::min<qsizetype>(received.size(), pageLength(count));
+  std::partial_sort(received.begin(), received.begin() + shown, received.end(), shownBefore);
   if (cursor.isEmpty()) unread_[viewer].likes = 0;
-  return page(received.size(), cursor, count, [&](qsizetype i) {
-    const Received& entry = received.at(i);
-    return likeJson(feedJson(*entry.feed, viewer, imageBase), entry.feed->likes.at(entry.like), imageBase);
-  });
+  return page(
+      received.size(), 0, count,
+      [&](qsizetype i) {
+        const Received& entry = received.at(i);
+        return likeJson(feedJson(*entry.feed, viewer, imageBase), *entry.like, imageBase);
+      },
+      [&](qsizetype i) {
+        const Key key = keyOf(received.at(i));
+        return PageCursor::of({key.time, key.feedId, QString::number(key.serial)});
+      });
 }
 
 CommunityStore::Page CommunityStore::nearbyFeeds(const QString& viewer, double longitude, double latitude,
@@ -468,32 +540,52 @@ CommunityStore::Page CommunityStore::nearbyFeeds(const QString& viewer, double l
   std::lock_guard lock(mutex_);
   struct Near {
     double distance;
-    qsizetype order;
+    qsizetype number;
     const Feed* feed;
   };
+  // Nearest first, the newer of two as near.
+  const auto nearer = [](const Near& a, const Near& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.number > b.number;
+  };
+  const auto nearOf = [&](qsizetype number) {
+    const Feed& feed = feedNumbered(number);
+    return Near{metresBetween(longitude, latitude, feed.place->longitude, feed.place->latitude), number, &feed};
+  };
+  std::optional<Near> last;
+  if (!cursor.isEmpty()) {
+    const std::optional<qsizetype> number = cursorPost(cursor);
+    if (!number || !feedNumbered(*number).place) return {};
+    last = nearOf(*number);
+  }
   QList<Near> near;
   entriesRead_ += feedOrder_.size();
-  for (qsizetype i = 0; i < feedOrder_.size(); ++i) {
-    const Feed& feed = feedAt(i);
+  for (qsizetype number = 0; number < feedOrder_.size(); ++number) {
+    const Feed& feed = feedNumbered(number);
     if (!feed.place || feed.status >= kDeletedStatus) continue;
-    near.append({metresBetween(longitude, latitude, feed.place->longitude, feed.place->latitude), i, &feed});
+    const Near entry = nearOf(number);
+    if (!last || nearer(*last, entry)) near.append(entry);
   }
-  // Nearest first, the newer of two as near; only as far as the page is put in order.
-  const auto nearer = [](const Near& a, const Near& b) {
-    return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
-  };
-  std::partial_sort(near.begin(), near.begin() + pageWindow(cursor, count, near.size()).second, near.end(), nearer);
-  return page(near.size(), cursor, count, [&](qsizetype i) {
-    QJsonObject json = feedJson(*near.at(i).feed, viewer, imageBase);
-    json.insert(QStringLiteral("distance"), std::round(near.at(i).distance));
-    return json;
-  });
+  // Only as far as the page is put in order.
+  const qsizetype shown = std::min<qsizetype>(near.size(), pageLength(count));
+  std::partial_sort(near.begin(), near.begin() + shown, near.end(), nearer);
+  return page(
+      near.size(), 0, count,
+      [&](qsizetype i) {
+        QJsonObject json = feedJson(*near.at(i).feed, viewer, imageBase);
+        json.insert(QStringLiteral("distance"), std::round(near.at(i).distance));
+        return json;
+      },
+      [&](qsizetype i) { return postCursor(near.at(i).number); });
 }
 
 CommunityStore::Page CommunityStore::recommendedUsers(const QString& cursor, qint64 count,
                                                       const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  return page(uidOrder_.size(), cursor, count, [&](qsizetype i) { return userJson(uidOrder_.at(i), imageBase); });
+  const auto uidAt = [&](qsizetype i) { return uidOrder_.at(i); };
+  return page(
+      uidOrder_.size(), usersAfter(uidOrder_.size(), uidAt, cursor), count,
+      [&](qsizetype i) { return userJson(uidOrder_.at(i), imageBase); },
+      [&](qsizetype i) { return PageCursor::of({uidOrder_.at(i)}); });
 }
 
 QList<const CommunityStore::User*> CommunityStore::allUsers() const {
@@ -514,7 +606,7 @@ CommunityStore::Result CommunityStore::likeFeed(const QString& actor, const QStr
   if (like) {
     const std::optional<UserStoreBudget::Charge> charged = charge(actor, UserStoreBudget::kRelationBytes);
     if (!charged) return kStorageFull;
-    feed.likes.append({actor, now(), *charged});
+    feed.likes.append({actor, now(), *charged, ++nextSerial_});
     if (feed.creator != actor) ++unread_[feed.creator].likes;
   } else {
     budget_->giveBack(mine->charge);
@@ -867,42 +959,82 @@ std::optional<int> CommunityStore::feedRefusal(const QString& feedId) const {
   return std::nullopt;
 }
 
-std::pair<qint64, qint64> CommunityStore::pageWindow(const QString& cursor, qint64 count, qint64 total) const {
-  bool ok = false;
-  const qint64 start = cursor.isEmpty() ? 0 : cursor.toLongLong(&ok);
-  const qint64 from = (cursor.isEmpty() || (ok && start >= 0)) ? std::min<qint64>(start, total) : total;
-  return {from, std::min<qint64>(total, from + std::clamp<qint64>(count, 1, pageSize_))};
-}
+qint64 CommunityStore::pageLength(qint64 count) const { return std::clamp<qint64>(count, 1, pageSize_); }
 
-CommunityStore::Page CommunityStore::page(qsizetype total, const QString& cursor, qint64 count,
-                                          const std::function<QJsonObject(qsizetype)>& item) const {
-  const auto [from, to] = pageWindow(cursor, count, total);
+CommunityStore::Page CommunityStore::page(qsizetype total, qsizetype from, qint64 count, const ItemAt& item,
+                                          const CursorAt& cursorOf) const {
+  const qint64 to = std::min<qint64>(total, from + pageLength(count));
   Page result;
-  entriesRead_ += to - from;
+  entriesRead_ += std::max<qint64>(0, to - from);
   for (qint64 i = from; i < to; ++i) result.items.append(item(i));
   result.hasNext = to < total;
-  if (result.hasNext) result.nextCursor = QString::number(to);
+  if (result.hasNext) result.nextCursor = cursorOf(to - 1);
   return result;
 }
 
-CommunityStore::Page CommunityStore::keptPage(qsizetype total, const std::function<bool(qsizetype)>& keep,
-                                              const QString& cursor, qint64 count,
-                                              const std::function<QJsonObject(qsizetype)>& item) const {
-  const auto [from, to] = pageWindow(cursor, count, total);
+CommunityStore::Page CommunityStore::keptPage(qsizetype total, qsizetype from,
+                                              const std::function<bool(qsizetype)>& keep, qint64 count,
+                                              const ItemAt& item, const CursorAt& cursorOf) const {
+  const qint64 length = pageLength(count);
   Page result;
-  qint64 kept = 0;
-  for (qsizetype i = 0; i < total; ++i) {
+  qsizetype lastKept = -1;
+  for (qsizetype i = from; i < total; ++i) {
     ++entriesRead_;
     if (!keep(i)) continue;
-    if (kept == to) {
+    if (result.items.size() == length) {
       result.hasNext = true;
-      result.nextCursor = QString::number(to);
+      result.nextCursor = cursorOf(lastKept);
       break;
     }
-    if (kept >= from) result.items.append(item(i));
-    ++kept;
+    result.items.append(item(i));
+    lastKept = i;
   }
   return result;
+}
+
+qsizetype CommunityStore::topicsAfter(const QString& cursor) const {
+  if (cursor.isEmpty()) return 0;
+  const std::optional<QStringList> key = PageCursor::parts(cursor, 1);
+  const auto named = [&](const Topic& topic) { return key && topic.id == key->front(); };
+  const auto found = std::find_if(topics_.cbegin(), topics_.cend(), named);
+  return found == topics_.cend() ? topics_.size() : found - topics_.cbegin() + 1;
+}
+
+std::optional<qsizetype> CommunityStore::cursorPost(const QString& cursor) const {
+  const std::optional<QStringList> key = PageCursor::parts(cursor, 1);
+  const auto found = key ? postNumbers_.constFind(key->front()) : postNumbers_.cend();
+  return found == postNumbers_.cend() ? std::nullopt : std::optional<qsizetype>(*found);
+}
+
+QString CommunityStore::postCursor(qsizetype number) const { return PageCursor::of({feedNumbered(number).id}); }
+
+qsizetype CommunityStore::postsAfter(const PostOrder& posts, const QString& cursor, bool newestFirst) const {
+  if (cursor.isEmpty()) return 0;
+  const std::optional<qsizetype> number = cursorPost(cursor);
+  if (!number) return posts.size();
+  return newestFirst ? posts.newestAfter(*number) : posts.oldestAfter(*number);
+}
+
+qsizetype CommunityStore::usersAfter(qsizetype total, const std::function<QString(qsizetype)>& uidAt,
+                                     const QString& cursor) {
+  if (cursor.isEmpty()) return 0;
+  const std::optional<QStringList> key = PageCursor::parts(cursor, 1);
+  if (!key) return total;
+  // The first uid past the cursor's, which need not be a user any more.
+  qsizetype low = 0;
+  qsizetype high = total;
+  while (low < high) {
+    const qsizetype middle = low + (high - low) / 2;
+    if (uidAt(middle) <= key->front()) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+qsizetype CommunityStore::newestAfterPlace(qsizetype total, const QString& cursor) {
+  if (cursor.isEmpty()) return 0;
+  const std::optional<qint64> place = PageCursor::number(cursor);
+  return place && *place >= 0 && *place < total ? total - *place : total;
 }
 
 // Sample records take ids of the same form, so a new id skips those already held.
@@ -947,17 +1079,32 @@ void CommunityStore::addPlace(const Place& place) {
 CommunityStore::Page CommunityStore::places(double longitude, double latitude, const QString& cursor,
                                             qint64 count) const {
   std::lock_guard lock(mutex_);
-  QList<std::pair<double, const Place*>> near;
-  for (const Place& place : places_)
-    near.append({metresBetween(longitude, latitude, place.longitude, place.latitude), &place});
-  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  return page(near.size(), cursor, count, [&](qsizetype i) {
-    const auto& [distance, place] = near.at(i);
-    return QJsonObject{{QStringLiteral("geo_point"), QJsonArray{place->longitude, place->latitude}},
-                       {QStringLiteral("location"), QJsonObject{{QStringLiteral("name"), place->name},
-                                                                {QStringLiteral("address"), place->address}}},
-                       {QStringLiteral("distance"), std::round(distance)}};
-  });
+  // Nearest first, the first added of two as near; a place is named by its index, as places are only added.
+  using Near = std::pair<double, qsizetype>;
+  const auto nearOf = [&](qsizetype index) {
+    const Place& place = places_.at(index);
+    return Near{metresBetween(longitude, latitude, place.longitude, place.latitude), index};
+  };
+  std::optional<Near> last;
+  if (!cursor.isEmpty()) {
+    const std::optional<qint64> index = PageCursor::number(cursor);
+    if (!index || *index < 0 || *index >= places_.size()) return {};
+    last = nearOf(*index);
+  }
+  QList<Near> near;
+  for (qsizetype index = 0; index < places_.size(); ++index)
+    if (!last || *last < nearOf(index)) near.append(nearOf(index));
+  std::sort(near.begin(), near.end());
+  return page(
+      near.size(), 0, count,
+      [&](qsizetype i) {
+        const Place& place = places_.at(near.at(i).second);
+        return QJsonObject{{QStringLiteral("geo_point"), QJsonArray{place.longitude, place.latitude}},
+                           {QStringLiteral("location"), QJsonObject{{QStringLiteral("name"), place.name},
+                                                                    {QStringLiteral("address"), place.address}}},
+                           {QStringLiteral("distance"), std::round(near.at(i).first)}};
+      },
+      [&](qsizetype i) { return QString::number(near.at(i).second); });
 }
 
 CommunityStore::Result CommunityStore::forwardFeed(const QString& actor, const QJsonObject& body,

@@ -1,9 +1,11 @@
 #pragma once
 // The community service's state, in memory for the life of the server process: users (each tied to a user of the
 // content server's account set, or to a platform account), session tokens, topics, posts, comments, likes,
-// favourites, reports, administrator notices and each user's unread notices, mentions, received comments and likes. Every operation acts as the session
-// token's user and answers a JSON "data" value or a service error code, with the rules of the service's codes
-// (see docs/CommunityService.md). Lists page by an opaque cursor. Safe from any thread.
+// favourites, reports, administrator notices and each user's unread notices, mentions, received comments and likes.
+// Every operation acts as the session token's user and answers a JSON "data" value or a service error code, with the
+// rules of the service's codes (see docs/CommunityService.md). Lists page by an opaque cursor that names the entry a
+// page ended with (PageCursor), so a next page neither repeats nor skips an entry while others come and go. Safe from
+// any thread.
 
 #include "PostOrder.h"
 #include "UserSessions.h"
@@ -60,6 +62,7 @@ public:
     QString uid;
     QString time;
     UserStoreBudget::Charge charge;
+    qint64 serial = 0;  // given by the store as the like is kept: the likes of a post are in its order
   };
   struct Feed {
     QString id;
@@ -317,22 +320,37 @@ private:
   QStringList knownUsers(const QJsonArray& uids) const;
   // The pictures of a new post, decoded and checked; a code when one is refused.
   static std::variant<int, QList<QByteArray>> postImages(const QJsonArray& images);
-  // A page of `total` items, only the page's own made by `item` (from its index).
-  Page page(qsizetype total, const QString& cursor, qint64 count,
-            const std::function<QJsonObject(qsizetype)>& item) const;
-  // The same of the items 0 ... total - 1 that `keep` takes, in that order. The walk ends at the first kept item
-  // past the page, so a page costs what comes before it and never what comes after.
-  Page keptPage(qsizetype total, const std::function<bool(qsizetype)>& keep, const QString& cursor, qint64 count,
-                const std::function<QJsonObject(qsizetype)>& item) const;
-  // Where a cursor's page of `total` items starts and ends; an unreadable cursor's is empty, past the end.
-  std::pair<qint64, qint64> pageWindow(const QString& cursor, qint64 count, qint64 total) const;
+  // Of a list's items 0 ... total - 1, the page of those from `from` on (`total` for a cursor that names no
+  // entry: an empty page), only the page's own made by `item` (from its index); the next cursor is `cursorOf` the
+  // page's last item.
+  using ItemAt = std::function<QJsonObject(qsizetype)>;
+  using CursorAt = std::function<QString(qsizetype)>;
+  Page page(qsizetype total, qsizetype from, qint64 count, const ItemAt& item, const CursorAt& cursorOf) const;
+  // The same of the items from `from` on that `keep` takes. The walk ends at the first kept item past the page, so
+  // a page costs what it walks over and never what comes after.
+  Page keptPage(qsizetype total, qsizetype from, const std::function<bool(qsizetype)>& keep, qint64 count,
+                const ItemAt& item, const CursorAt& cursorOf) const;
+  // The most items a page of `count` holds.
+  qint64 pageLength(qint64 count) const;
+  // Where a list goes on after the entry its cursor names (0 without a cursor, `total` for one naming no entry):
+  // of the topics in their order; of a post order read newest (or oldest) first; of `total` users in the order of
+  // their uids; of `total` entries kept oldest first and read newest first, named by their place from the oldest.
+  qsizetype topicsAfter(const QString& cursor) const;
+  qsizetype postsAfter(const PostOrder& posts, const QString& cursor, bool newestFirst) const;
+  static qsizetype usersAfter(qsizetype total, const std::function<QString(qsizetype)>& uidAt, const QString& cursor);
+  static qsizetype newestAfterPlace(qsizetype total, const QString& cursor);
+  // The number of the post a cursor names; none for a cursor that names no post.
+  std::optional<qsizetype> cursorPost(const QString& cursor) const;
+  // The cursor naming the post of `number`.
+  QString postCursor(qsizetype number) const;
   // The live comments of `ids` (oldest first), newest first, as a page for the viewer.
   Page commentPage(const QStringList& ids, const QString& viewer, const QString& cursor, qint64 count,
                    const QString& imageBase) const;
   QJsonObject personJson(const QString& uid, const QString& viewer, const QString& imageBase) const;
   QJsonObject viewerTopicJson(const Topic& topic, const QString& viewer, const QString& imageBase) const;
-  Result people(const QString& viewer, const QStringList& uids, const QString& cursor, qint64 count,
-                const QString& imageBase) const;
+  // The people of `uids` from `from` on.
+  Result people(const QString& viewer, const QStringList& uids, qsizetype from, qint64 count, const QString& imageBase,
+                const CursorAt& cursorOf) const;
   QString nextId(const QString& prefix);
   static QString now();
   // Under the lock: the user's key in the budget, and a charge of the acting user's.
@@ -382,10 +400,16 @@ private:
   QHash<QString, double> answerDelays_;
   QHash<QString, int> refuseNext_;
   QList<Place> places_;
-  QHash<QString, QStringList> following_;       // uid -> followed uids, in the order followed
+  // The users one user follows, in the order followed, each with the serial its follow took.
+  struct Followed {
+    QStringList uids;
+    QList<qint64> serials;
+  };
+  QHash<QString, Followed> following_;
   QHash<QString, ChargedUids> fans_;            // uid -> the uids following the user, each follow's charge
   QHash<QString, QStringList> followedTopics_;  // uid -> topic ids
   QHash<QString, ChargedUids> userReports_;     // reporter -> the uids it reported
   QHash<QString, int> shares_;                  // feed id -> shares
   qint64 nextId_ = 1;
+  qint64 nextSerial_ = 0;  // of likes and follows, in the order they are made
 };

@@ -2,6 +2,7 @@
 // newest, mentioning and favourite posts.
 
 #include "CommunityStore.h"
+#include "PageCursor.h"
 
 #include <QDateTime>
 
@@ -43,13 +44,17 @@ CommunityStore::Page CommunityStore::notices(const QString& viewer, const QStrin
   std::lock_guard lock(mutex_);
   const QList<Notice> list = notices_.value(viewer);
   if (cursor.isEmpty()) unread_[viewer].notices = 0;
-  return page(list.size(), cursor, count, [&](qsizetype i) { return noticeJson(list.at(i), imageBase); });
+  // Newest first; notices are only added, so one is named by its place from the oldest.
+  const qsizetype total = list.size();
+  return page(
+      total, newestAfterPlace(total, cursor), count, [&](qsizetype i) { return noticeJson(list.at(i), imageBase); },
+      [&](qsizetype i) { return QString::number(total - 1 - i); });
 }
 
 CommunityStore::Page CommunityStore::friendsFeeds(const QString& viewer, const QString& cursor, qint64 count,
                                                   const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  const QStringList following = following_.value(viewer);
+  const QStringList following = following_.value(viewer).uids;
   const QSet<QString> followed(following.cbegin(), following.cend());
   return feedPage([&](const Feed& feed) { return followed.contains(feed.creator); }, viewer, cursor, count,
                   imageBase);
@@ -58,8 +63,10 @@ CommunityStore::Page CommunityStore::friendsFeeds(const QString& viewer, const Q
 CommunityStore::Page CommunityStore::newestFeeds(const QString& viewer, const QString& cursor, qint64 count,
                                                  const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  return page(livePosts_.size(), cursor, count,
-              [&](qsizetype i) { return feedJson(feedNumbered(livePosts_.newest(i)), viewer, imageBase); });
+  return page(
+      livePosts_.size(), postsAfter(livePosts_, cursor, true), count,
+      [&](qsizetype i) { return feedJson(feedNumbered(livePosts_.newest(i)), viewer, imageBase); },
+      [&](qsizetype i) { return postCursor(livePosts_.newest(i)); });
 }
 
 CommunityStore::Page CommunityStore::mentionFeeds(const QString& viewer, const QString& cursor, qint64 count,
@@ -107,9 +114,14 @@ QJsonObject CommunityStore::noticeJson(const Notice& notice, const QString& imag
 
 CommunityStore::Page CommunityStore::feedPage(const std::function<bool(const Feed&)>& keep, const QString& viewer,
                                               const QString& cursor, qint64 count, const QString& imageBase) const {
+  // Newest first: the post numbered n stands at feedOrder_.size() - 1 - n.
+  const std::optional<qsizetype> last = cursorPost(cursor);
+  const qsizetype total = feedOrder_.size();
+  const qsizetype from = cursor.isEmpty() ? 0 : last ? total - *last : total;
   return keptPage(
-      feedOrder_.size(), [&](qsizetype i) { return feedAt(i).status < kNoticeDeletedStatus && keep(feedAt(i)); },
-      cursor, count, [&](qsizetype i) { return feedJson(feedAt(i), viewer, imageBase); });
+      total, from, [&](qsizetype i) { return feedAt(i).status < kNoticeDeletedStatus && keep(feedAt(i)); }, count,
+      [&](qsizetype i) { return feedJson(feedAt(i), viewer, imageBase); },
+      [&](qsizetype i) { return PageCursor::of({feedAt(i).id}); });
 }
 
 void CommunityStore::countMentions(const Feed& feed) {

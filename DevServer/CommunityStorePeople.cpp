@@ -2,6 +2,7 @@
 // share statistics.
 
 #include "CommunityStore.h"
+#include "PageCursor.h"
 #include "ReservedNames.h"
 #include "UserStoreBudget.h"
 
@@ -40,8 +41,11 @@ bool legalName(const QString& name) {
 
 void CommunityStore::addFollow(const QString& follower, const QString& followed) {
   std::lock_guard lock(mutex_);
-  QStringList& list = following_[follower];
-  if (!list.contains(followed)) list.append(followed);
+  Followed& list = following_[follower];
+  if (!list.uids.contains(followed)) {
+    list.uids.append(followed);
+    list.serials.append(++nextSerial_);
+  }
   // The sample's own follows are charged to nobody.
   fans_[followed].emplace(follower, UserStoreBudget::Charge());
 }
@@ -89,10 +93,10 @@ QJsonObject CommunityStore::personJson(const QString& uid, const QString& viewer
   QJsonObject json = userJson(uid, imageBase);
   if (json.isEmpty()) return json;
   json.insert(QStringLiteral("feed_count"), livePostsBy_.value(uid));
-  json.insert(QStringLiteral("follow_count"), int(following_.value(uid).size()));
+  json.insert(QStringLiteral("follow_count"), int(following_.value(uid).uids.size()));
   const auto fansOf = fans_.constFind(uid);
   json.insert(QStringLiteral("fans_count"), fansOf == fans_.cend() ? 0 : int(fansOf->size()));
-  json.insert(QStringLiteral("is_follow"), following_.value(viewer).contains(uid));
+  json.insert(QStringLiteral("is_follow"), following_.value(viewer).uids.contains(uid));
   json.insert(QStringLiteral("account_type"), users_.value(uid).accountType);
   return json;
 }
@@ -116,26 +120,45 @@ CommunityStore::Result CommunityStore::userFeeds(const QString& viewer, const QS
                                                  qint64 count, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid)) return kPeopleUserNotFound;
+  // The pinned posts first, each part newest first.
   const PostOrder& pinned = orderOf(pinnedPostsBy_, uid);
   const PostOrder& others = orderOf(unpinnedPostsBy_, uid);
-  return pageValue(page(pinned.size() + others.size(), cursor, count, [&](qsizetype i) {
-    const qsizetype number = i < pinned.size() ? pinned.newest(i) : others.newest(i - pinned.size());
-    return feedJson(feedNumbered(number), viewer, imageBase);
-  }));
+  const auto numberAt = [&](qsizetype i) {
+    return i < pinned.size() ? pinned.newest(i) : others.newest(i - pinned.size());
+  };
+  const std::optional<qsizetype> last = cursorPost(cursor);
+  qsizetype from = 0;
+  if (!cursor.isEmpty() && !last) from = pinned.size() + others.size();
+  else if (last && feedNumbered(*last).isTop) from = pinned.newestAfter(*last);
+  else if (last) from = pinned.size() + others.newestAfter(*last);
+  return pageValue(page(
+      pinned.size() + others.size(), from, count,
+      [&](qsizetype i) { return feedJson(feedNumbered(numberAt(i)), viewer, imageBase); },
+      [&](qsizetype i) { return postCursor(numberAt(i)); }));
 }
 
-CommunityStore::Result CommunityStore::people(const QString& viewer, const QStringList& uids, const QString& cursor,
-                                              qint64 count, const QString& imageBase) const {
+CommunityStore::Result CommunityStore::people(const QString& viewer, const QStringList& uids, qsizetype from,
+                                              qint64 count, const QString& imageBase, const CursorAt& cursorOf) const {
   return pageValue(keptPage(
-      uids.size(), [&](qsizetype i) { return users_.contains(uids.at(i)); }, cursor, count,
-      [&](qsizetype i) { return personJson(uids.at(i), viewer, imageBase); }));
+      uids.size(), from, [&](qsizetype i) { return users_.contains(uids.at(i)); }, count,
+      [&](qsizetype i) { return personJson(uids.at(i), viewer, imageBase); }, cursorOf));
 }
 
 CommunityStore::Result CommunityStore::following(const QString& viewer, const QString& uid, const QString& cursor,
                                                  qint64 count, const QString& imageBase) const {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid)) return kPeopleUserNotFound;
-  return people(viewer, following_.value(uid), cursor, count, imageBase);
+  // In the order followed: a follow is named by its serial, which holds after it is undone.
+  const Followed followed = following_.value(uid);
+  qsizetype from = 0;
+  if (!cursor.isEmpty()) {
+    const std::optional<qint64> serial = PageCursor::number(cursor);
+    from = serial ? std::upper_bound(followed.serials.cbegin(), followed.serials.cend(), *serial) -
+                        followed.serials.cbegin()
+                  : followed.uids.size();
+  }
+  return people(viewer, followed.uids, from, count, imageBase,
+                [&](qsizetype i) { return QString::number(followed.serials.at(i)); });
 }
 
 CommunityStore::Result CommunityStore::fans(const QString& viewer, const QString& uid, const QString& cursor,
@@ -147,7 +170,9 @@ CommunityStore::Result CommunityStore::fans(const QString& viewer, const QString
   const auto fansOf = fans_.constFind(uid);
   if (fansOf != fans_.cend())
     for (const auto& [fan, charge] : *fansOf) sorted.append(fan);
-  return people(viewer, sorted, cursor, count, imageBase);
+  const auto uidAt = [&](qsizetype i) { return sorted.at(i); };
+  return people(viewer, sorted, usersAfter(sorted.size(), uidAt, cursor), count, imageBase,
+                [&](qsizetype i) { return PageCursor::of({sorted.at(i)}); });
 }
 
 CommunityStore::Result CommunityStore::followedTopics(const QString& viewer, const QString& uid,
@@ -157,8 +182,9 @@ CommunityStore::Result CommunityStore::followedTopics(const QString& viewer, con
   if (!users_.contains(uid)) return kPeopleUserNotFound;
   const QStringList ids = followedTopics_.value(uid);
   return pageValue(keptPage(
-      topics_.size(), [&](qsizetype i) { return ids.contains(topics_.at(i).id); }, cursor, count,
-      [&](qsizetype i) { return viewerTopicJson(topics_.at(i), viewer, imageBase); }));
+      topics_.size(), topicsAfter(cursor), [&](qsizetype i) { return ids.contains(topics_.at(i).id); }, count,
+      [&](qsizetype i) { return viewerTopicJson(topics_.at(i), viewer, imageBase); },
+      [&](qsizetype i) { return PageCursor::of({topics_.at(i).id}); }));
 }
 
 CommunityStore::Page CommunityStore::recommendedPeople(const QString& viewer, const QString& cursor, qint64 count,
@@ -167,27 +193,39 @@ CommunityStore::Page CommunityStore::recommendedPeople(const QString& viewer, co
   // Every user but the viewer, in the order of their uids.
   const qsizetype viewerAt = std::lower_bound(uidOrder_.cbegin(), uidOrder_.cend(), viewer) - uidOrder_.cbegin();
   const bool listed = viewerAt < uidOrder_.size() && uidOrder_.at(viewerAt) == viewer;
-  return page(uidOrder_.size() - (listed ? 1 : 0), cursor, count, [&](qsizetype i) {
-    return personJson(uidOrder_.at(listed && i >= viewerAt ? i + 1 : i), viewer, imageBase);
-  });
+  const auto uidAt = [&](qsizetype i) { return uidOrder_.at(listed && i >= viewerAt ? i + 1 : i); };
+  const qsizetype after = usersAfter(uidOrder_.size(), [&](qsizetype i) { return uidOrder_.at(i); }, cursor);
+  return page(
+      uidOrder_.size() - (listed ? 1 : 0), listed && after > viewerAt ? after - 1 : after, count,
+      [&](qsizetype i) { return personJson(uidAt(i), viewer, imageBase); },
+      [&](qsizetype i) { return PageCursor::of({uidAt(i)}); });
 }
 
 CommunityStore::Page CommunityStore::recommendedTopicsFor(const QString& viewer, const QString& cursor, qint64 count,
                                                           const QString& imageBase) const {
   std::lock_guard lock(mutex_);
-  return page(topics_.size(), cursor, count,
-              [&](qsizetype i) { return viewerTopicJson(topics_.at(i), viewer, imageBase); });
+  return page(
+      topics_.size(), topicsAfter(cursor), count,
+      [&](qsizetype i) { return viewerTopicJson(topics_.at(i), viewer, imageBase); },
+      [&](qsizetype i) { return PageCursor::of({topics_.at(i).id}); });
 }
 
 CommunityStore::Result CommunityStore::followUser(const QString& actor, const QString& uid, bool follow,
                                                   const QString& imageBase) {
   std::lock_guard lock(mutex_);
   if (!users_.contains(uid) || uid == actor) return kPeopleUserNotFound;
-  QStringList& list = following_[actor];
-  if (follow && list.contains(uid)) return kPeopleAlreadyFollowed;
+  Followed& list = following_[actor];
+  const qsizetype at = list.uids.indexOf(uid);
+  if (follow && at >= 0) return kPeopleAlreadyFollowed;
   if (follow && !relate(fans_[uid], actor)) return kPeopleStorageFull;
-  if (follow) list.append(uid);
-  else if (list.removeAll(uid) > 0) unrelate(fans_[uid], actor);
+  if (follow) {
+    list.uids.append(uid);
+    list.serials.append(++nextSerial_);
+  } else if (at >= 0) {
+    list.uids.removeAt(at);
+    list.serials.removeAt(at);
+    unrelate(fans_[uid], actor);
+  }
   return QJsonValue(QJsonObject{{QStringLiteral("user"), personJson(uid, actor, imageBase)},
                                 {QStringLiteral("me"), personJson(actor, actor, imageBase)}});
 }

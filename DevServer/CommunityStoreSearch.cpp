@@ -2,6 +2,7 @@
 // A keyword of blanks only finds nothing.
 
 #include "CommunityStore.h"
+#include "PageCursor.h"
 
 namespace {
 
@@ -15,9 +16,12 @@ CommunityStore::Page CommunityStore::searchUsers(const QString& viewer, const QS
   if (wanted.isEmpty()) return {};
   std::lock_guard lock(mutex_);
   const QList<const User*> users = allUsers();
+  const auto uidAt = [&](qsizetype i) { return users.at(i)->uid; };
   return keptPage(
-      users.size(), [&](qsizetype i) { return holds(users.at(i)->name, wanted); }, cursor, count,
-      [&](qsizetype i) { return personJson(users.at(i)->uid, viewer, imageBase); });
+      users.size(), usersAfter(users.size(), uidAt, cursor),
+      [&](qsizetype i) { return holds(users.at(i)->name, wanted); }, count,
+      [&](qsizetype i) { return personJson(users.at(i)->uid, viewer, imageBase); },
+      [&](qsizetype i) { return PageCursor::of({uidAt(i)}); });
 }
 
 CommunityStore::Page CommunityStore::searchFeeds(const QString& viewer, const QString& keyword, const QString& cursor,

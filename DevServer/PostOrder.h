@@ -15,6 +15,10 @@ public:
   // The number at `index` counted from the newest, or from the oldest.
   qsizetype newest(qsizetype index) const { return numbers_[numbers_.size() - 1 - size_t(index)]; }
   qsizetype oldest(qsizetype index) const { return numbers_[size_t(index)]; }
+  // The index, counted from the newest (or from the oldest), where the list goes on after the post `number`, held
+  // or not: a post added or removed meanwhile moves nothing.
+  qsizetype newestAfter(qsizetype number) const;
+  qsizetype oldestAfter(qsizetype number) const;
 
 private:
   std::vector<qsizetype> numbers_;  // the oldest first

@@ -1,7 +1,8 @@
 // The community's notices in the picture tour (logged in): a community push while the application is active
-// (the push alert, then the community's own, whose "查看" opens the post with the comment); the likers of the
-// sample post with twelve likers; the share panel over a feed list, a direct step: the rows keep their share
-// button hidden, so no tap opens it. The comment and like notices are pictured on the message centre's road.
+// (the push alert, then the community's own, whose "查看" opens the post with the comment, on the light bar of a
+// stack of its own, where the author's centre opens one of the author's posts in the application's post detail); the
+// likers of the sample post with twelve likers; the share panel over a feed list, a direct step: the rows keep their
+// share button hidden, so no tap opens it. The comment and like notices are pictured on the message centre's road.
 
 #include "ScreenTourSteps.h"
 
@@ -9,9 +10,12 @@
 #include "ScreenTourCommunityPush.h"
 #include "Shell/rootViewController.h"
 
+#include "Community/Feeds/TaviFeedDetailViewController.h"
 #include "Community/Feeds/TaviLikeUserViewController.h"
 #include "Community/Feeds/TaviShareCollectionView.h"
 #include "Community/Feeds/TaviTopicFeedViewController.h"
+#include "Community/Feeds/VLFeedDetailViewController.h"
+#include "Community/Users/TaviUserCenterViewController.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Kits/CommunitySession.h"
@@ -38,6 +42,28 @@ QJsonObject communityPush() {
           {QStringLiteral("comment_id"), kSampleCommentId}};
 }
 
+// From the post the push opened: its author's centre, pushed on the same stack, and the author's newest post there.
+bool authorsPostOverThePushedOne(ScreenTour& tour, TaviFeedDetailViewController& pushed) {
+  const CommunityFeedRef feed = pushed.feed();
+  auto navigation = pushed.navigationController();
+  if (!feed || !feed->creator || !navigation) return tour.fail(QStringLiteral("no author of the pushed post"));
+  pushed.customObjClickOnUser(*pushed.view(), feed->creator);
+  tour.settle();
+  auto centre = std::dynamic_pointer_cast<TaviUserCenterViewController>(navigation->topViewController());
+  const auto rows = [&] {
+    return centre && centre->feedsTableView() && centre->feedsTableView()->isLoadFinish() &&
+           !centre->feedsTableView()->feeds().isEmpty();
+  };
+  if (!ScreenTourCommunityPush::waitFor(rows)) return tour.fail(QStringLiteral("no posts in the author's centre"));
+  centre->customObjClickOnFeedText(*centre->view(), centre->feedsTableView()->feeds().first());
+  tour.settle();
+  if (!std::dynamic_pointer_cast<VLFeedDetailViewController>(navigation->topViewController()))
+    return tour.fail(QStringLiteral("the author's post opened no post detail"));
+  RunLoop::main().runFor(1);
+  tour.settle();
+  return tour.save(QStringLiteral("community-push-author-post"));
+}
+
 bool communityPushWhileActive(ScreenTour& tour) {
   const QString uid = CommunitySession::sharedSession().uid();
   if (uid.isEmpty()) return tour.fail(QStringLiteral("no community user"));
@@ -55,9 +81,12 @@ bool communityPushWhileActive(ScreenTour& tour) {
   tour.settle();
   const QString shown = ScreenTour::topScreenName();
   const bool opened = shown != QStringLiteral("rootViewController") && shown != QStringLiteral("UITabBarController");
-  const bool saved = opened && tour.save(QStringLiteral("community-push-detail"));
-  if (auto root = ScreenTour::rootScreen(); root && root->presentedViewController())
-    root->dismissViewControllerAnimated(false);
+  bool saved = opened && tour.save(QStringLiteral("community-push-detail"));
+  auto root = ScreenTour::rootScreen();
+  auto stack = root ? std::dynamic_pointer_cast<UINavigationController>(root->presentedViewController()) : nullptr;
+  auto pushed = stack ? std::dynamic_pointer_cast<TaviFeedDetailViewController>(stack->topViewController()) : nullptr;
+  if (saved) saved = pushed ? authorsPostOverThePushedOne(tour, *pushed) : tour.fail(QStringLiteral("no pushed post"));
+  if (root && root->presentedViewController()) root->dismissViewControllerAnimated(false);
   return opened ? saved : tour.fail(QStringLiteral("查看 opened no post"));
 }
 

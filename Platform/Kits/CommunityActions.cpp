@@ -1,7 +1,6 @@
 #include "Kits/CommunityActions.h"
 
 #include "Foundation/JSON.h"
-#include "Foundation/RunLoop.h"
 #include "Kits/CommunityError.h"
 #include "Kits/CommunityIdentityMap.h"
 #include "Kits/CommunityKit.h"
@@ -24,22 +23,6 @@ QSet<QString>& pending() {
 }
 
 using Answer = CommunityService::Answer;
-
-// A kept configuration answer with the counts the session holds now: a list's first page clears one, as it does
-// on the service. An answer without "unread" left the session's counts alone, so they say nothing about it.
-QJsonObject withUnreadCounts(QJsonObject config) {
-  if (!config.contains(u"unread")) return config;
-  const CommunityUnreadRecord& unread = CommunitySession::sharedSession().unreadRecord();
-  config.insert(QStringLiteral("unread"), QJsonObject{{QStringLiteral("notice"), unread.notices},
-                                                      {QStringLiteral("mention"), unread.mentions},
-                                                      {QStringLiteral("comment"), unread.comments},
-                                                      {QStringLiteral("like"), unread.likes}});
-  QJsonObject box = jsonObject(config, u"msg_box");
-  if (box.contains(u"comment")) box.insert(QStringLiteral("comment"), unread.comments);
-  if (box.contains(u"like")) box.insert(QStringLiteral("like"), unread.likes);
-  if (config.contains(u"msg_box")) config.insert(QStringLiteral("msg_box"), box);
-  return config;
-}
 
 // Sends unless the same operation on the same record is still pending (121212, nothing sent).
 void sendOnce(const QString& pendingKey, const QString& route, const QJsonObject& body, Answer answer) {
@@ -126,15 +109,8 @@ void CommunityActions::keepLogin(const CommunityUserRef& user, const CommunityAc
 
 void CommunityActions::fetchConfigData(ConfigCompletion completion) {
   auto& session = CommunitySession::sharedSession();
-  // The answer is kept for the token it was asked with.
   if (session.tokenPending_) {
     session.whenTokenKnown([completion = std::move(completion)] { fetchConfigData(completion); });
-    return;
-  }
-  if (session.config_ && session.configToken_ == session.sessionToken_) {
-    RunLoop::main().post([completion = std::move(completion), kept = withUnreadCounts(*session.config_)] {
-      if (completion) completion(kept, {});
-    });
     return;
   }
   if (session.configRequest_ && session.configRequest_->token == session.sessionToken_) {
@@ -150,11 +126,7 @@ void CommunityActions::fetchConfigData(ConfigCompletion completion) {
     const QJsonObject config = jsonObject(data);
     // An answer asked for by a login that has gone tells nothing about the one there now.
     const bool sameLogin = request->token == session.sessionToken_;
-    if (error.isNull() && sameLogin) {
-      if (config.contains(u"unread")) session.unread_.take(jsonObject(config, u"unread"));
-      session.config_ = config;
-      session.configToken_ = request->token;
-    }
+    if (error.isNull() && sameLogin && config.contains(u"unread")) session.unread_.take(jsonObject(config, u"unread"));
     if (session.configRequest_ == request) session.configRequest_.reset();
     for (const auto& waiter : std::as_const(request->waiters))
       if (waiter) waiter(config, error);

@@ -33,9 +33,8 @@ public:
 
   // The configuration data; "msg_box" holds "comment" and "like", the unread received comments and likes, and
   // "unread" all four counts, which a success copies into the session's unread record before the completion.
-  // The service is asked once per launch and login: calls while that request is out share its answer, and later
-  // calls get the kept answer (after the call returned) with the counts the session's unread record holds then.
-  // A failure is not kept: the next call asks again.
+  // Each call asks the service, as the counts change while the program runs (another user likes or comments);
+  // calls made while a request of the same login is out share its answer.
   static void fetchConfigData(ConfigCompletion completion);
 
   static void likeFeed(const CommunityFeedRef& feed, bool like, FeedCompletion completion);

@@ -121,8 +121,6 @@ void CommunityKit::reset(TestResetKey key) {
   session.appKey_.clear();
   session.sessionToken_.clear();
   session.tokenPending_ = false;
-  session.config_.reset();
-  session.configToken_.clear();
   session.configRequest_.reset();
   CommunityIdentityMap::reset(key);
   CommunityCache::close();

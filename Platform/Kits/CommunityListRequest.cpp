@@ -53,8 +53,7 @@ KindInfo info(Kind kind) {
   return {u"/topics", RecordKind::Topic, false};
 }
 
-// The service clears a list's unread count with its first page; the session's record follows, so that a kept
-// configuration answer tells what the service would tell now.
+// The service clears a list's unread count with its first page; the session's record follows it.
 void clearUnreadCount(Kind kind) {
   CommunityUnreadRecord& unread = CommunitySession::sharedSession().unreadRecord();
   switch (kind) {

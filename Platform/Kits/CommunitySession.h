@@ -93,13 +93,11 @@ private:
   // Counts logins and logouts: an answer to a login that a later login or logout outdated keeps nothing.
   quint64 loginGeneration_ = 0;
 
-  // The configuration answer kept for the login whose token it was asked with (CommunityActions::fetchConfigData),
-  // and the request in flight with everyone waiting for it.
+  // The configuration request in flight (CommunityActions::fetchConfigData), the token it was asked with and
+  // everyone waiting for it.
   struct ConfigRequest {
     QString token;
     QList<std::function<void(const QJsonObject& data, const NSError& error)>> waiters;
   };
-  std::optional<QJsonObject> config_;
-  QString configToken_;
   std::shared_ptr<ConfigRequest> configRequest_;
 };

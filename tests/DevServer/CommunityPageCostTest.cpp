@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +83,17 @@ protected:
     return {page, server_->community()->entriesRead() - before};
   }
 
+  // The query of a list's page that starts `entries` deep: the cursor a page of that many ended with.
+  static QString deepQuery(const QString& route, const QString& query, int entries) {
+    CommunityStore& store = *server_->community();
+    store.setPageSize(entries);
+    const QString count = QStringLiteral("count=%1").arg(entries);
+    const QJsonObject page = answer("GET", route, query.isEmpty() ? count : query + '&' + count);
+    store.setPageSize(CommunityStore::kDefaultPageSize);
+    const QString cursor = QString::fromLatin1(QUrl::toPercentEncoding(page["data"]["next_cursor"].toString()));
+    return (query.isEmpty() ? QString() : query + '&') + QStringLiteral("cursor=") + cursor;
+  }
+
   static DevServer* server_;
   static QByteArray token_;
 };
@@ -92,7 +104,7 @@ QByteArray CommunityPageCostTest::token_;
 }  // namespace
 
 TEST_F(CommunityPageCostTest, EveryPageReadsItsOwnEntriesAtTenThousandPosts) {
-  const QString deep = QStringLiteral("cursor=%1").arg(kBulk - kPage);
+  const auto deep = [](const QString& route, const QString& query) { return deepQuery(route, query, kBulk - kPage); };
   struct Case {
     const char* route;
     QString query;
@@ -101,18 +113,18 @@ TEST_F(CommunityPageCostTest, EveryPageReadsItsOwnEntriesAtTenThousandPosts) {
     qint64 reads;     // at most
   } cases[] = {
       {"/feeds/newest", {}, true, "bulk-9999", kPageReads},
-      {"/feeds/newest", deep, true, "bulk-19", kPageReads},
+      {"/feeds/newest", deep("/feeds/newest", {}), true, "bulk-19", kPageReads},
       {"/feeds/nearby", "longitude=116.3&latitude=39.9", true, "bulk-0", kOrderedReads},
       {"/feeds/friends", {}, true, "bulk-9999", kPageReads},
       {"/topic/feeds", "topic_id=t1&reverse=1", true, "bulk-9999", kPageReads},
-      {"/topic/feeds", "topic_id=t1&reverse=1&" + deep, true, "bulk-19", kPageReads},
+      {"/topic/feeds", deep("/topic/feeds", "topic_id=t1&reverse=1"), true, "bulk-19", kPageReads},
       {"/topic/feeds", "topic_id=t1&reverse=0", true, {}, kPageReads},
       {"/topic/feeds", "topic_id=t8", false, {}, kPageReads},
       {"/me/feeds/mentioned", {}, true, "bulk-9999", kPageReads},
       {"/me/favourites", {}, true, "bulk-9999", kPageReads},
       {"/search/feeds", "keyword=%E9%95%BF%E5%B8%96", true, "bulk-9999", kPageReads},
       {"/user/feeds", "uid=" + kAuthor, true, "bulk-9999", kPageReads},
-      {"/user/feeds", "uid=" + kAuthor + '&' + deep, true, "bulk-19", kPageReads},
+      {"/user/feeds", deep("/user/feeds", "uid=" + kAuthor), true, "bulk-19", kPageReads},
       {"/user/album", "uid=" + kAuthor, true, "bulk-9999", kPageReads},
       {"/me/comments/received", {}, true, "to-me-9999", kPageReads},
       {"/me/comments/sent", {}, true, "by-me-9999", kPageReads},
@@ -155,7 +167,7 @@ TEST_F(CommunityPageCostTest, DeletedPostsLeaveTheNewestAndTheirAuthorsPages) {
   answer("POST", "/feed/delete", {}, QJsonDocument(QJsonObject{{"feed_id", posted}}).toJson());
   EXPECT_EQ(firstOf("/feeds/newest", "count=1"), "bulk-9999");
   EXPECT_NE(firstOf("/user/feeds", "uid=" + me + "&count=1"), posted);
-  EXPECT_EQ(firstOf("/feeds/newest", "count=1&cursor=1"), "bulk-9998");
+  EXPECT_EQ(firstOf("/feeds/newest", deepQuery("/feeds/newest", {}, 1) + "&count=1"), "bulk-9998");
 }
 
 // The counts a post and a person show are kept, not counted: they stay right as comments and posts come and go.
@@ -199,12 +211,15 @@ TEST_F(CommunityPageCostTest, CountsFollowCommentsAndPostsAsTheyComeAndGo) {
 
 // A later page of the received comments starts where the one before ended.
 TEST_F(CommunityPageCostTest, ReceivedCommentsReadOnFromTheCursor) {
-  const QJsonObject second = answer("GET", "/me/comments/received", "count=20&cursor=20")["data"].toObject();
+  const QString route = QStringLiteral("/me/comments/received");
+  const QJsonArray first = answer("GET", route, "count=20")["data"]["items"].toArray();
+  const QJsonObject second = answer("GET", route, deepQuery(route, {}, 20) + "&count=20")["data"].toObject();
   const QJsonArray items = second["items"].toArray();
   ASSERT_EQ(items.size(), 20);
+  EXPECT_EQ(first.last()["id"].toString(), "to-me-9980");
   EXPECT_EQ(items.first()["id"].toString(), "to-me-9979");
-  EXPECT_EQ(second["next_cursor"].toString(), "40");
-  const QJsonArray deep = answer("GET", "/me/comments/received", "count=20&cursor=9980")["data"]["items"].toArray();
+  const QJsonArray deep =
+      answer("GET", route, deepQuery(route, {}, kBulk - kPage) + "&count=20")["data"]["items"].toArray();
   ASSERT_EQ(deep.size(), 20);
   EXPECT_EQ(deep.first()["id"].toString(), "to-me-19");
   EXPECT_EQ(deep.last()["id"].toString(), "to-me-0");

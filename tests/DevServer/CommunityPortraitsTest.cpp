@@ -68,7 +68,7 @@ TEST_F(CommunityPortraitsTest, SampleStudentsShowTheirDrawnPortraitsInEveryCommu
   const QByteArray session = communitySession(me, server_->accounts()->issueToken(me));
   ASSERT_FALSE(session.isEmpty());
   QMap<QString, QJsonObject> users;
-  const QString firstPage = QStringLiteral("cursor=0&count=50");
+  const QString firstPage = QStringLiteral("count=50");
   const QJsonValue newest = community(QStringLiteral("GET"), QStringLiteral("/feeds/newest"), session, firstPage);
   collectUsers(newest, users);
   // The comments and likers of the posts, the notices, the people the sample user follows (the editor's friends),

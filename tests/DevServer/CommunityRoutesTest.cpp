@@ -12,7 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +100,40 @@ TEST_F(CommunityRoutesTest, TheSampleHoldsDeletedPinnedForwardedAndPlacedPosts) 
   EXPECT_EQ(placed.value("geo_point").toArray().size(), 2);
 }
 
+// A post's topic tag shows as a link only under a topic the post is filed under: each sample post whose text
+// names a topic ("#运动打卡#") is filed under a topic it names and under none it does not name.
+TEST_F(CommunityRoutesTest, SamplePostsAreFiledUnderTheTopicsTheirTextsName) {
+  const QJsonObject topics = ask("GET", "/topics", {}, {}, "count=50").value("data").toObject();
+  ASSERT_FALSE(topics.value("has_next").toBool());
+  QMap<QString, QString> tagOf;  // topic id -> "#name#"
+  for (const QJsonValue& topic : topics.value("items").toArray())
+    tagOf.insert(topic["id"].toString(), '#' + topic["name"].toString() + '#');
+  int naming = 0;
+  int pages = 0;
+  QString cursor;
+  do {
+    const QString query = QStringLiteral("count=20&cursor=") + QString::fromLatin1(QUrl::toPercentEncoding(cursor));
+    const QJsonObject page = ask("GET", "/feeds/newest", {}, {}, query).value("data").toObject();
+    for (const QJsonValue& post : page.value("items").toArray()) {
+      const QString text = post["content"].toString();
+      QStringList named;
+      for (auto tag = tagOf.cbegin(); tag != tagOf.cend(); ++tag)
+        if (text.contains(tag.value())) named.append(tag.key());
+      if (named.isEmpty()) continue;
+      ++naming;
+      SCOPED_TRACE(post["id"].toString().toStdString() + " " + text.toStdString());
+      QStringList filed;
+      for (const QJsonValue& topic : post["topics"].toArray()) filed.append(topic["id"].toString());
+      EXPECT_TRUE(std::any_of(filed.cbegin(), filed.cend(), [&](const QString& id) { return named.contains(id); }))
+          << "filed under " << filed.join(',').toStdString();
+      for (const QString& id : std::as_const(filed))
+        EXPECT_TRUE(named.contains(id)) << "filed under " << id.toStdString();
+    }
+    cursor = page.value("next_cursor").toString();
+  } while (!cursor.isEmpty() && ++pages < 50);
+  EXPECT_GE(naming, 39);
+}
+
 TEST_F(CommunityRoutesTest, TheListSampleHoldsALongTopicAnEmptyOneAndPostsAtKnownDistances) {
   QString cursor;
   int posts = 0;
@@ -176,18 +212,18 @@ TEST(CommunityCommentPagesTest, ATenThousandCommentThreadIsReadThroughInOrder) {
   for (int i = 0; i < kComments; ++i)
     own.community()->addComment({QStringLiteral("long-%1").arg(i), "f1", "u1102", QString::number(i)});
   QStringList read;
-  QString cursor = "0";
-  while (!cursor.isEmpty()) {
+  QString cursor;
+  do {
     DevServerRequest request;
     request.method = "GET";
     request.path = "/community/feed/comments";
-    request.query = "feed_id=f1&order=2&count=20&cursor=" + cursor;
+    request.query = "feed_id=f1&order=2&count=20&cursor=" + QString::fromLatin1(QUrl::toPercentEncoding(cursor));
     const QJsonObject page = QJsonDocument::fromJson(own.answer(request).body)["data"].toObject();
     for (const QJsonValue& comment : page.value("items").toArray()) {
       if (comment["id"].toString().startsWith("long-")) read.append(comment["content"].toString());
     }
     cursor = page.value("next_cursor").toString();
-  }
+  } while (!cursor.isEmpty());
   ASSERT_EQ(read.size(), kComments);
   EXPECT_EQ(read.first(), "0");
   EXPECT_EQ(read.last(), QString::number(kComments - 1));

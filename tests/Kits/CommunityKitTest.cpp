@@ -506,9 +506,9 @@ TEST_F(CommunityKitTest, TheMessageBoxCountsUnreadAndTheFirstReceivedPageClearsI
   EXPECT_EQ(unread(), std::pair(0, 0));
 }
 
-// Every screen that shows the message icon asks for the configuration as it appears: the service hears of it once
-// per launch and per login, and a screen that appears later gets the counts as they stand.
-TEST_F(CommunityKitTest, TheConfigurationIsAskedOncePerLaunchAndLogin) {
+// Every screen that shows the message icon asks for the configuration as it appears: each ask reaches the service,
+// so counts that grew while the program ran show; asks made while one is out share its answer.
+TEST_F(CommunityKitTest, EachConfigurationAskReachesTheServiceAndAsksMeanwhileShareIt) {
   const auto configCount = [] { return server().requestCount("/community/config"); };
   const auto comments = [] {
     int count = -1;
@@ -521,29 +521,25 @@ TEST_F(CommunityKitTest, TheConfigurationIsAskedOncePerLaunchAndLogin) {
     EXPECT_TRUE(error.isNull());
     return count;
   };
+  loginAs(kSampleUser);
+  const int before = configCount();
   int together = 0;
   for (int screen = 0; screen < 3; ++screen)
     CommunityActions::fetchConfigData([&together](const QJsonObject&, const NSError&) { ++together; });
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return together == 3; }));
-  EXPECT_EQ(comments(), 0);
-  EXPECT_EQ(configCount(), 1) << "logged out";
+  EXPECT_EQ(configCount(), before + 1) << "asks while the request is out share it";
 
   server().community()->setUnread("u1001", 3, 5);
-  loginAs(kSampleUser);
-  EXPECT_EQ(comments(), 3);
-  EXPECT_EQ(comments(), 3);
-  EXPECT_EQ(configCount(), 2) << "a login asks again, once";
-  firstPage(CommunityListRequest::commentsReceived(20));
-  EXPECT_EQ(comments(), 0) << "the received comments' first page cleared them";
-  EXPECT_EQ(configCount(), 2);
+  EXPECT_EQ(comments(), 3) << "counts that grew after the login";
+  EXPECT_EQ(CommunitySession::sharedSession().unreadRecord().comments, 3);
+  server().community()->setUnread("u1001", 4, 5);
+  EXPECT_EQ(comments(), 4);
+  EXPECT_EQ(configCount(), before + 3);
 
-  CommunityKit::reset(TestResets::key());  // the next launch
   server().setOverride("/community/config", DevServerReply::error(500));
-  for (int screen = 0; screen < 2; ++screen) {
-    const NSError error = actionError([](auto done) { CommunityActions::fetchConfigData(done); });
-    EXPECT_FALSE(error.isNull());
-  }
-  EXPECT_EQ(configCount(), 4) << "a failure is not kept";
+  const NSError error = actionError([](auto done) { CommunityActions::fetchConfigData(done); });
+  EXPECT_FALSE(error.isNull());
+  EXPECT_EQ(CommunitySession::sharedSession().unreadRecord().comments, 4) << "a failure changes no count";
 }
 
 TEST_F(CommunityKitTest, AProfileUpdateServesTheUploadedPortrait) {

@@ -6,6 +6,8 @@
 #include "Foundation/WeakSelf.h"
 #include "Other/VLFontScale.h"
 #include "Other/VLPalette.h"
+#include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UIButton.h"
 #include "UIKit/UIFont.h"
 #include "UIKit/UIImage.h"
 #include "UIKit/UILabel.h"
@@ -108,6 +110,19 @@ void tintImageToBar(UIViewController& controller, UIButton& button) {
   // The community's picture items draw theirs as the background.
   if (const auto image = button.backgroundImageForState(UIControlState::Normal))
     button.setBackgroundImage(image->imageTintedWithColor(colour), UIControlState::Normal);
+}
+
+void tintBarItemsToBar(UIViewController& controller) {
+  if (!controller.navigationController()) return;
+  const QColor colour = barTextColor(controller);
+  const auto item = controller.navigationItem();
+  if (auto title = std::dynamic_pointer_cast<UILabel>(item->titleView())) title->setTextColor(colour);
+  for (const auto& barItem : {item->leftBarButtonItem(), item->rightBarButtonItem()}) {
+    const auto button = barItem ? std::dynamic_pointer_cast<UIButton>(barItem->customView()) : nullptr;
+    if (!button) continue;
+    tintImageToBar(controller, *button);
+    if (!button->titleForState(UIControlState::Normal).isEmpty()) button->setTitleColor(colour, UIControlState::Normal);
+  }
 }
 
 void setCustomButtonWithFrameTitle(UIViewController& controller, const CGRect& frame, const QString& title,

@@ -27,6 +27,10 @@ void setRightButtonWithImageName(UIViewController& controller, const QString& na
 // Redraws the button's pictures (image and background) in the colour the controller's bar reads in, as the bar's titles are: white on a
 // dark bar, dark on a light one. The bar's picture items are drawn so.
 void tintImageToBar(UIViewController& controller, UIButton& button);
+// Redraws the items of the controller's bar (its title label, the titles and pictures of its left and right
+// buttons) in the colour the bar reads in. For screens the community pushes on dark bars and on light ones alike,
+// as they appear.
+void tintBarItemsToBar(UIViewController& controller);
 // A button added to the navigation bar itself at the frame.
 void setCustomButtonWithFrameTitle(UIViewController& controller, const CGRect& frame, const QString& title,
                                    TaviBarAction action);

@@ -51,8 +51,7 @@ void TaviGridView::setArray(const QList<CommunityImage>& images) {
   setFrame(grid);
   for (qsizetype k = 0; k < images.size() && k < qsizetype(arrayImageView_.size()); ++k) {
     const auto& thumbnail = arrayImageView_[k];
-    thumbnail->setContentMode(UIViewContentMode::ScaleAspectFill);
-    thumbnail->setClipsToBounds(true);
+    thumbnail->cropToSquare();
     if (thumbnail->superview() != this) addSubview(thumbnail);
     thumbnail->setImageURL(images.at(k).thumbnail, placeholder_);
     thumbnail->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(

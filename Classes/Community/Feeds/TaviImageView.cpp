@@ -41,6 +41,11 @@ std::shared_ptr<UIImage> TaviImageView::placeHolderImageGender(qint64 gender) {
   return taviBundleImage(gender != 0 ? QStringLiteral("male") : QStringLiteral("female"));
 }
 
+void TaviImageView::cropToSquare() {
+  setContentMode(UIViewContentMode::ScaleAspectFill);
+  setClipsToBounds(true);
+}
+
 void TaviImageView::setImageLoaderDelegate(std::weak_ptr<TaviImageViewDelegate> delegate) {
   imageLoaderDelegate_ = std::move(delegate);
 }

@@ -36,6 +36,10 @@ public:
   // Non-zero: the "male" portrait; zero: the "female" one.
   static std::shared_ptr<UIImage> placeHolderImageGender(qint64 gender);
 
+  // Shows the middle of its picture, at the picture's own proportions, cut to the view's square: the thumbnails of
+  // a post's pictures.
+  void cropToSquare();
+
   // A null string only sets the placeholder.
   void setImageURL(const QString& urlString, const std::shared_ptr<UIImage>& placeHolderImage);
 

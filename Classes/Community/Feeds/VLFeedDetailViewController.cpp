@@ -1,5 +1,6 @@
 #include "VLFeedDetailViewController.h"
 
+#include "TaviAddition.h"
 #include "TaviOperationNotifications.h"
 #include "TaviShowToast.h"
 #include "VLFeedDetailViewCell.h"
@@ -88,6 +89,8 @@ void VLFeedDetailViewController::viewDidLoad() {
 void VLFeedDetailViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+  // Pushed on the tab's dark bar and on the light bar of the community's screens presented on their own.
+  tintBarItemsToBar(*this);
 }
 
 void VLFeedDetailViewController::createNavigation() {

@@ -125,7 +125,7 @@ double VLTopicFeedDetailHeadView::addPictures(const QJsonArray& pictures, double
     auto picture = TaviImageView::imageViewWithFrame(
         CGRect(20 + (side + kHeadPictureGap) * double(i % kHeadPicturesPerRow),
                top + (side + kHeadPictureGap) * double(i / kHeadPicturesPerRow), side, side));
-    picture->setContentMode(UIViewContentMode::ScaleToFill);
+    picture->cropToSquare();
     picture->setImageURL(pictures.at(i).toObject().value(QStringLiteral("origin")).toString(), nullptr);
     picture->setUserInteractionEnabled(true);
     picture->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(

@@ -147,7 +147,7 @@ void VLTopicFeedTableViewCell::fillGrid(const QJsonArray& pictures) {
     const double row = double(i / kCardPicturesPerRow);
     auto picture = TaviImageView::imageViewWithFrame(
         CGRect(column * (side + kCardPictureGap), row * (side + kCardPictureGap), side, side));
-    picture->setContentMode(UIViewContentMode::ScaleToFill);
+    picture->cropToSquare();
     picture->setImageURL(pictures.at(i).toObject().value(QStringLiteral("origin")).toString(),
                          UIImage::imageNamed(QStringLiteral("TaviSDKResources.bundle/images/image-placeholder")));
     picture->setUserInteractionEnabled(true);

@@ -212,7 +212,9 @@ TEST_F(TaviHomeFeedViewControllerTest, TapsNeedTheApplicationLoginAndACommunityU
   }
 }
 
-TEST_F(TaviHomeFeedViewControllerTest, TheDotFollowsTheUnreadNumbersOfEachLoginAndAFailureKeepsIt) {
+// Each appearance asks for the unread numbers: a like another user gives while the user is signed in lights the
+// dot the next time the tab shows.
+TEST_F(TaviHomeFeedViewControllerTest, EachAppearanceAsksForTheUnreadNumbersAndAFailureKeepsTheDot) {
   struct Case {
     const char* name;
     int comments;
@@ -230,19 +232,25 @@ TEST_F(TaviHomeFeedViewControllerTest, TheDotFollowsTheUnreadNumbersOfEachLoginA
   auto tab = showTopicTab();
   ASSERT_TRUE(tab);
   appLogIn();
+  const QString uid = QStringLiteral("u1001");
+  server().community()->setUnread(uid, 0, 0);
   CommunityScreenFixture::communityLogin();
-  const QString uid = CommunitySession::sharedSession().uid();
+  reappear();
+  ASSERT_TRUE(tab->unreadSign()->isHidden());
+  // Another member likes her first post (f1) while she is signed in.
+  const auto liked = server().community()->likeFeed(QStringLiteral("u1101"), QStringLiteral("f1"), true, {});
+  ASSERT_TRUE(std::holds_alternative<QJsonValue>(liked));
+  reappear();
+  EXPECT_FALSE(tab->unreadSign()->isHidden()) << "the like shows at the next appearance";
+  EXPECT_EQ(tab->thumbUpSign().toInt(), 1);
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server().community()->setUnread(uid, c.comments, c.likes);
     server().community()->setForcedCode(QStringLiteral("/config"), c.forcedCode);
-    // The service is asked once per login: a login reads the numbers the service holds now.
-    CommunityScreenFixture::communityLogin();
-    reappear();
     const int asked = server().requestCount(QStringLiteral("/community/config"));
     reappear();
-    EXPECT_EQ(server().requestCount(QStringLiteral("/community/config")), asked + (c.forcedCode == 0 ? 0 : 1))
-        << "an answer is kept for the login, a failure is not";
+    EXPECT_EQ(server().requestCount(QStringLiteral("/community/config")), asked + 1);
     EXPECT_EQ(!tab->unreadSign()->isHidden(), c.dotShown);
     if (c.forcedCode == 0) {
       EXPECT_EQ(tab->commentSign().toInt(), c.comments);

@@ -1,3 +1,5 @@
+#include "Community/Feeds/TaviNavigationController.h"
+#include "Community/Feeds/TaviTopicFeedViewController.h"
 #include "Community/Feeds/VLFeedDetailViewCell.h"
 #include "Community/Feeds/VLFeedDetailViewController.h"
 #include "Community/Feeds/VLTopicFeedDetailHeadView.h"
@@ -6,9 +8,15 @@
 #include "CommunityPostFixture.h"
 
 #include "Kits/CommunityListRequest.h"
+#include "Kits/CommunityTopic.h"
+#include "Other/VLPalette.h"
+#include "Tour/ScreenLegibility.h"
+#include "UIKit/Renderer.h"
 #include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
+#include "UIKit/UINavigationBar.h"
+#include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITextField.h"
@@ -74,6 +82,40 @@ protected:
 
   static void type(VLFeedDetailViewController& detail, const QString& text) { detail.field()->insertText(text); }
 };
+
+// The detail is pushed on the tab's dark bar and on the light bar of a community screen presented on its own (a
+// post a push opened, the recommended topics): its back arrow, title and "查看话题" read on either.
+TEST_F(VLFeedDetailViewControllerTest, TheBarItemsReadOnTheBarTheDetailIsPushedOn) {
+  addPost(QStringLiteral("bar"), 1);
+  auto topic = std::make_shared<CommunityTopic>();
+  topic->topicId = QStringLiteral("t2");
+  topic->name = QStringLiteral("考研交流");
+  for (const bool onItsOwn : {true, false}) {
+    SCOPED_TRACE(onItsOwn ? "a community list presented on its own" : "the tab's dark bar");
+    auto list = TaviTopicFeedViewController::initWithTopic(topic);
+    std::shared_ptr<UINavigationController> stack = navigation_;
+    if (onItsOwn) {
+      stack = std::make_shared<TaviNavigationController>(list);
+      navigation_->presentViewController(stack, false);
+    } else {
+      navigation_->navigationBar()->setBarTintColor(VLPalette::kBar);
+      navigation_->pushViewController(list, false);
+    }
+    screen_.runFor(1);
+    list->customObjClickOnFeedText(*list->view(), fetchPost(QStringLiteral("bar")));
+    screen_.runFor(1);
+    auto detail = std::dynamic_pointer_cast<VLFeedDetailViewController>(stack->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return detail->dataSource().size() == 1; }));
+    settle();
+    ASSERT_TRUE(detail->navigationItem()->rightBarButtonItem()) << "查看话题";
+    const QStringList found = ScreenLegibility::check(QStringLiteral("post detail"), Renderer::renderScreen());
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    if (onItsOwn) navigation_->dismissViewControllerAnimated(false);
+    else navigation_->popToRootViewControllerAnimated(false);
+    screen_.runFor(1);
+  }
+}
 
 TEST_F(VLFeedDetailViewControllerTest, TheTopicButtonShowsForACheckedPostWithATopic) {
   struct Case {

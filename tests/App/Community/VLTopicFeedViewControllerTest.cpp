@@ -1,6 +1,8 @@
 #include "Community/Editor/VLComEditTableViewController.h"
 #include "Community/Feeds/TaviOperationNotifications.h"
+#include "Community/Feeds/TaviImageView.h"
 #include "Community/Feeds/VLFeedDetailViewController.h"
+#include "Community/Feeds/VLTopicFeedDetailHeadView.h"
 #include "Community/Feeds/VLHotCommentViewController.h"
 #include "Community/Feeds/VLTopicFeedRanking.h"
 #include "Community/Feeds/VLTopicFeedTableViewCell.h"
@@ -18,9 +20,16 @@
 #include "UIKit/UIImage.h"
 #include "UIKit/UIImageView.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -229,6 +238,78 @@ TEST_F(VLTopicFeedViewControllerTest, ThePublishButtonFadesAtTheEndAndComesBack)
   screen_.runFor(VLTopicFeedViewController::kFadeSeconds + 0.1);
   EXPECT_DOUBLE_EQ(page->editButton()->alpha(), 1);
   screen_.saveScreenshot(QStringLiteral("topic-page.png"));
+}
+
+// An 800 x 600 photo, white with a black band at each end: a thumbnail that squeezes the whole photo into its
+// square shows the bands, one cut square from the middle shows none.
+QByteArray photoWithBlackEnds() {
+  QImage photo(800, 600, QImage::Format_RGB32);
+  photo.fill(Qt::white);
+  QPainter painter(&photo);
+  painter.fillRect(0, 0, 60, 600, Qt::black);
+  painter.fillRect(740, 0, 60, 600, Qt::black);
+  painter.end();
+  QBuffer jpeg;
+  jpeg.open(QIODevice::WriteOnly);
+  photo.save(&jpeg, "JPG", 95);
+  return jpeg.data().toBase64();
+}
+
+// The dark pixels on screen in the thumbnail and in the band a sixth of its side wide to its right, where a
+// middle square of the photo drawn uncut would run over.
+int darkPixelsAround(const QImage& shot, UIView& thumbnail) {
+  const CGRect square = thumbnail.bounds();
+  const CGRect reach(square.x(), square.y(), square.width() * 7 / 6, square.height());
+  const CGRect inWindow = thumbnail.convertRectToView(reach, nullptr);
+  const double scale = shot.width() / UIScreen::mainScreen().bounds().width();
+  const QRect pixels =
+      QRectF(inWindow.x() * scale, inWindow.y() * scale, inWindow.width() * scale, inWindow.height() * scale)
+          .toAlignedRect() &
+      shot.rect();
+  int dark = 0;
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+    for (int x = pixels.left(); x <= pixels.right(); ++x)
+      if (qGray(shot.pixel(x, y)) < 60) ++dark;
+  return dark;
+}
+
+// A student's landscape photo shows in the topic's rows and in the post's header as a square cut from its middle,
+// as the user centre shows it: not squeezed, not running over its square.
+TEST_F(VLTopicFeedViewControllerTest, APhotoShowsAsASquareCutFromItsMiddle) {
+  const QString topic = addTopic(QStringLiteral("photo"), {});
+  const QJsonObject post{{"content", "操场的晚霞"},
+                         {"topic_ids", QJsonArray{topic}},
+                         {"images", QJsonArray{QString::fromLatin1(photoWithBlackEnds())}}};
+  ASSERT_TRUE(std::holds_alternative<QJsonValue>(server().community()->createFeed(QStringLiteral("u1102"), post, {})));
+  auto page = openTopic(topic, 1);
+  settle();
+  // The photo has come (not the placeholder): a white picture of its proportions.
+  const auto isPhoto = [](const TaviImageView& view) {
+    const QImage picture = view.image() ? view.image()->qImage() : QImage();
+    return !picture.isNull() && std::abs(double(picture.width()) / picture.height() - 4.0 / 3) < 0.02 &&
+           qGray(picture.pixel(picture.width() / 2, picture.height() / 2)) > 200;
+  };
+  // The post's row of the top list, brought under the header.
+  page->tableView()->scrollToRowAtIndexPath(NSIndexPath(0, 0), UITableViewScrollPosition::Top, false);
+  screen_.runFor(0.5);
+  auto* row = screen_.find<VLTopicFeedTableViewCell>([](const VLTopicFeedTableViewCell& cell) {
+    if (cell.imageViewArray().isEmpty() || !ScreenDriver::isVisible(cell)) return false;
+    const auto& picture = *cell.imageViewArray().front();
+    return cell.window()->bounds().contains(picture.convertRectToView(picture.bounds(), nullptr));
+  });
+  ASSERT_TRUE(row);
+  auto rowPicture = row->imageViewArray().front();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return isPhoto(*rowPicture); }));
+  EXPECT_EQ(darkPixelsAround(screen_.screenshot(), *rowPicture), 0) << "in the topic's rows";
+
+  page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath(0, 0));
+  screen_.runFor(1);
+  auto detail = std::dynamic_pointer_cast<VLFeedDetailViewController>(navigation_->topViewController());
+  ASSERT_TRUE(detail && !detail->feedDetailHeadView()->imageViewArray().isEmpty());
+  auto headPicture = detail->feedDetailHeadView()->imageViewArray().front();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return isPhoto(*headPicture); }));
+  settle();
+  EXPECT_EQ(darkPixelsAround(screen_.screenshot(), *headPicture), 0) << "in the post's header";
 }
 
 TEST_F(VLTopicFeedViewControllerTest, RowsBarAndIconOpenTheirScreens) {
