@@ -178,7 +178,10 @@ bool UIScrollView::canScrollByWheel(const CGPoint& delta) const {
   if (!scrollEnabled_ || (tracking_ && !wheelScrolling_) || delta.isNull()) return false;
   // Room to move, not the bounce flags: a text view that bounces but fits leaves the wheel to what holds it.
   const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
-  return std::abs(delta.y()) >= std::abs(delta.x()) ? hi.y() > lo.y() : hi.x() > lo.x();
+  const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+  if (vertical ? hi.y() > lo.y() : hi.x() > lo.x()) return true;
+  // A short list loads its next page on a pull up, as under a finger.
+  return vertical && delta.y() > 0 && refreshFooter_ && refreshFooter_->waitsForPull();
 }
 
 void UIScrollView::scrollByWheel(const CGPoint& delta) {
@@ -191,6 +194,7 @@ void UIScrollView::scrollByWheel(const CGPoint& delta) {
     lock_ = Lock::None;
     beginDragging();
   }
+  dragTravel_ += delta;
   const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
   CGPoint moved = clampedOffset(contentOffset() + delta);
   if (hi.x() <= lo.x()) moved.rx() = contentOffset().x();
@@ -316,6 +320,7 @@ void UIScrollView::followFinger(const CGPoint& location) {
   CGPoint proposed = offsetAtTouchStart_ - delta;
   if (lock_ == Lock::Vertical || !canScrollHorizontally()) proposed.rx() = offsetAtTouchStart_.x();
   if (lock_ == Lock::Horizontal || !canScrollVertically()) proposed.ry() = offsetAtTouchStart_.y();
+  dragTravel_ = proposed - offsetAtTouchStart_;
   applyContentOffset(rubberBandedOffset(proposed));
 }
 
@@ -376,6 +381,7 @@ CGPoint UIScrollView::currentVelocity() const {
 
 void UIScrollView::beginDragging() {
   dragging_ = true;
+  dragTravel_ = CGPoint();
   tapDidCancel();
   setTrackingMode(true);
   if (auto d = liveDelegate()) d->scrollViewWillBeginDragging(*this);

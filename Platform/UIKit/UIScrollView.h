@@ -92,6 +92,10 @@ public:
   bool isTracking() const { return tracking_; }
   bool isDragging() const { return dragging_; }
   bool isDecelerating() const { return decelerating_; }
+  // How far the current or last drag (a finger's or the wheel's) asked to move the content, as offset: positive y
+  // pulls it up, towards its end. Counted before the edges hold the content back, so a list that cannot move
+  // still tells which way it was pulled.
+  CGPoint dragTravel() const { return dragTravel_; }
   bool isZooming() const { return zooming_; }
   bool isZoomBouncing() const { return false; }
 
@@ -118,7 +122,8 @@ public:
   // (the delegate and the dragging observers hear of it, the loop runs in the tracking mode), each step moves the
   // content by `delta` (points of offset) kept inside the resting range, and its end is a release without speed,
   // so paging views settle on a page. No touch is made, so nothing is tapped or selected. A view that a finger
-  // is tracking, or that has no room to scroll along the delta's main axis, takes no wheel.
+  // is tracking takes no wheel, nor one that has no room along the delta's main axis, unless its load-more
+  // footer waits for a pull towards the end.
   bool canScrollByWheel(const CGPoint& delta) const;
   void scrollByWheel(const CGPoint& delta);
   void endWheelScrolling();
@@ -229,6 +234,7 @@ private:
   // Touch bookkeeping, in window coordinates so that the moving content does not disturb it.
   CGPoint touchStart_;
   CGPoint offsetAtTouchStart_;
+  CGPoint dragTravel_;
   enum class Lock { None, Horizontal, Vertical } lock_ = Lock::None;
   std::vector<VelocitySample> samples_;
 
