@@ -195,11 +195,20 @@ void UIScrollView::scrollByWheel(const CGPoint& delta) {
     beginDragging();
   }
   dragTravel_ += delta;
-  const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
-  CGPoint moved = clampedOffset(contentOffset() + delta);
-  if (hi.x() <= lo.x()) moved.rx() = contentOffset().x();
-  if (hi.y() <= lo.y()) moved.ry() = contentOffset().y();
-  applyContentOffset(moved);
+  applyContentOffset(wheelOffset(delta));
+}
+
+CGPoint UIScrollView::wheelOffset(const CGPoint& delta) const {
+  auto axis = [](double offset, double delta, double lo, double hi, bool pulls) {
+    if (hi <= lo && !pulls) return offset;
+    // The wheel's travel past the end: the content sits there at half of it, as under a finger.
+    const double beyond = (offset > hi ? (offset - hi) / kRubberBand : offset - hi) + delta;
+    if (beyond <= 0) return std::max(hi + beyond, lo);
+    return pulls ? hi + std::min(beyond * kRubberBand, double(kWheelPullLimit)) : hi;
+  };
+  const CGPoint offset = contentOffset(), lo = minimumContentOffset(), hi = maximumContentOffset();
+  return CGPoint(axis(offset.x(), delta.x(), lo.x(), hi.x(), bounces_ && canScrollHorizontally()),
+                 axis(offset.y(), delta.y(), lo.y(), hi.y(), bounces_ && canScrollVertically()));
 }
 
 void UIScrollView::endWheelScrolling() {
