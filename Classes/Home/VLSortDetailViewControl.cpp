@@ -219,6 +219,8 @@ void VLSortDetailViewControl::threeTypeDetailData(const QString& name) {
   thirdTypeId = node ? node->TypeThreeID : 0;
   thirdTypeName = name;
   pageNumber_ = 1;
+  // Until this category's first page is in, a next page would be that first page again: no footer meanwhile.
+  if (collectionView_) collectionView_->setRefreshFooter(nullptr);
   const quint64 generation = ++loadGeneration_;
   // A reply that is not a dictionary, like a failure, only takes the loading indicator away.
   auto noPage = [this, generation] {

@@ -2,12 +2,13 @@
 // The page of one third-level category: a bar in the category's colour with the subscribe button, a coloured
 // header with the category between up to two siblings and its description, and a two-column grid of the
 // category's articles loaded page by page ("/page/thirdPage/<id>/<page>"). A tapped sibling becomes the page's
-// category, and answers still due for the category it replaced are dropped; a tapped article opens the article
-// page. A logged-in user's (un)subscription is sent to the server
-// and applied once it is accepted; a logged-out user's is applied locally only. Leaving after a use of the
-// button tells that group's channel page ("FOCUS_UPDATE_<group + 1>"). A second-level id without siblings
-// gives a header with the band and description only, and so does a name that is none of its siblings: a name the
-// tree does not hold shows the page empty, without pictures of another category's siblings.
+// category, and answers still due for the category it replaced are dropped; the grid loads no next page before
+// the new category's first page is in. A tapped article opens the article page. A logged-in user's
+// (un)subscription is sent to the server and applied once it is accepted; a logged-out user's is applied locally
+// only. Leaving after a use of the button tells that group's channel page ("FOCUS_UPDATE_<group + 1>"). A
+// second-level id without siblings gives a header with the band and description only, and so does a name that is
+// none of its siblings: a name the tree does not hold shows the page empty, without pictures of another
+// category's siblings.
 
 #include "VLColumnAllData.h"
 #include "VLThreeSortRoundDetailViewDelegate.h"

@@ -43,6 +43,8 @@ void RefreshComponent::didMoveToSuperview() {
   subscriptions_.push_back(
       scroll->addContentSizeObserver([this](const CGSize&, const CGSize&) { contentSizeDidChange(); }));
   subscriptions_.push_back(scroll->addDraggingObserver([this](bool dragging) { draggingDidChange(dragging); }));
+  // A short list must still take a drag, down to refresh and up to load more.
+  scroll->setAlwaysBounceVertical(true);
   attached();
 }
 

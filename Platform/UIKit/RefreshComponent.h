@@ -1,6 +1,7 @@
 #pragma once
 // What the pull-down header and the load-more footer share: the state, the action run when refreshing begins,
-// the texts per state, and the observation of the scroll view they are added to. The caller ends a refresh.
+// the texts per state, and the observation of the scroll view they are added to, which from then on takes a
+// vertical drag however short its content (always bouncing vertically). The caller ends a refresh.
 
 #include "UIScrollView.h"
 

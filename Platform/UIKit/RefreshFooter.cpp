@@ -58,7 +58,7 @@ void RefreshFooter::contentSizeDidChange() { placeInScrollView(); }
 
 void RefreshFooter::contentOffsetDidChange(const CGPoint& oldOffset, const CGPoint& newOffset) {
   UIScrollView* scroll = scrollView();
-  if (!scroll || isHidden() || state() != RefreshState::Idle || !contentFillsView()) return;
+  if (!scroll || !waitsForPull() || !contentFillsView()) return;
   if (newOffset.y() <= oldOffset.y()) return;
   // Begins once the whole footer is in view.
   const CGFloat visibleBottom = newOffset.y() + scroll->bounds().height();
@@ -67,9 +67,10 @@ void RefreshFooter::contentOffsetDidChange(const CGPoint& oldOffset, const CGPoi
 
 void RefreshFooter::draggingDidChange(bool dragging) {
   UIScrollView* scroll = scrollView();
-  if (dragging || !scroll || isHidden() || state() != RefreshState::Idle || contentFillsView()) return;
-  // A list shorter than the view loads more when pulled up and let go.
-  if (scroll->contentOffset().y() > -scroll->contentInset().top) beginRefreshing();
+  if (dragging || !scroll || !waitsForPull() || contentFillsView()) return;
+  // A list shorter than the view loads more when pulled up and let go. Its offset cannot say so: a list that does
+  // not bounce stays where it is.
+  if (scroll->dragTravel().y() > 0) beginRefreshing();
 }
 
 void RefreshFooter::beginRefreshing() {

@@ -1,7 +1,8 @@
 #pragma once
 // The load-more footer: sits just below the content. When the user scrolls far enough to see all of it, it begins
-// refreshing and runs its action; the caller ends it, or ends it with no more data, after which it stays quiet
-// until resetNoMoreData. A hidden footer takes no room and never begins.
+// refreshing and runs its action; on a list shorter than its view, a drag up (or the wheel turned towards the end)
+// begins it when it ends, whether or not the list could move. The caller ends it, or ends it with no more data,
+// after which it stays quiet until resetNoMoreData. A hidden footer takes no room and never begins.
 
 #include "RefreshComponent.h"
 
@@ -17,6 +18,8 @@ public:
   void endRefreshingWithNoMoreData();
   void noticeNoMoreData() { endRefreshingWithNoMoreData(); }
   void resetNoMoreData();
+  // Shown and idle: a pull towards the end would begin it.
+  bool waitsForPull() const { return !isHidden() && state() == RefreshState::Idle; }
 
   // Hiding also gives back the room the footer takes below the content.
   void setHidden(bool hidden);

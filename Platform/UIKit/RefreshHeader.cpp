@@ -36,8 +36,6 @@ void RefreshHeader::layoutSubviews() { placeInScrollView(); }
 
 void RefreshHeader::attached() {
   placeInScrollView();
-  // A short list must still be pullable.
-  scrollView()->setAlwaysBounceVertical(true);
   if (automaticallyChangeAlpha_) setAlpha(0);
 }
 

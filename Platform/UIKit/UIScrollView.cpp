@@ -178,7 +178,10 @@ bool UIScrollView::canScrollByWheel(const CGPoint& delta) const {
   if (!scrollEnabled_ || (tracking_ && !wheelScrolling_) || delta.isNull()) return false;
   // Room to move, not the bounce flags: a text view that bounces but fits leaves the wheel to what holds it.
   const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
-  return std::abs(delta.y()) >= std::abs(delta.x()) ? hi.y() > lo.y() : hi.x() > lo.x();
+  const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+  if (vertical ? hi.y() > lo.y() : hi.x() > lo.x()) return true;
+  // A short list loads its next page on a pull up, as under a finger.
+  return vertical && delta.y() > 0 && refreshFooter_ && refreshFooter_->waitsForPull();
 }
 
 void UIScrollView::scrollByWheel(const CGPoint& delta) {
@@ -191,11 +194,21 @@ void UIScrollView::scrollByWheel(const CGPoint& delta) {
     lock_ = Lock::None;
     beginDragging();
   }
-  const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
-  CGPoint moved = clampedOffset(contentOffset() + delta);
-  if (hi.x() <= lo.x()) moved.rx() = contentOffset().x();
-  if (hi.y() <= lo.y()) moved.ry() = contentOffset().y();
-  applyContentOffset(moved);
+  dragTravel_ += delta;
+  applyContentOffset(wheelOffset(delta));
+}
+
+CGPoint UIScrollView::wheelOffset(const CGPoint& delta) const {
+  auto axis = [](double offset, double delta, double lo, double hi, bool pulls) {
+    if (hi <= lo && !pulls) return offset;
+    // The wheel's travel past the end: the content sits there at half of it, as under a finger.
+    const double beyond = (offset > hi ? (offset - hi) / kRubberBand : offset - hi) + delta;
+    if (beyond <= 0) return std::max(hi + beyond, lo);
+    return pulls ? hi + std::min(beyond * kRubberBand, double(kWheelPullLimit)) : hi;
+  };
+  const CGPoint offset = contentOffset(), lo = minimumContentOffset(), hi = maximumContentOffset();
+  return CGPoint(axis(offset.x(), delta.x(), lo.x(), hi.x(), bounces_ && canScrollHorizontally()),
+                 axis(offset.y(), delta.y(), lo.y(), hi.y(), bounces_ && canScrollVertically()));
 }
 
 void UIScrollView::endWheelScrolling() {
@@ -316,6 +329,7 @@ void UIScrollView::followFinger(const CGPoint& location) {
   CGPoint proposed = offsetAtTouchStart_ - delta;
   if (lock_ == Lock::Vertical || !canScrollHorizontally()) proposed.rx() = offsetAtTouchStart_.x();
   if (lock_ == Lock::Horizontal || !canScrollVertically()) proposed.ry() = offsetAtTouchStart_.y();
+  dragTravel_ = proposed - offsetAtTouchStart_;
   applyContentOffset(rubberBandedOffset(proposed));
 }
 
@@ -376,6 +390,7 @@ CGPoint UIScrollView::currentVelocity() const {
 
 void UIScrollView::beginDragging() {
   dragging_ = true;
+  dragTravel_ = CGPoint();
   tapDidCancel();
   setTrackingMode(true);
   if (auto d = liveDelegate()) d->scrollViewWillBeginDragging(*this);

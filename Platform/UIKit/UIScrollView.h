@@ -92,6 +92,10 @@ public:
   bool isTracking() const { return tracking_; }
   bool isDragging() const { return dragging_; }
   bool isDecelerating() const { return decelerating_; }
+  // How far the current or last drag (a finger's or the wheel's) asked to move the content, as offset: positive y
+  // pulls it up, towards its end. Counted before the edges hold the content back, so a list that cannot move
+  // still tells which way it was pulled.
+  CGPoint dragTravel() const { return dragTravel_; }
   bool isZooming() const { return zooming_; }
   bool isZoomBouncing() const { return false; }
 
@@ -116,9 +120,13 @@ public:
 
   // The desktop's wheel and touchpad. A wheel gesture is a drag without a finger: its first step begins dragging
   // (the delegate and the dragging observers hear of it, the loop runs in the tracking mode), each step moves the
-  // content by `delta` (points of offset) kept inside the resting range, and its end is a release without speed,
-  // so paging views settle on a page. No touch is made, so nothing is tapped or selected. A view that a finger
-  // is tracking, or that has no room to scroll along the delta's main axis, takes no wheel.
+  // content by `delta` (points of offset), and its end is a release without speed, so paging views settle on a
+  // page and a pulled list springs back. The content stops at the start; past the end of an axis that bounces it
+  // goes on as under a finger, at half pace and at most kWheelPullLimit, so that what loads on a pull past the end
+  // loads for the wheel too. No touch is made, so nothing is tapped or selected. A view that a finger is
+  // tracking takes no wheel, nor one that has no room along the delta's main axis, unless its load-more footer
+  // waits for a pull towards the end.
+  static constexpr CGFloat kWheelPullLimit = 80;
   bool canScrollByWheel(const CGPoint& delta) const;
   void scrollByWheel(const CGPoint& delta);
   void endWheelScrolling();
@@ -172,6 +180,8 @@ private:
   CGPoint clampedOffset(const CGPoint& offset) const;
   // Offset under the finger: beyond the edges it moves at half the finger's pace when bouncing.
   CGPoint rubberBandedOffset(const CGPoint& proposed) const;
+  // Where a wheel step of `delta` takes the content from where it stands.
+  CGPoint wheelOffset(const CGPoint& delta) const;
   CGPoint currentVelocity() const;
   // The pan recognizer's side: a finger landed, moved, the centroid jumped, a drag may start, it may not.
   void dragTouchDown(UITouch& touch, const CGPoint& location);
@@ -229,6 +239,7 @@ private:
   // Touch bookkeeping, in window coordinates so that the moving content does not disturb it.
   CGPoint touchStart_;
   CGPoint offsetAtTouchStart_;
+  CGPoint dragTravel_;
   enum class Lock { None, Horizontal, Vertical } lock_ = Lock::None;
   std::vector<VelocitySample> samples_;
 

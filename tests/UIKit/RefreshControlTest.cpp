@@ -1,4 +1,7 @@
+#include "DesktopDriver.h"
+#include "ScreenDriver.h"
 #include "ScrollTestFinger.h"
+#include "TestList.h"
 
 #include "UIKit/RefreshFooter.h"
 #include "UIKit/RefreshHeader.h"
@@ -154,4 +157,51 @@ TEST_F(RefreshControlTest, FooterOfAShortListLoadsWhenPulledUp) {
   EXPECT_EQ(loads, 0);
   ScrollTestFinger(window).drag(CGPoint(200, 400), CGPoint(200, 200));
   EXPECT_EQ(loads, 1);
+}
+
+// Five rows in a view of twelve, as a table or a grid, bouncing or not: a drag or the wheel towards the start loads
+// nothing, one towards the end loads the next page as it ends, whether or not the rows could move.
+TEST(ShortListFooter, LoadsWhenADragOrTheWheelUpEnds) {
+  struct Case {
+    const char* name;
+    ListKind kind;
+    bool bounces;
+    bool wheel;
+  };
+  const Case cases[] = {
+      {"table, bouncing, finger", ListKind::Table, true, false},
+      {"table, not bouncing, finger", ListKind::Table, false, false},
+      {"grid, bouncing, finger", ListKind::Grid, true, false},
+      {"grid, not bouncing, finger", ListKind::Grid, false, false},
+      {"table, bouncing, wheel", ListKind::Table, true, true},
+      {"table, not bouncing, wheel", ListKind::Table, false, true},
+      {"grid, bouncing, wheel", ListKind::Grid, true, true},
+      {"grid, not bouncing, wheel", ListKind::Grid, false, true},
+  };
+  ScreenDriver screen;
+  DesktopDriver desktop;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto list = TestList::make(c.kind, 5, CGRect(0, 0, 375, 600));
+    list->view()->setBounces(c.bounces);
+    int loads = 0;
+    list->view()->setRefreshFooter(RefreshFooter::footerWithRefreshingBlock([&loads] { ++loads; }));
+    screen.show(list->view());
+    screen.runFor(0);
+    const auto pull = [&](bool up) {
+      // A notch turned towards the user shows what is below.
+      if (c.wheel) desktop.wheel({100, 300}, {0, up ? -3.0 : 3.0});
+      else screen.drag(CGPoint(100, up ? 400 : 200), CGPoint(100, up ? 200 : 400));
+      screen.runFor(1);
+    };
+    pull(false);
+    EXPECT_EQ(loads, 0);
+    pull(true);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(list->view()->contentOffset().y(), 0) << "back at rest";
+    list->view()->refreshFooter()->endRefreshingWithNoMoreData();
+    pull(true);
+    EXPECT_EQ(loads, 1) << "nothing more to load";
+    list->view()->removeFromSuperview();
+  }
 }

@@ -1,6 +1,7 @@
 // The mouse wheel and the touchpad scrolling scroll views and web pages through the window host.
 #include "DesktopDriver.h"
 #include "ScreenDriver.h"
+#include "TestList.h"
 
 #include "Foundation/RunLoop.h"
 #include "UIKit/RefreshFooter.h"
@@ -64,9 +65,7 @@ TEST(WindowWheelScrolling, WheelNotchesScrollATableAsOneDragThatNeverSelects) {
 
   desktop.wheel({100, 300}, {0, 3});
   desktop.wheel({100, 300}, {0, 1});
-  EXPECT_EQ(s.table->contentOffset().y(), 0) << "kept inside the content";
-  desktop.wheel({100, 300}, {0, -100});
-  EXPECT_EQ(s.table->contentOffset().y(), 40 * 50 - 667);
+  EXPECT_EQ(s.table->contentOffset().y(), 0) << "stops at the start";
   s.screen.runFor(0.2);
   EXPECT_EQ(s.rows->events, (QStringList{"begin", "end", "begin", "end"}));
 }
@@ -98,8 +97,50 @@ TEST(WindowWheelScrolling, AWheelToTheEndBeginsTheLoadMoreFooter) {
   s.table->setRefreshFooter(RefreshFooter::footerWithRefreshingBlock([&loads] { ++loads; }));
   DesktopDriver desktop;
   desktop.wheel({100, 300}, {0, -40});
-  EXPECT_EQ(s.table->contentOffset().y(), 40 * 50 + RefreshFooter::kHeight - 667);
   EXPECT_EQ(loads, 1);
+  s.screen.runFor(1);
+  EXPECT_EQ(s.table->contentOffset().y(), 40 * 50 + RefreshFooter::kHeight - 667);
+}
+
+// Forty rows, as a table or a grid: turned on at the end, the wheel pulls the list past it as a finger does where
+// the list bounces, so that a list loading on a pull past its end loads for the wheel too; let go, it springs back.
+TEST(WindowWheelScrolling, TheWheelPullsABouncingListPastItsEndAndLetsGo) {
+  struct Case {
+    const char* name;
+    ListKind kind;
+    bool bounces;
+    CGFloat pull;
+  };
+  const Case cases[] = {
+      {"table, bouncing", ListKind::Table, true, UIScrollView::kWheelPullLimit},
+      {"table, not bouncing", ListKind::Table, false, 0},
+      {"grid, bouncing", ListKind::Grid, true, UIScrollView::kWheelPullLimit},
+      {"grid, not bouncing", ListKind::Grid, false, 0},
+  };
+  ScreenDriver screen;
+  DesktopDriver desktop;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto list = TestList::make(c.kind, 40, CGRect(0, 0, 375, 600));
+    list->view()->setBounces(c.bounces);
+    std::optional<CGFloat> letGoAt;
+    auto letGo = list->view()->addDraggingObserver([&](bool dragging) {
+      if (!dragging) letGoAt = list->view()->contentOffset().y();
+    });
+    screen.show(list->view());
+    screen.runFor(0);
+    const CGFloat end = list->contentHeight() - 600;
+    for (int notch = 0; notch < 30; ++notch) desktop.wheel({100, 300}, {0, -1});
+    screen.runFor(0.2);
+    ASSERT_TRUE(letGoAt);
+    EXPECT_EQ(*letGoAt, end + c.pull);
+    screen.runFor(1);
+    EXPECT_EQ(list->view()->contentOffset().y(), end) << "back at the end";
+    desktop.wheel({100, 300}, {0, 40});
+    EXPECT_EQ(list->view()->contentOffset().y(), 0) << "the start gives nothing";
+    screen.runFor(1);
+    list->view()->removeFromSuperview();
+  }
 }
 
 TEST(WindowWheelScrolling, TheInnermostViewWithRoomTakesTheWheel) {

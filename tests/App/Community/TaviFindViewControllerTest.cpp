@@ -9,11 +9,14 @@
 #include "Community/Users/TaviLoginViewController.h"
 #include "Community/Users/TaviSettingViewController.h"
 #include "Community/Users/TaviTopicsTableViewController.h"
+#include "Community/Users/TaviUserCenterCollectionView.h"
 #include "Community/Users/TaviUserCenterViewController.h"
 #include "Community/Users/TaviUserTableViewCell.h"
+#include "Community/Users/TaviUsersTableView.h"
 #include "Community/Users/TaviUsersTableViewController.h"
 
 #include "CommunityPeopleFixture.h"
+#include "DesktopDriver.h"
 
 #include "Kits/CommunityActions.h"
 #include "Other/TaviCommunityRoutes.h"
@@ -207,6 +210,40 @@ TEST_F(TaviFindViewControllerTest, FollowOnARecommendedUserFollowsAndTheRowOpens
   screen_.tap(row->descriptionLable().get());
   screen_.runFor(0.5);
   EXPECT_EQ(navigation_->topViewController()->className(), QStringLiteral("TaviUserCenterViewController"));
+}
+
+// The recommended users' table and the user centre's grid of fans load their next page on a pull past the end:
+// the wheel turned on at the end loads it too.
+TEST_F(TaviFindViewControllerTest, TheWheelLoadsTheNextPageOfTheRecommendedUsersAndOfTheFans) {
+  ASSERT_TRUE(openMenu());
+  for (const char* entry : {"用户推荐", "个人中心"}) {
+    SCOPED_TRACE(entry);
+    auto pushed = choose(QString::fromUtf8(entry));
+    ASSERT_TRUE(pushed);
+    std::shared_ptr<UIScrollView> list;
+    std::function<qsizetype()> rows;
+    if (auto users = std::dynamic_pointer_cast<TaviUsersTableViewController>(pushed)) {
+      list = users->tableView();
+      rows = [users] { return users->tableView()->dataArray().size(); };
+    } else if (auto centre = std::dynamic_pointer_cast<TaviUserCenterViewController>(pushed)) {
+      screen_.tap(screen_.findByText(QStringLiteral("粉丝")));
+      screen_.runFor(0.5);
+      auto fans = centre->fansTableView();
+      list = fans;
+      rows = [fans] { return fans->userList().size(); };
+    }
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return rows() == CommunityStore::kDefaultPageSize; }));
+    settle();
+    DesktopDriver desktop;
+    const CGPoint middle = list->convertRectToView(list->bounds(), nullptr).center();
+    for (int notch = 0; notch < 40; ++notch) desktop.wheel(middle, {0, -1});
+    screen_.runFor(0.2);
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return rows() > CommunityStore::kDefaultPageSize; }));
+    settle();
+    navigation_->popViewControllerAnimated(false);
+    screen_.runFor(0.5);
+  }
 }
 
 TEST_F(TaviFindViewControllerTest, DotsFollowTheUnreadRecord) {

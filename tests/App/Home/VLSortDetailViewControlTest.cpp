@@ -4,8 +4,11 @@
 #include "Home/VLSortDetailViewControl.h"
 #include "Home/VLThreeSortRoundDetailView.h"
 
+#include "CategoryRoutes.h"
 #include "ChannelPageFixture.h"
+#include "DesktopDriver.h"
 #include "DevServerReply.h"
+#include "HeldAnswer.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/NotificationCenter.h"
 #include "Other/VLCommonSingleValueModel.h"
@@ -119,6 +122,28 @@ TEST_F(CategoryPageTest, TappingASideSiblingSwitchesTheCategoryAndTheMiddleDoesN
   EXPECT_EQ(page->titleLable()->text(), QStringLiteral("数学"));
   EXPECT_EQ(shownNames(*page), (QStringList{QStringLiteral("物理"), QStringLiteral("数学"), QStringLiteral("化学")}));
   EXPECT_EQ(requestsTo(QStringLiteral("/page/thirdPage/26/1")), 1);
+}
+
+// While the first page of the sibling tapped is on its way the grid still shows the category it leaves: the wheel
+// to its end there asks for no next page, which would be the sibling's first page once more.
+TEST_F(CategoryPageTest, ASiblingsFirstPageIsAskedForOnceWhileTheGridIsTurnedToItsEnd) {
+  auto page = open(QStringLiteral("物理"));
+  const QString mathsFirst = kCategoryBase + "/page/thirdPage/26/1";
+  HeldAnswer answer(server(), "GET", mathsFirst, DevServerReply::json(CategoryRoutes::categoryPage(26, 1, rootUrl())));
+  driver_.tap(page->threeSortRoundDetailView()->referenceThirdImageView().get());
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return answer.arrived(); }));
+  DesktopDriver desktop;
+  const auto grid = page->collectionView();
+  const CGPoint middle = grid->convertRectToView(grid->bounds(), nullptr).center();
+  for (int notch = 0; notch < 30; ++notch) desktop.wheel(middle, {0, -1});
+  driver_.runFor(0.2);
+  answer.release();
+  EXPECT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
+  driver_.runFor(1.5);
+  EXPECT_EQ(requestsTo(QStringLiteral("/page/thirdPage/26/1")), 1);
+  EXPECT_EQ(page->threeArray().size(), 6) << "the first page once";
+  EXPECT_EQ(page->pageNumber(), 2);
+  EXPECT_EQ(grid->refreshFooter(), page->footer()) << "the footer back for the next page";
 }
 
 TEST_F(CategoryPageTest, ASiblingSwitchTurnsThePicturesInPlaceAndFadesInTheNewOnes) {

@@ -1,5 +1,6 @@
 #include "MineFixture.h"
 
+#include "DesktopDriver.h"
 #include "DevServerReply.h"
 #include "HeldAnswer.h"
 #include "TestEnvironment.h"
@@ -17,6 +18,7 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UILabel.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UITableView.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -116,6 +118,30 @@ TEST_F(VLMyCollectionViewControllerTest, LoggedInTheServerPagesUntilItsLastPage)
     EXPECT_EQ(screen->dataSourceArray().size(), expected);
   }
   EXPECT_EQ(screen->pageNumber(), 4) << "a last page leaves the page number";
+}
+
+// Five rows of 85 points fill less than the table, which does not bounce: a drag up on them, or the wheel turned
+// towards their end, loads the next page as it ends, as it does on a list longer than the table.
+TEST_F(VLMyCollectionViewControllerTest, LoggedInADragUpOrTheWheelOnTheFirstFiveRowsLoadsTheNext) {
+  logIn(301, QStringLiteral("小薇"));
+  for (const bool wheel : {false, true}) {
+    SCOPED_TRACE(wheel ? "wheel" : "drag");
+    auto screen = open(5);
+    ASSERT_TRUE(screen);
+    auto table = screen->tableView();
+    ASSERT_LT(5 * table->rowHeight(), table->bounds().height());
+    const CGPoint middle = table->convertRectToView(table->bounds(), nullptr).center();
+    if (wheel) {
+      DesktopDriver desktop;
+      desktop.wheel(middle, {0, -2});
+      driver_.runFor(0.2);
+    } else {
+      driver_.drag(middle + CGPoint(0, 100), middle - CGPoint(0, 100));
+    }
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return screen->dataSourceArray().size() == 10; }, 5));
+    EXPECT_EQ(screen->pageNumber(), 3);
+    backToTab();
+  }
 }
 
 // A logged-in user's category filter: its own first page, the next pages until the last, and a refresh that
