@@ -264,7 +264,9 @@ QRegularExpression DevServer::compile(const QString& pathPattern) {
 }
 
 bool DevServer::matches(const Rule& rule, DevServerRequest& request) {
-  if (rule.method != u"*" && rule.method.compare(request.method, Qt::CaseInsensitive) != 0) return false;
+  // A HEAD is the GET of its route without the body, which the connection leaves out.
+  const bool asGet = rule.method == u"GET" && request.method == u"HEAD";
+  if (rule.method != u"*" && !asGet && rule.method.compare(request.method, Qt::CaseInsensitive) != 0) return false;
   const auto match = rule.pattern.match(request.path);
   if (!match.hasMatch()) return false;
   request.arguments = match.capturedTexts().mid(1);

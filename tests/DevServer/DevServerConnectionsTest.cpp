@@ -1,7 +1,7 @@
 // A connection's life as HTTP/1.1 clients (curl, scripts over a raw socket) expect it: it ends with the answer to a
 // request that asks so, a client that ends its sending still gets every answer, answers keep the order of their
-// requests, a HEAD is answered with a head alone, and a body the client holds back until asked for is asked for in
-// its turn.
+// requests, a HEAD is answered with the head of its GET alone, and a body the client holds back until asked for is
+// asked for in its turn.
 #include "DevServerConnections.h"
 #include "DevServerFixture.h"
 #include "ServerThreadEvents.h"
@@ -139,14 +139,32 @@ TEST_F(DevServerConnectionsTest, ALateAnswerHoldsBackTheAnswersAfterIt) {
   EXPECT_EQ(client.statuses(), (QList<int>{404, 200, 404}));
 }
 
-// A HEAD's answer carries no body, so the answer after it on the connection is read where it starts.
-TEST_F(DevServerConnectionsTest, AHeadIsAnsweredWithTheHeadAlone) {
-  RawConnection client(server().port());
-  client.send("HEAD /images/none HTTP/1.1\r\nHost: a\r\n\r\n" + kGet);
-  const DevServerReply missing = DevServerReply::error(404);
-  const QByteArray expected = missing.head() + missing.head() + missing.body;
-  EXPECT_TRUE(serveUntil([&] { return client.received().size() >= expected.size() || client.closed(); }));
-  EXPECT_EQ(client.received(), expected);
+// A HEAD is answered with the head its GET would have, the body's length included, and no body: the answer to the
+// GET after it on the connection is read where it starts.
+TEST_F(DevServerConnectionsTest, AHeadIsAnsweredWithTheHeadOfItsGetAlone) {
+  const struct {
+    const char* path;
+    int status;
+  } cases[] = {
+      {"/community/config", 200},
+      {"/PrivacyPolicy.html", 200},
+      {"/vorlaversion1/version1_3/recommend/getRecommendPage", 200},
+      {"/images/none", 404},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    DevServerRequest get;
+    get.method = "GET";
+    get.path = c.path;
+    const DevServerReply answer = server().answer(get);
+    ASSERT_EQ(answer.status, c.status);
+    RawConnection client(server().port());
+    client.send("HEAD " + QByteArray(c.path) + " HTTP/1.1\r\nHost: localhost\r\n\r\nGET " + c.path +
+                " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    const QByteArray expected = answer.head() + answer.head() + answer.body;
+    EXPECT_TRUE(serveUntil([&] { return client.received().size() >= expected.size() || client.closed(); }));
+    EXPECT_EQ(client.received(), expected);
+  }
 }
 
 // A client that waits before it sends a body is asked for it once the body is admitted and the answers before it
