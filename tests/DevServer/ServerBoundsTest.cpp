@@ -319,7 +319,7 @@ TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRea
       {"a header block past it", "GET /images/none HTTP/1.1\r\nX-Big: " + QByteArray(head, 'h') + "\r\n\r\n",
        "HTTP/1.1 431 "},
       {"a body past the largest upload, none of it sent",
-       "POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: " +
+       "POST /images/none HTTP/1.1\r\nHost: localhost\r\nContent-Length: " +
            QByteArray::number(DevServerRequestGate::kMaxBodyBytes + 1) + "\r\n\r\n",
        "HTTP/1.1 413 "},
   };
@@ -334,7 +334,7 @@ TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRea
   EXPECT_TRUE(server.requests().isEmpty());
   QTcpSocket next;
   next.connectToHost(QHostAddress::LocalHost, server.port());
-  next.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n");
+  next.write("GET /images/none HTTP/1.1\r\nHost: localhost\r\n\r\n");
   ASSERT_TRUE(serveUntil([&] { return next.bytesAvailable() > 0; }));
   EXPECT_TRUE(next.readAll().startsWith("HTTP/1.1 404 "));
   server.stop();
@@ -358,7 +358,7 @@ TEST(ServerBoundsTest, LargeBodiesShareTheirRoomByUserAndAStalledOneGivesItsPlac
   auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
   auto declare = [&](QTcpSocket& client, qint64 user, qint64 length) {
     client.connectToHost(QHostAddress::LocalHost, server.port());
-    client.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\nPOST /community/feed/create HTTP/1.1\r\nHost: a\r\n" +
+    client.write("GET /images/none HTTP/1.1\r\nHost: localhost\r\n\r\nPOST /community/feed/create HTTP/1.1\r\nHost: localhost\r\n" +
                  AccountRoutes::kUserTokenField + ": " + server.accounts()->issueToken(user).toLatin1() +
                  "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n");
     return serveUntil([&] { return client.bytesAvailable() > 0 || closed(client); });
@@ -415,11 +415,11 @@ TEST(ServerBoundsTest, ARequestMustBeWholeWithinItsTimeOfTheConnection) {
   ASSERT_TRUE(server.start());
   QTcpSocket dribbling, served;
   for (QTcpSocket* socket : {&dribbling, &served}) socket->connectToHost(QHostAddress::LocalHost, server.port());
-  served.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n");
+  served.write("GET /images/none HTTP/1.1\r\nHost: localhost\r\n\r\n");
   ASSERT_TRUE(serveUntil([&] { return served.bytesAvailable() > 0; }));
   served.readAll();
   auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
-  for (const QByteArray piece : {"GET /images/none HTTP/1.1\r\n", "Host: a\r\n", "X-A: 1\r\n", "X-B: 2\r\n"}) {
+  for (const QByteArray piece : {"GET /images/none HTTP/1.1\r\n", "Host: localhost\r\n", "X-A: 1\r\n", "X-B: 2\r\n"}) {
     dribbling.write(piece);
     ASSERT_TRUE(serveUntil([&] { return dribbling.bytesToWrite() == 0; }));
     *now = *now + DevServerConnections::kRequestSeconds / 4 - 0.1;
@@ -498,7 +498,7 @@ TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
     ASSERT_TRUE(serveUntil([&] { return socket->bytesAvailable() > 0; }));
     socket->readAll();
   }
-  halfSent.write("POST /vorlaversion1/version1_3/user/login HTTP/1.1\r\nHost: a\r\nContent-Length: 100\r\n\r\n{\"tel");
+  halfSent.write("POST /vorlaversion1/version1_3/user/login HTTP/1.1\r\nHost: localhost\r\nContent-Length: 100\r\n\r\n{\"tel");
   halfUpgrade.write("GET " + MessagingHub::path().toUtf8() +
                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n");
   ASSERT_TRUE(serveUntil([&] { return halfSent.bytesToWrite() == 0 && halfUpgrade.bytesToWrite() == 0; }));
@@ -527,7 +527,7 @@ TEST(ServerBoundsTest, AClientThatAsksWithoutReadingIsDroppedPastItsUnreadAnswer
   notReading.setReadBufferSize(4096);
   for (QTcpSocket* socket : {&reading, &notReading}) socket->connectToHost(QHostAddress::LocalHost, server.port());
   auto ask = [](QTcpSocket& socket) {
-    socket.write("GET /large HTTP/1.1\r\nHost: a\r\n\r\n");
+    socket.write("GET /large HTTP/1.1\r\nHost: localhost\r\n\r\n");
     return serveUntil([&] { return socket.bytesToWrite() == 0; });
   };
   auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
@@ -585,13 +585,13 @@ TEST(ServerBoundsTest, EveryRequestOfAConnectionIsReadWithinTheSameBounds) {
   DevServer server;
   ASSERT_TRUE(server.start());
   const QByteArray otherUpgrade =
-      "GET /images/none HTTP/1.1\r\nHost: a\r\nConnection: Upgrade\r\nUpgrade: x-websocket\r\n\r\n";
-  const QByteArray get = "GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n";
-  const QByteArray bigHead = "GET /images/none HTTP/1.1\r\nHost: a\r\nX-Big: " + QByteArray(60 * 1024, 'h') + "\r\n\r\n";
-  const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: 419430400\r\n\r\n";
+      "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: Upgrade\r\nUpgrade: x-websocket\r\n\r\n";
+  const QByteArray get = "GET /images/none HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  const QByteArray bigHead = "GET /images/none HTTP/1.1\r\nHost: localhost\r\nX-Big: " + QByteArray(60 * 1024, 'h') + "\r\n\r\n";
+  const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nHost: localhost\r\nContent-Length: 419430400\r\n\r\n";
   const qint64 mebibyte = 1024 * 1024;
   const QByteArray body(mebibyte, 'b');
-  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nHost: a\r\n" + AccountRoutes::kUserTokenField +
+  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nHost: localhost\r\n" + AccountRoutes::kUserTokenField +
                                ": " + server.accounts()->issueToken(AccountRoutes::kSecondUserId).toLatin1() +
                                "\r\nContent-Length: " + QByteArray::number(mebibyte) + "\r\n\r\n";
   const struct {
@@ -602,14 +602,14 @@ TEST(ServerBoundsTest, EveryRequestOfAConnectionIsReadWithinTheSameBounds) {
   } cases[] = {
       {"an upgrade to another protocol, then a head past the bound", {{otherUpgrade, 0}, {bigHead, 1}}, {404, 431}, true},
       {"an upgrade to another protocol, then a body past the bound", {{otherUpgrade, 0}, {hugeBody, 1}}, {404, 413}, true},
-      {"the upgrade field alone", {{"GET /images/none HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\n\r\n" + get, 0}}, {404, 404},
+      {"the upgrade field alone", {{"GET /images/none HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\n\r\n" + get, 0}}, {404, 404},
        false},
       {"a body split after others on its connection",
        {{get + largePost + body.first(60000), 0}, {body.sliced(60000) + get, 1}},
        {404, 200, 404},
        false},
-      {"a length after a space", {{"POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length : 5\r\n\r\nabcde" + get, 0}}, {400}, true},
-      {"a continued length", {{"POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n 0\r\n\r\nabcde" + get, 0}}, {400},
+      {"a length after a space", {{"POST /images/none HTTP/1.1\r\nHost: localhost\r\nContent-Length : 5\r\n\r\nabcde" + get, 0}}, {400}, true},
+      {"a continued length", {{"POST /images/none HTTP/1.1\r\nHost: localhost\r\nContent-Length: 5\r\n 0\r\n\r\nabcde" + get, 0}}, {400},
        true},
   };
   for (const auto& c : cases) {

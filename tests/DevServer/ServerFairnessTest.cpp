@@ -149,7 +149,7 @@ TEST(ServerFairnessTest, EachRouteTakesABodyWithinItsOwnBound) {
       {"a channel page past the small bound", postHead(channel, small + 1), small + 1, 413},
       {"a login past it", postHead(longBase("/user/login"), small + 1), small + 1, 413},
       {"a page read past it",
-       "GET " + longBase("/page/getPageInfo/112/1").toUtf8() + " HTTP/1.1\r\nHost: a\r\nContent-Length: " +
+       "GET " + longBase("/page/getPageInfo/112/1").toUtf8() + " HTTP/1.1\r\nHost: localhost\r\nContent-Length: " +
            QByteArray::number(small + 1) + "\r\n\r\n",
        small + 1, 413},
       {"a path of no route past it", postHead("/nowhere", small + 1), small + 1, 413},
