@@ -39,11 +39,11 @@ namespace {
 
 // A connection an answer is written to, kept past its handler (delayed or silent answers). The socket may go away
 // first: the client gave up or the server closed it; then nothing is written. The answer to a HEAD is its head
-// alone; the one that ends the connection says so.
+// alone; its Connection field says whether the connection ends or stays.
 struct HeldResponder {
   QPointer<QTcpSocket> socket;
   bool headOnly = false;
-  bool endsConnection = false;
+  QByteArray connection;
 };
 
 }  // namespace
@@ -59,7 +59,9 @@ public:
           return owner_.bodyLimit(QString::fromLatin1(method), path);
         },
         [this](const DevServerRequest& head) { return owner_.bodyOwner(head); },
-        [this](QTcpSocket* socket, DevServerRequest request, bool ends) { handle(socket, std::move(request), ends); },
+        [this](QTcpSocket* socket, DevServerRequest request, const QByteArray& connection) {
+          handle(socket, std::move(request), connection);
+        },
         [this](QTcpSocket* socket) { upgrade(socket); }};
     connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_,
                                             std::move(handlers), this);
@@ -115,11 +117,11 @@ private:
     Q_EMIT socket->readyRead();
   }
 
-  void handle(QTcpSocket* socket, DevServerRequest request, bool ends) {
+  void handle(QTcpSocket* socket, DevServerRequest request, const QByteArray& connection) {
     const bool headOnly = request.method == u"HEAD";
     DevServerReply reply = owner_.route(request);
     auto entry = std::make_shared<Outgoing>(
-        Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket, headOnly, ends}), {}});
+        Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket, headOnly, connection}), {}});
     if (!outgoing_.contains(socket))
       connect(socket, &QObject::destroyed, this, [this, socket] { outgoing_.erase(socket); });
     outgoing_[socket].push_back(entry);
@@ -163,7 +165,7 @@ private:
   void write(const HeldResponder& held, DevServerReply reply) {
     QTcpSocket* socket = held.socket;
     if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
-    if (held.endsConnection) reply.withHeader("Connection", "close");
+    if (!held.connection.isEmpty()) reply.withHeader("Connection", held.connection);
     socket->write(reply.head());
     if (!held.headOnly) socket->write(reply.body);
     connections_->answered(socket);

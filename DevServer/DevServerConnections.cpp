@@ -231,12 +231,13 @@ bool DevServerConnections::answer(Tracked& tracked) {
   tracked.requestDeadline = 0;
   tracked.continueOwed = false;  // its body came without waiting
   const bool ends = tracked.gate.endsConnection();
+  const QByteArray connection = tracked.gate.answerConnection();
   if (ends) {
     tracked.lastTaken = true;
     socket->skip(socket->bytesAvailable());
   }
   ++tracked.unanswered;
-  handlers_.answer(socket, tracked.gate.take(), ends);
+  handlers_.answer(socket, tracked.gate.take(), connection);
   // The answer may have closed the connection.
   const auto found = tracked_.find(socket);
   if (found == tracked_.end() || found->second.refused || found->second.lastTaken || !socket->isOpen()) return false;

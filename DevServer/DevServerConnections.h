@@ -10,8 +10,8 @@
 // so the server neither spins nor stays deaf.
 //
 // A connection ends with the answer to a request that asks so (a Connection of "close", or HTTP/1.0 without
-// "keep-alive"): nothing sent after that request is read. One whose client has ended its sending (a half-close) is
-// answered every request it sent, then closed. A body whose client expects it (Expect: 100-continue) is asked for
+// "keep-alive", the answer to one with it saying it stays): nothing sent after that request is read. One whose
+// client has ended its sending (a half-close) is answered every request it sent, then closed. A body whose client expects it (Expect: 100-continue) is asked for
 // with a 100 Continue once it is admitted and the answers before it are out; one that is not admitted is refused
 // at once, as always.
 //
@@ -56,10 +56,10 @@ public:
   // Whose share of the room for large bodies the head of a request takes: its user as a live token in the head
   // proves it, "" for none.
   using BodyOwner = std::function<QString(const DevServerRequest& head)>;
-  // A whole request of a connection, to be answered on it; `ends` when the connection ends with its answer, which
-  // then says so (Connection: close). Each answer, once written, is told to answered(); until the answers handed
-  // over are, nothing more of the connection is read.
-  using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request, bool ends)>;
+  // A whole request of a connection, to be answered on it, with the Connection field its answer carries ("close"
+  // when the connection ends with it, "keep-alive" for an HTTP/1.0 client that keeps it, or none). Each answer,
+  // once written, is told to answered(); until the answers handed over are, nothing more of the connection is read.
+  using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request, const QByteArray& connection)>;
   // A connection whose request asks for a WebSocket, its request still unread in the socket.
   using Upgrade = std::function<void(QTcpSocket* socket)>;
 

@@ -46,6 +46,16 @@ bool listsOption(QByteArrayView list, QByteArrayView option) {
                      [option](const QByteArray& listed) { return namedAs(listed.trimmed(), option); });
 }
 
+// A control byte that may stand in no field value: a tab is a blank there.
+bool isControl(char byte) { return (byte >= 0 && byte < 0x20 && byte != '\t') || byte == 0x7f; }
+
+// A field value without the spaces and tabs around it: a vertical tab or a form feed is no blank of HTTP's.
+QByteArrayView withoutBlanks(QByteArrayView value) {
+  while (!value.isEmpty() && (value.front() == ' ' || value.front() == '\t')) value = value.sliced(1);
+  while (!value.isEmpty() && (value.back() == ' ' || value.back() == '\t')) value.chop(1);
+  return value;
+}
+
 // Whether "host[:port]" names this machine by a loopback name. A page's own name made to point here is no such name.
 bool isLoopbackAuthority(QByteArrayView authority) {
   static constexpr QByteArrayView kNames[] = {"localhost", "127.0.0.1", "[::1]"};
@@ -147,7 +157,9 @@ int DevServerRequestGate::headerField(QByteArrayView line) {
   const qsizetype colon = line.indexOf(':');
   if (colon < 0 || !isToken(line.first(colon))) return 400;
   const QByteArrayView name = line.first(colon);
-  const QByteArrayView value = line.sliced(colon + 1).trimmed();
+  const QByteArrayView value = withoutBlanks(line.sliced(colon + 1));
+  // Readers differ on what a control byte in a value means; none of our clients sends one.
+  if (std::any_of(value.begin(), value.end(), isControl)) return 400;
   fields_.append({name.toByteArray(), value.toByteArray()});
   if (namedAs(name, "content-length")) {
     const qint64 length = isLength(value) ? value.toLongLong() : -1;
@@ -175,7 +187,8 @@ int DevServerRequestGate::headEnded() {
   if (!forLoopback()) return 421;
   if (transferCoded_) return 411;
   if (!lengthSeen_) declaredBody_ = 0;
-  upgrades_ = asksUpgrade(connection_.joined, upgrade_.joined);
+  // An HTTP/1.0 server knows no upgrade: the request is answered as it reads without one.
+  upgrades_ = !http10_ && asksUpgrade(connection_.joined, upgrade_.joined);
   endsConnection_ =
       listsOption(connection_.joined, "close") || (http10_ && !listsOption(connection_.joined, "keep-alive"));
   expectsContinue_ = !http10_ && listsOption(expect_.joined, "100-continue");
@@ -194,6 +207,11 @@ bool DevServerRequestGate::forLoopback() const {
     return isLoopbackAuthority(rest.first(end - rest.begin()));
   }
   return hosts_ == 0 || isLoopbackAuthority(host_);
+}
+
+QByteArray DevServerRequestGate::answerConnection() const {
+  if (endsConnection_) return "close";
+  return http10_ ? "keep-alive" : QByteArray();
 }
 
 int DevServerRequestGate::admitBody(qint64 limit) {

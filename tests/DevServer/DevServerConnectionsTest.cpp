@@ -71,24 +71,28 @@ protected:
 // once rather than after its idle time-out.
 TEST_F(DevServerConnectionsTest, TheAnswerToARequestThatEndsTheConnectionIsItsLast) {
   const QByteArray after = "GET /images/after HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  const QByteArray hub = MessagingHub::path().toLatin1();
   const struct {
     const char* name;
     QByteArray first;
     QList<int> statuses;
     bool ends;
+    QByteArray connection;  // what the first answer's Connection field says, if it has one
   } cases[] = {
-      {"Connection: close", "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", {404}, true},
+      {"Connection: close", "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", {404}, true,
+       "close"},
       {"close among other options",
-       "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: keep-alive, Close\r\n\r\n",
-       {404},
-       true},
-      {"HTTP/1.0", "GET /images/none HTTP/1.0\r\n\r\n", {404}, true},
-      {"a late answer", "GET /late HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", {200}, true},
-      {"HTTP/1.0 kept alive", "GET /images/none HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", {404, 404}, false},
-      {"an option that only holds the word",
-       "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: closed\r\n\r\n",
-       {404, 404},
-       false},
+       "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: keep-alive, Close\r\n\r\n", {404}, true, "close"},
+      {"HTTP/1.0", "GET /images/none HTTP/1.0\r\n\r\n", {404}, true, "close"},
+      {"a late answer", "GET /late HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", {200}, true, "close"},
+      // HTTP/1.0 ends a connection unless its answer says otherwise.
+      {"HTTP/1.0 kept alive", "GET /images/none HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", {404, 404}, false,
+       "keep-alive"},
+      {"an option that only holds the word", "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: closed\r\n\r\n",
+       {404, 404}, false, {}},
+      // HTTP/1.0 knows no upgrade: answered as a plain request, not handed to the hub.
+      {"an upgrade of HTTP/1.0", "GET " + hub + " HTTP/1.0\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n", {404},
+       true, "close"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,12 +101,16 @@ TEST_F(DevServerConnectionsTest, TheAnswerToARequestThatEndsTheConnectionIsItsLa
     client.send(c.first + after);
     if (c.ends) {
       EXPECT_TRUE(client.waitForClose());
-      EXPECT_TRUE(client.received().contains("\r\nConnection: close\r\n"));
     } else {
       EXPECT_TRUE(client.waitForAnswers(2));
       EXPECT_FALSE(client.closed());
     }
     EXPECT_EQ(client.statuses(), c.statuses);
+    const QByteArray& received = client.received();
+    const QByteArray firstHead = received.first(std::max<qsizetype>(0, received.indexOf("\r\n\r\n")));
+    EXPECT_EQ(firstHead.contains("\r\nConnection: "), !c.connection.isEmpty()) << firstHead.constData();
+    if (!c.connection.isEmpty())
+      EXPECT_TRUE(firstHead.contains(QByteArray("\r\nConnection: " + c.connection))) << firstHead.constData();
     EXPECT_EQ(server().requestCount("/images/after"), c.ends ? 0 : 1);
   }
 }

@@ -105,7 +105,17 @@ TEST(DevServerRequestGateTest, RefusesWhatPassesTheBoundsHoweverTheBytesAreCut) 
       {"another version", "GET / HTTP/2.0\r\n\r\n", 400, State::Head},
       {"a method of no token", "G(T / HTTP/1.1\r\nHost: localhost\r\n\r\n", 400, State::Head},
       {"white bytes before the request", " \t\v\r\n" + post(2) + "ab", 0, State::Idle},
-      {"a length among white bytes", "POST / HTTP/1.1\r\nHost: localhost\r\nContent-Length:\t 2 \v\r\n\r\nab", 0, State::Idle},
+      {"a length among blanks", "POST / HTTP/1.1\r\nHost: localhost\r\nContent-Length:\t 2 \t\r\n\r\nab", 0, State::Idle},
+      // A control byte in a value, a vertical tab or a form feed among them: no blank, and read otherwise by others.
+      {"a vertical tab after a length", "POST / HTTP/1.1\r\nHost: localhost\r\nContent-Length: 2\v\r\n\r\nab", 400, State::Head},
+      {"a form feed before a length", "POST / HTTP/1.1\r\nHost: localhost\r\nContent-Length: \f2\r\n\r\nab", 400, State::Head},
+      {"an escape in a field", "GET / HTTP/1.1\r\nHost: localhost\r\nX: a\x1b[2Jb\r\n\r\n", 400, State::Head},
+      {"a delete in a field", "GET / HTTP/1.1\r\nHost: localhost\r\nX: a\x7f\r\n\r\n", 400, State::Head},
+      {"a byte of 0x01 in the Host", "GET / HTTP/1.1\r\nHost: localhost\x01\r\n\r\n", 400, State::Head},
+      {"a tab and bytes past ASCII in a field", "GET / HTTP/1.1\r\nHost: localhost\r\nX: a\tb\xe4\xb8\xad\r\n\r\n", 0,
+       State::Idle},
+      // HTTP/1.0 knows no upgrade: such a request is a plain one, taken whole.
+      {"an upgrade of HTTP/1.0", "GET /hub HTTP/1.0\r\nConnection: upgrade\r\nUpgrade: websocket\r\n\r\n", 0, State::Idle},
       // A request for another host than this machine's loopback names: a page whose name was made to point here.
       {"a foreign Host", "GET / HTTP/1.1\r\nHost: rebind.example:8686\r\n\r\n", 421, State::Head},
       {"a foreign Host of HTTP/1.0", "GET / HTTP/1.0\r\nHost: rebind.example\r\n\r\n", 421, State::Head},
