@@ -95,6 +95,7 @@ void DevServerConnections::serve(QTcpSocket* socket) {
   }
   if (phase != Phase::Reading) return;
   touch(socket);
+  const double turnEnds = clock_() + kTurnSeconds;
   QTcpSocket* const outer = std::exchange(inTurn_, socket);
   int answered = 0;
   bool more = true;
@@ -107,7 +108,8 @@ void DevServerConnections::serve(QTcpSocket* socket) {
       more = readNext(tracked);
     } else {
       more = answer(tracked);
-      if (more && ++answered == kRequestsPerTurn) break;
+      // A turn ends after its requests or its time, whichever comes first.
+      if (more && (++answered == kRequestsPerTurn || clock_() >= turnEnds)) break;
     }
   }
   inTurn_ = outer;
@@ -264,16 +266,30 @@ void DevServerConnections::timeRequest(Tracked& tracked, bool wasIdle) {
 void DevServerConnections::postTurn(Tracked& tracked) {
   if (tracked.turnPosted) return;
   tracked.turnPosted = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this, socket = tracked.socket] {
-        if (!socket) return;
-        const auto found = tracked_.find(socket.data());
-        if (found == tracked_.end()) return;
-        found->second.turnPosted = false;
-        serve(socket.data());
-      },
-      Qt::QueuedConnection);
+  turnsWaiting_.push_back(tracked.socket);
+  postNextTurn();
+}
+
+void DevServerConnections::postNextTurn() {
+  if (nextTurnPosted_ || turnsWaiting_.empty()) return;
+  nextTurnPosted_ = true;
+  // Posted while the loop runs what was posted before, it runs at the loop's next pass: one waiting turn a pass,
+  // with whatever else the loop has (a request of another connection, the chat) between them.
+  QMetaObject::invokeMethod(this, [this] { nextTurn(); }, Qt::QueuedConnection);
+}
+
+void DevServerConnections::nextTurn() {
+  nextTurnPosted_ = false;
+  while (!turnsWaiting_.empty()) {
+    const QPointer<QTcpSocket> socket = turnsWaiting_.front();
+    turnsWaiting_.pop_front();
+    const auto found = socket ? tracked_.find(socket.data()) : tracked_.end();
+    if (found == tracked_.end()) continue;
+    found->second.turnPosted = false;
+    serve(socket.data());
+    break;
+  }
+  postNextTurn();
 }
 
 void DevServerConnections::refuse(Tracked& tracked, int status) {

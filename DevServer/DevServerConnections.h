@@ -29,8 +29,10 @@
 // A connection reads one request at a time: once a request is whole it is handed over, and nothing more of the
 // connection is read until its answer is written, so a connection never has more than one answer in flight and
 // answers go in the order of their requests. Connections take turns: a turn serves at most kRequestsPerTurn
-// requests of a connection, and one that has more waiting goes on in a turn of its own after what the event loop
-// has for everybody else, so that nobody's backlog holds the thread that answers the others and the chat. A client that sends a request while it
+// requests of a connection, and no more once it has held the thread kTurnSeconds; one that has more waiting goes
+// on in a later turn, in line with the others that have: the event loop serves one turn of that line at each of
+// its passes, with what it has for everybody else between them, so that nobody's backlog, however slow its
+// requests, holds the thread that answers the others and the chat. A client that sends a request while it
 // leaves more than kMaxUnwrittenBytes of answers unread is dropped, and while everybody's unread answers pass
 // kUnwrittenBytesHeld so is the one leaving the most: what a client does not read stays in memory.
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
@@ -44,6 +46,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -69,6 +72,7 @@ public:
   static constexpr double kSweepSeconds = 0.25;
   static constexpr double kRequestSeconds = 10.0;
   static constexpr int kRequestsPerTurn = 16;
+  static constexpr double kTurnSeconds = 0.01;
   static constexpr qint64 kBodyBytesWithoutPlace = 64 * 1024;
   static constexpr qint64 kBodyBytesHeld = 2 * DevServerRequestGate::kMaxBodyBytes;
   static constexpr qint64 kBodyBytesPerOwner = DevServerRequestGate::kMaxBodyBytes;
@@ -128,7 +132,7 @@ private:
     // Of the Reading phase: when the request being read must be whole (0 between requests), the place of its body.
     double requestDeadline = 0;
     BodyPlace body;
-    // A turn of its own is posted: until it runs, nothing else serves the connection.
+    // Its next turn waits in line: until it comes, nothing else serves the connection.
     bool turnPosted = false;
     QPointer<HalfCloseHold> hold;
   };
@@ -152,7 +156,11 @@ private:
   // Hands the whole request over; whether the connection reads on now (its answer was written at once).
   bool answer(Tracked& tracked);
   void timeRequest(Tracked& tracked, bool wasIdle);
+  // Puts the connection's next turn in line after the turns waiting.
   void postTurn(Tracked& tracked);
+  void postNextTurn();
+  // Serves the first turn in line.
+  void nextTurn();
   // Once a client that ended its sending is answered all it sent: closes.
   void endOnceAnswered(Tracked& tracked);
   // Reads no more, and shuts the connection once what was written is out.
@@ -181,5 +189,7 @@ private:
   QByteArray line_;  // where a line of a head is read into
   TrackedMap tracked_;
   QTcpSocket* inTurn_ = nullptr;  // the connection whose turn runs now
+  std::deque<QPointer<QTcpSocket>> turnsWaiting_;
+  bool nextTurnPosted_ = false;
   QTimer sweeper_;
 };
