@@ -190,9 +190,11 @@ qint64 DevServerConnections::bodyLimit(const Tracked& tracked, QString& owner) c
 int DevServerConnections::placeBody(Tracked& tracked, const QString& owner) {
   const qint64 body = tracked.gate.declaredBody();
   if (body <= kBodyBytesWithoutPlace) return 0;
+  const double now = clock_();
   std::unique_ptr<OwnerShares::Place> place = bodyRoom_.take(owner, body);
+  if (!place && refuseTrickling(now)) place = bodyRoom_.take(owner, body);
   if (!place) return 503;
-  tracked.body = {std::move(place), clock_() + kBodyStallSeconds};
+  tracked.body = {std::move(place), now, now + kBodyStallSeconds};
   return 0;
 }
 
@@ -365,9 +367,30 @@ QTcpSocket* DevServerConnections::handedOver(const QHostAddress& peer, quint16 p
   return nullptr;
 }
 
+bool DevServerConnections::refuseTrickling(double now) {
+  bool refused = false;
+  for (auto& [socket, tracked] : tracked_) {
+    if (tracked.phase == Phase::Reading && behindPace(tracked, now, kReadAheadBytes)) {
+      refuse(tracked, 503);
+      refused = true;
+    }
+  }
+  return refused;
+}
+
+bool DevServerConnections::behindPace(const Tracked& tracked, double now, qint64 slack) {
+  if (!tracked.body.place) return false;
+  const double size = double(tracked.gate.declaredBody());
+  const double brought = size - double(tracked.gate.bodyLeft());
+  return brought + double(slack) < size * (now - tracked.body.since) / kRequestSeconds;
+}
+
 bool DevServerConnections::late(const Tracked& tracked, double now) {
   if (tracked.deadline <= now || (tracked.requestDeadline != 0 && tracked.requestDeadline <= now)) return true;
-  return tracked.body.place && tracked.body.stallDeadline <= now;
+  const BodyPlace& body = tracked.body;
+  // Stalled, or behind its pace once any body had the time to get going.
+  return body.place &&
+         (body.stallDeadline <= now || (now - body.since >= kBodyStallSeconds && behindPace(tracked, now, 0)));
 }
 
 void DevServerConnections::sweep() {

@@ -24,7 +24,10 @@
 // place in the room for large bodies, and only for a request whose head shows a user (a live token, the
 // BodyOwner asked): without one a route takes no more than kBodyBytesWithoutPlace (413). Those places are at most
 // kBodyBytesHeld in all and kBodyBytesPerOwner of one user; a body that would pass them is answered 503 before it
-// is read. A body that brings nothing for kBodyStallSeconds closes its connection, its place given back.
+// is read. A body that holds a place comes at the pace that makes it whole within kRequestSeconds: one that
+// brings nothing for kBodyStallSeconds, or that has brought less than its share of the time passed once
+// kBodyStallSeconds are over, closes its connection, its place given back; and one behind that pace by more than
+// kReadAheadBytes gives its place at once to a body that finds no room, its request answered 503.
 //
 // A connection reads one request at a time: once a request is whole it is handed over, and nothing more of the
 // connection is read until its answer is written, so a connection never has more than one answer in flight and
@@ -121,6 +124,7 @@ private:
   // The place a large body holds in the room while it is read.
   struct BodyPlace {
     std::unique_ptr<OwnerShares::Place> place;  // null: none held
+    double since = 0;
     double stallDeadline = 0;  // when it closes unless more of it comes
   };
 
@@ -175,6 +179,11 @@ private:
   void forget(QTcpSocket* socket);
   // A closed or deleted socket is also found by looking.
   void forgetClosed();
+  // Refuses (503) the bodies behind their pace by more than kReadAheadBytes, their places given back; whether any
+  // was.
+  bool refuseTrickling(double now);
+  // Whether the body being read has brought less than its share of the time it held its place, `slack` aside.
+  static bool behindPace(const Tracked& tracked, double now, qint64 slack);
   // Whether the connection is past one of its times at `now`.
   static bool late(const Tracked& tracked, double now);
   void sweep();
