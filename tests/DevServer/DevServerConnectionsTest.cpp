@@ -206,6 +206,7 @@ TEST_F(DevServerConnectionsTest, ARequestForAnotherHostIsRefusedBeforeAnyRoute) 
     EXPECT_EQ(client.statuses().first(), c.status);
     if (c.status == 421) {
       EXPECT_TRUE(client.waitForClose());
+      EXPECT_TRUE(client.received().startsWith("HTTP/1.1 421 Misdirected Request\r\n"));
       EXPECT_TRUE(server().requests().isEmpty()) << "no route saw it";
     }
   }
