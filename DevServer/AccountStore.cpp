@@ -337,7 +337,7 @@ bool AccountStore::setPortrait(qint64 userId, const QByteArray& png) {
 
 bool AccountStore::hasRoomForPortrait(qint64 userId, qint64 bytes) const {
   std::lock_guard lock(mutex_);
-  return budget_->hasRoom(budgetKey(userId), bytes - portraits_.value(userId).charge.bytes());
+  return budget_->hasRoom(budgetKey(userId), bytes - budget_->bytesOf(portraits_.value(userId).charge));
 }
 
 bool AccountStore::profileComplete(qint64 userId) const {

@@ -134,7 +134,15 @@ std::optional<MessagingDirectory::Discussion> MessagingDirectory::quit(const QSt
   Discussion* found = writable(id);
   if (!found || !found->hasMember(actorId)) return std::nullopt;
   leaveDiscussion(*found, actorId);
-  return *found;
+  if (!found->memberIds.isEmpty()) return *found;
+  return forget(id);
+}
+
+MessagingDirectory::Discussion MessagingDirectory::forget(const QString& id) {
+  Discussion gone = discussions_.take(id);
+  giveBack(gone.recordCharge);
+  giveBack(gone.nameCharge);
+  return gone;
 }
 
 std::optional<MessagingDirectory::Discussion> MessagingDirectory::rename(const QString& actorId, const QString& id,

@@ -1,6 +1,7 @@
 #include "ReservedNames.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QtDebug>
 #include <algorithm>
@@ -52,6 +53,19 @@ const QHash<char32_t, char32_t>& lookAlikes() {
   return table;
 }
 
+// The ideographs of a single stroke (a dot, a line, a hook): between two characters they read as a mark, like the
+// signs that cannot split the words either. What folds to them in compatibility form (the Kangxi radicals ⼂ and ⼃,
+// the circled ㊀) is read as them.
+bool isOneStroke(char32_t c) {
+  // Those of the unified blocks, the extensions' by code point.
+  static const QSet<char32_t> strokes{
+      U'一',         U'丨',         U'丶',         U'丿',         U'乀',         U'乁',         U'乙',
+      U'乚',         U'乛',         U'亅',         U'\U000200c9', U'\U000200ca', U'\U000200cb', U'\U000200cc',
+      U'\U000200cd', U'\U000200ce', U'\U000200d1', U'\U0002010c', U'\U00021fe8', U'\U0002a6d9', U'\U0002cf02',
+  };
+  return strokes.contains(c);
+}
+
 QString withoutIgnorables(const QString& text) {
   QString kept;
   kept.reserve(text.size());
@@ -61,16 +75,17 @@ QString withoutIgnorables(const QString& text) {
 }
 
 // What the check reads: the name in compatibility form without invisible characters (fillers, joiners), in
-// simplified characters with look-alikes read as what they look like, of its ideographs alone: the words are Han,
-// so a character of any other script (a dot of Latin, Hangul or Canadian syllabics, a letter) or a Han sign that is
-// no ideograph (〇) cannot split them.
+// simplified characters with look-alikes read as what they look like, of its ideographs of more than one stroke
+// alone: the words are Han, so a character of any other script (a dot of Latin, Hangul or Canadian syllabics, a
+// letter), a Han sign that is no ideograph (〇) or an ideograph that is a lone stroke (丶, 丿) cannot split them.
 QString plainForm(const QString& name) {
   const QString simple = simplified(withoutIgnorables(name.normalized(QString::NormalizationForm_KC)));
   QString plain;
   plain.reserve(simple.size());
   for (char32_t c : simple.toUcs4()) {
     c = lookAlikes().value(c, c);
-    if (u_hasBinaryProperty(UChar32(c), UCHAR_UNIFIED_IDEOGRAPH)) plain.append(QString::fromUcs4(&c, 1));
+    if (u_hasBinaryProperty(UChar32(c), UCHAR_UNIFIED_IDEOGRAPH) && !isOneStroke(c))
+      plain.append(QString::fromUcs4(&c, 1));
   }
   return plain;
 }

@@ -3,6 +3,15 @@
 #include "Foundation/DebugCheck.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
+
+namespace {
+
+// Serials count across every budget of the process, so that a ticket of another budget never names an entry here.
+std::atomic<quint64> lastSerial{0};
+
+}  // namespace
 
 qint64 UserStoreBudget::recordCost(std::initializer_list<QStringView> texts) {
   qint64 cost = kRecordBytes;
@@ -51,12 +60,44 @@ void UserStoreBudget::takeLocked(const QString& user, qint64 bytes) {
   else *found = after;
 }
 
+UserStoreBudget::Charge UserStoreBudget::openLocked(const QString& payer, qint64 bytes) {
+  quint32 slot = 0;
+  if (freeSlots_.empty()) {
+    slot = quint32(ledger_.size());
+    ledger_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  const quint64 serial = ++lastSerial;
+  ledger_[slot] = Entry{payerKeyLocked(payer), bytes, serial};
+  return Charge(slot, serial);
+}
+
+QString UserStoreBudget::payerKeyLocked(const QString& payer) const {
+  // The payer's key in held_ shares its text with every entry of the payer's.
+  const auto holder = held_.constFind(payer);
+  return holder == held_.cend() ? payer : holder.key();
+}
+
+const UserStoreBudget::Entry* UserStoreBudget::entryLocked(const Charge& charge) const {
+  if (charge.isFree()) return nullptr;
+  const bool open = charge.slot_ < ledger_.size() && ledger_[charge.slot_].serial == charge.serial_;
+  // A closed entry was given back already, through this ticket or a copy of it: nothing more is owed.
+  VL_DCHECK(open);
+  return open ? &ledger_[charge.slot_] : nullptr;
+}
+
+UserStoreBudget::Entry* UserStoreBudget::entryLocked(const Charge& charge) {
+  return const_cast<Entry*>(std::as_const(*this).entryLocked(charge));
+}
+
 std::optional<UserStoreBudget::Charge> UserStoreBudget::charge(const QString& payer, qint64 bytes) {
   bytes = std::max<qint64>(0, bytes);
   std::lock_guard lock(mutex_);
   if (!fitsLocked(payer, bytes)) return std::nullopt;
   addLocked(payer, bytes);
-  return Charge(payer, bytes);
+  return openLocked(payer, bytes);
 }
 
 std::optional<QList<UserStoreBudget::Charge>> UserStoreBudget::chargeEach(const QString& payer, qsizetype count,
@@ -65,7 +106,10 @@ std::optional<QList<UserStoreBudget::Charge>> UserStoreBudget::chargeEach(const 
   std::lock_guard lock(mutex_);
   if (!fitsLocked(payer, count * bytes)) return std::nullopt;
   addLocked(payer, count * bytes);
-  return QList<Charge>(count, Charge(payer, bytes));
+  QList<Charge> charges;
+  charges.reserve(count);
+  for (qsizetype i = 0; i < count; ++i) charges.append(openLocked(payer, bytes));
+  return charges;
 }
 
 bool UserStoreBudget::hasRoom(const QString& user, qint64 bytes) const {
@@ -75,33 +119,52 @@ bool UserStoreBudget::hasRoom(const QString& user, qint64 bytes) const {
 
 void UserStoreBudget::giveBack(Charge& charge) {
   std::lock_guard lock(mutex_);
-  takeLocked(charge.payer_, charge.bytes_);
+  if (Entry* entry = entryLocked(charge)) {
+    takeLocked(entry->payer, entry->bytes);
+    *entry = Entry();
+    freeSlots_.push_back(charge.slot_);
+  }
   charge = Charge();
 }
 
 bool UserStoreBudget::replace(Charge& charge, const QString& payer, qint64 bytes) {
   bytes = std::max<qint64>(0, bytes);
   std::lock_guard lock(mutex_);
-  const bool samePayer = charge.payer_ == payer;
-  if (!fitsLocked(payer, samePayer ? bytes - charge.bytes_ : bytes)) return false;
-  if (samePayer && bytes < charge.bytes_) {
-    takeLocked(payer, charge.bytes_ - bytes);
+  Entry* entry = entryLocked(charge);
+  if (!entry) {
+    if (!fitsLocked(payer, bytes)) return false;
+    addLocked(payer, bytes);
+    charge = openLocked(payer, bytes);
+    return true;
+  }
+  const bool samePayer = entry->payer == payer;
+  if (!fitsLocked(payer, samePayer ? bytes - entry->bytes : bytes)) return false;
+  if (samePayer && bytes < entry->bytes) {
+    takeLocked(payer, entry->bytes - bytes);
   } else if (samePayer) {
-    addLocked(payer, bytes - charge.bytes_);
+    addLocked(payer, bytes - entry->bytes);
   } else {
     addLocked(payer, bytes);
-    takeLocked(charge.payer_, charge.bytes_);
+    takeLocked(entry->payer, entry->bytes);
+    entry->payer = payerKeyLocked(payer);
   }
-  charge = Charge(payer, bytes);
+  entry->bytes = bytes;
   return true;
 }
 
 void UserStoreBudget::shrink(Charge& charge, qint64 bytes) {
   bytes = std::max<qint64>(0, bytes);
   std::lock_guard lock(mutex_);
-  if (bytes >= charge.bytes_) return;
-  takeLocked(charge.payer_, charge.bytes_ - bytes);
-  charge.bytes_ = bytes;
+  Entry* entry = entryLocked(charge);
+  if (!entry || bytes >= entry->bytes) return;
+  takeLocked(entry->payer, entry->bytes - bytes);
+  entry->bytes = bytes;
+}
+
+qint64 UserStoreBudget::bytesOf(const Charge& charge) const {
+  std::lock_guard lock(mutex_);
+  const Entry* entry = entryLocked(charge);
+  return entry ? entry->bytes : 0;
 }
 
 qint64 UserStoreBudget::held(const QString& user) const {

@@ -5,11 +5,14 @@
 // deleted, delivered or dropped. A store refuses what the user's budget refuses; one user's things never take
 // another's room.
 //
-// A charge is a value the budget makes as it admits a thing (`Charge`: who pays and how much). The store keeps it
-// with the thing and hands it back when the thing goes, so a delete gives back exactly what was taken and from
-// whom; a thing that changes (a rename, a new portrait) swaps its charge for one of its new size. What the server
-// keeps of its own (its samples) carries an empty charge, which gives back nothing. Giving back more than a user
-// holds is a broken contract (VL_DCHECK), never clamped away silently.
+// A charge is an entry of the budget's own ledger (who pays and how much), made as it admits a thing; the store
+// keeps the entry's ticket (`Charge`) with the thing and hands it back when the thing goes, so a delete gives back
+// exactly what was taken and from whom; a thing that changes (a rename, a new portrait) has its entry changed to
+// its new size. A ticket may be copied with the thing (a record handed out, a copy written back): every copy names
+// the one entry, which a give-back closes, so a second give-back of it, through any copy, breaks the contract
+// there and then (VL_DCHECK) and takes nothing. What the server keeps of its own (its samples) carries an empty
+// ticket, which gives back nothing. Giving back more than a user holds is a broken contract too, never clamped
+// away silently.
 //
 // Room is reserved, so the total is bounded by the users who may hold it: every user may keep `ownBytes` (its own
 // room, which nobody can take: the 100,000 accounts and the 100,000 platform users together hold at most their
@@ -23,10 +26,12 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class UserStoreBudget {
 public:
@@ -35,20 +40,18 @@ public:
     qint64 seatBytes = 0;
     int seats = 0;
   };
-  // What one kept thing was charged and to whom; an empty one (the default) was charged nothing.
+  // The ticket of what one kept thing was charged and to whom; an empty one (the default) was charged nothing.
   class Charge {
   public:
     Charge() = default;
-    const QString& payer() const { return payer_; }
-    qint64 bytes() const { return bytes_; }
     // Charged to nobody: a thing the server keeps of its own.
-    bool isFree() const { return payer_.isEmpty(); }
+    bool isFree() const { return serial_ == 0; }
 
   private:
     friend class UserStoreBudget;
-    Charge(const QString& payer, qint64 bytes) : payer_(payer), bytes_(bytes) {}
-    QString payer_;
-    qint64 bytes_ = 0;
+    Charge(quint32 slot, quint64 serial) : slot_(slot), serial_(serial) {}
+    quint32 slot_ = 0;
+    quint64 serial_ = 0;  // unique in the process: 0 for none
   };
 
   // The charges of things of one kind that several users keep (a post's likes, a user's fans), by who keeps each.
@@ -81,7 +84,7 @@ public:
   [[nodiscard]] std::optional<QList<Charge>> chargeEach(const QString& payer, qsizetype count, qint64 bytes);
   // Whether a charge of `bytes` would be taken now.
   bool hasRoom(const QString& user, qint64 bytes) const;
-  // The thing went: its charge is given back whole and left empty.
+  // The thing went: its charge is given back whole, its entry closed and the ticket left empty.
   void giveBack(Charge& charge);
   // The thing kept under `key` went, or every one of them.
   template <typename Key>
@@ -96,23 +99,41 @@ public:
     for (auto& [key, charge] : charges) giveBack(charge);
     charges.clear();
   }
-  // The thing now takes `bytes`, at `payer`'s doing: it is charged to `payer` in place of what it was charged (the
-  // difference only, when the payer is the same). False, changing nothing, when the payer has no room.
+  // The thing now takes `bytes`, at `payer`'s doing: its entry is charged to `payer` in place of what it was
+  // charged (the difference only, when the payer is the same), or an empty ticket gets an entry. False, changing
+  // nothing, when the payer has no room.
   [[nodiscard]] bool replace(Charge& charge, const QString& payer, qint64 bytes);
   // The thing shrank to `bytes` (a deleted post keeps its record): the rest goes back to its payer. A free thing
   // stays free.
   void shrink(Charge& charge, qint64 bytes);
 
+  // What the thing is charged now; 0 for an empty ticket.
+  qint64 bytesOf(const Charge& charge) const;
   qint64 held(const QString& user) const;
   int seatsTaken() const;
 
 private:
+  // A ledger entry; a closed one has serial 0 and waits in freeSlots_ to be used again.
+  struct Entry {
+    QString payer;
+    qint64 bytes = 0;
+    quint64 serial = 0;
+  };
   bool fitsLocked(const QString& user, qint64 bytes) const;
   void addLocked(const QString& user, qint64 bytes);
   void takeLocked(const QString& user, qint64 bytes);
+  // A new entry of bytes already added to the payer's.
+  Charge openLocked(const QString& payer, qint64 bytes);
+  QString payerKeyLocked(const QString& payer) const;
+  // The ticket's open entry; nothing for an empty ticket, and a broken contract for one whose entry was closed (a
+  // give-back through another copy) or is not of this budget.
+  Entry* entryLocked(const Charge& charge);
+  const Entry* entryLocked(const Charge& charge) const;
 
   mutable std::mutex mutex_;
   Limits limits_;
   QHash<QString, qint64> held_;
   int seatsTaken_ = 0;
+  std::deque<Entry> ledger_;  // grows a block at a time, never copied whole
+  std::vector<quint32> freeSlots_;
 };

@@ -17,6 +17,7 @@
 #include "Other/VLProgressHUD.h"
 #include "Other/VLScreenClass.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLSessionFiles.h"
 #include "Other/VLShareView.h"
 #include "Other/VLWebviewFootAndCollectModel.h"
 #include "Other/VLWebviewInfoModel.h"
@@ -179,6 +180,7 @@ void VLInfoWebViewController::collectLocally(bool collect) {
     showCollected(true);
     VLToast::show(view(), QStringLiteral("收藏成功"));
     session->userCollect = VLCollectedList::appending(session->userCollect, webviewInfoModel_->pageId);
+    VLSessionFiles::postSessionChanged();
     return;
   }
   // Un-collecting counts only once the row is gone.
@@ -188,6 +190,7 @@ void VLInfoWebViewController::collectLocally(bool collect) {
   showCollected(false);
   VLToast::show(view(), QStringLiteral("取消收藏"));
   session->userCollect = VLCollectedList::removing(session->userCollect, webviewInfoModel_->pageId);
+  VLSessionFiles::postSessionChanged();
   postUncollected();
 }
 

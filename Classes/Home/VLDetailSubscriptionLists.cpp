@@ -1,6 +1,7 @@
 #include "VLDetailSubscriptionLists.h"
 
 #include "Other/VLLoginSingle.h"
+#include "Other/VLSessionFiles.h"
 #include "Other/VLThreeSortModel.h"
 #include "Other/VLTwoSortModel.h"
 
@@ -62,6 +63,7 @@ void VLDetailSubscriptionLists::subscribe(const std::shared_ptr<VLThreeSortModel
   node->isIntrest = true;
   node->whetherToTop = false;
   if (!holds(*node)) append(node);
+  VLSessionFiles::postSessionChanged();
 }
 
 void VLDetailSubscriptionLists::append(const std::shared_ptr<VLThreeSortModel>& node) {
@@ -75,6 +77,7 @@ void VLDetailSubscriptionLists::unsubscribe(const std::shared_ptr<VLThreeSortMod
   node->whetherToTop = false;
   const auto matches = [&](const std::shared_ptr<VLThreeSortModel>& entry) { return sameCategory(entry, *node); };
   if (group_ < record_->userInterestNoStructArray.size()) flatList().removeIf(matches);
+  VLSessionFiles::postSessionChanged();
   if (group_ >= record_->userInterestStructArray.size()) return;
   for (const auto& copy : structuredList())
     if (copy && copy->TypeTowID == node->TypeTowID) copy->subArray.removeIf(matches);

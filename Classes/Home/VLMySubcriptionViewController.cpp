@@ -14,6 +14,7 @@
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLSessionFiles.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/UIAlertView.h"
@@ -290,6 +291,7 @@ void VLMySubcriptionViewController::removeSubscription(const NSIndexPath& indexP
   auto& items = typeOneInterestStructArray_[indexPath.section()]->subArray;
   items.removeAt(indexPath.item());
   isChanged_ = true;
+  VLSessionFiles::postSessionChanged();
   if (items.isEmpty()) typeOneInterestStructArray_.removeAt(indexPath.section());
   collectionView_->reloadData();
 }
@@ -313,6 +315,7 @@ void VLMySubcriptionViewController::moveItemAtIndexPath(UICollectionView& collec
   auto& items = typeOneInterestStructArray_[s]->subArray;
   for (qint64 i = from; i < to; ++i) exchangeNeighbours(items, i);
   for (qint64 i = from - 1; i >= to; --i) exchangeNeighbours(items, i);
+  VLSessionFiles::postSessionChanged();
   collectionView.reloadData();
 }
 

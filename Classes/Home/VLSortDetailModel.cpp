@@ -1,6 +1,7 @@
 #include "VLSortDetailModel.h"
 
 #include "Other/VLLoginSingle.h"
+#include "Other/VLSessionFiles.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ std::optional<qint64> VLSortDetailModel::threeTypeSubcription(const QString& nam
     record->userInterestNoStructArray.append(VLThreeSortList());
   record->userInterestNoStructArray[slot.group].append(slot.node);
   if (auto copy = structuredCopy(*record, slot)) copy->subArray.append(slot.node);
+  VLSessionFiles::postSessionChanged();
   return slot.group;
 }
 
@@ -60,5 +62,6 @@ std::optional<qint64> VLSortDetailModel::threeTypeCancelSubcription(const QStrin
   if (slot.group < record->userInterestNoStructArray.size())
     record->userInterestNoStructArray[slot.group].removeAll(slot.node);
   if (auto copy = structuredCopy(*record, slot)) copy->subArray.removeAll(slot.node);
+  VLSessionFiles::postSessionChanged();
   return slot.group;
 }

@@ -10,6 +10,7 @@
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLRoutes.h"
 #include "Other/VLServerBase.h"
+#include "Other/VLSessionFiles.h"
 #include "Other/VLWhetherLoginModel.h"
 #include "Other/VLWhetherReachableModel.h"
 #include "UIKit/UIAlertView.h"
@@ -152,6 +153,7 @@ void VLSubjectTableViewController::topDealWithData(qint64 section, qint64 target
     }
   }
   node->whetherToTop = pin;
+  VLSessionFiles::postSessionChanged();
   if (VLWhetherLoginModel::userWhetherLogin()) sendPin(node, pin, undo);
 }
 

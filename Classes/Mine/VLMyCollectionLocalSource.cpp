@@ -8,6 +8,7 @@
 #include "Other/VLLoginSingle.h"
 #include "Other/VLMyCollectionDataModel.h"
 #include "Other/VLPostParametersModel.h"
+#include "Other/VLSessionFiles.h"
 
 #include <sqlite3.h>
 
@@ -122,5 +123,6 @@ bool VLMyCollectionLocalSource::deleteFromTable(const QList<Entry>& removed) {
     NSLog(QStringLiteral("done!!!!"));
     session->userCollect = VLPostParametersModel::removingCollectedPage(session->userCollect, page);
   }
+  VLSessionFiles::postSessionChanged();
   return true;
 }

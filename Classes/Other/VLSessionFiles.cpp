@@ -8,6 +8,7 @@
 #include "Foundation/FileManager.h"
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/SystemLog.h"
@@ -190,6 +191,10 @@ bool VLSessionFiles::archiveSession(const QString& loginSinglePath, const QStrin
   const bool record = KeyedArchiver::archiveRootObject(VLLoginSingle::newinstance(), loginSinglePath);
   const bool node = KeyedArchiver::archiveRootObject(VLThreeSortModel::shareInstance(), threeSortPath);
   return record && node;
+}
+
+void VLSessionFiles::postSessionChanged() {
+  NotificationCenter::defaultCenter().postNotificationName(sessionChangedNotification());
 }
 
 bool VLSessionFiles::hasLocalSession() {

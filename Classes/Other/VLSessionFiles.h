@@ -4,7 +4,8 @@
 // (logged-out) user's and the logged-in user's session record and shared third-level node. The password of a
 // phone login and the access token of an account login are kept in the keychain under the file's name, never in
 // the property list; a file written before that (with "pass" or "token" in it) is read once and moved over.
-// Used by the application delegate at launch and termination and by the login and logout screens.
+// Used by the application delegate at launch, termination and each change the user makes to the session, and by
+// the login and logout screens.
 // A session file that is there but cannot be read (damaged, or crafted to exhaust the reader) is treated as
 // absent: it is logged and kept aside for inspection under its name with ".corrupt" added, and the other files
 // are read as usual.
@@ -84,6 +85,11 @@ public:
   static QString userTokenRenewedNotification() { return QStringLiteral("USER_TOKEN_RENEWED"); }
 
   static bool archiveSession(const QString& loginSinglePath, const QString& threeSortPath);
+  // Posted by what changes the current record's lists as the user asked (subscriptions, their order and pins,
+  // collections): the local user's session is archived then, not only as the program ends, so that a process
+  // killed meanwhile (by a desktop's logout) loses none of it.
+  static QString sessionChangedNotification() { return QStringLiteral("VLSessionChanged"); }
+  static void postSessionChanged();
   // The local user's archives: "LocalLoginSingle.data" and "LocalThirdType.data".
   static bool hasLocalSession();
   // Decodes each archive that exists and makes the decoded object the current one; true when either was.

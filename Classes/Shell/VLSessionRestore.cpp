@@ -22,6 +22,7 @@
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/PropertyList.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/URLCoding.h"
 #include "Foundation/UserDefaults.h"
@@ -59,6 +60,8 @@ void VLSessionRestore::begin(const std::shared_ptr<VLLoginSingle>& record,
                              std::shared_ptr<VLCommonSingleValueModel> state) {
   launchRecord_ = record;
   state_ = std::move(state);
+  sessionChanges_ = NotificationCenter::defaultCenter().addObserverForName(
+      VLSessionFiles::sessionChangedNotification(), nullptr, [this](const Notification&) { sessionChanged(); });
 }
 
 void VLSessionRestore::restoreOrLogIn(const std::function<bool()>& serverAnswers,
@@ -286,17 +289,31 @@ void VLSessionRestore::thirdPart(const QString& platform, const QString& openId,
 }
 
 void VLSessionRestore::archiveAtTermination() {
+  pendingArchive_.reset();
   if (VLWhetherLoginModel::userWhetherLogin()) {
     VLSessionFiles::archiveSession(VLSessionFiles::loginedLoginSinglePath(), VLSessionFiles::loginedThirdTypePath());
     return;
   }
+  archiveLocalSession();
+}
+
+void VLSessionRestore::archiveLocalSession() {
   // A launch whose automatic login never brought the local session back still holds the blank start-up record:
   // writing it would destroy the local user's session and subscriptions.
   const bool blankLaunchRecord = VLLoginSingle::newinstance() == launchRecord_.lock() && !localSessionLoaded_;
   if (blankLaunchRecord && VLSessionFiles::hasLocalSession()) return;
-  // Replaced atomically: a write that fails keeps the archive there was.
+  // Replaced atomically: a write that fails, or a process killed while writing, keeps the archive there was.
   if (FileManager::fileExistsAtPath(VLSessionFiles::localThirdTypePath())) {
     KeyedArchiver::archiveRootObject(VLThreeSortModel::shareInstance(), VLSessionFiles::localThirdTypePath());
   }
   KeyedArchiver::archiveRootObject(VLLoginSingle::newinstance(), VLSessionFiles::localLoginSinglePath());
+}
+
+void VLSessionRestore::sessionChanged() {
+  // A logged-in user's lists are kept by the server and come back with the next login.
+  if (VLWhetherLoginModel::userWhetherLogin() || pendingArchive_.isActive()) return;
+  pendingArchive_ = RunLoop::main().schedule(0, TimerModes::Common, [this] {
+    pendingArchive_.reset();
+    if (!VLWhetherLoginModel::userWhetherLogin()) archiveLocalSession();
+  });
 }

@@ -3,9 +3,11 @@
 // automatically (the local user's session comes back when it is refused or impossible, and the auto-login alert
 // shows), or the local session is restored, or a first run starts one; a login that succeeds is archived and
 // announced ("USER_RELOGIN_SUCCEED"); at termination the session of the moment is archived, except the blank
-// start-up record of a launch that never brought the local session back. Owned by the application delegate,
+// start-up record of a launch that never brought the local session back, and so is the local user's at each
+// change the user makes to it (VLSessionFiles::sessionChangedNotification). Owned by the application delegate,
 // whose public session calls hand on to it; answers that come back once the delegate has gone are dropped.
 
+#include "Foundation/Subscription.h"
 #include "Kits/SocialAccount.h"
 
 #include <QJsonObject>
@@ -56,6 +58,10 @@ private:
   // A refused or impossible automatic login: the local session comes back when it was archived.
   void restoreLocalSessionAfterFailedLogin();
   void showAutoLoginFailure();
+  // The local user's session, unless it is the blank start-up record (see launchRecord_).
+  void archiveLocalSession();
+  // A change the user made: a logged-out session is archived on the loop's next turn, once for a burst of changes.
+  void sessionChanged();
   void firstRunSession(const std::shared_ptr<VLLoginSingle>& record, const std::shared_ptr<VLAllTypeInfoModel>& tree);
   // A login reply names a user: a positive "userId".
   static bool isLoggedInReply(const QJsonValue& reply);
@@ -67,4 +73,6 @@ private:
   std::weak_ptr<VLLoginSingle> launchRecord_;
   bool localSessionLoaded_ = false;
   bool automaticLoginPending_ = false;
+  Subscription sessionChanges_;
+  Subscription pendingArchive_;
 };

@@ -12,6 +12,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Sandbox.h"
 #include "Foundation/Settings.h"
+#include "Foundation/TerminationSignals.h"
 #include "UIKit/FontDatabaseLoader.h"
 #include "UIKit/FrameBitmap.h"
 #include "UIKit/Renderer.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -134,6 +136,11 @@ int main(int argc, char** argv) {
   const FontDatabaseLoader fonts;
   QGuiApplication::setApplicationName(QStringLiteral("Vorla"));
 
+  // A window's program ends on a desktop's logout or shutdown as on the window's closing. Caught from before
+  // anything is served, so that none is lost; acted on once the window's loop runs.
+  std::optional<TerminationSignals> terminationSignals;
+  if (!options.headless()) terminationSignals.emplace();
+
   if (!options.sandboxRoot().isEmpty()) Sandbox::setRoot(options.sandboxRoot());
   std::unique_ptr<DemoServer> demoServer;
   if (options.demo()) {
@@ -159,6 +166,7 @@ int main(int argc, char** argv) {
     WindowHost host;
     QObject::connect(&app, &QGuiApplication::aboutToQuit, [] { ScreenTour::endApplication(); });
     host.start();
+    terminationSignals->endThrough([] { RunLoop::main().exit(0); });
     code = RunLoop::main().exec();
   }
   return shutDown(code);

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 // Lives on the main thread: receives cross-thread wake-ups and, with the real clock, the timer for the next task.
 class RunLoop::Waker : public QObject {
@@ -24,7 +25,11 @@ public:
     QMetaObject::invokeMethod(
         this, [this] { loop_.turn(); }, Qt::QueuedConnection);
   }
-  void arm(double seconds) { timer_.start(int(std::clamp(seconds * 1000.0, 0.0, 2.0e9))); }
+  // Whole milliseconds, rounded up: a timer that ended before its task was due would be set again for the
+  // fraction left, that is for no time at all, and the loop would spin until the clock's next millisecond.
+  void arm(double seconds) {
+    timer_.start(seconds > 0 ? int(std::clamp(std::ceil(seconds * 1000.0), 1.0, 2.0e9)) : 0);
+  }
   void disarm() { timer_.stop(); }
   // Ends a wait for events within `milliseconds` at the latest. One still running from an earlier wait is kept
   // when it ends no later, which may cost a needless look and spares a timer set and unset at every wait.
@@ -218,6 +223,7 @@ void RunLoop::armRealTimer() {
 }
 
 void RunLoop::turn() {
+  ++turns_;
   drainPosted();
   if (!virtual_) fireDue();
   armRealTimer();

@@ -68,6 +68,9 @@ public:
   // The program's loop: returns with the application's exit code.
   int exec();
   void exit(int code = 0);
+  // The turns Qt's events brought (the loop's timer, posts from other threads): each one wakes the process, so a
+  // loop with nothing due takes none.
+  quint64 turns() const { return turns_; }
 
   // Real input/output in flight (network replies, background jobs, page loads). Any thread.
   void beginExternalWork() { externalWork_.fetch_add(1); }
@@ -118,6 +121,7 @@ private:
   class Waker;
   Waker* waker_ = nullptr;
   int exitCode_ = 0;
+  quint64 turns_ = 0;
 };
 
 // Shorthands for the main queue. dispatchAfter cannot be cancelled: its task runs whoever is gone by then, so it

@@ -10,10 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 quint64 generation = 1;
+
+// Observers of the next visible change, each told once.
+struct DisplayChangeObservers {
+  std::map<quint64, std::function<void()>> waiting;
+  quint64 lastId = 0;
+};
+
+DisplayChangeObservers& displayChangeObservers() {
+  static DisplayChangeObservers observers;
+  return observers;
+}
 
 std::function<void(UIView&, const UIViewAnimatableState&)>& hook() {
   static std::function<void(UIView&, const UIViewAnimatableState&)> animationHook;
@@ -319,7 +332,21 @@ void UIView::setNeedsDisplay() {
 
 quint64 UIView::displayGeneration() { return generation; }
 
-void UIView::markDisplayDirty() { ++generation; }
+void UIView::markDisplayDirty() {
+  ++generation;
+  auto& observers = displayChangeObservers();
+  if (observers.waiting.empty()) return;
+  const auto told = std::exchange(observers.waiting, {});
+  for (const auto& entry : told) entry.second();
+}
+
+Subscription UIView::observeNextDisplayChange(std::function<void()> observer) {
+  VL_DCHECK_MAIN_THREAD();
+  auto& observers = displayChangeObservers();
+  const quint64 id = ++observers.lastId;
+  observers.waiting.emplace(id, std::move(observer));
+  return Subscription([id] { displayChangeObservers().waiting.erase(id); });
+}
 
 // Events
 

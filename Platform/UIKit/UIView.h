@@ -13,6 +13,7 @@
 #include "UIResponder.h"
 #include "UIViewInternalsKey.h"
 
+#include "Foundation/Subscription.h"
 #include "Foundation/WeakSelf.h"
 
 #include <QPainter>
@@ -149,6 +150,9 @@ public:
   // Bumped by every visible change anywhere; the window host repaints when it moves.
   static quint64 displayGeneration();
   static void markDisplayDirty();
+  // Runs `observer` at the next visible change anywhere, once: the window host asks for a frame only when there
+  // is something to paint, so that a still screen wakes nothing.
+  [[nodiscard]] static Subscription observeNextDisplayChange(std::function<void()> observer);
 
   // Events
   virtual UIView* hitTest(const CGPoint& point, UIEvent* event);

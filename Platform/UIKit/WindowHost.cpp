@@ -32,6 +32,7 @@ WindowHost::WindowHost() {
 WindowHost::~WindowHost() {
   WindowFirstFrame::shared().painted();
   WindowNextFrame::shared().setWindow(nullptr);
+  displayChange_.reset();
   tickTask_.reset();
   UIApplication::sharedApplication().setLocalNotificationPresenter(nullptr);
 }
@@ -60,10 +61,18 @@ void WindowHost::start() {
 QImage WindowHost::renderFrame() const { return Renderer::renderScreen(); }
 
 void WindowHost::tick() {
+  tickTask_.reset();
+  inputMethod_->followFirstResponder();
   // Frames follow changes: nothing is painted while the screen stands still.
   if (UIView::displayGeneration() != paintedGeneration_ && isExposed()) update();
-  inputMethod_->followFirstResponder();
-  tickTask_ = RunLoop::main().schedule(kHostFrameInterval, TimerModes::Common, [this] { tick(); });
+  awaitChange();
+}
+
+void WindowHost::awaitChange() {
+  // A still screen asks for no tick; the next change brings one, a frame's interval later.
+  displayChange_ = UIView::observeNextDisplayChange([this] {
+    tickTask_ = RunLoop::main().schedule(kHostFrameInterval, TimerModes::Common, [this] { tick(); });
+  });
 }
 
 void WindowHost::paintEvent(QPaintEvent*) {

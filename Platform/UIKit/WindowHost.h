@@ -3,10 +3,11 @@
 // finger (press, drag, release go through UIWindow::sendEvent), the wheel and touchpad scroll what is under the
 // pointer (WindowWheelScrolling), keys go to the first responder (WindowKeyCommands) and the desktop's input
 // method composes into it (WindowInputMethod, the window's focus object). The window repaints at most 60 times a
-// second when something visible changed. Its size is in device-independent pixels, so it follows the desktop's
-// scale (the screen's device pixel ratio, QT_SCALE_FACTOR) and paints at the device's pixels. Without a display
-// (offscreen) it renders frames on demand. With a display it also drives the application's life cycle
-// (WindowLifeCycle) and shows presented local notifications on the desktop (DesktopNotifications).
+// second when something visible changed, and a screen that stands still wakes it not at all. Its size is in
+// device-independent pixels, so it follows the desktop's scale (the screen's device pixel ratio, QT_SCALE_FACTOR)
+// and paints at the device's pixels. Without a display (offscreen) it renders frames on demand. With a display it
+// also drives the application's life cycle (WindowLifeCycle) and shows presented local notifications on the
+// desktop (DesktopNotifications).
 
 #include "DesktopNotifications.h"
 #include "Foundation/RunLoop.h"
@@ -61,6 +62,7 @@ protected:
 
 private:
   void tick();
+  void awaitChange();
   void sendTouch(const CGPoint& point, int phase);
 
   std::unique_ptr<WindowInputMethod> inputMethod_ = std::make_unique<WindowInputMethod>(*this);
@@ -69,6 +71,7 @@ private:
   quint64 paintedGeneration_ = 0;
   quint64 framesPainted_ = 0;
   Subscription tickTask_;
+  Subscription displayChange_;
   std::unique_ptr<WindowLifeCycle> lifeCycle_;
   std::unique_ptr<DesktopNotifications> notifications_;
 };

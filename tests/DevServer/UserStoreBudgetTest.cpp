@@ -347,15 +347,27 @@ TEST_F(UserStoreBudgetTest, PastItsOwnRoomAUserNeedsASeatWhichDeletingGivesBack)
   EXPECT_EQ(community("/feed/create", photoPost, student.session)["err_code"], 0);
 }
 
-// Giving back more than a user holds would hand one thing's room to another: the budget's contract stops it rather
-// than clamping it away.
-TEST(UserStoreBudgetDeathTest, AChargeGivenBackTwiceBreaksTheBudgetsContract) {
+// A thing's charge is given back once, whole, whichever copy of the thing holds it (a record handed out, a copy
+// changed and written back): a second give-back is stopped where it happens, not at another thing's give-back once
+// the payer's total runs out, and a change through a copy is the thing's.
+TEST(UserStoreBudgetDeathTest, AChargeGivenBackTwiceBreaksTheBudgetsContractWhereItHappens) {
   UserStoreBudget budget;
+  UserStoreBudget::Charge other = *budget.charge("1101", UserStoreBudget::kRelationBytes);
   UserStoreBudget::Charge charge = *budget.charge("1101", UserStoreBudget::kRelationBytes);
-  UserStoreBudget::Charge copy = charge;
+  const UserStoreBudget::Charge handedOut = charge;
   budget.giveBack(charge);
-  EXPECT_EQ(budget.held("1101"), 0);
+  EXPECT_EQ(budget.held("1101"), UserStoreBudget::kRelationBytes);
+  UserStoreBudget::Charge copy = handedOut;
   EXPECT_DEATH(budget.giveBack(copy), "check failed");
+
+  UserStoreBudget::Charge portrait = *budget.charge("1101", 100);
+  UserStoreBudget::Charge changed = portrait;
+  ASSERT_TRUE(budget.replace(changed, "1101", 300));
+  EXPECT_EQ(budget.bytesOf(portrait), 300);
+  budget.giveBack(portrait);
+  EXPECT_EQ(budget.held("1101"), UserStoreBudget::kRelationBytes);
+  budget.giveBack(other);
+  EXPECT_EQ(budget.held("1101"), 0);
 }
 
 // One thing kept and undone in a store, by whoever pays for it: what `keep` was charged (`undo` alone undoes a
@@ -635,6 +647,18 @@ TEST_F(UserStoreBudgetTest, KeepingAndUndoingInEveryStoreLeavesTheBudgetWhereItW
        },
        [&] {
          return online[1103]->ask("discussion.quit", {{"discussionId", discussion}}) == 0;
+       }},
+      {"a discussion everybody quits", &student,
+       [&] {
+         const QJsonObject created =
+             hub.answer("discussion.create", {{"name", "散伙饭"}, {"memberIds", QJsonArray{"1102"}}});
+         kept = created["data"]["id"].toString();
+         return !kept.isEmpty();
+       },
+       [&] {
+         return online[1102]->ask("discussion.quit", {{"discussionId", kept}}) == 0 &&
+                hub.ask("discussion.quit", {{"discussionId", kept}}) == 0 &&
+                !server_->messagingHub()->discussion(kept);
        }},
       {"sample discussion members, removed and quitting",
        &demo,

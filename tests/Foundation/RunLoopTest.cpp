@@ -230,3 +230,27 @@ TEST(RunLoop, TheTurnsOfQtsEventLoopRunEveryTaskPostedFromAnotherThread) {
   std::iota(expected.begin(), expected.end(), 0);
   EXPECT_EQ(ran, expected);
 }
+
+// A task due in a fraction of a millisecond more than a whole number of them (a frame tick every 1/60 s) wakes the
+// program once: the loop's timer does not end before the task is due and leave the loop spinning until it is.
+TEST(RunLoop, ATimedTaskWakesTheRealLoopOnce) {
+  auto& loop = RunLoop::main();
+  loop.useRealClock();
+  loop.runPending();  // the loop's Qt object exists from here on
+  constexpr int kTicks = 12;
+  int ticks = 0;
+  Subscription next;
+  std::function<void()> tick = [&] {
+    if (++ticks < kTicks) next = loop.schedule(1.0 / 60, TimerModes::Common, tick);
+  };
+  const quint64 turnsBefore = loop.turns();
+  next = loop.schedule(1.0 / 60, TimerModes::Common, tick);
+  bool expired = false;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [&expired] { expired = true; });
+  limit.start(5000);
+  while (ticks < kTicks && !expired) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  ASSERT_EQ(ticks, kTicks);
+  EXPECT_EQ(loop.turns() - turnsBefore, quint64(kTicks));
+}

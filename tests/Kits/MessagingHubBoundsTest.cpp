@@ -180,15 +180,17 @@ TEST_F(MessagingHubBoundsTest, ADiscussionNameFollowsTheRuleOfNames) {
       codes(a, {request(2, "discussion.create", {{"name", "官方通知群"}}),
                 request(3, "discussion.create", {{"name", QStringLiteral("\u202e群方官")}}),
                 request(4, "discussion.create", {{"name", QStringLiteral("管\u3164理员")}}),
-                request(5, "discussion.create", {{"name", "读书会"}})});
-  ASSERT_EQ(answered, (QList<int>{40301, 40301, 40301, 0}));
+                request(5, "discussion.create", {{"name", "读书会"}}),
+                request(6, "discussion.create", {{"name", "官丶方群"}})});
+  ASSERT_EQ(answered, (QList<int>{40301, 40301, 40301, 0, 40301}));
   QString id;
   for (const QJsonObject& frame : a.frames)
     if (frame.value("re").toInt() == 5) id = frame.value("data").toObject().value("id").toString();
   ASSERT_FALSE(id.isEmpty());
-  EXPECT_EQ(codes(a, {request(6, "discussion.rename", {{"discussionId", id}, {"name", "筦理员"}}),
-                      request(7, "discussion.rename", {{"discussionId", id}, {"name", "读书小组"}})}),
-            (QList<int>{40301, 0}));
+  EXPECT_EQ(codes(a, {request(7, "discussion.rename", {{"discussionId", id}, {"name", "筦理员"}}),
+                      request(8, "discussion.rename", {{"discussionId", id}, {"name", "官\u2f03方"}}),
+                      request(9, "discussion.rename", {{"discussionId", id}, {"name", "读书小组"}})}),
+            (QList<int>{40301, 40301, 0}));
   EXPECT_EQ(hub().discussion(id)->name, QStringLiteral("读书小组"));
 }
 

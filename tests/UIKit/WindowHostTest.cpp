@@ -98,3 +98,23 @@ TEST(WindowHost, PaintsAtTheDevicePixelRatioAsSharpAsAPictureAtThatScale) {
     EXPECT_TRUE(window == reference) << "the window's pixels differ from a picture made at its scale";
   }
 }
+
+// A screen that stands still keeps no timer on the loop, so the program sleeps until something happens; a visible
+// change asks for one tick, which follows the responder and then waits again.
+TEST(WindowHost, AStillScreenKeepsNoTickAndAChangeAsksForOne) {
+  ScreenDriver screen;
+  auto view = std::make_shared<Recorder>(CGRectMake(100, 100, 100, 100));
+  screen.show(view);
+  TestHost host;
+  host.start();
+  auto& loop = RunLoop::main();
+  loop.runFor(1.0);
+  EXPECT_EQ(loop.scheduledTaskCount(), 0u);
+
+  view->setBackgroundColor(QColor(Qt::green));
+  EXPECT_EQ(loop.scheduledTaskCount(), 1u);
+  view->setAlpha(0.5);
+  EXPECT_EQ(loop.scheduledTaskCount(), 1u) << "one tick for every change until it comes";
+  loop.runFor(1.0);
+  EXPECT_EQ(loop.scheduledTaskCount(), 0u);
+}

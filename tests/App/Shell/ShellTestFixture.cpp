@@ -83,6 +83,15 @@ std::shared_ptr<AppDelegate> ShellTestFixture::launch(const QVariantMap& launchO
 
 void ShellTestFixture::terminateProcess() {
   UIApplication::sharedApplication().terminate();
+  endProcess();
+}
+
+void ShellTestFixture::killProcess() {
+  RunLoop::main().reset();
+  endProcess();
+}
+
+void ShellTestFixture::endProcess() {
   delegate_.reset();
   UIApplication::sharedApplication().reset();
   UIAlertView::resetAll(TestResets::key());

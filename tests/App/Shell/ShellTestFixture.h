@@ -25,6 +25,9 @@ protected:
   std::shared_ptr<AppDelegate> launch(const QVariantMap& launchOptions = {});
   // The end of the process: termination, then a fresh application object and fresh records (files stay).
   void terminateProcess();
+  // The end of the process by a kill: nothing of the program runs any more, neither its termination nor what was
+  // still due on its run loop; then the same fresh start.
+  void killProcess();
 
   // Counts of the app-wide notifications posted since the last reset, by name.
   int posted(const QString& name) const { return posted_.value(name); }
@@ -41,6 +44,7 @@ protected:
 
 private:
   void observePosted();
+  void endProcess();
   QHash<QString, int> posted_;
   Subscription postedSubscription_;
 };
