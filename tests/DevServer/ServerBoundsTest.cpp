@@ -369,6 +369,10 @@ public:
   bool refused(QTcpSocket& client) {
     return serveUntil([&] { return closed(client); }) && client.readAll().endsWith("\r\n\r\n503");
   }
+  // Declares the body, which takes a place: it is read on, its connection open once the server has swept.
+  bool taken(QTcpSocket& client, qint64 user, qint64 length) {
+    return declare(client, user, length) && client.readAll().startsWith("HTTP/1.1 404 ") && swept() && !closed(client);
+  }
   // Sends more of a body and waits until the server has read it and looked at its clock since.
   bool send(QTcpSocket& client, qint64 bytes) {
     const qint64 readBefore = server.bytesRead();
@@ -420,10 +424,7 @@ TEST(ServerBoundsTest, LargeBodiesShareTheirRoomByUserAndAStalledOneGivesItsPlac
   ASSERT_TRUE(bodies.swept());
   EXPECT_FALSE(LargeBodies::closed(first)) << "a body that comes keeps its place";
   QTcpSocket thirdAgain;
-  ASSERT_TRUE(bodies.declare(thirdAgain, firstUser + 2, share));
-  EXPECT_TRUE(thirdAgain.readAll().startsWith("HTTP/1.1 404 "));
-  ASSERT_TRUE(bodies.swept());
-  EXPECT_FALSE(LargeBodies::closed(thirdAgain)) << "the stalled body's place was given back";
+  EXPECT_TRUE(bodies.taken(thirdAgain, firstUser + 2, share)) << "the stalled body's place was given back";
   bodies.setNow(1.0 + DevServerConnections::kBodyStallSeconds + 0.5);
   EXPECT_TRUE(serveUntil([&] { return LargeBodies::closed(first); }));
 }
@@ -455,19 +456,13 @@ TEST(ServerBoundsTest, ALargeBodyThatTricklesGivesItsPlaceBack) {
   ASSERT_TRUE(bodies.swept());
   EXPECT_FALSE(LargeBodies::closed(paced)) << "a body that keeps its pace keeps its place";
   QTcpSocket thirdAgain;
-  ASSERT_TRUE(bodies.declare(thirdAgain, firstUser + 2, share));
-  EXPECT_TRUE(thirdAgain.readAll().startsWith("HTTP/1.1 404 "));
-  ASSERT_TRUE(bodies.swept());
-  EXPECT_FALSE(LargeBodies::closed(thirdAgain)) << "the trickling body's place was given back";
+  EXPECT_TRUE(bodies.taken(thirdAgain, firstUser + 2, share)) << "the trickling body's place was given back";
 
   // Half a second on, the new body has brought nothing: another user's body takes its place at once.
   bodies.setNow(DevServerConnections::kBodyStallSeconds + 1.0);
   QTcpSocket fourth;
-  ASSERT_TRUE(bodies.declare(fourth, firstUser + 3, share));
-  EXPECT_TRUE(fourth.readAll().startsWith("HTTP/1.1 404 "));
+  EXPECT_TRUE(bodies.taken(fourth, firstUser + 3, share));
   EXPECT_TRUE(bodies.refused(thirdAgain)) << "the body behind its pace gave its place";
-  ASSERT_TRUE(bodies.swept());
-  EXPECT_FALSE(LargeBodies::closed(fourth));
   EXPECT_FALSE(LargeBodies::closed(paced)) << "a body that keeps its pace gives nothing";
 }
 
