@@ -27,9 +27,7 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
-#include <deque>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 // Logins, registrations and resets carry no live token: their bodies need no place.
@@ -37,13 +35,13 @@ static_assert(DevServer::kDefaultBodyBytes <= DevServerConnections::kBodyBytesWi
 
 namespace {
 
-// A connection an answer is written to, kept past its handler (delayed or silent answers). The socket may go away
-// first: the client gave up or the server closed it; then nothing is written. The answer to a HEAD is its head
-// alone; the one that ends the connection says so.
+// A connection an answer is written to, kept past its handler (delayed, silent or worker's answers). The socket
+// may go away first: the client gave up or the server closed it; then nothing is written. The answer to a HEAD is
+// its head alone; its Connection field says whether the connection ends or stays.
 struct HeldResponder {
   QPointer<QTcpSocket> socket;
   bool headOnly = false;
-  bool endsConnection = false;
+  QByteArray connection;
 };
 
 }  // namespace
@@ -59,7 +57,9 @@ public:
           return owner_.bodyLimit(QString::fromLatin1(method), path);
         },
         [this](const DevServerRequest& head) { return owner_.bodyOwner(head); },
-        [this](QTcpSocket* socket, DevServerRequest request, bool ends) { handle(socket, std::move(request), ends); },
+        [this](QTcpSocket* socket, DevServerRequest request, const QByteArray& connection) {
+          handle(socket, std::move(request), connection);
+        },
         [this](QTcpSocket* socket) { upgrade(socket); }};
     connections_ = new DevServerConnections(owner_.clock_, owner_.idleSeconds_, owner_.maxConnections_,
                                             std::move(handlers), this);
@@ -96,13 +96,6 @@ public:
   }
 
 private:
-  // A request's answer, in the order of its connection's requests: an answer that waits for the worker holds back
-  // the ones after it.
-  struct Outgoing {
-    std::shared_ptr<HeldResponder> held;
-    std::optional<DevServerReply> reply;
-  };
-
   // The hub checks the path of every upgrade.
   void upgrade(QTcpSocket* socket) {
     // A WebSocket carries small frames that must not wait for the peer's delayed acknowledgement (Nagle).
@@ -115,37 +108,21 @@ private:
     Q_EMIT socket->readyRead();
   }
 
-  void handle(QTcpSocket* socket, DevServerRequest request, bool ends) {
-    const bool headOnly = request.method == u"HEAD";
+  // A connection has one answer in flight at most: it is read no further until that answer is written.
+  void handle(QTcpSocket* socket, DevServerRequest request, const QByteArray& connection) {
+    auto held = std::make_shared<HeldResponder>(HeldResponder{socket, request.method == u"HEAD", connection});
     DevServerReply reply = owner_.route(request);
-    auto entry = std::make_shared<Outgoing>(
-        Outgoing{std::make_shared<HeldResponder>(HeldResponder{socket, headOnly, ends}), {}});
-    if (!outgoing_.contains(socket))
-      connect(socket, &QObject::destroyed, this, [this, socket] { outgoing_.erase(socket); });
-    outgoing_[socket].push_back(entry);
     if (reply.work) {
       const bool started =
-          owner_.startOffThread(reply.workOwner, reply.work, [this, entry, socket, request](DevServerReply done) {
+          owner_.startOffThread(reply.workOwner, reply.work, [this, held, request](DevServerReply done) {
             owner_.logHandled(request);
-            QMetaObject::invokeMethod(this, [this, entry, socket, done] { settle(*entry, socket, done); });
+            QMetaObject::invokeMethod(this, [this, held, done] { deliver(held, done); });
           });
       if (started) return;
       reply = DevServerReply::error(503);
     }
     owner_.logHandled(std::move(request));
-    settle(*entry, socket, reply);
-  }
-
-  void settle(Outgoing& entry, QTcpSocket* socket, const DevServerReply& reply) {
-    entry.reply = reply;
-    const auto found = outgoing_.find(socket);
-    if (found == outgoing_.end()) return;
-    auto& waiting = found->second;
-    while (!waiting.empty() && waiting.front()->reply) {
-      const std::shared_ptr<Outgoing> next = waiting.front();
-      waiting.pop_front();
-      deliver(next->held, *next->reply);
-    }
+    deliver(held, reply);
   }
 
   void deliver(const std::shared_ptr<HeldResponder>& held, const DevServerReply& reply) {
@@ -163,7 +140,7 @@ private:
   void write(const HeldResponder& held, DevServerReply reply) {
     QTcpSocket* socket = held.socket;
     if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
-    if (held.endsConnection) reply.withHeader("Connection", "close");
+    if (!held.connection.isEmpty()) reply.withHeader("Connection", held.connection);
     socket->write(reply.head());
     if (!held.headOnly) socket->write(reply.body);
     connections_->answered(socket);
@@ -174,8 +151,6 @@ private:
   DevServerConnections* connections_ = nullptr;
   QWebSocketServer* webSockets_ = nullptr;
   std::vector<std::shared_ptr<HeldResponder>> silent_;
-  // By the socket that asked, while it lives.
-  std::unordered_map<QTcpSocket*, std::deque<std::shared_ptr<Outgoing>>> outgoing_;
 };
 
 DevServer::DevServer(Scripting scripting) : scripting_(scripting), content_(std::make_shared<SampleContent>()) {
@@ -264,7 +239,9 @@ QRegularExpression DevServer::compile(const QString& pathPattern) {
 }
 
 bool DevServer::matches(const Rule& rule, DevServerRequest& request) {
-  if (rule.method != u"*" && rule.method.compare(request.method, Qt::CaseInsensitive) != 0) return false;
+  // A HEAD is the GET of its route without the body, which the connection leaves out.
+  const bool asGet = rule.method == u"GET" && request.method == u"HEAD";
+  if (rule.method != u"*" && !asGet && rule.method.compare(request.method, Qt::CaseInsensitive) != 0) return false;
   const auto match = rule.pattern.match(request.path);
   if (!match.hasMatch()) return false;
   request.arguments = match.capturedTexts().mid(1);
@@ -368,7 +345,7 @@ void DevServer::setOffThreadStart(std::function<void()> hook) {
 
 bool DevServer::startOffThread(const QString& owner, std::function<DevServerReply()> work,
                                std::function<void(DevServerReply)> done) {
-  std::shared_ptr<OffThreadShares::Place> place = offThreadShares_.take(owner);
+  std::shared_ptr<OwnerShares::Place> place = offThreadShares_.take(owner);
   if (!place) return false;
   // The place goes with the work: given back once it has run, before its answer goes (so that an answer means a
   // free place), or as a stop drops the work unrun.

@@ -23,7 +23,7 @@
 
 #include "DevServerReply.h"
 #include "DevServerRequest.h"
-#include "OffThreadShares.h"
+#include "OwnerShares.h"
 #include "SampleContent.h"
 
 #include <QHostAddress>
@@ -95,7 +95,8 @@ public:
   QString baseUrl() const { return rootUrl() + longBasePath(); }
   QString shortBaseUrl() const { return rootUrl() + shortBasePath(); }
 
-  // Any thread. `method` is "GET", "POST"... or "*" for any. A later route for the same request wins.
+  // Any thread. `method` is "GET", "POST"... or "*" for any; a GET route answers a HEAD too, with the head of its
+  // answer alone. A later route for the same request wins.
   void addRoute(const QString& method, const QString& pathPattern, Handler handler,
                 qint64 bodyLimit = kDefaultBodyBytes);
   // The same, for handlers that answer JSON: return a QJsonObject/QJsonArray, or a DevServerReply for a status.
@@ -111,7 +112,7 @@ public:
   // Called on the worker as each handler wrapped with offThread starts there, so that a test can hold it.
   void setOffThreadStart(std::function<void()> hook);
   // The worker's places taken now: work waiting or running there.
-  int offThreadAnswersHeld() const { return offThreadShares_.taken(); }
+  int offThreadAnswersHeld() const { return int(offThreadShares_.taken()); }
   // Every byte read from the HTTP connections since the server started, each counted as often as it was read.
   qint64 bytesRead() const;
 
@@ -199,7 +200,7 @@ private:
   QThread* thread_ = nullptr;
   Core* core_ = nullptr;
   // Declared before the worker: the places of its work are given back as the worker lets go of it.
-  OffThreadShares offThreadShares_{kMaxOffThreadAnswers, kOffThreadAnswersPerOwner};
+  OwnerShares offThreadShares_{kMaxOffThreadAnswers, kOffThreadAnswersPerOwner};
   QThreadPool worker_;
   std::function<void()> offThreadStart_;
   std::atomic<quint16> port_ = 0;

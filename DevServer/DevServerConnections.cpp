@@ -69,38 +69,50 @@ void DevServerConnections::touch(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
   if (found == tracked_.end()) return;
   Tracked& tracked = found->second;
-  if (!tracked.refused) {
-    tracked.deadline = std::max(tracked.deadline, clock_() + idleSeconds_);
+  const double now = clock_();
+  if (tracked.phase != Phase::Closing) {
+    tracked.deadline = std::max(tracked.deadline, now + idleSeconds_);
     endOnceAnswered(tracked);
-  } else if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState) {
-    // The refusal or the last answer is out: the client reads it to its end, while what it still sends is thrown
-    // away, and its own end closes the connection.
+  } else if (socket->bytesToWrite() > 0) {
+    // Its last answer or refusal goes out as long as the client reads it.
+    tracked.deadline = std::max(tracked.deadline, now + idleSeconds_);
+  } else if (socket->state() == QAbstractSocket::ConnectedState) {
+    // Out: the client reads it to its end, while what it still sends is thrown away, and its own end closes the
+    // connection.
     ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
     if (tracked.hold) tracked.hold->release();
+    tracked.deadline = now + kRequestSeconds;
   }
 }
 
 void DevServerConnections::serve(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
-  if (found == tracked_.end() || !socket->isOpen() || found->second.upgraded) return;
-  if (found->second.refused || found->second.lastTaken) {
+  if (found == tracked_.end() || !socket->isOpen()) return;
+  const Phase phase = found->second.phase;
+  if (phase == Phase::Ending || phase == Phase::Closing) {
     socket->skip(socket->bytesAvailable());
     return;
   }
-  if (found->second.answerWaiting) return;
+  if (phase != Phase::Reading) return;
   touch(socket);
+  const double turnEnds = clock_() + kTurnSeconds;
+  QTcpSocket* const outer = std::exchange(inTurn_, socket);
   int answered = 0;
   bool more = true;
-  while (more && answered < kRequestsPerTurn) {
+  while (more) {
     const auto current = tracked_.find(socket);
-    if (current == tracked_.end()) return;
+    more = current != tracked_.end() && current->second.phase == Phase::Reading;
+    if (!more) break;
     Tracked& tracked = current->second;
     if (tracked.gate.state() != DevServerRequestGate::State::Whole) {
       more = readNext(tracked);
-    } else if ((more = answer(tracked))) {
-      ++answered;
+    } else {
+      more = answer(tracked);
+      // A turn ends after its requests or its time, whichever comes first.
+      if (more && (++answered == kRequestsPerTurn || clock_() >= turnEnds)) break;
     }
   }
+  inTurn_ = outer;
   const auto current = tracked_.find(socket);
   if (current == tracked_.end()) return;
   if (more && socket->bytesAvailable() > 0) postTurn(current->second);
@@ -143,7 +155,7 @@ bool DevServerConnections::headRead(Tracked& tracked) {
   DevServerRequestGate& gate = tracked.gate;
   if (gate.asksUpgrade()) {
     socket->rollbackTransaction();
-    tracked.upgraded = true;
+    tracked.phase = Phase::Upgraded;
     tracked.requestDeadline = 0;
     // The client's end is the WebSocket's to read.
     delete tracked.hold.data();
@@ -161,7 +173,9 @@ bool DevServerConnections::headRead(Tracked& tracked) {
     refuse(tracked, status);
     return false;
   }
-  if (gate.expectsContinue() && gate.state() == DevServerRequestGate::State::Body) askForBody(tracked);
+  // Nothing is answered meanwhile: the answers before it are out.
+  if (gate.expectsContinue() && gate.state() == DevServerRequestGate::State::Body)
+    socket->write("HTTP/1.1 100 Continue\r\n\r\n");
   return true;
 }
 
@@ -176,35 +190,12 @@ qint64 DevServerConnections::bodyLimit(const Tracked& tracked, QString& owner) c
 int DevServerConnections::placeBody(Tracked& tracked, const QString& owner) {
   const qint64 body = tracked.gate.declaredBody();
   if (body <= kBodyBytesWithoutPlace) return 0;
-  qint64& owned = bodyBytesOfOwner_[owner];
-  if (bodyBytesHeld_ + body > kBodyBytesHeld || owned + body > kBodyBytesPerOwner) {
-    if (owned == 0) bodyBytesOfOwner_.remove(owner);
-    return 503;
-  }
-  owned += body;
-  bodyBytesHeld_ += body;
-  tracked.bodyHeld = body;
-  tracked.bodyOwner = owner;
-  tracked.bodyDeadline = clock_() + kBodyStallSeconds;
+  const double now = clock_();
+  std::unique_ptr<OwnerShares::Place> place = bodyRoom_.take(owner, body);
+  if (!place && refuseTrickling(now)) place = bodyRoom_.take(owner, body);
+  if (!place) return 503;
+  tracked.body = {std::move(place), now, now + kBodyStallSeconds};
   return 0;
-}
-
-void DevServerConnections::releaseBody(Tracked& tracked) {
-  tracked.bodyDeadline = 0;
-  const qint64 held = std::exchange(tracked.bodyHeld, 0);
-  if (held == 0) return;
-  bodyBytesHeld_ -= held;
-  const auto owned = bodyBytesOfOwner_.find(tracked.bodyOwner);
-  if (owned != bodyBytesOfOwner_.end() && (*owned -= held) <= 0) bodyBytesOfOwner_.erase(owned);
-}
-
-void DevServerConnections::askForBody(Tracked& tracked) {
-  // An interim answer goes after the answers to the requests before it.
-  if (tracked.unanswered > 0) {
-    tracked.continueOwed = true;
-    return;
-  }
-  tracked.socket->write("HTTP/1.1 100 Continue\r\n\r\n");
 }
 
 bool DevServerConnections::readBody(Tracked& tracked) {
@@ -214,7 +205,7 @@ bool DevServerConnections::readBody(Tracked& tracked) {
   const QByteArray bytes = socket->read(wanted);
   bytesRead_ += bytes.size();
   tracked.gate.read(bytes);
-  if (tracked.bodyDeadline != 0 && !bytes.isEmpty()) tracked.bodyDeadline = clock_() + kBodyStallSeconds;
+  if (tracked.body.place && !bytes.isEmpty()) tracked.body.stallDeadline = clock_() + kBodyStallSeconds;
   return !bytes.isEmpty();
 }
 
@@ -222,46 +213,48 @@ bool DevServerConnections::answer(Tracked& tracked) {
   QTcpSocket* socket = tracked.socket;
   // A client that asks again while it leaves its answers unread.
   if (socket->bytesToWrite() > kMaxUnwrittenBytes) {
-    drop(tracked);
+    drop(tracked_.find(socket));
     return false;
   }
   if (socket->bytesToWrite() > 0) dropWhileTooMuchUnwritten(socket);
-  if (tracked.refused) return false;
-  releaseBody(tracked);
-  tracked.requestDeadline = 0;
-  tracked.continueOwed = false;  // its body came without waiting
-  const bool ends = tracked.gate.endsConnection();
-  if (ends) {
-    tracked.lastTaken = true;
-    socket->skip(socket->bytesAvailable());
-  }
-  ++tracked.unanswered;
-  handlers_.answer(socket, tracked.gate.take(), ends);
-  // The answer may have closed the connection.
+  const auto asking = tracked_.find(socket);
+  if (asking == tracked_.end()) return false;
+  Tracked& handing = asking->second;
+  handing.body = {};
+  handing.requestDeadline = 0;
+  const QByteArray connection = handing.gate.answerConnection();
+  handing.phase = handing.gate.endsConnection() ? Phase::Ending : Phase::Answering;
+  if (handing.phase == Phase::Ending) socket->skip(socket->bytesAvailable());
+  handlers_.answer(socket, handing.gate.take(), connection);
+  // Answered at once, the connection reads on. The answer may also have closed it.
   const auto found = tracked_.find(socket);
-  if (found == tracked_.end() || found->second.refused || found->second.lastTaken || !socket->isOpen()) return false;
-  found->second.answerWaiting = found->second.unanswered > 0;
-  return !found->second.answerWaiting;
+  return found != tracked_.end() && found->second.phase == Phase::Reading && socket->isOpen();
 }
 
 void DevServerConnections::answered(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
   if (found == tracked_.end()) return;
   Tracked& tracked = found->second;
-  if (tracked.unanswered > 0) --tracked.unanswered;
-  if (tracked.unanswered == 0 && std::exchange(tracked.continueOwed, false) && !tracked.refused) askForBody(tracked);
-  // What came meanwhile waits in the socket, which tells of no more until it is read.
-  if (tracked.unanswered == 0 && std::exchange(tracked.answerWaiting, false)) postTurn(tracked);
+  if (tracked.phase == Phase::Ending) {
+    finish(tracked);
+    return;
+  }
+  if (tracked.phase != Phase::Answering) return;
+  tracked.phase = Phase::Reading;
+  // What came meanwhile waits in the socket, which tells of no more until it is read. An answer written within
+  // the connection's turn leaves the turn to go on.
+  if (socket != inTurn_) postTurn(tracked);
   endOnceAnswered(tracked);
 }
 
 void DevServerConnections::endOnceAnswered(Tracked& tracked) {
-  const bool ending = tracked.lastTaken || (tracked.hold && tracked.hold->ended());
   // What a client that ended its sending left in the socket is answered first.
-  const bool toServe = !tracked.lastTaken && (tracked.turnPosted || tracked.socket->bytesAvailable() > 0);
-  // The answers are written out as on any connection (touch() comes back here once they are).
-  const bool writing = tracked.unanswered > 0 || tracked.socket->bytesToWrite() > 0;
-  if (!ending || tracked.refused || tracked.upgraded || toServe || writing) return;
+  if (tracked.phase != Phase::Reading || !tracked.hold || !tracked.hold->ended()) return;
+  if (tracked.turnPosted || tracked.socket->bytesAvailable() > 0) return;
+  finish(tracked);
+}
+
+void DevServerConnections::finish(Tracked& tracked) {
   stopReading(tracked);
   touch(tracked.socket);
 }
@@ -275,16 +268,30 @@ void DevServerConnections::timeRequest(Tracked& tracked, bool wasIdle) {
 void DevServerConnections::postTurn(Tracked& tracked) {
   if (tracked.turnPosted) return;
   tracked.turnPosted = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this, socket = tracked.socket] {
-        if (!socket) return;
-        const auto found = tracked_.find(socket.data());
-        if (found == tracked_.end()) return;
-        found->second.turnPosted = false;
-        serve(socket.data());
-      },
-      Qt::QueuedConnection);
+  turnsWaiting_.push_back(tracked.socket);
+  postNextTurn();
+}
+
+void DevServerConnections::postNextTurn() {
+  if (nextTurnPosted_ || turnsWaiting_.empty()) return;
+  nextTurnPosted_ = true;
+  // Posted while the loop runs what was posted before, it runs at the loop's next pass: one waiting turn a pass,
+  // with whatever else the loop has (a request of another connection, the chat) between them.
+  QMetaObject::invokeMethod(this, [this] { nextTurn(); }, Qt::QueuedConnection);
+}
+
+void DevServerConnections::nextTurn() {
+  nextTurnPosted_ = false;
+  while (!turnsWaiting_.empty()) {
+    const QPointer<QTcpSocket> socket = turnsWaiting_.front();
+    turnsWaiting_.pop_front();
+    const auto found = socket ? tracked_.find(socket.data()) : tracked_.end();
+    if (found == tracked_.end()) continue;
+    found->second.turnPosted = false;
+    serve(socket.data());
+    break;
+  }
+  postNextTurn();
 }
 
 void DevServerConnections::refuse(Tracked& tracked, int status) {
@@ -295,56 +302,52 @@ void DevServerConnections::refuse(Tracked& tracked, int status) {
 
 void DevServerConnections::stopReading(Tracked& tracked) {
   QTcpSocket* socket = tracked.socket;
-  tracked.refused = true;
+  tracked.phase = Phase::Closing;
   tracked.requestDeadline = 0;
   tracked.deadline = clock_() + kRequestSeconds;
-  releaseBody(tracked);
+  tracked.body = {};
   if (socket->isTransactionStarted()) socket->commitTransaction();
   socket->skip(socket->bytesAvailable());
 }
 
-void DevServerConnections::drop(Tracked& tracked) {
-  stopReading(tracked);
-  QTcpSocket* socket = tracked.socket;
-  QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
+void DevServerConnections::drop(TrackedMap::iterator found) {
+  const QPointer<QTcpSocket> socket = found->second.socket;
+  tracked_.erase(found);
+  // Not from here: the socket may be the one being served.
+  if (socket) QMetaObject::invokeMethod(socket, [socket] { socket->abort(); }, Qt::QueuedConnection);
 }
 
 void DevServerConnections::dropWhileTooMuchUnwritten(QTcpSocket* asking) {
   qint64 unwritten = 0;
   for (const auto& [key, tracked] : tracked_) {
-    if (tracked.socket && !tracked.refused) unwritten += tracked.socket->bytesToWrite();
+    if (tracked.socket) unwritten += tracked.socket->bytesToWrite();
   }
   while (unwritten > kUnwrittenBytesHeld) {
     // The one leaving the most goes, the asking one first among equals.
-    Tracked* largest = nullptr;
+    auto largest = tracked_.end();
     qint64 most = 0;
-    for (auto& [key, tracked] : tracked_) {
-      const qint64 left = tracked.socket && !tracked.refused ? tracked.socket->bytesToWrite() : 0;
-      if (left > most || (left == most && left > 0 && key == asking)) {
-        largest = &tracked;
+    for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
+      const qint64 left = it->second.socket ? it->second.socket->bytesToWrite() : 0;
+      if (left > most || (left == most && left > 0 && it->first == asking)) {
+        largest = it;
         most = left;
       }
     }
-    if (!largest) return;
+    if (largest == tracked_.end()) return;
     unwritten -= most;
-    drop(*largest);
+    drop(largest);
   }
 }
 
 void DevServerConnections::forget(QTcpSocket* socket) {
   const auto found = tracked_.find(socket);
-  if (found != tracked_.end()) erase(found);
-}
-
-DevServerConnections::TrackedMap::iterator DevServerConnections::erase(TrackedMap::iterator found) {
-  releaseBody(found->second);
-  return tracked_.erase(found);
+  if (found != tracked_.end()) tracked_.erase(found);
 }
 
 void DevServerConnections::forgetClosed() {
   for (auto it = tracked_.begin(); it != tracked_.end();) {
     const QTcpSocket* socket = it->second.socket;
-    it = !socket || socket->state() == QAbstractSocket::UnconnectedState ? erase(it) : std::next(it);
+    it = !socket || socket->state() == QAbstractSocket::UnconnectedState ? tracked_.erase(it) : std::next(it);
   }
 }
 
@@ -356,12 +359,38 @@ void DevServerConnections::upgrading(QTcpSocket* socket, double seconds) {
 QTcpSocket* DevServerConnections::handedOver(const QHostAddress& peer, quint16 port) {
   for (auto it = tracked_.begin(); it != tracked_.end(); ++it) {
     QTcpSocket* socket = it->second.socket;
-    if (socket && it->second.upgraded && socket->peerPort() == port && socket->peerAddress() == peer) {
-      erase(it);
+    if (socket && it->second.phase == Phase::Upgraded && socket->peerPort() == port && socket->peerAddress() == peer) {
+      tracked_.erase(it);
       return socket;
     }
   }
   return nullptr;
+}
+
+bool DevServerConnections::refuseTrickling(double now) {
+  bool refused = false;
+  for (auto& [socket, tracked] : tracked_) {
+    if (tracked.phase == Phase::Reading && behindPace(tracked, now, kReadAheadBytes)) {
+      refuse(tracked, 503);
+      refused = true;
+    }
+  }
+  return refused;
+}
+
+bool DevServerConnections::behindPace(const Tracked& tracked, double now, qint64 slack) {
+  if (!tracked.body.place) return false;
+  const double size = double(tracked.gate.declaredBody());
+  const double brought = size - double(tracked.gate.bodyLeft());
+  return brought + double(slack) < size * (now - tracked.body.since) / kRequestSeconds;
+}
+
+bool DevServerConnections::late(const Tracked& tracked, double now) {
+  if (tracked.deadline <= now || (tracked.requestDeadline != 0 && tracked.requestDeadline <= now)) return true;
+  const BodyPlace& body = tracked.body;
+  // Stalled, or behind its pace once any body had the time to get going.
+  return body.place &&
+         (body.stallDeadline <= now || (now - body.since >= kBodyStallSeconds && behindPace(tracked, now, 0)));
 }
 
 void DevServerConnections::sweep() {
@@ -369,9 +398,7 @@ void DevServerConnections::sweep() {
   const double now = clock_();
   std::vector<std::pair<QTcpSocket*, QPointer<QTcpSocket>>> expired;
   for (const auto& [socket, tracked] : tracked_) {
-    const bool late = (tracked.requestDeadline != 0 && tracked.requestDeadline <= now) ||
-                      (tracked.bodyDeadline != 0 && tracked.bodyDeadline <= now);
-    if (tracked.deadline <= now || late) expired.emplace_back(socket, tracked.socket);
+    if (late(tracked, now)) expired.emplace_back(socket, tracked.socket);
   }
   for (const auto& [key, socket] : expired) {
     forget(key);

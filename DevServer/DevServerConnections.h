@@ -10,10 +10,10 @@
 // so the server neither spins nor stays deaf.
 //
 // A connection ends with the answer to a request that asks so (a Connection of "close", or HTTP/1.0 without
-// "keep-alive"): nothing sent after that request is read. One whose client has ended its sending (a half-close) is
-// answered every request it sent, then closed. A body whose client expects it (Expect: 100-continue) is asked for
-// with a 100 Continue once it is admitted and the answers before it are out; one that is not admitted is refused
-// at once, as always.
+// "keep-alive", the answer to one with it saying it stays): nothing sent after that request is read. One whose
+// client has ended its sending (a half-close) is answered every request it sent, then closed. A body whose client
+// expects it (Expect: 100-continue) is asked for with a 100 Continue once it is admitted; one that is not admitted
+// is refused at once, as always.
 //
 // Each connection's bytes pass its DevServerRequestGate once, as they are read: a request past the gate's bounds,
 // or whose body is larger than its route takes (the BodyLimit asked once its head is read), is answered with the
@@ -24,26 +24,34 @@
 // place in the room for large bodies, and only for a request whose head shows a user (a live token, the
 // BodyOwner asked): without one a route takes no more than kBodyBytesWithoutPlace (413). Those places are at most
 // kBodyBytesHeld in all and kBodyBytesPerOwner of one user; a body that would pass them is answered 503 before it
-// is read. A body that brings nothing for kBodyStallSeconds closes its connection, its place given back.
+// is read. A body that holds a place comes at the pace that makes it whole within kRequestSeconds: one that
+// brings nothing for kBodyStallSeconds, or that has brought less than its share of the time passed once
+// kBodyStallSeconds are over, closes its connection, its place given back; and one behind that pace by more than
+// kReadAheadBytes gives its place at once to a body that finds no room, its request answered 503.
 //
-// Connections take turns: a turn serves at most kRequestsPerTurn requests of a connection, and one that has more
-// waiting goes on in a turn of its own after what the event loop has for everybody else, so that nobody's backlog
-// holds the thread that answers the others and the chat. A client that sends a request while it leaves more than
-// kMaxUnwrittenBytes of answers unread is dropped, and while everybody's unread answers pass kUnwrittenBytesHeld
-// so is the one leaving the most: what a client does not read stays in memory. While an answer waits (for the
-// server's worker) nothing more of its connection is read, so that no answer waits behind it unsent.
+// A connection reads one request at a time: once a request is whole it is handed over, and nothing more of the
+// connection is read until its answer is written, so a connection never has more than one answer in flight and
+// answers go in the order of their requests. Connections take turns: a turn serves at most kRequestsPerTurn
+// requests of a connection, and no more once it has held the thread kTurnSeconds; one that has more waiting goes
+// on in a later turn, in line with the others that have: the event loop serves one turn of that line at each of
+// its passes, with what it has for everybody else between them, so that nobody's backlog, however slow its
+// requests, holds the thread that answers the others and the chat. A client that sends a request while it
+// leaves more than kMaxUnwrittenBytes of answers unread is dropped, and while everybody's unread answers pass
+// kUnwrittenBytesHeld so is the one leaving the most: what a client does not read stays in memory.
 // Lives on the server thread; time is read from the server's clock and looked at every kSweepSeconds.
 
 #include "DevServerRequestGate.h"
 #include "HalfCloseHold.h"
+#include "OwnerShares.h"
 
-#include <QHash>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTimer>
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 class QTcpSocket;
@@ -56,10 +64,10 @@ public:
   // Whose share of the room for large bodies the head of a request takes: its user as a live token in the head
   // proves it, "" for none.
   using BodyOwner = std::function<QString(const DevServerRequest& head)>;
-  // A whole request of a connection, to be answered on it; `ends` when the connection ends with its answer, which
-  // then says so (Connection: close). Each answer, once written, is told to answered(); until the answers handed
-  // over are, nothing more of the connection is read.
-  using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request, bool ends)>;
+  // A whole request of a connection, to be answered on it, with the Connection field its answer carries ("close"
+  // when the connection ends with it, "keep-alive" for an HTTP/1.0 client that keeps it, or none). The answer,
+  // once written, is told to answered(); until it is, nothing more of the connection is read.
+  using Answer = std::function<void(QTcpSocket* socket, DevServerRequest request, const QByteArray& connection)>;
   // A connection whose request asks for a WebSocket, its request still unread in the socket.
   using Upgrade = std::function<void(QTcpSocket* socket)>;
 
@@ -67,6 +75,7 @@ public:
   static constexpr double kSweepSeconds = 0.25;
   static constexpr double kRequestSeconds = 10.0;
   static constexpr int kRequestsPerTurn = 16;
+  static constexpr double kTurnSeconds = 0.01;
   static constexpr qint64 kBodyBytesWithoutPlace = 64 * 1024;
   static constexpr qint64 kBodyBytesHeld = 2 * DevServerRequestGate::kMaxBodyBytes;
   static constexpr qint64 kBodyBytesPerOwner = DevServerRequestGate::kMaxBodyBytes;
@@ -92,8 +101,8 @@ public:
   // The hub took the connection of this peer: it is no longer this server's. Answers the socket under the
   // WebSocket (the WebSocket's to delete), null when none is known.
   QTcpSocket* handedOver(const QHostAddress& peer, quint16 port);
-  // The answer to one of the socket's requests is written whole (not for an answer that closes it unwritten); once
-  // every answer handed over is, the connection is read on.
+  // The answer to the socket's request is written whole (not for an answer that closes it unwritten): the
+  // connection is read on, or ends if that request ended it.
   void answered(QTcpSocket* socket);
   // Every byte taken out of the connections' sockets so far (any thread).
   qint64 bytesRead() const { return bytesRead_; }
@@ -103,21 +112,32 @@ protected:
   void incomingConnection(qintptr handle) override;
 
 private:
+  // Where a connection is in its life.
+  enum class Phase {
+    Reading,    // reads a request, or waits for one
+    Answering,  // its request is handed over and the answer not written: nothing more is read
+    Ending,     // the same, for the request that ends the connection: what comes after it is thrown away
+    Closing,    // answers nothing more: once what was written is out its sending side is shut, for the client to close
+    Upgraded,   // handed to the WebSocket side, until the hub takes it
+  };
+
+  // The place a large body holds in the room while it is read.
+  struct BodyPlace {
+    std::unique_ptr<OwnerShares::Place> place;  // null: none held
+    double since = 0;
+    double stallDeadline = 0;  // when it closes unless more of it comes
+  };
+
   struct Tracked {
     QPointer<QTcpSocket> socket;
-    double deadline = 0;
-    double requestDeadline = 0;  // 0 between requests
+    Phase phase = Phase::Reading;
+    double deadline = 0;  // closed once nothing came nor went by then
     DevServerRequestGate gate;
-    qint64 bodyHeld = 0;  // the place of the body being read
-    QString bodyOwner;
-    double bodyDeadline = 0;  // while a body holds a place: when it closes unless more of it comes
-    bool answerWaiting = false;  // an answer handed over was not written at once: nothing more is read
+    // Of the Reading phase: when the request being read must be whole (0 between requests), the place of its body.
+    double requestDeadline = 0;
+    BodyPlace body;
+    // Its next turn waits in line: until it comes, nothing else serves the connection.
     bool turnPosted = false;
-    bool refused = false;
-    bool upgraded = false;
-    int unanswered = 0;         // requests handed over whose answers are not written yet
-    bool lastTaken = false;     // the request that ends the connection is handed over
-    bool continueOwed = false;  // a 100 Continue waits for the answers before it
     QPointer<HalfCloseHold> hold;
   };
   using TrackedMap = std::unordered_map<QTcpSocket*, Tracked>;
@@ -137,37 +157,48 @@ private:
   qint64 bodyLimit(const Tracked& tracked, QString& owner) const;
   // Takes the place of an admitted body; 503 past the room or its owner's share.
   int placeBody(Tracked& tracked, const QString& owner);
-  void releaseBody(Tracked& tracked);
-  // Hands the whole request over; false when nothing more is to be read now: its connection has gone or ends with
-  // it, or its answer waits.
+  // Hands the whole request over; whether the connection reads on now (its answer was written at once).
   bool answer(Tracked& tracked);
   void timeRequest(Tracked& tracked, bool wasIdle);
+  // Puts the connection's next turn in line after the turns waiting.
   void postTurn(Tracked& tracked);
-  void askForBody(Tracked& tracked);
-  // Once the answers of a connection whose last request is taken, or whose client has ended its sending, are out:
-  // reads no more, and closes.
+  void postNextTurn();
+  // Serves the first turn in line.
+  void nextTurn();
+  // Once a client that ended its sending is answered all it sent: closes.
   void endOnceAnswered(Tracked& tracked);
+  // Reads no more, and shuts the connection once what was written is out.
+  void finish(Tracked& tracked);
   // Answers `status`, closes, and reads no more of the connection.
   void refuse(Tracked& tracked, int status);
-  // Closes the connection at once, nothing more of it read.
-  void drop(Tracked& tracked);
   void stopReading(Tracked& tracked);
+  // Forgets the connection and closes it at once, nothing more of it read or written.
+  void drop(TrackedMap::iterator found);
   // While everybody's unread answers pass kUnwrittenBytesHeld, drops the connection leaving the most.
   void dropWhileTooMuchUnwritten(QTcpSocket* asking);
   void forget(QTcpSocket* socket);
-  TrackedMap::iterator erase(TrackedMap::iterator found);
   // A closed or deleted socket is also found by looking.
   void forgetClosed();
+  // Refuses (503) the bodies behind their pace by more than kReadAheadBytes, their places given back; whether any
+  // was.
+  bool refuseTrickling(double now);
+  // Whether the body being read has brought less than its share of the time it held its place, `slack` aside.
+  static bool behindPace(const Tracked& tracked, double now, qint64 slack);
+  // Whether the connection is past one of its times at `now`.
+  static bool late(const Tracked& tracked, double now);
   void sweep();
 
   Clock clock_;
   double idleSeconds_;
   int maxConnections_;
   Handlers handlers_;
-  qint64 bodyBytesHeld_ = 0;
-  QHash<QString, qint64> bodyBytesOfOwner_;
+  // Declared before the connections: their places are given back as they go.
+  OwnerShares bodyRoom_{kBodyBytesHeld, kBodyBytesPerOwner};
   std::atomic<qint64> bytesRead_ = 0;
   QByteArray line_;  // where a line of a head is read into
   TrackedMap tracked_;
+  QTcpSocket* inTurn_ = nullptr;  // the connection whose turn runs now
+  std::deque<QPointer<QTcpSocket>> turnsWaiting_;
+  bool nextTurnPosted_ = false;
   QTimer sweeper_;
 };

@@ -46,6 +46,27 @@ bool listsOption(QByteArrayView list, QByteArrayView option) {
                      [option](const QByteArray& listed) { return namedAs(listed.trimmed(), option); });
 }
 
+// A control byte that may stand in no field value: a tab is a blank there.
+bool isControl(char byte) { return (byte >= 0 && byte < 0x20 && byte != '\t') || byte == 0x7f; }
+
+// A field value without the spaces and tabs around it: a vertical tab or a form feed is no blank of HTTP's.
+QByteArrayView withoutBlanks(QByteArrayView value) {
+  while (!value.isEmpty() && (value.front() == ' ' || value.front() == '\t')) value = value.sliced(1);
+  while (!value.isEmpty() && (value.back() == ' ' || value.back() == '\t')) value.chop(1);
+  return value;
+}
+
+// Whether "host[:port]" names this machine by a loopback name. A page's own name made to point here is no such name.
+bool isLoopbackAuthority(QByteArrayView authority) {
+  static constexpr QByteArrayView kNames[] = {"localhost", "127.0.0.1", "[::1]"};
+  return std::any_of(std::begin(kNames), std::end(kNames), [authority](QByteArrayView name) {
+    if (authority.size() < name.size() || !namedAs(authority.first(name.size()), name)) return false;
+    const QByteArrayView port = authority.sliced(name.size());
+    return port.isEmpty() || (port.front() == ':' && port.size() <= 6 &&
+                              std::all_of(port.begin() + 1, port.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  });
+}
+
 bool isLength(QByteArrayView value) {
   return !value.isEmpty() && value.size() <= kMaxLengthDigits &&
          std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -136,7 +157,9 @@ int DevServerRequestGate::headerField(QByteArrayView line) {
   const qsizetype colon = line.indexOf(':');
   if (colon < 0 || !isToken(line.first(colon))) return 400;
   const QByteArrayView name = line.first(colon);
-  const QByteArrayView value = line.sliced(colon + 1).trimmed();
+  const QByteArrayView value = withoutBlanks(line.sliced(colon + 1));
+  // Readers differ on what a control byte in a value means; none of our clients sends one.
+  if (std::any_of(value.begin(), value.end(), isControl)) return 400;
   fields_.append({name.toByteArray(), value.toByteArray()});
   if (namedAs(name, "content-length")) {
     const qint64 length = isLength(value) ? value.toLongLong() : -1;
@@ -153,6 +176,7 @@ int DevServerRequestGate::headerField(QByteArrayView line) {
     expect_.append(value);
   } else if (namedAs(name, "host")) {
     ++hosts_;
+    host_ = value.toByteArray();
   }
   return 0;
 }
@@ -160,9 +184,11 @@ int DevServerRequestGate::headerField(QByteArrayView line) {
 int DevServerRequestGate::headEnded() {
   // Which host an HTTP/1.1 request is for is its Host's to say, once.
   if (badLength_ || hosts_ > 1 || (hosts_ == 0 && !http10_)) return 400;
+  if (!forLoopback()) return 421;
   if (transferCoded_) return 411;
   if (!lengthSeen_) declaredBody_ = 0;
-  upgrades_ = asksUpgrade(connection_.joined, upgrade_.joined);
+  // An HTTP/1.0 server knows no upgrade: the request is answered as it reads without one.
+  upgrades_ = !http10_ && asksUpgrade(connection_.joined, upgrade_.joined);
   endsConnection_ =
       listsOption(connection_.joined, "close") || (http10_ && !listsOption(connection_.joined, "keep-alive"));
   expectsContinue_ = !http10_ && listsOption(expect_.joined, "100-continue");
@@ -170,6 +196,22 @@ int DevServerRequestGate::headEnded() {
   if (upgrades_ && declaredBody_ > 0) return 400;
   state_ = State::HeadRead;
   return 0;
+}
+
+bool DevServerRequestGate::forLoopback() const {
+  // A target in absolute form names its host itself, whatever the Host says.
+  const qsizetype scheme = target_.indexOf("://");
+  if (!target_.startsWith('/') && scheme > 0) {
+    const QByteArrayView rest = QByteArrayView(target_).sliced(scheme + 3);
+    const auto* end = std::find_if(rest.begin(), rest.end(), [](char c) { return c == '/' || c == '?' || c == '#'; });
+    return isLoopbackAuthority(rest.first(end - rest.begin()));
+  }
+  return hosts_ == 0 || isLoopbackAuthority(host_);
+}
+
+QByteArray DevServerRequestGate::answerConnection() const {
+  if (endsConnection_) return "close";
+  return http10_ ? "keep-alive" : QByteArray();
 }
 
 int DevServerRequestGate::admitBody(qint64 limit) {
@@ -217,5 +259,6 @@ void DevServerRequestGate::clearHead() {
   lengthSeen_ = badLength_ = transferCoded_ = upgrades_ = false;
   http10_ = endsConnection_ = expectsContinue_ = false;
   hosts_ = 0;
+  host_.clear();
   connection_ = upgrade_ = expect_ = JoinedField();
 }

@@ -6,12 +6,18 @@
 //
 // A head is `METHOD target HTTP/1.x`, then `name: value` lines of token names, none continued on the next (400:
 // readers differ on such lines), then a blank line; blank lines before the request line are passed over. A head
-// holding a NUL or a CR not ending its line, a standard method spelled otherwise than the standard spells it (`get`),
-// an HTTP/1.1 request without a Host or a request with two are refused too (400). read()
+// holding a NUL or a CR not ending its line, a field value holding a control byte (tab aside), a standard method
+// spelled otherwise than the standard spells it (`get`), an HTTP/1.1 request without a Host or a request with two
+// are refused too (400). A value loses the blanks (spaces and tabs) around it, nothing else.
+//
+// The server serves the programs of its own desktop: a request for another host than a loopback name (localhost,
+// 127.0.0.1 or [::1], with or without a port; the target's own when it names one, else the Host's) is refused
+// with 421, so that a web page whose name was made to point at this machine reaches no route. read()
 // stops at the end of each head: the caller looks at the head (its route, an upgrade) and admits its body within
 // the route's bound, or refuses it; then read() takes the body, and take() hands the whole request over. An upgrade
-// to a WebSocket (a Connection that lists the option "upgrade" and an Upgrade of exactly "websocket", repeated
-// fields joined) is the hub's: the caller hands its connection over instead of admitting a body.
+// to a WebSocket (an HTTP/1.1 request whose Connection lists the option "upgrade" and whose Upgrade is exactly
+// "websocket", repeated fields joined) is the hub's: the caller hands its connection over instead of admitting a
+// body. HTTP/1.0 knows no upgrade: such a request is a plain one.
 
 #include "DevServerRequest.h"
 
@@ -61,6 +67,9 @@ public:
   // Whether the connection ends with this request's answer: its Connection lists "close", or it is of HTTP/1.0
   // without "keep-alive".
   bool endsConnection() const { return endsConnection_; }
+  // What the answer's Connection field says: "close" when the connection ends with it, "keep-alive" when an
+  // HTTP/1.0 client keeps it (that version ends it unless told), nothing otherwise.
+  QByteArray answerConnection() const;
   // Whether its client waits for a 100 Continue before it sends the body (HTTP/1.1 only).
   bool expectsContinue() const { return expectsContinue_; }
   // What the body being read still lacks.
@@ -81,6 +90,8 @@ private:
   int requestLine(QByteArrayView line);
   int headerField(QByteArrayView line);
   int headEnded();
+  // Whether the head read is for this machine by a loopback name.
+  bool forLoopback() const;
   Step refuse(qsizetype taken, int status);
   void clearHead();
 
@@ -99,6 +110,7 @@ private:
   JoinedField upgrade_;
   JoinedField expect_;
   int hosts_ = 0;
+  QByteArray host_;
   bool http10_ = false;
   bool upgrades_ = false;
   bool endsConnection_ = false;

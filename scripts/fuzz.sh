@@ -26,8 +26,8 @@ fi
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"${FUZZ_JOBS:-3}"
 
-for target in property_list keyed_archive json_records app_replies content_server community_records messaging_frames \
-    contacts_replies messaging_requests picture_header; do
+for target in property_list keyed_archive json_records app_replies content_server request_gate community_records \
+    messaging_frames contacts_replies messaging_requests picture_header; do
   # A fresh corpus each time, so that a run here repeats a run on a clean checkout.
   target_runs="$runs"
   [[ "$target" == app_replies || "$target" == content_server || "$target" == picture_header ]] && target_runs="$slow_runs"

@@ -1,8 +1,9 @@
 // A connection's life as HTTP/1.1 clients (curl, scripts over a raw socket) expect it: it ends with the answer to a
 // request that asks so, a client that ends its sending still gets every answer, answers keep the order of their
-// requests, a HEAD is answered with a head alone, and a body the client holds back until asked for is asked for in
-// its turn.
+// requests, a HEAD is answered with the head of its GET alone, a body the client holds back until asked for is
+// asked for in its turn, and a request for another host than this machine is refused before any route sees it.
 #include "DevServerConnections.h"
+#include "MessagingHub.h"
 #include "DevServerFixture.h"
 #include "ServerThreadEvents.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 using ServerThreadEvents::serveUntil;
 
-const QByteArray kGet = "GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n";
-const QByteArray kLate = "GET /late HTTP/1.1\r\nHost: a\r\n\r\n";
+const QByteArray kGet = "GET /images/none HTTP/1.1\r\nHost: localhost\r\n\r\n";
+const QByteArray kLate = "GET /late HTTP/1.1\r\nHost: localhost\r\n\r\n";
 const QByteArray kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // One connection as a raw client holds it: what it sent, what came back, and whether the server closed it.
@@ -69,25 +70,29 @@ protected:
 // What is sent after the request that ends the connection is neither read nor acted on, and the server closes at
 // once rather than after its idle time-out.
 TEST_F(DevServerConnectionsTest, TheAnswerToARequestThatEndsTheConnectionIsItsLast) {
-  const QByteArray after = "GET /images/after HTTP/1.1\r\nHost: a\r\n\r\n";
+  const QByteArray after = "GET /images/after HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  const QByteArray hub = MessagingHub::path().toLatin1();
   const struct {
     const char* name;
     QByteArray first;
     QList<int> statuses;
     bool ends;
+    QByteArray connection;  // what the first answer's Connection field says, if it has one
   } cases[] = {
-      {"Connection: close", "GET /images/none HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n", {404}, true},
+      {"Connection: close", "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", {404}, true,
+       "close"},
       {"close among other options",
-       "GET /images/none HTTP/1.1\r\nHost: a\r\nConnection: keep-alive, Close\r\n\r\n",
-       {404},
-       true},
-      {"HTTP/1.0", "GET /images/none HTTP/1.0\r\n\r\n", {404}, true},
-      {"a late answer", "GET /late HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n", {200}, true},
-      {"HTTP/1.0 kept alive", "GET /images/none HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", {404, 404}, false},
-      {"an option that only holds the word",
-       "GET /images/none HTTP/1.1\r\nHost: a\r\nConnection: closed\r\n\r\n",
-       {404, 404},
-       false},
+       "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: keep-alive, Close\r\n\r\n", {404}, true, "close"},
+      {"HTTP/1.0", "GET /images/none HTTP/1.0\r\n\r\n", {404}, true, "close"},
+      {"a late answer", "GET /late HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", {200}, true, "close"},
+      // HTTP/1.0 ends a connection unless its answer says otherwise.
+      {"HTTP/1.0 kept alive", "GET /images/none HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", {404, 404}, false,
+       "keep-alive"},
+      {"an option that only holds the word", "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: closed\r\n\r\n",
+       {404, 404}, false, {}},
+      // HTTP/1.0 knows no upgrade: answered as a plain request, not handed to the hub.
+      {"an upgrade of HTTP/1.0", "GET " + hub + " HTTP/1.0\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n", {404},
+       true, "close"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,12 +101,16 @@ TEST_F(DevServerConnectionsTest, TheAnswerToARequestThatEndsTheConnectionIsItsLa
     client.send(c.first + after);
     if (c.ends) {
       EXPECT_TRUE(client.waitForClose());
-      EXPECT_TRUE(client.received().contains("\r\nConnection: close\r\n"));
     } else {
       EXPECT_TRUE(client.waitForAnswers(2));
       EXPECT_FALSE(client.closed());
     }
     EXPECT_EQ(client.statuses(), c.statuses);
+    const QByteArray& received = client.received();
+    const QByteArray firstHead = received.first(std::max<qsizetype>(0, received.indexOf("\r\n\r\n")));
+    EXPECT_EQ(firstHead.contains("\r\nConnection: "), !c.connection.isEmpty()) << firstHead.constData();
+    if (!c.connection.isEmpty())
+      EXPECT_TRUE(firstHead.contains(QByteArray("\r\nConnection: " + c.connection))) << firstHead.constData();
     EXPECT_EQ(server().requestCount("/images/after"), c.ends ? 0 : 1);
   }
 }
@@ -139,22 +148,76 @@ TEST_F(DevServerConnectionsTest, ALateAnswerHoldsBackTheAnswersAfterIt) {
   EXPECT_EQ(client.statuses(), (QList<int>{404, 200, 404}));
 }
 
-// A HEAD's answer carries no body, so the answer after it on the connection is read where it starts.
-TEST_F(DevServerConnectionsTest, AHeadIsAnsweredWithTheHeadAlone) {
-  RawConnection client(server().port());
-  client.send("HEAD /images/none HTTP/1.1\r\nHost: a\r\n\r\n" + kGet);
-  const DevServerReply missing = DevServerReply::error(404);
-  const QByteArray expected = missing.head() + missing.head() + missing.body;
-  EXPECT_TRUE(serveUntil([&] { return client.received().size() >= expected.size() || client.closed(); }));
-  EXPECT_EQ(client.received(), expected);
+// A HEAD is answered with the head its GET would have, the body's length included, and no body: the answer to the
+// GET after it on the connection is read where it starts.
+TEST_F(DevServerConnectionsTest, AHeadIsAnsweredWithTheHeadOfItsGetAlone) {
+  const struct {
+    const char* path;
+    int status;
+  } cases[] = {
+      {"/community/config", 200},
+      {"/PrivacyPolicy.html", 200},
+      {"/vorlaversion1/version1_3/recommend/getRecommendPage", 200},
+      {"/images/none", 404},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    DevServerRequest get;
+    get.method = "GET";
+    get.path = c.path;
+    const DevServerReply answer = server().answer(get);
+    ASSERT_EQ(answer.status, c.status);
+    RawConnection client(server().port());
+    client.send("HEAD " + QByteArray(c.path) + " HTTP/1.1\r\nHost: localhost\r\n\r\nGET " + c.path +
+                " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    const QByteArray expected = answer.head() + answer.head() + answer.body;
+    EXPECT_TRUE(serveUntil([&] { return client.received().size() >= expected.size() || client.closed(); }));
+    EXPECT_EQ(client.received(), expected);
+  }
+}
+
+// Whatever a page whose name was made to point at this machine sends, no route sees it: refused before the route
+// is looked for, the hub's upgrade included, while the loopback names are served.
+TEST_F(DevServerConnectionsTest, ARequestForAnotherHostIsRefusedBeforeAnyRoute) {
+  const QByteArray port = QByteArray::number(server().port());
+  const QByteArray upgrade = "GET " + MessagingHub::path().toLatin1() +
+                             " HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+                             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+  const struct {
+    const char* name;
+    QByteArray request;
+    int status;
+  } cases[] = {
+      {"a page's name", "GET /community/config HTTP/1.1\r\nHost: rebind.example:" + port + "\r\n\r\n", 421},
+      {"the hub's upgrade for a page's name", upgrade + "Host: rebind.example:" + port + "\r\n\r\n", 421},
+      {"a login for a page's name",
+       "POST /vorlaversion1/version1_3/user/login HTTP/1.1\r\nHost: rebind.example\r\nContent-Length: 2\r\n\r\n{}", 421},
+      {"127.0.0.1", "GET /community/config HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n", 200},
+      {"localhost", "GET /community/config HTTP/1.1\r\nHost: localhost:" + port + "\r\n\r\n", 200},
+      {"the hub's upgrade for 127.0.0.1", upgrade + "Host: 127.0.0.1:" + port + "\r\n\r\n", 101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server().clearRequests();
+    RawConnection client(server().port());
+    client.send(c.request);
+    EXPECT_TRUE(client.waitForAnswers(1));
+    ASSERT_FALSE(client.statuses().isEmpty());
+    EXPECT_EQ(client.statuses().first(), c.status);
+    if (c.status == 421) {
+      EXPECT_TRUE(client.waitForClose());
+      EXPECT_TRUE(client.received().startsWith("HTTP/1.1 421 Misdirected Request\r\n"));
+      EXPECT_TRUE(server().requests().isEmpty()) << "no route saw it";
+    }
+  }
 }
 
 // A client that waits before it sends a body is asked for it once the body is admitted and the answers before it
 // are out; one that will not be taken is refused at once; an HTTP/1.0 client is never asked.
 TEST_F(DevServerConnectionsTest, ABodyTheClientHoldsBackIsAskedForInItsTurn) {
   const QByteArray expecting =
-      "POST /images/none HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n";
-  const QByteArray tooLarge = "POST /images/none HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: " +
+      "POST /images/none HTTP/1.1\r\nHost: localhost\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n";
+  const QByteArray tooLarge = "POST /images/none HTTP/1.1\r\nHost: localhost\r\nExpect: 100-continue\r\nContent-Length: " +
                               QByteArray::number(DevServer::kDefaultBodyBytes + 1) + "\r\n\r\n";
   const struct {
     const char* name;

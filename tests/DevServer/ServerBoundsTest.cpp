@@ -319,7 +319,7 @@ TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRea
       {"a header block past it", "GET /images/none HTTP/1.1\r\nX-Big: " + QByteArray(head, 'h') + "\r\n\r\n",
        "HTTP/1.1 431 "},
       {"a body past the largest upload, none of it sent",
-       "POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: " +
+       "POST /images/none HTTP/1.1\r\nHost: localhost\r\nContent-Length: " +
            QByteArray::number(DevServerRequestGate::kMaxBodyBytes + 1) + "\r\n\r\n",
        "HTTP/1.1 413 "},
   };
@@ -334,76 +334,136 @@ TEST(ServerBoundsTest, RequestsPastTheBoundsAreAnsweredAndClosedBeforeTheyAreRea
   EXPECT_TRUE(server.requests().isEmpty());
   QTcpSocket next;
   next.connectToHost(QHostAddress::LocalHost, server.port());
-  next.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n");
+  next.write("GET /images/none HTTP/1.1\r\nHost: localhost\r\n\r\n");
   ASSERT_TRUE(serveUntil([&] { return next.bytesAvailable() > 0; }));
   EXPECT_TRUE(next.readAll().startsWith("HTTP/1.1 404 "));
   server.stop();
 }
 
+namespace {
+
+// A server on a clock of the case's, with clients that declare large bodies to it. The clock counts its readings
+// after it reads the time: a count seen to grow means the server has read the time that stands.
+class LargeBodies {
+public:
+  LargeBodies() {
+    server.setClock([now = now_, reads = reads_] {
+      const double at = now->load();
+      ++*reads;
+      return at;
+    });
+  }
+  ~LargeBodies() { server.stop(); }
+
+  void setNow(double seconds) { *now_ = seconds; }
+  // Connects the client and declares a body of `length` for the community's post as `user`. A GET ahead of it in
+  // the same write shows when the server has read both: its answer, or the close of a refusal.
+  bool declare(QTcpSocket& client, qint64 user, qint64 length) {
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    client.write("GET /images/none HTTP/1.1\r\nHost: localhost\r\n\r\nPOST /community/feed/create HTTP/1.1\r\n"
+                 "Host: localhost\r\n" + AccountRoutes::kUserTokenField + ": " +
+                 server.accounts()->issueToken(user).toLatin1() + "\r\nContent-Length: " + QByteArray::number(length) +
+                 "\r\n\r\n");
+    return serveUntil([&] { return client.bytesAvailable() > 0 || closed(client); });
+  }
+  bool refused(QTcpSocket& client) {
+    return serveUntil([&] { return closed(client); }) && client.readAll().endsWith("\r\n\r\n503");
+  }
+  // Declares the body, which takes a place: it is read on, its connection open once the server has swept.
+  bool taken(QTcpSocket& client, qint64 user, qint64 length) {
+    return declare(client, user, length) && client.readAll().startsWith("HTTP/1.1 404 ") && swept() && !closed(client);
+  }
+  // Sends more of a body and waits until the server has read it and looked at its clock since.
+  bool send(QTcpSocket& client, qint64 bytes) {
+    const qint64 readBefore = server.bytesRead();
+    client.write(QByteArray(bytes, ' '));
+    if (!serveUntil([&] { return server.bytesRead() - readBefore == bytes; }, 20.0)) return false;
+    const int readsAfterBytes = *reads_;
+    return serveUntil([&] { return *reads_ > readsAfterBytes; });
+  }
+  // The server has swept at least once since the clock moved.
+  bool swept() {
+    const int readsBefore = *reads_;
+    return serveUntil([&] { return *reads_ >= readsBefore + 8; });
+  }
+  static bool closed(const QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; }
+
+  DevServer server;
+
+private:
+  std::shared_ptr<std::atomic<double>> now_ = std::make_shared<std::atomic<double>>(0.0);
+  std::shared_ptr<std::atomic<int>> reads_ = std::make_shared<std::atomic<int>>(0);
+};
+
+}  // namespace
+
 // The room for large bodies being read is shared by user: one user's bodies hold at most its share, everybody's
 // at most the room, and a body that would pass either is answered 503 before it is sent. A body that brings nothing
-// for a while gives its place back, its connection closed on the server's clock. A GET ahead of each large
-// declaration in the same write shows when the server has read both.
+// for a while gives its place back, its connection closed on the server's clock.
 TEST(ServerBoundsTest, LargeBodiesShareTheirRoomByUserAndAStalledOneGivesItsPlaceBack) {
-  auto now = std::make_shared<std::atomic<double>>(0.0);
-  auto clockReads = std::make_shared<std::atomic<int>>(0);
-  DevServer server;
-  // Counted after the time is read: a count seen to grow means the server has read the time that stands.
-  server.setClock([now, clockReads] {
-    const double at = now->load();
-    ++*clockReads;
-    return at;
-  });
-  ASSERT_TRUE(server.start());
-  auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
-  auto declare = [&](QTcpSocket& client, qint64 user, qint64 length) {
-    client.connectToHost(QHostAddress::LocalHost, server.port());
-    client.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\nPOST /community/feed/create HTTP/1.1\r\nHost: a\r\n" +
-                 AccountRoutes::kUserTokenField + ": " + server.accounts()->issueToken(user).toLatin1() +
-                 "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n");
-    return serveUntil([&] { return client.bytesAvailable() > 0 || closed(client); });
-  };
-  auto refused = [&](QTcpSocket& client) {
-    return serveUntil([&] { return closed(client); }) && client.readAll().endsWith("\r\n\r\n503");
-  };
-  // The server has swept at least once since the clock moved.
-  auto swept = [&] {
-    const int readsBefore = *clockReads;
-    return serveUntil([&] { return *clockReads >= readsBefore + 8; });
-  };
+  LargeBodies bodies;
+  ASSERT_TRUE(bodies.server.start());
   const qint64 share = DevServerConnections::kBodyBytesPerOwner;
   const qint64 large = DevServerConnections::kBodyBytesWithoutPlace + 1;
   const qint64 firstUser = AccountRoutes::kSecondUserId;
   QTcpSocket first, firstAgain, second, third;
-  ASSERT_TRUE(declare(first, firstUser, share));
-  ASSERT_TRUE(declare(firstAgain, firstUser, large));
-  ASSERT_TRUE(declare(second, firstUser + 1, DevServerConnections::kBodyBytesHeld - share));
-  ASSERT_TRUE(declare(third, firstUser + 2, large));
+  ASSERT_TRUE(bodies.declare(first, firstUser, share));
+  ASSERT_TRUE(bodies.declare(firstAgain, firstUser, large));
+  ASSERT_TRUE(bodies.declare(second, firstUser + 1, DevServerConnections::kBodyBytesHeld - share));
+  ASSERT_TRUE(bodies.declare(third, firstUser + 2, large));
   EXPECT_TRUE(first.readAll().startsWith("HTTP/1.1 404 "));
   EXPECT_TRUE(second.readAll().startsWith("HTTP/1.1 404 "));
-  EXPECT_TRUE(refused(firstAgain)) << "past its user's share";
-  EXPECT_TRUE(refused(third)) << "past the room";
+  EXPECT_TRUE(bodies.refused(firstAgain)) << "past its user's share";
+  EXPECT_TRUE(bodies.refused(third)) << "past the room";
 
-  // The first body comes on a little, the second not at all.
-  const qint64 readBefore = server.bytesRead();
-  *now = 1.0;
-  first.write(QByteArray(1000, ' '));
-  ASSERT_TRUE(serveUntil([&] { return server.bytesRead() - readBefore == 1000; }));
-  // The bytes are counted before the server looks at its clock for them.
-  const int readsAfterBytes = *clockReads;
-  ASSERT_TRUE(serveUntil([&] { return *clockReads > readsAfterBytes; }));
-  *now = DevServerConnections::kBodyStallSeconds + 0.5;
-  EXPECT_TRUE(serveUntil([&] { return closed(second); }));
-  ASSERT_TRUE(swept());
-  EXPECT_FALSE(closed(first)) << "a body that comes keeps its place";
+  // The first body comes on, the second not at all.
+  bodies.setNow(1.0);
+  ASSERT_TRUE(bodies.send(first, share / 2));
+  bodies.setNow(DevServerConnections::kBodyStallSeconds + 0.5);
+  EXPECT_TRUE(serveUntil([&] { return LargeBodies::closed(second); }));
+  ASSERT_TRUE(bodies.swept());
+  EXPECT_FALSE(LargeBodies::closed(first)) << "a body that comes keeps its place";
   QTcpSocket thirdAgain;
-  ASSERT_TRUE(declare(thirdAgain, firstUser + 2, share));
-  EXPECT_TRUE(thirdAgain.readAll().startsWith("HTTP/1.1 404 "));
-  ASSERT_TRUE(swept());
-  EXPECT_FALSE(closed(thirdAgain)) << "the stalled body's place was given back";
-  *now = 1.0 + DevServerConnections::kBodyStallSeconds + 0.5;
-  EXPECT_TRUE(serveUntil([&] { return closed(first); }));
-  server.stop();
+  EXPECT_TRUE(bodies.taken(thirdAgain, firstUser + 2, share)) << "the stalled body's place was given back";
+  bodies.setNow(1.0 + DevServerConnections::kBodyStallSeconds + 0.5);
+  EXPECT_TRUE(serveUntil([&] { return LargeBodies::closed(first); }));
+}
+
+// A body that never stalls but trickles, a byte a second, would hold its place for the whole of its request's time:
+// once the first seconds are over, one that has brought less than its share of the time passed gives its place
+// back, while one that keeps its pace holds on; the room goes to another user's body. Sooner still, a body that
+// finds no room takes the place of one behind its pace, which is answered 503: a client that reopens as soon as its
+// trickling body is closed holds no room.
+TEST(ServerBoundsTest, ALargeBodyThatTricklesGivesItsPlaceBack) {
+  LargeBodies bodies;
+  ASSERT_TRUE(bodies.server.start());
+  const qint64 share = DevServerConnections::kBodyBytesPerOwner;
+  const qint64 firstUser = AccountRoutes::kSecondUserId;
+  QTcpSocket paced, trickling, third;
+  ASSERT_TRUE(bodies.declare(paced, firstUser, share));
+  ASSERT_TRUE(bodies.declare(trickling, firstUser + 1, DevServerConnections::kBodyBytesHeld - share));
+  ASSERT_TRUE(bodies.declare(third, firstUser + 2, share));
+  EXPECT_TRUE(bodies.refused(third)) << "the room is held";
+
+  // Each second a byte of one, and a quarter of the other: ahead of the pace that makes it whole in its time.
+  for (int second = 1; second < DevServerConnections::kBodyStallSeconds; ++second) {
+    bodies.setNow(second);
+    ASSERT_TRUE(bodies.send(trickling, 1));
+    ASSERT_TRUE(bodies.send(paced, share / 4));
+  }
+  bodies.setNow(DevServerConnections::kBodyStallSeconds + 0.5);
+  EXPECT_TRUE(serveUntil([&] { return LargeBodies::closed(trickling); }));
+  ASSERT_TRUE(bodies.swept());
+  EXPECT_FALSE(LargeBodies::closed(paced)) << "a body that keeps its pace keeps its place";
+  QTcpSocket thirdAgain;
+  EXPECT_TRUE(bodies.taken(thirdAgain, firstUser + 2, share)) << "the trickling body's place was given back";
+
+  // Half a second on, the new body has brought nothing: another user's body takes its place at once.
+  bodies.setNow(DevServerConnections::kBodyStallSeconds + 1.0);
+  QTcpSocket fourth;
+  EXPECT_TRUE(bodies.taken(fourth, firstUser + 3, share));
+  EXPECT_TRUE(bodies.refused(thirdAgain)) << "the body behind its pace gave its place";
+  EXPECT_FALSE(LargeBodies::closed(paced)) << "a body that keeps its pace gives nothing";
 }
 
 // However slowly its bytes come, a request head is whole within its time of the connection, or the connection
@@ -415,11 +475,11 @@ TEST(ServerBoundsTest, ARequestMustBeWholeWithinItsTimeOfTheConnection) {
   ASSERT_TRUE(server.start());
   QTcpSocket dribbling, served;
   for (QTcpSocket* socket : {&dribbling, &served}) socket->connectToHost(QHostAddress::LocalHost, server.port());
-  served.write("GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n");
+  served.write("GET /images/none HTTP/1.1\r\nHost: localhost\r\n\r\n");
   ASSERT_TRUE(serveUntil([&] { return served.bytesAvailable() > 0; }));
   served.readAll();
   auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
-  for (const QByteArray piece : {"GET /images/none HTTP/1.1\r\n", "Host: a\r\n", "X-A: 1\r\n", "X-B: 2\r\n"}) {
+  for (const QByteArray piece : {"GET /images/none HTTP/1.1\r\n", "Host: localhost\r\n", "X-A: 1\r\n", "X-B: 2\r\n"}) {
     dribbling.write(piece);
     ASSERT_TRUE(serveUntil([&] { return dribbling.bytesToWrite() == 0; }));
     *now = *now + DevServerConnections::kRequestSeconds / 4 - 0.1;
@@ -498,7 +558,7 @@ TEST(ServerBoundsTest, SilentAndHalfSentConnectionsCloseOnTheServersClock) {
     ASSERT_TRUE(serveUntil([&] { return socket->bytesAvailable() > 0; }));
     socket->readAll();
   }
-  halfSent.write("POST /vorlaversion1/version1_3/user/login HTTP/1.1\r\nHost: a\r\nContent-Length: 100\r\n\r\n{\"tel");
+  halfSent.write("POST /vorlaversion1/version1_3/user/login HTTP/1.1\r\nHost: localhost\r\nContent-Length: 100\r\n\r\n{\"tel");
   halfUpgrade.write("GET " + MessagingHub::path().toUtf8() +
                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n");
   ASSERT_TRUE(serveUntil([&] { return halfSent.bytesToWrite() == 0 && halfUpgrade.bytesToWrite() == 0; }));
@@ -527,7 +587,7 @@ TEST(ServerBoundsTest, AClientThatAsksWithoutReadingIsDroppedPastItsUnreadAnswer
   notReading.setReadBufferSize(4096);
   for (QTcpSocket* socket : {&reading, &notReading}) socket->connectToHost(QHostAddress::LocalHost, server.port());
   auto ask = [](QTcpSocket& socket) {
-    socket.write("GET /large HTTP/1.1\r\nHost: a\r\n\r\n");
+    socket.write("GET /large HTTP/1.1\r\nHost: localhost\r\n\r\n");
     return serveUntil([&] { return socket.bytesToWrite() == 0; });
   };
   auto closed = [](QTcpSocket& socket) { return socket.state() == QAbstractSocket::UnconnectedState; };
@@ -585,13 +645,13 @@ TEST(ServerBoundsTest, EveryRequestOfAConnectionIsReadWithinTheSameBounds) {
   DevServer server;
   ASSERT_TRUE(server.start());
   const QByteArray otherUpgrade =
-      "GET /images/none HTTP/1.1\r\nHost: a\r\nConnection: Upgrade\r\nUpgrade: x-websocket\r\n\r\n";
-  const QByteArray get = "GET /images/none HTTP/1.1\r\nHost: a\r\n\r\n";
-  const QByteArray bigHead = "GET /images/none HTTP/1.1\r\nHost: a\r\nX-Big: " + QByteArray(60 * 1024, 'h') + "\r\n\r\n";
-  const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: 419430400\r\n\r\n";
+      "GET /images/none HTTP/1.1\r\nHost: localhost\r\nConnection: Upgrade\r\nUpgrade: x-websocket\r\n\r\n";
+  const QByteArray get = "GET /images/none HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  const QByteArray bigHead = "GET /images/none HTTP/1.1\r\nHost: localhost\r\nX-Big: " + QByteArray(60 * 1024, 'h') + "\r\n\r\n";
+  const QByteArray hugeBody = "POST /images/none HTTP/1.1\r\nHost: localhost\r\nContent-Length: 419430400\r\n\r\n";
   const qint64 mebibyte = 1024 * 1024;
   const QByteArray body(mebibyte, 'b');
-  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nHost: a\r\n" + AccountRoutes::kUserTokenField +
+  const QByteArray largePost = "POST /community/feed/create HTTP/1.1\r\nHost: localhost\r\n" + AccountRoutes::kUserTokenField +
                                ": " + server.accounts()->issueToken(AccountRoutes::kSecondUserId).toLatin1() +
                                "\r\nContent-Length: " + QByteArray::number(mebibyte) + "\r\n\r\n";
   const struct {
@@ -602,14 +662,14 @@ TEST(ServerBoundsTest, EveryRequestOfAConnectionIsReadWithinTheSameBounds) {
   } cases[] = {
       {"an upgrade to another protocol, then a head past the bound", {{otherUpgrade, 0}, {bigHead, 1}}, {404, 431}, true},
       {"an upgrade to another protocol, then a body past the bound", {{otherUpgrade, 0}, {hugeBody, 1}}, {404, 413}, true},
-      {"the upgrade field alone", {{"GET /images/none HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\n\r\n" + get, 0}}, {404, 404},
+      {"the upgrade field alone", {{"GET /images/none HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\n\r\n" + get, 0}}, {404, 404},
        false},
       {"a body split after others on its connection",
        {{get + largePost + body.first(60000), 0}, {body.sliced(60000) + get, 1}},
        {404, 200, 404},
        false},
-      {"a length after a space", {{"POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length : 5\r\n\r\nabcde" + get, 0}}, {400}, true},
-      {"a continued length", {{"POST /images/none HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n 0\r\n\r\nabcde" + get, 0}}, {400},
+      {"a length after a space", {{"POST /images/none HTTP/1.1\r\nHost: localhost\r\nContent-Length : 5\r\n\r\nabcde" + get, 0}}, {400}, true},
+      {"a continued length", {{"POST /images/none HTTP/1.1\r\nHost: localhost\r\nContent-Length: 5\r\n 0\r\n\r\nabcde" + get, 0}}, {400},
        true},
   };
   for (const auto& c : cases) {

@@ -17,7 +17,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +129,63 @@ TEST(ServerFairnessTest, APipeliningClientTakesTurnsWithTheOthers) {
   server.stop();
 }
 
+// Busy connections take turns one at a time, each of at most a turn's time: while clients pipelining requests that
+// each take a turn's time (on the server's clock) wait in line, another client's request is answered after a turn
+// or two of theirs, where one turn of each, or a turn of a count of their requests, would have come first.
+TEST(ServerFairnessTest, BusyConnectionsTakeTurnsOfTheirTimeOneAtATime) {
+  auto now = std::make_shared<std::atomic<double>>(0.0);
+  DevServer server;
+  server.setClock([now] { return now->load(); });
+  server.setOverrideHandler("GET", "/slow/{n}", [now](const DevServerRequest&) {
+    now->store(now->load() + DevServerConnections::kTurnSeconds);
+    return DevServerReply::data("text/plain", "s");
+  });
+  HeldAnswer held(server, "GET", "/hold", DevServerReply::data("text/plain", "h"));
+  server.setOverride("/other", DevServerReply::data("text/plain", "o"));
+  ASSERT_TRUE(server.start());
+  auto connect = [&](QTcpSocket& socket) {
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    return serveUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+  };
+  const int busy = 8;
+  const int backlog = 4000;
+  std::vector<std::unique_ptr<QTcpSocket>> flooders;
+  for (int i = 0; i < busy; ++i) {
+    flooders.push_back(std::make_unique<QTcpSocket>());
+    ASSERT_TRUE(connect(*flooders.back()));
+    flooders.back()->write(get(QStringLiteral("/slow/%1").arg(i)).repeated(backlog));
+  }
+  // Each has had a turn and waits in line with what is left of its backlog.
+  ASSERT_TRUE(serveUntil([&] {
+    for (int i = 0; i < busy; ++i) {
+      if (server.requestCount(QStringLiteral("/slow/%1").arg(i)) == 0) return false;
+    }
+    return true;
+  }));
+  QTcpSocket holder, other;
+  ASSERT_TRUE(connect(holder) && connect(other));
+  holder.write(get("/hold"));
+  ASSERT_TRUE(serveUntil([&] { return held.arrived(); }));
+  other.write(get("/other"));
+  ASSERT_TRUE(serveUntil([&] { return other.bytesToWrite() == 0; }));
+  held.release();
+  ASSERT_TRUE(serveUntil([&] { return other.bytesAvailable() > 0; }));
+
+  // The slow requests answered between the held one and the other's, and after it.
+  qsizetype slowBetween = -1;
+  qsizetype slowAfter = -1;
+  for (const DevServerRequest& request : server.requests()) {
+    qsizetype& counted = slowAfter >= 0 ? slowAfter : slowBetween;
+    if (request.path == u"/hold") slowBetween = 0;
+    if (request.path == u"/other") slowAfter = 0;
+    if (counted >= 0 && request.path.startsWith(u"/slow/")) ++counted;
+  }
+  ASSERT_GE(slowBetween, 0);
+  EXPECT_GT(slowAfter, 0) << "the backlogs ran out: nobody waited in line";
+  EXPECT_LT(slowBetween, busy / 2) << "the other client waited for turns of many";
+  server.stop();
+}
+
 // A body larger than its route takes is refused before any of it is sent, whatever the route: a page read, a
 // channel page, a login, a portrait, a path of no route; without a live token a route takes no more than the small
 // bound. A body within a route's bound is read as it comes, and a second client is answered meanwhile.
@@ -149,7 +209,7 @@ TEST(ServerFairnessTest, EachRouteTakesABodyWithinItsOwnBound) {
       {"a channel page past the small bound", postHead(channel, small + 1), small + 1, 413},
       {"a login past it", postHead(longBase("/user/login"), small + 1), small + 1, 413},
       {"a page read past it",
-       "GET " + longBase("/page/getPageInfo/112/1").toUtf8() + " HTTP/1.1\r\nHost: a\r\nContent-Length: " +
+       "GET " + longBase("/page/getPageInfo/112/1").toUtf8() + " HTTP/1.1\r\nHost: localhost\r\nContent-Length: " +
            QByteArray::number(small + 1) + "\r\n\r\n",
        small + 1, 413},
       {"a path of no route past it", postHead("/nowhere", small + 1), small + 1, 413},
