@@ -359,6 +359,16 @@ std::optional<AccountStore::Portrait> AccountStore::portrait(qint64 userId) cons
   return found == portraits_.cend() ? std::nullopt : std::optional(found->portrait);
 }
 
+bool AccountStore::setBody(qint64 userId, qint64 height, qint64 weight) {
+  if (height < kMinHeight || height > kMaxHeight || weight < kMinWeight || weight > kMaxWeight) return false;
+  std::lock_guard lock(mutex_);
+  Account* account = accountOf(userId);
+  if (!account) return false;
+  account->height = height;
+  account->weight = weight;
+  return true;
+}
+
 void AccountStore::setFocus(qint64 userId, const QList<QList<qint64>>& groups) {
   std::lock_guard lock(mutex_);
   focus_.insert(userId, groups);

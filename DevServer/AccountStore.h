@@ -34,6 +34,9 @@ public:
     // The sample accounts come with their profiles; a registered one has only a placeholder name until the user
     // saves a profile.
     bool profileSaved = true;
+    // Centimetres and kilograms as the user last gave them at an activity's sign-up; 0 until then.
+    qint64 height = 0;
+    qint64 weight = 0;
   };
 
   // The sample members besides the sample account; each logs in with the sample password.
@@ -121,6 +124,15 @@ public:
   // The profile shown after the next login (nickname, sex, school, entrance year); an empty school keeps the one
   // stored (the first profile sends none). False for an unknown user or fields the account does not keep.
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
+
+  // The body data an activity's sign-up asks for once: a height of kMinHeight to kMaxHeight centimetres and a
+  // weight of kMinWeight to kMaxWeight kilograms, the sign-up form's bounds. Every later login answers it. False for
+  // an unknown user or a value outside them, which keeps what was stored.
+  static constexpr qint64 kMinHeight = 100;
+  static constexpr qint64 kMaxHeight = 250;
+  static constexpr qint64 kMinWeight = 30;
+  static constexpr qint64 kMaxWeight = 150;
+  bool setBody(qint64 userId, qint64 height, qint64 weight);
 
   // The user's portrait as the latest "/user/updateInfo" sent it (a PNG, UploadedPortrait), in place of the one
   // before; each new picture has a number of its own, so that its address changes with it (the same picture sent

@@ -93,6 +93,33 @@ TEST_F(NewAccountRoadTest, ANewAccountHasNoCollectionsWhileTheDemoAccountKeepsIt
   EXPECT_EQ(demo.value("userCollectedNum").toInt(), 12);
 }
 
+TEST_F(NewAccountRoadTest, TheBodyDataGivenAtTheFirstSignUpIsAnsweredAtEveryLaterLogin) {
+  Student student = registerAndLogIn(nextPhone());
+  Student other = registerAndLogIn(nextPhone());
+  const auto giveBody = [&](qint64 height, qint64 weight) {
+    return post(kShort + "/activity/setBodyInfo", {{"userId", student.userId}, {"height", height}, {"weight", weight}},
+                student.token)
+        .value("setBodyInfoResult")
+        .toInt(-1);
+  };
+  const auto hasBody = [](const QJsonObject& login) { return login.contains("height") || login.contains("weight"); };
+  EXPECT_FALSE(hasBody(logIn(student))) << "a new account's login: the first sign-up asks";
+  const QJsonObject demo = post(kLong + "/user/login", {{"telnumber", AccountRoutes::kSamplePhone},
+                                                        {"password", AccountRoutes::kSamplePassword}});
+  EXPECT_FALSE(hasBody(demo)) << "nor has the demo account given any";
+
+  EXPECT_EQ(giveBody(99, 60), 0);
+  EXPECT_EQ(giveBody(170, 151), 0);
+  EXPECT_FALSE(hasBody(logIn(student))) << "refused values are not kept";
+  EXPECT_EQ(giveBody(172, 61), 1);
+  const QJsonObject later = logIn(student);
+  EXPECT_EQ(later.value("height").toInteger(), 172);
+  EXPECT_EQ(later.value("weight").toInteger(), 61);
+  EXPECT_EQ(giveBody(250, 30), 1);
+  EXPECT_EQ(logIn(student).value("height").toInteger(), 250) << "the latest given";
+  EXPECT_FALSE(hasBody(logIn(other))) << "nobody else's";
+}
+
 TEST_F(NewAccountRoadTest, AHundredRegistrationsTakeNoIdThatAnotherUserHoldsInAnyStore) {
   QSet<qint64> held = server_->community()->numberedUids();
   for (const auto& member : AccountStore::sampleMembers()) held.insert(member.userId);
