@@ -1,6 +1,7 @@
 #include "AccountStore.h"
 
 #include "AccountRoutes.h"
+#include "CategoryTree.h"
 #include "CollectionStore.h"
 #include "PointsLedger.h"
 #include "SamplePortraits.h"
@@ -33,6 +34,10 @@ AccountStore::AccountStore()
                    Account{AccountRoutes::kPlatformUserId, QString(), QStringLiteral("小拉"), QStringLiteral("男")});
   userOfIdentity_.insert(platformIdentity(AccountRoutes::kSamplePlatform, AccountRoutes::kSamplePlatformId),
                          AccountRoutes::kPlatformUserId);
+  // The sample accounts log in with the categories their channels list.
+  QList<QList<qint64>> samples;
+  for (int group = 0; group < kFocusGroupCount; ++group) samples.append(CategoryTree::sampleIds(group));
+  for (const qint64 userId : accounts_.keys()) focus_.insert(userId, samples);
 }
 
 AccountStore::Account* AccountStore::accountOf(qint64 userId) {

@@ -158,7 +158,9 @@ public:
   // One category subscribed or unsubscribed on its own page; `group` 0 ... kFocusGroupCount - 1. False for a group
   // outside them.
   bool changeFocus(qint64 userId, qint64 group, qint64 thirdTypeId, bool subscribe);
-  // The login reply's "userFocusId": per group a list of {"thirdTypeId", "isToped"}; empty before any change.
+  // The login reply's "userFocusId": per group a list of {"thirdTypeId", "isToped"}. The sample accounts start
+  // with their channels' four sample categories a group (CategoryTree::sampleIds); another account's is empty
+  // before its first change.
   QJsonArray focusList(qint64 userId) const;
   // The category ids the user subscribed in one group; nothing before the user's first change.
   std::optional<QList<qint64>> focusGroup(qint64 userId, int group) const;
