@@ -1,6 +1,11 @@
 // The album picker on every road that opens it, in the launched application: its title "照片" reads on its bar
-// whichever screen came before (the bars' appearance may give every title its colour, or none).
+// whichever screen came before (the bars' appearance may give every title its colour, or none), and a picture of
+// one bit a pixel picked there shows in its own two colours where the screen shows it, never as a dot grid of
+// black and white.
 #include "ShellTestFixture.h"
+
+#include "ImagePickerDriver.h"
+#include "ScreenDriver.h"
 
 #include "Account/VLPersonalDataViewController.h"
 #include "Account/VLPrivacyPolicyViewController.h"
@@ -29,6 +34,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -155,6 +161,22 @@ protected:
     return findings;
   }
 
+  // Pixels of the screen within a few steps of the colour.
+  static int pixelsOf(const QImage& screen, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+      for (int x = 0; x < screen.width(); ++x) {
+        const QColor pixel = screen.pixelColor(x, y);
+        const int steps = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                          std::abs(pixel.blue() - colour.blue());
+        if (steps < 24) ++count;
+      }
+    }
+    return count;
+  }
+
+  ScreenDriver screen_;
+  ImagePickerDriver picker_{screen_};
   std::shared_ptr<UINavigationController> mine_;
 };
 
@@ -186,5 +208,41 @@ TEST_F(AlbumPickerRoadsTest, TheTitleReadsOnEveryRoadWhicheverScreenCameBefore) 
       EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
       backToTheTab();
     }
+  }
+}
+
+TEST_F(AlbumPickerRoadsTest, APictureOfOneBitAPixelShowsInItsTwoColoursOnEveryRoad) {
+  const std::pair<const char*, std::function<void()>> roads[] = {
+      // The portrait square is kept as the album gives it.
+      {"个人设置 → 头像",
+       [this] {
+         openFromThePersonalData();
+         ASSERT_TRUE(picker_.choosePicture(0));
+         ASSERT_TRUE(picker_.pressChoose());
+       }},
+      {"feedback",
+       [this] {
+         openFromTheFeedback();
+         ASSERT_TRUE(picker_.choosePicture(0));
+         ASSERT_TRUE(picker_.pressChoose());
+       }},
+      // A tick, then the album's "完成".
+      {"post editor",
+       [this] {
+         openFromThePostEditor();
+         ASSERT_TRUE(picker_.choosePicture(0));
+         ASSERT_TRUE(picker_.picker());
+         picker_.picker()->finishSelection();
+       }},
+  };
+  for (const auto& [road, pick] : roads) {
+    SCOPED_TRACE(road);
+    pick();
+    RunLoop::main().runFor(1);
+    ASSERT_FALSE(std::dynamic_pointer_cast<UIImagePickerController>(presentedOnTop())) << "the album stayed";
+    const QImage shown = Renderer::renderScreen();
+    EXPECT_GT(pixelsOf(shown, kLeftColour), 100);
+    EXPECT_GT(pixelsOf(shown, kRightColour), 100);
+    backToTheTab();
   }
 }
