@@ -30,19 +30,24 @@ QJsonObject sampleUser(const AccountStore::Account& account, const QString& root
                        const QString& presented) {
   const QList<qint64> collected = accounts.collections()->pages(account.userId);
   const QString photo = AccountRoutes::photoUrl(accounts, account.userId, rootUrl);
-  return {{QStringLiteral("userId"), account.userId},
-          {QStringLiteral("userCoin"), accounts.points()->standing(account.userId).total},
-          {QStringLiteral("userName"), account.name},
-          {QStringLiteral("token"), accounts.logIn(account.userId, presented)},
-          {QStringLiteral("school"), account.school},
-          {QStringLiteral("schoolYear"), account.schoolYear},
-          {QStringLiteral("userPhoto"), photo.isEmpty() ? QString(rootUrl + QStringLiteral("/images/logo.png")) : photo},
-          {QStringLiteral("userSex"), account.sex},
-          {QStringLiteral("userFocusId"), accounts.focusList(account.userId)},
-          {QStringLiteral("userCollect"), collectedList(collected)},
-          {QStringLiteral("userCollectedNum"), qint64(collected.size())},
-          {QStringLiteral("height"), 175},
-          {QStringLiteral("weight"), 65}};
+  QJsonObject user{
+      {QStringLiteral("userId"), account.userId},
+      {QStringLiteral("userCoin"), accounts.points()->standing(account.userId).total},
+      {QStringLiteral("userName"), account.name},
+      {QStringLiteral("token"), accounts.logIn(account.userId, presented)},
+      {QStringLiteral("school"), account.school},
+      {QStringLiteral("schoolYear"), account.schoolYear},
+      {QStringLiteral("userPhoto"), photo.isEmpty() ? QString(rootUrl + QStringLiteral("/images/logo.png")) : photo},
+      {QStringLiteral("userSex"), account.sex},
+      {QStringLiteral("userFocusId"), accounts.focusList(account.userId)},
+      {QStringLiteral("userCollect"), collectedList(collected)},
+      {QStringLiteral("userCollectedNum"), qint64(collected.size())}};
+  // Body data only once the user gave it: without it the first sign-up asks.
+  if (account.height > 0) {
+    user.insert(QStringLiteral("height"), account.height);
+    user.insert(QStringLiteral("weight"), account.weight);
+  }
+  return user;
 }
 
 // The profile of "/user/updateInfo", the token's user's own. No photo keeps the portrait stored (the personal page

@@ -1,6 +1,7 @@
 #include "AccountStore.h"
 
 #include "AccountRoutes.h"
+#include "CategoryTree.h"
 #include "CollectionStore.h"
 #include "PointsLedger.h"
 #include "SamplePortraits.h"
@@ -33,6 +34,10 @@ AccountStore::AccountStore()
                    Account{AccountRoutes::kPlatformUserId, QString(), QStringLiteral("小拉"), QStringLiteral("男")});
   userOfIdentity_.insert(platformIdentity(AccountRoutes::kSamplePlatform, AccountRoutes::kSamplePlatformId),
                          AccountRoutes::kPlatformUserId);
+  // The sample accounts log in with the categories their channels list.
+  QList<QList<qint64>> samples;
+  for (int group = 0; group < kFocusGroupCount; ++group) samples.append(CategoryTree::sampleIds(group));
+  for (const qint64 userId : accounts_.keys()) focus_.insert(userId, samples);
 }
 
 AccountStore::Account* AccountStore::accountOf(qint64 userId) {
@@ -357,6 +362,16 @@ std::optional<AccountStore::Portrait> AccountStore::portrait(qint64 userId) cons
   std::lock_guard lock(mutex_);
   const auto found = portraits_.constFind(userId);
   return found == portraits_.cend() ? std::nullopt : std::optional(found->portrait);
+}
+
+bool AccountStore::setBody(qint64 userId, qint64 height, qint64 weight) {
+  if (height < kMinHeight || height > kMaxHeight || weight < kMinWeight || weight > kMaxWeight) return false;
+  std::lock_guard lock(mutex_);
+  Account* account = accountOf(userId);
+  if (!account) return false;
+  account->height = height;
+  account->weight = weight;
+  return true;
 }
 
 void AccountStore::setFocus(qint64 userId, const QList<QList<qint64>>& groups) {

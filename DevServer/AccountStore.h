@@ -34,6 +34,9 @@ public:
     // The sample accounts come with their profiles; a registered one has only a placeholder name until the user
     // saves a profile.
     bool profileSaved = true;
+    // Centimetres and kilograms as the user last gave them at an activity's sign-up; 0 until then.
+    qint64 height = 0;
+    qint64 weight = 0;
   };
 
   // The sample members besides the sample account; each logs in with the sample password.
@@ -122,6 +125,15 @@ public:
   // stored (the first profile sends none). False for an unknown user or fields the account does not keep.
   bool setProfile(qint64 userId, const QString& name, const QString& sex, const QString& school, qint64 schoolYear);
 
+  // The body data an activity's sign-up asks for once: a height of kMinHeight to kMaxHeight centimetres and a
+  // weight of kMinWeight to kMaxWeight kilograms, the sign-up form's bounds. Every later login answers it. False for
+  // an unknown user or a value outside them, which keeps what was stored.
+  static constexpr qint64 kMinHeight = 100;
+  static constexpr qint64 kMaxHeight = 250;
+  static constexpr qint64 kMinWeight = 30;
+  static constexpr qint64 kMaxWeight = 150;
+  bool setBody(qint64 userId, qint64 height, qint64 weight);
+
   // The user's portrait as the latest "/user/updateInfo" sent it (a PNG, UploadedPortrait), in place of the one
   // before; each new picture has a number of its own, so that its address changes with it (the same picture sent
   // again keeps its number). Its bytes count in the user's budget: past it a new one is refused, as one of an
@@ -146,7 +158,9 @@ public:
   // One category subscribed or unsubscribed on its own page; `group` 0 ... kFocusGroupCount - 1. False for a group
   // outside them.
   bool changeFocus(qint64 userId, qint64 group, qint64 thirdTypeId, bool subscribe);
-  // The login reply's "userFocusId": per group a list of {"thirdTypeId", "isToped"}; empty before any change.
+  // The login reply's "userFocusId": per group a list of {"thirdTypeId", "isToped"}. The sample accounts start
+  // with their channels' four sample categories a group (CategoryTree::sampleIds); another account's is empty
+  // before its first change.
   QJsonArray focusList(qint64 userId) const;
   // The category ids the user subscribed in one group; nothing before the user's first change.
   std::optional<QList<qint64>> focusGroup(qint64 userId, int group) const;

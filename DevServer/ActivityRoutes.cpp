@@ -158,17 +158,6 @@ public:
     ++records_[{userId, activityId}].shares;
     return true;
   }
-  bool hasBody(qint64 userId) const {
-    std::lock_guard lock(mutex_);
-    return bodies_.contains(userId);
-  }
-  bool setBody(qint64 userId, qint64 height, qint64 weight) {
-    if (userId <= 0 || height < 100 || height > 250 || weight < 30 || weight > 150) return false;
-    std::lock_guard lock(mutex_);
-    bodies_[userId] = {height, weight};
-    return true;
-  }
-
   // The activity a check-in activity belongs to: the exercises 13 to 15 are public fitness's (16).
   static qint64 joinedActivity(qint64 activityId) {
     return activityId == 13 || activityId == 14 || activityId == 15 ? 16 : activityId;
@@ -177,7 +166,6 @@ public:
 private:
   mutable std::mutex mutex_;
   QMap<qint64, QSet<qint64>> joined_;
-  QMap<qint64, std::pair<qint64, qint64>> bodies_;
   QMap<std::pair<qint64, qint64>, Record> records_;
 };
 
@@ -354,11 +342,12 @@ void ActivityRoutes::install(DevServer& server, const std::shared_ptr<AccountSto
     if (joined) points->record(userId, PointsLedger::Task::Join, recordedActivity(activityId));
     return QJsonObject{{"joinActivityResult", joined ? 1 : 0}};
   });
-  server.addJsonRoute("POST", base + "/setBodyInfo", [state, accounts](const DevServerRequest& request) {
+  server.addJsonRoute("POST", base + "/setBodyInfo", [accounts](const DevServerRequest& request) {
+    // Kept with the account, whose logins answer it.
     const QJsonObject body = AccountRoutes::actingBody(request, *accounts, "userId");
     const bool stored =
-        state->setBody(BoundedInteger::field(body, "userId", 0), BoundedInteger::field(body, "height", 0),
-                       BoundedInteger::field(body, "weight", 0));
+        accounts->setBody(BoundedInteger::field(body, "userId", 0), BoundedInteger::field(body, "height", 0),
+                          BoundedInteger::field(body, "weight", 0));
     return QJsonObject{{"setBodyInfoResult", stored ? 1 : 0}};
   });
   server.addJsonRoute("GET", base + "/myActivity/%ld", [state, accounts, points](const DevServerRequest& request) {

@@ -34,6 +34,12 @@ const QList<CategoryTree::Category>& CategoryTree::ofGroup(int group) {
   return group >= 0 && group < kGroupCount ? groups()[size_t(group)] : none;
 }
 
+const QList<qint64>& CategoryTree::sampleIds(int group) {
+  static const QList<QList<qint64>> samples{{25, 26, 19, 33}, {58, 62, 64, 71}, {73, 81, 97, 99}, {110, 113, 121, 111}};
+  static const QList<qint64> none;
+  return group >= 0 && group < samples.size() ? samples.at(group) : none;
+}
+
 std::optional<CategoryTree::Category> CategoryTree::find(qint64 thirdType) {
   for (const auto& group : groups()) {
     for (const Category& category : group)

@@ -24,11 +24,10 @@ using ChannelCategory = CategoryTree::Category;
 
 // What a channel lists for a request that names no subscriptions: four categories of its group.
 QList<ChannelCategory> sampleCategories(qint64 itemNumber) {
-  static const QList<QList<qint64>> samples{{25, 26, 19, 33}, {58, 62, 64, 71}, {73, 81, 97, 99}, {110, 113, 121, 111}};
   QList<ChannelCategory> categories;
   const qint64 group = itemNumber - ChannelRoutes::kFirstChannel;
-  if (group < 0 || group >= samples.size()) return categories;
-  for (qint64 id : samples.at(group))
+  if (group < 0 || group >= CategoryTree::kGroupCount) return categories;
+  for (qint64 id : CategoryTree::sampleIds(int(group)))
     if (const auto category = CategoryTree::find(id)) categories.append(*category);
   return categories;
 }

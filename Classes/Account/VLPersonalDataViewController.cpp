@@ -227,7 +227,7 @@ void VLPersonalDataViewController::pickHeadPhoto() {
   picker->setAllowsEditing(true);
   picker->setDelegate(weakSelf(this));
   picker->navigationBar()->setBarTintColor(VLPalette::kBar);
-  picker->navigationBar()->setTintColor(Qt::white);
+  VLNavigationBarStyle::whiteItemsAndTitle(*picker->navigationBar());
   presentViewController(picker, true);
 }
 

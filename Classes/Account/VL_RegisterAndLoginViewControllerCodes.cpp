@@ -20,6 +20,7 @@
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLServerBase.h"
@@ -249,7 +250,7 @@ void VL_RegisterAndLoginViewController::choosePhoto() {
   picker->setDelegate(weakSelf(this));
   picker->navigationBar()->setTranslucent(false);
   picker->navigationBar()->setBarTintColor(VLPalette::kBar);
-  picker->navigationBar()->setTintColor(Qt::white);
+  VLNavigationBarStyle::whiteItemsAndTitle(*picker->navigationBar());
   presentViewController(picker, true);
 }
 

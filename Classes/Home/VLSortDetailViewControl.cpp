@@ -93,12 +93,12 @@ void VLSortDetailViewControl::viewDidLoad() {
 void VLSortDetailViewControl::addNavgationItem() {
   if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
   const CGFloat W = VLScreenClass::width();
-  // Set on the proxy before the bar is made, so that this bar takes them too: titles that read on the category's
-  // colour, no hairline.
+  // No bar made from now on has a hairline. This bar's titles read on the category's colour, dark on a light one:
+  // they are its own, so that no bar made after it takes them over.
   const QColor text = headerTextColour();
-  UINavigationBar::appearance().titleTextAttributes = UITextAttributes{std::nullopt, text};
   UINavigationBar::appearance().shadowImage = std::shared_ptr<UIImage>();
   bar_ = std::make_shared<UINavigationBar>(CGRect(0, 0, view()->bounds().width(), 64));
+  bar_->setTitleTextAttributes(UITextAttributes{std::nullopt, text});
   bar_->setBarTintColor(categoryColour());
   bar_->setTintColor(text);
   bar_->setTranslucent(false);

@@ -7,6 +7,7 @@
 #include "Kits/AnalyticsKit.h"
 #include "Other/VLFontScale.h"
 #include "Other/VLLoginSingle.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLPalette.h"
 #include "Other/VLPostParametersModel.h"
 #include "Other/VLScreenClass.h"
@@ -192,6 +193,7 @@ void VLFeedBackViewController::addImage() {
   picker->setSourceType(UIImagePickerControllerSourceType::PhotoLibrary);
   picker->setAllowsEditing(true);
   picker->navigationBar()->setBarTintColor(VLPalette::kBar);
+  VLNavigationBarStyle::whiteItemsAndTitle(*picker->navigationBar());
   picker->setDelegate(std::static_pointer_cast<UIImagePickerControllerDelegate>(sharedSelf(this)));
   presentViewController(picker, true);
 }

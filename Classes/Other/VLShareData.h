@@ -3,6 +3,7 @@
 // WeChat friends, WeChat moments, QQ and Qzone by a direct post whose success reaches the sheet's success block
 // and the analytics kit.
 
+#include "Kits/ShareLoginKit.h"
 #include "Kits/ShareLoginResponse.h"
 
 #include <QString>
@@ -34,7 +35,8 @@ public:
   // The text a Sina Weibo share carries: "[title]详情请见:link".
   static QString sinaText(const QString& title, const QString& url);
 
-  static constexpr int kFinishToastPosition = 1000001;
+  // The kit's own toast says when a share fails; it shows at the bottom.
+  static constexpr int kFinishToastPosition = ShareLoginKit::kFinishToastBottom;
 
 private:
   static void setUpKit(const QString& url);

@@ -199,6 +199,9 @@ std::shared_ptr<UINavigationController> VLPushRouter::navigationControllerForPus
 void VLPushRouter::pushScreen(const std::shared_ptr<UIViewController>& screen, bool animated) {
   if (!screen) return;
   if (auto navigation = navigationControllerForPushes()) {
+    // The screen on top may have hidden the bar (the article page does). A pushed screen shows it, as it does
+    // opened from its list; one that wants none hides it again as it appears.
+    navigation->setNavigationBarHidden(false, false);
     navigation->pushViewController(screen, animated);
   } else {
     NSLog(QStringLiteral("no navigation controller to open %1 on").arg(screen->className()));

@@ -24,6 +24,7 @@
 #include "Other/VLCustomButton.h"
 #include "Other/VLLoginSingle.h"
 #include "UIKit/UIAlertView.h"
+#include "UIKit/UIImagePickerController.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UITextView.h"
@@ -177,6 +178,15 @@ bool personalData(ScreenTour& tour) {
   tour.settle();
   if (!tour.save(QStringLiteral("account-year-picker"))) return false;
   screen->dismissViewControllerAnimated(false);
+  tour.settle();
+  // The album the portrait row opens.
+  screen->pickHeadPhoto();
+  tour.settle();
+  auto root = ScreenTour::rootScreen();
+  auto picker = root ? std::dynamic_pointer_cast<UIImagePickerController>(root->presentedViewController()) : nullptr;
+  if (!picker) return tour.fail(QStringLiteral("no album for the portrait"));
+  if (!tour.save(QStringLiteral("account-portrait-album"))) return false;
+  picker->cancel();
   tour.settle();
   screen->askLogout();
   tour.settle();

@@ -6,6 +6,7 @@
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
+#include "ScreenTourSignUp.h"
 
 #include "Activity/VLDayAccumulateVorlaViewController.h"
 #include "Activity/VLVorlaAddActivityDetailViewController.h"
@@ -33,8 +34,6 @@
 namespace {
 
 constexpr int kActivityTab = 2;
-// The detail page's sign-up button while the user has not joined.
-const QString kSignUp = QStringLiteral("立即报名");
 
 std::shared_ptr<VLVorla_MainViewController> activityHub(ScreenTour& tour) {
   if (!tour.selectTab(kActivityTab)) return nullptr;
@@ -109,7 +108,7 @@ std::shared_ptr<Screen> openCheckIn(ScreenTour& tour, qint64 activityID) {
     }
   }
   auto detail = openDetail(tour, activityID);
-  if (!detail || !ScreenTour::tapText(kSignUp)) return nullptr;
+  if (!detail || !ScreenTourSignUp::signUp(tour)) return nullptr;
   RunLoop::main().runUntil([&] { return visibleCheckInScreen<Screen>(tour) != nullptr; }, ScreenTour::kAnswerLimit);
   return visibleCheckInScreen<Screen>(tour);
 }

@@ -25,6 +25,7 @@
 #include "Kits/ShareLoginBackend.h"
 #include "UIKit/UIApplication.h"
 #include "UIKit/UIBarButtonItem.h"
+#include "UIKit/UIImagePickerController.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UITableView.h"
@@ -205,6 +206,14 @@ bool firstLoginScreens(ScreenTour& tour) {
   if (!loginWithWeibo(tour, QStringLiteral("微博新同学"), QStringLiteral("tour-new"))) return false;
   auto settings = waitForPresented<TaviProfileSettingController>(tour);
   if (!settings) return tour.fail(QStringLiteral("no profile settings after a first login"));
+  // The album its portrait opens.
+  settings->onClickChangeUserImage();
+  tour.settle();
+  auto album = std::dynamic_pointer_cast<UIImagePickerController>(topOf(tour));
+  if (!album) return tour.fail(QStringLiteral("no album for the community portrait"));
+  if (!tour.save(QStringLiteral("people-portrait-album"))) return false;
+  album->cancel();
+  tour.settle();
   UserInput().tap(settings->genderButton().get());
   tour.settle();
   if (!tour.save(QStringLiteral("people-first-profile"))) return false;

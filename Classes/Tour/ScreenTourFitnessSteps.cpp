@@ -5,6 +5,7 @@
 #include "ScreenTourSteps.h"
 
 #include "ScreenTour.h"
+#include "ScreenTourSignUp.h"
 
 #include "Activity/VLVorlaAddActivityDetailViewController.h"
 #include "Activity/VLVorlaMyPublicFitnessAlterView.h"
@@ -16,7 +17,6 @@
 #include "UIKit/UIButton.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UITableView.h"
-#include "UIKit/UserInput.h"
 
 namespace {
 
@@ -47,9 +47,7 @@ std::shared_ptr<VLVorlaMyPublicFitnessViewController> openFitness(ScreenTour& to
   if (!joined) {
     auto detail = std::dynamic_pointer_cast<VLVorlaAddActivityDetailViewController>(navigation->topViewController());
     if (!detail) return nullptr;
-    const QString signUp = QStringLiteral("立即报名");
-    RunLoop::main().runUntil([&] { return UserInput::findByText(signUp) != nullptr; }, ScreenTour::kAnswerLimit);
-    if (!ScreenTour::tapText(signUp)) return nullptr;
+    if (!ScreenTourSignUp::signUp(tour)) return nullptr;
     RunLoop::main().runUntil([&] { return shownFitnessScreen(tour) != nullptr; }, ScreenTour::kAnswerLimit);
   }
   auto screen = shownFitnessScreen(tour);

@@ -104,6 +104,7 @@ bool feedback(ScreenTour& tour) {
   auto root = ScreenTour::rootScreen();
   auto picker = root ? std::dynamic_pointer_cast<UIImagePickerController>(root->presentedViewController()) : nullptr;
   if (!picker) return tour.fail(QStringLiteral("no image picker"));
+  if (!tour.save(QStringLiteral("mine-feedback-album"))) return false;
   picker->choosePictureAtPath(PhotoAlbum::picturePaths().first());
   tour.settle();
   if (!choosePicked()) picker->cancel();

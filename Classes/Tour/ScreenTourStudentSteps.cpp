@@ -270,7 +270,8 @@ bool choosePortrait(ScreenTour& tour, VLPersonInfoSetView& profile) {
   auto presenter = screen ? screen->presentedViewController() : nullptr;
   if (!presenter || !tapAndSettle(tour, profile.logoImageButton().get())) return false;
   auto picker = std::dynamic_pointer_cast<UIImagePickerController>(presenter->presentedViewController());
-  auto* cell = picker ? firstGridCell(*picker->topViewController()->view()) : nullptr;
+  if (!picker || !tour.save(QStringLiteral("student-portrait-album"))) return false;
+  auto* cell = firstGridCell(*picker->topViewController()->view());
   if (!tapAndSettle(tour, cell) || !tapTextAndSettle(tour, QStringLiteral("选取"))) return false;
   return presenter->presentedViewController() == nullptr;
 }

@@ -20,8 +20,13 @@ const bool kQtLimitAgrees = [] {
 // Rows of the whole picture made smaller at a time: a band is converted to four bytes a pixel, never the whole.
 constexpr int kBandRows = 256;
 
+// Four bytes a pixel, with or without alpha as the picture has it.
+QImage::Format fullColourFormat(const QImage& image) {
+  return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
 QImage bandShrunk(const QImage& whole, const QSize& size) {
-  QImage out(size, whole.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  QImage out(size, fullColourFormat(whole));
   if (out.isNull()) return {};
   const qint64 sourceRows = whole.height();
   const int step = std::max(1, int(kBandRows * qint64(size.height()) / sourceRows));
@@ -73,6 +78,9 @@ PictureReader::Stored decode(const QByteArray& bytes, const PictureHeader& heade
   if (header.workingBytes(decoded) > bounds.maxWorkingBytes) return {};
   if (header.decodesScaled() && decoded != stored) reader.setScaledSize(decoded);
   QImage image = reader.read();
+  // Qt makes a smaller copy of a picture of one bit a pixel in dithered black and white, whatever its two colours:
+  // such a picture is given its colours whole, for whoever scales it later.
+  if (image.depth() == 1) image = image.convertToFormat(fullColourFormat(image));
   if (!image.isNull() && image.size() != decoded) image = bandShrunk(image, decoded);
   return {image, turn};
 }

@@ -10,6 +10,7 @@
 // - One larger than the size it is shown at is decoded at about that size (a JPEG small from the start, other
 //   formats whole and then made smaller a band of rows at a time), covering it in its own proportions; never
 //   enlarged, and never over kMaxDecodedPixels however it is shown.
+// - A picture of one bit a pixel comes in four, so that a copy made smaller keeps its two colours.
 // - Qt's own allocation limit agrees: it refuses no picture of up to kMaxPixels.
 // Orientation follows the picture: the size shown is the upright picture's.
 

@@ -6,6 +6,8 @@
 #include "Foundation/SystemLog.h"
 #include "Kits/KitKeys.h"
 #include "Kits/ShareLoginBackend.h"
+#include "UIKit/ProgressHUD.h"
+#include "UIKit/UIWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +48,16 @@ ShareLoginState& shareLoginState() {
 const QStringList& allPlatforms() {
   static const QStringList names{"sina", "wxsession", "wxtimeline", "qq", "qzone"};
   return names;
+}
+
+constexpr double kFinishToastSeconds = 1.5;
+
+// The finish toast's offset from the window's middle, as a fraction of its height, by position code.
+double finishToastOffset(int position) {
+  constexpr double kEdgeOffset = 0.35;
+  if (position == ShareLoginKit::kFinishToastTop) return -kEdgeOffset;
+  if (position == ShareLoginKit::kFinishToastBottom) return kEdgeOffset;
+  return 0;
 }
 
 QJsonObject readAccounts(const QString& path) {
@@ -209,7 +221,7 @@ void ShareLoginKit::postShare(const QStringList& platformNames, const ShareConte
   NSLog(QStringLiteral("ShareLogin: share to %1 answered %2")
             .arg(platformNames.join(QLatin1Char(',')))
             .arg(static_cast<int>(response.responseCode)));
-  deliver(std::move(completion), response);
+  deliverShare(std::move(completion), response);
 }
 
 QStringList ShareLoginKit::presentSnsIconSheet(const QString&, const ShareContent& content,
@@ -227,7 +239,7 @@ QStringList ShareLoginKit::presentSnsIconSheet(const QString&, const ShareConten
     if (picked.isEmpty()) response.responseCode = ShareLoginResponseCode::Cancel;
     else if (!offered.contains(picked)) response.responseCode = ShareLoginResponseCode::UnknownPlatform;
     else response = shareResponse({picked}, content);
-    deliver(completion, response);
+    deliverShare(completion, response);
   };
   if (shareLoginState().sheetPresenter) shareLoginState().sheetPresenter(offered, choose);
   else if (!ShareLoginBackend::sheetSelection().isEmpty()) choose(ShareLoginBackend::sheetSelection());
@@ -244,7 +256,7 @@ void ShareLoginKit::presentSinaEditor(const QString& text, const QByteArray& ima
   ShareContent content;
   content.text = text;
   content.image = image;
-  deliver(std::move(finished), shareResponse({QStringLiteral("sina")}, content));
+  deliverShare(std::move(finished), shareResponse({QStringLiteral("sina")}, content));
 }
 
 QStringList ShareLoginKit::sinaEditorTexts() { return shareLoginState().sinaEditorTexts; }
@@ -289,6 +301,28 @@ ShareLoginResponse ShareLoginKit::shareResponse(const QStringList& platformNames
   }
   response.responseCode = ShareLoginResponseCode::Success;
   return response;
+}
+
+void ShareLoginKit::deliverShare(Completion completion, const ShareLoginResponse& response) {
+  deliver(
+      [completion = std::move(completion)](const ShareLoginResponse& answer) {
+        showFinishToast(answer);
+        if (completion) completion(answer);
+      },
+      response);
+}
+
+void ShareLoginKit::showFinishToast(const ShareLoginResponse& response) {
+  const auto& s = shareLoginState();
+  const bool refused = !response.succeeded() && response.responseCode != ShareLoginResponseCode::Cancel;
+  auto window = UIWindow::keyWindow();
+  if (s.finishToastHidden || !refused || !window) return;
+  auto toast = ProgressHUD::showHUDAddedTo(window, true);
+  toast->setMode(ProgressHUDMode::Text);
+  toast->setLabelText(kShareFailedText);
+  toast->setYOffset(finishToastOffset(s.finishToastPosition) * window->bounds().height());
+  toast->setRemoveFromSuperViewOnHide(true);
+  toast->hide(true, kFinishToastSeconds);
 }
 
 void ShareLoginKit::deliver(Completion completion, const ShareLoginResponse& response) {

@@ -50,7 +50,12 @@ public:
   };
   static void setShareGridAppearance(const QColor& background, const QColor& titleText);
   static std::optional<GridAppearance> shareGridAppearance();
-  // Completion toast of the kit itself: hidden flag and the kit's position code.
+  // The kit's own finish toast: unless hidden (it shows by default), a share the service refuses (any answer but
+  // Success or Cancel) says "分享失败" over the key window when its answer arrives, at the position the code names.
+  static constexpr int kFinishToastTop = 1000000;
+  static constexpr int kFinishToastBottom = 1000001;
+  static constexpr int kFinishToastCenter = 1000002;
+  static inline const QString kShareFailedText = QStringLiteral("分享失败");
   static void setFinishToast(bool hidden, int position);
   static void hideNotInstallPlatforms(const QStringList& platformNames);
 
@@ -104,6 +109,9 @@ private:
   static bool appMissingFor(const QString& platformName);
   static ShareLoginResponse shareResponse(const QStringList& platformNames, const ShareContent& content);
   static void deliver(Completion completion, const ShareLoginResponse& response);
+  // A share's answer: the finish toast, then the caller's completion (if any).
+  static void deliverShare(Completion completion, const ShareLoginResponse& response);
+  static void showFinishToast(const ShareLoginResponse& response);
   static void storeAccount(const SocialAccount& account);
   static QString accountsFilePath();
 };

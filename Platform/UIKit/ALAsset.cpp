@@ -30,13 +30,17 @@ ALAssetOrientation ALAssetRepresentation::orientation() const {
 
 std::shared_ptr<UIImage> ALAssetRepresentation::fullScreenImage() const {
   QImageReader reader(path_);
-  reader.setAutoTransform(true);
   const CGSize screen = UIScreen::mainScreen().bounds().size() * UIScreen::mainScreen().scale();
   const QSize size = reader.size();
   if (!PictureReader::isAcceptable(size)) return nullptr;
-  if (size.width() > screen.width() || size.height() > screen.height())
-    reader.setScaledSize(size.scaled(screen.toSize().expandedTo(screen.toSize().transposed()), Qt::KeepAspectRatio));
-  const QImage image = reader.read();
+  // Read by the picture reader, which keeps the colours of a picture it makes smaller. The box is square, so the
+  // picture fits it whichever way it is turned; the size the reader is given is the upright picture's.
+  QSize shown;
+  if (size.width() > screen.width() || size.height() > screen.height()) {
+    shown = size.scaled(screen.toSize().expandedTo(screen.toSize().transposed()), Qt::KeepAspectRatio);
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) shown.transpose();
+  }
+  const QImage image = PictureReader::readFile(path_, shown);
   return image.isNull() ? nullptr : UIImage::imageWithQImage(image);
 }
 

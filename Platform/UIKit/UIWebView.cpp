@@ -1,6 +1,7 @@
 #include "UIWebView.h"
 
 #include "UIScreen.h"
+#include "UITouch.h"
 #include "WebEngineHost.h"
 #include "WebEngineLoader.h"
 #include "UIViewAnimation.h"
@@ -43,6 +44,24 @@ struct PictureWorkHold {
 };
 
 const QColor kWebPageWhite(Qt::white);
+
+// How far a finger may move and still tap, in points.
+constexpr double kTapMovement = 10;
+
+// Clicks the element under a point of the page (CSS pixels from its top left). A page without a window has no
+// viewport, so no hit test of its own: the element is the last in document order whose box holds the point,
+// which is the innermost of those nested there.
+QString pageTapScript(const CGPoint& point) {
+  return QStringLiteral(
+             "(function(x,y){var hit=null;var all=document.body?document.body.getElementsByTagName('*'):[];"
+             "for(var i=0;i<all.length;i++){var box=all[i].getBoundingClientRect();"
+             "if(x>=box.left&&x<box.right&&y>=box.top&&y<box.bottom)hit=all[i];}"
+             "hit=hit||document.body;if(!hit)return;"
+             "hit.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true,view:window,"
+             "clientX:x,clientY:y}));})(%1,%2)")
+      .arg(point.x())
+      .arg(point.y());
+}
 
 }  // namespace
 
@@ -306,6 +325,29 @@ void UIWebView::layoutSubviews() {
     host_->setLayoutWidth(width);
   }
   if (bounds().size() != pictureSize_) setNeedsPicture();
+}
+
+void UIWebView::touchesBegan(const UITouchList& touches, UIEvent*) {
+  tapStart_.reset();
+  if (touches.size() == 1) tapStart_ = touches.front()->locationInView(this);
+}
+
+void UIWebView::touchesMoved(const UITouchList& touches, UIEvent*) {
+  if (!tapStart_ || touches.empty()) return;
+  const CGPoint moved = touches.front()->locationInView(this) - *tapStart_;
+  if (std::hypot(moved.x(), moved.y()) > kTapMovement) tapStart_.reset();
+}
+
+void UIWebView::touchesEnded(const UITouchList& touches, UIEvent* event) {
+  touchesMoved(touches, event);
+  if (const auto start = std::exchange(tapStart_, std::nullopt)) tapPage(*start);
+}
+
+void UIWebView::touchesCancelled(const UITouchList&, UIEvent*) { tapStart_.reset(); }
+
+void UIWebView::tapPage(const CGPoint& point) {
+  if (!pageLoaded_ || !host_ || host_->isNavigating()) return;
+  stringByEvaluatingJavaScriptFromString(pageTapScript(point + scrollView_.contentOffset()));
 }
 
 void UIWebView::drawRect(QPainter& painter, const CGRect& rect) {

@@ -13,6 +13,9 @@
 // screen that asked for it shows first, a pushed screen once it has slid in, the view counting as loading
 // meanwhile.
 //
+// A tap on the view (a touch that ends where it began) is the page's: the element under it gets the click a
+// finger's tap makes, so that its own handlers run and its links navigate (asking the delegate as ever).
+//
 // stringByEvaluatingJavaScriptFromString waits for the engine on a local event loop; delegate calls that arise
 // while it waits are delivered on the main run loop after it returns, in their order. A navigation that arises
 // then is held back and made once the delegate allows it.
@@ -28,6 +31,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class UIWebView;
 class WebEngineHost;
@@ -112,6 +116,11 @@ public:
   bool drawsContent() const override { return true; }
   void drawRect(QPainter& painter, const CGRect& rect) override;
   void layoutSubviews() override;
+  // UIResponder:
+  void touchesBegan(const UITouchList& touches, UIEvent* event) override;
+  void touchesMoved(const UITouchList& touches, UIEvent* event) override;
+  void touchesEnded(const UITouchList& touches, UIEvent* event) override;
+  void touchesCancelled(const UITouchList& touches, UIEvent* event) override;
 
 private:
   struct Event;
@@ -131,6 +140,8 @@ private:
   void setNeedsPicture();
   void renderPicture();
   void pictureRendered(const QImage& picture, double scale);
+  // Clicks the element of the loaded page under a point of the view.
+  void tapPage(const CGPoint& point);
 
   std::weak_ptr<UIWebViewDelegate> delegate_;
   std::unique_ptr<WebEngineHost> host_;
@@ -159,6 +170,8 @@ private:
   // The width the engine lays the page out at: the view's own.
   double layoutWidth_ = 0;
   bool scalesPageToFit_ = false;
+  // Where the touch that may become a tap began, in the view; none once it moved away or was cancelled.
+  std::optional<CGPoint> tapStart_;
   // Last member: posted calls, the engine's picture and a delegate that lets the view go find it gone.
   WeakPtrFactory<UIWebView> weakFactory_{this};
 };

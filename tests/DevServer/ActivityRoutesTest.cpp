@@ -78,16 +78,22 @@ TEST_F(ActivityRoutesTest, AJoinAndACheckInChangeWhatTheUsersNextPagesShow) {
 }
 
 TEST_F(ActivityRoutesTest, BodyDataOutsideItsRangesIsRefused) {
-  const auto body = [](qint64 height, qint64 weight) {
-    return post(QStringLiteral("/activity/setBodyInfo"), 4800,
-                QJsonObject{{"userId", 4800}, {"height", height}, {"weight", weight}})
+  const auto body = [](qint64 user, qint64 height, qint64 weight) {
+    return post(QStringLiteral("/activity/setBodyInfo"), user,
+                QJsonObject{{"userId", user}, {"height", height}, {"weight", weight}})
         .value("setBodyInfoResult")
         .toInt();
   };
-  EXPECT_EQ(body(99, 60), 0);
-  EXPECT_EQ(body(170, 151), 0);
-  EXPECT_EQ(body(170, 60), 1);
-  EXPECT_EQ(get(QStringLiteral("/user/accumulate/4800"), 4800).value("completeUserInfo").toInt(), 0)
+  // The server's accounts outlive a case: the number is registered once.
+  const QString phone = QStringLiteral("13700004800");
+  if (!server().accounts()->account(phone)) server().accounts()->add(phone, QStringLiteral("secret12"));
+  const qint64 user = server().accounts()->account(phone).value_or(AccountStore::Account{}).userId;
+  ASSERT_GT(user, 0);
+  EXPECT_EQ(body(user, 99, 60), 0);
+  EXPECT_EQ(body(user, 170, 151), 0);
+  EXPECT_EQ(body(user, 170, 60), 1);
+  EXPECT_EQ(body(4800, 170, 60), 0) << "a user without an account keeps nothing";
+  EXPECT_EQ(get(QStringLiteral("/user/accumulate/%1").arg(user), user).value("completeUserInfo").toInt(), 0)
       << "height and weight are not the personal data";
 }
 

@@ -136,13 +136,11 @@ TEST(HostileRequestTest, AFirstLevelTypeBeyondTheGroupsSubscribesNothing) {
   const QString user = QString::number(AccountRoutes::kSampleUserId);
   // 2^32 + 2 is 2 in 32 bits: the subject group, had the type been cut to an int.
   const QByteArray token = server.accounts()->issueToken(AccountRoutes::kSampleUserId).toLatin1();
+  // 27 is a subject category the sample account does not start with.
   const QJsonObject reply =
-      replyObject(ask(server, "POST", kLongBase + "/subscri/subscriThirdType/" + user + "/4294967298/25", {}, token));
+      replyObject(ask(server, "POST", kLongBase + "/subscri/subscriThirdType/" + user + "/4294967298/27", {}, token));
   EXPECT_EQ(reply.value("subscriResult").toInt(), 1);
-  const QJsonObject login{{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}};
-  const QJsonObject session =
-      replyObject(ask(server, "POST", kLongBase + "/user/login", QJsonDocument(login).toJson()));
-  for (const QJsonValue& group : session.value("userFocusId").toArray()) EXPECT_TRUE(group.toArray().isEmpty());
+  EXPECT_FALSE(server.accounts()->subscribes(AccountRoutes::kSampleUserId, 27));
 }
 
 class HostileRequestOverHttpTest : public DevServerFixture {};

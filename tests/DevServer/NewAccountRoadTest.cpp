@@ -4,6 +4,7 @@
 #include "NewStudentFixture.h"
 
 #include "AccountStore.h"
+#include "CategoryTree.h"
 #include "CommunityStore.h"
 #include "ContactsStore.h"
 #include "CraftedFiles.h"
@@ -91,6 +92,62 @@ TEST_F(NewAccountRoadTest, ANewAccountHasNoCollectionsWhileTheDemoAccountKeepsIt
   const QJsonObject demo = post(kLong + "/user/login",
                                 {{"telnumber", AccountRoutes::kSamplePhone}, {"password", AccountRoutes::kSamplePassword}});
   EXPECT_EQ(demo.value("userCollectedNum").toInt(), 12);
+}
+
+TEST_F(NewAccountRoadTest, TheSampleAccountsLogInSubscribedToWhatTheirChannelsList) {
+  const auto subscribed = [](const QJsonObject& login) {
+    QList<QList<qint64>> groups;
+    for (const QJsonValue& group : login.value("userFocusId").toArray()) {
+      groups.append(QList<qint64>());
+      for (const QJsonValue& entry : group.toArray()) groups.last().append(entry["thirdTypeId"].toInteger());
+    }
+    return groups;
+  };
+  QList<QList<qint64>> samples;
+  for (int group = 0; group < CategoryTree::kGroupCount; ++group) samples.append(CategoryTree::sampleIds(group));
+  for (const QString& phone :
+       {AccountRoutes::kSamplePhone, AccountRoutes::kSecondPhone, QStringLiteral("13800138025")}) {
+    SCOPED_TRACE(phone.toStdString());
+    const QJsonObject login =
+        post(kLong + "/user/login", {{"telnumber", phone}, {"password", AccountRoutes::kSamplePassword}});
+    EXPECT_EQ(subscribed(login), samples);
+    // Their channel's first page lists what their subscriptions name.
+    const qint64 userId = login.value("userId").toInteger();
+    const QJsonObject page =
+        get(kLong + QStringLiteral("/page/mainPage/3/%1/1/0").arg(userId), login.value("token").toString().toLatin1());
+    ASSERT_FALSE(page.value("result").toArray().isEmpty());
+    for (const QJsonValue& article : page.value("result").toArray())
+      EXPECT_TRUE(samples.at(1).contains(CategoryTree::named(article["thirdTypeName"].toString())->thirdType));
+  }
+  Student student = registerAndLogIn(nextPhone());
+  EXPECT_EQ(subscribed(logIn(student)), QList<QList<qint64>>()) << "a new account subscribed nothing yet";
+}
+
+TEST_F(NewAccountRoadTest, TheBodyDataGivenAtTheFirstSignUpIsAnsweredAtEveryLaterLogin) {
+  Student student = registerAndLogIn(nextPhone());
+  Student other = registerAndLogIn(nextPhone());
+  const auto giveBody = [&](qint64 height, qint64 weight) {
+    return post(kShort + "/activity/setBodyInfo", {{"userId", student.userId}, {"height", height}, {"weight", weight}},
+                student.token)
+        .value("setBodyInfoResult")
+        .toInt(-1);
+  };
+  const auto hasBody = [](const QJsonObject& login) { return login.contains("height") || login.contains("weight"); };
+  EXPECT_FALSE(hasBody(logIn(student))) << "a new account's login: the first sign-up asks";
+  const QJsonObject demo = post(kLong + "/user/login", {{"telnumber", AccountRoutes::kSamplePhone},
+                                                        {"password", AccountRoutes::kSamplePassword}});
+  EXPECT_FALSE(hasBody(demo)) << "nor has the demo account given any";
+
+  EXPECT_EQ(giveBody(99, 60), 0);
+  EXPECT_EQ(giveBody(170, 151), 0);
+  EXPECT_FALSE(hasBody(logIn(student))) << "refused values are not kept";
+  EXPECT_EQ(giveBody(172, 61), 1);
+  const QJsonObject later = logIn(student);
+  EXPECT_EQ(later.value("height").toInteger(), 172);
+  EXPECT_EQ(later.value("weight").toInteger(), 61);
+  EXPECT_EQ(giveBody(250, 30), 1);
+  EXPECT_EQ(logIn(student).value("height").toInteger(), 250) << "the latest given";
+  EXPECT_FALSE(hasBody(logIn(other))) << "nobody else's";
 }
 
 TEST_F(NewAccountRoadTest, AHundredRegistrationsTakeNoIdThatAnotherUserHoldsInAnyStore) {

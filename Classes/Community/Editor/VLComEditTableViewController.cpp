@@ -10,6 +10,7 @@
 #include "Foundation/SystemLog.h"
 #include "Foundation/WeakSelf.h"
 #include "Kits/CommunityPosting.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLPalette.h"
 #include "Other/VLScreenClass.h"
 #include "UIKit/PlaceholderTextView.h"
@@ -226,6 +227,7 @@ void VLComEditTableViewController::openAlbum() {
   picker->setAllowsMultipleSelection(true);
   picker->setMaximumNumberOfSelection(kMaxImages - int(chosenImages_.size()));
   picker->navigationBar()->setBarTintColor(VLPalette::kBar);
+  VLNavigationBarStyle::whiteItemsAndTitle(*picker->navigationBar());
   picker->setDelegate(weakSelf(this));
   presentViewController(picker, true);
 }

@@ -15,6 +15,7 @@
 #include "Kits/CommunityListRequest.h"
 #include "Kits/CommunitySession.h"
 #include "Other/VLFontScale.h"
+#include "Other/VLNavigationBarStyle.h"
 #include "Other/VLPalette.h"
 #include "UIKit/UIAlertController.h"
 #include "UIKit/UIApplication.h"
@@ -310,6 +311,10 @@ void TaviProfileSettingController::onClickChangeUserImage() {
   picker->setSourceType(UIImagePickerControllerSourceType::PhotoLibrary);
   picker->setAllowsEditing(true);
   picker->setDelegate(weakSelf(this));
+  // A dark bar with white titles of its own, as every album picker of the application has: the bars' appearance
+  // may have white titles that the light default bar would not show.
+  picker->navigationBar()->setBarTintColor(VLPalette::kBar);
+  VLNavigationBarStyle::whiteItemsAndTitle(*picker->navigationBar());
   presentViewController(picker, true);
 }
 

@@ -4,7 +4,9 @@
 #include "Activity/VLVorlaAddActivityRouter.h"
 #include "Activity/VLVorlaAddPersonInfoView.h"
 
+#include "../Account/ScreenLogin.h"
 #include "Account/VL_RegisterAndLoginViewController.h"
+#include "AccountStore.h"
 #include "CheckInScreenReader.h"
 #include "DevServerFixture.h"
 #include "DevServerReply.h"
@@ -42,6 +44,12 @@ protected:
     session->userHeight = height;
     return session;
   }
+  // A number registered on the server, once: its body data is kept with its account.
+  static qint64 registered(const QString& phone) {
+    if (const auto account = server().accounts()->account(phone)) return account->userId;
+    return server().accounts()->add(phone, kPassword).value_or(-1);
+  }
+  static inline const QString kPassword = QStringLiteral("vorla172");
 
   std::shared_ptr<VLVorlaAddActivityDetailViewController> open(qint64 id, const QString& name) {
     auto page = std::make_shared<VLVorlaAddActivityDetailViewController>();
@@ -91,12 +99,13 @@ protected:
 }  // namespace
 
 TEST_F(ActivityDetailTest, TheFirstSignUpAsksForTheBodyDataOnceThenOpensTheCheckInScreen) {
-  auto session = logIn(7001, 0);
+  const qint64 user = registered(QStringLiteral("13900139171"));
+  auto session = logIn(user, 0);
   auto page = open(12, QStringLiteral("校园骑行"));
   EXPECT_TRUE(driver_.findByText(QStringLiteral("地点:不限")));
   driver_.saveScreenshot(QStringLiteral("activity-detail.png"));
   signUp(page);
-  EXPECT_EQ(server().requestCount(kJoinPrefix + "7001/12"), 1);
+  EXPECT_EQ(server().requestCount(kJoinPrefix + QStringLiteral("%1/12").arg(user)), 1);
   EXPECT_EQ(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page)->currentTitle(), QStringLiteral("已报名"));
   auto alert = VLVorlaAddActivityDetailViewControllerTestAPI::personInfoView(*page);
   ASSERT_TRUE(alert) << "a user without a height is asked for it";
@@ -108,7 +117,7 @@ TEST_F(ActivityDetailTest, TheFirstSignUpAsksForTheBodyDataOnceThenOpensTheCheck
   const auto sent = server().requests(kBodyPath);
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(QJsonDocument::fromJson(sent.front().body).object(),
-            (QJsonObject{{"userId", 7001}, {"height", 172}, {"weight", 61}}));
+            (QJsonObject{{"userId", user}, {"height", 172}, {"weight", 61}}));
   EXPECT_EQ(session->userHeight, 172);
   EXPECT_EQ(session->userWeight, 61);
   ASSERT_TRUE(checkIn());
@@ -187,4 +196,36 @@ TEST_F(ActivityDetailTest, BannerPagesHaveNoButtonAndCheckInPagesAJoinedOne) {
   driver_.runFor(0.5);
   EXPECT_EQ(VLVorlaAddActivityDetailViewControllerTestAPI::participantButton(*page)->currentTitle(), QStringLiteral("已报名"));
   EXPECT_EQ(joins(), 0);
+}
+
+// A newly registered student logged in through the login screen: her first sign-up asks for her body data, and
+// what she gives comes back with her next login, so that the next sign-up asks nothing.
+TEST_F(ActivityDetailTest, ANewAccountIsAskedItsBodyAtTheFirstSignUpAndItsNextLoginKnowsIt) {
+  const QString phone = QStringLiteral("13900139172");
+  ASSERT_GT(registered(phone), 0);
+  VLLoginSingle::newinstanceWith(std::make_shared<VLLoginSingle>());
+  ASSERT_TRUE(ScreenLogin::logIn(*navigation_, phone, kPassword));
+  if (navigation_->presentedViewController()) navigation_->dismissViewControllerAnimated(false);
+  driver_.runFor(1);
+  EXPECT_EQ(VLLoginSingle::newinstance()->userHeight, 0);
+
+  auto page = open(12, QStringLiteral("校园骑行"));
+  signUp(page);
+  auto alert = VLVorlaAddActivityDetailViewControllerTestAPI::personInfoView(*page);
+  ASSERT_TRUE(alert) << "the new account was never asked";
+  alert->heightTextField()->setText("165");
+  alert->weightTextField()->setText("52");
+  page->didClickButtonAtIndex(0);
+  RunLoop::main().runUntil([&] { return checkIn().has_value(); }, 5);
+  ASSERT_TRUE(checkIn());
+
+  ASSERT_TRUE(ScreenLogin::logIn(*navigation_, phone, kPassword));
+  if (navigation_->presentedViewController()) navigation_->dismissViewControllerAnimated(false);
+  driver_.runFor(1);
+  EXPECT_EQ(VLLoginSingle::newinstance()->userHeight, 165);
+  EXPECT_EQ(VLLoginSingle::newinstance()->userWeight, 52);
+  page = open(11, QStringLiteral("Vorla公益跑"));
+  signUp(page);
+  EXPECT_FALSE(VLVorlaAddActivityDetailViewControllerTestAPI::personInfoView(*page));
+  EXPECT_EQ(server().requestCount(kBodyPath), 1);
 }

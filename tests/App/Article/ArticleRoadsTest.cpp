@@ -18,6 +18,7 @@
 #include "Home/VLSortDetailViewControl.h"
 
 #include "AlertDriver.h"
+#include "Chat/ZelChatViewController.h"
 #include "Other/VLCommonSingleValueModel.h"
 #include "Other/VLDefineGifView.h"
 #include "Other/VLRoutes.h"
@@ -28,11 +29,13 @@
 #include "Foundation/UserDefaults.h"
 #include "UIKit/ProgressHUD.h"
 #include "UIKit/UIApplication.h"
+#include "UIKit/UIBarButtonItem.h"
 #include "UIKit/UICollectionView.h"
 #include "UIKit/UIScreen.h"
 #include "UIKit/UISearchBar.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
+#include "UIKit/UINavigationItem.h"
 #include "UIKit/UIWindow.h"
 #include "UIKit/UIViewAnimation.h"
 #include "UIKit/UserInput.h"
@@ -88,6 +91,35 @@ TEST_F(ArticleRoadsTest, APushTappedInTheBackgroundOpensAtOnce) {
   application.receiveRemoteNotification(kArticlePush);
   EXPECT_FALSE(AlertDriver::isShowing());
   EXPECT_TRUE(ArticleRoad::opensArticle(tab(0), 1));
+}
+
+// 精选 → an article, then a message notification tapped: the chat shows its bar with its title and back button,
+// as it does opened from 精选, and the article hides the bar again once the chat goes.
+TEST_F(ArticleRoadsTest, AChatANotificationOpensOverAnArticleShowsItsBar) {
+  launch();
+  RunLoop::main().runFor(0.1);
+  auto& application = UIApplication::sharedApplication();
+  application.enterBackground();
+  application.receiveRemoteNotification(kArticlePush);
+  ASSERT_TRUE(ArticleRoad::opensArticle(tab(0), 1));
+  ASSERT_TRUE(tab(0)->isNavigationBarHidden());
+
+  application.receiveLocalNotification({{"rc", QVariantMap{{"cType", "PR"}, {"fId", "1101"}, {"tId", "1101"}}}});
+  RunLoop::main().runFor(1);
+  auto chat = std::dynamic_pointer_cast<ZelChatViewController>(tab(0)->topViewController());
+  ASSERT_TRUE(chat);
+  RunLoop::main().runUntil([&] { return chat->title() == QStringLiteral("阿杰"); }, 10);
+  const auto title = chat->navigationItem()->titleView();
+  const auto back = chat->navigationItem()->leftBarButtonItem();
+  ASSERT_TRUE(title && back && back->customView());
+  EXPECT_TRUE(UserInput::isVisible(*title));
+  EXPECT_TRUE(UserInput::isVisible(*back->customView()));
+  EXPECT_TRUE(UserInput::findByText(QStringLiteral("阿杰")));
+
+  tab(0)->popViewControllerAnimated(false);
+  RunLoop::main().runFor(0.5);
+  EXPECT_TRUE(ArticleRoad::topArticle(tab(0)));
+  EXPECT_TRUE(tab(0)->isNavigationBarHidden());
 }
 
 using ArticleRoadsDeathTest = ArticleRoadsTest;

@@ -16,7 +16,11 @@
 #include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
 
+#include "TestEnvironment.h"
+
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -134,6 +138,42 @@ TEST_F(VLInfoTableViewControllerTest, ATappedPictureOpensTheBrowserAtItsPlaceOnc
   // The first two pictures are the page's own chrome: tapping them opens nothing.
   page(screen)->broser()->removeFromSuperview();
   clickPicture(*screen, 0);
+  driver_.runFor(1.0);
+  EXPECT_TRUE(browsers().empty());
+}
+
+// 精选 → 食堂测评：麻辣香锅, then a finger on each of its pictures in turn: the browser opens at that picture. The
+// page's own two pictures before the article's open nothing.
+TEST_F(VLInfoTableViewControllerTest, AFingerOnAnArticlesPictureOpensTheBrowserAtIt) {
+  auto screen = openLoaded(112);
+  auto article = page(screen);
+  ASSERT_TRUE(ArticleRoad::waitForItsPictures(*screen));
+  driver_.runFor(VLInfoTableViewController::kLoadingEndDelay + VLInfoTableViewController::kLoadingFadeSeconds + 0.1);
+  ASSERT_EQ(article->imageUrlArray().size(), 5);
+  const auto table = article->commentTableView();
+  // Scrolls the picture to the middle of the screen and taps its middle.
+  const auto tapPicture = [&](int index) {
+    const QJsonObject box =
+        QJsonDocument::fromJson(evaluate(*screen, QStringLiteral("JSON.stringify(document.getElementsByTagName('img')"
+                                                                 "[%1].getBoundingClientRect())")
+                                                      .arg(index))
+                                    .toUtf8())
+            .object();
+    const CGPoint middle(box["left"].toDouble() + box["width"].toDouble() / 2,
+                         box["top"].toDouble() + box["height"].toDouble() / 2);
+    table->setContentOffset(CGPoint(0, -article->cellHeight() + middle.y() - table->bounds().height() / 2), false);
+    driver_.runFor(0.5);
+    driver_.tap(article->webview()->convertPointToView(middle, nullptr));
+  };
+  for (int picture = 0; picture < 5; ++picture) {
+    SCOPED_TRACE(picture);
+    tapPicture(picture + 2);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !browsers().empty(); }, 10.0));
+    EXPECT_EQ(article->broser()->index(), picture);
+    article->broser()->removeFromSuperview();
+  }
+  tapPicture(1);
+  ASSERT_TRUE(TestEnvironment::waitUntilNoWorkIsOut());
   driver_.runFor(1.0);
   EXPECT_TRUE(browsers().empty());
 }

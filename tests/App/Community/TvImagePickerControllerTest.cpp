@@ -18,12 +18,14 @@
 #include "UIKit/UINavigationBar.h"
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UINavigationController.h"
+#include "UIKit/UIScreen.h"
 #include "UIKit/UITableView.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -314,6 +316,26 @@ TEST(ALAsset, AnExifOrientationSixIsReportedAndDrawnUpright) {
   auto upright = asset.defaultRepresentation().fullScreenImage();
   ASSERT_TRUE(upright);
   EXPECT_EQ(upright->qImage().size(), QSize(20, 40));
+}
+
+// A picture of one bit a pixel taller than the screen comes in the screen's size and in its own two colours, never
+// as Qt's dithered black and white.
+TEST(ALAsset, AOneBitPictureLargerThanTheScreenKeepsItsTwoColours) {
+  AlbumFolder album(0, 0);
+  QImage picture(1000, 3000, QImage::Format_Mono);
+  picture.setColorTable({qRgb(201, 31, 117), qRgb(23, 171, 131)});
+  picture.fill(0);
+  for (int y = picture.height() / 2; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, 1);
+  const QString path = QDir(album.path()).filePath(QStringLiteral("scan.png"));
+  ASSERT_TRUE(picture.save(path));
+  auto shown = ALAsset(path).defaultRepresentation().fullScreenImage();
+  ASSERT_TRUE(shown);
+  const QImage pixels = shown->qImage();
+  const QSize screen = (UIScreen::mainScreen().bounds().size() * UIScreen::mainScreen().scale()).toSize();
+  EXPECT_LE(pixels.height(), std::max(screen.width(), screen.height()));
+  EXPECT_EQ(pixels.pixelColor(pixels.width() / 2, pixels.height() / 4), QColor(201, 31, 117));
+  EXPECT_EQ(pixels.pixelColor(pixels.width() / 2, pixels.height() * 3 / 4), QColor(23, 171, 131));
 }
 
 }  // namespace

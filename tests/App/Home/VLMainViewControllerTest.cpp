@@ -9,6 +9,7 @@
 #include "../Shell/ShellTestFixture.h"
 #include "AccountRoutes.h"
 #include "AccountStore.h"
+#include "CategoryTree.h"
 #include "Account/VLPersonalDataViewController.h"
 #include "Foundation/RunLoop.h"
 #include "Foundation/UserDefaults.h"
@@ -16,6 +17,7 @@
 #include "Home/VLColumnModel.h"
 #include "Home/VLDetailSubsctiptionTableViewController.h"
 #include "Home/VLJudgeTwoSortIdModel.h"
+#include "Home/VLMySubcriptionViewController.h"
 #include "Home/VLNoSubscriptionImageView.h"
 #include "Home/VLSortDetailModel.h"
 #include "Home/VLSubcriptionMainViewController.h"
@@ -35,13 +37,16 @@
 #include "UIKit/UINavigationItem.h"
 #include "UIKit/UINavigationController.h"
 #include "UIKit/UIScreen.h"
+#include "UIKit/UISegmentedControl.h"
 #include "UIKit/UITabBarController.h"
 #include "UIKit/UITableView.h"
 #include "UIKit/UIWindow.h"
 #include "UIKit/UserInput.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -388,5 +393,45 @@ TEST_F(ChannelContainerTest, EachChannelShowsWhatTheNewStudentFollowsAndItsEmpty
         EXPECT_TRUE(showsItsEmptyState()) << "the last category unfollowed";
       }
     }
+  }
+}
+
+// A sample account logged in through the login screen: each channel lists the categories its login subscribed, and
+// 我的订阅 shows those same categories, four a group.
+TEST_F(ChannelContainerTest, ASampleAccountsChannelsAndItsSubscriptionsNameTheSameCategories) {
+  ASSERT_TRUE(ScreenLogin::logIn(*container_, QStringLiteral("13800138024"), AccountRoutes::kSamplePassword));
+  if (container_->presentedViewController()) container_->dismissViewControllerAnimated(false);
+  RunLoop::main().runFor(1);
+  waitForAnswers();
+  std::array<QSet<QString>, CategoryTree::kGroupCount> samples;
+  for (int group = 0; group < CategoryTree::kGroupCount; ++group) {
+    for (qint64 id : CategoryTree::sampleIds(group)) samples[size_t(group)] << CategoryTree::find(id)->name;
+  }
+  for (int group = 0; group < CategoryTree::kGroupCount; ++group) {
+    SCOPED_TRACE(group);
+    container_->navView()->buttonArray().at(size_t(group + 1))->sendActionsForControlEvents(UIControlEvents::TouchDown);
+    RunLoop::main().runFor(1);
+    waitForAnswers();
+    const QStringList shown = shownOnChannel(*container_->tableVCArray()[size_t(group + 1)]);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(samples[size_t(group)].contains(QSet<QString>(shown.begin(), shown.end())))
+        << shown.join(u' ').toStdString();
+  }
+
+  container_->navigationItem()->rightBarButtonItem()->performAction();
+  RunLoop::main().runFor(1);
+  auto screen = std::dynamic_pointer_cast<VLSubcriptionMainViewController>(
+      container_->navigationController()->topViewController());
+  ASSERT_TRUE(screen);
+  screen->segmentedControl()->setSelectedSegmentIndex(1);
+  screen->segmentChanged();
+  RunLoop::main().runFor(1);
+  ASSERT_EQ(screen->interestCollectArray().size(), size_t(CategoryTree::kGroupCount));
+  for (int group = 0; group < CategoryTree::kGroupCount; ++group) {
+    SCOPED_TRACE(group);
+    QSet<QString> listed;
+    for (const auto& section : screen->interestCollectArray()[size_t(group)]->typeOneInterestStructArray())
+      for (const auto& node : section->subArray) listed << node->name;
+    EXPECT_EQ(listed, samples[size_t(group)]);
   }
 }

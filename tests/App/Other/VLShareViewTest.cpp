@@ -135,6 +135,8 @@ TEST_F(ShareSheet, OpensOverADimmedScreenAndATapOutsideTheButtonsClosesIt) {
   EXPECT_TRUE(ShareLoginKit::sinaEditorTexts().isEmpty());
 }
 
+// The kit keeps its own finish toast on: a share the service refuses says so when its answer comes; one that
+// succeeds or that the user cancels does not.
 TEST_F(ShareSheet, EachPlatformsOutcomeReachesTheSuccessBlockOnlyOnSuccess) {
   using Code = ShareLoginResponseCode;
   struct Case {
@@ -173,6 +175,10 @@ TEST_F(ShareSheet, EachPlatformsOutcomeReachesTheSuccessBlockOnlyOnSuccess) {
     EXPECT_EQ(calls, succeeded ? QList<bool>{true} : QList<bool>{});
     EXPECT_EQ(analyticsEvents().mid(eventsBefore), succeeded ? QStringList{c.event} : QStringList{});
     EXPECT_TRUE(ShareLoginKit::sinaEditorTexts().isEmpty());
+    const bool refused = !succeeded && c.code != Code::Cancel;
+    EXPECT_EQ(screen.findByText(ShareLoginKit::kShareFailedText) != nullptr, refused);
+    screen.runFor(3.0);
+    EXPECT_FALSE(screen.findByText(ShareLoginKit::kShareFailedText)) << "the toast goes by itself";
   }
 }
 
@@ -187,6 +193,14 @@ TEST_F(ShareSheet, SinaWeiboOpensTheEditPageAndNeverReportsSuccess) {
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(analyticsEvents().isEmpty());
   EXPECT_FALSE(sheet->superview());
+  EXPECT_FALSE(screen.findByText(ShareLoginKit::kShareFailedText));
+
+  // A post the edit page could not send says so.
+  ShareLoginBackend::setShareOutcome("sina", ShareLoginResponseCode::NetworkError);
+  sheet = open({});
+  tapPlatform(*sheet, VLShareView::kSinaTag);
+  screen.runFor(1.0);
+  EXPECT_TRUE(screen.findByText(ShareLoginKit::kShareFailedText));
 }
 
 TEST_F(ShareSheet, SharingSetsUpTheKitWithTheLinkAndTheRegistrations) {
