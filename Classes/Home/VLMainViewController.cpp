@@ -91,13 +91,15 @@ void VLMainViewController::viewDidLoad() {
       NotificationCenter::defaultCenter().addObserver(this, UIApplicationWillChangeStatusBarFrameNotification, nullptr,
                                                       [this](const Notification&) { DidChangeStatusBarFrame(); }));
   DidChangeStatusBarFrame();
-  // The overlay fades in from nothing, so the first frame never shows it: measuring its bold label then would load
-  // a second face of the CJK font for nothing.
-  if (!VLWhetherReachableModel::whetherReachable()) {
-    RunLoop::main().post([weak = weakSelf(this)] {
+  // The watcher starts after the first frame, so the network is read once it does. The overlay fades in from
+  // nothing, so the first frame never shows it: measuring its bold label then would load a second face of the CJK
+  // font for nothing.
+  VLWhetherReachableModel::whenAnswerable([weak = weakSelf(this)](bool reachable) {
+    if (reachable) return;
+    RunLoop::main().post([weak] {
       if (auto self = weak.lock()) self->showNoNetworkOverlay();
     });
-  }
+  });
 }
 
 void VLMainViewController::addNavigationItem() {

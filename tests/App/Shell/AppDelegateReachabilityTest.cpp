@@ -8,6 +8,8 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/UserDefaults.h"
 #include "Network/NetworkState.h"
+#include "UIKit/ProgressHUD.h"
+#include "UIKit/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,23 @@ TEST_F(AppDelegateReachabilityTest, ReachableOnlyOnceTheDelegateWatchesTheNetwor
   EXPECT_TRUE(VLWhetherReachableModel::whetherReachable());
   change(offline());
   EXPECT_FALSE(VLWhetherReachableModel::whetherReachable());
+}
+
+// The home page's "漏网了" at launch says what the watcher finds once it starts after the first frame, not the NO
+// that comes before it.
+TEST_F(AppDelegateReachabilityTest, TheNoNetworkNoticeAtLaunchShowsOnlyWithoutANetwork) {
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    NetworkState::force(online ? wifi() : offline());
+    launch();
+    ASSERT_TRUE(RunLoop::main().runUntil([this] { return delegate_->reach() != nullptr; }, 1.0));
+    RunLoop::main().runFor(0.5);
+    const auto notice = UserInput::find<ProgressHUD>([](const ProgressHUD& hud) {
+      return hud.labelText() == QStringLiteral("漏网了") && UserInput::isVisible(hud);
+    });
+    EXPECT_EQ(notice != nullptr, !online);
+    terminateProcess();
+  }
 }
 
 TEST_F(AppDelegateReachabilityTest, NetworkChangesBecomeAppWideNotifications) {

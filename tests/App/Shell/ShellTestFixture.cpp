@@ -13,6 +13,7 @@
 #include "Other/VLRoutes.h"
 #include "Other/VLSessionFiles.h"
 #include "Other/VLThreeSortModel.h"
+#include "Other/VLWhetherReachableModel.h"
 
 #include "Device/SystemSound.h"
 #include "Foundation/KeyedArchiver.h"
@@ -35,6 +36,8 @@ void resetProcessState() {
   VLThreeSortModel::newinstanceWith(nullptr);
   VLAllTypeInfoModel::resetinstance();
   VLShellHooks::reset(TestResets::key());
+  // Nor is its network watched yet.
+  VLWhetherReachableModel::setReachabilityQuestion({});
   VLSessionFiles::forgetUserTokenInMemory(TestResets::key());
   SystemSound::clear();
   UserDefaults::resetStandardUserDefaults(TestResets::key());
