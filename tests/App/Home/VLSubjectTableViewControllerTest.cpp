@@ -190,15 +190,16 @@ TEST_F(SubjectPageTest, LoggedInPinIsSentAndARefusalOrFailurePutsFlagAndOrderBac
   const QStringList flat = flatNames();
   server().setOverride(kSubjectBase + "/user/topThirdType",
                        DevServerReply::json(QJsonObject{{"topThirdTypeResult", 0}}));
-  pin(*page, 3);
-  EXPECT_TRUE(pinned(QStringLiteral("金融学")));
+  // Read before the loop turns: the local server's answer may come within the first turn.
+  page->touchToTopButton(NSIndexPath(3, 0));
+  EXPECT_TRUE(pinned(QStringLiteral("金融学"))) << "pinned as it is tapped";
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return sectionNames(*page) == order; })) << "the refusal puts it back";
   EXPECT_EQ(flatNames(), flat);
   EXPECT_FALSE(pinned(QStringLiteral("金融学")));
 
   server().setOverride(kSubjectBase + "/user/removeTopThirdType", DevServerReply::error(500));
-  unpin(*page, 0);
-  EXPECT_NE(sectionNames(*page), order);
+  page->touchCancelToTopButton(NSIndexPath(0, 0));
+  EXPECT_NE(sectionNames(*page), order) << "unpinned as it is tapped";
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return sectionNames(*page) == order; })) << "the failure puts it back";
   EXPECT_TRUE(pinned(QStringLiteral("计算机")));
   EXPECT_EQ(pinRequests().size(), 3);
